@@ -1,0 +1,24 @@
+# make run: the app on the embedded development homeserver.
+# make test: build everything and run every test.
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: setup build run test bench-startup clean
+
+setup:
+	@scripts/setup
+
+build: setup
+	@scripts/build "$(BUILD_DIR)" "$(JOBS)"
+
+run: build
+	@scripts/run "$(BUILD_DIR)"
+
+test: build
+	@scripts/test "$(BUILD_DIR)" "$(JOBS)"
+
+bench-startup: build
+	@scripts/bench-startup "$(BUILD_DIR)"
+
+clean:
+	rm -rf "$(BUILD_DIR)"

@@ -1,0 +1,81 @@
+#include "app/app_context.h"
+
+#include "app/ui_error_handler.h"
+#include "core/l10n/relative_time_vi.h"
+#include "core/matrix/matrix_service.h"
+#include "core/matrix/matrix_session_lease.h"
+#include "core/matrix/sdk_log_bridge.h"
+#include "core/notifications/app_badge_service.h"
+#include "core/notifications/notification_context_writer.h"
+#include "core/notifications/notification_settings_service.h"
+#include "core/notifications/push_notification_service.h"
+#include "core/notifications/store_ownership_keeper.h"
+#include "core/services/connectivity_service.h"
+#include "core/services/onboarding_service.h"
+#include "core/services/web_memory_cleaner_service.h"
+#include "core/theme/app_fonts.h"
+#include "core/voip/call_kit_service.h"
+#include "platform/plugins/app_embedding.h"
+#include "platform/plugins/firebase_core_plugin.h"
+#include "platform/plugins/plugin_registry.h"
+
+#include <QQmlEngine>
+#include <QQuickWindow>
+
+namespace tessaly::app {
+
+AppContext::AppContext(const plugins::AppEmbedding& embedding)
+    : embedding_(embedding), root_(providers_), rootView_(embedding.engine, embedding.view)
+{
+    AppRoot::setInstance(&root_);
+}
+
+AppContext::~AppContext()
+{
+    AppRoot::setInstance(nullptr);
+}
+
+StartupSteps AppContext::startupSteps()
+{
+    using namespace tessaly::core;
+    QQmlEngine* engine = embedding_.engine;
+    QQuickWindow* window = embedding_.view;
+    plugins::PluginRegistry* plugins = embedding_.plugins;
+    return {
+        .initializeUiBinding =
+            [engine, window] {
+                engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+                AppBadgeService::instance().setLabelSink([window](const QString& label, const QColor&) {
+                    window->setTitle(label);
+                    return true;
+                });
+            },
+        .registerFontLicenses = [] { AppFonts::registerLicenses(); },
+        .installUiErrorHandler = [engine] { installUiErrorHandler(*engine); },
+        .installSdkLogBridge = [] { SdkLogBridge::install(); },
+        .limitImageCache = [] { WebMemoryCleanerService::instance().initialize(); },
+        .initializeConnectivity = [] { ConnectivityService::instance().initialize(); },
+        .registerRelativeTimeTexts = [] { registerVietnameseRelativeTimeMessages(); },
+        .initializeNotificationSettings =
+            []() -> QCoro::Task<void> { co_await NotificationSettingsService::instance().initialize(); },
+        .initializePush =
+            [plugins] {
+                auto& push = PushNotificationService::instance();
+                push.setMessagingPlugin(plugins ? plugins->get<plugins::FirebaseCorePlugin>() : nullptr);
+                return push.initialize();
+            },
+        .requestPushPermission = [] { return PushNotificationService::instance().requestPermission(); },
+        .cancelBackgroundSummaryOnResume =
+            [] { return PushNotificationService::instance().cancelBackgroundSummaryOnResume(); },
+        .initializeCallKit = [] { return CallKitService::instance().initialize(); },
+        .startStoreOwnership = [] { return StoreOwnershipKeeper::instance().start(); },
+        .purgeNotificationContexts = [] { return NotificationContextWriter::instance().purgeIfDue(); },
+        .acquireSessionLease = []() -> MatrixSessionLeaseAttempt& { return acquireMatrixSessionLease(); },
+        .initializeMatrix = [] { return MatrixService::instance().initialize(); },
+        .loadOnboardingFlag = [] { return OnboardingService::instance().hasSeenOnboarding(); },
+        .showWaitingApp = [this] { rootView_.show(QStringLiteral("MatrixSessionWaitingApp")); },
+        .showRootView = [this] { rootView_.show(QStringLiteral("VeskaApp")); },
+    };
+}
+
+} // namespace tessaly::app

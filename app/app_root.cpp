@@ -1,0 +1,39 @@
+#include "app/app_root.h"
+
+#include "core/theme/responsive_snack_bar_theme.h"
+
+#include <QQmlEngine>
+
+namespace tessaly::app {
+namespace {
+AppRoot* current = nullptr;
+}
+
+AppRoot::AppRoot(platform::ProviderContainer& providers, QObject* parent) : QObject(parent), providers_(providers) {}
+
+AppRoot* AppRoot::create(QQmlEngine*, QJSEngine*)
+{
+    Q_ASSERT_X(current, "AppRoot", "the app installs its root before loading views");
+    QQmlEngine::setObjectOwnership(current, QQmlEngine::CppOwnership);
+    return current;
+}
+
+AppRoot* AppRoot::instance() { return current; }
+void AppRoot::setInstance(AppRoot* root) { current = root; }
+
+void AppRoot::setTextScaler(const core::AppTextScaler& scaler)
+{
+    if (scaler == textScaler_)
+        return;
+    textScaler_ = scaler;
+    Q_EMIT textScalerChanged();
+}
+
+double AppRoot::snackBarWidth(double windowWidth, double themeWidth) const
+{
+    const auto width = core::ResponsiveSnackBarTheme::snackBarWidth(
+        windowWidth, themeWidth > 0 ? std::optional{themeWidth} : std::nullopt);
+    return width.value_or(0);
+}
+
+} // namespace tessaly::app

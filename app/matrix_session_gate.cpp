@@ -1,0 +1,30 @@
+#include "app/matrix_session_gate.h"
+
+#include "core/matrix/matrix_session_lease.h"
+
+namespace tessaly::app {
+
+QCoro::Task<void> runMatrixSessionGate(std::function<QCoro::Task<void>()> step,
+                                       core::MatrixSessionLeaseAttempt& attempt,
+                                       std::function<void()> showWaitingApp)
+{
+    bool shown = false;
+    auto test = [&] {
+        if (!shown && attempt.waiting()) {
+            shown = true;
+            showWaitingApp();
+        }
+    };
+    const auto listener = QObject::connect(&attempt, &platform::Observable::changed, test);
+    test();
+    try {
+        co_await attempt.acquired();
+    } catch (...) {
+        QObject::disconnect(listener);
+        throw;
+    }
+    QObject::disconnect(listener);
+    co_await step();
+}
+
+} // namespace tessaly::app

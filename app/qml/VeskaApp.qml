@@ -1,0 +1,43 @@
+import QtQuick
+import QtQuick.Controls
+import Tessaly.App
+
+// The app's root view: the app-wide wrappers around the root navigator,
+// outermost first. They are created once and stay while pages change.
+Item {
+    id: root
+    objectName: "veskaApp"
+    anchors.fill: parent
+
+    FocusScope {
+        id: focusTraversalGroup
+        anchors.fill: parent
+        focus: true
+
+        AppEscapeFallback {
+            id: escapeFallback
+            objectName: "escapeFallback"
+            anchors.fill: parent
+            navigator: rootNavigator
+
+            AppBadgeSynchronizer {
+                objectName: "badgeSynchronizer"
+            }
+
+            ResponsiveSnackBarTheme {
+                id: snackBarTheme
+                objectName: "snackBarTheme"
+                anchors.fill: parent
+
+                StackView {
+                    id: rootNavigator
+                    objectName: "rootNavigator"
+                    anchors.fill: parent
+                    focus: true
+                    // Until routes exist the navigator shows an empty page.
+                    initialItem: Item {}
+                }
+            }
+        }
+    }
+}

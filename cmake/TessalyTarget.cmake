@@ -1,0 +1,16 @@
+# Common settings for every target of the project.
+function(tessaly_target_defaults target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+  if(TESSALY_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# A static library of one layer; it links only what it names.
+function(tessaly_add_layer_library target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${target} STATIC ${ARG_SOURCES})
+  tessaly_target_defaults(${target})
+  target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+endfunction()

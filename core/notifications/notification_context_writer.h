@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QCoroTask>
+
+namespace tessaly::core {
+
+// Keeps what notifications need to open their room; old contexts are purged.
+class NotificationContextWriter {
+public:
+    static constexpr qint64 kPurgeIntervalMs = 24LL * 60 * 60 * 1000;
+
+    static NotificationContextWriter& instance();
+
+    // At most once per 24 hours.
+    QCoro::Task<void> purgeIfDue();
+};
+
+} // namespace tessaly::core

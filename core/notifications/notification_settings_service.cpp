@@ -1,0 +1,63 @@
+#include "core/notifications/notification_settings_service.h"
+
+#include "core/utils/debug_console.h"
+#include "platform/storage/preferences_store.h"
+
+#include <nlohmann/json.hpp>
+
+namespace tessaly::core {
+namespace {
+
+const QString kSharedSettingsKey = QStringLiteral("veska_user_notification_settings_v1");
+
+NotificationSettings parse(const QString& text)
+{
+    NotificationSettings out;
+    const auto json = nlohmann::ordered_json::parse(text.toStdString());
+    if (!json.is_object())
+        return out;
+    if (auto it = json.find("enable_app_badge"); it != json.end() && it->is_boolean())
+        out.enableAppBadge = it->get<bool>();
+    if (auto it = json.find("show_message_preview"); it != json.end() && it->is_boolean())
+        out.showMessagePreview = it->get<bool>();
+    return out;
+}
+
+} // namespace
+
+NotificationSettingsService& NotificationSettingsService::instance()
+{
+    static NotificationSettingsService service;
+    return service;
+}
+
+QCoro::Task<NotificationSettings> NotificationSettingsService::initialize()
+{
+    try {
+        const auto stored = platform::PreferencesStore::instance().getString(kSharedSettingsKey);
+        current_ = stored ? parse(*stored) : NotificationSettings{};
+    } catch (const std::exception& e) {
+        current_.showMessagePreview = false;
+        debugConsole(QStringLiteral("⚠️ Error loading notification settings: ") +
+                     QString::fromUtf8(typeid(e).name()));
+    }
+    Q_EMIT changes();
+    co_return current_;
+}
+
+NotificationSettings NotificationSettingsService::getSettingsForUser(const QString&) const
+{
+    // Per-user settings arrive with the notification settings screen; until
+    // then every user shares the current settings.
+    return current_;
+}
+
+void NotificationSettingsService::setCurrent(const NotificationSettings& settings)
+{
+    if (settings == current_)
+        return;
+    current_ = settings;
+    Q_EMIT changes();
+}
+
+} // namespace tessaly::core

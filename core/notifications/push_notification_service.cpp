@@ -1,0 +1,46 @@
+#include "core/notifications/push_notification_service.h"
+
+#include "core/utils/debug_console.h"
+#include "platform/plugins/firebase_core_plugin.h"
+
+namespace tessaly::core {
+
+PushNotificationService& PushNotificationService::instance()
+{
+    static PushNotificationService service;
+    return service;
+}
+
+bool PushNotificationService::messagingAvailable() const
+{
+    return messaging_ && messaging_->isAvailable();
+}
+
+QCoro::Task<void> PushNotificationService::initialize()
+{
+    if (state_ == PushServiceState::ready)
+        co_return;
+    state_ = PushServiceState::initializing;
+    if (messagingAvailable()) {
+        hasToken_ = messaging_->messagingToken().has_value();
+    } else {
+        debugConsole(QStringLiteral("ℹ️ Push messaging unavailable on this platform; no pusher registered"));
+    }
+    state_ = PushServiceState::ready;
+}
+
+QCoro::Task<bool> PushNotificationService::requestPermission()
+{
+    if (state_ == PushServiceState::uninitialized)
+        co_await initialize();
+    // Desktop notifications need no permission; only messaging would ask.
+    co_return true;
+}
+
+QCoro::Task<void> PushNotificationService::cancelBackgroundSummaryOnResume()
+{
+    ++summaryGeneration_;
+    co_return;
+}
+
+} // namespace tessaly::core

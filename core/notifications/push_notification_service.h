@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QCoroTask>
+
+namespace tessaly::plugins {
+class FirebaseCorePlugin;
+}
+
+namespace tessaly::core {
+
+enum class PushServiceState { uninitialized, initializing, ready, error };
+
+// Push registration. Without a messaging token (the desktop has none) the
+// service is ready and registers no pusher.
+class PushNotificationService {
+public:
+    static PushNotificationService& instance();
+
+    void setMessagingPlugin(plugins::FirebaseCorePlugin* plugin) { messaging_ = plugin; }
+
+    QCoro::Task<void> initialize();
+    QCoro::Task<bool> requestPermission();
+    QCoro::Task<void> cancelBackgroundSummaryOnResume();
+
+    PushServiceState state() const { return state_; }
+    bool hasMessagingToken() const { return hasToken_; }
+    int backgroundSummaryGeneration() const { return summaryGeneration_; }
+
+private:
+    bool messagingAvailable() const;
+
+    plugins::FirebaseCorePlugin* messaging_ = nullptr;
+    PushServiceState state_ = PushServiceState::uninitialized;
+    bool hasToken_ = false;
+    int summaryGeneration_ = 0;
+};
+
+} // namespace tessaly::core

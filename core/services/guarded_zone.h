@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QCoroTask>
+#include <exception>
+
+namespace tessaly::core {
+
+// Runs detached work. An error that escapes it is logged with tag ZONE and
+// written to the console; it never ends the process.
+void spawn(QCoro::Task<void> work);
+
+// What the zone does with an escaped error.
+void reportZoneError(const std::exception_ptr& error);
+
+} // namespace tessaly::core

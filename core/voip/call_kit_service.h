@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QCoroTask>
+
+namespace tessaly::core {
+
+// The system call integration; the desktop has none, so there is never a
+// foreign active call to end.
+class CallKitService {
+public:
+    static CallKitService& instance();
+    QCoro::Task<void> initialize();
+    void endAllCalls() {}
+};
+
+} // namespace tessaly::core

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+namespace tessaly::plugins {
+
+class FileSelectorPlugin;
+class FirebaseCorePlugin;
+class InferencePlugin;
+class SecureStoragePlugin;
+class TextToSpeechPlugin;
+class WebRtcPlugin;
+class GeolocationPlugin;
+class AudioRecorderPlugin;
+class SharePlugin;
+class UrlLauncherPlugin;
+
+// The desktop implementations of the native plug-ins.
+std::unique_ptr<FileSelectorPlugin> createDesktopFileSelector();
+std::unique_ptr<FirebaseCorePlugin> createDesktopFirebaseCore();
+std::unique_ptr<InferencePlugin> createDesktopInference();
+std::unique_ptr<SecureStoragePlugin> createKeychainSecureStorage(const QString& service);
+std::unique_ptr<TextToSpeechPlugin> createDesktopTextToSpeech();
+std::unique_ptr<WebRtcPlugin> createDesktopWebRtc();
+std::unique_ptr<GeolocationPlugin> createDesktopGeolocation();
+std::unique_ptr<AudioRecorderPlugin> createDesktopAudioRecorder();
+std::unique_ptr<SharePlugin> createDesktopShare();
+std::unique_ptr<UrlLauncherPlugin> createDesktopUrlLauncher();
+
+} // namespace tessaly::plugins

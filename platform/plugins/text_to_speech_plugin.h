@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/plugins/plugin.h"
+
+#include <QLocale>
+
+namespace tessaly::plugins {
+
+class TextToSpeechPlugin : public Plugin {
+public:
+    static QString registrationKey() { return QStringLiteral("text_to_speech"); }
+    QString key() const override { return registrationKey(); }
+    // False when no speech engine can say it.
+    virtual bool speak(const QString& text, const QLocale& locale) = 0;
+    virtual void stop() = 0;
+};
+
+} // namespace tessaly::plugins

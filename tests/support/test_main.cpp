@@ -1,0 +1,18 @@
+// Runs GoogleTest inside a Qt application object so that tests can use the
+// event loop, timers, signals and coroutines.
+#include <gtest/gtest.h>
+
+#ifdef TESSALY_TEST_GUI
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    TestApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
