@@ -17,13 +17,15 @@ QCoro::Task<void> runMatrixSessionGate(std::function<QCoro::Task<void>()> step,
     };
     const auto listener = QObject::connect(&attempt, &platform::Observable::changed, test);
     test();
+    std::exception_ptr failure;
     try {
         co_await attempt.acquired();
     } catch (...) {
-        QObject::disconnect(listener);
-        throw;
+        failure = std::current_exception();
     }
     QObject::disconnect(listener);
+    if (failure)
+        std::rethrow_exception(failure);
     co_await step();
 }
 

@@ -70,8 +70,8 @@ QQuickWindow* HostWindow::window() const
 
 bool HostWindow::create(const QString& title, QPoint origin, QSize size)
 {
-    controller_.reset();
-    if (!onCreate(size))
+    controller_ = ViewController::create(size, project_, &lastError_);
+    if (!controller_)
         return false;
     QQuickWindow* view = controller_->view();
     view->setTitle(title);
@@ -83,18 +83,15 @@ bool HostWindow::create(const QString& title, QPoint origin, QSize size)
         if (!visible && shownOnce_)
             onClosed();
     });
+    onCreate();
     return true;
 }
 
-bool HostWindow::onCreate(QSize size)
+void HostWindow::onCreate()
 {
-    controller_ = ViewController::create(size, project_, &lastError_);
-    if (!controller_)
-        return false;
     registerPlugins(*registry_);
     watchFirstContent();
     controller_->runApp(registry_.get());
-    return true;
 }
 
 void HostWindow::watchFirstContent()

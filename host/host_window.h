@@ -38,7 +38,8 @@ Q_SIGNALS:
     void shown();
 
 private:
-    bool onCreate(QSize size);
+    // Plug-ins, first-content watch and the app, once the window is set up.
+    void onCreate();
     void watchFirstContent();
     void show();
     void onClosed();

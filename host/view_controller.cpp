@@ -1,5 +1,6 @@
 #include "host/view_controller.h"
 
+#include <QFileInfo>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -9,6 +10,10 @@ namespace tessaly::host {
 std::unique_ptr<ViewController> ViewController::create(QSize size, const ProjectDescription& project,
                                                        QString* error)
 {
+    if (!QFileInfo::exists(project.appLibraryPath)) {
+        *error = QStringLiteral("%1 is missing").arg(project.appLibraryPath);
+        return nullptr;
+    }
     std::unique_ptr<ViewController> controller(new ViewController);
     controller->library_.setFileName(project.appLibraryPath);
     if (!controller->library_.load()) {

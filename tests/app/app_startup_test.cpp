@@ -1,0 +1,208 @@
+#include "app/app_startup.h"
+#include "app/matrix_session_gate.h"
+#include "core/matrix/matrix_session_lease.h"
+#include "core/utils/debug_console.h"
+#include "tests/support/await_task.h"
+
+#include <QCoroTimer>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using tessaly::app::StartupSteps;
+using tessaly::core::DebugConsoleCapture;
+using tessaly::core::MatrixSessionLeaseAttempt;
+
+namespace {
+
+QCoro::Task<void> sleepFor(std::chrono::milliseconds d)
+{
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(d);
+    co_await timer;
+}
+
+// Start-up steps that only record that they ran, in order.
+struct RecordingStartup {
+    QStringList calls;
+    MatrixSessionLeaseAttempt lease;
+    StartupSteps steps;
+
+    RecordingStartup()
+    {
+        lease.grant();
+        auto sync = [this](const char* name) { return [this, name] { calls << QString::fromLatin1(name); }; };
+        auto async = [this](const char* name) {
+            return [this, name]() -> QCoro::Task<void> {
+                calls << QString::fromLatin1(name);
+                co_return;
+            };
+        };
+        auto asyncBool = [this](const char* name) {
+            return [this, name]() -> QCoro::Task<bool> {
+                calls << QString::fromLatin1(name);
+                co_return true;
+            };
+        };
+        steps = {
+            .initializeUiBinding = sync("uiBinding"),
+            .registerFontLicenses = sync("fontLicenses"),
+            .installUiErrorHandler = sync("uiErrors"),
+            .installSdkLogBridge = sync("sdkLog"),
+            .limitImageCache = sync("imageCache"),
+            .initializeConnectivity = sync("connectivity"),
+            .registerRelativeTimeTexts = sync("relativeTime"),
+            .initializeNotificationSettings = async("notificationSettings"),
+            .initializePush = async("push"),
+            .requestPushPermission = asyncBool("pushPermission"),
+            .cancelBackgroundSummaryOnResume = async("cancelSummary"),
+            .initializeCallKit = async("callKit"),
+            .startStoreOwnership = async("storeOwnership"),
+            .purgeNotificationContexts = async("purgeContexts"),
+            .acquireSessionLease = [this]() -> MatrixSessionLeaseAttempt& {
+                calls << QStringLiteral("lease");
+                return lease;
+            },
+            .initializeMatrix = async("matrix"),
+            .loadOnboardingFlag = asyncBool("onboarding"),
+            .showWaitingApp = sync("waitingApp"),
+            .showRootView = sync("rootView"),
+        };
+    }
+
+    void run() { tessaly::testing::awaitTask(tessaly::app::runStartup(steps)); }
+};
+
+QCoro::Task<void> failWith(const char* what)
+{
+    throw std::runtime_error(what);
+    co_return;
+}
+
+} // namespace
+
+TEST(AppStartupTest, RunsEveryStepInOrderAndShowsRootViewLast)
+{
+    DebugConsoleCapture console;
+    RecordingStartup startup;
+    startup.run();
+
+    EXPECT_EQ(startup.calls,
+              (QStringList{"uiBinding", "fontLicenses", "uiErrors", "sdkLog", "imageCache", "connectivity",
+                           "relativeTime", "notificationSettings", "push", "pushPermission", "cancelSummary",
+                           "callKit", "storeOwnership", "purgeContexts", "lease", "matrix", "onboarding",
+                           "rootView"}));
+    EXPECT_EQ(console.lines(),
+              (QStringList{"✅ Notification settings initialized", "✅ Push notification service initialized",
+                           "✅ CallKit service initialized", "🔐 Initializing Matrix service...",
+                           "✅ Matrix service initialized"}));
+}
+
+TEST(AppStartupTest, SlowNotificationSettingsHoldStartUpForAtMostTheLimit)
+{
+    DebugConsoleCapture console;
+    RecordingStartup startup;
+    bool settingsFinished = false;
+    startup.steps.initializeNotificationSettings = [&]() -> QCoro::Task<void> {
+        co_await sleepFor(10s);
+        settingsFinished = true;
+    };
+    QElapsedTimer elapsed;
+    elapsed.start();
+    startup.run();
+
+    // Qt's timers may fire up to 5 % early.
+    EXPECT_GE(elapsed.elapsed(), 2850);
+    EXPECT_LT(elapsed.elapsed(), 5000);
+    EXPECT_FALSE(settingsFinished);
+    EXPECT_TRUE(startup.calls.endsWith(QStringLiteral("rootView")));
+    EXPECT_TRUE(console.contains(QStringLiteral("⚠️ Notification settings init error: TimeoutException after 3000 ms")))
+        << console.lines().join(u'\n').toStdString();
+}
+
+// Each failing service leaves its console line and start-up still ends with the root view.
+TEST(AppStartupTest, FailingServicesAreLoggedAndStartUpGoesOn)
+{
+    struct Case {
+        const char* name;
+        std::function<void(StartupSteps&)> breakIt;
+        QString line;
+        QString skipped; // a later call of the same step that must not run
+    };
+    const std::vector<Case> cases{
+        {"settings", [](StartupSteps& s) { s.initializeNotificationSettings = [] { return failWith("disk"); }; },
+         "⚠️ Notification settings init error: disk", {}},
+        {"push", [](StartupSteps& s) { s.initializePush = [] { return failWith("no bus"); }; },
+         "⚠️ Notification service init error: no bus", "pushPermission"},
+        {"callkit", [](StartupSteps& s) { s.initializeCallKit = [] { return failWith("busy"); }; },
+         "⚠️ CallKit init error: busy", {}},
+        {"store", [](StartupSteps& s) { s.startStoreOwnership = [] { return failWith("locked"); }; },
+         "⚠️ Store ownership lock error: locked", {}},
+        {"matrix", [](StartupSteps& s) { s.initializeMatrix = [] { return failWith("unreadable store"); }; },
+         "⚠️ Matrix init failed: unreadable store - will retry on login", {}},
+        {"onboarding", [](StartupSteps& s) {
+             s.loadOnboardingFlag = []() -> QCoro::Task<bool> { throw std::runtime_error("prefs"); co_return false; };
+         }, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DebugConsoleCapture console;
+        RecordingStartup startup;
+        c.breakIt(startup.steps);
+        startup.run();
+        EXPECT_EQ(startup.calls.last(), QStringLiteral("rootView"));
+        if (!c.line.isEmpty()) {
+            EXPECT_TRUE(console.contains(c.line)) << console.lines().join(u'\n').toStdString();
+        }
+        if (!c.skipped.isEmpty()) {
+            EXPECT_FALSE(startup.calls.contains(c.skipped));
+        }
+    }
+}
+
+TEST(MatrixSessionLeaseTest, DesktopLeaseIsOneAttemptGrantedAtOnce)
+{
+    auto& first = tessaly::core::acquireMatrixSessionLease();
+    auto& second = tessaly::core::acquireMatrixSessionLease();
+    EXPECT_EQ(&first, &second);
+    EXPECT_FALSE(first.waiting());
+
+    bool ran = false;
+    bool waitingShown = false;
+    tessaly::testing::awaitTask(tessaly::app::runMatrixSessionGate(
+        [&]() -> QCoro::Task<void> { ran = true; co_return; }, first, [&] { waitingShown = true; }));
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(waitingShown);
+}
+
+TEST(MatrixSessionGateTest, ShowsTheWaitingAppOnceWhileTheLeaseIsHeldElsewhere)
+{
+    MatrixSessionLeaseAttempt attempt;
+    attempt.setWaiting(true);
+    int waitingShown = 0;
+    bool ran = false;
+    QTimer::singleShot(20, &attempt, [&] {
+        attempt.setWaiting(true);
+        attempt.setWaiting(false);
+        attempt.setWaiting(true);
+        EXPECT_FALSE(ran); // the step waits for the lease
+        attempt.grant();
+    });
+    tessaly::testing::awaitTask(tessaly::app::runMatrixSessionGate(
+        [&]() -> QCoro::Task<void> { ran = true; co_return; }, attempt, [&] { ++waitingShown; }));
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(waitingShown, 1);
+}
+
+TEST(MatrixSessionGateTest, AFailedLeaseIsRaisedAndTheStepNeverRuns)
+{
+    MatrixSessionLeaseAttempt attempt;
+    attempt.fail(std::make_exception_ptr(std::runtime_error("lease lost")));
+    bool ran = false;
+    EXPECT_THROW(tessaly::testing::awaitTask(tessaly::app::runMatrixSessionGate(
+                     [&]() -> QCoro::Task<void> { ran = true; co_return; }, attempt, [] {})),
+                 std::runtime_error);
+    EXPECT_FALSE(ran);
+}

@@ -1,0 +1,62 @@
+#include "tests/support/qml_test_window.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+
+namespace tessaly::testing {
+namespace {
+QmlTestWindow* active = nullptr;
+}
+
+QmlTestWindow::QmlTestWindow(QSize size)
+{
+    engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    window_.resize(size);
+    active = this;
+    previous_ = qInstallMessageHandler(&QmlTestWindow::record);
+    QObject::connect(&engine_, &QQmlEngine::warnings, [this](const QList<QQmlError>& errors) {
+        for (const auto& e : errors)
+            warnings_ << e.toString();
+    });
+}
+
+QmlTestWindow::~QmlTestWindow()
+{
+    const auto children = window_.contentItem()->childItems();
+    for (QQuickItem* child : children)
+        delete child;
+    qInstallMessageHandler(previous_);
+    active = nullptr;
+}
+
+void QmlTestWindow::record(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    // The offscreen platform's font notice is not the view's fault.
+    const bool fontNotice = message.contains(QLatin1String("QFont::")) ||
+                            message.contains(QLatin1String("fontconfig"), Qt::CaseInsensitive);
+    if (active && type != QtDebugMsg && type != QtInfoMsg && !fontNotice)
+        active->warnings_ << message;
+    if (active && active->previous_)
+        active->previous_(type, context, message);
+}
+
+bool QmlTestWindow::showAndWaitExposed()
+{
+    window_.show();
+    QElapsedTimer timer;
+    timer.start();
+    while (!window_.isExposed() && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return window_.isExposed();
+}
+
+void QmlTestWindow::sendKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QCoreApplication::sendEvent(&window_, &press);
+    QCoreApplication::sendEvent(&window_, &release);
+}
+
+} // namespace tessaly::testing

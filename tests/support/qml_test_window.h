@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStringList>
+
+namespace tessaly::testing {
+
+// An engine and a window under the offscreen platform that records every
+// warning Qt or QML prints while it lives, so a view test can fail on them.
+class QmlTestWindow {
+public:
+    explicit QmlTestWindow(QSize size = {1280, 720});
+    ~QmlTestWindow();
+    QmlTestWindow(const QmlTestWindow&) = delete;
+    QmlTestWindow& operator=(const QmlTestWindow&) = delete;
+
+    QQmlEngine& engine() { return engine_; }
+    QQuickWindow& window() { return window_; }
+    const QStringList& warnings() const { return warnings_; }
+
+    template <class T = QObject>
+    T* find(const QString& objectName) const
+    {
+        return window_.contentItem()->findChild<T*>(objectName);
+    }
+
+    // Shows the window and waits until it has been exposed.
+    bool showAndWaitExposed();
+    void sendKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext& context, const QString& message);
+
+    QQmlEngine engine_;
+    QQuickWindow window_;
+    QStringList warnings_;
+    QtMessageHandler previous_ = nullptr;
+};
+
+} // namespace tessaly::testing
