@@ -23,6 +23,7 @@ void RootViewHost::show(const QString& typeName)
                                    component.errorString(), std::nullopt, QStringLiteral("UI"));
         item = new QQuickItem;
     }
+    item->setParent(window_->contentItem());
     item->setParentItem(window_->contentItem());
     if (object)
         component.completeCreate();

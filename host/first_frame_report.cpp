@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QQuickWindow>
 #include <cstdio>
+#include <memory>
+#include <utility>
 
 namespace tessaly::host {
 namespace {
@@ -26,9 +28,12 @@ void reportFirstFrameIfAsked(QQuickWindow* window)
 {
     if (qEnvironmentVariableIsEmpty("TESSALY_FIRST_FRAME_REPORT"))
         return;
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [connection] {
-        QObject::disconnect(*connection);
+    // Frames may be swapped on the render thread; the report arrives queued,
+    // possibly several times, and only the first one counts.
+    auto reported = std::make_shared<bool>(false);
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [reported] {
+        if (std::exchange(*reported, true))
+            return;
         std::printf("first-frame epoch-ms=%lld rss-kib=%ld\n",
                     static_cast<long long>(QDateTime::currentMSecsSinceEpoch()), residentKib());
         std::fflush(stdout);

@@ -3,40 +3,35 @@ import QtQuick.Controls
 import Tessaly.App
 
 // The app's root view: the app-wide wrappers around the root navigator,
-// outermost first. They are created once and stay while pages change.
-Item {
+// outermost first. They are created once and stay while pages change. The
+// root itself is the focus traversal group of every page.
+FocusScope {
     id: root
     objectName: "veskaApp"
     anchors.fill: parent
 
-    FocusScope {
-        id: focusTraversalGroup
+    AppEscapeFallback {
+        id: escapeFallback
+        objectName: "escapeFallback"
         anchors.fill: parent
-        focus: true
+        navigator: rootNavigator
 
-        AppEscapeFallback {
-            id: escapeFallback
-            objectName: "escapeFallback"
+        AppBadgeSynchronizer {
+            objectName: "badgeSynchronizer"
+        }
+
+        ResponsiveSnackBarTheme {
+            id: snackBarTheme
+            objectName: "snackBarTheme"
             anchors.fill: parent
-            navigator: rootNavigator
 
-            AppBadgeSynchronizer {
-                objectName: "badgeSynchronizer"
-            }
-
-            ResponsiveSnackBarTheme {
-                id: snackBarTheme
-                objectName: "snackBarTheme"
+            StackView {
+                id: rootNavigator
+                objectName: "rootNavigator"
                 anchors.fill: parent
-
-                StackView {
-                    id: rootNavigator
-                    objectName: "rootNavigator"
-                    anchors.fill: parent
-                    focus: true
-                    // Until routes exist the navigator shows an empty page.
-                    initialItem: Item {}
-                }
+                focus: true
+                // Until routes exist the navigator shows an empty page.
+                initialItem: Item {}
             }
         }
     }

@@ -44,11 +44,12 @@ void QmlTestWindow::record(QtMsgType type, const QMessageLogContext& context, co
 bool QmlTestWindow::showAndWaitExposed()
 {
     window_.show();
+    window_.requestActivate();
     QElapsedTimer timer;
     timer.start();
-    while (!window_.isExposed() && timer.elapsed() < 5000)
+    while (!(window_.isExposed() && window_.isActive()) && timer.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return window_.isExposed();
+    return window_.isExposed() && window_.isActive();
 }
 
 void QmlTestWindow::sendKey(int key, Qt::KeyboardModifiers modifiers)

@@ -26,7 +26,7 @@ public:
         return window_.contentItem()->findChild<T*>(objectName);
     }
 
-    // Shows the window and waits until it has been exposed.
+    // Shows the window and waits until it is exposed and active.
     bool showAndWaitExposed();
     void sendKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
