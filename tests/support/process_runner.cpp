@@ -4,7 +4,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
-namespace tessaly::test {
+namespace tessaly::testing {
 namespace {
 
 // How long a terminated or killed process may take to go.
@@ -77,4 +77,4 @@ ProcessResult runProcess(const ProcessSpec& spec)
     return result;
 }
 
-} // namespace tessaly::test
+} // namespace tessaly::testing

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <chrono>
 
-namespace tessaly::test {
+namespace tessaly::testing {
 
 struct ProcessSpec {
     QString program;
@@ -41,4 +41,4 @@ struct ProcessResult {
 // the timeout plus a short grace for termination.
 ProcessResult runProcess(const ProcessSpec& spec);
 
-} // namespace tessaly::test
+} // namespace tessaly::testing
