@@ -23,7 +23,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using ::testing::HasSubstr;
-using test::ProcessResult;
+using tessaly::testing::ProcessResult;
 
 constexpr auto kRunTimeout = 20s;
 
@@ -71,7 +71,7 @@ protected:
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
         environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
         environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
-        return test::runProcess({
+        return tessaly::testing::runProcess({
             .program = root_.filePath(QStringLiteral("tessaly")),
             .arguments = arguments,
             .environment = environment,
