@@ -20,7 +20,8 @@ QCoro::Task<void> NotificationContextWriter::purgeIfDue()
     auto& prefs = platform::PreferencesStore::instance();
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const qint64 last = prefs.getInt(kLastPurgeKey).value_or(0);
-    if (now - last < kPurgeIntervalMs)
+    // A purge time in the future (clock set back) must not block purging.
+    if (last <= now && now - last < kPurgeIntervalMs)
         co_return;
     // No context rows are kept yet; the notification pipeline adds its store.
     prefs.setInt(kLastPurgeKey, now);

@@ -36,6 +36,7 @@ QCoro::Task<void> StoreOwnershipKeeper::start()
     try {
         auto& prefs = platform::PreferencesStore::instance();
         prefs.setString(kForegroundKey, json({{"expires_at_ms", now() + kForegroundMs}}));
+        prefs.sync();
         acquire();
         renewal_.setInterval(kRenewMs);
         QObject::connect(&renewal_, &QTimer::timeout, [this] { acquire(); });

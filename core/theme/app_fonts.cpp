@@ -3,6 +3,8 @@
 #include "platform/ui/asset_bundle.h"
 #include "platform/ui/license_registry.h"
 
+#include <QRegularExpression>
+
 namespace tessaly::core {
 
 const QStringList& AppFonts::families()
@@ -26,7 +28,9 @@ void AppFonts::registerLicenses()
     registered = true;
     platform::LicenseRegistry::addCollector([](const platform::LicenseRegistry::Reader& yield) {
         for (const QString& family : families()) {
-            const QString text = platform::AssetBundle::loadString(licenseAssetPath(family));
+            // The file's final line break ends the text; it starts no paragraph.
+            const QString text = platform::AssetBundle::loadString(licenseAssetPath(family))
+                                     .remove(QRegularExpression(QStringLiteral("\\n+$")));
             if (!yield({.packages = {family}, .paragraphs = text.split(u'\n')}))
                 return;
         }

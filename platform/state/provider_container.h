@@ -35,7 +35,8 @@ public:
         return static_cast<Holder&>(*it.value());
     }
 
-    // Uses the given holder instead of creating one.
+    // Uses the given holder instead of creating one; call it before the
+    // provider is first read, since readers keep the holder they got.
     template <class Holder>
     void override(const Provider<Holder>& provider, std::unique_ptr<Holder> holder)
     {

@@ -9,7 +9,7 @@ namespace {
 
 using platform::RelativeTime;
 
-const QDateTime now(QDate(2024, 5, 20), QTime(12, 0), QTimeZone::UTC);
+const QDateTime now(QDate(2024, 5, 20), QTime(12, 0), Qt::UTC);
 
 class RelativeTimeViTest : public ::testing::Test {
 protected:

@@ -30,6 +30,7 @@ TEST(NotificationContextWriterTest, PurgesAtMostOncePerDay)
         {"a minute short of a day", 24 * hourMs - 60'000, false},
         {"exactly a day ago", 24 * hourMs, true},
         {"two days ago", 48 * hourMs, true},
+        {"in the future (clock set back)", -hourMs, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -36,7 +36,8 @@ class GuardedZoneTest : public ::testing::Test {
 protected:
     void SetUp() override { AppLogService::clear(); }
 
-    DebugConsoleCapture console_;
+private:
+    DebugConsoleCapture quietConsole_;
 };
 
 TEST_F(GuardedZoneTest, EscapedErrorIsLoggedAndEchoed)
@@ -76,6 +77,7 @@ TEST_F(GuardedZoneTest, EscapedErrorIsLoggedAndEchoed)
 
 TEST_F(GuardedZoneTest, WorkThatSucceedsLogsNothing)
 {
+    DebugConsoleCapture console;
     bool finished = false;
     spawn([](bool& done) -> QCoro::Task<void> {
         co_await QCoro::sleepFor(0ms);
@@ -84,7 +86,7 @@ TEST_F(GuardedZoneTest, WorkThatSucceedsLogsNothing)
     ASSERT_TRUE(runUntil([&] { return finished; }));
 
     EXPECT_EQ(AppLogService::logs().size(), 1);
-    EXPECT_TRUE(console_.lines().isEmpty());
+    EXPECT_TRUE(console.lines().isEmpty()) << console.lines().join(u'\n').toStdString();
 }
 
 TEST_F(GuardedZoneTest, LaterWorkStillRunsAfterAnError)

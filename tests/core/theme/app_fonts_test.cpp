@@ -80,7 +80,8 @@ TEST(AppFontsTest, RegistryListsEachFontOnceInOrderAndReadsEachFileOnce)
                 EXPECT_FALSE(paragraph.contains(u'\n'));
             const QString text = resourceText(assetPath(font));
             ASSERT_FALSE(text.isEmpty());
-            EXPECT_EQ(paragraphs.join(u'\n'), text);
+            EXPECT_EQ(paragraphs.join(u'\n') + u'\n', text);
+            EXPECT_FALSE(paragraphs.last().isEmpty());
         }
     }
 
