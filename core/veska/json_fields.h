@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/veska/model_json.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+
+// Field readers and writers shared by the records' JSON forms.
+namespace tessaly::core::json_fields {
+
+// The value read for a field: the first listed key with a non-null entry,
+// or the first key and no value when all are absent.
+struct Field {
+    std::string_view key;
+    const ModelJson* value = nullptr;
+};
+
+Field field(const ModelJson& map, std::initializer_list<std::string_view> keys);
+
+// Throws ModelJsonError unless json is an object.
+void requireObject(const ModelJson& json, std::string_view what);
+
+// Any scalar turned into its text form; absent stays absent.
+std::optional<QString> asText(const Field& field);
+QString asText(const Field& field, const QString& fallback);
+
+// Strict readers: absent gives nullopt, a present value of another type throws.
+std::optional<QString> strictText(const Field& field);
+std::optional<qint64> strictInt(const Field& field);
+std::optional<bool> strictBool(const Field& field);
+QStringList textList(const Field& field);
+
+std::optional<qint64> parseDecimalInt(const QString& text);
+std::optional<QDateTime> parseIsoTime(const QString& text);
+std::optional<QDateTime> timeField(const Field& field);
+
+QString isoText(const QDateTime& time);
+ModelJson text(const QString& value);
+ModelJson textOrNull(const std::optional<QString>& value);
+ModelJson textArray(const QStringList& values);
+
+} // namespace tessaly::core::json_fields
