@@ -1,5 +1,6 @@
 #include "app/app_root.h"
 
+#include "core/providers/appearance_settings_provider.h"
 #include "core/theme/responsive_snack_bar_theme.h"
 
 #include <QQmlEngine>
@@ -15,6 +16,7 @@ AppRoot* AppRoot::create(QQmlEngine*, QJSEngine*)
 {
     Q_ASSERT_X(current, "AppRoot", "the app installs its root before loading views");
     QQmlEngine::setObjectOwnership(current, QQmlEngine::CppOwnership);
+    current->followAppearanceSettings();
     return current;
 }
 
@@ -27,6 +29,20 @@ void AppRoot::setTextScaler(const core::AppTextScaler& scaler)
         return;
     textScaler_ = scaler;
     Q_EMIT textScalerChanged();
+}
+
+void AppRoot::followAppearanceSettings()
+{
+    if (followsAppearance_)
+        return;
+    followsAppearance_ = true;
+    auto& settings = providers_.read(core::appearanceSettingsProvider);
+    const auto apply = [this, &settings] {
+        // The platform gives no text scale of its own: the base stays 1.
+        setTextScaler(core::AppTextScaler(textScaler_.baseFactor(), settings.value().fontSizeScale));
+    };
+    connect(&settings, &platform::Observable::changed, this, apply);
+    apply();
 }
 
 double AppRoot::snackBarWidth(double windowWidth, double themeWidth) const

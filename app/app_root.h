@@ -37,6 +37,8 @@ public:
     void setTextScaler(const core::AppTextScaler& scaler);
 
     Q_INVOKABLE double scaleFont(double size) const { return textScaler_.scale(size); }
+    // Keeps the text scaler's factor at the appearance settings' font size scale.
+    void followAppearanceSettings();
     // A theme width of 0 or less means the theme sets none.
     Q_INVOKABLE double snackBarWidth(double windowWidth, double themeWidth) const;
 
@@ -46,6 +48,7 @@ Q_SIGNALS:
 private:
     platform::ProviderContainer& providers_;
     core::AppTextScaler textScaler_;
+    bool followsAppearance_ = false;
 };
 
 } // namespace tessaly::app

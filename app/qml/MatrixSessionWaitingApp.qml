@@ -6,9 +6,14 @@ import Tessaly.App
 Rectangle {
     objectName: "matrixSessionWaitingApp"
     anchors.fill: parent
-    color: palette.window
+    color: Theme.background
 
-    SystemPalette { id: palette }
+    // The default light and dark themes, following the system.
+    Binding {
+        target: Theme
+        property: "usePresets"
+        value: false
+    }
 
     Column {
         anchors.centerIn: parent
@@ -25,9 +30,8 @@ Rectangle {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
-            color: palette.windowText
-            font.pixelSize: AppRoot.scaleFont(16)
-            font.weight: Font.Medium
+            color: Theme.textPrimary
+            font: Theme.titleMedium
             text: "Tessaly đang mở ở một cửa sổ khác"
         }
 
@@ -36,8 +40,8 @@ Rectangle {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
-            color: palette.windowText
-            font.pixelSize: AppRoot.scaleFont(14)
+            color: Theme.textSecondary
+            font: Theme.bodyMedium
             text: "Đóng cửa sổ kia để tiếp tục tại đây. Phiên và khoá mã hoá được giữ nguyên."
         }
     }

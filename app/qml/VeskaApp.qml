@@ -10,6 +10,19 @@ FocusScope {
     objectName: "veskaApp"
     anchors.fill: parent
 
+    // The presets apply here, whatever the root shown before chose.
+    Binding {
+        target: Theme
+        property: "usePresets"
+        value: true
+    }
+
+    Rectangle {
+        objectName: "rootBackground"
+        anchors.fill: parent
+        color: Theme.background
+    }
+
     AppEscapeFallback {
         id: escapeFallback
         objectName: "escapeFallback"

@@ -20,6 +20,8 @@ QString AppFonts::licenseAssetPath(const QString& family)
     return QStringLiteral("assets/fonts/") + QString(family).remove(u' ') + QStringLiteral("/OFL.txt");
 }
 
+QString AppFonts::systemFontFamily() { return QStringLiteral("Segoe UI"); }
+
 void AppFonts::registerLicenses()
 {
     static bool registered = false;

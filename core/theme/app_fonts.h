@@ -12,6 +12,8 @@ public:
     static QString licenseAssetPath(const QString& family);
     // Adds the font licences to the licence registry; later calls do nothing.
     static void registerLicenses();
+    // The platform's own UI font: the body font of the Windows platform.
+    static QString systemFontFamily();
 };
 
 } // namespace tessaly::core

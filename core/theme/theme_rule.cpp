@@ -2,11 +2,11 @@
 
 namespace tessaly::core {
 
-ThemePair applyThemeRule(const ThemePresetRef& selected, const std::optional<ThemePresetRef>& lastOpposite,
-                         const ThemePresetRef& counterpart)
+ThemePair applyThemeRule(const VeskaThemePreset& selected, const std::optional<VeskaThemePreset>& lastOpposite,
+                         const VeskaThemePreset& counterpart)
 {
-    const ThemePresetRef other = lastOpposite.value_or(counterpart);
-    if (selected.brightness == Brightness::light)
+    const VeskaThemePreset other = lastOpposite.value_or(counterpart);
+    if (!selected.isDark())
         return {.light = selected, .dark = other};
     return {.light = other, .dark = selected};
 }

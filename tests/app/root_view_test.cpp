@@ -5,6 +5,7 @@
 #include "core/providers/session_providers.h"
 #include "core/services/app_log_service.h"
 #include "platform/state/provider_container.h"
+#include "tests/core/temporary_preferences.h"
 #include "tests/support/qml_test_window.h"
 
 #include <QQmlComponent>
@@ -50,6 +51,7 @@ protected:
         QTest::qWait(0);
     }
 
+    tessaly::testing::TemporaryPreferences prefs_;
     tessaly::platform::ProviderContainer providers_;
     AppRoot root_{providers_};
     QmlTestWindow view_;

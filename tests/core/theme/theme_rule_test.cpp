@@ -5,32 +5,30 @@
 namespace tessaly::core {
 namespace {
 
-const ThemePresetRef oceanLight{QStringLiteral("ocean"), Brightness::light};
-const ThemePresetRef oceanDark{QStringLiteral("ocean"), Brightness::dark};
-const ThemePresetRef midnight{QStringLiteral("midnight"), Brightness::dark};
-const ThemePresetRef sand{QStringLiteral("sand"), Brightness::light};
+const VeskaThemePreset& preset(const char* id) { return *VeskaThemePreset::getById(QString::fromLatin1(id)); }
 
 TEST(ThemeRuleTest, SelectedTakesItsBrightnessAndRememberedOrCounterpartTakesTheOther)
 {
     struct Case {
         const char* name;
-        ThemePresetRef selected;
-        std::optional<ThemePresetRef> lastOpposite;
-        ThemePresetRef counterpart;
-        ThemePair expected;
+        const char* selected;
+        const char* lastOpposite;
+        const char* counterpart;
+        const char* light;
+        const char* dark;
     };
     const Case cases[] = {
-        {"light, no dark remembered", oceanLight, std::nullopt, oceanDark, {oceanLight, oceanDark}},
-        {"light, dark remembered", oceanLight, midnight, oceanDark, {oceanLight, midnight}},
-        {"dark, no light remembered", oceanDark, std::nullopt, oceanLight, {oceanLight, oceanDark}},
-        {"dark, light remembered", oceanDark, sand, oceanLight, {sand, oceanDark}},
+        {"light, no dark remembered", "sky", nullptr, "ocean", "sky", "ocean"},
+        {"light, dark remembered", "sky", "midnight", "ocean", "sky", "midnight"},
+        {"dark, no light remembered", "ocean", nullptr, "sky", "sky", "ocean"},
+        {"dark, light remembered", "ocean", "cream", "sky", "cream", "ocean"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ThemePair pair = applyThemeRule(c.selected, c.lastOpposite, c.counterpart);
-        EXPECT_EQ(pair.light.id, c.expected.light.id);
-        EXPECT_EQ(pair.dark.id, c.expected.dark.id);
-        EXPECT_TRUE(pair == c.expected);
+        const auto last = c.lastOpposite ? std::optional{preset(c.lastOpposite)} : std::nullopt;
+        const ThemePair pair = applyThemeRule(preset(c.selected), last, preset(c.counterpart));
+        EXPECT_EQ(pair.light.id, QString::fromLatin1(c.light));
+        EXPECT_EQ(pair.dark.id, QString::fromLatin1(c.dark));
     }
 }
 
