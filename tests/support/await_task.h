@@ -17,7 +17,9 @@ T awaitTask(QCoro::Task<T> task)
     };
     auto capture = [](QCoro::Task<T> t) -> QCoro::Task<Outcome> {
         try {
-            co_return Outcome{co_await std::move(t), nullptr};
+            // Awaiting inside the aggregate's braces miscompiles with GCC 12.
+            T value = co_await std::move(t);
+            co_return Outcome{std::move(value), nullptr};
         } catch (...) {
             co_return Outcome{std::nullopt, std::current_exception()};
         }
