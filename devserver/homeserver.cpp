@@ -1,0 +1,74 @@
+#include "devserver/homeserver.h"
+
+#include "devserver/routes.h"
+
+namespace tessaly::devserver {
+namespace {
+
+constexpr qint64 kMaxJsonBody = 1024 * 1024;
+
+} // namespace
+
+Homeserver::Homeserver(Options options) : state_(std::move(options)), rateLimiter_(state_.options.rateLimit)
+{
+    router_.setAuthenticator([this](RequestContext& context) {
+        const auto session = state_.accounts.session(context.accessToken);
+        if (!session)
+            return false;
+        context.userId = session->userId;
+        context.deviceId = session->deviceId;
+        return true;
+    });
+    if (state_.options.rateLimit > 0) {
+        router_.setRateLimiter([this](const std::string& token) { return rateLimiter_.take(token, steadyNowMs()); });
+    }
+    addMetaRoutes(router_, state_);
+    addAuthRoutes(router_, state_);
+    addDeviceRoutes(router_, state_);
+    addRoomRoutes(router_, state_);
+    addSyncRoutes(router_, state_);
+    addHistoryRoutes(router_, state_);
+    addEphemeralRoutes(router_, state_);
+    addProfileRoutes(router_, state_);
+    addMediaRoutes(router_, state_);
+    addPushRoutes(router_, state_);
+}
+
+Homeserver::~Homeserver()
+{
+    if (persistence_ && unsavedChanges_ > 0)
+        persistence_->save(state_);
+}
+
+bool Homeserver::openDatabase()
+{
+    if (state_.options.dbPath.empty())
+        return true;
+    persistence_ = std::make_unique<Persistence>(state_.options.dbPath);
+    return persistence_->ok() && persistence_->load(state_);
+}
+
+Reply Homeserver::handle(const HttpRequest& request)
+{
+    if (request.method != "GET" && request.method != "OPTIONS")
+        ++unsavedChanges_;
+    return router_.dispatch(request);
+}
+
+void Homeserver::tick()
+{
+    if (persistence_ && unsavedChanges_ > 0 && persistence_->save(state_))
+        unsavedChanges_ = 0;
+    const std::int64_t now = steadyNowMs();
+    for (Room* room : state_.rooms.all()) {
+        if (std::erase_if(room->typingUntil, [now](const auto& entry) { return entry.second <= now; }) > 0)
+            room->typingPos = state_.advance();
+    }
+}
+
+qint64 Homeserver::bodyLimit(const QByteArray& path) const
+{
+    return path.contains("/media/") && path.endsWith("/upload") ? mediaUploadLimit() : kMaxJsonBody;
+}
+
+} // namespace tessaly::devserver

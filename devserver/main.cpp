@@ -1,0 +1,111 @@
+#include "devserver/demo_seed.h"
+#include "devserver/homeserver.h"
+#include "devserver/http_server.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+using tessaly::devserver::Options;
+
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = write(signalPipe[1], &byte, 1);
+}
+
+// Ends the event loop on SIGTERM/SIGINT, outside the signal handler.
+void quitOnSignals(QCoreApplication& app)
+{
+    if (pipe(signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    std::signal(SIGTERM, onSignal);
+    std::signal(SIGINT, onSignal);
+}
+
+bool parseOptions(const QCoreApplication& app, Options* options)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Development Matrix homeserver on 127.0.0.1, for tests and demos.");
+    parser.addHelpOption();
+    const QCommandLineOption port("port", "Port to listen on; 0 picks a free one.", "N", "0");
+    const QCommandLineOption serverName("server-name", "Server name in ids.", "NAME", "localhost");
+    const QCommandLineOption db("db", "SQLite file to keep state in across restarts.", "PATH");
+    const QCommandLineOption deterministic("deterministic", "Counter ids and a fixed clock.");
+    const QCommandLineOption demo("demo", "Seed demo accounts and rooms.");
+    const QCommandLineOption demoPassword("demo-password", "Password of the demo accounts.", "PASSWORD",
+                                          "demo-password");
+    const QCommandLineOption registrationToken("registration-token", "Require this token to register.", "TOKEN");
+    const QCommandLineOption rateLimit("rate-limit", "Requests per second per access token (0: off).", "N", "0");
+    const QCommandLineOption turnUri("turn-uri", "TURN uri to hand out (repeatable).", "URI");
+    const QCommandLineOption admin("admin", "Localpart allowed to use the admin endpoints (repeatable).", "NAME");
+    parser.addOptions({port, serverName, db, deterministic, demo, demoPassword, registrationToken, rateLimit, turnUri,
+                       admin});
+    parser.process(app);
+
+    bool portOk = false;
+    bool rateOk = false;
+    options->port = parser.value(port).toInt(&portOk);
+    options->rateLimit = parser.value(rateLimit).toInt(&rateOk);
+    if (!portOk || options->port < 0 || options->port > 65535 || !rateOk || options->rateLimit < 0) {
+        std::fprintf(stderr, "devserver: --port and --rate-limit take non-negative numbers\n");
+        return false;
+    }
+    options->serverName = parser.value(serverName).toStdString();
+    options->dbPath = parser.value(db).toStdString();
+    options->deterministic = parser.isSet(deterministic);
+    options->demo = parser.isSet(demo);
+    options->demoPassword = parser.value(demoPassword).toStdString();
+    options->registrationToken = parser.value(registrationToken).toStdString();
+    if (parser.isSet(turnUri)) {
+        options->turnUris.clear();
+        for (const QString& uri : parser.values(turnUri))
+            options->turnUris.push_back(uri.toStdString());
+    }
+    for (const QString& name : parser.values(admin))
+        options->admins.push_back(name.toStdString());
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("devserver");
+    Options options;
+    if (!parseOptions(app, &options))
+        return 2;
+    tessaly::devserver::Homeserver homeserver(options);
+    if (!homeserver.openDatabase()) {
+        std::fprintf(stderr, "devserver: cannot use database %s\n", options.dbPath.c_str());
+        return 1;
+    }
+    tessaly::devserver::HttpServer server(homeserver);
+    if (!server.listen(static_cast<quint16>(options.port))) {
+        std::fprintf(stderr, "devserver: cannot listen on 127.0.0.1:%d\n", options.port);
+        return 1;
+    }
+    const std::string baseUrl = "http://127.0.0.1:" + std::to_string(server.port());
+    homeserver.state().options.baseUrl = baseUrl;
+    std::vector<std::string> demoLines;
+    // Demo data is seeded once; a reused database already has it.
+    if (options.demo && homeserver.state().accounts.all().empty())
+        demoLines = tessaly::devserver::seedDemo(homeserver.state());
+    std::printf("devserver listening on %s\n", baseUrl.c_str());
+    for (const std::string& line : demoLines)
+        std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    quitOnSignals(app);
+    return QCoreApplication::exec();
+}

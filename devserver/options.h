@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tessaly::devserver {
+
+struct Options {
+    int port = 0;
+    std::string serverName = "localhost";
+    std::string dbPath;
+    bool deterministic = false;
+    bool demo = false;
+    std::string demoPassword = "demo-password";
+    // Empty: registration needs no token.
+    std::string registrationToken;
+    // Requests per second per access token; 0 is unlimited.
+    int rateLimit = 0;
+    std::vector<std::string> turnUris{"turn:127.0.0.1:3478?transport=udp", "turn:127.0.0.1:3478?transport=tcp"};
+    std::string turnUsername = "devserver";
+    std::string turnPassword = "devserver-turn";
+    // Localparts allowed to use the admin endpoints.
+    std::vector<std::string> admins;
+    // Filled in once the port is known.
+    std::string baseUrl;
+};
+
+} // namespace tessaly::devserver

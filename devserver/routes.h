@@ -1,0 +1,22 @@
+#pragma once
+
+#include "devserver/router.h"
+#include "devserver/server_state.h"
+
+namespace tessaly::devserver {
+
+void addMetaRoutes(Router& router, ServerState& state);
+void addAuthRoutes(Router& router, ServerState& state);
+void addDeviceRoutes(Router& router, ServerState& state);
+void addRoomRoutes(Router& router, ServerState& state);
+void addSyncRoutes(Router& router, ServerState& state);
+void addHistoryRoutes(Router& router, ServerState& state);
+void addEphemeralRoutes(Router& router, ServerState& state);
+void addProfileRoutes(Router& router, ServerState& state);
+void addMediaRoutes(Router& router, ServerState& state);
+void addPushRoutes(Router& router, ServerState& state);
+
+// Largest media upload accepted, in bytes.
+qint64 mediaUploadLimit();
+
+} // namespace tessaly::devserver

@@ -1,0 +1,65 @@
+#include "devserver/identifiers.h"
+#include "devserver/routes.h"
+
+namespace tessaly::devserver {
+namespace {
+
+Json versions()
+{
+    return {{"versions", Json::array({"r0.6.1", "v1.1", "v1.2", "v1.3", "v1.4", "v1.5", "v1.6", "v1.7", "v1.8", "v1.9",
+                                      "v1.10", "v1.11"})},
+            {"unstable_features", Json::object()}};
+}
+
+Json capabilities()
+{
+    return {{"capabilities",
+             {{"m.change_password", {{"enabled", false}}},
+              {"m.room_versions", {{"default", "10"}, {"available", {{"10", "stable"}}}}},
+              {"m.set_displayname", {{"enabled", true}}},
+              {"m.set_avatar_url", {{"enabled", true}}},
+              {"m.3pid_changes", {{"enabled", false}}}}}};
+}
+
+Reply adminUser(ServerState& state, RequestContext& context)
+{
+    if (!state.accounts.require(context.userId).admin)
+        forbidden("You are not a server admin.");
+    const std::string& userId = context.param("userId");
+    if (!isValidId(userId, '@'))
+        invalidParam("Invalid user id.");
+    const User& user = state.accounts.require(userId);
+    Json devices = Json::array();
+    for (const auto& [id, device] : user.devices)
+        devices.push_back({{"device_id", id}, {"display_name", device.displayName}});
+    return Reply::json({{"name", user.id},
+                        {"displayname", user.displayName},
+                        {"avatar_url", user.avatarUrl.empty() ? Json() : Json(user.avatarUrl)},
+                        {"admin", user.admin},
+                        {"deactivated", false},
+                        {"creation_ts", user.createdTs},
+                        {"user_type", nullptr},
+                        {"threepids", Json::array()},
+                        {"devices", devices}});
+}
+
+} // namespace
+
+void addMetaRoutes(Router& router, ServerState& state)
+{
+    router.add("GET", "/_matrix/client/versions", Access::Public, [](RequestContext&) { return Reply::json(versions()); });
+    router.add("GET", "/.well-known/matrix/client", Access::Public, [&state](RequestContext&) {
+        return Reply::json({{"m.homeserver", {{"base_url", state.options.baseUrl}}}});
+    });
+    router.client("GET", "capabilities", Access::User, [](RequestContext&) { return Reply::json(capabilities()); });
+    router.client("GET", "voip/turnServer", Access::User, [&state](RequestContext&) {
+        return Reply::json({{"username", state.options.turnUsername},
+                            {"password", state.options.turnPassword},
+                            {"uris", state.options.turnUris},
+                            {"ttl", 86400}});
+    });
+    router.add("GET", "/_devserver/admin/v2/users/{userId}", Access::User,
+               [&state](RequestContext& c) { return adminUser(state, c); });
+}
+
+} // namespace tessaly::devserver

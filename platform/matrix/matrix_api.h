@@ -1,0 +1,152 @@
+#pragma once
+
+#include "platform/http/http_client.h"
+#include "platform/matrix/uia_state.h"
+
+#include <QCoroTask>
+#include <QUrl>
+#include <QUrlQuery>
+#include <chrono>
+#include <array>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace tessaly::platform::http {
+class CancelToken;
+}
+
+namespace tessaly::platform::matrix {
+
+using Json = nlohmann::ordered_json;
+
+struct LoginResult {
+    std::string userId;
+    std::string accessToken;
+    std::string deviceId;
+    std::optional<std::string> refreshToken;
+};
+
+// Either a session, or the auth the server still wants.
+struct RegisterOutcome {
+    std::optional<LoginResult> session;
+    std::optional<UiaState> auth;
+};
+
+struct SyncParams {
+    std::optional<std::string> since;
+    std::chrono::milliseconds timeout{30000};
+    std::optional<Json> filter;
+    std::optional<std::string> setPresence;
+    std::shared_ptr<http::CancelToken> cancel;
+};
+
+enum class Direction { Backward, Forward };
+
+// Typed client-server calls against one homeserver. The access token is
+// only held here in memory. Failures: MatrixError, or HttpError for
+// transport (time-out, cancel, no connection).
+class MatrixApi {
+public:
+    MatrixApi(http::HttpClient& http, QUrl homeserver);
+
+    // The homeserver base URL from https://<server>/.well-known/matrix/client.
+    static QCoro::Task<QUrl> discover(http::HttpClient& http, QUrl serverUrl);
+
+    const QUrl& homeserver() const { return homeserver_; }
+    void setAccessToken(std::string token) { accessToken_ = std::move(token); }
+    void setRequestTimeout(std::chrono::milliseconds timeout) { requestTimeout_ = timeout; }
+
+    QCoro::Task<Json> versions();
+    QCoro::Task<Json> loginFlows();
+    QCoro::Task<LoginResult> loginWithPassword(const std::string& user, const std::string& password,
+                                               const std::string& deviceName = {});
+    QCoro::Task<LoginResult> loginWithToken(const std::string& token);
+    // body is the register request (username, password, auth, ...).
+    QCoro::Task<RegisterOutcome> registerAccount(Json body);
+    QCoro::Task<void> logout();
+    QCoro::Task<std::string> whoami();
+    QCoro::Task<Json> capabilities();
+    QCoro::Task<Json> sync(SyncParams params);
+
+    QCoro::Task<std::string> createRoom(Json body);
+    QCoro::Task<std::string> join(const std::string& roomIdOrAlias);
+    QCoro::Task<void> invite(const std::string& roomId, const std::string& userId);
+    QCoro::Task<void> leave(const std::string& roomId);
+    QCoro::Task<void> forget(const std::string& roomId);
+    QCoro::Task<void> kick(const std::string& roomId, const std::string& userId, const std::string& reason = {});
+    QCoro::Task<void> ban(const std::string& roomId, const std::string& userId, const std::string& reason = {});
+
+    QCoro::Task<std::string> sendMessageEvent(const std::string& roomId, const std::string& type,
+                                              const std::string& txnId, Json content);
+    QCoro::Task<std::string> sendStateEvent(const std::string& roomId, const std::string& type,
+                                            const std::string& stateKey, Json content);
+    QCoro::Task<std::string> redact(const std::string& roomId, const std::string& eventId,
+                                    const std::string& txnId, const std::string& reason = {});
+    QCoro::Task<Json> messages(const std::string& roomId, const std::optional<std::string>& from, Direction dir,
+                               int limit);
+    QCoro::Task<Json> context(const std::string& roomId, const std::string& eventId, int limit);
+    QCoro::Task<Json> event(const std::string& roomId, const std::string& eventId);
+
+    QCoro::Task<Json> profile(const std::string& userId);
+    QCoro::Task<void> setDisplayName(const std::string& userId, const std::string& name);
+    QCoro::Task<void> setAvatarUrl(const std::string& userId, const std::string& mxcUrl);
+    QCoro::Task<Json> searchUsers(const std::string& term, int limit);
+
+    // Room account data when roomId is set, global otherwise.
+    QCoro::Task<Json> accountData(const std::string& userId, const std::string& type,
+                                  const std::optional<std::string>& roomId = std::nullopt);
+    QCoro::Task<void> setAccountData(const std::string& userId, const std::string& type, Json content,
+                                     const std::optional<std::string>& roomId = std::nullopt);
+
+    // Returns the mxc:// URI.
+    QCoro::Task<std::string> uploadMedia(QByteArray data, QByteArray contentType, const std::string& fileName);
+    QCoro::Task<QByteArray> downloadMedia(const std::string& mxcUri);
+
+    // Path segments under the given prefix, each percent-encoded.
+    QUrl buildUrl(std::string_view prefix, const QUrlQuery& query, std::span<const std::string_view> segments) const;
+
+    // Variadic rather than initializer lists: GCC 12 rejects those inside coroutines.
+    template <class... Segments>
+    QUrl endpointAt(std::string_view prefix, const QUrlQuery& query, const Segments&... segments) const
+    {
+        const std::array<std::string_view, sizeof...(Segments)> list{std::string_view(segments)...};
+        return buildUrl(prefix, query, list);
+    }
+    template <class... Segments>
+    QUrl endpoint(const Segments&... segments) const
+    {
+        return endpointAt("/_matrix/client/v3", {}, segments...);
+    }
+
+private:
+    struct RawBody {
+        QByteArray data;
+        QByteArray contentType;
+    };
+
+    QCoro::Task<http::HttpResponse> send(const char* method, QUrl url, std::optional<RawBody> body,
+                                         std::chrono::milliseconds timeout,
+                                         std::shared_ptr<http::CancelToken> cancel = {});
+    QCoro::Task<Json> call(const char* method, QUrl url, std::optional<Json> body = std::nullopt);
+    QCoro::Task<void> callVoid(const char* method, QUrl url, Json body);
+    QCoro::Task<LoginResult> login(Json body);
+    QCoro::Task<void> membership(const std::string& roomId, const char* action, Json body);
+
+    http::HttpClient& http_;
+    QUrl homeserver_;
+    std::string accessToken_;
+    std::chrono::milliseconds requestTimeout_{30000};
+};
+
+// The answer body as a JSON object, or MatrixError (MalformedResponse).
+Json parseObject(const QByteArray& body);
+// A required string member of an answer object.
+std::string requireString(const Json& object, const char* key);
+// The valid room_id / event_id member of an answer object.
+std::string requireRoomIdFrom(const Json& object);
+std::string requireEventIdFrom(const Json& object);
+
+} // namespace tessaly::platform::matrix

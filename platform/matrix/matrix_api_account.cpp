@@ -1,0 +1,102 @@
+#include "platform/matrix/matrix_api.h"
+
+#include "platform/http/http_error.h"
+#include "platform/matrix/matrix_error.h"
+#include "platform/matrix/matrix_ids.h"
+
+namespace tessaly::platform::matrix {
+namespace {
+
+struct MxcUri {
+    std::string server;
+    std::string mediaId;
+};
+
+MxcUri parseMxc(const std::string& uri)
+{
+    constexpr std::string_view scheme = "mxc://";
+    const std::size_t slash = uri.find('/', scheme.size());
+    if (uri.rfind(scheme, 0) != 0 || slash == std::string::npos || slash == scheme.size()
+        || slash + 1 >= uri.size() || uri.find('/', slash + 1) != std::string::npos)
+        throw MatrixError::invalidArgument("invalid mxc URI: '" + uri + "'");
+    return {uri.substr(scheme.size(), slash - scheme.size()), uri.substr(slash + 1)};
+}
+
+} // namespace
+
+QCoro::Task<Json> MatrixApi::profile(const std::string& userId)
+{
+    return call("GET", endpoint("profile", requireUserId(userId)));
+}
+
+QCoro::Task<void> MatrixApi::setDisplayName(const std::string& userId, const std::string& name)
+{
+    return callVoid("PUT", endpoint("profile", requireUserId(userId), "displayname"), Json{{"displayname", name}});
+}
+
+QCoro::Task<void> MatrixApi::setAvatarUrl(const std::string& userId, const std::string& mxcUrl)
+{
+    parseMxc(mxcUrl);
+    return callVoid("PUT", endpoint("profile", requireUserId(userId), "avatar_url"), Json{{"avatar_url", mxcUrl}});
+}
+
+QCoro::Task<Json> MatrixApi::searchUsers(const std::string& term, int limit)
+{
+    return call("POST", endpoint("user_directory", "search"), Json{{"search_term", term}, {"limit", limit}});
+}
+
+QCoro::Task<Json> MatrixApi::accountData(const std::string& userId, const std::string& type,
+                                         const std::optional<std::string>& roomId)
+{
+    if (roomId)
+        return call("GET", endpoint("user", requireUserId(userId), "rooms", requireRoomId(*roomId), "account_data",
+                                     type));
+    return call("GET", endpoint("user", requireUserId(userId), "account_data", type));
+}
+
+QCoro::Task<void> MatrixApi::setAccountData(const std::string& userId, const std::string& type, Json content,
+                                            const std::optional<std::string>& roomId)
+{
+    const QUrl url = roomId ? endpoint("user", requireUserId(userId), "rooms", requireRoomId(*roomId),
+                                        "account_data", type)
+                            : endpoint("user", requireUserId(userId), "account_data", type);
+    return callVoid("PUT", url, std::move(content));
+}
+
+QCoro::Task<std::string> MatrixApi::uploadMedia(QByteArray data, QByteArray contentType, const std::string& fileName)
+{
+    QUrlQuery query;
+    if (!fileName.empty())
+        query.addQueryItem("filename", QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(fileName))));
+    // Named, not a temporary in the co_await: GCC 12 destroys such aggregates twice.
+    std::optional<RawBody> body = RawBody{std::move(data), std::move(contentType)};
+    const http::HttpResponse response = co_await send("POST", endpointAt("/_matrix/media/v3", query, "upload"),
+                                                      std::move(body), requestTimeout_);
+    const std::string uri = requireString(parseObject(response.body), "content_uri");
+    parseMxc(uri);
+    co_return uri;
+}
+
+QCoro::Task<QByteArray> MatrixApi::downloadMedia(const std::string& mxcUri)
+{
+    const MxcUri mxc = parseMxc(mxcUri);
+    std::exception_ptr failure;
+    try {
+        const http::HttpResponse response = co_await send(
+            "GET", endpointAt("/_matrix/client/v1", {}, "media", "download", mxc.server, mxc.mediaId),
+            std::nullopt, requestTimeout_);
+        co_return response.body;
+    } catch (const MatrixError& error) {
+        // Servers without authenticated media answer 404 or M_UNRECOGNIZED.
+        if (error.httpStatus() != 404 && error.errcode() != "M_UNRECOGNIZED")
+            failure = std::current_exception();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    const http::HttpResponse response = co_await send(
+        "GET", endpointAt("/_matrix/media/v3", {}, "download", mxc.server, mxc.mediaId), std::nullopt,
+        requestTimeout_);
+    co_return response.body;
+}
+
+} // namespace tessaly::platform::matrix

@@ -1,0 +1,115 @@
+#include "platform/matrix/matrix_api.h"
+
+#include "platform/matrix/matrix_error.h"
+#include "platform/matrix/matrix_ids.h"
+
+namespace tessaly::platform::matrix {
+
+QCoro::Task<std::string> MatrixApi::createRoom(Json body)
+{
+    const Json json = co_await call("POST", endpoint("createRoom"), std::move(body));
+    co_return requireRoomIdFrom(json);
+}
+
+QCoro::Task<std::string> MatrixApi::join(const std::string& roomIdOrAlias)
+{
+    const Json json = co_await call("POST", endpoint("join", requireRoomIdOrAlias(roomIdOrAlias)),
+                                    Json::object());
+    co_return requireRoomIdFrom(json);
+}
+
+QCoro::Task<void> MatrixApi::membership(const std::string& roomId, const char* action, Json body)
+{
+    return callVoid("POST", endpoint("rooms", requireRoomId(roomId), action), std::move(body));
+}
+
+QCoro::Task<void> MatrixApi::invite(const std::string& roomId, const std::string& userId)
+{
+    return membership(roomId, "invite", Json{{"user_id", requireUserId(userId)}});
+}
+
+QCoro::Task<void> MatrixApi::leave(const std::string& roomId)
+{
+    return membership(roomId, "leave", Json::object());
+}
+
+QCoro::Task<void> MatrixApi::forget(const std::string& roomId)
+{
+    return membership(roomId, "forget", Json::object());
+}
+
+QCoro::Task<void> MatrixApi::kick(const std::string& roomId, const std::string& userId, const std::string& reason)
+{
+    Json body{{"user_id", requireUserId(userId)}};
+    if (!reason.empty())
+        body["reason"] = reason;
+    return membership(roomId, "kick", std::move(body));
+}
+
+QCoro::Task<void> MatrixApi::ban(const std::string& roomId, const std::string& userId, const std::string& reason)
+{
+    Json body{{"user_id", requireUserId(userId)}};
+    if (!reason.empty())
+        body["reason"] = reason;
+    return membership(roomId, "ban", std::move(body));
+}
+
+QCoro::Task<std::string> MatrixApi::sendMessageEvent(const std::string& roomId, const std::string& type,
+                                                     const std::string& txnId, Json content)
+{
+    if (type.empty() || txnId.empty())
+        throw MatrixError::invalidArgument("event type and transaction id must not be empty");
+    const Json json = co_await call("PUT", endpoint("rooms", requireRoomId(roomId), "send", type, txnId),
+                                    std::move(content));
+    co_return requireEventIdFrom(json);
+}
+
+QCoro::Task<std::string> MatrixApi::sendStateEvent(const std::string& roomId, const std::string& type,
+                                                   const std::string& stateKey, Json content)
+{
+    if (type.empty())
+        throw MatrixError::invalidArgument("state event type must not be empty");
+    // An empty state key is a real (empty) last path segment.
+    const Json json = co_await call("PUT", endpoint("rooms", requireRoomId(roomId), "state", type, stateKey),
+                                    std::move(content));
+    co_return requireEventIdFrom(json);
+}
+
+QCoro::Task<std::string> MatrixApi::redact(const std::string& roomId, const std::string& eventId,
+                                           const std::string& txnId, const std::string& reason)
+{
+    Json body = Json::object();
+    if (!reason.empty())
+        body["reason"] = reason;
+    const Json json = co_await call(
+        "PUT", endpoint("rooms", requireRoomId(roomId), "redact", requireEventId(eventId), txnId), std::move(body));
+    co_return requireEventIdFrom(json);
+}
+
+QCoro::Task<Json> MatrixApi::messages(const std::string& roomId, const std::optional<std::string>& from,
+                                      Direction dir, int limit)
+{
+    QUrlQuery query;
+    if (from)
+        query.addQueryItem("from", QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(*from))));
+    query.addQueryItem("dir", dir == Direction::Backward ? "b" : "f");
+    query.addQueryItem("limit", QString::number(limit));
+    const Json json = co_await call("GET", endpointAt("/_matrix/client/v3", query, "rooms", requireRoomId(roomId), "messages"));
+    if (!json.contains("chunk") || !json["chunk"].is_array())
+        throw MatrixError::malformed("messages without chunk");
+    co_return json;
+}
+
+QCoro::Task<Json> MatrixApi::context(const std::string& roomId, const std::string& eventId, int limit)
+{
+    QUrlQuery query;
+    query.addQueryItem("limit", QString::number(limit));
+    return call("GET", endpointAt("/_matrix/client/v3", query, "rooms", requireRoomId(roomId), "context", requireEventId(eventId)));
+}
+
+QCoro::Task<Json> MatrixApi::event(const std::string& roomId, const std::string& eventId)
+{
+    return call("GET", endpoint("rooms", requireRoomId(roomId), "event", requireEventId(eventId)));
+}
+
+} // namespace tessaly::platform::matrix

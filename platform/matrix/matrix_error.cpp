@@ -1,0 +1,47 @@
+#include "platform/matrix/matrix_error.h"
+
+#include <nlohmann/json.hpp>
+
+namespace tessaly::platform::matrix {
+
+MatrixError::MatrixError(Kind kind, std::string errcode, const std::string& error, int httpStatus,
+                         std::optional<long long> retryAfterMs)
+    : std::runtime_error(errcode.empty() ? error : errcode + ": " + error)
+    , kind_(kind)
+    , errcode_(std::move(errcode))
+    , httpStatus_(httpStatus)
+    , retryAfterMs_(retryAfterMs)
+{
+}
+
+MatrixError MatrixError::fromResponse(int httpStatus, const QByteArray& body)
+{
+    const auto json = nlohmann::ordered_json::parse(body.constData(), body.constData() + body.size(), nullptr,
+                                                    false);
+    std::string errcode = "M_UNKNOWN";
+    std::string message = "HTTP " + std::to_string(httpStatus);
+    std::optional<long long> retryAfter;
+    if (json.is_object()) {
+        if (json.contains("errcode") && json["errcode"].is_string())
+            errcode = json["errcode"].get<std::string>();
+        if (json.contains("error") && json["error"].is_string())
+            message = json["error"].get<std::string>();
+        if (json.contains("retry_after_ms") && json["retry_after_ms"].is_number_integer())
+            retryAfter = json["retry_after_ms"].get<long long>();
+    }
+    MatrixError error(Kind::Server, std::move(errcode), message, httpStatus, retryAfter);
+    error.body_ = body;
+    return error;
+}
+
+MatrixError MatrixError::malformed(const std::string& what)
+{
+    return MatrixError(Kind::MalformedResponse, {}, "malformed response: " + what);
+}
+
+MatrixError MatrixError::invalidArgument(const std::string& what)
+{
+    return MatrixError(Kind::InvalidArgument, {}, what);
+}
+
+} // namespace tessaly::platform::matrix

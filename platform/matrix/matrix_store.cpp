@@ -1,0 +1,212 @@
+#include "platform/matrix/matrix_store.h"
+
+#include "platform/storage/sqlite_transaction.h"
+
+#include <array>
+
+namespace tessaly::platform::matrix {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr std::array<std::string_view, 1> kSchema{R"(
+CREATE TABLE rooms (room_id TEXT PRIMARY KEY, membership TEXT NOT NULL, prev_batch TEXT);
+CREATE TABLE room_state (
+  room_id TEXT NOT NULL, type TEXT NOT NULL, state_key TEXT NOT NULL,
+  event_id TEXT NOT NULL, sender TEXT NOT NULL, origin_server_ts INTEGER NOT NULL, content TEXT NOT NULL,
+  PRIMARY KEY (room_id, type, state_key));
+CREATE TABLE timeline (
+  room_id TEXT NOT NULL, event_id TEXT NOT NULL, ordering INTEGER NOT NULL,
+  origin_server_ts INTEGER NOT NULL, sender TEXT NOT NULL, type TEXT NOT NULL,
+  state_key TEXT, content TEXT NOT NULL, transaction_id TEXT,
+  PRIMARY KEY (room_id, event_id));
+CREATE INDEX timeline_order ON timeline (room_id, ordering);
+CREATE TABLE account_data (room_id TEXT NOT NULL, type TEXT NOT NULL, content TEXT NOT NULL,
+  PRIMARY KEY (room_id, type));
+CREATE TABLE sync_position (id INTEGER PRIMARY KEY CHECK (id = 1), next_batch TEXT NOT NULL);
+)"};
+
+constexpr std::string_view kEventColumns =
+    "event_id, type, sender, origin_server_ts, state_key, content, transaction_id";
+
+StoredEvent readEvent(const SqliteStatement& row)
+{
+    return StoredEvent{row.text(0), row.text(1), row.text(2), row.int64(3), row.optionalText(4),
+                       Json::parse(row.text(5)), row.optionalText(6)};
+}
+
+std::string globalKey(const std::optional<std::string>& roomId)
+{
+    // Global account data is keyed by the empty room id.
+    return roomId.value_or(std::string());
+}
+
+} // namespace
+
+MatrixStore::MatrixStore(const std::string& path)
+    : db_(path)
+    , insertTimeline_((db_.migrate(kSchema),
+                       db_.prepare("INSERT OR IGNORE INTO timeline (room_id, event_id, ordering, origin_server_ts, "
+                                   "sender, type, state_key, content, transaction_id) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")))
+{
+}
+
+void MatrixStore::applySync(const SyncChanges& changes)
+{
+    SqliteTransaction transaction(db_);
+    SqliteStatement accountData = db_.prepare(
+        "INSERT OR REPLACE INTO account_data (room_id, type, content) VALUES (?, ?, ?)");
+    for (const auto& [type, content] : changes.accountData)
+        accountData.bind(1, std::string_view()).bind(2, std::string_view(type)).bind(3, std::string_view(content.dump())).run();
+    for (const RoomChanges& room : changes.rooms) {
+        applyRoom(room);
+        for (const auto& [type, content] : room.accountData)
+            accountData.bind(1, std::string_view(room.roomId)).bind(2, std::string_view(type))
+                .bind(3, std::string_view(content.dump())).run();
+    }
+    db_.prepare("INSERT OR REPLACE INTO sync_position (id, next_batch) VALUES (1, ?)")
+        .bind(1, std::string_view(changes.nextBatch)).run();
+    transaction.commit();
+}
+
+void MatrixStore::applyRoom(const RoomChanges& room)
+{
+    SqliteStatement known = db_.prepare("SELECT 1 FROM rooms WHERE room_id = ?");
+    known.bind(1, std::string_view(room.roomId));
+    // A gap (limited) drops what was cached; paging back refills it.
+    const bool resetTimeline = room.limited || !known.step();
+    if (room.limited)
+        db_.prepare("DELETE FROM timeline WHERE room_id = ?").bind(1, std::string_view(room.roomId)).run();
+    SqliteStatement upsertRoom = db_.prepare(
+        "INSERT INTO rooms (room_id, membership, prev_batch) VALUES (?1, ?2, ?3) "
+        "ON CONFLICT (room_id) DO UPDATE SET membership = ?2, prev_batch = coalesce(?3, prev_batch)");
+    upsertRoom.bind(1, std::string_view(room.roomId)).bind(2, std::string_view(room.membership))
+        .bind(3, resetTimeline ? room.prevBatch : std::optional<std::string>())
+        .run();
+
+    SqliteStatement state = db_.prepare(
+        "INSERT OR REPLACE INTO room_state (room_id, type, state_key, event_id, sender, origin_server_ts, content) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?)");
+    auto putState = [&](const StoredEvent& event) {
+        state.bind(1, std::string_view(room.roomId)).bind(2, std::string_view(event.type))
+            .bind(3, std::string_view(*event.stateKey)).bind(4, std::string_view(event.eventId))
+            .bind(5, std::string_view(event.sender)).bind(6, static_cast<std::int64_t>(event.originServerTs))
+            .bind(7, std::string_view(event.content.dump()))
+            .run();
+    };
+    for (const StoredEvent& event : room.state)
+        if (event.stateKey)
+            putState(event);
+    long long ordering = orderingBound(room.roomId, true);
+    for (const StoredEvent& event : room.timeline) {
+        if (event.eventId.empty())
+            continue;
+        insertTimeline(room.roomId, event, ++ordering);
+        if (event.stateKey)
+            putState(event);
+    }
+}
+
+void MatrixStore::insertTimeline(const std::string& roomId, const StoredEvent& event, long long ordering)
+{
+    insertTimeline_.bind(1, std::string_view(roomId)).bind(2, std::string_view(event.eventId))
+        .bind(3, static_cast<std::int64_t>(ordering)).bind(4, static_cast<std::int64_t>(event.originServerTs))
+        .bind(5, std::string_view(event.sender)).bind(6, std::string_view(event.type)).bind(7, event.stateKey)
+        .bind(8, std::string_view(event.content.dump())).bind(9, event.transactionId)
+        .run();
+}
+
+long long MatrixStore::orderingBound(const std::string& roomId, bool newest)
+{
+    SqliteStatement query = db_.prepare(newest ? "SELECT coalesce(max(ordering), 0) FROM timeline WHERE room_id = ?"
+                                               : "SELECT coalesce(min(ordering), 0) FROM timeline WHERE room_id = ?");
+    query.bind(1, std::string_view(roomId));
+    query.step();
+    return query.int64(0);
+}
+
+void MatrixStore::storeBackPage(const std::string& roomId, const std::vector<StoredEvent>& events,
+                                const std::optional<std::string>& end)
+{
+    SqliteTransaction transaction(db_);
+    long long ordering = orderingBound(roomId, false);
+    for (const StoredEvent& event : events)
+        if (!event.eventId.empty())
+            insertTimeline(roomId, event, --ordering);
+    db_.prepare("UPDATE rooms SET prev_batch = ? WHERE room_id = ?").bind(1, end).bind(2, std::string_view(roomId)).run();
+    transaction.commit();
+}
+
+std::optional<std::string> MatrixStore::nextBatch()
+{
+    SqliteStatement query = db_.prepare("SELECT next_batch FROM sync_position WHERE id = 1");
+    return query.step() ? std::optional(query.text(0)) : std::nullopt;
+}
+
+std::optional<std::string> MatrixStore::prevBatch(const std::string& roomId)
+{
+    SqliteStatement query = db_.prepare("SELECT prev_batch FROM rooms WHERE room_id = ?");
+    query.bind(1, std::string_view(roomId));
+    return query.step() ? query.optionalText(0) : std::nullopt;
+}
+
+std::vector<StoredRoom> MatrixStore::rooms()
+{
+    SqliteStatement query = db_.prepare("SELECT room_id, membership FROM rooms ORDER BY room_id");
+    std::vector<StoredRoom> out;
+    while (query.step())
+        out.push_back({query.text(0), query.text(1)});
+    return out;
+}
+
+std::vector<StoredEvent> MatrixStore::roomState(const std::string& roomId)
+{
+    SqliteStatement query = db_.prepare(
+        "SELECT event_id, type, sender, origin_server_ts, state_key, content, NULL FROM room_state "
+        "WHERE room_id = ? ORDER BY type, state_key");
+    query.bind(1, std::string_view(roomId));
+    std::vector<StoredEvent> out;
+    while (query.step())
+        out.push_back(readEvent(query));
+    return out;
+}
+
+std::optional<StoredEvent> MatrixStore::stateEvent(const std::string& roomId, const std::string& type,
+                                                   const std::string& stateKey)
+{
+    SqliteStatement query = db_.prepare(
+        "SELECT event_id, type, sender, origin_server_ts, state_key, content, NULL FROM room_state "
+        "WHERE room_id = ? AND type = ? AND state_key = ?");
+    query.bind(1, std::string_view(roomId)).bind(2, std::string_view(type)).bind(3, std::string_view(stateKey));
+    return query.step() ? std::optional(readEvent(query)) : std::nullopt;
+}
+
+std::vector<StoredEvent> MatrixStore::timeline(const std::string& roomId, int limit)
+{
+    SqliteStatement query = db_.prepare(
+        "SELECT * FROM (SELECT " + std::string(kEventColumns) + ", ordering FROM timeline WHERE room_id = ? "
+        "ORDER BY ordering DESC LIMIT ?) ORDER BY ordering ASC");
+    query.bind(1, std::string_view(roomId)).bind(2, static_cast<std::int64_t>(limit));
+    std::vector<StoredEvent> out;
+    while (query.step())
+        out.push_back(readEvent(query));
+    return out;
+}
+
+std::optional<StoredEvent> MatrixStore::event(const std::string& roomId, const std::string& eventId)
+{
+    SqliteStatement query = db_.prepare("SELECT " + std::string(kEventColumns)
+                                        + " FROM timeline WHERE room_id = ? AND event_id = ?");
+    query.bind(1, std::string_view(roomId)).bind(2, std::string_view(eventId));
+    return query.step() ? std::optional(readEvent(query)) : std::nullopt;
+}
+
+std::optional<Json> MatrixStore::accountData(const std::string& type, const std::optional<std::string>& roomId)
+{
+    SqliteStatement query = db_.prepare("SELECT content FROM account_data WHERE room_id = ? AND type = ?");
+    query.bind(1, std::string_view(globalKey(roomId))).bind(2, std::string_view(type));
+    return query.step() ? std::optional(Json::parse(query.text(0))) : std::nullopt;
+}
+
+} // namespace tessaly::platform::matrix

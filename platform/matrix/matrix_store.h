@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/matrix/sync_changes.h"
+#include "platform/storage/sqlite_database.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tessaly::platform::matrix {
+
+struct StoredRoom {
+    std::string roomId;
+    std::string membership;
+};
+
+// One account's cached view: rooms, state, timeline, account data and the
+// sync position. Holds no tokens.
+class MatrixStore {
+public:
+    explicit MatrixStore(const std::string& path);
+
+    // All of one sync answer in one transaction.
+    void applySync(const SyncChanges& changes);
+    // Events fetched backwards from /messages (newest first) and the token to page on from.
+    void storeBackPage(const std::string& roomId, const std::vector<StoredEvent>& events,
+                       const std::optional<std::string>& end);
+
+    std::optional<std::string> nextBatch();
+    std::optional<std::string> prevBatch(const std::string& roomId);
+    std::vector<StoredRoom> rooms();
+    std::vector<StoredEvent> roomState(const std::string& roomId);
+    std::optional<StoredEvent> stateEvent(const std::string& roomId, const std::string& type,
+                                          const std::string& stateKey);
+    // The newest `limit` events, oldest first.
+    std::vector<StoredEvent> timeline(const std::string& roomId, int limit);
+    std::optional<StoredEvent> event(const std::string& roomId, const std::string& eventId);
+    // Room account data when roomId is set.
+    std::optional<nlohmann::ordered_json> accountData(const std::string& type,
+                                                      const std::optional<std::string>& roomId = std::nullopt);
+
+private:
+    void applyRoom(const RoomChanges& room);
+    void insertTimeline(const std::string& roomId, const StoredEvent& event, long long ordering);
+    long long orderingBound(const std::string& roomId, bool newest);
+
+    SqliteDatabase db_;
+    // Prepared once: it runs for every timeline event.
+    SqliteStatement insertTimeline_;
+};
+
+} // namespace tessaly::platform::matrix

@@ -1,0 +1,123 @@
+#include "platform/matrix/sync_changes.h"
+
+#include "platform/matrix/matrix_error.h"
+#include "platform/matrix/matrix_ids.h"
+
+namespace tessaly::platform::matrix {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const Json& member(const Json& object, const char* key, const Json& fallback)
+{
+    const auto it = object.find(key);
+    return it == object.end() ? fallback : *it;
+}
+
+const Json& objectMember(const Json& object, const char* key)
+{
+    static const Json empty = Json::object();
+    const Json& value = member(object, key, empty);
+    if (!value.is_object())
+        throw MatrixError::malformed(std::string("'") + key + "' is not an object");
+    return value;
+}
+
+const Json& arrayMember(const Json& object, const char* key)
+{
+    static const Json empty = Json::array();
+    const Json& value = member(object, key, empty);
+    if (!value.is_array())
+        throw MatrixError::malformed(std::string("'") + key + "' is not a list");
+    return value;
+}
+
+std::string stringMember(const Json& object, const char* key)
+{
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_string())
+        throw MatrixError::malformed(std::string("missing string '") + key + "'");
+    return it->get<std::string>();
+}
+
+std::vector<std::pair<std::string, Json>> parseAccountData(const Json& section)
+{
+    std::vector<std::pair<std::string, Json>> out;
+    for (const Json& event : arrayMember(objectMember(section, "account_data"), "events")) {
+        if (!event.is_object())
+            throw MatrixError::malformed("account data entry is not an object");
+        out.emplace_back(stringMember(event, "type"), objectMember(event, "content"));
+    }
+    return out;
+}
+
+std::vector<StoredEvent> parseEvents(const Json& list)
+{
+    std::vector<StoredEvent> out;
+    out.reserve(list.size());
+    for (const Json& event : list)
+        out.push_back(parseEvent(event));
+    return out;
+}
+
+RoomChanges parseRoom(const std::string& roomId, const Json& room, const char* membership)
+{
+    if (!isValidRoomId(roomId))
+        throw MatrixError::malformed("invalid room id '" + roomId + "'");
+    if (!room.is_object())
+        throw MatrixError::malformed("room entry is not an object");
+    RoomChanges changes{roomId, membership};
+    const char* stateKey = std::string_view(membership) == "invite" ? "invite_state" : "state";
+    changes.state = parseEvents(arrayMember(objectMember(room, stateKey), "events"));
+    const Json& timeline = objectMember(room, "timeline");
+    changes.timeline = parseEvents(arrayMember(timeline, "events"));
+    const Json& limited = member(timeline, "limited", Json(false));
+    changes.limited = limited.is_boolean() && limited.get<bool>();
+    if (timeline.contains("prev_batch") && timeline["prev_batch"].is_string())
+        changes.prevBatch = timeline["prev_batch"].get<std::string>();
+    changes.accountData = parseAccountData(room);
+    return changes;
+}
+
+} // namespace
+
+StoredEvent parseEvent(const Json& event)
+{
+    if (!event.is_object())
+        throw MatrixError::malformed("event is not an object");
+    StoredEvent out;
+    out.type = stringMember(event, "type");
+    out.sender = stringMember(event, "sender");
+    out.content = objectMember(event, "content");
+    // Stripped invite state has no id or timestamp.
+    if (event.contains("event_id")) {
+        out.eventId = stringMember(event, "event_id");
+        if (!isValidEventId(out.eventId))
+            throw MatrixError::malformed("invalid event id '" + out.eventId + "'");
+    }
+    if (event.contains("origin_server_ts") && event["origin_server_ts"].is_number_integer())
+        out.originServerTs = event["origin_server_ts"].get<long long>();
+    if (event.contains("state_key"))
+        out.stateKey = stringMember(event, "state_key");
+    const Json& unsignedData = objectMember(event, "unsigned");
+    if (unsignedData.contains("transaction_id") && unsignedData["transaction_id"].is_string())
+        out.transactionId = unsignedData["transaction_id"].get<std::string>();
+    return out;
+}
+
+SyncChanges SyncChanges::parse(const Json& sync)
+{
+    if (!sync.is_object())
+        throw MatrixError::malformed("sync answer is not an object");
+    SyncChanges changes;
+    changes.nextBatch = stringMember(sync, "next_batch");
+    changes.accountData = parseAccountData(sync);
+    const Json& rooms = objectMember(sync, "rooms");
+    for (const char* membership : {"join", "invite", "leave"}) {
+        for (const auto& [roomId, room] : objectMember(rooms, membership).items())
+            changes.rooms.push_back(parseRoom(roomId, room, membership));
+    }
+    return changes;
+}
+
+} // namespace tessaly::platform::matrix

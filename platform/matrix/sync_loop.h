@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/matrix/matrix_api.h"
+#include "platform/matrix/sync_changes.h"
+
+#include <QObject>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+
+namespace tessaly::platform::matrix {
+
+class MatrixStore;
+
+// Long-polls /sync from the stored position and applies each answer to the
+// store. A failed sync (network, server, malformed answer) is reported and
+// retried after a growing pause; the loop only ends with stop().
+class SyncLoop : public QObject {
+    Q_OBJECT
+public:
+    enum class Status { Idle, Syncing, Error, Stopped };
+    Q_ENUM(Status)
+
+    SyncLoop(MatrixApi& api, MatrixStore& store, QObject* parent = nullptr);
+    ~SyncLoop() override;
+
+    void setFilter(Json filter) { filter_ = std::move(filter); }
+    void setPollTimeout(std::chrono::milliseconds timeout) { pollTimeout_ = timeout; }
+
+    void start();
+    void stop();
+    Status status() const { return status_; }
+
+    // Pause after the given number of consecutive failures: 1 s doubling to 30 s.
+    static std::chrono::milliseconds backoffDelay(int failures);
+
+signals:
+    void statusChanged(tessaly::platform::matrix::SyncLoop::Status status);
+    // After the answer is in the store.
+    void synced(const tessaly::platform::matrix::SyncChanges& changes);
+    void syncFailed(const QString& message);
+
+private:
+    QCoro::Task<void> run(std::uint64_t generation);
+    void setStatus(Status status);
+
+    MatrixApi& api_;
+    MatrixStore& store_;
+    std::optional<Json> filter_;
+    std::chrono::milliseconds pollTimeout_{30000};
+    Status status_ = Status::Idle;
+    std::uint64_t generation_ = 0;
+    bool running_ = false;
+    std::shared_ptr<http::CancelToken> cancel_;
+};
+
+} // namespace tessaly::platform::matrix

@@ -1,0 +1,159 @@
+#include "platform/matrix/timeline.h"
+
+#include "platform/matrix/matrix_ids.h"
+#include "platform/matrix/matrix_store.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QUuid>
+#include <algorithm>
+
+namespace tessaly::platform::matrix {
+
+Timeline::Timeline(MatrixApi& api, MatrixStore& store, std::string roomId, QObject* parent)
+    : QObject(parent), api_(api), store_(store), roomId_(requireRoomId(roomId))
+{
+}
+
+TimelineItem Timeline::makeItem(StoredEvent event) const
+{
+    TimelineItem item{std::move(event)};
+    if (item.event.type == "m.room.encrypted" && decrypt_)
+        item.decrypted = decrypt_(item.event);
+    return item;
+}
+
+TimelineItem* Timeline::echo(const std::string& transactionId)
+{
+    const auto it = std::find_if(items_.begin(), items_.end(), [&](const TimelineItem& item) {
+        return item.status != TimelineItem::Status::Synced && item.event.transactionId == transactionId;
+    });
+    return it == items_.end() ? nullptr : &*it;
+}
+
+void Timeline::load(int limit)
+{
+    items_.clear();
+    for (StoredEvent& event : store_.timeline(roomId_, limit))
+        items_.push_back(makeItem(std::move(event)));
+    emit changed();
+}
+
+std::string Timeline::send(const std::string& type, Json content)
+{
+    StoredEvent event;
+    event.type = type;
+    event.content = std::move(content);
+    event.originServerTs = QDateTime::currentMSecsSinceEpoch();
+    event.transactionId = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+    TimelineItem item{std::move(event), TimelineItem::Status::Sending};
+    const std::string transactionId = *item.event.transactionId;
+    items_.push_back(std::move(item));
+    emit changed();
+    transmit(transactionId);
+    return transactionId;
+}
+
+void Timeline::retry(const std::string& transactionId)
+{
+    TimelineItem* item = echo(transactionId);
+    if (!item || item->status != TimelineItem::Status::Failed)
+        return;
+    item->status = TimelineItem::Status::Sending;
+    item->error.clear();
+    emit changed();
+    transmit(transactionId);
+}
+
+QCoro::Task<void> Timeline::transmit(std::string transactionId)
+{
+    QPointer<Timeline> self(this);
+    const TimelineItem* item = echo(transactionId);
+    const std::string type = item->event.type;
+    Json content = item->event.content;
+    std::string eventId;
+    std::string failure;
+    try {
+        eventId = co_await api_.sendMessageEvent(roomId_, type, transactionId, std::move(content));
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    if (!self)
+        co_return;
+    // The sync may have brought the event back first; then it is already synced.
+    TimelineItem* sent = echo(transactionId);
+    if (!sent)
+        co_return;
+    if (failure.empty()) {
+        sent->status = TimelineItem::Status::Sent;
+        sent->event.eventId = eventId;
+    } else {
+        sent->status = TimelineItem::Status::Failed;
+        sent->error = failure;
+    }
+    emit changed();
+}
+
+void Timeline::applySync(const SyncChanges& changes)
+{
+    const auto room = std::find_if(changes.rooms.begin(), changes.rooms.end(),
+                                   [this](const RoomChanges& r) { return r.roomId == roomId_; });
+    if (room == changes.rooms.end() || room->timeline.empty())
+        return;
+    if (room->limited) {
+        // The items before the gap are not contiguous any more; keep only pending echoes.
+        std::erase_if(items_, [](const TimelineItem& item) { return item.status == TimelineItem::Status::Synced; });
+    }
+    for (const StoredEvent& event : room->timeline) {
+        TimelineItem* pending = event.transactionId ? echo(*event.transactionId) : nullptr;
+        if (pending) {
+            *pending = makeItem(event);
+            continue;
+        }
+        const bool known = std::any_of(items_.begin(), items_.end(),
+                                       [&](const TimelineItem& item) { return item.event.eventId == event.eventId; });
+        if (!known)
+            items_.push_back(makeItem(event));
+    }
+    emit changed();
+}
+
+QCoro::Task<int> Timeline::loadOlder(int limit)
+{
+    const std::optional<std::string> from = store_.prevBatch(roomId_);
+    if (!from)
+        co_return 0;
+    QPointer<Timeline> self(this);
+    const Json page = co_await api_.messages(roomId_, from, Direction::Backward, limit);
+    std::vector<StoredEvent> events;
+    for (const Json& event : page["chunk"])
+        events.push_back(parseEvent(event));
+    std::optional<std::string> end;
+    if (page.contains("end") && page["end"].is_string())
+        end = page["end"].get<std::string>();
+    store_.storeBackPage(roomId_, events, end);
+    if (!self)
+        co_return static_cast<int>(events.size());
+    // The page comes newest first.
+    std::vector<TimelineItem> older;
+    for (auto it = events.rbegin(); it != events.rend(); ++it) {
+        const bool known = std::any_of(items_.begin(), items_.end(),
+                                       [&](const TimelineItem& item) { return item.event.eventId == it->eventId; });
+        if (!known)
+            older.push_back(makeItem(*it));
+    }
+    items_.insert(items_.begin(), std::make_move_iterator(older.begin()), std::make_move_iterator(older.end()));
+    emit changed();
+    co_return static_cast<int>(events.size());
+}
+
+QCoro::Task<std::optional<StoredEvent>> Timeline::eventById(std::string eventId)
+{
+    requireEventId(eventId);
+    if (std::optional<StoredEvent> stored = store_.event(roomId_, eventId))
+        co_return stored;
+    const Json event = co_await api_.event(roomId_, eventId);
+    co_return parseEvent(event);
+}
+
+} // namespace tessaly::platform::matrix

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/matrix/matrix_api.h"
+#include "platform/matrix/sync_changes.h"
+
+#include <QObject>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tessaly::platform::matrix {
+
+class MatrixStore;
+
+struct TimelineItem {
+    enum class Status { Sending, Sent, Synced, Failed };
+
+    StoredEvent event;
+    Status status = Status::Synced;
+    // Filled by the decrypt hook for m.room.encrypted events.
+    std::optional<StoredEvent> decrypted;
+    // Why the last send failed.
+    std::string error;
+};
+
+// One room's events, oldest first: what the store holds, pages fetched
+// backwards, and local echoes of what this client sends.
+class Timeline : public QObject {
+    Q_OBJECT
+public:
+    using DecryptHook = std::function<std::optional<StoredEvent>(const StoredEvent&)>;
+
+    Timeline(MatrixApi& api, MatrixStore& store, std::string roomId, QObject* parent = nullptr);
+
+    const std::vector<TimelineItem>& items() const { return items_; }
+    void setDecryptHook(DecryptHook hook) { decrypt_ = std::move(hook); }
+
+    // The newest stored events replace the items.
+    void load(int limit);
+    // Adds a local echo at once and sends it; returns the transaction id.
+    std::string send(const std::string& type, Json content);
+    // Sends a failed echo again with its transaction id.
+    void retry(const std::string& transactionId);
+    // Slot for SyncLoop::synced.
+    void applySync(const SyncChanges& changes);
+    // Fetches up to limit older events through /messages and stores them;
+    // returns how many were added (0 at the start of the room).
+    QCoro::Task<int> loadOlder(int limit);
+    // The store first, then the server.
+    QCoro::Task<std::optional<StoredEvent>> eventById(std::string eventId);
+
+signals:
+    void changed();
+
+private:
+    QCoro::Task<void> transmit(std::string transactionId);
+    TimelineItem makeItem(StoredEvent event) const;
+    TimelineItem* echo(const std::string& transactionId);
+
+    MatrixApi& api_;
+    MatrixStore& store_;
+    std::string roomId_;
+    std::vector<TimelineItem> items_;
+    DecryptHook decrypt_;
+};
+
+} // namespace tessaly::platform::matrix

@@ -1,0 +1,74 @@
+#include "platform/storage/sqlite_database.h"
+
+#include "platform/storage/sqlite_error.h"
+#include "platform/storage/sqlite_transaction.h"
+
+#include <sqlite3.h>
+
+namespace tessaly::platform {
+
+SqliteDatabase::SqliteDatabase(const std::string& path)
+{
+    const int rc = sqlite3_open_v2(path.c_str(), &db_,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        sqlite3_close(db_);
+        throw SqliteError(rc, message);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    try {
+        exec("PRAGMA journal_mode=WAL");
+        exec("PRAGMA foreign_keys=ON");
+        exec("PRAGMA synchronous=NORMAL");
+    } catch (...) {
+        sqlite3_close(db_);
+        throw;
+    }
+}
+
+SqliteDatabase::~SqliteDatabase()
+{
+    sqlite3_close(db_);
+}
+
+void SqliteDatabase::exec(std::string_view sql)
+{
+    const std::string owned(sql);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db_, owned.c_str(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        const std::string message = error ? error : sqlite3_errmsg(db_);
+        sqlite3_free(error);
+        throw SqliteError(rc, message);
+    }
+}
+
+SqliteStatement SqliteDatabase::prepare(std::string_view sql)
+{
+    return SqliteStatement(db_, sql);
+}
+
+int SqliteDatabase::userVersion()
+{
+    SqliteStatement statement = prepare("PRAGMA user_version");
+    statement.step();
+    return static_cast<int>(statement.int64(0));
+}
+
+void SqliteDatabase::migrate(std::span<const std::string_view> scripts)
+{
+    const int current = userVersion();
+    if (current > static_cast<int>(scripts.size()))
+        throw SqliteError(SQLITE_MISMATCH, "the database was written by a newer version (schema "
+                                               + std::to_string(current) + ")");
+    for (std::size_t i = static_cast<std::size_t>(current); i < scripts.size(); ++i) {
+        SqliteTransaction transaction(*this);
+        exec(scripts[i]);
+        // A pragma takes no bound parameters; the number is ours, not input.
+        exec("PRAGMA user_version=" + std::to_string(i + 1));
+        transaction.commit();
+    }
+}
+
+} // namespace tessaly::platform

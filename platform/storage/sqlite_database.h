@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/storage/sqlite_statement.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+
+namespace tessaly::platform {
+
+// An open SQLite file in WAL mode with foreign keys on. One thread at a time.
+class SqliteDatabase {
+public:
+    explicit SqliteDatabase(const std::string& path);
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase&) = delete;
+    SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+    // For fixed SQL without values (schema, pragmas, BEGIN/COMMIT).
+    void exec(std::string_view sql);
+    SqliteStatement prepare(std::string_view sql);
+
+    int userVersion();
+
+    // Applies the scripts after the recorded user_version, each in its own
+    // transaction together with the new version. Script i is version i + 1.
+    void migrate(std::span<const std::string_view> scripts);
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+} // namespace tessaly::platform

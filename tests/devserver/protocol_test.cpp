@@ -1,0 +1,134 @@
+#include "tests/devserver/devserver_fixture.h"
+
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <set>
+
+namespace tessaly::devserver::testing {
+namespace {
+
+using ProtocolTest = DevserverTest;
+
+TEST_F(ProtocolTest, KeepAliveServesSeveralRequestsWithCorsHeaders)
+{
+    HttpConnection connection(port_);
+    ASSERT_TRUE(connection.sendRaw(HttpConnection::buildRequest("GET", "/_matrix/client/versions", {}, {})
+                                   + HttpConnection::buildRequest("OPTIONS", "/_matrix/client/v3/sync", {}, {})));
+    for (int i = 0; i < 2; ++i) {
+        const auto result = connection.readResponse();
+        ASSERT_TRUE(result.has_value()) << i;
+        EXPECT_EQ(result->status, 200);
+        EXPECT_EQ(result->headers.at("access-control-allow-origin"), "*");
+    }
+    EXPECT_TRUE(call("GET", "/.well-known/matrix/client").json()["m.homeserver"]["base_url"].get<std::string>().ends_with(
+        ":" + std::to_string(port_)));
+}
+
+TEST_F(ProtocolTest, ChunkedBodiesAreDecodedAndLimited)
+{
+    const std::string token = registerUser("an");
+    const QByteArray head = "POST /_matrix/client/v3/createRoom HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n"
+                            "Authorization: Bearer " + QByteArray::fromStdString(token) + "\r\n\r\n";
+    HttpConnection connection(port_);
+    ASSERT_TRUE(connection.sendRaw(head + "8\r\n{\"name\":\r\n9;ext=1\r\n\"Phòng\"}\r\n0\r\n\r\n"));
+    const auto created = connection.readResponse();
+    ASSERT_TRUE(created.has_value());
+    ASSERT_EQ(created->status, 200) << created->body.toStdString();
+    const std::string roomId = created->json()["room_id"];
+    EXPECT_EQ(call("GET", "/_matrix/client/v3/rooms/" + path(roomId) + "/state/m.room.name", nullptr, token).json()["name"],
+              "Phòng");
+
+    ASSERT_TRUE(connection.sendRaw(head + "200000\r\n"));
+    const auto refused = connection.readResponse();
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->status, 413);
+    EXPECT_EQ(refused->errcode(), "M_TOO_LARGE");
+}
+
+TEST_F(ProtocolTest, SsoRedirectHandsOutASingleUseLoginToken)
+{
+    registerUser("an");
+    const HttpResult redirect =
+        call("GET", "/_matrix/client/v3/login/sso/redirect?user=an&redirectUrl=" + path("http://app.test/done?x=1"));
+    ASSERT_EQ(redirect.status, 302);
+    const QUrl location(QString::fromUtf8(redirect.headers.at("location")));
+    EXPECT_EQ(location.host(), "app.test");
+    const std::string token = QUrlQuery(location).queryItemValue("loginToken").toStdString();
+    ASSERT_FALSE(token.empty());
+    const Json login = {{"type", "m.login.token"}, {"token", token}};
+    const HttpResult first = call("POST", "/_matrix/client/v3/login", login);
+    ASSERT_EQ(first.status, 200);
+    EXPECT_EQ(first.json()["user_id"], "@an:localhost");
+    EXPECT_EQ(call("POST", "/_matrix/client/v3/login", login).status, 403);
+}
+
+TEST_F(ProtocolTest, PushRulesStartWithDefaultsAndAcceptUserRules)
+{
+    const std::string token = registerUser("an");
+    const Json rules = call("GET", "/_matrix/client/v3/pushrules/", nullptr, token).json()["global"];
+    EXPECT_EQ(rules["override"][0]["rule_id"], ".m.rule.master");
+    EXPECT_EQ(rules["content"][0]["pattern"], "an");
+
+    const QByteArray rule = "/_matrix/client/v3/pushrules/global/room/" + path("!r:localhost");
+    ASSERT_EQ(call("PUT", rule, {{"actions", Json::array()}}, token).status, 200);
+    ASSERT_EQ(call("PUT", rule + "/enabled", {{"enabled", false}}, token).status, 200);
+    EXPECT_EQ(call("GET", rule, nullptr, token).json()["enabled"], false);
+    EXPECT_EQ(call("PUT", rule + "/enabled", {{"enabled", "no"}}, token).errcode(), "M_BAD_JSON");
+    ASSERT_EQ(call("DELETE", rule, nullptr, token).status, 200);
+    EXPECT_EQ(call("GET", rule, nullptr, token).status, 404);
+    EXPECT_EQ(call("DELETE", "/_matrix/client/v3/pushrules/global/override/.m.rule.master", nullptr, token).status, 400);
+}
+
+TEST_F(ProtocolTest, AdminUserEndpointIsForAdminsOnly)
+{
+    const std::string token = registerUser("an");
+    EXPECT_EQ(call("GET", "/_devserver/admin/v2/users/" + path("@an:localhost"), nullptr, token).status, 403);
+}
+
+class LimitedTest : public DevserverTest {
+protected:
+    QStringList extraArguments() const override { return {"--rate-limit", "3", "--admin", "an"}; }
+};
+
+TEST_F(LimitedTest, RequestsOverTheRateGetRetryAfter)
+{
+    const std::string token = registerUser("an");
+    const Json admin = call("GET", "/_devserver/admin/v2/users/" + path("@an:localhost"), nullptr, token).json();
+    EXPECT_EQ(admin["admin"], true);
+    HttpResult last;
+    for (int i = 0; i < 10 && last.status != 429; ++i)
+        last = call("GET", "/_matrix/client/v3/account/whoami", nullptr, token);
+    ASSERT_EQ(last.status, 429);
+    EXPECT_EQ(last.errcode(), "M_LIMIT_EXCEEDED");
+    EXPECT_GT(last.json()["retry_after_ms"].get<int>(), 0);
+}
+
+class DemoTest : public DevserverTest {
+protected:
+    QStringList extraArguments() const override { return {"--demo", "--demo-password", "mat-khau"}; }
+};
+
+TEST_F(DemoTest, DemoAccountsSeeTheirVietnameseRooms)
+{
+    const HttpResult login =
+        call("POST", "/_matrix/client/v3/login", {{"type", "m.login.password"}, {"user", "binh"}, {"password", "mat-khau"}});
+    ASSERT_EQ(login.status, 200);
+    const QByteArray filter = path(R"({"room":{"timeline":{"limit":1}}})");
+    const Json rooms =
+        call("GET", "/_matrix/client/v3/sync?filter=" + filter, nullptr, login.json()["access_token"]).json()["rooms"];
+    std::set<std::string> names;
+    for (const auto& [roomId, room] : rooms["join"].items()) {
+        for (const Json& event : room["state"]["events"]) {
+            if (event["type"] == "m.room.name")
+                names.insert(event["content"]["name"].get<std::string>());
+        }
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"Phòng Kinh doanh", "Nhóm Dự án Alpha"}));
+    EXPECT_EQ(call("POST", "/_matrix/client/v3/join/" + path("#kinh-doanh:localhost"), Json::object(),
+                   login.json()["access_token"]).status,
+              200);
+}
+
+} // namespace
+} // namespace tessaly::devserver::testing

@@ -1,0 +1,151 @@
+#include "tests/devserver/devserver_fixture.h"
+
+#include <QElapsedTimer>
+
+namespace tessaly::devserver::testing {
+namespace {
+
+using RoomFlowTest = DevserverTest;
+
+Json joinedRoom(const HttpResult& sync, const std::string& roomId)
+{
+    return sync.json()["rooms"]["join"].value(roomId, Json());
+}
+
+TEST_F(RoomFlowTest, SentEventSyncsBackWithTransactionIdForTheSendingDeviceOnly)
+{
+    const std::string token = registerUser("an");
+    const std::string roomId = createRoom(token, {{"name", "Phòng họp"}});
+    const std::string eventId = sendText(token, roomId, "xin chào", "txn-1");
+    EXPECT_EQ(sendText(token, roomId, "xin chào", "txn-1"), eventId) << "retried transaction must not duplicate";
+
+    const HttpResult sync = call("GET", "/_matrix/client/v3/sync", nullptr, token);
+    ASSERT_EQ(sync.status, 200);
+    const Json events = joinedRoom(sync, roomId)["timeline"]["events"];
+    const Json& last = events.back();
+    EXPECT_EQ(last["event_id"], eventId);
+    EXPECT_EQ(last["content"]["body"], "xin chào");
+    EXPECT_EQ(last["unsigned"]["transaction_id"], "txn-1");
+    int copies = 0;
+    for (const Json& event : events)
+        copies += event["event_id"] == eventId;
+    EXPECT_EQ(copies, 1);
+
+    const HttpResult login = call("POST", "/_matrix/client/v3/login",
+                                  {{"type", "m.login.password"}, {"user", "an"}, {"password", "secret-pass"}});
+    const HttpResult otherDevice = call("GET", "/_matrix/client/v3/sync", nullptr, login.json()["access_token"]);
+    EXPECT_FALSE(joinedRoom(otherDevice, roomId)["timeline"]["events"].back()["unsigned"].contains("transaction_id"));
+}
+
+TEST_F(RoomFlowTest, LongPollReturnsEarlyWhenAnotherUserSends)
+{
+    const std::string an = registerUser("an");
+    const std::string binh = registerUser("binh");
+    const std::string roomId = createRoom(an, {{"preset", "public_chat"}});
+    ASSERT_EQ(call("POST", "/_matrix/client/v3/join/" + path(roomId), Json::object(), binh).status, 200);
+    const std::string since = call("GET", "/_matrix/client/v3/sync", nullptr, an).json()["next_batch"];
+
+    HttpConnection waiting(port_);
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(waiting.sendRaw(HttpConnection::buildRequest(
+        "GET", "/_matrix/client/v3/sync?timeout=20000&since=" + path(since), {}, an)));
+    const std::string eventId = sendText(binh, roomId, "có ai không?", "b1");
+    const auto answer = waiting.readResponse(15000);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_LT(timer.elapsed(), 10000);
+    const Json events = joinedRoom(*answer, roomId)["timeline"]["events"];
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["event_id"], eventId);
+    EXPECT_NE(answer->json()["next_batch"], since);
+}
+
+TEST_F(RoomFlowTest, IncrementalSyncMarksGapsAsLimited)
+{
+    const std::string token = registerUser("an");
+    const std::string roomId = createRoom(token);
+    const std::string since = call("GET", "/_matrix/client/v3/sync", nullptr, token).json()["next_batch"];
+    for (int i = 0; i < 5; ++i)
+        sendText(token, roomId, "m" + std::to_string(i), "t" + std::to_string(i));
+    const QByteArray filter = path(R"({"room":{"timeline":{"limit":2}}})");
+    const HttpResult sync =
+        call("GET", "/_matrix/client/v3/sync?since=" + path(since) + "&filter=" + filter, nullptr, token);
+    const Json timeline = joinedRoom(sync, roomId)["timeline"];
+    EXPECT_TRUE(timeline["limited"].get<bool>());
+    ASSERT_EQ(timeline["events"].size(), 2u);
+    EXPECT_EQ(timeline["events"][1]["content"]["body"], "m4");
+
+    const HttpResult older = call("GET", "/_matrix/client/v3/rooms/" + path(roomId) + "/messages?dir=b&limit=3&from="
+                                             + path(timeline["prev_batch"]), nullptr, token);
+    EXPECT_EQ(older.json()["chunk"][0]["content"]["body"], "m2");
+}
+
+TEST_F(RoomFlowTest, MessagesPageBothWaysWithTokens)
+{
+    const std::string token = registerUser("an");
+    const std::string roomId = createRoom(token);
+    for (int i = 0; i < 5; ++i)
+        sendText(token, roomId, "m" + std::to_string(i), "t" + std::to_string(i));
+    const QByteArray base = "/_matrix/client/v3/rooms/" + path(roomId) + "/messages?limit=2&filter="
+                            + path(R"({"types":["m.room.message"]})");
+    const HttpResult first = call("GET", base + "&dir=b", nullptr, token);
+    ASSERT_EQ(first.status, 200);
+    EXPECT_EQ(first.json()["chunk"][0]["content"]["body"], "m4");
+    EXPECT_EQ(first.json()["chunk"][1]["content"]["body"], "m3");
+    const HttpResult second = call("GET", base + "&dir=b&from=" + path(first.json()["end"]), nullptr, token);
+    EXPECT_EQ(second.json()["chunk"][0]["content"]["body"], "m2");
+    EXPECT_EQ(second.json()["chunk"][1]["content"]["body"], "m1");
+
+    const HttpResult forward = call("GET", base + "&dir=f&from=" + path(second.json()["end"]), nullptr, token);
+    EXPECT_EQ(forward.json()["chunk"][0]["content"]["body"], "m1");
+    EXPECT_EQ(forward.json()["chunk"][1]["content"]["body"], "m2");
+    const HttpResult rest = call("GET", base + "&dir=f&limit=10&from=" + path(forward.json()["end"]), nullptr, token);
+    ASSERT_EQ(rest.json()["chunk"].size(), 2u);
+    EXPECT_EQ(rest.json()["chunk"][1]["content"]["body"], "m4");
+    EXPECT_FALSE(rest.json().contains("end")) << "no more events forward";
+}
+
+TEST_F(RoomFlowTest, NormalMemberCannotKickButCreatorCan)
+{
+    const std::string an = registerUser("an");
+    const std::string binh = registerUser("binh");
+    const std::string chi = registerUser("chi");
+    const std::string roomId = createRoom(an, {{"preset", "public_chat"}});
+    for (const std::string& token : {binh, chi})
+        ASSERT_EQ(call("POST", "/_matrix/client/v3/rooms/" + path(roomId) + "/join", Json::object(), token).status, 200);
+    const QByteArray kick = "/_matrix/client/v3/rooms/" + path(roomId) + "/kick";
+    const HttpResult refused = call("POST", kick, {{"user_id", "@chi:localhost"}}, binh);
+    EXPECT_EQ(refused.status, 403);
+    EXPECT_EQ(refused.errcode(), "M_FORBIDDEN");
+    ASSERT_EQ(call("POST", kick, {{"user_id", "@chi:localhost"}, {"reason", "test"}}, an).status, 200);
+    const HttpResult member = call("GET", "/_matrix/client/v3/rooms/" + path(roomId) + "/state/m.room.member/"
+                                              + path("@chi:localhost"), nullptr, an);
+    EXPECT_EQ(member.json()["membership"], "leave");
+    const HttpResult afterKick = call("PUT", "/_matrix/client/v3/rooms/" + path(roomId) + "/send/m.room.message/c1",
+                                      {{"msgtype", "m.text"}, {"body", "still here?"}}, chi);
+    EXPECT_EQ(afterKick.status, 403);
+}
+
+TEST_F(RoomFlowTest, InviteShowsInSyncAndJoinNeedsIt)
+{
+    const std::string an = registerUser("an");
+    const std::string binh = registerUser("binh");
+    const std::string roomId = createRoom(an, {{"name", "Nhóm Dự án Alpha"}, {"invite", {"@binh:localhost"}}, {"is_direct", true}});
+    const HttpResult sync = call("GET", "/_matrix/client/v3/sync", nullptr, binh);
+    const Json invite = sync.json()["rooms"]["invite"].value(roomId, Json());
+    ASSERT_TRUE(invite.is_object());
+    bool sawName = false;
+    for (const Json& event : invite["invite_state"]["events"])
+        sawName = sawName || (event["type"] == "m.room.name" && event["content"]["name"] == "Nhóm Dự án Alpha");
+    EXPECT_TRUE(sawName);
+
+    const std::string chi = registerUser("chi");
+    EXPECT_EQ(call("POST", "/_matrix/client/v3/join/" + path(roomId), Json::object(), chi).status, 403);
+    EXPECT_EQ(call("POST", "/_matrix/client/v3/join/" + path(roomId), Json::object(), binh).status, 200);
+    const Json summary = joinedRoom(call("GET", "/_matrix/client/v3/sync", nullptr, an), roomId)["summary"];
+    EXPECT_EQ(summary["m.joined_member_count"], 2);
+    EXPECT_EQ(summary["m.heroes"][0], "@binh:localhost");
+}
+
+} // namespace
+} // namespace tessaly::devserver::testing

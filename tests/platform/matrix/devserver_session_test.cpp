@@ -1,0 +1,118 @@
+#include "platform/matrix/matrix_store.h"
+#include "platform/matrix/sync_loop.h"
+#include "platform/matrix/timeline.h"
+#include "await_value.h"
+#include "devserver_process.h"
+
+#include <QCoroSignal>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace tessaly::platform::matrix {
+namespace {
+
+using tessaly::testing::awaitTask;
+using tessaly::testing::awaitValue;
+
+// The next synced() of the loop, or nullopt after ten seconds.
+QCoro::Task<std::optional<SyncChanges>> nextSync(SyncLoop* loop)
+{
+    const auto changes = co_await qCoro(loop, &SyncLoop::synced, std::chrono::seconds(10));
+    if (!changes)
+        co_return std::nullopt;
+    co_return SyncChanges(*changes);
+}
+
+// Waits until the item with this transaction id reaches the status.
+QCoro::Task<bool> reachStatus(Timeline* timeline, std::string txn, TimelineItem::Status status)
+{
+    for (;;) {
+        for (const TimelineItem& item : timeline->items())
+            if (item.event.transactionId == txn && item.status == status)
+                co_return true;
+        if (!co_await qCoro(timeline, &Timeline::changed, std::chrono::seconds(10)))
+            co_return false;
+    }
+}
+
+std::size_t timelineEventsOf(const SyncChanges& changes, const std::string& roomId)
+{
+    for (const RoomChanges& room : changes.rooms)
+        if (room.roomId == roomId)
+            return room.timeline.size();
+    return 0;
+}
+
+class DevserverSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString(); }
+
+    std::string storePath() const { return dir_.filePath("alice.db").toStdString(); }
+
+    tessaly::testing::DevserverProcess server_;
+    QTemporaryDir dir_;
+    http::HttpClient http_;
+};
+
+TEST_F(DevserverSessionTest, RegisterSendPageBackAndResumeFromTheStore)
+{
+    MatrixApi api(http_, server_.url());
+    // Registration runs its one auth stage from the flows the server reports.
+    const RegisterOutcome first = awaitValue(api.registerAccount({{"username", "alice"}, {"password", "pw-123456"}}));
+    ASSERT_TRUE(first.auth.has_value());
+    ASSERT_EQ(first.auth->nextStage(), "m.login.dummy");
+    const RegisterOutcome second = awaitValue(api.registerAccount(
+        {{"username", "alice"}, {"password", "pw-123456"},
+         {"auth", {{"type", "m.login.dummy"}, {"session", first.auth->session.value_or("")}}}}));
+    ASSERT_TRUE(second.session.has_value());
+    const LoginResult login = awaitValue(api.loginWithPassword("alice", "pw-123456"));
+    EXPECT_EQ(awaitValue(api.whoami()), login.userId);
+
+    const std::string roomId = awaitValue(api.createRoom({{"name", "Lobby"}}));
+    for (int i = 0; i < 6; ++i)
+        awaitValue(api.sendMessageEvent(roomId, "m.room.message", "pre-" + std::to_string(i),
+                                        {{"msgtype", "m.text"}, {"body", "old " + std::to_string(i)}}));
+
+    std::optional<std::string> savedToken;
+    std::size_t storedEvents = 0;
+    {
+        MatrixStore store(storePath());
+        SyncLoop loop(api, store);
+        loop.setFilter({{"room", {{"timeline", {{"limit", 2}}}}}});
+        loop.start();
+        ASSERT_TRUE(awaitValue(nextSync(&loop)).has_value());
+        EXPECT_EQ(store.timeline(roomId, 100).size(), 2u);
+
+        Timeline timeline(api, store, roomId);
+        timeline.load(50);
+        QObject::connect(&loop, &SyncLoop::synced, &timeline, &Timeline::applySync);
+        EXPECT_GT(awaitValue(timeline.loadOlder(20)), 0);
+        EXPECT_GT(store.timeline(roomId, 100).size(), 6u);
+
+        const std::string txn = timeline.send("m.room.message", {{"msgtype", "m.text"}, {"body", "hello"}});
+        EXPECT_TRUE(awaitValue(reachStatus(&timeline, txn, TimelineItem::Status::Synced)));
+        loop.stop();
+        savedToken = store.nextBatch();
+        storedEvents = store.timeline(roomId, 100).size();
+    }
+    ASSERT_TRUE(savedToken.has_value());
+
+    // A restarted client picks up from the saved token: the next sync only brings what is new.
+    MatrixApi restarted(http_, server_.url());
+    restarted.setAccessToken(login.accessToken);
+    MatrixStore store(storePath());
+    EXPECT_EQ(store.nextBatch(), savedToken);
+    awaitValue(restarted.sendMessageEvent(roomId, "m.room.message", "after", {{"msgtype", "m.text"}, {"body", "new"}}));
+    SyncLoop loop(restarted, store);
+    loop.start();
+    const std::optional<SyncChanges> resumed = awaitValue(nextSync(&loop));
+    ASSERT_TRUE(resumed.has_value());
+    EXPECT_EQ(timelineEventsOf(*resumed, roomId), 1u);
+    EXPECT_EQ(store.timeline(roomId, 100).size(), storedEvents + 1);
+    EXPECT_EQ(store.timeline(roomId, 100).back().content["body"], "new");
+    loop.stop();
+    awaitTask(restarted.logout());
+}
+
+} // namespace
+} // namespace tessaly::platform::matrix

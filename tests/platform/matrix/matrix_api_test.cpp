@@ -1,0 +1,150 @@
+#include "platform/http/http_error.h"
+#include "platform/matrix/matrix_api.h"
+#include "platform/matrix/matrix_error.h"
+#include "await_value.h"
+#include "stub_http_server.h"
+
+#include <gtest/gtest.h>
+
+namespace tessaly::platform::matrix {
+namespace {
+
+using testing::StubHttpServer;
+using testing::StubRequest;
+using testing::StubResponse;
+using tessaly::testing::awaitTask;
+using tessaly::testing::awaitValue;
+
+// Answers by request target; anything unknown is a Matrix 404.
+class ApiTest : public ::testing::Test {
+protected:
+    std::map<QByteArray, StubResponse> answers_;
+    StubHttpServer server_{[this](const StubRequest& request) -> std::optional<StubResponse> {
+        const auto it = answers_.find(request.target.split('?').first());
+        if (it == answers_.end())
+            return StubResponse{404, R"({"errcode":"M_UNRECOGNIZED","error":"no"})"};
+        return it->second;
+    }};
+    http::HttpClient http_;
+    MatrixApi api_{http_, server_.url()};
+};
+
+TEST_F(ApiTest, PathSegmentsArePercentEncodedAndTheTokenIsSent)
+{
+    answers_["/_matrix/client/v3/rooms/%21r%3Aex.org/state/m.room.name/a%2Fb%20c"] = {200, R"({"event_id":"$e1"})"};
+    api_.setAccessToken("secret");
+    const std::string id = awaitValue(api_.sendStateEvent("!r:ex.org", "m.room.name", "a/b c", {{"name", "x"}}));
+    EXPECT_EQ(id, "$e1");
+    ASSERT_EQ(server_.requests().size(), 1);
+    EXPECT_EQ(server_.requests()[0].method, "PUT");
+    EXPECT_EQ(server_.requests()[0].headers.value("authorization"), "Bearer secret");
+    EXPECT_EQ(nlohmann::ordered_json::parse(server_.requests()[0].body.toStdString())["name"], "x");
+}
+
+TEST_F(ApiTest, InvalidIdsAreRefusedBeforeSending)
+{
+    EXPECT_THROW(awaitValue(api_.sendMessageEvent("#alias:ex.org", "m.room.message", "t1", {})), MatrixError);
+    EXPECT_THROW(awaitTask(api_.invite("!r:ex.org", "bob")), MatrixError);
+    EXPECT_THROW(awaitValue(api_.event("!r:ex.org", "e1")), MatrixError);
+    EXPECT_TRUE(server_.requests().isEmpty());
+}
+
+TEST_F(ApiTest, ServerErrorsAndMalformedAnswersAreTypedErrors)
+{
+    const struct {
+        StubResponse answer;
+        MatrixError::Kind kind;
+        const char* errcode;
+    } cases[] = {
+        {{403, R"({"errcode":"M_FORBIDDEN","error":"no"})"}, MatrixError::Kind::Server, "M_FORBIDDEN"},
+        {{200, "not json"}, MatrixError::Kind::MalformedResponse, ""},
+        {{200, R"(["list"])"}, MatrixError::Kind::MalformedResponse, ""},
+        {{200, R"({"user_id":42})"}, MatrixError::Kind::MalformedResponse, ""},
+    };
+    for (const auto& c : cases) {
+        answers_["/_matrix/client/v3/account/whoami"] = c.answer;
+        try {
+            awaitValue(api_.whoami());
+            ADD_FAILURE() << "accepted " << c.answer.body.constData();
+        } catch (const MatrixError& error) {
+            EXPECT_EQ(error.kind(), c.kind) << c.answer.body.constData();
+            EXPECT_EQ(error.errcode(), c.errcode);
+        }
+    }
+}
+
+TEST_F(ApiTest, RegisterReturnsTheAuthFlowsOn401)
+{
+    answers_["/_matrix/client/v3/register"] = {
+        401, R"({"flows":[{"stages":["m.login.dummy"]}],"session":"s1","params":{}})"};
+    const RegisterOutcome outcome = awaitValue(api_.registerAccount({{"username", "alice"}, {"password", "pw"}}));
+    EXPECT_FALSE(outcome.session.has_value());
+    ASSERT_TRUE(outcome.auth.has_value());
+    EXPECT_EQ(outcome.auth->session, "s1");
+    EXPECT_EQ(outcome.auth->nextStage(), "m.login.dummy");
+}
+
+TEST_F(ApiTest, LoginKeepsTheTokenForLaterCalls)
+{
+    answers_["/_matrix/client/v3/login"] = {
+        200, R"({"user_id":"@alice:ex.org","access_token":"tok","device_id":"DEV","refresh_token":"ref"})"};
+    answers_["/_matrix/client/v3/account/whoami"] = {200, R"({"user_id":"@alice:ex.org"})"};
+    const LoginResult login = awaitValue(api_.loginWithPassword("alice", "pw"));
+    EXPECT_EQ(login.deviceId, "DEV");
+    EXPECT_EQ(login.refreshToken, "ref");
+    EXPECT_EQ(awaitValue(api_.whoami()), "@alice:ex.org");
+    EXPECT_EQ(server_.requests().last().headers.value("authorization"), "Bearer tok");
+    const auto body = nlohmann::ordered_json::parse(server_.requests().first().body.toStdString());
+    EXPECT_EQ(body["type"], "m.login.password");
+    EXPECT_EQ(body["identifier"]["user"], "alice");
+}
+
+TEST_F(ApiTest, SyncSendsItsParametersEncoded)
+{
+    answers_["/_matrix/client/v3/sync"] = {200, R"({"next_batch":"n"})"};
+    SyncParams params;
+    params.since = "a&b=c";
+    params.timeout = std::chrono::milliseconds(0);
+    params.filter = nlohmann::ordered_json{{"room", {{"timeline", {{"limit", 5}}}}}};
+    params.setPresence = "offline";
+    awaitValue(api_.sync(params));
+    const QUrlQuery query(QUrl::fromEncoded("http://x" + server_.requests()[0].target));
+    EXPECT_EQ(query.queryItemValue("since", QUrl::FullyDecoded), "a&b=c");
+    EXPECT_EQ(query.queryItemValue("timeout"), "0");
+    EXPECT_EQ(query.queryItemValue("set_presence"), "offline");
+    EXPECT_EQ(query.queryItemValue("filter", QUrl::FullyDecoded), R"({"room":{"timeline":{"limit":5}}})");
+}
+
+TEST_F(ApiTest, MediaDownloadFallsBackToTheUnauthenticatedPath)
+{
+    answers_["/_matrix/media/v3/download/ex.org/abc"] = {200, "bytes", "image/png"};
+    EXPECT_EQ(awaitValue(api_.downloadMedia("mxc://ex.org/abc")), "bytes");
+    ASSERT_EQ(server_.requests().size(), 2);
+    EXPECT_EQ(server_.requests()[0].target, "/_matrix/client/v1/media/download/ex.org/abc");
+    EXPECT_THROW(awaitValue(api_.downloadMedia("mxc://ex.org/a/../b")), MatrixError);
+}
+
+TEST_F(ApiTest, MediaUploadReturnsTheContentUri)
+{
+    answers_["/_matrix/media/v3/upload"] = {200, R"({"content_uri":"mxc://ex.org/new"})"};
+    EXPECT_EQ(awaitValue(api_.uploadMedia("data", "text/plain", "a b.txt")), "mxc://ex.org/new");
+    EXPECT_EQ(server_.requests()[0].headers.value("content-type"), "text/plain");
+    EXPECT_EQ(server_.requests()[0].body, "data");
+    EXPECT_TRUE(server_.requests()[0].target.endsWith("?filename=a%20b.txt"));
+}
+
+TEST_F(ApiTest, TimeOutsAreTransportErrors)
+{
+    StubHttpServer silent([](const StubRequest&) { return std::optional<StubResponse>(); });
+    MatrixApi api(http_, silent.url());
+    api.setRequestTimeout(std::chrono::milliseconds(100));
+    try {
+        awaitValue(api.versions());
+        FAIL() << "an unanswered request succeeded";
+    } catch (const http::HttpError& error) {
+        EXPECT_EQ(error.kind(), http::HttpError::Kind::TimedOut);
+    }
+}
+
+} // namespace
+} // namespace tessaly::platform::matrix

@@ -1,0 +1,130 @@
+#include "platform/matrix/matrix_error.h"
+#include "platform/matrix/matrix_ids.h"
+#include "platform/matrix/uia_state.h"
+
+#include <gtest/gtest.h>
+
+namespace tessaly::platform::matrix {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+TEST(MatrixErrorTest, ReadsTheStandardErrorBody)
+{
+    const MatrixError error = MatrixError::fromResponse(
+        429, R"({"errcode":"M_LIMIT_EXCEEDED","error":"Too many requests","retry_after_ms":2000})");
+    EXPECT_EQ(error.kind(), MatrixError::Kind::Server);
+    EXPECT_EQ(error.errcode(), "M_LIMIT_EXCEEDED");
+    EXPECT_EQ(error.httpStatus(), 429);
+    EXPECT_EQ(error.retryAfterMs(), 2000);
+    EXPECT_STREQ(error.what(), "M_LIMIT_EXCEEDED: Too many requests");
+}
+
+TEST(MatrixErrorTest, BodiesThatAreNotMatrixErrorsStillGiveAnError)
+{
+    for (const QByteArray& body : {QByteArray("<html>502</html>"), QByteArray("[1,2]"), QByteArray(),
+                                  QByteArray(R"({"errcode":5,"retry_after_ms":"soon"})")}) {
+        const MatrixError error = MatrixError::fromResponse(502, body);
+        EXPECT_EQ(error.errcode(), "M_UNKNOWN") << body.constData();
+        EXPECT_EQ(error.httpStatus(), 502);
+        EXPECT_FALSE(error.retryAfterMs().has_value());
+        EXPECT_EQ(error.body(), body);
+    }
+}
+
+struct IdCase {
+    const char* id;
+    bool user;
+    bool room;
+    bool alias;
+    bool event;
+};
+
+TEST(MatrixIdsTest, ClassifiesIds)
+{
+    const IdCase cases[] = {
+        {"@alice:example.org", true, false, false, false},
+        {"@alice:example.org:8448", true, false, false, false},
+        {"!abc:example.org", false, true, false, false},
+        {"!opaqueid", false, true, false, false},
+        {"#room:example.org", false, false, true, false},
+        {"$event", false, false, false, true},
+        {"@alice", false, false, false, false},
+        {"@:example.org", false, false, false, false},
+        {"@alice:", false, false, false, false},
+        {"!", false, false, false, false},
+        {"$", false, false, false, false},
+        {"!ab c:example.org", false, false, false, false},
+        {"$abc\n", false, false, false, false},
+        {"", false, false, false, false},
+        {"alice:example.org", false, false, false, false},
+    };
+    for (const IdCase& c : cases) {
+        EXPECT_EQ(isValidUserId(c.id), c.user) << c.id;
+        EXPECT_EQ(isValidRoomId(c.id), c.room) << c.id;
+        EXPECT_EQ(isValidRoomAlias(c.id), c.alias) << c.id;
+        EXPECT_EQ(isValidEventId(c.id), c.event) << c.id;
+    }
+    EXPECT_FALSE(isValidEventId("$" + std::string(300, 'a')));
+}
+
+TEST(MatrixIdsTest, RequireThrowsATypedError)
+{
+    try {
+        requireRoomId("#alias:example.org");
+        FAIL() << "an alias passed as a room id";
+    } catch (const MatrixError& error) {
+        EXPECT_EQ(error.kind(), MatrixError::Kind::InvalidArgument);
+    }
+    EXPECT_EQ(requireRoomIdOrAlias("#alias:example.org"), "#alias:example.org");
+}
+
+TEST(UiaStateTest, ReportsFlowsCompletedStagesAndTheNextStage)
+{
+    const Json body = Json::parse(R"({
+        "flows": [{"stages": ["m.login.recaptcha", "m.login.dummy"]},
+                  {"stages": ["m.login.email.identity", "m.login.terms", "m.login.dummy"]}],
+        "completed": ["m.login.email.identity"],
+        "session": "xyz",
+        "params": {"m.login.terms": {"policies": {}}},
+        "errcode": "M_FORBIDDEN"})");
+    const UiaState state = UiaState::parse(body);
+    ASSERT_EQ(state.flows.size(), 2u);
+    EXPECT_EQ(state.flows[1].size(), 3u);
+    EXPECT_EQ(state.completed, std::vector<std::string>{"m.login.email.identity"});
+    EXPECT_EQ(state.session, "xyz");
+    EXPECT_TRUE(state.params.contains("m.login.terms"));
+    EXPECT_EQ(state.errcode, "M_FORBIDDEN");
+    EXPECT_EQ(state.nextStage(), "m.login.terms");
+}
+
+TEST(UiaStateTest, NextStageEdgeCases)
+{
+    const struct {
+        const char* body;
+        std::optional<std::string> next;
+    } cases[] = {
+        {R"({"flows":[{"stages":["m.login.dummy"]}]})", "m.login.dummy"},
+        {R"({"flows":[{"stages":["m.login.dummy"]}],"completed":["m.login.dummy"]})", std::nullopt},
+        {R"({"flows":[{"stages":["a","b"]}],"completed":["b"]})", std::nullopt},
+        {R"({"flows":[]})", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UiaState::parse(Json::parse(c.body)).nextStage(), c.next) << c.body;
+}
+
+TEST(UiaStateTest, MalformedBodiesAreRejected)
+{
+    for (const char* body : {R"({})", R"({"flows":{}})", R"({"flows":[{"stages":"a"}]})",
+                             R"({"flows":[{"stages":[1]}]})", R"({"flows":[],"completed":"a"})", "[]"}) {
+        try {
+            UiaState::parse(Json::parse(body));
+            ADD_FAILURE() << "accepted " << body;
+        } catch (const MatrixError& error) {
+            EXPECT_EQ(error.kind(), MatrixError::Kind::MalformedResponse) << body;
+        }
+    }
+}
+
+} // namespace
+} // namespace tessaly::platform::matrix

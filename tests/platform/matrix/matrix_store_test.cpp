@@ -1,0 +1,122 @@
+#include "platform/matrix/matrix_error.h"
+#include "platform/matrix/matrix_store.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace tessaly::platform::matrix {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json message(const std::string& id, const std::string& body, long long ts)
+{
+    return Json{{"event_id", id}, {"type", "m.room.message"}, {"sender", "@bob:example.org"},
+                {"origin_server_ts", ts}, {"content", {{"msgtype", "m.text"}, {"body", body}}}};
+}
+
+Json syncWith(const std::string& nextBatch, Json timeline, bool limited = false)
+{
+    Json room{{"state", {{"events", Json::array({Json{{"event_id", "$create"}, {"type", "m.room.name"},
+                                                      {"sender", "@bob:example.org"}, {"state_key", ""},
+                                                      {"origin_server_ts", 1}, {"content", {{"name", "Lobby"}}}}})}}},
+              {"timeline", {{"events", std::move(timeline)}, {"limited", limited}, {"prev_batch", "p-" + nextBatch}}},
+              {"account_data", {{"events", Json::array({Json{{"type", "m.tag"}, {"content", {{"tags", {}}}}}})}}}};
+    return Json{{"next_batch", nextBatch},
+                {"account_data", {{"events", Json::array({Json{{"type", "m.direct"}, {"content", {{"k", 1}}}}})}}},
+                {"rooms", {{"join", {{"!room:example.org", std::move(room)}}}}}};
+}
+
+class MatrixStoreTest : public ::testing::Test {
+protected:
+    std::string path() const { return dir_.filePath("account.db").toStdString(); }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(MatrixStoreTest, AppliedSyncSurvivesReopen)
+{
+    {
+        MatrixStore store(path());
+        store.applySync(SyncChanges::parse(syncWith("s1", Json::array({message("$a", "it's \"one\"", 10)}))));
+    }
+    MatrixStore store(path());
+    EXPECT_EQ(store.nextBatch(), "s1");
+    EXPECT_EQ(store.prevBatch("!room:example.org"), "p-s1");
+    ASSERT_EQ(store.rooms().size(), 1u);
+    EXPECT_EQ(store.rooms()[0].membership, "join");
+    EXPECT_EQ(store.stateEvent("!room:example.org", "m.room.name", "")->content["name"], "Lobby");
+    const auto timeline = store.timeline("!room:example.org", 10);
+    ASSERT_EQ(timeline.size(), 1u);
+    EXPECT_EQ(timeline[0].content["body"], "it's \"one\"");
+    EXPECT_EQ(store.accountData("m.direct")->at("k"), 1);
+    EXPECT_TRUE(store.accountData("m.tag", "!room:example.org").has_value());
+    EXPECT_FALSE(store.accountData("m.tag").has_value());
+}
+
+TEST_F(MatrixStoreTest, TimelineKeepsOrderAcrossSyncsAndBackPaging)
+{
+    MatrixStore store(path());
+    store.applySync(SyncChanges::parse(syncWith("s1", Json::array({message("$c", "c", 3)}))));
+    store.applySync(SyncChanges::parse(syncWith("s2", Json::array({message("$d", "d", 4), message("$e", "e", 5)}))));
+    // /messages backwards answers newest first.
+    store.storeBackPage("!room:example.org", {parseEvent(message("$b", "b", 2)), parseEvent(message("$a", "a", 1))},
+                        "older");
+
+    std::vector<std::string> ids;
+    for (const StoredEvent& event : store.timeline("!room:example.org", 10))
+        ids.push_back(event.eventId);
+    EXPECT_EQ(ids, (std::vector<std::string>{"$a", "$b", "$c", "$d", "$e"}));
+    EXPECT_EQ(store.timeline("!room:example.org", 2).front().eventId, "$d");
+    EXPECT_EQ(store.prevBatch("!room:example.org"), "older");
+    // A later sync keeps the paging token of the oldest stored event.
+    EXPECT_EQ(store.nextBatch(), "s2");
+    EXPECT_EQ(store.event("!room:example.org", "$b")->content["body"], "b");
+}
+
+TEST_F(MatrixStoreTest, LimitedSyncReplacesTheCachedTimeline)
+{
+    MatrixStore store(path());
+    store.applySync(SyncChanges::parse(syncWith("s1", Json::array({message("$a", "a", 1)}))));
+    store.applySync(SyncChanges::parse(syncWith("s2", Json::array({message("$z", "z", 9)}), true)));
+    const auto timeline = store.timeline("!room:example.org", 10);
+    ASSERT_EQ(timeline.size(), 1u);
+    EXPECT_EQ(timeline[0].eventId, "$z");
+    EXPECT_EQ(store.prevBatch("!room:example.org"), "p-s2");
+}
+
+TEST_F(MatrixStoreTest, TransactionIdIsKeptForLocalEchoMatching)
+{
+    MatrixStore store(path());
+    Json event = message("$a", "a", 1);
+    event["unsigned"] = {{"transaction_id", "txn-1"}};
+    store.applySync(SyncChanges::parse(syncWith("s1", Json::array({event}))));
+    EXPECT_EQ(store.event("!room:example.org", "$a")->transactionId, "txn-1");
+}
+
+TEST_F(MatrixStoreTest, MalformedSyncIsRejectedAndChangesNothing)
+{
+    MatrixStore store(path());
+    store.applySync(SyncChanges::parse(syncWith("s1", Json::array({message("$a", "a", 1)}))));
+    const Json bad[] = {
+        Json::array(),
+        Json{{"rooms", Json::object()}},
+        syncWith("s2", Json::array({Json{{"event_id", "$x"}, {"type", 5}}})),
+        syncWith("s2", Json::array({message("not-an-id", "x", 1)})),
+        Json{{"next_batch", "s2"}, {"rooms", {{"join", {{"no-bang", Json::object()}}}}}},
+        Json{{"next_batch", "s2"}, {"rooms", {{"join", Json::array()}}}},
+    };
+    for (const Json& sync : bad) {
+        try {
+            store.applySync(SyncChanges::parse(sync));
+            ADD_FAILURE() << "accepted " << sync.dump();
+        } catch (const MatrixError& error) {
+            EXPECT_EQ(error.kind(), MatrixError::Kind::MalformedResponse);
+        }
+    }
+    EXPECT_EQ(store.nextBatch(), "s1");
+    EXPECT_EQ(store.timeline("!room:example.org", 10).size(), 1u);
+}
+
+} // namespace
+} // namespace tessaly::platform::matrix

@@ -1,0 +1,171 @@
+#include "platform/matrix/matrix_store.h"
+#include "platform/matrix/room.h"
+#include "platform/matrix/timeline.h"
+#include "await_value.h"
+#include "stub_http_server.h"
+
+#include <QCoroSignal>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace tessaly::platform::matrix {
+namespace {
+
+using testing::StubHttpServer;
+using testing::StubRequest;
+using testing::StubResponse;
+using tessaly::testing::awaitValue;
+using Status = TimelineItem::Status;
+
+constexpr const char* kRoom = "!room:ex.org";
+
+Json event(const std::string& id, const std::string& type, Json content, long long ts)
+{
+    return Json{{"event_id", id}, {"type", type}, {"sender", "@bob:ex.org"}, {"origin_server_ts", ts},
+                {"content", std::move(content)}};
+}
+
+SyncChanges syncOf(Json timeline, Json state = Json::array())
+{
+    return SyncChanges::parse(Json{
+        {"next_batch", "n"},
+        {"rooms", {{"join", {{kRoom, {{"state", {{"events", std::move(state)}}},
+                                      {"timeline", {{"events", std::move(timeline)}, {"prev_batch", "p1"}}}}}}}}}});
+}
+
+// Waits for the next changed() signal.
+void awaitChanged(Timeline& timeline)
+{
+    QCoro::waitFor(qCoro(&timeline, &Timeline::changed, std::chrono::seconds(10)));
+}
+
+class TimelineTest : public ::testing::Test {
+protected:
+    std::function<StubResponse(const StubRequest&)> answer_;
+    StubHttpServer server_{[this](const StubRequest& request) -> std::optional<StubResponse> {
+        return answer_(request);
+    }};
+    QTemporaryDir dir_;
+    MatrixStore store_{dir_.filePath("a.db").toStdString()};
+    http::HttpClient http_;
+    MatrixApi api_{http_, server_.url()};
+    Timeline timeline_{api_, store_, kRoom};
+};
+
+TEST_F(TimelineTest, LocalEchoGoesFromSendingToSentToSynced)
+{
+    answer_ = [](const StubRequest&) { return StubResponse{200, R"({"event_id":"$sent"})"}; };
+    const std::string txn = timeline_.send("m.room.message", {{"body", "hi"}});
+    ASSERT_EQ(timeline_.items().size(), 1u);
+    EXPECT_EQ(timeline_.items()[0].status, Status::Sending);
+
+    awaitChanged(timeline_);
+    EXPECT_EQ(timeline_.items()[0].status, Status::Sent);
+    EXPECT_EQ(timeline_.items()[0].event.eventId, "$sent");
+    EXPECT_TRUE(server_.requests()[0].target.endsWith("/send/m.room.message/" + QByteArray::fromStdString(txn)));
+
+    Json echoed = event("$sent", "m.room.message", {{"body", "hi"}}, 5);
+    echoed["unsigned"] = {{"transaction_id", txn}};
+    timeline_.applySync(syncOf(Json::array({echoed})));
+    ASSERT_EQ(timeline_.items().size(), 1u);
+    EXPECT_EQ(timeline_.items()[0].status, Status::Synced);
+    EXPECT_EQ(timeline_.items()[0].event.sender, "@bob:ex.org");
+}
+
+TEST_F(TimelineTest, FailedSendIsRetriedWithTheSameTransactionId)
+{
+    answer_ = [](const StubRequest&) { return StubResponse{500, R"({"errcode":"M_UNKNOWN","error":"down"})"}; };
+    const std::string txn = timeline_.send("m.room.message", {{"body", "hi"}});
+    awaitChanged(timeline_);
+    EXPECT_EQ(timeline_.items()[0].status, Status::Failed);
+    EXPECT_NE(timeline_.items()[0].error.find("down"), std::string::npos);
+
+    answer_ = [](const StubRequest&) { return StubResponse{200, R"({"event_id":"$ok"})"}; };
+    timeline_.retry(txn);
+    EXPECT_EQ(timeline_.items()[0].status, Status::Sending);
+    awaitChanged(timeline_);
+    EXPECT_EQ(timeline_.items()[0].status, Status::Sent);
+    ASSERT_EQ(server_.requests().size(), 2);
+    EXPECT_EQ(server_.requests()[0].target, server_.requests()[1].target);
+}
+
+TEST_F(TimelineTest, BackPagingPrependsAndStoresTheOlderEvents)
+{
+    store_.applySync(syncOf(Json::array({event("$c", "m.room.message", {{"body", "c"}}, 3)})));
+    timeline_.load(10);
+    answer_ = [](const StubRequest&) {
+        return StubResponse{200, QByteArray::fromStdString(
+                                     Json{{"chunk", Json::array({event("$b", "m.room.message", {{"body", "b"}}, 2),
+                                                                 event("$a", "m.room.message", {{"body", "a"}}, 1)})},
+                                          {"start", "p1"}}
+                                         .dump())};
+    };
+    EXPECT_EQ(awaitValue(timeline_.loadOlder(2)), 2);
+    std::vector<std::string> ids;
+    for (const TimelineItem& item : timeline_.items())
+        ids.push_back(item.event.eventId);
+    EXPECT_EQ(ids, (std::vector<std::string>{"$a", "$b", "$c"}));
+    const QUrlQuery query(QUrl::fromEncoded("http://x" + server_.requests()[0].target));
+    EXPECT_EQ(query.queryItemValue("from"), "p1");
+    EXPECT_EQ(query.queryItemValue("dir"), "b");
+    EXPECT_EQ(store_.timeline(kRoom, 10).size(), 3u);
+    // No end token: the start of the room is reached and nothing more is asked.
+    EXPECT_EQ(awaitValue(timeline_.loadOlder(2)), 0);
+    EXPECT_EQ(server_.requests().size(), 1);
+}
+
+TEST_F(TimelineTest, EventLookupUsesTheStoreBeforeTheServer)
+{
+    store_.applySync(syncOf(Json::array({event("$local", "m.room.message", {{"body", "l"}}, 1)})));
+    answer_ = [](const StubRequest&) {
+        return StubResponse{200, QByteArray::fromStdString(event("$remote", "m.room.message", {{"body", "r"}}, 2).dump())};
+    };
+    EXPECT_EQ(awaitValue(timeline_.eventById("$local"))->content["body"], "l");
+    EXPECT_TRUE(server_.requests().isEmpty());
+    EXPECT_EQ(awaitValue(timeline_.eventById("$remote"))->content["body"], "r");
+    EXPECT_EQ(server_.requests().size(), 1);
+}
+
+TEST_F(TimelineTest, EncryptedEventsAreKeptAndOfferedToTheDecryptHook)
+{
+    const Json encrypted = event("$e", "m.room.encrypted", {{"ciphertext", "xyz"}}, 1);
+    timeline_.applySync(syncOf(Json::array({encrypted})));
+    EXPECT_FALSE(timeline_.items()[0].decrypted.has_value());
+
+    Timeline withHook(api_, store_, kRoom);
+    withHook.setDecryptHook([](const StoredEvent& e) {
+        StoredEvent plain = e;
+        plain.type = "m.room.message";
+        return std::optional(plain);
+    });
+    withHook.applySync(syncOf(Json::array({encrypted})));
+    EXPECT_EQ(withHook.items()[0].event.type, "m.room.encrypted");
+    ASSERT_TRUE(withHook.items()[0].decrypted.has_value());
+    EXPECT_EQ(withHook.items()[0].decrypted->type, "m.room.message");
+}
+
+TEST(RoomTest, StateAndMembersComeFromTheStore)
+{
+    QTemporaryDir dir;
+    MatrixStore store(dir.filePath("a.db").toStdString());
+    auto member = [](const std::string& user, const std::string& membership) {
+        Json e = event("$m" + user, "m.room.member", {{"membership", membership}, {"displayname", user.substr(1, 3)}}, 1);
+        e["state_key"] = user;
+        return e;
+    };
+    Json name = event("$n", "m.room.name", {{"name", "Lobby"}}, 1);
+    name["state_key"] = "";
+    store.applySync(syncOf(Json::array(), Json::array({name, member("@ann:ex.org", "join"),
+                                                        member("@bob:ex.org", "invite"), member("@cy:ex.org", "leave")})));
+    Room room(store, kRoom);
+    EXPECT_EQ(room.name(), "Lobby");
+    EXPECT_EQ(room.topic(), "");
+    const auto members = room.members();
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(members[0].userId, "@ann:ex.org");
+    EXPECT_EQ(members[0].displayName, "ann");
+    EXPECT_EQ(members[1].membership, "invite");
+}
+
+} // namespace
+} // namespace tessaly::platform::matrix

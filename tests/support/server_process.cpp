@@ -1,0 +1,34 @@
+#include "tests/support/server_process.h"
+
+#include <QDeadlineTimer>
+
+namespace tessaly::testing {
+
+ServerProcess::ServerProcess(const QString& program, const QStringList& arguments,
+                             std::chrono::milliseconds startTimeout)
+{
+    process_.setProcessChannelMode(QProcess::SeparateChannels);
+    process_.start(program, arguments);
+    const QDeadlineTimer deadline(startTimeout);
+    if (!process_.waitForStarted(static_cast<int>(deadline.remainingTime())))
+        return;
+    while (!process_.canReadLine() && !deadline.hasExpired()) {
+        if (!process_.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
+            break;
+    }
+    if (process_.canReadLine())
+        firstLine_ = process_.readLine().trimmed();
+}
+
+ServerProcess::~ServerProcess()
+{
+    if (process_.state() == QProcess::NotRunning)
+        return;
+    process_.terminate();
+    if (!process_.waitForFinished(5000)) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+}
+
+} // namespace tessaly::testing

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+
+namespace tessaly::testing {
+
+// Starts a long-running program (a server), waits for its first line of
+// standard output and ends it when destroyed.
+class ServerProcess {
+public:
+    ServerProcess(const QString& program, const QStringList& arguments,
+                  std::chrono::milliseconds startTimeout = std::chrono::milliseconds(15000));
+    ~ServerProcess();
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    // Empty when the program did not start or printed nothing in time.
+    const QByteArray& firstLine() const { return firstLine_; }
+
+private:
+    QProcess process_;
+    QByteArray firstLine_;
+};
+
+} // namespace tessaly::testing
