@@ -3,6 +3,7 @@
 #include "platform/matrix/timeline.h"
 #include "await_value.h"
 #include "devserver_process.h"
+#include "timeline_waits.h"
 
 #include <QCoroSignal>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@ namespace {
 
 using tessaly::testing::awaitTask;
 using tessaly::testing::awaitValue;
+using tessaly::testing::reachStatus;
 
 // The next synced() of the loop, or nullopt after ten seconds.
 QCoro::Task<std::optional<SyncChanges>> nextSync(SyncLoop* loop)
@@ -21,18 +23,6 @@ QCoro::Task<std::optional<SyncChanges>> nextSync(SyncLoop* loop)
     if (!changes)
         co_return std::nullopt;
     co_return SyncChanges(*changes);
-}
-
-// Waits until the item with this transaction id reaches the status.
-QCoro::Task<bool> reachStatus(Timeline* timeline, std::string txn, TimelineItem::Status status)
-{
-    for (;;) {
-        for (const TimelineItem& item : timeline->items())
-            if (item.event.transactionId == txn && item.status == status)
-                co_return true;
-        if (!co_await qCoro(timeline, &Timeline::changed, std::chrono::seconds(10)))
-            co_return false;
-    }
 }
 
 std::size_t timelineEventsOf(const SyncChanges& changes, const std::string& roomId)

@@ -1,0 +1,133 @@
+#include "platform/matrix/matrix_store.h"
+#include "platform/matrix/room.h"
+#include "platform/matrix/sync_loop.h"
+#include "platform/matrix/timeline.h"
+#include "await_value.h"
+#include "devserver_process.h"
+#include "tests/support/process_runner.h"
+#include "timeline_waits.h"
+
+#include <QCoroSignal>
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace tessaly::platform::matrix {
+namespace {
+
+using namespace std::chrono_literals;
+using tessaly::testing::awaitTask;
+using tessaly::testing::awaitValue;
+using tessaly::testing::ProcessResult;
+
+constexpr const char* kNioUser = "nio-peer";
+constexpr const char* kNioPassword = "nio-pw-123456";
+constexpr const char* kOurUser = "tessa";
+constexpr const char* kOurPassword = "tessa-pw-123456";
+const std::string kNioMessage = "Xin chào từ nio";
+const std::string kNioName = "Nio Bạn";
+const std::string kOurMessage = "Chào nio";
+
+// One step of the nio client script, run to its end.
+ProcessResult runPeer(const QStringList& arguments)
+{
+    tessaly::testing::ProcessSpec spec;
+    // The distribution's interpreter is the one with matrix-nio installed.
+    spec.program = "/usr/bin/python3";
+    spec.arguments = QStringList{QStringLiteral(TESSALY_NIO_PEER_PATH)} + arguments;
+    // The arguments carry non-ASCII text whatever locale the test runs in.
+    spec.environment.insert("PYTHONUTF8", "1");
+    spec.timeout = 60s;
+    return tessaly::testing::runProcess(spec);
+}
+
+::testing::AssertionResult succeeded(const ProcessResult& result)
+{
+    if (result.started && !result.timedOut && !result.crashed && result.exitCode == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "nio peer failed (exit " << result.exitCode << ", timed out "
+                                         << result.timedOut << "): " << result.standardError.toStdString()
+                                         << result.startError.toStdString();
+}
+
+QString q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// Awaits syncs until done() holds; false when the budget runs out first.
+QCoro::Task<bool> syncUntil(SyncLoop* loop, std::function<bool()> done, std::chrono::milliseconds budget)
+{
+    const QDeadlineTimer deadline(budget);
+    while (!done()) {
+        const std::chrono::milliseconds left(std::max<qint64>(deadline.remainingTime(), 0));
+        const auto changes = co_await qCoro(loop, &SyncLoop::synced, left);
+        if (!changes)
+            co_return false;
+    }
+    co_return true;
+}
+
+bool holdsMessage(const Timeline& timeline, const std::string& sender, const std::string& body)
+{
+    return std::any_of(timeline.items().begin(), timeline.items().end(), [&](const TimelineItem& item) {
+        return item.event.sender == sender && item.event.type == "m.room.message" &&
+               item.event.content.value("body", std::string()) == body;
+    });
+}
+
+std::string displayNameOf(const Room& room, const std::string& userId)
+{
+    for (const RoomMember& member : room.members())
+        if (member.userId == userId)
+            return member.displayName;
+    return {};
+}
+
+TEST(NioInteropTest, MessagesAndDisplayNameCrossBetweenNioAndOurClient)
+{
+    tessaly::testing::DevserverProcess server;
+    ASSERT_FALSE(server.url().isEmpty()) << server.error().toStdString();
+    const QString url = server.url().toString();
+
+    // nio also creates our account, so each client only logs in with its password.
+    const ProcessResult nioRegistered = runPeer({"register", url, kNioUser, kNioPassword});
+    ASSERT_TRUE(succeeded(nioRegistered));
+    const std::string nioUserId = nioRegistered.standardOutput.trimmed().toStdString();
+    ASSERT_TRUE(succeeded(runPeer({"register", url, kOurUser, kOurPassword})));
+
+    http::HttpClient http;
+    MatrixApi api(http, server.url());
+    const LoginResult login = awaitValue(api.loginWithPassword(kOurUser, kOurPassword));
+    const std::string roomId = awaitValue(api.createRoom({{"name", "Interop"}}));
+    awaitTask(api.invite(roomId, nioUserId));
+
+    ASSERT_TRUE(succeeded(runPeer({"join-send-rename", url, kNioUser, kNioPassword, q(roomId), q(kNioMessage), q(kNioName)})));
+
+    QTemporaryDir dir;
+    MatrixStore store(dir.filePath("tessa.db").toStdString());
+    SyncLoop loop(api, store);
+    loop.setFilter({{"room", {{"timeline", {{"limit", 50}}}}}});
+    Timeline timeline(api, store, roomId);
+    QObject::connect(&loop, &SyncLoop::synced, &timeline, &Timeline::applySync);
+    const Room room(store, roomId);
+    loop.start();
+
+    const bool seen = awaitValue(syncUntil(&loop, [&] {
+        return holdsMessage(timeline, nioUserId, kNioMessage) && displayNameOf(room, nioUserId) == kNioName;
+    }, 20s));
+    EXPECT_TRUE(holdsMessage(timeline, nioUserId, kNioMessage));
+    EXPECT_EQ(displayNameOf(room, nioUserId), kNioName);
+    ASSERT_TRUE(seen);
+
+    const std::string txn = timeline.send("m.room.message", {{"msgtype", "m.text"}, {"body", kOurMessage}});
+    ASSERT_TRUE(awaitValue(tessaly::testing::reachStatus(&timeline, txn, TimelineItem::Status::Synced)));
+    loop.stop();
+
+    EXPECT_TRUE(succeeded(runPeer({"expect", url, kNioUser, kNioPassword, q(roomId), q(kOurMessage), q(login.userId)})));
+}
+
+} // namespace
+} // namespace tessaly::platform::matrix

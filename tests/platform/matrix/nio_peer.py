@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""A second, independent Matrix client for interop tests. Each subcommand is
+one short matrix-nio session; it exits 0 when its step worked and non-zero
+with the reason on stderr otherwise."""
+
+import argparse
+import asyncio
+import sys
+import time
+
+from nio import (AsyncClient, JoinResponse, LoginResponse, ProfileSetDisplayNameResponse,
+                 RegisterResponse, RoomMessageText, RoomSendResponse, SyncResponse)
+
+# Big enough that one sync shows the whole of a small test room.
+SYNC_FILTER = {"room": {"timeline": {"limit": 50}}}
+
+
+class PeerError(Exception):
+    pass
+
+
+def check(response, expected, step):
+    if not isinstance(response, expected):
+        raise PeerError(f"{step} failed: {response}")
+    return response
+
+
+async def logged_in(url, user, password):
+    client = AsyncClient(url, user)
+    check(await client.login(password, device_name="nio peer"), LoginResponse, "login")
+    return client
+
+
+async def register(args):
+    client = AsyncClient(args.url, args.user)
+    try:
+        registered = check(await client.register(args.user, args.password), RegisterResponse, "register")
+        # The caller needs the full id to invite this user.
+        print(registered.user_id)
+    finally:
+        await client.close()
+
+
+async def join_send_rename(args):
+    client = await logged_in(args.url, args.user, args.password)
+    try:
+        check(await client.join(args.room_id), JoinResponse, "join")
+        # nio sends only into rooms it has seen in a sync.
+        check(await client.sync(timeout=0, sync_filter=SYNC_FILTER), SyncResponse, "sync")
+        content = {"msgtype": "m.text", "body": args.body}
+        check(await client.room_send(args.room_id, "m.room.message", content), RoomSendResponse, "send")
+        check(await client.set_displayname(args.display_name), ProfileSetDisplayNameResponse, "set display name")
+    finally:
+        await client.close()
+
+
+def has_message(response, room_id, sender, body):
+    room = response.rooms.join.get(room_id)
+    if room is None:
+        return False
+    return any(isinstance(event, RoomMessageText) and event.sender == sender and event.body == body
+               for event in room.timeline.events)
+
+
+async def expect(args):
+    client = await logged_in(args.url, args.user, args.password)
+    try:
+        deadline = time.monotonic() + args.timeout
+        since = None
+        while time.monotonic() < deadline:
+            synced = check(await client.sync(timeout=1000, since=since, sync_filter=SYNC_FILTER),
+                           SyncResponse, "sync")
+            if has_message(synced, args.room_id, args.sender, args.body):
+                return
+            since = synced.next_batch
+        raise PeerError(f"no message {args.body!r} from {args.sender} in {args.room_id} "
+                        f"within {args.timeout} s")
+    finally:
+        await client.close()
+
+
+def parser():
+    root = argparse.ArgumentParser(description=__doc__)
+    commands = root.add_subparsers(dest="command", required=True)
+
+    def command(name, run, *extra):
+        sub = commands.add_parser(name)
+        for argument in ("url", "user", "password") + extra:
+            sub.add_argument(argument)
+        sub.set_defaults(run=run)
+        return sub
+
+    command("register", register)
+    command("join-send-rename", join_send_rename, "room_id", "body", "display_name")
+    command("expect", expect, "room_id", "body", "sender").add_argument("--timeout", type=float, default=20)
+    return root
+
+
+def main():
+    args = parser().parse_args()
+    try:
+        asyncio.run(args.run(args))
+    except PeerError as error:
+        print(f"nio_peer {args.command}: {error}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
