@@ -5,6 +5,8 @@
 #include "devserver_process.h"
 #include "timeline_waits.h"
 
+#include "tests/support/next_signal.h"
+
 #include <QCoroSignal>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -19,7 +21,7 @@ using tessaly::testing::reachStatus;
 // The next synced() of the loop, or nullopt after ten seconds.
 QCoro::Task<std::optional<SyncChanges>> nextSync(SyncLoop* loop)
 {
-    const auto changes = co_await qCoro(loop, &SyncLoop::synced, std::chrono::seconds(10));
+    const auto changes = co_await tessaly::testing::nextValue<SyncChanges>(loop, &SyncLoop::synced, std::chrono::seconds(10));
     if (!changes)
         co_return std::nullopt;
     co_return SyncChanges(*changes);

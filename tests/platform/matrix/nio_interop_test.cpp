@@ -7,6 +7,8 @@
 #include "tests/support/process_runner.h"
 #include "timeline_waits.h"
 
+#include "tests/support/next_signal.h"
+
 #include <QCoroSignal>
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
@@ -63,7 +65,7 @@ QCoro::Task<bool> syncUntil(SyncLoop* loop, std::function<bool()> done, std::chr
     const QDeadlineTimer deadline(budget);
     while (!done()) {
         const std::chrono::milliseconds left(std::max<qint64>(deadline.remainingTime(), 0));
-        const auto changes = co_await qCoro(loop, &SyncLoop::synced, left);
+        const auto changes = co_await tessaly::testing::nextValue<SyncChanges>(loop, &SyncLoop::synced, left);
         if (!changes)
             co_return false;
     }

@@ -4,6 +4,8 @@
 #include "await_value.h"
 #include "stub_http_server.h"
 
+#include "tests/support/next_signal.h"
+
 #include <QCoroSignal>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -36,7 +38,7 @@ SyncChanges syncOf(Json timeline, Json state = Json::array())
 // Waits for the next changed() signal.
 void awaitChanged(Timeline& timeline)
 {
-    QCoro::waitFor(qCoro(&timeline, &Timeline::changed, std::chrono::seconds(10)));
+    QCoro::waitFor(tessaly::testing::nextEmission(&timeline, &Timeline::changed, std::chrono::seconds(10)));
 }
 
 class TimelineTest : public ::testing::Test {

@@ -1,5 +1,7 @@
 #include "timeline_waits.h"
 
+#include "tests/support/next_signal.h"
+
 #include <QCoroSignal>
 #include <chrono>
 
@@ -14,7 +16,7 @@ QCoro::Task<bool> reachStatus(Timeline* timeline, std::string txn, TimelineItem:
         for (const TimelineItem& item : timeline->items())
             if (item.event.transactionId == txn && item.status == status)
                 co_return true;
-        if (!co_await qCoro(timeline, &Timeline::changed, std::chrono::seconds(10)))
+        if (!co_await nextEmission(timeline, &Timeline::changed, std::chrono::seconds(10)))
             co_return false;
     }
 }
