@@ -7,7 +7,8 @@ namespace tessaly::testing {
 ServerProcess::ServerProcess(const QString& program, const QStringList& arguments,
                              std::chrono::milliseconds startTimeout)
 {
-    process_.setProcessChannelMode(QProcess::SeparateChannels);
+    // Its errors show in the test log and can never fill a pipe nobody reads.
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(program, arguments);
     const QDeadlineTimer deadline(startTimeout);
     if (!process_.waitForStarted(static_cast<int>(deadline.remainingTime())))

@@ -3,39 +3,16 @@
 namespace tessaly::testing {
 
 DevserverProcess::DevserverProcess()
+    : server_(QStringLiteral(TESSALY_DEVSERVER_PATH), {QStringLiteral("--port"), QStringLiteral("0")})
 {
-    const QString program = QStringLiteral(TESSALY_DEVSERVER_PATH);
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(program, {"--port", "0"});
-    if (!process_.waitForStarted(10000)) {
-        error_ = "cannot start " + program + ": " + process_.errorString();
-        return;
-    }
-    // The first line is "devserver listening on <url>".
-    while (!process_.canReadLine()) {
-        if (!process_.waitForReadyRead(10000)) {
-            error_ = "devserver printed no URL";
-            return;
-        }
-    }
-    const QString line = QString::fromUtf8(process_.readLine()).trimmed();
-    const QString prefix = "devserver listening on ";
-    if (!line.startsWith(prefix)) {
-        error_ = "unexpected first line: " + line;
-        return;
-    }
-    url_ = QUrl(line.mid(prefix.size()));
-}
-
-DevserverProcess::~DevserverProcess()
-{
-    if (process_.state() == QProcess::NotRunning)
-        return;
-    process_.terminate();
-    if (!process_.waitForFinished(5000)) {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
+    const QString line = QString::fromUtf8(server_.firstLine());
+    const QString prefix = QStringLiteral("devserver listening on ");
+    if (line.isEmpty())
+        error_ = QStringLiteral("devserver did not start or printed no URL");
+    else if (!line.startsWith(prefix))
+        error_ = QStringLiteral("unexpected first line: ") + line;
+    else
+        url_ = QUrl(line.mid(prefix.size()));
 }
 
 } // namespace tessaly::testing
