@@ -1,3 +1,4 @@
+#include "tests/app/root_view_fixture.h"
 #include "app/app_root.h"
 #include "app/root_view_host.h"
 #include "core/notifications/app_badge_service.h"
@@ -16,24 +17,11 @@
 
 using tessaly::app::AppRoot;
 using tessaly::app::RootViewHost;
-using tessaly::testing::QmlTestWindow;
 
 namespace {
 
-class RootViewTest : public ::testing::Test {
+class RootViewTest : public tessaly::testing::RootViewFixture {
 protected:
-    void SetUp() override
-    {
-        AppRoot::setInstance(&root_);
-        ASSERT_TRUE(view_.showAndWaitExposed());
-    }
-
-    void TearDown() override
-    {
-        EXPECT_TRUE(view_.warnings().isEmpty()) << view_.warnings().join(u'\n').toStdString();
-        AppRoot::setInstance(nullptr);
-    }
-
     QQuickItem* showRoot(const QString& type)
     {
         host_.show(type);
@@ -50,12 +38,6 @@ protected:
         nav.property(QStringLiteral("push")).callWithInstance(nav, {view_.engine().newQObject(page)});
         QTest::qWait(0);
     }
-
-    tessaly::testing::TemporaryPreferences prefs_;
-    tessaly::platform::ProviderContainer providers_;
-    AppRoot root_{providers_};
-    QmlTestWindow view_;
-    RootViewHost host_{&view_.engine(), &view_.window()};
 };
 
 int depth(QObject* navigator) { return QQmlProperty::read(navigator, QStringLiteral("depth")).toInt(); }

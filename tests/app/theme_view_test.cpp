@@ -1,3 +1,4 @@
+#include "tests/app/root_view_fixture.h"
 #include "app/app_root.h"
 #include "app/root_view_host.h"
 #include "app/theme_object.h"
@@ -24,20 +25,8 @@ namespace {
 
 const core::VeskaThemePreset& preset(const char* id) { return *core::VeskaThemePreset::getById(QString::fromLatin1(id)); }
 
-class ThemeViewTest : public ::testing::Test {
+class ThemeViewTest : public tessaly::testing::RootViewFixture {
 protected:
-    void SetUp() override
-    {
-        AppRoot::setInstance(&root_);
-        ASSERT_TRUE(view_.showAndWaitExposed());
-    }
-
-    void TearDown() override
-    {
-        EXPECT_TRUE(view_.warnings().isEmpty()) << view_.warnings().join(u'\n').toStdString();
-        AppRoot::setInstance(nullptr);
-    }
-
     ThemeObject& showRoot(const QString& type)
     {
         host_.show(type);
@@ -55,12 +44,6 @@ protected:
     {
         return runUntil([&] { return colorOf(objectName).rgba() == expected; });
     }
-
-    tessaly::testing::TemporaryPreferences prefs_;
-    tessaly::platform::ProviderContainer providers_;
-    AppRoot root_{providers_};
-    tessaly::testing::QmlTestWindow view_;
-    RootViewHost host_{&view_.engine(), &view_.window()};
 };
 
 } // namespace
