@@ -33,7 +33,7 @@ ThemeObject::ThemeObject(AppRoot& root, QObject* parent) : QObject(parent), root
          std::initializer_list<platform::Observable*>{&providers.read(core::themePresetProvider),
                                                       &providers.read(core::themeModeProvider),
                                                       &providers.read(core::appearanceSettingsProvider)})
-        connect(holder, &platform::Observable::changed, this, &ThemeObject::rebuild);
+        connect(holder, &platform::Observable::changed, this, [this] { rebuild(); });
     // The fonts carry the text scale, so it must follow the settings too.
     root.followAppearanceSettings();
     connect(&root, &AppRoot::textScalerChanged, this, &ThemeObject::typographyChanged);
@@ -62,7 +62,8 @@ void ThemeObject::setUsePresets(bool use)
         return;
     usePresets_ = use;
     Q_EMIT usePresetsChanged();
-    rebuild();
+    // A new root view appears with its theme, not with a fade into it.
+    rebuild(false);
 }
 
 bool ThemeObject::eventFilter(QObject* watched, QEvent* event)
@@ -89,7 +90,7 @@ core::AppThemeData ThemeObject::buildTarget() const
     return core::AppTheme::fromPreset(dark ? pair.dark : pair.light, settings);
 }
 
-void ThemeObject::rebuild()
+void ThemeObject::rebuild(bool animate)
 {
     core::AppThemeData next = buildTarget();
     if (next == target_)
@@ -99,12 +100,15 @@ void ThemeObject::rebuild()
     from_ = shown_;
     target_ = std::move(next);
     change_.stop();
-    shown_ = from_.lerp(target_, 0);
+    shown_ = from_.lerp(target_, animate ? 0 : 1);
     if (darkChanged)
         Q_EMIT themeChanged();
     if (typographyDiffers)
         Q_EMIT typographyChanged();
-    change_.start();
+    if (animate)
+        change_.start();
+    else
+        Q_EMIT colorsChanged();
 }
 
 QFont ThemeObject::font(const core::AppTextStyle& style) const

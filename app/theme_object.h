@@ -122,7 +122,8 @@ protected:
 
 private:
     core::AppThemeData buildTarget() const;
-    void rebuild();
+    // Animated for a change of theme; at once when the root view itself changes.
+    void rebuild(bool animate = true);
     QFont font(const core::AppTextStyle& style) const;
 
     AppRoot& root_;
