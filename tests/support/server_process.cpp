@@ -2,6 +2,9 @@
 
 #include <QDeadlineTimer>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace tessaly::testing {
 
 ServerProcess::ServerProcess(const QString& program, const QStringList& arguments,
@@ -9,6 +12,8 @@ ServerProcess::ServerProcess(const QString& program, const QStringList& argument
 {
     // Its errors show in the test log and can never fill a pipe nobody reads.
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A test that crashes must not leave its server running.
+    process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     process_.start(program, arguments);
     const QDeadlineTimer deadline(startTimeout);
     if (!process_.waitForStarted(static_cast<int>(deadline.remainingTime())))
