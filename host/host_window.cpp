@@ -108,7 +108,6 @@ void HostWindow::show()
 {
     shownOnce_ = true;
     controller_->view()->show();
-    Q_EMIT shown();
 }
 
 void HostWindow::onClosed()

@@ -34,9 +34,6 @@ public:
     QQuickWindow* window() const;
     QString lastError() const { return lastError_; }
 
-Q_SIGNALS:
-    void shown();
-
 private:
     // Plug-ins, first-content watch and the app, once the window is set up.
     void onCreate();

@@ -23,7 +23,6 @@ public:
     {
         return state_ == MatrixSessionState::loggedIn || state_ == MatrixSessionState::syncing;
     }
-    int sessionGeneration() const { return generation_; }
     // The signed-in user's Matrix id; absent without a client.
     std::optional<QString> userId() const { return userId_; }
 
@@ -34,7 +33,6 @@ private:
     void setState(MatrixSessionState state);
 
     MatrixSessionState state_ = MatrixSessionState::uninitialized;
-    int generation_ = 0;
     std::optional<QString> userId_;
 };
 

@@ -1,17 +1,11 @@
 #include "core/matrix/sdk_log_bridge.h"
 
 namespace tessaly::core {
-namespace {
-bool installed = false;
-}
 
 void SdkLogBridge::install()
 {
-    // The client library and its log hook arrive with the session core; until
-    // then there is nothing to route.
-    installed = true;
+    // The session core connects the client library's log hook here; until it
+    // creates a client there is nothing to route.
 }
-
-bool SdkLogBridge::isInstalled() { return installed; }
 
 } // namespace tessaly::core

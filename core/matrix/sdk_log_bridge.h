@@ -6,7 +6,6 @@ namespace tessaly::core {
 class SdkLogBridge {
 public:
     static void install();
-    static bool isInstalled();
 };
 
 } // namespace tessaly::core

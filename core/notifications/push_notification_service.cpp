@@ -21,11 +21,10 @@ QCoro::Task<void> PushNotificationService::initialize()
     if (state_ == PushServiceState::ready)
         co_return;
     state_ = PushServiceState::initializing;
-    if (messagingAvailable()) {
-        hasToken_ = messaging_->messagingToken().has_value();
-    } else {
+    // Pusher registration comes with the notification pipeline; it needs a
+    // messaging token, which this desktop never has.
+    if (!messagingAvailable())
         debugConsole(QStringLiteral("ℹ️ Push messaging unavailable on this platform; no pusher registered"));
-    }
     state_ = PushServiceState::ready;
 }
 
@@ -39,7 +38,7 @@ QCoro::Task<bool> PushNotificationService::requestPermission()
 
 QCoro::Task<void> PushNotificationService::cancelBackgroundSummaryOnResume()
 {
-    ++summaryGeneration_;
+    // No background summaries are scheduled yet, so there is none to cancel.
     co_return;
 }
 

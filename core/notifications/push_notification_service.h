@@ -23,16 +23,12 @@ public:
     QCoro::Task<void> cancelBackgroundSummaryOnResume();
 
     PushServiceState state() const { return state_; }
-    bool hasMessagingToken() const { return hasToken_; }
-    int backgroundSummaryGeneration() const { return summaryGeneration_; }
 
 private:
     bool messagingAvailable() const;
 
     plugins::FirebaseCorePlugin* messaging_ = nullptr;
     PushServiceState state_ = PushServiceState::uninitialized;
-    bool hasToken_ = false;
-    int summaryGeneration_ = 0;
 };
 
 } // namespace tessaly::core

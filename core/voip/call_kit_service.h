@@ -10,7 +10,6 @@ class CallKitService {
 public:
     static CallKitService& instance();
     QCoro::Task<void> initialize();
-    void endAllCalls() {}
 };
 
 } // namespace tessaly::core
