@@ -21,6 +21,8 @@ enum class AbortReason { None, TimedOut, Cancelled };
 
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
 {
+    if (closed_)
+        throw HttpError(HttpError::Kind::Network, "HTTP client closed");
     if (!request.url.isValid() || request.url.scheme().isEmpty())
         throw HttpError(HttpError::Kind::Network, "invalid URL: " + request.url.toString().toStdString());
     if (request.cancel && request.cancel->isCancelled())

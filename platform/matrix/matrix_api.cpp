@@ -49,7 +49,7 @@ std::string requireEventIdFrom(const Json& object)
     return id;
 }
 
-MatrixApi::MatrixApi(http::HttpClient& http, QUrl homeserver) : http_(http), homeserver_(std::move(homeserver))
+MatrixApi::MatrixApi(http::HttpTransport& http, QUrl homeserver) : http_(http), homeserver_(std::move(homeserver))
 {
     if (!homeserver_.isValid() || (homeserver_.scheme() != "https" && homeserver_.scheme() != "http")
         || homeserver_.host().isEmpty())
@@ -110,7 +110,7 @@ QCoro::Task<void> MatrixApi::callVoid(const char* method, QUrl url, Json body)
     co_await call(method, std::move(url), std::move(body));
 }
 
-QCoro::Task<QUrl> MatrixApi::discover(http::HttpClient& http, QUrl serverUrl)
+QCoro::Task<QUrl> MatrixApi::discover(http::HttpTransport& http, QUrl serverUrl)
 {
     serverUrl.setPath("/.well-known/matrix/client");
     http::HttpRequest request{"GET", serverUrl};

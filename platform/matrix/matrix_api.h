@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/http/http_client.h"
+#include "platform/http/http_transport.h"
 #include "platform/matrix/uia_state.h"
 
 #include <QCoroTask>
@@ -50,10 +50,10 @@ enum class Direction { Backward, Forward };
 // transport (time-out, cancel, no connection).
 class MatrixApi {
 public:
-    MatrixApi(http::HttpClient& http, QUrl homeserver);
+    MatrixApi(http::HttpTransport& http, QUrl homeserver);
 
     // The homeserver base URL from https://<server>/.well-known/matrix/client.
-    static QCoro::Task<QUrl> discover(http::HttpClient& http, QUrl serverUrl);
+    static QCoro::Task<QUrl> discover(http::HttpTransport& http, QUrl serverUrl);
 
     const QUrl& homeserver() const { return homeserver_; }
     void setAccessToken(std::string token) { accessToken_ = std::move(token); }
@@ -135,7 +135,7 @@ private:
     QCoro::Task<LoginResult> login(Json body);
     QCoro::Task<void> membership(const std::string& roomId, const char* action, Json body);
 
-    http::HttpClient& http_;
+    http::HttpTransport& http_;
     QUrl homeserver_;
     std::string accessToken_;
     std::chrono::milliseconds requestTimeout_{30000};

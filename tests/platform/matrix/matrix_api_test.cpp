@@ -1,4 +1,5 @@
 #include "platform/http/http_error.h"
+#include "platform/http/http_client.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_error.h"
 #include "await_value.h"

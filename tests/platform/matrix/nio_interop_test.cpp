@@ -1,3 +1,4 @@
+#include "platform/http/http_client.h"
 #include "platform/matrix/matrix_store.h"
 #include "platform/matrix/room.h"
 #include "platform/matrix/sync_loop.h"
