@@ -15,6 +15,7 @@
 #include "core/services/web_memory_cleaner_service.h"
 #include "core/theme/app_fonts.h"
 #include "core/voip/call_kit_service.h"
+#include "core/matrix/matrix_secure_store.h"
 #include "platform/plugins/app_embedding.h"
 #include "platform/plugins/firebase_core_plugin.h"
 #include "platform/plugins/plugin_registry.h"
@@ -71,7 +72,12 @@ StartupSteps AppContext::startupSteps()
         .startStoreOwnership = [] { return StoreOwnershipKeeper::instance().start(); },
         .purgeNotificationContexts = [] { return NotificationContextWriter::instance().purgeIfDue(); },
         .acquireSessionLease = []() -> MatrixSessionLeaseAttempt& { return acquireMatrixSessionLease(); },
-        .initializeMatrix = [] { return MatrixService::instance().initialize(); },
+        .initializeMatrix =
+            [plugins] {
+                // The session's secrets live in the host's credential store.
+                MatrixSecureStore::setPluginRegistry(plugins);
+                return MatrixService::instance().initialize();
+            },
         .loadOnboardingFlag = [] { return OnboardingService::instance().hasSeenOnboarding(); },
         .showWaitingApp = [this] { rootView_.show(QStringLiteral("MatrixSessionWaitingApp")); },
         .showRootView = [this] { rootView_.show(QStringLiteral("VeskaApp")); },

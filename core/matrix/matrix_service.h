@@ -1,39 +1,175 @@
 #pragma once
 
-#include "core/matrix/matrix_session_state.h"
+#include "core/matrix/direct_peer_profile_session.h"
+#include "core/matrix/matrix_account_session.h"
+#include "core/matrix/matrix_config.h"
+#include "core/matrix/matrix_service_error.h"
+#include "core/matrix/matrix_service_state.h"
+#include "core/matrix/presence/matrix_presence_session.h"
+#include "core/matrix/room_members_snapshot_store.h"
+#include "core/utils/shared_completion.h"
+#include "platform/state/observable.h"
 
 #include <QCoroTask>
 #include <QObject>
+#include <QSet>
 #include <QString>
+#include <QUrl>
+#include <functional>
+#include <memory>
 #include <optional>
+
+namespace tessaly::platform::http {
+class HttpTransport;
+}
+namespace tessaly::platform::matrix {
+class MatrixClient;
+class MatrixStore;
+}
 
 namespace tessaly::core {
 
-// The one Matrix session of the process. This first form knows no saved
-// accounts yet: initialisation ends logged out, so the sign-in screens show.
+struct HomeserverCapabilities;
+
+enum class PeerAvailabilityStatus { active, unavailable, deactivated };
+
+struct MatrixProfile {
+    QString userId;
+    std::optional<QString> displayName;
+    std::optional<QString> avatarUrl;
+    PeerAvailabilityStatus availability = PeerAvailabilityStatus::active;
+
+    // Profiles are the same user when their ids match.
+    bool operator==(const MatrixProfile& other) const { return userId == other.userId; }
+};
+
+struct HomeserverInfo {
+    QString baseUrl;
+    // Throws std::invalid_argument when the document's fields have the wrong types.
+    static HomeserverInfo fromWellKnown(const nlohmann::ordered_json& document);
+};
+
+// The one Matrix session of the process: its client, state and generation.
 class MatrixService : public QObject {
     Q_OBJECT
 public:
     static MatrixService& instance();
 
+    // --- lifecycle and state
     QCoro::Task<void> initialize();
+    MatrixServiceState currentState() const { return state_; }
+    platform::ObservableValue<MatrixServiceState>& stateNotifier() { return stateNotifier_; }
+    // Calls back with the current state now and with every later one.
+    QMetaObject::Connection subscribeState(QObject* context, std::function<void(MatrixServiceState)> listener);
+    int sessionGeneration() const { return sessionGeneration_; }
+    // Raises MatrixServiceError "Matrix client not initialized" without one.
+    platform::matrix::MatrixClient& client() const;
+    platform::matrix::MatrixClient* clientOrNull() const { return client_.get(); }
+    bool isLoggedIn() const;
+    bool isReady() const { return isLoggedIn(); }
+    std::optional<QString> userId() const;
+    std::optional<QString> deviceId() const;
+    std::optional<QString> homeserverUrl() const;
+    const std::optional<QString>& databaseName() const { return databaseName_; }
+    MatrixPresenceSession& presenceSession() { return presenceSession_; }
+    DirectPeerProfileSession& directPeerProfileSession() { return directPeerProfileSession_; }
+    RoomMembersSnapshotStore& roomMembersSnapshots();
+    void clearRoomMembersSnapshots();
+    void startSyncManually();
+    QCoro::Task<void> stopSync();
 
-    MatrixSessionState currentState() const { return state_; }
-    bool isLoggedIn() const
-    {
-        return state_ == MatrixSessionState::loggedIn || state_ == MatrixSessionState::syncing;
-    }
-    // The signed-in user's Matrix id; absent without a client.
-    std::optional<QString> userId() const { return userId_; }
+    // --- clients and databases
+    static QString dbNameForUser(const std::optional<QString>& userId,
+                                 const std::optional<QString>& homeserverUrl = std::nullopt);
+    std::unique_ptr<platform::matrix::MatrixClient> createClient(
+        std::shared_ptr<platform::matrix::MatrixStore> database);
+
+    // --- login, registration, accounts
+    QCoro::Task<bool> loginWithPassword(QString homeserver, QString username, QString password);
+    QCoro::Task<bool> loginWithToken(QString homeserver, QString loginToken);
+    QCoro::Task<void> registerAccount(QString homeserver, QString username, QString password);
+    // Returns the account that is active afterwards, which is another one
+    // when the requested account could not be restored and a fallback could.
+    QCoro::Task<QString> switchAccount(QString userId, std::shared_ptr<QSet<QString>> attemptedUserIds = {});
+    QCoro::Task<QList<MatrixAccountSession>> getSavedAccounts();
+    QCoro::Task<void> logout();
+    QCoro::Task<void> removeSavedAccount(QString userId);
+    static QString loginMethodKey(const QString& userId);
+    static MatrixServiceError mapMatrixError(const std::exception_ptr& error);
+
+    // --- profiles
+    QCoro::Task<std::optional<MatrixProfile>> getCurrentUserProfile();
+    std::optional<MatrixProfile> cachedCurrentUserProfile() const;
+    QCoro::Task<std::optional<MatrixProfile>> getCurrentProfile();
+    QCoro::Task<MatrixProfile> getUserProfile(QString userId);
+    QCoro::Task<QList<MatrixProfile>> searchUsers(QString query);
+    QCoro::Task<void> updateDisplayName(QString name);
+    QCoro::Task<void> updateAvatar(QByteArray bytes, QString fileName);
+    QCoro::Task<QString> uploadFile(QByteArray bytes, QString fileName);
+    QString mxcToHttpUrl(const std::optional<QString>& uri) const;
+    std::optional<QString> mxcToNullableHttpUrl(const std::optional<QString>& uri) const;
+    QCoro::Task<RoomMembersSnapshot> ensureFullMembers(QString roomId);
+
+    // --- discovery and single sign-on
+    QCoro::Task<HomeserverInfo> discoverHomeserver(QString serverName);
+    static QString getSsoRedirectUrl(const QString& redirectUrl, const QString& homeserver,
+                                     const std::optional<QString>& identityProviderId = std::nullopt);
+    QCoro::Task<bool> isSsoSession(std::optional<QString> userId = std::nullopt);
+    QCoro::Task<HomeserverCapabilities> discoverActiveHomeserverCapabilities();
+
+    // The homeserver used when a saved session names none.
+    static QString defaultHomeserverUrl();
+    static void setDefaultHomeserverUrl(const QString& url);
+
+    // --- steps shared between the operations
+    void _setState(MatrixServiceState state);
+    QCoro::Task<void> _startSync();
+    QCoro::Task<void> _disposeCurrentClient();
+    QCoro::Task<void> _teardownVoIPSession();
+    QCoro::Task<void> _prepareClientForNewSession(QString homeserverUrl, std::optional<QString> databaseName,
+                                                  std::optional<QString> targetUserId);
+    std::shared_ptr<platform::http::HttpTransport> _sessionHttpInterceptor(platform::matrix::MatrixClient& client);
+    QCoro::Task<bool> _tryRestoreSession(std::optional<QString> preferredUserId = std::nullopt);
+    QCoro::Task<void> _saveCredentials(MatrixCredentials credentials, bool makeActive = true);
 
 Q_SIGNALS:
-    void stateChanged(tessaly::core::MatrixSessionState state);
+    void stateChanged(tessaly::core::MatrixServiceState state);
+
+public:
+    ~MatrixService() override;
 
 private:
-    void setState(MatrixSessionState state);
+    MatrixService();
 
-    MatrixSessionState state_ = MatrixSessionState::uninitialized;
-    std::optional<QString> userId_;
+    QCoro::Task<void> runInitialization(std::shared_ptr<SharedCompletion> completion);
+    QCoro::Task<std::optional<QString>> previousUserId() const;
+    QCoro::Task<void> loadUserServices(QString userId);
+    QCoro::Task<void> failLogin(std::exception_ptr error, std::optional<QString> previousUser);
+    QCoro::Task<void> rollbackToPreviousSession(QString userId);
+    QCoro::Task<void> migrateSessionToIsolatedDatabase(MatrixCredentials credentials);
+    QCoro::Task<void> moveToOwnDatabase(MatrixCredentials credentials);
+    QCoro::Task<void> replaceClientForAccount(QString userId);
+    QCoro::Task<void> revokeTokenDirectly(QString accessToken, QString homeserver);
+    QCoro::Task<void> purgeUserLocalData(QString userId, std::optional<QString> homeserverUrl);
+    QCoro::Task<void> clearCredentials(std::optional<QString> userId);
+    QCoro::Task<bool> finishLogin(QString userId, bool sso);
+    void resetPerSessionState();
+    void attachSyncListeners(platform::matrix::MatrixClient& client);
+    QCoro::Task<void> checkOwnDevice(platform::matrix::MatrixClient* client);
+
+    std::unique_ptr<platform::matrix::MatrixClient> client_;
+    int sessionGeneration_ = 0;
+    MatrixServiceState state_ = MatrixServiceState::uninitialized;
+    platform::ObservableValue<MatrixServiceState> stateNotifier_{MatrixServiceState::uninitialized};
+    MatrixConfig config_;
+    std::optional<QString> databaseName_;
+    MatrixPresenceSession presenceSession_;
+    DirectPeerProfileSession directPeerProfileSession_;
+    std::unique_ptr<RoomMembersSnapshotStore> roomMembersSnapshots_;
+    std::shared_ptr<SharedCompletion> initialization_;
+    bool olmReady_ = false;
+    std::optional<MatrixProfile> cachedOwnProfile_;
+    QList<QMetaObject::Connection> syncConnections_;
 };
 
 } // namespace tessaly::core

@@ -28,4 +28,9 @@ QCoro::Task<void> NotificationContextWriter::purgeIfDue()
     prefs.sync();
 }
 
+QCoro::Task<void> NotificationContextWriter::clearAll()
+{
+    co_return;
+}
+
 } // namespace tessaly::core

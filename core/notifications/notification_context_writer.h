@@ -13,6 +13,8 @@ public:
 
     // At most once per 24 hours.
     QCoro::Task<void> purgeIfDue();
+    // Forgets every context, for a cleared session or another active account.
+    QCoro::Task<void> clearAll();
 };
 
 } // namespace tessaly::core

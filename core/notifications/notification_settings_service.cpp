@@ -3,6 +3,7 @@
 #include "core/utils/debug_console.h"
 #include "platform/storage/preferences_store.h"
 
+#include <QRegularExpression>
 #include <nlohmann/json.hpp>
 
 namespace tessaly::core {
@@ -42,6 +43,32 @@ QCoro::Task<NotificationSettings> NotificationSettingsService::initialize()
                      QString::fromUtf8(typeid(e).name()));
     }
     Q_EMIT changes();
+    co_return current_;
+}
+
+QString NotificationSettingsService::userKeyFor(const QString& userId)
+{
+    static const QRegularExpression unsafe(QStringLiteral("[^a-zA-Z0-9_]"));
+    return QStringLiteral("veska_user_notification_settings_v2_") + userId.trimmed().replace(unsafe, QStringLiteral("_"));
+}
+
+QCoro::Task<NotificationSettings> NotificationSettingsService::loadSettingsForUser(std::optional<QString> userId)
+{
+    const QString id = userId.value_or(QString()).trimmed();
+    const QString key = id.isEmpty() ? kSharedSettingsKey : userKeyFor(id);
+    try {
+        auto& prefs = platform::PreferencesStore::instance();
+        auto stored = prefs.getString(key);
+        if (!stored && !id.isEmpty()) {
+            // The first per-user load takes over the settings all users shared before.
+            stored = prefs.getString(kSharedSettingsKey);
+            if (stored)
+                prefs.setString(key, *stored);
+        }
+        setCurrent(stored ? parse(*stored) : NotificationSettings{});
+    } catch (const std::exception& e) {
+        debugConsole(QStringLiteral("⚠️ Error loading notification settings: ") + QString::fromUtf8(typeid(e).name()));
+    }
     co_return current_;
 }
 

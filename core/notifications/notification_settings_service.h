@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
+#include <optional>
 
 namespace tessaly::core {
 
@@ -17,6 +18,9 @@ public:
     QCoro::Task<NotificationSettings> initialize();
     NotificationSettings getSettingsForUser(const QString& userId) const;
     NotificationSettings current() const { return current_; }
+    // Makes that user's stored settings current; defaults when none are stored.
+    QCoro::Task<NotificationSettings> loadSettingsForUser(std::optional<QString> userId);
+    static QString userKeyFor(const QString& userId);
 
     // Replaces the current settings (the settings screen) and announces it.
     void setCurrent(const NotificationSettings& settings);

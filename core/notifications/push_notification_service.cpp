@@ -42,4 +42,25 @@ QCoro::Task<void> PushNotificationService::cancelBackgroundSummaryOnResume()
     co_return;
 }
 
+QCoro::Task<void> PushNotificationService::registerMatrixPusher(platform::matrix::MatrixClient* clientOverride)
+{
+    // A pusher needs a messaging token, and this desktop never gets one.
+    pusherRegistered_ = false;
+    debugConsole(clientOverride ? QStringLiteral("ℹ️ Matrix pusher not registered: no messaging token on this device")
+                                : QStringLiteral("ℹ️ Matrix pusher not registered: no signed-in client"));
+    co_return;
+}
+
+QCoro::Task<void> PushNotificationService::unregisterMatrixPusher(platform::matrix::MatrixClient*)
+{
+    // Without a token no pusher was registered, so there is none to delete.
+    pusherRegistered_ = false;
+    co_return;
+}
+
+void PushNotificationService::clearConversationHistory(const std::optional<QString>&)
+{
+    // No notification was shown yet, so no history is kept.
+}
+
 } // namespace tessaly::core

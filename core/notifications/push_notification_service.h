@@ -2,8 +2,14 @@
 
 #include <QCoroTask>
 
+#include <QString>
+#include <optional>
+
 namespace tessaly::plugins {
 class FirebaseCorePlugin;
+}
+namespace tessaly::platform::matrix {
+class MatrixClient;
 }
 
 namespace tessaly::core {
@@ -22,6 +28,13 @@ public:
     QCoro::Task<bool> requestPermission();
     QCoro::Task<void> cancelBackgroundSummaryOnResume();
 
+    // The homeserver pusher for this device; needs a messaging token.
+    QCoro::Task<void> registerMatrixPusher(platform::matrix::MatrixClient* clientOverride);
+    QCoro::Task<void> unregisterMatrixPusher(platform::matrix::MatrixClient* client);
+    // Forgets the notification history of that account, or of all when none.
+    void clearConversationHistory(const std::optional<QString>& userId);
+    bool pusherRegistered() const { return pusherRegistered_; }
+
     PushServiceState state() const { return state_; }
 
 private:
@@ -29,6 +42,7 @@ private:
 
     plugins::FirebaseCorePlugin* messaging_ = nullptr;
     PushServiceState state_ = PushServiceState::uninitialized;
+    bool pusherRegistered_ = false;
 };
 
 } // namespace tessaly::core

@@ -10,6 +10,8 @@ class CallKitService {
 public:
     static CallKitService& instance();
     QCoro::Task<void> initialize();
+    // The desktop has no native call UI to end calls in.
+    QCoro::Task<void> endAllCalls() { co_return; }
 };
 
 } // namespace tessaly::core

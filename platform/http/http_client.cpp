@@ -15,7 +15,12 @@ struct ReplyDeleter {
     void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
 };
 
-enum class AbortReason { None, TimedOut, Cancelled };
+enum class AbortReason { None, HeadersTimedOut, BodyStalled, Cancelled };
+
+std::string milliseconds(std::chrono::milliseconds duration)
+{
+    return std::to_string(duration.count()) + "ms";
+}
 
 } // namespace
 
@@ -23,8 +28,9 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
 {
     if (closed_)
         throw HttpError(HttpError::Kind::Network, "HTTP client closed");
+    // The URL may carry a token; it stays out of the message.
     if (!request.url.isValid() || request.url.scheme().isEmpty())
-        throw HttpError(HttpError::Kind::Network, "invalid URL: " + request.url.toString().toStdString());
+        throw HttpError(HttpError::Kind::Network, "invalid URL");
     if (request.cancel && request.cancel->isCancelled())
         throw HttpError(HttpError::Kind::Cancelled, "cancelled");
 
@@ -33,19 +39,37 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
         networkRequest.setRawHeader(name, value);
     networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                                 QNetworkRequest::NoLessSafeRedirectPolicy);
+    networkRequest.setMaximumRedirectsAllowed(maxRedirects);
 
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(
         request.body.isEmpty() ? manager_.sendCustomRequest(networkRequest, request.method)
                                : manager_.sendCustomRequest(networkRequest, request.method, request.body));
 
+    const std::chrono::milliseconds timeout = request.timeout.value_or(defaultTimeout);
     AbortReason reason = AbortReason::None;
+    bool headersArrived = false;
+    QByteArray body;
     QTimer timer;
     timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, reply.get(), [&reason, r = reply.get()] {
-        reason = AbortReason::TimedOut;
+    QObject::connect(&timer, &QTimer::timeout, reply.get(), [&reason, &headersArrived, r = reply.get()] {
+        reason = headersArrived ? AbortReason::BodyStalled : AbortReason::HeadersTimedOut;
         r->abort();
     });
-    timer.start(request.timeout);
+    // Each sign of progress restarts the clock.
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &timer, [&timer, &headersArrived, timeout] {
+        headersArrived = true;
+        timer.start(timeout);
+    });
+    QObject::connect(reply.get(), &QNetworkReply::redirected, &timer, [&timer, &headersArrived, &body, timeout] {
+        headersArrived = false;
+        body.clear();
+        timer.start(timeout);
+    });
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &timer, [&timer, &body, r = reply.get(), timeout] {
+        body += r->readAll();
+        timer.start(timeout);
+    });
+    timer.start(timeout);
     QMetaObject::Connection cancelConnection;
     if (request.cancel)
         cancelConnection = QObject::connect(request.cancel.get(), &CancelToken::cancelled, reply.get(),
@@ -58,21 +82,34 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     timer.stop();
     QObject::disconnect(cancelConnection);
 
-    if (reason == AbortReason::TimedOut)
-        throw HttpError(HttpError::Kind::TimedOut, "timed out: " + request.url.path().toStdString());
-    if (reason == AbortReason::Cancelled)
-        throw HttpError(HttpError::Kind::Cancelled, "cancelled");
+    switch (reason) {
+    case AbortReason::HeadersTimedOut:
+        throw HttpError(HttpError::Kind::TimedOut, "HTTP request timed out after " + milliseconds(timeout));
+    case AbortReason::BodyStalled:
+        throw HttpError(HttpError::Kind::TimedOut, "HTTP response stream stalled for " + milliseconds(timeout));
+    case AbortReason::Cancelled: throw HttpError(HttpError::Kind::Cancelled, "cancelled");
+    case AbortReason::None: break;
+    }
 
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    HttpResponse response;
-    response.body = reply->readAll();
-    response.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-    if (!statusAttribute.isValid())
+    // Connection and proxy errors (below the content range) after the headers
+    // mean a cut-off body, not an answer.
+    if (!statusAttribute.isValid()
+        || (reply->error() != QNetworkReply::NoError && reply->error() < QNetworkReply::ContentAccessDenied))
         throw HttpError(HttpError::Kind::Network, reply->errorString().toStdString());
+    HttpResponse response;
     response.status = statusAttribute.toInt();
+    response.body = body + reply->readAll();
+    response.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    response.headers = reply->rawHeaderPairs();
+    // Qt may end a reply whose connection closed early without an error.
+    const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (declared.isValid() && response.body.size() < declared.toLongLong()
+        && reply->rawHeader("Content-Encoding").isEmpty())
+        throw HttpError(HttpError::Kind::Network, "response body cut off");
     if (response.status < 200 || response.status > 299)
         throw HttpError(HttpError::Kind::Status, "HTTP " + std::to_string(response.status), response.status,
-                        response.body);
+                        response.body, response.headers);
     co_return response;
 }
 

@@ -8,9 +8,14 @@
 namespace tessaly::platform::http {
 
 // Runs requests on one QNetworkAccessManager. Any answer other than 2xx,
-// a time-out or a cancellation is raised as HttpError.
+// a time-out or a cancellation is raised as HttpError. The request's
+// time-out covers the wait for the headers and then each gap in the body,
+// so a long download that keeps moving is never cut off.
 class HttpClient : public HttpTransport {
 public:
+    static constexpr std::chrono::milliseconds defaultTimeout{30000};
+    static constexpr int maxRedirects = 5;
+
     HttpClient() = default;
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/http/http_headers.h"
+
 #include <QByteArray>
 #include <stdexcept>
 #include <string>
@@ -16,18 +18,26 @@ public:
         Status,    // the server answered with a non-2xx status
     };
 
-    HttpError(Kind kind, const std::string& message, int status = 0, QByteArray body = {})
-        : std::runtime_error(message), kind_(kind), status_(status), body_(std::move(body)) { }
+    HttpError(Kind kind, const std::string& message, int status = 0, QByteArray body = {},
+              HttpHeaders headers = {})
+        : std::runtime_error(message), kind_(kind), status_(status), body_(std::move(body)),
+          headers_(std::move(headers))
+    {
+    }
 
     Kind kind() const noexcept { return kind_; }
     // 0 when no answer arrived.
     int status() const noexcept { return status_; }
     const QByteArray& body() const noexcept { return body_; }
+    // The answer's headers for Status errors.
+    const HttpHeaders& headers() const noexcept { return headers_; }
+    std::optional<QByteArray> header(QByteArrayView name) const { return findHeader(headers_, name); }
 
 private:
     Kind kind_;
     int status_;
     QByteArray body_;
+    HttpHeaders headers_;
 };
 
 } // namespace tessaly::platform::http

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/http/http_headers.h"
+
 #include <QByteArray>
-#include <QList>
 #include <QUrl>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace tessaly::platform::http {
@@ -14,9 +16,11 @@ class CancelToken;
 struct HttpRequest {
     QByteArray method = "GET";
     QUrl url;
-    QList<std::pair<QByteArray, QByteArray>> headers;
+    HttpHeaders headers;
     QByteArray body;
-    std::chrono::milliseconds timeout{30000};
+    // Limits the wait for the answer's headers and then every gap in its body.
+    // Absent: the transport's default.
+    std::optional<std::chrono::milliseconds> timeout;
     // Optional; cancelling it aborts the request.
     std::shared_ptr<CancelToken> cancel;
 
@@ -31,6 +35,9 @@ struct HttpResponse {
     int status = 0;
     QByteArray body;
     QByteArray contentType;
+    HttpHeaders headers;
+
+    std::optional<QByteArray> header(QByteArrayView name) const { return findHeader(headers, name); }
 };
 
 } // namespace tessaly::platform::http

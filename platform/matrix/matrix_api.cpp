@@ -1,5 +1,6 @@
 #include "platform/matrix/matrix_api.h"
 
+#include "platform/http/http_client.h"
 #include "platform/http/http_error.h"
 #include "platform/matrix/matrix_error.h"
 #include "platform/matrix/matrix_ids.h"
@@ -72,7 +73,7 @@ QUrl MatrixApi::buildUrl(std::string_view prefix, const QUrlQuery& query,
 }
 
 QCoro::Task<http::HttpResponse> MatrixApi::send(const char* method, QUrl url, std::optional<RawBody> body,
-                                                std::chrono::milliseconds timeout,
+                                                std::optional<std::chrono::milliseconds> timeout,
                                                 std::shared_ptr<http::CancelToken> cancel)
 {
     http::HttpRequest request{method, std::move(url)};
@@ -159,9 +160,12 @@ QCoro::Task<LoginResult> MatrixApi::loginWithPassword(const std::string& user, c
     return login(std::move(body));
 }
 
-QCoro::Task<LoginResult> MatrixApi::loginWithToken(const std::string& token)
+QCoro::Task<LoginResult> MatrixApi::loginWithToken(const std::string& token, const std::string& deviceName)
 {
-    return login(Json{{"type", "m.login.token"}, {"token", token}});
+    Json body{{"type", "m.login.token"}, {"token", token}};
+    if (!deviceName.empty())
+        body["initial_device_display_name"] = deviceName;
+    return login(std::move(body));
 }
 
 QCoro::Task<RegisterOutcome> MatrixApi::registerAccount(Json body)
@@ -222,8 +226,9 @@ QCoro::Task<Json> MatrixApi::sync(SyncParams params)
     if (params.setPresence)
         query.addQueryItem("set_presence", QString::fromStdString(*params.setPresence));
     // The server holds the poll for up to its timeout; allow that plus the usual margin.
+    const std::chrono::milliseconds wait = params.timeout + requestTimeout_.value_or(http::HttpClient::defaultTimeout);
     const http::HttpResponse response = co_await send("GET", endpointAt("/_matrix/client/v3", query, "sync"), std::nullopt,
-                                                      params.timeout + requestTimeout_, params.cancel);
+                                                      wait, params.cancel);
     co_return parseObject(response.body);
 }
 

@@ -13,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace tessaly::platform::http {
 class CancelToken;
@@ -57,13 +58,14 @@ public:
 
     const QUrl& homeserver() const { return homeserver_; }
     void setAccessToken(std::string token) { accessToken_ = std::move(token); }
+    // Unset, requests leave the time-out to the transport.
     void setRequestTimeout(std::chrono::milliseconds timeout) { requestTimeout_ = timeout; }
 
     QCoro::Task<Json> versions();
     QCoro::Task<Json> loginFlows();
     QCoro::Task<LoginResult> loginWithPassword(const std::string& user, const std::string& password,
                                                const std::string& deviceName = {});
-    QCoro::Task<LoginResult> loginWithToken(const std::string& token);
+    QCoro::Task<LoginResult> loginWithToken(const std::string& token, const std::string& deviceName = {});
     // body is the register request (username, password, auth, ...).
     QCoro::Task<RegisterOutcome> registerAccount(Json body);
     QCoro::Task<void> logout();
@@ -93,7 +95,14 @@ public:
     QCoro::Task<Json> profile(const std::string& userId);
     QCoro::Task<void> setDisplayName(const std::string& userId, const std::string& name);
     QCoro::Task<void> setAvatarUrl(const std::string& userId, const std::string& mxcUrl);
-    QCoro::Task<Json> searchUsers(const std::string& term, int limit);
+    // Without a limit the server's default applies.
+    QCoro::Task<Json> searchUsers(const std::string& term, std::optional<int> limit = std::nullopt);
+
+    // The account's devices as the server lists them ("devices" array).
+    QCoro::Task<Json> devices();
+    QCoro::Task<void> setDeviceDisplayName(const std::string& deviceId, const std::string& name);
+    // Needs user-interactive auth: a 401 MatrixError carries the flows in its body.
+    QCoro::Task<void> deleteDevices(const std::vector<std::string>& deviceIds, std::optional<Json> auth);
 
     // Room account data when roomId is set, global otherwise.
     QCoro::Task<Json> accountData(const std::string& userId, const std::string& type,
@@ -128,7 +137,7 @@ private:
     };
 
     QCoro::Task<http::HttpResponse> send(const char* method, QUrl url, std::optional<RawBody> body,
-                                         std::chrono::milliseconds timeout,
+                                         std::optional<std::chrono::milliseconds> timeout,
                                          std::shared_ptr<http::CancelToken> cancel = {});
     QCoro::Task<Json> call(const char* method, QUrl url, std::optional<Json> body = std::nullopt);
     QCoro::Task<void> callVoid(const char* method, QUrl url, Json body);
@@ -138,7 +147,7 @@ private:
     http::HttpTransport& http_;
     QUrl homeserver_;
     std::string accessToken_;
-    std::chrono::milliseconds requestTimeout_{30000};
+    std::optional<std::chrono::milliseconds> requestTimeout_;
 };
 
 // The answer body as a JSON object, or MatrixError (MalformedResponse).

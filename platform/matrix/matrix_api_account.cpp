@@ -40,9 +40,32 @@ QCoro::Task<void> MatrixApi::setAvatarUrl(const std::string& userId, const std::
     return callVoid("PUT", endpoint("profile", requireUserId(userId), "avatar_url"), Json{{"avatar_url", mxcUrl}});
 }
 
-QCoro::Task<Json> MatrixApi::searchUsers(const std::string& term, int limit)
+QCoro::Task<Json> MatrixApi::searchUsers(const std::string& term, std::optional<int> limit)
 {
-    return call("POST", endpoint("user_directory", "search"), Json{{"search_term", term}, {"limit", limit}});
+    Json body{{"search_term", term}};
+    if (limit)
+        body["limit"] = *limit;
+    return call("POST", endpoint("user_directory", "search"), std::move(body));
+}
+
+QCoro::Task<Json> MatrixApi::devices()
+{
+    return call("GET", endpoint("devices"));
+}
+
+QCoro::Task<void> MatrixApi::setDeviceDisplayName(const std::string& deviceId, const std::string& name)
+{
+    if (deviceId.empty())
+        throw MatrixError::invalidArgument("empty device id");
+    return callVoid("PUT", endpoint("devices", deviceId), Json{{"display_name", name}});
+}
+
+QCoro::Task<void> MatrixApi::deleteDevices(const std::vector<std::string>& deviceIds, std::optional<Json> auth)
+{
+    Json body{{"devices", deviceIds}};
+    if (auth)
+        body["auth"] = std::move(*auth);
+    return callVoid("POST", endpoint("delete_devices"), std::move(body));
 }
 
 QCoro::Task<Json> MatrixApi::accountData(const std::string& userId, const std::string& type,

@@ -9,7 +9,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::array<std::string_view, 1> kSchema{R"(
+constexpr std::array<std::string_view, 2> kSchema{R"(
 CREATE TABLE rooms (room_id TEXT PRIMARY KEY, membership TEXT NOT NULL, prev_batch TEXT);
 CREATE TABLE room_state (
   room_id TEXT NOT NULL, type TEXT NOT NULL, state_key TEXT NOT NULL,
@@ -24,7 +24,12 @@ CREATE INDEX timeline_order ON timeline (room_id, ordering);
 CREATE TABLE account_data (room_id TEXT NOT NULL, type TEXT NOT NULL, content TEXT NOT NULL,
   PRIMARY KEY (room_id, type));
 CREATE TABLE sync_position (id INTEGER PRIMARY KEY CHECK (id = 1), next_batch TEXT NOT NULL);
+)", R"(
+CREATE TABLE client_record (id INTEGER PRIMARY KEY CHECK (id = 1), content TEXT NOT NULL);
 )"};
+
+constexpr std::array<std::string_view, 6> kTables{"rooms", "room_state", "timeline", "account_data",
+                                                  "sync_position", "client_record"};
 
 constexpr std::string_view kEventColumns =
     "event_id, type, sender, origin_server_ts, state_key, content, transaction_id";
@@ -44,7 +49,8 @@ std::string globalKey(const std::optional<std::string>& roomId)
 } // namespace
 
 MatrixStore::MatrixStore(const std::string& path)
-    : db_(path)
+    : path_(path)
+    , db_(path)
     , insertTimeline_((db_.migrate(kSchema),
                        db_.prepare("INSERT OR IGNORE INTO timeline (room_id, event_id, ordering, origin_server_ts, "
                                    "sender, type, state_key, content, transaction_id) "
@@ -207,6 +213,33 @@ std::optional<Json> MatrixStore::accountData(const std::string& type, const std:
     SqliteStatement query = db_.prepare("SELECT content FROM account_data WHERE room_id = ? AND type = ?");
     query.bind(1, std::string_view(globalKey(roomId))).bind(2, std::string_view(type));
     return query.step() ? std::optional(Json::parse(query.text(0))) : std::nullopt;
+}
+
+std::optional<Json> MatrixStore::clientRecord()
+{
+    SqliteStatement query = db_.prepare("SELECT content FROM client_record WHERE id = 1");
+    if (!query.step())
+        return std::nullopt;
+    Json record = Json::parse(query.text(0), nullptr, false);
+    if (!record.is_object())
+        return std::nullopt;
+    return record;
+}
+
+void MatrixStore::storeClientRecord(const Json& record)
+{
+    SqliteStatement insert = db_.prepare("INSERT OR REPLACE INTO client_record (id, content) VALUES (1, ?)");
+    const std::string content = record.dump();
+    insert.bind(1, std::string_view(content));
+    insert.step();
+}
+
+void MatrixStore::clear()
+{
+    SqliteTransaction transaction(db_);
+    for (const std::string_view table : kTables)
+        db_.exec("DELETE FROM " + std::string(table));
+    transaction.commit();
 }
 
 } // namespace tessaly::platform::matrix

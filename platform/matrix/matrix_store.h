@@ -20,6 +20,8 @@ class MatrixStore {
 public:
     explicit MatrixStore(const std::string& path);
 
+    const std::string& path() const { return path_; }
+
     // All of one sync answer in one transaction.
     void applySync(const SyncChanges& changes);
     // Events fetched backwards from /messages (newest first) and the token to page on from.
@@ -39,11 +41,18 @@ public:
     std::optional<nlohmann::ordered_json> accountData(const std::string& type,
                                                       const std::optional<std::string>& roomId = std::nullopt);
 
+    // The client's own record (ids, homeserver, pickles); never a token.
+    std::optional<nlohmann::ordered_json> clientRecord();
+    void storeClientRecord(const nlohmann::ordered_json& record);
+    // Forgets everything this account had cached.
+    void clear();
+
 private:
     void applyRoom(const RoomChanges& room);
     void insertTimeline(const std::string& roomId, const StoredEvent& event, long long ordering);
     long long orderingBound(const std::string& roomId, bool newest);
 
+    std::string path_;
     SqliteDatabase db_;
     // Prepared once: it runs for every timeline event.
     SqliteStatement insertTimeline_;

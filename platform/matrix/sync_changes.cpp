@@ -112,6 +112,10 @@ SyncChanges SyncChanges::parse(const Json& sync)
     SyncChanges changes;
     changes.nextBatch = stringMember(sync, "next_batch");
     changes.accountData = parseAccountData(sync);
+    for (const Json& user : arrayMember(objectMember(sync, "device_lists"), "changed")) {
+        if (user.is_string())
+            changes.deviceListsChanged.push_back(user.get<std::string>());
+    }
     const Json& rooms = objectMember(sync, "rooms");
     for (const char* membership : {"join", "invite", "leave"}) {
         for (const auto& [roomId, room] : objectMember(rooms, membership).items())

@@ -32,6 +32,8 @@ struct SyncChanges {
     std::string nextBatch;
     std::vector<RoomChanges> rooms;
     std::vector<std::pair<std::string, nlohmann::ordered_json>> accountData;
+    // Users whose device lists changed since the last sync.
+    std::vector<std::string> deviceListsChanged;
 
     // Throws MatrixError (MalformedResponse) on anything that is not a sync answer.
     static SyncChanges parse(const nlohmann::ordered_json& sync);

@@ -65,13 +65,16 @@ QCoro::Task<void> SyncLoop::run(std::uint64_t generation)
         params.timeout = pollTimeout_;
         params.filter = filter_;
         params.cancel = cancel_;
+        params.setPresence = presence_;
         std::optional<SyncChanges> changes;
         QString failure;
         std::chrono::milliseconds serverDelay{0};
+        emit phaseChanged(Phase::waitingForResponse);
         try {
             const Json answer = co_await api_.sync(std::move(params));
             if (!self || generation != generation_)
                 co_return;
+            emit phaseChanged(Phase::processing);
             changes = SyncChanges::parse(answer);
             store_.applySync(*changes);
         } catch (const MatrixError& error) {
@@ -87,7 +90,11 @@ QCoro::Task<void> SyncLoop::run(std::uint64_t generation)
         if (changes) {
             failures = 0;
             setStatus(Status::Syncing);
+            emit phaseChanged(Phase::cleaningUp);
             emit synced(*changes);
+            if (!self || generation != generation_)
+                co_return;
+            emit phaseChanged(Phase::finished);
             continue;
         }
         setStatus(Status::Error);

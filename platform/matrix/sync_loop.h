@@ -20,12 +20,17 @@ class SyncLoop : public QObject {
 public:
     enum class Status { Idle, Syncing, Error, Stopped };
     Q_ENUM(Status)
+    // Where one round is: waiting for the server, applying its answer, tidying up, done.
+    enum class Phase { waitingForResponse, processing, cleaningUp, finished };
+    Q_ENUM(Phase)
 
     SyncLoop(MatrixApi& api, MatrixStore& store, QObject* parent = nullptr);
     ~SyncLoop() override;
 
     void setFilter(Json filter) { filter_ = std::move(filter); }
     void setPollTimeout(std::chrono::milliseconds timeout) { pollTimeout_ = timeout; }
+    // The presence the sync requests report, e.g. "online"; absent leaves it to the server.
+    void setPresence(std::optional<std::string> presence) { presence_ = std::move(presence); }
 
     void start();
     void stop();
@@ -36,6 +41,7 @@ public:
 
 signals:
     void statusChanged(tessaly::platform::matrix::SyncLoop::Status status);
+    void phaseChanged(tessaly::platform::matrix::SyncLoop::Phase phase);
     // After the answer is in the store.
     void synced(const tessaly::platform::matrix::SyncChanges& changes);
     void syncFailed(const QString& message);
@@ -47,6 +53,7 @@ private:
     MatrixApi& api_;
     MatrixStore& store_;
     std::optional<Json> filter_;
+    std::optional<std::string> presence_;
     std::chrono::milliseconds pollTimeout_{30000};
     Status status_ = Status::Idle;
     std::uint64_t generation_ = 0;

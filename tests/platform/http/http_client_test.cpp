@@ -3,7 +3,9 @@
 #include "platform/http/http_error.h"
 #include "stub_http_server.h"
 #include "await_value.h"
+#include "tests/support/next_signal.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -14,16 +16,30 @@ using testing::StubHttpServer;
 using testing::StubRequest;
 using testing::StubResponse;
 using tessaly::testing::awaitValue;
+using tessaly::testing::nextEmission;
+using namespace std::chrono_literals;
 
-HttpError::Kind failureKind(HttpClient& client, HttpRequest request)
+HttpError failure(HttpClient& client, HttpRequest request)
 {
     try {
         awaitValue(client.send(std::move(request)));
     } catch (const HttpError& error) {
-        return error.kind();
+        return error;
     }
     ADD_FAILURE() << "the request succeeded";
-    return HttpError::Kind::Network;
+    return HttpError(HttpError::Kind::Network, "no failure");
+}
+
+HttpError::Kind failureKind(HttpClient& client, HttpRequest request)
+{
+    return failure(client, std::move(request)).kind();
+}
+
+// Waits until the server has seen every connection go.
+void expectConnectionsClosed(StubHttpServer& server)
+{
+    while (server.openConnections() > 0)
+        ASSERT_TRUE(awaitValue(nextEmission(&server, &StubHttpServer::connectionClosed, 2s)));
 }
 
 TEST(HttpClientTest, SendsMethodHeadersAndBodyAndReturnsTheAnswer)
@@ -60,13 +76,91 @@ TEST(HttpClientTest, ErrorStatusCarriesStatusAndBody)
     }
 }
 
-TEST(HttpClientTest, UnansweredRequestTimesOut)
+TEST(HttpClientTest, AnswerHeadersCanBeReadInAnyCase)
+{
+    StubResponse limited{429, R"({"errcode":"M_LIMIT_EXCEEDED"})"};
+    limited.headers = {{"Retry-After", "7"}};
+    StubResponse ok{200, "{}"};
+    ok.headers = {{"X-Trace", "abc"}};
+    StubHttpServer server([&](const StubRequest& request) { return request.target == "/limited" ? limited : ok; });
+    HttpClient client;
+
+    const HttpRequest plain{"GET", server.url().resolved(QUrl("/ok"))};
+    const HttpResponse response = awaitValue(client.send(plain));
+    EXPECT_EQ(response.header("x-trace"), QByteArray("abc"));
+    EXPECT_EQ(response.header("X-TRACE"), QByteArray("abc"));
+    EXPECT_EQ(response.header("retry-after"), std::nullopt);
+
+    const HttpError error = failure(client, {"GET", server.url().resolved(QUrl("/limited"))});
+    EXPECT_EQ(error.status(), 429);
+    EXPECT_EQ(error.header("retry-after"), QByteArray("7"));
+}
+
+TEST(HttpClientTest, UnansweredRequestTimesOutAndIsAborted)
 {
     StubHttpServer server([](const StubRequest&) { return std::optional<StubResponse>(); });
     HttpClient client;
     HttpRequest request{"GET", server.url()};
-    request.timeout = std::chrono::milliseconds(100);
-    EXPECT_EQ(failureKind(client, request), HttpError::Kind::TimedOut);
+    request.timeout = 100ms;
+    const HttpError error = failure(client, request);
+    EXPECT_EQ(error.kind(), HttpError::Kind::TimedOut);
+    EXPECT_STREQ(error.what(), "HTTP request timed out after 100ms");
+    expectConnectionsClosed(server);
+}
+
+TEST(HttpClientTest, StalledBodyIsCutOffAndTheConnectionAborted)
+{
+    StubResponse stalled{200, QByteArray(64, 'x')};
+    stalled.stopAfter = 10;
+    StubHttpServer server([&](const StubRequest&) { return stalled; });
+    HttpClient client;
+    HttpRequest request{"GET", server.url()};
+    request.timeout = 200ms;
+
+    const HttpError error = failure(client, request);
+
+    EXPECT_EQ(error.kind(), HttpError::Kind::TimedOut);
+    EXPECT_STREQ(error.what(), "HTTP response stream stalled for 200ms");
+    expectConnectionsClosed(server);
+}
+
+TEST(HttpClientTest, BodyThatKeepsMovingMayTakeLongerThanTheTimeOut)
+{
+    StubResponse trickle{200, "0123456789abcdefghijklmnopqrstuv"};
+    trickle.chunkSize = 4;
+    trickle.chunkDelay = 60ms;
+    StubHttpServer server([&](const StubRequest&) { return trickle; });
+    HttpClient client;
+    HttpRequest request{"GET", server.url()};
+    request.timeout = 200ms;
+    QElapsedTimer elapsed;
+    elapsed.start();
+
+    const HttpResponse response = awaitValue(client.send(request));
+
+    EXPECT_EQ(response.body, trickle.body);
+    EXPECT_GT(elapsed.elapsed(), 200) << "the body came faster than the time-out; the test proves nothing";
+}
+
+TEST(HttpClientTest, BodyCutOffByTheServerIsANetworkErrorNotAnAnswer)
+{
+    StubResponse cut{200, QByteArray(64, 'x')};
+    cut.stopAfter = 10;
+    cut.closeWhenStopped = true;
+    StubHttpServer server([&](const StubRequest&) { return cut; });
+    HttpClient client;
+    EXPECT_EQ(failureKind(client, {"GET", server.url()}), HttpError::Kind::Network);
+}
+
+TEST(HttpClientTest, ClosedClientSendsNothing)
+{
+    StubHttpServer server([](const StubRequest&) { return StubResponse{}; });
+    HttpClient client;
+    client.close();
+    const HttpError error = failure(client, {"GET", server.url()});
+    EXPECT_EQ(error.kind(), HttpError::Kind::Network);
+    EXPECT_STREQ(error.what(), "HTTP client closed");
+    EXPECT_TRUE(server.requests().isEmpty());
 }
 
 TEST(HttpClientTest, CancelAbortsARunningRequest)

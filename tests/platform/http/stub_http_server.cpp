@@ -1,6 +1,8 @@
 #include "stub_http_server.h"
 
 #include <QTcpSocket>
+#include <QTimer>
+#include <algorithm>
 
 namespace tessaly::testing {
 namespace {
@@ -50,6 +52,7 @@ void StubHttpServer::onConnection()
 {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
         socket->setParent(this);
+        ++openConnections_;
         auto buffer = std::make_shared<QByteArray>();
         connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
             buffer->append(socket->readAll());
@@ -60,17 +63,41 @@ void StubHttpServer::onConnection()
             requests_.append(*request);
             const std::optional<StubResponse> response = handler_(*request);
             emit requestReceived();
-            if (!response)
-                return;
-            QByteArray out = "HTTP/1.1 " + QByteArray::number(response->status) + " "
-                + reasonPhrase(response->status) + "\r\nContent-Type: " + response->contentType
-                + "\r\nContent-Length: " + QByteArray::number(response->body.size())
-                + "\r\nConnection: close\r\n\r\n" + response->body;
-            socket->write(out);
-            socket->disconnectFromHost();
+            if (response)
+                respond(socket, *response);
         });
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            --openConnections_;
+            socket->deleteLater();
+            emit connectionClosed();
+        });
     }
+}
+
+void StubHttpServer::respond(QTcpSocket* socket, const StubResponse& response)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " " + reasonPhrase(response.status)
+        + "\r\nContent-Type: " + response.contentType
+        + "\r\nContent-Length: " + QByteArray::number(response.body.size()) + "\r\nConnection: close\r\n";
+    for (const auto& [name, value] : response.headers)
+        head += name + ": " + value + "\r\n";
+    socket->write(head + "\r\n");
+    writeBody(socket, response, 0);
+}
+
+void StubHttpServer::writeBody(QTcpSocket* socket, const StubResponse& response, qsizetype offset)
+{
+    const qsizetype end = response.stopAfter.value_or(response.body.size());
+    const qsizetype size = response.chunkSize > 0 ? response.chunkSize : end;
+    const qsizetype next = std::min(end, offset + size);
+    socket->write(response.body.mid(offset, next - offset));
+    if (next < end) {
+        QTimer::singleShot(response.chunkDelay, socket,
+                           [this, socket, response, next] { writeBody(socket, response, next); });
+        return;
+    }
+    if (!response.stopAfter || response.closeWhenStopped)
+        socket->disconnectFromHost();
 }
 
 } // namespace tessaly::testing

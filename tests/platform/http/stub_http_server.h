@@ -5,8 +5,10 @@
 #include <QMap>
 #include <QTcpServer>
 #include <QUrl>
+#include <chrono>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace tessaly::testing {
 
@@ -22,6 +24,15 @@ struct StubResponse {
     int status = 200;
     QByteArray body;
     QByteArray contentType = "application/json";
+    QList<std::pair<QByteArray, QByteArray>> headers; // besides the standard ones
+    // The body goes out in pieces of chunkSize bytes, chunkDelay apart (0: at once).
+    qsizetype chunkSize = 0;
+    std::chrono::milliseconds chunkDelay{0};
+    // Sending stops after this many body bytes although Content-Length
+    // promises all of them; the connection is then held open (a stalled
+    // body) or closed (a cut-off body).
+    std::optional<qsizetype> stopAfter;
+    bool closeWhenStopped = false;
 };
 
 // A loopback HTTP/1.1 server answering each request through a handler. A
@@ -35,16 +46,21 @@ public:
 
     QUrl url() const;
     const QList<StubRequest>& requests() const { return requests_; }
+    int openConnections() const { return openConnections_; }
 
 signals:
     void requestReceived();
+    void connectionClosed();
 
 private:
     void onConnection();
+    void respond(QTcpSocket* socket, const StubResponse& response);
+    void writeBody(QTcpSocket* socket, const StubResponse& response, qsizetype offset);
 
     QTcpServer server_;
     Handler handler_;
     QList<StubRequest> requests_;
+    int openConnections_ = 0;
 };
 
 } // namespace tessaly::testing

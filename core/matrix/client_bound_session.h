@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+namespace tessaly::platform::matrix {
+class MatrixClient;
+}
+
+namespace tessaly::core {
+
+class ClientBoundSessionBase : public QObject {
+    Q_OBJECT
+public:
+    // Moves on every bind to another client and every reset.
+    int revision() const { return revision_; }
+
+Q_SIGNALS:
+    void changed();
+
+protected:
+    void advance()
+    {
+        ++revision_;
+        Q_EMIT changed();
+    }
+
+private:
+    int revision_ = 0;
+};
+
+// Holds one repository for the current client; readers follow the revision
+// so they never keep a repository of an earlier client.
+template <class Repository>
+class ClientBoundSession : public ClientBoundSessionBase {
+public:
+    Repository* repository() const { return repository_.get(); }
+
+    Repository& bind(platform::matrix::MatrixClient& client)
+    {
+        if (!repository_ || &repository_->client() != &client) {
+            repository_ = std::make_unique<Repository>(client);
+            advance();
+        }
+        return *repository_;
+    }
+
+    void reset()
+    {
+        repository_.reset();
+        advance();
+    }
+
+private:
+    std::unique_ptr<Repository> repository_;
+};
+
+// A repository tied to the client it was made for.
+class ClientRepository : public QObject {
+    Q_OBJECT
+public:
+    explicit ClientRepository(platform::matrix::MatrixClient& client) : client_(client) {}
+    platform::matrix::MatrixClient& client() const { return client_; }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    platform::matrix::MatrixClient& client_;
+};
+
+} // namespace tessaly::core

@@ -1,0 +1,76 @@
+#include "core/matrix/matrix_auth_notifier.h"
+
+#include "core/matrix/matrix_service.h"
+
+namespace tessaly::core {
+
+const platform::Provider<MatrixAuthNotifier> matrixAuthProvider{
+    QStringLiteral("matrixAuthProvider"),
+    [](platform::ProviderContainer&) { return std::make_unique<MatrixAuthNotifier>(MatrixService::instance()); }};
+
+bool MatrixAuthNotifier::needsServiceInitialization() const
+{
+    const auto state = service_.currentState();
+    return !service_.clientOrNull() || state == MatrixServiceState::uninitialized
+        || state == MatrixServiceState::initializing || state == MatrixServiceState::error;
+}
+
+QCoro::Task<bool> MatrixAuthNotifier::loginWithPassword(QString homeserver, QString username, QString password)
+{
+    set(MatrixAuthState{true, std::nullopt, false, false});
+    std::exception_ptr failure;
+    try {
+        if (needsServiceInitialization())
+            co_await service_.initialize();
+        if (!service_.clientOrNull())
+            throw MatrixServiceError(QStringLiteral(
+                "Matrix client failed to initialize. Please check your network connection and try again."));
+        const bool recovery = co_await service_.loginWithPassword(homeserver, username, password);
+        set(value().copyWith(false, std::nullopt, true, recovery));
+        co_return true;
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    set(value().copyWith(false, errorText(failure)));
+    co_return false;
+}
+
+QCoro::Task<bool> MatrixAuthNotifier::loginWithToken(QString homeserver, QString token)
+{
+    set(MatrixAuthState{true, std::nullopt, false, false});
+    std::exception_ptr failure;
+    try {
+        if (needsServiceInitialization())
+            co_await service_.initialize();
+        const bool recovery = co_await service_.loginWithToken(homeserver, token);
+        set(value().copyWith(false, std::nullopt, true, recovery));
+        co_return true;
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    set(value().copyWith(false, errorText(failure)));
+    co_return false;
+}
+
+QCoro::Task<bool> MatrixAuthNotifier::registerAccount(QString homeserver, QString username, QString password)
+{
+    set(value().copyWith(true, std::nullopt, false));
+    std::exception_ptr failure;
+    try {
+        if (needsServiceInitialization())
+            co_await service_.initialize();
+        co_await service_.registerAccount(homeserver, username, password);
+        set(value().copyWith(false, std::nullopt, true));
+        co_return true;
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    QString text = errorText(failure);
+    if (text.contains(QStringLiteral("Registration has been disabled")) || text.contains(QStringLiteral("M_FORBIDDEN")))
+        text = QStringLiteral("Máy chủ này đã tắt tính năng đăng ký mật khẩu trực tiếp. Vui lòng đăng nhập bằng SSO / "
+                              "Google hoặc liên hệ Quản trị viên máy chủ để được cấp tài khoản.");
+    set(value().copyWith(false, text));
+    co_return false;
+}
+
+} // namespace tessaly::core

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+// The credential-store keys of the Matrix session core.
+namespace tessaly::core::matrix_secure_keys {
+
+inline const QString prefix = QStringLiteral("veska_matrix_");
+inline const QString accountsList = QStringLiteral("veska_matrix_accounts_list");
+inline const QString activeUserId = QStringLiteral("veska_matrix_active_user_id");
+inline const QString accessToken = QStringLiteral("veska_matrix_access_token");
+inline const QString userId = QStringLiteral("veska_matrix_user_id");
+inline const QString deviceId = QStringLiteral("veska_matrix_device_id");
+inline const QString homeserver = QStringLiteral("veska_matrix_homeserver");
+inline const QString refreshToken = QStringLiteral("veska_matrix_refresh_token");
+inline const QString sessionExpiry = QStringLiteral("veska_matrix_session_expiry");
+inline const QString pickleKey = QStringLiteral("veska_matrix_pickle_key");
+inline const QString olmAccount = QStringLiteral("veska_matrix_olm_account");
+inline const QString recoveryKey = QStringLiteral("veska_matrix_recovery_key");
+inline const QString crossSigning = QStringLiteral("veska_matrix_cross_signing");
+
+// "_" and the user id with ":" and "/" as "_" and without "@"; nothing for
+// an empty id. (Not the app-wide user key: other characters stay.)
+inline QString userSuffix(const QString& userId)
+{
+    if (userId.isEmpty())
+        return {};
+    return u'_' + QString(userId).replace(u':', u'_').remove(u'@').replace(u'/', u'_');
+}
+
+} // namespace tessaly::core::matrix_secure_keys

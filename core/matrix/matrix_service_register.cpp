@@ -1,0 +1,128 @@
+#include "core/matrix/matrix_service.h"
+
+#include "core/matrix/matrix_crypto_service.h"
+#include "core/matrix/matrix_room_service.h"
+#include "core/matrix/uia_session_runner.h"
+#include "core/services/guarded_zone.h"
+#include "core/utils/debug_console.h"
+#include "platform/matrix/matrix_client.h"
+
+namespace tessaly::core {
+namespace {
+
+// Enough for every stage a homeserver chains; a server that keeps asking is refused.
+constexpr int kMaxRegistrationAttempts = 8;
+
+// The stages still open in each flow, as a 401 body.
+nlohmann::ordered_json openStages(const platform::matrix::UiaState& auth)
+{
+    nlohmann::ordered_json flows = nlohmann::ordered_json::array();
+    for (const auto& flow : auth.flows) {
+        nlohmann::ordered_json stages = nlohmann::ordered_json::array();
+        for (const auto& stage : flow) {
+            if (std::find(auth.completed.begin(), auth.completed.end(), stage) == auth.completed.end())
+                stages.push_back(stage);
+        }
+        flows.push_back({{"stages", stages}});
+    }
+    nlohmann::ordered_json body{{"flows", flows}};
+    if (auth.session)
+        body["session"] = *auth.session;
+    return body;
+}
+
+// The answer to the next stage, or a refusal for stages that need the user elsewhere.
+nlohmann::ordered_json answerFor(const UiaSessionState& state, const QString& username, const QString& password)
+{
+    nlohmann::ordered_json auth;
+    switch (state.nextAction.kind) {
+    case UiaActionKind::complete:
+        auth = {{"type", "m.login.dummy"}};
+        break;
+    case UiaActionKind::password:
+        auth = {{"type", "m.login.password"},
+                {"identifier", {{"type", "m.id.user"}, {"user", username.toStdString()}}},
+                {"password", password.toStdString()}};
+        break;
+    default:
+        throw MatrixServiceError(QStringLiteral("Máy chủ yêu cầu bước xác thực chưa được hỗ trợ khi đăng ký: ")
+                                     + state.nextAction.stage.value_or(QStringLiteral("không rõ")),
+                                 QStringLiteral("UIA_UNSUPPORTED_STAGE"));
+    }
+    if (state.session)
+        auth["session"] = state.session->toStdString();
+    return auth;
+}
+
+} // namespace
+
+QCoro::Task<void> MatrixService::registerAccount(QString homeserver, QString username, QString password)
+{
+    const auto previous = co_await previousUserId();
+    _setState(MatrixServiceState::loggingIn);
+    std::exception_ptr failure;
+    try {
+        const QString trimmed = username.trimmed();
+        const QString target = trimmed.startsWith('@') ? trimmed : QStringLiteral("@") + trimmed;
+        co_await _prepareClientForNewSession(homeserver, std::nullopt, target);
+        const QUrl address(homeserver);
+        client_->setHomeserver(address);
+        try {
+            co_await client_->checkHomeserver(address);
+        } catch (const std::exception& error) {
+            debugConsole(QStringLiteral("Register: checkHomeserver failed (non-critical): ") + QString::fromUtf8(error.what()));
+            client_->setHomeserver(address);
+        }
+        try {
+            co_await client_->getCapabilities();
+        } catch (const std::exception& error) {
+            debugConsole(QStringLiteral("Register: Capabilities check failed (non-critical): ")
+                         + QString::fromUtf8(error.what()));
+        }
+        std::optional<nlohmann::ordered_json> auth;
+        std::optional<platform::matrix::LoginResult> session;
+        std::optional<QString> uiaSession;
+        for (int attempt = 0; attempt < kMaxRegistrationAttempts && !session; ++attempt) {
+            nlohmann::ordered_json body{{"username", username.toStdString()}, {"password", password.toStdString()}};
+            if (auth)
+                body["auth"] = *auth;
+            const auto outcome = co_await client_->registerAccount(std::move(body),
+                                                                   MatrixConfig::deviceDisplayName.toStdString());
+            if (outcome.session) {
+                session = outcome.session;
+                break;
+            }
+            const UiaSessionState state = UiaSessionRunner::from401(address, openStages(*outcome.auth));
+            if (attempt > 0 && state.session != uiaSession)
+                throw MatrixServiceError(QStringLiteral("Máy chủ đã đổi phiên xác thực trong khi đăng ký."),
+                                         QStringLiteral("UIA_SESSION_CHANGED"));
+            uiaSession = state.session;
+            auth = answerFor(state, username, password);
+        }
+        if (!session)
+            throw MatrixServiceError(QStringLiteral("Máy chủ không hoàn tất xác thực đăng ký."),
+                                     QStringLiteral("UIA_NOT_COMPLETED"));
+        const QString userId = QString::fromStdString(session->userId);
+        debugConsole(QStringLiteral("Registration response: userId=") + userId + QStringLiteral(", deviceId=")
+                     + QString::fromStdString(session->deviceId) + QStringLiteral(", hasToken=")
+                     + (session->accessToken.empty() ? "false" : "true"));
+        const MatrixCredentials credentials({userId, QString::fromStdString(session->accessToken),
+                                             QString::fromStdString(session->deviceId), homeserver, std::nullopt,
+                                             std::nullopt});
+        co_await _saveCredentials(credentials);
+        co_await moveToOwnDatabase(credentials);
+        if (auto* rooms = MatrixRoomService::existing())
+            rooms->resetForNewAccount();
+        co_await MatrixCryptoService::instance().initializeEncryption();
+        _setState(MatrixServiceState::loggedIn);
+        spawn(_startSync());
+        debugConsole(QStringLiteral("✅ Registered as ") + userId);
+        co_return;
+    } catch (const std::exception& error) {
+        debugConsole(QStringLiteral("❌ Register failed: ") + QString::fromUtf8(error.what()));
+        failure = std::current_exception();
+    }
+    co_await failLogin(failure, previous);
+}
+
+} // namespace tessaly::core

@@ -1,0 +1,182 @@
+#include "core/matrix/matrix_service.h"
+
+#include "core/matrix/local_http_interceptor.h"
+#include "core/matrix/matrix_crypto_service.h"
+#include "core/matrix/matrix_social_service.h"
+#include "core/matrix/security_alert_service.h"
+#include "core/notifications/keep_alive_sync_service.h"
+#include "core/notifications/push_notification_service.h"
+#include "core/services/app_log_service.h"
+#include "core/services/connectivity_service.h"
+#include "core/services/guarded_zone.h"
+#include "core/utils/debug_console.h"
+#include "platform/matrix/matrix_client.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
+
+namespace tessaly::core {
+namespace {
+
+using platform::matrix::SyncStatusUpdate;
+using Status = SyncStatusUpdate::Status;
+
+// The two phase timers of one attachment to the sync loop.
+struct SyncPhaseTimers {
+    std::optional<QElapsedTimer> processing;
+    std::optional<QElapsedTimer> cleaningUp;
+};
+
+void onSyncStatus(const SyncStatusUpdate& update, SyncPhaseTimers& timers, platform::matrix::MatrixClient& client)
+{
+    const bool failed = update.error || update.status == Status::error;
+    if (update.status == Status::processing || update.status == Status::cleaningUp)
+        KeepAliveSyncService::instance().recordSyncHeartbeat();
+    if (failed || update.status == Status::waitingForResponse)
+        timers.processing.reset();
+    const int rooms = static_cast<int>(client.rooms().size());
+    if (update.status == Status::processing && !failed) {
+        timers.processing.emplace();
+        timers.processing->start();
+    }
+    if (update.status == Status::cleaningUp) {
+        auto processing = std::exchange(timers.processing, std::nullopt);
+        if (processing && processing->elapsed() >= 1000)
+            AppLogService::warn(QStringLiteral("Giai đoạn sync processing mất ") + QString::number(processing->elapsed())
+                                    + QStringLiteral("ms (") + QString::number(rooms) + QStringLiteral(" phòng)"),
+                                QStringLiteral("PERF-SYNC"));
+    }
+    if (failed || update.status == Status::waitingForResponse || update.status == Status::processing)
+        timers.cleaningUp.reset();
+    if (!failed) {
+        if (update.status == Status::cleaningUp) {
+            timers.cleaningUp.emplace();
+            timers.cleaningUp->start();
+        } else if (update.status == Status::finished) {
+            if (auto cleaning = std::exchange(timers.cleaningUp, std::nullopt); cleaning && cleaning->elapsed() >= 1000)
+                AppLogService::warn(QStringLiteral("Giai đoạn sync cleaningUp mất ") + QString::number(cleaning->elapsed())
+                                        + QStringLiteral("ms (wall-time, gồm scheduling; chưa xác định tác vụ gây chậm)"),
+                                    QStringLiteral("PERF-SYNC"));
+            AppLogService::reportNetworkRecovered();
+            AppLogService::matrix(QStringLiteral("Matrix Sync cập nhật thành công (Số phòng: ") + QString::number(rooms)
+                                  + QStringLiteral(")"));
+            spawn(MatrixSocialService::instance().autoSyncMyPublicWall());
+        }
+        if (update.status == Status::processing || update.status == Status::finished)
+            ConnectivityService::instance().reportSyncSuccess();
+        return;
+    }
+    const QString cause = update.error.value_or(QStringLiteral("sync error"));
+    if (LocalHttpInterceptor::isTransientNetworkFailure(cause))
+        AppLogService::reportNetworkFailure(cause, QStringLiteral("MATRIX"));
+    else
+        AppLogService::error(QStringLiteral("Matrix Sync Lỗi: ") + cause, std::nullopt, std::nullopt,
+                             QStringLiteral("MATRIX"));
+    ConnectivityService::instance().reportSyncError(cause);
+}
+
+} // namespace
+
+void MatrixService::startSyncManually()
+{
+    debugConsole(QStringLiteral("🔄 Starting sync manually after user decision"));
+    spawn(_startSync());
+}
+
+QCoro::Task<void> MatrixService::_startSync()
+{
+    if (!client_ || !client_->isLogged())
+        co_return;
+    _setState(MatrixServiceState::syncing);
+    KeepAliveSyncService::instance().startService();
+    for (const auto& connection : std::as_const(syncConnections_))
+        disconnect(connection);
+    syncConnections_.clear();
+    auto& client = *client_;
+    attachSyncListeners(client);
+    client.setSyncPresence("online");
+    client.ensureSyncing();
+    presenceSession_.attachSync(client);
+    directPeerProfileSession_.repositoryFor(client);
+    AppLogService::matrix(QStringLiteral("✅ Tiến trình Matrix Sync đã kích hoạt với lazy loading"));
+    spawn([](platform::matrix::MatrixClient* target) -> QCoro::Task<void> {
+        try {
+            co_await PushNotificationService::instance().registerMatrixPusher(target);
+        } catch (const std::exception& error) {
+            debugConsole(QStringLiteral("⚠️ Matrix pusher registration skipped: ") + QString::fromUtf8(error.what()));
+        }
+    }(&client));
+    QPointer<platform::matrix::MatrixClient> target(&client);
+    QTimer::singleShot(0, this, [this, target] { spawn(checkOwnDevice(target)); });
+}
+
+void MatrixService::attachSyncListeners(platform::matrix::MatrixClient& client)
+{
+    auto timers = std::make_shared<SyncPhaseTimers>();
+    QPointer<platform::matrix::MatrixClient> owner(&client);
+    syncConnections_.append(connect(&client, &platform::matrix::MatrixClient::syncStatus, this,
+                                    [this, owner, timers](const SyncStatusUpdate& update) {
+                                        if (!owner || client_.get() != owner)
+                                            return;
+                                        onSyncStatus(update, *timers, *owner);
+                                    }));
+    syncConnections_.append(connect(&client, &platform::matrix::MatrixClient::synced, this,
+                                    [this, owner](const platform::matrix::SyncChanges& changes) {
+                                        if (!owner || client_.get() != owner || !owner->userId())
+                                            return;
+                                        const auto& changed = changes.deviceListsChanged;
+                                        if (std::find(changed.begin(), changed.end(), *owner->userId()) == changed.end())
+                                            return;
+                                        spawn([](QPointer<platform::matrix::MatrixClient> c) -> QCoro::Task<void> {
+                                            try {
+                                                if (c)
+                                                    co_await SecurityAlertService::instance().checkNewDevices(*c);
+                                            } catch (const std::exception& error) {
+                                                debugConsole(QStringLiteral("Security alert re-check error: ")
+                                                             + QString::fromUtf8(error.what()));
+                                            }
+                                        }(owner));
+                                    }));
+}
+
+QCoro::Task<void> MatrixService::checkOwnDevice(platform::matrix::MatrixClient* client)
+{
+    QPointer<platform::matrix::MatrixClient> target(client);
+    const auto current = [this, target] { return target && client_.get() == target; };
+    if (!current())
+        co_return;
+    if (const auto deviceId = target->deviceId()) {
+        try {
+            const auto devices = co_await MatrixCryptoService::instance().getDevicesDeduped();
+            if (!current())
+                co_return;
+            std::optional<std::string> name;
+            bool listed = false;
+            for (const auto& device : devices.value_or(std::vector<platform::matrix::DeviceInfo>{})) {
+                if (device.deviceId == *deviceId) {
+                    listed = true;
+                    name = device.displayName;
+                }
+            }
+            const bool oldDefault = name && (*name == "Veska Dev" || *name == "Veska" || *name == "Tessaly Windows");
+            if (!listed || !name || name->empty() || oldDefault) {
+                const QString next = MatrixConfig::deviceDisplayNameFor(QString::fromStdString(*deviceId));
+                co_await MatrixCryptoService::instance().updateDeviceDisplayName(QString::fromStdString(*deviceId), next);
+                if (current())
+                    AppLogService::matrix(QStringLiteral("✅ Tự động cập nhật tên thiết bị thành: ") + next);
+            }
+        } catch (const std::exception& error) {
+            debugConsole(QStringLiteral("Device rename check: ") + QString::fromUtf8(error.what()));
+        }
+    }
+    if (!current())
+        co_return;
+    try {
+        co_await SecurityAlertService::instance().checkNewDevices(*target);
+    } catch (const std::exception& error) {
+        debugConsole(QStringLiteral("Security alert check error: ") + QString::fromUtf8(error.what()));
+    }
+}
+
+} // namespace tessaly::core

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/matrix/room.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tessaly::core {
+
+struct RoomMembersSnapshot {
+    std::vector<QString> joinedUserIds;
+    int joinedCount = 0;
+    // True once the full member list was loaded, not only what sync carried.
+    bool complete = false;
+};
+
+class RoomMembersSnapshotStore : public QObject {
+    Q_OBJECT
+public:
+    using MemberLoader = std::function<QCoro::Task<std::vector<platform::matrix::RoomMember>>(QString roomId)>;
+    using RoomLookup = std::function<std::optional<platform::matrix::Room>(const QString& roomId)>;
+
+    static std::unique_ptr<RoomMembersSnapshotStore> matrix(MemberLoader loader, RoomLookup lookup);
+
+    void clear();
+    // What is known of the room's members; built from room state when nothing was loaded.
+    std::optional<RoomMembersSnapshot> peek(const QString& roomId) const;
+    QCoro::Task<RoomMembersSnapshot> ensureFullMembers(QString roomId);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    RoomMembersSnapshotStore(MemberLoader loader, RoomLookup lookup);
+
+    MemberLoader loader_;
+    RoomLookup lookup_;
+    QHash<QString, RoomMembersSnapshot> snapshots_;
+    int generation_ = 0;
+};
+
+} // namespace tessaly::core

@@ -1,0 +1,66 @@
+#include "core/matrix/verification_send_guard.h"
+
+#include <QRegularExpression>
+#include <nlohmann/json.hpp>
+
+namespace tessaly::core {
+namespace {
+
+using Json = nlohmann::json;
+
+bool hasCiphertext(const Json& deviceEntry)
+{
+    if (!deviceEntry.is_object())
+        return false;
+    const auto ciphertext = deviceEntry.find("ciphertext");
+    if (ciphertext == deviceEntry.end() || !ciphertext->is_object())
+        return false;
+    for (const Json& message : *ciphertext) {
+        const auto body = message.is_object() ? message.find("body") : message.end();
+        if (body != message.end() && body->is_string() && !body->get<std::string>().empty())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool VerificationSendGuard::requiresCheck(const QString& path)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(?:/_matrix/client/[^/]+)?/sendToDevice/m\\.room\\.encrypted/[^/]+$"));
+    return Zone::current() && pattern.match(path).hasMatch();
+}
+
+bool VerificationSendGuard::allows(const QString& path, const QString& body)
+{
+    if (!requiresCheck(path))
+        return true;
+    VerificationSendBinding& binding = *Zone::current();
+    if (!binding.armed || !binding.isReady || !binding.isReady())
+        return false;
+    const Json json = Json::parse(body.toStdString(), nullptr, false);
+    if (!json.is_object() || !json.contains("messages") || !json.at("messages").is_object())
+        return false;
+    const Json& messages = json.at("messages");
+    const std::string user = binding.targetUserId.toStdString();
+    const std::string device = binding.targetDeviceId.toStdString();
+    const auto userEntry = messages.find(user);
+    const bool namesDevice = userEntry != messages.end() && userEntry->is_object() && userEntry->contains(device);
+    if (binding.limitToTargetDevice && !namesDevice)
+        return true;
+    binding.attemptedPaths.insert(path);
+    return namesDevice && hasCiphertext(userEntry->at(device));
+}
+
+void VerificationSendGuard::accepted(const QString& path, int status)
+{
+    const std::shared_ptr<VerificationSendBinding>& binding = Zone::current();
+    if (!binding || !path.contains(QStringLiteral("/sendToDevice/m.room.encrypted/")) || status < 200 || status > 299)
+        return;
+    if (binding->limitToAttemptedPaths && !binding->attemptedPaths.contains(path))
+        return;
+    binding->delivered = true;
+}
+
+} // namespace tessaly::core

@@ -1,0 +1,106 @@
+#include "core/utils/secret_redactor.h"
+
+#include <QList>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QUrl>
+#include <QUrlQuery>
+#include <algorithm>
+#include <array>
+
+namespace tessaly::core {
+namespace {
+
+constexpr std::array sensitiveNames{
+    u"loginToken", u"login_token", u"token", u"access_token", u"accessToken", u"refresh_token",
+    u"refreshToken", u"code", u"id_token", u"client_secret", u"password",
+};
+
+bool isSensitive(const QString& name)
+{
+    for (const char16_t* sensitive : sensitiveNames) {
+        if (name == QStringView(sensitive))
+            return true;
+    }
+    return false;
+}
+
+QString masked(const QString& url)
+{
+    return QStringLiteral("<redacted-url:%1 ký tự>").arg(url.size());
+}
+
+bool mentions(const QString& text, const QString& name)
+{
+    const QRegularExpression pattern(QStringLiteral("(^|[?&#/])") + QRegularExpression::escape(name) + u'=',
+                                     QRegularExpression::CaseInsensitiveOption);
+    return pattern.match(text).hasMatch();
+}
+
+// A sensitive name we cannot mask by value: outside the query (path, fragment)
+// or in the query in another case than the one we look for.
+bool isFlagged(const QString& raw, const QUrl& parsed, const QStringList& queryNames)
+{
+    QUrl outsideQuery = parsed;
+    outsideQuery.setQuery(QString());
+    const QString rest = outsideQuery.toString(QUrl::FullyEncoded);
+    for (const char16_t* sensitive : sensitiveNames) {
+        const QString name = QString::fromUtf16(sensitive);
+        if (mentions(rest, name))
+            return true;
+        if (!queryNames.contains(name) && mentions(raw, name))
+            return true;
+        for (const QString& queryName : queryNames) {
+            if (queryName != name && queryName.compare(name, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+QString redactSecret(const QString& value)
+{
+    if (value.isEmpty())
+        return QStringLiteral("<empty>");
+    return QStringLiteral("<redacted:%1 ký tự>").arg(value.size());
+}
+
+QString redactUrl(const QString& url)
+{
+    if (url.isEmpty())
+        return QStringLiteral("<empty>");
+    QUrl parsed(url, QUrl::TolerantMode);
+    if (!parsed.isValid() || !parsed.password().isEmpty())
+        return masked(url);
+
+    const QList<std::pair<QString, QString>> items = QUrlQuery(parsed).queryItems(QUrl::FullyDecoded);
+    QStringList names;
+    for (const auto& item : items) {
+        if (!names.contains(item.first))
+            names.append(item.first);
+    }
+    if (isFlagged(url, parsed, names))
+        return masked(url);
+    if (std::none_of(names.begin(), names.end(), isSensitive))
+        return url;
+
+    // One value per name, the last one given, in the order names first appear.
+    QStringList pairs;
+    for (const QString& name : names) {
+        QString value;
+        for (const auto& item : items) {
+            if (item.first == name)
+                value = item.second;
+        }
+        if (isSensitive(name))
+            value = redactSecret(value);
+        pairs.append(QString::fromLatin1(QUrl::toPercentEncoding(name)) + u'='
+                     + QString::fromLatin1(QUrl::toPercentEncoding(value)));
+    }
+    parsed.setQuery(pairs.join(u'&'), QUrl::StrictMode);
+    return parsed.toString(QUrl::FullyEncoded);
+}
+
+} // namespace tessaly::core

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "platform/matrix/matrix_api.h"
+#include "platform/matrix/room.h"
+#include "platform/matrix/sync_changes.h"
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tessaly::platform::matrix {
+
+class MatrixStore;
+class SyncLoop;
+
+struct ClientOptions {
+    std::string clientName;
+    std::shared_ptr<MatrixStore> database;
+    // State kept loaded for every room so lists and headers need no requests.
+    std::vector<std::string> importantStateEvents;
+    std::vector<std::string> supportedLoginTypes;
+    std::vector<std::string> verificationMethods;
+    bool shareKeysWithAllDevices = true;
+    std::shared_ptr<http::HttpTransport> http;
+};
+
+// What a logged-in client is started with.
+struct ClientSession {
+    std::string accessToken;
+    std::string userId;
+    std::string deviceId;
+    std::string deviceName;
+    QUrl homeserver;
+    std::optional<std::string> refreshToken;
+    std::optional<std::string> olmAccount;
+};
+
+struct SyncStatusUpdate {
+    enum class Status { waitingForResponse, processing, cleaningUp, finished, error };
+    Status status;
+    // The failure text of an error round.
+    std::optional<QString> error;
+};
+
+struct UserProfile {
+    std::optional<std::string> displayName;
+    std::optional<std::string> avatarUrl;
+};
+
+struct DeviceInfo {
+    std::string deviceId;
+    std::optional<std::string> displayName;
+    std::optional<std::string> lastSeenIp;
+    std::optional<long long> lastSeenTs;
+};
+
+// One account's connection to its homeserver: credentials in memory only,
+// the account's store, and the sync loop once logged in.
+class MatrixClient : public QObject {
+    Q_OBJECT
+public:
+    explicit MatrixClient(ClientOptions options);
+    ~MatrixClient() override;
+
+    const ClientOptions& options() const { return options_; }
+    MatrixStore& database() { return *options_.database; }
+    std::shared_ptr<http::HttpTransport> httpClient() const { return http_; }
+    void setHttpClient(std::shared_ptr<http::HttpTransport> http);
+
+    const QUrl& homeserver() const { return homeserver_; }
+    void setHomeserver(QUrl homeserver);
+    // Asks the server for its versions; on success it becomes the homeserver.
+    QCoro::Task<void> checkHomeserver(QUrl homeserver);
+
+    const std::optional<std::string>& accessToken() const { return accessToken_; }
+    const std::optional<std::string>& userId() const { return userId_; }
+    const std::optional<std::string>& deviceId() const { return deviceId_; }
+    const std::optional<std::string>& deviceName() const { return deviceName_; }
+    const std::optional<std::string>& refreshToken() const { return refreshToken_; }
+    bool isLogged() const { return accessToken_ && !accessToken_->empty(); }
+
+    // Without a session only the store is opened. With one, the record is
+    // written (never the token) and the sync loop starts in the background.
+    QCoro::Task<void> init(std::optional<ClientSession> session);
+    QCoro::Task<LoginResult> loginWithPassword(std::string user, std::string password, std::string deviceName);
+    QCoro::Task<RegisterOutcome> registerAccount(Json body, std::string deviceName);
+    // Ends the session at the server, then forgets it locally.
+    QCoro::Task<void> logout();
+    QCoro::Task<void> abortSync();
+    // Starts the sync loop again after abortSync; a running loop is left alone.
+    void ensureSyncing();
+    // Stops everything; the client takes no further requests.
+    QCoro::Task<void> dispose();
+
+    // "online", "offline", "unavailable"; absent leaves it to the server.
+    void setSyncPresence(std::optional<std::string> presence);
+
+    std::vector<Room> rooms();
+    std::optional<Room> getRoomById(const std::string& roomId);
+
+    QCoro::Task<UserProfile> getProfile(std::string userId);
+    QCoro::Task<void> setDisplayName(std::string name);
+    QCoro::Task<void> setAvatarUrl(std::string mxcUri);
+    // Content type from the file name and the first bytes; returns the mxc:// URI.
+    QCoro::Task<std::string> uploadContent(QByteArray data, std::string fileName);
+    QCoro::Task<Json> searchUserDirectory(std::string term);
+    QCoro::Task<Json> getCapabilities();
+    QCoro::Task<std::vector<DeviceInfo>> getDevices();
+    QCoro::Task<void> setDeviceName(std::string deviceId, std::string name);
+    QCoro::Task<void> deleteDevices(std::vector<std::string> deviceIds, std::optional<Json> auth);
+
+    // The pickled Olm account of this device, once encryption holds one.
+    std::optional<std::string> pickledOlmAccount() const { return olmAccount_; }
+
+    // A bare API over the current transport and homeserver.
+    std::shared_ptr<MatrixApi> api();
+
+    static QByteArray contentTypeFor(const std::string& fileName, const QByteArray& data);
+
+Q_SIGNALS:
+    void syncStatus(const tessaly::platform::matrix::SyncStatusUpdate& update);
+    void synced(const tessaly::platform::matrix::SyncChanges& changes);
+
+private:
+    void adopt(const ClientSession& session);
+    void startSyncLoop();
+    void stopSyncLoop();
+    void forgetSession();
+
+    ClientOptions options_;
+    std::shared_ptr<http::HttpTransport> http_;
+    QUrl homeserver_;
+    std::shared_ptr<MatrixApi> api_;
+    std::optional<std::string> accessToken_;
+    std::optional<std::string> userId_;
+    std::optional<std::string> deviceId_;
+    std::optional<std::string> deviceName_;
+    std::optional<std::string> refreshToken_;
+    std::optional<std::string> olmAccount_;
+    std::optional<std::string> presence_;
+    std::unique_ptr<SyncLoop> syncLoop_;
+    std::shared_ptr<MatrixApi> syncApi_;
+    bool disposed_ = false;
+};
+
+} // namespace tessaly::platform::matrix

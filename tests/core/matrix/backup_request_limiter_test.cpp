@@ -1,0 +1,145 @@
+#include "core/matrix/backup_request_limiter.h"
+
+#include "await_value.h"
+#include "platform/http/http_error.h"
+#include "tests/support/next_signal.h"
+
+#include <QCoroSignal>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace tessaly::core {
+namespace {
+
+using platform::http::HttpError;
+using platform::http::HttpResponse;
+using tessaly::testing::awaitValue;
+using tessaly::testing::nextEmission;
+using tessaly::testing::OnceGate;
+using namespace std::chrono_literals;
+
+// Downloads that start when the limiter lets them and end when the test says.
+class Downloads {
+public:
+    explicit Downloads(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            started_.push_back(std::make_unique<OnceGate>());
+            finish_.push_back(std::make_unique<OnceGate>());
+            hasStarted_.push_back(false);
+        }
+    }
+
+    BackupRequestLimiter::Dispatch dispatch(int index, bool fails = false)
+    {
+        return [this, index, fails] { return run(index, fails); };
+    }
+
+    bool hasStarted(int index) const { return hasStarted_[index]; }
+    void finish(int index) { finish_[index]->open(); }
+
+    // Waits for the download to be let through.
+    bool awaitStart(int index)
+    {
+        return hasStarted_[index]
+            || awaitValue(nextEmission(started_[index].get(), &OnceGate::opened, 2s)) || hasStarted_[index];
+    }
+
+private:
+    QCoro::Task<HttpResponse> run(int index, bool fails)
+    {
+        hasStarted_[index] = true;
+        started_[index]->open();
+        co_await qCoro(finish_[index].get(), &OnceGate::opened);
+        if (fails)
+            throw HttpError(HttpError::Kind::Network, "Connection reset");
+        HttpResponse response;
+        response.status = 200;
+        response.body = QByteArray::number(index);
+        co_return response;
+    }
+
+    std::vector<std::unique_ptr<OnceGate>> started_;
+    std::vector<std::unique_ptr<OnceGate>> finish_;
+    std::vector<bool> hasStarted_;
+};
+
+TEST(BackupRequestLimiterTest, RunsFourAtOnceAndLetsTheOthersInInOrder)
+{
+    BackupRequestLimiter limiter;
+    Downloads downloads(6);
+    std::vector<QCoro::Task<HttpResponse>> tasks;
+    for (int i = 0; i < 6; ++i)
+        tasks.push_back(limiter.send(downloads.dispatch(i)));
+
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(downloads.hasStarted(i));
+    EXPECT_FALSE(downloads.hasStarted(4));
+    EXPECT_FALSE(downloads.hasStarted(5));
+    EXPECT_EQ(limiter.inFlight(), 4);
+    EXPECT_EQ(limiter.waiting(), 2);
+
+    downloads.finish(2);
+    EXPECT_EQ(awaitValue(std::move(tasks[2])).body, "2");
+    ASSERT_TRUE(downloads.awaitStart(4));
+    EXPECT_FALSE(downloads.hasStarted(5));
+
+    downloads.finish(0);
+    EXPECT_EQ(awaitValue(std::move(tasks[0])).body, "0");
+    ASSERT_TRUE(downloads.awaitStart(5));
+
+    for (const int i : {1, 3, 4, 5}) {
+        downloads.finish(i);
+        EXPECT_EQ(awaitValue(std::move(tasks[i])).body, QByteArray::number(i));
+    }
+    EXPECT_EQ(limiter.inFlight(), 0);
+    EXPECT_EQ(limiter.waiting(), 0);
+}
+
+TEST(BackupRequestLimiterTest, FailedDownloadGivesItsSlotBack)
+{
+    BackupRequestLimiter limiter;
+    Downloads downloads(5);
+    std::vector<QCoro::Task<HttpResponse>> tasks;
+    for (int i = 0; i < 5; ++i)
+        tasks.push_back(limiter.send(downloads.dispatch(i, i == 1)));
+
+    downloads.finish(1);
+    EXPECT_THROW(awaitValue(std::move(tasks[1])), HttpError);
+    ASSERT_TRUE(downloads.awaitStart(4));
+    EXPECT_EQ(limiter.inFlight(), 4);
+
+    for (const int i : {0, 2, 3, 4}) {
+        downloads.finish(i);
+        awaitValue(std::move(tasks[i]));
+    }
+    EXPECT_EQ(limiter.inFlight(), 0);
+}
+
+TEST(BackupRequestLimiterTest, WaiterGivesUpAtTheDeadlineWithoutTakingASlot)
+{
+    BackupRequestLimiter limiter(50ms);
+    Downloads downloads(5);
+    std::vector<QCoro::Task<HttpResponse>> tasks;
+    for (int i = 0; i < 5; ++i)
+        tasks.push_back(limiter.send(downloads.dispatch(i)));
+
+    try {
+        awaitValue(std::move(tasks[4]));
+        ADD_FAILURE() << "the waiter got a slot";
+    } catch (const HttpError& error) {
+        EXPECT_EQ(error.kind(), HttpError::Kind::TimedOut);
+        EXPECT_STREQ(error.what(), "Backup request queue deadline");
+    }
+    EXPECT_FALSE(downloads.hasStarted(4));
+    EXPECT_EQ(limiter.waiting(), 0);
+
+    for (int i = 0; i < 4; ++i) {
+        downloads.finish(i);
+        awaitValue(std::move(tasks[i]));
+    }
+    EXPECT_EQ(limiter.inFlight(), 0);
+}
+
+} // namespace
+} // namespace tessaly::core

@@ -1,0 +1,253 @@
+#include "core/matrix/matrix_database_helper.h"
+#include "core/matrix/matrix_secure_store.h"
+#include "core/matrix/matrix_service.h"
+#include "core/matrix/session_removal_uia.h"
+#include "core/services/app_log_service.h"
+#include "core/utils/debug_console.h"
+#include "platform/matrix/matrix_client.h"
+#include "tests/core/temporary_preferences.h"
+#include "tests/platform/matrix/devserver_process.h"
+#include "tests/support/await_task.h"
+#include "tests/support/in_memory_secure_storage.h"
+
+#include <QCoroNetworkReply>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrlQuery>
+#include <gtest/gtest.h>
+
+namespace tessaly::core {
+namespace {
+
+using testing::awaitTask;
+
+// A fresh process state: its own data folder, preferences and credential store.
+class MatrixServiceDevserverTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
+        qputenv("XDG_DATA_HOME", data_.path().toUtf8());
+        auto storage = std::make_unique<testing::InMemorySecureStorage>();
+        storage_ = storage.get();
+        storageOwner_ = std::move(storage);
+        MatrixSecureStore::setSharedForTesting(std::make_unique<MatrixSecureStore>(*storage_));
+        homeserver_ = server_.url().toString();
+    }
+
+    MatrixService& service() { return MatrixService::instance(); }
+
+    void registerUser(const QString& name)
+    {
+        awaitTask(service().initialize());
+        awaitTask(service().registerAccount(homeserver_, name, QStringLiteral("pw-") + name + QStringLiteral("-123")));
+    }
+
+    QString accessToken() { return QString::fromStdString(service().client().accessToken().value_or(std::string())); }
+
+    // Every byte of every file under the app data folder.
+    QByteArray allDataFiles() const
+    {
+        QByteArray all;
+        QDirIterator files(data_.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (file.open(QIODevice::ReadOnly))
+                all += file.readAll();
+        }
+        return all;
+    }
+
+    QString userKey(const QString& local) const
+    {
+        return QStringLiteral("@") + local + QLatin1Char(':') + server_.url().host();
+    }
+
+    testing::DevserverProcess server_;
+    QTemporaryDir data_;
+    testing::TemporaryPreferences preferences_;
+    std::unique_ptr<testing::InMemorySecureStorage> storageOwner_;
+    testing::InMemorySecureStorage* storage_ = nullptr;
+    QString homeserver_;
+};
+
+TEST_F(MatrixServiceDevserverTest, RegistrationSavesTheSessionAndARestartRestoresItWithoutALogin)
+{
+    DebugConsoleCapture console;
+    registerUser(QStringLiteral("an"));
+    ASSERT_TRUE(service().isLoggedIn());
+    const QString userId = *service().userId();
+    const QString device = *service().deviceId();
+    EXPECT_EQ(*service().databaseName(), MatrixService::dbNameForUser(userId));
+    EXPECT_TRUE(QFile::exists(MatrixDatabaseHelper::databasePath(*service().databaseName())));
+    const QString token = accessToken();
+
+    // A restart: the client goes, and initialisation finds the saved session.
+    awaitTask(service()._disposeCurrentClient());
+    awaitTask(service().initialize());
+    ASSERT_TRUE(service().isLoggedIn());
+    EXPECT_EQ(service().userId(), userId);
+    EXPECT_EQ(service().deviceId(), device);
+    EXPECT_EQ(accessToken(), token);
+    const auto devices = awaitTask(service().client().getDevices());
+    EXPECT_EQ(devices.size(), 1u) << "the restore must not log in again";
+
+    // Neither the databases nor any log line carry the token.
+    awaitTask(service().logout());
+    EXPECT_FALSE(allDataFiles().contains(token.toUtf8()));
+    for (const auto& entry : AppLogService::logs()) {
+        EXPECT_FALSE(entry.message().contains(token));
+        EXPECT_FALSE(entry.details().value_or(QString()).contains(token));
+    }
+    for (const QString& line : console.lines())
+        EXPECT_FALSE(line.contains(token)) << line.toStdString();
+}
+
+TEST_F(MatrixServiceDevserverTest, LogoutPurgesTheDatabaseAndTheSecureEntries)
+{
+    registerUser(QStringLiteral("binh"));
+    awaitTask(service().logout());
+    ASSERT_EQ(service().currentState(), MatrixServiceState::loggedOut);
+
+    EXPECT_TRUE(awaitTask(service().loginWithPassword(homeserver_, QStringLiteral("binh"),
+                                                      QStringLiteral("pw-binh-123")))
+                == false);
+    ASSERT_TRUE(service().isLoggedIn());
+    const QString database = *service().databaseName();
+    const QString token = accessToken();
+    EXPECT_EQ(awaitTask(service().isSsoSession()), false);
+    awaitTask(service().logout());
+
+    EXPECT_EQ(service().currentState(), MatrixServiceState::loggedOut);
+    EXPECT_FALSE(QFile::exists(MatrixDatabaseHelper::databasePath(database)));
+    EXPECT_TRUE(awaitTask(MatrixSecureStore::shared().getAccounts()).isEmpty());
+    for (auto it = storage_->values.begin(); it != storage_->values.end(); ++it)
+        EXPECT_FALSE(it.value().contains(token)) << it.key().toStdString();
+    EXPECT_FALSE(storage_->values.contains(QStringLiteral("matrix_credentials")));
+}
+
+TEST_F(MatrixServiceDevserverTest, SwitchingBetweenTwoAccountsMovesTheGenerationOn)
+{
+    registerUser(QStringLiteral("an"));
+    const QString an = *service().userId();
+    awaitTask(service().getCurrentUserProfile());
+    registerUser(QStringLiteral("binh"));
+    const QString binh = *service().userId();
+    ASSERT_NE(an, binh);
+    ASSERT_EQ(awaitTask(service().getSavedAccounts()).size(), 2);
+
+    const int before = service().sessionGeneration();
+    EXPECT_EQ(awaitTask(service().switchAccount(an)), an);
+    EXPECT_EQ(service().userId(), an);
+    EXPECT_GT(service().sessionGeneration(), before);
+    EXPECT_EQ(awaitTask(MatrixSecureStore::shared().getActiveUserId()), an);
+    EXPECT_EQ(*service().databaseName(), MatrixService::dbNameForUser(an));
+
+    const int middle = service().sessionGeneration();
+    EXPECT_EQ(awaitTask(service().switchAccount(binh)), binh);
+    EXPECT_EQ(service().userId(), binh);
+    EXPECT_GT(service().sessionGeneration(), middle);
+    // The profile remembered for the other account is not handed out for this one.
+    EXPECT_FALSE(service().cachedCurrentUserProfile().has_value());
+    EXPECT_EQ(service().currentState(), MatrixServiceState::syncing);
+}
+
+TEST_F(MatrixServiceDevserverTest, ASwitchThatCannotRestoreFallsBackAndSaysWhichAccountIsActive)
+{
+    registerUser(QStringLiteral("an"));
+    const QString an = *service().userId();
+    registerUser(QStringLiteral("binh"));
+    // The vault entry of "an" loses its token: its restore cannot work.
+    auto accounts = awaitTask(MatrixSecureStore::shared().getAccounts());
+    for (const auto& account : accounts) {
+        if (account.userId() != an)
+            continue;
+        auto fields = MatrixAccountSession::Fields{account.userId(), account.homeserver(), QString(), account.deviceId(),
+                                                   account.displayName(), account.avatarUrl(), std::nullopt,
+                                                   account.lastActive()};
+        awaitTask(MatrixSecureStore::shared().saveAccount(MatrixAccountSession(fields)));
+    }
+    const QString active = awaitTask(service().switchAccount(an));
+    EXPECT_NE(active, an);
+    EXPECT_EQ(service().userId(), active);
+}
+
+TEST_F(MatrixServiceDevserverTest, TokenLoginMovesTheSessionIntoTheUsersOwnDatabase)
+{
+    registerUser(QStringLiteral("chi"));
+    const QString chi = *service().userId();
+    awaitTask(service().logout());
+
+    QNetworkAccessManager network;
+    QUrl redirect(homeserver_ + QStringLiteral("/_matrix/client/v3/login/sso/redirect"));
+    redirect.setQuery(QStringLiteral("redirectUrl=http%3A%2F%2F127.0.0.1%2Fdone&user=chi"));
+    QNetworkRequest request(redirect);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    std::unique_ptr<QNetworkReply> reply(network.get(request));
+    awaitTask([&]() -> QCoro::Task<void> { co_await reply.get(); }());
+    const QUrl location(QString::fromUtf8(reply->rawHeader("Location")));
+    const QString token = QUrlQuery(location).queryItemValue(QStringLiteral("loginToken"));
+    ASSERT_FALSE(token.isEmpty());
+
+    awaitTask(service().loginWithToken(homeserver_, token));
+    ASSERT_TRUE(service().isLoggedIn());
+    EXPECT_EQ(service().userId(), chi);
+    EXPECT_EQ(*service().databaseName(), MatrixService::dbNameForUser(chi));
+    EXPECT_TRUE(awaitTask(service().isSsoSession()));
+    const QStringList leftovers = QDir(MatrixDatabaseHelper::databaseFolder())
+                                      .entryList({QStringLiteral("veska_matrix_sso_*")}, QDir::Files);
+    EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join(' ').toStdString();
+}
+
+TEST_F(MatrixServiceDevserverTest, RemovingAnotherDeviceAnswersThePasswordStage)
+{
+    registerUser(QStringLiteral("dung"));
+    const QString userId = *service().userId();
+    awaitTask(service().loginWithPassword(homeserver_, QStringLiteral("dung"), QStringLiteral("pw-dung-123")));
+    const std::string own = *service().client().deviceId();
+    // The second login left the registration's device behind on the server.
+    std::vector<std::string> others;
+    for (const auto& device : awaitTask(service().client().getDevices()))
+        if (device.deviceId != own)
+            others.push_back(device.deviceId);
+    ASSERT_FALSE(others.empty());
+
+    int passwordPrompts = 0;
+    SessionRemovalUia removal;
+    auto& client = service().client();
+    const auto result = awaitTask(removal.run(
+        []() -> QCoro::Task<bool> { co_return true; }, [](QUrl) -> QCoro::Task<bool> { co_return false; },
+        client.homeserver(), [] { return true; },
+        [&passwordPrompts]() -> QCoro::Task<std::optional<QString>> {
+            ++passwordPrompts;
+            co_return QStringLiteral("pw-dung-123");
+        },
+        false,
+        [&client](QStringList ids, std::optional<nlohmann::ordered_json> auth) -> QCoro::Task<std::optional<int>> {
+            std::vector<std::string> list;
+            for (const QString& id : ids)
+                list.push_back(id.toStdString());
+            co_await client.deleteDevices(list, auth);
+            co_return static_cast<int>(list.size());
+        },
+        [&others] {
+            QStringList ids;
+            for (const auto& id : others)
+                ids << QString::fromStdString(id);
+            return ids;
+        }(),
+        userId));
+    EXPECT_EQ(result, static_cast<int>(others.size()));
+    EXPECT_EQ(passwordPrompts, 1);
+    const auto remaining = awaitTask(client.getDevices());
+    ASSERT_EQ(remaining.size(), 1u);
+    EXPECT_EQ(remaining.front().deviceId, own);
+}
+
+} // namespace
+} // namespace tessaly::core
