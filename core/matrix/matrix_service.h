@@ -112,8 +112,9 @@ public:
 
     // --- discovery and single sign-on
     QCoro::Task<HomeserverInfo> discoverHomeserver(QString serverName);
-    static QString getSsoRedirectUrl(const QString& redirectUrl, const QString& homeserver,
-                                     const std::optional<QString>& identityProviderId = std::nullopt);
+    // Also remembers the homeserver: only its login token is taken afterwards.
+    QString getSsoRedirectUrl(const QString& redirectUrl, const QString& homeserver,
+                              const std::optional<QString>& identityProviderId = std::nullopt);
     QCoro::Task<bool> isSsoSession(std::optional<QString> userId = std::nullopt);
     QCoro::Task<HomeserverCapabilities> discoverActiveHomeserverCapabilities();
 
@@ -134,6 +135,8 @@ public:
 
 Q_SIGNALS:
     void stateChanged(tessaly::core::MatrixServiceState state);
+    // The own device's name was checked (and fixed) after sync started.
+    void ownDeviceChecked();
 
 public:
     ~MatrixService() override;
@@ -169,6 +172,8 @@ private:
     std::shared_ptr<SharedCompletion> initialization_;
     bool olmReady_ = false;
     std::optional<MatrixProfile> cachedOwnProfile_;
+    // The homeserver of the single sign-on flow that was started last.
+    std::optional<QString> pendingSsoHomeserver_;
     QList<QMetaObject::Connection> syncConnections_;
 };
 

@@ -81,6 +81,7 @@ QString MatrixService::getSsoRedirectUrl(const QString& redirectUrl, const QStri
     QString base = homeserver;
     while (base.endsWith('/'))
         base.chop(1);
+    pendingSsoHomeserver_ = base;
     QString url = base + QStringLiteral("/_matrix/client/v3/login/sso/redirect");
     if (identityProviderId && !identityProviderId->isEmpty())
         url += QLatin1Char('/') + QString::fromUtf8(QUrl::toPercentEncoding(*identityProviderId));

@@ -200,6 +200,14 @@ QCoro::Task<bool> MatrixService::loginWithPassword(QString homeserver, QString u
 QCoro::Task<bool> MatrixService::loginWithToken(QString homeserver, QString loginToken)
 {
     AppLogService::matrix(QStringLiteral("🔑 Bắt đầu đăng nhập SSO Token trên homeserver: ") + homeserver);
+    // A token arriving for a homeserver this app did not send the user to is refused.
+    QString trimmed = homeserver;
+    while (trimmed.endsWith('/'))
+        trimmed.chop(1);
+    if (pendingSsoHomeserver_ != trimmed)
+        throw MatrixServiceError(QStringLiteral("Phiên đăng nhập một lần không khớp với máy chủ đã mở: ") + homeserver,
+                                 QStringLiteral("SSO_HOMESERVER_MISMATCH"));
+    pendingSsoHomeserver_.reset();
     const auto previous = co_await previousUserId();
     _setState(MatrixServiceState::loggingIn);
     std::exception_ptr failure;

@@ -143,7 +143,7 @@ void MatrixService::attachSyncListeners(platform::matrix::MatrixClient& client)
 QCoro::Task<void> MatrixService::checkOwnDevice(platform::matrix::MatrixClient* client)
 {
     QPointer<platform::matrix::MatrixClient> target(client);
-    const auto current = [this, target] { return target && client_.get() == target; };
+    const auto current = [this, target] { return target && client_.get() == target && target->isLogged(); };
     if (!current())
         co_return;
     if (const auto deviceId = target->deviceId()) {
@@ -172,6 +172,7 @@ QCoro::Task<void> MatrixService::checkOwnDevice(platform::matrix::MatrixClient* 
     }
     if (!current())
         co_return;
+    Q_EMIT ownDeviceChecked();
     try {
         co_await SecurityAlertService::instance().checkNewDevices(*target);
     } catch (const std::exception& error) {

@@ -9,6 +9,7 @@
 #include "tests/platform/matrix/devserver_process.h"
 #include "tests/support/await_task.h"
 #include "tests/support/in_memory_secure_storage.h"
+#include "tests/support/next_signal.h"
 
 #include <QCoroNetworkReply>
 #include <QDir>
@@ -108,6 +109,19 @@ TEST_F(MatrixServiceDevserverTest, RegistrationSavesTheSessionAndARestartRestore
         EXPECT_FALSE(line.contains(token)) << line.toStdString();
 }
 
+TEST_F(MatrixServiceDevserverTest, SyncStartNamesTheDeviceWithItsId)
+{
+    auto checked = testing::nextEmission(&service(), &MatrixService::ownDeviceChecked, std::chrono::seconds(10));
+    registerUser(QStringLiteral("em"));
+    ASSERT_TRUE(awaitTask(std::move(checked)));
+    const QString device = *service().deviceId();
+    const auto devices = awaitTask(service().client().getDevices());
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_EQ(QString::fromStdString(devices.front().displayName.value_or(std::string())),
+              QStringLiteral("Tessaly Windows · ") + device);
+    EXPECT_EQ(MatrixConfig::deviceDisplayNameFor(QString()), QStringLiteral("Tessaly Windows"));
+}
+
 TEST_F(MatrixServiceDevserverTest, LogoutPurgesTheDatabaseAndTheSecureEntries)
 {
     registerUser(QStringLiteral("binh"));
@@ -183,16 +197,28 @@ TEST_F(MatrixServiceDevserverTest, TokenLoginMovesTheSessionIntoTheUsersOwnDatab
     const QString chi = *service().userId();
     awaitTask(service().logout());
 
+    // The browser opens the redirect address; the server sends it back with a token.
     QNetworkAccessManager network;
-    QUrl redirect(homeserver_ + QStringLiteral("/_matrix/client/v3/login/sso/redirect"));
-    redirect.setQuery(QStringLiteral("redirectUrl=http%3A%2F%2F127.0.0.1%2Fdone&user=chi"));
-    QNetworkRequest request(redirect);
+    const QString address = service().getSsoRedirectUrl(QStringLiteral("http://127.0.0.1/done?from=app&x=1"),
+                                                        homeserver_ + QStringLiteral("//"));
+    ASSERT_EQ(address, homeserver_ + QStringLiteral("/_matrix/client/v3/login/sso/redirect?redirectUrl=")
+                           + QStringLiteral("http%3A%2F%2F127.0.0.1%2Fdone%3Ffrom%3Dapp%26x%3D1"));
+    QNetworkRequest request(QUrl(address + QStringLiteral("&user=chi")));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     std::unique_ptr<QNetworkReply> reply(network.get(request));
     awaitTask([&]() -> QCoro::Task<void> { co_await reply.get(); }());
     const QUrl location(QString::fromUtf8(reply->rawHeader("Location")));
     const QString token = QUrlQuery(location).queryItemValue(QStringLiteral("loginToken"));
     ASSERT_FALSE(token.isEmpty());
+
+    // A callback naming another homeserver than the one the flow opened is refused.
+    try {
+        awaitTask(service().loginWithToken(QStringLiteral("https://elsewhere.example"), token));
+        ADD_FAILURE() << "a token for another homeserver was accepted";
+    } catch (const MatrixServiceError& error) {
+        EXPECT_EQ(error.code(), QStringLiteral("SSO_HOMESERVER_MISMATCH"));
+    }
+    EXPECT_EQ(service().currentState(), MatrixServiceState::loggedOut);
 
     awaitTask(service().loginWithToken(homeserver_, token));
     ASSERT_TRUE(service().isLoggedIn());

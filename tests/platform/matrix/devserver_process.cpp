@@ -2,8 +2,8 @@
 
 namespace tessaly::testing {
 
-DevserverProcess::DevserverProcess()
-    : server_(QStringLiteral(TESSALY_DEVSERVER_PATH), {QStringLiteral("--port"), QStringLiteral("0")})
+DevserverProcess::DevserverProcess(const QStringList& extraArguments)
+    : server_(QStringLiteral(TESSALY_DEVSERVER_PATH), QStringList{QStringLiteral("--port"), QStringLiteral("0")} + extraArguments)
 {
     const QString line = QString::fromUtf8(server_.firstLine());
     const QString prefix = QStringLiteral("devserver listening on ");

@@ -2,6 +2,7 @@
 
 #include "tests/support/server_process.h"
 
+#include <QStringList>
 #include <QUrl>
 
 namespace tessaly::testing {
@@ -10,7 +11,8 @@ namespace tessaly::testing {
 // the server is ended when this object goes.
 class DevserverProcess {
 public:
-    DevserverProcess();
+    // Extra command-line flags, e.g. {"--registration-token", "t"}.
+    explicit DevserverProcess(const QStringList& extraArguments = {});
 
     // Empty when the server did not start; error() says why.
     const QUrl& url() const { return url_; }
