@@ -1,82 +1,19 @@
 #include "core/matrix/matrix_service.h"
 
-#include "core/matrix/local_http_interceptor.h"
 #include "core/matrix/matrix_crypto_service.h"
-#include "core/matrix/matrix_social_service.h"
 #include "core/matrix/security_alert_service.h"
+#include "core/matrix/sync_status_listener.h"
 #include "core/notifications/keep_alive_sync_service.h"
 #include "core/notifications/push_notification_service.h"
 #include "core/services/app_log_service.h"
-#include "core/services/connectivity_service.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 #include "platform/matrix/matrix_client.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 
 namespace tessaly::core {
-namespace {
-
-using platform::matrix::SyncStatusUpdate;
-using Status = SyncStatusUpdate::Status;
-
-// The two phase timers of one attachment to the sync loop.
-struct SyncPhaseTimers {
-    std::optional<QElapsedTimer> processing;
-    std::optional<QElapsedTimer> cleaningUp;
-};
-
-void onSyncStatus(const SyncStatusUpdate& update, SyncPhaseTimers& timers, platform::matrix::MatrixClient& client)
-{
-    const bool failed = update.error || update.status == Status::error;
-    if (update.status == Status::processing || update.status == Status::cleaningUp)
-        KeepAliveSyncService::instance().recordSyncHeartbeat();
-    if (failed || update.status == Status::waitingForResponse)
-        timers.processing.reset();
-    const int rooms = static_cast<int>(client.rooms().size());
-    if (update.status == Status::processing && !failed) {
-        timers.processing.emplace();
-        timers.processing->start();
-    }
-    if (update.status == Status::cleaningUp) {
-        auto processing = std::exchange(timers.processing, std::nullopt);
-        if (processing && processing->elapsed() >= 1000)
-            AppLogService::warn(QStringLiteral("Giai đoạn sync processing mất ") + QString::number(processing->elapsed())
-                                    + QStringLiteral("ms (") + QString::number(rooms) + QStringLiteral(" phòng)"),
-                                QStringLiteral("PERF-SYNC"));
-    }
-    if (failed || update.status == Status::waitingForResponse || update.status == Status::processing)
-        timers.cleaningUp.reset();
-    if (!failed) {
-        if (update.status == Status::cleaningUp) {
-            timers.cleaningUp.emplace();
-            timers.cleaningUp->start();
-        } else if (update.status == Status::finished) {
-            if (auto cleaning = std::exchange(timers.cleaningUp, std::nullopt); cleaning && cleaning->elapsed() >= 1000)
-                AppLogService::warn(QStringLiteral("Giai đoạn sync cleaningUp mất ") + QString::number(cleaning->elapsed())
-                                        + QStringLiteral("ms (wall-time, gồm scheduling; chưa xác định tác vụ gây chậm)"),
-                                    QStringLiteral("PERF-SYNC"));
-            AppLogService::reportNetworkRecovered();
-            AppLogService::matrix(QStringLiteral("Matrix Sync cập nhật thành công (Số phòng: ") + QString::number(rooms)
-                                  + QStringLiteral(")"));
-            spawn(MatrixSocialService::instance().autoSyncMyPublicWall());
-        }
-        if (update.status == Status::processing || update.status == Status::finished)
-            ConnectivityService::instance().reportSyncSuccess();
-        return;
-    }
-    const QString cause = update.error.value_or(QStringLiteral("sync error"));
-    if (LocalHttpInterceptor::isTransientNetworkFailure(cause))
-        AppLogService::reportNetworkFailure(cause, QStringLiteral("MATRIX"));
-    else
-        AppLogService::error(QStringLiteral("Matrix Sync Lỗi: ") + cause, std::nullopt, std::nullopt,
-                             QStringLiteral("MATRIX"));
-    ConnectivityService::instance().reportSyncError(cause);
-}
-
-} // namespace
 
 void MatrixService::startSyncManually()
 {
@@ -113,13 +50,15 @@ QCoro::Task<void> MatrixService::_startSync()
 
 void MatrixService::attachSyncListeners(platform::matrix::MatrixClient& client)
 {
-    auto timers = std::make_shared<SyncPhaseTimers>();
     QPointer<platform::matrix::MatrixClient> owner(&client);
+    auto listener = std::make_shared<SyncStatusListener>(
+        [owner] { return owner ? static_cast<int>(owner->rooms().size()) : 0; });
     syncConnections_.append(connect(&client, &platform::matrix::MatrixClient::syncStatus, this,
-                                    [this, owner, timers](const SyncStatusUpdate& update) {
+                                    [this, owner, listener](const platform::matrix::SyncStatusUpdate& update) {
+                                        // Updates of a client the service has left behind change nothing.
                                         if (!owner || client_.get() != owner)
                                             return;
-                                        onSyncStatus(update, *timers, *owner);
+                                        listener->onStatus(update);
                                     }));
     syncConnections_.append(connect(&client, &platform::matrix::MatrixClient::synced, this,
                                     [this, owner](const platform::matrix::SyncChanges& changes) {

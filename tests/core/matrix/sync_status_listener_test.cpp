@@ -1,0 +1,76 @@
+#include "core/matrix/sync_status_listener.h"
+#include "core/services/app_log_service.h"
+#include "core/services/connectivity_service.h"
+
+#include <gtest/gtest.h>
+
+namespace tessaly::core {
+namespace {
+
+using Update = platform::matrix::SyncStatusUpdate;
+using Status = Update::Status;
+
+class SyncStatusListenerTest : public ::testing::Test {
+protected:
+    void SetUp() override { AppLogService::clear(); }
+
+    int perfWarnings() const
+    {
+        int count = 0;
+        for (const auto& entry : AppLogService::logs())
+            count += entry.tag() == QStringLiteral("PERF-SYNC");
+        return count;
+    }
+
+    qint64 clock_ = 0;
+    SyncStatusListener listener_{[] { return 3; }, [this] { return clock_; }};
+};
+
+TEST_F(SyncStatusListenerTest, SlowPhasesAreWarnedFromOneSecondOn)
+{
+    struct Case {
+        qint64 processingMs;
+        qint64 cleaningUpMs;
+        int warnings;
+    };
+    for (const Case c : {Case{999, 999, 0}, Case{1000, 10, 1}, Case{10, 1000, 1}, Case{1500, 2000, 2}}) {
+        AppLogService::clear();
+        listener_.onStatus({Status::waitingForResponse, std::nullopt});
+        listener_.onStatus({Status::processing, std::nullopt});
+        clock_ += c.processingMs;
+        listener_.onStatus({Status::cleaningUp, std::nullopt});
+        clock_ += c.cleaningUpMs;
+        listener_.onStatus({Status::finished, std::nullopt});
+        EXPECT_EQ(perfWarnings(), c.warnings) << c.processingMs << "/" << c.cleaningUpMs;
+    }
+}
+
+TEST_F(SyncStatusListenerTest, AFinishedRoundThatCarriesAnErrorCountsAsAnError)
+{
+    auto& connectivity = ConnectivityService::instance();
+    listener_.onStatus({Status::finished, std::nullopt});
+    EXPECT_TRUE(connectivity.lastSyncError().isEmpty());
+    bool successLogged = false;
+    for (const auto& entry : AppLogService::logs())
+        successLogged |= entry.message().startsWith(QStringLiteral("Matrix Sync cập nhật thành công (Số phòng: 3)"));
+    EXPECT_TRUE(successLogged);
+
+    AppLogService::clear();
+    listener_.onStatus({Status::finished, QStringLiteral("M_UNKNOWN_TOKEN: token revoked")});
+    EXPECT_EQ(connectivity.lastSyncError(), QStringLiteral("M_UNKNOWN_TOKEN: token revoked"));
+    bool errorLogged = false;
+    for (const auto& entry : AppLogService::logs()) {
+        EXPECT_FALSE(entry.message().startsWith(QStringLiteral("Matrix Sync cập nhật thành công")));
+        errorLogged |= entry.message() == QStringLiteral("Matrix Sync Lỗi: M_UNKNOWN_TOKEN: token revoked");
+    }
+    EXPECT_TRUE(errorLogged);
+
+    // A transient cause opens an outage instead of an error line.
+    AppLogService::clear();
+    listener_.onStatus({Status::error, QStringLiteral("Connection refused")});
+    ASSERT_FALSE(AppLogService::logs().isEmpty());
+    EXPECT_TRUE(AppLogService::logs().back().message().startsWith(QStringLiteral("Mất kết nối máy chủ: ")));
+}
+
+} // namespace
+} // namespace tessaly::core
