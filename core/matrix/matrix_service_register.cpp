@@ -92,7 +92,10 @@ QCoro::Task<void> MatrixService::registerAccount(QString homeserver, QString use
                 session = outcome.session;
                 break;
             }
-            const UiaSessionState state = UiaSessionRunner::from401(address, openStages(*outcome.auth));
+            const nlohmann::ordered_json open = openStages(*outcome.auth);
+            if (UiaSessionRunner::stages(open["flows"]).isEmpty())
+                break; // every stage is done, yet the server still asks
+            const UiaSessionState state = UiaSessionRunner::from401(address, open);
             if (attempt > 0 && state.session != uiaSession)
                 throw MatrixServiceError(QStringLiteral("Máy chủ đã đổi phiên xác thực trong khi đăng ký."),
                                          QStringLiteral("UIA_SESSION_CHANGED"));
