@@ -5,6 +5,7 @@
 #include "core/services/app_log_service.h"
 #include "core/utils/debug_console.h"
 #include "platform/matrix/matrix_client.h"
+#include "platform/matrix/matrix_store.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/platform/matrix/devserver_process.h"
 #include "tests/support/await_task.h"
@@ -107,6 +108,29 @@ TEST_F(MatrixServiceDevserverTest, RegistrationSavesTheSessionAndARestartRestore
     }
     for (const QString& line : console.lines())
         EXPECT_FALSE(line.contains(token)) << line.toStdString();
+}
+
+TEST_F(MatrixServiceDevserverTest, ATokenLeftInAnOldClientRecordMovesToTheSecureStoreOnce)
+{
+    registerUser(QStringLiteral("giang"));
+    const std::string token = service().client().accessToken().value_or(std::string());
+    const std::string userId = service().client().userId().value_or(std::string());
+    const std::string device = service().client().deviceId().value_or(std::string());
+    awaitTask(service()._disposeCurrentClient());
+    // An older build's state: nothing in the secure store, the token in the client record.
+    storage_->values.clear();
+    {
+        platform::matrix::MatrixStore old(MatrixDatabaseHelper::databasePath(QStringLiteral("veska_matrix_db")).toStdString());
+        old.storeClientRecord({{"token", token}, {"user_id", userId}, {"device_id", device},
+                               {"homeserver_url", homeserver_.toStdString()}});
+    }
+    awaitTask(service().initialize());
+    ASSERT_TRUE(service().isLoggedIn());
+    EXPECT_EQ(service().client().accessToken(), token);
+    EXPECT_EQ(awaitTask(MatrixSecureStore::shared().getAccessToken()), QString::fromStdString(token));
+    platform::matrix::MatrixStore old(MatrixDatabaseHelper::databasePath(QStringLiteral("veska_matrix_db")).toStdString());
+    ASSERT_TRUE(old.clientRecord().has_value());
+    EXPECT_FALSE(old.clientRecord()->contains("token"));
 }
 
 TEST_F(MatrixServiceDevserverTest, SyncStartNamesTheDeviceWithItsId)
