@@ -5,6 +5,8 @@
 #include "core/services/app_log_service.h"
 #include "core/utils/debug_console.h"
 #include "platform/matrix/matrix_client.h"
+#include "platform/plugins/desktop/desktop_plugins.h"
+#include "platform/plugins/secure_storage_plugin.h"
 #include "platform/matrix/matrix_store.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/platform/matrix/devserver_process.h"
@@ -20,6 +22,7 @@
 #include <QNetworkReply>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
@@ -80,6 +83,10 @@ protected:
 
 TEST_F(MatrixServiceDevserverTest, RegistrationSavesTheSessionAndARestartRestoresItWithoutALogin)
 {
+    // The session's real credential store, under a service of this test's own.
+    const auto keychain = plugins::createKeychainSecureStorage(QStringLiteral("TessalyTest-")
+                                                               + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    MatrixSecureStore::setSharedForTesting(std::make_unique<MatrixSecureStore>(*keychain));
     DebugConsoleCapture console;
     registerUser(QStringLiteral("an"));
     ASSERT_TRUE(service().isLoggedIn());
@@ -108,6 +115,11 @@ TEST_F(MatrixServiceDevserverTest, RegistrationSavesTheSessionAndARestartRestore
     }
     for (const QString& line : console.lines())
         EXPECT_FALSE(line.contains(token)) << line.toStdString();
+    // Logout left no credentials behind in the credential store.
+    EXPECT_EQ(awaitTask(MatrixSecureStore::shared().getAccessToken()), std::nullopt);
+    EXPECT_TRUE(awaitTask(MatrixSecureStore::shared().getAccounts()).isEmpty());
+    EXPECT_EQ(awaitTask(MatrixSecureStore::shared().readUnprefixed(QStringLiteral("matrix_credentials"))), std::nullopt);
+    MatrixSecureStore::setSharedForTesting(std::make_unique<MatrixSecureStore>(*storage_));
 }
 
 TEST_F(MatrixServiceDevserverTest, ATokenLeftInAnOldClientRecordMovesToTheSecureStoreOnce)
