@@ -11,12 +11,6 @@
 namespace tessaly::core {
 namespace {
 
-QString localpartOf(const QString& userId)
-{
-    QString local = userId.section(':', 0, 0);
-    return local.remove('@');
-}
-
 std::optional<QString> optionalText(const std::optional<std::string>& value)
 {
     if (!value)
@@ -115,7 +109,7 @@ QCoro::Task<std::optional<MatrixProfile>> MatrixService::getCurrentUserProfile()
         else if (cachedOwnProfile_ && cachedOwnProfile_->displayName)
             name = cachedOwnProfile_->displayName;
         else
-            name = DisplayNameSanitizer::cleanMatrixId(*own, localpartOf(*own));
+            name = DisplayNameSanitizer::cleanMatrixId(*own, MatrixAccountSession::localpart(*own));
     }
     if (!avatar)
         avatar = remembered && remembered->avatarUrl ? remembered->avatarUrl
@@ -143,7 +137,7 @@ QCoro::Task<std::optional<MatrixProfile>> MatrixService::getCurrentProfile()
 
 QCoro::Task<MatrixProfile> MatrixService::getUserProfile(QString userId)
 {
-    const QString fallback = DisplayNameSanitizer::cleanMatrixId(userId, localpartOf(userId));
+    const QString fallback = DisplayNameSanitizer::cleanMatrixId(userId, MatrixAccountSession::localpart(userId));
     const auto remembered = ViewerPeerIdentityStore::instance().get(userId);
     const auto rememberedName = remembered ? std::optional<QString>(remembered->displayName) : std::nullopt;
     const auto rememberedAvatar = remembered ? remembered->avatarUrl : std::nullopt;
@@ -196,7 +190,7 @@ QCoro::Task<QList<MatrixProfile>> MatrixService::searchUsers(QString query)
             return *name;
         if (const auto remembered = ViewerPeerIdentityStore::instance().get(id))
             return remembered->displayName;
-        const QString local = localpartOf(id);
+        const QString local = MatrixAccountSession::localpart(id);
         return id.isEmpty() || rawOrInvalid(local) ? QStringLiteral("Thành viên") : local;
     };
     const auto avatarFor = [](const std::optional<QString>& avatar, const QString& id) -> std::optional<QString> {
@@ -208,10 +202,10 @@ QCoro::Task<QList<MatrixProfile>> MatrixService::searchUsers(QString query)
     if (q.startsWith('@') && q.contains(':') && q != me) {
         try {
             const auto profile = co_await client().getProfile(q.toStdString());
-            results.append({q, optionalText(profile.displayName).value_or(localpartOf(q)),
+            results.append({q, optionalText(profile.displayName).value_or(MatrixAccountSession::localpart(q)),
                             optionalText(profile.avatarUrl), PeerAvailabilityStatus::active});
         } catch (const std::exception&) {
-            results.append({q, localpartOf(q), std::nullopt, PeerAvailabilityStatus::active});
+            results.append({q, MatrixAccountSession::localpart(q), std::nullopt, PeerAvailabilityStatus::active});
         }
     }
     try {
