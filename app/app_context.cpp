@@ -19,6 +19,7 @@
 #include "platform/plugins/app_embedding.h"
 #include "platform/plugins/firebase_core_plugin.h"
 #include "platform/plugins/plugin_registry.h"
+#include "shared/widgets/contacts/contact_interaction_utils.h"
 
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -76,6 +77,7 @@ StartupSteps AppContext::startupSteps()
             [plugins] {
                 // The session's secrets live in the host's credential store.
                 MatrixSecureStore::setPluginRegistry(plugins);
+                widgets::ContactInteractionUtils::setPluginRegistry(plugins);
                 return MatrixService::instance().initialize();
             },
         .loadOnboardingFlag = [] { return OnboardingService::instance().hasSeenOnboarding(); },

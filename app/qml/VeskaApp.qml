@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tessaly.App
+import Tessaly.Widgets
 
 // The app's root view: the app-wide wrappers around the root navigator,
 // outermost first. They are created once and stay while pages change. The
@@ -38,13 +39,35 @@ FocusScope {
             objectName: "snackBarTheme"
             anchors.fill: parent
 
-            StackView {
-                id: rootNavigator
-                objectName: "rootNavigator"
+            // The pages' snack bars, sized by the responsive snack-bar theme.
+            SnackBarHost {
+                objectName: "snackBarHost"
                 anchors.fill: parent
-                focus: true
-                // Until routes exist the navigator shows an empty page.
-                initialItem: Item {}
+                snackBarWidth: snackBarTheme.snackBarWidth
+
+                StackView {
+                    id: rootNavigator
+                    objectName: "rootNavigator"
+                    anchors.fill: parent
+                    focus: true
+                }
+            }
+
+            // The navigator shows the router's pages.
+            RouterPageSync {
+                objectName: "routerPageSync"
+                navigator: rootNavigator
+                navigatorDepth: rootNavigator.depth
+                viewSize: Qt.size(root.width, root.height)
+                onPagesRemoved: (keep, animated) => {
+                    const transition = animated ? StackView.PopTransition : StackView.Immediate
+                    if (keep > 0)
+                        rootNavigator.pop(rootNavigator.get(keep - 1), transition)
+                    else
+                        rootNavigator.clear(transition)
+                }
+                onPageAdded: (view, properties, animated) => rootNavigator.push(
+                                 view, properties, animated ? StackView.PushTransition : StackView.Immediate)
             }
         }
     }

@@ -38,8 +38,9 @@ public:
 
     Repository& bind(platform::matrix::MatrixClient& client)
     {
-        if (!repository_ || &repository_->client() != &client) {
+        if (!repository_ || client_ != &client) {
             repository_ = std::make_unique<Repository>(client);
+            client_ = &client;
             advance();
         }
         return *repository_;
@@ -48,11 +49,13 @@ public:
     void reset()
     {
         repository_.reset();
+        client_ = nullptr;
         advance();
     }
 
 private:
     std::unique_ptr<Repository> repository_;
+    platform::matrix::MatrixClient* client_ = nullptr;
 };
 
 // A repository tied to the client it was made for.

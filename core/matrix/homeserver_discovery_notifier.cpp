@@ -1,5 +1,7 @@
 #include "core/matrix/homeserver_discovery_notifier.h"
 
+#include "core/services/error_type_name.h"
+
 namespace tessaly::core {
 
 const platform::Provider<HomeserverDiscoveryNotifier> homeserverDiscoveryProvider{

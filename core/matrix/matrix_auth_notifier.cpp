@@ -2,6 +2,8 @@
 
 #include "core/matrix/matrix_service.h"
 
+#include "core/services/error_type_name.h"
+
 namespace tessaly::core {
 
 const platform::Provider<MatrixAuthNotifier> matrixAuthProvider{

@@ -1,5 +1,6 @@
 #include "core/matrix/matrix_room_service.h"
 
+#include "core/matrix/chat_room_sorter.h"
 #include "core/matrix/matrix_service.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_store.h"
@@ -8,6 +9,11 @@ namespace tessaly::core {
 namespace {
 
 MatrixRoomService* current = nullptr;
+
+bool listed(const std::string& membership)
+{
+    return membership == "join" || membership == "invite";
+}
 
 } // namespace
 
@@ -34,42 +40,78 @@ void MatrixRoomService::bindListeners()
     auto* client = session_.clientOrNull();
     if (!client)
         return;
-    syncConnection_ = connect(client, &platform::matrix::MatrixClient::synced, this,
-                              [this] { Q_EMIT roomListChanged(getRooms()); });
+    syncConnection_ = connect(client, &platform::matrix::MatrixClient::synced, this, &MatrixRoomService::onSync);
+}
+
+void MatrixRoomService::onSync(const platform::matrix::SyncChanges& changes)
+{
+    Q_EMIT roomListChanged(getRooms());
+    for (const auto& [type, content] : changes.accountData) {
+        if (type == "im.veska.starred_messages")
+            Q_EMIT starredMessagesChanged(getStarredMessages());
+    }
+    for (const auto& room : changes.rooms) {
+        const auto pins = [](const platform::matrix::StoredEvent& event) {
+            return event.type == "m.room.pinned_events" && event.stateKey;
+        };
+        if (std::any_of(room.state.begin(), room.state.end(), pins)
+            || std::any_of(room.timeline.begin(), room.timeline.end(), pins)) {
+            const QString roomId = QString::fromStdString(room.roomId);
+            Q_EMIT pinnedEventIdsChanged(roomId, getPinnedEventIds(roomId));
+        }
+    }
 }
 
 void MatrixRoomService::resetForNewAccount(bool rebindListeners)
 {
     ++generation_;
     disconnect(syncConnection_);
+    timelines_.clear();
     if (rebindListeners && session_.isLoggedIn())
         bindListeners();
     Q_EMIT roomListChanged(getRooms());
 }
 
+RoomInfoInputs MatrixRoomService::roomInfoInputs() const
+{
+    auto& store = session_.client().database();
+    return RoomInfoInputs{session_.userId().value_or(QString()),
+                          store.accountData("m.direct").value_or(nlohmann::ordered_json()),
+                          store.accountData("m.push_rules").value_or(nlohmann::ordered_json()),
+                          [this](const QString& mxc) { return session_.mxcToNullableHttpUrl(mxc); }};
+}
+
 std::vector<RoomInfo> MatrixRoomService::getRooms() const
 {
     std::vector<RoomInfo> rooms;
-    auto* client = session_.clientOrNull();
-    if (!client || !session_.isLoggedIn())
+    if (!session_.isLoggedIn())
         return rooms;
-    for (const auto& stored : client->database().rooms()) {
-        const platform::matrix::Room room(client->database(), stored.roomId);
-        rooms.push_back(RoomInfo{QString::fromStdString(stored.roomId), QString::fromStdString(room.name()),
-                                 QString::fromStdString(stored.membership), 0, false});
+    const RoomInfoInputs inputs = roomInfoInputs();
+    for (const auto& room : session_.client().rooms()) {
+        if (!listed(room.membership()))
+            continue;
+        RoomInfo info = buildRoomInfo(room, inputs);
+        if (!info.isSpace)
+            rooms.push_back(std::move(info));
     }
-    return rooms;
+    return ChatRoomSorter::sort(std::move(rooms), ChatRoomSortOptions{});
+}
+
+QMetaObject::Connection MatrixRoomService::roomListStream(QObject* context,
+                                                          std::function<void(const std::vector<RoomInfo>&)> listener)
+{
+    listener(getRooms());
+    return connect(this, &MatrixRoomService::roomListChanged, context, std::move(listener));
 }
 
 std::optional<RoomInfo> MatrixRoomService::getRoomInfoById(const QString& roomId) const
 {
-    if (roomId.isEmpty())
+    if (roomId.isEmpty() || !session_.isLoggedIn())
         return std::nullopt;
-    for (const RoomInfo& room : getRooms()) {
-        if (room.roomId == roomId)
-            return room;
-    }
-    return std::nullopt;
+    const auto room = getRoomById(roomId);
+    if (!room)
+        return std::nullopt;
+    return buildRoomInfo(*room, roomInfoInputs());
 }
 
 std::optional<platform::matrix::Room> MatrixRoomService::getRoomById(const QString& roomId) const

@@ -5,6 +5,7 @@
 #include "core/matrix/matrix_config.h"
 #include "core/matrix/matrix_service_error.h"
 #include "core/matrix/matrix_service_state.h"
+#include "core/matrix/peer_availability_status.h"
 #include "core/matrix/presence/matrix_presence_session.h"
 #include "core/matrix/room_members_snapshot_store.h"
 #include "core/utils/shared_completion.h"
@@ -30,8 +31,6 @@ class MatrixStore;
 namespace tessaly::core {
 
 struct HomeserverCapabilities;
-
-enum class PeerAvailabilityStatus { active, unavailable, deactivated };
 
 struct MatrixProfile {
     QString userId;

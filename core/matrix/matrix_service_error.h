@@ -28,7 +28,4 @@ private:
     std::exception_ptr cause_;
 };
 
-// The text form of any caught error.
-QString errorText(const std::exception_ptr& error);
-
 } // namespace tessaly::core

@@ -7,6 +7,7 @@
 #include "core/matrix/matrix_secure_store.h"
 #include "core/matrix/thread_read_markers.h"
 #include "core/matrix/viewer_peer_identity_store.h"
+#include "core/media/media_file_actions.h"
 #include "core/media/media_upload_journal.h"
 #include "core/notifications/keep_alive_sync_service.h"
 #include "core/notifications/notification_context_writer.h"
@@ -87,6 +88,8 @@ QCoro::Task<void> MatrixService::logout()
     co_await clearCredentials(user);
     PushNotificationService::instance().clearConversationHistory(user);
     ViewerPeerIdentityStore::instance().resetMemory();
+    // Decrypted copies made for sharing or opening go with the session.
+    MediaFileActions::removeSharedCopies();
     std::exception_ptr purgeFailure;
     if (user && !user->isEmpty()) {
         try {

@@ -18,6 +18,7 @@ struct RoomMembersSnapshot {
     int joinedCount = 0;
     // True once the full member list was loaded, not only what sync carried.
     bool complete = false;
+    bool operator==(const RoomMembersSnapshot&) const = default;
 };
 
 class RoomMembersSnapshotStore : public QObject {

@@ -1,81 +1,51 @@
 #include "core/providers/session_providers.h"
 
-#include "core/matrix/matrix_service.h"
+#include "platform/matrix/matrix_client.h"
 
 namespace tessaly::core {
-namespace {
+using platform::Ref;
 
-template <class T>
-using Holder = platform::ObservableValue<T>;
+const Derived<MatrixService*> matrixServiceProvider =
+    platform::computed<MatrixService*>(QStringLiteral("matrixServiceProvider"), [](Ref&) { return &MatrixService::instance(); });
 
-// A holder whose value is recomputed from `compute` on every emission of the signal.
-template <class T, class Sender, class Signal, class Compute>
-std::unique_ptr<Holder<T>> following(Sender* sender, Signal signal, Compute compute)
-{
-    auto holder = std::make_unique<Holder<T>>(compute());
-    QObject::connect(sender, signal, holder.get(), [raw = holder.get(), compute] { raw->set(compute()); });
-    return holder;
-}
+const platform::Provider<platform::StreamValue<MatrixServiceState>> matrixStateProvider =
+    platform::streamProvider<MatrixServiceState>(
+        QStringLiteral("matrixStateProvider"), [](Ref& ref, platform::StreamSink<MatrixServiceState> sink) {
+            ref.watch(matrixServiceProvider).value()->subscribeState(
+                ref.scope(), [sink](MatrixServiceState state) { sink.add(state); });
+        });
 
-MatrixRoomService& rooms()
-{
-    return MatrixRoomService::instance(MatrixService::instance());
-}
+const Derived<MatrixServiceState> matrixCurrentStateProvider =
+    platform::computed<MatrixServiceState>(QStringLiteral("matrixCurrentStateProvider"), [](Ref& ref) {
+        const auto& state = ref.watch(matrixStateProvider).value();
+        if (state.hasError())
+            return MatrixServiceState::error;
+        return state.hasData() ? *state.value : MatrixServiceState::initializing;
+    });
 
-} // namespace
+const Derived<std::optional<QString>> currentUserIdProvider =
+    platform::computed<std::optional<QString>>(QStringLiteral("currentUserIdProvider"), [](Ref& ref) {
+        ref.watch(matrixCurrentStateProvider);
+        return ref.watch(matrixServiceProvider).value()->userId();
+    });
 
-int totalUnreadCount(const std::vector<RoomInfo>& rooms)
-{
-    int total = 0;
-    for (const RoomInfo& room : rooms)
-        total += room.unreadCount > 0 ? room.unreadCount : (room.markedUnread ? 1 : 0);
-    return total;
-}
+const Derived<std::vector<platform::matrix::Room>> roomsProvider =
+    platform::computed<std::vector<platform::matrix::Room>>(QStringLiteral("roomsProvider"), [](Ref& ref) {
+        ref.watch(matrixCurrentStateProvider);
+        MatrixService* service = ref.watch(matrixServiceProvider).value();
+        return service->isLoggedIn() ? service->client().rooms() : std::vector<platform::matrix::Room>();
+    });
 
-const platform::Provider<Holder<MatrixServiceState>> matrixCurrentStateProvider{
-    QStringLiteral("matrixCurrentStateProvider"), [](platform::ProviderContainer&) {
-        auto& service = MatrixService::instance();
-        return following<MatrixServiceState>(&service, &MatrixService::stateChanged,
-                                             [&service] { return service.currentState(); });
+const platform::Provider<platform::FutureValue<std::optional<MatrixProfile>>> currentUserProfileProvider =
+    platform::futureProvider<std::optional<MatrixProfile>>(QStringLiteral("currentUserProfileProvider"), [](Ref& ref) {
+        ref.watch(matrixCurrentStateProvider);
+        // None when logged out.
+        return ref.watch(matrixServiceProvider).value()->getCurrentProfile();
+    });
+
+const platform::Provider<platform::ObservableValue<std::optional<JumpToEventTarget>>> chatJumpToEventProvider{
+    QStringLiteral("chatJumpToEventProvider"), [](platform::ProviderContainer&) {
+        return std::make_unique<platform::ObservableValue<std::optional<JumpToEventTarget>>>();
     }};
-
-const platform::Provider<Holder<std::optional<QString>>> currentUserIdProvider{
-    QStringLiteral("currentUserIdProvider"), [](platform::ProviderContainer&) {
-        auto& service = MatrixService::instance();
-        return following<std::optional<QString>>(&service, &MatrixService::stateChanged,
-                                                 [&service] { return service.userId(); });
-    }};
-
-const platform::Provider<Holder<std::vector<RoomInfo>>> roomListProvider{
-    QStringLiteral("roomListProvider"), [](platform::ProviderContainer&) {
-        return following<std::vector<RoomInfo>>(&rooms(), &MatrixRoomService::roomListChanged,
-                                                [] { return rooms().getRooms(); });
-    }};
-
-const platform::Provider<Holder<int>> totalUnreadCountProvider{
-    QStringLiteral("totalUnreadCountProvider"), [](platform::ProviderContainer&) {
-        return following<int>(&rooms(), &MatrixRoomService::roomListChanged,
-                              [] { return totalUnreadCount(rooms().getRooms()); });
-    }};
-
-const platform::Provider<Holder<int>> matrixPresenceRevisionProvider{
-    QStringLiteral("matrixPresenceRevisionProvider"), [](platform::ProviderContainer&) {
-        auto& session = MatrixService::instance().presenceSession();
-        return following<int>(&session, &ClientBoundSessionBase::changed, [&session] { return session.revision(); });
-    }};
-
-const platform::Provider<Holder<int>> directPeerProfileRevisionProvider{
-    QStringLiteral("directPeerProfileRevisionProvider"), [](platform::ProviderContainer&) {
-        auto& session = MatrixService::instance().directPeerProfileSession();
-        return following<int>(&session, &ClientBoundSessionBase::changed, [&session] { return session.revision(); });
-    }};
-
-const platform::Provider<Holder<std::optional<JumpToEventTarget>>> chatJumpToEventProvider{
-    QStringLiteral("chatJumpToEventProvider"),
-    [](platform::ProviderContainer&) { return std::make_unique<Holder<std::optional<JumpToEventTarget>>>(); }};
-
-const platform::Provider<Holder<bool>> slidingSyncRoomListEnabledProvider{
-    QStringLiteral("slidingSyncRoomListEnabledProvider"),
-    [](platform::ProviderContainer&) { return std::make_unique<Holder<bool>>(true); }};
 
 } // namespace tessaly::core

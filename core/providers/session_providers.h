@@ -1,11 +1,26 @@
 #pragma once
 
+#include "core/matrix/auto_member_loader.h"
+#include "core/matrix/direct_peer_profile_session.h"
 #include "core/matrix/matrix_room_service.h"
+#include "core/matrix/matrix_service.h"
 #include "core/matrix/matrix_service_state.h"
+#include "core/matrix/presence/matrix_presence_repository.h"
+#include "core/matrix/room_members_snapshot_store.h"
+#include "core/matrix/room_presentation.h"
+#include "core/matrix/sliding_sync/sliding_room_list_controller.h"
+#include "core/matrix/starred_message.h"
+#include "core/matrix/timeline_notifier.h"
+#include "core/providers/chat_room_info_snapshot.h"
+#include "core/providers/user_presence_notifier.h"
+#include "platform/matrix/room.h"
+#include "platform/state/async_value.h"
+#include "platform/state/computed.h"
 #include "platform/state/observable.h"
 #include "platform/state/provider_container.h"
 
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -15,22 +30,72 @@ namespace tessaly::core {
 struct JumpToEventTarget {
     QString roomId;
     QString eventId;
+    // Set: the chat opens the thread view at the event.
     std::optional<QString> threadRootId;
+    // The query that led to the event.
     std::optional<QString> searchText;
     bool operator==(const JumpToEventTarget&) const = default;
+};
+
+// The full member list of a room, by the session's member store.
+struct FullMembersLoader {
+    MatrixService* service = nullptr;
+
+    QCoro::Task<RoomMembersSnapshot> operator()(QString roomId) const { return service->ensureFullMembers(roomId); }
+    bool operator==(const FullMembersLoader&) const = default;
 };
 
 // Unread counts, plus one for each room marked unread without a count.
 int totalUnreadCount(const std::vector<RoomInfo>& rooms);
 
-extern const platform::Provider<platform::ObservableValue<MatrixServiceState>> matrixCurrentStateProvider;
-extern const platform::Provider<platform::ObservableValue<std::optional<QString>>> currentUserIdProvider;
-extern const platform::Provider<platform::ObservableValue<std::vector<RoomInfo>>> roomListProvider;
-extern const platform::Provider<platform::ObservableValue<int>> totalUnreadCountProvider;
-// Advance whenever the presence or direct-peer repository is replaced.
-extern const platform::Provider<platform::ObservableValue<int>> matrixPresenceRevisionProvider;
-extern const platform::Provider<platform::ObservableValue<int>> directPeerProfileRevisionProvider;
+template <class T>
+using Derived = platform::Provider<platform::Computed<T>>;
+template <class T>
+using DerivedFamily = platform::Family<platform::Computed<T>>;
+
+// --- the session
+extern const Derived<MatrixService*> matrixServiceProvider;
+extern const platform::Provider<platform::StreamValue<MatrixServiceState>> matrixStateProvider;
+// initializing while the state stream loads, error when it fails.
+extern const Derived<MatrixServiceState> matrixCurrentStateProvider;
+extern const Derived<std::optional<QString>> currentUserIdProvider;
+// The client library's rooms; empty when logged out.
+extern const Derived<std::vector<platform::matrix::Room>> roomsProvider;
+extern const platform::Provider<platform::FutureValue<std::optional<MatrixProfile>>> currentUserProfileProvider;
 extern const platform::Provider<platform::ObservableValue<std::optional<JumpToEventTarget>>> chatJumpToEventProvider;
+
+// --- rooms
+extern const Derived<MatrixRoomService*> matrixRoomServiceProvider;
+extern const platform::Provider<platform::StreamValue<std::vector<RoomInfo>>> roomListStreamProvider;
+// Sorted; from the room service until the stream has a list.
+extern const Derived<std::vector<RoomInfo>> roomListProvider;
+extern const Derived<int> totalUnreadCountProvider;
+extern const DerivedFamily<std::optional<RoomInfo>> roomInfoByIdProvider;
+extern const DerivedFamily<ChatRoomInfoSnapshot> chatRoomInfoSnapshotProvider;
+extern const DerivedFamily<RoomPresentation> roomPresentationProvider;
+extern const DerivedFamily<std::shared_ptr<TimelineNotifier>> timelineNotifierProvider;
+extern const platform::Provider<platform::StreamValue<std::vector<StarredMessage>>> starredMessagesStreamProvider;
+extern const DerivedFamily<std::vector<StarredMessage>> starredMessagesInRoomProvider;
+extern const platform::Family<platform::StreamValue<QStringList>> pinnedEventIdsStreamProvider;
+
+// --- presence and peers; each follows its session's revision.
+extern const Derived<int> matrixPresenceRevisionProvider;
+extern const Derived<MatrixPresenceRepository*> matrixPresenceRepositoryProvider;
+extern const DerivedFamily<std::optional<PresencePresentation>> cachedPresencePresentationProvider;
+extern const platform::Family<UserPresenceNotifier> userPresencePresentationProvider;
+extern const Derived<int> directPeerProfileRevisionProvider;
+extern const Derived<DirectPeerProfileRepository*> directPeerProfileRepositoryProvider;
+
+// --- members
+extern const Derived<RoomMembersSnapshotStore*> roomMembersSnapshotStoreProvider;
+extern const DerivedFamily<std::optional<RoomMembersSnapshot>> roomMembersSnapshotProvider;
+extern const Derived<FullMembersLoader> ensureFullRoomMembersProvider;
+extern const Derived<std::shared_ptr<AutoMemberLoader>> autoMemberLoaderProvider;
+extern const DerivedFamily<std::optional<AutoMemberLoadState>> autoMemberLoadStateProvider;
+
+// --- the sliding room list
 extern const platform::Provider<platform::ObservableValue<bool>> slidingSyncRoomListEnabledProvider;
+extern const Derived<std::shared_ptr<SlidingRoomListController>> slidingRoomListControllerProvider;
+extern const Derived<std::vector<SlidingRoomListItem>> slidingRoomListProvider;
 
 } // namespace tessaly::core

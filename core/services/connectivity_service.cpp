@@ -1,6 +1,43 @@
 #include "core/services/connectivity_service.h"
 
+#include <QHashFunctions>
+
 namespace tessaly::core {
+
+const ConnectionStatus ConnectionStatus::online{};
+
+QString ConnectionStatus::message() const
+{
+    switch (quality) {
+    case ConnectionQuality::online:
+        return QStringLiteral("Đã kết nối");
+    case ConnectionQuality::syncError:
+        return QStringLiteral("Mất kết nối tới máy chủ Tessaly");
+    case ConnectionQuality::offline:
+        return QStringLiteral("Không có kết nối Internet");
+    }
+    return {};
+}
+
+QString ConnectionStatus::hint() const
+{
+    switch (quality) {
+    case ConnectionQuality::online:
+        return {};
+    case ConnectionQuality::syncError:
+        return QStringLiteral("Đang thử kết nối lại")
+            + (attempts >= 1 ? QStringLiteral(" (lần %1)").arg(attempts) : QString()) + QStringLiteral("...");
+    case ConnectionQuality::offline:
+        return QStringLiteral("Vui lòng kiểm tra Wi-Fi hoặc dữ liệu di động. Tin nhắn sẽ được gửi lại khi có mạng.");
+    }
+    return {};
+}
+
+size_t qHash(const ConnectionStatus& status, size_t seed)
+{
+    return qHashMulti(seed, static_cast<int>(status.quality), status.lastError.value_or(QString()),
+                      status.lastError.has_value(), status.attempts);
+}
 
 ConnectivityService& ConnectivityService::instance()
 {
@@ -18,28 +55,45 @@ void ConnectivityService::initialize()
 
 void ConnectivityService::reportSyncSuccess()
 {
-    if (consecutiveErrors_ == 0 && lastError_.isEmpty())
+    if (lastSyncOk_ && consecutiveErrors_ == 0)
         return;
+    lastSyncOk_ = true;
+    lastError_.reset();
     consecutiveErrors_ = 0;
-    lastError_.clear();
     recompute();
 }
 
-void ConnectivityService::reportSyncError(const QString& cause)
+void ConnectivityService::reportSyncError(const std::optional<QString>& error)
 {
-    lastError_ = cause;
+    lastSyncOk_ = false;
+    lastError_ = error;
     ++consecutiveErrors_;
     recompute();
 }
 
-void ConnectivityService::recompute()
+ConnectionStatus ConnectivityService::resolveStatus(int consecutiveErrors, const std::optional<QString>& lastError,
+                                                    bool lastSyncOk)
 {
     // One failed sync is often a blip; two in a row mean the server is gone.
-    const auto next = consecutiveErrors_ >= 2 ? ConnectionStatus::offline : ConnectionStatus::online;
-    if (next == published_)
+    if (lastSyncOk || consecutiveErrors < 2)
+        return ConnectionStatus::online;
+    return {ConnectionQuality::syncError, lastError, consecutiveErrors};
+}
+
+QMetaObject::Connection ConnectivityService::statusStream(
+    QObject* context, const std::function<void(const ConnectionStatus&)>& listener)
+{
+    listener(status_);
+    return connect(this, &ConnectivityService::statusChanged, context, listener);
+}
+
+void ConnectivityService::recompute()
+{
+    ConnectionStatus next = resolveStatus(consecutiveErrors_, lastError_, lastSyncOk_);
+    if (next == status_)
         return;
-    published_ = next;
-    Q_EMIT statusChanged(next);
+    status_ = std::move(next);
+    Q_EMIT statusChanged(status_);
 }
 
 } // namespace tessaly::core

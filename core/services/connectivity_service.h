@@ -1,11 +1,29 @@
 #pragma once
 
+#include <QMetaObject>
 #include <QObject>
 #include <QString>
+#include <functional>
+#include <optional>
 
 namespace tessaly::core {
 
-enum class ConnectionStatus { online, offline };
+enum class ConnectionQuality { online, syncError, offline };
+
+// What the connection banner shows.
+struct ConnectionStatus {
+    ConnectionQuality quality = ConnectionQuality::online;
+    std::optional<QString> lastError;
+    int attempts = 0;
+
+    QString message() const;
+    QString hint() const;
+    bool operator==(const ConnectionStatus&) const = default;
+
+    static const ConnectionStatus online;
+};
+
+size_t qHash(const ConnectionStatus& status, size_t seed = 0);
 
 // The app's view of whether the homeserver is reachable, fed by the sync loop.
 class ConnectivityService : public QObject {
@@ -15,21 +33,30 @@ public:
 
     void initialize();
     void reportSyncSuccess();
-    void reportSyncError(const QString& cause);
+    void reportSyncError(const std::optional<QString>& error);
 
-    ConnectionStatus status() const { return published_; }
-    QString lastSyncError() const { return lastError_; }
+    static ConnectionStatus resolveStatus(int consecutiveErrors, const std::optional<QString>& lastError,
+                                          bool lastSyncOk);
+
+    const ConnectionStatus& status() const { return status_; }
+    QString lastSyncError() const { return lastError_.value_or(QString()); }
+
+    // Hands the current status to the listener at once, then every change,
+    // for as long as context lives or the connection is kept.
+    QMetaObject::Connection statusStream(QObject* context,
+                                         const std::function<void(const ConnectionStatus&)>& listener);
 
 Q_SIGNALS:
-    void statusChanged(tessaly::core::ConnectionStatus status);
+    void statusChanged(const tessaly::core::ConnectionStatus& status);
 
 private:
     void recompute();
 
+    ConnectionStatus status_ = ConnectionStatus::online;
     bool initialized_ = false;
+    bool lastSyncOk_ = true;
+    std::optional<QString> lastError_;
     int consecutiveErrors_ = 0;
-    QString lastError_;
-    ConnectionStatus published_ = ConnectionStatus::online;
 };
 
 } // namespace tessaly::core

@@ -17,17 +17,27 @@ QString demangled(const std::type_info& type)
     return full.section(QStringLiteral("::"), -1);
 }
 
-} // namespace
-
-QString errorTypeName(const std::exception_ptr& error)
+QString describe(const std::exception_ptr& error, QString (*describeException)(const std::exception&))
 {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        return demangled(typeid(e));
+        return describeException(e);
     } catch (...) {
         return QStringLiteral("unknown error");
     }
+}
+
+} // namespace
+
+QString errorTypeName(const std::exception_ptr& error)
+{
+    return describe(error, [](const std::exception& e) { return demangled(typeid(e)); });
+}
+
+QString errorText(const std::exception_ptr& error)
+{
+    return describe(error, [](const std::exception& e) { return QString::fromUtf8(e.what()); });
 }
 
 } // namespace tessaly::core

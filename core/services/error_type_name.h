@@ -10,4 +10,7 @@ namespace tessaly::core {
 // which may quote the data that failed.
 QString errorTypeName(const std::exception_ptr& error);
 
+// The error's own text ("unknown error" for a value that is no std::exception).
+QString errorText(const std::exception_ptr& error);
+
 } // namespace tessaly::core

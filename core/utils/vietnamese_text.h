@@ -10,8 +10,10 @@ class VietnameseText {
 public:
     VietnameseText() = delete;
 
-    // Lower case with the diacritics of precomposed letters removed.
+    // Lower case with the 68 precomposed Vietnamese letters folded to their
+    // base letter; every other character, combining marks included, stays.
     static QString fold(const QString& text);
+    // An empty or blank query matches everything, even no text.
     static bool matches(const std::optional<QString>& text, const QString& query);
 };
 

@@ -93,6 +93,8 @@ public:
     QCoro::Task<Json> event(const std::string& roomId, const std::string& eventId);
 
     QCoro::Task<Json> profile(const std::string& userId);
+    // The user's presence status object ("presence", "last_active_ago", ...).
+    QCoro::Task<Json> presence(const std::string& userId);
     QCoro::Task<void> setDisplayName(const std::string& userId, const std::string& name);
     QCoro::Task<void> setAvatarUrl(const std::string& userId, const std::string& mxcUrl);
     // Without a limit the server's default applies.

@@ -29,6 +29,11 @@ QCoro::Task<Json> MatrixApi::profile(const std::string& userId)
     return call("GET", endpoint("profile", requireUserId(userId)));
 }
 
+QCoro::Task<Json> MatrixApi::presence(const std::string& userId)
+{
+    return call("GET", endpoint("presence", requireUserId(userId), "status"));
+}
+
 QCoro::Task<void> MatrixApi::setDisplayName(const std::string& userId, const std::string& name)
 {
     return callVoid("PUT", endpoint("profile", requireUserId(userId), "displayname"), Json{{"displayname", name}});

@@ -9,7 +9,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::array<std::string_view, 2> kSchema{R"(
+constexpr std::array<std::string_view, 3> kSchema{R"(
 CREATE TABLE rooms (room_id TEXT PRIMARY KEY, membership TEXT NOT NULL, prev_batch TEXT);
 CREATE TABLE room_state (
   room_id TEXT NOT NULL, type TEXT NOT NULL, state_key TEXT NOT NULL,
@@ -26,10 +26,14 @@ CREATE TABLE account_data (room_id TEXT NOT NULL, type TEXT NOT NULL, content TE
 CREATE TABLE sync_position (id INTEGER PRIMARY KEY CHECK (id = 1), next_batch TEXT NOT NULL);
 )", R"(
 CREATE TABLE client_record (id INTEGER PRIMARY KEY CHECK (id = 1), content TEXT NOT NULL);
+)", R"(
+CREATE TABLE room_summary (room_id TEXT PRIMARY KEY,
+  notification_count INTEGER NOT NULL DEFAULT 0, highlight_count INTEGER NOT NULL DEFAULT 0,
+  joined_member_count INTEGER, invited_member_count INTEGER, heroes TEXT);
 )"};
 
-constexpr std::array<std::string_view, 6> kTables{"rooms", "room_state", "timeline", "account_data",
-                                                  "sync_position", "client_record"};
+constexpr std::array<std::string_view, 7> kTables{"rooms", "room_state", "timeline", "account_data",
+                                                  "sync_position", "client_record", "room_summary"};
 
 constexpr std::string_view kEventColumns =
     "event_id, type, sender, origin_server_ts, state_key, content, transaction_id";
@@ -38,6 +42,19 @@ StoredEvent readEvent(const SqliteStatement& row)
 {
     return StoredEvent{row.text(0), row.text(1), row.text(2), row.int64(3), row.optionalText(4),
                        Json::parse(row.text(5)), row.optionalText(6)};
+}
+
+void bindCount(SqliteStatement& statement, int index, const std::optional<long long>& value)
+{
+    if (value)
+        statement.bind(index, static_cast<std::int64_t>(*value));
+    else
+        statement.bind(index, nullptr);
+}
+
+std::optional<long long> optionalInteger(const SqliteStatement& row, int column)
+{
+    return row.isNull(column) ? std::nullopt : std::optional<long long>(row.int64(column));
 }
 
 std::string globalKey(const std::optional<std::string>& roomId)
@@ -91,6 +108,8 @@ void MatrixStore::applyRoom(const RoomChanges& room)
         .bind(3, resetTimeline ? room.prevBatch : std::optional<std::string>())
         .run();
 
+    applySummary(room);
+
     SqliteStatement state = db_.prepare(
         "INSERT OR REPLACE INTO room_state (room_id, type, state_key, event_id, sender, origin_server_ts, content) "
         "VALUES (?, ?, ?, ?, ?, ?, ?)");
@@ -112,6 +131,27 @@ void MatrixStore::applyRoom(const RoomChanges& room)
         if (event.stateKey)
             putState(event);
     }
+}
+
+void MatrixStore::applySummary(const RoomChanges& room)
+{
+    const RoomSummary& summary = room.summary;
+    if (!room.unreadNotifications && summary == RoomSummary{})
+        return;
+    SqliteStatement upsert = db_.prepare(
+        "INSERT INTO room_summary (room_id, notification_count, highlight_count, joined_member_count, "
+        "invited_member_count, heroes) VALUES (?1, coalesce(?2, 0), coalesce(?3, 0), ?4, ?5, ?6) "
+        "ON CONFLICT (room_id) DO UPDATE SET notification_count = coalesce(?2, notification_count), "
+        "highlight_count = coalesce(?3, highlight_count), joined_member_count = coalesce(?4, joined_member_count), "
+        "invited_member_count = coalesce(?5, invited_member_count), heroes = coalesce(?6, heroes)");
+    const auto& unread = room.unreadNotifications;
+    upsert.bind(1, std::string_view(room.roomId));
+    bindCount(upsert, 2, unread ? std::optional(unread->notificationCount) : std::nullopt);
+    bindCount(upsert, 3, unread ? std::optional(unread->highlightCount) : std::nullopt);
+    bindCount(upsert, 4, summary.joinedMemberCount);
+    bindCount(upsert, 5, summary.invitedMemberCount);
+    upsert.bind(6, summary.heroes ? std::optional(Json(*summary.heroes).dump()) : std::nullopt);
+    upsert.run();
 }
 
 void MatrixStore::insertTimeline(const std::string& roomId, const StoredEvent& event, long long ordering)
@@ -164,6 +204,30 @@ std::vector<StoredRoom> MatrixStore::rooms()
     while (query.step())
         out.push_back({query.text(0), query.text(1)});
     return out;
+}
+
+std::optional<StoredRoom> MatrixStore::room(const std::string& roomId)
+{
+    SqliteStatement query = db_.prepare("SELECT room_id, membership FROM rooms WHERE room_id = ?");
+    query.bind(1, std::string_view(roomId));
+    return query.step() ? std::optional(StoredRoom{query.text(0), query.text(1)}) : std::nullopt;
+}
+
+StoredRoomSummary MatrixStore::roomSummary(const std::string& roomId)
+{
+    SqliteStatement query = db_.prepare(
+        "SELECT notification_count, highlight_count, joined_member_count, invited_member_count, heroes "
+        "FROM room_summary WHERE room_id = ?");
+    query.bind(1, std::string_view(roomId));
+    StoredRoomSummary stored;
+    if (!query.step())
+        return stored;
+    stored.unread = {query.int64(0), query.int64(1)};
+    stored.summary.joinedMemberCount = optionalInteger(query, 2);
+    stored.summary.invitedMemberCount = optionalInteger(query, 3);
+    if (const auto heroes = query.optionalText(4))
+        stored.summary.heroes = Json::parse(*heroes).get<std::vector<std::string>>();
+    return stored;
 }
 
 std::vector<StoredEvent> MatrixStore::roomState(const std::string& roomId)

@@ -14,6 +14,12 @@ struct StoredRoom {
     std::string membership;
 };
 
+// What sync told of a room besides its events; counts are 0 until sent.
+struct StoredRoomSummary {
+    UnreadNotifications unread;
+    RoomSummary summary;
+};
+
 // One account's cached view: rooms, state, timeline, account data and the
 // sync position. Holds no tokens.
 class MatrixStore {
@@ -31,6 +37,8 @@ public:
     std::optional<std::string> nextBatch();
     std::optional<std::string> prevBatch(const std::string& roomId);
     std::vector<StoredRoom> rooms();
+    std::optional<StoredRoom> room(const std::string& roomId);
+    StoredRoomSummary roomSummary(const std::string& roomId);
     std::vector<StoredEvent> roomState(const std::string& roomId);
     std::optional<StoredEvent> stateEvent(const std::string& roomId, const std::string& type,
                                           const std::string& stateKey);
@@ -49,6 +57,7 @@ public:
 
 private:
     void applyRoom(const RoomChanges& room);
+    void applySummary(const RoomChanges& room);
     void insertTimeline(const std::string& roomId, const StoredEvent& event, long long ordering);
     long long orderingBound(const std::string& roomId, bool newest);
 

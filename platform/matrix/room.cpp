@@ -2,6 +2,8 @@
 
 #include "platform/matrix/matrix_store.h"
 
+#include <algorithm>
+
 namespace tessaly::platform::matrix {
 namespace {
 
@@ -26,6 +28,12 @@ std::string Room::contentString(const char* type, const char* key) const
     return event ? stringField(event->content, key) : std::string();
 }
 
+std::string Room::membership() const
+{
+    const auto stored = store_.room(roomId_);
+    return stored ? stored->membership : std::string();
+}
+
 std::string Room::name() const
 {
     return contentString("m.room.name", "name");
@@ -34,6 +42,68 @@ std::string Room::name() const
 std::string Room::topic() const
 {
     return contentString("m.room.topic", "topic");
+}
+
+std::string Room::canonicalAlias() const
+{
+    return contentString("m.room.canonical_alias", "alias");
+}
+
+std::string Room::displayName() const
+{
+    if (const std::string explicitName = name(); !explicitName.empty())
+        return explicitName;
+    if (const std::string alias = canonicalAlias(); !alias.empty())
+        return alias;
+    const RoomSummary counts = summary();
+    std::vector<std::string> heroes = counts.heroes.value_or(std::vector<std::string>());
+    const std::vector<RoomMember> everyone = members();
+    if (!counts.heroes) {
+        const auto record = store_.clientRecord();
+        const std::string own = record ? record->value("user_id", std::string()) : std::string();
+        for (const RoomMember& member : everyone)
+            if (member.userId != own)
+                heroes.push_back(member.userId);
+        std::sort(heroes.begin(), heroes.end());
+        heroes.resize(std::min<std::size_t>(heroes.size(), 5));
+    }
+    if (heroes.empty())
+        return "Empty Room";
+    std::string title;
+    for (const std::string& hero : heroes) {
+        const std::string shown = memberDisplayName(hero);
+        title += (title.empty() ? "" : ", ") + (shown.empty() ? hero : shown);
+    }
+    const long long total = counts.joinedMemberCount.value_or(0) + counts.invitedMemberCount.value_or(0);
+    const long long others = (counts.joinedMemberCount ? total : static_cast<long long>(everyone.size())) - 1
+                             - static_cast<long long>(heroes.size());
+    return others > 0 ? title + " and " + std::to_string(others) + " others" : title;
+}
+
+std::string Room::memberDisplayName(const std::string& userId) const
+{
+    const std::optional<StoredEvent> event = state("m.room.member", userId);
+    return event ? stringField(event->content, "displayname") : std::string();
+}
+
+std::vector<StoredEvent> Room::latestEvents(int limit) const
+{
+    return store_.timeline(roomId_, limit);
+}
+
+UnreadNotifications Room::unreadNotifications() const
+{
+    return store_.roomSummary(roomId_).unread;
+}
+
+RoomSummary Room::summary() const
+{
+    return store_.roomSummary(roomId_).summary;
+}
+
+std::optional<nlohmann::ordered_json> Room::accountData(const std::string& type) const
+{
+    return store_.accountData(type, roomId_);
 }
 
 std::vector<RoomMember> Room::members() const

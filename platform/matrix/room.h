@@ -22,11 +22,27 @@ public:
     Room(MatrixStore& store, std::string roomId);
 
     const std::string& id() const { return roomId_; }
+    // The own membership: join, invite or leave.
+    std::string membership() const;
     std::string name() const;
     std::string topic() const;
+    std::string canonicalAlias() const;
+    // By the Matrix naming rules: the name, the canonical alias, the heroes'
+    // names, else "Empty Room".
+    std::string displayName() const;
     // Joined and invited members, by user id.
     std::vector<RoomMember> members() const;
+    // The member event's display name, empty when it has none.
+    std::string memberDisplayName(const std::string& userId) const;
     std::optional<StoredEvent> state(const std::string& type, const std::string& stateKey = {}) const;
+    // The newest events the store holds, oldest first.
+    std::vector<StoredEvent> latestEvents(int limit) const;
+    UnreadNotifications unreadNotifications() const;
+    RoomSummary summary() const;
+    std::optional<nlohmann::ordered_json> accountData(const std::string& type) const;
+
+    // The same room of the same store.
+    bool operator==(const Room& other) const { return &store_ == &other.store_ && roomId_ == other.roomId_; }
 
 private:
     std::string contentString(const char* type, const char* key) const;

@@ -60,6 +60,65 @@ std::vector<StoredEvent> parseEvents(const Json& list)
     return out;
 }
 
+std::optional<long long> integerMember(const Json& object, const char* key)
+{
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_number_integer())
+        return std::nullopt;
+    return it->get<long long>();
+}
+
+// Counts and summaries only inform the room list: a wrong-typed field is left out.
+std::optional<UnreadNotifications> parseUnread(const Json& room)
+{
+    const auto it = room.find("unread_notifications");
+    if (it == room.end() || !it->is_object())
+        return std::nullopt;
+    return UnreadNotifications{integerMember(*it, "notification_count").value_or(0),
+                               integerMember(*it, "highlight_count").value_or(0)};
+}
+
+RoomSummary parseSummary(const Json& room)
+{
+    const auto it = room.find("summary");
+    if (it == room.end() || !it->is_object())
+        return {};
+    RoomSummary summary{integerMember(*it, "m.joined_member_count"), integerMember(*it, "m.invited_member_count"),
+                        std::nullopt};
+    if (const auto heroes = it->find("m.heroes"); heroes != it->end() && heroes->is_array()) {
+        summary.heroes.emplace();
+        for (const Json& hero : *heroes)
+            if (hero.is_string())
+                summary.heroes->push_back(hero.get<std::string>());
+    }
+    return summary;
+}
+
+// Presence is ephemeral: an entry that is not a presence event is skipped.
+std::vector<PresenceUpdate> parsePresence(const Json& sync)
+{
+    std::vector<PresenceUpdate> out;
+    const auto section = sync.find("presence");
+    if (section == sync.end() || !section->is_object())
+        return out;
+    const auto events = section->find("events");
+    if (events == section->end() || !events->is_array())
+        return out;
+    for (const Json& event : *events) {
+        if (!event.is_object() || event.value("type", Json()) != "m.presence" || !event.contains("content")
+            || !event["content"].is_object())
+            continue;
+        const auto sender = event.find("sender");
+        const auto presence = event["content"].find("presence");
+        if (sender == event.end() || !sender->is_string() || presence == event["content"].end()
+            || !presence->is_string())
+            continue;
+        out.push_back({sender->get<std::string>(), presence->get<std::string>(),
+                       integerMember(event["content"], "last_active_ago")});
+    }
+    return out;
+}
+
 RoomChanges parseRoom(const std::string& roomId, const Json& room, const char* membership)
 {
     if (!isValidRoomId(roomId))
@@ -76,6 +135,8 @@ RoomChanges parseRoom(const std::string& roomId, const Json& room, const char* m
     if (timeline.contains("prev_batch") && timeline["prev_batch"].is_string())
         changes.prevBatch = timeline["prev_batch"].get<std::string>();
     changes.accountData = parseAccountData(room);
+    changes.unreadNotifications = parseUnread(room);
+    changes.summary = parseSummary(room);
     return changes;
 }
 
@@ -116,6 +177,7 @@ SyncChanges SyncChanges::parse(const Json& sync)
         if (user.is_string())
             changes.deviceListsChanged.push_back(user.get<std::string>());
     }
+    changes.presence = parsePresence(sync);
     const Json& rooms = objectMember(sync, "rooms");
     for (const char* membership : {"join", "invite", "leave"}) {
         for (const auto& [roomId, room] : objectMember(rooms, membership).items())

@@ -17,6 +17,27 @@ struct StoredEvent {
     std::optional<std::string> transactionId;
 };
 
+// A room's notification counts as the server counted them.
+struct UnreadNotifications {
+    long long notificationCount = 0;
+    long long highlightCount = 0;
+    bool operator==(const UnreadNotifications&) const = default;
+};
+
+// The room summary; a field the server left out is unchanged.
+struct RoomSummary {
+    std::optional<long long> joinedMemberCount;
+    std::optional<long long> invitedMemberCount;
+    std::optional<std::vector<std::string>> heroes;
+    bool operator==(const RoomSummary&) const = default;
+};
+
+struct PresenceUpdate {
+    std::string userId;
+    std::string presence; // online, unavailable, offline
+    std::optional<long long> lastActiveAgo;
+};
+
 struct RoomChanges {
     std::string roomId;
     std::string membership; // join, invite, leave
@@ -25,6 +46,9 @@ struct RoomChanges {
     bool limited = false;
     std::optional<std::string> prevBatch;
     std::vector<std::pair<std::string, nlohmann::ordered_json>> accountData;
+    // Absent: unchanged since the last sync.
+    std::optional<UnreadNotifications> unreadNotifications;
+    RoomSummary summary;
 };
 
 // One sync answer, checked and flattened for the store.
@@ -34,6 +58,7 @@ struct SyncChanges {
     std::vector<std::pair<std::string, nlohmann::ordered_json>> accountData;
     // Users whose device lists changed since the last sync.
     std::vector<std::string> deviceListsChanged;
+    std::vector<PresenceUpdate> presence;
 
     // Throws MatrixError (MalformedResponse) on anything that is not a sync answer.
     static SyncChanges parse(const nlohmann::ordered_json& sync);

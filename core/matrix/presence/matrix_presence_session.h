@@ -1,19 +1,14 @@
 #pragma once
 
 #include "core/matrix/client_bound_session.h"
+#include "core/matrix/presence/matrix_presence_repository.h"
 
 namespace tessaly::core {
 
-// Presence of the users the signed-in client sees.
-class MatrixPresenceRepository : public ClientRepository {
-    Q_OBJECT
-public:
-    using ClientRepository::ClientRepository;
-};
-
+// The presence repository of the current client, fed by its sync.
 class MatrixPresenceSession : public ClientBoundSession<MatrixPresenceRepository> {
 public:
-    MatrixPresenceRepository& attachSync(platform::matrix::MatrixClient& client) { return bind(client); }
+    MatrixPresenceRepository& attachSync(platform::matrix::MatrixClient& client);
 };
 
 } // namespace tessaly::core

@@ -1,6 +1,7 @@
 #include "core/matrix/matrix_database_helper.h"
 #include "core/matrix/matrix_secure_store.h"
 #include "core/matrix/matrix_service.h"
+#include "core/services/draft_storage.h"
 #include "core/matrix/session_removal_uia.h"
 #include "core/services/app_log_service.h"
 #include "core/utils/debug_console.h"
@@ -42,8 +43,12 @@ protected:
         storage_ = storage.get();
         storageOwner_ = std::move(storage);
         MatrixSecureStore::setSharedForTesting(std::make_unique<MatrixSecureStore>(*storage_));
+        // Drafts and receipts keep their keys in the same test store.
+        setCredentialStoreForTesting(storage_);
         homeserver_ = server_.url().toString();
     }
+
+    void TearDown() override { setCredentialStoreForTesting(nullptr); }
 
     MatrixService& service() { return MatrixService::instance(); }
 

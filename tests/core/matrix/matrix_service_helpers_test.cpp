@@ -1,6 +1,7 @@
 #include "core/matrix/matrix_auth_notifier.h"
 #include "core/matrix/matrix_secure_store.h"
 #include "core/matrix/matrix_service.h"
+#include "core/services/draft_storage.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/platform/matrix/devserver_process.h"
 #include "tests/support/await_task.h"
@@ -78,7 +79,11 @@ protected:
         ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
         qputenv("XDG_DATA_HOME", data_.path().toUtf8());
         MatrixSecureStore::setSharedForTesting(std::make_unique<MatrixSecureStore>(storage_));
+        // Drafts and receipts keep their keys in the same test store.
+        setCredentialStoreForTesting(&storage_);
     }
+
+    void TearDown() override { setCredentialStoreForTesting(nullptr); }
 
     testing::DevserverProcess server_{{QStringLiteral("--registration-token"), QStringLiteral("secret-token")}};
     QTemporaryDir data_;

@@ -1,5 +1,6 @@
 #include "core/matrix/matrix_secure_store.h"
 #include "core/matrix/matrix_service.h"
+#include "core/services/draft_storage.h"
 #include "stub_http_server.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/support/await_task.h"
@@ -63,7 +64,11 @@ protected:
     {
         qputenv("XDG_DATA_HOME", data_.path().toUtf8());
         MatrixSecureStore::setSharedForTesting(std::make_unique<MatrixSecureStore>(storage_));
+        // Drafts and receipts keep their keys in the same test store.
+        setCredentialStoreForTesting(&storage_);
     }
+
+    void TearDown() override { setCredentialStoreForTesting(nullptr); }
 
     QTemporaryDir data_;
     testing::TemporaryPreferences preferences_;

@@ -2,6 +2,7 @@
 
 #include "core/matrix/matrix_account_session.h"
 #include "core/matrix/matrix_secure_store.h"
+#include "core/services/draft_storage.h"
 #include "core/utils/debug_console.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/support/in_memory_secure_storage.h"
@@ -14,6 +15,10 @@ namespace tessaly::core {
 // with the console captured.
 class SecureStoreTest : public ::testing::Test {
 protected:
+    // The encrypted local stores purged with an account keep their keys there too.
+    SecureStoreTest() { setCredentialStoreForTesting(&storage); }
+    ~SecureStoreTest() override { setCredentialStoreForTesting(nullptr); }
+
     static MatrixAccountSession account(const QString& userId, std::optional<QString> displayName = std::nullopt,
                                         std::optional<QString> avatarUrl = std::nullopt,
                                         const QString& homeserver = QStringLiteral("https://hs1.example"))

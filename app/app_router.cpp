@@ -1,0 +1,80 @@
+#include "app/app_router.h"
+
+#include "app/app_root.h"
+#include "app/router_provider.h"
+#include "core/services/app_log_service.h"
+
+#include <stdexcept>
+
+namespace tessaly::app {
+
+AppRouter::AppRouter(platform::router::Router& router, QObject* parent) : QObject(parent), router_(router)
+{
+    connect(&router_, &platform::Observable::changed, this, &AppRouter::changed);
+}
+
+AppRouter* AppRouter::create(QQmlEngine*, QJSEngine*)
+{
+    return new AppRouter(AppRoot::instance()->providers().read(routerProvider));
+}
+
+QString AppRouter::location() const
+{
+    return router_.current().location.text;
+}
+int AppRouter::depth() const
+{
+    return static_cast<int>(router_.stack().size());
+}
+
+void AppRouter::go(const QString& location, const QVariant& extra)
+{
+    router_.go(location, extra);
+}
+void AppRouter::push(const QString& location, const QVariant& extra)
+{
+    router_.push(location, extra);
+}
+bool AppRouter::canPop() const
+{
+    return router_.canPop();
+}
+void AppRouter::pop()
+{
+    router_.pop();
+}
+
+bool AppRouter::navigateNamed(Navigation navigation, const QString& name, const QVariantMap& pathParameters,
+                              const QVariantMap& queryParameters, const QVariant& extra)
+{
+    platform::router::PathParameters path;
+    for (auto it = pathParameters.begin(); it != pathParameters.end(); ++it)
+        path.insert(it.key(), it.value().toString());
+    platform::router::QueryItems query;
+    for (auto it = queryParameters.begin(); it != queryParameters.end(); ++it)
+        query.append({it.key(), it.value().toString()});
+    QString location;
+    try {
+        location = router_.namedLocation(name, path, query);
+    } catch (const std::invalid_argument& e) {
+        core::AppLogService::warn(QStringLiteral("Không mở được trang: ") + QString::fromUtf8(e.what()),
+                                  QStringLiteral("ROUTER"));
+        return false;
+    }
+    (router_.*navigation)(location, extra);
+    return true;
+}
+
+bool AppRouter::goNamed(const QString& name, const QVariantMap& pathParameters, const QVariantMap& queryParameters,
+                        const QVariant& extra)
+{
+    return navigateNamed(&platform::router::Router::go, name, pathParameters, queryParameters, extra);
+}
+
+bool AppRouter::pushNamed(const QString& name, const QVariantMap& pathParameters, const QVariantMap& queryParameters,
+                          const QVariant& extra)
+{
+    return navigateNamed(&platform::router::Router::push, name, pathParameters, queryParameters, extra);
+}
+
+} // namespace tessaly::app

@@ -1,0 +1,88 @@
+#include "app/router_page_sync.h"
+
+#include "app/app_root.h"
+#include "app/router_provider.h"
+
+#include <QScopedValueRollback>
+
+namespace tessaly::app {
+
+RouterPageSync::RouterPageSync(QObject* parent) : QObject(parent) {}
+
+void RouterPageSync::componentComplete()
+{
+    router_ = &AppRoot::instance()->providers().read(routerProvider);
+    connect(router_, &platform::Observable::changed, this, &RouterPageSync::sync);
+    sync();
+}
+
+void RouterPageSync::setNavigator(QObject* navigator)
+{
+    if (navigator == navigator_)
+        return;
+    navigator_ = navigator;
+    rootNavigatorKey().attach(navigator);
+    Q_EMIT navigatorChanged();
+}
+
+void RouterPageSync::setNavigatorDepth(int depth)
+{
+    if (depth == navigatorDepth_)
+        return;
+    navigatorDepth_ = depth;
+    Q_EMIT navigatorDepthChanged();
+    if (applying_ || !router_)
+        return;
+    // The navigator popped pages itself; the router forgets them too.
+    qsizetype alive = 0;
+    while (alive < shown_.size() && shown_[alive].index < depth)
+        ++alive;
+    if (alive < shown_.size()) {
+        shown_.resize(alive);
+        router_->truncate(alive);
+    }
+}
+
+void RouterPageSync::setViewSize(const QSizeF& size)
+{
+    if (size == viewSize_)
+        return;
+    viewSize_ = size;
+    Q_EMIT viewSizeChanged();
+    sync();
+}
+
+QUrl RouterPageSync::viewUrl(const QString& view)
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Tessaly/App/qml/%1.qml").arg(view));
+}
+
+void RouterPageSync::sync()
+{
+    if (!router_)
+        return;
+    const auto& stack = router_->stack();
+    QList<platform::router::Page> pages;
+    for (const auto& state : stack)
+        pages << router_->build(state, {viewSize_});
+
+    qsizetype keep = 0;
+    while (keep < shown_.size() && keep < stack.size() && shown_[keep].pageKey == stack[keep].pageKey &&
+           shown_[keep].page == pages[keep])
+        ++keep;
+
+    const QScopedValueRollback guard(applying_, true);
+    const bool adding = keep < stack.size();
+    if (keep < shown_.size()) {
+        Q_EMIT pagesRemoved(shown_[keep].index, !adding);
+        shown_.resize(keep);
+    }
+    for (qsizetype i = keep; i < stack.size(); ++i) {
+        const int index = navigatorDepth_;
+        const bool last = i == stack.size() - 1;
+        Q_EMIT pageAdded(viewUrl(pages[i].view), pages[i].properties, last && pages[i].animated);
+        shown_.append({stack[i].pageKey, pages[i], index});
+    }
+}
+
+} // namespace tessaly::app

@@ -1,0 +1,54 @@
+#include "app/routes/route_pages.h"
+
+namespace tessaly::app::routes {
+
+Page screenPage(const RouterState& state, const QString& screen, QVariantMap parameters, std::optional<Rail> rail)
+{
+    return Page{
+        kScreenUnavailableView,
+        {{QStringLiteral("routeName"), state.name},
+         {QStringLiteral("routePath"), state.fullPath},
+         {QStringLiteral("screen"), screen},
+         {QStringLiteral("parameters"), parameters},
+         {QStringLiteral("rail"), rail.has_value()},
+         {QStringLiteral("railSection"), rail && rail->section ? QVariant::fromValue(*rail->section) : QVariant()}}};
+}
+
+Page routeErrorPage(const RouterState& state)
+{
+    return Page{kRouteErrorView,
+                {{QStringLiteral("message"), QStringLiteral("Page not found: ") + state.location.text}}};
+}
+
+Route screenRoute(QString path, QString screen, ScreenOptions options)
+{
+    QString name = options.name;
+    return builderRoute(
+        std::move(path), std::move(name),
+        [screen = std::move(screen), options = std::move(options)](const RouterState& state, const ViewContext&) {
+            QVariantMap parameters = options.parameters;
+            for (const auto& [screenParameter, pathParameter] : options.fromPath)
+                parameters.insert(screenParameter, state.pathParameter(pathParameter));
+            return screenPage(state, screen, parameters, options.rail);
+        });
+}
+
+Route builderRoute(QString path, QString name, platform::router::PageBuilder builder)
+{
+    return Route{std::move(path), std::move(name), std::move(builder), {}};
+}
+
+Route redirectRoute(QString path, QString target)
+{
+    return Route{std::move(path), {}, {}, [target = std::move(target)](const RouterState&) {
+                     return std::optional<QString>(target);
+                 }};
+}
+
+void insertIfPresent(QVariantMap& parameters, const QString& name, const std::optional<QString>& value)
+{
+    if (value)
+        parameters.insert(name, *value);
+}
+
+} // namespace tessaly::app::routes

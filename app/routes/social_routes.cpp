@@ -1,0 +1,81 @@
+#include "app/routes/app_routes.h"
+#include "app/routes/route_pages.h"
+#include "core/veska/post_dto.h"
+
+namespace tessaly::app::routes {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const Rail kFeedRail{WebNavSection::feed};
+
+Route postRoute(QString path, QString screen, QVariantMap parameters = {})
+{
+    return screenRoute(std::move(path), std::move(screen),
+                       {.parameters = std::move(parameters), .fromPath = {{u"postId"_s, u"postId"_s}}});
+}
+
+Page postDetailPage(const RouterState& state, const ViewContext&)
+{
+    QVariantMap parameters{{u"postId"_s, state.pathParameter(u"postId"_s)}};
+    insertIfPresent(parameters, u"commentId"_s, state.queryParameter(u"commentId"_s));
+    insertIfPresent(parameters, u"roomId"_s, state.queryParameter(u"roomId"_s));
+    return screenPage(state, u"PostDetailScreen"_s, parameters, kFeedRail);
+}
+
+Page postLikesPage(const RouterState& state, const ViewContext&)
+{
+    QVariantMap parameters{{u"postId"_s, state.pathParameter(u"postId"_s)}};
+    if (extraAs<core::PostDto>(state.extra))
+        parameters.insert(u"post"_s, state.extra);
+    return screenPage(state, u"PostLikesScreen"_s, parameters);
+}
+
+Page postNotificationPage(const RouterState& state, const ViewContext&)
+{
+    QVariantMap parameters{{u"postId"_s, state.pathParameter(u"postId"_s)}};
+    insertIfPresent(parameters, u"commentId"_s, state.queryParameter(u"commentId"_s));
+    return screenPage(state, u"PostNotificationScreen"_s, parameters, kFeedRail);
+}
+
+Route socialProfileRoute(QString path)
+{
+    return screenRoute(std::move(path), u"SocialProfileScreen"_s,
+                       {.rail = kFeedRail, .fromPath = {{u"userId"_s, u"userId"_s}}});
+}
+
+} // namespace
+
+RouteList socialRoutes()
+{
+    return {
+        screenRoute(u"/feed"_s, u"FeedScreen"_s, {.name = u"feed"_s, .rail = kFeedRail}),
+        screenRoute(u"/create-post"_s, u"CreatePostScreen"_s,
+                    {.rail = kFeedRail,
+                     .parameters = {{u"isDialog"_s, false},
+                                    {u"initialFiles"_s, QVariantList()},
+                                    {u"initialMentions"_s, QVariantList()}}}),
+        builderRoute(u"/posts/:postId"_s, {}, postDetailPage),
+        postRoute(u"/post/:postId/comments"_s, u"PostCommentsScreen"_s),
+        postRoute(u"/post/:postId/share"_s, u"SharePostScreen"_s),
+        builderRoute(u"/post/:postId/likes"_s, {}, postLikesPage),
+        postRoute(u"/post/:postId/edit"_s, u"EditPostScreen"_s, {{u"isDialog"_s, false}}),
+        postRoute(u"/post/:postId/report"_s, u"ReportPostScreen"_s),
+        postRoute(u"/post/:postId/media"_s, u"PostMediaViewerScreen"_s, {{u"initialIndex"_s, 0}}),
+        // The opener deletes on the page's answer; the id is not passed on.
+        screenRoute(u"/post/:postId/delete"_s, u"DeletePostScreen"_s),
+        screenRoute(u"/saved-posts"_s, u"SavedPostsScreen"_s),
+        screenRoute(u"/post-privacy"_s, u"PostPrivacyScreen"_s),
+        screenRoute(u"/tag-users"_s, u"TagUsersScreen"_s,
+                    {.parameters = {{u"initialSelectedUsers"_s, QVariantList()}}}),
+        screenRoute(u"/create-survey"_s, u"CreateSurveyScreen"_s),
+        screenRoute(u"/create-event"_s, u"CreateEventScreen"_s),
+        screenRoute(u"/notifications/social"_s, u"SocialNotificationsScreen"_s, {.rail = kFeedRail}),
+        builderRoute(u"/notifications/post/:postId"_s, {}, postNotificationPage),
+        screenRoute(u"/notifications/system"_s, u"SystemNotificationsScreen"_s),
+        socialProfileRoute(u"/user/:userId"_s),
+        socialProfileRoute(u"/social-profile/:userId"_s),
+    };
+}
+
+} // namespace tessaly::app::routes

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace tessaly::core::private_share_folder {
+
+// "veska_share_cache" in the temporary folder, created readable by this user
+// only (0700). Raises when the name is taken by anything else: a link, a file
+// or another user's folder.
+QString path();
+// Writes bytes to a file that must not exist yet, readable by this user only
+// (0600); raises and leaves nothing behind on failure.
+void writeNewFile(const QString& filePath, const QByteArray& bytes);
+// Deletes the folder with every decrypted copy in it; a link or a folder of
+// another user in its place is left alone.
+void removeAll();
+
+} // namespace tessaly::core::private_share_folder

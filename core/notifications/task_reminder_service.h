@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/notifications/personal_message_reminder.h"
+#include "core/notifications/system_notification_service.h"
+#include "core/veska/matrix_task.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QTimer;
+
+namespace tessaly::core {
+
+class InAppNotificationService;
+
+// Reminds the user of tasks and of messages they asked to be reminded of.
+class TaskReminderService {
+public:
+    using Clock = std::function<QDateTime()>;
+
+    static TaskReminderService& instance();
+    TaskReminderService(InAppNotificationService& inApp, std::unique_ptr<SystemNotificationService> system,
+                        Clock clock);
+    ~TaskReminderService();
+    TaskReminderService(const TaskReminderService&) = delete;
+    TaskReminderService& operator=(const TaskReminderService&) = delete;
+
+    void scheduleReminder(const std::optional<QString>& displayName, const std::optional<QString>& userId,
+                          const QString& roomId, const MatrixTask& task);
+    void schedulePersonalReminder(const PersonalMessageReminder& reminder);
+    void cancelReminder(const QString& key);
+    void loadFiredHistory();
+    std::optional<QDateTime> computeFireTime(const MatrixTask& task) const;
+    void dispose();
+
+    // The identity the key's running timer was armed for.
+    std::optional<QString> armedIdentity(const QString& key) const;
+
+private:
+    struct Arming {
+        QString key;
+        QString identity;
+        qint64 delayMs;
+    };
+
+    bool alreadyHandled(const QString& key, const QString& identity) const;
+    void arm(const Arming& arming, std::function<void()> onFire);
+    void disarm(const QString& key);
+    void fireTaskReminder(const QString& key, const QString& identity, const QString& roomId, const MatrixTask& task);
+    void firePersonalReminder(const QString& key, const QString& identity, const PersonalMessageReminder& reminder);
+    void markFired(const QString& identity);
+    SystemNotificationService* ensurePlugin();
+    void scheduleSystem(const SystemNotification& notification, const QDateTime& at);
+    void showSystem(const SystemNotification& notification, const QString& failurePrefix);
+
+    InAppNotificationService& inApp_;
+    std::unique_ptr<SystemNotificationService> system_;
+    Clock clock_;
+    bool systemReady_ = false;
+    QHash<QString, QTimer*> timers_;
+    QHash<QString, QString> scheduledIdentities_;
+    QStringList fired_;
+    bool historyLoaded_ = false;
+};
+
+} // namespace tessaly::core

@@ -1,0 +1,63 @@
+#include "core/providers/session_providers.h"
+
+namespace tessaly::core {
+namespace {
+
+using platform::Ref;
+
+// A session's revision, read again on each of its changes.
+template <class Session>
+int revisionOf(Ref& ref, Session& (MatrixService::*session)())
+{
+    Session& bound = (ref.watch(matrixServiceProvider).value()->*session)();
+    ref.invalidateOn(&bound, &ClientBoundSessionBase::changed);
+    return bound.revision();
+}
+
+} // namespace
+
+const Derived<int> matrixPresenceRevisionProvider = platform::computed<int>(
+    QStringLiteral("matrixPresenceRevisionProvider"),
+    [](Ref& ref) { return revisionOf(ref, &MatrixService::presenceSession); });
+
+const Derived<MatrixPresenceRepository*> matrixPresenceRepositoryProvider =
+    platform::computed<MatrixPresenceRepository*>(QStringLiteral("matrixPresenceRepositoryProvider"), [](Ref& ref) {
+        ref.watch(matrixPresenceRevisionProvider);
+        return ref.watch(matrixServiceProvider).value()->presenceSession().repository();
+    });
+
+const DerivedFamily<std::optional<PresencePresentation>> cachedPresencePresentationProvider =
+    platform::computedFamily<std::optional<PresencePresentation>>(
+        QStringLiteral("cachedPresencePresentationProvider"),
+        [](Ref& ref, const QString& userId) -> std::optional<PresencePresentation> {
+            MatrixPresenceRepository* repository = ref.watch(matrixPresenceRepositoryProvider).value();
+            if (!repository)
+                return std::nullopt;
+            ref.invalidateOn(repository, &MatrixPresenceRepository::changes,
+                             [userId](const QString& changed) { return changed == userId; });
+            if (_isPresenceUserId(userId) && !repository->isFresh(userId))
+                repository->prefetch(userId);
+            return repository->cached(userId);
+        },
+        platform::Lifetime::autoDispose);
+
+const platform::Family<UserPresenceNotifier> userPresencePresentationProvider{
+    QStringLiteral("userPresencePresentationProvider"),
+    [](const QString& userId) { return std::make_unique<UserPresenceNotifier>(userId); },
+    platform::Lifetime::autoDispose};
+
+const Derived<int> directPeerProfileRevisionProvider = platform::computed<int>(
+    QStringLiteral("directPeerProfileRevisionProvider"),
+    [](Ref& ref) { return revisionOf(ref, &MatrixService::directPeerProfileSession); });
+
+const Derived<DirectPeerProfileRepository*> directPeerProfileRepositoryProvider =
+    platform::computed<DirectPeerProfileRepository*>(QStringLiteral("directPeerProfileRepositoryProvider"), [](Ref& ref) {
+        ref.watch(directPeerProfileRevisionProvider);
+        DirectPeerProfileRepository* repository =
+            ref.watch(matrixServiceProvider).value()->directPeerProfileSession().repository();
+        if (repository)
+            ref.invalidateOn(repository, &DirectPeerProfileRepository::changed);
+        return repository;
+    });
+
+} // namespace tessaly::core

@@ -1,0 +1,187 @@
+#include "core/services/app_update_service.h"
+
+#include "core/services/app_log_service.h"
+#include "core/services/error_type_name.h"
+#include "core/utils/secret_redactor.h"
+#include "platform/http/http_transport.h"
+#include "platform/storage/preferences_store.h"
+
+#include <QCryptographicHash>
+
+namespace tessaly::core {
+namespace {
+
+const QString kSnoozedBuildKey = QStringLiteral("app_update_snoozed_build_code");
+const QString kSnoozedUntilKey = QStringLiteral("app_update_snoozed_until_ms");
+const QString kOpenFailed = QStringLiteral("Không thể mở liên kết tải bản cập nhật.");
+constexpr std::chrono::milliseconds kManifestTimeout{10000};
+constexpr qint64 kSnoozeSeconds = 21600;
+
+} // namespace
+
+AppUpdateService::AppUpdateService(std::shared_ptr<platform::http::HttpTransport> http, QString updateBaseUrl,
+                                   Clock clock, UrlOpener openUrl)
+    : http_(std::move(http)), updateBaseUrl_(std::move(updateBaseUrl)), clock_(std::move(clock)),
+      openUrl_(std::move(openUrl))
+{
+}
+
+void AppUpdateService::setState(AppUpdateState next)
+{
+    if (next == state_)
+        return;
+    state_ = std::move(next);
+    Q_EMIT changed();
+}
+
+QCoro::Task<AppUpdateCheckResult> AppUpdateService::checkForUpdate(bool userInitiated)
+{
+    if (disposed_)
+        co_return AppUpdateCheckResult::error;
+    AppUpdateState checking = state_;
+    checking.isChecking = true;
+    checking.errorMessage.reset();
+    setState(checking);
+
+    QString base = updateBaseUrl_;
+    if (base.endsWith(u'/'))
+        base.chop(1);
+    platform::http::HttpRequest request;
+    request.url = QUrl(base + QStringLiteral("/app_release.json?t=")
+                       + QString::number(clock_().toMSecsSinceEpoch()));
+    request.header("Cache-Control", "no-cache, no-store, must-revalidate").header("Pragma", "no-cache")
+        .header("Accept", "application/json");
+    request.timeout = kManifestTimeout;
+    std::optional<platform::http::HttpResponse> response;
+    std::exception_ptr failure;
+    try {
+        response = co_await http_->send(std::move(request));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (disposed_)
+        co_return AppUpdateCheckResult::error;
+    if (failure) {
+        // Network errors may quote the address they failed on.
+        AppLogService::warn(QStringLiteral("Kiểm tra bản cập nhật thất bại: ") + errorTypeName(failure)
+                                + QStringLiteral(" ") + redactUrl(errorText(failure)),
+                            QStringLiteral("UPDATE"));
+        finishCheck(state_.latestRelease,
+                    userInitiated ? std::optional(QStringLiteral(
+                        "Không thể kết nối máy chủ kiểm tra cập nhật. Vui lòng thử lại."))
+                                  : std::nullopt);
+        co_return AppUpdateCheckResult::error;
+    }
+    const auto release = response->status == 200 ? parseReleaseManifest(response->body) : std::nullopt;
+    if (!release) {
+        finishCheck(state_.latestRelease, userInitiated ? std::optional(QStringLiteral(
+                                                              "Không thể đọc thông tin phiên bản từ máy chủ."))
+                                                        : std::nullopt);
+        co_return userInitiated ? AppUpdateCheckResult::error : AppUpdateCheckResult::upToDate;
+    }
+    if (userInitiated && release->buildCode > kRunningBuildCode)
+        clearSnooze();
+    finishCheck(release, std::nullopt);
+    if (!state_.isNewer())
+        co_return AppUpdateCheckResult::upToDate;
+    co_return state_.isMandatory() ? AppUpdateCheckResult::mandatoryUpdate : AppUpdateCheckResult::updateAvailable;
+}
+
+void AppUpdateService::finishCheck(std::optional<PlatformReleaseInfo> release, std::optional<QString> errorMessage)
+{
+    AppUpdateState next = state_;
+    next.latestRelease = std::move(release);
+    next.isChecking = false;
+    next.lastCheckedAt = clock_();
+    next.errorMessage = std::move(errorMessage);
+    setState(next);
+}
+
+QCoro::Task<bool> AppUpdateService::installerMatches(QUrl url, QString sha256)
+{
+    platform::http::HttpRequest request;
+    request.url = std::move(url);
+    const platform::http::HttpResponse response = co_await http_->send(std::move(request));
+    co_return QCryptographicHash::hash(response.body, QCryptographicHash::Sha256).toHex() == sha256.toLatin1();
+}
+
+QCoro::Task<bool> AppUpdateService::applyUpdate()
+{
+    if (disposed_ || state_.isApplying || !state_.latestRelease)
+        co_return false;
+    const QUrl url(state_.latestRelease->resolvedDownloadOrStoreUrl(updateBaseUrl_).trimmed(), QUrl::StrictMode);
+    // Only an encrypted link is handed to the browser.
+    if (url.isEmpty() || !url.isValid() || url.scheme() != QStringLiteral("https") || url.host().isEmpty())
+        co_return false;
+    AppUpdateState applying = state_;
+    applying.isApplying = true;
+    applying.errorMessage.reset();
+    setState(applying);
+    const std::optional<QString> sha256 = state_.latestRelease->sha256;
+    bool opened = false;
+    try {
+        bool verified = true;
+        if (sha256)
+            verified = co_await installerMatches(url, *sha256);
+        opened = verified && openUrl_(url);
+    } catch (...) {
+        opened = false;
+    }
+    if (disposed_)
+        co_return opened;
+    AppUpdateState done = state_;
+    done.isApplying = false;
+    done.errorMessage = opened ? std::nullopt : std::optional(kOpenFailed);
+    setState(done);
+    co_return opened;
+}
+
+void AppUpdateService::snoozeCurrentUpdate()
+{
+    if (!state_.latestRelease || state_.isMandatory())
+        return;
+    AppUpdateState next = state_;
+    next.snoozedUntil = clock_().addSecs(kSnoozeSeconds);
+    next.snoozedBuildCode = state_.latestRelease->buildCode;
+    setState(next);
+    auto& prefs = platform::PreferencesStore::instance();
+    prefs.setInt(kSnoozedBuildKey, *next.snoozedBuildCode);
+    prefs.setInt(kSnoozedUntilKey, next.snoozedUntil->toMSecsSinceEpoch());
+    prefs.sync();
+}
+
+void AppUpdateService::restoreSnoozeFromPrefs()
+{
+    if (disposed_)
+        return;
+    auto& prefs = platform::PreferencesStore::instance();
+    const auto build = prefs.getInt(kSnoozedBuildKey);
+    const auto untilMs = prefs.getInt(kSnoozedUntilKey);
+    if (!build || !untilMs)
+        return;
+    const QDateTime until = QDateTime::fromMSecsSinceEpoch(*untilMs);
+    if (until > clock_()) {
+        AppUpdateState next = state_;
+        next.snoozedBuildCode = static_cast<int>(*build);
+        next.snoozedUntil = until;
+        setState(next);
+        return;
+    }
+    prefs.remove(kSnoozedBuildKey);
+    prefs.remove(kSnoozedUntilKey);
+    prefs.sync();
+}
+
+void AppUpdateService::clearSnooze()
+{
+    AppUpdateState next = state_;
+    next.snoozedBuildCode.reset();
+    next.snoozedUntil.reset();
+    setState(next);
+    auto& prefs = platform::PreferencesStore::instance();
+    prefs.remove(kSnoozedBuildKey);
+    prefs.remove(kSnoozedUntilKey);
+    prefs.sync();
+}
+
+} // namespace tessaly::core

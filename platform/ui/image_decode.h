@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+
+namespace tessaly::platform {
+
+// The size a picture is decoded at for a target of `targetSize` pixels: its
+// shorter side becomes the target, never more than the picture's own.
+QSize decodeSizeFor(QSize source, int targetSize);
+
+// A null image when the bytes are not a picture.
+QImage decodeImage(const QByteArray& bytes, int targetSize);
+
+} // namespace tessaly::platform

@@ -1,0 +1,57 @@
+#include "platform/ui/image_disk_cache.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace tessaly::platform {
+
+ImageDiskCache::ImageDiskCache(QString directory, qint64 maxBytes)
+    : directory_(std::move(directory)), maxBytes_(maxBytes)
+{
+}
+
+QString ImageDiskCache::pathFor(const QUrl& url) const
+{
+    const QByteArray hash = QCryptographicHash::hash(url.toEncoded(), QCryptographicHash::Sha256).toHex();
+    return directory_ + QLatin1Char('/') + QString::fromLatin1(hash);
+}
+
+std::optional<QByteArray> ImageDiskCache::read(const QUrl& url) const
+{
+    QFile file(pathFor(url));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // The modification time orders the files for trimming: a read counts as a use.
+    file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
+    return file.readAll();
+}
+
+void ImageDiskCache::write(const QUrl& url, const QByteArray& bytes)
+{
+    if (!QDir().mkpath(directory_))
+        return;
+    QFile::setPermissions(directory_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QSaveFile file(pathFor(url));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return;
+    trim();
+}
+
+void ImageDiskCache::remove(const QUrl& url) { QFile::remove(pathFor(url)); }
+
+void ImageDiskCache::trim()
+{
+    const QFileInfoList files = QDir(directory_).entryInfoList(QDir::Files, QDir::Time);
+    qint64 total = 0;
+    for (const QFileInfo& file : files) {
+        total += file.size();
+        // Newest first: everything past the limit is older than what stays.
+        if (total > maxBytes_)
+            QFile::remove(file.absoluteFilePath());
+    }
+}
+
+} // namespace tessaly::platform

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+#include <optional>
+
+namespace tessaly::platform {
+
+// Downloaded image bytes on disk, one file per address, named by a hash of
+// the address. Past the size limit the least recently used files go.
+class ImageDiskCache {
+public:
+    static constexpr qint64 defaultMaxBytes = 200 * 1024 * 1024;
+
+    explicit ImageDiskCache(QString directory, qint64 maxBytes = defaultMaxBytes);
+
+    std::optional<QByteArray> read(const QUrl& url) const;
+    void write(const QUrl& url, const QByteArray& bytes);
+    void remove(const QUrl& url);
+    const QString& directory() const { return directory_; }
+
+private:
+    QString pathFor(const QUrl& url) const;
+    void trim();
+
+    QString directory_;
+    qint64 maxBytes_;
+};
+
+} // namespace tessaly::platform

@@ -1,0 +1,11 @@
+#include "shared/widgets/avatar/avatar_rules.h"
+
+#include "shared/widgets/avatar/veska_avatar.h"
+
+namespace tessaly::widgets {
+
+QString AvatarRules::initials(const QString& name) const { return VeskaAvatar::initials(name); }
+
+QColor AvatarRules::colorFromName(const QString& name) const { return VeskaAvatar::colorFromName(name); }
+
+} // namespace tessaly::widgets

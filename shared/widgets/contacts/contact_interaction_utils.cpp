@@ -1,0 +1,220 @@
+#include "shared/widgets/contacts/contact_interaction_utils.h"
+
+#include "platform/plugins/plugin_registry.h"
+#include "platform/plugins/url_launcher_plugin.h"
+#include "shared/widgets/feedback/snack_bar_messenger.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace tessaly::widgets {
+namespace {
+
+const plugins::PluginRegistry*& registry()
+{
+    static const plugins::PluginRegistry* value = nullptr;
+    return value;
+}
+
+ContactLinkSettings& settings()
+{
+    static ContactLinkSettings value;
+    return value;
+}
+
+QStringList splitUnique(const std::optional<QString>& text, const QRegularExpression& separators, bool foldCase)
+{
+    QStringList values;
+    if (!text)
+        return values;
+    QSet<QString> seen;
+    for (const QString& part : text->split(separators)) {
+        const QString value = part.trimmed();
+        if (value.isEmpty())
+            continue;
+        const QString key = foldCase ? value.toLower() : value;
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        values << value;
+    }
+    return values;
+}
+
+QString digitsOf(const QString& text)
+{
+    QString digits;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9')
+            digits += c;
+    }
+    return digits;
+}
+
+template <class Parse, class Key>
+QString merge(const QStringList& fields, Parse parse, Key key, const QString& separator)
+{
+    QStringList kept;
+    QSet<QString> seen;
+    for (const QString& field : fields) {
+        for (const QString& value : parse(field)) {
+            const QString k = key(value);
+            if (seen.contains(k))
+                continue;
+            seen.insert(k);
+            kept << value;
+        }
+    }
+    return kept.join(separator);
+}
+
+QString lowerKey(const QString& value) { return value.toLower(); }
+
+plugins::UrlLauncherPlugin* launcher()
+{
+    return registry() ? registry()->get<plugins::UrlLauncherPlugin>() : nullptr;
+}
+
+QUrl schemeAddress(const QString& scheme, const QString& path)
+{
+    QUrl address;
+    address.setScheme(scheme);
+    address.setPath(path);
+    return address;
+}
+
+} // namespace
+
+QStringList ContactInteractionUtils::parseMultiValues(const std::optional<QString>& text)
+{
+    static const QRegularExpression separators(QStringLiteral("[,;\\n|/]+"));
+    return splitUnique(text, separators, false);
+}
+
+QStringList ContactInteractionUtils::parseMultiAddresses(const std::optional<QString>& text)
+{
+    static const QRegularExpression separators(QStringLiteral("[;\\n|]+"));
+    return splitUnique(text, separators, true);
+}
+
+QString ContactInteractionUtils::mergeMultiPhones(const QStringList& fields)
+{
+    const auto key = [](const QString& value) {
+        const QString cleaned = cleanPhoneForWhatsApp(value);
+        return cleaned.isEmpty() ? value.toLower() : cleaned;
+    };
+    return merge(fields, &parseMultiValues, key, QStringLiteral(", "));
+}
+
+QString ContactInteractionUtils::mergeMultiEmails(const QStringList& fields)
+{
+    return merge(fields, &parseMultiValues, &lowerKey, QStringLiteral(", "));
+}
+
+QString ContactInteractionUtils::mergeMultiAddresses(const QStringList& fields)
+{
+    return merge(fields, &parseMultiAddresses, &lowerKey, QStringLiteral("; "));
+}
+
+QString ContactInteractionUtils::cleanPhoneForDirectCall(const QString& phone)
+{
+    const QString trimmed = phone.trimmed();
+    const QString digits = digitsOf(trimmed);
+    return trimmed.startsWith(u'+') ? QStringLiteral("+") + digits : digits;
+}
+
+QString ContactInteractionUtils::cleanPhoneForWhatsApp(const QString& phone)
+{
+    const QString digits = digitsOf(phone);
+    if (digits.startsWith(u'0') && digits.size() >= 10)
+        return QStringLiteral("84") + digits.mid(1);
+    return digits;
+}
+
+QString ContactInteractionUtils::cleanPhoneForRegionalMessenger(const QString& phone)
+{
+    const QString digits = digitsOf(phone);
+    if (digits.startsWith(QStringLiteral("84")) && digits.size() >= 11)
+        return QStringLiteral("0") + digits.mid(2);
+    return digits;
+}
+
+void ContactInteractionUtils::copyToClipboard(QQuickItem* context, const QString& value, const QString& confirmation)
+{
+    const QString trimmed = value.trimmed();
+    if (trimmed.isEmpty())
+        return;
+    QGuiApplication::clipboard()->setText(trimmed);
+    if (SnackBarMessenger* messenger = SnackBarMessenger::nearest(context)) {
+        messenger->hideCurrent();
+        messenger->showSnackBar({.message = confirmation, .duration = std::chrono::seconds(2)});
+    }
+}
+
+bool ContactInteractionUtils::launchDirectPhoneCall(const QString& phone)
+{
+    const QString number = cleanPhoneForDirectCall(phone);
+    return !number.isEmpty() && launchSystemScheme(schemeAddress(QStringLiteral("tel"), number));
+}
+
+bool ContactInteractionUtils::launchSms(const QString& phone)
+{
+    const QString number = cleanPhoneForDirectCall(phone);
+    return !number.isEmpty() && launchSystemScheme(schemeAddress(QStringLiteral("sms"), number));
+}
+
+bool ContactInteractionUtils::launchEmail(const QString& email)
+{
+    const QString address = email.trimmed();
+    return !address.isEmpty() && launchSystemScheme(schemeAddress(QStringLiteral("mailto"), address));
+}
+
+bool ContactInteractionUtils::launchMapSearch(const QString& address)
+{
+    const QString trimmed = address.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    // Encoded as a URI component: only letters, digits and -_.!~*'() stay.
+    const QByteArray query = QUrl::toPercentEncoding(trimmed, "!*'()");
+    return launchExternal(settings().mapSearchBase + QStringLiteral("/maps/search/?api=1&query=") +
+                          QString::fromLatin1(query));
+}
+
+bool ContactInteractionUtils::launchWhatsApp(const QString& phone)
+{
+    const QString digits = cleanPhoneForWhatsApp(phone);
+    return !digits.isEmpty() && launchExternal(settings().whatsAppBase + QLatin1Char('/') + digits);
+}
+
+bool ContactInteractionUtils::launchRegionalMessenger(const QString& phone)
+{
+    const QString digits = cleanPhoneForRegionalMessenger(phone);
+    const QString& base = settings().regionalMessengerBase;
+    return !digits.isEmpty() && !base.isEmpty() && launchExternal(base + QLatin1Char('/') + digits);
+}
+
+bool ContactInteractionUtils::launchSystemScheme(const QUrl& address)
+{
+    // The desktop launcher has a single mode, so there is no second one to fall back to.
+    try {
+        auto* target = launcher();
+        return target && target->launch(address);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool ContactInteractionUtils::launchExternal(const QString& address)
+{
+    return launchSystemScheme(QUrl::fromEncoded(address.toUtf8(), QUrl::StrictMode));
+}
+
+void ContactInteractionUtils::setPluginRegistry(const plugins::PluginRegistry* value) { registry() = value; }
+
+const ContactLinkSettings& ContactInteractionUtils::linkSettings() { return settings(); }
+
+void ContactInteractionUtils::setLinkSettings(ContactLinkSettings value) { settings() = std::move(value); }
+
+} // namespace tessaly::widgets

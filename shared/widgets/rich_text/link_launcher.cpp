@@ -1,0 +1,45 @@
+#include "shared/widgets/rich_text/link_launcher.h"
+
+#include "core/services/app_log_service.h"
+#include "core/utils/secret_redactor.h"
+#include "platform/plugins/url_launcher_plugin.h"
+#include "shared/widgets/rich_text/link_policy.h"
+
+#include <QUrl>
+
+namespace tessaly::widgets {
+namespace {
+
+plugins::UrlLauncherPlugin* launcher = nullptr;
+
+void logFailure(const QString& url, const QString& error)
+{
+    // An address may carry a token; only its redacted form is logged.
+    core::AppLogService::debug(QStringLiteral("Could not launch %1: %2").arg(core::redactUrl(url), error),
+                               QStringLiteral("LINK"));
+}
+
+} // namespace
+
+void LinkLauncher::setPlugin(plugins::UrlLauncherPlugin* plugin)
+{
+    launcher = plugin;
+}
+
+bool LinkLauncher::launch(const QString& url)
+{
+    const QUrl parsed(url, QUrl::TolerantMode);
+    if (!parsed.isValid() || !isOpenableLinkTarget(url))
+        return false;
+    if (!launcher) {
+        logFailure(url, QStringLiteral("no URL launcher"));
+        return false;
+    }
+    if (!launcher->launch(parsed)) {
+        logFailure(url, QStringLiteral("the system did not open it"));
+        return false;
+    }
+    return true;
+}
+
+} // namespace tessaly::widgets

@@ -1,0 +1,135 @@
+#include "app/router_provider.h"
+#include "core/matrix/matrix_service.h"
+#include "core/services/onboarding_service.h"
+#include "tests/app/root_view_fixture.h"
+#include "tests/support/await_task.h"
+
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QQmlProperty>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using tessaly::core::MatrixService;
+using tessaly::core::MatrixServiceState;
+using tessaly::core::OnboardingService;
+
+namespace {
+
+class RouterViewTest : public tessaly::testing::RootViewFixture {
+  protected:
+    void SetUp() override
+    {
+        OnboardingService::instance().reset();
+        MatrixService::instance()._setState(MatrixServiceState::uninitialized);
+        RootViewFixture::SetUp();
+        host_.show(QStringLiteral("VeskaApp"));
+        navigator_ = view_.find(QStringLiteral("rootNavigator"));
+        ASSERT_NE(navigator_, nullptr);
+    }
+
+    void TearDown() override
+    {
+        MatrixService::instance()._setState(MatrixServiceState::uninitialized);
+        OnboardingService::instance().reset();
+        RootViewFixture::TearDown();
+    }
+
+    QVariant evaluate(const QString& script)
+    {
+        QQmlExpression expression(qmlContext(host_.current()), host_.current(), script);
+        const QVariant result = expression.evaluate();
+        EXPECT_FALSE(expression.hasError()) << expression.error().toString().toStdString();
+        return result;
+    }
+
+    int depth() const { return QQmlProperty::read(navigator_, QStringLiteral("depth")).toInt(); }
+    QQuickItem* page() const
+    {
+        return QQmlProperty::read(navigator_, QStringLiteral("currentItem")).value<QQuickItem*>();
+    }
+    QString pageProperty(const char* name) const { return page()->property(name).toString(); }
+    QVariantMap pageParameters() const { return page()->property("parameters").toMap(); }
+
+    QObject* navigator_ = nullptr;
+};
+
+TEST_F(RouterViewTest, TheNavigatorShowsTheCurrentLocationsPageAndNavigatesFromQml)
+{
+    ASSERT_EQ(depth(), 1);
+    ASSERT_NE(page(), nullptr);
+    EXPECT_EQ(page()->objectName(), QStringLiteral("screenUnavailablePage"));
+    EXPECT_EQ(pageProperty("routeName"), QStringLiteral("home"));
+    EXPECT_EQ(pageProperty("screen"), QStringLiteral("ChatListScreen"));
+    auto* text = page()->findChild<QObject*>(QStringLiteral("screenUnavailableText"));
+    auto* route = page()->findChild<QObject*>(QStringLiteral("screenUnavailableRoute"));
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(route, nullptr);
+    EXPECT_EQ(text->property("text").toString(), QStringLiteral("Màn hình này chưa có trong phiên bản hiện tại."));
+    EXPECT_EQ(route->property("text").toString(), QStringLiteral("home"));
+    EXPECT_EQ(tessaly::app::rootNavigatorKey().currentState(), navigator_);
+    EXPECT_EQ(tessaly::app::rootNavigatorKey().debugLabel(), QStringLiteral("root"));
+
+    evaluate(QStringLiteral("AppRouter.push('/posts/p1?commentId=c2')"));
+    ASSERT_EQ(depth(), 2);
+    EXPECT_EQ(pageProperty("screen"), QStringLiteral("PostDetailScreen"));
+    EXPECT_EQ(page()->findChild<QObject*>(QStringLiteral("screenUnavailableRoute"))->property("text").toString(),
+              QStringLiteral("/posts/:postId"));
+    EXPECT_EQ(pageParameters().value(QStringLiteral("postId")).toString(), QStringLiteral("p1"));
+    EXPECT_EQ(pageParameters().value(QStringLiteral("commentId")).toString(), QStringLiteral("c2"));
+    EXPECT_EQ(evaluate(QStringLiteral("AppRouter.location")).toString(), QStringLiteral("/posts/p1?commentId=c2"));
+
+    // Escape pops the navigator itself; the router follows.
+    view_.sendKey(Qt::Key_Escape);
+    EXPECT_EQ(depth(), 1);
+    EXPECT_EQ(evaluate(QStringLiteral("AppRouter.depth")).toInt(), 1);
+    EXPECT_FALSE(evaluate(QStringLiteral("AppRouter.canPop()")).toBool());
+
+    evaluate(QStringLiteral("AppRouter.push('/settings')"));
+    evaluate(QStringLiteral("AppRouter.pop()"));
+    EXPECT_EQ(depth(), 1);
+    EXPECT_EQ(pageProperty("routeName"), QStringLiteral("home"));
+
+    evaluate(QStringLiteral("AppRouter.go('/nope?x=1')"));
+    ASSERT_EQ(depth(), 1);
+    EXPECT_EQ(page()->objectName(), QStringLiteral("routeErrorPage"));
+    EXPECT_EQ(page()->findChild<QObject*>(QStringLiteral("routeErrorText"))->property("text").toString(),
+              QStringLiteral("Page not found: /nope?x=1"));
+}
+
+TEST_F(RouterViewTest, NamedRoomRoutesFollowTheWindowSize)
+{
+    EXPECT_TRUE(evaluate(QStringLiteral("AppRouter.goNamed('chat-detail', {chatId: '!r:hs'})")).toBool());
+    ASSERT_EQ(depth(), 1);
+    EXPECT_EQ(evaluate(QStringLiteral("AppRouter.location")).toString(), QStringLiteral("/chats/%21r%3Ahs"));
+    EXPECT_EQ(pageProperty("screen"), QStringLiteral("WebDesktopScaffold"));
+    EXPECT_EQ(pageParameters().value(QStringLiteral("initialRoomId")).toString(), QStringLiteral("!r:hs"));
+
+    view_.window().resize(700, 900);
+    QTest::qWait(0);
+    ASSERT_EQ(depth(), 1);
+    EXPECT_EQ(pageProperty("screen"), QStringLiteral("ChatDetailScreen"));
+    EXPECT_EQ(pageParameters().value(QStringLiteral("roomId")).toString(), QStringLiteral("!r:hs"));
+
+    EXPECT_FALSE(evaluate(QStringLiteral("AppRouter.pushNamed('no-such-route')")).toBool());
+    EXPECT_FALSE(evaluate(QStringLiteral("AppRouter.pushNamed('chat-detail')")).toBool());
+    EXPECT_EQ(depth(), 1);
+}
+
+TEST_F(RouterViewTest, ASessionChangeMovesTheShownPageThroughTheRedirect)
+{
+    ASSERT_EQ(pageProperty("routeName"), QStringLiteral("home"));
+    evaluate(QStringLiteral("AppRouter.push('/settings')"));
+    ASSERT_EQ(depth(), 2);
+
+    MatrixService::instance()._setState(MatrixServiceState::loggedOut);
+    EXPECT_EQ(depth(), 1);
+    EXPECT_EQ(pageProperty("routeName"), QStringLiteral("onboarding"));
+
+    tessaly::testing::awaitTask(OnboardingService::instance().setHasSeenOnboarding());
+    evaluate(QStringLiteral("AppRouter.go('/feed')"));
+    EXPECT_EQ(pageProperty("routeName"), QStringLiteral("login"));
+    EXPECT_EQ(evaluate(QStringLiteral("AppRouter.location")).toString(), QStringLiteral("/login"));
+}
+
+} // namespace

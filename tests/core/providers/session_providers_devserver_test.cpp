@@ -1,0 +1,170 @@
+#include "core/matrix/matrix_secure_store.h"
+#include "core/providers/session_providers.h"
+#include "platform/http/http_client.h"
+#include "platform/matrix/matrix_api.h"
+#include "platform/matrix/matrix_client.h"
+#include "tests/core/temporary_preferences.h"
+#include "tests/platform/matrix/devserver_process.h"
+#include "tests/support/await_task.h"
+#include "tests/support/in_memory_secure_storage.h"
+#include "tests/support/next_signal.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace tessaly::core {
+namespace {
+
+using testing::awaitTask;
+using Json = nlohmann::ordered_json;
+
+// Until the holder's value passes the test; false when ten seconds pass without.
+template <class Holder, class Test>
+bool eventually(Holder& holder, Test test)
+{
+    while (!test(holder.value())) {
+        if (!awaitTask(testing::nextEmission(&holder, &platform::Observable::changed, std::chrono::seconds(10))))
+            return test(holder.value());
+    }
+    return true;
+}
+
+bool listsRoom(const std::vector<RoomInfo>& rooms, const std::string& roomId)
+{
+    return std::any_of(rooms.begin(), rooms.end(),
+                       [&](const RoomInfo& room) { return room.roomId == QString::fromStdString(roomId); });
+}
+
+// A signed-in session on its own devserver, data folder and credential store.
+class SessionProvidersDevserverTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
+        qputenv("XDG_DATA_HOME", data_.path().toUtf8());
+        MatrixSecureStore::setSharedForTesting(std::make_unique<MatrixSecureStore>(storage_));
+        auto& session = MatrixService::instance();
+        awaitTask(session.initialize());
+        const QString name = QStringLiteral("an");
+        const QString password = QStringLiteral("pw-an-123");
+        awaitTask(session.registerAccount(server_.url().toString(), name, password));
+        ASSERT_TRUE(session.isLoggedIn());
+    }
+
+    static std::shared_ptr<platform::matrix::MatrixApi> own() { return MatrixService::instance().client().api(); }
+
+    static std::string createRoom(const std::string& name, bool isPublic = false)
+    {
+        Json body{{"name", name}};
+        if (isPublic)
+            body["preset"] = "public_chat";
+        return awaitTask(own()->createRoom(body));
+    }
+
+    static void say(platform::matrix::MatrixApi& api, const std::string& roomId, const std::string& text)
+    {
+        static int sent = 0;
+        const std::string type = "m.room.message";
+        const std::string transaction = "t" + std::to_string(++sent);
+        const Json content{{"msgtype", "m.text"}, {"body", text}};
+        awaitTask(api.sendMessageEvent(roomId, type, transaction, content));
+    }
+
+    // A second account that talks to the server directly.
+    platform::matrix::MatrixApi peer(const std::string& name)
+    {
+        platform::matrix::MatrixApi api(http_, server_.url());
+        const Json body{{"username", name}, {"password", "pw-" + name + "-123"}};
+        const auto first = awaitTask(api.registerAccount(body));
+        Json withAuth = body;
+        withAuth["auth"] = {{"type", "m.login.dummy"}, {"session", first.auth->session.value_or("")}};
+        api.setAccessToken(awaitTask(api.registerAccount(withAuth)).session->accessToken);
+        return api;
+    }
+
+    testing::DevserverProcess server_;
+    QTemporaryDir data_;
+    testing::TemporaryPreferences preferences_;
+    testing::InMemorySecureStorage storage_;
+    platform::http::HttpClient http_;
+    platform::ProviderContainer providers_;
+};
+
+TEST_F(SessionProvidersDevserverTest, RoomsAndTheUnreadTotalOfTheSessionReachTheProviders)
+{
+    auto& rooms = providers_.read(roomListProvider);
+    auto& unread = providers_.read(totalUnreadCountProvider);
+    const std::string userId = MatrixService::instance().userId()->toStdString();
+
+    const std::string busy = createRoom("Kế hoạch", true);
+    const std::string quiet = createRoom("Ghi chú");
+    ASSERT_TRUE(eventually(rooms, [&](const auto& list) { return listsRoom(list, busy) && listsRoom(list, quiet); }));
+    EXPECT_EQ(unread.value(), 0);
+
+    auto binh = peer("binh");
+    awaitTask(binh.join(busy));
+    for (int i = 0; i < 3; ++i)
+        say(binh, busy, "tin " + std::to_string(i));
+    const std::string marker = "m.marked_unread";
+    const Json marked{{"unread", true}};
+    const std::optional<std::string> markedRoom = quiet;
+    awaitTask(own()->setAccountData(userId, marker, marked, markedRoom));
+    ASSERT_TRUE(eventually(unread, [](int total) { return total == 4; })) << unread.value();
+
+    // A container that has not seen the stream's first list yet answers from the room service.
+    platform::ProviderContainer fresh;
+    EXPECT_TRUE(fresh.read(roomListStreamProvider).value().isLoading());
+    EXPECT_EQ(fresh.read(totalUnreadCountProvider).value(), 4);
+    const auto& listed = fresh.read(roomListProvider).value();
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed.front().name, QStringLiteral("Kế hoạch")) << "the newer activity comes first";
+    EXPECT_EQ(listed.front().lastMessage, QStringLiteral("tin 2"));
+    EXPECT_EQ(listed.back().isUnread, true);
+}
+
+TEST_F(SessionProvidersDevserverTest, WithoutSlidingSyncOnTheServerTheRoomListShowsTheClientsRooms)
+{
+    const std::string roomId = createRoom("Phòng");
+    auto& rooms = providers_.read(roomListProvider);
+    ASSERT_TRUE(eventually(rooms, [&](const auto& list) { return listsRoom(list, roomId); }));
+
+    auto& list = providers_.read(slidingRoomListProvider);
+    auto& controller = *providers_.read(slidingRoomListControllerProvider).value();
+    const auto failed = [&] { return controller.state().hasError; };
+    while (!failed())
+        ASSERT_TRUE(awaitTask(testing::nextEmission(&controller, &SlidingRoomListController::changed,
+                                                    std::chrono::seconds(10))));
+    EXPECT_EQ(list.value(), sdkRoomListItems(rooms.value()));
+}
+
+bool showsBody(const TimelineState& state, const std::string& body)
+{
+    return std::any_of(state.messages.begin(), state.messages.end(), [&](const platform::matrix::TimelineItem& item) {
+        return item.event.content.value("body", std::string()) == body;
+    });
+}
+
+TEST_F(SessionProvidersDevserverTest, ATimelineNotifierShowsTheStoredEventsAndFollowsSync)
+{
+    const std::string roomId = createRoom("Nhật ký", true);
+    auto self = own();
+    say(*self, roomId, "một");
+    auto& rooms = providers_.read(roomListProvider);
+    ASSERT_TRUE(eventually(rooms, [&](const auto& list) {
+        return std::any_of(list.begin(), list.end(), [](const RoomInfo& room) { return room.lastMessage == "một"; });
+    }));
+
+    const QString room = QString::fromStdString(roomId);
+    auto keep = providers_.listen(timelineNotifierProvider(room), [](auto&) {});
+    const auto notifier = providers_.read(timelineNotifierProvider(room)).value();
+    EXPECT_TRUE(showsBody(notifier->state(), "một"));
+
+    auto binh = peer("binh");
+    awaitTask(binh.join(roomId));
+    say(binh, roomId, "hai");
+    while (!showsBody(notifier->state(), "hai"))
+        ASSERT_TRUE(awaitTask(testing::nextEmission(notifier.get(), &platform::Observable::changed, std::chrono::seconds(10))));
+}
+
+} // namespace
+} // namespace tessaly::core

@@ -1,0 +1,46 @@
+#include "core/utils/html_unescape_util.h"
+
+#include <gtest/gtest.h>
+
+namespace tessaly::core {
+namespace {
+
+TEST(HtmlUnescapeUtilTest, DecodesReferencesInTheirOrder)
+{
+    struct Case {
+        QString text;
+        QString expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("no references at all"), QStringLiteral("no references at all")},
+        {QStringLiteral("&#74;&#x4a;&#X4A;"), QStringLiteral("JJJ")},
+        {QStringLiteral("&#0065;&#x1F600;"), QStringLiteral("A😀")},
+        {QStringLiteral("&quot;a&apos;b&lt;c&gt;"), QStringLiteral("\"a'b<c>")},
+        // Only one round: an escaped reference comes out as a reference.
+        {QStringLiteral("&amp;lt;"), QStringLiteral("&lt;")},
+        {QStringLiteral("a&nbsp;b"), QStringLiteral("a b")},
+        {QStringLiteral("a&#160;b"), QStringLiteral("a\u00A0b")},
+        {QStringLiteral("&copy; &eacute; & alone"), QStringLiteral("&copy; &eacute; & alone")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HtmlUnescapeUtil::unescape(c.text), c.expected) << c.text.toStdString();
+}
+
+TEST(HtmlUnescapeUtilTest, ReferencesOutsideUnicodeStayAsWritten)
+{
+    const QString kept[] = {
+        QStringLiteral("&#0;"),
+        QStringLiteral("&#1114112;"),
+        QStringLiteral("&#x110000;"),
+        QStringLiteral("&#99999999999999999999999;"),
+        QStringLiteral("&#xFFFFFFFFFFFF;"),
+        QStringLiteral("&#12a;"),
+        QStringLiteral("&#x;"),
+    };
+    for (const QString& text : kept)
+        EXPECT_EQ(HtmlUnescapeUtil::unescape(text), text) << text.toStdString();
+    EXPECT_EQ(HtmlUnescapeUtil::unescape(QStringLiteral("&#1114111;")), QString::fromUcs4(U"\U0010FFFF", 1));
+}
+
+} // namespace
+} // namespace tessaly::core

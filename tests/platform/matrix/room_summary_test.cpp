@@ -1,0 +1,130 @@
+#include "platform/matrix/matrix_store.h"
+#include "platform/matrix/room.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace tessaly::platform::matrix {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const std::string kRoom = "!room:example.org";
+
+Json stateEvent(const std::string& type, const std::string& key, Json content)
+{
+    return Json{{"event_id", "$" + type + key}, {"type", type}, {"sender", "@bob:example.org"},
+                {"state_key", key}, {"origin_server_ts", 1}, {"content", std::move(content)}};
+}
+
+Json member(const std::string& userId, const std::string& name = {})
+{
+    Json content{{"membership", "join"}};
+    if (!name.empty())
+        content["displayname"] = name;
+    return stateEvent("m.room.member", userId, std::move(content));
+}
+
+// One joined room with the given extras merged into its entry.
+Json syncWith(const std::string& batch, Json room)
+{
+    return Json{{"next_batch", batch}, {"rooms", {{"join", {{kRoom, std::move(room)}}}}}};
+}
+
+class RoomSummaryTest : public ::testing::Test {
+protected:
+    void apply(const std::string& batch, Json room) { store_.applySync(SyncChanges::parse(syncWith(batch, std::move(room)))); }
+    Room room() { return Room(store_, kRoom); }
+
+    QTemporaryDir dir_;
+    MatrixStore store_{dir_.filePath("account.db").toStdString()};
+};
+
+TEST_F(RoomSummaryTest, CountsAndSummaryKeepWhatALaterSyncLeavesOut)
+{
+    apply("s1", {{"unread_notifications", {{"notification_count", 3}, {"highlight_count", 1}}},
+                 {"summary", {{"m.joined_member_count", 4}, {"m.invited_member_count", 2},
+                              {"m.heroes", {"@a:example.org", "@b:example.org"}}}}});
+    apply("s2", {{"summary", {{"m.invited_member_count", 0}}}});
+
+    EXPECT_EQ(room().unreadNotifications(), (UnreadNotifications{3, 1}));
+    const RoomSummary summary = room().summary();
+    EXPECT_EQ(summary.joinedMemberCount, 4);
+    EXPECT_EQ(summary.invitedMemberCount, 0);
+    EXPECT_EQ(summary.heroes, (std::vector<std::string>{"@a:example.org", "@b:example.org"}));
+
+    apply("s3", {{"unread_notifications", {{"notification_count", 0}}}});
+    EXPECT_EQ(room().unreadNotifications(), (UnreadNotifications{0, 0}));
+    EXPECT_EQ(room().summary().joinedMemberCount, 4);
+}
+
+TEST_F(RoomSummaryTest, WrongTypedCountsAreLeftOutAndClearForgetsThem)
+{
+    apply("s1", {{"unread_notifications", {{"notification_count", "3"}, {"highlight_count", 2}}},
+                 {"summary", {{"m.joined_member_count", "many"}, {"m.heroes", {"@a:example.org", 5}}}}});
+    EXPECT_EQ(room().unreadNotifications(), (UnreadNotifications{0, 2}));
+    EXPECT_FALSE(room().summary().joinedMemberCount.has_value());
+    EXPECT_EQ(room().summary().heroes, (std::vector<std::string>{"@a:example.org"}));
+
+    store_.clear();
+    EXPECT_EQ(Room(store_, kRoom).unreadNotifications(), (UnreadNotifications{}));
+}
+
+TEST_F(RoomSummaryTest, DisplayNameFollowsTheMatrixNamingOrder)
+{
+    struct Case {
+        const char* name;
+        Json room;
+        std::string expected;
+    };
+    const Json members = Json::array({member("@me:example.org", "Me"), member("@a:example.org", "Ann"),
+                                      member("@b:example.org")});
+    const Case cases[] = {
+        {"explicit name first",
+         {{"state", {{"events", {stateEvent("m.room.name", "", {{"name", "Lobby"}}),
+                                 stateEvent("m.room.canonical_alias", "", {{"alias", "#lobby:example.org"}})}}}}},
+         "Lobby"},
+        {"then the canonical alias",
+         {{"state", {{"events", {stateEvent("m.room.canonical_alias", "", {{"alias", "#lobby:example.org"}})}}}}},
+         "#lobby:example.org"},
+        {"then the heroes, with how many others",
+         {{"state", {{"events", members}}},
+          {"summary", {{"m.heroes", {"@a:example.org"}}, {"m.joined_member_count", 5}}}},
+         "Ann and 3 others"},
+        {"members other than the own user without heroes",
+         {{"state", {{"events", members}}}},
+         "Ann, @b:example.org"},
+        {"nobody else", {{"state", {{"events", {member("@me:example.org")}}}}}, "Empty Room"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        MatrixStore store(dir.filePath("case.db").toStdString());
+        store.storeClientRecord({{"user_id", "@me:example.org"}});
+        store.applySync(SyncChanges::parse(syncWith("s1", c.room)));
+        EXPECT_EQ(Room(store, kRoom).displayName(), c.expected);
+    }
+}
+
+TEST(SyncPresenceTest, ReadsPresenceEventsAndSkipsOthers)
+{
+    const Json sync{{"next_batch", "s1"},
+                    {"presence",
+                     {{"events",
+                       {{{"type", "m.presence"}, {"sender", "@a:example.org"},
+                         {"content", {{"presence", "online"}, {"last_active_ago", 1200}}}},
+                        {{"type", "m.presence"}, {"sender", "@b:example.org"}, {"content", {{"presence", "offline"}}}},
+                        {{"type", "m.typing"}, {"sender", "@c:example.org"}, {"content", {{"presence", "online"}}}},
+                        {{"type", "m.presence"}, {"content", {{"presence", "online"}}}},
+                        "not an event"}}}}};
+    const auto presence = SyncChanges::parse(sync).presence;
+    ASSERT_EQ(presence.size(), 2u);
+    EXPECT_EQ(presence[0].userId, "@a:example.org");
+    EXPECT_EQ(presence[0].presence, "online");
+    EXPECT_EQ(presence[0].lastActiveAgo, 1200);
+    EXPECT_EQ(presence[1].presence, "offline");
+    EXPECT_FALSE(presence[1].lastActiveAgo.has_value());
+}
+
+} // namespace
+} // namespace tessaly::platform::matrix
