@@ -17,6 +17,8 @@
 #include "core/voip/call_kit_service.h"
 #include "core/matrix/matrix_secure_store.h"
 #include "platform/plugins/app_embedding.h"
+#include "platform/plugins/url_launcher_plugin.h"
+#include "shared/widgets/rich_text/link_launcher.h"
 #include "platform/plugins/firebase_core_plugin.h"
 #include "platform/plugins/plugin_registry.h"
 #include "shared/widgets/contacts/contact_interaction_utils.h"
@@ -45,8 +47,11 @@ StartupSteps AppContext::startupSteps()
     plugins::PluginRegistry* plugins = embedding_.plugins;
     return {
         .initializeUiBinding =
-            [engine, window] {
+            [engine, window, plugins] {
                 engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+                // The views hand links and contact actions to the host's launcher.
+                widgets::ContactInteractionUtils::setPluginRegistry(plugins);
+                widgets::LinkLauncher::setPlugin(plugins ? plugins->get<plugins::UrlLauncherPlugin>() : nullptr);
                 AppBadgeService::instance().setLabelSink([window](const QString& label, const QColor&) {
                     window->setTitle(label);
                     return true;
@@ -77,7 +82,6 @@ StartupSteps AppContext::startupSteps()
             [plugins] {
                 // The session's secrets live in the host's credential store.
                 MatrixSecureStore::setPluginRegistry(plugins);
-                widgets::ContactInteractionUtils::setPluginRegistry(plugins);
                 return MatrixService::instance().initialize();
             },
         .loadOnboardingFlag = [] { return OnboardingService::instance().hasSeenOnboarding(); },

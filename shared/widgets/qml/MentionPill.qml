@@ -61,6 +61,7 @@ Item {
                 textFormat: Text.PlainText
                 color: root.mention.foreground
                 font.family: Theme.fontFamily
+                // 12.5 px at 96 dpi
                 font.pointSize: 12.5 * 0.75
                 font.weight: Font.Bold
                 lineHeight: 1.2

@@ -26,7 +26,8 @@ Column {
         width: skeleton.width
         spacing: 8
         ShimmerBox { height: 14; radius: 4 }
-        ShimmerBox { width: 0.7 * (skeleton.Window.width || skeleton.width); height: 14; radius: 4 }
+        // 0.7 of the post, not of the window: a desktop feed is narrower than its window.
+        ShimmerBox { objectName: "skeletonShortBar"; width: 0.7 * skeleton.width; height: 14; radius: 4 }
     }
 
     ShimmerBox { height: 200; radius: 8 }

@@ -112,6 +112,7 @@ Item {
                     text: toggle.text
                     color: state.linkColor
                     font.family: Theme.fontFamily
+                    // 12.5 px at 96 dpi
                     font.pointSize: 12.5 * 0.75
                     font.weight: Font.Bold
                 }

@@ -101,6 +101,7 @@ TEST_F(ControlsViewTest, TheSkeletonStacksItsPartsAndDisposeOnUnmountRunsOnce)
     EXPECT_DOUBLE_EQ(skeleton->width(), 400);
     // Header 44, bars 14 + 8 + 14, block 200, actions 20, with 12 between.
     EXPECT_DOUBLE_EQ(skeleton->height(), 44 + 12 + 36 + 12 + 200 + 12 + 20);
+    EXPECT_DOUBLE_EQ(descendant(skeleton, "skeletonShortBar")->width(), 0.7 * 400);
     QQuickItem* dialog = item("dialog");
     EXPECT_EQ(prop(page_, "disposed").toInt(), 0);
     dialog->setProperty("active", false);
