@@ -1,5 +1,6 @@
 // The executable: opens the main window, loads the app library from "data"
 // beside it, registers the native plug-ins and runs until the window closes.
+#include "host/graphics_backend.h"
 #include "host/first_frame_report.h"
 #include "host/host_window.h"
 
@@ -41,6 +42,7 @@ int main(int argc, char** argv)
     const QStringList arguments = entryPointArguments(argc, argv);
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    tessaly::host::chooseGraphicsBackend();
 
     const QString dataFolder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data"));
     tessaly::host::HostWindow window(tessaly::host::ProjectDescription::forDataFolder(dataFolder, arguments));
