@@ -10,6 +10,7 @@
 #include "core/media/media_upload_journal.h"
 #include "core/notifications/notification_settings_service.h"
 #include "core/services/app_log_service.h"
+#include "core/services/error_type_name.h"
 #include "core/services/chat_interaction_perf_probe.h"
 #include "core/services/chat_preferences_service.h"
 #include "core/services/guarded_zone.h"
@@ -22,11 +23,6 @@
 
 namespace tessaly::core {
 namespace {
-
-QString typeName(const std::exception& error)
-{
-    return QString::fromUtf8(typeid(error).name());
-}
 
 // The Olm library only needs to answer once per process.
 void initializeOlmLibrary()
@@ -165,9 +161,9 @@ QCoro::Task<void> MatrixService::runInitialization(std::shared_ptr<SharedComplet
         spawn([]() -> QCoro::Task<void> {
             try {
                 co_await MediaUploadJournal::instance().purgeExpired();
-            } catch (const std::exception& error) {
+            } catch (const std::exception&) {
                 debugConsole(QStringLiteral("⚠️ [MatrixService] Không dọn được hàng đợi media quá hạn: ")
-                             + typeName(error));
+                             + errorTypeName(std::current_exception()));
             }
         }());
 

@@ -13,6 +13,7 @@
 #include "core/notifications/notification_context_writer.h"
 #include "core/notifications/push_notification_service.h"
 #include "core/services/app_log_service.h"
+#include "core/services/error_type_name.h"
 #include "core/services/chat_interaction_perf_probe.h"
 #include "core/services/chat_preferences_service.h"
 #include "core/services/draft_owner.h"
@@ -158,9 +159,9 @@ QCoro::Task<void> MatrixService::purgeUserLocalData(QString userId, std::optiona
     LocalDecryptedMessageStore::clearUserStore(userId);
     try {
         co_await MediaUploadJournal::instance().clearAccount(userId);
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         debugConsole(QStringLiteral("⚠️ [MatrixService] Không xoá được hàng đợi media: ")
-                     + QString::fromUtf8(typeid(error).name()));
+                     + errorTypeName(std::current_exception()));
     }
     co_await MatrixSecureStore::shared().removeAccount(userId);
     try {

@@ -3,6 +3,7 @@
 #include "core/matrix/crypto_restore_diagnostic.h"
 #include "core/matrix/matrix_secure_store.h"
 #include "core/services/app_log_service.h"
+#include "core/services/error_type_name.h"
 #include "core/utils/debug_console.h"
 #include "core/utils/with_timeout.h"
 #include "platform/matrix/matrix_client.h"
@@ -68,8 +69,8 @@ QCoro::Task<bool> MatrixService::_tryRestoreSession(std::optional<QString> prefe
         } else {
             try {
                 candidate = co_await store.readUnprefixed(kCredentialsKey);
-            } catch (const std::exception& error) {
-                debugConsole(QStringLiteral("⚠️ SecureStorage read error: ") + QString::fromUtf8(typeid(error).name()));
+            } catch (const std::exception&) {
+                debugConsole(QStringLiteral("⚠️ SecureStorage read error: ") + errorTypeName(std::current_exception()));
             }
             if (!candidate || candidate->isEmpty()) {
                 auto& prefs = platform::PreferencesStore::instance();

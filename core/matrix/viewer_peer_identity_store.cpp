@@ -35,9 +35,11 @@ void ViewerPeerIdentityStore::remember(const std::optional<QString>& avatarUrl, 
     if (userId.isEmpty() || DisplayNameSanitizer::isRawOrInvalid(displayName))
         return;
     PeerIdentity next{displayName.trimmed(), avatarUrl};
-    if (const auto old = get(userId); old && !avatarUrl)
+    const auto old = get(userId);
+    if (old && !avatarUrl)
         next.avatarUrl = old->avatarUrl;
-    if (const auto old = get(userId); old && old->displayName == next.displayName && old->avatarUrl == next.avatarUrl)
+    // Unchanged identities are not written again.
+    if (old && old->displayName == next.displayName && old->avatarUrl == next.avatarUrl)
         return;
     identities_.insert(userId, next);
     persist();

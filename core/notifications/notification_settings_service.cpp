@@ -1,5 +1,6 @@
 #include "core/notifications/notification_settings_service.h"
 
+#include "core/services/error_type_name.h"
 #include "core/utils/debug_console.h"
 #include "platform/storage/preferences_store.h"
 
@@ -37,10 +38,10 @@ QCoro::Task<NotificationSettings> NotificationSettingsService::initialize()
     try {
         const auto stored = platform::PreferencesStore::instance().getString(kSharedSettingsKey);
         current_ = stored ? parse(*stored) : NotificationSettings{};
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
         current_.showMessagePreview = false;
         debugConsole(QStringLiteral("⚠️ Error loading notification settings: ") +
-                     QString::fromUtf8(typeid(e).name()));
+                     errorTypeName(std::current_exception()));
     }
     Q_EMIT changes();
     co_return current_;
@@ -66,8 +67,8 @@ QCoro::Task<NotificationSettings> NotificationSettingsService::loadSettingsForUs
                 prefs.setString(key, *stored);
         }
         setCurrent(stored ? parse(*stored) : NotificationSettings{});
-    } catch (const std::exception& e) {
-        debugConsole(QStringLiteral("⚠️ Error loading notification settings: ") + QString::fromUtf8(typeid(e).name()));
+    } catch (const std::exception&) {
+        debugConsole(QStringLiteral("⚠️ Error loading notification settings: ") + errorTypeName(std::current_exception()));
     }
     co_return current_;
 }

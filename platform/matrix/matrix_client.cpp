@@ -233,11 +233,9 @@ std::vector<Room> MatrixClient::rooms()
 
 std::optional<Room> MatrixClient::getRoomById(const std::string& roomId)
 {
-    for (const StoredRoom& room : database().rooms()) {
-        if (room.roomId == roomId)
-            return Room(database(), roomId);
-    }
-    return std::nullopt;
+    if (!database().room(roomId))
+        return std::nullopt;
+    return Room(database(), roomId);
 }
 
 QCoro::Task<UserProfile> MatrixClient::getProfile(std::string userId)
