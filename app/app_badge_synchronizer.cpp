@@ -5,8 +5,8 @@
 #include "core/notifications/app_badge_service.h"
 #include "core/notifications/notification_settings_service.h"
 #include "core/providers/session_providers.h"
+#include "platform/ui/app_lifecycle.h"
 
-#include <QGuiApplication>
 #include <QTimer>
 
 namespace tessaly::app {
@@ -23,10 +23,11 @@ void AppBadgeSynchronizer::componentComplete()
     connect(&core::MatrixService::instance(), &core::MatrixService::stateChanged, this, [this] { sync(true); });
     connect(&core::NotificationSettingsService::instance(), &core::NotificationSettingsService::changes, this,
             [this] { sync(true); });
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive)
-            sync(true);
-    });
+    connect(&platform::AppLifecycle::instance(), &platform::AppLifecycle::stateChanged, this,
+            [this](platform::AppLifecycleState state) {
+                if (state == platform::AppLifecycleState::resumed)
+                    sync(true);
+            });
     // The first sync waits for the first frame's turn of the event loop.
     QTimer::singleShot(0, this, [this] { sync(false); });
 }

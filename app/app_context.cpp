@@ -12,15 +12,16 @@
 #include "core/notifications/store_ownership_keeper.h"
 #include "core/services/connectivity_service.h"
 #include "core/services/onboarding_service.h"
+#include "core/services/system_launcher.h"
 #include "core/services/web_memory_cleaner_service.h"
 #include "core/theme/app_fonts.h"
 #include "core/voip/call_kit_service.h"
 #include "core/matrix/matrix_secure_store.h"
 #include "platform/plugins/app_embedding.h"
 #include "platform/plugins/url_launcher_plugin.h"
-#include "shared/widgets/rich_text/link_launcher.h"
 #include "platform/plugins/firebase_core_plugin.h"
 #include "platform/plugins/plugin_registry.h"
+#include "platform/ui/app_lifecycle.h"
 #include "shared/widgets/contacts/contact_interaction_utils.h"
 
 #include <QQmlEngine>
@@ -49,9 +50,11 @@ StartupSteps AppContext::startupSteps()
         .initializeUiBinding =
             [engine, window, plugins] {
                 engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+                // Start following the window's foreground state before any view asks for it.
+                platform::AppLifecycle::instance();
                 // The views hand links and contact actions to the host's launcher.
                 widgets::ContactInteractionUtils::setPluginRegistry(plugins);
-                widgets::LinkLauncher::setPlugin(plugins ? plugins->get<plugins::UrlLauncherPlugin>() : nullptr);
+                SystemLauncher::setPlugin(plugins ? plugins->get<plugins::UrlLauncherPlugin>() : nullptr);
                 AppBadgeService::instance().setLabelSink([window](const QString& label, const QColor&) {
                     window->setTitle(label);
                     return true;

@@ -2,9 +2,13 @@
 
 #include "core/services/app_log_service.h"
 #include "core/services/error_type_name.h"
+#include "core/services/guarded_zone.h"
 #include "core/utils/secret_redactor.h"
+#include "core/utils/shared_completion.h"
+#include "platform/http/http_error.h"
 #include "platform/http/http_transport.h"
 #include "platform/storage/preferences_store.h"
+#include "platform/ui/app_lifecycle.h"
 
 #include <QCryptographicHash>
 
@@ -16,14 +20,23 @@ const QString kSnoozedUntilKey = QStringLiteral("app_update_snoozed_until_ms");
 const QString kOpenFailed = QStringLiteral("Không thể mở liên kết tải bản cập nhật.");
 constexpr std::chrono::milliseconds kManifestTimeout{10000};
 constexpr qint64 kSnoozeSeconds = 21600;
+constexpr qint64 kResumeCheckAfterSeconds = 300;
 
 } // namespace
 
+struct AppUpdateService::InFlightCheck {
+    std::shared_ptr<SharedCompletion> done = std::make_shared<SharedCompletion>();
+    AppUpdateCheckResult result = AppUpdateCheckResult::error;
+};
+
 AppUpdateService::AppUpdateService(std::shared_ptr<platform::http::HttpTransport> http, QString updateBaseUrl,
-                                   Clock clock, UrlOpener openUrl)
+                                   Clock clock, UrlOpener openUrl, Schedule schedule)
     : http_(std::move(http)), updateBaseUrl_(std::move(updateBaseUrl)), clock_(std::move(clock)),
-      openUrl_(std::move(openUrl))
+      openUrl_(std::move(openUrl)), schedule_(schedule)
 {
+    firstCheckTimer_.setSingleShot(true);
+    connect(&firstCheckTimer_, &QTimer::timeout, this, &AppUpdateService::runAutomaticCheck);
+    connect(&periodicTimer_, &QTimer::timeout, this, &AppUpdateService::runAutomaticCheck);
 }
 
 void AppUpdateService::setState(AppUpdateState next)
@@ -38,6 +51,22 @@ QCoro::Task<AppUpdateCheckResult> AppUpdateService::checkForUpdate(bool userInit
 {
     if (disposed_)
         co_return AppUpdateCheckResult::error;
+    if (!userInitiated && inFlight_) {
+        const std::shared_ptr<InFlightCheck> shared = inFlight_;
+        co_await SharedCompletion::wait(shared->done);
+        co_return shared->result;
+    }
+    const auto check = std::make_shared<InFlightCheck>();
+    inFlight_ = check;
+    check->result = co_await performCheck(userInitiated);
+    if (inFlight_ == check)
+        inFlight_.reset();
+    check->done->complete();
+    co_return check->result;
+}
+
+QCoro::Task<AppUpdateCheckResult> AppUpdateService::performCheck(bool userInitiated)
+{
     AppUpdateState checking = state_;
     checking.isChecking = true;
     checking.errorMessage.reset();
@@ -56,6 +85,12 @@ QCoro::Task<AppUpdateCheckResult> AppUpdateService::checkForUpdate(bool userInit
     std::exception_ptr failure;
     try {
         response = co_await http_->send(std::move(request));
+    } catch (const platform::http::HttpError& error) {
+        // Another status is an unreadable manifest, not a failed connection.
+        if (error.kind() == platform::http::HttpError::Kind::Status)
+            response = platform::http::HttpResponse{.status = error.status()};
+        else
+            failure = std::current_exception();
     } catch (...) {
         failure = std::current_exception();
     }
@@ -170,6 +205,46 @@ void AppUpdateService::restoreSnoozeFromPrefs()
     prefs.remove(kSnoozedBuildKey);
     prefs.remove(kSnoozedUntilKey);
     prefs.sync();
+}
+
+void AppUpdateService::startLifecycleMonitoring()
+{
+    if (monitoring_ || disposed_)
+        return;
+    monitoring_ = true;
+    restoreSnoozeFromPrefs();
+    if (!isServed())
+        return;
+    lifecycleConnection_ = connect(&platform::AppLifecycle::instance(), &platform::AppLifecycle::stateChanged, this,
+                                   &AppUpdateService::onLifecycleStateChanged);
+    firstCheckTimer_.start(schedule_.firstCheck);
+    periodicTimer_.start(schedule_.period);
+}
+
+void AppUpdateService::onLifecycleStateChanged(platform::AppLifecycleState state)
+{
+    if (state != platform::AppLifecycleState::resumed || disposed_ || !isServed())
+        return;
+    const auto& last = state_.lastCheckedAt;
+    if (!last || last->secsTo(clock_()) >= kResumeCheckAfterSeconds)
+        runAutomaticCheck();
+}
+
+void AppUpdateService::runAutomaticCheck()
+{
+    if (disposed_)
+        return;
+    spawn(checkForUpdate().then([](AppUpdateCheckResult) {}));
+}
+
+void AppUpdateService::dispose()
+{
+    if (disposed_)
+        return;
+    disposed_ = true;
+    firstCheckTimer_.stop();
+    periodicTimer_.stop();
+    disconnect(lifecycleConnection_);
 }
 
 void AppUpdateService::clearSnooze()

@@ -4,15 +4,26 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QTimer>
 #include <QUrl>
+#include <chrono>
 #include <functional>
 #include <memory>
 
+namespace tessaly::platform {
+enum class AppLifecycleState;
+}
 namespace tessaly::platform::http {
 class HttpTransport;
 }
 
 namespace tessaly::core {
+
+// When the automatic checks run once monitoring has started.
+struct AppUpdateSchedule {
+    std::chrono::milliseconds firstCheck{5000};
+    std::chrono::milliseconds period{900000};
+};
 
 // Tells the user that a newer build exists and opens its download link.
 class AppUpdateService : public QObject {
@@ -21,30 +32,48 @@ public:
     using Clock = std::function<QDateTime()>;
     using UrlOpener = std::function<bool(const QUrl&)>;
 
+    using Schedule = AppUpdateSchedule;
+
     AppUpdateService(std::shared_ptr<platform::http::HttpTransport> http, QString updateBaseUrl, Clock clock,
-                     UrlOpener openUrl);
+                     UrlOpener openUrl, Schedule schedule = {});
 
     const AppUpdateState& state() const { return state_; }
+    // Automatic checks share the one in flight; a user's check always starts anew.
     QCoro::Task<AppUpdateCheckResult> checkForUpdate(bool userInitiated = false);
     QCoro::Task<bool> applyUpdate();
     void snoozeCurrentUpdate();
     void restoreSnoozeFromPrefs();
     void clearSnooze();
-    void dispose() { disposed_ = true; }
+    // Checks a little after start-up, then periodically and on returning to
+    // the foreground. Once per service.
+    void startLifecycleMonitoring();
+    void onLifecycleStateChanged(platform::AppLifecycleState state);
+    void dispose();
 
 Q_SIGNALS:
     void changed();
 
 private:
+    struct InFlightCheck;
+
     void setState(AppUpdateState next);
+    QCoro::Task<AppUpdateCheckResult> performCheck(bool userInitiated);
     void finishCheck(std::optional<PlatformReleaseInfo> release, std::optional<QString> errorMessage);
     QCoro::Task<bool> installerMatches(QUrl url, QString sha256);
+    void runAutomaticCheck();
+    bool isServed() const { return !updateBaseUrl_.isEmpty(); }
 
     std::shared_ptr<platform::http::HttpTransport> http_;
     QString updateBaseUrl_;
     Clock clock_;
     UrlOpener openUrl_;
+    Schedule schedule_;
     AppUpdateState state_;
+    std::shared_ptr<InFlightCheck> inFlight_;
+    QTimer firstCheckTimer_;
+    QTimer periodicTimer_;
+    QMetaObject::Connection lifecycleConnection_;
+    bool monitoring_ = false;
     bool disposed_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "shared/widgets/rich_text/link_launcher.h"
 
 #include "core/services/app_log_service.h"
+#include "core/services/system_launcher.h"
 #include "core/utils/secret_redactor.h"
 #include "platform/plugins/url_launcher_plugin.h"
 #include "shared/widgets/rich_text/link_policy.h"
@@ -9,8 +10,6 @@
 
 namespace tessaly::widgets {
 namespace {
-
-plugins::UrlLauncherPlugin* launcher = nullptr;
 
 void logFailure(const QString& url, const QString& error)
 {
@@ -21,16 +20,12 @@ void logFailure(const QString& url, const QString& error)
 
 } // namespace
 
-void LinkLauncher::setPlugin(plugins::UrlLauncherPlugin* plugin)
-{
-    launcher = plugin;
-}
-
 bool LinkLauncher::launch(const QString& url)
 {
     const QUrl parsed(url, QUrl::TolerantMode);
     if (!parsed.isValid() || !isOpenableLinkTarget(url))
         return false;
+    plugins::UrlLauncherPlugin* launcher = core::SystemLauncher::plugin();
     if (!launcher) {
         logFailure(url, QStringLiteral("no URL launcher"));
         return false;

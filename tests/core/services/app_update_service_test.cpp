@@ -1,9 +1,13 @@
 #include "core/services/app_update_service.h"
 #include "platform/http/http_client.h"
+#include "platform/http/http_transport.h"
+#include "platform/ui/app_lifecycle.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/platform/http/stub_http_server.h"
 #include "tests/support/await_task.h"
 
+#include <QCryptographicHash>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace tessaly::core {
@@ -11,6 +15,27 @@ namespace {
 
 using Result = AppUpdateCheckResult;
 const QDateTime kNow(QDate(2024, 5, 6), QTime(9, 0));
+const QString kSecureHost = QStringLiteral("updates.example");
+
+// Sends requests for the https update host to the plain-http stub instead.
+class ToStub : public platform::http::HttpTransport {
+public:
+    explicit ToStub(QUrl stub) : stub_(std::move(stub)) {}
+    QCoro::Task<platform::http::HttpResponse> send(platform::http::HttpRequest request) override
+    {
+        if (request.url.host() == kSecureHost) {
+            request.url.setScheme(stub_.scheme());
+            request.url.setHost(stub_.host());
+            request.url.setPort(stub_.port());
+        }
+        return client_.send(std::move(request));
+    }
+    void close() override { client_.close(); }
+
+private:
+    QUrl stub_;
+    platform::http::HttpClient client_;
+};
 
 class AppUpdateServiceTest : public ::testing::Test {
 protected:
@@ -18,10 +43,32 @@ protected:
     QDateTime now = kNow;
     QByteArray windows;
     int status = 200;
-    testing::StubHttpServer server{[this](const testing::StubRequest&)
+    testing::StubHttpServer server{[this](const testing::StubRequest& request)
                                               -> std::optional<testing::StubResponse> {
-        return testing::StubResponse{status, R"({"windows":)" + windows + "}"};
+        if (target.isEmpty() || request.target.startsWith("/app_release.json"))
+            return testing::StubResponse{status, R"({"windows":)" + windows + "}"};
+        return testing::StubResponse{200, installer, "application/octet-stream"};
     }};
+    QByteArray target;
+    QByteArray installer = "installer bytes";
+    QList<QUrl> openedUrls;
+
+    std::unique_ptr<AppUpdateService> makeService(AppUpdateService::Schedule schedule = {})
+    {
+        return std::make_unique<AppUpdateService>(std::make_shared<ToStub>(server.url()),
+                                                  server.url().toString(), [this] { return now; },
+                                                  [this](const QUrl& url) {
+                                                      openedUrls.push_back(url);
+                                                      return true;
+                                                  },
+                                                  schedule);
+    }
+    qsizetype manifestRequests() const
+    {
+        return std::count_if(server.requests().begin(), server.requests().end(), [](const auto& request) {
+            return request.target.startsWith("/app_release.json");
+        });
+    }
 };
 
 TEST_F(AppUpdateServiceTest, RunningBuildAgainstManifestBuildsAndMinimums)
@@ -39,9 +86,7 @@ TEST_F(AppUpdateServiceTest, RunningBuildAgainstManifestBuildsAndMinimums)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
         windows = c.entry;
-        auto service = std::make_unique<AppUpdateService>(std::make_shared<platform::http::HttpClient>(),
-                                                          server.url().toString(), [this] { return now; },
-                                                          [](const QUrl&) { return true; });
+        auto service = makeService();
         EXPECT_EQ(testing::awaitTask(service->checkForUpdate()), c.result);
         EXPECT_EQ(service->state().isMandatory(), c.mandatory);
         EXPECT_EQ(service->state().shouldShowPrompt(now), c.result != Result::upToDate);
@@ -54,9 +99,7 @@ TEST_F(AppUpdateServiceTest, RunningBuildAgainstManifestBuildsAndMinimums)
 TEST_F(AppUpdateServiceTest, SnoozeLastsSixHoursForThatBuildOnlyAndNeverForAMandatoryOne)
 {
     windows = R"({"build_code":130})";
-    auto service = std::make_unique<AppUpdateService>(std::make_shared<platform::http::HttpClient>(),
-                                                      server.url().toString(), [this] { return now; },
-                                                      [](const QUrl&) { return true; });
+    auto service = makeService();
     testing::awaitTask(service->checkForUpdate());
     service->snoozeCurrentUpdate();
     EXPECT_EQ(service->state().snoozedUntil, kNow.addSecs(21600));
@@ -86,11 +129,11 @@ TEST_F(AppUpdateServiceTest, SnoozeLastsSixHoursForThatBuildOnlyAndNeverForAMand
 TEST_F(AppUpdateServiceTest, UnreadableManifestsFailSilentlyUnlessTheUserAsked)
 {
     status = 500;
-    auto service = std::make_unique<AppUpdateService>(std::make_shared<platform::http::HttpClient>(),
-                                                      server.url().toString(), [this] { return now; },
-                                                      [](const QUrl&) { return true; });
-    EXPECT_EQ(testing::awaitTask(service->checkForUpdate()), Result::error) << "the client raises non-2xx";
+    auto service = makeService();
+    EXPECT_EQ(testing::awaitTask(service->checkForUpdate()), Result::upToDate);
     EXPECT_FALSE(service->state().errorMessage);
+    EXPECT_EQ(testing::awaitTask(service->checkForUpdate(true)), Result::error);
+    EXPECT_EQ(service->state().errorMessage, QStringLiteral("Không thể đọc thông tin phiên bản từ máy chủ."));
     status = 200;
     windows = "[]";
     EXPECT_EQ(testing::awaitTask(service->checkForUpdate()), Result::upToDate);
@@ -109,19 +152,102 @@ TEST_F(AppUpdateServiceTest, OnlyHttpsLinksOpen)
         {R"j({"build_code":130,"installer_url":"javascript:alert(1)"})j", false},
         {R"({"build_code":130,"installer_url":"https://cdn.example/setup.exe"})", true},
     };
-    QList<QUrl> openedUrls;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry.toStdString());
         windows = c.entry;
-        AppUpdateService service(std::make_shared<platform::http::HttpClient>(), server.url().toString(),
-                                 [this] { return now; }, [&](const QUrl& url) {
-                                     openedUrls.push_back(url);
-                                     return true;
-                                 });
-        testing::awaitTask(service.checkForUpdate());
-        EXPECT_EQ(testing::awaitTask(service.applyUpdate()), c.opens);
+        auto service = makeService();
+        testing::awaitTask(service->checkForUpdate());
+        EXPECT_EQ(testing::awaitTask(service->applyUpdate()), c.opens);
     }
     EXPECT_EQ(openedUrls.size(), 1);
+}
+
+TEST_F(AppUpdateServiceTest, AChecksumInTheManifestMustMatchTheInstallerBeforeItsLinkOpens)
+{
+    target = "/app_release.json";
+    const QByteArray digest = QCryptographicHash::hash(installer, QCryptographicHash::Sha256).toHex();
+    for (const QByteArray& sha : {digest, QByteArray(64, '0')}) {
+        SCOPED_TRACE(sha.toStdString());
+        windows = R"({"build_code":130,"installer_url":"https://updates.example/setup.exe","sha256":")" + sha
+                  + R"("})";
+        openedUrls.clear();
+        auto service = makeService();
+        testing::awaitTask(service->checkForUpdate());
+        const bool matches = sha == digest;
+        EXPECT_EQ(testing::awaitTask(service->applyUpdate()), matches);
+        EXPECT_EQ(openedUrls.size(), matches ? 1 : 0);
+        EXPECT_EQ(service->state().errorMessage.has_value(), !matches);
+        EXPECT_FALSE(service->state().isApplying);
+    }
+    EXPECT_EQ(server.requests().back().target, "/setup.exe");
+}
+
+TEST_F(AppUpdateServiceTest, AutomaticChecksShareTheOneInFlightAndAUserCheckStartsItsOwn)
+{
+    windows = R"({"build_code":130})";
+    auto service = makeService();
+    auto first = service->checkForUpdate();
+    auto second = service->checkForUpdate();
+    auto user = service->checkForUpdate(true);
+    EXPECT_TRUE(service->state().isChecking);
+    EXPECT_EQ(testing::awaitTask(std::move(second)), Result::updateAvailable);
+    EXPECT_EQ(testing::awaitTask(std::move(first)), Result::updateAvailable);
+    EXPECT_EQ(testing::awaitTask(std::move(user)), Result::updateAvailable);
+    EXPECT_EQ(manifestRequests(), 2);
+    EXPECT_FALSE(service->state().isChecking);
+}
+
+TEST_F(AppUpdateServiceTest, FailedConnectionsAreReportedOnlyToTheUser)
+{
+    auto service = std::make_unique<AppUpdateService>(std::make_shared<platform::http::HttpClient>(),
+                                                      QStringLiteral("http://127.0.0.1:1"), [this] { return now; },
+                                                      [](const QUrl&) { return true; });
+    EXPECT_EQ(testing::awaitTask(service->checkForUpdate()), Result::error);
+    EXPECT_FALSE(service->state().errorMessage);
+    EXPECT_EQ(service->state().lastCheckedAt, now);
+    EXPECT_EQ(testing::awaitTask(service->checkForUpdate(true)), Result::error);
+    EXPECT_EQ(service->state().errorMessage,
+              QStringLiteral("Không thể kết nối máy chủ kiểm tra cập nhật. Vui lòng thử lại."));
+}
+
+TEST_F(AppUpdateServiceTest, MonitoringChecksSoonAndOnResumeAfterFiveMinutes)
+{
+    windows = R"({"build_code":130})";
+    prefs.store().setInt(QStringLiteral("app_update_snoozed_build_code"), 130);
+    prefs.store().setInt(QStringLiteral("app_update_snoozed_until_ms"), kNow.addSecs(-1).toMSecsSinceEpoch());
+    auto service = makeService({.firstCheck = std::chrono::milliseconds(10), .period = std::chrono::hours(1)});
+    service->startLifecycleMonitoring();
+    EXPECT_FALSE(prefs.store().contains(QStringLiteral("app_update_snoozed_build_code"))) << "expired snooze";
+    EXPECT_FALSE(service->state().snoozedBuildCode);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service->state().lastCheckedAt.has_value(); }, 5000));
+    EXPECT_EQ(manifestRequests(), 1);
+
+    auto& lifecycle = platform::AppLifecycle::instance();
+    const auto resumeAfter = [&](int seconds) {
+        now = kNow.addSecs(seconds);
+        lifecycle.report(platform::AppLifecycleState::inactive);
+        lifecycle.report(platform::AppLifecycleState::resumed);
+        QTest::qWait(50);
+        return manifestRequests();
+    };
+    EXPECT_EQ(resumeAfter(299), 1);
+    EXPECT_EQ(resumeAfter(300), 2);
+
+    service->dispose();
+    EXPECT_EQ(resumeAfter(1000), 2);
+    EXPECT_EQ(testing::awaitTask(service->checkForUpdate(true)), Result::error);
+}
+
+TEST_F(AppUpdateServiceTest, AStoredSnoozeThatHasNotRunOutIsRestored)
+{
+    prefs.store().setInt(QStringLiteral("app_update_snoozed_build_code"), 130);
+    prefs.store().setInt(QStringLiteral("app_update_snoozed_until_ms"), kNow.addSecs(60).toMSecsSinceEpoch());
+    auto service = makeService();
+    service->restoreSnoozeFromPrefs();
+    EXPECT_EQ(service->state().snoozedBuildCode, 130);
+    EXPECT_EQ(service->state().snoozedUntil, kNow.addSecs(60));
+    service->clearSnooze();
+    EXPECT_FALSE(prefs.store().contains(QStringLiteral("app_update_snoozed_until_ms")));
 }
 
 } // namespace

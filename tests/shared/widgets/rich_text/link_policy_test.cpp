@@ -1,5 +1,6 @@
 #include "core/services/app_log_service.h"
 #include "platform/plugins/url_launcher_plugin.h"
+#include "core/services/system_launcher.h"
 #include "shared/widgets/rich_text/link_launcher.h"
 #include "shared/widgets/rich_text/link_policy.h"
 
@@ -84,9 +85,9 @@ protected:
     void SetUp() override
     {
         tessaly::core::AppLogService::clear();
-        LinkLauncher::setPlugin(&launcher_);
+        tessaly::core::SystemLauncher::setPlugin(&launcher_);
     }
-    void TearDown() override { LinkLauncher::setPlugin(nullptr); }
+    void TearDown() override { tessaly::core::SystemLauncher::setPlugin(nullptr); }
 
     RecordingLauncher launcher_;
 };
@@ -115,7 +116,7 @@ TEST_F(LinkLauncherTest, AFailedLaunchIsLoggedWithoutTheSecretsOfItsAddress)
 
 TEST_F(LinkLauncherTest, WithoutALauncherNothingOpensAndTheFailureIsLogged)
 {
-    LinkLauncher::setPlugin(nullptr);
+    tessaly::core::SystemLauncher::setPlugin(nullptr);
     EXPECT_FALSE(LinkLauncher::launch(QStringLiteral("https://host/page")));
     ASSERT_EQ(linkLogs().size(), 1);
     EXPECT_TRUE(linkLogs().front().message().startsWith(QStringLiteral("Could not launch https://host/page: ")));

@@ -1,4 +1,5 @@
 #include "platform/plugins/url_launcher_plugin.h"
+#include "core/services/system_launcher.h"
 #include "shared/widgets/rich_text/link_launcher.h"
 #include "shared/widgets/rich_text/rich_text_view.h"
 #include "tests/app/root_view_fixture.h"
@@ -45,11 +46,11 @@ protected:
     void SetUp() override
     {
         RootViewFixture::SetUp();
-        tessaly::widgets::LinkLauncher::setPlugin(&launcher_);
+        tessaly::core::SystemLauncher::setPlugin(&launcher_);
     }
     void TearDown() override
     {
-        tessaly::widgets::LinkLauncher::setPlugin(nullptr);
+        tessaly::core::SystemLauncher::setPlugin(nullptr);
         delete text_;
         RootViewFixture::TearDown();
     }

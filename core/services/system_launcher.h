@@ -1,0 +1,19 @@
+#pragma once
+
+namespace tessaly::plugins {
+class UrlLauncherPlugin;
+}
+
+namespace tessaly::core {
+
+// The host's URL launcher, through which links, download pages and system
+// tools leave the app. Without one nothing opens.
+class SystemLauncher {
+public:
+    SystemLauncher() = delete;
+
+    static void setPlugin(plugins::UrlLauncherPlugin* plugin);
+    static plugins::UrlLauncherPlugin* plugin();
+};
+
+} // namespace tessaly::core
