@@ -5,9 +5,9 @@
 #include "tests/core/temporary_preferences.h"
 #include "tests/platform/http/stub_http_server.h"
 #include "tests/support/await_task.h"
+#include "tests/support/next_signal.h"
 
 #include <QCryptographicHash>
-#include <QTest>
 #include <gtest/gtest.h>
 
 namespace tessaly::core {
@@ -216,25 +216,33 @@ TEST_F(AppUpdateServiceTest, MonitoringChecksSoonAndOnResumeAfterFiveMinutes)
     prefs.store().setInt(QStringLiteral("app_update_snoozed_build_code"), 130);
     prefs.store().setInt(QStringLiteral("app_update_snoozed_until_ms"), kNow.addSecs(-1).toMSecsSinceEpoch());
     auto service = makeService({.firstCheck = std::chrono::milliseconds(10), .period = std::chrono::hours(1)});
+    const auto untilIdle = [&] {
+        while (!service->state().lastCheckedAt || service->state().isChecking)
+            ASSERT_TRUE(testing::awaitTask(
+                testing::nextEmission(service.get(), &AppUpdateService::changed, std::chrono::seconds(5))));
+    };
     service->startLifecycleMonitoring();
     EXPECT_FALSE(prefs.store().contains(QStringLiteral("app_update_snoozed_build_code"))) << "expired snooze";
     EXPECT_FALSE(service->state().snoozedBuildCode);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return service->state().lastCheckedAt.has_value(); }, 5000));
+    untilIdle();
     EXPECT_EQ(manifestRequests(), 1);
 
     auto& lifecycle = platform::AppLifecycle::instance();
+    // Whether returning to the foreground after the given time started a check.
     const auto resumeAfter = [&](int seconds) {
         now = kNow.addSecs(seconds);
         lifecycle.report(platform::AppLifecycleState::inactive);
         lifecycle.report(platform::AppLifecycleState::resumed);
-        QTest::qWait(50);
-        return manifestRequests();
+        const bool checking = service->state().isChecking;
+        untilIdle();
+        return checking;
     };
-    EXPECT_EQ(resumeAfter(299), 1);
-    EXPECT_EQ(resumeAfter(300), 2);
+    EXPECT_FALSE(resumeAfter(299));
+    EXPECT_TRUE(resumeAfter(300));
+    EXPECT_EQ(manifestRequests(), 2);
 
     service->dispose();
-    EXPECT_EQ(resumeAfter(1000), 2);
+    EXPECT_FALSE(resumeAfter(1000));
     EXPECT_EQ(testing::awaitTask(service->checkForUpdate(true)), Result::error);
 }
 
