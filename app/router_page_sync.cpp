@@ -54,6 +54,9 @@ void RouterPageSync::setViewSize(const QSizeF& size)
 
 QUrl RouterPageSync::viewUrl(const QString& view)
 {
+    // Feature screens are named with their module's path, the app's own views by name.
+    if (view.contains(u'/'))
+        return QUrl(QStringLiteral("qrc:/qt/qml/%1.qml").arg(view));
     return QUrl(QStringLiteral("qrc:/qt/qml/Tessaly/App/qml/%1.qml").arg(view));
 }
 

@@ -1,9 +1,25 @@
 #include "app/routes/route_pages.h"
 
+#include <QFile>
+#include <QStringList>
+
 namespace tessaly::app::routes {
+
+std::optional<QString> builtScreenView(const QString& screen)
+{
+    static const QStringList modules{QStringLiteral("Tessaly/Auth"), QStringLiteral("Tessaly/Settings")};
+    for (const QString& module : modules) {
+        const QString view = module + QStringLiteral("/screens/") + screen;
+        if (QFile::exists(QStringLiteral(":/qt/qml/") + view + QStringLiteral(".qml")))
+            return view;
+    }
+    return std::nullopt;
+}
 
 Page screenPage(const RouterState& state, const QString& screen, QVariantMap parameters, std::optional<Rail> rail)
 {
+    if (const auto view = builtScreenView(screen))
+        return Page{*view, parameters};
     return Page{
         kScreenUnavailableView,
         {{QStringLiteral("routeName"), state.name},

@@ -1,0 +1,1 @@
+# tessaly_add_test(...) targets of this flow.
