@@ -2,6 +2,7 @@
 
 #include "core/providers/appearance_settings_provider.h"
 #include "core/theme/responsive_snack_bar_theme.h"
+#include "platform/state/view_providers.h"
 
 #include <QQmlEngine>
 
@@ -21,7 +22,12 @@ AppRoot* AppRoot::create(QQmlEngine*, QJSEngine*)
 }
 
 AppRoot* AppRoot::instance() { return current; }
-void AppRoot::setInstance(AppRoot* root) { current = root; }
+void AppRoot::setInstance(AppRoot* root)
+{
+    current = root;
+    // Feature views reach the container without knowing the app.
+    platform::setViewProviders(root ? &root->providers() : nullptr);
+}
 
 void AppRoot::setTextScaler(const core::AppTextScaler& scaler)
 {

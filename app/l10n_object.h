@@ -35,6 +35,8 @@ public:
 
     const core::L10n& labels() const { return *labels_; }
     QString languageCode() const;
+    // The user's language choice: applies at once; a failure to store it is only logged.
+    Q_INVOKABLE void setLocale(const QString& languageCode);
 
 Q_SIGNALS:
     void languageChanged();

@@ -32,6 +32,8 @@ Homeserver::Homeserver(Options options) : state_(std::move(options)), rateLimite
     addProfileRoutes(router_, state_);
     addMediaRoutes(router_, state_);
     addPushRoutes(router_, state_);
+    addPasswordResetRoutes(router_, state_);
+    addAccountRoutes(router_, state_);
 }
 
 Homeserver::~Homeserver()

@@ -46,11 +46,15 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     const QCommandLineOption demoPassword("demo-password", "Password of the demo accounts.", "PASSWORD",
                                           "demo-password");
     const QCommandLineOption registrationToken("registration-token", "Require this token to register.", "TOKEN");
+    const QCommandLineOption registrationStage("registration-stage",
+                                               "Stage registration asks for: m.login.dummy or m.login.password.",
+                                               "STAGE", "m.login.dummy");
+    const QCommandLineOption registrationDisabled("registration-disabled", "Refuse every registration.");
     const QCommandLineOption rateLimit("rate-limit", "Requests per second per access token (0: off).", "N", "0");
     const QCommandLineOption turnUri("turn-uri", "TURN uri to hand out (repeatable).", "URI");
     const QCommandLineOption admin("admin", "Localpart allowed to use the admin endpoints (repeatable).", "NAME");
     parser.addOptions({port, serverName, db, deterministic, demo, demoPassword, registrationToken, rateLimit, turnUri,
-                       admin});
+                       admin, registrationStage, registrationDisabled});
     parser.process(app);
 
     bool portOk = false;
@@ -67,6 +71,12 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     options->demo = parser.isSet(demo);
     options->demoPassword = parser.value(demoPassword).toStdString();
     options->registrationToken = parser.value(registrationToken).toStdString();
+    options->registrationStage = parser.value(registrationStage).toStdString();
+    options->registrationDisabled = parser.isSet(registrationDisabled);
+    if (options->registrationStage != "m.login.dummy" && options->registrationStage != "m.login.password") {
+        std::fprintf(stderr, "devserver: --registration-stage takes m.login.dummy or m.login.password\n");
+        return false;
+    }
     if (parser.isSet(turnUri)) {
         options->turnUris.clear();
         for (const QString& uri : parser.values(turnUri))

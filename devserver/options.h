@@ -14,6 +14,10 @@ struct Options {
     std::string demoPassword = "demo-password";
     // Empty: registration needs no token.
     std::string registrationToken;
+    // The stage a registration without a token asks for: m.login.dummy or m.login.password.
+    std::string registrationStage = "m.login.dummy";
+    // Every registration gets 403 M_FORBIDDEN.
+    bool registrationDisabled = false;
     // Requests per second per access token; 0 is unlimited.
     int rateLimit = 0;
     std::vector<std::string> turnUris{"turn:127.0.0.1:3478?transport=udp", "turn:127.0.0.1:3478?transport=tcp"};

@@ -85,15 +85,16 @@ std::optional<std::string> RequestContext::queryValue(const char* name) const
     return query.queryItemValue(key, QUrl::FullyDecoded).toStdString();
 }
 
-void Router::add(const char* method, const std::string& pattern, Access access, Handler handler)
+void Router::add(const char* method, const std::string& pattern, Access access, Handler handler, RequestGuard guard)
 {
-    routes_.push_back(Route{method, splitPattern(pattern), access, std::move(handler)});
+    routes_.push_back(Route{method, splitPattern(pattern), access, std::move(handler), std::move(guard)});
 }
 
-void Router::client(const char* method, const std::string& path, Access access, const Handler& handler)
+void Router::client(const char* method, const std::string& path, Access access, const Handler& handler,
+                    const RequestGuard& guard)
 {
-    add(method, "/_matrix/client/v3/" + path, access, handler);
-    add(method, "/_matrix/client/r0/" + path, access, handler);
+    add(method, "/_matrix/client/v3/" + path, access, handler, guard);
+    add(method, "/_matrix/client/r0/" + path, access, handler, guard);
 }
 
 void Router::authenticate(RequestContext& context) const
@@ -157,7 +158,7 @@ Reply Router::dispatch(const HttpRequest& request) const
         if (!matches(route.segments, path, &params))
             continue;
         pathKnown = true;
-        if (route.method != request.method)
+        if (route.method != request.method || (route.guard && !route.guard(request)))
             continue;
         RequestContext context{request, std::move(params), QUrlQuery(QString::fromUtf8(request.query)), {}, {}, {}};
         return run(route, context);

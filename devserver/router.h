@@ -30,6 +30,8 @@ struct RequestContext {
 enum class Access { Public, User };
 
 using Handler = std::function<Reply(RequestContext&)>;
+// Lets a route take only some of the requests on its path; the rest go on to later routes.
+using RequestGuard = std::function<bool(const HttpRequest&)>;
 
 // Matches method and path patterns ("/a/{name}/b") and runs handlers,
 // turning thrown Matrix errors into responses.
@@ -43,9 +45,11 @@ public:
     void setAuthenticator(Authenticator authenticator) { authenticator_ = std::move(authenticator); }
     void setRateLimiter(RateLimiter limiter) { rateLimiter_ = std::move(limiter); }
 
-    void add(const char* method, const std::string& pattern, Access access, Handler handler);
+    void add(const char* method, const std::string& pattern, Access access, Handler handler,
+             RequestGuard guard = {});
     // Under /_matrix/client/v3 and /_matrix/client/r0.
-    void client(const char* method, const std::string& path, Access access, const Handler& handler);
+    void client(const char* method, const std::string& path, Access access, const Handler& handler,
+                const RequestGuard& guard = {});
 
     Reply dispatch(const HttpRequest& request) const;
 
@@ -55,6 +59,7 @@ private:
         std::vector<std::string> segments;
         Access access;
         Handler handler;
+        RequestGuard guard;
     };
 
     Reply run(const Route& route, RequestContext& context) const;

@@ -15,6 +15,9 @@ void addEphemeralRoutes(Router& router, ServerState& state);
 void addProfileRoutes(Router& router, ServerState& state);
 void addMediaRoutes(Router& router, ServerState& state);
 void addPushRoutes(Router& router, ServerState& state);
+void addAccountRoutes(Router& router, ServerState& state);
+// Before addAccountRoutes: it takes the token-less account/password requests.
+void addPasswordResetRoutes(Router& router, ServerState& state);
 
 // Largest media upload accepted, in bytes.
 qint64 mediaUploadLimit();

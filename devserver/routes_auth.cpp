@@ -1,4 +1,5 @@
 #include "devserver/identifiers.h"
+#include "devserver/registration_auth.h"
 #include "devserver/routes.h"
 #include "devserver/user_auth.h"
 
@@ -82,16 +83,9 @@ Reply registerUser(ServerState& state, RequestContext& context)
         fail(400, "M_INVALID_USERNAME", "User ID can only contain characters a-z, 0-9, or '=_-./+'");
     if (state.accounts.find(state.userId(lowered)))
         fail(400, "M_USER_IN_USE", "User ID already taken.");
+    // The flows come first, so an empty request learns them (as homeservers answer).
+    requireRegistrationAuth(state, body, lowered);
     const std::string password = requireString(body, "password");
-    const std::string& token = state.options.registrationToken;
-    if (token.empty()) {
-        requireInteractiveAuth(state, body, "m.login.dummy", Json::object(), [](const Json&) {});
-    } else {
-        requireInteractiveAuth(state, body, "m.login.registration_token", Json::object(), [&](const Json& auth) {
-            if (optString(auth, "token").value_or("") != token)
-                forbidden("Invalid registration token.");
-        });
-    }
     User& user = createAccount(state, lowered, password);
     if (optBool(body, "inhibit_login").value_or(false))
         return Reply::json({{"user_id", user.id}, {"home_server", state.options.serverName}});

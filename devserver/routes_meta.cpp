@@ -14,7 +14,7 @@ Json versions()
 Json capabilities()
 {
     return {{"capabilities",
-             {{"m.change_password", {{"enabled", false}}},
+             {{"m.change_password", {{"enabled", true}}},
               {"m.room_versions", {{"default", "10"}, {"available", {{"10", "stable"}}}}},
               {"m.set_displayname", {{"enabled", true}}},
               {"m.set_avatar_url", {{"enabled", true}}},

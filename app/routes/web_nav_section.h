@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/providers/web_frame_providers.h"
+
 namespace tessaly::app {
 
-// The sections of the desktop navigation rail.
-enum class WebNavSection { allChats, directMessages, groups, feed, aiAssistant, contacts, discover, profile, settings };
+using core::WebNavSection;
 
 } // namespace tessaly::app

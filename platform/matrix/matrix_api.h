@@ -105,6 +105,12 @@ public:
     QCoro::Task<void> setDeviceDisplayName(const std::string& deviceId, const std::string& name);
     // Needs user-interactive auth: a 401 MatrixError carries the flows in its body.
     QCoro::Task<void> deleteDevices(const std::vector<std::string>& deviceIds, std::optional<Json> auth);
+    // Both need user-interactive auth: a 401 MatrixError carries the flows in its body.
+    QCoro::Task<void> changePassword(const std::string& newPassword, std::optional<Json> auth, bool logoutDevices);
+    QCoro::Task<void> deactivateAccount(std::optional<Json> auth, bool erase);
+    // Asks the server to mail a validation link for a password reset; returns the session id (sid).
+    QCoro::Task<std::string> requestPasswordEmailToken(const std::string& clientSecret, const std::string& email,
+                                                       long long sendAttempt);
 
     // Room account data when roomId is set, global otherwise.
     QCoro::Task<Json> accountData(const std::string& userId, const std::string& type,

@@ -112,6 +112,10 @@ public:
     QCoro::Task<std::vector<DeviceInfo>> getDevices();
     QCoro::Task<void> setDeviceName(std::string deviceId, std::string name);
     QCoro::Task<void> deleteDevices(std::vector<std::string> deviceIds, std::optional<Json> auth);
+    QCoro::Task<void> changePassword(std::string newPassword, std::optional<Json> auth, bool logoutDevices);
+    QCoro::Task<void> deactivateAccount(std::optional<Json> auth, bool erase);
+    QCoro::Task<std::string> requestPasswordEmailToken(std::string clientSecret, std::string email,
+                                                       long long sendAttempt);
 
     // The pickled Olm account of this device, once encryption holds one.
     std::optional<std::string> pickledOlmAccount() const { return olmAccount_; }

@@ -186,7 +186,11 @@ class RouteTableTest : public ::testing::Test {
     }
     QVariantMap parameters(const QString& location, const QVariant& extra = {}, QSizeF size = {400, 800})
     {
-        return page(location, extra, size).properties.value(QStringLiteral("parameters")).toMap();
+        const Page shown = page(location, extra, size);
+        // A screen that exists is given its parameters as its own properties.
+        if (shown.view != QStringLiteral("ScreenUnavailablePage"))
+            return shown.properties;
+        return shown.properties.value(QStringLiteral("parameters")).toMap();
     }
     QString screen(const QString& location, const QVariant& extra = {}, QSizeF size = {400, 800})
     {
@@ -231,6 +235,8 @@ TEST_F(RouteTableTest, EveryRouteResolvesToItsScreenWithItsPathParameterInAnyLet
             }
             EXPECT_EQ(state.fullPath, pattern);
             const Page built = router_.build(state, {{400, 800}});
+            if (built.view.endsWith(QStringLiteral("/screens/") + expected))
+                continue; // a screen that exists shows itself instead of the placeholder
             EXPECT_EQ(built.view, QStringLiteral("ScreenUnavailablePage"));
             EXPECT_EQ(built.properties.value(QStringLiteral("screen")).toString(), expected);
             EXPECT_EQ(built.properties.value(QStringLiteral("routeName")).toString(), QString::fromUtf8(row.name));

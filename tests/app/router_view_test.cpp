@@ -128,7 +128,7 @@ TEST_F(RouterViewTest, ASessionChangeMovesTheShownPageThroughTheRedirect)
 
     tessaly::testing::awaitTask(OnboardingService::instance().setHasSeenOnboarding());
     evaluate(QStringLiteral("AppRouter.go('/feed')"));
-    EXPECT_EQ(pageProperty("routeName"), QStringLiteral("login"));
+    EXPECT_EQ(page()->objectName(), QStringLiteral("loginScreen"));
     EXPECT_EQ(evaluate(QStringLiteral("AppRouter.location")).toString(), QStringLiteral("/login"));
 }
 

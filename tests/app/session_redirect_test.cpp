@@ -216,7 +216,8 @@ TEST_F(SessionRouterTest, AFunnelledTokenReachesTheCallbackScreen)
     const RouterState state = router.resolve(QStringLiteral("/feed?token=t%2B1&homeserver=https%3A%2F%2Fh.example"));
 
     EXPECT_EQ(state.name, QStringLiteral("login-sso-callback"));
-    const QVariantMap parameters = router.build(state, {}).properties.value(QStringLiteral("parameters")).toMap();
+    // The callback screen exists, so it is given its parameters as its own properties.
+    const QVariantMap parameters = router.build(state, {}).properties;
     EXPECT_EQ(parameters.value(QStringLiteral("loginToken")).toString(), QStringLiteral("t+1"));
     EXPECT_EQ(parameters.value(QStringLiteral("homeserverUrl")).toString(), QStringLiteral("https://h.example"));
 }

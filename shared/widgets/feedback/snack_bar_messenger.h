@@ -2,6 +2,7 @@
 
 #include "platform/ui/animation_timer.h"
 
+#include <QColor>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 #include <chrono>
@@ -16,6 +17,8 @@ struct SnackBarRequest {
     QString message;
     // The red error look with its icon instead of the theme's.
     bool error = false;
+    // A fill of its own instead of the theme's (a success, say); the error look wins.
+    QColor background;
     QString actionLabel;
     std::function<void()> action;
     std::chrono::milliseconds duration = defaultDuration;
@@ -31,6 +34,7 @@ class SnackBarMessenger : public QQuickItem {
     Q_PROPERTY(bool showing READ showing NOTIFY currentChanged)
     Q_PROPERTY(QString message READ message NOTIFY currentChanged)
     Q_PROPERTY(bool error READ error NOTIFY currentChanged)
+    Q_PROPERTY(QColor background READ background NOTIFY currentChanged)
     Q_PROPERTY(QString actionLabel READ actionLabel NOTIFY currentChanged)
 
 public:
@@ -47,6 +51,7 @@ public:
     bool showing() const { return !queue_.empty(); }
     QString message() const { return showing() ? queue_.front().message : QString(); }
     bool error() const { return showing() && queue_.front().error; }
+    QColor background() const { return showing() ? queue_.front().background : QColor(); }
     QString actionLabel() const { return showing() ? queue_.front().actionLabel : QString(); }
 
 Q_SIGNALS:

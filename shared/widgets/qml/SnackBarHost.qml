@@ -23,7 +23,7 @@ SnackBarMessenger {
         width: host.snackBarWidth > 0 ? host.snackBarWidth : host.width - 32
         height: Math.max(48, row.implicitHeight + 16)
         radius: host.error ? 8 : 12
-        color: host.error ? "#D32F2F" : Theme.snackBarBackground
+        color: host.error ? "#D32F2F" : host.background.valid ? host.background : Theme.snackBarBackground
 
         Row {
             id: row

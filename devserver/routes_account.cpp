@@ -1,0 +1,62 @@
+#include "devserver/json_fields.h"
+#include "devserver/password_hash.h"
+#include "devserver/routes.h"
+#include "devserver/user_auth.h"
+
+namespace tessaly::devserver {
+namespace {
+
+// Account changes need the current password of the signed-in user.
+void confirmOwnPassword(ServerState& state, const RequestContext& context)
+{
+    requireInteractiveAuth(state, context.body(), "m.login.password", Json::object(), [&](const Json& auth) {
+        Json login = auth;
+        if (!login.contains("identifier") && !login.contains("user"))
+            login["user"] = context.userId;
+        if (checkPasswordLogin(state, login) != context.userId)
+            forbidden("Authentication is for another user.");
+    });
+}
+
+void signOutDevices(ServerState& state, const std::string& userId, const std::string& keptDevice)
+{
+    std::vector<std::string> ids;
+    for (const auto& [id, device] : state.accounts.require(userId).devices) {
+        if (id != keptDevice)
+            ids.push_back(id);
+    }
+    for (const std::string& id : ids)
+        state.accounts.removeDevice(userId, id);
+}
+
+} // namespace
+
+void addAccountRoutes(Router& router, ServerState& state)
+{
+    router.client("POST", "account/password", Access::User, [&state](RequestContext& c) {
+        const std::string newPassword = requireString(c.body(), "new_password");
+        confirmOwnPassword(state, c);
+        if (newPassword.empty())
+            fail(400, "M_WEAK_PASSWORD", "Password is too short.");
+        state.accounts.require(c.userId).passwordHash = hashPassword(newPassword, state.ids.randomBytes(16));
+        // The client-server API signs the other sessions out unless asked not to.
+        if (optBool(c.body(), "logout_devices").value_or(true))
+            signOutDevices(state, c.userId, c.deviceId);
+        return Reply::json(Json::object());
+    });
+    router.client("POST", "account/deactivate", Access::User, [&state](RequestContext& c) {
+        confirmOwnPassword(state, c);
+        User& user = state.accounts.require(c.userId);
+        // No stored hash verifies, so the account can never sign in again.
+        user.passwordHash.clear();
+        if (optBool(c.body(), "erase").value_or(false)) {
+            user.displayName.clear();
+            user.avatarUrl.clear();
+            user.accountData.clear();
+        }
+        signOutDevices(state, c.userId, {});
+        return Reply::json({{"id_server_unbind_result", "no-support"}});
+    });
+}
+
+} // namespace tessaly::devserver

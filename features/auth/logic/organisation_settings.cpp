@@ -1,0 +1,23 @@
+#include "features/auth/logic/organisation_settings.h"
+
+#include "core/matrix/matrix_service.h"
+
+#include <QUrl>
+
+namespace tessaly::features::auth {
+
+QString OrganisationSettings::domain()
+{
+    const QString configured = qEnvironmentVariable("TESSALY_ORGANISATION_DOMAIN").trimmed();
+    if (!configured.isEmpty())
+        return configured.toLower();
+    return QUrl(core::MatrixService::defaultHomeserverUrl()).host();
+}
+
+QString OrganisationSettings::identityProviderHost()
+{
+    const QString configured = qEnvironmentVariable("TESSALY_IDENTITY_PROVIDER_HOST").trimmed();
+    return configured.isEmpty() ? domain() : configured;
+}
+
+} // namespace tessaly::features::auth

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace tessaly::features::auth {
+
+// The organisation the app is made for, read from the environment so a
+// deployment can name its own.
+class OrganisationSettings {
+public:
+    OrganisationSettings() = delete;
+
+    // TESSALY_ORGANISATION_DOMAIN, else the default homeserver's host; lower case.
+    static QString domain();
+    // TESSALY_IDENTITY_PROVIDER_HOST, else the organisation domain: where its
+    // single sign-on authenticates.
+    static QString identityProviderHost();
+};
+
+} // namespace tessaly::features::auth

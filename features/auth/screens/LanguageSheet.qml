@@ -1,0 +1,67 @@
+import QtQuick
+import QtQuick.Controls
+import Tessaly.Widgets
+import Tessaly.App
+
+// The language choice as a bottom sheet; the current language is bold, in the primary colour, with a check.
+Popup {
+    id: sheet
+
+    readonly property var choices: [
+        { code: "vi", name: "Tiếng Việt" },
+        { code: "en", name: "English" },
+        { code: "zh", name: "中文" },
+        { code: "km", name: "ភាសាខ្មែរ" }
+    ]
+
+    parent: Overlay.overlay
+    modal: true
+    width: parent ? parent.width : 0
+    y: parent ? parent.height - height : 0
+    padding: 0
+    topPadding: 12
+    bottomPadding: 12
+    background: Rectangle { color: Theme.surface; radius: 16 }
+
+    contentItem: Column {
+        Repeater {
+            model: sheet.choices
+            delegate: ItemDelegate {
+                id: choice
+                required property var modelData
+                readonly property bool current: L10n.languageCode === modelData.code
+                objectName: "languageChoice_" + modelData.code
+                width: sheet.width
+                height: 52
+                onClicked: {
+                    L10n.setLocale(modelData.code)
+                    sheet.close()
+                }
+                contentItem: Item {
+                    Text {
+                        objectName: "languageChoiceLabel"
+                        anchors.left: parent.left
+                        anchors.leftMargin: 8
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: choice.modelData.name
+                        // The system font: each name is written in its own script, which the app font may lack.
+                        font.pixelSize: 16
+                        font.bold: choice.current
+                        color: choice.current ? Theme.primary : Theme.textPrimary
+                    }
+                    Text {
+                        objectName: "languageChoiceCheck"
+                        visible: choice.current
+                        anchors.right: parent.right
+                        anchors.rightMargin: 8
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "✓"
+                        font.pixelSize: 18
+                        font.bold: true
+                        color: Theme.primary
+                    }
+                }
+            }
+        }
+    }
+}

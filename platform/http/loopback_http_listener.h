@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+#include <QUrlQuery>
+
+#include <optional>
+
+#include <QCoroTask>
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace tessaly::platform::http {
+
+using HeaderList = QList<QPair<QByteArray, QByteArray>>;
+
+// One request on the loopback listener: its request line, read once the
+// header block has arrived, and a single answer after which the connection
+// closes. Headers and body are not interpreted.
+class LoopbackHttpExchange : public QObject {
+    Q_OBJECT
+public:
+    explicit LoopbackHttpExchange(QTcpSocket* socket, QObject* parent = nullptr);
+
+    const QByteArray& method() const { return method_; }
+    // The path as sent, without the query.
+    const QString& path() const { return path_; }
+    // The form-decoded value of a query key; nothing when the key is missing.
+    std::optional<QString> queryValue(const QString& key) const;
+
+    // Writes the answer with "Connection: close" and completes once the
+    // connection is closed (or was dropped); errors of the close are ignored.
+    QCoro::Task<void> respond(int status, QByteArray contentType, HeaderList headers, QByteArray body);
+    // Drops the connection at once; of an answer only what was already written goes out.
+    void abort();
+
+Q_SIGNALS:
+    void requestRead();
+    void ended();
+
+private:
+    void readAvailable();
+    bool parseRequestLine(const QByteArray& line);
+    void end();
+
+    QPointer<QTcpSocket> socket_;
+    QByteArray buffer_;
+    QByteArray method_;
+    QString path_;
+    QUrlQuery query_;
+    bool read_ = false;
+    bool ended_ = false;
+};
+
+// A listener on 127.0.0.1 at a port the operating system chooses, handing
+// each request over as it arrives until it is closed.
+class LoopbackHttpListener : public QObject {
+    Q_OBJECT
+public:
+    explicit LoopbackHttpListener(QObject* parent = nullptr);
+    ~LoopbackHttpListener() override;
+
+    // False when the address cannot be bound; errorString() says why.
+    bool listen(quint16 port = 0);
+    quint16 port() const;
+    QString errorString() const;
+    // Forceful: stops listening and drops every open connection.
+    void close();
+
+Q_SIGNALS:
+    // The exchange belongs to the listener and is deleted after it ended.
+    void requestReceived(tessaly::platform::http::LoopbackHttpExchange* exchange);
+
+private:
+    void acceptPending();
+
+    QTcpServer* server_;
+    QList<QPointer<LoopbackHttpExchange>> exchanges_;
+};
+
+} // namespace tessaly::platform::http

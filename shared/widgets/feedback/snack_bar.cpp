@@ -1,0 +1,13 @@
+#include "shared/widgets/feedback/snack_bar.h"
+
+#include "shared/widgets/feedback/snack_bar_messenger.h"
+
+namespace tessaly::widgets {
+
+void SnackBar::show(QQuickItem* context, const QString& message, int durationMs)
+{
+    if (auto* messenger = SnackBarMessenger::nearest(context))
+        messenger->showSnackBar({.message = message, .duration = std::chrono::milliseconds(durationMs)});
+}
+
+} // namespace tessaly::widgets

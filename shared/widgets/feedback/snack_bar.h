@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+namespace tessaly::widgets {
+
+// Lets a view show a plain snack bar in the nearest messenger around it.
+class SnackBar : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    using QObject::QObject;
+
+    // Nothing happens when the context has no messenger around it.
+    Q_INVOKABLE void show(QQuickItem* context, const QString& message, int durationMs = 4000);
+};
+
+} // namespace tessaly::widgets
