@@ -54,6 +54,8 @@ Rectangle {
 
         BusyIndicator {
             objectName: "desktopSsoSpinner"
+            // The default ring is drawn in a dark tone that vanishes on dark themes.
+            palette.dark: Theme.primary
             visible: controller.phase !== "failed"
             running: visible
             Layout.alignment: Qt.AlignHCenter

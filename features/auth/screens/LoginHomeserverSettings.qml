@@ -72,6 +72,8 @@ Column {
 
             BusyIndicator {
                 objectName: "homeserverDiscovering"
+                // The default ring is drawn in a dark tone that vanishes on dark themes.
+                palette.dark: Theme.primary
                 visible: settings.homeserver.discovering
                 running: visible
                 width: 28

@@ -79,6 +79,8 @@ FocusScope {
 
                 BusyIndicator {
                     objectName: "discoveryIndicator"
+                    // The default ring is drawn in a dark tone that vanishes on dark themes.
+                    palette.dark: Theme.primary
                     visible: controller.busy
                     running: visible
                     width: 20
