@@ -124,7 +124,7 @@ TEST_F(RouterViewTest, ASessionChangeMovesTheShownPageThroughTheRedirect)
 
     MatrixService::instance()._setState(MatrixServiceState::loggedOut);
     EXPECT_EQ(depth(), 1);
-    EXPECT_EQ(pageProperty("routeName"), QStringLiteral("onboarding"));
+    EXPECT_EQ(page()->objectName(), QStringLiteral("onboardingScreen"));
 
     tessaly::testing::awaitTask(OnboardingService::instance().setHasSeenOnboarding());
     evaluate(QStringLiteral("AppRouter.go('/feed')"));

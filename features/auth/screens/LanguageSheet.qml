@@ -4,10 +4,12 @@ import Tessaly.Widgets
 import Tessaly.App
 
 // The language choice as a bottom sheet; the current language is bold, in the primary colour, with a check.
+// A screen may give its own row names and a title.
 Popup {
     id: sheet
 
-    readonly property var choices: [
+    property string title: ""
+    property var choices: [
         { code: "vi", name: "Tiếng Việt" },
         { code: "en", name: "English" },
         { code: "zh", name: "中文" },
@@ -24,6 +26,18 @@ Popup {
     background: Rectangle { color: Theme.surface; radius: 16 }
 
     contentItem: Column {
+        Text {
+            objectName: "languageSheetTitle"
+            visible: sheet.title !== ""
+            width: sheet.width
+            height: visible ? 44 : 0
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            text: sheet.title
+            font.pixelSize: 16
+            font.bold: true
+            color: Theme.textPrimary
+        }
         Repeater {
             model: sheet.choices
             delegate: ItemDelegate {

@@ -31,8 +31,9 @@ protected:
         click(QStringLiteral("delete-account-submit"));
         ASSERT_TRUE(dialog()->property("opened").toBool() || dialog()->property("visible").toBool());
         QMetaObject::invokeMethod(dialog(), confirm ? "accept" : "reject");
-        if (confirm)
+        if (confirm) {
             EXPECT_TRUE(controller->submitting());
+        }
     }
 
     // Every URL the screen asked the platform to open.

@@ -1,0 +1,32 @@
+#include "features/settings/logic/onboarding_settings.h"
+
+#include "features/auth/logic/organisation_settings.h"
+
+namespace tessaly::features::settings {
+namespace {
+
+QString configured(const char* name, const QString& fallback)
+{
+    const QString value = qEnvironmentVariable(name).trimmed();
+    return value.isEmpty() ? fallback : value;
+}
+
+} // namespace
+
+QString OnboardingSettings::legalName(bool vietnamese)
+{
+    return vietnamese ? configured("TESSALY_COMPANY_LEGAL_NAME_VI", QStringLiteral("Công ty Cổ phần Orvex"))
+                      : configured("TESSALY_COMPANY_LEGAL_NAME_EN", QStringLiteral("Orvex Joint Stock Company"));
+}
+
+QString OnboardingSettings::domain()
+{
+    return auth::OrganisationSettings::domain();
+}
+
+QString OnboardingSettings::contactEmail()
+{
+    return configured("TESSALY_ORGANISATION_CONTACT_EMAIL", QStringLiteral("contact@") + domain());
+}
+
+} // namespace tessaly::features::settings
