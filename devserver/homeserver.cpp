@@ -34,6 +34,8 @@ Homeserver::Homeserver(Options options) : state_(std::move(options)), rateLimite
     addPushRoutes(router_, state_);
     addPasswordResetRoutes(router_, state_);
     addAccountRoutes(router_, state_);
+    addKeyRoutes(router_, state_);
+    addToDeviceRoutes(router_, state_);
 }
 
 Homeserver::~Homeserver()
@@ -52,9 +54,12 @@ bool Homeserver::openDatabase()
 
 Reply Homeserver::handle(const HttpRequest& request)
 {
-    if (request.method != "GET" && request.method != "OPTIONS")
+    const std::uint64_t acknowledged = state_.toDevice.acknowledged();
+    Reply reply = router_.dispatch(request);
+    // A sync that acknowledged to-device messages changed the state too.
+    if ((request.method != "GET" && request.method != "OPTIONS") || state_.toDevice.acknowledged() != acknowledged)
         ++unsavedChanges_;
-    return router_.dispatch(request);
+    return reply;
 }
 
 void Homeserver::tick()

@@ -66,6 +66,11 @@ bool Persistence::load(ServerState& state)
         try {
             state.accounts.fromJson(json.at("accounts"));
             state.rooms.fromJson(json.at("rooms"));
+            // Files written before the encryption endpoints have neither.
+            if (json.contains("device_keys"))
+                state.deviceKeys.fromJson(json.at("device_keys"));
+            if (json.contains("to_device"))
+                state.toDevice.fromJson(json.at("to_device"));
             state.streamPos = json.at("stream");
             state.ids.restore(json.at("counter"), json.at("clock"));
         } catch (const nlohmann::json::exception&) {
@@ -91,6 +96,8 @@ bool Persistence::save(const ServerState& state)
 {
     const Json json = {{"accounts", state.accounts.toJson()},
                        {"rooms", state.rooms.toJson()},
+                       {"device_keys", state.deviceKeys.toJson()},
+                       {"to_device", state.toDevice.toJson()},
                        {"stream", state.streamPos},
                        {"counter", state.ids.counter()},
                        {"clock", state.ids.fakeClock()}};

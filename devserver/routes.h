@@ -18,6 +18,8 @@ void addPushRoutes(Router& router, ServerState& state);
 void addAccountRoutes(Router& router, ServerState& state);
 // Before addAccountRoutes: it takes the token-less account/password requests.
 void addPasswordResetRoutes(Router& router, ServerState& state);
+void addKeyRoutes(Router& router, ServerState& state);
+void addToDeviceRoutes(Router& router, ServerState& state);
 
 // Largest media upload accepted, in bytes.
 qint64 mediaUploadLimit();

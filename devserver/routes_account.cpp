@@ -26,7 +26,7 @@ void signOutDevices(ServerState& state, const std::string& userId, const std::st
             ids.push_back(id);
     }
     for (const std::string& id : ids)
-        state.accounts.removeDevice(userId, id);
+        state.removeDevice(userId, id);
 }
 
 } // namespace

@@ -129,7 +129,7 @@ void addAuthRoutes(Router& router, ServerState& state)
     router.client("GET", "register/available", Access::Public, [&state](RequestContext& c) { return available(state, c); });
     router.client("POST", "refresh", Access::Public, [&state](RequestContext& c) { return refresh(state, c); });
     router.client("POST", "logout", Access::User, [&state](RequestContext& c) {
-        state.accounts.removeDevice(c.userId, c.deviceId);
+        state.removeDevice(c.userId, c.deviceId);
         return Reply::json(Json::object());
     });
     router.client("POST", "logout/all", Access::User, [&state](RequestContext& c) {
@@ -137,7 +137,7 @@ void addAuthRoutes(Router& router, ServerState& state)
         for (const auto& [id, device] : state.accounts.require(c.userId).devices)
             devices.push_back(id);
         for (const std::string& id : devices)
-            state.accounts.removeDevice(c.userId, id);
+            state.removeDevice(c.userId, id);
         return Reply::json(Json::object());
     });
     router.client("GET", "account/whoami", Access::User, [](RequestContext& c) {

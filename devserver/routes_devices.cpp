@@ -42,7 +42,7 @@ void deleteDevices(ServerState& state, const RequestContext& context, const std:
     }
     reauthenticate(state, context, context.body());
     for (const std::string& id : ids)
-        state.accounts.removeDevice(context.userId, id);
+        state.removeDevice(context.userId, id);
 }
 
 } // namespace

@@ -153,7 +153,7 @@ Reply resetPassword(ServerState& state, PasswordResetBook& book, const Json& bod
         for (const auto& [id, device] : user.devices)
             devices.push_back(id);
         for (const std::string& id : devices)
-            state.accounts.removeDevice(userId, id);
+            state.removeDevice(userId, id);
     }
     // A validation is used once.
     const std::string sid = session.sid;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "devserver/accounts.h"
+#include "devserver/device_keys_store.h"
 #include "devserver/id_source.h"
 #include "devserver/options.h"
 #include "devserver/room_store.h"
+#include "devserver/to_device_queue.h"
 
 #include <QByteArray>
 
@@ -25,10 +27,24 @@ struct ServerState {
     std::int64_t advance() { return ++streamPos; }
     std::string userId(const std::string& localpart) const { return "@" + localpart + ":" + options.serverName; }
 
+    // Signing a device out takes its keys and waiting messages along; its owner's device list changed.
+    void removeDevice(const std::string& userId, const std::string& deviceId)
+    {
+        const User* user = accounts.find(userId);
+        const bool known = user && user->devices.contains(deviceId);
+        accounts.removeDevice(userId, deviceId);
+        deviceKeys.removeDevice(userId, deviceId);
+        toDevice.removeDevice(userId, deviceId);
+        if (known)
+            deviceKeys.markChanged(userId, advance());
+    }
+
     Options options;
     IdSource ids;
     Accounts accounts;
     RoomStore rooms;
+    DeviceKeysStore deviceKeys;
+    ToDeviceQueue toDevice;
     std::map<std::string, MediaItem> media;
     std::int64_t streamPos = 1;
 };

@@ -1,6 +1,7 @@
 #include "devserver/sync_builder.h"
 
 #include "devserver/room_params.h"
+#include "devserver/sync_device_sections.h"
 
 #include <algorithm>
 #include <set>
@@ -265,14 +266,13 @@ SyncResult buildSync(ServerState& state, const SyncRequest& request)
                                   {"status_msg", other.statusMsg}}}});
     }
     const Json accountData = accountDataSince(user.accountData, request.since);
-    result.hasUpdates = !join.empty() || !invite.empty() || !leave.empty() || !presence.empty() || !accountData.empty();
     result.body = {{"next_batch", streamToken('s', until)},
                    {"rooms", {{"join", join}, {"invite", invite}, {"leave", leave}, {"knock", Json::object()}}},
                    {"presence", {{"events", presence}}},
-                   {"account_data", {{"events", accountData}}},
-                   {"to_device", {{"events", Json::array()}}},
-                   {"device_lists", {{"changed", Json::array()}, {"left", Json::array()}}},
-                   {"device_one_time_keys_count", {{"signed_curve25519", 0}}}};
+                   {"account_data", {{"events", accountData}}}};
+    const bool deviceNews = addDeviceSections(state, request, until, result.body);
+    result.hasUpdates = deviceNews || !join.empty() || !invite.empty() || !leave.empty() || !presence.empty()
+                        || !accountData.empty();
     return result;
 }
 

@@ -26,6 +26,7 @@ Json startSession(ServerState& state, const std::string& userId, const std::opti
     const std::string device = deviceId.value_or(state.ids.make("DEV"));
     if (!isSafeToken(device))
         invalidParam("Invalid device id.");
+    // Signing in again as a device ends its old sessions but keeps its keys.
     state.accounts.removeDevice(userId, device);
     Device& entry = user.devices[device];
     entry.id = device;

@@ -1,6 +1,7 @@
 #include "core/matrix/matrix_database_helper.h"
 
 #include "core/utils/debug_console.h"
+#include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_store.h"
 #include "platform/storage/sqlite_database.h"
 
@@ -56,12 +57,16 @@ std::shared_ptr<platform::matrix::MatrixStore> MatrixDatabaseHelper::createDatab
 void MatrixDatabaseHelper::deleteDatabaseFile(const QString& name)
 {
     initializeDatabaseFactory();
-    const QString path = databasePath(name);
-    if (QFile::exists(path) && !QFile::remove(path))
-        debugConsole(QStringLiteral("⚠️ Failed to delete Matrix database ") + name + QStringLiteral(": ")
-                     + QFile(path).errorString());
-    for (const char* suffix : {"-wal", "-shm", "-journal"})
-        QFile::remove(path + QLatin1String(suffix));
+    const QString store = databasePath(name);
+    // The crypto database goes with its store, or its keys would outlive the account's data.
+    const QString crypto = QString::fromStdString(platform::matrix::cryptoDatabasePath(store.toStdString()));
+    for (const QString& path : {store, crypto}) {
+        if (QFile::exists(path) && !QFile::remove(path))
+            debugConsole(QStringLiteral("⚠️ Failed to delete Matrix database ") + name + QStringLiteral(": ")
+                         + QFile(path).errorString());
+        for (const char* suffix : {"-wal", "-shm", "-journal"})
+            QFile::remove(path + QLatin1String(suffix));
+    }
 }
 
 } // namespace tessaly::core

@@ -76,6 +76,7 @@ std::shared_ptr<platform::matrix::Timeline> MatrixRoomService::retainRoomTimelin
     auto store = client->options().database;
     auto* timeline = new platform::matrix::Timeline(*api, *store, roomId.toStdString());
     connect(client, &platform::matrix::MatrixClient::synced, timeline, &platform::matrix::Timeline::applySync);
+    client->configureTimeline(*timeline);
     // What it works on stays until the timeline itself is gone.
     connect(timeline, &QObject::destroyed, [api, store] {});
     // Later: the last holder may let go from inside one of its signals.

@@ -2,6 +2,7 @@
 
 #include "core/matrix/local_http_interceptor.h"
 #include "core/matrix/matrix_database_helper.h"
+#include "core/matrix/matrix_secure_store.h"
 #include "core/utils/debug_console.h"
 #include "platform/http/fixed_timeout_transport.h"
 #include "platform/http/http_client.h"
@@ -30,6 +31,17 @@ QString MatrixService::dbNameForUser(const std::optional<QString>& userId, const
     return QStringLiteral("veska_matrix_db_") + id.replace(unsafe, QStringLiteral("_"));
 }
 
+namespace {
+
+// The client library asks for it when a session starts; the key is created on first use.
+QCoro::Task<std::string> accountPickleKey(std::string userId)
+{
+    const QString key = co_await MatrixSecureStore::shared().getOrCreatePickleKey(QString::fromStdString(userId));
+    co_return key.toStdString();
+}
+
+} // namespace
+
 std::unique_ptr<platform::matrix::MatrixClient> MatrixService::createClient(
     std::shared_ptr<platform::matrix::MatrixStore> database)
 {
@@ -40,6 +52,7 @@ std::unique_ptr<platform::matrix::MatrixClient> MatrixService::createClient(
     options.verificationMethods = {"numbers", "emoji", "showQrCode", "scanQrCode", "reciprocate"};
     options.supportedLoginTypes = {"m.login.password", "m.login.sso"};
     options.shareKeysWithAllDevices = true;
+    options.pickleKeySource = accountPickleKey;
     options.http = std::make_shared<platform::http::FixedTimeoutTransport>(
         std::make_shared<platform::http::HttpClient>(), std::chrono::seconds(35));
     return std::make_unique<platform::matrix::MatrixClient>(std::move(options));

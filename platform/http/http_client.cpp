@@ -11,6 +11,13 @@
 namespace tessaly::platform::http {
 namespace {
 
+// Aborting a reply that already failed makes Qt report its error twice.
+void abortUnlessEnded(QNetworkReply* reply)
+{
+    if (!reply->isFinished() && reply->error() == QNetworkReply::NoError)
+        reply->abort();
+}
+
 struct ReplyDeleter {
     void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
 };
@@ -53,7 +60,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, reply.get(), [&reason, &headersArrived, r = reply.get()] {
         reason = headersArrived ? AbortReason::BodyStalled : AbortReason::HeadersTimedOut;
-        r->abort();
+        abortUnlessEnded(r);
     });
     // Each sign of progress restarts the clock.
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &timer, [&timer, &headersArrived, timeout] {
@@ -75,7 +82,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
         cancelConnection = QObject::connect(request.cancel.get(), &CancelToken::cancelled, reply.get(),
                                             [&reason, r = reply.get()] {
                                                 reason = AbortReason::Cancelled;
-                                                r->abort();
+                                                abortUnlessEnded(r);
                                             });
 
     co_await reply.get();

@@ -118,6 +118,15 @@ public:
     QCoro::Task<void> setAccountData(const std::string& userId, const std::string& type, Json content,
                                      const std::optional<std::string>& roomId = std::nullopt);
 
+    // End-to-end encryption: bodies and answers as the Matrix API defines them.
+    QCoro::Task<Json> uploadKeys(Json body);
+    QCoro::Task<Json> queryKeys(Json body);
+    QCoro::Task<Json> claimKeys(Json body);
+    QCoro::Task<Json> keyChanges(const std::string& from, const std::string& to);
+    // The joined members of a room: {"joined": {user id: {display_name, avatar_url}}}.
+    QCoro::Task<Json> joinedMembers(const std::string& roomId);
+    QCoro::Task<void> sendToDevice(const std::string& eventType, const std::string& txnId, Json body);
+
     // Returns the mxc:// URI.
     QCoro::Task<std::string> uploadMedia(QByteArray data, QByteArray contentType, const std::string& fileName);
     QCoro::Task<QByteArray> downloadMedia(const std::string& mxcUri);

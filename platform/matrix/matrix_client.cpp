@@ -1,5 +1,6 @@
 #include "platform/matrix/matrix_client.h"
 
+#include "platform/matrix/client_encryption.h"
 #include "platform/matrix/matrix_error.h"
 #include "platform/matrix/matrix_store.h"
 #include "platform/matrix/sync_loop.h"
@@ -98,11 +99,12 @@ QCoro::Task<void> MatrixClient::init(std::optional<ClientSession> session)
     record["device_id"] = session->deviceId;
     record["device_name"] = session->deviceName;
     record["homeserver_url"] = session->homeserver.toString().toStdString();
-    if (session->olmAccount)
-        record["olm_account"] = *session->olmAccount;
+    if (options_.pickleKeySource)
+        co_await startEncryption(*session);
+    if (olmAccount_)
+        record["olm_account"] = *olmAccount_;
     database().storeClientRecord(record);
     startSyncLoop();
-    co_return;
 }
 
 QCoro::Task<LoginResult> MatrixClient::loginWithPassword(std::string user, std::string password,
@@ -148,6 +150,10 @@ QCoro::Task<void> MatrixClient::logout()
     }
     forgetSession();
     database().clear();
+    if (encryption_) {
+        encryption_->cryptoStore().clear();
+        encryption_.reset();
+    }
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -178,6 +184,7 @@ QCoro::Task<void> MatrixClient::dispose()
 {
     stopSyncLoop();
     disposed_ = true;
+    encryption_.reset();
     api_.reset();
     if (http_)
         http_->close();
@@ -189,6 +196,12 @@ void MatrixClient::setSyncPresence(std::optional<std::string> presence)
     presence_ = std::move(presence);
     if (syncLoop_)
         syncLoop_->setPresence(presence_);
+    if (encryption_) {
+        ClientEncryption* encryption = encryption_.get();
+        syncLoop_->setBeforeApply([encryption](const SyncChanges& changes) { encryption->receiveSync(changes); });
+        // Device keys go up before the first answer arrives.
+        encryption->sendOutgoingRequests();
+    }
 }
 
 void MatrixClient::startSyncLoop()
@@ -198,6 +211,12 @@ void MatrixClient::startSyncLoop()
     syncLoop_ = std::make_unique<SyncLoop>(*syncApi_, database());
     syncLoop_->setFilter(lazyLoadingFilter());
     syncLoop_->setPresence(presence_);
+    if (encryption_) {
+        ClientEncryption* encryption = encryption_.get();
+        syncLoop_->setBeforeApply([encryption](const SyncChanges& changes) { encryption->receiveSync(changes); });
+        // Device keys go up before the first answer arrives.
+        encryption->sendOutgoingRequests();
+    }
     connect(syncLoop_.get(), &SyncLoop::phaseChanged, this, [this](SyncLoop::Phase phase) {
         using Status = SyncStatusUpdate::Status;
         static constexpr Status kStatus[] = {Status::waitingForResponse, Status::processing, Status::cleaningUp,

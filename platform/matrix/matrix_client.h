@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,8 +15,13 @@
 
 namespace tessaly::platform::matrix {
 
+class ClientEncryption;
 class MatrixStore;
 class SyncLoop;
+class Timeline;
+
+// The crypto database that goes with an account's store file.
+std::string cryptoDatabasePath(const std::string& storePath);
 
 struct ClientOptions {
     std::string clientName;
@@ -25,6 +31,8 @@ struct ClientOptions {
     std::vector<std::string> supportedLoginTypes;
     std::vector<std::string> verificationMethods;
     bool shareKeysWithAllDevices = true;
+    // The account's pickle key; without it the client runs without end-to-end encryption.
+    std::function<QCoro::Task<std::string>(std::string userId)> pickleKeySource;
     std::shared_ptr<http::HttpTransport> http;
 };
 
@@ -117,6 +125,12 @@ public:
     QCoro::Task<std::string> requestPasswordEmailToken(std::string clientSecret, std::string email,
                                                        long long sendAttempt);
 
+    // Absent until a session with a pickle key source is started.
+    ClientEncryption* encryption() const { return encryption_.get(); }
+    // Gives the timeline decryption, encryption for encrypted rooms and
+    // re-decryption when a room key arrives.
+    void configureTimeline(Timeline& timeline);
+
     // The pickled Olm account of this device, once encryption holds one.
     std::optional<std::string> pickledOlmAccount() const { return olmAccount_; }
 
@@ -131,6 +145,7 @@ Q_SIGNALS:
 
 private:
     void adopt(const ClientSession& session);
+    QCoro::Task<void> startEncryption(const ClientSession& session);
     void startSyncLoop();
     void stopSyncLoop();
     void forgetSession();
@@ -146,6 +161,7 @@ private:
     std::optional<std::string> refreshToken_;
     std::optional<std::string> olmAccount_;
     std::optional<std::string> presence_;
+    std::unique_ptr<ClientEncryption> encryption_;
     std::unique_ptr<SyncLoop> syncLoop_;
     std::shared_ptr<MatrixApi> syncApi_;
     bool disposed_ = false;

@@ -119,6 +119,42 @@ std::vector<PresenceUpdate> parsePresence(const Json& sync)
     return out;
 }
 
+std::vector<std::string> userList(const Json& section, const char* key)
+{
+    std::vector<std::string> out;
+    for (const Json& user : arrayMember(section, key))
+        if (user.is_string())
+            out.push_back(user.get<std::string>());
+    return out;
+}
+
+// Peers write to-device content; one bad entry is dropped, not the sync.
+std::vector<ToDeviceMessage> parseToDevice(const Json& sync)
+{
+    std::vector<ToDeviceMessage> out;
+    for (const Json& event : arrayMember(objectMember(sync, "to_device"), "events")) {
+        if (!event.is_object())
+            continue;
+        const auto sender = event.find("sender");
+        const auto type = event.find("type");
+        const auto content = event.find("content");
+        if (sender == event.end() || !sender->is_string() || type == event.end() || !type->is_string()
+            || content == event.end() || !content->is_object())
+            continue;
+        out.push_back({sender->get<std::string>(), type->get<std::string>(), *content});
+    }
+    return out;
+}
+
+void parseKeyCounts(const Json& sync, SyncChanges& changes)
+{
+    for (const auto& [algorithm, count] : objectMember(sync, "device_one_time_keys_count").items())
+        if (count.is_number_integer())
+            changes.oneTimeKeyCounts[algorithm] = count.get<long long>();
+    if (sync.contains("device_unused_fallback_key_types"))
+        changes.unusedFallbackKeyTypes = userList(sync, "device_unused_fallback_key_types");
+}
+
 RoomChanges parseRoom(const std::string& roomId, const Json& room, const char* membership)
 {
     if (!isValidRoomId(roomId))
@@ -173,10 +209,11 @@ SyncChanges SyncChanges::parse(const Json& sync)
     SyncChanges changes;
     changes.nextBatch = stringMember(sync, "next_batch");
     changes.accountData = parseAccountData(sync);
-    for (const Json& user : arrayMember(objectMember(sync, "device_lists"), "changed")) {
-        if (user.is_string())
-            changes.deviceListsChanged.push_back(user.get<std::string>());
-    }
+    const Json& deviceLists = objectMember(sync, "device_lists");
+    changes.deviceListsChanged = userList(deviceLists, "changed");
+    changes.deviceListsLeft = userList(deviceLists, "left");
+    changes.toDevice = parseToDevice(sync);
+    parseKeyCounts(sync, changes);
     changes.presence = parsePresence(sync);
     const Json& rooms = objectMember(sync, "rooms");
     for (const char* membership : {"join", "invite", "leave"}) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +52,13 @@ struct RoomChanges {
     RoomSummary summary;
 };
 
+// A message sent straight to this device.
+struct ToDeviceMessage {
+    std::string sender;
+    std::string type;
+    nlohmann::ordered_json content;
+};
+
 // One sync answer, checked and flattened for the store.
 struct SyncChanges {
     std::string nextBatch;
@@ -58,6 +66,12 @@ struct SyncChanges {
     std::vector<std::pair<std::string, nlohmann::ordered_json>> accountData;
     // Users whose device lists changed since the last sync.
     std::vector<std::string> deviceListsChanged;
+    // Users we no longer share a room with.
+    std::vector<std::string> deviceListsLeft;
+    std::vector<ToDeviceMessage> toDevice;
+    std::map<std::string, long long> oneTimeKeyCounts;
+    // Absent when the server does not say.
+    std::optional<std::vector<std::string>> unusedFallbackKeyTypes;
     std::vector<PresenceUpdate> presence;
 
     // Throws MatrixError (MalformedResponse) on anything that is not a sync answer.

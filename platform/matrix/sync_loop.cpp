@@ -76,6 +76,8 @@ QCoro::Task<void> SyncLoop::run(std::uint64_t generation)
                 co_return;
             emit phaseChanged(Phase::processing);
             changes = SyncChanges::parse(answer);
+            if (beforeApply_)
+                beforeApply_(*changes);
             store_.applySync(*changes);
         } catch (const MatrixError& error) {
             changes.reset();

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace tessaly::platform::matrix {
@@ -32,6 +33,10 @@ public:
     // The presence the sync requests report, e.g. "online"; absent leaves it to the server.
     void setPresence(std::optional<std::string> presence) { presence_ = std::move(presence); }
 
+    // Runs on each answer before the store takes it, so what it keeps
+    // elsewhere (keys from to-device messages) is safe before the position moves on.
+    void setBeforeApply(std::function<void(const SyncChanges&)> hook) { beforeApply_ = std::move(hook); }
+
     void start();
     void stop();
     Status status() const { return status_; }
@@ -53,6 +58,7 @@ private:
     MatrixApi& api_;
     MatrixStore& store_;
     std::optional<Json> filter_;
+    std::function<void(const SyncChanges&)> beforeApply_;
     std::optional<std::string> presence_;
     std::chrono::milliseconds pollTimeout_{30000};
     Status status_ = Status::Idle;

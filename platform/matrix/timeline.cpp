@@ -74,7 +74,14 @@ QCoro::Task<void> Timeline::transmit(std::string transactionId)
     std::string eventId;
     std::string failure;
     try {
-        eventId = co_await api_.sendMessageEvent(roomId_, type, transactionId, std::move(content));
+        Outgoing outgoing{type, std::move(content)};
+        if (encrypt_) {
+            EncryptHook hook = encrypt_;
+            outgoing = co_await hook(type, std::move(outgoing.content));
+            if (!self)
+                co_return;
+        }
+        eventId = co_await api_.sendMessageEvent(roomId_, outgoing.type, transactionId, std::move(outgoing.content));
     } catch (const std::exception& error) {
         failure = error.what();
     }
@@ -92,6 +99,26 @@ QCoro::Task<void> Timeline::transmit(std::string transactionId)
         sent->error = failure;
     }
     emit changed();
+}
+
+void Timeline::redecrypt(const std::string& sessionId)
+{
+    if (!decrypt_)
+        return;
+    bool updated = false;
+    for (TimelineItem& item : items_) {
+        const Json& content = item.event.content;
+        const auto session = content.find("session_id");
+        if (item.event.type != "m.room.encrypted" || session == content.end() || *session != sessionId)
+            continue;
+        const bool unreadable = !item.decrypted || item.decrypted->type == "m.room.encrypted";
+        if (!unreadable)
+            continue;
+        item.decrypted = decrypt_(item.event);
+        updated = true;
+    }
+    if (updated)
+        emit changed();
 }
 
 void Timeline::applySync(const SyncChanges& changes)

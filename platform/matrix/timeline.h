@@ -30,11 +30,21 @@ class Timeline : public QObject {
     Q_OBJECT
 public:
     using DecryptHook = std::function<std::optional<StoredEvent>(const StoredEvent&)>;
+    // What actually goes to the server for an event: the encrypted form in encrypted rooms.
+    struct Outgoing {
+        std::string type;
+        Json content;
+    };
+    using EncryptHook = std::function<QCoro::Task<Outgoing>(std::string type, Json content)>;
 
     Timeline(MatrixApi& api, MatrixStore& store, std::string roomId, QObject* parent = nullptr);
 
     const std::vector<TimelineItem>& items() const { return items_; }
+    const std::string& roomId() const { return roomId_; }
     void setDecryptHook(DecryptHook hook) { decrypt_ = std::move(hook); }
+    void setEncryptHook(EncryptHook hook) { encrypt_ = std::move(hook); }
+    // Decrypts again the events of that Megolm session that are still unreadable.
+    void redecrypt(const std::string& sessionId);
 
     // The newest stored events replace the items.
     void load(int limit);
@@ -63,6 +73,7 @@ private:
     std::string roomId_;
     std::vector<TimelineItem> items_;
     DecryptHook decrypt_;
+    EncryptHook encrypt_;
 };
 
 } // namespace tessaly::platform::matrix

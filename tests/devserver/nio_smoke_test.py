@@ -80,7 +80,8 @@ async def second_client_exchange(url, first, room_id, since):
         await second.close()
 
 
-def main():
+def run_with_devserver(scenario):
+    """Runs the coroutine scenario(url) against the server the command line names."""
     parser = argparse.ArgumentParser()
     group = parser.add_mutually_exclusive_group(required=True)
     group.add_argument("--url", help="a running devserver")
@@ -91,7 +92,7 @@ def main():
     if args.devserver:
         process, url = start_server(args.devserver)
     try:
-        asyncio.run(run(url))
+        asyncio.run(scenario(url))
     finally:
         if process:
             process.terminate()
@@ -100,4 +101,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_with_devserver(run))

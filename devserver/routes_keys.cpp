@@ -1,0 +1,176 @@
+#include "devserver/device_lists.h"
+#include "devserver/routes.h"
+#include "devserver/sync_builder.h"
+
+#include <algorithm>
+
+namespace tessaly::devserver {
+namespace {
+
+struct UploadedKey {
+    std::string id;
+    Json key;
+};
+
+[[noreturn]] void missingParam(const std::string& name)
+{
+    fail(400, "M_MISSING_PARAM", "Missing '" + name + "'.");
+}
+
+// "algorithm:id" -> key object (unsigned one-time keys may be bare strings).
+std::vector<UploadedKey> uploadedKeys(const Json& body, const char* field)
+{
+    std::vector<UploadedKey> out;
+    const auto keys = optObject(body, field);
+    if (!keys)
+        return out;
+    for (const auto& [id, key] : keys->items()) {
+        const auto colon = id.find(':');
+        if (colon == 0 || colon == std::string::npos || colon + 1 == id.size())
+            invalidParam(std::string("Key ids in '") + field + "' must look like 'algorithm:id'.");
+        if (!key.is_object() && !key.is_string())
+            badJson(std::string("Keys in '") + field + "' must be objects or strings.");
+        out.push_back({id, key});
+    }
+    return out;
+}
+
+// The device keys as sent, once they are known to be the caller's own.
+std::optional<Json> uploadedDeviceKeys(const RequestContext& c, const Json& body)
+{
+    const auto keys = optObject(body, "device_keys");
+    if (!keys)
+        return std::nullopt;
+    if (optString(*keys, "user_id") != c.userId || optString(*keys, "device_id") != c.deviceId)
+        invalidParam("Device keys must name the calling user and device.");
+    optStringList(*keys, "algorithms");
+    const auto identity = optObject(*keys, "keys");
+    if (!identity)
+        missingParam("keys");
+    if (!std::all_of(identity->begin(), identity->end(), [](const Json& key) { return key.is_string(); }))
+        badJson("'keys' must map key ids to strings.");
+    optObject(*keys, "signatures");
+    // Queries add the display name under it.
+    optObject(*keys, "unsigned");
+    return keys;
+}
+
+Reply upload(ServerState& state, const RequestContext& c)
+{
+    const Json body = c.body();
+    const auto deviceKeys = uploadedDeviceKeys(c, body);
+    const auto oneTimeKeys = uploadedKeys(body, "one_time_keys");
+    const auto fallbackKeys = uploadedKeys(body, "fallback_keys");
+    for (const UploadedKey& key : oneTimeKeys) {
+        if (!state.deviceKeys.canAddOneTimeKey(c.userId, c.deviceId, key.id, key.key))
+            invalidParam("One-time key " + key.id + " already exists with another value.");
+    }
+    if (deviceKeys && state.deviceKeys.setDeviceKeys(c.userId, c.deviceId, *deviceKeys))
+        state.deviceKeys.markChanged(c.userId, state.advance());
+    for (const UploadedKey& key : oneTimeKeys)
+        state.deviceKeys.addOneTimeKey(c.userId, c.deviceId, key.id, key.key);
+    for (const UploadedKey& key : fallbackKeys)
+        state.deviceKeys.setFallbackKey(c.userId, c.deviceId, key.id, key.key);
+    return Reply::json({{"one_time_key_counts", state.deviceKeys.oneTimeKeyCounts(c.userId, c.deviceId)}});
+}
+
+// The stored keys of the user's devices (all when `wanted` is empty), with their display names.
+Json queriedDevices(ServerState& state, const std::string& userId, const std::vector<std::string>& wanted)
+{
+    Json out = Json::object();
+    const User* user = state.accounts.find(userId);
+    if (!user)
+        return out;
+    for (const auto& [deviceId, keys] : state.deviceKeys.devicesOf(userId)) {
+        const auto device = user->devices.find(deviceId);
+        if (keys.deviceKeys.is_null() || device == user->devices.end()
+            || (!wanted.empty() && std::find(wanted.begin(), wanted.end(), deviceId) == wanted.end()))
+            continue;
+        Json entry = keys.deviceKeys;
+        if (!device->second.displayName.empty())
+            entry["unsigned"]["device_display_name"] = device->second.displayName;
+        out[deviceId] = entry;
+    }
+    return out;
+}
+
+Reply query(ServerState& state, const RequestContext& c)
+{
+    const Json body = c.body();
+    optInt(body, "timeout");
+    optString(body, "token");
+    const auto requested = optObject(body, "device_keys");
+    if (!requested)
+        missingParam("device_keys");
+    std::vector<std::pair<std::string, std::vector<std::string>>> users;
+    for (const auto& [userId, devices] : requested->items())
+        users.emplace_back(userId, optStringList(*requested, userId.c_str()));
+    Json found = Json::object();
+    for (const auto& [userId, devices] : users)
+        found[userId] = queriedDevices(state, userId, devices);
+    return Reply::json({{"device_keys", found},
+                        {"failures", Json::object()},
+                        // Cross-signing keys are answered here once they can be uploaded.
+                        {"master_keys", Json::object()},
+                        {"self_signing_keys", Json::object()},
+                        {"user_signing_keys", Json::object()}});
+}
+
+Reply claim(ServerState& state, const RequestContext& c)
+{
+    const Json body = c.body();
+    optInt(body, "timeout");
+    const auto requested = optObject(body, "one_time_keys");
+    if (!requested)
+        missingParam("one_time_keys");
+    struct Wanted {
+        std::string userId;
+        std::string deviceId;
+        std::string algorithm;
+    };
+    std::vector<Wanted> wanted;
+    for (const auto& [userId, devices] : requested->items()) {
+        if (!devices.is_object())
+            badJson("'one_time_keys' must map users to objects of devices.");
+        for (const auto& [deviceId, algorithm] : devices.items()) {
+            if (!algorithm.is_string())
+                badJson("Claimed key algorithms must be strings.");
+            wanted.push_back({userId, deviceId, algorithm.get<std::string>()});
+        }
+    }
+    Json claimed = Json::object();
+    for (const Wanted& w : wanted) {
+        if (auto key = state.deviceKeys.claim(w.userId, w.deviceId, w.algorithm))
+            claimed[w.userId][w.deviceId][key->first] = std::move(key->second);
+    }
+    return Reply::json({{"one_time_keys", claimed}, {"failures", Json::object()}});
+}
+
+Reply changes(ServerState& state, const RequestContext& c)
+{
+    const auto position = [&](const char* name) {
+        const auto text = c.queryValue(name);
+        if (!text)
+            missingParam(name);
+        const auto pos = parseStreamToken(*text);
+        if (!pos)
+            invalidParam(std::string("Invalid '") + name + "' token.");
+        return std::min(*pos, state.streamPos);
+    };
+    const std::int64_t from = position("from");
+    const std::int64_t to = position("to");
+    const DeviceListChanges lists = deviceListChanges(state, c.userId, from, to);
+    return Reply::json({{"changed", lists.changed}, {"left", lists.left}});
+}
+
+} // namespace
+
+void addKeyRoutes(Router& router, ServerState& state)
+{
+    router.client("POST", "keys/upload", Access::User, [&state](RequestContext& c) { return upload(state, c); });
+    router.client("POST", "keys/query", Access::User, [&state](RequestContext& c) { return query(state, c); });
+    router.client("POST", "keys/claim", Access::User, [&state](RequestContext& c) { return claim(state, c); });
+    router.client("GET", "keys/changes", Access::User, [&state](RequestContext& c) { return changes(state, c); });
+}
+
+} // namespace tessaly::devserver

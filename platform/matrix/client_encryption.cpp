@@ -1,0 +1,244 @@
+#include "platform/matrix/client_encryption.h"
+
+#include "platform/matrix/crypto/decryption_error.h"
+#include "platform/matrix/matrix_log.h"
+#include "platform/matrix/matrix_store.h"
+
+#include <QPointer>
+
+namespace tessaly::platform::matrix {
+namespace {
+
+using crypto::OutgoingRequest;
+
+crypto::CryptoSyncInput cryptoInput(const SyncChanges& changes)
+{
+    crypto::CryptoSyncInput input;
+    for (const ToDeviceMessage& message : changes.toDevice)
+        input.toDevice.push_back({message.sender, message.type, message.content});
+    input.changedUsers = changes.deviceListsChanged;
+    input.leftUsers = changes.deviceListsLeft;
+    input.oneTimeKeyCounts = changes.oneTimeKeyCounts;
+    input.unusedFallbackKeyTypes = changes.unusedFallbackKeyTypes;
+    return input;
+}
+
+StoredEvent undecryptable(const StoredEvent& event, const std::string& reason)
+{
+    StoredEvent marked = event;
+    marked.content["msgtype"] = "m.bad.encrypted";
+    marked.content["body"] = "** Unable to decrypt: " + reason + " **";
+    return marked;
+}
+
+} // namespace
+
+ClientEncryption::ClientEncryption(std::shared_ptr<MatrixApi> api, MatrixStore& store,
+                                   std::unique_ptr<crypto::CryptoStore> cryptoStore,
+                                   crypto::CryptoMachineOptions options)
+    : api_(std::move(api)), store_(store), cryptoStore_(std::move(cryptoStore)),
+      machine_(std::make_unique<crypto::CryptoMachine>(*cryptoStore_, std::move(options)))
+{
+}
+
+ClientEncryption::~ClientEncryption() = default;
+
+void ClientEncryption::receiveSync(const SyncChanges& changes)
+{
+    crypto::CryptoSyncOutput output = machine_->receiveSyncChanges(cryptoInput(changes));
+    followMemberships(changes);
+    for (const crypto::RoomKeyArrival& key : output.roomKeys)
+        Q_EMIT roomKeyReceived(key.roomId, key.sessionId);
+    for (const crypto::IncomingKeyRequest& request : machine_->takeDeferredKeyRequests())
+        Q_EMIT keyRequestDeferred(request);
+    for (const crypto::ToDeviceEvent& event : output.events)
+        Q_EMIT toDeviceReceived(event);
+    sendOutgoingRequests();
+}
+
+void ClientEncryption::followMemberships(const SyncChanges& changes)
+{
+    const std::string& ownUser = machine_->userId();
+    for (const RoomChanges& room : changes.rooms) {
+        if (room.membership != "join") {
+            members_.erase(room.roomId);
+            continue;
+        }
+        const auto known = members_.find(room.roomId);
+        if (known == members_.end())
+            continue;
+        std::vector<std::string> joined;
+        for (const auto* events : {&room.state, &room.timeline}) {
+            for (const StoredEvent& event : *events) {
+                if (event.type != "m.room.member" || !event.stateKey || !event.content.is_object())
+                    continue;
+                const auto membership = event.content.find("membership");
+                if (membership != event.content.end() && membership->is_string() && *membership == "join") {
+                    known->second.insert(*event.stateKey);
+                    joined.push_back(*event.stateKey);
+                } else {
+                    known->second.erase(*event.stateKey);
+                }
+            }
+        }
+        known->second.insert(ownUser);
+        machine_->updateTrackedUsers(joined);
+    }
+}
+
+QCoro::Task<void> ClientEncryption::send(OutgoingRequest request)
+{
+    QPointer<ClientEncryption> self(this);
+    Json answer = Json::object();
+    std::exception_ptr failure;
+    try {
+        switch (request.kind) {
+        case OutgoingRequest::Kind::keysUpload:
+            answer = co_await api_->uploadKeys(request.body);
+            break;
+        case OutgoingRequest::Kind::keysQuery:
+            answer = co_await api_->queryKeys(request.body);
+            break;
+        case OutgoingRequest::Kind::keysClaim:
+            answer = co_await api_->claimKeys(request.body);
+            break;
+        case OutgoingRequest::Kind::toDevice:
+            co_await api_->sendToDevice(request.eventType, request.requestId, request.body);
+            break;
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The client may have logged out or been disposed while the request was out.
+    if (!self)
+        co_return;
+    if (failure) {
+        machine_->markRequestFailed(request.requestId);
+        std::rethrow_exception(failure);
+    }
+    machine_->markRequestAsSent(request.requestId, answer);
+}
+
+QCoro::Task<void> ClientEncryption::sendOutgoingRequests()
+{
+    QPointer<ClientEncryption> self(this);
+    while (roundRunning_) {
+        co_await roundWaiters_.wait();
+        if (!self)
+            co_return;
+    }
+    roundRunning_ = true;
+    co_await sendRound();
+    if (!self)
+        co_return;
+    roundRunning_ = false;
+    roundWaiters_.releaseAll();
+}
+
+QCoro::Task<void> ClientEncryption::sendRound()
+{
+    QPointer<ClientEncryption> self(this);
+    for (std::vector<OutgoingRequest> requests = machine_->outgoingRequests(); !requests.empty();
+         requests = machine_->outgoingRequests()) {
+        bool failed = false;
+        for (OutgoingRequest& request : requests) {
+            try {
+                co_await send(std::move(request));
+            } catch (...) {
+                failed = true;
+                MatrixLog::log(LogLevel::warning, "Sending an encryption request failed", std::current_exception());
+            }
+            if (!self)
+                co_return;
+        }
+        // What failed goes again after the next sync, not in a tight loop.
+        if (failed)
+            co_return;
+    }
+}
+
+bool ClientEncryption::isEncrypted(const std::string& roomId)
+{
+    const std::optional<StoredEvent> state = store_.stateEvent(roomId, "m.room.encryption", "");
+    return state && crypto::EncryptionSettings::fromContent(state->content).has_value();
+}
+
+QCoro::Task<std::vector<std::string>> ClientEncryption::roomRecipients(std::string roomId)
+{
+    auto known = members_.find(roomId);
+    if (known == members_.end()) {
+        const Json answer = co_await api_->joinedMembers(roomId);
+        std::set<std::string> joined{machine_->userId()};
+        if (const auto list = answer.find("joined"); list != answer.end() && list->is_object())
+            for (const auto& [userId, profile] : list->items())
+                joined.insert(userId);
+        known = members_.insert_or_assign(roomId, std::move(joined)).first;
+    }
+    co_return std::vector<std::string>(known->second.begin(), known->second.end());
+}
+
+QCoro::Task<void> ClientEncryption::prepareRoom(std::string roomId)
+{
+    QPointer<ClientEncryption> self(this);
+    // One preparation per room at a time: a second would share the same key again.
+    while (preparing_.count(roomId)) {
+        co_await preparingWaiters_.wait();
+        if (!self)
+            co_return;
+    }
+    preparing_.insert(roomId);
+    std::exception_ptr failure;
+    try {
+        const std::optional<StoredEvent> state = store_.stateEvent(roomId, "m.room.encryption", "");
+        const auto settings = state ? crypto::EncryptionSettings::fromContent(state->content) : std::nullopt;
+        if (!settings)
+            throw std::runtime_error("the room does not use an encryption algorithm this client speaks");
+        const std::vector<std::string> users = co_await roomRecipients(roomId);
+        machine_->updateTrackedUsers(users);
+        if (machine_->needsQuery(users))
+            co_await sendOutgoingRequests();
+        if (std::optional<OutgoingRequest> claim = machine_->missingSessionsRequest(users))
+            co_await send(std::move(*claim));
+        std::vector<OutgoingRequest> shares = machine_->shareRoomKey(roomId, users, *settings);
+        for (OutgoingRequest& share : shares)
+            co_await send(std::move(share));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    preparing_.erase(roomId);
+    preparingWaiters_.releaseAll();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+QCoro::Task<Json> ClientEncryption::encrypt(std::string roomId, std::string type, Json content)
+{
+    co_await prepareRoom(roomId);
+    co_return machine_->encryptRoomEvent(roomId, type, content);
+}
+
+StoredEvent ClientEncryption::decrypt(const std::string& roomId, const StoredEvent& event)
+{
+    try {
+        crypto::DecryptedRoomEvent opened =
+            machine_->decryptRoomEvent(roomId, event.eventId, event.sender, event.originServerTs, event.content);
+        StoredEvent decrypted = event;
+        decrypted.type = std::move(opened.type);
+        decrypted.content = std::move(opened.content);
+        return decrypted;
+    } catch (const std::exception& error) {
+        return undecryptable(event, error.what());
+    }
+}
+
+QCoro::Task<bool> ClientEncryption::requestRoomKey(std::string roomId, Json encryptedContent)
+{
+    const bool asked = machine_->requestRoomKey(roomId, encryptedContent);
+    if (asked)
+        co_await sendOutgoingRequests();
+    co_return asked;
+}
+
+} // namespace tessaly::platform::matrix

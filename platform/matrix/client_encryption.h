@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/matrix/crypto/crypto_machine.h"
+#include "platform/matrix/matrix_api.h"
+#include "platform/matrix/sync_changes.h"
+#include "platform/matrix/wait_list.h"
+
+#include <QObject>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tessaly::platform::matrix {
+
+class MatrixStore;
+
+// Drives the crypto machine for one logged-in client: feeds it each sync,
+// sends what it asks for and prepares rooms before anything is encrypted.
+class ClientEncryption : public QObject {
+    Q_OBJECT
+public:
+    ClientEncryption(std::shared_ptr<MatrixApi> api, MatrixStore& store,
+                     std::unique_ptr<crypto::CryptoStore> cryptoStore, crypto::CryptoMachineOptions options);
+    ~ClientEncryption() override;
+
+    crypto::CryptoMachine& machine() { return *machine_; }
+    crypto::CryptoStore& cryptoStore() { return *cryptoStore_; }
+
+    // SyncLoop::setBeforeApply: runs before the sync position moves on.
+    void receiveSync(const SyncChanges& changes);
+    // Sends every request the machine has, until it has none; calls made
+    // meanwhile join the running round.
+    QCoro::Task<void> sendOutgoingRequests();
+
+    bool isEncrypted(const std::string& roomId);
+    // Device keys, Olm sessions and the room key for every joined member's device.
+    QCoro::Task<void> prepareRoom(std::string roomId);
+    // The m.room.encrypted content for an event in the room.
+    QCoro::Task<Json> encrypt(std::string roomId, std::string type, Json content);
+    // The decrypted event, or the event marked m.bad.encrypted with the reason.
+    StoredEvent decrypt(const std::string& roomId, const StoredEvent& event);
+    // Asks our other devices for the key of an event we could not decrypt.
+    QCoro::Task<bool> requestRoomKey(std::string roomId, Json encryptedContent);
+    // The users whose devices get the room's keys; loaded once, then kept by sync.
+    QCoro::Task<std::vector<std::string>> roomRecipients(std::string roomId);
+
+Q_SIGNALS:
+    void roomKeyReceived(const std::string& roomId, const std::string& sessionId);
+    // Key requests the machine would not answer by itself; the application decides.
+    void keyRequestDeferred(const tessaly::platform::matrix::crypto::IncomingKeyRequest& request);
+    // Decrypted or plain to-device events the machine does not handle itself.
+    void toDeviceReceived(const tessaly::platform::matrix::crypto::ToDeviceEvent& event);
+
+private:
+    QCoro::Task<void> sendRound();
+    QCoro::Task<void> send(crypto::OutgoingRequest request);
+    void followMemberships(const SyncChanges& changes);
+
+    std::shared_ptr<MatrixApi> api_;
+    MatrixStore& store_;
+    std::unique_ptr<crypto::CryptoStore> cryptoStore_;
+    std::unique_ptr<crypto::CryptoMachine> machine_;
+    std::map<std::string, std::set<std::string>> members_;
+    bool roundRunning_ = false;
+    WaitList roundWaiters_;
+    std::set<std::string> preparing_;
+    WaitList preparingWaiters_;
+};
+
+} // namespace tessaly::platform::matrix

@@ -1,0 +1,180 @@
+#pragma once
+
+#include "platform/matrix/crypto/crypto_log.h"
+#include "platform/matrix/crypto/crypto_store.h"
+#include "platform/matrix/crypto/encryption_settings.h"
+#include "platform/matrix/crypto/outgoing_request.h"
+#include "platform/matrix/crypto/pickle_key.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tessaly::platform::matrix::crypto {
+
+class DeviceList;
+class InboundGroupSessions;
+class OlmAccountHolder;
+class OlmSessions;
+class OutboundGroupSessions;
+
+struct CryptoMachineOptions {
+    std::string userId;
+    std::string deviceId;
+    PickleKey pickleKey{std::string()};
+    // An account pickle kept elsewhere, used when the store has none yet.
+    std::optional<std::string> fallbackAccountPickle;
+    // Milliseconds since the epoch.
+    std::function<long long()> clock;
+    CryptoLog log;
+};
+
+struct ToDeviceEvent {
+    std::string sender;
+    std::string type;
+    nlohmann::ordered_json content;
+};
+
+// What one sync brought for encryption.
+struct CryptoSyncInput {
+    std::vector<ToDeviceEvent> toDevice;
+    std::vector<std::string> changedUsers;
+    std::vector<std::string> leftUsers;
+    std::map<std::string, long long> oneTimeKeyCounts;
+    // Absent when the server does not report them.
+    std::optional<std::vector<std::string>> unusedFallbackKeyTypes;
+};
+
+struct RoomKeyArrival {
+    std::string roomId;
+    std::string sessionId;
+    bool operator==(const RoomKeyArrival&) const = default;
+};
+
+struct CryptoSyncOutput {
+    // Decrypted to-device events and plain ones the machine does not handle itself.
+    std::vector<ToDeviceEvent> events;
+    std::vector<RoomKeyArrival> roomKeys;
+};
+
+// A request for one of our keys that the machine would not answer by itself.
+struct IncomingKeyRequest {
+    std::string userId;
+    std::string deviceId;
+    std::string requestId;
+    std::string roomId;
+    std::string sessionId;
+    std::string senderKey;
+};
+
+struct DecryptedRoomEvent {
+    enum class Trust { verified, unverified, unknownDevice };
+    std::string type;
+    nlohmann::ordered_json content;
+    std::string sessionId;
+    std::uint32_t messageIndex = 0;
+    std::string senderCurve25519;
+    std::string claimedEd25519;
+    std::vector<std::string> forwardingChain;
+    Trust trust = Trust::unknownDevice;
+};
+
+// This device's end-to-end encryption without any I/O: sync data goes in,
+// requests to send come out, answers are handed back.
+class CryptoMachine {
+public:
+    // Opens the account from the store (or the fallback pickle), else creates one.
+    // Throws OlmError(badPickle) when the pickle key does not fit the stored account.
+    CryptoMachine(CryptoStore& store, CryptoMachineOptions options);
+    ~CryptoMachine();
+
+    const std::string& userId() const { return options_.userId; }
+    const std::string& deviceId() const { return options_.deviceId; }
+    std::string curve25519Key() const;
+    std::string ed25519Key() const;
+    // Encrypted with the pickle key.
+    std::string accountPickle() const;
+
+    CryptoSyncOutput receiveSyncChanges(const CryptoSyncInput& input);
+
+    // Key uploads, device queries, claims and to-device messages waiting to go out.
+    std::vector<OutgoingRequest> outgoingRequests();
+    void markRequestAsSent(const std::string& requestId, const nlohmann::ordered_json& response);
+    // The request may be produced again.
+    void markRequestFailed(const std::string& requestId);
+
+    void updateTrackedUsers(const std::vector<std::string>& users);
+    bool needsQuery(const std::vector<std::string>& users) const;
+    // keys/claim for the devices of these users that we have no Olm session with.
+    std::optional<OutgoingRequest> missingSessionsRequest(const std::vector<std::string>& users);
+    // m.room_key for every device of the users that lacks the room's current session.
+    std::vector<OutgoingRequest> shareRoomKey(const std::string& roomId, const std::vector<std::string>& users,
+                                              const EncryptionSettings& settings);
+    // The m.room.encrypted content for the event; needs shareRoomKey first.
+    nlohmann::ordered_json encryptRoomEvent(const std::string& roomId, const std::string& type,
+                                            const nlohmann::ordered_json& content);
+    void invalidateGroupSession(const std::string& roomId);
+    bool hasOutboundGroupSession(const std::string& roomId);
+
+    // Throws DecryptionError.
+    DecryptedRoomEvent decryptRoomEvent(const std::string& roomId, const std::string& eventId,
+                                        const std::string& sender, long long originServerTs,
+                                        const nlohmann::ordered_json& content);
+    std::optional<std::uint32_t> firstKnownIndex(const std::string& roomId, const std::string& sessionId);
+    // Asks our other devices for the session of an event we could not decrypt;
+    // the request goes out with outgoingRequests. False when already asked.
+    bool requestRoomKey(const std::string& roomId, const nlohmann::ordered_json& encryptedContent);
+    std::vector<IncomingKeyRequest> takeDeferredKeyRequests();
+
+    std::vector<StoredDevice> devices(const std::string& userId) const;
+    void setDeviceVerified(const std::string& userId, const std::string& deviceId, bool verified);
+    void setDeviceBlocked(const std::string& userId, const std::string& deviceId, bool blocked);
+
+private:
+    struct Pending;
+    struct OlmPlaintext;
+
+    void openAccount();
+    nlohmann::ordered_json deviceKeysObject() const;
+    nlohmann::ordered_json signedKey(const std::string& key, bool fallback) const;
+    std::optional<OutgoingRequest> keysUploadRequest();
+    void applyUpload(const nlohmann::ordered_json& response);
+    void topUpKeys(const CryptoSyncInput& input);
+    void handleToDevice(const ToDeviceEvent& event, CryptoSyncOutput& output);
+    std::optional<OlmPlaintext> decryptToDevice(const ToDeviceEvent& event);
+    void receiveRoomKey(const OlmPlaintext& plain, CryptoSyncOutput& output);
+    void receiveForwardedRoomKey(const OlmPlaintext& plain, CryptoSyncOutput& output);
+    void roomKeyArrived(const std::string& roomId, const std::string& sessionId, CryptoSyncOutput& output);
+    void receiveKeyRequest(const ToDeviceEvent& event);
+    void answerKeyRequests();
+    void queueKeyRequest(const StoredKeyRequest& request);
+    void markKeyRequestSent(const std::string& requestId);
+    void cancelKeyRequest(const std::string& roomId, const std::string& sessionId);
+    void queueOwnDevicesMessage(const std::string& type, const nlohmann::ordered_json& content);
+    void noteWedged(const std::string& sender, const std::string& senderKey);
+    nlohmann::ordered_json olmEncrypt(const StoredDevice& device, const std::string& type,
+                                      const nlohmann::ordered_json& content);
+    void queueEncryptedToDevice(const StoredDevice& device, const std::string& type,
+                                const nlohmann::ordered_json& content);
+    std::optional<OutgoingRequest> claimRequest(const std::set<std::string>& devices);
+    void applyClaim(const nlohmann::ordered_json& response);
+    std::optional<StoredDevice> deviceAt(const std::string& address) const;
+    std::string nextRequestId();
+    void logLine(CryptoLogLevel level, const std::string& text) const;
+
+    CryptoStore& store_;
+    CryptoMachineOptions options_;
+    std::unique_ptr<OlmAccountHolder> account_;
+    std::unique_ptr<DeviceList> deviceList_;
+    std::unique_ptr<OlmSessions> olmSessions_;
+    std::unique_ptr<InboundGroupSessions> inbound_;
+    std::unique_ptr<OutboundGroupSessions> outbound_;
+    std::unique_ptr<Pending> pending_;
+};
+
+} // namespace tessaly::platform::matrix::crypto

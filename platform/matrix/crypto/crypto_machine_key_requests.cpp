@@ -1,0 +1,146 @@
+#include "platform/matrix/crypto/crypto_machine.h"
+
+#include "platform/matrix/crypto/crypto_machine_pending.h"
+#include "platform/matrix/crypto/device_keys.h"
+#include "platform/matrix/crypto/device_list.h"
+#include "platform/matrix/crypto/inbound_group_sessions.h"
+#include "platform/matrix/crypto/json_fields.h"
+#include "platform/matrix/crypto/olm_sessions.h"
+
+#include <algorithm>
+
+namespace tessaly::platform::matrix::crypto {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+bool sameRequest(const IncomingKeyRequest& a, const std::string& userId, const std::string& deviceId,
+                 const std::string& requestId)
+{
+    return a.userId == userId && a.deviceId == deviceId && a.requestId == requestId;
+}
+
+} // namespace
+
+void CryptoMachine::queueOwnDevicesMessage(const std::string& type, const Json& content)
+{
+    Pending::InFlight flight;
+    flight.kind = OutgoingRequest::Kind::toDevice;
+    flight.request = {nextRequestId(), OutgoingRequest::Kind::toDevice, type,
+                      Json{{"messages", {{options_.userId, {{"*", content}}}}}}};
+    if (type == "m.room_key_request" && textOf(content, "action") == "request")
+        flight.keyRequestId = textOf(content, "request_id");
+    pending_->queued.push_back(std::move(flight));
+}
+
+void CryptoMachine::queueKeyRequest(const StoredKeyRequest& request)
+{
+    queueOwnDevicesMessage("m.room_key_request",
+                           Json{{"action", "request"},
+                                {"body",
+                                 {{"algorithm", request.algorithm},
+                                  {"room_id", request.roomId},
+                                  {"sender_key", request.senderKey},
+                                  {"session_id", request.sessionId}}},
+                                {"request_id", request.requestId},
+                                {"requesting_device_id", options_.deviceId}});
+}
+
+bool CryptoMachine::requestRoomKey(const std::string& roomId, const Json& encryptedContent)
+{
+    const std::string sessionId = textOf(encryptedContent, "session_id");
+    if (roomId.empty() || sessionId.empty() || textOf(encryptedContent, "algorithm") != megolmAlgorithm)
+        return false;
+    if (store_.keyRequest(roomId, sessionId))
+        return false;
+    const StoredKeyRequest request{nextRequestId(), roomId, sessionId, textOf(encryptedContent, "sender_key"),
+                                   megolmAlgorithm, false};
+    store_.saveKeyRequest(request);
+    queueKeyRequest(request);
+    return true;
+}
+
+void CryptoMachine::markKeyRequestSent(const std::string& requestId)
+{
+    for (StoredKeyRequest request : store_.keyRequests()) {
+        if (request.requestId != requestId)
+            continue;
+        request.sent = true;
+        store_.saveKeyRequest(request);
+        return;
+    }
+}
+
+void CryptoMachine::cancelKeyRequest(const std::string& roomId, const std::string& sessionId)
+{
+    const std::optional<StoredKeyRequest> request = store_.keyRequest(roomId, sessionId);
+    if (!request)
+        return;
+    store_.deleteKeyRequest(request->requestId);
+    if (request->sent)
+        queueOwnDevicesMessage("m.room_key_request", Json{{"action", "request_cancellation"},
+                                                          {"request_id", request->requestId},
+                                                          {"requesting_device_id", options_.deviceId}});
+}
+
+void CryptoMachine::receiveKeyRequest(const ToDeviceEvent& event)
+{
+    const Json& content = event.content;
+    const std::string action = textOf(content, "action");
+    const std::string deviceId = textOf(content, "requesting_device_id");
+    const std::string requestId = textOf(content, "request_id");
+    if (deviceId.empty() || requestId.empty() || (event.sender == options_.userId && deviceId == options_.deviceId))
+        return;
+    if (action == "request_cancellation") {
+        for (auto* list : {&pending_->toAnswer, &pending_->deferred})
+            list->erase(std::remove_if(list->begin(), list->end(),
+                                       [&](const IncomingKeyRequest& r) {
+                                           return sameRequest(r, event.sender, deviceId, requestId);
+                                       }),
+                        list->end());
+        return;
+    }
+    const Json& body = objectOf(content, "body");
+    IncomingKeyRequest request{event.sender,          deviceId, requestId, textOf(body, "room_id"),
+                               textOf(body, "session_id"), textOf(body, "sender_key")};
+    if (action != "request" || textOf(body, "algorithm") != megolmAlgorithm || request.roomId.empty()
+        || request.sessionId.empty() || !inbound_->find(request.roomId, request.sessionId))
+        return;
+    const std::optional<StoredDevice> device = deviceList_->device(event.sender, deviceId);
+    if (event.sender == options_.userId && device && device->verified && !device->blocked)
+        pending_->toAnswer.push_back(std::move(request));
+    else
+        pending_->deferred.push_back(std::move(request));
+}
+
+void CryptoMachine::answerKeyRequests()
+{
+    auto& waiting = pending_->toAnswer;
+    for (auto it = waiting.begin(); it != waiting.end();) {
+        const std::optional<StoredDevice> device = deviceList_->device(it->userId, it->deviceId);
+        const StoredInboundGroupSession* session = inbound_->find(it->roomId, it->sessionId);
+        if (device && !olmSessions_->hasSession(curve25519Of(*device))) {
+            ++it; // a claim for the device is on its way
+            continue;
+        }
+        const std::optional<std::string> exported = inbound_->exportSession(it->roomId, it->sessionId);
+        if (device && session && exported) {
+            queueEncryptedToDevice(*device, "m.forwarded_room_key",
+                                   Json{{"algorithm", megolmAlgorithm},
+                                        {"room_id", it->roomId},
+                                        {"sender_key", session->senderKey},
+                                        {"session_id", it->sessionId},
+                                        {"session_key", *exported},
+                                        {"sender_claimed_ed25519_key", session->signingKey},
+                                        {"forwarding_curve25519_key_chain", session->forwardingChain}});
+        }
+        it = waiting.erase(it);
+    }
+}
+
+std::vector<IncomingKeyRequest> CryptoMachine::takeDeferredKeyRequests()
+{
+    return std::exchange(pending_->deferred, {});
+}
+
+} // namespace tessaly::platform::matrix::crypto

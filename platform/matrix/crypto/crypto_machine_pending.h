@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/matrix/crypto/crypto_machine.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tessaly::platform::matrix::crypto {
+
+// What the machine has handed out and is waiting to hear back about, and
+// what it still has to send.
+struct CryptoMachine::Pending {
+    struct InFlight {
+        OutgoingRequest::Kind kind = OutgoingRequest::Kind::toDevice;
+        std::vector<std::string> users;     // keys/query
+        std::string roomId;                 // a room key share
+        std::string sessionId;
+        std::set<std::string> devices;      // the share's recipients
+        std::string keyRequestId;           // an m.room_key_request of ours
+        OutgoingRequest request;            // sent again after a failure
+    };
+
+    bool uploadNeeded = false;
+    bool uploadInFlight = false;
+    bool queryInFlight = false;
+    bool claimInFlight = false;
+    std::map<std::string, InFlight> inFlight;
+    // To-device messages waiting to be handed out, with what they are for.
+    std::deque<InFlight> queued;
+    // Devices whose Olm session broke: a new one and an m.dummy are owed.
+    std::set<std::string> wedged;
+    std::map<std::string, long long> unwedgedAt;
+    // Claims that came back without a key, so we do not ask again at once.
+    std::map<std::string, long long> claimFailedAt;
+    std::vector<IncomingKeyRequest> toAnswer;
+    std::vector<IncomingKeyRequest> deferred;
+    std::uint64_t counter = 0;
+};
+
+// An Olm-decrypted to-device event with the keys that vouch for it.
+struct CryptoMachine::OlmPlaintext {
+    ToDeviceEvent event;
+    std::string senderKey;
+    std::string claimedEd25519;
+};
+
+} // namespace tessaly::platform::matrix::crypto

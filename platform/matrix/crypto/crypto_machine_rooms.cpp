@@ -1,0 +1,209 @@
+#include "platform/matrix/crypto/crypto_machine.h"
+
+#include "platform/matrix/crypto/crypto_machine_pending.h"
+#include "platform/matrix/crypto/decryption_error.h"
+#include "platform/matrix/crypto/device_keys.h"
+#include "platform/matrix/crypto/device_list.h"
+#include "platform/matrix/crypto/inbound_group_sessions.h"
+#include "platform/matrix/crypto/json_fields.h"
+#include "platform/matrix/crypto/olm_sessions.h"
+#include "platform/matrix/crypto/outbound_group_sessions.h"
+
+namespace tessaly::platform::matrix::crypto {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Servers take large to-device batches badly; room keys go out in slices.
+constexpr std::size_t kMessagesPerRequest = 250;
+
+} // namespace
+
+std::vector<OutgoingRequest> CryptoMachine::shareRoomKey(const std::string& roomId,
+                                                         const std::vector<std::string>& users,
+                                                         const EncryptionSettings& settings)
+{
+    const std::set<std::string> recipients(users.begin(), users.end());
+    bool created = false;
+    OutboundGroupSessions::Entry& entry = outbound_->current(roomId, settings, recipients, created);
+    if (created) {
+        // Our own copy, so we read what we send.
+        StoredInboundGroupSession record{roomId, entry.record.sessionId, curve25519Key(), ed25519Key(), {}, {}, false};
+        inbound_->add(std::move(record), InboundGroupSession::fromSessionKey(entry.session.sessionKey()));
+    }
+    const Json roomKey{{"algorithm", megolmAlgorithm},
+                       {"room_id", roomId},
+                       {"session_id", entry.record.sessionId},
+                       {"session_key", entry.session.sessionKey()}};
+
+    std::vector<OutgoingRequest> out;
+    Json messages = Json::object();
+    std::set<std::string> batch;
+    auto flush = [&] {
+        if (batch.empty())
+            return;
+        OutgoingRequest request{nextRequestId(), OutgoingRequest::Kind::toDevice, "m.room.encrypted",
+                                Json{{"messages", messages}}};
+        Pending::InFlight flight;
+        flight.kind = request.kind;
+        flight.roomId = roomId;
+        flight.sessionId = entry.record.sessionId;
+        flight.devices = batch;
+        flight.request = request;
+        pending_->inFlight[request.requestId] = std::move(flight);
+        out.push_back(std::move(request));
+        messages = Json::object();
+        batch.clear();
+    };
+    for (const std::string& user : recipients) {
+        for (const StoredDevice& device : deviceList_->devices(user)) {
+            const std::string address = deviceAddress(user, device.deviceId);
+            if ((user == options_.userId && device.deviceId == options_.deviceId) || device.blocked
+                || entry.record.sharedWith.count(address))
+                continue;
+            if (!olmSessions_->hasSession(curve25519Of(device))) {
+                logLine(CryptoLogLevel::warning, "No Olm session with " + address + "; the room key is withheld");
+                continue;
+            }
+            messages[user][device.deviceId] = olmEncrypt(device, "m.room_key", roomKey);
+            batch.insert(address);
+            if (batch.size() >= kMessagesPerRequest)
+                flush();
+        }
+    }
+    flush();
+    return out;
+}
+
+Json CryptoMachine::encryptRoomEvent(const std::string& roomId, const std::string& type, const Json& content)
+{
+    OutboundGroupSessions::Entry* entry = outbound_->find(roomId);
+    if (!entry)
+        throw std::logic_error("no outbound group session for the room; share a room key first");
+    const std::string sessionId = entry->record.sessionId;
+    const Json payload{{"type", type}, {"content", content}, {"room_id", roomId}};
+    Json encrypted{{"algorithm", megolmAlgorithm},
+                   {"sender_key", curve25519Key()},
+                   {"ciphertext", outbound_->encrypt(roomId, payload.dump())},
+                   {"session_id", sessionId},
+                   {"device_id", options_.deviceId}};
+    // Relations stay readable so servers can aggregate them.
+    if (const auto relation = content.find("m.relates_to"); relation != content.end())
+        encrypted["m.relates_to"] = *relation;
+    return encrypted;
+}
+
+void CryptoMachine::invalidateGroupSession(const std::string& roomId)
+{
+    outbound_->invalidate(roomId);
+}
+
+bool CryptoMachine::hasOutboundGroupSession(const std::string& roomId)
+{
+    return outbound_->find(roomId) != nullptr;
+}
+
+std::optional<std::uint32_t> CryptoMachine::firstKnownIndex(const std::string& roomId, const std::string& sessionId)
+{
+    return inbound_->firstKnownIndex(roomId, sessionId);
+}
+
+DecryptedRoomEvent CryptoMachine::decryptRoomEvent(const std::string& roomId, const std::string& eventId,
+                                                   const std::string& sender, long long originServerTs,
+                                                   const Json& content)
+{
+    if (textOf(content, "algorithm") != megolmAlgorithm)
+        throw DecryptionError(DecryptionError::Kind::unsupportedAlgorithm, "The event uses an unknown algorithm");
+    const std::string sessionId = textOf(content, "session_id");
+    const std::string ciphertext = textOf(content, "ciphertext");
+    if (sessionId.empty() || ciphertext.empty())
+        throw DecryptionError(DecryptionError::Kind::malformed, "The event has no session id or ciphertext");
+
+    GroupDecryption opened =
+        inbound_->decrypt(roomId, sessionId, ciphertext, textOf(content, "sender_key"), eventId, originServerTs);
+    const StoredInboundGroupSession& session = *opened.session;
+
+    DecryptedRoomEvent out;
+    out.type = opened.payload["type"].get<std::string>();
+    out.content = std::move(opened.payload["content"]);
+    out.sessionId = sessionId;
+    out.messageIndex = opened.messageIndex;
+    out.senderCurve25519 = session.senderKey;
+    out.claimedEd25519 = session.signingKey;
+    out.forwardingChain = session.forwardingChain;
+    if (const auto relation = content.find("m.relates_to"); relation != content.end() && !out.content.contains("m.relates_to"))
+        out.content["m.relates_to"] = *relation;
+
+    if (sender == options_.userId && session.senderKey == curve25519Key()) {
+        out.trust = DecryptedRoomEvent::Trust::verified;
+    } else if (const StoredDevice* device = deviceList_->deviceByCurveKey(sender, session.senderKey)) {
+        if (ed25519Of(*device) != session.signingKey)
+            throw DecryptionError(DecryptionError::Kind::forged, "The session's signing key is not the device's");
+        out.trust = device->verified && !session.imported ? DecryptedRoomEvent::Trust::verified
+                                                          : DecryptedRoomEvent::Trust::unverified;
+    }
+    return out;
+}
+
+void CryptoMachine::roomKeyArrived(const std::string& roomId, const std::string& sessionId, CryptoSyncOutput& output)
+{
+    output.roomKeys.push_back({roomId, sessionId});
+    cancelKeyRequest(roomId, sessionId);
+}
+
+void CryptoMachine::receiveRoomKey(const OlmPlaintext& plain, CryptoSyncOutput& output)
+{
+    const Json& content = plain.event.content;
+    const std::string roomId = textOf(content, "room_id");
+    const std::string sessionId = textOf(content, "session_id");
+    const std::string sessionKey = textOf(content, "session_key");
+    if (textOf(content, "algorithm") != megolmAlgorithm || roomId.empty() || sessionId.empty() || sessionKey.empty()) {
+        logLine(CryptoLogLevel::warning, "Ignored an incomplete room key from " + plain.event.sender);
+        return;
+    }
+    InboundGroupSession session = InboundGroupSession::fromSessionKey(sessionKey);
+    if (session.sessionId() != sessionId) {
+        logLine(CryptoLogLevel::warning, "Refused a room key from " + plain.event.sender + " that names another session");
+        return;
+    }
+    StoredInboundGroupSession record{roomId, sessionId, plain.senderKey, plain.claimedEd25519, {}, {}, false};
+    if (inbound_->add(std::move(record), std::move(session)))
+        roomKeyArrived(roomId, sessionId, output);
+}
+
+void CryptoMachine::receiveForwardedRoomKey(const OlmPlaintext& plain, CryptoSyncOutput& output)
+{
+    const Json& content = plain.event.content;
+    const std::string roomId = textOf(content, "room_id");
+    const std::string sessionId = textOf(content, "session_id");
+    const StoredDevice* forwarder = deviceList_->deviceByCurveKey(plain.event.sender, plain.senderKey);
+    // Only keys we asked for, and only from our own devices we trust.
+    if (plain.event.sender != options_.userId || !forwarder || !forwarder->verified || forwarder->blocked
+        || !store_.keyRequest(roomId, sessionId)) {
+        logLine(CryptoLogLevel::warning, "Refused a forwarded room key from " + plain.event.sender
+                                             + " that was not asked for or not from a verified own device");
+        return;
+    }
+    const std::string originalSender = textOf(content, "sender_key");
+    const std::string signingKey = textOf(content, "sender_claimed_ed25519_key");
+    const std::string exported = textOf(content, "session_key");
+    if (textOf(content, "algorithm") != megolmAlgorithm || originalSender.empty() || exported.empty()) {
+        logLine(CryptoLogLevel::warning, "Ignored an incomplete forwarded room key");
+        return;
+    }
+    InboundGroupSession session = InboundGroupSession::fromExport(exported);
+    if (session.sessionId() != sessionId) {
+        logLine(CryptoLogLevel::warning, "Refused a forwarded room key that names another session");
+        return;
+    }
+    StoredInboundGroupSession record{roomId, sessionId, originalSender, signingKey, {}, {}, true};
+    if (const auto chain = content.find("forwarding_curve25519_key_chain"); chain != content.end() && chain->is_array())
+        for (const Json& key : *chain)
+            if (key.is_string())
+                record.forwardingChain.push_back(key.get<std::string>());
+    record.forwardingChain.push_back(plain.senderKey);
+    if (inbound_->add(std::move(record), std::move(session)))
+        roomKeyArrived(roomId, sessionId, output);
+}
+
+} // namespace tessaly::platform::matrix::crypto

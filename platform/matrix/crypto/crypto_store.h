@@ -1,0 +1,137 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tessaly::platform::matrix::crypto {
+
+// A device's keys as the server gave them (signed JSON kept whole) and our
+// judgement of it.
+struct StoredDevice {
+    std::string userId;
+    std::string deviceId;
+    nlohmann::ordered_json keys; // the device_keys object, signatures included
+    bool verified = false;
+    bool blocked = false;
+    // "<user id>|<key id>" of each signature we checked on these keys.
+    std::set<std::string> validatedSignatures;
+    std::optional<long long> lastActiveMs;
+    bool operator==(const StoredDevice&) const = default;
+};
+
+struct StoredCrossSigningKey {
+    std::string userId;
+    std::string publicKey;
+    nlohmann::ordered_json key; // the cross-signing key object as the server gave it
+    bool verified = false;
+    bool blocked = false;
+    bool operator==(const StoredCrossSigningKey&) const = default;
+};
+
+// A user whose device list we follow; outdated until the next keys/query.
+struct TrackedUser {
+    std::string userId;
+    bool outdated = true;
+    bool operator==(const TrackedUser&) const = default;
+};
+
+struct StoredOlmSession {
+    std::string senderKey; // the other device's curve25519 key
+    std::string sessionId;
+    std::string pickle;    // encrypted with the pickle key
+    long long createdMs = 0;
+    long long lastUsedMs = 0;
+    bool operator==(const StoredOlmSession&) const = default;
+};
+
+struct StoredInboundGroupSession {
+    std::string roomId;
+    std::string sessionId;
+    std::string senderKey;          // curve25519 key of the device that created it
+    std::string signingKey;         // the ed25519 key that device claimed
+    std::vector<std::string> forwardingChain; // curve25519 keys it passed through
+    std::string pickle;
+    // Not straight from the creating device over Olm (forwarded, backup).
+    bool imported = false;
+    bool operator==(const StoredInboundGroupSession&) const = default;
+};
+
+struct StoredOutboundGroupSession {
+    std::string roomId;
+    std::string sessionId;
+    std::string pickle;
+    long long createdMs = 0;
+    long long messageCount = 0;
+    // "<user id>|<device id>" of each device the key went to.
+    std::set<std::string> sharedWith;
+    bool operator==(const StoredOutboundGroupSession&) const = default;
+};
+
+// A room key we asked our other devices for.
+struct StoredKeyRequest {
+    std::string requestId;
+    std::string roomId;
+    std::string sessionId;
+    std::string senderKey;
+    std::string algorithm;
+    bool sent = false;
+    bool operator==(const StoredKeyRequest&) const = default;
+};
+
+// Where the crypto machine keeps its state. Pickles come in already encrypted;
+// the store never sees a key in the clear.
+class CryptoStore {
+public:
+    virtual ~CryptoStore() = default;
+
+    // The own device: account pickle and whether its device keys were uploaded.
+    virtual std::optional<std::string> accountPickle() = 0;
+    virtual void saveAccountPickle(const std::string& pickle) = 0;
+    virtual bool deviceKeysUploaded() = 0;
+    virtual void setDeviceKeysUploaded(bool uploaded) = 0;
+
+    virtual std::vector<StoredDevice> devices(const std::string& userId) = 0;
+    virtual std::optional<StoredDevice> device(const std::string& userId, const std::string& deviceId) = 0;
+    // Replaces all of a user's devices.
+    virtual void replaceDevices(const std::string& userId, const std::vector<StoredDevice>& devices) = 0;
+    virtual void saveDevice(const StoredDevice& device) = 0;
+
+    virtual std::vector<StoredCrossSigningKey> crossSigningKeys(const std::string& userId) = 0;
+    virtual void saveCrossSigningKey(const StoredCrossSigningKey& key) = 0;
+    virtual void deleteCrossSigningKey(const std::string& userId, const std::string& publicKey) = 0;
+
+    virtual std::vector<TrackedUser> trackedUsers() = 0;
+    virtual void saveTrackedUser(const TrackedUser& user) = 0;
+    virtual void removeTrackedUser(const std::string& userId) = 0;
+
+    // Newest use first.
+    virtual std::vector<StoredOlmSession> olmSessions(const std::string& senderKey) = 0;
+    virtual void saveOlmSession(const StoredOlmSession& session) = 0;
+
+    virtual std::optional<StoredInboundGroupSession> inboundGroupSession(const std::string& roomId,
+                                                                         const std::string& sessionId) = 0;
+    virtual std::vector<StoredInboundGroupSession> inboundGroupSessions(const std::string& roomId) = 0;
+    virtual void saveInboundGroupSession(const StoredInboundGroupSession& session) = 0;
+
+    virtual std::optional<StoredOutboundGroupSession> outboundGroupSession(const std::string& roomId) = 0;
+    virtual void saveOutboundGroupSession(const StoredOutboundGroupSession& session) = 0;
+    virtual void deleteOutboundGroupSession(const std::string& roomId) = 0;
+
+    virtual std::vector<StoredKeyRequest> keyRequests() = 0;
+    virtual std::optional<StoredKeyRequest> keyRequest(const std::string& roomId, const std::string& sessionId) = 0;
+    virtual void saveKeyRequest(const StoredKeyRequest& request) = 0;
+    virtual void deleteKeyRequest(const std::string& requestId) = 0;
+
+    // The work runs in one transaction: all of it is stored or none.
+    virtual void transaction(const std::function<void()>& work) = 0;
+    // Forgets everything (logout).
+    virtual void clear() = 0;
+};
+
+} // namespace tessaly::platform::matrix::crypto

@@ -1,0 +1,259 @@
+#include "platform/matrix/crypto/device_list.h"
+
+#include "platform/matrix/crypto/device_keys.h"
+#include "platform/matrix/crypto/json_fields.h"
+
+#include <algorithm>
+
+namespace tessaly::platform::matrix::crypto {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr const char* kCrossSigningRoles[][2] = {
+    {"master_keys", "master"}, {"self_signing_keys", "self_signing"}, {"user_signing_keys", "user_signing"}};
+
+bool hasUsage(const Json& key, const std::string& usage)
+{
+    const auto it = key.find("usage");
+    if (it == key.end() || !it->is_array())
+        return false;
+    return std::any_of(it->begin(), it->end(), [&](const Json& u) { return u.is_string() && u.get<std::string>() == usage; });
+}
+
+// The single ed25519 public key of a cross-signing key object, empty when it has none or several.
+std::string crossSigningPublicKey(const Json& key)
+{
+    std::string found;
+    for (const auto& [id, value] : objectOf(key, "keys").items()) {
+        if (id.rfind("ed25519:", 0) != 0 || !value.is_string() || !found.empty())
+            return {};
+        found = value.get<std::string>();
+    }
+    return found;
+}
+
+} // namespace
+
+DeviceList::DeviceList(CryptoStore& store, std::string ownUserId, std::string ownDeviceId, std::string ownEd25519,
+                       CryptoLog log)
+    : store_(store), ownUserId_(std::move(ownUserId)), ownDeviceId_(std::move(ownDeviceId)),
+      ownEd25519_(std::move(ownEd25519)), log_(std::move(log))
+{
+    for (const TrackedUser& user : store_.trackedUsers())
+        tracked_[user.userId] = user.outdated;
+}
+
+void DeviceList::track(const std::vector<std::string>& users)
+{
+    for (const std::string& user : users) {
+        if (user.empty() || tracked_.count(user))
+            continue;
+        tracked_[user] = true;
+        store_.saveTrackedUser({user, true});
+    }
+}
+
+bool DeviceList::isTracked(const std::string& userId) const
+{
+    return tracked_.count(userId) > 0;
+}
+
+void DeviceList::markChanged(const std::vector<std::string>& users)
+{
+    for (const std::string& user : users) {
+        const auto it = tracked_.find(user);
+        if (it == tracked_.end())
+            continue;
+        if (querying_.count(user))
+            changedWhileQuerying_.insert(user);
+        if (it->second)
+            continue;
+        it->second = true;
+        store_.saveTrackedUser({user, true});
+    }
+}
+
+void DeviceList::markLeft(const std::vector<std::string>& users)
+{
+    for (const std::string& user : users) {
+        // Our own devices matter whatever rooms we share.
+        if (user == ownUserId_ || !tracked_.erase(user))
+            continue;
+        store_.removeTrackedUser(user);
+    }
+}
+
+std::vector<std::string> DeviceList::outdatedUsers() const
+{
+    std::vector<std::string> out;
+    for (const auto& [user, outdated] : tracked_)
+        if (outdated)
+            out.push_back(user);
+    return out;
+}
+
+std::vector<std::string> DeviceList::startQuery()
+{
+    std::vector<std::string> users = outdatedUsers();
+    querying_ = std::set<std::string>(users.begin(), users.end());
+    changedWhileQuerying_.clear();
+    return users;
+}
+
+void DeviceList::queryFailed()
+{
+    querying_.clear();
+    changedWhileQuerying_.clear();
+}
+
+Json DeviceList::queryBody(const std::vector<std::string>& users)
+{
+    Json deviceKeys = Json::object();
+    for (const std::string& user : users)
+        deviceKeys[user] = Json::array();
+    return Json{{"device_keys", deviceKeys}, {"timeout", 10000}};
+}
+
+std::vector<StoredDevice> DeviceList::mergeDevices(const std::string& userId, const Json& listed) const
+{
+    std::vector<StoredDevice> merged;
+    for (const auto& [deviceId, keys] : listed.items()) {
+        std::optional<StoredDevice> fresh = checkedDevice(userId, deviceId, keys);
+        if (!fresh) {
+            log_(CryptoLogLevel::warning, "Ignored device keys that fail their checks: " + userId + " " + deviceId);
+            continue;
+        }
+        if (userId == ownUserId_ && deviceId == ownDeviceId_) {
+            if (ed25519Of(*fresh) != ownEd25519_) {
+                log_(CryptoLogLevel::warning, "The server lists other keys for this device; ignored");
+                continue;
+            }
+            fresh->verified = true;
+        }
+        const std::optional<StoredDevice> known = device(userId, deviceId);
+        if (known) {
+            // A device keeps its identity: new keys under a known id are not taken on trust.
+            if (ed25519Of(*known) != ed25519Of(*fresh) || curve25519Of(*known) != curve25519Of(*fresh)) {
+                log_(CryptoLogLevel::warning,
+                     "Device " + userId + " " + deviceId + " changed its identity keys; the old keys are kept");
+                merged.push_back(*known);
+                continue;
+            }
+            fresh->verified = fresh->verified || known->verified;
+            fresh->blocked = known->blocked;
+            fresh->lastActiveMs = known->lastActiveMs;
+            fresh->validatedSignatures.insert(known->validatedSignatures.begin(), known->validatedSignatures.end());
+        }
+        merged.push_back(std::move(*fresh));
+    }
+    return merged;
+}
+
+void DeviceList::mergeCrossSigningKeys(const std::string& userId, const Json& response)
+{
+    const std::vector<StoredCrossSigningKey> current = store_.crossSigningKeys(userId);
+    for (const auto& [section, usage] : kCrossSigningRoles) {
+        const Json& key = objectOf(objectOf(response, section), userId.c_str());
+        const std::string publicKey = crossSigningPublicKey(key);
+        if (key.empty() || textOf(key, "user_id") != userId || publicKey.empty() || !hasUsage(key, usage))
+            continue;
+        StoredCrossSigningKey fresh{userId, publicKey, key};
+        for (const StoredCrossSigningKey& old : current) {
+            if (old.publicKey == publicKey) {
+                fresh.verified = old.verified;
+                fresh.blocked = old.blocked;
+            } else if (hasUsage(old.key, usage)) {
+                store_.deleteCrossSigningKey(userId, old.publicKey);
+            }
+        }
+        store_.saveCrossSigningKey(fresh);
+    }
+}
+
+void DeviceList::applyQueryResponse(const std::vector<std::string>& users, const Json& response)
+{
+    const Json& listed = objectOf(response, "device_keys");
+    const Json& failures = objectOf(response, "failures");
+    store_.transaction([&] {
+        for (const std::string& user : users) {
+            const auto entry = listed.find(user);
+            if (entry != listed.end() && entry->is_object()) {
+                std::vector<StoredDevice> merged = mergeDevices(user, *entry);
+                store_.replaceDevices(user, merged);
+                devices_[user] = std::move(merged);
+            }
+            mergeCrossSigningKeys(user, response);
+            // A server that could not reach the user's homeserver is asked again later.
+            const bool stillOutdated =
+                (!failures.empty() && entry == listed.end()) || changedWhileQuerying_.count(user) > 0;
+            if (const auto it = tracked_.find(user); it != tracked_.end()) {
+                it->second = stillOutdated;
+                store_.saveTrackedUser({user, stillOutdated});
+            }
+        }
+    });
+    querying_.clear();
+    changedWhileQuerying_.clear();
+}
+
+const std::vector<StoredDevice>& DeviceList::cached(const std::string& userId) const
+{
+    auto it = devices_.find(userId);
+    if (it == devices_.end())
+        it = devices_.emplace(userId, store_.devices(userId)).first;
+    return it->second;
+}
+
+std::vector<StoredDevice> DeviceList::devices(const std::string& userId) const
+{
+    return cached(userId);
+}
+
+std::optional<StoredDevice> DeviceList::device(const std::string& userId, const std::string& deviceId) const
+{
+    for (const StoredDevice& device : cached(userId))
+        if (device.deviceId == deviceId)
+            return device;
+    return std::nullopt;
+}
+
+const StoredDevice* DeviceList::deviceByCurveKey(const std::string& userId, const std::string& curveKey) const
+{
+    if (curveKey.empty())
+        return nullptr;
+    for (const StoredDevice& device : cached(userId))
+        if (curve25519Of(device) == curveKey)
+            return &device;
+    return nullptr;
+}
+
+std::vector<StoredCrossSigningKey> DeviceList::crossSigningKeys(const std::string& userId) const
+{
+    return store_.crossSigningKeys(userId);
+}
+
+void DeviceList::updateDevice(const std::string& userId, const std::string& deviceId,
+                              const std::function<void(StoredDevice&)>& change)
+{
+    cached(userId);
+    for (StoredDevice& device : devices_[userId]) {
+        if (device.deviceId != deviceId)
+            continue;
+        change(device);
+        store_.saveDevice(device);
+        return;
+    }
+}
+
+void DeviceList::setVerified(const std::string& userId, const std::string& deviceId, bool verified)
+{
+    updateDevice(userId, deviceId, [verified](StoredDevice& device) { device.verified = verified; });
+}
+
+void DeviceList::setBlocked(const std::string& userId, const std::string& deviceId, bool blocked)
+{
+    updateDevice(userId, deviceId, [blocked](StoredDevice& device) { device.blocked = blocked; });
+}
+
+} // namespace tessaly::platform::matrix::crypto

@@ -1,0 +1,109 @@
+#include "platform/matrix/crypto/inbound_group_sessions.h"
+
+#include "platform/matrix/crypto/decryption_error.h"
+#include "platform/matrix/crypto/json_fields.h"
+#include "platform/matrix/crypto/olm_error.h"
+
+namespace tessaly::platform::matrix::crypto {
+
+InboundGroupSessions::InboundGroupSessions(CryptoStore& store, const PickleKey& pickleKey)
+    : store_(store), pickleKey_(pickleKey)
+{
+}
+
+InboundGroupSessions::Entry* InboundGroupSessions::entry(const std::string& roomId, const std::string& sessionId)
+{
+    auto& room = sessions_[roomId];
+    auto it = room.find(sessionId);
+    if (it == room.end()) {
+        std::optional<Entry> loaded;
+        if (std::optional<StoredInboundGroupSession> record = store_.inboundGroupSession(roomId, sessionId)) {
+            InboundGroupSession session = InboundGroupSession::unpickle(record->pickle, pickleKey_);
+            loaded.emplace(Entry{std::move(*record), std::move(session), {}});
+        }
+        it = room.emplace(sessionId, std::move(loaded)).first;
+    }
+    return it->second ? &*it->second : nullptr;
+}
+
+bool InboundGroupSessions::add(StoredInboundGroupSession record, InboundGroupSession session)
+{
+    OpenedIndexes opened;
+    if (Entry* known = entry(record.roomId, record.sessionId)) {
+        // One session id names one sender's ratchet; another sender claiming it is refused.
+        if (known->record.senderKey != record.senderKey)
+            return false;
+        if (known->session.firstKnownIndex() <= session.firstKnownIndex())
+            return false;
+        // What the old copy opened stays used.
+        opened = std::move(known->opened);
+    }
+    record.pickle = session.pickle(pickleKey_);
+    store_.saveInboundGroupSession(record);
+    std::optional<Entry>& slot = sessions_[record.roomId][record.sessionId];
+    slot.emplace(Entry{std::move(record), std::move(session), std::move(opened)});
+    return true;
+}
+
+const StoredInboundGroupSession* InboundGroupSessions::find(const std::string& roomId, const std::string& sessionId)
+{
+    Entry* found = entry(roomId, sessionId);
+    return found ? &found->record : nullptr;
+}
+
+std::optional<std::uint32_t> InboundGroupSessions::firstKnownIndex(const std::string& roomId,
+                                                                   const std::string& sessionId)
+{
+    Entry* found = entry(roomId, sessionId);
+    if (!found)
+        return std::nullopt;
+    return found->session.firstKnownIndex();
+}
+
+std::optional<std::string> InboundGroupSessions::exportSession(const std::string& roomId,
+                                                               const std::string& sessionId)
+{
+    Entry* found = entry(roomId, sessionId);
+    if (!found)
+        return std::nullopt;
+    return found->session.exportAt(found->session.firstKnownIndex());
+}
+
+GroupDecryption InboundGroupSessions::decrypt(const std::string& roomId, const std::string& sessionId,
+                                              const std::string& ciphertext, const std::string& claimedSenderKey,
+                                              const std::string& eventId, long long originServerTs)
+{
+    Entry* found = entry(roomId, sessionId);
+    if (!found)
+        throw DecryptionError(DecryptionError::Kind::missingSession,
+                              "The sender's device has not sent us the session key");
+    GroupPlaintext opened;
+    try {
+        opened = found->session.decrypt(ciphertext);
+    } catch (const OlmError& error) {
+        if (error.kind() == OlmError::Kind::unknownMessageIndex)
+            throw DecryptionError(DecryptionError::Kind::unknownMessageIndex,
+                                  "The session key we hold starts after this message");
+        throw DecryptionError(DecryptionError::Kind::integrity, std::string("Megolm decryption failed: ") + error.what());
+    }
+    const auto seen = found->opened.find(opened.messageIndex);
+    if (seen != found->opened.end() && (seen->second.first != eventId || seen->second.second != originServerTs))
+        throw DecryptionError(DecryptionError::Kind::replayed, "The message index was already used by another event");
+
+    GroupDecryption out;
+    out.payload = nlohmann::ordered_json::parse(opened.plaintext, nullptr, false);
+    if (!out.payload.is_object() || !out.payload.contains("type") || !out.payload["type"].is_string()
+        || !out.payload.contains("content") || !out.payload["content"].is_object())
+        throw DecryptionError(DecryptionError::Kind::malformed, "The decrypted payload is not an event");
+    if (textOf(out.payload, "room_id") != roomId)
+        throw DecryptionError(DecryptionError::Kind::forged, "The decrypted event belongs to another room");
+    if (!claimedSenderKey.empty() && claimedSenderKey != found->record.senderKey)
+        throw DecryptionError(DecryptionError::Kind::forged, "The event's sender key is not the session's");
+    if (seen == found->opened.end())
+        found->opened.emplace(opened.messageIndex, std::make_pair(eventId, originServerTs));
+    out.session = &found->record;
+    out.messageIndex = opened.messageIndex;
+    return out;
+}
+
+} // namespace tessaly::platform::matrix::crypto

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/matrix/crypto/crypto_store.h"
+#include "platform/matrix/crypto/megolm_sessions.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace tessaly::platform::matrix::crypto {
+
+// One Megolm message opened, with where its key came from.
+struct GroupDecryption {
+    nlohmann::ordered_json payload; // {type, content, room_id}
+    const StoredInboundGroupSession* session = nullptr;
+    std::uint32_t messageIndex = 0;
+};
+
+// The Megolm sessions we can decrypt with, by room and session id. Keeps
+// every message index it opened so a replayed index is refused.
+class InboundGroupSessions {
+public:
+    InboundGroupSessions(CryptoStore& store, const PickleKey& pickleKey);
+
+    // Stores the session unless we hold it already from an index as early;
+    // returns whether it was stored.
+    bool add(StoredInboundGroupSession record, InboundGroupSession session);
+    const StoredInboundGroupSession* find(const std::string& roomId, const std::string& sessionId);
+    std::optional<std::uint32_t> firstKnownIndex(const std::string& roomId, const std::string& sessionId);
+    // The key as m.forwarded_room_key carries it, from the first known index.
+    std::optional<std::string> exportSession(const std::string& roomId, const std::string& sessionId);
+
+    // Throws DecryptionError. A message index counts as used only by an event
+    // that proved genuine, so a forged copy cannot lock out the real one.
+    GroupDecryption decrypt(const std::string& roomId, const std::string& sessionId, const std::string& ciphertext,
+                            const std::string& claimedSenderKey, const std::string& eventId,
+                            long long originServerTs);
+
+private:
+    // Message index -> (event id, timestamp) of the event it opened.
+    using OpenedIndexes = std::map<std::uint32_t, std::pair<std::string, long long>>;
+    struct Entry {
+        StoredInboundGroupSession record;
+        InboundGroupSession session;
+        OpenedIndexes opened;
+    };
+    Entry* entry(const std::string& roomId, const std::string& sessionId);
+
+    CryptoStore& store_;
+    const PickleKey& pickleKey_;
+    // By room, then session id; empty when the store has none.
+    std::map<std::string, std::map<std::string, std::optional<Entry>, std::less<>>, std::less<>> sessions_;
+};
+
+} // namespace tessaly::platform::matrix::crypto

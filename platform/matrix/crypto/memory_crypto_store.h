@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/matrix/crypto/crypto_store.h"
+
+#include <utility>
+
+namespace tessaly::platform::matrix::crypto {
+
+// For tests and for clients that keep nothing on disk.
+class MemoryCryptoStore final : public CryptoStore {
+public:
+    std::optional<std::string> accountPickle() override;
+    void saveAccountPickle(const std::string& pickle) override;
+    bool deviceKeysUploaded() override;
+    void setDeviceKeysUploaded(bool uploaded) override;
+
+    std::vector<StoredDevice> devices(const std::string& userId) override;
+    std::optional<StoredDevice> device(const std::string& userId, const std::string& deviceId) override;
+    void replaceDevices(const std::string& userId, const std::vector<StoredDevice>& devices) override;
+    void saveDevice(const StoredDevice& device) override;
+
+    std::vector<StoredCrossSigningKey> crossSigningKeys(const std::string& userId) override;
+    void saveCrossSigningKey(const StoredCrossSigningKey& key) override;
+    void deleteCrossSigningKey(const std::string& userId, const std::string& publicKey) override;
+
+    std::vector<TrackedUser> trackedUsers() override;
+    void saveTrackedUser(const TrackedUser& user) override;
+    void removeTrackedUser(const std::string& userId) override;
+
+    std::vector<StoredOlmSession> olmSessions(const std::string& senderKey) override;
+    void saveOlmSession(const StoredOlmSession& session) override;
+
+    std::optional<StoredInboundGroupSession> inboundGroupSession(const std::string& roomId,
+                                                                 const std::string& sessionId) override;
+    std::vector<StoredInboundGroupSession> inboundGroupSessions(const std::string& roomId) override;
+    void saveInboundGroupSession(const StoredInboundGroupSession& session) override;
+
+    std::optional<StoredOutboundGroupSession> outboundGroupSession(const std::string& roomId) override;
+    void saveOutboundGroupSession(const StoredOutboundGroupSession& session) override;
+    void deleteOutboundGroupSession(const std::string& roomId) override;
+
+    std::vector<StoredKeyRequest> keyRequests() override;
+    std::optional<StoredKeyRequest> keyRequest(const std::string& roomId, const std::string& sessionId) override;
+    void saveKeyRequest(const StoredKeyRequest& request) override;
+    void deleteKeyRequest(const std::string& requestId) override;
+
+    // Nested calls join the outer transaction.
+    void transaction(const std::function<void()>& work) override;
+    void clear() override;
+
+private:
+    using Key = std::pair<std::string, std::string>;
+
+    struct State {
+        std::optional<std::string> accountPickle;
+        bool deviceKeysUploaded = false;
+        std::map<Key, StoredDevice> devices;                    // (user id, device id)
+        std::map<Key, StoredCrossSigningKey> crossSigningKeys;  // (user id, public key)
+        std::map<std::string, TrackedUser> trackedUsers;
+        std::map<Key, StoredOlmSession> olmSessions;            // (sender key, session id)
+        std::map<Key, StoredInboundGroupSession> inboundGroupSessions; // (room id, session id)
+        std::map<std::string, StoredOutboundGroupSession> outboundGroupSessions;
+        std::map<std::string, StoredKeyRequest> keyRequests;   // by request id
+    };
+
+    State state_;
+    int transactionDepth_ = 0;
+};
+
+} // namespace tessaly::platform::matrix::crypto

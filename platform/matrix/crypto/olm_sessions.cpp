@@ -1,0 +1,97 @@
+#include "platform/matrix/crypto/olm_sessions.h"
+
+#include "platform/matrix/crypto/olm_error.h"
+
+#include <algorithm>
+
+namespace tessaly::platform::matrix::crypto {
+
+OlmSessions::OlmSessions(CryptoStore& store, const PickleKey& pickleKey, OlmAccountHolder& account, Clock clock)
+    : store_(store), pickleKey_(pickleKey), account_(account), clock_(std::move(clock))
+{
+}
+
+std::vector<OlmSessions::Entry>& OlmSessions::sessionsWith(const std::string& theirCurveKey)
+{
+    auto it = sessions_.find(theirCurveKey);
+    if (it != sessions_.end())
+        return it->second;
+    std::vector<Entry> loaded;
+    for (StoredOlmSession& record : store_.olmSessions(theirCurveKey)) {
+        OlmSessionHolder session = OlmSessionHolder::unpickle(record.pickle, pickleKey_);
+        loaded.push_back({std::move(record), std::move(session)});
+    }
+    return sessions_.emplace(theirCurveKey, std::move(loaded)).first->second;
+}
+
+void OlmSessions::save(Entry& entry)
+{
+    entry.record.pickle = entry.session.pickle(pickleKey_);
+    store_.saveOlmSession(entry.record);
+}
+
+void OlmSessions::addNewest(std::vector<Entry>& entries, Entry entry)
+{
+    save(entry);
+    entries.insert(entries.begin(), std::move(entry));
+}
+
+bool OlmSessions::hasSession(const std::string& theirCurveKey)
+{
+    return !sessionsWith(theirCurveKey).empty();
+}
+
+void OlmSessions::createOutbound(const std::string& theirCurveKey, const std::string& theirOneTimeKey)
+{
+    OlmSessionHolder session = OlmSessionHolder::createOutbound(account_, theirCurveKey, theirOneTimeKey);
+    const long long now = clock_();
+    StoredOlmSession record{theirCurveKey, session.sessionId(), {}, now, now};
+    addNewest(sessionsWith(theirCurveKey), {std::move(record), std::move(session)});
+}
+
+OlmMessage OlmSessions::encrypt(const std::string& theirCurveKey, const std::string& plaintext)
+{
+    std::vector<Entry>& entries = sessionsWith(theirCurveKey);
+    if (entries.empty())
+        throw OlmError(OlmError::Kind::libraryFailure, OlmError::Recovery::newSession, {},
+                       "no Olm session with that device");
+    Entry& entry = entries.front();
+    OlmMessage message = entry.session.encrypt(plaintext);
+    entry.record.lastUsedMs = clock_();
+    save(entry);
+    return message;
+}
+
+OlmSessions::Decrypted OlmSessions::decrypt(const std::string& theirCurveKey, const OlmMessage& message)
+{
+    std::vector<Entry>& entries = sessionsWith(theirCurveKey);
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        // A pre-key message belongs to exactly one session; trying others would only fail.
+        if (message.type == OlmMessage::preKey && !it->session.matchesInbound(theirCurveKey, message.body))
+            continue;
+        std::string plaintext;
+        try {
+            plaintext = it->session.decrypt(message);
+        } catch (const OlmError&) {
+            if (message.type == OlmMessage::preKey)
+                throw;
+            continue;
+        }
+        it->record.lastUsedMs = clock_();
+        save(*it);
+        std::rotate(entries.begin(), it, it + 1);
+        return {std::move(plaintext), false};
+    }
+    if (message.type != OlmMessage::preKey)
+        throw OlmError(OlmError::Kind::badMessage, OlmError::Recovery::newSession, {},
+                       "no Olm session with that device opens the message");
+    OlmSessionHolder session = OlmSessionHolder::createInbound(account_, theirCurveKey, message.body);
+    std::string plaintext = session.decrypt(message);
+    account_.removeOneTimeKeys(session);
+    const long long now = clock_();
+    StoredOlmSession record{theirCurveKey, session.sessionId(), {}, now, now};
+    addNewest(entries, {std::move(record), std::move(session)});
+    return {std::move(plaintext), true};
+}
+
+} // namespace tessaly::platform::matrix::crypto

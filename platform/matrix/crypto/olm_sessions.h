@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/matrix/crypto/crypto_store.h"
+#include "platform/matrix/crypto/olm_account.h"
+#include "platform/matrix/crypto/olm_session_holder.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tessaly::platform::matrix::crypto {
+
+// The pairwise Olm sessions with other devices, by their curve25519 key.
+class OlmSessions {
+public:
+    using Clock = std::function<long long()>;
+
+    OlmSessions(CryptoStore& store, const PickleKey& pickleKey, OlmAccountHolder& account, Clock clock);
+
+    bool hasSession(const std::string& theirCurveKey);
+    void createOutbound(const std::string& theirCurveKey, const std::string& theirOneTimeKey);
+    // With the session used last; there must be one (hasSession).
+    OlmMessage encrypt(const std::string& theirCurveKey, const std::string& plaintext);
+
+    struct Decrypted {
+        std::string plaintext;
+        // A new inbound session used one of our one-time keys.
+        bool consumedOneTimeKey = false;
+    };
+    // Tries the known sessions, then a new inbound session for a pre-key message.
+    // Throws OlmError (recovery newSession) when none opens it.
+    Decrypted decrypt(const std::string& theirCurveKey, const OlmMessage& message);
+
+private:
+    struct Entry {
+        StoredOlmSession record;
+        OlmSessionHolder session;
+    };
+    std::vector<Entry>& sessionsWith(const std::string& theirCurveKey);
+    void save(Entry& entry);
+    void addNewest(std::vector<Entry>& entries, Entry entry);
+
+    CryptoStore& store_;
+    const PickleKey& pickleKey_;
+    OlmAccountHolder& account_;
+    Clock clock_;
+    // Newest use first.
+    std::map<std::string, std::vector<Entry>> sessions_;
+};
+
+} // namespace tessaly::platform::matrix::crypto

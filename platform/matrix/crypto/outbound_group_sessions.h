@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/matrix/crypto/crypto_store.h"
+#include "platform/matrix/crypto/encryption_settings.h"
+#include "platform/matrix/crypto/megolm_sessions.h"
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+
+namespace tessaly::platform::matrix::crypto {
+
+// The one Megolm session each encrypted room sends with, until it is rotated.
+class OutboundGroupSessions {
+public:
+    using Clock = std::function<long long()>;
+
+    struct Entry {
+        StoredOutboundGroupSession record;
+        OutboundGroupSession session;
+    };
+
+    OutboundGroupSessions(CryptoStore& store, const PickleKey& pickleKey, Clock clock);
+
+    // The room's session, replaced by a new one when it is too old, has sent
+    // enough messages, or went to a user who is no longer a recipient.
+    // `created` tells the caller to add the inbound copy.
+    Entry& current(const std::string& roomId, const EncryptionSettings& settings,
+                   const std::set<std::string>& recipientUsers, bool& created);
+    Entry* find(const std::string& roomId);
+    void markShared(const std::string& roomId, const std::string& sessionId, const std::set<std::string>& devices);
+    // Returns the ciphertext; counts the message.
+    std::string encrypt(const std::string& roomId, const std::string& plaintext);
+    void invalidate(const std::string& roomId);
+
+private:
+    bool expired(const Entry& entry, const EncryptionSettings& settings,
+                 const std::set<std::string>& recipientUsers) const;
+    void save(Entry& entry);
+
+    CryptoStore& store_;
+    const PickleKey& pickleKey_;
+    Clock clock_;
+    std::map<std::string, std::optional<Entry>> sessions_;
+};
+
+} // namespace tessaly::platform::matrix::crypto

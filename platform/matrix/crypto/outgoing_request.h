@@ -1,0 +1,20 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace tessaly::platform::matrix::crypto {
+
+// A request the machine wants sent; the caller sends it and hands the
+// server's answer back with CryptoMachine::markRequestAsSent.
+struct OutgoingRequest {
+    enum class Kind { keysUpload, keysQuery, keysClaim, toDevice };
+
+    std::string requestId;
+    Kind kind = Kind::toDevice;
+    // To-device only: the event type; requestId doubles as the transaction id.
+    std::string eventType;
+    nlohmann::ordered_json body;
+};
+
+} // namespace tessaly::platform::matrix::crypto

@@ -1,0 +1,87 @@
+#include "platform/matrix/client_encryption.h"
+#include "platform/matrix/crypto/sqlite_crypto_store.h"
+#include "platform/matrix/matrix_client.h"
+#include "platform/matrix/matrix_log.h"
+#include "platform/matrix/matrix_store.h"
+#include "platform/matrix/timeline.h"
+
+#include <QPointer>
+#include <stdexcept>
+
+namespace tessaly::platform::matrix {
+namespace {
+
+LogLevel logLevelOf(crypto::CryptoLogLevel level)
+{
+    switch (level) {
+    case crypto::CryptoLogLevel::debug:
+        return LogLevel::debug;
+    case crypto::CryptoLogLevel::info:
+        return LogLevel::info;
+    case crypto::CryptoLogLevel::warning:
+        break;
+    }
+    return LogLevel::warning;
+}
+
+// A plain coroutine, not a capturing lambda: its frame owns what it needs.
+QCoro::Task<Timeline::Outgoing> encryptForRoom(QPointer<ClientEncryption> encryption, std::string roomId,
+                                               std::string type, Json content)
+{
+    Timeline::Outgoing outgoing;
+    if (!encryption)
+        throw std::runtime_error("encryption stopped before the message could be encrypted");
+    if (!encryption->isEncrypted(roomId)) {
+        outgoing.type = std::move(type);
+        outgoing.content = std::move(content);
+        co_return outgoing;
+    }
+    outgoing.content = co_await encryption->encrypt(roomId, std::move(type), std::move(content));
+    outgoing.type = "m.room.encrypted";
+    co_return outgoing;
+}
+
+} // namespace
+
+std::string cryptoDatabasePath(const std::string& storePath)
+{
+    return storePath == ":memory:" ? storePath : storePath + ".crypto";
+}
+
+QCoro::Task<void> MatrixClient::startEncryption(const ClientSession& session)
+{
+    encryption_.reset();
+    std::function<QCoro::Task<std::string>(std::string)> source = options_.pickleKeySource;
+    const std::string pickleKey = co_await source(session.userId);
+    crypto::CryptoMachineOptions options;
+    options.userId = session.userId;
+    options.deviceId = session.deviceId;
+    options.pickleKey = crypto::PickleKey(pickleKey);
+    options.fallbackAccountPickle = session.olmAccount;
+    options.log = [](crypto::CryptoLogLevel level, const std::string& text) { MatrixLog::log(logLevelOf(level), text); };
+    auto store = std::make_unique<crypto::SqliteCryptoStore>(cryptoDatabasePath(database().path()));
+    encryption_ = std::make_unique<ClientEncryption>(api(), database(), std::move(store), std::move(options));
+    olmAccount_ = encryption_->machine().accountPickle();
+}
+
+void MatrixClient::configureTimeline(Timeline& timeline)
+{
+    ClientEncryption* encryption = encryption_.get();
+    if (!encryption)
+        return;
+    const std::string roomId = timeline.roomId();
+    timeline.setDecryptHook([encryption, roomId](const StoredEvent& event) -> std::optional<StoredEvent> {
+        return encryption->decrypt(roomId, event);
+    });
+    QPointer<ClientEncryption> guarded(encryption);
+    timeline.setEncryptHook([guarded, roomId](std::string type, Json content) {
+        return encryptForRoom(guarded, roomId, std::move(type), std::move(content));
+    });
+    QObject::connect(encryption, &ClientEncryption::roomKeyReceived, &timeline,
+                     [&timeline, roomId](const std::string& room, const std::string& sessionId) {
+                         if (room == roomId)
+                             timeline.redecrypt(sessionId);
+                     });
+}
+
+} // namespace tessaly::platform::matrix

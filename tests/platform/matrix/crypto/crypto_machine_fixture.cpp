@@ -1,0 +1,249 @@
+#include "crypto_machine_fixture.h"
+
+#include "platform/matrix/crypto/memory_crypto_store.h"
+#include "platform/matrix/crypto/sqlite_crypto_store.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace tessaly::platform::matrix::crypto::testing {
+namespace {
+
+constexpr const char* kKeyAlgorithm = "signed_curve25519";
+// More rounds than any exchange needs; a machine that keeps asking is broken.
+constexpr int kMaxSendRounds = 16;
+
+} // namespace
+
+struct FakeHomeserver::Device {
+    std::string userId;
+    std::string deviceId;
+    std::unique_ptr<QTemporaryDir> dir; // SQLite only
+    std::unique_ptr<CryptoStore> store;
+    std::unique_ptr<CryptoMachine> machine;
+    Json keys;                               // device_keys, null until uploaded
+    std::map<std::string, Json> oneTimeKeys; // "<algorithm>:<key id>" -> signed key
+    Json fallbackKeys = Json::object();      // the same form, one key at most
+    bool fallbackUsed = false;
+    std::vector<ToDeviceEvent> inbox;
+    std::set<std::string> changedUsers;
+};
+
+FakeHomeserver::FakeHomeserver() = default;
+FakeHomeserver::~FakeHomeserver() = default;
+
+CryptoMachine& FakeHomeserver::addDevice(const std::string& userId, const std::string& deviceId, StoreKind store)
+{
+    auto device = std::make_unique<Device>();
+    device->userId = userId;
+    device->deviceId = deviceId;
+    if (store == StoreKind::sqlite)
+        device->dir = std::make_unique<QTemporaryDir>();
+    else
+        device->store = std::make_unique<MemoryCryptoStore>();
+    Device& added = *(devices_[userId][deviceId] = std::move(device));
+    return open(added, kPickleKey);
+}
+
+CryptoMachine& FakeHomeserver::signIn(const std::string& userId, const std::string& deviceId, StoreKind store)
+{
+    CryptoMachine& machine = addDevice(userId, deviceId, store);
+    send(machine);
+    return machine;
+}
+
+CryptoMachine& FakeHomeserver::open(Device& device, const std::string& pickleKey)
+{
+    device.machine.reset();
+    if (device.dir) {
+        device.store.reset();
+        device.store = std::make_unique<SqliteCryptoStore>(device.dir->filePath("crypto.db").toStdString());
+    }
+    CryptoMachineOptions options{device.userId, device.deviceId, PickleKey(pickleKey), std::nullopt,
+                                 [this] { return now; }, {}};
+    device.machine = std::make_unique<CryptoMachine>(*device.store, std::move(options));
+    return *device.machine;
+}
+
+CryptoMachine& FakeHomeserver::restart(const std::string& userId, const std::string& deviceId,
+                                       const std::string& pickleKey)
+{
+    return open(*devices_.at(userId).at(deviceId), pickleKey);
+}
+
+MemoryCryptoStore& FakeHomeserver::memoryStore(const CryptoMachine& machine)
+{
+    return dynamic_cast<MemoryCryptoStore&>(*deviceOf(machine).store);
+}
+
+FakeHomeserver::Device& FakeHomeserver::deviceOf(const CryptoMachine& machine)
+{
+    return *devices_.at(machine.userId()).at(machine.deviceId());
+}
+
+Json FakeHomeserver::answer(const CryptoMachine& from, const OutgoingRequest& request)
+{
+    switch (request.kind) {
+    case OutgoingRequest::Kind::keysUpload:
+        return uploadKeys(deviceOf(from), request.body);
+    case OutgoingRequest::Kind::keysQuery:
+        return queryKeys(request.body);
+    case OutgoingRequest::Kind::keysClaim:
+        return claimKeys(request.body);
+    case OutgoingRequest::Kind::toDevice:
+        sendToDevice(from, request);
+        break;
+    }
+    return Json::object();
+}
+
+std::vector<OutgoingRequest> FakeHomeserver::send(CryptoMachine& machine)
+{
+    std::vector<OutgoingRequest> sent;
+    for (int round = 0;; ++round) {
+        std::vector<OutgoingRequest> requests = machine.outgoingRequests();
+        if (requests.empty())
+            return sent;
+        if (round == kMaxSendRounds)
+            throw std::runtime_error("the machine keeps producing requests");
+        for (OutgoingRequest& request : requests) {
+            machine.markRequestAsSent(request.requestId, answer(machine, request));
+            sent.push_back(std::move(request));
+        }
+    }
+}
+
+CryptoSyncOutput FakeHomeserver::sync(CryptoMachine& machine)
+{
+    Device& device = deviceOf(machine);
+    CryptoSyncInput input;
+    input.toDevice = std::exchange(device.inbox, {});
+    input.changedUsers.assign(device.changedUsers.begin(), device.changedUsers.end());
+    device.changedUsers.clear();
+    input.oneTimeKeyCounts = {{kKeyAlgorithm, static_cast<long long>(device.oneTimeKeys.size())}};
+    input.unusedFallbackKeyTypes.emplace();
+    if (!device.fallbackKeys.empty() && !device.fallbackUsed)
+        input.unusedFallbackKeyTypes->push_back(kKeyAlgorithm);
+    return machine.receiveSyncChanges(input);
+}
+
+std::vector<OutgoingRequest> FakeHomeserver::shareRoomKey(CryptoMachine& sender, const std::string& roomId,
+                                                          const std::vector<std::string>& users,
+                                                          const EncryptionSettings& settings)
+{
+    sender.updateTrackedUsers(users);
+    send(sender);
+    if (std::optional<OutgoingRequest> claim = sender.missingSessionsRequest(users))
+        sender.markRequestAsSent(claim->requestId, answer(sender, *claim));
+    std::vector<OutgoingRequest> shares = sender.shareRoomKey(roomId, users, settings);
+    for (const OutgoingRequest& share : shares)
+        sender.markRequestAsSent(share.requestId, answer(sender, share));
+    return shares;
+}
+
+Json FakeHomeserver::sendText(CryptoMachine& sender, const std::string& roomId, const std::vector<std::string>& users,
+                              const std::string& body, const EncryptionSettings& settings)
+{
+    shareRoomKey(sender, roomId, users, settings);
+    return sender.encryptRoomEvent(roomId, "m.room.message", Json{{"msgtype", "m.text"}, {"body", body}});
+}
+
+void FakeHomeserver::publishDeviceKeys(const std::string& userId, const std::string& deviceId, Json keys)
+{
+    std::unique_ptr<Device>& device = devices_[userId][deviceId];
+    if (!device) {
+        device = std::make_unique<Device>();
+        device->userId = userId;
+        device->deviceId = deviceId;
+    }
+    device->keys = std::move(keys);
+    keysChanged(userId, deviceId);
+}
+
+Json& FakeHomeserver::deviceKeys(const std::string& userId, const std::string& deviceId)
+{
+    return devices_.at(userId).at(deviceId)->keys;
+}
+
+Json FakeHomeserver::claimKey(const std::string& userId, const std::string& deviceId)
+{
+    const auto user = devices_.find(userId);
+    if (user == devices_.end() || !user->second.count(deviceId))
+        return Json::object();
+    Device& device = *user->second.at(deviceId);
+    if (!device.oneTimeKeys.empty()) {
+        const auto first = device.oneTimeKeys.begin();
+        Json claimed{{first->first, first->second}};
+        device.oneTimeKeys.erase(first);
+        return claimed;
+    }
+    device.fallbackUsed = !device.fallbackKeys.empty();
+    return device.fallbackKeys;
+}
+
+void FakeHomeserver::deliver(const std::string& userId, const std::string& deviceId, const ToDeviceEvent& event)
+{
+    const auto user = devices_.find(userId);
+    if (user == devices_.end())
+        return;
+    for (auto& [id, device] : user->second)
+        if (deviceId == "*" || deviceId == id)
+            device->inbox.push_back(event);
+}
+
+void FakeHomeserver::keysChanged(const std::string& userId, const std::string& deviceId)
+{
+    for (auto& [otherUser, byDevice] : devices_)
+        for (auto& [otherDevice, device] : byDevice)
+            if (otherUser != userId || otherDevice != deviceId)
+                device->changedUsers.insert(userId);
+}
+
+Json FakeHomeserver::uploadKeys(Device& device, const Json& body)
+{
+    if (const auto keys = body.find("device_keys"); keys != body.end()) {
+        device.keys = *keys;
+        keysChanged(device.userId, device.deviceId);
+    }
+    if (const auto keys = body.find("one_time_keys"); keys != body.end())
+        for (const auto& [keyId, key] : keys->items())
+            device.oneTimeKeys[keyId] = key;
+    if (const auto keys = body.find("fallback_keys"); keys != body.end()) {
+        device.fallbackKeys = *keys;
+        device.fallbackUsed = false;
+    }
+    return Json{{"one_time_key_counts", {{kKeyAlgorithm, device.oneTimeKeys.size()}}}};
+}
+
+Json FakeHomeserver::queryKeys(const Json& body)
+{
+    Json found = Json::object();
+    for (const auto& [userId, wanted] : body.at("device_keys").items()) {
+        Json listed = Json::object();
+        if (const auto user = devices_.find(userId); user != devices_.end())
+            for (const auto& [deviceId, device] : user->second)
+                if (!device->keys.is_null())
+                    listed[deviceId] = device->keys;
+        found[userId] = std::move(listed);
+    }
+    return Json{{"device_keys", std::move(found)}, {"failures", Json::object()}};
+}
+
+Json FakeHomeserver::claimKeys(const Json& body)
+{
+    Json claimed = Json::object();
+    for (const auto& [userId, devices] : body.at("one_time_keys").items())
+        for (const auto& [deviceId, algorithm] : devices.items())
+            if (Json key = claimKey(userId, deviceId); !key.empty())
+                claimed[userId][deviceId] = std::move(key);
+    return Json{{"one_time_keys", std::move(claimed)}, {"failures", Json::object()}};
+}
+
+void FakeHomeserver::sendToDevice(const CryptoMachine& from, const OutgoingRequest& request)
+{
+    for (const auto& [userId, byDevice] : request.body.at("messages").items())
+        for (const auto& [deviceId, content] : byDevice.items())
+            deliver(userId, deviceId, ToDeviceEvent{from.userId(), request.eventType, content});
+}
+
+} // namespace tessaly::platform::matrix::crypto::testing

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/matrix/crypto/crypto_machine.h"
+
+#include <QTemporaryDir>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tessaly::platform::matrix::crypto {
+class MemoryCryptoStore;
+}
+
+namespace tessaly::platform::matrix::crypto::testing {
+
+using Json = nlohmann::ordered_json;
+
+enum class StoreKind { memory, sqlite };
+
+inline const std::string kPickleKey = "pickle key of the fixture";
+
+// A homeserver in memory for a few crypto machines: it keeps their keys,
+// answers their requests and carries to-device messages to the next sync of
+// the device they are for.
+class FakeHomeserver {
+public:
+    FakeHomeserver();
+    ~FakeHomeserver();
+
+    // Every machine reads this clock (milliseconds).
+    long long now = 1700000000000;
+
+    CryptoMachine& addDevice(const std::string& userId, const std::string& deviceId,
+                             StoreKind store = StoreKind::memory);
+    // addDevice, then the machine uploads its keys.
+    CryptoMachine& signIn(const std::string& userId, const std::string& deviceId,
+                          StoreKind store = StoreKind::memory);
+    // Destroys the machine and opens it again over its store (reopened from disk
+    // for SQLite). Throws what the machine throws; the device is then offline.
+    CryptoMachine& restart(const std::string& userId, const std::string& deviceId,
+                           const std::string& pickleKey = kPickleKey);
+    MemoryCryptoStore& memoryStore(const CryptoMachine& machine);
+
+    // The server's answer to one request of the machine.
+    Json answer(const CryptoMachine& from, const OutgoingRequest& request);
+    // Sends the machine's requests until it has none left; returns them.
+    std::vector<OutgoingRequest> send(CryptoMachine& machine);
+    // One sync of the machine's device.
+    CryptoSyncOutput sync(CryptoMachine& machine);
+
+    // What a client does before it encrypts in a room: query, claim, share.
+    // Returns the shares; the recipients still have to sync.
+    std::vector<OutgoingRequest> shareRoomKey(CryptoMachine& sender, const std::string& roomId,
+                                              const std::vector<std::string>& users,
+                                              const EncryptionSettings& settings = {});
+    // shareRoomKey, then the m.room.encrypted content of an m.text message.
+    Json sendText(CryptoMachine& sender, const std::string& roomId, const std::vector<std::string>& users,
+                  const std::string& body, const EncryptionSettings& settings = {});
+
+    // As if that device had uploaded these device keys.
+    void publishDeviceKeys(const std::string& userId, const std::string& deviceId, Json keys);
+    // The device keys the server hands out for that entry.
+    Json& deviceKeys(const std::string& userId, const std::string& deviceId);
+    // One key of the device as keys/claim hands it out: {"<algorithm>:<id>": key}, else empty.
+    Json claimKey(const std::string& userId, const std::string& deviceId);
+    // deviceId "*" reaches every device of the user.
+    void deliver(const std::string& userId, const std::string& deviceId, const ToDeviceEvent& event);
+
+private:
+    struct Device;
+    Device& deviceOf(const CryptoMachine& machine);
+    CryptoMachine& open(Device& device, const std::string& pickleKey);
+    void keysChanged(const std::string& userId, const std::string& deviceId);
+    Json uploadKeys(Device& device, const Json& body);
+    Json queryKeys(const Json& body);
+    Json claimKeys(const Json& body);
+    void sendToDevice(const CryptoMachine& from, const OutgoingRequest& request);
+
+    // By user, then device id.
+    std::map<std::string, std::map<std::string, std::unique_ptr<Device>>> devices_;
+};
+
+} // namespace tessaly::platform::matrix::crypto::testing

@@ -1,0 +1,168 @@
+#include "crypto_machine_test_base.h"
+#include "raw_olm_device.h"
+
+namespace tessaly::platform::matrix::crypto {
+namespace {
+
+using namespace testing;
+using Kind = DecryptionError::Kind;
+using Trust = DecryptedRoomEvent::Trust;
+
+std::vector<OutgoingRequest> toDevice(const std::vector<OutgoingRequest>& requests, const std::string& eventType)
+{
+    std::vector<OutgoingRequest> out;
+    for (const OutgoingRequest& request : requests)
+        if (request.kind == OutgoingRequest::Kind::toDevice && request.eventType == eventType)
+            out.push_back(request);
+    return out;
+}
+
+// Bob wrote before Alice's second device signed in, so only her first one holds the key.
+class KeyRequestTest : public CryptoMachineTest {
+protected:
+    KeyRequestTest()
+    {
+        server.sync(alice);
+        server.send(alice);
+    }
+
+    // The second device asks, the first one answers, the second one syncs.
+    CryptoSyncOutput askAndAnswer()
+    {
+        EXPECT_EQ(failure(second, sent, kBob), Kind::missingSession);
+        EXPECT_TRUE(second.requestRoomKey(kRoom, sent));
+        server.send(second);
+        server.sync(alice);
+        forwarded = toDevice(server.send(alice), "m.room.encrypted");
+        return server.sync(second);
+    }
+
+    Json sent = server.sendText(bob, kRoom, {kAlice, kBob}, "secret");
+    CryptoMachine& second = server.signIn(kAlice, "ALICE2");
+    std::vector<OutgoingRequest> forwarded;
+};
+
+TEST_F(KeyRequestTest, TheRequestGoesToAllOwnDevicesOnce)
+{
+    EXPECT_TRUE(second.requestRoomKey(kRoom, sent));
+    EXPECT_FALSE(second.requestRoomKey(kRoom, sent));
+    const std::vector<OutgoingRequest> requests = toDevice(server.send(second), "m.room_key_request");
+    ASSERT_EQ(requests.size(), 1u);
+    const Json& messages = requests[0].body.at("messages");
+    ASSERT_EQ(messages.size(), 1u);
+    const Json& content = messages.at(kAlice).at("*");
+    EXPECT_EQ(content.at("action"), "request");
+    EXPECT_EQ(content.at("requesting_device_id"), "ALICE2");
+    EXPECT_FALSE(content.at("request_id").get<std::string>().empty());
+    EXPECT_EQ(content.at("body"), (Json{{"algorithm", megolmAlgorithm},
+                                        {"room_id", kRoom},
+                                        {"sender_key", bob.curve25519Key()},
+                                        {"session_id", sessionOf(sent)}}));
+}
+
+TEST_F(KeyRequestTest, AVerifiedOwnDeviceForwardsTheKeyAndTheRequesterTakesIt)
+{
+    alice.setDeviceVerified(kAlice, "ALICE2", true);
+    second.setDeviceVerified(kAlice, "ALICE1", true);
+    second.updateTrackedUsers({kBob});
+    server.send(second);
+    second.setDeviceVerified(kBob, "BOB1", true);
+    const CryptoSyncOutput arrived = askAndAnswer();
+
+    ASSERT_EQ(forwarded.size(), 1u);
+    EXPECT_TRUE(forwarded[0].body.at("messages").at(kAlice).contains("ALICE2"));
+    EXPECT_EQ(arrived.roomKeys, (std::vector<RoomKeyArrival>{{kRoom, sessionOf(sent)}}));
+    const DecryptedRoomEvent read = decrypt(second, sent, kBob);
+    EXPECT_EQ(bodyOf(read), "secret");
+    EXPECT_EQ(read.senderCurve25519, bob.curve25519Key());
+    EXPECT_EQ(read.forwardingChain, std::vector{alice.curve25519Key()});
+    // Bob's device is verified, but the key came by way of another device.
+    EXPECT_EQ(read.trust, Trust::unverified);
+
+    // The other devices hear that the key is no longer wanted.
+    const std::vector<OutgoingRequest> cancels = toDevice(server.send(second), "m.room_key_request");
+    ASSERT_EQ(cancels.size(), 1u);
+    EXPECT_EQ(cancels[0].body.at("messages").at(kAlice).at("*").at("action"), "request_cancellation");
+}
+
+TEST_F(KeyRequestTest, AKeyForwardedByAnUnverifiedOwnDeviceIsRefused)
+{
+    alice.setDeviceVerified(kAlice, "ALICE2", true);
+    const CryptoSyncOutput arrived = askAndAnswer();
+    EXPECT_EQ(forwarded.size(), 1u);
+    EXPECT_TRUE(arrived.roomKeys.empty());
+    EXPECT_EQ(failure(second, sent, kBob), Kind::missingSession);
+}
+
+TEST_F(KeyRequestTest, AnUnverifiedDevicesRequestIsDeferred)
+{
+    second.setDeviceVerified(kAlice, "ALICE1", true);
+    const CryptoSyncOutput arrived = askAndAnswer();
+    EXPECT_TRUE(forwarded.empty());
+    EXPECT_TRUE(arrived.roomKeys.empty());
+
+    const std::vector<IncomingKeyRequest> deferred = alice.takeDeferredKeyRequests();
+    ASSERT_EQ(deferred.size(), 1u);
+    EXPECT_EQ(deferred[0].userId, kAlice);
+    EXPECT_EQ(deferred[0].deviceId, "ALICE2");
+    EXPECT_EQ(deferred[0].roomId, kRoom);
+    EXPECT_EQ(deferred[0].sessionId, sessionOf(sent));
+    EXPECT_EQ(deferred[0].senderKey, bob.curve25519Key());
+    EXPECT_TRUE(alice.takeDeferredKeyRequests().empty());
+}
+
+TEST_F(KeyRequestTest, AForwardedKeyNobodyAskedForIsRefused)
+{
+    RawOlmDevice own(server, kAlice, "ALICE3");
+    server.sync(second);
+    server.send(second);
+    second.setDeviceVerified(kAlice, "ALICE3", true);
+
+    const Json roomKey = own.roomKey(kRoom);
+    const Json forwardedKey{
+        {"algorithm", megolmAlgorithm},
+        {"room_id", kRoom},
+        {"sender_key", own.curve25519()},
+        {"session_id", roomKey.at("session_id")},
+        {"session_key", InboundGroupSession::fromSessionKey(roomKey.at("session_key")).exportAt(0)},
+        {"sender_claimed_ed25519_key", own.ed25519()},
+        {"forwarding_curve25519_key_chain", Json::array()}};
+    own.sendOlm(second, own.plaintext(second, "m.forwarded_room_key", forwardedKey));
+    EXPECT_TRUE(server.sync(second).roomKeys.empty());
+    EXPECT_FALSE(second.firstKnownIndex(kRoom, roomKey.at("session_id")));
+
+    // Once asked for, the same key is taken.
+    EXPECT_TRUE(second.requestRoomKey(kRoom, own.megolmEvent(Json::object())));
+    server.send(second);
+    own.sendOlm(second, own.plaintext(second, "m.forwarded_room_key", forwardedKey));
+    EXPECT_EQ(server.sync(second).roomKeys.size(), 1u);
+}
+
+TEST_F(CryptoMachineTest, AnEarlierCopyOfASessionKeepsTheIndexesAlreadyUsed)
+{
+    const Json first = server.sendText(alice, kRoom, {kAlice, kBob}, "first");
+    server.sync(bob);
+    CryptoMachine& late = server.signIn(kBob, "BOB2");
+    server.sync(alice);
+    server.sync(bob);
+    server.send(bob);
+    bob.setDeviceVerified(kBob, "BOB2", true);
+    late.setDeviceVerified(kBob, "BOB1", true);
+    const Json second = server.sendText(alice, kRoom, {kAlice, kBob}, "second");
+    server.sync(late);
+    EXPECT_EQ(late.decryptRoomEvent(kRoom, "$second", kAlice, 1, second).messageIndex, 1u);
+
+    // The copy from index 0 comes from Bob's first device.
+    EXPECT_TRUE(late.requestRoomKey(kRoom, first));
+    server.send(late);
+    server.sync(bob);
+    server.send(bob);
+    server.sync(late);
+    EXPECT_EQ(late.firstKnownIndex(kRoom, sessionOf(first)), 0u);
+    EXPECT_EQ(bodyOf(decrypt(late, first)), "first");
+    EXPECT_THROW(late.decryptRoomEvent(kRoom, "$copy", kAlice, 1, second), DecryptionError);
+    EXPECT_EQ(bodyOf(late.decryptRoomEvent(kRoom, "$second", kAlice, 1, second)), "second");
+}
+
+} // namespace
+} // namespace tessaly::platform::matrix::crypto

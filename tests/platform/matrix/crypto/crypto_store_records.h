@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/matrix/crypto/crypto_store.h"
+
+namespace tessaly::platform::matrix::crypto::testing {
+
+// Records with every field set to something other than its default.
+
+inline StoredDevice sampleDevice(const std::string& userId, const std::string& deviceId)
+{
+    return {userId,
+            deviceId,
+            nlohmann::ordered_json::parse(R"({"user_id": "u", "z": 1, "a": {"keys": ["x"]}, "signatures": {}})"),
+            true,
+            true,
+            {userId + "|ed25519:" + deviceId, "@other:example.org|ed25519:MASTER"},
+            1700000000000};
+}
+
+inline StoredCrossSigningKey sampleCrossSigningKey(const std::string& userId, const std::string& publicKey)
+{
+    return {userId, publicKey, nlohmann::ordered_json::parse(R"({"usage": ["master"], "keys": {}})"), true, true};
+}
+
+inline StoredOlmSession sampleOlmSession(const std::string& senderKey, const std::string& sessionId,
+                                         long long lastUsedMs)
+{
+    return {senderKey, sessionId, "pickle of " + sessionId, 1000, lastUsedMs};
+}
+
+inline StoredInboundGroupSession sampleInboundSession(const std::string& roomId, const std::string& sessionId)
+{
+    return {roomId, sessionId, "curve key", "ed key", {"first forwarder", "second forwarder"}, "pickle", true};
+}
+
+inline StoredOutboundGroupSession sampleOutboundSession(const std::string& roomId)
+{
+    return {roomId, "outbound session", "pickle", 1234, 17, {"@a:example.org|DEV1", "@b:example.org|DEV2"}};
+}
+
+inline StoredKeyRequest sampleKeyRequest(const std::string& requestId, const std::string& sessionId)
+{
+    return {requestId, "!room:example.org", sessionId, "sender key", "m.megolm.v1.aes-sha2", true};
+}
+
+// Writes one record of every kind.
+inline void fillStore(CryptoStore& store)
+{
+    store.saveAccountPickle("account pickle");
+    store.setDeviceKeysUploaded(true);
+    store.saveDevice(sampleDevice("@alice:example.org", "DEV"));
+    store.saveCrossSigningKey(sampleCrossSigningKey("@alice:example.org", "master key"));
+    store.saveTrackedUser({"@alice:example.org", false});
+    store.saveOlmSession(sampleOlmSession("sender", "olm session", 5));
+    store.saveInboundGroupSession(sampleInboundSession("!room:example.org", "megolm session"));
+    store.saveOutboundGroupSession(sampleOutboundSession("!room:example.org"));
+    store.saveKeyRequest(sampleKeyRequest("request", "megolm session"));
+}
+
+} // namespace tessaly::platform::matrix::crypto::testing

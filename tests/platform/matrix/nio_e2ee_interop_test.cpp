@@ -1,0 +1,225 @@
+#include "platform/http/http_client.h"
+#include "platform/matrix/client_encryption.h"
+#include "platform/matrix/matrix_client.h"
+#include "platform/matrix/matrix_store.h"
+#include "platform/matrix/timeline.h"
+#include "await_value.h"
+#include "devserver_process.h"
+#include "nio_e2ee_peer_process.h"
+#include "tests/support/next_signal.h"
+#include "tests/support/process_runner.h"
+#include "timeline_waits.h"
+
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace tessaly::platform::matrix {
+namespace {
+
+using namespace std::chrono_literals;
+using nlohmann::json;
+using tessaly::testing::awaitValue;
+using tessaly::testing::NioE2eePeer;
+
+constexpr const char* kNioUser = "nio-e2ee";
+constexpr const char* kNioPassword = "nio-pw-123456";
+constexpr const char* kOurUser = "tessa";
+constexpr const char* kOurPassword = "tessa-pw-123456";
+const Json kEncryption = {{"type", "m.room.encryption"}, {"state_key", ""},
+                          {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}};
+
+QCoro::Task<std::string> testPickleKey(std::string)
+{
+    co_return std::string("interop-test-pickle-key");
+}
+
+// One device of ours: its own store, crypto database and sync loop.
+class OurDevice {
+public:
+    explicit OurDevice(const QUrl& server)
+    {
+        ClientOptions options;
+        options.database = std::make_shared<MatrixStore>(dir_.filePath("account.db").toStdString());
+        options.http = std::make_shared<http::HttpClient>();
+        options.pickleKeySource = testPickleKey;
+        client_ = std::make_unique<MatrixClient>(std::move(options));
+        client_->setHomeserver(server);
+    }
+
+    MatrixClient& client() { return *client_; }
+
+    void login() { awaitValue(client_->loginWithPassword(kOurUser, kOurPassword, "our device")); }
+
+    Timeline& timeline(const std::string& roomId)
+    {
+        if (!timeline_) {
+            timeline_ = std::make_unique<Timeline>(*client_->api(), client_->database(), roomId);
+            QObject::connect(client_.get(), &MatrixClient::synced, timeline_.get(), &Timeline::applySync);
+            client_->configureTimeline(*timeline_);
+            timeline_->load(100);
+        }
+        return *timeline_;
+    }
+
+    // Awaits syncs until done() holds; false when the budget runs out first.
+    // Key answers arrive between syncs, so the check also runs every half second.
+    bool syncUntil(const std::function<bool()>& done, std::chrono::milliseconds budget = 30s)
+    {
+        auto wait = [](MatrixClient* client, std::function<bool()> until,
+                       std::chrono::milliseconds left) -> QCoro::Task<bool> {
+            const QDeadlineTimer deadline(left);
+            while (!until() && !deadline.hasExpired()) {
+                const std::chrono::milliseconds remaining(std::clamp<qint64>(deadline.remainingTime(), 0, 500));
+                co_await tessaly::testing::nextValue<SyncChanges>(client, &MatrixClient::synced, remaining);
+            }
+            co_return until();
+        };
+        return awaitValue(wait(client_.get(), done, budget));
+    }
+
+    bool knowsRoom(const std::string& roomId) { return client_->database().room(roomId).has_value(); }
+
+    // A message of the sender that the timeline holds decrypted.
+    bool reads(const std::string& roomId, const std::string& sender, const std::string& body)
+    {
+        const auto& items = timeline(roomId).items();
+        return std::any_of(items.begin(), items.end(), [&](const TimelineItem& item) {
+            const StoredEvent& shown = item.decrypted ? *item.decrypted : item.event;
+            return item.event.type == "m.room.encrypted" && item.event.sender == sender
+                   && shown.type == "m.room.message" && shown.content.value("body", std::string()) == body;
+        });
+    }
+
+    void send(const std::string& roomId, const std::string& body)
+    {
+        Timeline& room = timeline(roomId);
+        const std::string txn = room.send("m.room.message", {{"msgtype", "m.text"}, {"body", body}});
+        const bool synced = awaitValue(tessaly::testing::reachStatus(&room, txn, TimelineItem::Status::Synced));
+        const auto& items = room.items();
+        const auto sent = std::find_if(items.begin(), items.end(),
+                                       [&](const TimelineItem& item) { return item.event.transactionId == txn; });
+        ASSERT_NE(sent, items.end());
+        ASSERT_TRUE(synced) << "our message did not come back: " << sent->error;
+        EXPECT_EQ(sent->event.type, "m.room.encrypted");
+    }
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<MatrixClient> client_;
+    std::unique_ptr<Timeline> timeline_;
+};
+
+::testing::AssertionResult ok(const json& answer)
+{
+    if (answer.is_object() && answer.value("ok", false))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "nio peer: " << answer.dump();
+}
+
+json run(NioE2eePeer& peer, json command)
+{
+    return awaitValue(peer.command(std::move(command)));
+}
+
+class NioE2eeInteropTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
+        url_ = server_.url().toString().toStdString();
+        for (const char* user : {kNioUser, kOurUser}) {
+            Json body{{"username", user}, {"password", user == std::string(kNioUser) ? kNioPassword : kOurPassword},
+                      {"auth", {{"type", "m.login.dummy"}}}};
+            http::HttpClient http;
+            MatrixApi api(http, server_.url());
+            const RegisterOutcome registered = awaitValue(api.registerAccount(std::move(body)));
+            ASSERT_TRUE(registered.session.has_value());
+            (user == std::string(kNioUser) ? nioUserId_ : ourUserId_) = registered.session->userId;
+        }
+    }
+
+    json nioLogin(NioE2eePeer& peer)
+    {
+        const std::string store = storeDir_.filePath(QString::number(++nioDevices_)).toStdString();
+        QDir().mkpath(QString::fromStdString(store));
+        return run(peer, {{"command", "login"}, {"url", url_}, {"user", kNioUser}, {"password", kNioPassword},
+                          {"store", store}});
+    }
+
+    json nioExpects(NioE2eePeer& peer, const std::string& roomId, const std::string& body)
+    {
+        return run(peer, {{"command", "expect"}, {"room_id", roomId}, {"sender", ourUserId_}, {"body", body},
+                          {"timeout", 30}});
+    }
+
+    json nioSends(NioE2eePeer& peer, const std::string& roomId, const std::string& body)
+    {
+        return run(peer, {{"command", "send"}, {"room_id", roomId}, {"body", body}});
+    }
+
+    tessaly::testing::DevserverProcess server_;
+    QTemporaryDir storeDir_;
+    std::string url_;
+    std::string nioUserId_;
+    std::string ourUserId_;
+    int nioDevices_ = 0;
+};
+
+TEST_F(NioE2eeInteropTest, OurRoomNioJoinsAndNewDevicesOfBothSidesReadLaterMessages)
+{
+    OurDevice first(server_.url());
+    first.login();
+    const std::string roomId = awaitValue(first.client().api()->createRoom(
+        {{"name", "Mã hoá"}, {"invite", {nioUserId_}}, {"initial_state", {kEncryption}}}));
+
+    NioE2eePeer nio;
+    ASSERT_TRUE(ok(nioLogin(nio)));
+    ASSERT_TRUE(ok(run(nio, {{"command", "join"}, {"room_id", roomId}})));
+
+    ASSERT_TRUE(ok(nioSends(nio, roomId, "Chào từ nio")));
+    EXPECT_TRUE(first.syncUntil([&] { return first.reads(roomId, nioUserId_, "Chào từ nio"); }));
+    first.send(roomId, "Chào nio, đã mã hoá");
+    EXPECT_TRUE(ok(nioExpects(nio, roomId, "Chào nio, đã mã hoá")));
+
+    // A second device of ours, signed in after those messages.
+    OurDevice second(server_.url());
+    second.login();
+    ASSERT_TRUE(second.syncUntil([&] { return second.knowsRoom(roomId); }));
+    ASSERT_TRUE(ok(run(nio, {{"command", "await_devices"}, {"user", ourUserId_}, {"count", 2}, {"timeout", 20}})));
+    ASSERT_TRUE(ok(nioSends(nio, roomId, "Cho thiết bị mới")));
+    EXPECT_TRUE(second.syncUntil([&] { return second.reads(roomId, nioUserId_, "Cho thiết bị mới"); }));
+
+    // And a second nio device.
+    NioE2eePeer nioSecond;
+    ASSERT_TRUE(ok(nioLogin(nioSecond)));
+    // Our client learns of it through device_lists in sync.
+    ASSERT_TRUE(first.syncUntil([&] { return first.client().encryption()->machine().devices(nioUserId_).size() == 2; }));
+    first.send(roomId, "Cho nio thứ hai");
+    EXPECT_TRUE(ok(nioExpects(nioSecond, roomId, "Cho nio thứ hai")));
+    EXPECT_TRUE(ok(nioExpects(nio, roomId, "Cho nio thứ hai")));
+}
+
+TEST_F(NioE2eeInteropTest, NioRoomWeJoin)
+{
+    NioE2eePeer nio;
+    ASSERT_TRUE(ok(nioLogin(nio)));
+    const json created = run(nio, {{"command", "create_room"}, {"name", "Phòng của nio"}, {"invite", {ourUserId_}}});
+    ASSERT_TRUE(ok(created));
+    const std::string roomId = created.value("room_id", std::string());
+
+    OurDevice ours(server_.url());
+    ours.login();
+    awaitValue(ours.client().api()->join(roomId));
+    ASSERT_TRUE(ours.syncUntil([&] { return ours.knowsRoom(roomId); }));
+
+    ours.send(roomId, "Tôi gửi trước");
+    EXPECT_TRUE(ok(nioExpects(nio, roomId, "Tôi gửi trước")));
+    ASSERT_TRUE(ok(nioSends(nio, roomId, "nio trả lời")));
+    EXPECT_TRUE(ours.syncUntil([&] { return ours.reads(roomId, nioUserId_, "nio trả lời"); }));
+}
+
+} // namespace
+} // namespace tessaly::platform::matrix

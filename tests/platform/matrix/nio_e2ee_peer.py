@@ -1,0 +1,138 @@
+#!/usr/bin/env python3
+"""An independent end-to-end encrypting Matrix client for interop tests.
+
+One matrix-nio client with its own key store, driven by JSON lines on stdin.
+Each command is answered with one JSON line on stdout: {"ok": true, ...} or
+{"ok": false, "error": "..."}. It syncs in the background the whole time.
+
+Commands: login(url, user, password, store), create_room(name, invite),
+join(room_id), send(room_id, body), expect(room_id, sender, body, timeout),
+await_devices(user, count, timeout), quit.
+"""
+
+import asyncio
+import json
+import sys
+import time
+
+from nio import (AsyncClient, AsyncClientConfig, JoinResponse, LoginResponse, MegolmEvent,
+                 RoomCreateResponse, RoomMessageText, RoomSendResponse)
+
+ENCRYPTION = {"type": "m.room.encryption", "state_key": "",
+              "content": {"algorithm": "m.megolm.v1.aes-sha2"}}
+
+
+class PeerError(Exception):
+    pass
+
+
+def check(response, expected, step):
+    if not isinstance(response, expected):
+        raise PeerError(f"{step} failed: {response}")
+    return response
+
+
+class Peer:
+    def __init__(self):
+        self.client = None
+        self.syncing = None
+        self.messages = []  # (room id, sender, body) of every decrypted text
+        self.undecrypted = 0
+        self.shared_with = {}  # room id -> the member devices its session went to
+
+    async def login(self, url, user, password, store):
+        config = AsyncClientConfig(encryption_enabled=True, store_sync_tokens=True)
+        self.client = AsyncClient(url, user, store_path=store, config=config)
+        self.client.add_event_callback(self.on_text, RoomMessageText)
+        self.client.add_event_callback(self.on_undecrypted, MegolmEvent)
+        response = check(await self.client.login(password, device_name="nio e2ee peer"), LoginResponse, "login")
+        self.syncing = asyncio.ensure_future(self.client.sync_forever(timeout=1000, full_state=True))
+        return {"user_id": response.user_id, "device_id": response.device_id}
+
+    async def on_text(self, room, event):
+        self.messages.append((room.room_id, event.sender, event.body))
+
+    async def on_undecrypted(self, room, event):
+        self.undecrypted += 1
+
+    async def wait_for(self, done, timeout, what):
+        deadline = time.monotonic() + timeout
+        while not done():
+            if time.monotonic() > deadline:
+                raise PeerError(f"timed out waiting for {what}")
+            await asyncio.sleep(0.1)
+
+    async def create_room(self, name, invite):
+        response = check(await self.client.room_create(name=name, invite=invite, initial_state=[ENCRYPTION]),
+                         RoomCreateResponse, "create room")
+        await self.wait_for(lambda: response.room_id in self.client.rooms, 20, "the new room in sync")
+        return {"room_id": response.room_id}
+
+    async def join(self, room_id):
+        check(await self.client.join(room_id), JoinResponse, "join")
+        await self.wait_for(lambda: room_id in self.client.rooms, 20, "the joined room in sync")
+        return {}
+
+    def member_devices(self, room_id):
+        room = self.client.rooms[room_id]
+        return frozenset((user, device.id) for user in room.users
+                         for device in self.client.device_store.active_user_devices(user))
+
+    async def send(self, room_id, body):
+        # nio keeps a room's session when a member adds a device; a new session
+        # reaches the new device, as other clients do it.
+        devices = self.member_devices(room_id)
+        if self.shared_with.get(room_id, devices) != devices:
+            self.client.invalidate_outbound_session(room_id)
+        self.shared_with[room_id] = devices
+        # Our peer's devices are not verified here; the test is about the crypto, not trust.
+        content = {"msgtype": "m.text", "body": body}
+        check(await self.client.room_send(room_id, "m.room.message", content, ignore_unverified_devices=True),
+              RoomSendResponse, "send")
+        return {}
+
+    async def expect(self, room_id, sender, body, timeout):
+        await self.wait_for(lambda: (room_id, sender, body) in self.messages, timeout,
+                            f"{body!r} from {sender} ({self.undecrypted} undecryptable so far)")
+        return {}
+
+    async def await_devices(self, user, count, timeout):
+        deadline = time.monotonic() + timeout
+        while len(list(self.client.device_store.active_user_devices(user))) < count:
+            if time.monotonic() > deadline:
+                raise PeerError(f"{user} has fewer than {count} devices after {timeout} s")
+            if self.client.should_query_keys:
+                await self.client.keys_query()
+            await asyncio.sleep(0.1)
+        return {}
+
+    async def quit(self):
+        if self.syncing:
+            self.syncing.cancel()
+        if self.client:
+            await self.client.close()
+        return {}
+
+
+async def main():
+    peer = Peer()
+    loop = asyncio.get_running_loop()
+    while True:
+        line = await loop.run_in_executor(None, sys.stdin.readline)
+        if not line:
+            await peer.quit()
+            return
+        command = json.loads(line)
+        name = command.pop("command")
+        try:
+            answer = await getattr(peer, name)(**command)
+            answer["ok"] = True
+        except Exception as error:  # the test reads the reason
+            answer = {"ok": False, "error": f"{name}: {error}"}
+        print(json.dumps(answer), flush=True)
+        if name == "quit":
+            return
+
+
+if __name__ == "__main__":
+    asyncio.run(main())

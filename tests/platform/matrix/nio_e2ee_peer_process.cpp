@@ -1,0 +1,46 @@
+#include "nio_e2ee_peer_process.h"
+
+#include "tests/support/next_signal.h"
+
+#include <QDeadlineTimer>
+
+namespace tessaly::testing {
+
+NioE2eePeer::NioE2eePeer()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PYTHONUTF8", "1");
+    process_.setProcessEnvironment(environment);
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The distribution's interpreter is the one with matrix-nio installed.
+    process_.start("/usr/bin/python3", {QStringLiteral(TESSALY_NIO_E2EE_PEER_PATH)});
+    process_.waitForStarted();
+}
+
+NioE2eePeer::~NioE2eePeer()
+{
+    if (process_.state() == QProcess::NotRunning)
+        return;
+    process_.write("{\"command\": \"quit\"}\n");
+    if (!process_.waitForFinished(10000))
+        process_.kill();
+    process_.waitForFinished(2000);
+}
+
+QCoro::Task<nlohmann::json> NioE2eePeer::command(nlohmann::json command)
+{
+    if (process_.state() != QProcess::Running)
+        co_return nlohmann::json{{"ok", false}, {"error", "the nio peer is not running"}};
+    process_.write(QByteArray::fromStdString(command.dump() + "\n"));
+    const QDeadlineTimer deadline(std::chrono::seconds(90));
+    while (!process_.canReadLine()) {
+        const std::chrono::milliseconds left(std::clamp<qint64>(deadline.remainingTime(), 0, 1000));
+        co_await tessaly::testing::nextEmission(&process_, &QProcess::readyReadStandardOutput, left);
+        if (!process_.canReadLine() && (deadline.hasExpired() || process_.state() != QProcess::Running))
+            co_return nlohmann::json{{"ok", false}, {"error", "no answer from the nio peer"}};
+    }
+    const QByteArray line = process_.readLine();
+    co_return nlohmann::json::parse(line.toStdString(), nullptr, false);
+}
+
+} // namespace tessaly::testing
