@@ -5,6 +5,7 @@
 #include "platform/matrix/matrix_store.h"
 
 #include <QPointer>
+#include <stdexcept>
 
 namespace tessaly::platform::matrix {
 namespace {
@@ -89,21 +90,23 @@ void ClientEncryption::followMemberships(const SyncChanges& changes)
 QCoro::Task<void> ClientEncryption::send(OutgoingRequest request)
 {
     QPointer<ClientEncryption> self(this);
+    // The request may outlive this object (logout); the API it runs on stays until it ends.
+    std::shared_ptr<MatrixApi> api = api_;
     Json answer = Json::object();
     std::exception_ptr failure;
     try {
         switch (request.kind) {
         case OutgoingRequest::Kind::keysUpload:
-            answer = co_await api_->uploadKeys(request.body);
+            answer = co_await api->uploadKeys(request.body);
             break;
         case OutgoingRequest::Kind::keysQuery:
-            answer = co_await api_->queryKeys(request.body);
+            answer = co_await api->queryKeys(request.body);
             break;
         case OutgoingRequest::Kind::keysClaim:
-            answer = co_await api_->claimKeys(request.body);
+            answer = co_await api->claimKeys(request.body);
             break;
         case OutgoingRequest::Kind::toDevice:
-            co_await api_->sendToDevice(request.eventType, request.requestId, request.body);
+            co_await api->sendToDevice(request.eventType, request.requestId, request.body);
             break;
         }
     } catch (...) {
@@ -165,9 +168,13 @@ bool ClientEncryption::isEncrypted(const std::string& roomId)
 
 QCoro::Task<std::vector<std::string>> ClientEncryption::roomRecipients(std::string roomId)
 {
+    QPointer<ClientEncryption> self(this);
     auto known = members_.find(roomId);
     if (known == members_.end()) {
-        const Json answer = co_await api_->joinedMembers(roomId);
+        std::shared_ptr<MatrixApi> api = api_;
+        const Json answer = co_await api->joinedMembers(roomId);
+        if (!self)
+            throw std::runtime_error("encryption stopped while the room's members were loading");
         std::set<std::string> joined{machine_->userId()};
         if (const auto list = answer.find("joined"); list != answer.end() && list->is_object())
             for (const auto& [userId, profile] : list->items())
@@ -195,13 +202,22 @@ QCoro::Task<void> ClientEncryption::prepareRoom(std::string roomId)
             throw std::runtime_error("the room does not use an encryption algorithm this client speaks");
         const std::vector<std::string> users = co_await roomRecipients(roomId);
         machine_->updateTrackedUsers(users);
-        if (machine_->needsQuery(users))
+        if (machine_->needsQuery(users)) {
             co_await sendOutgoingRequests();
-        if (std::optional<OutgoingRequest> claim = machine_->missingSessionsRequest(users))
+            if (!self)
+                co_return;
+        }
+        if (std::optional<OutgoingRequest> claim = machine_->missingSessionsRequest(users)) {
             co_await send(std::move(*claim));
+            if (!self)
+                co_return;
+        }
         std::vector<OutgoingRequest> shares = machine_->shareRoomKey(roomId, users, *settings);
-        for (OutgoingRequest& share : shares)
+        for (OutgoingRequest& share : shares) {
             co_await send(std::move(share));
+            if (!self)
+                co_return;
+        }
     } catch (...) {
         failure = std::current_exception();
     }
@@ -215,7 +231,10 @@ QCoro::Task<void> ClientEncryption::prepareRoom(std::string roomId)
 
 QCoro::Task<Json> ClientEncryption::encrypt(std::string roomId, std::string type, Json content)
 {
+    QPointer<ClientEncryption> self(this);
     co_await prepareRoom(roomId);
+    if (!self)
+        throw std::runtime_error("encryption stopped before the message could be encrypted");
     co_return machine_->encryptRoomEvent(roomId, type, content);
 }
 
@@ -237,7 +256,7 @@ QCoro::Task<bool> ClientEncryption::requestRoomKey(std::string roomId, Json encr
 {
     const bool asked = machine_->requestRoomKey(roomId, encryptedContent);
     if (asked)
-        co_await sendOutgoingRequests();
+        co_await sendOutgoingRequests(); // nothing of this object is touched after it
     co_return asked;
 }
 

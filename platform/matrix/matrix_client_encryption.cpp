@@ -51,13 +51,17 @@ std::string cryptoDatabasePath(const std::string& storePath)
 QCoro::Task<void> MatrixClient::startEncryption(const ClientSession& session)
 {
     encryption_.reset();
+    QPointer<MatrixClient> self(this);
     std::function<QCoro::Task<std::string>(std::string)> source = options_.pickleKeySource;
-    const std::string pickleKey = co_await source(session.userId);
+    const ClientSession started = session;
+    const std::string pickleKey = co_await source(started.userId);
+    if (!self || disposed_)
+        throw std::runtime_error("the client was disposed while encryption started");
     crypto::CryptoMachineOptions options;
-    options.userId = session.userId;
-    options.deviceId = session.deviceId;
+    options.userId = started.userId;
+    options.deviceId = started.deviceId;
     options.pickleKey = crypto::PickleKey(pickleKey);
-    options.fallbackAccountPickle = session.olmAccount;
+    options.fallbackAccountPickle = started.olmAccount;
     options.log = [](crypto::CryptoLogLevel level, const std::string& text) { MatrixLog::log(logLevelOf(level), text); };
     auto store = std::make_unique<crypto::SqliteCryptoStore>(cryptoDatabasePath(database().path()));
     encryption_ = std::make_unique<ClientEncryption>(api(), database(), std::move(store), std::move(options));

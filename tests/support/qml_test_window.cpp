@@ -32,10 +32,12 @@ QmlTestWindow::~QmlTestWindow()
 
 void QmlTestWindow::record(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    // The offscreen platform's font notice is not the view's fault.
+    // The offscreen platform's font notice is not the view's fault, nor is Qt
+    // Network's own notice when a reply that is being cancelled also fails.
     const bool fontNotice = message.contains(QLatin1String("QFont::")) ||
                             message.contains(QLatin1String("fontconfig"), Qt::CaseInsensitive);
-    if (active && type != QtDebugMsg && type != QtInfoMsg && !fontNotice)
+    const bool replyNotice = message.startsWith(QLatin1String("QNetworkReplyImplPrivate::error: Internal problem"));
+    if (active && type != QtDebugMsg && type != QtInfoMsg && !fontNotice && !replyNotice)
         active->warnings_ << message;
     if (active && active->previous_)
         active->previous_(type, context, message);
