@@ -122,7 +122,6 @@ public:
     QCoro::Task<Json> uploadKeys(Json body);
     QCoro::Task<Json> queryKeys(Json body);
     QCoro::Task<Json> claimKeys(Json body);
-    QCoro::Task<Json> keyChanges(const std::string& from, const std::string& to);
     // The joined members of a room: {"joined": {user id: {display_name, avatar_url}}}.
     QCoro::Task<Json> joinedMembers(const std::string& roomId);
     QCoro::Task<void> sendToDevice(const std::string& eventType, const std::string& txnId, Json body);

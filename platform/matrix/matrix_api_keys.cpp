@@ -3,7 +3,6 @@
 #include "platform/matrix/matrix_error.h"
 #include "platform/matrix/matrix_ids.h"
 
-#include <QUrlQuery>
 
 namespace tessaly::platform::matrix {
 
@@ -20,14 +19,6 @@ QCoro::Task<Json> MatrixApi::queryKeys(Json body)
 QCoro::Task<Json> MatrixApi::claimKeys(Json body)
 {
     co_return co_await call("POST", endpoint("keys", "claim"), std::move(body));
-}
-
-QCoro::Task<Json> MatrixApi::keyChanges(const std::string& from, const std::string& to)
-{
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("from"), QString::fromStdString(from));
-    query.addQueryItem(QStringLiteral("to"), QString::fromStdString(to));
-    co_return co_await call("GET", endpointAt("/_matrix/client/v3", query, "keys", "changes"));
 }
 
 QCoro::Task<Json> MatrixApi::joinedMembers(const std::string& roomId)

@@ -1,0 +1,70 @@
+#include "platform/matrix/crypto/backup_cipher.h"
+
+#include "platform/matrix/crypto/json_fields.h"
+#include "platform/matrix/crypto/olm_error.h"
+#include "platform/matrix/crypto/pk_holders.h"
+#include "platform/matrix/crypto/signed_json.h"
+
+#include <openssl/crypto.h>
+
+namespace tessaly::platform::matrix::crypto {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr const char* kPublicKey = "public_key";
+
+// Room keys travel in these strings, so they are wiped after use.
+class WipedString {
+public:
+    explicit WipedString(std::string text) : text_(std::move(text)) {}
+    ~WipedString() { OPENSSL_cleanse(text_.data(), text_.size()); }
+    WipedString(const WipedString&) = delete;
+    WipedString& operator=(const WipedString&) = delete;
+
+    const std::string& str() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+} // namespace
+
+Json encryptBackupSessionData(const std::string& backupPublicKey, const Json& roomKey)
+{
+    const WipedString plaintext(roomKey.dump());
+    const PkMessage message = PkEncryptionHolder(backupPublicKey).encrypt(plaintext.str());
+    return {{"ciphertext", message.ciphertext}, {"mac", message.mac}, {"ephemeral", message.ephemeral}};
+}
+
+Json decryptBackupSessionData(const PkDecryptionHolder& backupKey, const Json& sessionData)
+{
+    const WipedString plaintext(backupKey.decrypt(
+        {textOf(sessionData, "ciphertext"), textOf(sessionData, "mac"), textOf(sessionData, "ephemeral")}));
+    Json roomKey = Json::parse(plaintext.str(), nullptr, /*allow_exceptions=*/false);
+    if (!roomKey.is_object())
+        throw OlmError(OlmError::Kind::badMessage, OlmError::Recovery::requestKeys, {},
+                       "backed-up session data holds no JSON object");
+    return roomKey;
+}
+
+Json makeBackupAuthData(const std::string& backupPublicKey, const OlmAccountHolder& account,
+                        const std::string& userId, const std::string& deviceId)
+{
+    Json authData = {{kPublicKey, backupPublicKey}};
+    signJson(authData, account, userId, deviceId);
+    return authData;
+}
+
+bool backupAuthDataHasValidSignature(const Json& authData, const std::string& userId, const std::string& deviceId,
+                                     const std::string& deviceEd25519Key)
+{
+    return !textOf(authData, kPublicKey).empty() && hasValidSignature(authData, userId, deviceId, deviceEd25519Key);
+}
+
+bool backupKeyMatchesAuthData(const PkDecryptionHolder& backupKey, const Json& authData)
+{
+    return textOf(authData, kPublicKey) == backupKey.publicKey();
+}
+
+} // namespace tessaly::platform::matrix::crypto
