@@ -1,5 +1,6 @@
 #include "platform/matrix/crypto/device_list.h"
 
+#include "platform/matrix/crypto/cross_signing.h"
 #include "platform/matrix/crypto/device_keys.h"
 #include "platform/matrix/crypto/json_fields.h"
 
@@ -10,28 +11,13 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr const char* kCrossSigningRoles[][2] = {
-    {"master_keys", "master"}, {"self_signing_keys", "self_signing"}, {"user_signing_keys", "user_signing"}};
-
-bool hasUsage(const Json& key, const std::string& usage)
-{
-    const auto it = key.find("usage");
-    if (it == key.end() || !it->is_array())
-        return false;
-    return std::any_of(it->begin(), it->end(), [&](const Json& u) { return u.is_string() && u.get<std::string>() == usage; });
-}
-
-// The single ed25519 public key of a cross-signing key object, empty when it has none or several.
-std::string crossSigningPublicKey(const Json& key)
-{
-    std::string found;
-    for (const auto& [id, value] : objectOf(key, "keys").items()) {
-        if (id.rfind("ed25519:", 0) != 0 || !value.is_string() || !found.empty())
-            return {};
-        found = value.get<std::string>();
-    }
-    return found;
-}
+struct CrossSigningSection {
+    const char* name;
+    KeyUsage usage;
+};
+constexpr CrossSigningSection kCrossSigningSections[] = {
+    {"master_keys", KeyUsage::master}, {"self_signing_keys", KeyUsage::selfSigning},
+    {"user_signing_keys", KeyUsage::userSigning}};
 
 } // namespace
 
@@ -153,9 +139,9 @@ std::vector<StoredDevice> DeviceList::mergeDevices(const std::string& userId, co
 void DeviceList::mergeCrossSigningKeys(const std::string& userId, const Json& response)
 {
     const std::vector<StoredCrossSigningKey> current = store_.crossSigningKeys(userId);
-    for (const auto& [section, usage] : kCrossSigningRoles) {
+    for (const auto& [section, usage] : kCrossSigningSections) {
         const Json& key = objectOf(objectOf(response, section), userId.c_str());
-        const std::string publicKey = crossSigningPublicKey(key);
+        const std::string publicKey = crossSigningPublicKeyOf(key);
         if (key.empty() || textOf(key, "user_id") != userId || publicKey.empty() || !hasUsage(key, usage))
             continue;
         StoredCrossSigningKey fresh{userId, publicKey, key};

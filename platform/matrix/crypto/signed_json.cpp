@@ -107,12 +107,17 @@ bool verifyEd25519(const std::string& publicKey, const std::string& message, con
            != olm_error();
 }
 
-void signJson(Json& object, const OlmAccountHolder& account, const std::string& userId, const std::string& keyId)
+void signJson(Json& object, const Ed25519Signer& sign, const std::string& userId, const std::string& keyId)
 {
     if (!object.is_object())
         throw std::invalid_argument("only a JSON object can be signed");
-    const std::string signature = account.sign(canonicalJson(signable(object)));
+    const std::string signature = sign(canonicalJson(signable(object)));
     object["signatures"][userId][signatureKey(keyId)] = signature;
+}
+
+void signJson(Json& object, const OlmAccountHolder& account, const std::string& userId, const std::string& keyId)
+{
+    signJson(object, [&account](std::string_view message) { return account.sign(message); }, userId, keyId);
 }
 
 bool hasValidSignature(const Json& object, const std::string& userId, const std::string& keyId,
