@@ -1,15 +1,11 @@
 #include "devserver/device_keys_store.h"
 
+#include "devserver/json_fields.h"
+
 #include <algorithm>
 
 namespace tessaly::devserver {
 namespace {
-
-// Key order carries no meaning in signed JSON.
-bool sameJson(const Json& a, const Json& b)
-{
-    return nlohmann::json::parse(a.dump()) == nlohmann::json::parse(b.dump());
-}
 
 std::string algorithmOf(const std::string& keyId)
 {
@@ -17,6 +13,14 @@ std::string algorithmOf(const std::string& keyId)
 }
 
 } // namespace
+
+Json DeviceKeySet::signedDeviceKeys() const
+{
+    Json out = deviceKeys;
+    for (const auto& [signer, signatures] : addedSignatures.items())
+        out["signatures"][signer].update(signatures);
+    return out;
+}
 
 const DeviceKeySet* DeviceKeysStore::find(const std::string& userId, const std::string& deviceId) const
 {
@@ -39,6 +43,8 @@ bool DeviceKeysStore::setDeviceKeys(const std::string& userId, const std::string
     DeviceKeySet& set = entry(userId, deviceId);
     if (!set.deviceKeys.is_null() && sameJson(set.deviceKeys, keys))
         return false;
+    if (set.deviceKeys.is_null() || !sameJson(set.deviceKeys.value("keys", Json()), keys.value("keys", Json())))
+        set.addedSignatures = Json::object();
     set.deviceKeys = keys;
     return true;
 }
@@ -76,6 +82,13 @@ void DeviceKeysStore::removeDevice(const std::string& userId, const std::string&
     user->second.erase(deviceId);
     if (user->second.empty())
         users_.erase(user);
+}
+
+void DeviceKeysStore::addSignatures(const std::string& userId, const std::string& deviceId, const Json& signatures)
+{
+    Json& added = entry(userId, deviceId).addedSignatures;
+    for (const auto& [signer, bySigner] : signatures.items())
+        added[signer].update(bySigner);
 }
 
 Json DeviceKeysStore::oneTimeKeyCounts(const std::string& userId, const std::string& deviceId) const
@@ -143,7 +156,10 @@ Json DeviceKeysStore::toJson() const
             Json oneTime = Json::object();
             for (const auto& [keyId, key] : set.oneTimeKeys)
                 oneTime[keyId] = key;
-            users[userId][deviceId] = {{"device_keys", set.deviceKeys}, {"one_time", oneTime}, {"fallback", fallbacks}};
+            users[userId][deviceId] = {{"device_keys", set.deviceKeys},
+                                       {"signatures", set.addedSignatures},
+                                       {"one_time", oneTime},
+                                       {"fallback", fallbacks}};
         }
     }
     return {{"devices", users}, {"changes", changes_}};
@@ -155,6 +171,8 @@ void DeviceKeysStore::fromJson(const Json& json)
         for (const auto& [deviceId, item] : devices.items()) {
             DeviceKeySet& set = entry(userId, deviceId);
             set.deviceKeys = item.at("device_keys");
+            // Files written before cross-signing have none.
+            set.addedSignatures = item.value("signatures", Json::object());
             for (const auto& [keyId, key] : item.at("one_time").items())
                 set.oneTimeKeys[keyId] = key;
             for (const auto& [algorithm, fallback] : item.at("fallback").items())

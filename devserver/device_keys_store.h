@@ -21,10 +21,15 @@ struct FallbackKey {
 struct DeviceKeySet {
     // As uploaded, signatures included; null until the first upload.
     Json deviceKeys;
+    // userId -> keyId -> signature, uploaded later by cross-signing keys.
+    Json addedSignatures = Json::object();
     // "algorithm:id" -> key
     std::map<std::string, Json> oneTimeKeys;
     // algorithm -> key
     std::map<std::string, FallbackKey> fallbackKeys;
+
+    // The device keys with the later signatures merged in.
+    Json signedDeviceKeys() const;
 };
 
 // End-to-end encryption keys of devices, and when each user's device list changed.
@@ -43,6 +48,8 @@ public:
     // A new fallback key replaces the old one of its algorithm; the same one keeps its used mark.
     void setFallbackKey(const std::string& userId, const std::string& deviceId, const std::string& keyId, Json key);
     void removeDevice(const std::string& userId, const std::string& deviceId);
+    // signatures: userId -> keyId -> signature, kept until the device's identity keys change.
+    void addSignatures(const std::string& userId, const std::string& deviceId, const Json& signatures);
 
     // Unused one-time keys per algorithm; signed_curve25519 is always present.
     Json oneTimeKeyCounts(const std::string& userId, const std::string& deviceId) const;

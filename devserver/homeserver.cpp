@@ -35,6 +35,8 @@ Homeserver::Homeserver(Options options) : state_(std::move(options)), rateLimite
     addPasswordResetRoutes(router_, state_);
     addAccountRoutes(router_, state_);
     addKeyRoutes(router_, state_);
+    addCrossSigningRoutes(router_, state_);
+    addKeyBackupRoutes(router_, state_);
     addToDeviceRoutes(router_, state_);
 }
 

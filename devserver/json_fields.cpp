@@ -94,4 +94,9 @@ std::vector<std::string> optStringList(const Json& object, const char* key)
     return out;
 }
 
+bool sameJson(const Json& a, const Json& b)
+{
+    return nlohmann::json::parse(a.dump()) == nlohmann::json::parse(b.dump());
+}
+
 } // namespace tessaly::devserver

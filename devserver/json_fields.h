@@ -21,4 +21,7 @@ std::optional<long long> optInt(const Json& object, const char* key);
 std::optional<Json> optObject(const Json& object, const char* key);
 std::vector<std::string> optStringList(const Json& object, const char* key);
 
+// Key order carries no meaning in signed JSON.
+bool sameJson(const Json& a, const Json& b);
+
 } // namespace tessaly::devserver

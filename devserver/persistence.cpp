@@ -71,6 +71,11 @@ bool Persistence::load(ServerState& state)
                 state.deviceKeys.fromJson(json.at("device_keys"));
             if (json.contains("to_device"))
                 state.toDevice.fromJson(json.at("to_device"));
+            // Nor do files written before cross-signing and key backups.
+            if (json.contains("cross_signing"))
+                state.crossSigning.fromJson(json.at("cross_signing"));
+            if (json.contains("key_backups"))
+                state.keyBackups.fromJson(json.at("key_backups"));
             state.streamPos = json.at("stream");
             state.ids.restore(json.at("counter"), json.at("clock"));
         } catch (const nlohmann::json::exception&) {
@@ -98,6 +103,8 @@ bool Persistence::save(const ServerState& state)
                        {"rooms", state.rooms.toJson()},
                        {"device_keys", state.deviceKeys.toJson()},
                        {"to_device", state.toDevice.toJson()},
+                       {"cross_signing", state.crossSigning.toJson()},
+                       {"key_backups", state.keyBackups.toJson()},
                        {"stream", state.streamPos},
                        {"counter", state.ids.counter()},
                        {"clock", state.ids.fakeClock()}};

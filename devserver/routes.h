@@ -19,6 +19,8 @@ void addAccountRoutes(Router& router, ServerState& state);
 // Before addAccountRoutes: it takes the token-less account/password requests.
 void addPasswordResetRoutes(Router& router, ServerState& state);
 void addKeyRoutes(Router& router, ServerState& state);
+void addCrossSigningRoutes(Router& router, ServerState& state);
+void addKeyBackupRoutes(Router& router, ServerState& state);
 void addToDeviceRoutes(Router& router, ServerState& state);
 
 // Largest media upload accepted, in bytes.

@@ -6,18 +6,6 @@
 namespace tessaly::devserver {
 namespace {
 
-// Account changes need the current password of the signed-in user.
-void confirmOwnPassword(ServerState& state, const RequestContext& context)
-{
-    requireInteractiveAuth(state, context.body(), "m.login.password", Json::object(), [&](const Json& auth) {
-        Json login = auth;
-        if (!login.contains("identifier") && !login.contains("user"))
-            login["user"] = context.userId;
-        if (checkPasswordLogin(state, login) != context.userId)
-            forbidden("Authentication is for another user.");
-    });
-}
-
 void signOutDevices(ServerState& state, const std::string& userId, const std::string& keptDevice)
 {
     std::vector<std::string> ids;
@@ -35,7 +23,7 @@ void addAccountRoutes(Router& router, ServerState& state)
 {
     router.client("POST", "account/password", Access::User, [&state](RequestContext& c) {
         const std::string newPassword = requireString(c.body(), "new_password");
-        confirmOwnPassword(state, c);
+        requireOwnPassword(state, c.userId, c.body());
         if (newPassword.empty())
             fail(400, "M_WEAK_PASSWORD", "Password is too short.");
         state.accounts.require(c.userId).passwordHash = hashPassword(newPassword, state.ids.randomBytes(16));
@@ -45,7 +33,7 @@ void addAccountRoutes(Router& router, ServerState& state)
         return Reply::json(Json::object());
     });
     router.client("POST", "account/deactivate", Access::User, [&state](RequestContext& c) {
-        confirmOwnPassword(state, c);
+        requireOwnPassword(state, c.userId, c.body());
         User& user = state.accounts.require(c.userId);
         // No stored hash verifies, so the account can never sign in again.
         user.passwordHash.clear();

@@ -22,25 +22,14 @@ const std::string& deviceParam(const RequestContext& context)
     return id;
 }
 
-// Deleting devices needs the account password again.
-void reauthenticate(ServerState& state, const RequestContext& context, const Json& body)
-{
-    requireInteractiveAuth(state, body, "m.login.password", Json::object(), [&](const Json& auth) {
-        Json login = auth;
-        if (!login.contains("identifier") && !login.contains("user"))
-            login["user"] = context.userId;
-        if (checkPasswordLogin(state, login) != context.userId)
-            forbidden("Authentication is for another user.");
-    });
-}
-
 void deleteDevices(ServerState& state, const RequestContext& context, const std::vector<std::string>& ids)
 {
     for (const std::string& id : ids) {
         if (!isSafeToken(id))
             invalidParam("Invalid device id.");
     }
-    reauthenticate(state, context, context.body());
+    // Deleting devices needs the account password again.
+    requireOwnPassword(state, context.userId, context.body());
     for (const std::string& id : ids)
         state.removeDevice(context.userId, id);
 }

@@ -86,7 +86,7 @@ Json queriedDevices(ServerState& state, const std::string& userId, const std::ve
         if (keys.deviceKeys.is_null() || device == user->devices.end()
             || (!wanted.empty() && std::find(wanted.begin(), wanted.end(), deviceId) == wanted.end()))
             continue;
-        Json entry = keys.deviceKeys;
+        Json entry = keys.signedDeviceKeys();
         if (!device->second.displayName.empty())
             entry["unsigned"]["device_display_name"] = device->second.displayName;
         out[deviceId] = entry;
@@ -108,12 +108,17 @@ Reply query(ServerState& state, const RequestContext& c)
     Json found = Json::object();
     for (const auto& [userId, devices] : users)
         found[userId] = queriedDevices(state, userId, devices);
-    return Reply::json({{"device_keys", found},
-                        {"failures", Json::object()},
-                        // Cross-signing keys are answered here once they can be uploaded.
-                        {"master_keys", Json::object()},
-                        {"self_signing_keys", Json::object()},
-                        {"user_signing_keys", Json::object()}});
+    Json out = {{"device_keys", found}, {"failures", Json::object()}};
+    for (const std::string usage : kCrossSigningUsages) {
+        Json& keys = out[usage + "_keys"] = Json::object();
+        for (const auto& [userId, devices] : users) {
+            const Json* key = state.crossSigning.find(userId, usage);
+            // The user-signing key is private to its owner.
+            if (key && (usage != "user_signing" || userId == c.userId))
+                keys[userId] = *key;
+        }
+    }
+    return Reply::json(out);
 }
 
 Reply claim(ServerState& state, const RequestContext& c)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "devserver/accounts.h"
+#include "devserver/cross_signing_store.h"
 #include "devserver/device_keys_store.h"
 #include "devserver/id_source.h"
+#include "devserver/key_backup_store.h"
 #include "devserver/options.h"
 #include "devserver/room_store.h"
 #include "devserver/to_device_queue.h"
@@ -44,6 +46,8 @@ struct ServerState {
     Accounts accounts;
     RoomStore rooms;
     DeviceKeysStore deviceKeys;
+    CrossSigningStore crossSigning;
+    KeyBackupStore keyBackups;
     ToDeviceQueue toDevice;
     std::map<std::string, MediaItem> media;
     std::int64_t streamPos = 1;

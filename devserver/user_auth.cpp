@@ -91,4 +91,15 @@ void requireInteractiveAuth(ServerState& state, const Json& body, const std::str
     }
 }
 
+void requireOwnPassword(ServerState& state, const std::string& userId, const Json& body)
+{
+    requireInteractiveAuth(state, body, "m.login.password", Json::object(), [&](const Json& auth) {
+        Json login = auth;
+        if (!login.contains("identifier") && !login.contains("user"))
+            login["user"] = userId;
+        if (checkPasswordLogin(state, login) != userId)
+            forbidden("Authentication is for another user.");
+    });
+}
+
 } // namespace tessaly::devserver

@@ -23,4 +23,7 @@ std::string checkPasswordLogin(ServerState& state, const Json& body);
 void requireInteractiveAuth(ServerState& state, const Json& body, const std::string& stage, const Json& params,
                             const std::function<void(const Json& auth)>& verify);
 
+// User-interactive auth with the account password of the signed-in user.
+void requireOwnPassword(ServerState& state, const std::string& userId, const Json& body);
+
 } // namespace tessaly::devserver

@@ -3,15 +3,13 @@
 namespace tessaly::devserver::testing {
 namespace {
 
-class BadInputTest : public DevserverTest {
+class BadInputTest : public SignedInTest {
 protected:
     void SetUp() override
     {
-        DevserverTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        token_ = registerUser("an");
-        roomId_ = createRoom(token_);
+        SignedInTest::SetUp();
+        if (!HasFatalFailure())
+            roomId_ = createRoom(token_);
     }
 
     // The same connection must still answer a normal request afterwards.
@@ -25,7 +23,6 @@ protected:
         EXPECT_EQ(next->status, 200);
     }
 
-    std::string token_;
     std::string roomId_;
 };
 
@@ -63,6 +60,59 @@ TEST_F(BadInputTest, MalformedAndMisshapenBodiesGetMatrixErrors)
         EXPECT_EQ(result->errcode(), c.errcode) << c.target << " " << c.body.toStdString();
     }
     expectStillServing(connection);
+}
+
+TEST_F(BadInputTest, MisshapenEncryptionUploadsAreRefused)
+{
+    struct Case {
+        QByteArray method;
+        std::string target;
+        Json body;
+        const char* errcode;
+    };
+    const Json master = {{"user_id", "@an:localhost"}, {"usage", {"master"}}, {"keys", {{"ed25519:m", "m"}}}};
+    const Json selfSigning = {{"user_id", "@an:localhost"}, {"usage", {"self_signing"}}, {"keys", {{"ed25519:s", "s"}}}};
+    const auto with = [](Json object, const char* field, const Json& value) {
+        object[field] = value;
+        return object;
+    };
+    const std::string signing = "/_matrix/client/v3/keys/device_signing/upload";
+    const std::string keys = "/_matrix/client/v3/room_keys/keys/" + path("!r:localhost").toStdString() + "/s?version=1";
+    const Json key = {{"first_message_index", 0}, {"forwarded_count", 0}, {"is_verified", false}, {"session_data", Json::object()}};
+    const Case cases[] = {
+        {"POST", signing, {{"master_key", with(master, "user_id", "@binh:localhost")}}, "M_INVALID_PARAM"},
+        {"POST", signing, {{"master_key", with(master, "usage", {"self_signing"})}}, "M_INVALID_PARAM"},
+        {"POST", signing, {{"master_key", with(master, "usage", "master")}}, "M_BAD_JSON"},
+        {"POST", signing, {{"master_key", with(master, "keys", {{"ed25519:m", "other"}})}}, "M_INVALID_PARAM"},
+        {"POST", signing, {{"master_key", with(master, "keys", {{"curve25519:m", "m"}})}}, "M_INVALID_PARAM"},
+        {"POST", signing, {{"master_key", "m"}}, "M_BAD_JSON"},
+        {"POST", signing, {{"self_signing_key", selfSigning}}, "M_INVALID_PARAM"},
+        {"POST", signing, {{"master_key", master}, {"self_signing_key", selfSigning}}, "M_INVALID_PARAM"},
+        {"POST", signing, Json::object(), "M_MISSING_PARAM"},
+        {"POST", "/_matrix/client/v3/keys/signatures/upload", {{"@an:localhost", "x"}}, "M_BAD_JSON"},
+        {"POST", "/_matrix/client/v3/keys/signatures/upload", {{"@an:localhost", {{"DEV", 5}}}}, "M_BAD_JSON"},
+        {"POST", "/_matrix/client/v3/room_keys/version", {{"auth_data", Json::object()}}, "M_MISSING_PARAM"},
+        {"POST", "/_matrix/client/v3/room_keys/version", {{"algorithm", "a"}, {"auth_data", "x"}}, "M_BAD_JSON"},
+        {"POST", "/_matrix/client/v3/room_keys/version", {{"algorithm", ""}, {"auth_data", Json::object()}}, "M_INVALID_PARAM"},
+        {"PUT", keys, with(key, "is_verified", "no"), "M_BAD_JSON"},
+        {"PUT", keys, with(key, "first_message_index", -1), "M_INVALID_PARAM"},
+        {"PUT", keys, {{"first_message_index", 0}}, "M_BAD_JSON"},
+        {"PUT", "/_matrix/client/v3/room_keys/keys?version=1", {{"rooms", {{"not-a-room", Json::object()}}}}, "M_INVALID_PARAM"},
+        {"PUT", "/_matrix/client/v3/room_keys/keys?version=1", {{"rooms", {{"!r:localhost", {{"sessions", 1}}}}}}, "M_BAD_JSON"},
+        {"GET", "/_matrix/client/v3/room_keys/keys", nullptr, "M_MISSING_PARAM"},
+        {"GET", "/_matrix/client/v3/room_keys/keys/not-a-room?version=1", nullptr, "M_INVALID_PARAM"},
+    };
+    for (const Case& c : cases) {
+        const HttpResult result = call(c.method, QByteArray::fromStdString(c.target), c.body, token_);
+        EXPECT_EQ(result.status, 400) << c.target << " " << c.body.dump();
+        EXPECT_EQ(result.errcode(), c.errcode) << c.target << " " << c.body.dump();
+        EXPECT_FALSE(result.json().value("error", "").empty()) << c.target;
+    }
+    for (const char* target : {"/_matrix/client/v3/room_keys/version", "/_matrix/client/v3/keys/device_signing/upload"}) {
+        const HttpResult result = call("POST", target, master);
+        EXPECT_EQ(result.status, 401) << target;
+        EXPECT_EQ(result.errcode(), "M_MISSING_TOKEN") << target;
+    }
 }
 
 TEST_F(BadInputTest, UnknownRoomsEventsAndRoutesAreRefused)

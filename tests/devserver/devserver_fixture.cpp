@@ -46,6 +46,12 @@ std::string DevserverTest::registerUser(const std::string& localpart, const std:
     return done.json().value("access_token", "");
 }
 
+Client DevserverTest::whoami(const std::string& token)
+{
+    const Json me = call("GET", "/_matrix/client/v3/account/whoami", nullptr, token).json();
+    return {token, me.value("user_id", ""), me.value("device_id", "")};
+}
+
 std::string DevserverTest::createRoom(const std::string& token, const Json& request)
 {
     const HttpResult result = call("POST", "/_matrix/client/v3/createRoom", request, token);

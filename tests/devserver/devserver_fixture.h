@@ -5,10 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include <memory>
 #include <string>
 
 namespace tessaly::devserver::testing {
+
+// A signed-in device as whoami names it.
+struct Client {
+    std::string token;
+    std::string userId;
+    std::string deviceId;
+};
 
 // Runs a fresh devserver process on a free port for each test.
 class DevserverTest : public ::testing::Test {
@@ -24,6 +33,9 @@ protected:
                     const std::string& token = {});
     // Registers through the dummy stage and returns the access token.
     std::string registerUser(const std::string& localpart, const std::string& password = "secret-pass");
+    Client whoami(const std::string& token);
+    // registerUser, then whoami.
+    Client signUp(const std::string& localpart) { return whoami(registerUser(localpart)); }
     std::string createRoom(const std::string& token, const Json& request = Json::object());
     std::string sendText(const std::string& token, const std::string& roomId, const std::string& text,
                          const std::string& txnId);
@@ -36,6 +48,28 @@ private:
     void startServer();
 
     std::unique_ptr<tessaly::testing::ServerProcess> server_;
+};
+
+// A fixture whose server starts signed up as "an", with that token.
+class SignedInTest : public DevserverTest {
+protected:
+    void SetUp() override
+    {
+        DevserverTest::SetUp();
+        if (!HasFatalFailure())
+            token_ = registerUser("an");
+    }
+
+    std::string token_;
+};
+
+// The same fixture on a database file, for tests across restarts.
+template <class Fixture>
+class WithDatabase : public Fixture {
+protected:
+    QStringList extraArguments() const override { return {"--db", dir_.filePath("state.sqlite")}; }
+
+    QTemporaryDir dir_;
 };
 
 } // namespace tessaly::devserver::testing

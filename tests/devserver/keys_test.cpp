@@ -1,7 +1,6 @@
 #include "tests/devserver/devserver_fixture.h"
 
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -10,12 +9,6 @@ namespace {
 
 const QByteArray kKeys = "/_matrix/client/v3/keys/";
 
-struct Client {
-    std::string token;
-    std::string userId;
-    std::string deviceId;
-};
-
 bool listed(const Json& list, const std::string& userId)
 {
     return std::find(list.begin(), list.end(), userId) != list.end();
@@ -23,11 +16,6 @@ bool listed(const Json& list, const std::string& userId)
 
 class KeysTest : public DevserverTest {
 protected:
-    Client signUp(const std::string& localpart)
-    {
-        return whoami(registerUser(localpart));
-    }
-
     Client signIn(const std::string& localpart, const Json& extra = Json::object())
     {
         Json request = {{"type", "m.login.password"}, {"user", localpart}, {"password", "secret-pass"}};
@@ -35,12 +23,6 @@ protected:
         const HttpResult login = call("POST", "/_matrix/client/v3/login", request);
         EXPECT_EQ(login.status, 200) << login.body.toStdString();
         return whoami(login.json().value("access_token", ""));
-    }
-
-    Client whoami(const std::string& token)
-    {
-        const Json me = call("GET", "/_matrix/client/v3/account/whoami", nullptr, token).json();
-        return {token, me.value("user_id", ""), me.value("device_id", "")};
     }
 
     // Signed device keys in the shape clients upload them, fields in a deliberately odd order.
@@ -363,12 +345,7 @@ TEST_F(KeysTest, BadInputIsRefusedAndChangesNothing)
     }
 }
 
-class KeysPersistenceTest : public KeysTest {
-protected:
-    QStringList extraArguments() const override { return {"--db", dir_.filePath("state.sqlite")}; }
-
-    QTemporaryDir dir_;
-};
+using KeysPersistenceTest = WithDatabase<KeysTest>;
 
 TEST_F(KeysPersistenceTest, KeysAndWaitingMessagesSurviveARestart)
 {

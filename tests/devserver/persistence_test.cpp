@@ -1,16 +1,9 @@
 #include "tests/devserver/devserver_fixture.h"
 
-#include <QTemporaryDir>
-
 namespace tessaly::devserver::testing {
 namespace {
 
-class PersistenceTest : public DevserverTest {
-protected:
-    QStringList extraArguments() const override { return {"--db", dir_.filePath("state.sqlite")}; }
-
-    QTemporaryDir dir_;
-};
+using PersistenceTest = WithDatabase<DevserverTest>;
 
 TEST_F(PersistenceTest, AccountsRoomsAndMediaSurviveARestart)
 {

@@ -1,0 +1,222 @@
+#include "tests/devserver/devserver_fixture.h"
+
+#include <algorithm>
+
+namespace tessaly::devserver::testing {
+namespace {
+
+const QByteArray kKeys = "/_matrix/client/v3/keys/";
+
+// A cross-signing key "ed25519:<publicKey>", signed by `signer` (a public key of the user) unless empty.
+Json crossSigningKey(const std::string& userId, const std::string& usage, const std::string& publicKey,
+                     const std::string& signer = {})
+{
+    Json key = {{"user_id", userId}, {"usage", {usage}}, {"keys", {{"ed25519:" + publicKey, publicKey}}}};
+    if (!signer.empty())
+        key["signatures"][userId]["ed25519:" + signer] = "sig-by-" + signer;
+    return key;
+}
+
+class CrossSigningTest : public DevserverTest {
+protected:
+    // Master "<prefix>M", self-signing "<prefix>S" and user-signing "<prefix>U", the last two signed by the master.
+    static Json keySet(const Client& client, const std::string& prefix)
+    {
+        return {{"master_key", crossSigningKey(client.userId, "master", prefix + "M")},
+                {"self_signing_key", crossSigningKey(client.userId, "self_signing", prefix + "S", prefix + "M")},
+                {"user_signing_key", crossSigningKey(client.userId, "user_signing", prefix + "U", prefix + "M")}};
+    }
+
+    HttpResult uploadSigning(const Client& client, const Json& body)
+    {
+        return call("POST", kKeys + "device_signing/upload", body, client.token);
+    }
+
+    HttpResult uploadSignatures(const Client& client, const Json& body)
+    {
+        return call("POST", kKeys + "signatures/upload", body, client.token);
+    }
+
+    Json deviceKeys(const Client& client)
+    {
+        return {{"user_id", client.userId},
+                {"device_id", client.deviceId},
+                {"algorithms", {"m.olm.v1.curve25519-aes-sha2", "m.megolm.v1.aes-sha2"}},
+                {"keys", {{"curve25519:" + client.deviceId, "curve"}, {"ed25519:" + client.deviceId, "ed"}}},
+                {"signatures", {{client.userId, {{"ed25519:" + client.deviceId, "self-sig"}}}}}};
+    }
+
+    Json query(const Client& by, const std::vector<std::string>& users)
+    {
+        Json wanted = Json::object();
+        for (const std::string& user : users)
+            wanted[user] = Json::array();
+        const HttpResult result = call("POST", kKeys + "query", {{"device_keys", wanted}}, by.token);
+        EXPECT_EQ(result.status, 200) << result.body.toStdString();
+        return result.json();
+    }
+
+    std::string nextBatch(const Client& client, const std::string& since = {})
+    {
+        return sync(client, since).value("next_batch", "");
+    }
+
+    Json sync(const Client& client, const std::string& since = {})
+    {
+        const QByteArray target = since.empty() ? QByteArray("/_matrix/client/v3/sync")
+                                                : "/_matrix/client/v3/sync?since=" + path(since);
+        return call("GET", target, nullptr, client.token).json();
+    }
+};
+
+TEST_F(CrossSigningTest, TheFirstUploadNeedsNoAuthAndLaterOnesThePassword)
+{
+    const Client an = signUp("an");
+    const HttpResult first = uploadSigning(an, keySet(an, "a1"));
+    ASSERT_EQ(first.status, 200) << first.body.toStdString();
+    EXPECT_EQ(query(an, {an.userId})["master_keys"][an.userId], keySet(an, "a1")["master_key"]);
+
+    const HttpResult challenge = uploadSigning(an, keySet(an, "a2"));
+    ASSERT_EQ(challenge.status, 401);
+    const Json flows = challenge.json()["flows"];
+    ASSERT_EQ(flows.size(), 1u);
+    EXPECT_EQ(flows[0]["stages"], Json::array({"m.login.password"}));
+    const std::string session = challenge.json().value("session", "");
+    ASSERT_FALSE(session.empty());
+
+    Json replaced = keySet(an, "a2");
+    replaced["auth"] = {{"type", "m.login.password"}, {"session", session}, {"password", "wrong"},
+                        {"identifier", {{"type", "m.id.user"}, {"user", "an"}}}};
+    EXPECT_EQ(uploadSigning(an, replaced).status, 401) << "a wrong password";
+    EXPECT_EQ(query(an, {an.userId})["master_keys"][an.userId]["keys"], Json({{"ed25519:a1M", "a1M"}}));
+
+    replaced["auth"]["password"] = "secret-pass";
+    ASSERT_EQ(uploadSigning(an, replaced).status, 200);
+    EXPECT_EQ(query(an, {an.userId})["self_signing_keys"][an.userId], keySet(an, "a2")["self_signing_key"]);
+}
+
+TEST_F(CrossSigningTest, TheUserSigningKeyIsOnlyShownToItsOwner)
+{
+    const Client an = signUp("an");
+    const Client binh = signUp("binh");
+    ASSERT_EQ(uploadSigning(an, keySet(an, "a")).status, 200);
+
+    Json own = query(an, {an.userId});
+    EXPECT_EQ(own["user_signing_keys"][an.userId], keySet(an, "a")["user_signing_key"]);
+    Json other = query(binh, {an.userId});
+    EXPECT_EQ(other["master_keys"][an.userId], keySet(an, "a")["master_key"]);
+    EXPECT_EQ(other["self_signing_keys"][an.userId], keySet(an, "a")["self_signing_key"]);
+    EXPECT_EQ(other["user_signing_keys"], Json::object());
+}
+
+TEST_F(CrossSigningTest, UploadedSignaturesAppearInQueries)
+{
+    const Client an = signUp("an");
+    const Client binh = signUp("binh");
+    ASSERT_EQ(call("POST", kKeys + "upload", {{"device_keys", deviceKeys(an)}}, an.token).status, 200);
+    ASSERT_EQ(uploadSigning(an, keySet(an, "a")).status, 200);
+    ASSERT_EQ(uploadSigning(binh, keySet(binh, "b")).status, 200);
+
+    Json signedDevice = deviceKeys(an);
+    signedDevice["signatures"][an.userId]["ed25519:aS"] = "ssk-sig";
+    Json signedMaster = keySet(an, "a")["master_key"];
+    signedMaster["signatures"][an.userId]["ed25519:" + an.deviceId] = "device-sig";
+    Json binhMaster = keySet(binh, "b")["master_key"];
+    binhMaster["signatures"][an.userId]["ed25519:aU"] = "usk-sig";
+    const HttpResult result = uploadSignatures(
+        an, {{an.userId, {{an.deviceId, signedDevice}, {"aM", signedMaster}}}, {binh.userId, {{"bM", binhMaster}}}});
+    ASSERT_EQ(result.status, 200) << result.body.toStdString();
+    EXPECT_EQ(result.json()["failures"], Json::object());
+
+    Json seen = query(binh, {an.userId, binh.userId});
+    const Json deviceSignatures = seen["device_keys"][an.userId][an.deviceId]["signatures"][an.userId];
+    EXPECT_EQ(deviceSignatures, Json({{"ed25519:" + an.deviceId, "self-sig"}, {"ed25519:aS", "ssk-sig"}}));
+    EXPECT_EQ(seen["master_keys"][an.userId]["signatures"][an.userId]["ed25519:" + an.deviceId], "device-sig");
+    EXPECT_EQ(seen["master_keys"][binh.userId]["signatures"][an.userId]["ed25519:aU"], "usk-sig");
+
+    // Uploading the same device keys again keeps the signatures; new identity keys drop them.
+    ASSERT_EQ(call("POST", kKeys + "upload", {{"device_keys", deviceKeys(an)}}, an.token).status, 200);
+    EXPECT_TRUE(query(binh, {an.userId})["device_keys"][an.userId][an.deviceId]["signatures"][an.userId].contains("ed25519:aS"));
+    Json rotated = deviceKeys(an);
+    rotated["keys"]["curve25519:" + an.deviceId] = "new-curve";
+    ASSERT_EQ(call("POST", kKeys + "upload", {{"device_keys", rotated}}, an.token).status, 200);
+    EXPECT_FALSE(query(binh, {an.userId})["device_keys"][an.userId][an.deviceId]["signatures"][an.userId].contains("ed25519:aS"));
+}
+
+TEST_F(CrossSigningTest, SignaturesOfUnknownOrForeignKeysAreReportedPerKey)
+{
+    const Client an = signUp("an");
+    const Client binh = signUp("binh");
+    ASSERT_EQ(uploadSigning(an, keySet(an, "a")).status, 200);
+    ASSERT_EQ(uploadSigning(binh, keySet(binh, "b")).status, 200);
+    Json binhMaster = keySet(binh, "b")["master_key"];
+    binhMaster["signatures"][an.userId]["ed25519:aS"] = "not-the-user-signing-key";
+    Json binhSelf = keySet(binh, "b")["self_signing_key"];
+    binhSelf["signatures"][an.userId]["ed25519:aU"] = "usk-sig";
+    Json altered = keySet(an, "a")["master_key"];
+    altered["keys"] = {{"ed25519:aM", "other"}};
+    altered["signatures"][an.userId]["ed25519:x"] = "sig";
+    Json unsignedSelf = keySet(an, "a")["self_signing_key"];
+    unsignedSelf["signatures"].erase(an.userId);
+    const Json unknown = crossSigningKey(an.userId, "master", "zz", "aS");
+
+    struct Case {
+        std::string userId;
+        std::string keyId;
+        Json object;
+        const char* errcode;
+    };
+    const Case cases[] = {
+        {an.userId, "zz", unknown, "M_NOT_FOUND"},
+        {binh.userId, "bM", binhMaster, "M_INVALID_SIGNATURE"},
+        {binh.userId, "bS", binhSelf, "M_NOT_FOUND"},
+        {an.userId, "aM", altered, "M_INVALID_SIGNATURE"},
+        {an.userId, "aS", unsignedSelf, "M_INVALID_SIGNATURE"},
+    };
+    for (const Case& c : cases) {
+        const HttpResult result = uploadSignatures(an, {{c.userId, {{c.keyId, c.object}}}});
+        ASSERT_EQ(result.status, 200) << result.body.toStdString();
+        EXPECT_EQ(result.json()["failures"][c.userId][c.keyId]["errcode"], c.errcode) << c.keyId;
+    }
+    Json seen = query(an, {an.userId, binh.userId});
+    EXPECT_EQ(seen["master_keys"][binh.userId], keySet(binh, "b")["master_key"]) << "failed signatures are not stored";
+    EXPECT_EQ(seen["master_keys"][an.userId], keySet(an, "a")["master_key"]);
+}
+
+TEST_F(CrossSigningTest, NewCrossSigningKeysShowInRoomPeersDeviceLists)
+{
+    const Client an = signUp("an");
+    const Client binh = signUp("binh");
+    const std::string roomId = createRoom(an.token, {{"preset", "public_chat"}});
+    ASSERT_EQ(call("POST", "/_matrix/client/v3/join/" + path(roomId), Json::object(), binh.token).status, 200);
+    const std::string since = nextBatch(binh);
+    EXPECT_EQ(sync(binh, since)["device_lists"].value("changed", Json::array()), Json::array());
+
+    ASSERT_EQ(uploadSigning(an, keySet(an, "a")).status, 200);
+    const Json changed = sync(binh, since)["device_lists"]["changed"];
+    EXPECT_NE(std::find(changed.begin(), changed.end(), an.userId), changed.end()) << changed.dump();
+    Json lists = call("GET", kKeys + "changes?from=" + path(since) + "&to=" + path(nextBatch(binh)), nullptr, binh.token).json();
+    EXPECT_NE(std::find(lists["changed"].begin(), lists["changed"].end(), an.userId), lists["changed"].end());
+}
+
+using CrossSigningPersistenceTest = WithDatabase<CrossSigningTest>;
+
+TEST_F(CrossSigningPersistenceTest, KeysAndSignaturesSurviveARestart)
+{
+    const Client an = signUp("an");
+    ASSERT_EQ(call("POST", kKeys + "upload", {{"device_keys", deviceKeys(an)}}, an.token).status, 200);
+    ASSERT_EQ(uploadSigning(an, keySet(an, "a")).status, 200);
+    Json signedDevice = deviceKeys(an);
+    signedDevice["signatures"][an.userId]["ed25519:aS"] = "ssk-sig";
+    ASSERT_EQ(uploadSignatures(an, {{an.userId, {{an.deviceId, signedDevice}}}}).json()["failures"], Json::object());
+
+    restartServer();
+    ASSERT_FALSE(HasFatalFailure());
+    Json seen = query(an, {an.userId});
+    EXPECT_EQ(seen["user_signing_keys"][an.userId], keySet(an, "a")["user_signing_key"]);
+    EXPECT_EQ(seen["device_keys"][an.userId][an.deviceId]["signatures"][an.userId]["ed25519:aS"], "ssk-sig");
+    EXPECT_EQ(uploadSigning(an, keySet(an, "a2")).status, 401) << "the stored master key still asks for the password";
+}
+
+} // namespace
+} // namespace tessaly::devserver::testing
