@@ -28,8 +28,8 @@ private:
     Kind kind_;
 };
 
-// The recovery key for a 32-byte key, as the specification's key
-// representation writes it: bytes 0x8B 0x01, the key, a parity byte that
+// The recovery key for a 32-byte key, in the Matrix key
+// representation: bytes 0x8B 0x01, the key, a parity byte that
 // makes all of them XOR to zero, in base58 (Bitcoin alphabet), in groups of
 // four characters separated by single spaces. Raises std::invalid_argument
 // unless the key is 32 bytes.

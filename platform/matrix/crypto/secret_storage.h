@@ -59,7 +59,7 @@ nlohmann::ordered_json makeKeyDescription(std::string_view key,
 // Whether `key` is the key the description describes: false for another key,
 // for a description of another algorithm and for a damaged iv or mac. A
 // description with neither iv nor mac cannot be checked, and the
-// specification says to take the key as right then: true (decryptSecret still
+// Matrix protocol says to take the key as right then: true (decryptSecret still
 // refuses a wrong key). Raises std::invalid_argument for an empty key.
 bool keyMatchesDescription(std::string_view key, const nlohmann::ordered_json& description);
 

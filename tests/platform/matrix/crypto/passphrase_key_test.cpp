@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Absurd{"FarTooManyBits", 1, 1 << 20, Kind::badBits}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PassphraseParameters, ReadsTheSpecificationExample)
+TEST(PassphraseParameters, ReadsTheProtocolsPublishedExample)
 {
     const Json passphrase =
         Json::parse(R"({"algorithm": "m.pbkdf2", "salt": "MmMsAlty", "iterations": 100000, "bits": 256})");

@@ -38,10 +38,9 @@ std::string withoutWhitespace(std::string_view text)
     return out;
 }
 
-// The specification has no worked example of a recovery key. This pair is
-// from matrix-rust-sdk's tests (matrix-sdk-crypto, secret_storage.rs) and was
-// checked against an independent base58 decoder written from the
-// specification's description.
+// A known key and its recovery key from another client's published test
+// data, checked against an independent base58 decoder written from the
+// Matrix protocol's description.
 const std::string kInteropKey = bytes({159, 189, 70,  187, 52,  81,  113, 198, 246, 2,   44,
                                        154, 37,  213, 104, 27,  165, 78,  236, 106, 108, 73,
                                        83,  243, 173, 192, 185, 110, 157, 145, 173, 163});

@@ -53,7 +53,7 @@ Kind decryptionFailure(std::string_view key, std::string_view name, const Json& 
 
 // Computed with an independent implementation (Python's cryptography
 // package: HKDF-SHA-256, AES-256-CTR, HMAC-SHA-256) from the steps in the
-// specification: key 00 01 .. 1f, IV 10 11 .. 1f (bit 63 already clear).
+// Matrix protocol: key 00 01 .. 1f, IV 10 11 .. 1f (bit 63 already clear).
 constexpr const char* kKnownIv = "EBESExQVFhcYGRobHB0eHw";
 constexpr const char* kKnownPlaintext = "The quick brown fox jumps over the lazy dog";
 const Json kKnownSecret = {
@@ -271,7 +271,7 @@ TEST(KeyDescription, RefusesDamagedOrForeignDescriptions)
     macNotBase64["mac"] = "mac+of+encrypted+zeros!";
     Json shortIv = kKnownDescription;
     shortIv["iv"] = encodeUnpaddedBase64(std::string(8, '\0'));
-    // The specification's illustration: well-formed base64, but of nothing real.
+    // The protocol's illustration: well-formed base64, but of nothing real.
     Json placeholder = kKnownDescription;
     placeholder["iv"] = "random+data";
     placeholder["mac"] = "mac+of+encrypted+zeros";

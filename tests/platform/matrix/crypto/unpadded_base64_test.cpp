@@ -5,8 +5,8 @@
 namespace tessaly::platform::matrix::crypto {
 namespace {
 
-// The examples in the specification's appendix on unpadded base64.
-TEST(UnpaddedBase64, EncodesTheSpecificationExamples)
+// The Matrix protocol's published examples of unpadded base64.
+TEST(UnpaddedBase64, EncodesThePublishedExamples)
 {
     EXPECT_EQ(encodeUnpaddedBase64(""), "");
     EXPECT_EQ(encodeUnpaddedBase64("f"), "Zg");
