@@ -202,8 +202,8 @@ TEST(KeyDescription, ChecksAKnownDescription)
     EXPECT_FALSE(keyMatchesDescription(std::string(32, '\0'), kKnownDescription));
 }
 
-// Descriptions made by matrix-rust-sdk (its secret_storage.rs tests), in its
-// padded base64; checked against the independent implementation too.
+// Descriptions another client published in its test data, in padded base64;
+// checked against the independent implementation too.
 TEST(KeyDescription, ChecksARecoveryKeyAgainstAnotherClientsDescription)
 {
     const Json description = {
