@@ -48,13 +48,18 @@ void ClientEncryption::receiveSync(const SyncChanges& changes)
 {
     crypto::CryptoSyncOutput output = machine_->receiveSyncChanges(cryptoInput(changes));
     followMemberships(changes);
-    for (const crypto::RoomKeyArrival& key : output.roomKeys)
-        Q_EMIT roomKeyReceived(key.roomId, key.sessionId);
+    announceRoomKeys(output.roomKeys);
     for (const crypto::IncomingKeyRequest& request : machine_->takeDeferredKeyRequests())
         Q_EMIT keyRequestDeferred(request);
     for (const crypto::ToDeviceEvent& event : output.events)
         Q_EMIT toDeviceReceived(event);
     sendOutgoingRequests();
+}
+
+void ClientEncryption::announceRoomKeys(const std::vector<crypto::RoomKeyArrival>& keys)
+{
+    for (const crypto::RoomKeyArrival& key : keys)
+        Q_EMIT roomKeyReceived(key.roomId, key.sessionId);
 }
 
 void ClientEncryption::followMemberships(const SyncChanges& changes)
@@ -107,6 +112,9 @@ QCoro::Task<void> ClientEncryption::send(OutgoingRequest request)
             break;
         case OutgoingRequest::Kind::toDevice:
             co_await api->sendToDevice(request.eventType, request.requestId, request.body);
+            break;
+        case OutgoingRequest::Kind::backupUpload:
+            answer = co_await api->putBackupKeys(request.backupVersion, request.body);
             break;
         }
     } catch (...) {

@@ -1,21 +1,31 @@
 #pragma once
 
 #include "platform/matrix/crypto/crypto_machine.h"
+#include "platform/matrix/crypto/pk_holders.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/sync_changes.h"
 #include "platform/matrix/wait_list.h"
 
 #include <QObject>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace tessaly::platform::matrix {
 
 class MatrixStore;
+
+// A key backup that may not be used: none on the server, the key does not
+// fit it, or no device we trust signed it.
+class KeyBackupError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // Drives the crypto machine for one logged-in client: feeds it each sync,
 // sends what it asks for and prepares rooms before anything is encrypted.
@@ -47,6 +57,20 @@ public:
     // The users whose devices get the room's keys; loaded once, then kept by sync.
     QCoro::Task<std::vector<std::string>> roomRecipients(std::string roomId);
 
+    // Key backup. createBackup makes a new backup version signed by this
+    // device, uploads our keys to it from now on and returns its private key
+    // for the caller to keep in secret storage.
+    QCoro::Task<std::string> createBackup();
+    // Uploads to the server's current backup once it is signed by a device of
+    // ours we trust and the key fits it; throws KeyBackupError and changes
+    // nothing otherwise.
+    QCoro::Task<void> enableExistingBackup(std::string privateKey);
+    // Imports every session of the current backup; returns how many were new.
+    QCoro::Task<std::size_t> restoreFromBackup(std::string privateKey);
+    // One session from the backup whose key we were last given; false when
+    // there is no such key or session, or we hold it already.
+    QCoro::Task<bool> restoreRoomKey(std::string roomId, std::string sessionId);
+
 Q_SIGNALS:
     void roomKeyReceived(const std::string& roomId, const std::string& sessionId);
     // Key requests the machine would not answer by itself; the application decides.
@@ -58,6 +82,7 @@ private:
     QCoro::Task<void> sendRound();
     QCoro::Task<void> send(crypto::OutgoingRequest request);
     void followMemberships(const SyncChanges& changes);
+    void announceRoomKeys(const std::vector<crypto::RoomKeyArrival>& keys);
 
     std::shared_ptr<MatrixApi> api_;
     MatrixStore& store_;
@@ -68,6 +93,9 @@ private:
     WaitList roundWaiters_;
     std::set<std::string> preparing_;
     WaitList preparingWaiters_;
+    // The backup key we were last given, and the version it opens.
+    std::unique_ptr<crypto::PkDecryptionHolder> backupKey_;
+    std::string backupKeyVersion_;
 };
 
 } // namespace tessaly::platform::matrix

@@ -125,6 +125,13 @@ public:
     // The joined members of a room: {"joined": {user id: {display_name, avatar_url}}}.
     QCoro::Task<Json> joinedMembers(const std::string& roomId);
     QCoro::Task<void> sendToDevice(const std::string& eventType, const std::string& txnId, Json body);
+    // Server-side key backup; the current version when none is named.
+    QCoro::Task<Json> createBackupVersion(Json body);
+    QCoro::Task<Json> getBackupVersion(const std::optional<std::string>& version = std::nullopt);
+    QCoro::Task<Json> putBackupKeys(const std::string& version, Json body);
+    // All keys, one room's ({sessions}) or one session's (KeyBackupData).
+    QCoro::Task<Json> getBackupKeys(const std::string& version, const std::optional<std::string>& roomId = std::nullopt,
+                                    const std::optional<std::string>& sessionId = std::nullopt);
 
     // Returns the mxc:// URI.
     QCoro::Task<std::string> uploadMedia(QByteArray data, QByteArray contentType, const std::string& fileName);

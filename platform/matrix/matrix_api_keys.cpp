@@ -33,4 +33,46 @@ QCoro::Task<void> MatrixApi::sendToDevice(const std::string& eventType, const st
     co_await call("PUT", endpoint("sendToDevice", eventType, txnId), std::move(body));
 }
 
+namespace {
+
+QUrlQuery versionQuery(const std::string& version)
+{
+    if (version.empty())
+        throw MatrixError::invalidArgument("backup version must not be empty");
+    QUrlQuery query;
+    query.addQueryItem("version", QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(version))));
+    return query;
+}
+
+} // namespace
+
+QCoro::Task<Json> MatrixApi::createBackupVersion(Json body)
+{
+    co_return co_await call("POST", endpoint("room_keys", "version"), std::move(body));
+}
+
+QCoro::Task<Json> MatrixApi::getBackupVersion(const std::optional<std::string>& version)
+{
+    const QUrl url = version ? endpoint("room_keys", "version", *version) : endpoint("room_keys", "version");
+    co_return co_await call("GET", url);
+}
+
+QCoro::Task<Json> MatrixApi::putBackupKeys(const std::string& version, Json body)
+{
+    const QUrl url = endpointAt("/_matrix/client/v3", versionQuery(version), "room_keys", "keys");
+    co_return co_await call("PUT", url, std::move(body));
+}
+
+QCoro::Task<Json> MatrixApi::getBackupKeys(const std::string& version, const std::optional<std::string>& roomId,
+                                           const std::optional<std::string>& sessionId)
+{
+    const QUrlQuery query = versionQuery(version);
+    QUrl url = endpointAt("/_matrix/client/v3", query, "room_keys", "keys");
+    if (roomId && sessionId)
+        url = endpointAt("/_matrix/client/v3", query, "room_keys", "keys", requireRoomId(*roomId), *sessionId);
+    else if (roomId)
+        url = endpointAt("/_matrix/client/v3", query, "room_keys", "keys", requireRoomId(*roomId));
+    co_return co_await call("GET", url);
+}
+
 } // namespace tessaly::platform::matrix

@@ -236,6 +236,9 @@ std::vector<OutgoingRequest> CryptoMachine::outgoingRequests()
         needSessions.insert(deviceAddress(request.userId, request.deviceId));
     if (std::optional<OutgoingRequest> claim = claimRequest(needSessions))
         handOut(std::move(*claim), {});
+    Pending::InFlight backup;
+    if (std::optional<OutgoingRequest> upload = backupUploadRequest(backup.backedUp))
+        handOut(std::move(*upload), std::move(backup));
     answerKeyRequests();
     while (!pending_->queued.empty()) {
         Pending::InFlight flight = std::move(pending_->queued.front());
@@ -272,6 +275,12 @@ void CryptoMachine::markRequestAsSent(const std::string& requestId, const Json& 
         if (!flight.keyRequestId.empty())
             markKeyRequestSent(flight.keyRequestId);
         break;
+    case OutgoingRequest::Kind::backupUpload:
+        pending_->backupInFlight = false;
+        // A backup replaced meanwhile still needs these sessions.
+        if (pending_->backup && pending_->backup->version == flight.request.backupVersion)
+            store_.markInboundGroupSessionsBackedUp(flight.request.backupVersion, flight.backedUp);
+        break;
     }
 }
 
@@ -297,6 +306,10 @@ void CryptoMachine::markRequestFailed(const std::string& requestId)
         // A room key share is rebuilt by the next shareRoomKey; other messages go again as they were.
         if (flight.roomId.empty())
             pending_->queued.push_back(std::move(flight));
+        break;
+    case OutgoingRequest::Kind::backupUpload:
+        // Rebuilt from the store by the next outgoingRequests.
+        pending_->backupInFlight = false;
         break;
     }
 }

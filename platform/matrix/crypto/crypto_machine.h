@@ -6,6 +6,7 @@
 #include "platform/matrix/crypto/outgoing_request.h"
 #include "platform/matrix/crypto/pickle_key.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -22,6 +23,7 @@ class InboundGroupSessions;
 class OlmAccountHolder;
 class OlmSessions;
 class OutboundGroupSessions;
+class PkDecryptionHolder;
 
 struct CryptoMachineOptions {
     std::string userId;
@@ -70,6 +72,14 @@ struct IncomingKeyRequest {
     std::string roomId;
     std::string sessionId;
     std::string senderKey;
+};
+
+// What importBackupKeys made of a backup's answer.
+struct BackupImport {
+    std::size_t imported = 0;
+    // Sessions that did not decrypt or held no usable key.
+    std::size_t failed = 0;
+    std::vector<RoomKeyArrival> roomKeys;
 };
 
 struct DecryptedRoomEvent {
@@ -131,6 +141,23 @@ public:
     bool requestRoomKey(const std::string& roomId, const nlohmann::ordered_json& encryptedContent);
     std::vector<IncomingKeyRequest> takeDeferredKeyRequests();
 
+    // The auth_data of a new backup for that public key, signed by this device.
+    nlohmann::ordered_json makeBackupAuthData(const std::string& backupPublicKey) const;
+    // Whether the auth data carries a valid signature by this device or by
+    // one of our own devices we verified and did not block.
+    bool backupAuthDataIsTrusted(const nlohmann::ordered_json& authData) const;
+    // Uploads our room keys to that backup version from now on. False, and
+    // nothing changes, when the auth data names no usable public key or the
+    // private key given does not belong to it.
+    bool enableBackup(const std::string& version, const nlohmann::ordered_json& authData,
+                      const PkDecryptionHolder* decryptionKey = nullptr);
+    void disableBackup();
+    std::optional<std::string> backupVersion() const;
+    // Adds the sessions of a GET room_keys/keys answer; for the answer of
+    // room_keys/keys/{roomId} give the room, for .../{roomId}/{sessionId} both.
+    BackupImport importBackupKeys(const nlohmann::ordered_json& answer, const PkDecryptionHolder& decryptionKey,
+                                  const std::string& roomId = {}, const std::string& sessionId = {});
+
     std::vector<StoredDevice> devices(const std::string& userId) const;
     void setDeviceVerified(const std::string& userId, const std::string& deviceId, bool verified);
     void setDeviceBlocked(const std::string& userId, const std::string& deviceId, bool blocked);
@@ -164,6 +191,11 @@ private:
     std::optional<OutgoingRequest> claimRequest(const std::set<std::string>& devices);
     void applyClaim(const nlohmann::ordered_json& response);
     std::optional<StoredDevice> deviceAt(const std::string& address) const;
+    std::optional<OutgoingRequest> backupUploadRequest(std::vector<GroupSessionId>& sessions);
+    nlohmann::ordered_json backupEntry(const StoredInboundGroupSession& session);
+    void importBackedUpSession(const std::string& roomId, const std::string& sessionId,
+                               const nlohmann::ordered_json& keyBackupData, const PkDecryptionHolder& decryptionKey,
+                               BackupImport& result);
     std::string nextRequestId();
     void logLine(CryptoLogLevel level, const std::string& text) const;
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ struct CryptoMachine::Pending {
         std::string sessionId;
         std::set<std::string> devices;      // the share's recipients
         std::string keyRequestId;           // an m.room_key_request of ours
+        std::vector<GroupSessionId> backedUp; // a backup upload's sessions
         OutgoingRequest request;            // sent again after a failure
     };
 
@@ -28,6 +30,12 @@ struct CryptoMachine::Pending {
     bool uploadInFlight = false;
     bool queryInFlight = false;
     bool claimInFlight = false;
+    struct Backup {
+        std::string version;
+        std::string publicKey;
+    };
+    std::optional<Backup> backup;
+    bool backupInFlight = false;
     std::map<std::string, InFlight> inFlight;
     // To-device messages waiting to be handed out, with what they are for.
     std::deque<InFlight> queued;

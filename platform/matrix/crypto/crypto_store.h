@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <compare>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <optional>
@@ -62,6 +64,12 @@ struct StoredInboundGroupSession {
     bool operator==(const StoredInboundGroupSession&) const = default;
 };
 
+struct GroupSessionId {
+    std::string roomId;
+    std::string sessionId;
+    auto operator<=>(const GroupSessionId&) const = default;
+};
+
 struct StoredOutboundGroupSession {
     std::string roomId;
     std::string sessionId;
@@ -117,7 +125,13 @@ public:
     virtual std::optional<StoredInboundGroupSession> inboundGroupSession(const std::string& roomId,
                                                                          const std::string& sessionId) = 0;
     virtual std::vector<StoredInboundGroupSession> inboundGroupSessions(const std::string& roomId) = 0;
+    // Saving a session again clears its backup mark, so a better copy goes up too.
     virtual void saveInboundGroupSession(const StoredInboundGroupSession& session) = 0;
+    // Up to `limit` sessions not yet in that backup version, by room and session id.
+    virtual std::vector<StoredInboundGroupSession> inboundGroupSessionsToBackUp(const std::string& version,
+                                                                                std::size_t limit) = 0;
+    virtual void markInboundGroupSessionsBackedUp(const std::string& version,
+                                                  const std::vector<GroupSessionId>& sessions) = 0;
 
     virtual std::optional<StoredOutboundGroupSession> outboundGroupSession(const std::string& roomId) = 0;
     virtual void saveOutboundGroupSession(const StoredOutboundGroupSession& session) = 0;

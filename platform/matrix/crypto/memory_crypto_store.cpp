@@ -134,6 +134,29 @@ std::vector<StoredInboundGroupSession> MemoryCryptoStore::inboundGroupSessions(c
 void MemoryCryptoStore::saveInboundGroupSession(const StoredInboundGroupSession& session)
 {
     state_.inboundGroupSessions[{session.roomId, session.sessionId}] = session;
+    state_.backedUpVersions.erase({session.roomId, session.sessionId});
+}
+
+std::vector<StoredInboundGroupSession> MemoryCryptoStore::inboundGroupSessionsToBackUp(const std::string& version,
+                                                                                       std::size_t limit)
+{
+    std::vector<StoredInboundGroupSession> out;
+    for (const auto& [key, session] : state_.inboundGroupSessions) {
+        if (out.size() >= limit)
+            break;
+        const std::optional<std::string> backedUp = find(state_.backedUpVersions, key);
+        if (backedUp != version)
+            out.push_back(session);
+    }
+    return out;
+}
+
+void MemoryCryptoStore::markInboundGroupSessionsBackedUp(const std::string& version,
+                                                         const std::vector<GroupSessionId>& sessions)
+{
+    for (const GroupSessionId& id : sessions)
+        if (state_.inboundGroupSessions.contains({id.roomId, id.sessionId}))
+            state_.backedUpVersions[{id.roomId, id.sessionId}] = version;
 }
 
 std::optional<StoredOutboundGroupSession> MemoryCryptoStore::outboundGroupSession(const std::string& roomId)

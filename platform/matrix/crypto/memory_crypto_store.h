@@ -34,6 +34,10 @@ public:
                                                                  const std::string& sessionId) override;
     std::vector<StoredInboundGroupSession> inboundGroupSessions(const std::string& roomId) override;
     void saveInboundGroupSession(const StoredInboundGroupSession& session) override;
+    std::vector<StoredInboundGroupSession> inboundGroupSessionsToBackUp(const std::string& version,
+                                                                        std::size_t limit) override;
+    void markInboundGroupSessionsBackedUp(const std::string& version,
+                                          const std::vector<GroupSessionId>& sessions) override;
 
     std::optional<StoredOutboundGroupSession> outboundGroupSession(const std::string& roomId) override;
     void saveOutboundGroupSession(const StoredOutboundGroupSession& session) override;
@@ -59,6 +63,7 @@ private:
         std::map<std::string, TrackedUser> trackedUsers;
         std::map<Key, StoredOlmSession> olmSessions;            // (sender key, session id)
         std::map<Key, StoredInboundGroupSession> inboundGroupSessions; // (room id, session id)
+        std::map<Key, std::string> backedUpVersions;                   // (room id, session id)
         std::map<std::string, StoredOutboundGroupSession> outboundGroupSessions;
         std::map<std::string, StoredKeyRequest> keyRequests;   // by request id
     };

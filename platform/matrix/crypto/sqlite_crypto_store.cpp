@@ -9,7 +9,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::array<std::string_view, 1> kSchema{R"(
+constexpr std::array<std::string_view, 2> kSchema{R"(
 CREATE TABLE account (id INTEGER PRIMARY KEY CHECK (id = 1), pickle TEXT,
   device_keys_uploaded INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE devices (user_id TEXT NOT NULL, device_id TEXT NOT NULL, keys TEXT NOT NULL,
@@ -29,6 +29,10 @@ CREATE TABLE outbound_group_sessions (room_id TEXT PRIMARY KEY, session_id TEXT 
 CREATE TABLE key_requests (request_id TEXT PRIMARY KEY, room_id TEXT NOT NULL, session_id TEXT NOT NULL,
   sender_key TEXT NOT NULL, algorithm TEXT NOT NULL, sent INTEGER NOT NULL);
 CREATE INDEX key_requests_session ON key_requests (room_id, session_id);
+)",
+    // Left out of kInboundSessions, so saving a session again (a replaced row) clears its backup mark.
+    R"(
+ALTER TABLE inbound_group_sessions ADD COLUMN backed_up_version TEXT;
 )"};
 
 constexpr std::array<std::string_view, 8> kTables{"account",          "devices",
@@ -288,6 +292,26 @@ void SqliteCryptoStore::saveInboundGroupSession(const StoredInboundGroupSession&
         .bind(4, view(session.signingKey)).bind(5, view(Json(session.forwardingChain).dump()))
         .bind(6, view(session.pickle)).bind(7, flag(session.imported))
         .run();
+}
+
+std::vector<StoredInboundGroupSession> SqliteCryptoStore::inboundGroupSessionsToBackUp(const std::string& version,
+                                                                                       std::size_t limit)
+{
+    SqliteStatement query = db_.prepare(
+        selectFrom(kInboundSessions, "WHERE backed_up_version IS NOT ? ORDER BY room_id, session_id LIMIT ?"));
+    query.bind(1, view(version)).bind(2, static_cast<std::int64_t>(limit));
+    return readAll(query, readInbound);
+}
+
+void SqliteCryptoStore::markInboundGroupSessionsBackedUp(const std::string& version,
+                                                         const std::vector<GroupSessionId>& sessions)
+{
+    transaction([&] {
+        for (const GroupSessionId& id : sessions)
+            db_.prepare("UPDATE inbound_group_sessions SET backed_up_version = ? WHERE room_id = ? AND session_id = ?")
+                .bind(1, view(version)).bind(2, view(id.roomId)).bind(3, view(id.sessionId))
+                .run();
+    });
 }
 
 std::optional<StoredOutboundGroupSession> SqliteCryptoStore::outboundGroupSession(const std::string& roomId)

@@ -39,6 +39,10 @@ public:
                                                                  const std::string& sessionId) override;
     std::vector<StoredInboundGroupSession> inboundGroupSessions(const std::string& roomId) override;
     void saveInboundGroupSession(const StoredInboundGroupSession& session) override;
+    std::vector<StoredInboundGroupSession> inboundGroupSessionsToBackUp(const std::string& version,
+                                                                        std::size_t limit) override;
+    void markInboundGroupSessionsBackedUp(const std::string& version,
+                                          const std::vector<GroupSessionId>& sessions) override;
 
     std::optional<StoredOutboundGroupSession> outboundGroupSession(const std::string& roomId) override;
     void saveOutboundGroupSession(const StoredOutboundGroupSession& session) override;

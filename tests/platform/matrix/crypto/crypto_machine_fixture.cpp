@@ -93,6 +93,8 @@ Json FakeHomeserver::answer(const CryptoMachine& from, const OutgoingRequest& re
     case OutgoingRequest::Kind::toDevice:
         sendToDevice(from, request);
         break;
+    case OutgoingRequest::Kind::backupUpload:
+        return storeBackupKeys(request);
     }
     return Json::object();
 }
@@ -244,6 +246,32 @@ void FakeHomeserver::sendToDevice(const CryptoMachine& from, const OutgoingReque
     for (const auto& [userId, byDevice] : request.body.at("messages").items())
         for (const auto& [deviceId, content] : byDevice.items())
             deliver(userId, deviceId, ToDeviceEvent{from.userId(), request.eventType, content});
+}
+
+std::string FakeHomeserver::createBackupVersion()
+{
+    const std::string version = std::to_string(++backupVersions_);
+    backups_[version] = Json{{"rooms", Json::object()}};
+    return version;
+}
+
+Json FakeHomeserver::backupKeys(const std::string& version) const
+{
+    return backups_.at(version);
+}
+
+Json FakeHomeserver::storeBackupKeys(const OutgoingRequest& request)
+{
+    if (request.backupVersion != std::to_string(backupVersions_))
+        throw std::runtime_error("M_WRONG_ROOM_KEYS_VERSION");
+    Json& rooms = backups_.at(request.backupVersion)["rooms"];
+    std::size_t count = 0;
+    for (const auto& [roomId, room] : request.body.at("rooms").items())
+        for (const auto& [sessionId, data] : room.at("sessions").items()) {
+            rooms[roomId]["sessions"][sessionId] = data;
+            ++count;
+        }
+    return Json{{"etag", std::to_string(count)}, {"count", count}};
 }
 
 } // namespace tessaly::platform::matrix::crypto::testing

@@ -70,6 +70,12 @@ public:
     // deviceId "*" reaches every device of the user.
     void deliver(const std::string& userId, const std::string& deviceId, const ToDeviceEvent& event);
 
+    // The key backup: a new version becomes the current one; uploads to an
+    // older version are refused. Returns the version.
+    std::string createBackupVersion();
+    // The answer of GET room_keys/keys for that version: {rooms}.
+    Json backupKeys(const std::string& version) const;
+
 private:
     struct Device;
     Device& deviceOf(const CryptoMachine& machine);
@@ -79,9 +85,13 @@ private:
     Json queryKeys(const Json& body);
     Json claimKeys(const Json& body);
     void sendToDevice(const CryptoMachine& from, const OutgoingRequest& request);
+    Json storeBackupKeys(const OutgoingRequest& request);
 
     // By user, then device id.
     std::map<std::string, std::map<std::string, std::unique_ptr<Device>>> devices_;
+    // By version: {rooms}; the last one is current.
+    std::map<std::string, Json> backups_;
+    int backupVersions_ = 0;
 };
 
 } // namespace tessaly::platform::matrix::crypto::testing

@@ -159,6 +159,31 @@ TYPED_TEST(CryptoStoreConformance, GroupSessionsRoundTrip)
     EXPECT_TRUE(store.outboundGroupSession("!other:example.org"));
 }
 
+TYPED_TEST(CryptoStoreConformance, BackupMarksHoldPerVersionUntilASessionIsSavedAgain)
+{
+    CryptoStore& store = *this->store;
+    for (const char* id : {"s3", "s1", "s2"})
+        store.saveInboundGroupSession(sampleInboundSession("!room:example.org", id));
+    auto ids = [&](const std::string& version, std::size_t limit) {
+        std::vector<std::string> out;
+        for (const StoredInboundGroupSession& session : store.inboundGroupSessionsToBackUp(version, limit))
+            out.push_back(session.sessionId);
+        return out;
+    };
+    EXPECT_EQ(ids("1", 2), (std::vector<std::string>{"s1", "s2"}));
+    EXPECT_EQ(store.inboundGroupSessionsToBackUp("1", 1).front(), sampleInboundSession("!room:example.org", "s1"));
+
+    store.markInboundGroupSessionsBackedUp("1", {{"!room:example.org", "s1"}, {"!room:example.org", "unknown"}});
+    EXPECT_EQ(ids("1", 10), (std::vector<std::string>{"s2", "s3"}));
+    // Another version starts from nothing.
+    EXPECT_EQ(ids("2", 10), (std::vector<std::string>{"s1", "s2", "s3"}));
+
+    store.markInboundGroupSessionsBackedUp("1", {{"!room:example.org", "s2"}, {"!room:example.org", "s3"}});
+    EXPECT_TRUE(ids("1", 10).empty());
+    store.saveInboundGroupSession(sampleInboundSession("!room:example.org", "s2"));
+    EXPECT_EQ(ids("1", 10), (std::vector<std::string>{"s2"}));
+}
+
 TYPED_TEST(CryptoStoreConformance, KeyRequestsRoundTrip)
 {
     CryptoStore& store = *this->store;

@@ -1,0 +1,185 @@
+#include "crypto_machine_test_base.h"
+
+#include "platform/matrix/crypto/pk_holders.h"
+
+#include <set>
+
+namespace tessaly::platform::matrix::crypto::testing {
+namespace {
+
+std::vector<OutgoingRequest> backupUploads(const std::vector<OutgoingRequest>& requests)
+{
+    std::vector<OutgoingRequest> out;
+    for (const OutgoingRequest& request : requests)
+        if (request.kind == OutgoingRequest::Kind::backupUpload)
+            out.push_back(request);
+    return out;
+}
+
+// "<room id>|<session id>" of each session in a room_keys/keys body.
+std::vector<std::string> sessionsIn(const Json& body)
+{
+    std::vector<std::string> out;
+    for (const auto& [roomId, room] : body.at("rooms").items())
+        for (const auto& [sessionId, data] : room.at("sessions").items())
+            out.push_back(roomId + "|" + sessionId);
+    return out;
+}
+
+class CryptoMachineBackupTest : public CryptoMachineTest {
+protected:
+    // A new backup version that Alice's first device uploads to.
+    std::string enableAliceBackup()
+    {
+        const std::string version = server.createBackupVersion();
+        EXPECT_TRUE(alice.enableBackup(version, alice.makeBackupAuthData(backupKey.publicKey()), &backupKey));
+        return version;
+    }
+
+    // An encrypted message from Alice that only her own devices read.
+    Json aliceWritesToHerself(const std::string& roomId, const std::string& body)
+    {
+        server.shareRoomKey(alice, roomId, {kAlice});
+        return alice.encryptRoomEvent(roomId, "m.room.message", Json{{"msgtype", "m.text"}, {"body", body}});
+    }
+
+    PkDecryptionHolder backupKey = PkDecryptionHolder::generate();
+};
+
+TEST_F(CryptoMachineBackupTest, UploadsSessionsInBatchesAndNeverTwice)
+{
+    for (int i = 0; i < 150; ++i)
+        aliceWritesToHerself("!room" + std::to_string(i) + ":example.org", "hello");
+    const std::string version = enableAliceBackup();
+
+    const std::vector<OutgoingRequest> uploads = backupUploads(server.send(alice));
+    ASSERT_EQ(uploads.size(), 2u);
+    std::set<std::string> uploaded;
+    for (const OutgoingRequest& upload : uploads) {
+        EXPECT_EQ(upload.backupVersion, version);
+        const std::vector<std::string> sessions = sessionsIn(upload.body);
+        EXPECT_LE(sessions.size(), 100u);
+        uploaded.insert(sessions.begin(), sessions.end());
+    }
+    EXPECT_EQ(uploaded.size(), 150u);
+    EXPECT_TRUE(backupUploads(server.send(alice)).empty());
+
+    // Keys that arrive later go up on their own.
+    const Json fromBob = server.sendText(bob, kRoom, {kAlice}, "hi");
+    server.sync(alice);
+    const std::vector<OutgoingRequest> later = backupUploads(server.send(alice));
+    ASSERT_EQ(later.size(), 1u);
+    EXPECT_EQ(sessionsIn(later.front().body), std::vector<std::string>{kRoom + "|" + sessionOf(fromBob)});
+    const Json entry = later.front().body["rooms"][kRoom]["sessions"][sessionOf(fromBob)];
+    EXPECT_EQ(entry.at("first_message_index"), 0);
+    EXPECT_EQ(entry.at("forwarded_count"), 0);
+    EXPECT_EQ(entry.at("is_verified"), false);
+}
+
+TEST_F(CryptoMachineBackupTest, FailedUploadGoesAgainAndANewVersionGetsEverything)
+{
+    aliceWritesToHerself(kRoom, "hello");
+    const std::string first = enableAliceBackup();
+    std::vector<OutgoingRequest> uploads = backupUploads(alice.outgoingRequests());
+    ASSERT_EQ(uploads.size(), 1u);
+    alice.markRequestFailed(uploads.front().requestId);
+    ASSERT_EQ(backupUploads(server.send(alice)).size(), 1u);
+    EXPECT_EQ(sessionsIn(server.backupKeys(first)).size(), 1u);
+
+    const std::string second = enableAliceBackup();
+    uploads = backupUploads(server.send(alice));
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(uploads.front().backupVersion, second);
+
+    alice.disableBackup();
+    EXPECT_FALSE(alice.backupVersion());
+    aliceWritesToHerself("!other:example.org", "more");
+    EXPECT_TRUE(backupUploads(server.send(alice)).empty());
+}
+
+TEST_F(CryptoMachineBackupTest, SecondDeviceRestoresHistoryFromEachAnswerShape)
+{
+    const Json message = aliceWritesToHerself(kRoom, "from the past");
+    const std::string session = sessionOf(message);
+    const std::string version = enableAliceBackup();
+    server.send(alice);
+    const Json all = server.backupKeys(version);
+
+    struct Case {
+        const char* name;
+        Json answer;
+        std::string roomId;
+        std::string sessionId;
+    };
+    const std::vector<Case> cases{
+        {"all rooms", all, "", ""},
+        {"one room", all["rooms"][kRoom], kRoom, ""},
+        {"one session", all["rooms"][kRoom]["sessions"][session], kRoom, session},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string deviceId = std::string("RESTORE") + std::to_string(&c - cases.data());
+        CryptoMachine& restored = server.signIn(kAlice, deviceId);
+        EXPECT_EQ(failure(restored, message), DecryptionError::Kind::missingSession);
+
+        const PkDecryptionHolder key = PkDecryptionHolder::fromPrivateKey(backupKey.privateKey());
+        const BackupImport result = restored.importBackupKeys(c.answer, key, c.roomId, c.sessionId);
+        EXPECT_EQ(result.imported, 1u);
+        EXPECT_EQ(result.failed, 0u);
+        EXPECT_EQ(result.roomKeys, (std::vector<RoomKeyArrival>{{kRoom, session}}));
+        const DecryptedRoomEvent event = decrypt(restored, message);
+        EXPECT_EQ(bodyOf(event), "from the past");
+        EXPECT_EQ(event.senderCurve25519, alice.curve25519Key());
+        EXPECT_NE(event.trust, DecryptedRoomEvent::Trust::verified);
+        // Held already: nothing new.
+        EXPECT_EQ(restored.importBackupKeys(c.answer, key, c.roomId, c.sessionId).imported, 0u);
+    }
+}
+
+TEST_F(CryptoMachineBackupTest, WrongKeyImportsNothingAndIsNotEnabled)
+{
+    const Json message = aliceWritesToHerself(kRoom, "secret");
+    const std::string version = enableAliceBackup();
+    server.send(alice);
+    const PkDecryptionHolder wrong = PkDecryptionHolder::generate();
+
+    CryptoMachine& second = server.signIn(kAlice, "ALICE2");
+    const BackupImport result = second.importBackupKeys(server.backupKeys(version), wrong);
+    EXPECT_EQ(result.imported, 0u);
+    EXPECT_EQ(result.failed, 1u);
+    EXPECT_TRUE(result.roomKeys.empty());
+    EXPECT_EQ(failure(second, message), DecryptionError::Kind::missingSession);
+
+    EXPECT_FALSE(second.enableBackup(version, alice.makeBackupAuthData(backupKey.publicKey()), &wrong));
+    EXPECT_FALSE(second.enableBackup(version, Json{{"public_key", "not a key"}}));
+    EXPECT_FALSE(second.backupVersion());
+}
+
+TEST_F(CryptoMachineBackupTest, TrustsAuthDataOnlyWithAGoodSignatureOfATrustedOwnDevice)
+{
+    CryptoMachine& second = server.signIn(kAlice, "ALICE2");
+    // Alice's first device learns of the second.
+    server.sync(alice);
+    server.send(alice);
+    ASSERT_EQ(alice.devices(kAlice).size(), 2u);
+    const Json ownSigned = alice.makeBackupAuthData(backupKey.publicKey());
+    const Json bySecond = second.makeBackupAuthData(backupKey.publicKey());
+    Json otherKey = ownSigned;
+    otherKey["public_key"] = PkDecryptionHolder::generate().publicKey();
+    Json brokenSignature = ownSigned;
+    std::string& signature = brokenSignature["signatures"][kAlice]["ed25519:ALICE1"].get_ref<std::string&>();
+    signature[0] = signature[0] == 'A' ? 'B' : 'A';
+
+    EXPECT_TRUE(alice.backupAuthDataIsTrusted(ownSigned));
+    EXPECT_FALSE(alice.backupAuthDataIsTrusted(otherKey));
+    EXPECT_FALSE(alice.backupAuthDataIsTrusted(brokenSignature));
+    EXPECT_FALSE(alice.backupAuthDataIsTrusted(bob.makeBackupAuthData(backupKey.publicKey())));
+    EXPECT_FALSE(alice.backupAuthDataIsTrusted(bySecond));
+    alice.setDeviceVerified(kAlice, "ALICE2", true);
+    EXPECT_TRUE(alice.backupAuthDataIsTrusted(bySecond));
+    alice.setDeviceBlocked(kAlice, "ALICE2", true);
+    EXPECT_FALSE(alice.backupAuthDataIsTrusted(bySecond));
+}
+
+} // namespace
+} // namespace tessaly::platform::matrix::crypto::testing
