@@ -18,6 +18,8 @@ struct Options {
     std::string registrationStage = "m.login.dummy";
     // Every registration gets 403 M_FORBIDDEN.
     bool registrationDisabled = false;
+    // Replacing cross-signing keys asks for m.login.dummy instead of the password.
+    bool crossSigningDummyAuth = false;
     // Requests per second per access token; 0 is unlimited.
     int rateLimit = 0;
     std::vector<std::string> turnUris{"turn:127.0.0.1:3478?transport=udp", "turn:127.0.0.1:3478?transport=tcp"};

@@ -54,7 +54,9 @@ Reply uploadDeviceSigning(ServerState& state, const RequestContext& c)
             invalidParam("The " + usage + " key must be signed by the master key.");
     }
     // Only the very first keys may be set without the password; later ones replace a trusted identity.
-    if (storedMaster)
+    if (storedMaster && state.options.crossSigningDummyAuth)
+        requireInteractiveAuth(state, body, "m.login.dummy", Json::object(), [](const Json&) {});
+    else if (storedMaster)
         requireOwnPassword(state, c.userId, body);
     for (auto& [usage, key] : keys)
         state.crossSigning.set(c.userId, usage, std::move(key));

@@ -24,6 +24,18 @@ crypto::CryptoSyncInput cryptoInput(const SyncChanges& changes)
     return input;
 }
 
+// An answer that names refused signatures failed, whatever its status.
+void refuseSignatureFailures(const Json& answer)
+{
+    const auto failures = answer.find("failures");
+    if (failures == answer.end() || !failures->is_object() || failures->empty())
+        return;
+    std::string refused;
+    for (const auto& [userId, keys] : failures->items())
+        refused += (refused.empty() ? "" : ", ") + userId;
+    throw std::runtime_error("the server refused signatures on keys of " + refused);
+}
+
 StoredEvent undecryptable(const StoredEvent& event, const std::string& reason)
 {
     StoredEvent marked = event;
@@ -53,6 +65,21 @@ void ClientEncryption::receiveSync(const SyncChanges& changes)
         Q_EMIT keyRequestDeferred(request);
     for (const crypto::ToDeviceEvent& event : output.events)
         Q_EMIT toDeviceReceived(event);
+    for (const crypto::ReceivedSecret& secret : output.secrets)
+        Q_EMIT secretReceived(secret);
+    sendOutgoingRequests();
+}
+
+std::string ClientEncryption::requestSecret(const std::string& name)
+{
+    std::string requestId = machine_->requestSecret(name);
+    sendOutgoingRequests();
+    return requestId;
+}
+
+void ClientEncryption::cancelSecretRequest(const std::string& requestId)
+{
+    machine_->cancelSecretRequest(requestId);
     sendOutgoingRequests();
 }
 
@@ -115,6 +142,10 @@ QCoro::Task<void> ClientEncryption::send(OutgoingRequest request)
             break;
         case OutgoingRequest::Kind::backupUpload:
             answer = co_await api->putBackupKeys(request.backupVersion, request.body);
+            break;
+        case OutgoingRequest::Kind::signaturesUpload:
+            answer = co_await api->uploadSignatures(request.body);
+            refuseSignatureFailures(answer);
             break;
         }
     } catch (...) {

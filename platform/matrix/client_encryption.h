@@ -71,12 +71,18 @@ public:
     // there is no such key or session, or we hold it already.
     QCoro::Task<bool> restoreRoomKey(std::string roomId, std::string sessionId);
 
+    // Asks our other devices for a secret; the answer comes as secretReceived.
+    std::string requestSecret(const std::string& name);
+    void cancelSecretRequest(const std::string& requestId);
+
 Q_SIGNALS:
     void roomKeyReceived(const std::string& roomId, const std::string& sessionId);
     // Key requests the machine would not answer by itself; the application decides.
     void keyRequestDeferred(const tessaly::platform::matrix::crypto::IncomingKeyRequest& request);
     // Decrypted or plain to-device events the machine does not handle itself.
     void toDeviceReceived(const tessaly::platform::matrix::crypto::ToDeviceEvent& event);
+    // A secret one of our verified devices sent for a request of ours.
+    void secretReceived(const tessaly::platform::matrix::crypto::ReceivedSecret& secret);
 
 private:
     QCoro::Task<void> sendRound();

@@ -122,6 +122,11 @@ public:
     QCoro::Task<Json> uploadKeys(Json body);
     QCoro::Task<Json> queryKeys(Json body);
     QCoro::Task<Json> claimKeys(Json body);
+    // keys/device_signing/upload; needs user-interactive auth once keys exist
+    // (a 401 MatrixError carries the flows in its body).
+    QCoro::Task<void> uploadCrossSigningKeys(Json body, std::optional<Json> auth);
+    // keys/signatures/upload; the answer's "failures" names what was refused.
+    QCoro::Task<Json> uploadSignatures(Json body);
     // The joined members of a room: {"joined": {user id: {display_name, avatar_url}}}.
     QCoro::Task<Json> joinedMembers(const std::string& roomId);
     QCoro::Task<void> sendToDevice(const std::string& eventType, const std::string& txnId, Json body);

@@ -21,6 +21,18 @@ QCoro::Task<Json> MatrixApi::claimKeys(Json body)
     co_return co_await call("POST", endpoint("keys", "claim"), std::move(body));
 }
 
+QCoro::Task<Json> MatrixApi::uploadSignatures(Json body)
+{
+    co_return co_await call("POST", endpoint("keys", "signatures", "upload"), std::move(body));
+}
+
+QCoro::Task<void> MatrixApi::uploadCrossSigningKeys(Json body, std::optional<Json> auth)
+{
+    if (auth)
+        body["auth"] = std::move(*auth);
+    co_await call("POST", endpoint("keys", "device_signing", "upload"), std::move(body));
+}
+
 QCoro::Task<Json> MatrixApi::joinedMembers(const std::string& roomId)
 {
     co_return co_await call("GET", endpoint("rooms", requireRoomId(roomId), "joined_members"));

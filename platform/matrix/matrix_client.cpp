@@ -1,9 +1,12 @@
 #include "platform/matrix/matrix_client.h"
 
 #include "platform/matrix/client_encryption.h"
+#include "platform/matrix/client_secret_storage.h"
 #include "platform/matrix/matrix_error.h"
 #include "platform/matrix/matrix_store.h"
 #include "platform/matrix/sync_loop.h"
+#include "platform/matrix/uia_request.h"
+#include "platform/matrix/verification_manager.h"
 
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -31,6 +34,8 @@ MatrixClient::MatrixClient(ClientOptions options) : options_(std::move(options))
 {
     if (!options_.database || !http_)
         throw MatrixError::invalidArgument("a client needs a database and an HTTP client");
+    secretStorage_ = std::make_unique<ClientSecretStorage>(*this);
+    uiaRequests_ = std::make_unique<UiaRequests>();
 }
 
 MatrixClient::~MatrixClient()
@@ -99,8 +104,11 @@ QCoro::Task<void> MatrixClient::init(std::optional<ClientSession> session)
     record["device_id"] = session->deviceId;
     record["device_name"] = session->deviceName;
     record["homeserver_url"] = session->homeserver.toString().toStdString();
+    verification_.reset();
     if (options_.pickleKeySource)
         co_await startEncryption(*session);
+    if (encryption_)
+        startVerification();
     if (olmAccount_)
         record["olm_account"] = *olmAccount_;
     database().storeClientRecord(record);
@@ -150,6 +158,7 @@ QCoro::Task<void> MatrixClient::logout()
     }
     forgetSession();
     database().clear();
+    verification_.reset();
     if (encryption_) {
         encryption_->cryptoStore().clear();
         encryption_.reset();
@@ -184,6 +193,7 @@ QCoro::Task<void> MatrixClient::dispose()
 {
     stopSyncLoop();
     disposed_ = true;
+    verification_.reset();
     encryption_.reset();
     api_.reset();
     if (http_)
@@ -196,12 +206,6 @@ void MatrixClient::setSyncPresence(std::optional<std::string> presence)
     presence_ = std::move(presence);
     if (syncLoop_)
         syncLoop_->setPresence(presence_);
-    if (encryption_) {
-        ClientEncryption* encryption = encryption_.get();
-        syncLoop_->setBeforeApply([encryption](const SyncChanges& changes) { encryption->receiveSync(changes); });
-        // Device keys go up before the first answer arrives.
-        encryption->sendOutgoingRequests();
-    }
 }
 
 void MatrixClient::startSyncLoop()

@@ -16,9 +16,12 @@
 namespace tessaly::platform::matrix {
 
 class ClientEncryption;
+class ClientSecretStorage;
 class MatrixStore;
 class SyncLoop;
 class Timeline;
+class UiaRequests;
+class VerificationManager;
 
 // The crypto database that goes with an account's store file.
 std::string cryptoDatabasePath(const std::string& storePath);
@@ -131,6 +134,14 @@ public:
     // re-decryption when a room key arrives.
     void configureTimeline(Timeline& timeline);
 
+    // The account's secret storage, and the stream of user-interactive auth
+    // requests that operations needing it publish.
+    ClientSecretStorage& secretStorage() { return *secretStorage_; }
+    UiaRequests& uiaRequests() { return *uiaRequests_; }
+
+    // Device verification; absent while encryption is.
+    VerificationManager* verification() const { return verification_.get(); }
+
     // The pickled Olm account of this device, once encryption holds one.
     std::optional<std::string> pickledOlmAccount() const { return olmAccount_; }
 
@@ -146,6 +157,7 @@ Q_SIGNALS:
 private:
     void adopt(const ClientSession& session);
     QCoro::Task<void> startEncryption(const ClientSession& session);
+    void startVerification();
     void startSyncLoop();
     void stopSyncLoop();
     void forgetSession();
@@ -162,6 +174,10 @@ private:
     std::optional<std::string> olmAccount_;
     std::optional<std::string> presence_;
     std::unique_ptr<ClientEncryption> encryption_;
+    // Declared after encryption_ so it goes first: it listens to it.
+    std::unique_ptr<VerificationManager> verification_;
+    std::unique_ptr<ClientSecretStorage> secretStorage_;
+    std::unique_ptr<UiaRequests> uiaRequests_;
     std::unique_ptr<SyncLoop> syncLoop_;
     std::shared_ptr<MatrixApi> syncApi_;
     bool disposed_ = false;

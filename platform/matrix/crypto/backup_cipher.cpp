@@ -4,8 +4,7 @@
 #include "platform/matrix/crypto/olm_error.h"
 #include "platform/matrix/crypto/pk_holders.h"
 #include "platform/matrix/crypto/signed_json.h"
-
-#include <openssl/crypto.h>
+#include "platform/matrix/crypto/wiped_string.h"
 
 namespace tessaly::platform::matrix::crypto {
 namespace {
@@ -13,20 +12,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr const char* kPublicKey = "public_key";
-
-// Room keys travel in these strings, so they are wiped after use.
-class WipedString {
-public:
-    explicit WipedString(std::string text) : text_(std::move(text)) {}
-    ~WipedString() { OPENSSL_cleanse(text_.data(), text_.size()); }
-    WipedString(const WipedString&) = delete;
-    WipedString& operator=(const WipedString&) = delete;
-
-    const std::string& str() const { return text_; }
-
-private:
-    std::string text_;
-};
 
 } // namespace
 

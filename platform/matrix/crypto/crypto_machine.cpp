@@ -231,15 +231,15 @@ std::vector<OutgoingRequest> CryptoMachine::outgoingRequests()
         handOut({nextRequestId(), OutgoingRequest::Kind::keysQuery, {}, DeviceList::queryBody(outdated)},
                 std::move(flight));
     }
-    std::set<std::string> needSessions = pending_->wedged;
-    for (const IncomingKeyRequest& request : pending_->toAnswer)
-        needSessions.insert(deviceAddress(request.userId, request.deviceId));
+    std::set<std::string> needSessions = pending_->answerRecipients(options_.userId);
+    needSessions.insert(pending_->wedged.begin(), pending_->wedged.end());
     if (std::optional<OutgoingRequest> claim = claimRequest(needSessions))
         handOut(std::move(*claim), {});
     Pending::InFlight backup;
     if (std::optional<OutgoingRequest> upload = backupUploadRequest(backup.backedUp))
         handOut(std::move(*upload), std::move(backup));
     answerKeyRequests();
+    answerSecretRequests();
     while (!pending_->queued.empty()) {
         Pending::InFlight flight = std::move(pending_->queued.front());
         pending_->queued.pop_front();
@@ -281,6 +281,9 @@ void CryptoMachine::markRequestAsSent(const std::string& requestId, const Json& 
         if (pending_->backup && pending_->backup->version == flight.request.backupVersion)
             store_.markInboundGroupSessionsBackedUp(flight.request.backupVersion, flight.backedUp);
         break;
+    case OutgoingRequest::Kind::signaturesUpload:
+        signaturesUploaded(flight.request, flight.users, response);
+        break;
     }
 }
 
@@ -310,6 +313,9 @@ void CryptoMachine::markRequestFailed(const std::string& requestId)
     case OutgoingRequest::Kind::backupUpload:
         // Rebuilt from the store by the next outgoingRequests.
         pending_->backupInFlight = false;
+        break;
+    case OutgoingRequest::Kind::signaturesUpload:
+        signaturesFailed(flight.request, flight.users);
         break;
     }
 }

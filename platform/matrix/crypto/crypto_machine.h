@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/matrix/crypto/cross_signing.h"
 #include "platform/matrix/crypto/crypto_log.h"
 #include "platform/matrix/crypto/crypto_store.h"
 #include "platform/matrix/crypto/encryption_settings.h"
@@ -19,6 +20,7 @@
 namespace tessaly::platform::matrix::crypto {
 
 class DeviceList;
+struct CrossSigningIdentity;
 class InboundGroupSessions;
 class OlmAccountHolder;
 class OlmSessions;
@@ -34,6 +36,9 @@ struct CryptoMachineOptions {
     // Milliseconds since the epoch.
     std::function<long long()> clock;
     CryptoLog log;
+    // The secrets we can give our other verified devices by name; the
+    // cross-signing seeds the machine holds are answered without it.
+    std::function<std::optional<std::string>(const std::string& name)> secretSource;
 };
 
 struct ToDeviceEvent {
@@ -58,10 +63,19 @@ struct RoomKeyArrival {
     bool operator==(const RoomKeyArrival&) const = default;
 };
 
+// A secret one of our verified devices sent in answer to requestSecret.
+struct ReceivedSecret {
+    std::string requestId;
+    std::string name;
+    std::string secret;
+    std::string deviceId;
+};
+
 struct CryptoSyncOutput {
     // Decrypted to-device events and plain ones the machine does not handle itself.
     std::vector<ToDeviceEvent> events;
     std::vector<RoomKeyArrival> roomKeys;
+    std::vector<ReceivedSecret> secrets;
 };
 
 // A request for one of our keys that the machine would not answer by itself.
@@ -143,8 +157,10 @@ public:
 
     // The auth_data of a new backup for that public key, signed by this device.
     nlohmann::ordered_json makeBackupAuthData(const std::string& backupPublicKey) const;
-    // Whether the auth data carries a valid signature by this device or by
-    // one of our own devices we verified and did not block.
+    // Whether the auth data carries a valid signature by this device, by one
+    // of our own verified devices (here, or cross-signed by our verified
+    // master key) that is not blocked, or by our own master key when that is
+    // verified and not blocked.
     bool backupAuthDataIsTrusted(const nlohmann::ordered_json& authData) const;
     // Uploads our room keys to that backup version from now on. False, and
     // nothing changes, when the auth data names no usable public key or the
@@ -161,6 +177,23 @@ public:
     std::vector<StoredDevice> devices(const std::string& userId) const;
     void setDeviceVerified(const std::string& userId, const std::string& deviceId, bool verified);
     void setDeviceBlocked(const std::string& userId, const std::string& deviceId, bool blocked);
+
+    // Our cross-signing private keys, kept encrypted with the pickle key.
+    // Setting them marks our master key verified: we made or unlocked it.
+    // They are given back even when the server lists other keys for us by now.
+    void setOwnCrossSigningKeys(const CrossSigningKeys& keys);
+    std::optional<CrossSigningKeys> ownCrossSigningKeys() const;
+    void forgetOwnCrossSigningKeys();
+    // Queue a keys/signatures/upload request. False, and nothing queued, when
+    // we lack the private key, the keys no longer match the master key the
+    // server reports for us, or the device / their master key is unknown.
+    bool signOwnDevice(const std::string& deviceId);
+    bool signUserIdentity(const std::string& userId);
+
+    // Asks our other devices for the secret (m.secret.request); returns the
+    // request id. Pending requests live in memory only.
+    std::string requestSecret(const std::string& name);
+    void cancelSecretRequest(const std::string& requestId);
 
 private:
     struct Pending;
@@ -197,6 +230,24 @@ private:
                                const nlohmann::ordered_json& keyBackupData, const PkDecryptionHolder& decryptionKey,
                                BackupImport& result);
     std::string nextRequestId();
+    // Cross-signing (crypto_machine_cross_signing.cpp).
+    CrossSigningIdentity crossSigningIdentity(const std::string& userId) const;
+    // Our private keys, when their master key and the key of that usage are
+    // the ones the server lists for us.
+    std::optional<CrossSigningKeys> signingKeysMatchingServer(KeyUsage usage) const;
+    // A signature upload for the users' keys; they are queried again once it is accepted.
+    void queueSignatures(OutgoingRequest request, std::vector<std::string> users);
+    void signaturesUploaded(const OutgoingRequest& request, const std::vector<std::string>& users,
+                            const nlohmann::ordered_json& response);
+    void signaturesFailed(const OutgoingRequest& request, const std::vector<std::string>& users);
+    // Our master key as the server reports it, when verified here and not blocked.
+    std::optional<StoredCrossSigningKey> trustedOwnMasterKey() const;
+    bool isTrustedOwnDevice(const StoredDevice& device) const;
+    // Secret sharing (crypto_machine_secrets.cpp).
+    void receiveSecretRequest(const ToDeviceEvent& event);
+    void receiveSecretSend(const OlmPlaintext& plain, CryptoSyncOutput& output);
+    void answerSecretRequests();
+    std::optional<std::string> knownSecret(const std::string& name) const;
     void logLine(CryptoLogLevel level, const std::string& text) const;
 
     CryptoStore& store_;

@@ -40,9 +40,12 @@ bool CryptoMachine::backupAuthDataIsTrusted(const Json& authData) const
 {
     if (backupAuthDataHasValidSignature(authData, options_.userId, options_.deviceId, ed25519Key()))
         return true;
+    const std::optional<StoredCrossSigningKey> master = trustedOwnMasterKey();
+    if (master && backupAuthDataHasValidSignature(authData, options_.userId, master->publicKey, master->publicKey))
+        return true;
     const std::vector<StoredDevice> own = deviceList_->devices(options_.userId);
     return std::any_of(own.begin(), own.end(), [&](const StoredDevice& device) {
-        return device.verified && !device.blocked && device.deviceId != options_.deviceId
+        return device.deviceId != options_.deviceId && isTrustedOwnDevice(device)
                && backupAuthDataHasValidSignature(authData, options_.userId, device.deviceId, ed25519Of(device));
     });
 }

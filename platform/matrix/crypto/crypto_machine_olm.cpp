@@ -32,6 +32,14 @@ void CryptoMachine::handleToDevice(const ToDeviceEvent& event, CryptoSyncOutput&
         receiveKeyRequest(event);
         return;
     }
+    if (event.type == "m.secret.request") {
+        receiveSecretRequest(event);
+        return;
+    }
+    if (event.type == "m.secret.send") {
+        logLine(CryptoLogLevel::warning, "Dropped an m.secret.send from " + event.sender + " that was not encrypted");
+        return;
+    }
     if (event.type != "m.room.encrypted") {
         output.events.push_back(event);
         return;
@@ -44,6 +52,10 @@ void CryptoMachine::handleToDevice(const ToDeviceEvent& event, CryptoSyncOutput&
         receiveRoomKey(*plain, output);
     else if (type == "m.forwarded_room_key")
         receiveForwardedRoomKey(*plain, output);
+    else if (type == "m.secret.send")
+        receiveSecretSend(*plain, output);
+    else if (type == "m.secret.request")
+        receiveSecretRequest(plain->event);
     else if (type != "m.dummy")
         output.events.push_back(std::move(plain->event));
 }
@@ -212,8 +224,7 @@ void CryptoMachine::applyClaim(const Json& response)
     for (const std::string& address : pending_->wedged)
         if (!asked.count(address))
             pending_->claimFailedAt[address] = now;
-    for (const IncomingKeyRequest& request : pending_->toAnswer) {
-        const std::string address = deviceAddress(request.userId, request.deviceId);
+    for (const std::string& address : pending_->answerRecipients(options_.userId)) {
         const std::optional<StoredDevice> device = deviceAt(address);
         if (device && !olmSessions_->hasSession(curve25519Of(*device)))
             pending_->claimFailedAt[address] = now;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/matrix/crypto/crypto_machine.h"
+#include "platform/matrix/crypto/device_keys.h"
 
 #include <cstdint>
 #include <deque>
@@ -17,7 +18,7 @@ namespace tessaly::platform::matrix::crypto {
 struct CryptoMachine::Pending {
     struct InFlight {
         OutgoingRequest::Kind kind = OutgoingRequest::Kind::toDevice;
-        std::vector<std::string> users;     // keys/query
+        std::vector<std::string> users;     // keys/query, and whose keys a signature upload signs
         std::string roomId;                 // a room key share
         std::string sessionId;
         std::set<std::string> devices;      // the share's recipients
@@ -37,7 +38,7 @@ struct CryptoMachine::Pending {
     std::optional<Backup> backup;
     bool backupInFlight = false;
     std::map<std::string, InFlight> inFlight;
-    // To-device messages waiting to be handed out, with what they are for.
+    // To-device messages and signature uploads waiting to be handed out, with what they are for.
     std::deque<InFlight> queued;
     // Devices whose Olm session broke: a new one and an m.dummy are owed.
     std::set<std::string> wedged;
@@ -46,6 +47,29 @@ struct CryptoMachine::Pending {
     std::map<std::string, long long> claimFailedAt;
     std::vector<IncomingKeyRequest> toAnswer;
     std::vector<IncomingKeyRequest> deferred;
+    // Failed signature uploads by request id, and how often they failed.
+    std::map<std::string, int> signatureFailures;
+    // Our m.secret.request messages not yet answered: request id -> secret name.
+    // Kept in memory only; after a restart a late answer is dropped.
+    std::map<std::string, std::string> secretRequests;
+    // Secrets our other devices asked for, waiting for an Olm session to them.
+    struct SecretAsk {
+        std::string deviceId;
+        std::string requestId;
+        std::string name;
+    };
+    std::vector<SecretAsk> secretsToAnswer;
+
+    // The devices an answer of ours waits for an Olm session to.
+    std::set<std::string> answerRecipients(const std::string& ownUserId) const
+    {
+        std::set<std::string> out;
+        for (const IncomingKeyRequest& request : toAnswer)
+            out.insert(deviceAddress(request.userId, request.deviceId));
+        for (const SecretAsk& ask : secretsToAnswer)
+            out.insert(deviceAddress(ownUserId, ask.deviceId));
+        return out;
+    }
     std::uint64_t counter = 0;
 };
 

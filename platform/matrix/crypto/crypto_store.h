@@ -36,6 +36,14 @@ struct StoredCrossSigningKey {
     bool operator==(const StoredCrossSigningKey&) const = default;
 };
 
+// The seeds of our own cross-signing keys, each encrypted with the pickle key.
+struct StoredCrossSigningSeeds {
+    std::string master;
+    std::string selfSigning;
+    std::string userSigning;
+    bool operator==(const StoredCrossSigningSeeds&) const = default;
+};
+
 // A user whose device list we follow; outdated until the next keys/query.
 struct TrackedUser {
     std::string userId;
@@ -113,6 +121,11 @@ public:
     virtual std::vector<StoredCrossSigningKey> crossSigningKeys(const std::string& userId) = 0;
     virtual void saveCrossSigningKey(const StoredCrossSigningKey& key) = 0;
     virtual void deleteCrossSigningKey(const std::string& userId, const std::string& publicKey) = 0;
+
+    // Our own cross-signing private keys; one set at most.
+    virtual std::optional<StoredCrossSigningSeeds> crossSigningSeeds() = 0;
+    virtual void saveCrossSigningSeeds(const StoredCrossSigningSeeds& seeds) = 0;
+    virtual void deleteCrossSigningSeeds() = 0;
 
     virtual std::vector<TrackedUser> trackedUsers() = 0;
     virtual void saveTrackedUser(const TrackedUser& user) = 0;

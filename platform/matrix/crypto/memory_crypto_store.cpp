@@ -91,6 +91,21 @@ void MemoryCryptoStore::deleteCrossSigningKey(const std::string& userId, const s
     state_.crossSigningKeys.erase({userId, publicKey});
 }
 
+std::optional<StoredCrossSigningSeeds> MemoryCryptoStore::crossSigningSeeds()
+{
+    return state_.crossSigningSeeds;
+}
+
+void MemoryCryptoStore::saveCrossSigningSeeds(const StoredCrossSigningSeeds& seeds)
+{
+    state_.crossSigningSeeds = seeds;
+}
+
+void MemoryCryptoStore::deleteCrossSigningSeeds()
+{
+    state_.crossSigningSeeds.reset();
+}
+
 std::vector<TrackedUser> MemoryCryptoStore::trackedUsers()
 {
     return values(state_.trackedUsers);

@@ -23,6 +23,10 @@ public:
     void saveCrossSigningKey(const StoredCrossSigningKey& key) override;
     void deleteCrossSigningKey(const std::string& userId, const std::string& publicKey) override;
 
+    std::optional<StoredCrossSigningSeeds> crossSigningSeeds() override;
+    void saveCrossSigningSeeds(const StoredCrossSigningSeeds& seeds) override;
+    void deleteCrossSigningSeeds() override;
+
     std::vector<TrackedUser> trackedUsers() override;
     void saveTrackedUser(const TrackedUser& user) override;
     void removeTrackedUser(const std::string& userId) override;
@@ -60,6 +64,7 @@ private:
         bool deviceKeysUploaded = false;
         std::map<Key, StoredDevice> devices;                    // (user id, device id)
         std::map<Key, StoredCrossSigningKey> crossSigningKeys;  // (user id, public key)
+        std::optional<StoredCrossSigningSeeds> crossSigningSeeds;
         std::map<std::string, TrackedUser> trackedUsers;
         std::map<Key, StoredOlmSession> olmSessions;            // (sender key, session id)
         std::map<Key, StoredInboundGroupSession> inboundGroupSessions; // (room id, session id)

@@ -8,7 +8,8 @@ namespace tessaly::platform::matrix::crypto {
 // A request the machine wants sent; the caller sends it and hands the
 // server's answer back with CryptoMachine::markRequestAsSent.
 struct OutgoingRequest {
-    enum class Kind { keysUpload, keysQuery, keysClaim, toDevice, backupUpload };
+    // signaturesUpload: the body goes to keys/signatures/upload.
+    enum class Kind { keysUpload, keysQuery, keysClaim, toDevice, backupUpload, signaturesUpload };
 
     std::string requestId;
     Kind kind = Kind::toDevice;

@@ -9,7 +9,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::array<std::string_view, 2> kSchema{R"(
+constexpr std::array<std::string_view, 3> kSchema{R"(
 CREATE TABLE account (id INTEGER PRIMARY KEY CHECK (id = 1), pickle TEXT,
   device_keys_uploaded INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE devices (user_id TEXT NOT NULL, device_id TEXT NOT NULL, keys TEXT NOT NULL,
@@ -33,12 +33,17 @@ CREATE INDEX key_requests_session ON key_requests (room_id, session_id);
     // Left out of kInboundSessions, so saving a session again (a replaced row) clears its backup mark.
     R"(
 ALTER TABLE inbound_group_sessions ADD COLUMN backed_up_version TEXT;
+)",
+    R"(
+CREATE TABLE cross_signing_seeds (id INTEGER PRIMARY KEY CHECK (id = 1), master TEXT NOT NULL,
+  self_signing TEXT NOT NULL, user_signing TEXT NOT NULL);
 )"};
 
-constexpr std::array<std::string_view, 8> kTables{"account",          "devices",
+constexpr std::array<std::string_view, 9> kTables{"account",          "devices",
                                                   "cross_signing_keys", "tracked_users",
                                                   "olm_sessions",     "inbound_group_sessions",
-                                                  "outbound_group_sessions", "key_requests"};
+                                                  "outbound_group_sessions", "key_requests",
+                                                  "cross_signing_seeds"};
 
 // A table and the columns its records are read and written with, in order.
 struct Table {
@@ -236,6 +241,28 @@ void SqliteCryptoStore::deleteCrossSigningKey(const std::string& userId, const s
     db_.prepare("DELETE FROM cross_signing_keys WHERE user_id = ? AND public_key = ?")
         .bind(1, view(userId)).bind(2, view(publicKey))
         .run();
+}
+
+std::optional<StoredCrossSigningSeeds> SqliteCryptoStore::crossSigningSeeds()
+{
+    SqliteStatement query =
+        db_.prepare("SELECT master, self_signing, user_signing FROM cross_signing_seeds WHERE id = 1");
+    if (!query.step())
+        return std::nullopt;
+    return StoredCrossSigningSeeds{query.text(0), query.text(1), query.text(2)};
+}
+
+void SqliteCryptoStore::saveCrossSigningSeeds(const StoredCrossSigningSeeds& seeds)
+{
+    db_.prepare("INSERT OR REPLACE INTO cross_signing_seeds (id, master, self_signing, user_signing) "
+                "VALUES (1, ?, ?, ?)")
+        .bind(1, view(seeds.master)).bind(2, view(seeds.selfSigning)).bind(3, view(seeds.userSigning))
+        .run();
+}
+
+void SqliteCryptoStore::deleteCrossSigningSeeds()
+{
+    db_.exec("DELETE FROM cross_signing_seeds");
 }
 
 std::vector<TrackedUser> SqliteCryptoStore::trackedUsers()

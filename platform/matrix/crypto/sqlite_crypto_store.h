@@ -28,6 +28,10 @@ public:
     void saveCrossSigningKey(const StoredCrossSigningKey& key) override;
     void deleteCrossSigningKey(const std::string& userId, const std::string& publicKey) override;
 
+    std::optional<StoredCrossSigningSeeds> crossSigningSeeds() override;
+    void saveCrossSigningSeeds(const StoredCrossSigningSeeds& seeds) override;
+    void deleteCrossSigningSeeds() override;
+
     std::vector<TrackedUser> trackedUsers() override;
     void saveTrackedUser(const TrackedUser& user) override;
     void removeTrackedUser(const std::string& userId) override;

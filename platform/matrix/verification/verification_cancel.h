@@ -15,5 +15,7 @@ inline constexpr std::string_view keyMismatch = "m.key_mismatch";
 inline constexpr std::string_view invalidMessage = "m.invalid_message";
 inline constexpr std::string_view mismatchedCommitment = "m.mismatched_commitment";
 inline constexpr std::string_view mismatchedSas = "m.mismatched_sas";
+// Another device of the user answered the request.
+inline constexpr std::string_view accepted = "m.accepted";
 
 } // namespace tessaly::platform::matrix::verification::cancel_code

@@ -4,6 +4,7 @@
 #include "platform/matrix/matrix_store.h"
 #include "platform/matrix/sync_changes.h"
 #include "await_value.h"
+#include "devserver_client.h"
 #include "devserver_process.h"
 #include "tests/support/next_signal.h"
 
@@ -29,14 +30,8 @@ QCoro::Task<std::string> pickleKey(std::string)
 class Device {
 public:
     explicit Device(const QUrl& server)
+        : client_(tessaly::testing::loggedInClient(server, dir_, pickleKey, kUser, kPassword, "backup test"))
     {
-        ClientOptions options;
-        options.database = std::make_shared<MatrixStore>(dir_.filePath("account.db").toStdString());
-        options.http = std::make_shared<http::HttpClient>();
-        options.pickleKeySource = pickleKey;
-        client_ = std::make_unique<MatrixClient>(std::move(options));
-        client_->setHomeserver(server);
-        awaitValue(client_->loginWithPassword(kUser, kPassword, "backup test"));
     }
 
     MatrixClient& client() { return *client_; }
@@ -60,10 +55,7 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
-        Json body{{"username", kUser}, {"password", kPassword}, {"auth", {{"type", "m.login.dummy"}}}};
-        http::HttpClient http;
-        MatrixApi api(http, server_.url());
-        ASSERT_TRUE(awaitValue(api.registerAccount(std::move(body))).session.has_value());
+        ASSERT_TRUE(tessaly::testing::registerDevserverAccount(server_.url(), kUser, kPassword));
     }
 
     // The bodies of the room's encrypted messages as the device decrypts them.

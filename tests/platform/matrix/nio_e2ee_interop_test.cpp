@@ -23,6 +23,7 @@ using namespace std::chrono_literals;
 using nlohmann::json;
 using tessaly::testing::awaitValue;
 using tessaly::testing::NioE2eePeer;
+using tessaly::testing::ok;
 
 constexpr const char* kNioUser = "nio-e2ee";
 constexpr const char* kNioPassword = "nio-pw-123456";
@@ -112,18 +113,6 @@ private:
     std::unique_ptr<Timeline> timeline_;
 };
 
-::testing::AssertionResult ok(const json& answer)
-{
-    if (answer.is_object() && answer.value("ok", false))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "nio peer: " << answer.dump();
-}
-
-json run(NioE2eePeer& peer, json command)
-{
-    return awaitValue(peer.command(std::move(command)));
-}
-
 class NioE2eeInteropTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -145,19 +134,19 @@ protected:
     {
         const std::string store = storeDir_.filePath(QString::number(++nioDevices_)).toStdString();
         QDir().mkpath(QString::fromStdString(store));
-        return run(peer, {{"command", "login"}, {"url", url_}, {"user", kNioUser}, {"password", kNioPassword},
+        return peer.run({{"command", "login"}, {"url", url_}, {"user", kNioUser}, {"password", kNioPassword},
                           {"store", store}});
     }
 
     json nioExpects(NioE2eePeer& peer, const std::string& roomId, const std::string& body)
     {
-        return run(peer, {{"command", "expect"}, {"room_id", roomId}, {"sender", ourUserId_}, {"body", body},
+        return peer.run({{"command", "expect"}, {"room_id", roomId}, {"sender", ourUserId_}, {"body", body},
                           {"timeout", 30}});
     }
 
     json nioSends(NioE2eePeer& peer, const std::string& roomId, const std::string& body)
     {
-        return run(peer, {{"command", "send"}, {"room_id", roomId}, {"body", body}});
+        return peer.run({{"command", "send"}, {"room_id", roomId}, {"body", body}});
     }
 
     tessaly::testing::DevserverProcess server_;
@@ -177,7 +166,7 @@ TEST_F(NioE2eeInteropTest, OurRoomNioJoinsAndNewDevicesOfBothSidesReadLaterMessa
 
     NioE2eePeer nio;
     ASSERT_TRUE(ok(nioLogin(nio)));
-    ASSERT_TRUE(ok(run(nio, {{"command", "join"}, {"room_id", roomId}})));
+    ASSERT_TRUE(ok(nio.run({{"command", "join"}, {"room_id", roomId}})));
 
     ASSERT_TRUE(ok(nioSends(nio, roomId, "Chào từ nio")));
     EXPECT_TRUE(first.syncUntil([&] { return first.reads(roomId, nioUserId_, "Chào từ nio"); }));
@@ -188,7 +177,7 @@ TEST_F(NioE2eeInteropTest, OurRoomNioJoinsAndNewDevicesOfBothSidesReadLaterMessa
     OurDevice second(server_.url());
     second.login();
     ASSERT_TRUE(second.syncUntil([&] { return second.knowsRoom(roomId); }));
-    ASSERT_TRUE(ok(run(nio, {{"command", "await_devices"}, {"user", ourUserId_}, {"count", 2}, {"timeout", 20}})));
+    ASSERT_TRUE(ok(nio.run({{"command", "await_devices"}, {"user", ourUserId_}, {"count", 2}, {"timeout", 20}})));
     ASSERT_TRUE(ok(nioSends(nio, roomId, "Cho thiết bị mới")));
     EXPECT_TRUE(second.syncUntil([&] { return second.reads(roomId, nioUserId_, "Cho thiết bị mới"); }));
 
@@ -206,7 +195,7 @@ TEST_F(NioE2eeInteropTest, NioRoomWeJoin)
 {
     NioE2eePeer nio;
     ASSERT_TRUE(ok(nioLogin(nio)));
-    const json created = run(nio, {{"command", "create_room"}, {"name", "Phòng của nio"}, {"invite", {ourUserId_}}});
+    const json created = nio.run({{"command", "create_room"}, {"name", "Phòng của nio"}, {"invite", {ourUserId_}}});
     ASSERT_TRUE(ok(created));
     const std::string roomId = created.value("room_id", std::string());
 

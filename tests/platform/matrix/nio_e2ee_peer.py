@@ -8,6 +8,10 @@ Each command is answered with one JSON line on stdout: {"ok": true, ...} or
 Commands: login(url, user, password, store), create_room(name, invite),
 join(room_id), send(room_id, body), expect(room_id, sender, body, timeout),
 await_devices(user, count, timeout), quit.
+SAS verification with one device, without a request: start_sas(user, device_id),
+accept_sas(transaction_id), sas_shown(transaction_id, timeout) -> emoji and
+decimals, confirm_sas(transaction_id), await_verified(user, device_id, timeout),
+await_cancel(transaction_id, timeout) -> the code of the cancel received.
 """
 
 import asyncio
@@ -15,8 +19,8 @@ import json
 import sys
 import time
 
-from nio import (AsyncClient, AsyncClientConfig, JoinResponse, LoginResponse, MegolmEvent,
-                 RoomCreateResponse, RoomMessageText, RoomSendResponse)
+from nio import (AsyncClient, AsyncClientConfig, JoinResponse, KeyVerificationCancel, LoginResponse,
+                 MegolmEvent, RoomCreateResponse, RoomMessageText, RoomSendResponse, ToDeviceResponse)
 
 ENCRYPTION = {"type": "m.room.encryption", "state_key": "",
               "content": {"algorithm": "m.megolm.v1.aes-sha2"}}
@@ -39,12 +43,14 @@ class Peer:
         self.messages = []  # (room id, sender, body) of every decrypted text
         self.undecrypted = 0
         self.shared_with = {}  # room id -> the member devices its session went to
+        self.cancels = {}  # transaction id -> code of the verification cancel received
 
     async def login(self, url, user, password, store):
         config = AsyncClientConfig(encryption_enabled=True, store_sync_tokens=True)
         self.client = AsyncClient(url, user, store_path=store, config=config)
         self.client.add_event_callback(self.on_text, RoomMessageText)
         self.client.add_event_callback(self.on_undecrypted, MegolmEvent)
+        self.client.add_to_device_callback(self.on_cancel, KeyVerificationCancel)
         response = check(await self.client.login(password, device_name="nio e2ee peer"), LoginResponse, "login")
         self.syncing = asyncio.ensure_future(self.client.sync_forever(timeout=1000, full_state=True))
         return {"user_id": response.user_id, "device_id": response.device_id}
@@ -54,6 +60,9 @@ class Peer:
 
     async def on_undecrypted(self, room, event):
         self.undecrypted += 1
+
+    async def on_cancel(self, event):
+        self.cancels[event.transaction_id] = event.code
 
     async def wait_for(self, done, timeout, what):
         deadline = time.monotonic() + timeout
@@ -105,6 +114,48 @@ class Peer:
                 await self.client.keys_query()
             await asyncio.sleep(0.1)
         return {}
+
+    def device(self, user, device_id):
+        device = self.client.device_store.active_user_devices(user)
+        found = [each for each in device if each.id == device_id]
+        if not found:
+            raise PeerError(f"nio does not know device {device_id} of {user}")
+        return found[0]
+
+    def sas(self, transaction_id):
+        sas = self.client.key_verifications.get(transaction_id)
+        if sas is None:
+            raise PeerError(f"no verification {transaction_id}")
+        return sas
+
+    async def start_sas(self, user, device_id):
+        message = self.client.create_key_verification(self.device(user, device_id))
+        check(await self.client.to_device(message), ToDeviceResponse, "start verification")
+        return {"transaction_id": message.content["transaction_id"]}
+
+    async def accept_sas(self, transaction_id, timeout=20):
+        await self.wait_for(lambda: transaction_id in self.client.key_verifications, timeout,
+                            f"the start of {transaction_id}")
+        check(await self.client.accept_key_verification(transaction_id), ToDeviceResponse, "accept verification")
+        return {}
+
+    async def sas_shown(self, transaction_id, timeout):
+        await self.wait_for(lambda: transaction_id in self.client.key_verifications
+                            and self.sas(transaction_id).other_key_set, timeout, f"the keys of {transaction_id}")
+        sas = self.sas(transaction_id)
+        return {"emoji": [list(each) for each in sas.get_emoji()], "decimals": list(sas.get_decimals())}
+
+    async def confirm_sas(self, transaction_id):
+        check(await self.client.confirm_short_auth_string(transaction_id), ToDeviceResponse, "confirm verification")
+        return {}
+
+    async def await_verified(self, user, device_id, timeout):
+        await self.wait_for(lambda: self.device(user, device_id).verified, timeout, f"{device_id} verified")
+        return {}
+
+    async def await_cancel(self, transaction_id, timeout):
+        await self.wait_for(lambda: transaction_id in self.cancels, timeout, f"a cancel of {transaction_id}")
+        return {"code": self.cancels[transaction_id]}
 
     async def quit(self):
         if self.syncing:

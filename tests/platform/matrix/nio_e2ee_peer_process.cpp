@@ -1,5 +1,6 @@
 #include "nio_e2ee_peer_process.h"
 
+#include "await_value.h"
 #include "tests/support/next_signal.h"
 
 #include <QDeadlineTimer>
@@ -41,6 +42,18 @@ QCoro::Task<nlohmann::json> NioE2eePeer::command(nlohmann::json command)
     }
     const QByteArray line = process_.readLine();
     co_return nlohmann::json::parse(line.toStdString(), nullptr, false);
+}
+
+nlohmann::json NioE2eePeer::run(nlohmann::json command)
+{
+    return awaitValue(this->command(std::move(command)));
+}
+
+::testing::AssertionResult ok(const nlohmann::json& answer)
+{
+    if (answer.is_object() && answer.value("ok", false))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "nio peer: " << answer.dump();
 }
 
 } // namespace tessaly::testing

@@ -21,6 +21,7 @@ struct FakeHomeserver::Device {
     std::unique_ptr<QTemporaryDir> dir; // SQLite only
     std::unique_ptr<CryptoStore> store;
     std::unique_ptr<CryptoMachine> machine;
+    SecretSource secrets;
     Json keys;                               // device_keys, null until uploaded
     std::map<std::string, Json> oneTimeKeys; // "<algorithm>:<key id>" -> signed key
     Json fallbackKeys = Json::object();      // the same form, one key at most
@@ -32,11 +33,13 @@ struct FakeHomeserver::Device {
 FakeHomeserver::FakeHomeserver() = default;
 FakeHomeserver::~FakeHomeserver() = default;
 
-CryptoMachine& FakeHomeserver::addDevice(const std::string& userId, const std::string& deviceId, StoreKind store)
+CryptoMachine& FakeHomeserver::addDevice(const std::string& userId, const std::string& deviceId, StoreKind store,
+                                         SecretSource secrets)
 {
     auto device = std::make_unique<Device>();
     device->userId = userId;
     device->deviceId = deviceId;
+    device->secrets = std::move(secrets);
     if (store == StoreKind::sqlite)
         device->dir = std::make_unique<QTemporaryDir>();
     else
@@ -45,9 +48,10 @@ CryptoMachine& FakeHomeserver::addDevice(const std::string& userId, const std::s
     return open(added, kPickleKey);
 }
 
-CryptoMachine& FakeHomeserver::signIn(const std::string& userId, const std::string& deviceId, StoreKind store)
+CryptoMachine& FakeHomeserver::signIn(const std::string& userId, const std::string& deviceId, StoreKind store,
+                                      SecretSource secrets)
 {
-    CryptoMachine& machine = addDevice(userId, deviceId, store);
+    CryptoMachine& machine = addDevice(userId, deviceId, store, std::move(secrets));
     send(machine);
     return machine;
 }
@@ -60,7 +64,7 @@ CryptoMachine& FakeHomeserver::open(Device& device, const std::string& pickleKey
         device.store = std::make_unique<SqliteCryptoStore>(device.dir->filePath("crypto.db").toStdString());
     }
     CryptoMachineOptions options{device.userId, device.deviceId, PickleKey(pickleKey), std::nullopt,
-                                 [this] { return now; }, {}};
+                                 [this] { return now; }, {}, device.secrets};
     device.machine = std::make_unique<CryptoMachine>(*device.store, std::move(options));
     return *device.machine;
 }
@@ -95,6 +99,8 @@ Json FakeHomeserver::answer(const CryptoMachine& from, const OutgoingRequest& re
         break;
     case OutgoingRequest::Kind::backupUpload:
         return storeBackupKeys(request);
+    case OutgoingRequest::Kind::signaturesUpload:
+        return uploadSignatures(request.body);
     }
     return Json::object();
 }
@@ -167,6 +173,56 @@ Json& FakeHomeserver::deviceKeys(const std::string& userId, const std::string& d
     return devices_.at(userId).at(deviceId)->keys;
 }
 
+void FakeHomeserver::publishCrossSigningKeys(const CrossSigningKeys& keys)
+{
+    auto& published = crossSigningKeys_[keys.userId()];
+    published["master"] = keys.keyObject(KeyUsage::master);
+    for (const KeyUsage usage : {KeyUsage::selfSigning, KeyUsage::userSigning}) {
+        Json key = keys.keyObject(usage);
+        signJsonWith(keys.key(KeyUsage::master), keys.userId(), key);
+        published[usageName(usage)] = std::move(key);
+    }
+    keysChanged(keys.userId(), {});
+}
+
+Json& FakeHomeserver::crossSigningKey(const std::string& userId, KeyUsage usage)
+{
+    return crossSigningKeys_[userId][usageName(usage)];
+}
+
+Json* FakeHomeserver::signatureTarget(const std::string& userId, const std::string& keyId)
+{
+    if (const auto user = devices_.find(userId); user != devices_.end())
+        if (const auto device = user->second.find(keyId);
+            device != user->second.end() && !device->second->keys.is_null())
+            return &device->second->keys;
+    if (const auto user = crossSigningKeys_.find(userId); user != crossSigningKeys_.end())
+        for (auto& [usage, key] : user->second)
+            if (crossSigningPublicKeyOf(key) == keyId)
+                return &key;
+    return nullptr;
+}
+
+// Adds the signatures to the keys they are for; no check of their validity.
+Json FakeHomeserver::uploadSignatures(const Json& body)
+{
+    Json failures = Json::object();
+    for (const auto& [userId, objects] : body.items()) {
+        for (const auto& [keyId, object] : objects.items()) {
+            Json* target = signatureTarget(userId, keyId);
+            if (!target) {
+                failures[userId][keyId] = {{"errcode", "M_NOT_FOUND"}, {"error", "no such key"}};
+                continue;
+            }
+            for (const auto& [signer, signatures] : object.at("signatures").items())
+                for (const auto& [signingKey, signature] : signatures.items())
+                    (*target)["signatures"][signer][signingKey] = signature;
+        }
+        keysChanged(userId, {});
+    }
+    return Json{{"failures", std::move(failures)}};
+}
+
 Json FakeHomeserver::claimKey(const std::string& userId, const std::string& deviceId)
 {
     const auto user = devices_.find(userId);
@@ -228,7 +284,12 @@ Json FakeHomeserver::queryKeys(const Json& body)
                     listed[deviceId] = device->keys;
         found[userId] = std::move(listed);
     }
-    return Json{{"device_keys", std::move(found)}, {"failures", Json::object()}};
+    Json answer{{"device_keys", std::move(found)}, {"failures", Json::object()}};
+    for (const auto& [userId, wanted] : body.at("device_keys").items())
+        if (const auto keys = crossSigningKeys_.find(userId); keys != crossSigningKeys_.end())
+            for (const auto& [usage, key] : keys->second)
+                answer[usage + "_keys"][userId] = key;
+    return answer;
 }
 
 Json FakeHomeserver::claimKeys(const Json& body)

@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,6 +24,8 @@ enum class StoreKind { memory, sqlite };
 
 inline const std::string kPickleKey = "pickle key of the fixture";
 
+using SecretSource = std::function<std::optional<std::string>(const std::string& name)>;
+
 // A homeserver in memory for a few crypto machines: it keeps their keys,
 // answers their requests and carries to-device messages to the next sync of
 // the device they are for.
@@ -35,10 +38,10 @@ public:
     long long now = 1700000000000;
 
     CryptoMachine& addDevice(const std::string& userId, const std::string& deviceId,
-                             StoreKind store = StoreKind::memory);
+                             StoreKind store = StoreKind::memory, SecretSource secrets = {});
     // addDevice, then the machine uploads its keys.
     CryptoMachine& signIn(const std::string& userId, const std::string& deviceId,
-                          StoreKind store = StoreKind::memory);
+                          StoreKind store = StoreKind::memory, SecretSource secrets = {});
     // Destroys the machine and opens it again over its store (reopened from disk
     // for SQLite). Throws what the machine throws; the device is then offline.
     CryptoMachine& restart(const std::string& userId, const std::string& deviceId,
@@ -65,6 +68,10 @@ public:
     void publishDeviceKeys(const std::string& userId, const std::string& deviceId, Json keys);
     // The device keys the server hands out for that entry.
     Json& deviceKeys(const std::string& userId, const std::string& deviceId);
+    // As device_signing/upload would: the public keys, the sub-keys signed by the master key.
+    void publishCrossSigningKeys(const CrossSigningKeys& keys);
+    // The user's key of that usage as keys/query hands it out, null when none.
+    Json& crossSigningKey(const std::string& userId, KeyUsage usage);
     // One key of the device as keys/claim hands it out: {"<algorithm>:<id>": key}, else empty.
     Json claimKey(const std::string& userId, const std::string& deviceId);
     // deviceId "*" reaches every device of the user.
@@ -86,11 +93,15 @@ private:
     Json claimKeys(const Json& body);
     void sendToDevice(const CryptoMachine& from, const OutgoingRequest& request);
     Json storeBackupKeys(const OutgoingRequest& request);
+    Json uploadSignatures(const Json& body);
+    Json* signatureTarget(const std::string& userId, const std::string& keyId);
 
     // By user, then device id.
     std::map<std::string, std::map<std::string, std::unique_ptr<Device>>> devices_;
     // By version: {rooms}; the last one is current.
     std::map<std::string, Json> backups_;
+    // By user, then usage name.
+    std::map<std::string, std::map<std::string, Json>> crossSigningKeys_;
     int backupVersions_ = 0;
 };
 

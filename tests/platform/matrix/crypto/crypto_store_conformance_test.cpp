@@ -110,6 +110,25 @@ TYPED_TEST(CryptoStoreConformance, CrossSigningKeysAndTrackedUsers)
     EXPECT_EQ(store.trackedUsers(), (std::vector<TrackedUser>{{"@alice:example.org", false}}));
 }
 
+TYPED_TEST(CryptoStoreConformance, CrossSigningSeedsAreOneRecordReplacedWhole)
+{
+    CryptoStore& store = *this->store;
+    EXPECT_FALSE(store.crossSigningSeeds());
+    store.deleteCrossSigningSeeds();
+    store.saveCrossSigningSeeds(sampleCrossSigningSeeds("first"));
+    store.saveCrossSigningSeeds(sampleCrossSigningSeeds("second"));
+    EXPECT_EQ(store.crossSigningSeeds(), sampleCrossSigningSeeds("second"));
+
+    EXPECT_THROW(store.transaction([&] {
+        store.deleteCrossSigningSeeds();
+        throw std::runtime_error("interrupted");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(store.crossSigningSeeds(), sampleCrossSigningSeeds("second"));
+    store.deleteCrossSigningSeeds();
+    EXPECT_FALSE(store.crossSigningSeeds());
+}
+
 TYPED_TEST(CryptoStoreConformance, OlmSessionsComeNewestUseFirst)
 {
     CryptoStore& store = *this->store;
@@ -244,6 +263,7 @@ TYPED_TEST(CryptoStoreConformance, ClearForgetsEverything)
     EXPECT_TRUE(store.inboundGroupSessions("!room:example.org").empty());
     EXPECT_FALSE(store.outboundGroupSession("!room:example.org"));
     EXPECT_TRUE(store.keyRequests().empty());
+    EXPECT_FALSE(store.crossSigningSeeds());
 
     fillStore(store);
     EXPECT_EQ(store.accountPickle(), "account pickle");

@@ -43,6 +43,11 @@ inline StoredKeyRequest sampleKeyRequest(const std::string& requestId, const std
     return {requestId, "!room:example.org", sessionId, "sender key", "m.megolm.v1.aes-sha2", true};
 }
 
+inline StoredCrossSigningSeeds sampleCrossSigningSeeds(const std::string& tag)
+{
+    return {"sealed master " + tag, "sealed self-signing " + tag, "sealed user-signing " + tag};
+}
+
 // Writes one record of every kind.
 inline void fillStore(CryptoStore& store)
 {
@@ -55,6 +60,7 @@ inline void fillStore(CryptoStore& store)
     store.saveInboundGroupSession(sampleInboundSession("!room:example.org", "megolm session"));
     store.saveOutboundGroupSession(sampleOutboundSession("!room:example.org"));
     store.saveKeyRequest(sampleKeyRequest("request", "megolm session"));
+    store.saveCrossSigningSeeds(sampleCrossSigningSeeds("sample"));
 }
 
 } // namespace tessaly::platform::matrix::crypto::testing

@@ -35,6 +35,25 @@ TEST_F(SqliteCryptoStoreTest, EveryRecordSurvivesReopening)
               sampleInboundSession("!room:example.org", "megolm session"));
     EXPECT_EQ(store.outboundGroupSession("!room:example.org"), sampleOutboundSession("!room:example.org"));
     EXPECT_EQ(store.keyRequests(), std::vector{sampleKeyRequest("request", "megolm session")});
+    EXPECT_EQ(store.crossSigningSeeds(), sampleCrossSigningSeeds("sample"));
+}
+
+TEST_F(SqliteCryptoStoreTest, ADatabaseFromBeforeTheSeedsTableGainsIt)
+{
+    {
+        SqliteCryptoStore store(path());
+        store.saveAccountPickle("kept");
+    }
+    {
+        // Back to the schema before the seeds table.
+        SqliteDatabase db(path());
+        db.exec("DROP TABLE cross_signing_seeds; PRAGMA user_version=2;");
+    }
+    SqliteCryptoStore store(path());
+    EXPECT_EQ(store.accountPickle(), "kept");
+    EXPECT_FALSE(store.crossSigningSeeds());
+    store.saveCrossSigningSeeds(sampleCrossSigningSeeds("new"));
+    EXPECT_EQ(store.crossSigningSeeds(), sampleCrossSigningSeeds("new"));
 }
 
 TEST_F(SqliteCryptoStoreTest, RolledBackWorkIsNotOnDisk)

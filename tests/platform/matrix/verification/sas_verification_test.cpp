@@ -1,118 +1,76 @@
 #include "platform/matrix/verification/sas_verification.h"
 
 #include "platform/matrix/verification/verification_cancel.h"
+#include "verification_flow.h"
 
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <functional>
 #include <ostream>
 #include <string>
-#include <utility>
 
 namespace tessaly::platform::matrix::verification {
 namespace {
 
+using namespace testing;
 using Json = nlohmann::ordered_json;
-using State = SasVerification::State;
+using State = VerificationState;
 
-constexpr long long kMinute = 60 * 1000;
-constexpr const char* kTransaction = "txn-1";
-const SasDevice kAlice{"@alice:example.org", "ALICEDEV"};
-const SasDevice kBob{"@bob:example.org", "BOBDEV"};
-const std::string kAliceKey = "YWxpY2UncyBlZDI1NTE5IGtleSwgMzIgYnl0ZXMgbG8";
-const std::string kBobKey = "Ym9iJ3MgZWQyNTUxOSBrZXksIDMyIGJ5dGVzIGxvbmc";
-
-using Tamper = std::function<void(VerificationMessage&)>;
-
-// Changes the messages of one event type in transit.
-Tamper onType(std::string eventType, std::function<void(Json&)> change)
-{
-    return [eventType = std::move(eventType), change = std::move(change)](VerificationMessage& message) {
-        if (message.eventType == eventType)
-            change(message.content);
-    };
-}
-
-// Alice requests, Bob responds; messages pass between them until none is left.
-struct Flow {
-    explicit Flow(std::string bobKeyForAlice = kBobKey)
-        : alice(setup(kAlice, kAliceKey, kBob, std::move(bobKeyForAlice), true))
-        , bob(setup(kBob, kBobKey, kAlice, kAliceKey, false))
-    {
-    }
-
-    SasVerificationSetup setup(const SasDevice& us, const std::string& ourKey, const SasDevice& them,
-                               std::string theirKey, bool weRequest)
-    {
-        return {.us = us,
-                .ourKeyId = "ed25519:" + us.deviceId,
-                .ourKey = ourKey,
-                .them = them,
-                .theirKey = std::move(theirKey),
-                .transactionId = kTransaction,
-                .clock = [this] { return now; },
-                .weRequest = weRequest};
-    }
-
-    void send(SasVerification& from, VerificationMessages messages)
-    {
-        const auto other = [this](const SasVerification* side) { return side == &alice ? &bob : &alice; };
-        std::deque<std::pair<SasVerification*, VerificationMessage>> queue;
-        for (VerificationMessage& message : messages)
-            queue.emplace_back(other(&from), std::move(message));
-        while (!queue.empty()) {
-            auto [to, message] = std::move(queue.front());
-            queue.pop_front();
-            tamper(message);
-            for (VerificationMessage& reply : to->receive(message.eventType, message.content))
-                queue.emplace_back(other(to), std::move(reply));
-        }
-    }
-
-    void exchangeUntilSas()
-    {
-        send(alice, alice.request());
-        send(bob, bob.acceptRequest());
-    }
-
-    void confirmBoth()
-    {
-        send(alice, alice.confirm());
-        send(bob, bob.confirm());
-    }
-
-    long long now = 1'700'000'000'000;
-    Tamper tamper = [](VerificationMessage&) {};
-    SasVerification alice;
-    SasVerification bob;
-};
-
-void expectSameSas(const SasVerification& alice, const SasVerification& bob)
+void expectSameSas(const VerificationRequest& alice, const VerificationRequest& bob)
 {
     ASSERT_TRUE(alice.decimals().has_value());
     EXPECT_EQ(alice.decimals(), bob.decimals());
     EXPECT_EQ(alice.emoji(), bob.emoji());
 }
 
-TEST(SasVerification, BothSidesReachDoneWithTheSameSas)
+class SasOverTransport : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SasOverTransport, BothSidesReachDoneWithTheSameSas)
 {
-    Flow flow;
-    flow.exchangeUntilSas();
-    ASSERT_EQ(flow.alice.state(), State::keysExchanged);
-    ASSERT_EQ(flow.bob.state(), State::keysExchanged);
+    Flow flow(GetParam());
+    flow.send(flow.alice, {flow.request()});
+    EXPECT_EQ(flow.bob.state(), State::askAccept);
+    EXPECT_EQ(flow.bob.theirDeviceId(), kAlice.deviceId);
+    flow.send(flow.bob, flow.bob.accept());
+    EXPECT_EQ(flow.alice.state(), State::askChoice);
+    EXPECT_EQ(flow.alice.theirDeviceId(), kBob.deviceId);
+    flow.send(flow.alice, flow.alice.startSas());
+    ASSERT_EQ(flow.alice.state(), State::askSas);
+    ASSERT_EQ(flow.bob.state(), State::askSas);
     expectSameSas(flow.alice, flow.bob);
     EXPECT_TRUE(flow.alice.emoji().has_value());
 
     flow.send(flow.alice, flow.alice.confirm());
-    EXPECT_EQ(flow.alice.state(), State::macSent);
-    EXPECT_EQ(flow.bob.state(), State::keysExchanged);
+    EXPECT_EQ(flow.alice.state(), State::waitingSas);
+    EXPECT_EQ(flow.bob.state(), State::askSas);
     flow.send(flow.bob, flow.bob.confirm());
 
     EXPECT_EQ(flow.alice.state(), State::done);
     EXPECT_EQ(flow.bob.state(), State::done);
     EXPECT_EQ(flow.alice.verifiedKeys(), std::vector<std::string>{"ed25519:BOBDEV"});
     EXPECT_EQ(flow.bob.verifiedKeys(), std::vector<std::string>{"ed25519:ALICEDEV"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, SasOverTransport, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "room" : "toDevice");
+                         });
+
+TEST(SasVerification, TheResponderMayStartAndASimultaneousStartOfTheSmallerIdWins)
+{
+    Flow flow;
+    flow.exchangeUntilReady();
+    // Both start before either start arrives; Alice's id is the smaller one.
+    const VerificationMessages aliceStart = flow.alice.startSas();
+    flow.send(flow.bob, flow.bob.startSas());
+    EXPECT_EQ(flow.alice.state(), State::waitingKeys);
+    flow.send(flow.alice, aliceStart);
+
+    ASSERT_EQ(flow.alice.state(), State::askSas);
+    ASSERT_EQ(flow.bob.state(), State::askSas);
+    expectSameSas(flow.alice, flow.bob);
+    flow.confirmBoth();
+    EXPECT_EQ(flow.alice.state(), State::done);
+    EXPECT_EQ(flow.bob.state(), State::done);
 }
 
 struct OfferCase {
@@ -128,21 +86,22 @@ void PrintTo(const OfferCase& offer, std::ostream* out)
     *out << offer.name;
 }
 
-class SasVerificationOffer : public testing::TestWithParam<OfferCase> {};
+class SasVerificationOffer : public ::testing::TestWithParam<OfferCase> {};
 
 // What an older client's start offers decides what the accept chooses and what
 // is shown.
 TEST_P(SasVerificationOffer, AcceptChoosesFromTheOffer)
 {
     Flow flow;
-    const VerificationMessages accept = flow.bob.receive(
-        "m.key.verification.start", {{"from_device", kAlice.deviceId},
-                                     {"method", "m.sas.v1"},
-                                     {"key_agreement_protocols", Json::array({"curve25519-hkdf-sha256"})},
-                                     {"hashes", Json::array({"sha256"})},
-                                     {"message_authentication_codes", GetParam().macs},
-                                     {"short_authentication_string", GetParam().shown},
-                                     {"transaction_id", kTransaction}});
+    flow.bob.receive("m.key.verification.start", {{"from_device", kAlice.deviceId},
+                                                  {"method", "m.sas.v1"},
+                                                  {"key_agreement_protocols", Json::array({"curve25519-hkdf-sha256"})},
+                                                  {"hashes", Json::array({"sha256"})},
+                                                  {"message_authentication_codes", GetParam().macs},
+                                                  {"short_authentication_string", GetParam().shown},
+                                                  {"transaction_id", kTransaction}});
+    ASSERT_EQ(flow.bob.state(), State::askAccept);
+    const VerificationMessages accept = flow.bob.accept();
     ASSERT_EQ(accept.size(), 1U);
     EXPECT_EQ(accept[0].eventType, "m.key.verification.accept");
     EXPECT_EQ(accept[0].content.value("message_authentication_code", ""), GetParam().chosenMac);
@@ -150,39 +109,45 @@ TEST_P(SasVerificationOffer, AcceptChoosesFromTheOffer)
 
     flow.bob.receive("m.key.verification.key",
                      {{"key", SasHolder::create().publicKey()}, {"transaction_id", kTransaction}});
-    ASSERT_EQ(flow.bob.state(), State::keysExchanged);
+    ASSERT_EQ(flow.bob.state(), State::askSas);
     EXPECT_TRUE(flow.bob.decimals().has_value());
     EXPECT_EQ(flow.bob.emoji().has_value(), GetParam().chosenShown.size() == 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Offers, SasVerificationOffer,
-    testing::Values(OfferCase{"both", Json::array({"hkdf-hmac-sha256", "hkdf-hmac-sha256.v2"}),
-                              Json::array({"emoji", "decimal"}), "hkdf-hmac-sha256.v2",
-                              Json::array({"decimal", "emoji"})},
-                    OfferCase{"oldMacOnly", Json::array({"hkdf-hmac-sha256", "hmac-sha256"}),
-                              Json::array({"decimal", "emoji"}), "hkdf-hmac-sha256", Json::array({"decimal", "emoji"})},
-                    OfferCase{"decimalOnly", Json::array({"hkdf-hmac-sha256.v2"}), Json::array({"decimal", "qr"}),
-                              "hkdf-hmac-sha256.v2", Json::array({"decimal"})}),
-    [](const testing::TestParamInfo<OfferCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(OfferCase{"both", Json::array({"hkdf-hmac-sha256", "hkdf-hmac-sha256.v2"}),
+                                Json::array({"emoji", "decimal"}), "hkdf-hmac-sha256.v2",
+                                Json::array({"decimal", "emoji"})},
+                      OfferCase{"oldMacOnly", Json::array({"hkdf-hmac-sha256", "hmac-sha256"}),
+                                Json::array({"decimal", "emoji"}), "hkdf-hmac-sha256",
+                                Json::array({"decimal", "emoji"})},
+                      OfferCase{"decimalOnly", Json::array({"hkdf-hmac-sha256.v2"}), Json::array({"decimal", "qr"}),
+                                "hkdf-hmac-sha256.v2", Json::array({"decimal"})}),
+    [](const ::testing::TestParamInfo<OfferCase>& info) { return std::string(info.param.name); });
 
-TEST(SasVerification, AcceptsAStartWithoutRequest)
+// Older clients neither ask first nor send done; the flow ends with the MACs.
+TEST(SasVerification, StartsAndAcceptsWithoutRequestAndEndsWithoutDone)
 {
     Flow flow;
-    flow.alice.request(); // never reaches Bob
-    const VerificationMessages start = flow.alice.receive(
-        "m.key.verification.ready",
-        {{"from_device", kBob.deviceId}, {"methods", Json::array({"m.sas.v1"})}, {"transaction_id", kTransaction}});
+    VerificationRequestSetup setup = flow.setup(kAlice, kAliceKey, kBob, kBobKey, false);
+    flow.alice = VerificationRequest::withoutRequest(std::move(setup));
+    const VerificationMessages start = flow.alice.startSas();
     ASSERT_EQ(start.size(), 1U);
     ASSERT_EQ(start[0].eventType, "m.key.verification.start");
 
     flow.send(flow.alice, start);
-    ASSERT_EQ(flow.bob.state(), State::keysExchanged);
+    ASSERT_EQ(flow.bob.state(), State::askAccept);
+    EXPECT_EQ(flow.alice.state(), State::waitingKeys);
+    flow.send(flow.bob, flow.bob.accept());
+    ASSERT_EQ(flow.bob.state(), State::askSas);
     expectSameSas(flow.alice, flow.bob);
     flow.confirmBoth();
 
     EXPECT_EQ(flow.alice.state(), State::done);
     EXPECT_EQ(flow.bob.state(), State::done);
+    for (const VerificationMessage& message : flow.sent)
+        EXPECT_NE(message.eventType, "m.key.verification.done");
 }
 
 using Step = std::function<void(Flow&)>;
@@ -206,19 +171,19 @@ void PrintTo(const FailureCase& failure, std::ostream* out)
     *out << failure.name;
 }
 
-class SasVerificationFailure : public testing::TestWithParam<FailureCase> {};
+class SasVerificationFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(SasVerificationFailure, BothSidesEndCancelledWithTheCode)
 {
-    Flow flow(GetParam().aliceKnowsAWrongKey ? kAliceKey : kBobKey);
+    Flow flow(false, GetParam().aliceKnowsAWrongKey ? kAliceKey : kBobKey);
     if (GetParam().tamper)
         flow.tamper = GetParam().tamper;
     flow.exchangeUntilSas();
     if (GetParam().afterSas)
         GetParam().afterSas(flow);
 
-    EXPECT_EQ(flow.alice.state(), State::cancelled);
-    EXPECT_EQ(flow.bob.state(), State::cancelled);
+    EXPECT_EQ(flow.alice.state(), State::error);
+    EXPECT_EQ(flow.bob.state(), State::error);
     EXPECT_EQ(flow.alice.cancelCode(), GetParam().code);
     EXPECT_EQ(flow.bob.cancelCode(), GetParam().code);
     EXPECT_FALSE(flow.alice.cancelReason().empty());
@@ -229,7 +194,7 @@ TEST_P(SasVerificationFailure, BothSidesEndCancelledWithTheCode)
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, SasVerificationFailure,
-    testing::Values(
+    ::testing::Values(
         FailureCase{"flippedCommitment",
                     onType("m.key.verification.accept",
                            [](Json& accept) {
@@ -244,6 +209,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"otherTransaction",
                     onType("m.key.verification.ready", [](Json& ready) { ready["transaction_id"] = "txn-2"; }), nullptr,
                     cancel_code::unknownTransaction},
+        FailureCase{"startFromAnotherDevice",
+                    onType("m.key.verification.start", [](Json& start) { start["from_device"] = "OTHERDEV"; }),
+                    nullptr, cancel_code::invalidMessage},
         FailureCase{"unexpectedMessage", nullptr, bobSends("m.key.verification.accept"),
                     cancel_code::unexpectedMessage},
         FailureCase{"doneBeforeMac", nullptr, bobSends("m.key.verification.done"), cancel_code::unexpectedMessage},
@@ -267,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                     cancel_code::timeout},
         FailureCase{"userCancel", nullptr, [](Flow& flow) { flow.send(flow.bob, flow.bob.cancel()); },
                     cancel_code::user}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST(SasVerification, TakesTheCodeOfARemoteCancelAndSendsNothing)
 {
@@ -278,7 +246,7 @@ TEST(SasVerification, TakesTheCodeOfARemoteCancelAndSendsNothing)
                     .receive("m.key.verification.cancel",
                              {{"transaction_id", kTransaction}, {"code", "m.accepted"}, {"reason", "another device"}})
                     .empty());
-    EXPECT_EQ(flow.alice.state(), State::cancelled);
+    EXPECT_EQ(flow.alice.state(), State::error);
     EXPECT_EQ(flow.alice.cancelCode(), "m.accepted");
     EXPECT_EQ(flow.alice.cancelReason(), "another device");
     EXPECT_TRUE(flow.alice.confirm().empty());
@@ -288,14 +256,15 @@ TEST(SasVerification, TakesTheCodeOfARemoteCancelAndSendsNothing)
 TEST(SasVerification, TimesOutTenMinutesAfterTheLastMessage)
 {
     Flow flow;
-    flow.send(flow.alice, flow.alice.request());
+    flow.send(flow.alice, {flow.request()});
     flow.now += 9 * kMinute;
-    flow.send(flow.bob, flow.bob.acceptRequest());
+    flow.send(flow.bob, flow.bob.accept());
+    flow.send(flow.alice, flow.alice.startSas());
     flow.now += 10 * kMinute - 1;
 
     EXPECT_TRUE(flow.alice.checkTimeout().empty());
     EXPECT_TRUE(flow.bob.checkTimeout().empty());
-    EXPECT_EQ(flow.alice.state(), State::keysExchanged);
+    EXPECT_EQ(flow.alice.state(), State::askSas);
     flow.now += 1;
     const VerificationMessages cancel = flow.bob.checkTimeout();
     ASSERT_EQ(cancel.size(), 1U);
@@ -307,12 +276,11 @@ TEST(SasVerification, TimesOutTenMinutesAfterTheLastMessage)
 TEST(SasVerification, TimesOutTenMinutesAfterAnOldRequestWasMade)
 {
     Flow flow;
-    VerificationMessages request = flow.alice.request();
-    ASSERT_EQ(request.size(), 1U);
-    request[0].content["timestamp"] = flow.now - 10 * kMinute;
-    flow.send(flow.alice, request);
+    VerificationMessage request = flow.request();
+    request.content["timestamp"] = flow.now - 10 * kMinute;
+    flow.send(flow.alice, {request});
 
-    ASSERT_EQ(flow.bob.state(), State::requested);
+    ASSERT_EQ(flow.bob.state(), State::askAccept);
     flow.send(flow.bob, flow.bob.checkTimeout());
     EXPECT_EQ(flow.bob.cancelCode(), cancel_code::timeout);
     EXPECT_EQ(flow.alice.cancelCode(), cancel_code::timeout);

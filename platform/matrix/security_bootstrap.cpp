@@ -1,0 +1,238 @@
+#include "platform/matrix/security_bootstrap.h"
+
+#include "platform/matrix/client_encryption.h"
+#include "platform/matrix/client_secret_storage.h"
+#include "platform/matrix/crypto/secret_storage.h"
+#include "platform/matrix/crypto/unpadded_base64.h"
+#include "platform/matrix/matrix_client.h"
+#include "platform/matrix/security_bootstrap_cross_signing.h"
+#include "platform/matrix/security_bootstrap_session.h"
+
+#include <array>
+
+namespace tessaly::platform::matrix {
+namespace {
+
+constexpr std::array<const char*, 4> kBootstrapSecrets{crypto::kMasterKeySecretName, crypto::kSelfSigningKeySecretName,
+                                                       crypto::kUserSigningKeySecretName, kBackupKeySecretName};
+
+// One bootstrap's progress; lives in run()'s frame.
+struct Run {
+    BootstrapSession session;
+    BootstrapHandler& handler;
+    std::optional<SecretStorageKey> key;
+    bool newKey = false;
+    std::optional<std::string> recoveryKey;
+
+    void report(BootstrapState state) { handler.stateChanged(BootstrapReport{state, nullptr, std::nullopt}); }
+};
+
+QCoro::Task<void> checkUnlockedKey(ClientSecretStorage& storage, const SecretStorageKey& key, std::string keyId)
+{
+    const std::optional<Json> description = co_await storage.keyDescription(keyId);
+    if (key.keyId() != keyId || !description || !crypto::keyMatchesDescription(key.bytes(), *description))
+        throw SecretStorageKeyError(SecretStorageKeyError::Kind::wrongKey,
+                                    "The key given does not open this account's secret storage.");
+}
+
+// Whether the cross-signing keys this device holds are the account's current ones.
+QCoro::Task<bool> holdsCurrentCrossSigning(Run& run)
+{
+    std::optional<crypto::CrossSigningKeys> held = run.session.encryption().machine().ownCrossSigningKeys();
+    if (!held)
+        co_return false;
+    const ServerCrossSigning server = co_await queryOwnCrossSigning(run.session.api(), run.session.userId());
+    co_return server.matches(*held);
+}
+
+// Stored secrets the key in use will not open once the bootstrap is done.
+QCoro::Task<std::vector<std::string>> unreadableSecrets(Run& run, bool carryOver)
+{
+    std::vector<std::string> bad;
+    bool carriesCrossSigning = false;
+    if (carryOver)
+        carriesCrossSigning = co_await holdsCurrentCrossSigning(run);
+    for (const char* secret : kBootstrapSecrets) {
+        const std::string name = secret;
+        const bool stored = co_await run.session.storage().hasSecret(name);
+        if (!stored)
+            continue;
+        if (run.key) {
+            bool readable = true;
+            try {
+                std::string value = co_await run.session.storage().readSecret(name, *run.key);
+                wipeString(value);
+            } catch (const SecretReadError&) {
+                readable = false;
+            }
+            if (!readable)
+                bad.push_back(name);
+        } else if (carryOver && !(carriesCrossSigning && name != kBackupKeySecretName)) {
+            bad.push_back(name);
+        }
+    }
+    co_return bad;
+}
+
+QCoro::Task<void> chooseKey(Run& run)
+{
+    ClientSecretStorage& storage = run.session.storage();
+    const std::optional<std::string> existing = co_await storage.defaultKeyId();
+    bool carryOver = false;
+    if (existing) {
+        run.report(BootstrapState::askWipeSecretStorage);
+        const bool wipe = co_await run.handler.wipeSecretStorage();
+        carryOver = !wipe;
+        bool useExisting = false;
+        if (!wipe) {
+            run.report(BootstrapState::askUseExistingSecretStorage);
+            useExisting = co_await run.handler.useExistingSecretStorage();
+        }
+        if (useExisting) {
+            run.report(BootstrapState::askUnlockSecretStorage);
+            std::optional<SecretStorageKey> unlocked = co_await run.handler.unlockSecretStorage(*existing);
+            if (unlocked) {
+                co_await checkUnlockedKey(run.session.storage(), *unlocked, *existing);
+                run.key = std::move(unlocked);
+            }
+        }
+    }
+    const std::vector<std::string> bad = co_await unreadableSecrets(run, carryOver);
+    if (!bad.empty()) {
+        run.report(BootstrapState::badSecrets);
+        const bool goOn = co_await run.handler.ignoreBadSecrets(bad);
+        if (!goOn)
+            throw BootstrapStopped("Stopped so that secrets the new key cannot open are not left behind.");
+    }
+    if (run.key) {
+        run.report(BootstrapState::openExistingKey);
+        co_return;
+    }
+    run.report(BootstrapState::askNewSecretStorageKey);
+    NewKeyChoice choice = co_await run.handler.newSecretStorageKey();
+    NewSecretStorageKey created = co_await run.session.storage().addKey(std::move(choice.passphrase));
+    run.key = std::move(created.key);
+    run.recoveryKey = std::move(created.recoveryKey);
+    run.newKey = true;
+}
+
+QCoro::Task<void> crossSigningStep(Run& run)
+{
+    const ServerCrossSigning server = co_await queryOwnCrossSigning(run.session.api(), run.session.userId());
+    bool make = !server.exists();
+    if (server.exists()) {
+        run.report(BootstrapState::askWipeCrossSigning);
+        make = co_await run.handler.wipeCrossSigning();
+    }
+    if (!make) {
+        // Kept keys go into a new storage when this device holds them.
+        std::optional<crypto::CrossSigningKeys> held = run.session.encryption().machine().ownCrossSigningKeys();
+        if (run.newKey && held && server.matches(*held))
+            co_await storeCrossSigningSeeds(run.session.storage(), *held, *run.key);
+        co_return;
+    }
+    run.report(BootstrapState::askSetUpCrossSigning);
+    const bool setUp = co_await run.handler.setUpCrossSigning();
+    if (!setUp)
+        co_return;
+    crypto::CrossSigningKeys keys = crypto::CrossSigningKeys::generate(run.session.userId());
+    Json body = crossSigningUploadBody(keys);
+    co_await uploadCrossSigningKeys(run.session.api(), run.session.client().uiaRequests(), std::move(body));
+    co_await storeCrossSigningSeeds(run.session.storage(), keys, *run.key);
+    co_await adoptOwnCrossSigningKeys(run.session.api(), run.session.encryption(), std::move(keys));
+}
+
+QCoro::Task<bool> hasServerBackup(std::shared_ptr<MatrixApi> api)
+{
+    const std::optional<Json> version = co_await unlessNotFound(api->getBackupVersion());
+    co_return version && version->is_object() && !version->value("version", std::string()).empty();
+}
+
+QCoro::Task<void> backupStep(Run& run)
+{
+    const bool exists = co_await hasServerBackup(run.session.api());
+    bool make = !exists;
+    if (exists) {
+        run.report(BootstrapState::askWipeOnlineKeyBackup);
+        make = co_await run.handler.wipeOnlineKeyBackup();
+    }
+    if (!make)
+        co_return;
+    run.report(BootstrapState::askSetUpOnlineKeyBackup);
+    const bool setUp = co_await run.handler.setUpOnlineKeyBackup();
+    if (!setUp)
+        co_return;
+    std::string privateKey = co_await run.session.encryption().createBackup();
+    const WipeOnExit wipe(privateKey);
+    const std::string name = kBackupKeySecretName;
+    co_await run.session.storage().storeSecret(name, crypto::encodeUnpaddedBase64(privateKey), *run.key);
+}
+
+QCoro::Task<void> runSteps(Run& run)
+{
+    // Our device keys go up first: the cross-signing signature is made on them.
+    co_await run.session.encryption().sendOutgoingRequests();
+    co_await chooseKey(run);
+    co_await crossSigningStep(run);
+    co_await backupStep(run);
+    if (run.newKey)
+        co_await run.session.storage().setDefaultKey(*run.key);
+}
+
+} // namespace
+
+const char* toString(BootstrapState state)
+{
+    switch (state) {
+    case BootstrapState::loading:
+        return "loading";
+    case BootstrapState::askWipeSecretStorage:
+        return "askWipeSecretStorage";
+    case BootstrapState::askUseExistingSecretStorage:
+        return "askUseExistingSecretStorage";
+    case BootstrapState::askUnlockSecretStorage:
+        return "askUnlockSecretStorage";
+    case BootstrapState::badSecrets:
+        return "badSecrets";
+    case BootstrapState::askNewSecretStorageKey:
+        return "askNewSecretStorageKey";
+    case BootstrapState::openExistingKey:
+        return "openExistingKey";
+    case BootstrapState::askWipeCrossSigning:
+        return "askWipeCrossSigning";
+    case BootstrapState::askSetUpCrossSigning:
+        return "askSetUpCrossSigning";
+    case BootstrapState::askWipeOnlineKeyBackup:
+        return "askWipeOnlineKeyBackup";
+    case BootstrapState::askSetUpOnlineKeyBackup:
+        return "askSetUpOnlineKeyBackup";
+    case BootstrapState::error:
+        return "error";
+    case BootstrapState::done:
+        break;
+    }
+    return "done";
+}
+
+SecurityBootstrap::SecurityBootstrap(MatrixClient& client) : client_(client) {}
+
+QCoro::Task<std::optional<std::string>> SecurityBootstrap::run(BootstrapHandler& handler)
+{
+    Run run{BootstrapSession(client_), handler, std::nullopt, false, std::nullopt};
+    run.report(BootstrapState::loading);
+    std::exception_ptr failure;
+    try {
+        run.session.check();
+        co_await runSteps(run);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        handler.stateChanged(BootstrapReport{BootstrapState::error, failure, std::nullopt});
+        std::rethrow_exception(failure);
+    }
+    handler.stateChanged(BootstrapReport{BootstrapState::done, nullptr, run.recoveryKey});
+    co_return run.recoveryKey;
+}
+
+} // namespace tessaly::platform::matrix

@@ -1,0 +1,56 @@
+#include "platform/matrix/verification_sender.h"
+
+#include "platform/matrix/client_encryption.h"
+#include "platform/matrix/matrix_api.h"
+
+#include <QUuid>
+#include <stdexcept>
+
+namespace tessaly::platform::matrix {
+namespace {
+
+std::string newTransactionId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+}
+
+} // namespace
+
+ApiVerificationSender::ApiVerificationSender(std::shared_ptr<MatrixApi> api, QPointer<ClientEncryption> encryption)
+    : api_(std::move(api))
+    , encryption_(std::move(encryption))
+{
+}
+
+QCoro::Task<void> ApiVerificationSender::sendToDevices(std::string userId, std::vector<std::string> deviceIds,
+                                                       std::string type, Json content)
+{
+    std::shared_ptr<MatrixApi> api = api_;
+    Json devices = Json::object();
+    for (const std::string& deviceId : deviceIds)
+        devices[deviceId] = content;
+    Json body{{"messages", {{userId, std::move(devices)}}}};
+    const std::string txnId = newTransactionId();
+    co_await api->sendToDevice(type, txnId, std::move(body));
+}
+
+QCoro::Task<std::string> ApiVerificationSender::sendToRoom(std::string roomId, std::string type, Json content)
+{
+    std::shared_ptr<MatrixApi> api = api_;
+    QPointer<ClientEncryption> encryption = encryption_;
+    const bool encrypted = encryption && encryption->isEncrypted(roomId);
+    if (encrypted) {
+        const auto relation = content.find("m.relates_to");
+        // The relation stays readable to the server, which relates the events.
+        const Json relatesTo = relation != content.end() ? *relation : Json();
+        Json sealed = co_await encryption->encrypt(roomId, type, std::move(content));
+        if (!relatesTo.is_null())
+            sealed["m.relates_to"] = relatesTo;
+        content = std::move(sealed);
+        type = "m.room.encrypted";
+    }
+    const std::string txnId = newTransactionId();
+    co_return co_await api->sendMessageEvent(roomId, type, txnId, std::move(content));
+}
+
+} // namespace tessaly::platform::matrix

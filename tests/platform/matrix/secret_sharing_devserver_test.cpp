@@ -1,0 +1,139 @@
+#include "platform/http/http_client.h"
+#include "platform/matrix/client_encryption.h"
+#include "platform/matrix/crypto/cross_signing_trust.h"
+#include "platform/matrix/crypto/signed_json.h"
+#include "platform/matrix/matrix_client.h"
+#include "platform/matrix/matrix_store.h"
+#include "platform/matrix/sync_changes.h"
+#include "await_value.h"
+#include "devserver_client.h"
+#include "devserver_process.h"
+#include "tests/support/next_signal.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace tessaly::platform::matrix {
+namespace {
+
+using namespace std::chrono_literals;
+using crypto::CrossSigningKeys;
+using crypto::KeyUsage;
+using tessaly::testing::awaitTask;
+using tessaly::testing::awaitValue;
+
+constexpr const char* kUser = "secrets-user";
+constexpr const char* kPassword = "secrets-pw-123456";
+
+QCoro::Task<std::string> pickleKey(std::string)
+{
+    co_return std::string("secret-sharing-test-pickle-key");
+}
+
+// The public keys as keys/device_signing/upload takes them, sub-keys signed by the master key.
+Json crossSigningUpload(const CrossSigningKeys& keys)
+{
+    Json body{{"master_key", keys.keyObject(KeyUsage::master)}};
+    for (const auto& [member, usage] : {std::pair{"self_signing_key", KeyUsage::selfSigning},
+                                        std::pair{"user_signing_key", KeyUsage::userSigning}}) {
+        Json key = keys.keyObject(usage);
+        crypto::signJsonWith(keys.key(KeyUsage::master), keys.userId(), key);
+        body[member] = std::move(key);
+    }
+    return body;
+}
+
+// A logged-in device of the one test user, syncing on its own.
+class OwnDevice {
+public:
+    explicit OwnDevice(const QUrl& server)
+        : client_(tessaly::testing::loggedInClient(server, dir_, pickleKey, kUser, kPassword, "secret sharing test"))
+    {
+    }
+
+    MatrixClient& client() { return *client_; }
+    ClientEncryption& encryption() { return *client_->encryption(); }
+    crypto::CryptoMachine& machine() { return encryption().machine(); }
+
+    // Waits through syncs until keys/query has told this device of the other one.
+    bool knows(const std::string& deviceId)
+    {
+        for (int sync = 0; sync < 60 && !find(deviceId); ++sync)
+            awaitValue(tessaly::testing::nextValue<SyncChanges>(client_.get(), &MatrixClient::synced, 500ms));
+        return find(deviceId).has_value();
+    }
+
+    std::optional<crypto::StoredDevice> find(const std::string& deviceId)
+    {
+        for (crypto::StoredDevice& device : machine().devices(machine().userId()))
+            if (device.deviceId == deviceId)
+                return std::move(device);
+        return std::nullopt;
+    }
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<MatrixClient> client_;
+};
+
+class SecretSharingDevserverTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
+        ASSERT_TRUE(tessaly::testing::registerDevserverAccount(server_.url(), kUser, kPassword));
+    }
+
+    tessaly::testing::DevserverProcess server_;
+};
+
+TEST_F(SecretSharingDevserverTest, VerifiedDevicesShareASecretAndASignatureCrossSignsTheOther)
+{
+    OwnDevice first(server_.url());
+    OwnDevice second(server_.url());
+    const std::string firstId = first.machine().deviceId();
+    const std::string secondId = second.machine().deviceId();
+    const std::string userId = first.machine().userId();
+    ASSERT_TRUE(first.knows(secondId));
+    ASSERT_TRUE(second.knows(firstId));
+
+    const CrossSigningKeys keys = CrossSigningKeys::generate(userId);
+    awaitTask(first.client().api()->uploadCrossSigningKeys(crossSigningUpload(keys), std::nullopt));
+    first.machine().setOwnCrossSigningKeys(keys);
+    awaitTask(first.encryption().sendOutgoingRequests());
+    first.machine().setDeviceVerified(userId, secondId, true);
+    second.machine().setDeviceVerified(userId, firstId, true);
+
+    auto received = tessaly::testing::nextValue<crypto::ReceivedSecret>(
+        &second.encryption(), &ClientEncryption::secretReceived, 20s);
+    const std::string requestId = second.encryption().requestSecret(crypto::kSelfSigningKeySecretName);
+    const std::optional<crypto::ReceivedSecret> secret = awaitValue(std::move(received));
+    ASSERT_TRUE(secret);
+    EXPECT_EQ(secret->requestId, requestId);
+    EXPECT_EQ(secret->name, crypto::kSelfSigningKeySecretName);
+    EXPECT_EQ(secret->secret, crypto::exportSeed(keys.key(KeyUsage::selfSigning)));
+    EXPECT_EQ(secret->deviceId, firstId);
+
+    // Trust from here on comes from the signature, not from the local mark.
+    first.machine().setDeviceVerified(userId, secondId, false);
+    ASSERT_TRUE(first.machine().signOwnDevice(secondId));
+    awaitTask(first.encryption().sendOutgoingRequests());
+
+    const std::string selfSigningKey = keys.key(KeyUsage::selfSigning).publicKey();
+    const Json query = awaitValue(first.client().api()->queryKeys({{"device_keys", {{userId, Json::array()}}}}));
+    EXPECT_TRUE(crypto::hasValidSignature(query.at("device_keys").at(userId).at(secondId), userId, selfSigningKey,
+                                          selfSigningKey));
+    const std::optional<crypto::StoredDevice> signedDevice = first.find(secondId);
+    ASSERT_TRUE(signedDevice);
+    crypto::CrossSigningIdentity own;
+    for (const crypto::StoredCrossSigningKey& key : first.encryption().cryptoStore().crossSigningKeys(userId)) {
+        if (crypto::hasUsage(key.key, KeyUsage::master))
+            own.master = key;
+        else if (crypto::hasUsage(key.key, KeyUsage::selfSigning))
+            own.selfSigning = key;
+    }
+    EXPECT_EQ(crypto::trustStateOf(*signedDevice, own, own), crypto::TrustState::crossSignedByVerifiedIdentity);
+}
+
+} // namespace
+} // namespace tessaly::platform::matrix

@@ -1,0 +1,77 @@
+#include "verifying_device.h"
+
+#include "await_value.h"
+#include "platform/http/http_client.h"
+#include "platform/matrix/client_encryption.h"
+#include "platform/matrix/matrix_store.h"
+#include "tests/support/next_signal.h"
+
+#include <QDeadlineTimer>
+#include <algorithm>
+
+namespace tessaly::testing {
+namespace {
+
+using namespace platform::matrix;
+
+QCoro::Task<std::string> testPickleKey(std::string)
+{
+    co_return std::string("verification-test-pickle-key");
+}
+
+QCoro::Task<bool> syncWhile(MatrixClient* client, std::function<bool()> until, std::chrono::milliseconds budget)
+{
+    const QDeadlineTimer deadline(budget);
+    while (!until() && !deadline.hasExpired()) {
+        const std::chrono::milliseconds remaining(std::clamp<qint64>(deadline.remainingTime(), 0, 500));
+        co_await nextValue<SyncChanges>(client, &MatrixClient::synced, remaining);
+    }
+    co_return until();
+}
+
+} // namespace
+
+VerifyingDevice::VerifyingDevice(const QUrl& server, const std::string& user, const std::string& password)
+{
+    ClientOptions options;
+    options.database = std::make_shared<MatrixStore>(dir_.filePath("account.db").toStdString());
+    options.http = std::make_shared<platform::http::HttpClient>();
+    options.pickleKeySource = testPickleKey;
+    client_ = std::make_unique<MatrixClient>(std::move(options));
+    client_->setHomeserver(server);
+    awaitValue(client_->loginWithPassword(user, password, "verifying device"));
+    QObject::connect(&verification(), &VerificationManager::requestReceived, client_.get(),
+                     [this](KeyVerification* verification) { incoming_ = verification; });
+    QObject::connect(
+        &verification(), &VerificationManager::verified, client_.get(),
+        [this](const std::string& userId, const std::string& deviceId, const std::vector<std::string>& keyIds) {
+            verified_.push_back({userId, deviceId, keyIds});
+        });
+}
+
+bool VerifyingDevice::syncUntil(const std::function<bool()>& done, std::chrono::milliseconds budget)
+{
+    return awaitValue(syncWhile(client_.get(), done, budget));
+}
+
+bool VerifyingDevice::knowsDevice(const std::string& userId, const std::string& deviceId)
+{
+    const auto devices = client_->encryption()->machine().devices(userId);
+    return std::any_of(devices.begin(), devices.end(),
+                       [&](const crypto::StoredDevice& device) { return device.deviceId == deviceId; });
+}
+
+bool VerifyingDevice::hasVerified(const std::string& userId, const std::string& deviceId)
+{
+    const auto devices = client_->encryption()->machine().devices(userId);
+    return std::any_of(devices.begin(), devices.end(), [&](const crypto::StoredDevice& device) {
+        return device.deviceId == deviceId && device.verified;
+    });
+}
+
+bool reaches(VerifyingDevice& device, KeyVerification* verification, verification::VerificationState state)
+{
+    return device.syncUntil([&] { return verification->state() == state; });
+}
+
+} // namespace tessaly::testing
