@@ -1,5 +1,6 @@
 #include "platform/matrix/client_encryption.h"
 
+#include "platform/matrix/client_secret_storage.h"
 #include "platform/matrix/crypto/decryption_error.h"
 #include "platform/matrix/matrix_log.h"
 #include "platform/matrix/matrix_store.h"
@@ -44,13 +45,26 @@ StoredEvent undecryptable(const StoredEvent& event, const std::string& reason)
     return marked;
 }
 
+// Our other devices may ask for the backup key we hold.
+crypto::CryptoMachineOptions withBackupKeySecret(crypto::CryptoMachineOptions options,
+                                                 const ClientEncryption* encryption)
+{
+    options.secretSource = [encryption, others = std::move(options.secretSource)](
+                               const std::string& name) -> std::optional<std::string> {
+        if (name == kBackupKeySecretName)
+            return encryption->backupKeySecret();
+        return others ? others(name) : std::nullopt;
+    };
+    return options;
+}
+
 } // namespace
 
 ClientEncryption::ClientEncryption(std::shared_ptr<MatrixApi> api, MatrixStore& store,
                                    std::unique_ptr<crypto::CryptoStore> cryptoStore,
                                    crypto::CryptoMachineOptions options)
     : api_(std::move(api)), store_(store), cryptoStore_(std::move(cryptoStore)),
-      machine_(std::make_unique<crypto::CryptoMachine>(*cryptoStore_, std::move(options)))
+      machine_(std::make_unique<crypto::CryptoMachine>(*cryptoStore_, withBackupKeySecret(std::move(options), this)))
 {
 }
 

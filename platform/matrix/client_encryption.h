@@ -70,6 +70,9 @@ public:
     // One session from the backup whose key we were last given; false when
     // there is no such key or session, or we hold it already.
     QCoro::Task<bool> restoreRoomKey(std::string roomId, std::string sessionId);
+    bool hasBackupKey() const { return backupKey_ != nullptr; }
+    // The backup key as the secret m.megolm_backup.v1 holds it; absent without one.
+    std::optional<std::string> backupKeySecret() const;
 
     // Asks our other devices for a secret; the answer comes as secretReceived.
     std::string requestSecret(const std::string& name);

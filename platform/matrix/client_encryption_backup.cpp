@@ -1,6 +1,8 @@
 #include "platform/matrix/client_encryption.h"
 
+#include "platform/matrix/client_secret_storage_key.h"
 #include "platform/matrix/crypto/backup_cipher.h"
+#include "platform/matrix/crypto/unpadded_base64.h"
 #include "platform/matrix/crypto/json_fields.h"
 #include "platform/matrix/matrix_error.h"
 
@@ -53,6 +55,15 @@ QCoro::Task<std::string> ClientEncryption::createBackup()
     backupKeyVersion_ = version;
     co_await sendOutgoingRequests(); // nothing of this object is touched after it
     co_return privateKey;
+}
+
+std::optional<std::string> ClientEncryption::backupKeySecret() const
+{
+    if (!backupKey_)
+        return std::nullopt;
+    std::string privateKey = backupKey_->privateKey();
+    const WipeOnExit wipe(privateKey);
+    return crypto::encodeUnpaddedBase64(privateKey);
 }
 
 QCoro::Task<void> ClientEncryption::enableExistingBackup(std::string privateKey)

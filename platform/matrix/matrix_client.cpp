@@ -6,6 +6,7 @@
 #include "platform/matrix/matrix_store.h"
 #include "platform/matrix/sync_loop.h"
 #include "platform/matrix/uia_request.h"
+#include "platform/matrix/verification_follow_up.h"
 #include "platform/matrix/verification_manager.h"
 
 #include <QFileInfo>
@@ -104,7 +105,7 @@ QCoro::Task<void> MatrixClient::init(std::optional<ClientSession> session)
     record["device_id"] = session->deviceId;
     record["device_name"] = session->deviceName;
     record["homeserver_url"] = session->homeserver.toString().toStdString();
-    verification_.reset();
+    stopVerification();
     if (options_.pickleKeySource)
         co_await startEncryption(*session);
     if (encryption_)
@@ -158,7 +159,7 @@ QCoro::Task<void> MatrixClient::logout()
     }
     forgetSession();
     database().clear();
-    verification_.reset();
+    stopVerification();
     if (encryption_) {
         encryption_->cryptoStore().clear();
         encryption_.reset();
@@ -193,7 +194,7 @@ QCoro::Task<void> MatrixClient::dispose()
 {
     stopSyncLoop();
     disposed_ = true;
-    verification_.reset();
+    stopVerification();
     encryption_.reset();
     api_.reset();
     if (http_)

@@ -21,6 +21,7 @@ class MatrixStore;
 class SyncLoop;
 class Timeline;
 class UiaRequests;
+class VerificationFollowUp;
 class VerificationManager;
 
 // The crypto database that goes with an account's store file.
@@ -141,6 +142,8 @@ public:
 
     // Device verification; absent while encryption is.
     VerificationManager* verification() const { return verification_.get(); }
+    // Signatures and secrets after a verification; absent while encryption is.
+    VerificationFollowUp* verificationFollowUp() const { return verificationFollowUp_.get(); }
 
     // The pickled Olm account of this device, once encryption holds one.
     std::optional<std::string> pickledOlmAccount() const { return olmAccount_; }
@@ -158,6 +161,7 @@ private:
     void adopt(const ClientSession& session);
     QCoro::Task<void> startEncryption(const ClientSession& session);
     void startVerification();
+    void stopVerification();
     void startSyncLoop();
     void stopSyncLoop();
     void forgetSession();
@@ -176,6 +180,7 @@ private:
     std::unique_ptr<ClientEncryption> encryption_;
     // Declared after encryption_ so it goes first: it listens to it.
     std::unique_ptr<VerificationManager> verification_;
+    std::unique_ptr<VerificationFollowUp> verificationFollowUp_;
     std::unique_ptr<ClientSecretStorage> secretStorage_;
     std::unique_ptr<UiaRequests> uiaRequests_;
     std::unique_ptr<SyncLoop> syncLoop_;

@@ -1,10 +1,34 @@
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/matrix_client.h"
+#include "platform/matrix/verification_follow_up.h"
 #include "platform/matrix/verification_keys.h"
 #include "platform/matrix/verification_manager.h"
 #include "platform/matrix/verification_sender.h"
 
 namespace tessaly::platform::matrix {
+namespace {
+
+// The master keys a QR code between us and that user shows; nothing until we
+// know our own, so only SAS is offered then.
+std::optional<verification::QrMasterKeys> qrMasterKeys(const crypto::CryptoMachine& machine,
+                                                       const std::string& theirUserId)
+{
+    const std::optional<crypto::StoredCrossSigningKey> ours = machine.masterKey(machine.userId());
+    if (!ours)
+        return std::nullopt;
+    verification::QrMasterKeys keys;
+    keys.ours = ours->publicKey;
+    keys.oursTrusted = ours->verified && !ours->blocked;
+    if (theirUserId != machine.userId()) {
+        const std::optional<crypto::StoredCrossSigningKey> theirs = machine.masterKey(theirUserId);
+        if (!theirs)
+            return std::nullopt;
+        keys.theirs = theirs->publicKey;
+    }
+    return keys;
+}
+
+} // namespace
 
 void MatrixClient::startVerification()
 {
@@ -16,9 +40,23 @@ void MatrixClient::startVerification()
     verification_->setRoomDecryption([encryption](const std::string& roomId, const StoredEvent& event) {
         return encryption->decrypt(roomId, event);
     });
+    verification_->setQrKeys(
+        [encryption](const std::string& theirUserId) { return qrMasterKeys(encryption->machine(), theirUserId); });
     connect(encryption, &ClientEncryption::toDeviceReceived, verification_.get(),
             &VerificationManager::receiveToDevice);
     connect(this, &MatrixClient::synced, verification_.get(), &VerificationManager::receiveSync);
+
+    verificationFollowUp_ = std::make_unique<VerificationFollowUp>(api(), *encryption);
+    connect(verification_.get(), &VerificationManager::verified, verificationFollowUp_.get(),
+            &VerificationFollowUp::verified);
+    connect(encryption, &ClientEncryption::secretReceived, verificationFollowUp_.get(),
+            &VerificationFollowUp::receiveSecret);
+}
+
+void MatrixClient::stopVerification()
+{
+    verificationFollowUp_.reset();
+    verification_.reset();
 }
 
 } // namespace tessaly::platform::matrix

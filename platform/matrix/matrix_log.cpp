@@ -18,17 +18,6 @@ LogState& state()
     return current;
 }
 
-std::string describe(const std::exception_ptr& exception)
-{
-    try {
-        std::rethrow_exception(exception);
-    } catch (const std::exception& error) {
-        return error.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
 const char* levelName(LogLevel level)
 {
     switch (level) {
@@ -59,7 +48,7 @@ void MatrixLog::log(LogLevel level, std::string title, std::exception_ptr except
 {
     LogEvent event{level, std::move(title), exception, std::nullopt, std::move(stackTrace)};
     if (exception)
-        event.exceptionText = describe(exception);
+        event.exceptionText = describeException(exception);
 
     auto& current = state();
     if (current.collected.size() >= maxCollected)
@@ -95,6 +84,17 @@ const std::deque<LogEvent>& MatrixLog::collected()
 void MatrixLog::clearCollected()
 {
     state().collected.clear();
+}
+
+std::string describeException(const std::exception_ptr& exception)
+{
+    try {
+        std::rethrow_exception(exception);
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "unknown error";
+    }
 }
 
 } // namespace tessaly::platform::matrix

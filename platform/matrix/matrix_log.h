@@ -44,4 +44,7 @@ public:
     static void clearCollected();
 };
 
+// The exception's message, for logs and error texts.
+std::string describeException(const std::exception_ptr& exception);
+
 } // namespace tessaly::platform::matrix

@@ -189,6 +189,11 @@ public:
     // server reports for us, or the device / their master key is unknown.
     bool signOwnDevice(const std::string& deviceId);
     bool signUserIdentity(const std::string& userId);
+    // The user's master key as the server last listed it.
+    std::optional<StoredCrossSigningKey> masterKey(const std::string& userId) const;
+    // Marks it verified, e.g. after a QR code proved it; false unless it is
+    // the master key we know for that user.
+    bool setMasterKeyVerified(const std::string& userId, const std::string& publicKey);
 
     // Asks our other devices for the secret (m.secret.request); returns the
     // request id. Pending requests live in memory only.

@@ -43,6 +43,21 @@ CrossSigningIdentity CryptoMachine::crossSigningIdentity(const std::string& user
     return identity;
 }
 
+std::optional<StoredCrossSigningKey> CryptoMachine::masterKey(const std::string& userId) const
+{
+    return crossSigningIdentity(userId).master;
+}
+
+bool CryptoMachine::setMasterKeyVerified(const std::string& userId, const std::string& publicKey)
+{
+    std::optional<StoredCrossSigningKey> master = crossSigningIdentity(userId).master;
+    if (!master || master->publicKey != publicKey)
+        return false;
+    master->verified = true;
+    store_.saveCrossSigningKey(*master);
+    return true;
+}
+
 std::optional<StoredCrossSigningKey> CryptoMachine::trustedOwnMasterKey() const
 {
     std::optional<StoredCrossSigningKey> master = crossSigningIdentity(options_.userId).master;

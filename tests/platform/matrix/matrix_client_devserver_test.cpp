@@ -1,0 +1,45 @@
+#include "await_value.h"
+#include "devserver_client.h"
+#include "devserver_process.h"
+#include "platform/matrix/matrix_api.h"
+#include "platform/matrix/sync_changes.h"
+#include "tests/support/await_task.h"
+#include "tests/support/next_signal.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace tessaly::platform::matrix {
+namespace {
+
+using namespace std::chrono_literals;
+using tessaly::testing::awaitTask;
+using tessaly::testing::awaitValue;
+
+constexpr const char* kUser = "presence-user";
+constexpr const char* kPassword = "presence-pw-123456";
+
+QCoro::Task<std::string> pickleKey(std::string)
+{
+    co_return std::string("client-test-pickle-key");
+}
+
+TEST(MatrixClientDevserverTest, PresenceSetWhileTheSyncIsStoppedGoesOutWithTheNextSync)
+{
+    tessaly::testing::DevserverProcess server;
+    ASSERT_FALSE(server.url().isEmpty()) << server.error().toStdString();
+    ASSERT_TRUE(tessaly::testing::registerDevserverAccount(server.url(), kUser, kPassword));
+    QTemporaryDir dir;
+    auto client = tessaly::testing::loggedInClient(server.url(), dir, pickleKey, kUser, kPassword, "presence test");
+    ASSERT_NE(client->encryption(), nullptr);
+
+    awaitTask(client->abortSync());
+    client->setSyncPresence("unavailable");
+    client->ensureSyncing();
+    ASSERT_TRUE(awaitValue(tessaly::testing::nextValue<SyncChanges>(client.get(), &MatrixClient::synced, 10s)));
+    const Json presence = awaitValue(client->api()->presence(*client->userId()));
+    EXPECT_EQ(presence.value("presence", ""), "unavailable");
+}
+
+} // namespace
+} // namespace tessaly::platform::matrix
