@@ -223,5 +223,41 @@ TEST_F(VerificationFollowUpDevserverTest, VerifyingAColleagueSignsTheirMasterKey
     EXPECT_TRUE(ours->syncUntil(signedByUs, std::chrono::seconds(10)));
 }
 
+// The new device shows its code; the device that trusts our master key scans
+// it. The new device learns the master key from it and then takes the secrets.
+TEST_F(VerificationFollowUpDevserverTest, ANewDeviceVerifiedByQrCodeGetsTheSecretsToo)
+{
+    auto first = device();
+    bootstrap(*first);
+    auto second = device();
+    FollowUpSeen seen;
+    watch(*second, seen);
+    ASSERT_TRUE(first->syncUntil([&] { return first->knowsDevice(first->userId(), second->deviceId()); }));
+    ASSERT_TRUE(second->syncUntil([&] {
+        return second->knowsDevice(second->userId(), first->deviceId())
+               && second->client().encryption()->machine().masterKey(second->userId()).has_value();
+    }));
+
+    KeyVerification* ours = awaitValue(first->verification().requestOwnDevices(second->deviceId()));
+    ASSERT_TRUE(second->syncUntil([&] { return second->incoming() != nullptr; }));
+    KeyVerification* theirs = second->incoming();
+    awaitTask(theirs->accept());
+    ASSERT_TRUE(reaches(*first, ours, State::askChoice));
+    const std::optional<std::vector<std::uint8_t>> code = theirs->qrCode();
+    ASSERT_TRUE(code.has_value()) << "the new device offers no QR code";
+    awaitTask(ours->scanQrCode(*code));
+    ASSERT_TRUE(reaches(*second, theirs, State::confirmQRScan)) << ours->qrScanError();
+    awaitTask(theirs->confirmQrScan());
+    ASSERT_TRUE(reaches(*first, ours, State::done));
+    ASSERT_TRUE(reaches(*second, theirs, State::done));
+
+    ASSERT_TRUE(second->syncUntil([&] { return seen.crossSigningImported && seen.backupRestored.has_value(); }))
+        << "refused: " << seen.refused.size();
+    const std::optional<crypto::StoredCrossSigningKey> master =
+        second->client().encryption()->machine().masterKey(second->userId());
+    ASSERT_TRUE(master);
+    EXPECT_TRUE(master->verified);
+}
+
 } // namespace
 } // namespace tessaly::platform::matrix
