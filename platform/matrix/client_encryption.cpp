@@ -2,6 +2,7 @@
 
 #include "platform/matrix/client_secret_storage.h"
 #include "platform/matrix/crypto/decryption_error.h"
+#include "platform/matrix/matrix_error.h"
 #include "platform/matrix/matrix_log.h"
 #include "platform/matrix/matrix_store.h"
 
@@ -37,6 +38,18 @@ void refuseSignatureFailures(const Json& answer)
     throw std::runtime_error("the server refused signatures on keys of " + refused);
 }
 
+// The Matrix error code the server failed the request with; empty when it gave none.
+std::string errcodeOf(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const MatrixError& error) {
+        return error.errcode();
+    } catch (...) {
+        return {};
+    }
+}
+
 StoredEvent undecryptable(const StoredEvent& event, const std::string& reason)
 {
     StoredEvent marked = event;
@@ -66,6 +79,7 @@ ClientEncryption::ClientEncryption(std::shared_ptr<MatrixApi> api, MatrixStore& 
     : api_(std::move(api)), store_(store), cryptoStore_(std::move(cryptoStore)),
       machine_(std::make_unique<crypto::CryptoMachine>(*cryptoStore_, withBackupKeySecret(std::move(options), this)))
 {
+    restoreBackupKey();
 }
 
 ClientEncryption::~ClientEncryption() = default;
@@ -169,7 +183,9 @@ QCoro::Task<void> ClientEncryption::send(OutgoingRequest request)
     if (!self)
         co_return;
     if (failure) {
-        machine_->markRequestFailed(request.requestId);
+        machine_->markRequestFailed(request.requestId, errcodeOf(failure));
+        if (request.kind == OutgoingRequest::Kind::backupUpload)
+            backupUploadFailed(request.backupVersion);
         std::rethrow_exception(failure);
     }
     machine_->markRequestAsSent(request.requestId, answer);

@@ -70,6 +70,7 @@ public:
     // One session from the backup whose key we were last given; false when
     // there is no such key or session, or we hold it already.
     QCoro::Task<bool> restoreRoomKey(std::string roomId, std::string sessionId);
+    // Also true after a restart when the enabled backup's key was stored with it.
     bool hasBackupKey() const { return backupKey_ != nullptr; }
     // The backup key as the secret m.megolm_backup.v1 holds it; absent without one.
     std::optional<std::string> backupKeySecret() const;
@@ -92,6 +93,9 @@ private:
     QCoro::Task<void> send(crypto::OutgoingRequest request);
     void followMemberships(const SyncChanges& changes);
     void announceRoomKeys(const std::vector<crypto::RoomKeyArrival>& keys);
+    // The key of the backup the machine kept from the last run.
+    void restoreBackupKey();
+    void backupUploadFailed(const std::string& version);
 
     std::shared_ptr<MatrixApi> api_;
     MatrixStore& store_;

@@ -5,6 +5,7 @@
 #include "platform/matrix/crypto/unpadded_base64.h"
 #include "platform/matrix/crypto/json_fields.h"
 #include "platform/matrix/matrix_error.h"
+#include "platform/matrix/matrix_log.h"
 
 #include <QPointer>
 
@@ -34,6 +35,29 @@ const Json& authDataFor(const Json& version, const PkDecryptionHolder& key)
 }
 
 } // namespace
+
+void ClientEncryption::restoreBackupKey()
+{
+    std::optional<std::string> privateKey = machine_->backupPrivateKey();
+    if (!privateKey)
+        return;
+    const WipeOnExit wipe(*privateKey);
+    try {
+        backupKey_ = backupKeyFrom(*privateKey);
+        backupKeyVersion_ = machine_->backupVersion().value_or("");
+    } catch (const std::exception&) {
+        MatrixLog::log(LogLevel::warning, "The stored key backup key is unusable", std::current_exception());
+    }
+}
+
+void ClientEncryption::backupUploadFailed(const std::string& version)
+{
+    // The machine dropped the backup this key opens: neither we nor our other devices can use it any more.
+    if (backupKey_ && backupKeyVersion_ == version && machine_->backupVersion() != version) {
+        backupKey_.reset();
+        backupKeyVersion_.clear();
+    }
+}
 
 QCoro::Task<std::string> ClientEncryption::createBackup()
 {

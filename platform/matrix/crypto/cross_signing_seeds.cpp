@@ -1,23 +1,20 @@
 #include "platform/matrix/crypto/cross_signing_seeds.h"
 
-#include "platform/matrix/crypto/secret_storage.h"
+#include "platform/matrix/crypto/pickle_seal.h"
 #include "platform/matrix/crypto/wiped_string.h"
 
 namespace tessaly::platform::matrix::crypto {
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 std::string sealSeed(const PkSigning& key, const char* name, const PickleKey& pickleKey)
 {
     const WipedString seed(exportSeed(key));
-    return encryptSecret(pickleKey.bytes(), name, seed.str()).dump();
+    return sealWithPickleKey(pickleKey, name, seed.str());
 }
 
 PkSigning openSeed(const std::string& sealed, const char* name, const PickleKey& pickleKey)
 {
-    const Json encrypted = Json::parse(sealed, nullptr, false);
-    const WipedString seed(decryptSecret(pickleKey.bytes(), name, encrypted));
+    const WipedString seed(openWithPickleKey(pickleKey, name, sealed));
     return importSeed(seed.str());
 }
 

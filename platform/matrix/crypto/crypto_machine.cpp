@@ -44,6 +44,7 @@ CryptoMachine::CryptoMachine(CryptoStore& store, CryptoMachineOptions options)
     outbound_ = std::make_unique<OutboundGroupSessions>(store_, options_.pickleKey, options_.clock);
     deviceList_->track({options_.userId});
     pending_->uploadNeeded = !store_.deviceKeysUploaded() || !account_->oneTimeKeys().empty();
+    restoreBackup();
     // Key requests that never left before the last stop go out now.
     for (const StoredKeyRequest& request : store_.keyRequests())
         if (!request.sent)
@@ -287,7 +288,7 @@ void CryptoMachine::markRequestAsSent(const std::string& requestId, const Json& 
     }
 }
 
-void CryptoMachine::markRequestFailed(const std::string& requestId)
+void CryptoMachine::markRequestFailed(const std::string& requestId, const std::string& errcode)
 {
     const auto it = pending_->inFlight.find(requestId);
     if (it == pending_->inFlight.end())
@@ -311,8 +312,7 @@ void CryptoMachine::markRequestFailed(const std::string& requestId)
             pending_->queued.push_back(std::move(flight));
         break;
     case OutgoingRequest::Kind::backupUpload:
-        // Rebuilt from the store by the next outgoingRequests.
-        pending_->backupInFlight = false;
+        backupUploadFailed(flight.request.backupVersion, errcode);
         break;
     case OutgoingRequest::Kind::signaturesUpload:
         signaturesFailed(flight.request, flight.users);

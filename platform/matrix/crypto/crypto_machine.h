@@ -129,8 +129,9 @@ public:
     // Key uploads, device queries, claims and to-device messages waiting to go out.
     std::vector<OutgoingRequest> outgoingRequests();
     void markRequestAsSent(const std::string& requestId, const nlohmann::ordered_json& response);
-    // The request may be produced again.
-    void markRequestFailed(const std::string& requestId);
+    // The request may be produced again. `errcode` is the Matrix error code the
+    // server answered with, empty when there was no such answer.
+    void markRequestFailed(const std::string& requestId, const std::string& errcode = {});
 
     void updateTrackedUsers(const std::vector<std::string>& users);
     bool needsQuery(const std::vector<std::string>& users) const;
@@ -162,13 +163,18 @@ public:
     // master key) that is not blocked, or by our own master key when that is
     // verified and not blocked.
     bool backupAuthDataIsTrusted(const nlohmann::ordered_json& authData) const;
-    // Uploads our room keys to that backup version from now on. False, and
-    // nothing changes, when the auth data names no usable public key or the
-    // private key given does not belong to it.
+    // Uploads our room keys to that backup version from now on, also after a
+    // restart: version, public key and the private key given (sealed with the
+    // pickle key) are stored. False, and nothing changes, when the auth data
+    // names no usable public key or the private key given does not belong to it.
+    // The backup is dropped when the server refuses uploads to that version.
     bool enableBackup(const std::string& version, const nlohmann::ordered_json& authData,
                       const PkDecryptionHolder* decryptionKey = nullptr);
     void disableBackup();
     std::optional<std::string> backupVersion() const;
+    // The enabled backup's private key (raw bytes, for the caller to wipe);
+    // absent when we were not given it or it does not open with our pickle key.
+    std::optional<std::string> backupPrivateKey() const;
     // Adds the sessions of a GET room_keys/keys answer; for the answer of
     // room_keys/keys/{roomId} give the room, for .../{roomId}/{sessionId} both.
     BackupImport importBackupKeys(const nlohmann::ordered_json& answer, const PkDecryptionHolder& decryptionKey,
@@ -229,7 +235,9 @@ private:
     std::optional<OutgoingRequest> claimRequest(const std::set<std::string>& devices);
     void applyClaim(const nlohmann::ordered_json& response);
     std::optional<StoredDevice> deviceAt(const std::string& address) const;
+    void restoreBackup();
     std::optional<OutgoingRequest> backupUploadRequest(std::vector<GroupSessionId>& sessions);
+    void backupUploadFailed(const std::string& version, const std::string& errcode);
     nlohmann::ordered_json backupEntry(const StoredInboundGroupSession& session);
     void importBackedUpSession(const std::string& roomId, const std::string& sessionId,
                                const nlohmann::ordered_json& keyBackupData, const PkDecryptionHolder& decryptionKey,

@@ -7,7 +7,9 @@
 #include "platform/matrix/crypto/inbound_group_sessions.h"
 #include "platform/matrix/crypto/json_fields.h"
 #include "platform/matrix/crypto/olm_account.h"
+#include "platform/matrix/crypto/pickle_seal.h"
 #include "platform/matrix/crypto/pk_holders.h"
+#include "platform/matrix/crypto/wiped_string.h"
 
 #include <algorithm>
 
@@ -18,6 +20,15 @@ using Json = nlohmann::ordered_json;
 
 // Sessions per room_keys/keys PUT.
 constexpr std::size_t kBackupBatch = 100;
+
+// What the sealed backup key is bound to, as secret storage binds it to the secret's name.
+constexpr const char* kBackupKeySealName = "m.megolm_backup.v1";
+
+// The server holds another backup by now, or none: uploads to that version can never succeed.
+bool backupVersionGone(const std::string& errcode)
+{
+    return errcode == "M_WRONG_ROOM_KEYS_VERSION" || errcode == "M_NOT_FOUND";
+}
 
 std::vector<std::string> stringsOf(const Json& object, const char* name)
 {
@@ -61,13 +72,43 @@ bool CryptoMachine::enableBackup(const std::string& version, const Json& authDat
     } catch (const std::exception&) {
         return false;
     }
+    StoredBackup record{version, publicKey, std::nullopt};
+    if (decryptionKey) {
+        const WipedString privateKey(decryptionKey->privateKey());
+        record.privateKey = sealWithPickleKey(options_.pickleKey, kBackupKeySealName, privateKey.str());
+    } else if (const std::optional<StoredBackup> stored = store_.enabledBackup();
+               stored && stored->version == version && stored->publicKey == publicKey) {
+        // Enabled again without the key: the one we hold still opens it.
+        record.privateKey = stored->privateKey;
+    }
+    store_.saveEnabledBackup(record);
     pending_->backup = Pending::Backup{version, publicKey};
     return true;
 }
 
 void CryptoMachine::disableBackup()
 {
+    store_.deleteEnabledBackup();
     pending_->backup.reset();
+}
+
+void CryptoMachine::restoreBackup()
+{
+    if (const std::optional<StoredBackup> stored = store_.enabledBackup())
+        pending_->backup = Pending::Backup{stored->version, stored->publicKey};
+}
+
+std::optional<std::string> CryptoMachine::backupPrivateKey() const
+{
+    const std::optional<StoredBackup> stored = store_.enabledBackup();
+    if (!stored || !stored->privateKey)
+        return std::nullopt;
+    try {
+        return openWithPickleKey(options_.pickleKey, kBackupKeySealName, *stored->privateKey);
+    } catch (const std::exception&) {
+        logLine(CryptoLogLevel::warning, "The stored backup key does not open with this pickle key");
+        return std::nullopt;
+    }
 }
 
 std::optional<std::string> CryptoMachine::backupVersion() const
@@ -105,6 +146,17 @@ std::optional<OutgoingRequest> CryptoMachine::backupUploadRequest(std::vector<Gr
         return std::nullopt;
     pending_->backupInFlight = true;
     return OutgoingRequest{nextRequestId(), OutgoingRequest::Kind::backupUpload, {}, {{"rooms", rooms}}, version};
+}
+
+void CryptoMachine::backupUploadFailed(const std::string& version, const std::string& errcode)
+{
+    // Any other failure: the next outgoingRequests builds the upload again from the store.
+    pending_->backupInFlight = false;
+    if (backupVersionGone(errcode) && backupVersion() == version) {
+        logLine(CryptoLogLevel::warning, "The server refuses room keys for backup version " + version
+                                             + " (" + errcode + "); key backup is off until one is enabled again");
+        disableBackup();
+    }
 }
 
 BackupImport CryptoMachine::importBackupKeys(const Json& answer, const PkDecryptionHolder& decryptionKey,

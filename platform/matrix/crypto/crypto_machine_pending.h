@@ -31,6 +31,7 @@ struct CryptoMachine::Pending {
     bool uploadInFlight = false;
     bool queryInFlight = false;
     bool claimInFlight = false;
+    // The enabled backup as stored, without its private key.
     struct Backup {
         std::string version;
         std::string publicKey;

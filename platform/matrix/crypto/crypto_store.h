@@ -44,6 +44,15 @@ struct StoredCrossSigningSeeds {
     bool operator==(const StoredCrossSigningSeeds&) const = default;
 };
 
+// The key backup version our room keys go up to.
+struct StoredBackup {
+    std::string version;
+    std::string publicKey; // as the version's auth data names it
+    // The backup's private key sealed with the pickle key; absent when we were not given it.
+    std::optional<std::string> privateKey;
+    bool operator==(const StoredBackup&) const = default;
+};
+
 // A user whose device list we follow; outdated until the next keys/query.
 struct TrackedUser {
     std::string userId;
@@ -126,6 +135,11 @@ public:
     virtual std::optional<StoredCrossSigningSeeds> crossSigningSeeds() = 0;
     virtual void saveCrossSigningSeeds(const StoredCrossSigningSeeds& seeds) = 0;
     virtual void deleteCrossSigningSeeds() = 0;
+
+    // The enabled key backup; one at most.
+    virtual std::optional<StoredBackup> enabledBackup() = 0;
+    virtual void saveEnabledBackup(const StoredBackup& backup) = 0;
+    virtual void deleteEnabledBackup() = 0;
 
     virtual std::vector<TrackedUser> trackedUsers() = 0;
     virtual void saveTrackedUser(const TrackedUser& user) = 0;

@@ -106,6 +106,21 @@ void MemoryCryptoStore::deleteCrossSigningSeeds()
     state_.crossSigningSeeds.reset();
 }
 
+std::optional<StoredBackup> MemoryCryptoStore::enabledBackup()
+{
+    return state_.enabledBackup;
+}
+
+void MemoryCryptoStore::saveEnabledBackup(const StoredBackup& backup)
+{
+    state_.enabledBackup = backup;
+}
+
+void MemoryCryptoStore::deleteEnabledBackup()
+{
+    state_.enabledBackup.reset();
+}
+
 std::vector<TrackedUser> MemoryCryptoStore::trackedUsers()
 {
     return values(state_.trackedUsers);

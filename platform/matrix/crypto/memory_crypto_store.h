@@ -27,6 +27,10 @@ public:
     void saveCrossSigningSeeds(const StoredCrossSigningSeeds& seeds) override;
     void deleteCrossSigningSeeds() override;
 
+    std::optional<StoredBackup> enabledBackup() override;
+    void saveEnabledBackup(const StoredBackup& backup) override;
+    void deleteEnabledBackup() override;
+
     std::vector<TrackedUser> trackedUsers() override;
     void saveTrackedUser(const TrackedUser& user) override;
     void removeTrackedUser(const std::string& userId) override;
@@ -65,6 +69,7 @@ private:
         std::map<Key, StoredDevice> devices;                    // (user id, device id)
         std::map<Key, StoredCrossSigningKey> crossSigningKeys;  // (user id, public key)
         std::optional<StoredCrossSigningSeeds> crossSigningSeeds;
+        std::optional<StoredBackup> enabledBackup;
         std::map<std::string, TrackedUser> trackedUsers;
         std::map<Key, StoredOlmSession> olmSessions;            // (sender key, session id)
         std::map<Key, StoredInboundGroupSession> inboundGroupSessions; // (room id, session id)

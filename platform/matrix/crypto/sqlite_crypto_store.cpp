@@ -9,7 +9,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::array<std::string_view, 3> kSchema{R"(
+constexpr std::array<std::string_view, 4> kSchema{R"(
 CREATE TABLE account (id INTEGER PRIMARY KEY CHECK (id = 1), pickle TEXT,
   device_keys_uploaded INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE devices (user_id TEXT NOT NULL, device_id TEXT NOT NULL, keys TEXT NOT NULL,
@@ -37,13 +37,17 @@ ALTER TABLE inbound_group_sessions ADD COLUMN backed_up_version TEXT;
     R"(
 CREATE TABLE cross_signing_seeds (id INTEGER PRIMARY KEY CHECK (id = 1), master TEXT NOT NULL,
   self_signing TEXT NOT NULL, user_signing TEXT NOT NULL);
+)",
+    R"(
+CREATE TABLE enabled_backup (id INTEGER PRIMARY KEY CHECK (id = 1), version TEXT NOT NULL,
+  public_key TEXT NOT NULL, private_key TEXT);
 )"};
 
-constexpr std::array<std::string_view, 9> kTables{"account",          "devices",
-                                                  "cross_signing_keys", "tracked_users",
-                                                  "olm_sessions",     "inbound_group_sessions",
-                                                  "outbound_group_sessions", "key_requests",
-                                                  "cross_signing_seeds"};
+constexpr std::array<std::string_view, 10> kTables{"account",          "devices",
+                                                   "cross_signing_keys", "tracked_users",
+                                                   "olm_sessions",     "inbound_group_sessions",
+                                                   "outbound_group_sessions", "key_requests",
+                                                   "cross_signing_seeds", "enabled_backup"};
 
 // A table and the columns its records are read and written with, in order.
 struct Table {
@@ -263,6 +267,31 @@ void SqliteCryptoStore::saveCrossSigningSeeds(const StoredCrossSigningSeeds& see
 void SqliteCryptoStore::deleteCrossSigningSeeds()
 {
     db_.exec("DELETE FROM cross_signing_seeds");
+}
+
+std::optional<StoredBackup> SqliteCryptoStore::enabledBackup()
+{
+    SqliteStatement query = db_.prepare("SELECT version, public_key, private_key FROM enabled_backup WHERE id = 1");
+    if (!query.step())
+        return std::nullopt;
+    return StoredBackup{query.text(0), query.text(1), query.optionalText(2)};
+}
+
+void SqliteCryptoStore::saveEnabledBackup(const StoredBackup& backup)
+{
+    SqliteStatement insert =
+        db_.prepare("INSERT OR REPLACE INTO enabled_backup (id, version, public_key, private_key) VALUES (1, ?, ?, ?)");
+    insert.bind(1, view(backup.version)).bind(2, view(backup.publicKey));
+    if (backup.privateKey)
+        insert.bind(3, view(*backup.privateKey));
+    else
+        insert.bind(3, nullptr);
+    insert.run();
+}
+
+void SqliteCryptoStore::deleteEnabledBackup()
+{
+    db_.exec("DELETE FROM enabled_backup");
 }
 
 std::vector<TrackedUser> SqliteCryptoStore::trackedUsers()

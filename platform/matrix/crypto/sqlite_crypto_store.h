@@ -32,6 +32,10 @@ public:
     void saveCrossSigningSeeds(const StoredCrossSigningSeeds& seeds) override;
     void deleteCrossSigningSeeds() override;
 
+    std::optional<StoredBackup> enabledBackup() override;
+    void saveEnabledBackup(const StoredBackup& backup) override;
+    void deleteEnabledBackup() override;
+
     std::vector<TrackedUser> trackedUsers() override;
     void saveTrackedUser(const TrackedUser& user) override;
     void removeTrackedUser(const std::string& userId) override;

@@ -2,10 +2,12 @@
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_store.h"
+#include "platform/matrix/crypto/unpadded_base64.h"
 #include "platform/matrix/sync_changes.h"
 #include "await_value.h"
 #include "devserver_client.h"
 #include "devserver_process.h"
+#include "security_bootstrap_test_device.h"
 #include "tests/support/next_signal.h"
 
 #include <QTemporaryDir>
@@ -58,18 +60,34 @@ protected:
         ASSERT_TRUE(tessaly::testing::registerDevserverAccount(server_.url(), kUser, kPassword));
     }
 
-    // The bodies of the room's encrypted messages as the device decrypts them.
-    static std::vector<std::string> bodiesOf(Device& device, const std::string& roomId)
+    // The bodies of the room's encrypted messages as the client decrypts them.
+    static std::vector<std::string> bodiesOf(MatrixClient& client, const std::string& roomId)
     {
-        const Json history =
-            awaitValue(device.client().api()->messages(roomId, std::nullopt, Direction::Backward, 50));
+        const Json history = awaitValue(client.api()->messages(roomId, std::nullopt, Direction::Backward, 50));
         std::vector<std::string> bodies;
         for (const Json& raw : history.at("chunk")) {
             const StoredEvent event = parseEvent(raw);
             if (event.type == "m.room.encrypted")
-                bodies.push_back(device.encryption().decrypt(roomId, event).content.value("body", std::string()));
+                bodies.push_back(client.encryption()->decrypt(roomId, event).content.value("body", std::string()));
         }
         return bodies;
+    }
+
+    static std::string createEncryptedRoom(MatrixClient& client)
+    {
+        const Json encryption{{"type", "m.room.encryption"}, {"state_key", ""},
+                              {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}};
+        return awaitValue(client.api()->createRoom({{"name", "Sao lưu"}, {"initial_state", {encryption}}}));
+    }
+
+    // Sends an m.text message encrypted; returns its m.room.encrypted content.
+    static Json sendEncrypted(MatrixClient& client, const std::string& roomId, const std::string& body,
+                              const std::string& transactionId)
+    {
+        const Json content =
+            awaitValue(client.encryption()->encrypt(roomId, "m.room.message", {{"msgtype", "m.text"}, {"body", body}}));
+        awaitValue(client.api()->sendMessageEvent(roomId, "m.room.encrypted", transactionId, content));
+        return content;
     }
 
     tessaly::testing::DevserverProcess server_;
@@ -78,15 +96,10 @@ protected:
 TEST_F(KeyBackupDevserverTest, ANewDeviceRestoresTheKeysAndReadsTheHistory)
 {
     Device first(server_.url());
-    const Json encryption{{"type", "m.room.encryption"}, {"state_key", ""},
-                          {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}};
-    const std::string roomId =
-        awaitValue(first.client().api()->createRoom({{"name", "Sao lưu"}, {"initial_state", {encryption}}}));
+    const std::string roomId = createEncryptedRoom(first.client());
     ASSERT_TRUE(first.knowsRoom(roomId));
     const std::string backupKey = awaitValue(first.encryption().createBackup());
-    const Json content = awaitValue(first.encryption().encrypt(
-        roomId, "m.room.message", {{"msgtype", "m.text"}, {"body", "Tin nhắn cũ"}}));
-    awaitValue(first.client().api()->sendMessageEvent(roomId, "m.room.encrypted", "backup-txn-1", content));
+    const Json content = sendEncrypted(first.client(), roomId, "Tin nhắn cũ", "backup-txn-1");
     // The new session goes up with the next round.
     awaitTask(first.encryption().sendOutgoingRequests());
 
@@ -99,7 +112,7 @@ TEST_F(KeyBackupDevserverTest, ANewDeviceRestoresTheKeysAndReadsTheHistory)
     EXPECT_FALSE(second.encryption().machine().backupVersion());
 
     EXPECT_EQ(awaitValue(second.encryption().restoreFromBackup(backupKey)), 1u);
-    EXPECT_EQ(bodiesOf(second, roomId), std::vector<std::string>{"Tin nhắn cũ"});
+    EXPECT_EQ(bodiesOf(second.client(), roomId), std::vector<std::string>{"Tin nhắn cũ"});
 
     // A device that trusts the first one uses the backup and fetches one session on demand.
     Device third(server_.url());
@@ -111,7 +124,62 @@ TEST_F(KeyBackupDevserverTest, ANewDeviceRestoresTheKeysAndReadsTheHistory)
     EXPECT_TRUE(third.encryption().machine().backupVersion());
     EXPECT_FALSE(awaitValue(third.encryption().restoreRoomKey(roomId, "no such session")));
     EXPECT_TRUE(awaitValue(third.encryption().restoreRoomKey(roomId, content.at("session_id").get<std::string>())));
-    EXPECT_EQ(bodiesOf(third, roomId), std::vector<std::string>{"Tin nhắn cũ"});
+    EXPECT_EQ(bodiesOf(third.client(), roomId), std::vector<std::string>{"Tin nhắn cũ"});
+}
+
+TEST_F(KeyBackupDevserverTest, TheBackupAndItsKeySurviveARestartOfTheClient)
+{
+    BootstrapTestDevice first(server_.url(), kUser, kPassword);
+    const std::string roomId = createEncryptedRoom(first.client());
+    ASSERT_TRUE(first.knowsRoom(roomId));
+    std::string backupKey = awaitValue(first.encryption().createBackup());
+    const std::optional<std::string> version = first.encryption().machine().backupVersion();
+    ASSERT_TRUE(version);
+
+    first.restart();
+    EXPECT_EQ(first.encryption().machine().backupVersion(), version);
+    EXPECT_TRUE(first.encryption().hasBackupKey());
+    // Our other devices asking for the secret still get the key.
+    EXPECT_EQ(first.encryption().backupKeySecret(), crypto::encodeUnpaddedBase64(backupKey));
+    const Json content = sendEncrypted(first.client(), roomId, "Sau khi khởi động lại", "restart-txn-1");
+    const std::string sessionId = content.at("session_id").get<std::string>();
+    awaitTask(first.encryption().sendOutgoingRequests());
+    const Json backedUp = awaitValue(first.client().api()->getBackupKeys(*version, roomId));
+    EXPECT_TRUE(backedUp.at("sessions").contains(sessionId)) << backedUp.dump();
+
+    // A device that enabled the backup fetches a session with the stored key after its restart.
+    BootstrapTestDevice second(server_.url(), kUser, kPassword);
+    ASSERT_TRUE(second.knowsRoom(roomId));
+    awaitTask(second.encryption().sendOutgoingRequests());
+    const crypto::CryptoMachine& signer = first.encryption().machine();
+    second.encryption().machine().setDeviceVerified(signer.userId(), signer.deviceId(), true);
+    awaitTask(second.encryption().enableExistingBackup(backupKey));
+    second.restart();
+    EXPECT_TRUE(second.encryption().hasBackupKey());
+    EXPECT_TRUE(awaitValue(second.encryption().restoreRoomKey(roomId, sessionId)));
+    EXPECT_EQ(bodiesOf(second.client(), roomId), std::vector<std::string>{"Sau khi khởi động lại"});
+}
+
+TEST_F(KeyBackupDevserverTest, AVersionReplacedOnTheServerIsDroppedAcrossARestart)
+{
+    BootstrapTestDevice device(server_.url(), kUser, kPassword);
+    const std::string roomId = createEncryptedRoom(device.client());
+    ASSERT_TRUE(device.knowsRoom(roomId));
+    awaitValue(device.encryption().createBackup());
+    // Another device of ours replaces the backup with one of its own.
+    Json replacement{{"algorithm", "m.megolm_backup.v1.curve25519-aes-sha2"},
+                     {"auth_data", {{"public_key", crypto::PkDecryptionHolder::generate().publicKey()}}}};
+    awaitValue(device.client().api()->createBackupVersion(std::move(replacement)));
+
+    // The next upload hears M_WRONG_ROOM_KEYS_VERSION.
+    sendEncrypted(device.client(), roomId, "Sau khi thay bản sao lưu", "replaced-txn-1");
+    awaitTask(device.encryption().sendOutgoingRequests());
+    EXPECT_FALSE(device.encryption().machine().backupVersion());
+    EXPECT_FALSE(device.encryption().hasBackupKey());
+
+    device.restart();
+    EXPECT_FALSE(device.encryption().machine().backupVersion());
+    EXPECT_FALSE(device.encryption().hasBackupKey());
 }
 
 } // namespace

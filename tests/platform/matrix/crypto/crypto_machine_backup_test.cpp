@@ -1,6 +1,8 @@
 #include "crypto_machine_test_base.h"
 
+#include "platform/matrix/crypto/memory_crypto_store.h"
 #include "platform/matrix/crypto/pk_holders.h"
+#include "platform/matrix/crypto/unpadded_base64.h"
 
 #include <set>
 
@@ -28,19 +30,24 @@ std::vector<std::string> sessionsIn(const Json& body)
 
 class CryptoMachineBackupTest : public CryptoMachineTest {
 protected:
-    // A new backup version that Alice's first device uploads to.
-    std::string enableAliceBackup()
+    // A new backup version that the device uploads to.
+    std::string enableBackup(CryptoMachine& device, const PkDecryptionHolder* key)
     {
         const std::string version = server.createBackupVersion();
-        EXPECT_TRUE(alice.enableBackup(version, alice.makeBackupAuthData(backupKey.publicKey()), &backupKey));
+        EXPECT_TRUE(device.enableBackup(version, device.makeBackupAuthData(backupKey.publicKey()), key));
         return version;
     }
+    std::string enableAliceBackup() { return enableBackup(alice, &backupKey); }
 
-    // An encrypted message from Alice that only her own devices read.
+    // An encrypted message from one of Alice's devices that only her own devices read.
+    Json writesToHerself(CryptoMachine& device, const std::string& roomId, const std::string& body)
+    {
+        server.shareRoomKey(device, roomId, {kAlice});
+        return device.encryptRoomEvent(roomId, "m.room.message", Json{{"msgtype", "m.text"}, {"body", body}});
+    }
     Json aliceWritesToHerself(const std::string& roomId, const std::string& body)
     {
-        server.shareRoomKey(alice, roomId, {kAlice});
-        return alice.encryptRoomEvent(roomId, "m.room.message", Json{{"msgtype", "m.text"}, {"body", body}});
+        return writesToHerself(alice, roomId, body);
     }
 
     PkDecryptionHolder backupKey = PkDecryptionHolder::generate();
@@ -95,6 +102,113 @@ TEST_F(CryptoMachineBackupTest, FailedUploadGoesAgainAndANewVersionGetsEverythin
     EXPECT_FALSE(alice.backupVersion());
     aliceWritesToHerself("!other:example.org", "more");
     EXPECT_TRUE(backupUploads(server.send(alice)).empty());
+}
+
+TEST_F(CryptoMachineBackupTest, ARestartedMachineKeepsUploadingToTheSameVersion)
+{
+    for (const StoreKind kind : {StoreKind::memory, StoreKind::sqlite}) {
+        const std::string deviceId = kind == StoreKind::memory ? "MEMORY" : "SQLITE";
+        SCOPED_TRACE(deviceId);
+        CryptoMachine* device = &server.signIn(kAlice, deviceId, kind);
+        const std::string version = enableBackup(*device, &backupKey);
+        writesToHerself(*device, kRoom, "before");
+        ASSERT_EQ(backupUploads(server.send(*device)).size(), 1u);
+
+        device = &server.restart(kAlice, deviceId);
+        EXPECT_EQ(device->backupVersion(), version);
+        EXPECT_EQ(device->backupPrivateKey(), backupKey.privateKey());
+        // What went up before stays up; a new session follows it into the same version.
+        EXPECT_TRUE(backupUploads(server.send(*device)).empty());
+        const Json after = writesToHerself(*device, "!later:example.org", "after");
+        const std::vector<OutgoingRequest> uploads = backupUploads(server.send(*device));
+        ASSERT_EQ(uploads.size(), 1u);
+        EXPECT_EQ(uploads.front().backupVersion, version);
+        EXPECT_EQ(sessionsIn(uploads.front().body), std::vector<std::string>{"!later:example.org|" + sessionOf(after)});
+        EXPECT_EQ(sessionsIn(server.backupKeys(version)).size(), 2u);
+    }
+}
+
+TEST_F(CryptoMachineBackupTest, TheStoredKeyIsSealedAndOpensOnlyWithItsPickleKey)
+{
+    CryptoMachine* device = &server.signIn(kAlice, "ALICE2");
+    const std::string version = enableBackup(*device, &backupKey);
+    MemoryCryptoStore& store = server.memoryStore(*device);
+    const std::optional<StoredBackup> stored = store.enabledBackup();
+    ASSERT_TRUE(stored && stored->privateKey);
+    EXPECT_EQ(stored->version, version);
+    EXPECT_EQ(stored->publicKey, backupKey.publicKey());
+    const std::string rawKey = backupKey.privateKey();
+    EXPECT_EQ(stored->privateKey->find(rawKey), std::string::npos);
+    EXPECT_EQ(stored->privateKey->find(encodeUnpaddedBase64(rawKey)), std::string::npos);
+
+    // The same record in a store whose account came back under another pickle key.
+    store.clear();
+    store.saveEnabledBackup(*stored);
+    device = &server.restart(kAlice, "ALICE2", "another pickle key");
+    EXPECT_EQ(device->backupVersion(), version);
+    EXPECT_FALSE(device->backupPrivateKey());
+}
+
+TEST_F(CryptoMachineBackupTest, EnablingWithoutTheKeyKeepsItOnlyForTheSameBackupAndDisablingForgetsAll)
+{
+    CryptoMachine* device = &server.signIn(kAlice, "ALICE2", StoreKind::sqlite);
+    const std::string first = enableBackup(*device, &backupKey);
+    const Json authData = device->makeBackupAuthData(backupKey.publicKey());
+    ASSERT_TRUE(device->enableBackup(first, authData));
+    EXPECT_EQ(device->backupPrivateKey(), backupKey.privateKey());
+    const std::string second = enableBackup(*device, nullptr);
+    EXPECT_EQ(device->backupVersion(), second);
+    EXPECT_FALSE(device->backupPrivateKey());
+
+    ASSERT_TRUE(device->enableBackup(second, authData, &backupKey));
+    device->disableBackup();
+    device = &server.restart(kAlice, "ALICE2");
+    EXPECT_FALSE(device->backupVersion());
+    EXPECT_FALSE(device->backupPrivateKey());
+    writesToHerself(*device, kRoom, "not backed up");
+    EXPECT_TRUE(backupUploads(server.send(*device)).empty());
+}
+
+TEST_F(CryptoMachineBackupTest, AVersionTheServerNoLongerTakesIsDroppedForGood)
+{
+    struct Case {
+        const char* errcode;
+        bool dropped;
+    };
+    const std::vector<Case> cases{
+        {"M_WRONG_ROOM_KEYS_VERSION", true},
+        {"M_NOT_FOUND", true},
+        {"M_LIMIT_EXCEEDED", false},
+        {"", false}, // no answer at all
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.errcode);
+        const std::string deviceId = "DEVICE" + std::to_string(&c - cases.data());
+        CryptoMachine* device = &server.signIn(kAlice, deviceId, StoreKind::sqlite);
+        const std::string version = enableBackup(*device, &backupKey);
+        writesToHerself(*device, kRoom, "hello");
+        const std::vector<OutgoingRequest> uploads = backupUploads(device->outgoingRequests());
+        ASSERT_EQ(uploads.size(), 1u);
+        device->markRequestFailed(uploads.front().requestId, c.errcode);
+
+        device = &server.restart(kAlice, deviceId);
+        EXPECT_EQ(device->backupVersion(), c.dropped ? std::nullopt : std::optional(version));
+        EXPECT_EQ(device->backupPrivateKey().has_value(), !c.dropped);
+        EXPECT_EQ(backupUploads(server.send(*device)).size(), c.dropped ? 0u : 1u);
+    }
+
+    // A refusal of the version we left meanwhile leaves the new one alone.
+    aliceWritesToHerself(kRoom, "hello");
+    const std::string old = enableAliceBackup();
+    const std::vector<OutgoingRequest> uploads = backupUploads(alice.outgoingRequests());
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(uploads.front().backupVersion, old);
+    const std::string current = enableAliceBackup();
+    alice.markRequestFailed(uploads.front().requestId, "M_WRONG_ROOM_KEYS_VERSION");
+    EXPECT_EQ(alice.backupVersion(), current);
+    const std::vector<OutgoingRequest> again = backupUploads(server.send(alice));
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again.front().backupVersion, current);
 }
 
 TEST_F(CryptoMachineBackupTest, SecondDeviceRestoresHistoryFromEachAnswerShape)

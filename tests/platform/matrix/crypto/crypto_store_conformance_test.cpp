@@ -129,6 +129,34 @@ TYPED_TEST(CryptoStoreConformance, CrossSigningSeedsAreOneRecordReplacedWhole)
     EXPECT_FALSE(store.crossSigningSeeds());
 }
 
+TYPED_TEST(CryptoStoreConformance, TheEnabledBackupIsOneRecordWithAnOptionalKey)
+{
+    CryptoStore& store = *this->store;
+    EXPECT_FALSE(store.enabledBackup());
+    store.saveEnabledBackup(sampleBackup("1"));
+    EXPECT_EQ(store.enabledBackup(), sampleBackup("1"));
+
+    // A newer version without its key replaces the old one, key and all.
+    const StoredBackup keyless{"2", "other public key", std::nullopt};
+    store.transaction([&] { store.saveEnabledBackup(keyless); });
+    EXPECT_EQ(store.enabledBackup(), keyless);
+    // Sealed keys are text of any content, empty included.
+    const StoredBackup emptyKey{"3", "public key", std::string()};
+    store.saveEnabledBackup(emptyKey);
+    EXPECT_EQ(store.enabledBackup(), emptyKey);
+
+    EXPECT_THROW(store.transaction([&] {
+        store.deleteEnabledBackup();
+        throw std::runtime_error("interrupted");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(store.enabledBackup(), emptyKey);
+    store.deleteEnabledBackup();
+    EXPECT_FALSE(store.enabledBackup());
+    store.deleteEnabledBackup();
+    EXPECT_FALSE(store.enabledBackup());
+}
+
 TYPED_TEST(CryptoStoreConformance, OlmSessionsComeNewestUseFirst)
 {
     CryptoStore& store = *this->store;
@@ -264,6 +292,7 @@ TYPED_TEST(CryptoStoreConformance, ClearForgetsEverything)
     EXPECT_FALSE(store.outboundGroupSession("!room:example.org"));
     EXPECT_TRUE(store.keyRequests().empty());
     EXPECT_FALSE(store.crossSigningSeeds());
+    EXPECT_FALSE(store.enabledBackup());
 
     fillStore(store);
     EXPECT_EQ(store.accountPickle(), "account pickle");

@@ -48,6 +48,11 @@ inline StoredCrossSigningSeeds sampleCrossSigningSeeds(const std::string& tag)
     return {"sealed master " + tag, "sealed self-signing " + tag, "sealed user-signing " + tag};
 }
 
+inline StoredBackup sampleBackup(const std::string& version)
+{
+    return {version, "backup public key", "sealed backup key " + version};
+}
+
 // Writes one record of every kind.
 inline void fillStore(CryptoStore& store)
 {
@@ -61,6 +66,7 @@ inline void fillStore(CryptoStore& store)
     store.saveOutboundGroupSession(sampleOutboundSession("!room:example.org"));
     store.saveKeyRequest(sampleKeyRequest("request", "megolm session"));
     store.saveCrossSigningSeeds(sampleCrossSigningSeeds("sample"));
+    store.saveEnabledBackup(sampleBackup("1"));
 }
 
 } // namespace tessaly::platform::matrix::crypto::testing

@@ -2,6 +2,7 @@
 
 #include "platform/matrix/crypto/sqlite_crypto_store.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -36,24 +37,45 @@ TEST_F(SqliteCryptoStoreTest, EveryRecordSurvivesReopening)
     EXPECT_EQ(store.outboundGroupSession("!room:example.org"), sampleOutboundSession("!room:example.org"));
     EXPECT_EQ(store.keyRequests(), std::vector{sampleKeyRequest("request", "megolm session")});
     EXPECT_EQ(store.crossSigningSeeds(), sampleCrossSigningSeeds("sample"));
+    EXPECT_EQ(store.enabledBackup(), sampleBackup("1"));
 }
 
-TEST_F(SqliteCryptoStoreTest, ADatabaseFromBeforeTheSeedsTableGainsIt)
+TEST_F(SqliteCryptoStoreTest, AnOlderDatabaseGainsTheNewTablesAndKeepsItsRecords)
 {
-    {
+    struct Case {
+        const char* name;
+        const char* downgrade; // back to that schema version
+        bool hasSeeds;
+    };
+    const std::vector<Case> cases{
+        {"version 2", "DROP TABLE cross_signing_seeds; DROP TABLE enabled_backup; PRAGMA user_version=2;", false},
+        {"version 3", "DROP TABLE enabled_backup; PRAGMA user_version=3;", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(QString::fromStdString(path()));
+        {
+            SqliteCryptoStore store(path());
+            fillStore(store);
+        }
+        {
+            SqliteDatabase db(path());
+            db.exec(c.downgrade);
+        }
+        {
+            SqliteCryptoStore store(path());
+            EXPECT_EQ(store.accountPickle(), "account pickle");
+            EXPECT_EQ(store.inboundGroupSession("!room:example.org", "megolm session"),
+                      sampleInboundSession("!room:example.org", "megolm session"));
+            EXPECT_EQ(store.crossSigningSeeds().has_value(), c.hasSeeds);
+            EXPECT_FALSE(store.enabledBackup());
+            store.saveCrossSigningSeeds(sampleCrossSigningSeeds("new"));
+            store.saveEnabledBackup({"7", "public key", std::nullopt});
+        }
         SqliteCryptoStore store(path());
-        store.saveAccountPickle("kept");
+        EXPECT_EQ(store.crossSigningSeeds(), sampleCrossSigningSeeds("new"));
+        EXPECT_EQ(store.enabledBackup(), (StoredBackup{"7", "public key", std::nullopt}));
     }
-    {
-        // Back to the schema before the seeds table.
-        SqliteDatabase db(path());
-        db.exec("DROP TABLE cross_signing_seeds; PRAGMA user_version=2;");
-    }
-    SqliteCryptoStore store(path());
-    EXPECT_EQ(store.accountPickle(), "kept");
-    EXPECT_FALSE(store.crossSigningSeeds());
-    store.saveCrossSigningSeeds(sampleCrossSigningSeeds("new"));
-    EXPECT_EQ(store.crossSigningSeeds(), sampleCrossSigningSeeds("new"));
 }
 
 TEST_F(SqliteCryptoStoreTest, RolledBackWorkIsNotOnDisk)
