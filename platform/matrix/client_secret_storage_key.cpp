@@ -2,20 +2,10 @@
 
 #include "platform/matrix/crypto/recovery_key.h"
 
-#include <openssl/crypto.h>
-
 #include <stdexcept>
 #include <utility>
 
 namespace tessaly::platform::matrix {
-
-void wipeString(std::string& text)
-{
-    // The whole buffer: a moved-from short string still holds its old bytes.
-    text.resize(text.capacity());
-    OPENSSL_cleanse(text.data(), text.size());
-    text.clear();
-}
 
 SecretStorageKey::SecretStorageKey(std::string keyId, std::string bytes)
     : keyId_(std::move(keyId)), bytes_(std::move(bytes))

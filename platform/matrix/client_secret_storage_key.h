@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/matrix/crypto/wiped_string.h"
+
 #include <string>
 #include <string_view>
 
@@ -29,19 +31,7 @@ private:
     std::string bytes_;
 };
 
-// Overwrites the string's bytes before it is released.
-void wipeString(std::string& text);
-
-// Wipes the string when the scope ends, however it ends.
-class WipeOnExit {
-public:
-    explicit WipeOnExit(std::string& text) : text_(text) {}
-    WipeOnExit(const WipeOnExit&) = delete;
-    WipeOnExit& operator=(const WipeOnExit&) = delete;
-    ~WipeOnExit() { wipeString(text_); }
-
-private:
-    std::string& text_;
-};
+using crypto::wipeString;
+using crypto::WipeOnExit;
 
 } // namespace tessaly::platform::matrix

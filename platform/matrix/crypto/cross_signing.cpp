@@ -3,8 +3,7 @@
 #include "platform/matrix/crypto/json_fields.h"
 #include "platform/matrix/crypto/signed_json.h"
 #include "platform/matrix/crypto/unpadded_base64.h"
-
-#include <openssl/crypto.h>
+#include "platform/matrix/crypto/wiped_string.h"
 
 #include <algorithm>
 #include <optional>
@@ -17,12 +16,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 const std::string kEd25519Prefix = "ed25519:";
-
-// Seed bytes outside the signing object, wiped when they go.
-struct WipedString {
-    std::string text;
-    ~WipedString() { OPENSSL_cleanse(text.data(), text.size()); }
-};
 
 // The object as keys/signatures/upload takes it: with no signature but the new one.
 Json signedAlone(const PkSigning& signing, const std::string& userId, Json object)
@@ -76,8 +69,8 @@ void signJsonWith(const PkSigning& signing, const std::string& userId, Json& obj
 
 std::string exportSeed(const PkSigning& signing)
 {
-    const WipedString seed{signing.seed()};
-    return encodeUnpaddedBase64(seed.text);
+    const WipedString seed(signing.seed());
+    return encodeUnpaddedBase64(seed.str());
 }
 
 PkSigning importSeed(std::string_view unpaddedBase64)
@@ -85,8 +78,8 @@ PkSigning importSeed(std::string_view unpaddedBase64)
     std::optional<std::string> decoded = decodeBase64(unpaddedBase64);
     if (!decoded)
         throw std::invalid_argument("a signing key seed is not base64");
-    const WipedString seed{std::move(*decoded)};
-    return PkSigning::fromSeed(seed.text);
+    const WipedString seed(std::move(*decoded));
+    return PkSigning::fromSeed(seed.str());
 }
 
 CrossSigningKeys CrossSigningKeys::generate(std::string userId)

@@ -7,11 +7,32 @@
 
 namespace tessaly::platform::matrix::crypto {
 
+// Overwrites the string's whole buffer before it is released: a moved-from
+// short string still holds its old bytes past its size.
+inline void wipeString(std::string& text)
+{
+    text.resize(text.capacity());
+    OPENSSL_cleanse(text.data(), text.size());
+    text.clear();
+}
+
+// Wipes the string when the scope ends, however it ends.
+class WipeOnExit {
+public:
+    explicit WipeOnExit(std::string& text) : text_(text) {}
+    WipeOnExit(const WipeOnExit&) = delete;
+    WipeOnExit& operator=(const WipeOnExit&) = delete;
+    ~WipeOnExit() { wipeString(text_); }
+
+private:
+    std::string& text_;
+};
+
 // Text that holds key material, wiped when it goes.
 class WipedString {
 public:
     explicit WipedString(std::string text) : text_(std::move(text)) {}
-    ~WipedString() { OPENSSL_cleanse(text_.data(), text_.size()); }
+    ~WipedString() { wipeString(text_); }
     WipedString(const WipedString&) = delete;
     WipedString& operator=(const WipedString&) = delete;
 
