@@ -8,17 +8,24 @@ namespace tessaly::testing {
 
 using namespace platform::matrix;
 
-bool registerDevserverAccount(const QUrl& server, const std::string& user, const std::string& password)
+QCoro::Task<std::string> fixedPickleKey(std::string)
+{
+    co_return std::string("devserver-test-pickle-key");
+}
+
+std::optional<std::string> registerDevserverAccount(const QUrl& server, const std::string& user,
+                                                    const std::string& password)
 {
     Json body{{"username", user}, {"password", password}, {"auth", {{"type", "m.login.dummy"}}}};
     platform::http::HttpClient http;
     MatrixApi api(http, server);
-    return awaitValue(api.registerAccount(std::move(body))).session.has_value();
+    const RegisterOutcome registered = awaitValue(api.registerAccount(std::move(body)));
+    if (!registered.session)
+        return std::nullopt;
+    return registered.session->userId;
 }
 
-std::unique_ptr<MatrixClient> loggedInClient(const QUrl& server, const QTemporaryDir& dir, PickleKeySource pickleKey,
-                                             const std::string& user, const std::string& password,
-                                             const std::string& deviceName)
+std::unique_ptr<MatrixClient> devserverClient(const QUrl& server, const QTemporaryDir& dir, PickleKeySource pickleKey)
 {
     ClientOptions options;
     options.database = std::make_shared<MatrixStore>(dir.filePath("account.db").toStdString());
@@ -26,6 +33,14 @@ std::unique_ptr<MatrixClient> loggedInClient(const QUrl& server, const QTemporar
     options.pickleKeySource = std::move(pickleKey);
     auto client = std::make_unique<MatrixClient>(std::move(options));
     client->setHomeserver(server);
+    return client;
+}
+
+std::unique_ptr<MatrixClient> loggedInClient(const QUrl& server, const QTemporaryDir& dir, const std::string& user,
+                                             const std::string& password, const std::string& deviceName,
+                                             PickleKeySource pickleKey)
+{
+    auto client = devserverClient(server, dir, std::move(pickleKey));
     awaitValue(client->loginWithPassword(user, password, deviceName));
     return client;
 }

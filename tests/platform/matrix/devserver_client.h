@@ -7,19 +7,27 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tessaly::testing {
 
 using PickleKeySource = std::function<QCoro::Task<std::string>(std::string userId)>;
 
-// Registers the account on the devserver; false when the server refuses it.
-bool registerDevserverAccount(const QUrl& server, const std::string& user, const std::string& password);
+// The same pickle key for every account: test stores need no keyring.
+QCoro::Task<std::string> fixedPickleKey(std::string userId);
 
-// A client of the devserver keeping its stores in `dir`, logged in as the user.
+// Registers the account on the devserver: its user id, or nothing when the server refuses it.
+std::optional<std::string> registerDevserverAccount(const QUrl& server, const std::string& user, const std::string& password);
+
+// A client of the devserver keeping its stores in `dir`, not yet logged in.
+std::unique_ptr<platform::matrix::MatrixClient> devserverClient(const QUrl& server, const QTemporaryDir& dir,
+                                                                PickleKeySource pickleKey = fixedPickleKey);
+
+// The same, logged in as the user.
 std::unique_ptr<platform::matrix::MatrixClient> loggedInClient(const QUrl& server, const QTemporaryDir& dir,
-                                                               PickleKeySource pickleKey, const std::string& user,
-                                                               const std::string& password,
-                                                               const std::string& deviceName);
+                                                               const std::string& user, const std::string& password,
+                                                               const std::string& deviceName,
+                                                               PickleKeySource pickleKey = fixedPickleKey);
 
 } // namespace tessaly::testing

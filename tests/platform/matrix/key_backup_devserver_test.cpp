@@ -1,4 +1,3 @@
-#include "platform/http/http_client.h"
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_store.h"
@@ -23,16 +22,11 @@ using tessaly::testing::awaitValue;
 constexpr const char* kUser = "backup-user";
 constexpr const char* kPassword = "backup-pw-123456";
 
-QCoro::Task<std::string> pickleKey(std::string)
-{
-    co_return std::string("key-backup-test-pickle-key");
-}
-
 // One signed-in device with its own stores.
 class Device {
 public:
     explicit Device(const QUrl& server)
-        : client_(tessaly::testing::loggedInClient(server, dir_, pickleKey, kUser, kPassword, "backup test"))
+        : client_(tessaly::testing::loggedInClient(server, dir_, kUser, kPassword, "backup test"))
     {
     }
 

@@ -19,18 +19,13 @@ using tessaly::testing::awaitValue;
 constexpr const char* kUser = "presence-user";
 constexpr const char* kPassword = "presence-pw-123456";
 
-QCoro::Task<std::string> pickleKey(std::string)
-{
-    co_return std::string("client-test-pickle-key");
-}
-
 TEST(MatrixClientDevserverTest, PresenceSetWhileTheSyncIsStoppedGoesOutWithTheNextSync)
 {
     tessaly::testing::DevserverProcess server;
     ASSERT_FALSE(server.url().isEmpty()) << server.error().toStdString();
     ASSERT_TRUE(tessaly::testing::registerDevserverAccount(server.url(), kUser, kPassword));
     QTemporaryDir dir;
-    auto client = tessaly::testing::loggedInClient(server.url(), dir, pickleKey, kUser, kPassword, "presence test");
+    auto client = tessaly::testing::loggedInClient(server.url(), dir, kUser, kPassword, "presence test");
     ASSERT_NE(client->encryption(), nullptr);
 
     awaitTask(client->abortSync());

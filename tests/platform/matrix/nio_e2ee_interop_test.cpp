@@ -1,9 +1,9 @@
-#include "platform/http/http_client.h"
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_store.h"
 #include "platform/matrix/timeline.h"
 #include "await_value.h"
+#include "devserver_client.h"
 #include "devserver_process.h"
 #include "nio_e2ee_peer_process.h"
 #include "tests/support/next_signal.h"
@@ -32,22 +32,12 @@ constexpr const char* kOurPassword = "tessa-pw-123456";
 const Json kEncryption = {{"type", "m.room.encryption"}, {"state_key", ""},
                           {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}};
 
-QCoro::Task<std::string> testPickleKey(std::string)
-{
-    co_return std::string("interop-test-pickle-key");
-}
-
 // One device of ours: its own store, crypto database and sync loop.
 class OurDevice {
 public:
     explicit OurDevice(const QUrl& server)
+        : client_(tessaly::testing::devserverClient(server, dir_))
     {
-        ClientOptions options;
-        options.database = std::make_shared<MatrixStore>(dir_.filePath("account.db").toStdString());
-        options.http = std::make_shared<http::HttpClient>();
-        options.pickleKeySource = testPickleKey;
-        client_ = std::make_unique<MatrixClient>(std::move(options));
-        client_->setHomeserver(server);
     }
 
     MatrixClient& client() { return *client_; }
@@ -119,15 +109,11 @@ protected:
     {
         ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
         url_ = server_.url().toString().toStdString();
-        for (const char* user : {kNioUser, kOurUser}) {
-            Json body{{"username", user}, {"password", user == std::string(kNioUser) ? kNioPassword : kOurPassword},
-                      {"auth", {{"type", "m.login.dummy"}}}};
-            http::HttpClient http;
-            MatrixApi api(http, server_.url());
-            const RegisterOutcome registered = awaitValue(api.registerAccount(std::move(body)));
-            ASSERT_TRUE(registered.session.has_value());
-            (user == std::string(kNioUser) ? nioUserId_ : ourUserId_) = registered.session->userId;
-        }
+        const std::optional<std::string> nio = tessaly::testing::registerDevserverAccount(server_.url(), kNioUser, kNioPassword);
+        const std::optional<std::string> ours = tessaly::testing::registerDevserverAccount(server_.url(), kOurUser, kOurPassword);
+        ASSERT_TRUE(nio && ours);
+        nioUserId_ = *nio;
+        ourUserId_ = *ours;
     }
 
     json nioLogin(NioE2eePeer& peer)

@@ -1,7 +1,7 @@
 #include "await_value.h"
+#include "devserver_client.h"
 #include "devserver_process.h"
 #include "nio_e2ee_peer_process.h"
-#include "platform/http/http_client.h"
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_store.h"
@@ -49,14 +49,11 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
-        for (const char* user : {kNioUser, kOurUser}) {
-            http::HttpClient http;
-            MatrixApi api(http, server_.url());
-            Json body{{"username", user}, {"password", kPassword}, {"auth", {{"type", "m.login.dummy"}}}};
-            const RegisterOutcome registered = awaitValue(api.registerAccount(std::move(body)));
-            ASSERT_TRUE(registered.session.has_value());
-            (user == std::string(kNioUser) ? nioUserId_ : ourUserId_) = registered.session->userId;
-        }
+        const std::optional<std::string> nio = tessaly::testing::registerDevserverAccount(server_.url(), kNioUser, kPassword);
+        const std::optional<std::string> ours = tessaly::testing::registerDevserverAccount(server_.url(), kOurUser, kPassword);
+        ASSERT_TRUE(nio && ours);
+        nioUserId_ = *nio;
+        ourUserId_ = *ours;
     }
 
     // Both sides learn the other's device keys through an encrypted room they share.

@@ -1,4 +1,3 @@
-#include "platform/http/http_client.h"
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/crypto/cross_signing_trust.h"
 #include "platform/matrix/crypto/signed_json.h"
@@ -25,11 +24,6 @@ using tessaly::testing::awaitValue;
 constexpr const char* kUser = "secrets-user";
 constexpr const char* kPassword = "secrets-pw-123456";
 
-QCoro::Task<std::string> pickleKey(std::string)
-{
-    co_return std::string("secret-sharing-test-pickle-key");
-}
-
 // The public keys as keys/device_signing/upload takes them, sub-keys signed by the master key.
 Json crossSigningUpload(const CrossSigningKeys& keys)
 {
@@ -47,7 +41,7 @@ Json crossSigningUpload(const CrossSigningKeys& keys)
 class OwnDevice {
 public:
     explicit OwnDevice(const QUrl& server)
-        : client_(tessaly::testing::loggedInClient(server, dir_, pickleKey, kUser, kPassword, "secret sharing test"))
+        : client_(tessaly::testing::loggedInClient(server, dir_, kUser, kPassword, "secret sharing test"))
     {
     }
 

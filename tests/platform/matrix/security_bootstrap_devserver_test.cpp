@@ -1,4 +1,3 @@
-#include "platform/http/http_client.h"
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/client_secret_storage.h"
 #include "platform/matrix/crypto/unpadded_base64.h"
@@ -6,6 +5,7 @@
 #include "platform/matrix/security_bootstrap_cross_signing.h"
 #include "platform/matrix/security_bootstrap_restore.h"
 #include "await_value.h"
+#include "devserver_client.h"
 #include "devserver_process.h"
 #include "security_bootstrap_test_device.h"
 
@@ -38,10 +38,7 @@ protected:
     static void registerAccount(const tessaly::testing::DevserverProcess& server)
     {
         ASSERT_FALSE(server.url().isEmpty()) << server.error().toStdString();
-        Json body{{"username", kUser}, {"password", kPassword}, {"auth", {{"type", "m.login.dummy"}}}};
-        http::HttpClient http;
-        MatrixApi api(http, server.url());
-        ASSERT_TRUE(awaitValue(api.registerAccount(std::move(body))).session.has_value());
+        ASSERT_TRUE(tessaly::testing::registerDevserverAccount(server.url(), kUser, kPassword));
     }
 
     std::unique_ptr<BootstrapTestDevice> newDevice()

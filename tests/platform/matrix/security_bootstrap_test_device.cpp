@@ -1,6 +1,6 @@
 #include "security_bootstrap_test_device.h"
 
-#include "platform/http/http_client.h"
+#include "devserver_client.h"
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/matrix_store.h"
 #include "platform/matrix/sync_changes.h"
@@ -11,11 +11,6 @@ namespace tessaly::platform::matrix {
 namespace {
 
 using namespace std::chrono_literals;
-
-QCoro::Task<std::string> pickleKey(std::string)
-{
-    co_return std::string("security-bootstrap-test-pickle-key");
-}
 
 } // namespace
 
@@ -28,13 +23,7 @@ BootstrapTestDevice::BootstrapTestDevice(const QUrl& server, const std::string& 
 
 std::unique_ptr<MatrixClient> BootstrapTestDevice::makeClient()
 {
-    ClientOptions options;
-    options.database = std::make_shared<MatrixStore>(dir_.filePath("account.db").toStdString());
-    options.http = std::make_shared<http::HttpClient>();
-    options.pickleKeySource = pickleKey;
-    auto client = std::make_unique<MatrixClient>(std::move(options));
-    client->setHomeserver(server_);
-    return client;
+    return tessaly::testing::devserverClient(server_, dir_);
 }
 
 ClientEncryption& BootstrapTestDevice::encryption()

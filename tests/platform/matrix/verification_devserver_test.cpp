@@ -1,6 +1,6 @@
 #include "await_value.h"
+#include "devserver_client.h"
 #include "devserver_process.h"
-#include "platform/http/http_client.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_store.h"
 #include "platform/matrix/verification/verification_cancel.h"
@@ -44,12 +44,8 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
-        for (const char* user : {"tessa", "bao"}) {
-            http::HttpClient http;
-            MatrixApi api(http, server_.url());
-            Json body{{"username", user}, {"password", kPassword}, {"auth", {{"type", "m.login.dummy"}}}};
-            ASSERT_TRUE(awaitValue(api.registerAccount(std::move(body))).session.has_value());
-        }
+        for (const char* user : {"tessa", "bao"})
+            ASSERT_TRUE(tessaly::testing::registerDevserverAccount(server_.url(), user, kPassword));
     }
 
     std::unique_ptr<VerifyingDevice> device(const char* user)

@@ -1,6 +1,6 @@
 #include "await_value.h"
+#include "devserver_client.h"
 #include "devserver_process.h"
-#include "platform/http/http_client.h"
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_store.h"
@@ -43,12 +43,8 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
-        http::HttpClient http;
-        MatrixApi api(http, server_.url());
-        for (const char* user : {kUser, kOtherUser}) {
-            Json body{{"username", user}, {"password", kPassword}, {"auth", {{"type", "m.login.dummy"}}}};
-            ASSERT_TRUE(awaitValue(api.registerAccount(std::move(body))).session.has_value());
-        }
+        for (const char* user : {kUser, kOtherUser})
+            ASSERT_TRUE(tessaly::testing::registerDevserverAccount(server_.url(), user, kPassword));
     }
 
     std::unique_ptr<VerifyingDevice> device(const char* user = kUser)

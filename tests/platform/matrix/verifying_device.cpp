@@ -1,7 +1,7 @@
 #include "verifying_device.h"
 
+#include "devserver_client.h"
 #include "await_value.h"
-#include "platform/http/http_client.h"
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/matrix_store.h"
 #include "tests/support/next_signal.h"
@@ -13,11 +13,6 @@ namespace tessaly::testing {
 namespace {
 
 using namespace platform::matrix;
-
-QCoro::Task<std::string> testPickleKey(std::string)
-{
-    co_return std::string("verification-test-pickle-key");
-}
 
 QCoro::Task<bool> syncWhile(MatrixClient* client, std::function<bool()> until, std::chrono::milliseconds budget)
 {
@@ -33,13 +28,7 @@ QCoro::Task<bool> syncWhile(MatrixClient* client, std::function<bool()> until, s
 
 VerifyingDevice::VerifyingDevice(const QUrl& server, const std::string& user, const std::string& password)
 {
-    ClientOptions options;
-    options.database = std::make_shared<MatrixStore>(dir_.filePath("account.db").toStdString());
-    options.http = std::make_shared<platform::http::HttpClient>();
-    options.pickleKeySource = testPickleKey;
-    client_ = std::make_unique<MatrixClient>(std::move(options));
-    client_->setHomeserver(server);
-    awaitValue(client_->loginWithPassword(user, password, "verifying device"));
+    client_ = loggedInClient(server, dir_, user, password, "verifying device");
     QObject::connect(&verification(), &VerificationManager::requestReceived, client_.get(),
                      [this](KeyVerification* verification) { incoming_ = verification; });
     QObject::connect(
