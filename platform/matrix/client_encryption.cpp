@@ -200,7 +200,12 @@ QCoro::Task<void> ClientEncryption::sendOutgoingRequests()
             co_return;
     }
     roundRunning_ = true;
-    co_await sendRound();
+    try {
+        co_await sendRound();
+    } catch (...) {
+        // A round that broke must not hold back every later one.
+        MatrixLog::log(LogLevel::warning, "An encryption send round failed", std::current_exception());
+    }
     if (!self)
         co_return;
     roundRunning_ = false;
@@ -271,11 +276,15 @@ QCoro::Task<void> ClientEncryption::prepareRoom(std::string roomId)
             throw std::runtime_error("the room does not use an encryption algorithm this client speaks");
         const std::vector<std::string> users = co_await roomRecipients(roomId);
         machine_->updateTrackedUsers(users);
-        if (machine_->needsQuery(users)) {
+        // A second query covers a device list that changed while the first ran.
+        for (int attempt = 0; attempt < 2 && machine_->needsQuery(users); ++attempt) {
             co_await sendOutgoingRequests();
             if (!self)
                 co_return;
         }
+        // Sharing now would leave out the devices the failed query would have named.
+        if (machine_->needsQuery(users))
+            throw std::runtime_error("the devices of the room's members could not be fetched");
         if (std::optional<OutgoingRequest> claim = machine_->missingSessionsRequest(users)) {
             co_await send(std::move(*claim));
             if (!self)

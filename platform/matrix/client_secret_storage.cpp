@@ -76,6 +76,12 @@ ClientSecretStorage::ClientSecretStorage(MatrixClient& client) : client_(client)
     connect(&client, &MatrixClient::synced, this, &ClientSecretStorage::forgetSyncedWrites);
 }
 
+void ClientSecretStorage::forget()
+{
+    writes_.clear();
+    writesUserId_.clear();
+}
+
 void ClientSecretStorage::forgetSyncedWrites(const SyncChanges& changes)
 {
     for (const auto& [type, content] : changes.accountData)

@@ -97,6 +97,9 @@ public:
     // Whether the secret is stored for any key at all.
     QCoro::Task<bool> hasSecret(std::string name);
 
+    // Drops our writes the store has not seen yet: the session ended.
+    void forget();
+
 private:
     QCoro::Task<std::optional<nlohmann::ordered_json>> accountData(std::string type);
     QCoro::Task<void> writeAccountData(std::string type, nlohmann::ordered_json content);

@@ -105,6 +105,8 @@ QCoro::Task<void> MatrixClient::init(std::optional<ClientSession> session)
     record["device_id"] = session->deviceId;
     record["device_name"] = session->deviceName;
     record["homeserver_url"] = session->homeserver.toString().toStdString();
+    // The running loop hands each sync to the encryption about to be replaced.
+    stopSyncLoop();
     stopVerification();
     if (options_.pickleKeySource)
         co_await startEncryption(*session);
@@ -176,6 +178,8 @@ void MatrixClient::forgetSession()
     deviceId_.reset();
     olmAccount_.reset();
     api_.reset();
+    if (secretStorage_)
+        secretStorage_->forget();
 }
 
 QCoro::Task<void> MatrixClient::abortSync()

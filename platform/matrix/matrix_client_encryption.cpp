@@ -74,10 +74,13 @@ void MatrixClient::configureTimeline(Timeline& timeline)
     if (!encryption)
         return;
     const std::string roomId = timeline.roomId();
-    timeline.setDecryptHook([encryption, roomId](const StoredEvent& event) -> std::optional<StoredEvent> {
-        return encryption->decrypt(roomId, event);
-    });
+    // The timeline may outlive this session's encryption (logout, another login).
     QPointer<ClientEncryption> guarded(encryption);
+    timeline.setDecryptHook([guarded, roomId](const StoredEvent& event) -> std::optional<StoredEvent> {
+        if (!guarded)
+            return std::nullopt;
+        return guarded->decrypt(roomId, event);
+    });
     timeline.setEncryptHook([guarded, roomId](std::string type, Json content) {
         return encryptForRoom(guarded, roomId, std::move(type), std::move(content));
     });

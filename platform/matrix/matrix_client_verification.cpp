@@ -8,15 +8,15 @@
 namespace tessaly::platform::matrix {
 namespace {
 
-// The master keys a QR code between us and that user shows; nothing until we
-// know our own, so only SAS is offered then.
-std::optional<verification::QrMasterKeys> qrMasterKeys(const crypto::CryptoMachine& machine,
+// The master keys of us and that user; nothing until we know both, so only
+// SAS over the device keys is offered then.
+std::optional<verification::MasterKeys> masterKeysOf(const crypto::CryptoMachine& machine,
                                                        const std::string& theirUserId)
 {
     const std::optional<crypto::StoredCrossSigningKey> ours = machine.masterKey(machine.userId());
     if (!ours)
         return std::nullopt;
-    verification::QrMasterKeys keys;
+    verification::MasterKeys keys;
     keys.ours = ours->publicKey;
     keys.oursTrusted = ours->verified && !ours->blocked;
     if (theirUserId != machine.userId()) {
@@ -40,8 +40,8 @@ void MatrixClient::startVerification()
     verification_->setRoomDecryption([encryption](const std::string& roomId, const StoredEvent& event) {
         return encryption->decrypt(roomId, event);
     });
-    verification_->setQrKeys(
-        [encryption](const std::string& theirUserId) { return qrMasterKeys(encryption->machine(), theirUserId); });
+    verification_->setMasterKeys(
+        [encryption](const std::string& theirUserId) { return masterKeysOf(encryption->machine(), theirUserId); });
     connect(encryption, &ClientEncryption::toDeviceReceived, verification_.get(),
             &VerificationManager::receiveToDevice);
     connect(this, &MatrixClient::synced, verification_.get(), &VerificationManager::receiveSync);

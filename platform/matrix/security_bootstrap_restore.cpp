@@ -30,9 +30,14 @@ QCoro::Task<std::optional<std::string>> readBackupKey(const BootstrapSession& se
             wipeString(*privateKey);
         throw KeyBackupError("The backup key in secret storage is damaged.");
     }
-    const Json version = co_await session.api()->getBackupVersion();
+    // A backup deleted on the server leaves nothing to restore; the cross-signing keys still are.
+    const std::optional<Json> version = co_await unlessNotFound(session.api()->getBackupVersion());
+    if (!version) {
+        wipeString(*privateKey);
+        co_return std::nullopt;
+    }
     const crypto::PkDecryptionHolder holder = crypto::PkDecryptionHolder::fromPrivateKey(*privateKey);
-    if (!crypto::backupKeyMatchesAuthData(holder, crypto::objectOf(version, "auth_data"))) {
+    if (!crypto::backupKeyMatchesAuthData(holder, crypto::objectOf(*version, "auth_data"))) {
         wipeString(*privateKey);
         throw KeyBackupError("The backup key in secret storage does not fit the server's current key backup.");
     }

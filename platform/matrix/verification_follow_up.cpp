@@ -8,6 +8,7 @@
 #include "platform/matrix/security_bootstrap_cross_signing.h"
 
 #include <QPointer>
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <optional>
@@ -46,17 +47,17 @@ void VerificationFollowUp::verified(const std::string& userId, const std::string
                                     const std::vector<std::string>& keyIds)
 {
     crypto::CryptoMachine& machine = encryption_.machine();
-    // A QR code may have proved the master key itself.
+    // Their master key counts only when the verification proved it (QR, or a SAS MAC).
     const std::optional<crypto::StoredCrossSigningKey> master = machine.masterKey(userId);
-    for (const std::string& keyId : keyIds) {
-        if (master && keyId.starts_with(kKeyIdPrefix) && keyId.substr(kKeyIdPrefix.size()) == master->publicKey)
-            machine.setMasterKeyVerified(userId, master->publicKey);
-    }
+    const bool masterProved = master && std::find(keyIds.begin(), keyIds.end(),
+                                                   std::string(kKeyIdPrefix) + master->publicKey) != keyIds.end();
+    if (masterProved)
+        machine.setMasterKeyVerified(userId, master->publicKey);
     if (userId == machine.userId()) {
         if (!deviceId.empty())
             machine.signOwnDevice(deviceId);
         askForMissingSecrets();
-    } else {
+    } else if (masterProved) {
         machine.signUserIdentity(userId);
     }
     encryption_.sendOutgoingRequests();

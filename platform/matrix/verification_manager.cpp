@@ -68,8 +68,12 @@ verification::VerificationRequestSetup VerificationManager::setup(std::string th
     auto theirKey = [keys = keys_, userId = theirUserId](const std::string& deviceId) {
         return keys->ed25519Key(userId, deviceId);
     };
-    std::optional<verification::QrMasterKeys> qr = qrKeys_ ? qrKeys_(theirUserId) : std::nullopt;
+    std::optional<verification::MasterKeys> qr = masterKeys_ ? masterKeys_(theirUserId) : std::nullopt;
     const std::vector<std::string>& methods = qr ? kSasAndQr : kSasOnly;
+    // Looked up when the MACs go, once their keys may have been fetched.
+    auto masterKeys = [keys = masterKeys_, userId = theirUserId] {
+        return keys ? keys(userId) : std::optional<verification::MasterKeys>();
+    };
     return {.us = {us_.userId, us_.deviceId},
             .ourKey = us_.ed25519Key,
             .theirUserId = std::move(theirUserId),
@@ -78,7 +82,8 @@ verification::VerificationRequestSetup VerificationManager::setup(std::string th
             .methods = methods,
             .clock = clock_,
             .theirDeviceKey = std::move(theirKey),
-            .qr = std::move(qr)};
+            .qr = std::move(qr),
+            .masterKeys = std::move(masterKeys)};
 }
 
 KeyVerification* VerificationManager::adopt(VerificationRequest flow, std::vector<std::string> requestedDevices)

@@ -46,10 +46,10 @@ public:
                         std::shared_ptr<VerificationKeys> keys, Clock clock = {});
     ~VerificationManager() override;
 
-    // The master keys a QR code shows; without them, or when it gives
-    // nothing for a user, only SAS is offered.
-    using QrKeys = std::function<std::optional<verification::QrMasterKeys>(const std::string& theirUserId)>;
-    void setQrKeys(QrKeys keys) { qrKeys_ = std::move(keys); }
+    // The master keys a QR code shows and SAS MACs prove; without them, or
+    // when it gives nothing for a user, only SAS over the device keys is offered.
+    using MasterKeySource = std::function<std::optional<verification::MasterKeys>(const std::string& theirUserId)>;
+    void setMasterKeys(MasterKeySource keys) { masterKeys_ = std::move(keys); }
 
     // Opens m.room.encrypted timeline events.
     void setRoomDecryption(RoomDecryption decrypt) { decrypt_ = std::move(decrypt); }
@@ -99,7 +99,7 @@ private:
     std::shared_ptr<VerificationKeys> keys_;
     Clock clock_;
     RoomDecryption decrypt_;
-    QrKeys qrKeys_;
+    MasterKeySource masterKeys_;
     std::map<std::string, std::unique_ptr<KeyVerification>> verifications_;
     std::deque<std::pair<std::string, StoredEvent>> unmatched_;
     std::set<std::string> reported_; // done verifications whose keys were marked

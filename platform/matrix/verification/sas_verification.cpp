@@ -46,6 +46,16 @@ std::string commitmentOver(std::string_view publicKey, const Json& startContent)
     }
 }
 
+// The key ids as the MAC of the key list covers them: sorted, comma-joined.
+std::string keyListOf(std::vector<std::string> keyIds)
+{
+    std::sort(keyIds.begin(), keyIds.end());
+    std::string list;
+    for (const std::string& keyId : keyIds)
+        list += (list.empty() ? "" : ",") + keyId;
+    return list;
+}
+
 } // namespace
 
 SasVerification::SasVerification(SasVerificationSetup setup)
@@ -166,21 +176,28 @@ VerificationMessages SasVerification::onMac(const Json& content)
     std::vector<std::string> keyIds;
     for (const auto& item : macs->items())
         keyIds.push_back(item.key());
-    std::sort(keyIds.begin(), keyIds.end());
-    std::string keyList;
-    for (const std::string& keyId : keyIds)
-        keyList += (keyList.empty() ? "" : ",") + keyId;
-    if (keys != sas_.calculateMac(keyList, sasKeyIdsMacInfo(setup_.them, setup_.us, transactionId), macMethod_))
+    if (keys != sas_.calculateMac(keyListOf(std::move(keyIds)), sasKeyIdsMacInfo(setup_.them, setup_.us, transactionId),
+                                  macMethod_))
         throw VerificationFailure{code::keyMismatch, "the MAC of the key list does not match"};
-    // Keys we do not know (their cross-signing key) prove nothing here; their
-    // device key must be among them.
+    // Their device key must be among the keys; of the others only the master
+    // key we know for them proves anything.
     const std::string theirKeyId = "ed25519:" + setup_.them.deviceId;
     const std::string theirKey = setup_.theirKey ? setup_.theirKey() : std::string();
-    const std::string expected =
-        sas_.calculateMac(theirKey, sasMacInfo(setup_.them, setup_.us, transactionId, theirKeyId), macMethod_);
-    if (theirKey.empty() || crypto::textOf(*macs, theirKeyId.c_str()) != expected)
+    const auto macMatches = [&](const std::string& keyId, const std::string& key) {
+        const std::string expected =
+            sas_.calculateMac(key, sasMacInfo(setup_.them, setup_.us, transactionId, keyId), macMethod_);
+        return crypto::textOf(*macs, keyId.c_str()) == expected;
+    };
+    if (theirKey.empty() || !macMatches(theirKeyId, theirKey))
         throw VerificationFailure{code::keyMismatch, "the MAC of their device key does not match"};
     verifiedKeys_ = {theirKeyId};
+    const std::string theirMaster = theirMasterKey();
+    const std::string theirMasterId = "ed25519:" + theirMaster;
+    if (!theirMaster.empty() && macs->contains(theirMasterId)) {
+        if (!macMatches(theirMasterId, theirMaster))
+            throw VerificationFailure{code::keyMismatch, "the MAC of their master key does not match"};
+        verifiedKeys_.push_back(theirMasterId);
+    }
     theirMacChecked_ = true;
     noteMacs();
     return {};
@@ -195,12 +212,28 @@ VerificationMessages SasVerification::confirm()
     const auto mac = [&](std::string_view input, const std::string& info) {
         return sas_.calculateMac(input, info, macMethod_);
     };
+    Json macs = {{keyId, mac(setup_.ourKey, sasMacInfo(setup_.us, setup_.them, transactionId, keyId))}};
+    std::vector<std::string> keyIds{keyId};
+    if (const std::optional<MasterKeys> masters = setup_.masterKeys ? setup_.masterKeys() : std::nullopt;
+        masters && masters->oursTrusted && !masters->ours.empty()) {
+        const std::string masterId = "ed25519:" + masters->ours;
+        macs[masterId] = mac(masters->ours, sasMacInfo(setup_.us, setup_.them, transactionId, masterId));
+        keyIds.push_back(masterId);
+    }
     VerificationMessages out{setup_.transport.wrap(
-        event::mac, {{"mac", {{keyId, mac(setup_.ourKey, sasMacInfo(setup_.us, setup_.them, transactionId, keyId))}}},
-                     {"keys", mac(keyId, sasKeyIdsMacInfo(setup_.us, setup_.them, transactionId))}})};
+        event::mac, {{"mac", std::move(macs)},
+                     {"keys", mac(keyListOf(std::move(keyIds)), sasKeyIdsMacInfo(setup_.us, setup_.them, transactionId))}})};
     state_ = State::macSent;
     noteMacs();
     return out;
+}
+
+std::string SasVerification::theirMasterKey() const
+{
+    const std::optional<MasterKeys> masters = setup_.masterKeys ? setup_.masterKeys() : std::nullopt;
+    if (!masters)
+        return {};
+    return setup_.them.userId == setup_.us.userId ? masters->ours : masters->theirs;
 }
 
 void SasVerification::noteMacs()

@@ -16,6 +16,13 @@
 
 namespace tessaly::platform::matrix::verification {
 
+// The cross-signing master keys of both users as this device knows them.
+struct MasterKeys {
+    std::string ours; // our user's master cross-signing key; empty when none
+    bool oursTrusted = false;
+    std::string theirs; // another user's master key; unused between our own devices
+};
+
 struct SasVerificationSetup {
     SasDevice us;
     std::string ourKeyId; // "ed25519:<our device id>"
@@ -26,6 +33,9 @@ struct SasVerificationSetup {
     // still answer meanwhile.
     std::function<std::string()> theirKey;
     VerificationTransport transport;
+    // Our master key is MACed when we trust it; theirs is proved when their
+    // MAC covers the one we know. Absent: the device keys only.
+    std::function<std::optional<MasterKeys>()> masterKeys;
 };
 
 // The m.sas.v1 method of one verification, without I/O: start, accept, key
@@ -63,6 +73,8 @@ private:
     void showSas(const std::string& theirPublicKey);
     bool agreed(std::string_view sasMethod) const;
     void noteMacs();
+    // The master key their MAC may prove: ours between our own devices.
+    std::string theirMasterKey() const;
 
     SasVerificationSetup setup_;
     SasHolder sas_ = SasHolder::create();

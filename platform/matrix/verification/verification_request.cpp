@@ -323,6 +323,7 @@ void VerificationRequest::newSas()
         .them = {setup_.theirUserId, setup_.theirDeviceId},
         .theirKey = std::move(theirKey),
         .transport = setup_.transport,
+        .masterKeys = setup_.masterKeys,
     });
 }
 

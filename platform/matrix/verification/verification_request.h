@@ -37,12 +37,6 @@ enum class VerificationState {
 std::string_view stateName(VerificationState state);
 
 // What a QR code shows besides the device keys.
-struct QrMasterKeys {
-    std::string ours; // our user's master cross-signing key; empty when none
-    bool oursTrusted = false;
-    std::string theirs; // another user's master key; unused between our own devices
-};
-
 struct VerificationRequestSetup {
     SasDevice us;
     std::string ourKey; // our device's ed25519 key
@@ -56,7 +50,9 @@ struct VerificationRequestSetup {
     // The ed25519 key we know for their device, empty when none.
     std::function<std::string(const std::string& deviceId)> theirDeviceKey;
     // Set when the QR methods are among `methods`.
-    std::optional<QrMasterKeys> qr;
+    std::optional<MasterKeys> qr;
+    // The master keys as known when the SAS MACs go and come.
+    std::function<std::optional<MasterKeys>()> masterKeys;
 };
 
 // One verification between two devices, without I/O: the request and its

@@ -373,8 +373,8 @@ TEST_F(VerificationManagerTest, OwnDevicesVerifyByQrCodeWhenBothOfferIt)
 {
     for (Side* side : {&alice, &second}) {
         const bool trusts = side == &alice;
-        side->manager.setQrKeys([trusts](const std::string&) {
-            return std::optional<verification::QrMasterKeys>({kAliceMaster, trusts, {}});
+        side->manager.setMasterKeys([trusts](const std::string&) {
+            return std::optional<verification::MasterKeys>({kAliceMaster, trusts, {}});
         });
     }
     KeyVerification* ours = awaitValue(alice.manager.requestOwnDevices("ALICE2"));

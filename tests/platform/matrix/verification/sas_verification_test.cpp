@@ -237,6 +237,61 @@ INSTANTIATE_TEST_SUITE_P(
                     cancel_code::user}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
+// With cross-signing the MACs also cover the master key each side trusts;
+// the other side takes it only when it is the one it knows for them.
+struct MasterKeyCase {
+    const char* name;
+    MasterKeys alice;
+    MasterKeys bob;
+    std::vector<std::string> aliceVerifies;
+    std::vector<std::string> bobVerifies;
+};
+
+class SasMasterKeys : public ::testing::TestWithParam<MasterKeyCase> {};
+
+TEST_P(SasMasterKeys, TheMacsProveTheTrustedMasterKeys)
+{
+    Flow flow;
+    flow.aliceMasters = GetParam().alice;
+    flow.bobMasters = GetParam().bob;
+    flow.exchangeUntilSas();
+    flow.confirmBoth();
+    ASSERT_EQ(flow.alice.state(), State::done);
+    ASSERT_EQ(flow.bob.state(), State::done);
+    EXPECT_EQ(flow.alice.verifiedKeys(), GetParam().aliceVerifies);
+    EXPECT_EQ(flow.bob.verifiedKeys(), GetParam().bobVerifies);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CrossSigning, SasMasterKeys,
+    ::testing::Values(
+        MasterKeyCase{"bothTrusted", {kAliceMaster, true, kBobMaster}, {kBobMaster, true, kAliceMaster},
+                      {"ed25519:BOBDEV", "ed25519:" + kBobMaster}, {"ed25519:ALICEDEV", "ed25519:" + kAliceMaster}},
+        MasterKeyCase{"bobDoesNotTrustHis", {kAliceMaster, true, kBobMaster}, {kBobMaster, false, kAliceMaster},
+                      {"ed25519:BOBDEV"}, {"ed25519:ALICEDEV", "ed25519:" + kAliceMaster}},
+        MasterKeyCase{"aliceKnowsAnotherMasterForBob", {kAliceMaster, true, kAliceMaster},
+                      {kBobMaster, true, kAliceMaster}, {"ed25519:BOBDEV"},
+                      {"ed25519:ALICEDEV", "ed25519:" + kAliceMaster}}),
+    [](const ::testing::TestParamInfo<MasterKeyCase>& info) { return std::string(info.param.name); });
+
+TEST(SasVerification, AnAlteredMasterKeyMacCancelsWithKeyMismatch)
+{
+    Flow flow;
+    flow.aliceMasters = MasterKeys{kAliceMaster, true, kBobMaster};
+    flow.bobMasters = MasterKeys{kBobMaster, true, kAliceMaster};
+    flow.tamper = onType("m.key.verification.mac", [](Json& mac) {
+        const std::string bobMaster = "ed25519:" + kBobMaster;
+        if (mac["mac"].contains(bobMaster))
+            mac["mac"][bobMaster] = mac["mac"]["ed25519:BOBDEV"];
+    });
+    flow.exchangeUntilSas();
+    flow.confirmBoth();
+    EXPECT_EQ(flow.alice.state(), State::error);
+    EXPECT_EQ(flow.alice.cancelCode(), cancel_code::keyMismatch);
+    EXPECT_EQ(flow.bob.cancelCode(), cancel_code::keyMismatch);
+    EXPECT_TRUE(flow.alice.verifiedKeys().empty());
+}
+
 TEST(SasVerification, TakesTheCodeOfARemoteCancelAndSendsNothing)
 {
     Flow flow;

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,7 +54,7 @@ struct Flow {
     VerificationRequestSetup qr(VerificationRequestSetup setup, const std::string& ours, const std::string& theirs)
     {
         if (methods.size() > 1)
-            setup.qr = QrMasterKeys{ours, true, theirs};
+            setup.qr = MasterKeys{ours, true, theirs};
         return setup;
     }
 
@@ -69,7 +70,8 @@ struct Flow {
                 .transport = transport,
                 .methods = methods,
                 .clock = [this] { return now; },
-                .theirDeviceKey = [key = std::move(theirKey)](const std::string&) { return key; }};
+                .theirDeviceKey = [key = std::move(theirKey)](const std::string&) { return key; },
+                .masterKeys = [this, who = us.userId] { return who == kAlice.userId ? aliceMasters : bobMasters; }};
     }
 
     VerificationMessage request() const
@@ -111,6 +113,9 @@ struct Flow {
         send(bob, bob.confirm());
     }
 
+    // Cross-signing as each side knows it; none unless a test sets it.
+    std::optional<MasterKeys> aliceMasters;
+    std::optional<MasterKeys> bobMasters;
     long long now = 1'700'000'000'000;
     Tamper tamper = [](VerificationMessage&) {};
     std::vector<std::string> methods;
