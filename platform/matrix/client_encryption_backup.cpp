@@ -92,6 +92,7 @@ std::optional<std::string> ClientEncryption::backupKeySecret() const
 
 QCoro::Task<void> ClientEncryption::enableExistingBackup(std::string privateKey)
 {
+    const WipeOnExit wipe(privateKey);
     QPointer<ClientEncryption> self(this);
     std::shared_ptr<MatrixApi> api = api_;
     std::unique_ptr<PkDecryptionHolder> key = backupKeyFrom(privateKey);
@@ -115,6 +116,7 @@ QCoro::Task<void> ClientEncryption::enableExistingBackup(std::string privateKey)
 
 QCoro::Task<std::size_t> ClientEncryption::restoreFromBackup(std::string privateKey)
 {
+    const WipeOnExit wipe(privateKey);
     QPointer<ClientEncryption> self(this);
     std::shared_ptr<MatrixApi> api = api_;
     std::unique_ptr<PkDecryptionHolder> key = backupKeyFrom(privateKey);
@@ -126,7 +128,7 @@ QCoro::Task<std::size_t> ClientEncryption::restoreFromBackup(std::string private
     const Json keys = co_await api->getBackupKeys(id);
     if (!self)
         throw std::runtime_error("encryption stopped while the key backup was restored");
-    const crypto::BackupImport result = machine_->importBackupKeys(keys, *key);
+    const crypto::BackupImport result = machine_->importBackupKeys(keys, *key, id);
     backupKey_ = std::move(key);
     backupKeyVersion_ = id;
     announceRoomKeys(result.roomKeys);
@@ -160,7 +162,7 @@ QCoro::Task<bool> ClientEncryption::restoreRoomKey(std::string roomId, std::stri
     const auto data = sessions.find(sessionId);
     if (data == sessions.end())
         co_return false;
-    const crypto::BackupImport result = machine_->importBackupKeys(*data, *backupKey_, roomId, sessionId);
+    const crypto::BackupImport result = machine_->importBackupKeys(*data, *backupKey_, version, roomId, sessionId);
     announceRoomKeys(result.roomKeys);
     co_return result.imported > 0;
 }

@@ -1,7 +1,7 @@
 #include "platform/matrix/verification_keys.h"
 
 #include "platform/matrix/client_encryption.h"
-#include "platform/matrix/crypto/json_fields.h"
+#include "platform/matrix/crypto/device_keys.h"
 
 namespace tessaly::platform::matrix {
 
@@ -24,7 +24,7 @@ std::string ClientVerificationKeys::ed25519Key(const std::string& userId, const 
 {
     for (const crypto::StoredDevice& device : encryption_.machine().devices(userId)) {
         if (device.deviceId == deviceId)
-            return crypto::textOf(crypto::objectOf(device.keys, "keys"), ("ed25519:" + deviceId).c_str());
+            return crypto::ed25519Of(device);
     }
     return {};
 }

@@ -144,7 +144,6 @@ public:
     nlohmann::ordered_json encryptRoomEvent(const std::string& roomId, const std::string& type,
                                             const nlohmann::ordered_json& content);
     void invalidateGroupSession(const std::string& roomId);
-    bool hasOutboundGroupSession(const std::string& roomId);
 
     // Throws DecryptionError.
     DecryptedRoomEvent decryptRoomEvent(const std::string& roomId, const std::string& eventId,
@@ -177,8 +176,10 @@ public:
     std::optional<std::string> backupPrivateKey() const;
     // Adds the sessions of a GET room_keys/keys answer; for the answer of
     // room_keys/keys/{roomId} give the room, for .../{roomId}/{sessionId} both.
+    // `version` is the backup the answer came from.
     BackupImport importBackupKeys(const nlohmann::ordered_json& answer, const PkDecryptionHolder& decryptionKey,
-                                  const std::string& roomId = {}, const std::string& sessionId = {});
+                                  const std::string& version, const std::string& roomId = {},
+                                  const std::string& sessionId = {});
 
     std::vector<StoredDevice> devices(const std::string& userId) const;
     void setDeviceVerified(const std::string& userId, const std::string& deviceId, bool verified);

@@ -160,7 +160,8 @@ void CryptoMachine::backupUploadFailed(const std::string& version, const std::st
 }
 
 BackupImport CryptoMachine::importBackupKeys(const Json& answer, const PkDecryptionHolder& decryptionKey,
-                                             const std::string& roomId, const std::string& sessionId)
+                                             const std::string& version, const std::string& roomId,
+                                             const std::string& sessionId)
 {
     BackupImport result;
     auto importRoom = [&](const std::string& room, const Json& roomAnswer) {
@@ -177,6 +178,14 @@ BackupImport CryptoMachine::importBackupKeys(const Json& answer, const PkDecrypt
     if (result.failed > 0)
         logLine(CryptoLogLevel::warning,
                 std::to_string(result.failed) + " backed-up room keys could not be decrypted or were unusable");
+    // What came from the backup we upload to need not go back up; keys of
+    // another version still must.
+    if (pending_->backup && pending_->backup->version == version && !result.roomKeys.empty()) {
+        std::vector<GroupSessionId> imported;
+        for (const RoomKeyArrival& key : result.roomKeys)
+            imported.push_back({key.roomId, key.sessionId});
+        store_.markInboundGroupSessionsBackedUp(version, imported);
+    }
     return result;
 }
 
@@ -206,9 +215,6 @@ void CryptoMachine::importBackedUpSession(const std::string& roomId, const std::
         return;
     }
     ++result.imported;
-    // What came from the backup need not go back up.
-    if (pending_->backup)
-        store_.markInboundGroupSessionsBackedUp(pending_->backup->version, {{roomId, sessionId}});
     CryptoSyncOutput arrivals;
     roomKeyArrived(roomId, sessionId, arrivals);
     result.roomKeys.push_back(arrivals.roomKeys.front());

@@ -107,7 +107,7 @@ void CryptoMachine::receiveKeyRequest(const ToDeviceEvent& event)
         || request.sessionId.empty() || !inbound_->find(request.roomId, request.sessionId))
         return;
     const std::optional<StoredDevice> device = deviceList_->device(event.sender, deviceId);
-    if (event.sender == options_.userId && device && device->verified && !device->blocked)
+    if (device && isTrustedOwnDevice(*device))
         pending_->toAnswer.push_back(std::move(request));
     else
         pending_->deferred.push_back(std::move(request));

@@ -78,10 +78,13 @@ std::optional<CryptoMachine::OlmPlaintext> CryptoMachine::decryptToDevice(const 
     const OlmMessage message{type->get<int>(), textOf(ours, "body")};
     std::string plaintext;
     try {
-        OlmSessions::Decrypted decrypted = olmSessions_->decrypt(senderKey, message);
-        plaintext = std::move(decrypted.plaintext);
-        if (decrypted.consumedOneTimeKey)
-            store_.saveAccountPickle(account_->pickle(options_.pickleKey));
+        // The new session and the account without its one-time key are stored together.
+        store_.transaction([&] {
+            OlmSessions::Decrypted decrypted = olmSessions_->decrypt(senderKey, message);
+            plaintext = std::move(decrypted.plaintext);
+            if (decrypted.consumedOneTimeKey)
+                store_.saveAccountPickle(account_->pickle(options_.pickleKey));
+        });
     } catch (const OlmError& error) {
         logLine(CryptoLogLevel::warning,
                 "An Olm message from " + event.sender + " could not be decrypted (" + error.libraryCode() + ")");
@@ -192,7 +195,7 @@ void CryptoMachine::applyClaim(const Json& response)
 {
     const Json& claimed = objectOf(response, "one_time_keys");
     const long long now = options_.clock();
-    std::set<std::string> asked;
+    std::set<std::string> opened;
     for (const auto& [userId, devices] : claimed.items()) {
         if (!devices.is_object())
             continue;
@@ -201,7 +204,6 @@ void CryptoMachine::applyClaim(const Json& response)
             if (!device || !keys.is_object())
                 continue;
             const std::string address = deviceAddress(userId, deviceId);
-            asked.insert(address);
             for (const auto& [keyId, key] : keys.items()) {
                 if (keyId.rfind("signed_curve25519:", 0) != 0 || textOf(key, "key").empty())
                     continue;
@@ -209,7 +211,14 @@ void CryptoMachine::applyClaim(const Json& response)
                     logLine(CryptoLogLevel::warning, "Refused a one-time key of " + address + " with a bad signature");
                     continue;
                 }
-                olmSessions_->createOutbound(curve25519Of(*device), textOf(key, "key"));
+                try {
+                    olmSessions_->createOutbound(curve25519Of(*device), textOf(key, "key"));
+                } catch (const OlmError& error) {
+                    // One unusable key must not cost the other devices of the answer their sessions.
+                    logLine(CryptoLogLevel::warning, "No session from a one-time key of " + address + ": " + error.what());
+                    continue;
+                }
+                opened.insert(address);
                 pending_->claimFailedAt.erase(address);
                 if (pending_->wedged.erase(address)) {
                     // The new session reaches the other side with this message.
@@ -222,7 +231,7 @@ void CryptoMachine::applyClaim(const Json& response)
     }
     // Devices the answer left out, or gave nothing usable for, wait a while before the next try.
     for (const std::string& address : pending_->wedged)
-        if (!asked.count(address))
+        if (!opened.count(address))
             pending_->claimFailedAt[address] = now;
     for (const std::string& address : pending_->answerRecipients(options_.userId)) {
         const std::optional<StoredDevice> device = deviceAt(address);

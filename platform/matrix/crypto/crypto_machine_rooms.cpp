@@ -98,11 +98,6 @@ void CryptoMachine::invalidateGroupSession(const std::string& roomId)
     outbound_->invalidate(roomId);
 }
 
-bool CryptoMachine::hasOutboundGroupSession(const std::string& roomId)
-{
-    return outbound_->find(roomId) != nullptr;
-}
-
 std::optional<std::uint32_t> CryptoMachine::firstKnownIndex(const std::string& roomId, const std::string& sessionId)
 {
     return inbound_->firstKnownIndex(roomId, sessionId);
@@ -178,7 +173,7 @@ void CryptoMachine::receiveForwardedRoomKey(const OlmPlaintext& plain, CryptoSyn
     const std::string sessionId = textOf(content, "session_id");
     const StoredDevice* forwarder = deviceList_->deviceByCurveKey(plain.event.sender, plain.senderKey);
     // Only keys we asked for, and only from our own devices we trust.
-    if (plain.event.sender != options_.userId || !forwarder || !forwarder->verified || forwarder->blocked
+    if (plain.event.sender != options_.userId || !forwarder || !isTrustedOwnDevice(*forwarder)
         || !store_.keyRequest(roomId, sessionId)) {
         logLine(CryptoLogLevel::warning, "Refused a forwarded room key from " + plain.event.sender
                                              + " that was not asked for or not from a verified own device");

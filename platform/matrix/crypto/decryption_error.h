@@ -20,8 +20,6 @@ public:
 
     DecryptionError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
     Kind kind() const { return kind_; }
-    // Worth asking other devices or the backup for the key.
-    bool keysMayHelp() const { return kind_ == Kind::missingSession || kind_ == Kind::unknownMessageIndex; }
 
 private:
     Kind kind_;

@@ -1,4 +1,5 @@
 #include "platform/matrix/client_encryption.h"
+#include "platform/matrix/security_bootstrap_cross_signing.h"
 #include "platform/matrix/crypto/cross_signing_trust.h"
 #include "platform/matrix/crypto/signed_json.h"
 #include "platform/matrix/matrix_client.h"
@@ -23,19 +24,6 @@ using tessaly::testing::awaitValue;
 
 constexpr const char* kUser = "secrets-user";
 constexpr const char* kPassword = "secrets-pw-123456";
-
-// The public keys as keys/device_signing/upload takes them, sub-keys signed by the master key.
-Json crossSigningUpload(const CrossSigningKeys& keys)
-{
-    Json body{{"master_key", keys.keyObject(KeyUsage::master)}};
-    for (const auto& [member, usage] : {std::pair{"self_signing_key", KeyUsage::selfSigning},
-                                        std::pair{"user_signing_key", KeyUsage::userSigning}}) {
-        Json key = keys.keyObject(usage);
-        crypto::signJsonWith(keys.key(KeyUsage::master), keys.userId(), key);
-        body[member] = std::move(key);
-    }
-    return body;
-}
 
 // A logged-in device of the one test user, syncing on its own.
 class OwnDevice {
@@ -92,7 +80,7 @@ TEST_F(SecretSharingDevserverTest, VerifiedDevicesShareASecretAndASignatureCross
     ASSERT_TRUE(second.knows(firstId));
 
     const CrossSigningKeys keys = CrossSigningKeys::generate(userId);
-    awaitTask(first.client().api()->uploadCrossSigningKeys(crossSigningUpload(keys), std::nullopt));
+    awaitTask(first.client().api()->uploadCrossSigningKeys(crossSigningUploadBody(keys), std::nullopt));
     first.machine().setOwnCrossSigningKeys(keys);
     awaitTask(first.encryption().sendOutgoingRequests());
     first.machine().setDeviceVerified(userId, secondId, true);

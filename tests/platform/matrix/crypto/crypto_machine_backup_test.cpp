@@ -237,7 +237,7 @@ TEST_F(CryptoMachineBackupTest, SecondDeviceRestoresHistoryFromEachAnswerShape)
         EXPECT_EQ(failure(restored, message), DecryptionError::Kind::missingSession);
 
         const PkDecryptionHolder key = PkDecryptionHolder::fromPrivateKey(backupKey.privateKey());
-        const BackupImport result = restored.importBackupKeys(c.answer, key, c.roomId, c.sessionId);
+        const BackupImport result = restored.importBackupKeys(c.answer, key, version, c.roomId, c.sessionId);
         EXPECT_EQ(result.imported, 1u);
         EXPECT_EQ(result.failed, 0u);
         EXPECT_EQ(result.roomKeys, (std::vector<RoomKeyArrival>{{kRoom, session}}));
@@ -246,8 +246,32 @@ TEST_F(CryptoMachineBackupTest, SecondDeviceRestoresHistoryFromEachAnswerShape)
         EXPECT_EQ(event.senderCurve25519, alice.curve25519Key());
         EXPECT_NE(event.trust, DecryptedRoomEvent::Trust::verified);
         // Held already: nothing new.
-        EXPECT_EQ(restored.importBackupKeys(c.answer, key, c.roomId, c.sessionId).imported, 0u);
+        EXPECT_EQ(restored.importBackupKeys(c.answer, key, version, c.roomId, c.sessionId).imported, 0u);
     }
+}
+
+TEST_F(CryptoMachineBackupTest, KeysRestoredFromAnotherVersionStillGoUpToTheOneInUse)
+{
+    const Json message = aliceWritesToHerself(kRoom, "kept twice");
+    const std::string old = enableAliceBackup();
+    server.send(alice);
+    const Json answer = server.backupKeys(old);
+    const PkDecryptionHolder key = PkDecryptionHolder::fromPrivateKey(backupKey.privateKey());
+
+    // Restored from the version this device uploads to: already there.
+    CryptoMachine& same = server.signIn(kAlice, "ALICE2");
+    ASSERT_TRUE(same.enableBackup(old, same.makeBackupAuthData(backupKey.publicKey()), &key));
+    ASSERT_EQ(same.importBackupKeys(answer, key, old).imported, 1u);
+    EXPECT_TRUE(backupUploads(same.outgoingRequests()).empty());
+
+    // Restored from an older version: the one in use still needs it.
+    CryptoMachine& moved = server.signIn(kAlice, "ALICE3");
+    const std::string current = enableBackup(moved, &backupKey);
+    ASSERT_EQ(moved.importBackupKeys(answer, key, old).imported, 1u);
+    const std::vector<OutgoingRequest> uploads = backupUploads(moved.outgoingRequests());
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(uploads.front().backupVersion, current);
+    EXPECT_EQ(sessionsIn(uploads.front().body), std::vector<std::string>{std::string(kRoom) + "|" + sessionOf(message)});
 }
 
 TEST_F(CryptoMachineBackupTest, WrongKeyImportsNothingAndIsNotEnabled)
@@ -258,7 +282,7 @@ TEST_F(CryptoMachineBackupTest, WrongKeyImportsNothingAndIsNotEnabled)
     const PkDecryptionHolder wrong = PkDecryptionHolder::generate();
 
     CryptoMachine& second = server.signIn(kAlice, "ALICE2");
-    const BackupImport result = second.importBackupKeys(server.backupKeys(version), wrong);
+    const BackupImport result = second.importBackupKeys(server.backupKeys(version), wrong, version);
     EXPECT_EQ(result.imported, 0u);
     EXPECT_EQ(result.failed, 1u);
     EXPECT_TRUE(result.roomKeys.empty());
