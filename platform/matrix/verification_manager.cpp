@@ -37,15 +37,6 @@ bool finished(VerificationState state)
     return state == VerificationState::done || state == VerificationState::error;
 }
 
-// Some clients keep the relation of an encrypted event outside the ciphertext only.
-StoredEvent withRelation(StoredEvent opened, const StoredEvent& sealed)
-{
-    const auto relation = sealed.content.find("m.relates_to");
-    if (opened.content.is_object() && !opened.content.contains("m.relates_to") && relation != sealed.content.end())
-        opened.content["m.relates_to"] = *relation;
-    return opened;
-}
-
 } // namespace
 
 VerificationManager::VerificationManager(VerificationIdentity us, std::shared_ptr<VerificationSender> sender,
@@ -184,10 +175,14 @@ void VerificationManager::receiveSync(const SyncChanges& changes)
         if (room.membership != "join")
             continue;
         for (const StoredEvent& received : room.timeline) {
-            if (received.type == "m.room.encrypted" && decrypt_)
-                receiveRoomEvent(room.roomId, withRelation(decrypt_(room.roomId, received), received));
-            else
+            if (received.type != "m.room.encrypted") {
                 receiveRoomEvent(room.roomId, received);
+                continue;
+            }
+            // Only recent events can belong to a live verification; history
+            // (a first sync) is not worth opening for it.
+            if (decrypt_ && fresh(received.originServerTs))
+                receiveRoomEvent(room.roomId, decrypt_(room.roomId, received));
         }
     }
 }

@@ -40,13 +40,8 @@ QCoro::Task<std::string> ApiVerificationSender::sendToRoom(std::string roomId, s
     QPointer<ClientEncryption> encryption = encryption_;
     const bool encrypted = encryption && encryption->isEncrypted(roomId);
     if (encrypted) {
-        const auto relation = content.find("m.relates_to");
-        // The relation stays readable to the server, which relates the events.
-        const Json relatesTo = relation != content.end() ? *relation : Json();
-        Json sealed = co_await encryption->encrypt(roomId, type, std::move(content));
-        if (!relatesTo.is_null())
-            sealed["m.relates_to"] = relatesTo;
-        content = std::move(sealed);
+        // The machine keeps the relation readable outside the ciphertext.
+        content = co_await encryption->encrypt(roomId, type, std::move(content));
         type = "m.room.encrypted";
     }
     const std::string txnId = newTransactionId();
