@@ -10,7 +10,7 @@
 #include "platform/plugins/secure_storage_plugin.h"
 #include "platform/matrix/matrix_store.h"
 #include "tests/core/temporary_preferences.h"
-#include "tests/platform/matrix/devserver_process.h"
+#include "tests/platform/matrix/test_homeserver.h"
 #include "tests/support/await_task.h"
 #include "tests/support/in_memory_secure_storage.h"
 #include "tests/support/next_signal.h"
@@ -52,10 +52,14 @@ protected:
 
     MatrixService& service() { return MatrixService::instance(); }
 
-    void registerUser(const QString& name)
+    // Registers a new user named after `name`, with the password "pw-<name>-123"; returns its localpart.
+    QString registerUser(const QString& name)
     {
+        const QString localpart = QString::fromStdString(testing::uniqueLocalpart(name.toStdString()));
         awaitTask(service().initialize());
-        awaitTask(service().registerAccount(homeserver_, name, QStringLiteral("pw-") + name + QStringLiteral("-123")));
+        const QString password = QStringLiteral("pw-") + name + QStringLiteral("-123");
+        awaitTask(service().registerAccount(homeserver_, localpart, password));
+        return localpart;
     }
 
     QString accessToken() { return QString::fromStdString(service().client().accessToken().value_or(std::string())); }
@@ -78,7 +82,7 @@ protected:
         return QStringLiteral("@") + local + QLatin1Char(':') + server_.url().host();
     }
 
-    testing::DevserverProcess server_;
+    testing::TestHomeserver server_;
     QTemporaryDir data_;
     testing::TemporaryPreferences preferences_;
     std::unique_ptr<testing::InMemorySecureStorage> storageOwner_;
@@ -165,11 +169,11 @@ TEST_F(MatrixServiceDevserverTest, SyncStartNamesTheDeviceWithItsId)
 
 TEST_F(MatrixServiceDevserverTest, LogoutPurgesTheDatabaseAndTheSecureEntries)
 {
-    registerUser(QStringLiteral("binh"));
+    const QString binh = registerUser(QStringLiteral("binh"));
     awaitTask(service().logout());
     ASSERT_EQ(service().currentState(), MatrixServiceState::loggedOut);
 
-    EXPECT_TRUE(awaitTask(service().loginWithPassword(homeserver_, QStringLiteral("binh"),
+    EXPECT_TRUE(awaitTask(service().loginWithPassword(homeserver_, binh,
                                                       QStringLiteral("pw-binh-123")))
                 == false);
     ASSERT_TRUE(service().isLoggedIn());
@@ -234,7 +238,9 @@ TEST_F(MatrixServiceDevserverTest, ASwitchThatCannotRestoreFallsBackAndSaysWhich
 
 TEST_F(MatrixServiceDevserverTest, TokenLoginMovesTheSessionIntoTheUsersOwnDatabase)
 {
-    registerUser(QStringLiteral("chi"));
+    if (server_.external())
+        GTEST_SKIP() << "needs the devserver's SSO redirect, which signs a named user in";
+    const QString localpart = registerUser(QStringLiteral("chi"));
     const QString chi = *service().userId();
     awaitTask(service().logout());
 
@@ -244,7 +250,7 @@ TEST_F(MatrixServiceDevserverTest, TokenLoginMovesTheSessionIntoTheUsersOwnDatab
                                                         homeserver_ + QStringLiteral("//"));
     ASSERT_EQ(address, homeserver_ + QStringLiteral("/_matrix/client/v3/login/sso/redirect?redirectUrl=")
                            + QStringLiteral("http%3A%2F%2F127.0.0.1%2Fdone%3Ffrom%3Dapp%26x%3D1"));
-    QNetworkRequest request(QUrl(address + QStringLiteral("&user=chi")));
+    QNetworkRequest request(QUrl(address + QStringLiteral("&user=") + localpart));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     std::unique_ptr<QNetworkReply> reply(network.get(request));
     awaitTask([&]() -> QCoro::Task<void> { co_await reply.get(); }());
@@ -273,9 +279,9 @@ TEST_F(MatrixServiceDevserverTest, TokenLoginMovesTheSessionIntoTheUsersOwnDatab
 
 TEST_F(MatrixServiceDevserverTest, RemovingAnotherDeviceAnswersThePasswordStage)
 {
-    registerUser(QStringLiteral("dung"));
+    const QString dung = registerUser(QStringLiteral("dung"));
     const QString userId = *service().userId();
-    awaitTask(service().loginWithPassword(homeserver_, QStringLiteral("dung"), QStringLiteral("pw-dung-123")));
+    awaitTask(service().loginWithPassword(homeserver_, dung, QStringLiteral("pw-dung-123")));
     const std::string own = *service().client().deviceId();
     // The second login left the registration's device behind on the server.
     std::vector<std::string> others;

@@ -3,7 +3,7 @@
 #include "core/matrix/matrix_service.h"
 #include "core/services/draft_storage.h"
 #include "tests/core/temporary_preferences.h"
-#include "tests/platform/matrix/devserver_process.h"
+#include "tests/platform/matrix/test_homeserver.h"
 #include "tests/support/await_task.h"
 #include "tests/support/in_memory_secure_storage.h"
 
@@ -76,6 +76,8 @@ class MatrixAuthNotifierTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        if (server_.skipReason())
+            GTEST_SKIP() << *server_.skipReason();
         ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
         qputenv("XDG_DATA_HOME", data_.path().toUtf8());
         MatrixSecureStore::setSharedForTesting(std::make_unique<MatrixSecureStore>(storage_));
@@ -85,7 +87,7 @@ protected:
 
     void TearDown() override { setCredentialStoreForTesting(nullptr); }
 
-    testing::DevserverProcess server_{{QStringLiteral("--registration-token"), QStringLiteral("secret-token")}};
+    testing::TestHomeserver server_{{QStringLiteral("--registration-token"), QStringLiteral("secret-token")}};
     QTemporaryDir data_;
     testing::TemporaryPreferences preferences_;
     testing::InMemorySecureStorage storage_;

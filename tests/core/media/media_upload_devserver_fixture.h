@@ -2,7 +2,7 @@
 
 #include "platform/http/http_client.h"
 #include "platform/matrix/matrix_api.h"
-#include "tests/platform/matrix/devserver_process.h"
+#include "tests/platform/matrix/test_homeserver.h"
 #include "tests/support/await_task.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 
 namespace tessaly::core {
 
-// A user signed in at its own devserver, with one room to send media into.
+// A user signed in at the test homeserver, with one room to send media into.
 class MediaUploadDevserverFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -20,7 +20,7 @@ protected:
         ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
         api_ = std::make_unique<platform::matrix::MatrixApi>(http_, server_.url());
         using platform::matrix::Json;
-        const Json account{{"username", "an"}, {"password", "pw-an-123456"}};
+        const Json account{{"username", testing::uniqueLocalpart("an")}, {"password", "pw-an-123456"}};
         const auto first = testing::awaitTask(api_->registerAccount(account));
         ASSERT_TRUE(first.auth.has_value());
         Json withAuth = account;
@@ -39,7 +39,7 @@ protected:
         return event.at("content");
     }
 
-    testing::DevserverProcess server_;
+    testing::TestHomeserver server_;
     platform::http::HttpClient http_;
     std::unique_ptr<platform::matrix::MatrixApi> api_;
     platform::matrix::LoginResult login_;

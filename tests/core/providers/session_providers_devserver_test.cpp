@@ -4,7 +4,7 @@
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"
 #include "tests/core/temporary_preferences.h"
-#include "tests/platform/matrix/devserver_process.h"
+#include "tests/platform/matrix/test_homeserver.h"
 #include "tests/support/await_task.h"
 #include "tests/support/in_memory_secure_storage.h"
 #include "tests/support/next_signal.h"
@@ -35,7 +35,7 @@ bool listsRoom(const std::vector<RoomInfo>& rooms, const std::string& roomId)
                        [&](const RoomInfo& room) { return room.roomId == QString::fromStdString(roomId); });
 }
 
-// A signed-in session on its own devserver, data folder and credential store.
+// A signed-in session on the test homeserver, with its own data folder and credential store.
 class SessionProvidersDevserverTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -45,7 +45,7 @@ protected:
         MatrixSecureStore::setSharedForTesting(std::make_unique<MatrixSecureStore>(storage_));
         auto& session = MatrixService::instance();
         awaitTask(session.initialize());
-        const QString name = QStringLiteral("an");
+        const QString name = QString::fromStdString(testing::uniqueLocalpart("an"));
         const QString password = QStringLiteral("pw-an-123");
         awaitTask(session.registerAccount(server_.url().toString(), name, password));
         ASSERT_TRUE(session.isLoggedIn());
@@ -74,7 +74,7 @@ protected:
     platform::matrix::MatrixApi peer(const std::string& name)
     {
         platform::matrix::MatrixApi api(http_, server_.url());
-        const Json body{{"username", name}, {"password", "pw-" + name + "-123"}};
+        const Json body{{"username", testing::uniqueLocalpart(name)}, {"password", "pw-" + name + "-123"}};
         const auto first = awaitTask(api.registerAccount(body));
         Json withAuth = body;
         withAuth["auth"] = {{"type", "m.login.dummy"}, {"session", first.auth->session.value_or("")}};
@@ -82,7 +82,7 @@ protected:
         return api;
     }
 
-    testing::DevserverProcess server_;
+    testing::TestHomeserver server_;
     QTemporaryDir data_;
     testing::TemporaryPreferences preferences_;
     testing::InMemorySecureStorage storage_;
@@ -124,6 +124,8 @@ TEST_F(SessionProvidersDevserverTest, RoomsAndTheUnreadTotalOfTheSessionReachThe
 
 TEST_F(SessionProvidersDevserverTest, WithoutSlidingSyncOnTheServerTheRoomListShowsTheClientsRooms)
 {
+    if (server_.external())
+        GTEST_SKIP() << "needs a server without sliding sync, as the devserver is";
     const std::string roomId = createRoom("Phòng");
     auto& rooms = providers_.read(roomListProvider);
     ASSERT_TRUE(eventually(rooms, [&](const auto& list) { return listsRoom(list, roomId); }));

@@ -6,7 +6,7 @@
 #include "platform/matrix/matrix_client.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/core/utils/media_saver_fixture.h"
-#include "tests/platform/matrix/devserver_process.h"
+#include "tests/platform/matrix/test_homeserver.h"
 #include "tests/support/await_task.h"
 #include "tests/support/in_memory_secure_storage.h"
 #include "tests/support/next_signal.h"
@@ -23,7 +23,7 @@ using testing::MediaFoldersScope;
 using testing::RecordingSnackBarHost;
 using Json = nlohmann::ordered_json;
 
-// A signed-in account on a fresh devserver, with the room service in place.
+// A signed-in account on the test homeserver, with the room service in place.
 class MediaSaverDevserverTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -33,7 +33,7 @@ protected:
         MatrixSecureStore::setSharedForTesting(std::make_unique<MatrixSecureStore>(storage_));
         awaitTask(session().initialize());
         const QString homeserver = server_.url().toString();
-        const QString user = QStringLiteral("saver");
+        const QString user = QString::fromStdString(testing::uniqueLocalpart("saver"));
         const QString password = QStringLiteral("pw-saver-123");
         awaitTask(session().registerAccount(homeserver, user, password));
         ASSERT_TRUE(session().isLoggedIn());
@@ -82,7 +82,7 @@ protected:
         return {{"msgtype", "m.file"}, {"body", name}, {"url", mxc}};
     }
 
-    testing::DevserverProcess server_;
+    testing::TestHomeserver server_;
     QTemporaryDir data_;
     testing::TemporaryPreferences preferences_;
     testing::InMemorySecureStorage storage_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/utils/snack_bar_host.h"
+#include "tests/support/environment_scope.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,30 +30,6 @@ public:
             all.append(content.text);
         return all;
     }
-};
-
-// Sets an environment variable for as long as it lives.
-class EnvironmentScope {
-public:
-    EnvironmentScope(const char* name, const QByteArray& value)
-        : name_(name), previous_(qgetenv(name)), wasSet_(qEnvironmentVariableIsSet(name))
-    {
-        qputenv(name, value);
-    }
-    ~EnvironmentScope()
-    {
-        if (wasSet_)
-            qputenv(name_, previous_);
-        else
-            qunsetenv(name_);
-    }
-    EnvironmentScope(const EnvironmentScope&) = delete;
-    EnvironmentScope& operator=(const EnvironmentScope&) = delete;
-
-private:
-    const char* name_;
-    QByteArray previous_;
-    bool wasSet_;
 };
 
 // A Downloads folder and a temporary folder of the test's own.

@@ -17,7 +17,7 @@ using PickleKeySource = std::function<QCoro::Task<std::string>(std::string userI
 // The same pickle key for every account: test stores need no keyring.
 QCoro::Task<std::string> fixedPickleKey(std::string userId);
 
-// Registers the account on the devserver: its user id, or nothing when the server refuses it.
+// Registers the account through the dummy stage: its user id, or nothing when the server refuses it.
 std::optional<std::string> registerDevserverAccount(const QUrl& server, const std::string& user, const std::string& password);
 
 // A client of the devserver keeping its stores in `dir`, not yet logged in.

@@ -3,7 +3,7 @@
 #include "platform/matrix/sync_loop.h"
 #include "platform/matrix/timeline.h"
 #include "await_value.h"
-#include "devserver_process.h"
+#include "test_homeserver.h"
 #include "timeline_waits.h"
 
 #include "tests/support/next_signal.h"
@@ -42,7 +42,8 @@ protected:
 
     std::string storePath() const { return dir_.filePath("alice.db").toStdString(); }
 
-    tessaly::testing::DevserverProcess server_;
+    tessaly::testing::TestHomeserver server_;
+    const std::string alice_ = tessaly::testing::uniqueLocalpart("alice");
     QTemporaryDir dir_;
     http::HttpClient http_;
 };
@@ -51,14 +52,14 @@ TEST_F(DevserverSessionTest, RegisterSendPageBackAndResumeFromTheStore)
 {
     MatrixApi api(http_, server_.url());
     // Registration runs its one auth stage from the flows the server reports.
-    const RegisterOutcome first = awaitValue(api.registerAccount({{"username", "alice"}, {"password", "pw-123456"}}));
+    const RegisterOutcome first = awaitValue(api.registerAccount({{"username", alice_}, {"password", "pw-123456"}}));
     ASSERT_TRUE(first.auth.has_value());
     ASSERT_EQ(first.auth->nextStage(), "m.login.dummy");
     const RegisterOutcome second = awaitValue(api.registerAccount(
-        {{"username", "alice"}, {"password", "pw-123456"},
+        {{"username", alice_}, {"password", "pw-123456"},
          {"auth", {{"type", "m.login.dummy"}, {"session", first.auth->session.value_or("")}}}}));
     ASSERT_TRUE(second.session.has_value());
-    const LoginResult login = awaitValue(api.loginWithPassword("alice", "pw-123456"));
+    const LoginResult login = awaitValue(api.loginWithPassword(alice_, "pw-123456"));
     EXPECT_EQ(awaitValue(api.whoami()), login.userId);
 
     const std::string roomId = awaitValue(api.createRoom({{"name", "Lobby"}}));

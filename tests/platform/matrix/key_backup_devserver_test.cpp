@@ -5,8 +5,8 @@
 #include "platform/matrix/sync_changes.h"
 #include "await_value.h"
 #include "devserver_client.h"
-#include "devserver_process.h"
 #include "security_bootstrap_test_device.h"
+#include "test_homeserver.h"
 #include "tests/support/next_signal.h"
 
 #include <QTemporaryDir>
@@ -19,14 +19,13 @@ using namespace std::chrono_literals;
 using tessaly::testing::awaitTask;
 using tessaly::testing::awaitValue;
 
-constexpr const char* kUser = "backup-user";
 constexpr const char* kPassword = "backup-pw-123456";
 
 // One signed-in device with its own stores.
 class Device {
 public:
-    explicit Device(const QUrl& server)
-        : client_(tessaly::testing::loggedInClient(server, dir_, kUser, kPassword, "backup test"))
+    Device(const QUrl& server, const std::string& user)
+        : client_(tessaly::testing::loggedInClient(server, dir_, user, kPassword, "backup test"))
     {
     }
 
@@ -51,7 +50,7 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
-        ASSERT_TRUE(tessaly::testing::registerDevserverAccount(server_.url(), kUser, kPassword));
+        ASSERT_TRUE(tessaly::testing::registerDevserverAccount(server_.url(), user_, kPassword));
     }
 
     // The bodies of the room's encrypted messages as the client decrypts them.
@@ -84,12 +83,13 @@ protected:
         return content;
     }
 
-    tessaly::testing::DevserverProcess server_;
+    tessaly::testing::TestHomeserver server_;
+    const std::string user_ = tessaly::testing::uniqueLocalpart("backup-user");
 };
 
 TEST_F(KeyBackupDevserverTest, ANewDeviceRestoresTheKeysAndReadsTheHistory)
 {
-    Device first(server_.url());
+    Device first(server_.url(), user_);
     const std::string roomId = createEncryptedRoom(first.client());
     ASSERT_TRUE(first.knowsRoom(roomId));
     const std::string backupKey = awaitValue(first.encryption().createBackup());
@@ -97,7 +97,7 @@ TEST_F(KeyBackupDevserverTest, ANewDeviceRestoresTheKeysAndReadsTheHistory)
     // The new session goes up with the next round.
     awaitTask(first.encryption().sendOutgoingRequests());
 
-    Device second(server_.url());
+    Device second(server_.url(), user_);
     ASSERT_TRUE(second.knowsRoom(roomId));
     const std::string wrongKey(backupKey.size(), '\x01');
     EXPECT_THROW(awaitValue(second.encryption().restoreFromBackup(wrongKey)), KeyBackupError);
@@ -109,7 +109,7 @@ TEST_F(KeyBackupDevserverTest, ANewDeviceRestoresTheKeysAndReadsTheHistory)
     EXPECT_EQ(bodiesOf(second.client(), roomId), std::vector<std::string>{"Tin nhắn cũ"});
 
     // A device that trusts the first one uses the backup and fetches one session on demand.
-    Device third(server_.url());
+    Device third(server_.url(), user_);
     ASSERT_TRUE(third.knowsRoom(roomId));
     awaitTask(third.encryption().sendOutgoingRequests());
     const crypto::CryptoMachine& signer = first.encryption().machine();
@@ -123,7 +123,7 @@ TEST_F(KeyBackupDevserverTest, ANewDeviceRestoresTheKeysAndReadsTheHistory)
 
 TEST_F(KeyBackupDevserverTest, TheBackupAndItsKeySurviveARestartOfTheClient)
 {
-    BootstrapTestDevice first(server_.url(), kUser, kPassword);
+    BootstrapTestDevice first(server_.url(), user_, kPassword);
     const std::string roomId = createEncryptedRoom(first.client());
     ASSERT_TRUE(first.knowsRoom(roomId));
     std::string backupKey = awaitValue(first.encryption().createBackup());
@@ -142,7 +142,7 @@ TEST_F(KeyBackupDevserverTest, TheBackupAndItsKeySurviveARestartOfTheClient)
     EXPECT_TRUE(backedUp.at("sessions").contains(sessionId)) << backedUp.dump();
 
     // A device that enabled the backup fetches a session with the stored key after its restart.
-    BootstrapTestDevice second(server_.url(), kUser, kPassword);
+    BootstrapTestDevice second(server_.url(), user_, kPassword);
     ASSERT_TRUE(second.knowsRoom(roomId));
     awaitTask(second.encryption().sendOutgoingRequests());
     const crypto::CryptoMachine& signer = first.encryption().machine();
@@ -156,7 +156,7 @@ TEST_F(KeyBackupDevserverTest, TheBackupAndItsKeySurviveARestartOfTheClient)
 
 TEST_F(KeyBackupDevserverTest, AVersionReplacedOnTheServerIsDroppedAcrossARestart)
 {
-    BootstrapTestDevice device(server_.url(), kUser, kPassword);
+    BootstrapTestDevice device(server_.url(), user_, kPassword);
     const std::string roomId = createEncryptedRoom(device.client());
     ASSERT_TRUE(device.knowsRoom(roomId));
     awaitValue(device.encryption().createBackup());

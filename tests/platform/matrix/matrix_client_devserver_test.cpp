@@ -1,8 +1,8 @@
 #include "await_value.h"
 #include "devserver_client.h"
-#include "devserver_process.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/sync_changes.h"
+#include "test_homeserver.h"
 #include "tests/support/await_task.h"
 #include "tests/support/next_signal.h"
 
@@ -16,16 +16,16 @@ using namespace std::chrono_literals;
 using tessaly::testing::awaitTask;
 using tessaly::testing::awaitValue;
 
-constexpr const char* kUser = "presence-user";
 constexpr const char* kPassword = "presence-pw-123456";
 
 TEST(MatrixClientDevserverTest, PresenceSetWhileTheSyncIsStoppedGoesOutWithTheNextSync)
 {
-    tessaly::testing::DevserverProcess server;
+    tessaly::testing::TestHomeserver server;
     ASSERT_FALSE(server.url().isEmpty()) << server.error().toStdString();
-    ASSERT_TRUE(tessaly::testing::registerDevserverAccount(server.url(), kUser, kPassword));
+    const std::string user = tessaly::testing::uniqueLocalpart("presence-user");
+    ASSERT_TRUE(tessaly::testing::registerDevserverAccount(server.url(), user, kPassword));
     QTemporaryDir dir;
-    auto client = tessaly::testing::loggedInClient(server.url(), dir, kUser, kPassword, "presence test");
+    auto client = tessaly::testing::loggedInClient(server.url(), dir, user, kPassword, "presence test");
     ASSERT_NE(client->encryption(), nullptr);
 
     awaitTask(client->abortSync());

@@ -4,8 +4,8 @@
 #include "platform/matrix/timeline.h"
 #include "await_value.h"
 #include "devserver_client.h"
-#include "devserver_process.h"
 #include "nio_e2ee_peer_process.h"
+#include "test_homeserver.h"
 #include "tests/support/next_signal.h"
 #include "tests/support/process_runner.h"
 #include "timeline_waits.h"
@@ -25,9 +25,7 @@ using tessaly::testing::awaitValue;
 using tessaly::testing::NioE2eePeer;
 using tessaly::testing::ok;
 
-constexpr const char* kNioUser = "nio-e2ee";
 constexpr const char* kNioPassword = "nio-pw-123456";
-constexpr const char* kOurUser = "tessa";
 constexpr const char* kOurPassword = "tessa-pw-123456";
 const Json kEncryption = {{"type", "m.room.encryption"}, {"state_key", ""},
                           {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}};
@@ -42,7 +40,7 @@ public:
 
     MatrixClient& client() { return *client_; }
 
-    void login() { awaitValue(client_->loginWithPassword(kOurUser, kOurPassword, "our device")); }
+    void login(const std::string& user) { awaitValue(client_->loginWithPassword(user, kOurPassword, "our device")); }
 
     Timeline& timeline(const std::string& roomId)
     {
@@ -109,8 +107,8 @@ protected:
     {
         ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
         url_ = server_.url().toString().toStdString();
-        const std::optional<std::string> nio = tessaly::testing::registerDevserverAccount(server_.url(), kNioUser, kNioPassword);
-        const std::optional<std::string> ours = tessaly::testing::registerDevserverAccount(server_.url(), kOurUser, kOurPassword);
+        const std::optional<std::string> nio = tessaly::testing::registerDevserverAccount(server_.url(), nioUser_, kNioPassword);
+        const std::optional<std::string> ours = tessaly::testing::registerDevserverAccount(server_.url(), ourUser_, kOurPassword);
         ASSERT_TRUE(nio && ours);
         nioUserId_ = *nio;
         ourUserId_ = *ours;
@@ -120,7 +118,7 @@ protected:
     {
         const std::string store = storeDir_.filePath(QString::number(++nioDevices_)).toStdString();
         QDir().mkpath(QString::fromStdString(store));
-        return peer.run({{"command", "login"}, {"url", url_}, {"user", kNioUser}, {"password", kNioPassword},
+        return peer.run({{"command", "login"}, {"url", url_}, {"user", nioUser_}, {"password", kNioPassword},
                           {"store", store}});
     }
 
@@ -135,7 +133,9 @@ protected:
         return peer.run({{"command", "send"}, {"room_id", roomId}, {"body", body}});
     }
 
-    tessaly::testing::DevserverProcess server_;
+    tessaly::testing::TestHomeserver server_;
+    const std::string nioUser_ = tessaly::testing::uniqueLocalpart("nio-e2ee");
+    const std::string ourUser_ = tessaly::testing::uniqueLocalpart("tessa");
     QTemporaryDir storeDir_;
     std::string url_;
     std::string nioUserId_;
@@ -146,7 +146,7 @@ protected:
 TEST_F(NioE2eeInteropTest, OurRoomNioJoinsAndNewDevicesOfBothSidesReadLaterMessages)
 {
     OurDevice first(server_.url());
-    first.login();
+    first.login(ourUser_);
     const std::string roomId = awaitValue(first.client().api()->createRoom(
         {{"name", "Mã hoá"}, {"invite", {nioUserId_}}, {"initial_state", {kEncryption}}}));
 
@@ -161,7 +161,7 @@ TEST_F(NioE2eeInteropTest, OurRoomNioJoinsAndNewDevicesOfBothSidesReadLaterMessa
 
     // A second device of ours, signed in after those messages.
     OurDevice second(server_.url());
-    second.login();
+    second.login(ourUser_);
     ASSERT_TRUE(second.syncUntil([&] { return second.knowsRoom(roomId); }));
     ASSERT_TRUE(ok(nio.run({{"command", "await_devices"}, {"user", ourUserId_}, {"count", 2}, {"timeout", 20}})));
     ASSERT_TRUE(ok(nioSends(nio, roomId, "Cho thiết bị mới")));
@@ -186,7 +186,7 @@ TEST_F(NioE2eeInteropTest, NioRoomWeJoin)
     const std::string roomId = created.value("room_id", std::string());
 
     OurDevice ours(server_.url());
-    ours.login();
+    ours.login(ourUser_);
     awaitValue(ours.client().api()->join(roomId));
     ASSERT_TRUE(ours.syncUntil([&] { return ours.knowsRoom(roomId); }));
 

@@ -4,7 +4,7 @@
 #include "platform/matrix/sync_loop.h"
 #include "platform/matrix/timeline.h"
 #include "await_value.h"
-#include "devserver_process.h"
+#include "test_homeserver.h"
 #include "tests/support/process_runner.h"
 #include "timeline_waits.h"
 
@@ -25,9 +25,7 @@ using tessaly::testing::awaitTask;
 using tessaly::testing::awaitValue;
 using tessaly::testing::ProcessResult;
 
-constexpr const char* kNioUser = "nio-peer";
 constexpr const char* kNioPassword = "nio-pw-123456";
-constexpr const char* kOurUser = "tessa";
 constexpr const char* kOurPassword = "tessa-pw-123456";
 const std::string kNioMessage = "Xin chào từ nio";
 const std::string kNioName = "Nio Bạn";
@@ -91,23 +89,25 @@ std::string displayNameOf(const Room& room, const std::string& userId)
 
 TEST(NioInteropTest, MessagesAndDisplayNameCrossBetweenNioAndOurClient)
 {
-    tessaly::testing::DevserverProcess server;
+    tessaly::testing::TestHomeserver server;
     ASSERT_FALSE(server.url().isEmpty()) << server.error().toStdString();
     const QString url = server.url().toString();
+    const QString nioUser = q(tessaly::testing::uniqueLocalpart("nio-peer"));
+    const std::string ourUser = tessaly::testing::uniqueLocalpart("tessa");
 
     // nio also creates our account, so each client only logs in with its password.
-    const ProcessResult nioRegistered = runPeer({"register", url, kNioUser, kNioPassword});
+    const ProcessResult nioRegistered = runPeer({"register", url, nioUser, kNioPassword});
     ASSERT_TRUE(succeeded(nioRegistered));
     const std::string nioUserId = nioRegistered.standardOutput.trimmed().toStdString();
-    ASSERT_TRUE(succeeded(runPeer({"register", url, kOurUser, kOurPassword})));
+    ASSERT_TRUE(succeeded(runPeer({"register", url, q(ourUser), kOurPassword})));
 
     http::HttpClient http;
     MatrixApi api(http, server.url());
-    const LoginResult login = awaitValue(api.loginWithPassword(kOurUser, kOurPassword));
+    const LoginResult login = awaitValue(api.loginWithPassword(ourUser, kOurPassword));
     const std::string roomId = awaitValue(api.createRoom({{"name", "Interop"}}));
     awaitTask(api.invite(roomId, nioUserId));
 
-    ASSERT_TRUE(succeeded(runPeer({"join-send-rename", url, kNioUser, kNioPassword, q(roomId), q(kNioMessage), q(kNioName)})));
+    ASSERT_TRUE(succeeded(runPeer({"join-send-rename", url, nioUser, kNioPassword, q(roomId), q(kNioMessage), q(kNioName)})));
 
     QTemporaryDir dir;
     MatrixStore store(dir.filePath("tessa.db").toStdString());
@@ -129,7 +129,7 @@ TEST(NioInteropTest, MessagesAndDisplayNameCrossBetweenNioAndOurClient)
     ASSERT_TRUE(awaitValue(tessaly::testing::reachStatus(&timeline, txn, TimelineItem::Status::Synced)));
     loop.stop();
 
-    EXPECT_TRUE(succeeded(runPeer({"expect", url, kNioUser, kNioPassword, q(roomId), q(kOurMessage), q(login.userId)})));
+    EXPECT_TRUE(succeeded(runPeer({"expect", url, nioUser, kNioPassword, q(roomId), q(kOurMessage), q(login.userId)})));
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 #include "await_value.h"
 #include "devserver_client.h"
-#include "devserver_process.h"
 #include "nio_e2ee_peer_process.h"
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_store.h"
 #include "platform/matrix/verification/verification_cancel.h"
+#include "test_homeserver.h"
 #include "tests/support/await_task.h"
 #include "verifying_device.h"
 
@@ -27,8 +27,6 @@ using tessaly::testing::reaches;
 using tessaly::testing::VerifyingDevice;
 using State = verification::VerificationState;
 
-constexpr const char* kNioUser = "nio-sas";
-constexpr const char* kOurUser = "tessa";
 constexpr const char* kPassword = "sas-pw-123456";
 const Json kEncryption = {{"type", "m.room.encryption"}, {"state_key", ""},
                           {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}};
@@ -49,8 +47,8 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
-        const std::optional<std::string> nio = tessaly::testing::registerDevserverAccount(server_.url(), kNioUser, kPassword);
-        const std::optional<std::string> ours = tessaly::testing::registerDevserverAccount(server_.url(), kOurUser, kPassword);
+        const std::optional<std::string> nio = tessaly::testing::registerDevserverAccount(server_.url(), nioUser_, kPassword);
+        const std::optional<std::string> ours = tessaly::testing::registerDevserverAccount(server_.url(), ourUser_, kPassword);
         ASSERT_TRUE(nio && ours);
         nioUserId_ = *nio;
         ourUserId_ = *ours;
@@ -61,7 +59,7 @@ protected:
     {
         const json login = nio.run({{"command", "login"},
                                      {"url", server_.url().toString().toStdString()},
-                                     {"user", kNioUser},
+                                     {"user", nioUser_},
                                      {"password", kPassword},
                                      {"store", storeDir_.path().toStdString()}});
         ASSERT_TRUE(ok(login));
@@ -77,7 +75,9 @@ protected:
         ASSERT_TRUE(ours.syncUntil([&] { return ours.knowsDevice(nioUserId_, nioDeviceId_); }));
     }
 
-    tessaly::testing::DevserverProcess server_;
+    tessaly::testing::TestHomeserver server_;
+    const std::string nioUser_ = tessaly::testing::uniqueLocalpart("nio-sas");
+    const std::string ourUser_ = tessaly::testing::uniqueLocalpart("tessa");
     QTemporaryDir storeDir_;
     std::string nioUserId_;
     std::string ourUserId_;
@@ -87,7 +87,7 @@ protected:
 TEST_P(NioSasInteropTest, SasWithNioWithoutRequest)
 {
     const Case& c = GetParam();
-    VerifyingDevice ours(server_.url(), kOurUser, kPassword);
+    VerifyingDevice ours(server_.url(), ourUser_, kPassword);
     NioE2eePeer nio;
     meet(ours, nio);
     if (HasFatalFailure())

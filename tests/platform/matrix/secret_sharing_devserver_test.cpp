@@ -7,7 +7,7 @@
 #include "platform/matrix/sync_changes.h"
 #include "await_value.h"
 #include "devserver_client.h"
-#include "devserver_process.h"
+#include "test_homeserver.h"
 #include "tests/support/next_signal.h"
 
 #include <QTemporaryDir>
@@ -22,14 +22,13 @@ using crypto::KeyUsage;
 using tessaly::testing::awaitTask;
 using tessaly::testing::awaitValue;
 
-constexpr const char* kUser = "secrets-user";
 constexpr const char* kPassword = "secrets-pw-123456";
 
 // A logged-in device of the one test user, syncing on its own.
 class OwnDevice {
 public:
-    explicit OwnDevice(const QUrl& server)
-        : client_(tessaly::testing::loggedInClient(server, dir_, kUser, kPassword, "secret sharing test"))
+    OwnDevice(const QUrl& server, const std::string& user)
+        : client_(tessaly::testing::loggedInClient(server, dir_, user, kPassword, "secret sharing test"))
     {
     }
 
@@ -63,16 +62,17 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
-        ASSERT_TRUE(tessaly::testing::registerDevserverAccount(server_.url(), kUser, kPassword));
+        ASSERT_TRUE(tessaly::testing::registerDevserverAccount(server_.url(), user_, kPassword));
     }
 
-    tessaly::testing::DevserverProcess server_;
+    tessaly::testing::TestHomeserver server_;
+    const std::string user_ = tessaly::testing::uniqueLocalpart("secrets-user");
 };
 
 TEST_F(SecretSharingDevserverTest, VerifiedDevicesShareASecretAndASignatureCrossSignsTheOther)
 {
-    OwnDevice first(server_.url());
-    OwnDevice second(server_.url());
+    OwnDevice first(server_.url(), user_);
+    OwnDevice second(server_.url(), user_);
     const std::string firstId = first.machine().deviceId();
     const std::string secondId = second.machine().deviceId();
     const std::string userId = first.machine().userId();

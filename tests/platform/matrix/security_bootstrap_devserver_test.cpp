@@ -6,8 +6,8 @@
 #include "platform/matrix/security_bootstrap_restore.h"
 #include "await_value.h"
 #include "devserver_client.h"
-#include "devserver_process.h"
 #include "security_bootstrap_test_device.h"
+#include "test_homeserver.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,6 @@ using State = BootstrapState;
 using Answers = ScriptedBootstrapHandler::Answers;
 using KeyKind = SecretStorageKeyError::Kind;
 
-constexpr const char* kUser = "bootstrap-user";
 constexpr const char* kPassword = "bootstrap-pw-123456";
 
 // The state of the account's keys on the server, to compare before and after.
@@ -33,17 +32,17 @@ struct AccountKeys {
 
 class SecurityBootstrapDevserverTest : public ::testing::Test {
 protected:
-    void SetUp() override { registerAccount(server_); }
+    void SetUp() override { registerAccount(server_, user_); }
 
-    static void registerAccount(const tessaly::testing::DevserverProcess& server)
+    static void registerAccount(const tessaly::testing::TestHomeserver& server, const std::string& user)
     {
         ASSERT_FALSE(server.url().isEmpty()) << server.error().toStdString();
-        ASSERT_TRUE(tessaly::testing::registerDevserverAccount(server.url(), kUser, kPassword));
+        ASSERT_TRUE(tessaly::testing::registerDevserverAccount(server.url(), user, kPassword));
     }
 
     std::unique_ptr<BootstrapTestDevice> newDevice()
     {
-        return std::make_unique<BootstrapTestDevice>(server_.url(), kUser, kPassword);
+        return std::make_unique<BootstrapTestDevice>(server_.url(), user_, kPassword);
     }
 
     static std::optional<std::string> bootstrap(BootstrapTestDevice& device, ScriptedBootstrapHandler& handler)
@@ -101,7 +100,8 @@ protected:
         return out;
     }
 
-    tessaly::testing::DevserverProcess server_;
+    tessaly::testing::TestHomeserver server_;
+    const std::string user_ = tessaly::testing::uniqueLocalpart("bootstrap-user");
 };
 
 TEST_F(SecurityBootstrapDevserverTest, AFirstBootstrapStoresEveryKeyAndTheStorageOutlivesARestart)
@@ -297,9 +297,11 @@ TEST_F(SecurityBootstrapDevserverTest, ANewDeviceRestoresWithTheRecoveryKeyAndRe
 
 TEST_F(SecurityBootstrapDevserverTest, AServerOfferingTheDummyStageIsAnsweredWithIt)
 {
-    const tessaly::testing::DevserverProcess server({"--cross-signing-dummy-auth"});
-    registerAccount(server);
-    BootstrapTestDevice device(server.url(), kUser, kPassword);
+    const tessaly::testing::TestHomeserver server({"--cross-signing-dummy-auth"});
+    if (server.skipReason())
+        GTEST_SKIP() << *server.skipReason();
+    registerAccount(server, user_);
+    BootstrapTestDevice device(server.url(), user_, kPassword);
     ScriptedBootstrapHandler first(Answers{});
     ASSERT_TRUE(bootstrap(device, first));
 

@@ -1,9 +1,9 @@
 #include "await_value.h"
 #include "devserver_client.h"
-#include "devserver_process.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_store.h"
 #include "platform/matrix/verification/verification_cancel.h"
+#include "test_homeserver.h"
 #include "tests/support/await_task.h"
 #include "verifying_device.h"
 
@@ -44,26 +44,28 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
-        for (const char* user : {"tessa", "bao"})
+        for (const std::string& user : {tessa_, bao_})
             ASSERT_TRUE(tessaly::testing::registerDevserverAccount(server_.url(), user, kPassword));
     }
 
-    std::unique_ptr<VerifyingDevice> device(const char* user)
+    std::unique_ptr<VerifyingDevice> device(const std::string& user)
     {
         return std::make_unique<VerifyingDevice>(server_.url(), user, kPassword);
     }
 
-    tessaly::testing::DevserverProcess server_;
+    tessaly::testing::TestHomeserver server_;
+    const std::string tessa_ = tessaly::testing::uniqueLocalpart("tessa");
+    const std::string bao_ = tessaly::testing::uniqueLocalpart("bao");
 };
 
 TEST_P(VerificationDevserverTest, SasBetweenTwoOfOurClients)
 {
     const Case& c = GetParam();
-    auto asking = device("tessa");
-    auto answering = device(c.inRoom ? "bao" : "tessa");
+    auto asking = device(tessa_);
+    auto answering = device(c.inRoom ? bao_ : tessa_);
     // A third device of ours also hears a request to all our devices, and
     // is told when another one answered.
-    std::unique_ptr<VerifyingDevice> bystander = c.inRoom ? nullptr : device("tessa");
+    std::unique_ptr<VerifyingDevice> bystander = c.inRoom ? nullptr : device(tessa_);
 
     KeyVerification* ours = nullptr;
     if (c.inRoom) {

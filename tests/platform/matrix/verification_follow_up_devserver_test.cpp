@@ -1,6 +1,5 @@
 #include "await_value.h"
 #include "devserver_client.h"
-#include "devserver_process.h"
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_store.h"
@@ -8,6 +7,7 @@
 #include "platform/matrix/security_bootstrap_cross_signing.h"
 #include "platform/matrix/verification_follow_up.h"
 #include "security_bootstrap_test_device.h"
+#include "test_homeserver.h"
 #include "tests/support/await_task.h"
 #include "verifying_device.h"
 
@@ -27,8 +27,6 @@ using tessaly::testing::reaches;
 using tessaly::testing::VerifyingDevice;
 using State = verification::VerificationState;
 
-constexpr const char* kUser = "follow-up-user";
-constexpr const char* kOtherUser = "follow-up-colleague";
 constexpr const char* kPassword = "follow-up-pw-123456";
 
 // What the follow-up of one device reported.
@@ -43,14 +41,15 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
-        for (const char* user : {kUser, kOtherUser})
+        for (const std::string& user : {user_, colleague_})
             ASSERT_TRUE(tessaly::testing::registerDevserverAccount(server_.url(), user, kPassword));
     }
 
-    std::unique_ptr<VerifyingDevice> device(const char* user = kUser)
+    std::unique_ptr<VerifyingDevice> device(const std::string& user)
     {
         return std::make_unique<VerifyingDevice>(server_.url(), user, kPassword);
     }
+    std::unique_ptr<VerifyingDevice> device() { return device(user_); }
 
     static void bootstrap(VerifyingDevice& device)
     {
@@ -124,7 +123,9 @@ protected:
         return bodies;
     }
 
-    tessaly::testing::DevserverProcess server_;
+    tessaly::testing::TestHomeserver server_;
+    const std::string user_ = tessaly::testing::uniqueLocalpart("follow-up-user");
+    const std::string colleague_ = tessaly::testing::uniqueLocalpart("follow-up-colleague");
 };
 
 TEST_F(VerificationFollowUpDevserverTest, AVerifiedNewDeviceIsCrossSignedAndGetsTheKeysToReadTheHistory)
@@ -191,7 +192,7 @@ TEST_F(VerificationFollowUpDevserverTest, AFailedVerificationSendsNoSecrets)
 TEST_F(VerificationFollowUpDevserverTest, VerifyingAColleagueSignsTheirMasterKeyWithOurUserSigningKey)
 {
     auto ours = device();
-    auto theirs = device(kOtherUser);
+    auto theirs = device(colleague_);
     bootstrap(*ours);
     bootstrap(*theirs);
     const std::string roomId = awaitValue(
