@@ -130,7 +130,8 @@ public:
                                                   std::optional<QString> targetUserId);
     std::shared_ptr<platform::http::HttpTransport> _sessionHttpInterceptor(platform::matrix::MatrixClient& client);
     QCoro::Task<bool> _tryRestoreSession(std::optional<QString> preferredUserId = std::nullopt);
-    QCoro::Task<void> _saveCredentials(MatrixCredentials credentials, bool makeActive = true);
+    // True when the session itself reached the secure store.
+    QCoro::Task<bool> _saveCredentials(MatrixCredentials credentials, bool makeActive = true);
 
 Q_SIGNALS:
     void stateChanged(tessaly::core::MatrixServiceState state);

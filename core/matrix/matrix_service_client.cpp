@@ -4,6 +4,7 @@
 #include "core/matrix/matrix_database_helper.h"
 #include "core/matrix/matrix_secure_store.h"
 #include "core/utils/debug_console.h"
+#include "core/utils/secret_redactor.h"
 #include "platform/http/fixed_timeout_transport.h"
 #include "platform/http/http_client.h"
 #include "platform/matrix/matrix_client.h"
@@ -77,7 +78,7 @@ QCoro::Task<void> MatrixService::_prepareClientForNewSession(QString homeserverU
                                                              std::optional<QString> targetUserId)
 {
     debugConsole(QStringLiteral("🔄 Preparing fresh Client instance for new account login (target: ")
-                 + targetUserId.value_or(QStringLiteral("null")) + QStringLiteral(", hs: ") + homeserverUrl
+                 + targetUserId.value_or(QStringLiteral("null")) + QStringLiteral(", hs: ") + redactUrl(homeserverUrl)
                  + QStringLiteral(")..."));
     presenceSession_.reset();
     directPeerProfileSession_.reset();

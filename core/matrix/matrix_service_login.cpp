@@ -12,6 +12,7 @@
 #include "core/services/chat_preferences_service.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
+#include "core/utils/secret_redactor.h"
 #include "core/utils/with_timeout.h"
 #include "platform/http/http_client.h"
 #include "platform/http/http_error.h"
@@ -143,7 +144,7 @@ QCoro::Task<void> MatrixService::failLogin(std::exception_ptr error, std::option
 QCoro::Task<bool> MatrixService::loginWithPassword(QString homeserver, QString username, QString password)
 {
     AppLogService::matrix(QStringLiteral("🔐 Bắt đầu đăng nhập: user=") + username + QStringLiteral(" trên homeserver=")
-                          + homeserver);
+                          + redactUrl(homeserver));
     const auto previous = co_await previousUserId();
     _setState(MatrixServiceState::loggingIn);
     std::exception_ptr failure;
@@ -166,10 +167,12 @@ QCoro::Task<bool> MatrixService::loginWithPassword(QString homeserver, QString u
             address.setScheme(QStringLiteral("http"));
         client_->setHomeserver(address);
         if (!local) {
-            AppLogService::matrix(QStringLiteral("Kiểm tra homeserver: ") + address.toString() + QStringLiteral("..."));
+            AppLogService::matrix(QStringLiteral("Kiểm tra homeserver: ") + redactUrl(address.toString())
+                                  + QStringLiteral("..."));
             try {
                 co_await client_->checkHomeserver(address);
-                AppLogService::matrix(QStringLiteral("✅ Kết nối homeserver thành công: ") + client_->homeserver().toString());
+                AppLogService::matrix(QStringLiteral("✅ Kết nối homeserver thành công: ")
+                                      + redactUrl(client_->homeserver().toString()));
             } catch (const std::exception& error) {
                 AppLogService::warn(QStringLiteral("checkHomeserver cảnh báo: ") + text(error)
                                     + QStringLiteral(", đặt lại URI ban đầu"));
@@ -181,7 +184,8 @@ QCoro::Task<bool> MatrixService::loginWithPassword(QString homeserver, QString u
         const QString userId = QString::fromStdString(result.userId);
         const QString homeserverText = client_->homeserver().isEmpty() ? homeserver : client_->homeserver().toString();
         AppLogService::matrix(QStringLiteral("Đăng nhập thành công: userId=") + userId + QStringLiteral(", deviceId=")
-                              + QString::fromStdString(result.deviceId) + QStringLiteral(" trên ") + homeserverText);
+                              + QString::fromStdString(result.deviceId) + QStringLiteral(" trên ")
+                              + redactUrl(homeserverText));
         const MatrixCredentials credentials = credentialsOf(result, homeserverText);
         co_await _saveCredentials(credentials);
         co_await MatrixSecureStore::shared().store(loginMethodKey(userId), QStringLiteral("password"));
@@ -189,7 +193,8 @@ QCoro::Task<bool> MatrixService::loginWithPassword(QString homeserver, QString u
         co_await loadUserServices(userId);
         co_return co_await finishLogin(userId, false);
     } catch (const std::exception& error) {
-        AppLogService::error(QStringLiteral("Đăng nhập thất bại cho ") + username + QStringLiteral(" trên ") + homeserver,
+        AppLogService::error(QStringLiteral("Đăng nhập thất bại cho ") + username + QStringLiteral(" trên ")
+                                 + redactUrl(homeserver),
                              text(error), std::nullopt, QStringLiteral("MATRIX"));
         failure = std::current_exception();
     }
@@ -199,7 +204,8 @@ QCoro::Task<bool> MatrixService::loginWithPassword(QString homeserver, QString u
 
 QCoro::Task<bool> MatrixService::loginWithToken(QString homeserver, QString loginToken)
 {
-    AppLogService::matrix(QStringLiteral("🔑 Bắt đầu đăng nhập SSO Token trên homeserver: ") + homeserver);
+    AppLogService::matrix(QStringLiteral("🔑 Bắt đầu đăng nhập SSO Token trên homeserver: ")
+                          + redactUrl(homeserver));
     // A token arriving for a homeserver this app did not send the user to is refused.
     QString trimmed = homeserver;
     while (trimmed.endsWith('/'))
@@ -246,8 +252,8 @@ QCoro::Task<bool> MatrixService::loginWithToken(QString homeserver, QString logi
         co_await loadUserServices(userId);
         co_return co_await finishLogin(userId, true);
     } catch (const std::exception& error) {
-        AppLogService::error(QStringLiteral("Đăng nhập SSO thất bại trên ") + homeserver, text(error), std::nullopt,
-                             QStringLiteral("MATRIX"));
+        AppLogService::error(QStringLiteral("Đăng nhập SSO thất bại trên ") + redactUrl(homeserver), text(error),
+                             std::nullopt, QStringLiteral("MATRIX"));
         failure = std::current_exception();
     }
     co_await failLogin(failure, previous);

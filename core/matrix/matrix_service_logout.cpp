@@ -23,6 +23,7 @@
 #include "core/services/guarded_zone.h"
 #include "core/services/read_receipt_privacy.h"
 #include "core/utils/debug_console.h"
+#include "core/utils/secret_redactor.h"
 #include "platform/http/http_client.h"
 #include "platform/http/http_error.h"
 #include "platform/matrix/matrix_client.h"
@@ -233,7 +234,7 @@ QCoro::Task<void> MatrixService::revokeTokenDirectly(QString accessToken, QStrin
         }
         if (failure)
             std::rethrow_exception(failure);
-        debugConsole(QStringLiteral("🛡️ [MatrixService] Revoked background session token on ") + base);
+        debugConsole(QStringLiteral("🛡️ [MatrixService] Revoked background session token on ") + redactUrl(base));
     } catch (const std::exception& error) {
         debugConsole(QStringLiteral("⚠️ [MatrixService] Token revocation note: ") + text(error));
     }

@@ -1,10 +1,12 @@
 #include "core/matrix/matrix_service.h"
 
 #include "core/matrix/crypto_restore_diagnostic.h"
+#include "core/matrix/matrix_database_helper.h"
 #include "core/matrix/matrix_secure_store.h"
 #include "core/services/app_log_service.h"
 #include "core/services/error_type_name.h"
 #include "core/utils/debug_console.h"
+#include "core/utils/secret_redactor.h"
 #include "core/utils/with_timeout.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_store.h"
@@ -33,6 +35,17 @@ std::optional<QString> recordString(const nlohmann::ordered_json& record, const 
     return QString::fromStdString(it->get<std::string>());
 }
 
+// The secure store has the session now: the token an older build kept goes.
+void forgetLegacyToken(platform::matrix::MatrixStore& database)
+{
+    auto record = database.clientRecord();
+    if (!record)
+        return;
+    record->erase("token");
+    record->erase("refresh_token");
+    database.storeClientRecord(*record);
+}
+
 QUrl normalisedHomeserver(const QString& homeserver)
 {
     QString text = homeserver.trimmed();
@@ -59,7 +72,7 @@ QCoro::Task<bool> MatrixService::_tryRestoreSession(std::optional<QString> prefe
                     candidate = credentialsJson(account.userId(), account.accessToken(), account.deviceId(),
                                                 account.homeserver(), account.refreshToken());
                     AppLogService::matrix(QStringLiteral("Đã tìm thấy thông tin tài khoản ") + *preferredUserId
-                                          + QStringLiteral(" trong Vault trên ") + account.homeserver());
+                                          + QStringLiteral(" trong Vault trên ") + redactUrl(account.homeserver()));
                     break;
                 }
             } catch (const std::exception& error) {
@@ -124,19 +137,18 @@ QCoro::Task<bool> MatrixService::_tryRestoreSession(std::optional<QString> prefe
             } catch (const std::exception&) {
             }
         }
+        // The database whose client record, from an older build, held the token.
+        std::optional<QString> legacyDatabase;
         if ((!candidate || candidate->isEmpty()) && !preferred && client_) {
             try {
-                // Records of older builds held the token; it moves to the secure store once.
-                if (auto record = client_->database().clientRecord()) {
+                if (const auto record = client_->database().clientRecord()) {
                     const auto token = recordString(*record, "token");
                     const auto user = recordString(*record, "user_id");
                     if (token && !token->isEmpty() && user && !user->isEmpty()) {
                         candidate = credentialsJson(*user, *token, recordString(*record, "device_id").value_or(QString()),
                                                     recordString(*record, "homeserver_url").value_or(defaultHomeserverUrl()),
                                                     recordString(*record, "refresh_token"));
-                        record->erase("token");
-                        record->erase("refresh_token");
-                        client_->database().storeClientRecord(*record);
+                        legacyDatabase = databaseName_;
                     }
                 }
             } catch (const std::exception&) {
@@ -156,7 +168,7 @@ QCoro::Task<bool> MatrixService::_tryRestoreSession(std::optional<QString> prefe
             co_return false;
         }
         AppLogService::matrix(QStringLiteral("Khôi phục phiên đăng nhập cho user: ") + credentials.userId()
-                              + QStringLiteral(" trên ") + credentials.homeserver());
+                              + QStringLiteral(" trên ") + redactUrl(credentials.homeserver()));
         const QString name = dbNameForUser(credentials.userId(), credentials.homeserver());
         if (!client_ || databaseName_ != name) {
             debugConsole(QStringLiteral("🔧 Re-preparing client on isolated DB (") + name + QStringLiteral(")..."));
@@ -194,21 +206,35 @@ QCoro::Task<bool> MatrixService::_tryRestoreSession(std::optional<QString> prefe
         }
         if (initFailure && !(client_ && client_->isLogged()))
             std::rethrow_exception(initFailure);
-        co_await _saveCredentials(credentials, !preferred);
+        const bool saved = co_await _saveCredentials(credentials, !preferred);
+        // The old record keeps the only copy until the secure store holds one.
+        if (saved && legacyDatabase) {
+            try {
+                if (databaseName_ == legacyDatabase)
+                    forgetLegacyToken(client_->database());
+                else
+                    forgetLegacyToken(*MatrixDatabaseHelper::createDatabase(*legacyDatabase));
+            } catch (const std::exception&) {
+                debugConsole(QStringLiteral("⚠️ Legacy client record kept its token: ")
+                             + errorTypeName(std::current_exception()));
+            }
+        }
         AppLogService::matrix(QStringLiteral("✅ Khôi phục phiên thành công cho ") + credentials.userId());
         co_return true;
-    } catch (const std::exception& error) {
-        AppLogService::error(QStringLiteral("Khôi phục phiên thất bại"), QString::fromUtf8(error.what()), std::nullopt,
-                             QStringLiteral("MATRIX"));
+    } catch (const std::exception&) {
+        // Only the type: a parser's message quotes the saved record it read, token and all.
+        AppLogService::error(QStringLiteral("Khôi phục phiên thất bại"), errorTypeName(std::current_exception()),
+                             std::nullopt, QStringLiteral("MATRIX"));
     }
     co_return false;
 }
 
-QCoro::Task<void> MatrixService::_saveCredentials(MatrixCredentials credentials, bool makeActive)
+QCoro::Task<bool> MatrixService::_saveCredentials(MatrixCredentials credentials, bool makeActive)
 {
     if (credentials.userId().isEmpty() || credentials.accessToken().isEmpty())
-        co_return;
+        co_return false;
     auto& store = MatrixSecureStore::shared();
+    bool sessionSaved = false;
     try {
         debugConsole(QStringLiteral("🔐 Storage: Saving credentials for ") + credentials.userId() + QStringLiteral("..."));
         debugConsole(QStringLiteral("🔐 Storage: Access Token length: ")
@@ -221,6 +247,7 @@ QCoro::Task<void> MatrixService::_saveCredentials(MatrixCredentials credentials,
         }
         try {
             co_await store.storeSession(credentials);
+            sessionSaved = true;
             std::optional<QString> olm;
             if (client_) {
                 if (const auto record = client_->database().clientRecord()) {
@@ -249,6 +276,7 @@ QCoro::Task<void> MatrixService::_saveCredentials(MatrixCredentials credentials,
     } catch (const std::exception& error) {
         debugConsole(QStringLiteral("❌ Storage: Failed to save credentials: ") + QString::fromUtf8(error.what()));
     }
+    co_return sessionSaved;
 }
 
 } // namespace tessaly::core

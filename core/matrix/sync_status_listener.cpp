@@ -22,6 +22,20 @@ qint64 monotonicMs()
     return started.elapsed();
 }
 
+// By the error's type: the texts of connection failures vary with the platform.
+bool isTransient(const std::exception_ptr& failure)
+{
+    if (!failure)
+        return false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        return LocalHttpInterceptor::isTransientNetworkFailure(error);
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace
 
 SyncStatusListener::SyncStatusListener(RoomCount rooms, Clock clock)
@@ -70,7 +84,7 @@ void SyncStatusListener::onStatus(const platform::matrix::SyncStatusUpdate& upda
         return;
     }
     const QString cause = update.error.value_or(QStringLiteral("sync error"));
-    if (LocalHttpInterceptor::isTransientNetworkFailure(cause))
+    if (isTransient(update.failure))
         AppLogService::reportNetworkFailure(cause, QStringLiteral("MATRIX"));
     else
         AppLogService::error(QStringLiteral("Matrix Sync Lỗi: ") + cause, std::nullopt, std::nullopt,

@@ -1,6 +1,7 @@
 #include "core/services/app_log_service.h"
 
 #include "core/utils/debug_console.h"
+#include "core/utils/secret_redactor.h"
 
 #include <QStringList>
 #include <array>
@@ -198,7 +199,8 @@ bool AppLogService::reportNetworkFailure(const QString& error, const QString& ta
     current.outageCause = cause;
     current.outageStart = now();
     current.outageFailures = 1;
-    QString details = error;
+    // Network error texts may quote the URL that failed.
+    QString details = redactUrlsIn(error);
     if (request)
         details += QStringLiteral(" | Request: ") + *request;
     warn(QStringLiteral("Mất kết nối máy chủ: ") + cause, tag, details);

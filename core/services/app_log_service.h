@@ -38,6 +38,7 @@ public:
 
     static QString networkOutageSignature(const QString& error);
     // Returns false when the failure only added to the count of the open outage.
+    // The error text is kept with the URLs in it redacted.
     static bool reportNetworkFailure(const QString& error, const QString& tag,
                                      const std::optional<QString>& request = std::nullopt);
     static void reportNetworkRecovered();

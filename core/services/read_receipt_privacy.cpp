@@ -24,7 +24,12 @@ bool ReadReceiptPrivacy::isEnabled(const std::optional<QString>& userId)
     const auto cached = cache().constFind(key);
     if (cached != cache().cend())
         return *cached;
-    const bool enabled = platform::PreferencesStore::instance().getBool(key).value_or(true);
+    const auto& prefs = platform::PreferencesStore::instance();
+    const std::optional<bool> stored = prefs.getBool(key);
+    // Without the file the user's choice is unknown: receipts stay private.
+    if (!stored && !prefs.wasRead())
+        return false;
+    const bool enabled = stored.value_or(true);
     cache().insert(key, enabled);
     return enabled;
 }

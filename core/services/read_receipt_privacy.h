@@ -16,7 +16,8 @@ Q_SIGNALS:
 };
 
 // Per-user switch for public read receipts, on unless the user turned it
-// off; cached after the first read and on every change.
+// off, and off while the preferences file cannot be read; cached after the
+// first read and on every change.
 class ReadReceiptPrivacy {
 public:
     ReadReceiptPrivacy() = delete;

@@ -72,7 +72,8 @@ QString redactUrl(const QString& url)
     if (url.isEmpty())
         return QStringLiteral("<empty>");
     QUrl parsed(url, QUrl::TolerantMode);
-    if (!parsed.isValid() || !parsed.password().isEmpty())
+    // A user name there may itself be a token.
+    if (!parsed.isValid() || !parsed.userInfo().isEmpty())
         return masked(url);
 
     const QList<std::pair<QString, QString>> items = QUrlQuery(parsed).queryItems(QUrl::FullyDecoded);
@@ -101,6 +102,21 @@ QString redactUrl(const QString& url)
     }
     parsed.setQuery(pairs.join(u'&'), QUrl::StrictMode);
     return parsed.toString(QUrl::FullyEncoded);
+}
+
+QString redactUrlsIn(const QString& text)
+{
+    static const QRegularExpression url(QStringLiteral(R"([A-Za-z][A-Za-z0-9+.-]*://[^\s'"<>]+)"));
+    QString redacted;
+    qsizetype copied = 0;
+    for (auto matches = url.globalMatch(text); matches.hasNext();) {
+        const QRegularExpressionMatch match = matches.next();
+        redacted += QStringView(text).mid(copied, match.capturedStart() - copied);
+        redacted += redactUrl(match.captured());
+        copied = match.capturedEnd();
+    }
+    redacted += QStringView(text).mid(copied);
+    return redacted;
 }
 
 } // namespace tessaly::core

@@ -11,4 +11,7 @@ QString redactSecret(const QString& value);
 // URL masked when a secret sits where it cannot be cut out cleanly.
 QString redactUrl(const QString& url);
 
+// Free text (an error message) with each URL in it redacted as above.
+QString redactUrlsIn(const QString& text);
+
 } // namespace tessaly::core

@@ -232,9 +232,10 @@ void MatrixClient::startSyncLoop()
                                              Status::finished};
         Q_EMIT syncStatus(SyncStatusUpdate{kStatus[static_cast<int>(phase)], std::nullopt});
     });
-    connect(syncLoop_.get(), &SyncLoop::syncFailed, this, [this](const QString& message) {
-        Q_EMIT syncStatus(SyncStatusUpdate{SyncStatusUpdate::Status::error, message});
-    });
+    connect(syncLoop_.get(), &SyncLoop::syncFailed, this,
+            [this](const QString& message, const std::exception_ptr& error) {
+                Q_EMIT syncStatus(SyncStatusUpdate{SyncStatusUpdate::Status::error, message, error});
+            });
     connect(syncLoop_.get(), &SyncLoop::synced, this, &MatrixClient::synced);
     syncLoop_->start();
 }

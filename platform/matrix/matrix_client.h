@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -56,6 +57,8 @@ struct SyncStatusUpdate {
     Status status;
     // The failure text of an error round.
     std::optional<QString> error;
+    // The error the round raised, when it raised one.
+    std::exception_ptr failure = nullptr;
 };
 
 struct UserProfile {

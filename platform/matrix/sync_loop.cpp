@@ -68,6 +68,7 @@ QCoro::Task<void> SyncLoop::run(std::uint64_t generation)
         params.setPresence = presence_;
         std::optional<SyncChanges> changes;
         QString failure;
+        std::exception_ptr error;
         std::chrono::milliseconds serverDelay{0};
         emit phaseChanged(Phase::waitingForResponse);
         try {
@@ -79,13 +80,15 @@ QCoro::Task<void> SyncLoop::run(std::uint64_t generation)
             if (beforeApply_)
                 beforeApply_(*changes);
             store_.applySync(*changes);
-        } catch (const MatrixError& error) {
+        } catch (const MatrixError& matrixError) {
             changes.reset();
-            failure = QString::fromUtf8(error.what());
-            serverDelay = std::chrono::milliseconds(error.retryAfterMs().value_or(0));
-        } catch (const std::exception& error) {
+            failure = QString::fromUtf8(matrixError.what());
+            error = std::current_exception();
+            serverDelay = std::chrono::milliseconds(matrixError.retryAfterMs().value_or(0));
+        } catch (const std::exception& otherError) {
             changes.reset();
-            failure = QString::fromUtf8(error.what());
+            failure = QString::fromUtf8(otherError.what());
+            error = std::current_exception();
         }
         if (!self || generation != generation_)
             co_return;
@@ -100,7 +103,7 @@ QCoro::Task<void> SyncLoop::run(std::uint64_t generation)
             continue;
         }
         setStatus(Status::Error);
-        emit syncFailed(failure);
+        emit syncFailed(failure, error);
         // A rate-limited answer says how long to wait; never less than the back-off.
         co_await QCoro::sleepFor(std::max(backoffDelay(failures++), serverDelay));
     }

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -49,7 +50,8 @@ signals:
     void phaseChanged(tessaly::platform::matrix::SyncLoop::Phase phase);
     // After the answer is in the store.
     void synced(const tessaly::platform::matrix::SyncChanges& changes);
-    void syncFailed(const QString& message);
+    // The error as raised, so listeners can tell its kind by its type.
+    void syncFailed(const QString& message, const std::exception_ptr& error);
 
 private:
     QCoro::Task<void> run(std::uint64_t generation);

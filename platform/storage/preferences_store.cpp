@@ -21,7 +21,11 @@ QString defaultFilePath()
 
 } // namespace
 
-PreferencesStore::PreferencesStore(const QString& filePath) : settings_(filePath, QSettings::IniFormat) {}
+// QSettings reads the file on construction; nothing was written yet to fail.
+PreferencesStore::PreferencesStore(const QString& filePath)
+    : settings_(filePath, QSettings::IniFormat), wasRead_(settings_.status() == QSettings::NoError)
+{
+}
 
 PreferencesStore& PreferencesStore::instance()
 {

@@ -27,6 +27,8 @@ public:
     void setInt(const QString& key, qint64 value);
     void remove(const QString& key);
     bool contains(const QString& key) const;
+    // False when the file was there but could not be read: what it holds is unknown.
+    bool wasRead() const { return wasRead_; }
     // Writes pending changes; false when the file cannot be written.
     bool sync();
 
@@ -35,6 +37,7 @@ private:
     void put(const QString& key, const QVariant& value);
 
     mutable QSettings settings_;
+    bool wasRead_;
 };
 
 } // namespace tessaly::platform

@@ -216,6 +216,16 @@ TEST_F(AppLogServiceTest, ChangeOfCauseClosesOldOutageAndOpensNew)
     EXPECT_FALSE(AppLogService::reportNetworkFailure(hostLookup, QStringLiteral("HTTP")));
 }
 
+TEST_F(AppLogServiceTest, FailureTextsAreStoredWithTheirUrlsRedacted)
+{
+    const QString error = QStringLiteral("Error transferring https://hs.example/_matrix/client/v3/sync"
+                                         "?access_token=tok-SECRET - Connection refused");
+    ASSERT_TRUE(AppLogService::reportNetworkFailure(error, QStringLiteral("MATRIX")));
+    const QString details = lastEntry().details().value_or(QString());
+    EXPECT_FALSE(details.contains(QStringLiteral("tok-SECRET"))) << details.toStdString();
+    EXPECT_TRUE(details.endsWith(QStringLiteral(" - Connection refused"))) << details.toStdString();
+}
+
 TEST_F(AppLogServiceTest, RecoveryWithoutOutageLogsNothing)
 {
     DebugConsoleCapture console;

@@ -1,5 +1,6 @@
 #include "core/matrix/matrix_database_helper.h"
 #include "core/matrix/matrix_secure_store.h"
+#include "core/matrix/matrix_secure_store_keys.h"
 #include "core/matrix/matrix_service.h"
 #include "core/services/draft_storage.h"
 #include "core/matrix/session_removal_uia.h"
@@ -77,6 +78,26 @@ protected:
         return all;
     }
 
+    static std::string oldDatabasePath()
+    {
+        return MatrixDatabaseHelper::databasePath(QStringLiteral("veska_matrix_db")).toStdString();
+    }
+
+    // Ends the signed-in session as an older build left it: its token in the
+    // client record of the shared database. Returns the token.
+    std::string moveSessionToOldClientRecord()
+    {
+        auto& client = service().client();
+        const std::string token = client.accessToken().value_or(std::string());
+        const nlohmann::ordered_json record{{"token", token},
+                                            {"user_id", client.userId().value_or(std::string())},
+                                            {"device_id", client.deviceId().value_or(std::string())},
+                                            {"homeserver_url", homeserver_.toStdString()}};
+        awaitTask(service()._disposeCurrentClient());
+        platform::matrix::MatrixStore(oldDatabasePath()).storeClientRecord(record);
+        return token;
+    }
+
     QString userKey(const QString& local) const
     {
         return QStringLiteral("@") + local + QLatin1Char(':') + server_.url().host();
@@ -104,6 +125,8 @@ TEST_F(MatrixServiceDevserverTest, RegistrationSavesTheSessionAndARestartRestore
     EXPECT_EQ(*service().databaseName(), MatrixService::dbNameForUser(userId));
     EXPECT_TRUE(QFile::exists(MatrixDatabaseHelper::databasePath(*service().databaseName())));
     const QString token = accessToken();
+    // The databases never hold the token while they exist.
+    EXPECT_FALSE(allDataFiles().contains(token.toUtf8())) << "signed in";
 
     // A restart: the client goes, and initialisation finds the saved session.
     awaitTask(service()._disposeCurrentClient());
@@ -114,10 +137,10 @@ TEST_F(MatrixServiceDevserverTest, RegistrationSavesTheSessionAndARestartRestore
     EXPECT_EQ(accessToken(), token);
     const auto devices = awaitTask(service().client().getDevices());
     EXPECT_EQ(devices.size(), 1u) << "the restore must not log in again";
+    EXPECT_FALSE(allDataFiles().contains(token.toUtf8())) << "restored";
 
-    // Neither the databases nor any log line carry the token.
+    // No log line carries the token.
     awaitTask(service().logout());
-    EXPECT_FALSE(allDataFiles().contains(token.toUtf8()));
     for (const auto& entry : AppLogService::logs()) {
         EXPECT_FALSE(entry.message().contains(token));
         EXPECT_FALSE(entry.details().value_or(QString()).contains(token));
@@ -134,24 +157,79 @@ TEST_F(MatrixServiceDevserverTest, RegistrationSavesTheSessionAndARestartRestore
 TEST_F(MatrixServiceDevserverTest, ATokenLeftInAnOldClientRecordMovesToTheSecureStoreOnce)
 {
     registerUser(QStringLiteral("giang"));
-    const std::string token = service().client().accessToken().value_or(std::string());
-    const std::string userId = service().client().userId().value_or(std::string());
-    const std::string device = service().client().deviceId().value_or(std::string());
-    awaitTask(service()._disposeCurrentClient());
+    const std::string token = moveSessionToOldClientRecord();
     // An older build's state: nothing in the secure store, the token in the client record.
     storage_->values.clear();
-    {
-        platform::matrix::MatrixStore old(MatrixDatabaseHelper::databasePath(QStringLiteral("veska_matrix_db")).toStdString());
-        old.storeClientRecord({{"token", token}, {"user_id", userId}, {"device_id", device},
-                               {"homeserver_url", homeserver_.toStdString()}});
-    }
     awaitTask(service().initialize());
     ASSERT_TRUE(service().isLoggedIn());
     EXPECT_EQ(service().client().accessToken(), token);
     EXPECT_EQ(awaitTask(MatrixSecureStore::shared().getAccessToken()), QString::fromStdString(token));
-    platform::matrix::MatrixStore old(MatrixDatabaseHelper::databasePath(QStringLiteral("veska_matrix_db")).toStdString());
+    platform::matrix::MatrixStore old(oldDatabasePath());
     ASSERT_TRUE(old.clientRecord().has_value());
     EXPECT_FALSE(old.clientRecord()->contains("token"));
+}
+
+TEST_F(MatrixServiceDevserverTest, ATokenInAnOldClientRecordStaysThereWhileTheSecureStoreCannotTakeIt)
+{
+    registerUser(QStringLiteral("hanh"));
+    const QString pickleKey = matrix_secure_keys::pickleKey + matrix_secure_keys::userSuffix(*service().userId());
+    const std::string token = moveSessionToOldClientRecord();
+    // Only the account's pickle key is left, so the session starts and only saving it fails.
+    ASSERT_TRUE(storage_->values.contains(pickleKey));
+    const QString pickle = storage_->values.value(pickleKey);
+    storage_->values.clear();
+    storage_->values.insert(pickleKey, pickle);
+    storage_->failWrites = true;
+    awaitTask(service().initialize());
+    ASSERT_TRUE(service().isLoggedIn());
+    EXPECT_EQ(awaitTask(MatrixSecureStore::shared().getAccessToken()), std::nullopt);
+    const auto record = platform::matrix::MatrixStore(oldDatabasePath()).clientRecord();
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->value("token", std::string()), token);
+}
+
+TEST_F(MatrixServiceDevserverTest, AMalformedSavedSessionIsReportedByItsErrorTypeOnly)
+{
+    DebugConsoleCapture console;
+    // An unknown escape stops the parser inside the token, which its message would quote.
+    const QString token = QStringLiteral("syt_malformed_record_token");
+    storage_->values.insert(QStringLiteral("matrix_credentials"),
+                            QStringLiteral(R"({"user_id":"@an:hs","access_token":")") + token + QStringLiteral(R"(\q"})"));
+    // A start of the app, whatever session an earlier test left.
+    awaitTask(service()._disposeCurrentClient());
+    awaitTask(service().initialize());
+    EXPECT_FALSE(service().isLoggedIn());
+    std::optional<QString> details;
+    for (const auto& entry : AppLogService::logs()) {
+        if (entry.message() == QStringLiteral("Khôi phục phiên thất bại"))
+            details = entry.details();
+    }
+    ASSERT_TRUE(details.has_value());
+    EXPECT_EQ(*details, QStringLiteral("Error: parse_error"));
+    for (const QString& line : console.lines())
+        EXPECT_FALSE(line.contains(token)) << line.toStdString();
+}
+
+TEST_F(MatrixServiceDevserverTest, ThePasswordInAHomeserverAddressIsNeverLogged)
+{
+    registerUser(QStringLiteral("khanh"));
+    awaitTask(service().logout());
+    DebugConsoleCapture console;
+    const QString secret = QStringLiteral("address-password");
+    QUrl address(homeserver_);
+    address.setUserInfo(QStringLiteral("khanh:") + secret);
+    awaitTask(service().loginWithPassword(address.toString(), QStringLiteral("khanh"), QStringLiteral("pw-khanh-123")));
+    ASSERT_TRUE(service().isLoggedIn());
+    // A restart restores the session saved under that address.
+    awaitTask(service()._disposeCurrentClient());
+    awaitTask(service().initialize());
+    ASSERT_TRUE(service().isLoggedIn());
+    for (const auto& entry : AppLogService::logs()) {
+        EXPECT_FALSE(entry.message().contains(secret)) << entry.message().toStdString();
+        EXPECT_FALSE(entry.details().value_or(QString()).contains(secret));
+    }
+    for (const QString& line : console.lines())
+        EXPECT_FALSE(line.contains(secret)) << line.toStdString();
 }
 
 TEST_F(MatrixServiceDevserverTest, SyncStartNamesTheDeviceWithItsId)

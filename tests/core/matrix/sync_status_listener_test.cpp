@@ -1,6 +1,7 @@
 #include "core/matrix/sync_status_listener.h"
 #include "core/services/app_log_service.h"
 #include "core/services/connectivity_service.h"
+#include "platform/http/http_error.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,21 @@ protected:
         int count = 0;
         for (const auto& entry : AppLogService::logs())
             count += entry.tag() == QStringLiteral("PERF-SYNC");
+        return count;
+    }
+
+    // An error round as the sync loop reports a failed connection.
+    static Update networkFailure(const QString& text)
+    {
+        const platform::http::HttpError error(platform::http::HttpError::Kind::Network, text.toStdString());
+        return {Status::error, text, std::make_exception_ptr(error)};
+    }
+
+    static int countOf(const QString& prefix)
+    {
+        int count = 0;
+        for (const auto& entry : AppLogService::logs())
+            count += entry.message().startsWith(prefix);
         return count;
     }
 
@@ -67,9 +83,23 @@ TEST_F(SyncStatusListenerTest, AFinishedRoundThatCarriesAnErrorCountsAsAnError)
 
     // A transient cause opens an outage instead of an error line.
     AppLogService::clear();
-    listener_.onStatus({Status::error, QStringLiteral("Connection refused")});
+    listener_.onStatus(networkFailure(QStringLiteral("Connection refused")));
     ASSERT_FALSE(AppLogService::logs().isEmpty());
     EXPECT_TRUE(AppLogService::logs().back().message().startsWith(QStringLiteral("Mất kết nối máy chủ: ")));
+}
+
+TEST_F(SyncStatusListenerTest, AHostLookupFailureIsOneWarningPerOutage)
+{
+    // Qt's wording, which no text marker knows.
+    const Update lookup = networkFailure(QStringLiteral("Host hs.example not found"));
+    for (int outage = 1; outage <= 2; ++outage) {
+        for (int round = 0; round < 3; ++round)
+            listener_.onStatus(lookup);
+        EXPECT_EQ(countOf(QStringLiteral("Mất kết nối máy chủ: ")), outage);
+        listener_.onStatus({Status::finished, std::nullopt});
+        EXPECT_EQ(countOf(QStringLiteral("Đã kết nối lại máy chủ")), outage);
+    }
+    EXPECT_EQ(countOf(QStringLiteral("Matrix Sync Lỗi")), 0);
 }
 
 } // namespace

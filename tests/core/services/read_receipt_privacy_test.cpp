@@ -2,6 +2,7 @@
 
 #include "tests/core/temporary_preferences.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -27,6 +28,16 @@ TEST_F(ReadReceiptPrivacyTest, PublicReceiptsAreOnUntilTurnedOff)
     EXPECT_TRUE(ReadReceiptPrivacy::resolveSendPublic(user));
     EXPECT_EQ(ReadReceiptPrivacy::cachedValue(user), true);
     EXPECT_FALSE(prefs().contains(QStringLiteral("veska_show_read_receipts_@an:hs1")));
+}
+
+TEST_F(ReadReceiptPrivacyTest, AnUnreadablePreferencesFileKeepsReceiptsPrivate)
+{
+    // A folder where the file should be: it exists but cannot be read.
+    QTemporaryDir folder;
+    platform::PreferencesStore::setInstanceForTesting(std::make_unique<platform::PreferencesStore>(folder.path()));
+    const QString user = QStringLiteral("@an:hs1");
+    EXPECT_FALSE(ReadReceiptPrivacy::isEnabled(user));
+    EXPECT_FALSE(ReadReceiptPrivacy::resolveSendPublic(user));
 }
 
 TEST_F(ReadReceiptPrivacyTest, TheSwitchIsKeyedByTheTrimmedUserIdOrTheDefaultKey)

@@ -70,10 +70,26 @@ TEST(RedactUrlTest, SecretsThatCannotBeCutOutMaskTheWholeUrl)
         QStringLiteral("https://hs.example/x?TOKEN=secret&token=other"),
         QStringLiteral("https://hs.example/x?code=a#code=secret"),
         QStringLiteral("https://user:secret@hs.example/"),
+        QStringLiteral("https://secret@hs.example/"),
         QStringLiteral("http://[::1"),
     };
     for (const QString& url : cases)
         EXPECT_EQ(redactUrl(url), maskedWhole(url)) << url.toStdString();
+}
+
+TEST(RedactUrlsInTest, EachUrlInATextIsRedactedAndTheWordsAroundItStay)
+{
+    const QString plain = QStringLiteral("Host hs.example not found");
+    EXPECT_EQ(redactUrlsIn(plain), plain);
+    const QString withUser = QStringLiteral("https://u:pw-secret@hs.example/");
+    EXPECT_EQ(redactUrlsIn(QStringLiteral("Error transferring ") + withUser + QStringLiteral(" - refused")),
+              QStringLiteral("Error transferring ") + maskedWhole(withUser) + QStringLiteral(" - refused"));
+    const QString two = redactUrlsIn(
+        QStringLiteral("at https://hs.example/x?access_token=tok-secret&b=1 and 'https://hs.example/?code=c-secret'"));
+    EXPECT_FALSE(two.contains(QStringLiteral("secret"))) << two.toStdString();
+    EXPECT_TRUE(two.startsWith(QStringLiteral("at https://hs.example/x?access_token="))) << two.toStdString();
+    EXPECT_TRUE(two.contains(QStringLiteral("&b=1 and 'https://hs.example/?code="))) << two.toStdString();
+    EXPECT_TRUE(two.endsWith(u'\'')) << two.toStdString();
 }
 
 } // namespace
