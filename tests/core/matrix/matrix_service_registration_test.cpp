@@ -1,3 +1,4 @@
+#include "core/matrix/matrix_auth_notifier.h"
 #include "core/matrix/matrix_secure_store.h"
 #include "core/matrix/matrix_service.h"
 #include "core/services/draft_storage.h"
@@ -119,6 +120,21 @@ TEST_F(MatrixServiceRegistrationTest, AServerOfferingAnEmailFlowBesideTheDummyOn
     awaitTask(service.registerAccount(server.url().toString(), QStringLiteral("lan"), QStringLiteral("pw-lan-123")));
     EXPECT_TRUE(service.isLoggedIn());
     EXPECT_EQ(service.userId(), QStringLiteral("@lan:localhost"));
+}
+
+TEST_F(MatrixServiceRegistrationTest, AForbiddenRegistrationShowsTheRefusalWhateverTheServerSays)
+{
+    testing::StubHttpServer server([](const StubRequest& request) -> std::optional<StubResponse> {
+        if (request.target.split('?').front().endsWith("/register"))
+            return json(403, {{"errcode", "M_FORBIDDEN"}, {"error", "Not on this server"}});
+        return json(404, {{"errcode", "M_UNRECOGNIZED"}, {"error", "Unrecognized"}});
+    });
+    MatrixAuthNotifier notifier(MatrixService::instance());
+    EXPECT_FALSE(awaitTask(notifier.registerAccount(server.url().toString(), QStringLiteral("an"),
+                                                    QStringLiteral("pw-123456"))));
+    EXPECT_EQ(notifier.value().error,
+              QStringLiteral("Máy chủ này đã tắt tính năng đăng ký mật khẩu trực tiếp. Vui lòng đăng nhập bằng SSO / "
+                             "Google hoặc liên hệ Quản trị viên máy chủ để được cấp tài khoản."));
 }
 
 } // namespace
