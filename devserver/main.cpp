@@ -50,13 +50,15 @@ bool parseOptions(const QCoreApplication& app, Options* options)
                                                "Stage registration asks for: m.login.dummy or m.login.password.",
                                                "STAGE", "m.login.dummy");
     const QCommandLineOption registrationDisabled("registration-disabled", "Refuse every registration.");
+    const QCommandLineOption registrationEmailFlow(
+        "registration-email-flow", "Registration also offers an m.login.email.identity flow, never completed.");
     const QCommandLineOption crossSigningDummyAuth(
         "cross-signing-dummy-auth", "Replacing cross-signing keys asks for m.login.dummy instead of the password.");
     const QCommandLineOption rateLimit("rate-limit", "Requests per second per access token (0: off).", "N", "0");
     const QCommandLineOption turnUri("turn-uri", "TURN uri to hand out (repeatable).", "URI");
     const QCommandLineOption admin("admin", "Localpart allowed to use the admin endpoints (repeatable).", "NAME");
     parser.addOptions({port, serverName, db, deterministic, demo, demoPassword, registrationToken, rateLimit, turnUri,
-                       admin, registrationStage, registrationDisabled, crossSigningDummyAuth});
+                       admin, registrationStage, registrationDisabled, registrationEmailFlow, crossSigningDummyAuth});
     parser.process(app);
 
     bool portOk = false;
@@ -75,6 +77,7 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     options->registrationToken = parser.value(registrationToken).toStdString();
     options->registrationStage = parser.value(registrationStage).toStdString();
     options->registrationDisabled = parser.isSet(registrationDisabled);
+    options->registrationEmailFlow = parser.isSet(registrationEmailFlow);
     options->crossSigningDummyAuth = parser.isSet(crossSigningDummyAuth);
     if (options->registrationStage != "m.login.dummy" && options->registrationStage != "m.login.password") {
         std::fprintf(stderr, "devserver: --registration-stage takes m.login.dummy or m.login.password\n");

@@ -18,6 +18,8 @@ struct Options {
     std::string registrationStage = "m.login.dummy";
     // Every registration gets 403 M_FORBIDDEN.
     bool registrationDisabled = false;
+    // Registration also offers the flow [m.login.email.identity], which it never completes.
+    bool registrationEmailFlow = false;
     // Replacing cross-signing keys asks for m.login.dummy instead of the password.
     bool crossSigningDummyAuth = false;
     // Requests per second per access token; 0 is unlimited.

@@ -17,13 +17,10 @@ void checkRepeatedPassword(ServerState& state, const Json& body, const std::stri
         forbidden("The passwords differ.");
 }
 
-} // namespace
-
-void requireRegistrationAuth(ServerState& state, const Json& body, const std::string& localpart)
+// The one stage the options name.
+void requireOptionsStage(ServerState& state, const Json& body, const std::string& localpart)
 {
     const Options& options = state.options;
-    if (options.registrationDisabled)
-        forbidden("Registration has been disabled");
     if (!options.registrationToken.empty()) {
         requireInteractiveAuth(state, body, "m.login.registration_token", Json::object(), [&](const Json& auth) {
             if (optString(auth, "token").value_or("") != options.registrationToken)
@@ -34,6 +31,25 @@ void requireRegistrationAuth(ServerState& state, const Json& body, const std::st
                                [&](const Json& auth) { checkRepeatedPassword(state, body, localpart, auth); });
     } else {
         requireInteractiveAuth(state, body, "m.login.dummy", Json::object(), [](const Json&) {});
+    }
+}
+
+} // namespace
+
+void requireRegistrationAuth(ServerState& state, const Json& body, const std::string& localpart)
+{
+    const Options& options = state.options;
+    if (options.registrationDisabled)
+        forbidden("Registration has been disabled");
+    try {
+        requireOptionsStage(state, body, localpart);
+    } catch (const MatrixError& challenge) {
+        if (!options.registrationEmailFlow || challenge.status() != 401)
+            throw;
+        // Offered second and never completed: a client has to pick the flow it can finish.
+        Json extra = challenge.extra();
+        extra["flows"].push_back({{"stages", Json::array({"m.login.email.identity"})}});
+        throw MatrixError(challenge.status(), challenge.errcode(), challenge.what(), std::move(extra));
     }
 }
 

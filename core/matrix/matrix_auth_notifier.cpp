@@ -6,6 +6,24 @@
 
 namespace tessaly::core {
 
+namespace {
+
+// The server refused registration: its words say so, or its code does (the shown text carries no code).
+bool isRegistrationRefused(const std::exception_ptr& failure, const QString& text)
+{
+    if (text.contains(QStringLiteral("Registration has been disabled")) || text.contains(QStringLiteral("M_FORBIDDEN")))
+        return true;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const MatrixServiceError& error) {
+        return error.code() == QStringLiteral("M_FORBIDDEN");
+    } catch (...) {
+    }
+    return false;
+}
+
+} // namespace
+
 const platform::Provider<MatrixAuthNotifier> matrixAuthProvider{
     QStringLiteral("matrixAuthProvider"),
     [](platform::ProviderContainer&) { return std::make_unique<MatrixAuthNotifier>(MatrixService::instance()); }};
@@ -68,7 +86,7 @@ QCoro::Task<bool> MatrixAuthNotifier::registerAccount(QString homeserver, QStrin
         failure = std::current_exception();
     }
     QString text = errorText(failure);
-    if (text.contains(QStringLiteral("Registration has been disabled")) || text.contains(QStringLiteral("M_FORBIDDEN")))
+    if (isRegistrationRefused(failure, text))
         text = QStringLiteral("Máy chủ này đã tắt tính năng đăng ký mật khẩu trực tiếp. Vui lòng đăng nhập bằng SSO / "
                               "Google hoặc liên hệ Quản trị viên máy chủ để được cấp tài khoản.");
     set(value().copyWith(false, text));

@@ -70,9 +70,11 @@ MatrixServiceError MatrixService::mapMatrixError(const std::exception_ptr& error
     } catch (const MatrixServiceError& mapped) {
         return mapped;
     } catch (const platform::matrix::MatrixError& matrix) {
-        if (matrix.kind() == platform::matrix::MatrixError::Kind::Server)
-            return MatrixServiceError(QString::fromUtf8(matrix.what()), QString::fromStdString(matrix.errcode()), error);
-        return MatrixServiceError(QString::fromUtf8(matrix.what()), std::nullopt, error);
+        // The server's words are shown; its errcode stays with the error as its code.
+        if (matrix.kind() == platform::matrix::MatrixError::Kind::Server && !matrix.errcode().empty())
+            return MatrixServiceError(QString::fromStdString(matrix.message()),
+                                      QString::fromStdString(matrix.errcode()), error);
+        return MatrixServiceError(QString::fromStdString(matrix.message()), std::nullopt, error);
     } catch (const platform::http::HttpError& http) {
         if (http.kind() == platform::http::HttpError::Kind::Network)
             return MatrixServiceError(QStringLiteral("Network error: ") + QString::fromUtf8(http.what()),
@@ -213,7 +215,6 @@ QCoro::Task<bool> MatrixService::loginWithToken(QString homeserver, QString logi
     if (pendingSsoHomeserver_ != trimmed)
         throw MatrixServiceError(QStringLiteral("Phiên đăng nhập một lần không khớp với máy chủ đã mở: ") + homeserver,
                                  QStringLiteral("SSO_HOMESERVER_MISMATCH"));
-    pendingSsoHomeserver_.reset();
     const auto previous = co_await previousUserId();
     _setState(MatrixServiceState::loggingIn);
     std::exception_ptr failure;
@@ -250,6 +251,8 @@ QCoro::Task<bool> MatrixService::loginWithToken(QString homeserver, QString logi
         co_await MatrixSecureStore::shared().store(loginMethodKey(userId), QStringLiteral("sso"));
         co_await migrateSessionToIsolatedDatabase(credentials);
         co_await loadUserServices(userId);
+        // Kept until now: after a failed token the user may paste another one.
+        pendingSsoHomeserver_.reset();
         co_return co_await finishLogin(userId, true);
     } catch (const std::exception& error) {
         AppLogService::error(QStringLiteral("Đăng nhập SSO thất bại trên ") + redactUrl(homeserver), text(error),

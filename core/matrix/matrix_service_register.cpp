@@ -2,7 +2,7 @@
 
 #include "core/matrix/matrix_crypto_service.h"
 #include "core/matrix/matrix_room_service.h"
-#include "core/matrix/uia_session_runner.h"
+#include "core/matrix/registration_uia.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 #include "platform/matrix/matrix_client.h"
@@ -13,45 +13,21 @@ namespace {
 // Enough for every stage a homeserver chains; a server that keeps asking is refused.
 constexpr int kMaxRegistrationAttempts = 8;
 
-// The stages still open in each flow, as a 401 body.
-nlohmann::ordered_json openStages(const platform::matrix::UiaState& auth)
+// The next stage to answer; a server asking only for stages that need the user elsewhere is refused.
+std::optional<std::string> nextStage(const platform::matrix::UiaState& auth)
 {
-    nlohmann::ordered_json flows = nlohmann::ordered_json::array();
-    for (const auto& flow : auth.flows) {
-        nlohmann::ordered_json stages = nlohmann::ordered_json::array();
-        for (const auto& stage : flow) {
-            if (std::find(auth.completed.begin(), auth.completed.end(), stage) == auth.completed.end())
-                stages.push_back(stage);
-        }
-        flows.push_back({{"stages", stages}});
-    }
-    nlohmann::ordered_json body{{"flows", flows}};
-    if (auth.session)
-        body["session"] = *auth.session;
-    return body;
-}
-
-// The answer to the next stage, or a refusal for stages that need the user elsewhere.
-nlohmann::ordered_json answerFor(const UiaSessionState& state, const QString& username, const QString& password)
-{
-    nlohmann::ordered_json auth;
-    switch (state.nextAction.kind) {
-    case UiaActionKind::complete:
-        auth = {{"type", "m.login.dummy"}};
-        break;
-    case UiaActionKind::password:
-        auth = {{"type", "m.login.password"},
-                {"identifier", {{"type", "m.id.user"}, {"user", username.toStdString()}}},
-                {"password", password.toStdString()}};
-        break;
-    default:
+    const auto open = openRegistrationStages(auth);
+    if (!open) {
+        QString stages;
+        for (const std::string& stage : auth.nextStages())
+            stages += (stages.isEmpty() ? "" : ", ") + QString::fromStdString(stage);
         throw MatrixServiceError(QStringLiteral("Máy chủ yêu cầu bước xác thực chưa được hỗ trợ khi đăng ký: ")
-                                     + state.nextAction.stage.value_or(QStringLiteral("không rõ")),
+                                     + (stages.isEmpty() ? QStringLiteral("không rõ") : stages),
                                  QStringLiteral("UIA_UNSUPPORTED_STAGE"));
     }
-    if (state.session)
-        auth["session"] = state.session->toStdString();
-    return auth;
+    if (open->empty())
+        return std::nullopt; // every stage is done, yet the server still asks
+    return open->front();
 }
 
 } // namespace
@@ -81,7 +57,7 @@ QCoro::Task<void> MatrixService::registerAccount(QString homeserver, QString use
         }
         std::optional<nlohmann::ordered_json> auth;
         std::optional<platform::matrix::LoginResult> session;
-        std::optional<QString> uiaSession;
+        std::optional<std::string> uiaSession;
         for (int attempt = 0; attempt < kMaxRegistrationAttempts && !session; ++attempt) {
             nlohmann::ordered_json body{{"username", username.toStdString()}, {"password", password.toStdString()}};
             if (auth)
@@ -92,15 +68,14 @@ QCoro::Task<void> MatrixService::registerAccount(QString homeserver, QString use
                 session = outcome.session;
                 break;
             }
-            const nlohmann::ordered_json open = openStages(*outcome.auth);
-            if (UiaSessionRunner::stages(open["flows"]).isEmpty())
-                break; // every stage is done, yet the server still asks
-            const UiaSessionState state = UiaSessionRunner::from401(address, open);
-            if (attempt > 0 && state.session != uiaSession)
+            const auto stage = nextStage(*outcome.auth);
+            if (!stage)
+                break;
+            if (attempt > 0 && outcome.auth->session != uiaSession)
                 throw MatrixServiceError(QStringLiteral("Máy chủ đã đổi phiên xác thực trong khi đăng ký."),
                                          QStringLiteral("UIA_SESSION_CHANGED"));
-            uiaSession = state.session;
-            auth = answerFor(state, username, password);
+            uiaSession = outcome.auth->session;
+            auth = registrationAuth(*stage, uiaSession, username, password);
         }
         if (!session)
             throw MatrixServiceError(QStringLiteral("Máy chủ không hoàn tất xác thực đăng ký."),

@@ -182,9 +182,8 @@ QCoro::Task<RegisterOutcome> MatrixApi::registerAccount(Json body)
             accessToken_ = session.accessToken;
         co_return RegisterOutcome{std::move(session), std::nullopt};
     } catch (const MatrixError& error) {
-        if (error.httpStatus() == 401)
-            auth = UiaState::parse(parseObject(error.body()));
-        else
+        auth = error.authChallenge();
+        if (!auth)
             failure = std::current_exception();
     }
     if (failure)

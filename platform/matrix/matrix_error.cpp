@@ -9,6 +9,7 @@ MatrixError::MatrixError(Kind kind, std::string errcode, const std::string& erro
     : std::runtime_error(errcode.empty() ? error : errcode + ": " + error)
     , kind_(kind)
     , errcode_(std::move(errcode))
+    , message_(error)
     , httpStatus_(httpStatus)
     , retryAfterMs_(retryAfterMs)
 {
@@ -18,8 +19,17 @@ MatrixError MatrixError::fromResponse(int httpStatus, const QByteArray& body)
 {
     const auto json = nlohmann::ordered_json::parse(body.constData(), body.constData() + body.size(), nullptr,
                                                     false);
-    std::string errcode = "M_UNKNOWN";
-    std::string message = "HTTP " + std::to_string(httpStatus);
+    std::optional<UiaState> challenge;
+    if (httpStatus == 401 && json.is_object() && json.contains("flows")) {
+        try {
+            challenge = UiaState::parse(json);
+        } catch (const MatrixError&) {
+            // Unusable flows: a plain error.
+        }
+    }
+    // A challenge names its stages; only a server's complaint about the last answer adds an errcode.
+    std::string errcode = challenge ? std::string() : "M_UNKNOWN";
+    std::string message = challenge ? challenge->describe() : "HTTP " + std::to_string(httpStatus);
     std::optional<long long> retryAfter;
     if (json.is_object()) {
         if (json.contains("errcode") && json["errcode"].is_string())
@@ -31,6 +41,7 @@ MatrixError MatrixError::fromResponse(int httpStatus, const QByteArray& body)
     }
     MatrixError error(Kind::Server, std::move(errcode), message, httpStatus, retryAfter);
     error.body_ = body;
+    error.authChallenge_ = std::move(challenge);
     return error;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/matrix/uia_state.h"
+
 #include <QByteArray>
 #include <optional>
 #include <stdexcept>
@@ -20,23 +22,31 @@ public:
                 std::optional<long long> retryAfterMs = std::nullopt);
 
     // From a non-2xx answer; a body that is not a Matrix error still gives one.
+    // A 401 whose body carries usable flows is an auth challenge, errcode or not.
     static MatrixError fromResponse(int httpStatus, const QByteArray& body);
     static MatrixError malformed(const std::string& what);
     static MatrixError invalidArgument(const std::string& what);
 
     Kind kind() const noexcept { return kind_; }
     const std::string& errcode() const noexcept { return errcode_; }
+    // The text without the errcode in front: for a server error, the server's own words.
+    const std::string& message() const noexcept { return message_; }
     int httpStatus() const noexcept { return httpStatus_; }
     std::optional<long long> retryAfterMs() const noexcept { return retryAfterMs_; }
     // The answer body as received (auth flows ride in a 401's body).
     const QByteArray& body() const noexcept { return body_; }
+    // What a 401 auth challenge asks for; nothing for any other failure
+    // (a 401 without flows is a bad token, not a question).
+    const std::optional<UiaState>& authChallenge() const noexcept { return authChallenge_; }
 
 private:
     Kind kind_;
     std::string errcode_;
+    std::string message_;
     int httpStatus_;
     std::optional<long long> retryAfterMs_;
     QByteArray body_;
+    std::optional<UiaState> authChallenge_;
 };
 
 } // namespace tessaly::platform::matrix

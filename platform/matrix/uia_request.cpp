@@ -2,42 +2,17 @@
 
 #include "platform/matrix/matrix_error.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace tessaly::platform::matrix {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The auth the server asks for in a 401, or nothing for any other failure
-// (a 401 without flows is a bad token, not a question).
-std::optional<UiaState> challengeIn(const MatrixError& error)
-{
-    if (error.httpStatus() != 401)
-        return std::nullopt;
-    const Json body = Json::parse(error.body().toStdString(), nullptr, false);
-    if (!body.is_object() || !body.contains("flows"))
-        return std::nullopt;
-    try {
-        return UiaState::parse(body);
-    } catch (const MatrixError&) {
-        return std::nullopt; // unusable flows: the original error stands
-    }
-}
-
-std::string stageList(const std::vector<std::string>& stages)
-{
-    std::string out;
-    for (const std::string& stage : stages)
-        out += (out.empty() ? "" : ", ") + stage;
-    return out;
-}
-
 void publish(const std::list<UiaRequests::Handler>& handlers, const std::shared_ptr<UiaRequest>& request)
 {
     if (handlers.empty()) {
-        request->cancel("The server asks for authentication (" + stageList(request->nextStages())
-                        + ") and nothing here answers it.");
+        request->cancel(request->state().describe() + " and nothing here answers it.");
         return;
     }
     // A copy: a handler may unsubscribe while it runs.
@@ -52,20 +27,6 @@ void publish(const std::list<UiaRequests::Handler>& handlers, const std::shared_
 } // namespace
 
 UiaRequest::UiaRequest(UiaState state) : state_(std::move(state)) {}
-
-std::vector<std::string> UiaRequest::nextStages() const
-{
-    std::vector<std::string> stages;
-    for (const auto& flow : state_.flows) {
-        const auto& done = state_.completed;
-        if (flow.size() <= done.size() || !std::equal(done.begin(), done.end(), flow.begin()))
-            continue;
-        const std::string& next = flow[done.size()];
-        if (std::find(stages.begin(), stages.end(), next) == stages.end())
-            stages.push_back(next);
-    }
-    return stages;
-}
 
 bool UiaRequest::complete(Json auth)
 {
@@ -158,7 +119,7 @@ QCoro::Task<void> UiaRequests::run(Call call)
         try {
             co_await call(auth);
         } catch (const MatrixError& error) {
-            challenge = challengeIn(error);
+            challenge = error.authChallenge();
             if (!challenge)
                 failure = std::current_exception();
         } catch (...) {

@@ -33,8 +33,7 @@ public:
 
     Status status() const { return status_; }
     const UiaState& state() const { return state_; }
-    // The stage each fitting flow asks for next, each named once, in flow order.
-    std::vector<std::string> nextStages() const;
+    std::vector<std::string> nextStages() const { return state_.nextStages(); }
     // How many answers the server has turned down so far.
     int rejections() const { return rejections_; }
 

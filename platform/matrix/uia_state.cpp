@@ -45,12 +45,31 @@ UiaState UiaState::parse(const nlohmann::ordered_json& body)
 
 std::optional<std::string> UiaState::nextStage() const
 {
+    const std::vector<std::string> stages = nextStages();
+    if (stages.empty())
+        return std::nullopt;
+    return stages.front();
+}
+
+std::vector<std::string> UiaState::nextStages() const
+{
+    std::vector<std::string> stages;
     for (const auto& flow : flows) {
         if (flow.size() <= completed.size() || !std::equal(completed.begin(), completed.end(), flow.begin()))
             continue;
-        return flow[completed.size()];
+        const std::string& next = flow[completed.size()];
+        if (std::find(stages.begin(), stages.end(), next) == stages.end())
+            stages.push_back(next);
     }
-    return std::nullopt;
+    return stages;
+}
+
+std::string UiaState::describe() const
+{
+    std::string stages;
+    for (const std::string& stage : nextStages())
+        stages += (stages.empty() ? "" : ", ") + stage;
+    return "The server asks for authentication (" + stages + ")";
 }
 
 } // namespace tessaly::platform::matrix

@@ -22,6 +22,10 @@ struct UiaState {
     // The first stage not yet done of the first flow that starts with the
     // completed stages; nullopt when no flow fits or all are done.
     std::optional<std::string> nextStage() const;
+    // The stage each such flow asks for next, each named once, in flow order.
+    std::vector<std::string> nextStages() const;
+    // "The server asks for authentication (a, b)", naming nextStages().
+    std::string describe() const;
 };
 
 } // namespace tessaly::platform::matrix

@@ -51,6 +51,31 @@ TEST_F(PasswordStageTest, RegistrationNeedsTheNewUsersNameAndTheSamePassword)
     EXPECT_EQ(login.status, 200);
 }
 
+class EmailFlowTest : public DevserverTest {
+protected:
+    QStringList extraArguments() const override { return {"--registration-email-flow"}; }
+};
+
+TEST_F(EmailFlowTest, RegistrationOffersAnEmailFlowSecondAndFinishesOnlyTheOther)
+{
+    const HttpResult probe = call("POST", kRegister, Json::object());
+    ASSERT_EQ(probe.status, 401);
+    EXPECT_EQ(probe.json()["flows"],
+              Json::parse(R"([{"stages":["m.login.dummy"]},{"stages":["m.login.email.identity"]}])"));
+    const std::string session = probe.json()["session"];
+    const HttpResult email = call("POST", kRegister,
+                                  {{"username", "thu"},
+                                   {"password", "thu-pass"},
+                                   {"auth", {{"type", "m.login.email.identity"}, {"session", session}}}});
+    EXPECT_EQ(email.status, 401);
+    EXPECT_EQ(email.json()["flows"].size(), 2u);
+    const HttpResult done = call("POST", kRegister,
+                                 {{"username", "thu"},
+                                  {"password", "thu-pass"},
+                                  {"auth", {{"type", "m.login.dummy"}, {"session", session}}}});
+    EXPECT_EQ(done.status, 200);
+}
+
 class DisabledRegistrationTest : public DevserverTest {
 protected:
     QStringList extraArguments() const override { return {"--registration-disabled"}; }

@@ -105,9 +105,16 @@ TEST_F(MatrixAuthNotifierTest, FailuresEndWithTheirTextInsteadOfWaiting)
         << notifier.value().error.value_or(QString()).toStdString();
     EXPECT_EQ(MatrixService::instance().currentState(), MatrixServiceState::error);
 
+    // The server's words are shown; its errcode stays the error's code.
     EXPECT_FALSE(awaitTask(notifier.loginWithPassword(homeserver, QStringLiteral("nobody"), QStringLiteral("wrong"))));
-    EXPECT_TRUE(notifier.value().error.value_or(QString()).startsWith(QStringLiteral("MatrixServiceError: ")))
-        << notifier.value().error.value_or(QString()).toStdString();
+    EXPECT_EQ(notifier.value().error, QStringLiteral("MatrixServiceError: Invalid username or password."));
+    try {
+        awaitTask(
+            MatrixService::instance().loginWithPassword(homeserver, QStringLiteral("nobody"), QStringLiteral("wrong")));
+        ADD_FAILURE() << "a wrong password signed in";
+    } catch (const MatrixServiceError& error) {
+        EXPECT_EQ(error.code(), QStringLiteral("M_FORBIDDEN"));
+    }
 
     // Discovery reads the server's document, and falls back to the name itself
     // when nothing answers; plain http only for this machine.

@@ -1,8 +1,10 @@
+#include "core/matrix/matrix_auth_notifier.h"
 #include "core/matrix/matrix_secure_store.h"
 #include "core/matrix/matrix_service.h"
 #include "core/services/draft_storage.h"
 #include "stub_http_server.h"
 #include "tests/core/temporary_preferences.h"
+#include "tests/platform/matrix/devserver_process.h"
 #include "tests/support/await_task.h"
 #include "tests/support/in_memory_secure_storage.h"
 
@@ -17,6 +19,7 @@ using Json = nlohmann::ordered_json;
 using testing::StubRequest;
 using testing::StubResponse;
 using testing::awaitTask;
+using testing::DevserverProcess;
 
 StubResponse json(int status, const Json& body)
 {
@@ -82,13 +85,13 @@ TEST_F(MatrixServiceRegistrationTest, DummyAndPasswordStagesAreAnsweredInTurn)
     auto& service = MatrixService::instance();
     awaitTask(service.registerAccount(server.url().toString(), QStringLiteral("an"), QStringLiteral("pw-123456")));
 
-    // The password stage is preferred while open; the dummy stage follows.
+    // The flow's stages in its own order.
     ASSERT_EQ(stub.auths.size(), 2u);
-    EXPECT_EQ(stub.auths[0]["type"], "m.login.password");
-    EXPECT_EQ(stub.auths[0]["identifier"], Json::parse(R"({"type":"m.id.user","user":"an"})"));
-    EXPECT_EQ(stub.auths[0]["password"], "pw-123456");
-    EXPECT_EQ(stub.auths[0]["session"], "uia-1");
-    EXPECT_EQ(stub.auths[1], Json::parse(R"({"type":"m.login.dummy","session":"uia-1"})"));
+    EXPECT_EQ(stub.auths[0], Json::parse(R"({"type":"m.login.dummy","session":"uia-1"})"));
+    EXPECT_EQ(stub.auths[1]["type"], "m.login.password");
+    EXPECT_EQ(stub.auths[1]["identifier"], Json::parse(R"({"type":"m.id.user","user":"an"})"));
+    EXPECT_EQ(stub.auths[1]["password"], "pw-123456");
+    EXPECT_EQ(stub.auths[1]["session"], "uia-1");
     EXPECT_EQ(service.userId(), QStringLiteral("@an:stub"));
     EXPECT_TRUE(service.isLoggedIn());
 }
@@ -106,6 +109,32 @@ TEST_F(MatrixServiceRegistrationTest, AServerThatNeverFinishesEndsInAnError)
     }
     EXPECT_LE(stub.auths.size(), 8u);
     EXPECT_EQ(service.currentState(), MatrixServiceState::error);
+}
+
+TEST_F(MatrixServiceRegistrationTest, AServerOfferingAnEmailFlowBesideTheDummyOneRegistersThroughTheDummyFlow)
+{
+    DevserverProcess server({QStringLiteral("--registration-email-flow")});
+    ASSERT_FALSE(server.url().isEmpty()) << server.error().toStdString();
+    auto& service = MatrixService::instance();
+    awaitTask(service.initialize());
+    awaitTask(service.registerAccount(server.url().toString(), QStringLiteral("lan"), QStringLiteral("pw-lan-123")));
+    EXPECT_TRUE(service.isLoggedIn());
+    EXPECT_EQ(service.userId(), QStringLiteral("@lan:localhost"));
+}
+
+TEST_F(MatrixServiceRegistrationTest, AForbiddenRegistrationShowsTheRefusalWhateverTheServerSays)
+{
+    testing::StubHttpServer server([](const StubRequest& request) -> std::optional<StubResponse> {
+        if (request.target.split('?').front().endsWith("/register"))
+            return json(403, {{"errcode", "M_FORBIDDEN"}, {"error", "Not on this server"}});
+        return json(404, {{"errcode", "M_UNRECOGNIZED"}, {"error", "Unrecognized"}});
+    });
+    MatrixAuthNotifier notifier(MatrixService::instance());
+    EXPECT_FALSE(awaitTask(notifier.registerAccount(server.url().toString(), QStringLiteral("an"),
+                                                    QStringLiteral("pw-123456"))));
+    EXPECT_EQ(notifier.value().error,
+              QStringLiteral("Máy chủ này đã tắt tính năng đăng ký mật khẩu trực tiếp. Vui lòng đăng nhập bằng SSO / "
+                             "Google hoặc liên hệ Quản trị viên máy chủ để được cấp tài khoản."));
 }
 
 } // namespace

@@ -159,8 +159,8 @@ TEST_F(RegistrationDevserverTest, AWrongPasswordShowsTheErrorCardAndKeepsTheFiel
     ASSERT_TRUE(waitFor(&auth, &platform::Observable::changed, [&auth] { return auth.value().error.has_value(); }));
     EXPECT_TRUE(shown(QStringLiteral("authErrorCard")));
     EXPECT_EQ(text(QStringLiteral("authErrorText")), *auth.value().error);
-    EXPECT_TRUE(text(QStringLiteral("authErrorText")).contains(QStringLiteral("Invalid username or password")))
-        << text(QStringLiteral("authErrorText")).toStdString();
+    EXPECT_EQ(text(QStringLiteral("authErrorText")),
+              QStringLiteral("MatrixServiceError: Invalid username or password."));
     EXPECT_EQ(location(), QStringLiteral("/matrix-login"));
     EXPECT_EQ(text(QStringLiteral("passwordFieldInput")), QStringLiteral("wrong-password"));
 }

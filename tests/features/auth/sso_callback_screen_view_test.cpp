@@ -117,6 +117,22 @@ TEST_F(SsoCallbackScreenViewTest, ATokenForAServerThisAppDidNotOpenIsRefusedAndT
     EXPECT_TRUE(waitForLocation(QStringLiteral("/login")));
 }
 
+TEST_F(SsoCallbackScreenViewTest, AfterARefusedTokenAnotherPastedTokenSignsIn)
+{
+    const QString token = pendingFlowToken();
+    go(QStringLiteral("/sso-callback?loginToken=slt_expired&homeserverUrl=") + encoded(homeserver_));
+    ASSERT_TRUE(waitForError());
+    EXPECT_EQ(text(QStringLiteral("ssoCallbackErrorText")),
+              QStringLiteral("MatrixServiceError: Invalid or expired login token."));
+    EXPECT_FALSE(service().isLoggedIn());
+
+    settleNavigator();
+    type(QStringLiteral("ssoCallbackToken"), token);
+    press(QStringLiteral("ssoCallbackSubmit"));
+    EXPECT_TRUE(waitForLocation(QStringLiteral("/")));
+    EXPECT_TRUE(service().isLoggedIn());
+}
+
 TEST_F(SsoCallbackScreenViewTest, APlainHttpServerElsewhereGetsNoToken)
 {
     go(QStringLiteral("/sso-callback?loginToken=slt_x&homeserverUrl=http://evil.example"));

@@ -85,6 +85,37 @@ TEST_F(ApiTest, RegisterReturnsTheAuthFlowsOn401)
     EXPECT_EQ(outcome.auth->nextStage(), "m.login.dummy");
 }
 
+TEST_F(ApiTest, A401WithFlowsIsTheAuthChallengeWithOrWithoutAnErrcode)
+{
+    const struct {
+        const char* name;
+        QByteArray body;
+        bool challenge;
+        const char* errcode;
+        const char* text;
+    } cases[] = {
+        {"no errcode", R"({"session":"s1","flows":[{"stages":["m.login.sso"]},{"stages":["m.login.password"]}]})",
+         true, "", "The server asks for authentication (m.login.sso, m.login.password)"},
+        {"a rejected answer",
+         R"({"errcode":"M_FORBIDDEN","error":"Invalid password","flows":[{"stages":["m.login.password"]}]})", true,
+         "M_FORBIDDEN", "M_FORBIDDEN: Invalid password"},
+        {"a bad token", R"({"errcode":"M_UNKNOWN_TOKEN","error":"Unknown token"})", false, "M_UNKNOWN_TOKEN",
+         "M_UNKNOWN_TOKEN: Unknown token"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        answers_["/_matrix/client/v3/delete_devices"] = {401, c.body};
+        try {
+            awaitTask(api_.deleteDevices({"DEV2"}, std::nullopt));
+            ADD_FAILURE() << "the 401 was taken for success";
+        } catch (const MatrixError& error) {
+            EXPECT_EQ(error.authChallenge().has_value(), c.challenge);
+            EXPECT_EQ(error.errcode(), c.errcode);
+            EXPECT_STREQ(error.what(), c.text);
+        }
+    }
+}
+
 TEST_F(ApiTest, LoginKeepsTheTokenForLaterCalls)
 {
     answers_["/_matrix/client/v3/login"] = {
