@@ -45,6 +45,7 @@ QString errorTypeName(const HttpError& error)
     case HttpError::Kind::Network: return QStringLiteral("HttpError(Network)");
     case HttpError::Kind::TimedOut: return QStringLiteral("HttpError(TimedOut)");
     case HttpError::Kind::Cancelled: return QStringLiteral("HttpError(Cancelled)");
+    case HttpError::Kind::TooLarge: return QStringLiteral("HttpError(TooLarge)");
     case HttpError::Kind::Status: break;
     }
     return QStringLiteral("HttpError(Status)");

@@ -28,6 +28,7 @@
 #include "platform/http/http_error.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/storage/preferences_store.h"
+#include "platform/ui/network_image_loader.h"
 
 namespace tessaly::core {
 namespace {
@@ -157,6 +158,8 @@ QCoro::Task<void> MatrixService::purgeUserLocalData(QString userId, std::optiona
 {
     MatrixDatabaseHelper::deleteDatabaseFile(dbNameForUser(userId, homeserverUrl));
     LocalMediaCacheService::clearUserCache(userId);
+    // Pictures fetched with the account's token go with it.
+    platform::NetworkImageLoader::instance().forgetAccount(userId);
     LocalDecryptedMessageStore::clearUserStore(userId);
     try {
         co_await MediaUploadJournal::instance().clearAccount(userId);

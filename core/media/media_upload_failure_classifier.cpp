@@ -33,6 +33,7 @@ MediaUploadFailure fromHttp(const HttpError& error)
         return {Reason::network, QStringLiteral("socket")};
     case HttpError::Kind::Cancelled:
     case HttpError::Kind::Status:
+    case HttpError::Kind::TooLarge:
         break;
     }
     return {Reason::network, QStringLiteral("http_client")};

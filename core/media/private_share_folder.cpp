@@ -50,15 +50,21 @@ QString path()
     return folder;
 }
 
+std::unique_ptr<QFile> createNewFile(const QString& filePath)
+{
+    auto file = std::make_unique<QFile>(filePath);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::NewOnly, kFileMode))
+        throw std::runtime_error("cannot create " + file->errorString().toStdString());
+    return file;
+}
+
 void writeNewFile(const QString& filePath, const QByteArray& bytes)
 {
-    QFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kFileMode))
-        throw std::runtime_error("cannot create " + file.errorString().toStdString());
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    file.close();
+    const std::unique_ptr<QFile> file = createNewFile(filePath);
+    const bool written = file->write(bytes) == bytes.size() && file->flush();
+    file->close();
     if (!written) {
-        file.remove();
+        file->remove();
         throw std::runtime_error("cannot write the decrypted copy");
     }
 }

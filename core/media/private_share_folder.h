@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
+#include <memory>
 
 namespace tessaly::core::private_share_folder {
 
@@ -9,8 +11,10 @@ namespace tessaly::core::private_share_folder {
 // only (0700). Raises when the name is taken by anything else: a link, a file
 // or another user's folder.
 QString path();
-// Writes bytes to a file that must not exist yet, readable by this user only
-// (0600); raises and leaves nothing behind on failure.
+// Opens for writing a file that must not exist yet, readable by this user
+// only (0600); raises when it cannot.
+std::unique_ptr<QFile> createNewFile(const QString& filePath);
+// Writes bytes to such a new file; raises and leaves nothing behind on failure.
 void writeNewFile(const QString& filePath, const QByteArray& bytes);
 // Deletes the folder with every decrypted copy in it; a link or a folder of
 // another user in its place is left alone.

@@ -27,6 +27,11 @@ QString downloadsFolder()
     return folder;
 }
 
+MediaSaveError writeFailed(const std::exception& error)
+{
+    return MediaSaveError(QString::fromLatin1(MediaSaveError::kWriteFailed), QString::fromUtf8(error.what()));
+}
+
 } // namespace
 
 QString saveNewFile(const QString& fileName, const QByteArray& bytes)
@@ -36,9 +41,19 @@ QString saveNewFile(const QString& fileName, const QByteArray& bytes)
         // Decrypted content stays the user's own there too.
         private_share_folder::writeNewFile(path, bytes);
     } catch (const std::exception& error) {
-        throw MediaSaveError(QString::fromLatin1(MediaSaveError::kWriteFailed), QString::fromUtf8(error.what()));
+        throw writeFailed(error);
     }
     return path;
+}
+
+std::unique_ptr<QFile> createNewFile(const QString& fileName)
+{
+    const QString path = MediaFilenameSanitizer::resolveCollisionSafeFile(downloadsFolder(), fileName);
+    try {
+        return private_share_folder::createNewFile(path);
+    } catch (const std::exception& error) {
+        throw writeFailed(error);
+    }
 }
 
 void removeStaleShareCopies(const QString& folder)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <chrono>
+#include <memory>
 #include <stdexcept>
 
 namespace tessaly::core {
@@ -30,6 +32,8 @@ inline constexpr std::chrono::hours kShareCopyLifetime{1};
 // when missing) under a name not taken yet; returns the path written.
 // Raises MediaSaveError.
 QString saveNewFile(const QString& fileName, const QByteArray& bytes);
+// The same file, opened for the caller to write. Raises MediaSaveError.
+std::unique_ptr<QFile> createNewFile(const QString& fileName);
 // Removes the share copies older than kShareCopyLifetime.
 void removeStaleShareCopies(const QString& folder);
 

@@ -8,14 +8,14 @@
 #include "core/media/media_filename_sanitizer.h"
 #include "core/media/media_mime_resolver.h"
 #include "core/media/private_share_folder.h"
+#include "core/utils/media_direct_download.h"
 #include "core/utils/media_save_folders.h"
 #include "core/utils/snack_bar_host.h"
-#include "platform/http/http_client.h"
+#include "platform/matrix/matrix_client.h"
 
 #include <QFileInfo>
 #include <QPointer>
 #include <QUrl>
-#include <memory>
 
 namespace tessaly::core {
 namespace {
@@ -25,8 +25,6 @@ using namespace std::chrono_literals;
 const QString kDownloadsLocation = QStringLiteral("Thư mục Tải xuống");
 const QString kShareLocation = QStringLiteral("Thư mục tạm chia sẻ");
 constexpr auto kSavedDuration = 5s;
-// Waiting for the answer and then for each part of its body.
-constexpr auto kDirectDownloadTimeout = 30s;
 
 struct NamedFile {
     QString mimeType;
@@ -69,7 +67,7 @@ MediaDownloadResult failure(const NamedFile& file, const MediaDownloadErrorInfo&
 }
 
 MediaDownloadResult success(const QString& path, const QString& mimeType, const QString& filename,
-                            const QString& location, const QByteArray& bytes)
+                            const QString& location, const std::optional<QByteArray>& bytes)
 {
     MediaDownloadResult result;
     result.path = path;
@@ -110,16 +108,32 @@ SnackBarContent savedSnackBar(const QString& path, const QString& writtenName, c
     return content;
 }
 
+// The file is in the Downloads folder: says so and hands it out.
+MediaDownloadResult announceSaved(const QString& path, const NamedFile& file, const QPointer<SnackBarHost>& host,
+                                  const std::optional<QByteArray>& bytes)
+{
+    const QString written = QFileInfo(path).fileName();
+    show(host, savedSnackBar(path, written, host));
+    return success(path, file.mimeType, written, kDownloadsLocation, bytes);
+}
+
+MediaDownloadErrorInfo tooLargeError(const media_direct_download::TooLarge& error, const QString& name)
+{
+    QString megabytes = QString::number(double(error.limitBytes()) / (1024 * 1024), 'f', 1);
+    if (megabytes.endsWith(QStringLiteral(".0")))
+        megabytes.chop(2);
+    const QString text = QStringLiteral("Tệp tin \"") + name + QStringLiteral("\" quá lớn để tải về (giới hạn ")
+        + megabytes + QStringLiteral(" MB).");
+    return {MediaDownloadErrorKind::unknown, text};
+}
+
 MediaDownloadResult saveToDownloads(const QByteArray& bytes, const QString& fileName, const QPointer<SnackBarHost>& host,
                                     const QString& mimeType)
 {
     const NamedFile file = nameAndType(fileName, mimeType);
     MediaDownloadErrorInfo error;
     try {
-        const QString path = media_save_folders::saveNewFile(file.name, bytes);
-        const QString written = QFileInfo(path).fileName();
-        show(host, savedSnackBar(path, written, host));
-        return success(path, file.mimeType, written, kDownloadsLocation, bytes);
+        return announceSaved(media_save_folders::saveNewFile(file.name, bytes), file, host, bytes);
     } catch (const MediaSaveError& saveError) {
         error = mediaStoreError(saveError, file.name);
     } catch (const std::exception& other) {
@@ -151,9 +165,23 @@ std::optional<bool> knownEncryption(MatrixRoomService* rooms, const QString& roo
     return room->state("m.room.encryption").has_value();
 }
 
-// A plain GET of an http(s) URL; none unless it answers 200. Reached only
-// with the room service in place, so mxc:// URLs can be resolved.
-QCoro::Task<std::optional<QByteArray>> fetchDirectly(QString mediaUrl)
+// The homeserver's upload limit caps what is fetched directly.
+QCoro::Task<qint64> directDownloadLimit()
+{
+    std::optional<nlohmann::ordered_json> config;
+    try {
+        nlohmann::ordered_json answer = co_await MatrixService::instance().client().api()->mediaConfig();
+        config = std::move(answer);
+    } catch (const std::exception&) {
+        // Unknown: the fallback applies.
+    }
+    co_return media_direct_download::limitFrom(config);
+}
+
+// A plain GET of an http(s) URL, streamed into the Downloads folder; the path
+// written, none unless it answers 200 with a body. Reached only with the room
+// service in place, so mxc:// URLs can be resolved.
+QCoro::Task<std::optional<QString>> downloadDirectly(QString mediaUrl, QString fileName)
 {
     if (mediaUrl.startsWith(QStringLiteral("mxc://"))) {
         const QString http = MatrixService::instance().mxcToHttpUrl(mediaUrl);
@@ -164,18 +192,8 @@ QCoro::Task<std::optional<QByteArray>> fetchDirectly(QString mediaUrl)
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         co_return std::nullopt;
-    platform::http::HttpRequest request;
-    request.url = url;
-    request.timeout = kDirectDownloadTimeout;
-    const auto client = std::make_shared<platform::http::HttpClient>();
-    try {
-        const platform::http::HttpResponse response = co_await client->send(request);
-        if (response.status == 200)
-            co_return response.body;
-    } catch (const std::exception&) {
-        // A failed fallback leaves the bytes missing; the caller reports that.
-    }
-    co_return std::nullopt;
+    const qint64 limit = co_await directDownloadLimit();
+    co_return co_await media_direct_download::saveToDownloads(url, fileName, limit);
 }
 
 } // namespace
@@ -198,15 +216,22 @@ QCoro::Task<MediaDownloadResult> MediaSaver::downloadAndSave(QString eventId, QS
         std::optional<QByteArray> bytes;
         if (rooms)
             bytes = co_await downloadAttachmentBytes(MatrixService::instance(), roomId, eventId);
+        if (hasBytes(bytes))
+            co_return saveToDownloads(*bytes, file.name, host, file.mimeType);
         // The media URL of an encrypted attachment is its ciphertext, so only
         // rooms known to be unencrypted may fall back to it.
         const std::optional<bool> encrypted = knownEncryption(rooms, roomId);
-        if (!hasBytes(bytes) && !mediaUrl.isEmpty() && encrypted == false)
-            bytes = co_await fetchDirectly(mediaUrl);
-        if (hasBytes(bytes))
-            co_return saveToDownloads(*bytes, file.name, host, file.mimeType);
+        if (!mediaUrl.isEmpty() && encrypted == false) {
+            const std::optional<QString> path = co_await downloadDirectly(mediaUrl, file.name);
+            if (path)
+                co_return announceSaved(*path, file, host, std::nullopt);
+        }
         const QString reason = encrypted == true ? QStringLiteral("decryption failed") : QStringLiteral("empty bytes");
         error = MediaDownloadErrorClassifier::classify(reason, file.name);
+    } catch (const media_direct_download::TooLarge& tooLarge) {
+        error = tooLargeError(tooLarge, file.name);
+    } catch (const MediaSaveError& saveError) {
+        error = mediaStoreError(saveError, file.name);
     } catch (const std::exception& raised) {
         error = MediaDownloadErrorClassifier::classify(QString::fromUtf8(raised.what()), file.name);
     } catch (...) {

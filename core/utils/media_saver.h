@@ -16,7 +16,8 @@ class SnackBarHost;
 // Saves chat attachments to the user's Downloads folder, or prepares them
 // as plain files for sharing. The bytes come decrypted from the room
 // service; a direct download is used only for attachments of rooms known to
-// be unencrypted, so that ciphertext is never written as the file.
+// be unencrypted, so that ciphertext is never written as the file. It goes
+// straight into the file, up to the homeserver's upload limit.
 class MediaSaver {
 public:
     MediaSaver() = delete;

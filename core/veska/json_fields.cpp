@@ -14,6 +14,11 @@ namespace {
     throw ModelJsonError(std::string(field.key), expected);
 }
 
+std::optional<QDateTime> toMilliseconds(const std::optional<MicroDateTime>& time)
+{
+    return time ? std::optional<QDateTime>(time->dateTime()) : std::nullopt;
+}
+
 } // namespace
 
 Field field(const ModelJson& map, std::initializer_list<std::string_view> keys)
@@ -107,7 +112,7 @@ std::optional<qint64> parseDecimalInt(const QString& text)
     return ok ? std::optional<qint64>(value) : std::nullopt;
 }
 
-std::optional<QDateTime> parseIsoTime(const QString& text)
+std::optional<MicroDateTime> parseIsoMicroTime(const QString& text)
 {
     // Date (dashes optional), then optional time after "T" or a space,
     // optional fraction and optional "Z" or offset.
@@ -119,40 +124,54 @@ std::optional<QDateTime> parseIsoTime(const QString& text)
     if (!m.hasMatch())
         return std::nullopt;
     const auto number = [&m](int group) { return m.captured(group).toInt(); };
-    // Milliseconds are all QDateTime keeps; further digits are dropped.
-    const int millis = m.captured(7).left(3).leftJustified(3, u'0').toInt();
+    // Digits past the microseconds are dropped.
+    const QString fraction = m.captured(7).left(6).leftJustified(6, u'0');
     const QDate date(number(1), number(2), number(3));
-    const QTime time(number(4), number(5), number(6), millis);
+    const QTime time(number(4), number(5), number(6), fraction.left(3).toInt());
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
+    const int microsecond = fraction.mid(3).toInt();
 
     if (!m.captured(8).isEmpty())
-        return QDateTime(date, time, Qt::UTC);
+        return MicroDateTime(QDateTime(date, time, Qt::UTC), microsecond);
     if (!m.captured(9).isEmpty()) {
         const int offset = (number(10) * 3600 + number(11) * 60) * (m.captured(9) == u"-" ? -1 : 1);
-        return QDateTime(date, time, Qt::UTC).addSecs(-offset);
+        return MicroDateTime(QDateTime(date, time, Qt::UTC).addSecs(-offset), microsecond);
     }
     const QDateTime local(date, time, Qt::LocalTime);
-    return local.isValid() ? std::optional<QDateTime>(local) : std::nullopt;
+    if (!local.isValid())
+        return std::nullopt;
+    return MicroDateTime(local, microsecond);
+}
+
+std::optional<QDateTime> parseIsoTime(const QString& text)
+{
+    return toMilliseconds(parseIsoMicroTime(text));
+}
+
+std::optional<MicroDateTime> microTimeField(const Field& field)
+{
+    const std::optional<QString> value = asText(field);
+    return value ? parseIsoMicroTime(*value) : std::nullopt;
 }
 
 std::optional<QDateTime> timeField(const Field& field)
 {
-    const std::optional<QString> value = asText(field);
-    return value ? parseIsoTime(*value) : std::nullopt;
+    return toMilliseconds(microTimeField(field));
 }
 
-QString isoText(const QDateTime& time)
+QString isoText(const MicroDateTime& time)
 {
     // Local times carry no zone suffix; any other time is written in UTC.
-    // QDateTime has no microseconds, so they are never written.
-    const bool local = time.timeSpec() == Qt::LocalTime;
-    const QDateTime shown = local ? time : time.toUTC();
+    const bool local = time.dateTime().timeSpec() == Qt::LocalTime;
+    const QDateTime shown = local ? time.dateTime() : time.dateTime().toUTC();
     const QDate d = shown.date();
     const QTime t = shown.time();
-    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d.%03d", d.year(), d.month(), d.day(), t.hour(),
-                             t.minute(), t.second(), t.msec())
-        + (local ? QString() : QStringLiteral("Z"));
+    QString text = QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d.%03d", d.year(), d.month(), d.day(), t.hour(),
+                                     t.minute(), t.second(), t.msec());
+    if (time.microsecond() != 0)
+        text += QString::asprintf("%03d", time.microsecond());
+    return local ? text : text + QStringLiteral("Z");
 }
 
 ModelJson text(const QString& value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/veska/micro_date_time.h"
 #include "core/veska/model_json.h"
 
 #include <QDateTime>
@@ -36,10 +37,14 @@ std::optional<bool> strictBool(const Field& field);
 QStringList textList(const Field& field);
 
 std::optional<qint64> parseDecimalInt(const QString& text);
+std::optional<MicroDateTime> parseIsoMicroTime(const QString& text);
+// The same to the millisecond.
 std::optional<QDateTime> parseIsoTime(const QString& text);
+std::optional<MicroDateTime> microTimeField(const Field& field);
 std::optional<QDateTime> timeField(const Field& field);
 
-QString isoText(const QDateTime& time);
+// Milliseconds always, microseconds only when there are any.
+QString isoText(const MicroDateTime& time);
 ModelJson text(const QString& value);
 ModelJson textOrNull(const std::optional<QString>& value);
 ModelJson textArray(const QStringList& values);

@@ -119,10 +119,10 @@ PostDto PostDto::fromJson(const ModelJson& json)
         .location = strictText(field(json, {"location"})),
         .isPinned = flag(json, "isPinned", "is_pinned"),
         .isEdited = flag(json, "isEdited", "is_edited"),
-        .editedAt = timeField(field(json, {"editedAt", "edited_at"})),
+        .editedAt = microTimeField(field(json, {"editedAt", "edited_at"})),
         // Only an absent camelCase key falls back to snake_case, not an unparseable one.
-        .createdAt = timeField(field(json, {"createdAt", "created_at"})).value_or(now),
-        .updatedAt = timeField(field(json, {"updatedAt", "updated_at"})).value_or(now),
+        .createdAt = microTimeField(field(json, {"createdAt", "created_at"})).value_or(now),
+        .updatedAt = microTimeField(field(json, {"updatedAt", "updated_at"})).value_or(now),
         .author = readAuthor(json),
         .isLiked = flag(json, "isLiked", "is_liked"),
         .userReaction = strictText(field(json, {"userReaction", "user_reaction"})),

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/veska/micro_date_time.h"
 #include "core/veska/model_json.h"
 #include "core/veska/post_parts.h"
 #include "core/veska/post_visibility.h"
 
-#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -36,9 +36,9 @@ public:
         std::optional<QString> location;
         bool isPinned = false;
         bool isEdited = false;
-        std::optional<QDateTime> editedAt;
-        QDateTime createdAt;
-        QDateTime updatedAt;
+        std::optional<MicroDateTime> editedAt;
+        MicroDateTime createdAt;
+        MicroDateTime updatedAt;
         PostAuthorDto author;
         bool isLiked = false; // whether the current user reacted
         std::optional<QString> userReaction; // the current user's reaction key
@@ -53,7 +53,7 @@ public:
         std::optional<PostAuthorDto> author;
         std::optional<qint64> commentsCount;
         std::optional<QString> content;
-        std::optional<QDateTime> editedAt;
+        std::optional<MicroDateTime> editedAt;
         std::optional<SocialEventData> eventData;
         std::optional<QList<SocialFileAttachment>> fileAttachments;
         std::optional<QStringList> hashtags;
@@ -64,7 +64,7 @@ public:
         std::optional<QStringList> mediaUrls;
         std::optional<SocialPollData> pollData;
         std::optional<qint64> sharesCount;
-        std::optional<QDateTime> updatedAt;
+        std::optional<MicroDateTime> updatedAt;
         std::optional<QString> userReaction;
         bool clearUserReaction = false; // wins over userReaction
     };
@@ -89,9 +89,9 @@ public:
     const std::optional<QString>& location() const { return f_.location; }
     bool isPinned() const { return f_.isPinned; }
     bool isEdited() const { return f_.isEdited; }
-    const std::optional<QDateTime>& editedAt() const { return f_.editedAt; }
-    const QDateTime& createdAt() const { return f_.createdAt; }
-    const QDateTime& updatedAt() const { return f_.updatedAt; }
+    const std::optional<MicroDateTime>& editedAt() const { return f_.editedAt; }
+    const MicroDateTime& createdAt() const { return f_.createdAt; }
+    const MicroDateTime& updatedAt() const { return f_.updatedAt; }
     const PostAuthorDto& author() const { return f_.author; }
     bool isLiked() const { return f_.isLiked; }
     const std::optional<QString>& userReaction() const { return f_.userReaction; }

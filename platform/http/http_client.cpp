@@ -4,6 +4,7 @@
 #include "platform/http/http_error.h"
 
 #include <QCoroNetworkReply>
+#include <QIODevice>
 #include <QNetworkReply>
 #include <QTimer>
 #include <memory>
@@ -22,12 +23,53 @@ struct ReplyDeleter {
     void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
 };
 
-enum class AbortReason { None, HeadersTimedOut, BodyStalled, Cancelled };
+enum class AbortReason { None, HeadersTimedOut, BodyStalled, Cancelled, TooLarge, NotStored };
 
 std::string milliseconds(std::chrono::milliseconds duration)
 {
     return std::to_string(duration.count()) + "ms";
 }
+
+bool answeredSuccess(QNetworkReply* reply)
+{
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return status >= 200 && status <= 299;
+}
+
+// Takes the answer's body as it arrives: into memory, or into the request's
+// sink when the answer is a success, counting it against the request's limit.
+class BodyReceiver {
+public:
+    explicit BodyReceiver(const HttpRequest& request) : sink_(request.bodySink), max_(request.maxBodyBytes) {}
+
+    bool admits(qint64 declaredLength) const { return !max_ || declaredLength <= *max_; }
+    // None, or why the chunk ends the request.
+    AbortReason take(const QByteArray& chunk, bool success)
+    {
+        received_ += chunk.size();
+        if (!admits(received_))
+            return AbortReason::TooLarge;
+        if (!sink_ || !success)
+            body_ += chunk;
+        else if (sink_->write(chunk) != chunk.size())
+            return AbortReason::NotStored;
+        return AbortReason::None;
+    }
+    void restart()
+    {
+        body_.clear();
+        received_ = 0;
+    }
+    qint64 received() const { return received_; }
+    const QByteArray& body() const { return body_; }
+    qint64 limit() const { return max_.value_or(0); }
+
+private:
+    QIODevice* sink_;
+    std::optional<qint64> max_;
+    QByteArray body_;
+    qint64 received_ = 0;
+};
 
 } // namespace
 
@@ -55,39 +97,48 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     const std::chrono::milliseconds timeout = request.timeout.value_or(defaultTimeout);
     AbortReason reason = AbortReason::None;
     bool headersArrived = false;
-    QByteArray body;
+    BodyReceiver receiver(request);
+    const auto abortFor = [&reason, r = reply.get()](AbortReason why) {
+        reason = why;
+        abortUnlessEnded(r);
+    };
     QTimer timer;
     timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, reply.get(), [&reason, &headersArrived, r = reply.get()] {
-        reason = headersArrived ? AbortReason::BodyStalled : AbortReason::HeadersTimedOut;
-        abortUnlessEnded(r);
+    QObject::connect(&timer, &QTimer::timeout, reply.get(), [&abortFor, &headersArrived] {
+        abortFor(headersArrived ? AbortReason::BodyStalled : AbortReason::HeadersTimedOut);
     });
     // Each sign of progress restarts the clock.
-    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &timer, [&timer, &headersArrived, timeout] {
-        headersArrived = true;
-        timer.start(timeout);
-    });
-    QObject::connect(reply.get(), &QNetworkReply::redirected, &timer, [&timer, &headersArrived, &body, timeout] {
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &timer,
+                     [&timer, &headersArrived, &receiver, &abortFor, r = reply.get(), timeout] {
+                         headersArrived = true;
+                         timer.start(timeout);
+                         const QVariant declared = r->header(QNetworkRequest::ContentLengthHeader);
+                         if (declared.isValid() && !receiver.admits(declared.toLongLong()))
+                             abortFor(AbortReason::TooLarge);
+                     });
+    QObject::connect(reply.get(), &QNetworkReply::redirected, &timer, [&timer, &headersArrived, &receiver, timeout] {
         headersArrived = false;
-        body.clear();
+        receiver.restart();
         timer.start(timeout);
     });
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, &timer, [&timer, &body, r = reply.get(), timeout] {
-        body += r->readAll();
-        timer.start(timeout);
-    });
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &timer,
+                     [&timer, &receiver, &abortFor, r = reply.get(), timeout] {
+                         timer.start(timeout);
+                         if (const AbortReason why = receiver.take(r->readAll(), answeredSuccess(r));
+                             why != AbortReason::None)
+                             abortFor(why);
+                     });
     timer.start(timeout);
     QMetaObject::Connection cancelConnection;
     if (request.cancel)
         cancelConnection = QObject::connect(request.cancel.get(), &CancelToken::cancelled, reply.get(),
-                                            [&reason, r = reply.get()] {
-                                                reason = AbortReason::Cancelled;
-                                                abortUnlessEnded(r);
-                                            });
+                                            [&abortFor] { abortFor(AbortReason::Cancelled); });
 
     co_await reply.get();
     timer.stop();
     QObject::disconnect(cancelConnection);
+    if (reason == AbortReason::None)
+        reason = receiver.take(reply->readAll(), answeredSuccess(reply.get()));
 
     switch (reason) {
     case AbortReason::HeadersTimedOut:
@@ -95,6 +146,10 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     case AbortReason::BodyStalled:
         throw HttpError(HttpError::Kind::TimedOut, "HTTP response stream stalled for " + milliseconds(timeout));
     case AbortReason::Cancelled: throw HttpError(HttpError::Kind::Cancelled, "cancelled");
+    case AbortReason::TooLarge:
+        throw HttpError(HttpError::Kind::TooLarge,
+                        "HTTP response body over " + std::to_string(receiver.limit()) + " bytes");
+    case AbortReason::NotStored: throw HttpError(HttpError::Kind::Cancelled, "HTTP response body could not be stored");
     case AbortReason::None: break;
     }
 
@@ -106,12 +161,12 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
         throw HttpError(HttpError::Kind::Network, reply->errorString().toStdString());
     HttpResponse response;
     response.status = statusAttribute.toInt();
-    response.body = body + reply->readAll();
+    response.body = receiver.body();
     response.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
     response.headers = reply->rawHeaderPairs();
     // Qt may end a reply whose connection closed early without an error.
     const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (declared.isValid() && response.body.size() < declared.toLongLong()
+    if (declared.isValid() && receiver.received() < declared.toLongLong()
         && reply->rawHeader("Content-Encoding").isEmpty())
         throw HttpError(HttpError::Kind::Network, "response body cut off");
     if (response.status < 200 || response.status > 299)

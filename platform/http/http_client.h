@@ -8,7 +8,8 @@
 namespace tessaly::platform::http {
 
 // Runs requests on one QNetworkAccessManager. Any answer other than 2xx,
-// a time-out or a cancellation is raised as HttpError. The request's
+// a time-out, a cancellation or a body over the request's limit is raised
+// as HttpError. The request's
 // time-out covers the wait for the headers and then each gap in the body,
 // so a long download that keeps moving is never cut off.
 class HttpClient : public HttpTransport {

@@ -16,6 +16,7 @@ public:
         TimedOut,  // the request's time-out passed and it was aborted
         Cancelled, // the caller cancelled it
         Status,    // the server answered with a non-2xx status
+        TooLarge,  // the body went past the request's maxBodyBytes
     };
 
     HttpError(Kind kind, const std::string& message, int status = 0, QByteArray body = {},

@@ -9,6 +9,8 @@
 #include <optional>
 #include <utility>
 
+class QIODevice;
+
 namespace tessaly::platform::http {
 
 class CancelToken;
@@ -23,6 +25,11 @@ struct HttpRequest {
     std::optional<std::chrono::milliseconds> timeout;
     // Optional; cancelling it aborts the request.
     std::shared_ptr<CancelToken> cancel;
+    // Set: the body of a 2xx answer is written here as it arrives and
+    // HttpResponse::body stays empty. A failed write cancels the request.
+    QIODevice* bodySink = nullptr;
+    // Set: a longer body, declared or received, ends the request (TooLarge).
+    std::optional<qint64> maxBodyBytes;
 
     HttpRequest& header(QByteArray name, QByteArray value)
     {

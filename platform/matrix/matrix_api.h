@@ -141,6 +141,8 @@ public:
     // Returns the mxc:// URI.
     QCoro::Task<std::string> uploadMedia(QByteArray data, QByteArray contentType, const std::string& fileName);
     QCoro::Task<QByteArray> downloadMedia(const std::string& mxcUri);
+    // The authenticated media API's configuration ("m.upload.size", ...).
+    QCoro::Task<Json> mediaConfig();
 
     // Path segments under the given prefix, each percent-encoded.
     QUrl buildUrl(std::string_view prefix, const QUrlQuery& query, std::span<const std::string_view> segments) const;

@@ -127,4 +127,9 @@ QCoro::Task<QByteArray> MatrixApi::downloadMedia(const std::string& mxcUri)
     co_return response.body;
 }
 
+QCoro::Task<Json> MatrixApi::mediaConfig()
+{
+    return call("GET", endpointAt("/_matrix/client/v1", {}, "media", "config"));
+}
+
 } // namespace tessaly::platform::matrix

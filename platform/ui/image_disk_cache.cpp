@@ -8,20 +8,33 @@
 
 namespace tessaly::platform {
 
+namespace {
+
+QString hashOf(const QByteArray& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+QString accountPrefix(const QString& account)
+{
+    return hashOf(account.toUtf8()) + QLatin1Char('-');
+}
+
+} // namespace
+
 ImageDiskCache::ImageDiskCache(QString directory, qint64 maxBytes)
     : directory_(std::move(directory)), maxBytes_(maxBytes)
 {
 }
 
-QString ImageDiskCache::pathFor(const QUrl& url) const
+QString ImageDiskCache::pathFor(const QString& account, const QUrl& url) const
 {
-    const QByteArray hash = QCryptographicHash::hash(url.toEncoded(), QCryptographicHash::Sha256).toHex();
-    return directory_ + QLatin1Char('/') + QString::fromLatin1(hash);
+    return directory_ + QLatin1Char('/') + accountPrefix(account) + hashOf(url.toEncoded());
 }
 
-std::optional<QByteArray> ImageDiskCache::read(const QUrl& url) const
+std::optional<QByteArray> ImageDiskCache::read(const QString& account, const QUrl& url) const
 {
-    QFile file(pathFor(url));
+    QFile file(pathFor(account, url));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     // The modification time orders the files for trimming: a read counts as a use.
@@ -29,18 +42,25 @@ std::optional<QByteArray> ImageDiskCache::read(const QUrl& url) const
     return file.readAll();
 }
 
-void ImageDiskCache::write(const QUrl& url, const QByteArray& bytes)
+void ImageDiskCache::write(const QString& account, const QUrl& url, const QByteArray& bytes)
 {
     if (!QDir().mkpath(directory_))
         return;
     QFile::setPermissions(directory_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QSaveFile file(pathFor(url));
+    QSaveFile file(pathFor(account, url));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return;
     trim();
 }
 
-void ImageDiskCache::remove(const QUrl& url) { QFile::remove(pathFor(url)); }
+void ImageDiskCache::remove(const QString& account, const QUrl& url) { QFile::remove(pathFor(account, url)); }
+
+void ImageDiskCache::removeAccount(const QString& account)
+{
+    QDir folder(directory_);
+    for (const QString& name : folder.entryList({accountPrefix(account) + QLatin1Char('*')}, QDir::Files))
+        folder.remove(name);
+}
 
 void ImageDiskCache::trim()
 {

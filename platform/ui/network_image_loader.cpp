@@ -97,7 +97,7 @@ QCoro::Task<void> NetworkImageLoader::run(NetworkImageKey key, http::HttpHeaders
     try {
         if (!isWebAddress(key.url))
             throw NetworkImageError("not a web address");
-        const Fetched fetched = co_await fetch(key.url, std::move(headers));
+        const Fetched fetched = co_await fetch(key, std::move(headers));
         const QByteArray bytes = fetched.bytes;
         const int target = key.targetSize;
         // Decoding happens off the UI thread, on a copy of the bytes.
@@ -105,12 +105,15 @@ QCoro::Task<void> NetworkImageLoader::run(NetworkImageKey key, http::HttpHeaders
         QFuture<QImage> decoded = QtConcurrent::run(decode);
         QImage image = co_await decoded;
         if (image.isNull()) {
-            disk_.remove(key.url);
+            disk_.remove(key.account, key.url);
             throw NetworkImageError("undecodable image");
         }
-        if (!fetched.fromDisk)
-            disk_.write(key.url, bytes);
-        remember(key, image);
+        // Otherwise the account was forgotten meanwhile.
+        if (inFlight_.value(key) == pending) {
+            if (!fetched.fromDisk)
+                disk_.write(key.account, key.url, bytes);
+            remember(key, image);
+        }
         pending->image = std::move(image);
     } catch (const std::exception& error) {
         pending->error = QString::fromUtf8(error.what());
@@ -122,15 +125,27 @@ QCoro::Task<void> NetworkImageLoader::run(NetworkImageKey key, http::HttpHeaders
     Q_EMIT pending->finished();
 }
 
-QCoro::Task<NetworkImageLoader::Fetched> NetworkImageLoader::fetch(QUrl url, http::HttpHeaders headers)
+QCoro::Task<NetworkImageLoader::Fetched> NetworkImageLoader::fetch(NetworkImageKey key, http::HttpHeaders headers)
 {
-    if (auto bytes = disk_.read(url); bytes && !bytes->isEmpty())
+    if (auto bytes = disk_.read(key.account, key.url); bytes && !bytes->isEmpty())
         co_return Fetched{*bytes, true};
     http::HttpRequest request;
-    request.url = url;
+    request.url = key.url;
     request.headers = std::move(headers);
     const http::HttpResponse response = co_await transport_->send(std::move(request));
     co_return Fetched{response.body, false};
+}
+
+void NetworkImageLoader::forgetAccount(const QString& account)
+{
+    std::erase_if(memory_, [this, &account](const auto& entry) {
+        if (entry.first.account != account)
+            return false;
+        memoryBytes_ -= entry.second.sizeInBytes();
+        return true;
+    });
+    inFlight_.removeIf([&account](const auto& entry) { return entry.key().account == account; });
+    disk_.removeAccount(account);
 }
 
 void NetworkImageLoader::remember(const NetworkImageKey& key, const QImage& image)

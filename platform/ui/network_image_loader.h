@@ -19,17 +19,20 @@ class HttpTransport;
 }
 class PendingImage;
 
-// One decoded picture: the same address at another decode size is another entry.
+// One decoded picture: the same address at another decode size, or for
+// another account, is another entry.
 struct NetworkImageKey {
     QUrl url;
     int targetSize = 1;
+    // Whose token fetches the picture; empty without a session.
+    QString account;
 
     bool operator==(const NetworkImageKey&) const = default;
 };
 
 inline size_t qHash(const NetworkImageKey& key, size_t seed = 0)
 {
-    return qHashMulti(seed, key.url, key.targetSize);
+    return qHashMulti(seed, key.url, key.targetSize, key.account);
 }
 
 // A picture that could not be fetched or decoded.
@@ -55,6 +58,9 @@ public:
     // only. Loads of one key at the same time share one fetch. Raises
     // NetworkImageError.
     QCoro::Task<QImage> load(NetworkImageKey key, http::HttpHeaders headers);
+    // Drops the account's pictures from memory and disk; its loads still
+    // running keep nothing.
+    void forgetAccount(const QString& account);
     int memoryEntryCount() const { return int(memory_.size()); }
 
 private:
@@ -64,7 +70,7 @@ private:
     };
 
     QCoro::Task<void> run(NetworkImageKey key, http::HttpHeaders headers, std::shared_ptr<PendingImage> pending);
-    QCoro::Task<Fetched> fetch(QUrl url, http::HttpHeaders headers);
+    QCoro::Task<Fetched> fetch(NetworkImageKey key, http::HttpHeaders headers);
     void remember(const NetworkImageKey& key, const QImage& image);
 
     std::shared_ptr<http::HttpTransport> transport_;

@@ -1,4 +1,5 @@
 #include "platform/plugins/desktop/desktop_plugins.h"
+#include "platform/plugins/url_launch_rule.h"
 #include "platform/plugins/url_launcher_plugin.h"
 
 #include <QDesktopServices>
@@ -30,12 +31,10 @@ class DesktopUrlLauncher final : public UrlLauncherPlugin {
 public:
     bool canLaunch(const QUrl& url) const override
     {
-        static const QStringList allowed{QStringLiteral("http"), QStringLiteral("https"),
-                                         QStringLiteral("mailto"), QStringLiteral("tel")};
-        if (!url.isValid())
-            return false;
+        if (isStandardLaunchAddress(url))
+            return true;
         const QString scheme = url.scheme().toLower();
-        return allowed.contains(scheme) || (kToolSchemes.contains(scheme) && systemHandlesScheme(scheme));
+        return url.isValid() && kToolSchemes.contains(scheme) && systemHandlesScheme(scheme);
     }
 
     bool launch(const QUrl& url) override

@@ -13,14 +13,14 @@ class PluginRegistry;
 
 namespace tessaly::widgets {
 
-// Where the map search and the messenger chat links go. The regional
-// messenger has no built-in address: until one is set it is not offered.
+// Where the map search and the messenger chat links go. Without an address
+// or a name the regional messenger is not offered.
 struct ContactLinkSettings {
     QString mapSearchBase = QStringLiteral("https://www.google.com");
     QString whatsAppBase = QStringLiteral("https://wa.me");
-    QString regionalMessengerBase;
+    QString regionalMessengerBase = QStringLiteral("https://zalo.me");
     // Labels its badge and completes its tooltip.
-    QString regionalMessengerName;
+    QString regionalMessengerName = QStringLiteral("Zalo");
 
     bool hasRegionalMessenger() const { return !regionalMessengerBase.isEmpty() && !regionalMessengerName.isEmpty(); }
 };

@@ -10,6 +10,8 @@
 #include "platform/plugins/desktop/desktop_plugins.h"
 #include "platform/plugins/secure_storage_plugin.h"
 #include "platform/matrix/matrix_store.h"
+#include "platform/http/http_client.h"
+#include "platform/ui/network_image_loader.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/platform/matrix/test_homeserver.h"
 #include "tests/support/await_task.h"
@@ -266,6 +268,33 @@ TEST_F(MatrixServiceDevserverTest, LogoutPurgesTheDatabaseAndTheSecureEntries)
     for (auto it = storage_->values.begin(); it != storage_->values.end(); ++it)
         EXPECT_FALSE(it.value().contains(token)) << it.key().toStdString();
     EXPECT_FALSE(storage_->values.contains(QStringLiteral("matrix_credentials")));
+}
+
+TEST_F(MatrixServiceDevserverTest, LogoutRemovesOnlyThatAccountsCachedPictures)
+{
+    // The picture loader of the process, with its disk cache here.
+    struct PictureLoaderScope {
+        explicit PictureLoaderScope(const QString& folder)
+        {
+            platform::NetworkImageLoader::setInstanceForTesting(std::make_unique<platform::NetworkImageLoader>(
+                std::make_shared<platform::http::HttpClient>(), platform::ImageDiskCache(folder)));
+        }
+        ~PictureLoaderScope() { platform::NetworkImageLoader::setInstanceForTesting(nullptr); }
+    };
+    QTemporaryDir pictures;
+    const PictureLoaderScope loader(pictures.path());
+    registerUser(QStringLiteral("an"));
+    const QString an = *service().userId();
+    registerUser(QStringLiteral("binh"));
+    const QString binh = *service().userId();
+    platform::ImageDiskCache disk(pictures.path());
+    const QUrl avatar(homeserver_ + QStringLiteral("/_matrix/client/v1/media/download/localhost/face"));
+    disk.write(an, avatar, "an's picture");
+    disk.write(binh, avatar, "binh's picture");
+
+    awaitTask(service().logout());
+    EXPECT_FALSE(disk.read(binh, avatar));
+    EXPECT_EQ(disk.read(an, avatar), QByteArray("an's picture"));
 }
 
 TEST_F(MatrixServiceDevserverTest, SwitchingBetweenTwoAccountsMovesTheGenerationOn)

@@ -2,15 +2,18 @@
 #include "core/matrix/matrix_secure_store.h"
 #include "core/matrix/matrix_service.h"
 #include "core/matrix/matrix_service_error.h"
+#include "core/utils/media_direct_download.h"
 #include "core/utils/media_saver.h"
 #include "platform/matrix/matrix_client.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/core/utils/media_saver_fixture.h"
+#include "stub_http_server.h"
 #include "tests/platform/matrix/test_homeserver.h"
 #include "tests/support/await_task.h"
 #include "tests/support/in_memory_secure_storage.h"
 #include "tests/support/next_signal.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -21,6 +24,9 @@ using namespace std::chrono_literals;
 using testing::awaitTask;
 using testing::MediaFoldersScope;
 using testing::RecordingSnackBarHost;
+using testing::StubHttpServer;
+using testing::StubRequest;
+using testing::StubResponse;
 using Json = nlohmann::ordered_json;
 
 // A signed-in account on the test homeserver, with the room service in place.
@@ -154,6 +160,35 @@ TEST_F(MediaSaverDevserverTest, OnlyHttpAnswersOf200AreSaved)
                   QStringLiteral("Không tìm thấy nội dung tệp tin \"notes.txt\" trên máy chủ."));
     }
     EXPECT_TRUE(folders_.downloadedFiles().isEmpty());
+}
+
+TEST_F(MediaSaverDevserverTest, ADirectDownloadOverTheServersUploadLimitFailsAndLeavesNoFile)
+{
+    const qint64 limit = awaitTask(api().mediaConfig()).at("m.upload.size").get<qint64>();
+    ASSERT_LT(limit, media_direct_download::kFallbackLimitBytes);
+    // Sent without a length, so only the bytes themselves go past the limit.
+    StubResponse big{200, QByteArray(limit + 1, 'x'), "application/octet-stream"};
+    big.declaresLength = false;
+    StubHttpServer files([&](const StubRequest&) { return big; });
+    const QString room = QString::fromStdString(createRoom(false));
+    const QString unknownEvent = QStringLiteral("$unknown:") + server_.url().host();
+    const QString url = files.url().toString() + QStringLiteral("/big.bin");
+    const QString name = QStringLiteral("big.bin");
+
+    const MediaDownloadResult result =
+        awaitTask(MediaSaver::downloadAndSave(unknownEvent, name, url, room, nullptr, &host_));
+    EXPECT_FALSE(result.isSuccess);
+    const QString tooLarge = QStringLiteral("Tệp tin \"big.bin\" quá lớn để tải về (giới hạn ")
+        + QString::number(limit / (1024 * 1024)) + QStringLiteral(" MB).");
+    EXPECT_EQ(result.errorMessage, tooLarge);
+    EXPECT_EQ(host_.texts().last(), tooLarge);
+    EXPECT_TRUE(folders_.downloadedFiles().isEmpty());
+
+    // One byte less is saved whole.
+    big.body.chop(1);
+    const MediaDownloadResult saved = awaitTask(MediaSaver::downloadAndSave(unknownEvent, name, url, room));
+    ASSERT_TRUE(saved.isSuccess) << saved.errorMessage.value_or(QString()).toStdString();
+    EXPECT_EQ(QFileInfo(*saved.path).size(), limit);
 }
 
 TEST_F(MediaSaverDevserverTest, AnEncryptedAttachmentWithoutItsKeyIsNeverSavedAsCiphertext)

@@ -1,5 +1,6 @@
 #include "core/utils/media_saver.h"
 
+#include "core/utils/media_direct_download.h"
 #include "tests/core/utils/media_saver_fixture.h"
 #include "tests/support/await_task.h"
 
@@ -149,6 +150,21 @@ TEST_F(MediaSaverTest, WithoutTheRoomServiceNothingIsFetchedAndTheNameIsCleanFir
     EXPECT_EQ(result.filename, QStringLiteral("re_po_rt_.pdf"));
     EXPECT_EQ(result.mimeType, QStringLiteral("application/pdf"));
     EXPECT_TRUE(folders.downloadedFiles().isEmpty());
+}
+
+TEST(MediaDirectDownloadTest, TheCapIsTheServersUploadLimitElseAHundredMebibytes)
+{
+    const qint64 fallback = 100LL * 1024 * 1024;
+    const std::pair<std::optional<nlohmann::ordered_json>, qint64> cases[] = {
+        {nlohmann::ordered_json{{"m.upload.size", 52428800}}, 52428800},
+        {nlohmann::ordered_json{{"m.upload.size", 209715200}}, 209715200},
+        {std::nullopt, fallback},
+        {nlohmann::ordered_json::object(), fallback},
+        {nlohmann::ordered_json{{"m.upload.size", 0}}, fallback},
+        {nlohmann::ordered_json{{"m.upload.size", "52428800"}}, fallback},
+    };
+    for (const auto& [config, cap] : cases)
+        EXPECT_EQ(media_direct_download::limitFrom(config), cap) << (config ? config->dump() : "none");
 }
 
 TEST_F(MediaSaverTest, ShareCopiesGoToAPrivateFolder)

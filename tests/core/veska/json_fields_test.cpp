@@ -53,6 +53,28 @@ TEST(JsonFieldsTest, WritesIsoTextWithZoneSuffixOnlyForUtc)
         EXPECT_EQ(isoText(time), QString::fromUtf8(expected));
 }
 
+TEST(JsonFieldsTest, MicrosecondsReadAndWriteBackUnchanged)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        // text read, text written
+        {"2024-05-20T14:30:00.250123Z", "2024-05-20T14:30:00.250123Z"},
+        {"2024-05-20T14:30:00.000001", "2024-05-20T14:30:00.000001"},
+        {"2024-05-20T14:30:00.25010", "2024-05-20T14:30:00.250100"},
+        {"2024-05-20T14:30:00.1234569Z", "2024-05-20T14:30:00.123456Z"},
+        {"2024-05-20T14:30:00.250000Z", "2024-05-20T14:30:00.250Z"},
+    };
+    for (const auto& [read, written] : cases) {
+        SCOPED_TRACE(read);
+        const std::optional<MicroDateTime> time = parseIsoMicroTime(QString::fromUtf8(read));
+        ASSERT_TRUE(time);
+        EXPECT_EQ(isoText(*time), QString::fromUtf8(written));
+    }
+    const std::optional<MicroDateTime> time = parseIsoMicroTime(QStringLiteral("2024-05-20T14:30:00.250123+07:00"));
+    ASSERT_TRUE(time);
+    EXPECT_EQ(time->dateTime(), QDateTime(QDate(2024, 5, 20), QTime(7, 30, 0, 250), Qt::UTC));
+    EXPECT_EQ(time->microsecond(), 123);
+}
+
 TEST(JsonFieldsTest, TurnsScalarsIntoText)
 {
     const ModelJson json = ModelJson::parse(R"({"s":"a","i":-3,"u":18446744073709551615,"f":2048.9,"b":true,"n":null})");

@@ -61,10 +61,12 @@ TEST(PostDtoTest, ReadsEveryFieldOfTheFullForm)
     EXPECT_EQ(post.groupName(), QStringLiteral("Nhóm đọc sách"));
     EXPECT_EQ(post.visibility(), PostVisibility::CLOSE_FRIENDS);
     EXPECT_EQ(post.viewsCount(), 9000000000);
-    EXPECT_EQ(post.createdAt(), QDateTime(QDate(2024, 5, 20), QTime(14, 30, 0, 250), Qt::LocalTime));
-    EXPECT_EQ(post.createdAt().timeSpec(), Qt::LocalTime);
-    EXPECT_EQ(post.editedAt(), QDateTime(QDate(2024, 5, 21), QTime(8, 15, 30, 125), Qt::UTC));
-    EXPECT_EQ(post.editedAt()->timeSpec(), Qt::UTC);
+    const QDateTime createdMillis(QDate(2024, 5, 20), QTime(14, 30, 0, 250), Qt::LocalTime);
+    EXPECT_EQ(post.createdAt(), MicroDateTime(createdMillis, 123));
+    EXPECT_EQ(post.createdAt().dateTime().timeSpec(), Qt::LocalTime);
+    EXPECT_EQ(post.editedAt(), MicroDateTime(QDateTime(QDate(2024, 5, 21), QTime(8, 15, 30, 125), Qt::UTC), 1));
+    EXPECT_EQ(post.editedAt()->dateTime().timeSpec(), Qt::UTC);
+    EXPECT_EQ(post.updatedAt(), QDateTime(QDate(2024, 5, 21), QTime(8, 15, 30, 125), Qt::UTC));
     ASSERT_EQ(post.fileAttachments().size(), 2);
     EXPECT_EQ(post.fileAttachments()[0].sizeBytes(), 2048);
     EXPECT_EQ(post.fileAttachments()[1].mimeType(), std::nullopt);
@@ -164,7 +166,7 @@ TEST(PostDtoTest, MapWithOnlyIdReadsDefaults)
     EXPECT_FALSE(post.isPinned());
     EXPECT_FALSE(post.isEdited());
     EXPECT_EQ(post.editedAt(), std::nullopt);
-    for (const QDateTime& time : {post.createdAt(), post.updatedAt()}) {
+    for (const QDateTime& time : {post.createdAt().dateTime(), post.updatedAt().dateTime()}) {
         EXPECT_GE(time, before);
         EXPECT_LE(time, after);
     }
@@ -185,7 +187,7 @@ TEST(PostDtoTest, TimesFallBackOnlyWhenCamelCaseKeyIsAbsent)
 {
     const QDateTime before = QDateTime::currentDateTime();
     const PostDto unparseable = postFrom(R"({"createdAt":"soon","created_at":"2020-01-01T00:00:00Z"})");
-    EXPECT_GE(unparseable.createdAt(), before);
+    EXPECT_GE(unparseable.createdAt().dateTime(), before);
 
     const PostDto snake = postFrom(R"({"updated_at":"2020-01-01T00:00:00Z","edited_at":"2020-01-02"})");
     EXPECT_EQ(snake.updatedAt(), QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC));
@@ -247,7 +249,7 @@ TEST(PostDtoTest, WrongTypesFailTheRead)
 TEST(PostDtoTest, CopyWithChangesOnlyGivenFields)
 {
     const PostDto post = PostDto::fromJson(fixtureJson("post_full.json"));
-    const QDateTime later = post.updatedAt().addSecs(60);
+    const QDateTime later = post.updatedAt().dateTime().addSecs(60);
     const PostDto liked = post.copyWith({.isLiked = true, .likesCount = 13, .updatedAt = later, .userReaction = "😂"});
 
     PostDto::Changes back{.isLiked = post.isLiked(),

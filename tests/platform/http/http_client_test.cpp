@@ -5,6 +5,7 @@
 #include "await_value.h"
 #include "tests/support/next_signal.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -150,6 +151,74 @@ TEST(HttpClientTest, BodyCutOffByTheServerIsANetworkErrorNotAnAnswer)
     StubHttpServer server([&](const StubRequest&) { return cut; });
     HttpClient client;
     EXPECT_EQ(failureKind(client, {"GET", server.url()}), HttpError::Kind::Network);
+}
+
+class RefusingSink final : public QIODevice {
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64) override { return -1; }
+};
+
+TEST(HttpClientTest, ASinkGetsTheBodyOfASuccessAsItArrives)
+{
+    StubResponse streamed{200, "0123456789abcdefghij"};
+    streamed.chunkSize = 4;
+    streamed.chunkDelay = 5ms;
+    const StubResponse missing{404, R"({"errcode":"M_NOT_FOUND"})"};
+    StubHttpServer server([&](const StubRequest& request) { return request.target == "/file" ? streamed : missing; });
+    HttpClient client;
+    QBuffer sink;
+    ASSERT_TRUE(sink.open(QIODevice::WriteOnly));
+    HttpRequest request{"GET", server.url().resolved(QUrl("/file"))};
+    request.bodySink = &sink;
+
+    const HttpResponse response = awaitValue(client.send(request));
+    EXPECT_TRUE(response.body.isEmpty());
+    EXPECT_EQ(sink.data(), streamed.body);
+
+    // An error's body stays with the error.
+    request.url = server.url().resolved(QUrl("/missing"));
+    EXPECT_EQ(failure(client, request).body(), missing.body);
+    EXPECT_EQ(sink.data(), streamed.body);
+
+    // A sink that takes nothing, as a full disk, ends the request.
+    RefusingSink full;
+    ASSERT_TRUE(full.open(QIODevice::WriteOnly));
+    request.url = server.url().resolved(QUrl("/file"));
+    request.bodySink = &full;
+    EXPECT_EQ(failureKind(client, request), HttpError::Kind::Cancelled);
+}
+
+TEST(HttpClientTest, ABodyOverTheLimitEndsTheRequestWhetherDeclaredOrNot)
+{
+    const struct {
+        const char* name;
+        qsizetype size;
+        bool declared;
+        bool fits;
+    } cases[] = {
+        {"declared, at the limit", 16, true, true},
+        {"declared, one byte over", 17, true, false},
+        {"undeclared, at the limit", 16, false, true},
+        {"undeclared, one byte over", 17, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StubResponse answer{200, QByteArray(c.size, 'x')};
+        answer.declaresLength = c.declared;
+        answer.chunkSize = 4;
+        StubHttpServer server([&](const StubRequest&) { return answer; });
+        HttpClient client;
+        HttpRequest request{"GET", server.url()};
+        request.maxBodyBytes = 16;
+        if (c.fits) {
+            EXPECT_EQ(awaitValue(client.send(request)).body, answer.body);
+            continue;
+        }
+        const HttpError error = failure(client, request);
+        EXPECT_EQ(error.kind(), HttpError::Kind::TooLarge);
+        EXPECT_STREQ(error.what(), "HTTP response body over 16 bytes");
+    }
 }
 
 TEST(HttpClientTest, ClosedClientSendsNothing)

@@ -77,8 +77,9 @@ void StubHttpServer::onConnection()
 void StubHttpServer::respond(QTcpSocket* socket, const StubResponse& response)
 {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " " + reasonPhrase(response.status)
-        + "\r\nContent-Type: " + response.contentType
-        + "\r\nContent-Length: " + QByteArray::number(response.body.size()) + "\r\nConnection: close\r\n";
+        + "\r\nContent-Type: " + response.contentType + "\r\nConnection: close\r\n";
+    if (response.declaresLength)
+        head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     for (const auto& [name, value] : response.headers)
         head += name + ": " + value + "\r\n";
     socket->write(head + "\r\n");

@@ -33,6 +33,8 @@ struct StubResponse {
     // body) or closed (a cut-off body).
     std::optional<qsizetype> stopAfter;
     bool closeWhenStopped = false;
+    // False: no Content-Length, the closed connection ends the body.
+    bool declaresLength = true;
 };
 
 // A loopback HTTP/1.1 server answering each request through a handler. A

@@ -4,6 +4,7 @@
 #include "platform/ui/network_image_loader.h"
 #include "stub_http_server.h"
 #include "tests/support/await_task.h"
+#include "tests/support/next_signal.h"
 #include "tests/support/png_bytes.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 namespace tessaly::platform {
 namespace {
 
+using namespace std::chrono_literals;
 using testing::awaitTask;
 using testing::pngBytes;
 using testing::StubRequest;
@@ -35,6 +37,11 @@ protected:
     {
         return awaitTask(loader_.load({url(path), target}, std::move(headers)));
     }
+    QImage loadAs(const char* account, const char* path)
+    {
+        return awaitTask(loader_.load({url(path), 40, QString::fromLatin1(account)}, {}));
+    }
+    qsizetype diskFiles() const { return QDir(cacheDir_.path()).entryList(QDir::Files).size(); }
 
     int status_ = 200;
     QByteArray body_ = pngBytes({300, 150}, Qt::blue);
@@ -104,6 +111,36 @@ TEST_F(NetworkImageLoaderTest, TheMemoryCacheKeepsWithinTheImageCacheLimits)
     EXPECT_EQ(loader_.memoryEntryCount(), 1);
 }
 
+TEST_F(NetworkImageLoaderTest, AccountsKeepTheirOwnEntriesAndForgettingOneLeavesTheOthers)
+{
+    loadAs("@an:hs", "/a.png");
+    loadAs("@binh:hs", "/a.png");
+    EXPECT_EQ(requestsFor("/a.png"), 2);
+    EXPECT_EQ(diskFiles(), 2);
+
+    loader_.forgetAccount(QStringLiteral("@an:hs"));
+    EXPECT_FALSE(loader_.cached({url("/a.png"), 40, QStringLiteral("@an:hs")}));
+    EXPECT_TRUE(loader_.cached({url("/a.png"), 40, QStringLiteral("@binh:hs")}));
+    EXPECT_EQ(diskFiles(), 1);
+    // What stays on disk is the other account's: it is read without a request.
+    loader_.forgetAccount(QStringLiteral("@nobody:hs"));
+    loadAs("@binh:hs", "/a.png");
+    loadAs("@binh:hs", "/a.png");
+    EXPECT_EQ(requestsFor("/a.png"), 2);
+    loadAs("@an:hs", "/a.png");
+    EXPECT_EQ(requestsFor("/a.png"), 3);
+}
+
+TEST_F(NetworkImageLoaderTest, ALoadStillRunningWhenItsAccountIsForgottenKeepsNothing)
+{
+    auto loading = loader_.load({url("/a.png"), 40, QStringLiteral("@an:hs")}, {});
+    ASSERT_TRUE(awaitTask(testing::nextEmission(&server_, &testing::StubHttpServer::requestReceived, 2s)));
+    loader_.forgetAccount(QStringLiteral("@an:hs"));
+    EXPECT_EQ(awaitTask(std::move(loading)).size(), QSize(80, 40));
+    EXPECT_FALSE(loader_.cached({url("/a.png"), 40, QStringLiteral("@an:hs")}));
+    EXPECT_EQ(diskFiles(), 0);
+}
+
 TEST_F(NetworkImageLoaderTest, AnAddressThatIsNotOnTheWebFailsWithoutARequest)
 {
     for (const char* address : {"mxc://server/media", "file:///etc/passwd", "relative/path.png"})
@@ -115,21 +152,22 @@ TEST(ImageDiskCacheTest, PastItsLimitTheLeastRecentlyUsedFilesGo)
 {
     QTemporaryDir dir;
     ImageDiskCache cache(dir.path(), 250);
+    const QString me = QStringLiteral("@me:h");
     const QUrl a(QStringLiteral("https://h/a")), b(QStringLiteral("https://h/b")), c(QStringLiteral("https://h/c"));
-    cache.write(a, QByteArray(100, 'a'));
-    cache.write(b, QByteArray(100, 'b'));
+    cache.write(me, a, QByteArray(100, 'a'));
+    cache.write(me, b, QByteArray(100, 'b'));
     // Both written an hour ago; reading a makes it the most recent, so b goes when c arrives.
     for (const QFileInfo& info : QDir(dir.path()).entryInfoList(QDir::Files)) {
         QFile file(info.absoluteFilePath());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime);
     }
-    ASSERT_TRUE(cache.read(a));
-    cache.write(c, QByteArray(100, 'c'));
-    EXPECT_TRUE(cache.read(c));
-    EXPECT_EQ(cache.read(a).value_or(QByteArray()), QByteArray(100, 'a'));
-    EXPECT_FALSE(cache.read(b));
-    EXPECT_FALSE(cache.read(QUrl(QStringLiteral("https://h/never"))));
+    ASSERT_TRUE(cache.read(me, a));
+    cache.write(me, c, QByteArray(100, 'c'));
+    EXPECT_TRUE(cache.read(me, c));
+    EXPECT_EQ(cache.read(me, a).value_or(QByteArray()), QByteArray(100, 'a'));
+    EXPECT_FALSE(cache.read(me, b));
+    EXPECT_FALSE(cache.read(me, QUrl(QStringLiteral("https://h/never"))));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/plugins/plugin_registry.h"
+#include "platform/plugins/url_launch_rule.h"
 #include "platform/plugins/url_launcher_plugin.h"
 #include "shared/widgets/contacts/contact_interaction_utils.h"
 #include "shared/widgets/contacts/multi_value_input_group.h"
@@ -52,15 +53,16 @@ TEST(ContactInteractionUtilsTest, CleansNumbersForEachWayOfReachingThem)
     }
 }
 
+// Refuses what the desktop launcher refuses.
 class RecordingLauncher final : public plugins::UrlLauncherPlugin {
 public:
-    bool canLaunch(const QUrl&) const override { return true; }
+    bool canLaunch(const QUrl& url) const override { return plugins::isStandardLaunchAddress(url); }
     bool launch(const QUrl& url) override
     {
         launched << url;
         if (throws)
             throw std::runtime_error("no handler");
-        return accepts;
+        return accepts && canLaunch(url);
     }
     QList<QUrl> launched;
     bool accepts = true;
@@ -127,13 +129,20 @@ TEST_F(ContactLaunchTest, NothingToOpenARefusalOrAnErrorGivesFalse)
     EXPECT_FALSE(Utils::launchDirectPhoneCall(QStringLiteral("0901234567")));
 }
 
-TEST_F(ContactLaunchTest, TheRegionalMessengerIsNotOfferedUntilItsAddressIsSet)
+TEST_F(ContactLaunchTest, TheRegionalMessengerIsOfferedByDefaultAndNotWithoutAnAddress)
 {
-    EXPECT_TRUE(Utils::linkSettings().hasRegionalMessenger());
     Utils::setLinkSettings({});
+    EXPECT_TRUE(Utils::linkSettings().hasRegionalMessenger());
+    EXPECT_TRUE(Utils::launchRegionalMessenger(QStringLiteral("+84 90 123 4567")));
+    ASSERT_EQ(launcher_->launched.size(), 1);
+    EXPECT_EQ(launcher_->launched[0], QUrl(QStringLiteral("https://zalo.me/0901234567")));
+
+    ContactLinkSettings cleared;
+    cleared.regionalMessengerBase.clear();
+    Utils::setLinkSettings(cleared);
     EXPECT_FALSE(Utils::linkSettings().hasRegionalMessenger());
     EXPECT_FALSE(Utils::launchRegionalMessenger(QStringLiteral("0901234567")));
-    EXPECT_TRUE(launcher_->launched.isEmpty());
+    EXPECT_EQ(launcher_->launched.size(), 1);
 }
 
 TEST(MultiValueInputGroupTest, RowsEditJoinAndFillFromTheStoredField)

@@ -53,9 +53,11 @@ TEST_F(ContactsViewTest, APhoneRowUsesTheCompactCallAndWhatsAppFormsBelow365Pixe
     EXPECT_EQ(prop(messenger, "tooltip").toString(), QStringLiteral("Gọi / Nhắn tin qua Chat"));
 }
 
-TEST_F(ContactsViewTest, WithoutARegionalMessengerSetTheRowOffersNone)
+TEST_F(ContactsViewTest, WithoutARegionalMessengerAddressTheRowOffersNone)
 {
-    ContactInteractionUtils::setLinkSettings({});
+    ContactLinkSettings cleared;
+    cleared.regionalMessengerBase.clear();
+    ContactInteractionUtils::setLinkSettings(cleared);
     show(QStringLiteral("ContactPhoneItemWidget { width: 400; value: '0901234567' }"));
     EXPECT_FALSE(descendant(page_, "regionalMessengerBadge")->isVisible());
 }

@@ -98,6 +98,9 @@ TEST_F(LinkLauncherTest, HandsOnlyWebAndMailAddressesToTheSystem)
     EXPECT_TRUE(LinkLauncher::launch(QStringLiteral("mailto:kilo@example.org")));
     EXPECT_FALSE(LinkLauncher::launch(QStringLiteral("javascript:alert(1)")));
     EXPECT_FALSE(LinkLauncher::launch(QStringLiteral("file:///etc/passwd")));
+    // The contact rows may dial and text; a link from another user may not.
+    EXPECT_FALSE(LinkLauncher::launch(QStringLiteral("sms:0901234567")));
+    EXPECT_FALSE(LinkLauncher::launch(QStringLiteral("tel:+84901234567")));
     EXPECT_EQ(launcher_.launched,
               (QList<QUrl>{QUrl(QStringLiteral("https://host/page")),
                            QUrl(QStringLiteral("mailto:kilo@example.org"))}));
