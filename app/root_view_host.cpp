@@ -1,6 +1,6 @@
 #include "app/root_view_host.h"
 
-#include "core/services/app_log_service.h"
+#include "app/view_failure.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -11,22 +11,30 @@ namespace tessaly::app {
 
 RootViewHost::RootViewHost(QQmlEngine* engine, QQuickWindow* window) : engine_(engine), window_(window) {}
 
+void RootViewHost::attach(QQuickItem* item) const
+{
+    item->setParent(window_->contentItem());
+    item->setParentItem(window_->contentItem());
+}
+
 void RootViewHost::show(const QString& typeName)
 {
     QQmlComponent component(engine_);
     component.setData(QStringLiteral("import Tessaly.App\n%1 {}\n").arg(typeName).toUtf8(), QUrl());
     QObject* object = component.isReady() ? component.beginCreate(engine_->rootContext()) : nullptr;
     auto* item = qobject_cast<QQuickItem*>(object);
-    if (!item) {
-        delete object;
-        core::AppLogService::error(QStringLiteral("Không dựng được giao diện %1").arg(typeName),
-                                   component.errorString(), std::nullopt, QStringLiteral("UI"));
-        item = new QQuickItem;
-    }
-    item->setParent(window_->contentItem());
-    item->setParentItem(window_->contentItem());
+    // In the window before its bindings settle, so that they see its size.
+    if (item)
+        attach(item);
     if (object)
         component.completeCreate();
+    if (!item) {
+        // Only a finished object may be deleted.
+        delete object;
+        logViewFailure(typeName, component.isError() ? component.errorString() : QStringLiteral("not an Item"));
+        item = new QQuickItem;
+        attach(item);
+    }
     QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
     // The root fills the window; QML roots also bind this themselves.
     item->setSize(window_->contentItem()->size());

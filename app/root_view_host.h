@@ -20,6 +20,8 @@ public:
     QQuickWindow* window() const { return window_; }
 
 private:
+    void attach(QQuickItem* item) const;
+
     QQmlEngine* engine_;
     QQuickWindow* window_;
     QPointer<QQuickItem> current_;

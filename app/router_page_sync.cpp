@@ -2,7 +2,9 @@
 
 #include "app/app_root.h"
 #include "app/router_provider.h"
+#include "app/view_failure.h"
 
+#include <QQmlEngine>
 #include <QScopedValueRollback>
 
 namespace tessaly::app {
@@ -60,6 +62,28 @@ QUrl RouterPageSync::viewUrl(const QString& view)
     return QUrl(QStringLiteral("qrc:/qt/qml/Tessaly/App/qml/%1.qml").arg(view));
 }
 
+QQmlComponent* RouterPageSync::component(const QString& view)
+{
+    if (auto* known = components_.value(view))
+        return known;
+    auto* loaded = new QQmlComponent(qmlEngine(this), viewUrl(view), this);
+    if (!loaded->isError())
+        return components_.insert(view, loaded).value();
+    // Not kept, so that every page of the view is logged.
+    logViewFailure(view, loaded->errorString());
+    delete loaded;
+    return nullptr;
+}
+
+QQmlComponent* RouterPageSync::emptyView()
+{
+    if (!emptyView_) {
+        emptyView_ = new QQmlComponent(qmlEngine(this), this);
+        emptyView_->setData("import QtQuick\nItem {}\n", QUrl());
+    }
+    return emptyView_;
+}
+
 void RouterPageSync::sync()
 {
     if (!router_)
@@ -83,7 +107,10 @@ void RouterPageSync::sync()
     for (qsizetype i = keep; i < stack.size(); ++i) {
         const int index = navigatorDepth_;
         const bool last = i == stack.size() - 1;
-        Q_EMIT pageAdded(viewUrl(pages[i].view), pages[i].properties, last && pages[i].animated);
+        QQmlComponent* view = component(pages[i].view);
+        // The empty item has none of the view's properties.
+        Q_EMIT pageAdded(view ? view : emptyView(), view ? pages[i].properties : QVariantMap(),
+                         last && pages[i].animated);
         shown_.append({stack[i].pageKey, pages[i], index});
     }
 }

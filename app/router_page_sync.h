@@ -2,8 +2,10 @@
 
 #include "platform/router/router.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QQmlComponent>
 #include <QQmlParserStatus>
 #include <QSizeF>
 #include <QUrl>
@@ -43,7 +45,7 @@ class RouterPageSync : public QObject, public QQmlParserStatus {
     void viewSizeChanged();
     // Keep only the navigator's first `keep` pages.
     void pagesRemoved(int keep, bool animated);
-    void pageAdded(const QUrl& view, const QVariantMap& properties, bool animated);
+    void pageAdded(QQmlComponent* view, const QVariantMap& properties, bool animated);
 
   private:
     struct Shown {
@@ -53,12 +55,18 @@ class RouterPageSync : public QObject, public QQmlParserStatus {
     };
 
     void sync();
+    // The view's component; null, and logged, for a view that does not load.
+    QQmlComponent* component(const QString& view);
+    // Stands for a view that does not load.
+    QQmlComponent* emptyView();
 
     QPointer<platform::router::Router> router_;
     QPointer<QObject> navigator_;
     int navigatorDepth_ = 0;
     QSizeF viewSize_;
     QList<Shown> shown_;
+    QHash<QString, QQmlComponent*> components_; // children of this
+    QQmlComponent* emptyView_ = nullptr;
     bool applying_ = false;
 };
 

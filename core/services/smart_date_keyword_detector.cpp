@@ -30,14 +30,14 @@ const QRegularExpression& relativeTimeRegex()
 const QRegularExpression& clockTimeRegex()
 {
     static const QRegularExpression regex = pattern(
-        R"((\b\d{1,2}h(?:\d{1,2})?\b|\b\d{1,2}:\d{2}\b|\b\d{1,2}\s*(?:giờ|tiếng)\s*(?:sáng|trưa|chiều|tối)?\b))");
+        R"((\b[0-9]{1,2}h(?:[0-9]{1,2})?\b|\b[0-9]{1,2}:[0-9]{2}\b|\b[0-9]{1,2}\s*(?:giờ|tiếng)\s*(?:sáng|trưa|chiều|tối)?\b))");
     return regex;
 }
 
 const QRegularExpression& calendarDateRegex()
 {
     static const QRegularExpression regex = pattern(
-        R"((\bngày\s+\d{1,2}(?:\s*[\/\-]\s*\d{1,2})?\b|\b\d{1,2}[\/\-]\d{1,2}(?:[\/\-]\d{2,4})?\b))");
+        R"((\bngày\s+[0-9]{1,2}(?:\s*[\/\-]\s*[0-9]{1,2})?\b|\b[0-9]{1,2}[\/\-][0-9]{1,2}(?:[\/\-][0-9]{2,4})?\b))");
     return regex;
 }
 

@@ -26,10 +26,11 @@ KeyedWorkQueue::~KeyedWorkQueue()
     cancelPending();
 }
 
-std::shared_ptr<KeyedWorkQueue::QueuedWork> KeyedWorkQueue::enqueue(QString key, Job<std::any> job, int generation,
-                                                                     bool urgent)
+std::shared_ptr<KeyedWorkQueue::QueuedWork> KeyedWorkQueue::enqueue(QString key, const std::type_info& type,
+                                                                     Job<std::any> job, int generation, bool urgent)
 {
-    const QString pendingKey = QString::number(generation) + u':' + key;
+    // Only a caller expecting the same value type may share the job's value.
+    const QString pendingKey = QString::number(generation) + u':' + QLatin1String(type.name()) + u':' + key;
     if (const auto existing = pending_.constFind(pendingKey); existing != pending_.cend())
         return *existing;
     auto work = std::make_shared<QueuedWork>();

@@ -14,13 +14,14 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <typeinfo>
 
 namespace tessaly::core {
 
 // Runs asynchronous jobs two at a time, urgent ones first. A request for a
-// job that is already waiting or running in the same generation joins it;
-// jobs of an earlier generation are dropped, and while the owner says it is
-// paused nothing new starts.
+// job of the same key and value type that is already waiting or running in
+// the same generation joins it; jobs of an earlier generation are dropped,
+// and while the owner says it is paused nothing new starts.
 class KeyedWorkQueue : public QObject {
     Q_OBJECT
 public:
@@ -44,7 +45,8 @@ public:
     {
         static_assert(!std::is_void_v<T>, "a job yields a value");
         Job<std::any> erased = [job = std::move(job)] { return erase<T>(job); };
-        const std::shared_ptr<QueuedWork> work = enqueue(std::move(key), std::move(erased), generation, urgent);
+        const std::shared_ptr<QueuedWork> work =
+            enqueue(std::move(key), typeid(T), std::move(erased), generation, urgent);
         co_await SharedCompletion::wait(work->completion);
         if (!work->value.has_value())
             co_return std::nullopt;
@@ -75,7 +77,8 @@ private:
         co_return std::any(std::move(value));
     }
 
-    std::shared_ptr<QueuedWork> enqueue(QString key, Job<std::any> job, int generation, bool urgent);
+    std::shared_ptr<QueuedWork> enqueue(QString key, const std::type_info& type, Job<std::any> job, int generation,
+                                        bool urgent);
     void drain();
     QCoro::Task<void> run(std::shared_ptr<QueuedWork> work);
     void forget(const QueuedWork& work);

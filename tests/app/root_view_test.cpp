@@ -146,18 +146,28 @@ TEST_F(RootViewTest, WaitingAppShowsItsTextsAndIsReplacedByTheRootView)
 
 TEST_F(RootViewTest, ARootThatFailsToBuildLeavesAnEmptyItemAndIsLogged)
 {
-    tessaly::core::AppLogService::clear();
-    // Keep the expected engine error out of the warning check.
-    QQuickItem* root = nullptr;
-    {
-        QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-        root = showRoot(QStringLiteral("NoSuchView"));
-        qInstallMessageHandler(previous);
+    const struct {
+        const char* type;
+        const char* reason;
+    } cases[] = {{"NoSuchView", "NoSuchView is not a type"}, {"AppBadgeSynchronizer", "not an Item"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        tessaly::core::AppLogService::clear();
+        // Keep the expected engine error out of the warning check.
+        QQuickItem* root = nullptr;
+        {
+            QtMessageHandler previous =
+                qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+            root = showRoot(QString::fromLatin1(c.type));
+            qInstallMessageHandler(previous);
+        }
+        ASSERT_NE(root, nullptr);
+        EXPECT_TRUE(root->childItems().isEmpty());
+        const auto logs = tessaly::core::AppLogService::logs();
+        ASSERT_FALSE(logs.isEmpty());
+        EXPECT_EQ(logs.last().tag(), QStringLiteral("UI"));
+        EXPECT_TRUE(logs.last().message().contains(QLatin1String(c.type)));
+        EXPECT_TRUE(logs.last().details().value_or(QString()).contains(QLatin1String(c.reason)))
+            << logs.last().details().value_or(QString()).toStdString();
     }
-    ASSERT_NE(root, nullptr);
-    EXPECT_TRUE(root->childItems().isEmpty());
-    const auto logs = tessaly::core::AppLogService::logs();
-    ASSERT_FALSE(logs.isEmpty());
-    EXPECT_EQ(logs.last().tag(), QStringLiteral("UI"));
-    EXPECT_TRUE(logs.last().message().contains(QStringLiteral("NoSuchView")));
 }

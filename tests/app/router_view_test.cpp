@@ -1,5 +1,6 @@
 #include "app/router_provider.h"
 #include "core/matrix/matrix_service.h"
+#include "core/services/app_log_service.h"
 #include "core/services/onboarding_service.h"
 #include "tests/app/root_view_fixture.h"
 #include "tests/support/await_task.h"
@@ -10,6 +11,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using tessaly::core::AppLogService;
 using tessaly::core::MatrixService;
 using tessaly::core::MatrixServiceState;
 using tessaly::core::OnboardingService;
@@ -22,6 +24,7 @@ class RouterViewTest : public tessaly::testing::RootViewFixture {
     {
         OnboardingService::instance().reset();
         MatrixService::instance()._setState(MatrixServiceState::uninitialized);
+        configure();
         RootViewFixture::SetUp();
         host_.show(QStringLiteral("VeskaApp"));
         navigator_ = view_.find(QStringLiteral("rootNavigator"));
@@ -34,6 +37,9 @@ class RouterViewTest : public tessaly::testing::RootViewFixture {
         OnboardingService::instance().reset();
         RootViewFixture::TearDown();
     }
+
+    // Before the router is first read.
+    virtual void configure() {}
 
     QVariant evaluate(const QString& script)
     {
@@ -130,6 +136,63 @@ TEST_F(RouterViewTest, ASessionChangeMovesTheShownPageThroughTheRedirect)
     evaluate(QStringLiteral("AppRouter.go('/feed')"));
     EXPECT_EQ(page()->objectName(), QStringLiteral("loginScreen"));
     EXPECT_EQ(evaluate(QStringLiteral("AppRouter.location")).toString(), QStringLiteral("/login"));
+}
+
+// A route table of its own, with one route whose view does not load.
+class UnloadablePageViewTest : public RouterViewTest {
+  protected:
+    void configure() override
+    {
+        using namespace tessaly::platform::router;
+        const auto page = [](QString view) {
+            return [view](const RouterState&, const ViewContext&) {
+                return Page{view, {{QStringLiteral("message"), QStringLiteral("trang")}}};
+            };
+        };
+        RouterConfig config{
+            .routes = {{QStringLiteral("/"), QStringLiteral("home"), page(QStringLiteral("RouteErrorPage")), {}},
+                       {QStringLiteral("/broken"), QStringLiteral("broken"), page(QStringLiteral("NoSuchPage")), {}}}};
+        providers_.override(tessaly::app::routerProvider, std::make_unique<Router>(std::move(config)));
+    }
+
+    void expectEmptyPageLogged()
+    {
+        ASSERT_NE(page(), nullptr);
+        EXPECT_TRUE(page()->childItems().isEmpty());
+        EXPECT_TRUE(page()->isVisible());
+        QList<tessaly::core::LogEntry> errors;
+        for (const auto& entry : AppLogService::logs()) {
+            if (entry.level() == tessaly::core::LogLevel::error)
+                errors << entry;
+        }
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_EQ(errors[0].tag(), QStringLiteral("UI"));
+        EXPECT_TRUE(errors[0].message().contains(QStringLiteral("NoSuchPage")));
+        EXPECT_TRUE(errors[0].details().value_or(QString()).contains(QStringLiteral("NoSuchPage.qml")));
+        AppLogService::clear();
+    }
+};
+
+TEST_F(UnloadablePageViewTest, APageWhoseViewDoesNotLoadIsAnEmptyItemAndLoggedAndNavigationGoesOn)
+{
+    ASSERT_EQ(page()->objectName(), QStringLiteral("routeErrorPage"));
+    AppLogService::clear();
+
+    evaluate(QStringLiteral("AppRouter.push('/broken')"));
+    ASSERT_EQ(depth(), 2);
+    expectEmptyPageLogged();
+
+    view_.sendKey(Qt::Key_Escape);
+    EXPECT_EQ(depth(), 1);
+    EXPECT_EQ(page()->objectName(), QStringLiteral("routeErrorPage"));
+
+    evaluate(QStringLiteral("AppRouter.go('/broken')"));
+    ASSERT_EQ(depth(), 1);
+    expectEmptyPageLogged();
+    evaluate(QStringLiteral("AppRouter.go('/')"));
+    ASSERT_EQ(depth(), 1);
+    EXPECT_EQ(page()->objectName(), QStringLiteral("routeErrorPage"));
+    EXPECT_EQ(evaluate(QStringLiteral("AppRouter.location")).toString(), QStringLiteral("/"));
 }
 
 } // namespace

@@ -58,5 +58,16 @@ TEST(SmartDateKeywordDetectorTest, CalendarDatesAndClockTimesNeedWordBoundaries)
     });
 }
 
+TEST(SmartDateKeywordDetectorTest, OnlyAsciiDigitsMakeADateOrTime)
+{
+    expectAll({
+        {"Gửi file trước ١٧:٠٠", false}, // Arabic-Indic
+        {"Gửi file trước ۱۷:۰۰", false}, // Persian
+        {"Hoàn thành ngày １２/３", false}, // full-width
+        {"nộp lúc ９h３０", false},
+        {"nộp vào ३ giờ", false}, // Devanagari
+    });
+}
+
 } // namespace
 } // namespace tessaly::core

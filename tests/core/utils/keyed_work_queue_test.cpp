@@ -132,6 +132,18 @@ TEST_F(KeyedWorkQueueTest, TheSameKeyInOneGenerationRunsOnceForEveryCaller)
     }
 }
 
+TEST_F(KeyedWorkQueueTest, TheSameKeyWithAnotherValueTypeIsAnotherJob)
+{
+    ManualJob& number = newJob(7);
+    auto count = schedule(QStringLiteral("room"), number);
+    auto name = queue.schedule<QString>(
+        QStringLiteral("room"), []() -> QCoro::Task<QString> { co_return QStringLiteral("bảy"); }, generation);
+    number.released.open();
+    EXPECT_EQ(awaitTask(std::move(count)), 7);
+    EXPECT_EQ(awaitTask(std::move(name)), QStringLiteral("bảy"));
+    EXPECT_EQ(number.starts, 1);
+}
+
 TEST_F(KeyedWorkQueueTest, TheSameKeyInANewGenerationIsANewJob)
 {
     ManualJob& old = newJob(1);
