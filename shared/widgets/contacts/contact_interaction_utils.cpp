@@ -20,7 +20,7 @@ const plugins::PluginRegistry*& registry()
 
 ContactLinkSettings& settings()
 {
-    static ContactLinkSettings value;
+    static ContactLinkSettings value = ContactLinkSettings::deployed();
     return value;
 }
 
@@ -212,6 +212,14 @@ bool ContactInteractionUtils::launchExternal(const QString& address)
 }
 
 void ContactInteractionUtils::setPluginRegistry(const plugins::PluginRegistry* value) { registry() = value; }
+
+ContactLinkSettings ContactLinkSettings::deployed()
+{
+    ContactLinkSettings settings;
+    settings.regionalMessengerBase = qEnvironmentVariable("TESSALY_REGIONAL_MESSENGER_URL").trimmed();
+    settings.regionalMessengerName = qEnvironmentVariable("TESSALY_REGIONAL_MESSENGER_NAME").trimmed();
+    return settings;
+}
 
 const ContactLinkSettings& ContactInteractionUtils::linkSettings() { return settings(); }
 

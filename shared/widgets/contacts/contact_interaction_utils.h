@@ -18,9 +18,13 @@ namespace tessaly::widgets {
 struct ContactLinkSettings {
     QString mapSearchBase = QStringLiteral("https://www.google.com");
     QString whatsAppBase = QStringLiteral("https://wa.me");
-    QString regionalMessengerBase = QStringLiteral("https://zalo.me");
+    QString regionalMessengerBase;
     // Labels its badge and completes its tooltip.
-    QString regionalMessengerName = QStringLiteral("Zalo");
+    QString regionalMessengerName;
+
+    // The defaults with the regional messenger the deployment names
+    // (TESSALY_REGIONAL_MESSENGER_URL and TESSALY_REGIONAL_MESSENGER_NAME).
+    static ContactLinkSettings deployed();
 
     bool hasRegionalMessenger() const { return !regionalMessengerBase.isEmpty() && !regionalMessengerName.isEmpty(); }
 };

@@ -3,6 +3,7 @@
 #include "platform/plugins/url_launcher_plugin.h"
 #include "shared/widgets/contacts/contact_interaction_utils.h"
 #include "shared/widgets/contacts/multi_value_input_group.h"
+#include "tests/support/environment_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -129,15 +130,20 @@ TEST_F(ContactLaunchTest, NothingToOpenARefusalOrAnErrorGivesFalse)
     EXPECT_FALSE(Utils::launchDirectPhoneCall(QStringLiteral("0901234567")));
 }
 
-TEST_F(ContactLaunchTest, TheRegionalMessengerIsOfferedByDefaultAndNotWithoutAnAddress)
+TEST_F(ContactLaunchTest, TheRegionalMessengerIsOfferedWhenTheDeploymentNamesItAndNotWithoutAnAddress)
 {
-    Utils::setLinkSettings({});
+    {
+        const testing::EnvironmentScope url("TESSALY_REGIONAL_MESSENGER_URL", " https://chat.example.vn ");
+        const testing::EnvironmentScope name("TESSALY_REGIONAL_MESSENGER_NAME", "Chat");
+        Utils::setLinkSettings(ContactLinkSettings::deployed());
+    }
     EXPECT_TRUE(Utils::linkSettings().hasRegionalMessenger());
+    EXPECT_EQ(Utils::linkSettings().regionalMessengerName, QStringLiteral("Chat"));
     EXPECT_TRUE(Utils::launchRegionalMessenger(QStringLiteral("+84 90 123 4567")));
     ASSERT_EQ(launcher_->launched.size(), 1);
-    EXPECT_EQ(launcher_->launched[0], QUrl(QStringLiteral("https://zalo.me/0901234567")));
+    EXPECT_EQ(launcher_->launched[0], QUrl(QStringLiteral("https://chat.example.vn/0901234567")));
 
-    ContactLinkSettings cleared;
+    ContactLinkSettings cleared = Utils::linkSettings();
     cleared.regionalMessengerBase.clear();
     Utils::setLinkSettings(cleared);
     EXPECT_FALSE(Utils::linkSettings().hasRegionalMessenger());
