@@ -6,6 +6,7 @@
 #include <QCoroNetworkReply>
 #include <QNetworkReply>
 #include <QTimer>
+#include <limits>
 #include <memory>
 
 namespace tessaly::platform::http {
@@ -22,7 +23,7 @@ struct ReplyDeleter {
     void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
 };
 
-enum class AbortReason { None, HeadersTimedOut, BodyStalled, Cancelled };
+enum class AbortReason { None, HeadersTimedOut, BodyStalled, BodyTooLarge, Cancelled };
 
 std::string milliseconds(std::chrono::milliseconds duration)
 {
@@ -72,10 +73,17 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
         body.clear();
         timer.start(timeout);
     });
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, &timer, [&timer, &body, r = reply.get(), timeout] {
-        body += r->readAll();
-        timer.start(timeout);
-    });
+    const qint64 maxBody = request.maxBodyBytes.value_or(std::numeric_limits<qint64>::max());
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &timer,
+                     [&timer, &body, &reason, r = reply.get(), timeout, maxBody] {
+                         body += r->readAll();
+                         if (body.size() > maxBody) {
+                             reason = AbortReason::BodyTooLarge;
+                             abortUnlessEnded(r);
+                             return;
+                         }
+                         timer.start(timeout);
+                     });
     timer.start(timeout);
     QMetaObject::Connection cancelConnection;
     if (request.cancel)
@@ -88,12 +96,17 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     co_await reply.get();
     timer.stop();
     QObject::disconnect(cancelConnection);
+    body += reply->readAll();
+    if (reason == AbortReason::None && body.size() > maxBody)
+        reason = AbortReason::BodyTooLarge;
 
     switch (reason) {
     case AbortReason::HeadersTimedOut:
         throw HttpError(HttpError::Kind::TimedOut, "HTTP request timed out after " + milliseconds(timeout));
     case AbortReason::BodyStalled:
         throw HttpError(HttpError::Kind::TimedOut, "HTTP response stream stalled for " + milliseconds(timeout));
+    case AbortReason::BodyTooLarge:
+        throw HttpError(HttpError::Kind::Network, "response body over " + std::to_string(maxBody) + " bytes");
     case AbortReason::Cancelled: throw HttpError(HttpError::Kind::Cancelled, "cancelled");
     case AbortReason::None: break;
     }
@@ -106,7 +119,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
         throw HttpError(HttpError::Kind::Network, reply->errorString().toStdString());
     HttpResponse response;
     response.status = statusAttribute.toInt();
-    response.body = body + reply->readAll();
+    response.body = std::move(body);
     response.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
     response.headers = reply->rawHeaderPairs();
     // Qt may end a reply whose connection closed early without an error.

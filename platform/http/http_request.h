@@ -21,6 +21,8 @@ struct HttpRequest {
     // Limits the wait for the answer's headers and then every gap in its body.
     // Absent: the transport's default.
     std::optional<std::chrono::milliseconds> timeout;
+    // A longer answer body is cut off and the request fails. Absent: no limit.
+    std::optional<qint64> maxBodyBytes;
     // Optional; cancelling it aborts the request.
     std::shared_ptr<CancelToken> cancel;
 

@@ -142,6 +142,24 @@ TEST(HttpClientTest, BodyThatKeepsMovingMayTakeLongerThanTheTimeOut)
     EXPECT_GT(elapsed.elapsed(), 200) << "the body came faster than the time-out; the test proves nothing";
 }
 
+TEST(HttpClientTest, ABodyOverItsLimitIsCutOffMidStreamAndFails)
+{
+    StubResponse large{200, QByteArray(256 * 1024, 'x')};
+    large.chunkSize = 4096;
+    large.chunkDelay = 5ms;
+    StubHttpServer server([&](const StubRequest&) { return large; });
+    HttpClient client;
+    HttpRequest request{"GET", server.url()};
+    request.maxBodyBytes = 8192;
+    const HttpError error = failure(client, request);
+    EXPECT_EQ(error.kind(), HttpError::Kind::Network);
+    EXPECT_STREQ(error.what(), "response body over 8192 bytes");
+    expectConnectionsClosed(server);
+
+    request.maxBodyBytes = large.body.size();
+    EXPECT_EQ(awaitValue(client.send(request)).body, large.body);
+}
+
 TEST(HttpClientTest, BodyCutOffByTheServerIsANetworkErrorNotAnAnswer)
 {
     StubResponse cut{200, QByteArray(64, 'x')};
