@@ -2,6 +2,7 @@
 
 #include "app/ui_error_handler.h"
 #include "core/l10n/relative_time_vi.h"
+#include "core/matrix/matrix_room_service.h"
 #include "core/matrix/matrix_service.h"
 #include "core/matrix/matrix_session_lease.h"
 #include "core/matrix/sdk_log_bridge.h"
@@ -10,6 +11,8 @@
 #include "core/notifications/notification_settings_service.h"
 #include "core/notifications/push_notification_service.h"
 #include "core/notifications/store_ownership_keeper.h"
+#include "core/providers/app_update_provider.h"
+#include "core/services/app_update_service.h"
 #include "core/services/connectivity_service.h"
 #include "core/services/onboarding_service.h"
 #include "core/services/system_launcher.h"
@@ -80,6 +83,7 @@ StartupSteps AppContext::startupSteps()
         .initializeCallKit = [] { return CallKitService::instance().initialize(); },
         .startStoreOwnership = [] { return StoreOwnershipKeeper::instance().start(); },
         .purgeNotificationContexts = [] { return NotificationContextWriter::instance().purgeIfDue(); },
+        .startUpdateChecks = [this] { providers_.read(appUpdateProvider).service().startLifecycleMonitoring(); },
         .acquireSessionLease = []() -> MatrixSessionLeaseAttempt& { return acquireMatrixSessionLease(); },
         .initializeMatrix =
             [plugins] {
@@ -87,6 +91,7 @@ StartupSteps AppContext::startupSteps()
                 MatrixSecureStore::setPluginRegistry(plugins);
                 return MatrixService::instance().initialize();
             },
+        .startRoomService = [] { MatrixRoomService::instance(MatrixService::instance()); },
         .loadOnboardingFlag = [] { return OnboardingService::instance().hasSeenOnboarding(); },
         .showWaitingApp = [this] { rootView_.show(QStringLiteral("MatrixSessionWaitingApp")); },
         .showRootView = [this] { rootView_.show(QStringLiteral("VeskaApp")); },

@@ -72,9 +72,13 @@ QCoro::Task<void> runStartup(StartupSteps steps)
     }
 
     core::spawn(steps.purgeNotificationContexts());
+    // Before any view: the update prompt only shows what the checks found.
+    steps.startUpdateChecks();
 
     co_await runMatrixSessionGate([init = steps.initializeMatrix] { return startMatrixSession(init); },
                                   steps.acquireSessionLease(), steps.showWaitingApp);
+    // It follows every session from here on and arms the reminders each one holds.
+    steps.startRoomService();
 
     try {
         co_await steps.loadOnboardingFlag();

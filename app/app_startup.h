@@ -27,8 +27,10 @@ struct StartupSteps {
     std::function<QCoro::Task<void>()> initializeCallKit;
     std::function<QCoro::Task<void>()> startStoreOwnership;
     std::function<QCoro::Task<void>()> purgeNotificationContexts;
+    std::function<void()> startUpdateChecks;
     std::function<core::MatrixSessionLeaseAttempt&()> acquireSessionLease;
     std::function<QCoro::Task<void>()> initializeMatrix;
+    std::function<void()> startRoomService;
     std::function<QCoro::Task<bool>()> loadOnboardingFlag;
     std::function<void()> showWaitingApp;
     std::function<void()> showRootView;

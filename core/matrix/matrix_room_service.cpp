@@ -2,6 +2,7 @@
 
 #include "core/matrix/chat_room_sorter.h"
 #include "core/matrix/matrix_service.h"
+#include "core/notifications/task_reminder_service.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_store.h"
 
@@ -19,6 +20,11 @@ bool listed(const std::string& membership)
 
 MatrixRoomService::MatrixRoomService(MatrixService& session) : session_(session)
 {
+    // A restored or switched session has a client of its own to follow.
+    connect(&session_, &MatrixService::stateChanged, this, [this](MatrixServiceState state) {
+        if (state == MatrixServiceState::loggedIn || state == MatrixServiceState::syncing)
+            bindListeners();
+    });
     bindListeners();
 }
 
@@ -41,6 +47,7 @@ void MatrixRoomService::bindListeners()
     if (!client)
         return;
     syncConnection_ = connect(client, &platform::matrix::MatrixClient::synced, this, &MatrixRoomService::onSync);
+    scheduleKnownReminders();
 }
 
 void MatrixRoomService::onSync(const platform::matrix::SyncChanges& changes)
@@ -49,6 +56,8 @@ void MatrixRoomService::onSync(const platform::matrix::SyncChanges& changes)
     for (const auto& [type, content] : changes.accountData) {
         if (type == "im.veska.starred_messages")
             Q_EMIT starredMessagesChanged(getStarredMessages());
+        else if (type == "im.veska.personal_reminders")
+            schedulePersonalReminders();
     }
     for (const auto& room : changes.rooms) {
         const auto pins = [](const platform::matrix::StoredEvent& event) {
@@ -60,6 +69,7 @@ void MatrixRoomService::onSync(const platform::matrix::SyncChanges& changes)
             Q_EMIT pinnedEventIdsChanged(roomId, getPinnedEventIds(roomId));
         }
     }
+    scheduleKnownReminders();
 }
 
 void MatrixRoomService::resetForNewAccount(bool rebindListeners)
@@ -67,6 +77,8 @@ void MatrixRoomService::resetForNewAccount(bool rebindListeners)
     ++generation_;
     disconnect(syncConnection_);
     timelines_.clear();
+    lastReminderScan_.invalidate();
+    TaskReminderService::instance().dispose();
     if (rebindListeners && session_.isLoggedIn())
         bindListeners();
     Q_EMIT roomListChanged(getRooms());

@@ -2,9 +2,11 @@
 
 #include "core/matrix/room_info.h"
 #include "core/matrix/starred_message.h"
+#include "core/notifications/personal_message_reminder.h"
 #include "platform/matrix/room.h"
 
 #include <QCoroTask>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -66,11 +68,18 @@ private:
     void bindListeners();
     void onSync(const platform::matrix::SyncChanges& changes);
     RoomInfoInputs roomInfoInputs() const;
+    // Loads the fired reminders once and arms the ones the account holds;
+    // at most every 30 s.
+    void scheduleKnownReminders();
+    void schedulePersonalReminders();
+    // Those still ahead, earliest first.
+    std::vector<PersonalMessageReminder> personalReminders() const;
 
     MatrixService& session_;
     int generation_ = 0;
     QMetaObject::Connection syncConnection_;
     QHash<QString, std::weak_ptr<platform::matrix::Timeline>> timelines_;
+    QElapsedTimer lastReminderScan_;
 };
 
 } // namespace tessaly::core

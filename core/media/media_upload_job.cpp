@@ -153,10 +153,10 @@ bool MediaUploadJob::operator==(const MediaUploadJob& other) const
 
 QString MediaUploadJob::toString() const
 {
-    return QStringLiteral("MediaUploadJob(id: %1, room: %2, kind: %3, stage: %4, attempt: %5, size: %6)")
-        .arg(id(), roomId(), nameOf(kind()), nameOf(stage()))
-        .arg(attempt())
-        .arg(sizeBytes());
+    return QStringLiteral("MediaUploadJob(id: ") + id() + QStringLiteral(", room: ") + roomId()
+        + QStringLiteral(", kind: ") + nameOf(kind()) + QStringLiteral(", stage: ") + nameOf(stage())
+        + QStringLiteral(", attempt: ") + QString::number(attempt()) + QStringLiteral(", size: ")
+        + QString::number(sizeBytes()) + u')';
 }
 
 size_t qHash(const MediaUploadJob& job, size_t seed)

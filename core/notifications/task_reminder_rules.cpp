@@ -13,7 +13,8 @@ QString reminderKey(const MatrixTask& task)
 QString reminderIdentity(const MatrixTask& task)
 {
     const qint64 dueMs = task.dueDate ? task.dueDate->toMSecsSinceEpoch() : 0;
-    return QStringLiteral("task:%1@%2#%3").arg(reminderKey(task)).arg(dueMs).arg(task.reminderMinutesBefore);
+    return QStringLiteral("task:") + reminderKey(task) + u'@' + QString::number(dueMs) + u'#'
+        + QString::number(task.reminderMinutesBefore);
 }
 
 int notificationIdFor(const QString& text)

@@ -8,6 +8,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 namespace tessaly::core {
 namespace rules = task_reminder_rules;
 namespace {
@@ -43,8 +45,9 @@ TaskReminderService& TaskReminderService::instance()
 }
 
 TaskReminderService::TaskReminderService(InAppNotificationService& inApp,
-                                         std::unique_ptr<SystemNotificationService> system, Clock clock)
-    : inApp_(inApp), system_(std::move(system)), clock_(std::move(clock))
+                                         std::unique_ptr<SystemNotificationService> system, Clock clock,
+                                         std::chrono::milliseconds longestTimerStep)
+    : inApp_(inApp), system_(std::move(system)), clock_(std::move(clock)), longestTimerStep_(longestTimerStep)
 {
 }
 
@@ -76,16 +79,17 @@ void TaskReminderService::scheduleReminder(const std::optional<QString>& display
         return;
     const qint64 untilFire = now.msecsTo(*fireAt);
     const qint64 delayMs = untilFire < 0 ? 1000 : untilFire;
-    arm({key, identity, delayMs}, [this, key, identity, roomId, task] { fireTaskReminder(key, identity, roomId, task); });
+    arm({key, identity, now.addMSecs(delayMs)},
+        [this, key, identity, roomId, task] { fireTaskReminder(key, identity, roomId, task); });
     if (untilFire > kSystemScheduleAfterMs)
         scheduleSystem(reminderNotification(rules::notificationIdFor(QStringLiteral("task:") + key),
                                             QStringLiteral("⏰ Nhắc việc: ") + task.title,
                                             rules::formatTaskReminderBody(task),
                                             rules::notificationPayload(roomId, task.eventId)),
                        *fireAt);
-    debugConsole(QStringLiteral("⏰ [TaskReminder] Đã đặt lịch nhắc cho \"%1\" lúc %2 (còn %3 phút)")
-                     .arg(task.title, fireAt->toString(Qt::ISODate))
-                     .arg(delayMs / 60000));
+    debugConsole(QStringLiteral("⏰ [TaskReminder] Đã đặt lịch nhắc cho \"") + task.title + QStringLiteral("\" lúc ")
+                 + fireAt->toString(Qt::ISODate) + QStringLiteral(" (còn ") + QString::number(delayMs / 60000)
+                 + QStringLiteral(" phút)"));
 }
 
 void TaskReminderService::schedulePersonalReminder(const PersonalMessageReminder& reminder)
@@ -100,7 +104,7 @@ void TaskReminderService::schedulePersonalReminder(const PersonalMessageReminder
     if (alreadyHandled(key, identity))
         return;
     const qint64 delayMs = now.msecsTo(reminder.remindAt);
-    arm({key, identity, delayMs},
+    arm({key, identity, reminder.remindAt},
         [this, key, identity, reminder] { firePersonalReminder(key, identity, reminder); });
     if (delayMs > kSystemScheduleAfterMs)
         scheduleSystem(reminderNotification(rules::notificationIdFor(key),
@@ -121,8 +125,20 @@ void TaskReminderService::arm(const Arming& arming, std::function<void()> onFire
     scheduledIdentities_.insert(arming.key, arming.identity);
     auto* timer = new QTimer();
     timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, timer, std::move(onFire));
-    timer->start(std::chrono::milliseconds(arming.delayMs));
+    // Set once the timer covers all that is left of the wait.
+    auto lastStep = std::make_shared<bool>(false);
+    const auto step = [this, timer, lastStep, fireAt = arming.fireAt] {
+        const qint64 left = std::max<qint64>(0, clock_().msecsTo(fireAt));
+        *lastStep = left <= longestTimerStep_.count();
+        timer->start(*lastStep ? std::chrono::milliseconds(left) : longestTimerStep_);
+    };
+    QObject::connect(timer, &QTimer::timeout, timer, [step, lastStep, onFire = std::move(onFire)] {
+        if (*lastStep)
+            onFire();
+        else
+            step();
+    });
+    step();
     timers_.insert(arming.key, timer);
 }
 
@@ -157,7 +173,7 @@ void TaskReminderService::fireTaskReminder(const QString& key, const QString& id
     const QString title = QStringLiteral("⏰ Nhắc việc: ") + task.title;
     const QString body = rules::formatTaskReminderBody(task);
     inApp_.notify({body,
-                   QStringLiteral("task_reminder_%1_%2").arg(task.id).arg(clock_().toMSecsSinceEpoch()),
+                   QStringLiteral("task_reminder_") + task.id + u'_' + QString::number(clock_().toMSecsSinceEpoch()),
                    roomId, title, QStringLiteral("system"), true});
     showSystem(reminderNotification(notificationIdOfKey(key), title, body,
                                     rules::notificationPayload(roomId, task.eventId)),

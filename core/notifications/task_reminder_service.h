@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,9 +24,13 @@ class TaskReminderService {
 public:
     using Clock = std::function<QDateTime()>;
 
+    // Qt's timers count in int milliseconds: a reminder further ahead than
+    // this waits in steps of it, reading the clock after each.
+    static constexpr std::chrono::milliseconds kLongestTimerStep = std::chrono::hours(24);
+
     static TaskReminderService& instance();
     TaskReminderService(InAppNotificationService& inApp, std::unique_ptr<SystemNotificationService> system,
-                        Clock clock);
+                        Clock clock, std::chrono::milliseconds longestTimerStep = kLongestTimerStep);
     ~TaskReminderService();
     TaskReminderService(const TaskReminderService&) = delete;
     TaskReminderService& operator=(const TaskReminderService&) = delete;
@@ -45,7 +50,7 @@ private:
     struct Arming {
         QString key;
         QString identity;
-        qint64 delayMs;
+        QDateTime fireAt;
     };
 
     bool alreadyHandled(const QString& key, const QString& identity) const;
@@ -61,6 +66,7 @@ private:
     InAppNotificationService& inApp_;
     std::unique_ptr<SystemNotificationService> system_;
     Clock clock_;
+    std::chrono::milliseconds longestTimerStep_;
     bool systemReady_ = false;
     QHash<QString, QTimer*> timers_;
     QHash<QString, QString> scheduledIdentities_;

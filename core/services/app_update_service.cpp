@@ -30,9 +30,10 @@ struct AppUpdateService::InFlightCheck {
 };
 
 AppUpdateService::AppUpdateService(std::shared_ptr<platform::http::HttpTransport> http, QString updateBaseUrl,
-                                   Clock clock, UrlOpener openUrl, Schedule schedule)
+                                   Clock clock, UrlOpener openUrl, Schedule schedule,
+                                   qint64 maxCheckedInstallerBytes)
     : http_(std::move(http)), updateBaseUrl_(std::move(updateBaseUrl)), clock_(std::move(clock)),
-      openUrl_(std::move(openUrl)), schedule_(schedule)
+      openUrl_(std::move(openUrl)), schedule_(schedule), maxCheckedInstallerBytes_(maxCheckedInstallerBytes)
 {
     firstCheckTimer_.setSingleShot(true);
     connect(&firstCheckTimer_, &QTimer::timeout, this, &AppUpdateService::runAutomaticCheck);
@@ -136,6 +137,8 @@ QCoro::Task<bool> AppUpdateService::installerMatches(QUrl url, QString sha256)
 {
     platform::http::HttpRequest request;
     request.url = std::move(url);
+    // A larger download fails, and the link stays closed.
+    request.maxBodyBytes = maxCheckedInstallerBytes_;
     const platform::http::HttpResponse response = co_await http_->send(std::move(request));
     co_return QCryptographicHash::hash(response.body, QCryptographicHash::Sha256).toHex() == sha256.toLatin1();
 }
@@ -152,7 +155,9 @@ QCoro::Task<bool> AppUpdateService::applyUpdate()
     applying.isApplying = true;
     applying.errorMessage.reset();
     setState(applying);
-    const std::optional<QString> sha256 = state_.latestRelease->sha256;
+    // A store's page is no installer to compare.
+    const std::optional<QString> sha256 =
+        state_.latestRelease->linksToStore() ? std::nullopt : state_.latestRelease->sha256;
     bool opened = false;
     try {
         bool verified = true;
@@ -197,7 +202,7 @@ void AppUpdateService::restoreSnoozeFromPrefs()
     const QDateTime until = QDateTime::fromMSecsSinceEpoch(*untilMs);
     if (until > clock_()) {
         AppUpdateState next = state_;
-        next.snoozedBuildCode = static_cast<int>(*build);
+        next.snoozedBuildCode = *build;
         next.snoozedUntil = until;
         setState(next);
         return;

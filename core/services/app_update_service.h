@@ -34,8 +34,12 @@ public:
 
     using Schedule = AppUpdateSchedule;
 
+    // The largest installer fetched to compare with the manifest's checksum.
+    static constexpr qint64 kMaxCheckedInstallerBytes = 256LL * 1024 * 1024;
+
     AppUpdateService(std::shared_ptr<platform::http::HttpTransport> http, QString updateBaseUrl, Clock clock,
-                     UrlOpener openUrl, Schedule schedule = {});
+                     UrlOpener openUrl, Schedule schedule = {},
+                     qint64 maxCheckedInstallerBytes = kMaxCheckedInstallerBytes);
 
     const AppUpdateState& state() const { return state_; }
     // Automatic checks share the one in flight; a user's check always starts anew.
@@ -68,6 +72,7 @@ private:
     Clock clock_;
     UrlOpener openUrl_;
     Schedule schedule_;
+    qint64 maxCheckedInstallerBytes_;
     AppUpdateState state_;
     std::shared_ptr<InFlightCheck> inFlight_;
     QTimer firstCheckTimer_;

@@ -14,13 +14,13 @@ enum class AppUpdateCheckResult { upToDate, updateAvailable, mandatoryUpdate, un
 struct AppUpdateState {
     AppUpdatePlatform platform = AppUpdatePlatform::windows;
     QString currentVersion = QString::fromLatin1(kRunningVersion);
-    int currentBuildCode = kRunningBuildCode;
+    qint64 currentBuildCode = kRunningBuildCode;
     std::optional<PlatformReleaseInfo> latestRelease;
     bool isChecking = false;
     bool isApplying = false;
     std::optional<QDateTime> lastCheckedAt;
     std::optional<QString> errorMessage;
-    std::optional<int> snoozedBuildCode;
+    std::optional<qint64> snoozedBuildCode;
     std::optional<QDateTime> snoozedUntil;
 
     bool isNewer() const { return latestRelease && latestRelease->buildCode > currentBuildCode; }

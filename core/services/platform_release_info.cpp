@@ -4,27 +4,37 @@
 #include <QUrlQuery>
 
 #include <cmath>
+#include <limits>
 
 namespace tessaly::core {
 namespace {
 
 using Json = nlohmann::json;
 
-std::optional<qint64> parsePositiveInt(const Json* value)
+// A whole number from 0 to the largest qint64; a fraction is dropped, and a
+// negative or larger value gives none.
+std::optional<qint64> parseCount(const Json* value)
 {
     if (!value)
         return std::nullopt;
-    if (value->is_number_integer())
-        return value->get<qint64>();
-    if (value->is_number())
-        return static_cast<qint64>(std::trunc(value->get<double>()));
-    if (value->is_string()) {
-        bool ok = false;
-        const qint64 parsed = QString::fromStdString(value->get<std::string>()).trimmed().toLongLong(&ok, 10);
-        if (ok)
-            return parsed;
+    if (value->is_number_unsigned()) {
+        const auto number = value->get<quint64>();
+        return number <= quint64(std::numeric_limits<qint64>::max()) ? std::optional(qint64(number)) : std::nullopt;
     }
-    return std::nullopt;
+    std::optional<qint64> parsed;
+    if (value->is_number_integer()) {
+        parsed = value->get<qint64>();
+    } else if (value->is_number()) {
+        // 2^63 is the first double past the range.
+        if (const double number = std::trunc(value->get<double>()); number >= 0 && number < 0x1p63)
+            parsed = qint64(number);
+    } else if (value->is_string()) {
+        bool ok = false;
+        const qint64 number = QString::fromStdString(value->get<std::string>()).trimmed().toLongLong(&ok, 10);
+        if (ok)
+            parsed = number;
+    }
+    return parsed && *parsed >= 0 ? parsed : std::nullopt;
 }
 
 QString asText(const Json& value)
@@ -59,7 +69,7 @@ const Json* member(const Json& json, const char* key)
     return it == json.end() ? nullptr : &*it;
 }
 
-QString withPackageVersion(const QString& link, int buildCode)
+QString withPackageVersion(const QString& link, qint64 buildCode)
 {
     QUrl url(link);
     if (!url.isValid() || !url.path().toLower().endsWith(QStringLiteral(".apk")))
@@ -78,19 +88,18 @@ PlatformReleaseInfo PlatformReleaseInfo::fromJson(const Json& json)
     PlatformReleaseInfo info;
     const auto version = nonEmptyOrNull(member(json, "version"));
     info.version = version.value_or(QString::fromLatin1(kRunningVersion));
-    auto build = parsePositiveInt(member(json, "build_code"));
+    auto build = parseCount(member(json, "build_code"));
     if (!build)
-        build = parsePositiveInt(member(json, "build_number"));
-    info.buildCode = static_cast<int>(build.value_or(0));
-    const auto minimum = parsePositiveInt(member(json, "min_supported_build"));
-    info.minSupportedBuild = minimum && *minimum > 0 ? static_cast<int>(*minimum) : 1;
+        build = parseCount(member(json, "build_number"));
+    info.buildCode = build.value_or(0);
+    const auto minimum = parseCount(member(json, "min_supported_build"));
+    info.minSupportedBuild = minimum && *minimum > 0 ? *minimum : 1;
     info.releaseNotes = nonEmptyOrNull(member(json, "release_notes")).value_or(QString());
     info.sizeMb = member(json, "size_mb") ? parseSize(member(json, "size_mb")) : parseSize(member(json, "apk_size_mb"));
     info.releasedAt = nonEmptyOrNull(member(json, "released_at"));
     info.downloadUrl = nonEmptyOrNull(member(json, "download_url"));
     info.storeUrl = nonEmptyOrNull(member(json, "store_url"));
-    if (const auto store = parsePositiveInt(member(json, "store_build_code")))
-        info.storeBuildCode = static_cast<int>(*store);
+    info.storeBuildCode = parseCount(member(json, "store_build_code"));
     info.installerUrl = nonEmptyOrNull(member(json, "installer_url"));
     if (const auto digest = nonEmptyOrNull(member(json, "sha256")))
         info.sha256 = digest->toLower();
@@ -99,7 +108,7 @@ PlatformReleaseInfo PlatformReleaseInfo::fromJson(const Json& json)
 
 QString PlatformReleaseInfo::displayVersion() const
 {
-    return QStringLiteral("v%1 (Build #%2)").arg(version).arg(buildCode);
+    return QStringLiteral("v") + version + QStringLiteral(" (Build #") + QString::number(buildCode) + u')';
 }
 
 QString PlatformReleaseInfo::resolvedDownloadOrStoreUrl(const QString& updateBaseUrl) const

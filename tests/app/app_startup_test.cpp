@@ -1,11 +1,18 @@
+#include "app/app_context.h"
 #include "app/app_startup.h"
 #include "app/matrix_session_gate.h"
+#include "core/matrix/matrix_room_service.h"
 #include "core/matrix/matrix_session_lease.h"
+#include "core/providers/app_update_provider.h"
 #include "core/utils/debug_console.h"
+#include "platform/plugins/app_embedding.h"
+#include "tests/core/temporary_preferences.h"
 #include "tests/support/await_task.h"
 
 #include <QCoroTimer>
 #include <QElapsedTimer>
+#include <QQmlEngine>
+#include <QQuickWindow>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -61,11 +68,13 @@ struct RecordingStartup {
             .initializeCallKit = async("callKit"),
             .startStoreOwnership = async("storeOwnership"),
             .purgeNotificationContexts = async("purgeContexts"),
+            .startUpdateChecks = sync("updateChecks"),
             .acquireSessionLease = [this]() -> MatrixSessionLeaseAttempt& {
                 calls << QStringLiteral("lease");
                 return lease;
             },
             .initializeMatrix = async("matrix"),
+            .startRoomService = sync("roomService"),
             .loadOnboardingFlag = asyncBool("onboarding"),
             .showWaitingApp = sync("waitingApp"),
             .showRootView = sync("rootView"),
@@ -92,8 +101,8 @@ TEST(AppStartupTest, RunsEveryStepInOrderAndShowsRootViewLast)
     EXPECT_EQ(startup.calls,
               (QStringList{"uiBinding", "fontLicenses", "uiErrors", "sdkLog", "imageCache", "connectivity",
                            "relativeTime", "notificationSettings", "push", "pushPermission", "cancelSummary",
-                           "callKit", "storeOwnership", "purgeContexts", "lease", "matrix", "onboarding",
-                           "rootView"}));
+                           "callKit", "storeOwnership", "purgeContexts", "updateChecks", "lease", "matrix",
+                           "roomService", "onboarding", "rootView"}));
     EXPECT_EQ(console.lines(),
               (QStringList{"✅ Notification settings initialized", "✅ Push notification service initialized",
                            "✅ CallKit service initialized", "🔐 Initializing Matrix service...",
@@ -160,6 +169,29 @@ TEST(AppStartupTest, FailingServicesAreLoggedAndStartUpGoesOn)
             EXPECT_FALSE(startup.calls.contains(c.skipped));
         }
     }
+}
+
+// The app's own steps start the update checks and the room service that arms reminders.
+TEST(AppStartupTest, TheAppsStepsStartTheUpdateChecksAndTheRoomService)
+{
+    tessaly::testing::TemporaryPreferences prefs;
+    prefs.store().setInt(QStringLiteral("app_update_snoozed_build_code"), 130);
+    prefs.store().setInt(QStringLiteral("app_update_snoozed_until_ms"),
+                         QDateTime::currentDateTime().addSecs(3600).toMSecsSinceEpoch());
+    QQmlEngine engine;
+    QQuickWindow window;
+    const tessaly::plugins::AppEmbedding embedding{&engine, &window};
+    tessaly::app::AppContext context(embedding);
+    const StartupSteps steps = context.startupSteps();
+
+    auto& updates = tessaly::app::AppRoot::instance()->providers().read(tessaly::core::appUpdateProvider);
+    ASSERT_FALSE(updates.value().snoozedBuildCode);
+    steps.startUpdateChecks();
+    EXPECT_EQ(updates.value().snoozedBuildCode, 130) << "monitoring restores the stored snooze first";
+
+    ASSERT_FALSE(tessaly::core::MatrixRoomService::existing());
+    steps.startRoomService();
+    EXPECT_TRUE(tessaly::core::MatrixRoomService::existing());
 }
 
 TEST(MatrixSessionLeaseTest, DesktopLeaseIsOneAttemptGrantedAtOnce)

@@ -17,9 +17,8 @@ QCoro::Task<bool> finish(QKeychain::Job& job)
     if (job.error() == QKeychain::EntryNotFound)
         co_return false;
     if (job.error() != QKeychain::NoError)
-        throw SecureStorageError(QStringLiteral("Credential store error %1: %2")
-                                     .arg(int(job.error()))
-                                     .arg(job.errorString()));
+        throw SecureStorageError(QStringLiteral("Credential store error ") + QString::number(int(job.error()))
+                                 + QStringLiteral(": ") + job.errorString());
     co_return true;
 }
 

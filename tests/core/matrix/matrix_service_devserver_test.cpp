@@ -1,11 +1,14 @@
 #include "core/matrix/matrix_database_helper.h"
+#include "core/matrix/matrix_room_service.h"
 #include "core/matrix/matrix_secure_store.h"
 #include "core/matrix/matrix_secure_store_keys.h"
 #include "core/matrix/matrix_service.h"
 #include "core/services/draft_storage.h"
 #include "core/matrix/session_removal_uia.h"
+#include "core/notifications/task_reminder_service.h"
 #include "core/services/app_log_service.h"
 #include "core/utils/debug_console.h"
+#include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/plugins/desktop/desktop_plugins.h"
 #include "platform/plugins/secure_storage_plugin.h"
@@ -427,6 +430,50 @@ TEST_F(MatrixServiceDevserverTest, RemovingAnotherDeviceAnswersThePasswordStage)
     const auto remaining = awaitTask(client.getDevices());
     ASSERT_EQ(remaining.size(), 1u);
     EXPECT_EQ(remaining.front().deviceId, own);
+}
+
+// The room service, started before any session as at start-up, arms the
+// reminders of whichever account is signed in.
+TEST_F(MatrixServiceDevserverTest, TheRoomServiceArmsTheRemindersOfTheSignedInAccount)
+{
+    using Json = nlohmann::ordered_json;
+    auto& reminders = TaskReminderService::instance();
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto reminder = [&](const char* id, qint64 inSecs) {
+        return PersonalMessageReminder{QString::fromLatin1(id), QStringLiteral("!r:hs"), QStringLiteral("$e"),
+                                       QStringLiteral("Lan"), QStringLiteral("Gọi lại"), now.addSecs(inSecs), now};
+    };
+    const auto identity = [](const PersonalMessageReminder& r) {
+        return QStringLiteral("msg:") + r.id + u'@' + QString::number(r.remindAt.toMSecsSinceEpoch());
+    };
+    const PersonalMessageReminder fired = reminder("rem_fired", 3600);
+    const PersonalMessageReminder next = reminder("rem_next", 7200);
+    const PersonalMessageReminder past = reminder("rem_past", -60);
+    preferences_.store().setString(QStringLiteral("veska_task_reminders_fired_v1"),
+                                   QString::fromStdString(Json::array({identity(fired).toStdString()}).dump()));
+    MatrixRoomService::instance(service());
+    // Whether the key is armed, given a few syncs to bring the account data.
+    const auto armedAfterSyncs = [&](const QString& key) {
+        auto& client = service().client();
+        for (int round = 0; round < 10 && !reminders.armedIdentity(key); ++round)
+            awaitTask(testing::nextEmission(&client, &platform::matrix::MatrixClient::synced, std::chrono::seconds(10)));
+        return reminders.armedIdentity(key);
+    };
+
+    registerUser(QStringLiteral("an"));
+    const QString an = *service().userId();
+    awaitTask(service().client().api()->setAccountData(
+        an.toStdString(), "im.veska.personal_reminders",
+        {{"reminders", Json::array({fired.toJson(), next.toJson(), past.toJson()})}}));
+    EXPECT_EQ(armedAfterSyncs(QStringLiteral("msg:rem_next")), identity(next));
+    EXPECT_FALSE(reminders.armedIdentity(QStringLiteral("msg:rem_fired"))) << "it fired in an earlier run";
+    EXPECT_FALSE(reminders.armedIdentity(QStringLiteral("msg:rem_past")));
+
+    registerUser(QStringLiteral("binh"));
+    EXPECT_FALSE(reminders.armedIdentity(QStringLiteral("msg:rem_next"))) << "another account's reminder";
+    EXPECT_EQ(awaitTask(service().switchAccount(an)), an);
+    EXPECT_EQ(armedAfterSyncs(QStringLiteral("msg:rem_next")), identity(next));
+    EXPECT_FALSE(reminders.armedIdentity(QStringLiteral("msg:rem_fired")));
 }
 
 } // namespace

@@ -258,6 +258,15 @@ TEST(MediaUploadJobTest, TextFormsNameTheTypeAndTheValues)
     EXPECT_EQ(newJob().toString(),
               QStringLiteral("MediaUploadJob(id: job-1, room: !room:example.org, kind: image, stage: queued, "
                              "attempt: 0, size: 2048)"));
+    // Placeholders in ids stay as they are.
+    for (const QString& id : {QStringLiteral("%1"), QStringLiteral("%5"), QStringLiteral("a%6%5")}) {
+        MediaUploadJob::Fields withPlaceholders = fields();
+        withPlaceholders.id = id;
+        withPlaceholders.roomId = QStringLiteral("!%6:") + id;
+        EXPECT_EQ(MediaUploadJob::queued(withPlaceholders).toString(),
+                  QStringLiteral("MediaUploadJob(id: ") + id + QStringLiteral(", room: !%6:") + id
+                      + QStringLiteral(", kind: image, stage: queued, attempt: 0, size: 2048)"));
+    }
     EXPECT_EQ(MediaUploadProgress::zero().toString(),
               QStringLiteral("MediaUploadProgress(sentBytes: 0, totalBytes: null, part: 1/1)"));
     EXPECT_EQ((MediaUploadProgress{.sentBytes = 5, .totalBytes = 9}).toString(),

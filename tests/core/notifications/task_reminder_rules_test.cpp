@@ -1,5 +1,6 @@
 #include "core/notifications/task_reminder_rules.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace tessaly::core {
@@ -116,6 +117,21 @@ TEST(TaskReminderRulesTest, IdentityChangesWithDueDateAndLeadTimeAndKeyFallsBack
     task.eventId = QStringLiteral("$ev");
     task.dueDate.reset();
     EXPECT_EQ(rules::reminderIdentity(task), QStringLiteral("task:$ev@0#30"));
+}
+
+TEST(TaskReminderRulesTest, PlaceholdersInATaskIdStayInItsIdentity)
+{
+    MatrixTask task = dueIn(60, 15);
+    const QString due = QString::number(task.dueDate->toMSecsSinceEpoch());
+    const char* const ids[] = {"t1", "%1", "%2", "%3", "a%1b", "%1%2%3", "%3%2%1"};
+    QSet<QString> identities;
+    for (const char* id : ids) {
+        task.id = QString::fromLatin1(id);
+        const QString identity = rules::reminderIdentity(task);
+        EXPECT_EQ(identity, QStringLiteral("task:") + task.id + u'@' + due + QStringLiteral("#15")) << id;
+        identities.insert(identity);
+    }
+    EXPECT_EQ(identities.size(), qsizetype(std::size(ids)));
 }
 
 TEST(TaskReminderRulesTest, PayloadOmitsAnEmptyEventId)

@@ -155,14 +155,40 @@ TEST_F(TaskReminderServiceTest, AFiredReminderNotifiesInAppAndNeverFiresAgainAft
 
 TEST_F(TaskReminderServiceTest, AFiredTaskPublishesItsTitleBodyAndRoom)
 {
-    auto fired = testing::nextValue<InAppNotification>(&inApp, &InAppNotificationService::published, 5s);
-    service->scheduleReminder(std::nullopt, std::nullopt, QStringLiteral("!room:hs"), task(QStringLiteral("t"), 10, 0));
-    const auto notification = testing::awaitTask(std::move(fired));
-    ASSERT_TRUE(notification);
-    EXPECT_EQ(notification->title, QStringLiteral("⏰ Nhắc việc: Nộp báo cáo"));
-    EXPECT_TRUE(notification->body.startsWith(QStringLiteral("Hạn: ")));
-    EXPECT_EQ(notification->roomId, QStringLiteral("!room:hs"));
-    EXPECT_TRUE(notification->notificationId.startsWith(QStringLiteral("task_reminder_t_")));
+    // Placeholders in a task id stay as they are.
+    for (const QString& id : {QStringLiteral("t"), QStringLiteral("%1"), QStringLiteral("a%2%1")}) {
+        SCOPED_TRACE(id.toStdString());
+        auto fired = testing::nextValue<InAppNotification>(&inApp, &InAppNotificationService::published, 5s);
+        service->scheduleReminder(std::nullopt, std::nullopt, QStringLiteral("!room:hs"), task(id, 10, 0));
+        const auto notification = testing::awaitTask(std::move(fired));
+        ASSERT_TRUE(notification);
+        EXPECT_EQ(notification->title, QStringLiteral("⏰ Nhắc việc: Nộp báo cáo"));
+        EXPECT_TRUE(notification->body.startsWith(QStringLiteral("Hạn: ")));
+        EXPECT_EQ(notification->roomId, QStringLiteral("!room:hs"));
+        EXPECT_EQ(notification->notificationId,
+                  QStringLiteral("task_reminder_") + id + u'_' + QString::number(kNow.toMSecsSinceEpoch()));
+    }
+}
+
+TEST_F(TaskReminderServiceTest, AReminderBeyondTheTimerRangeWaitsForItsTimeAndFiresOnce)
+{
+    service = std::make_unique<TaskReminderService>(inApp, std::make_unique<FakeSystemNotifications>(recorded),
+                                                    [this] { return now; }, 5ms);
+    // About 50 days: a plain int timer wraps this round to 20 ms.
+    const qint64 farMs = (qint64(1) << 32) + 20;
+    service->schedulePersonalReminder(reminder(QStringLiteral("far"), farMs));
+    // Whether the reminder fires soon once the clock reads kNow plus the given time.
+    const auto firesAt = [&](qint64 inMs) {
+        now = kNow.addMSecs(inMs);
+        return testing::awaitTask(
+                   testing::nextValue<InAppNotification>(&inApp, &InAppNotificationService::published, 300ms))
+            .has_value();
+    };
+    EXPECT_FALSE(firesAt(0));
+    EXPECT_FALSE(firesAt(farMs - 3600 * 1000));
+    EXPECT_TRUE(firesAt(farMs));
+    EXPECT_FALSE(firesAt(farMs + 60000)) << "it fires once";
+    EXPECT_FALSE(service->armedIdentity(QStringLiteral("msg:far")));
 }
 
 TEST_F(TaskReminderServiceTest, TheStoredHistoryKeepsTheLastFiveHundredIdentities)

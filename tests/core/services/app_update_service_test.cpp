@@ -53,7 +53,9 @@ protected:
     QByteArray installer = "installer bytes";
     QList<QUrl> openedUrls;
 
-    std::unique_ptr<AppUpdateService> makeService(AppUpdateService::Schedule schedule = {})
+    std::unique_ptr<AppUpdateService> makeService(AppUpdateService::Schedule schedule = {},
+                                                  qint64 maxCheckedInstallerBytes =
+                                                      AppUpdateService::kMaxCheckedInstallerBytes)
     {
         return std::make_unique<AppUpdateService>(std::make_shared<ToStub>(server.url()),
                                                   server.url().toString(), [this] { return now; },
@@ -61,7 +63,7 @@ protected:
                                                       openedUrls.push_back(url);
                                                       return true;
                                                   },
-                                                  schedule);
+                                                  schedule, maxCheckedInstallerBytes);
     }
     qsizetype manifestRequests() const
     {
@@ -82,6 +84,8 @@ TEST_F(AppUpdateServiceTest, RunningBuildAgainstManifestBuildsAndMinimums)
         {R"({"build_code":130,"min_supported_build":1})", Result::updateAvailable, false},
         {R"({"build_code":130,"min_supported_build":130})", Result::mandatoryUpdate, true},
         {R"({"build_code":129})", Result::upToDate, false},
+        {R"({"build_code":4294967425})", Result::updateAvailable, false},
+        {R"({"build_code":1e300})", Result::upToDate, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
@@ -180,6 +184,36 @@ TEST_F(AppUpdateServiceTest, AChecksumInTheManifestMustMatchTheInstallerBeforeIt
         EXPECT_FALSE(service->state().isApplying);
     }
     EXPECT_EQ(server.requests().back().target, "/setup.exe");
+}
+
+TEST_F(AppUpdateServiceTest, TheChecksumDownloadIsCappedAndAStoreLinkOpensWithoutOne)
+{
+    target = "/app_release.json";
+    const QByteArray digest = QCryptographicHash::hash(installer, QCryptographicHash::Sha256).toHex();
+    const QByteArray installerLink = R"("installer_url":"https://updates.example/setup.exe")";
+    struct Case {
+        QByteArray link;
+        QByteArray sha;
+        qint64 cap;
+        bool opens;
+        qsizetype downloads;
+    };
+    const Case cases[] = {
+        {installerLink, digest, installer.size(), true, 1},
+        {installerLink, digest, installer.size() - 1, false, 1},
+        {R"("store_url":"https://updates.example/store")", QByteArray(64, '0'), 1, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link.toStdString() + " under " + std::to_string(c.cap));
+        windows = R"({"build_code":130,)" + c.link + R"(,"sha256":")" + c.sha + R"("})";
+        openedUrls.clear();
+        auto service = makeService({}, c.cap);
+        testing::awaitTask(service->checkForUpdate());
+        const qsizetype before = server.requests().size();
+        EXPECT_EQ(testing::awaitTask(service->applyUpdate()), c.opens);
+        EXPECT_EQ(openedUrls.size(), c.opens ? 1 : 0);
+        EXPECT_EQ(server.requests().size() - before, c.downloads);
+    }
 }
 
 TEST_F(AppUpdateServiceTest, AutomaticChecksShareTheOneInFlightAndAUserCheckStartsItsOwn)

@@ -14,8 +14,8 @@ TEST(PlatformReleaseInfoTest, BuildCodesSizesAndMinimumsFollowTheirFallbacks)
 {
     struct Case {
         const char* entry;
-        std::optional<int> buildCode;
-        int minSupported;
+        std::optional<qint64> buildCode;
+        qint64 minSupported;
         std::optional<double> sizeMb;
     };
     const Case cases[] = {
@@ -25,6 +25,16 @@ TEST(PlatformReleaseInfoTest, BuildCodesSizesAndMinimumsFollowTheirFallbacks)
         {R"({"build_code":" 130 ","min_supported_build":"130","apk_size_mb":" 48.5"})", 130, 130, 48.5},
         {R"({"build_code":130,"size_mb":"big","apk_size_mb":3})", 130, 1, std::nullopt},
         {R"({"build_code":"x"})", std::nullopt, 1, std::nullopt},
+        // Counts are read in 64 bits; anything negative or beyond gives none.
+        {R"({"build_code":4294967425,"min_supported_build":4294967425})", 4294967425, 4294967425, std::nullopt},
+        {R"({"build_code":"4294967425"})", 4294967425, 1, std::nullopt},
+        {R"({"build_code":9223372036854775807})", 9223372036854775807, 1, std::nullopt},
+        {R"({"build_code":9223372036854775808})", std::nullopt, 1, std::nullopt},
+        {R"({"build_code":1e300})", std::nullopt, 1, std::nullopt},
+        {R"({"build_code":9.3e18})", std::nullopt, 1, std::nullopt},
+        {R"({"build_code":"99999999999999999999"})", std::nullopt, 1, std::nullopt},
+        {R"({"build_code":-130})", std::nullopt, 1, std::nullopt},
+        {R"({"build_code":1e300,"build_number":131,"min_supported_build":-1e300})", 131, 1, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
@@ -37,6 +47,7 @@ TEST(PlatformReleaseInfoTest, BuildCodesSizesAndMinimumsFollowTheirFallbacks)
         EXPECT_EQ(info->sizeMb, c.sizeMb);
         EXPECT_EQ(info->version, QStringLiteral("1.0.1"));
     }
+    EXPECT_EQ(manifest(R"({"build_code":130,"store_build_code":1e300})")->storeBuildCode, std::nullopt);
 }
 
 TEST(PlatformReleaseInfoTest, OnlyAnObjectBodyWithAWindowsObjectIsRead)
@@ -49,6 +60,8 @@ TEST(PlatformReleaseInfoTest, OnlyAnObjectBodyWithAWindowsObjectIsRead)
     EXPECT_FALSE(parseReleaseManifest(R"({"windows":[1]})"));
     EXPECT_FALSE(parseReleaseManifest("{broken"));
     EXPECT_EQ(parseReleaseManifest(entry)->displayVersion(), QStringLiteral("v1.0.2 (Build #130)"));
+    EXPECT_EQ(manifest(R"({"build_code":130,"version":"%2 %1"})")->displayVersion(),
+              QStringLiteral("v%2 %1 (Build #130)"));
 }
 
 TEST(PlatformReleaseInfoTest, DownloadLinkPrefersInstallerThenPackageThenStoreThenTheBaseUrl)

@@ -218,6 +218,7 @@ TEST(HttpClientTest, ABodyOverTheLimitEndsTheRequestWhetherDeclaredOrNot)
         const HttpError error = failure(client, request);
         EXPECT_EQ(error.kind(), HttpError::Kind::TooLarge);
         EXPECT_STREQ(error.what(), "HTTP response body over 16 bytes");
+        expectConnectionsClosed(server);
     }
 }
 
