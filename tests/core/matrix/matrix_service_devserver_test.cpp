@@ -217,13 +217,13 @@ TEST_F(MatrixServiceDevserverTest, AMalformedSavedSessionIsReportedByItsErrorTyp
 
 TEST_F(MatrixServiceDevserverTest, ThePasswordInAHomeserverAddressIsNeverLogged)
 {
-    registerUser(QStringLiteral("khanh"));
+    const QString khanh = registerUser(QStringLiteral("khanh"));
     awaitTask(service().logout());
     DebugConsoleCapture console;
     const QString secret = QStringLiteral("address-password");
     QUrl address(homeserver_);
-    address.setUserInfo(QStringLiteral("khanh:") + secret);
-    awaitTask(service().loginWithPassword(address.toString(), QStringLiteral("khanh"), QStringLiteral("pw-khanh-123")));
+    address.setUserInfo(khanh + u':' + secret);
+    awaitTask(service().loginWithPassword(address.toString(), khanh, QStringLiteral("pw-khanh-123")));
     ASSERT_TRUE(service().isLoggedIn());
     // A restart restores the session saved under that address.
     awaitTask(service()._disposeCurrentClient());
