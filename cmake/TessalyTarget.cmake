@@ -1,10 +1,21 @@
-# Common settings for every target of the project.
-function(tessaly_target_defaults target)
+# Warnings and include root of every target, the precompiled header donors included.
+function(tessaly_target_flags target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
   if(TESSALY_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# Common settings for every target of the project; PCH names the donor of the
+# precompiled headers (tessaly_pch unless given).
+function(tessaly_target_defaults target)
+  cmake_parse_arguments(ARG "" "PCH" "" ${ARGN})
+  if(NOT ARG_PCH)
+    set(ARG_PCH tessaly_pch)
+  endif()
+  tessaly_target_flags(${target})
+  target_precompile_headers(${target} REUSE_FROM ${ARG_PCH})
 endfunction()
 
 # A static library of one layer; it links only what it names.

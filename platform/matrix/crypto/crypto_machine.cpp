@@ -20,6 +20,16 @@ using Json = nlohmann::ordered_json;
 
 constexpr const char* kOneTimeKeyAlgorithm = "signed_curve25519";
 
+// "<algorithm>:<key id>", built in place: g++ 12 misreads the bounds of the
+// chained operator+ form (-Warray-bounds).
+std::string oneTimeKeyName(const std::string& keyId)
+{
+    std::string name(kOneTimeKeyAlgorithm);
+    name += ':';
+    name += keyId;
+    return name;
+}
+
 long long systemClock()
 {
     using namespace std::chrono;
@@ -129,11 +139,11 @@ std::optional<OutgoingRequest> CryptoMachine::keysUploadRequest()
         body["device_keys"] = deviceKeysObject();
     Json oneTimeKeys = Json::object();
     for (const PublicKey& key : account_->oneTimeKeys())
-        oneTimeKeys[std::string(kOneTimeKeyAlgorithm) + ":" + key.keyId] = signedKey(key.key, false);
+        oneTimeKeys[oneTimeKeyName(key.keyId)] = signedKey(key.key, false);
     if (!oneTimeKeys.empty())
         body["one_time_keys"] = oneTimeKeys;
     if (const std::optional<PublicKey> fallback = account_->unpublishedFallbackKey())
-        body["fallback_keys"] = Json{{std::string(kOneTimeKeyAlgorithm) + ":" + fallback->keyId, signedKey(fallback->key, true)}};
+        body["fallback_keys"] = Json{{oneTimeKeyName(fallback->keyId), signedKey(fallback->key, true)}};
     if (body.empty()) {
         pending_->uploadNeeded = false;
         return std::nullopt;

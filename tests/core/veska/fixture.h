@@ -11,7 +11,10 @@ namespace tessaly::core::test {
 // A fixture file's text without its final line break.
 inline std::string fixtureText(const std::string& name)
 {
-    std::ifstream file(std::string(VESKA_FIXTURE_DIR) + "/" + name);
+    std::string path(VESKA_FIXTURE_DIR);
+    path += '/';
+    path += name;
+    std::ifstream file(path);
     std::stringstream text;
     text << file.rdbuf();
     std::string result = text.str();

@@ -1,0 +1,21 @@
+# Precompiled headers: the heavy Qt, QCoro and JSON headers are parsed once per
+# kind of target instead of once per source file. Targets reuse the header of a
+# donor target (tessaly_pch here, tessaly_pch_tests for the tests).
+set(TESSALY_PCH_HEADERS
+  <algorithm> <chrono> <functional> <map> <memory> <optional> <set> <stdexcept>
+  <string> <utility> <vector>
+  <QByteArray> <QDateTime> <QHash> <QList> <QObject> <QPointer> <QRegularExpression>
+  <QString> <QStringList> <QTimer> <QUrl> <QVariant>
+  <QCoroTask>
+  <nlohmann/json.hpp>)
+
+# tessaly_add_pch_donor(<name> HEADERS ... LIBS ...)
+function(tessaly_add_pch_donor name)
+  cmake_parse_arguments(ARG "" "" "HEADERS;LIBS" ${ARGN})
+  add_library(${name} STATIC "${PROJECT_SOURCE_DIR}/cmake/pch/anchor.cpp")
+  tessaly_target_flags(${name})
+  target_link_libraries(${name} PRIVATE Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json ${ARG_LIBS})
+  target_precompile_headers(${name} PRIVATE ${TESSALY_PCH_HEADERS} ${ARG_HEADERS})
+endfunction()
+
+tessaly_add_pch_donor(tessaly_pch)

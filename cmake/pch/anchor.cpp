@@ -1,0 +1,1 @@
+// The donor targets of the precompiled headers need one source of their own.
