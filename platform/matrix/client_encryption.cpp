@@ -5,6 +5,7 @@
 #include "platform/matrix/matrix_error.h"
 #include "platform/matrix/matrix_log.h"
 #include "platform/matrix/matrix_store.h"
+#include "platform/matrix/room.h"
 
 #include <QPointer>
 #include <stdexcept>
@@ -13,6 +14,15 @@ namespace tessaly::platform::matrix {
 namespace {
 
 using crypto::OutgoingRequest;
+
+// A plain coroutine, not a capturing lambda: its frame owns what it needs.
+QCoro::Task<Json> encryptIfRunning(QPointer<ClientEncryption> encryption, std::string roomId, std::string type,
+                                   Json content)
+{
+    if (!encryption)
+        throw std::runtime_error("encryption stopped before the message could be encrypted");
+    co_return co_await encryption->encrypt(std::move(roomId), std::move(type), std::move(content));
+}
 
 crypto::CryptoSyncInput cryptoInput(const SyncChanges& changes)
 {
@@ -234,10 +244,16 @@ QCoro::Task<void> ClientEncryption::sendRound()
     }
 }
 
-bool ClientEncryption::isEncrypted(const std::string& roomId)
+RoomEventEncryptor ClientEncryption::encryptorFor(std::string roomId)
 {
-    const std::optional<StoredEvent> state = store_.stateEvent(roomId, "m.room.encryption", "");
-    return state && crypto::EncryptionSettings::fromContent(state->content).has_value();
+    return [self = QPointer<ClientEncryption>(this), roomId](std::string type, Json content) {
+        return encryptIfRunning(self, roomId, std::move(type), std::move(content));
+    };
+}
+
+QCoro::Task<OutgoingRoomEvent> ClientEncryption::outgoingEvent(std::string roomId, std::string type, Json content)
+{
+    return outgoingRoomEvent(Room(store_, roomId), std::move(type), std::move(content), encryptorFor(roomId));
 }
 
 QCoro::Task<std::vector<std::string>> ClientEncryption::roomRecipients(std::string roomId)
@@ -270,10 +286,9 @@ QCoro::Task<void> ClientEncryption::prepareRoom(std::string roomId)
     preparing_.insert(roomId);
     std::exception_ptr failure;
     try {
-        const std::optional<StoredEvent> state = store_.stateEvent(roomId, "m.room.encryption", "");
-        const auto settings = state ? crypto::EncryptionSettings::fromContent(state->content) : std::nullopt;
+        const std::optional<crypto::EncryptionSettings> settings = Room(store_, roomId).encryption();
         if (!settings)
-            throw std::runtime_error("the room does not use an encryption algorithm this client speaks");
+            throw std::runtime_error("the room is not encrypted");
         const std::vector<std::string> users = co_await roomRecipients(roomId);
         machine_->updateTrackedUsers(users);
         // A second query covers a device list that changed while the first ran.

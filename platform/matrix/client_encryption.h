@@ -3,6 +3,7 @@
 #include "platform/matrix/crypto/crypto_machine.h"
 #include "platform/matrix/crypto/pk_holders.h"
 #include "platform/matrix/matrix_api.h"
+#include "platform/matrix/outgoing_room_event.h"
 #include "platform/matrix/sync_changes.h"
 #include "platform/matrix/wait_list.h"
 
@@ -45,7 +46,10 @@ public:
     // meanwhile join the running round.
     QCoro::Task<void> sendOutgoingRequests();
 
-    bool isEncrypted(const std::string& roomId);
+    // Encrypts the room's events while this encryption runs; refuses once it stopped.
+    RoomEventEncryptor encryptorFor(std::string roomId);
+    // The event as it goes to the room: see outgoingRoomEvent.
+    QCoro::Task<OutgoingRoomEvent> outgoingEvent(std::string roomId, std::string type, Json content);
     // Device keys, Olm sessions and the room key for every joined member's device.
     QCoro::Task<void> prepareRoom(std::string roomId);
     // The m.room.encrypted content for an event in the room.

@@ -24,23 +24,6 @@ LogLevel logLevelOf(crypto::CryptoLogLevel level)
     return LogLevel::warning;
 }
 
-// A plain coroutine, not a capturing lambda: its frame owns what it needs.
-QCoro::Task<Timeline::Outgoing> encryptForRoom(QPointer<ClientEncryption> encryption, std::string roomId,
-                                               std::string type, Json content)
-{
-    Timeline::Outgoing outgoing;
-    if (!encryption)
-        throw std::runtime_error("encryption stopped before the message could be encrypted");
-    if (!encryption->isEncrypted(roomId)) {
-        outgoing.type = std::move(type);
-        outgoing.content = std::move(content);
-        co_return outgoing;
-    }
-    outgoing.content = co_await encryption->encrypt(roomId, std::move(type), std::move(content));
-    outgoing.type = "m.room.encrypted";
-    co_return outgoing;
-}
-
 } // namespace
 
 std::string cryptoDatabasePath(const std::string& storePath)
@@ -81,9 +64,7 @@ void MatrixClient::configureTimeline(Timeline& timeline)
             return std::nullopt;
         return guarded->decrypt(roomId, event);
     });
-    timeline.setEncryptHook([guarded, roomId](std::string type, Json content) {
-        return encryptForRoom(guarded, roomId, std::move(type), std::move(content));
-    });
+    timeline.setEncryptHook(encryption->encryptorFor(roomId));
     QObject::connect(encryption, &ClientEncryption::roomKeyReceived, &timeline,
                      [&timeline, roomId](const std::string& room, const std::string& sessionId) {
                          if (room == roomId)

@@ -15,11 +15,29 @@ std::string stringField(const nlohmann::ordered_json& content, const char* key)
 
 } // namespace
 
+UnsupportedRoomEncryption::UnsupportedRoomEncryption(const std::string& roomId, std::string algorithm)
+    : std::runtime_error("the room " + roomId + " is encrypted with "
+                         + (algorithm.empty() ? std::string("no algorithm") : "\"" + algorithm + "\"")
+                         + ", which this client does not speak; nothing is sent to it")
+    , algorithm_(std::move(algorithm))
+{
+}
+
 Room::Room(MatrixStore& store, std::string roomId) : store_(store), roomId_(std::move(roomId)) { }
 
 std::optional<StoredEvent> Room::state(const std::string& type, const std::string& stateKey) const
 {
     return store_.stateEvent(roomId_, type, stateKey);
+}
+
+std::optional<crypto::EncryptionSettings> Room::encryption() const
+{
+    const std::optional<StoredEvent> event = state("m.room.encryption");
+    if (!event)
+        return std::nullopt;
+    if (std::optional<crypto::EncryptionSettings> settings = crypto::EncryptionSettings::fromContent(event->content))
+        return settings;
+    throw UnsupportedRoomEncryption(roomId_, stringField(event->content, "algorithm"));
 }
 
 std::string Room::contentString(const char* type, const char* key) const

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/matrix/crypto/encryption_settings.h"
 #include "platform/matrix/sync_changes.h"
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,18 @@ struct RoomMember {
     std::string userId;
     std::string membership;
     std::string displayName;
+};
+
+// Nothing may be sent to a room whose encryption this client cannot follow:
+// sending it in the clear would give away what the room encrypts.
+class UnsupportedRoomEncryption : public std::runtime_error {
+public:
+    UnsupportedRoomEncryption(const std::string& roomId, std::string algorithm);
+    // Empty when the room's m.room.encryption names none.
+    const std::string& algorithm() const { return algorithm_; }
+
+private:
+    std::string algorithm_;
 };
 
 // A room's state as the store has it.
@@ -35,6 +49,11 @@ public:
     // The member event's display name, empty when it has none.
     std::string memberDisplayName(const std::string& userId) const;
     std::optional<StoredEvent> state(const std::string& type, const std::string& stateKey = {}) const;
+    // How events sent to the room are encrypted: absent while the room never
+    // had m.room.encryption. From then on it never sends in the clear again:
+    // throws UnsupportedRoomEncryption for an algorithm we do not speak, also
+    // when a later event names none.
+    std::optional<crypto::EncryptionSettings> encryption() const;
     // The newest events the store holds, oldest first.
     std::vector<StoredEvent> latestEvents(int limit) const;
     UnreadNotifications unreadNotifications() const;

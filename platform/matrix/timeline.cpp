@@ -74,13 +74,10 @@ QCoro::Task<void> Timeline::transmit(std::string transactionId)
     std::string eventId;
     std::string failure;
     try {
-        Outgoing outgoing{type, std::move(content)};
-        if (encrypt_) {
-            EncryptHook hook = encrypt_;
-            outgoing = co_await hook(type, std::move(outgoing.content));
-            if (!self)
-                co_return;
-        }
+        OutgoingRoomEvent outgoing =
+            co_await outgoingRoomEvent(Room(store_, roomId_), type, std::move(content), encrypt_);
+        if (!self)
+            co_return;
         eventId = co_await api_.sendMessageEvent(roomId_, outgoing.type, transactionId, std::move(outgoing.content));
     } catch (const std::exception& error) {
         failure = error.what();

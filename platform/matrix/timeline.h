@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/matrix/matrix_api.h"
+#include "platform/matrix/outgoing_room_event.h"
 #include "platform/matrix/sync_changes.h"
 
 #include <QObject>
@@ -30,19 +31,14 @@ class Timeline : public QObject {
     Q_OBJECT
 public:
     using DecryptHook = std::function<std::optional<StoredEvent>(const StoredEvent&)>;
-    // What actually goes to the server for an event: the encrypted form in encrypted rooms.
-    struct Outgoing {
-        std::string type;
-        Json content;
-    };
-    using EncryptHook = std::function<QCoro::Task<Outgoing>(std::string type, Json content)>;
 
     Timeline(MatrixApi& api, MatrixStore& store, std::string roomId, QObject* parent = nullptr);
 
     const std::vector<TimelineItem>& items() const { return items_; }
     const std::string& roomId() const { return roomId_; }
     void setDecryptHook(DecryptHook hook) { decrypt_ = std::move(hook); }
-    void setEncryptHook(EncryptHook hook) { encrypt_ = std::move(hook); }
+    // Without it nothing is sent to an encrypted room.
+    void setEncryptHook(RoomEventEncryptor hook) { encrypt_ = std::move(hook); }
     // Decrypts again the events of that Megolm session that are still unreadable.
     void redecrypt(const std::string& sessionId);
 
@@ -73,7 +69,7 @@ private:
     std::string roomId_;
     std::vector<TimelineItem> items_;
     DecryptHook decrypt_;
-    EncryptHook encrypt_;
+    RoomEventEncryptor encrypt_;
 };
 
 } // namespace tessaly::platform::matrix

@@ -38,14 +38,12 @@ QCoro::Task<std::string> ApiVerificationSender::sendToRoom(std::string roomId, s
 {
     std::shared_ptr<MatrixApi> api = api_;
     QPointer<ClientEncryption> encryption = encryption_;
-    const bool encrypted = encryption && encryption->isEncrypted(roomId);
-    if (encrypted) {
-        // The machine keeps the relation readable outside the ciphertext.
-        content = co_await encryption->encrypt(roomId, type, std::move(content));
-        type = "m.room.encrypted";
-    }
+    if (!encryption)
+        throw std::runtime_error("encryption stopped before the verification message could be sent");
+    // The machine keeps the relation readable outside the ciphertext.
+    OutgoingRoomEvent outgoing = co_await encryption->outgoingEvent(roomId, std::move(type), std::move(content));
     const std::string txnId = newTransactionId();
-    co_return co_await api->sendMessageEvent(roomId, type, txnId, std::move(content));
+    co_return co_await api->sendMessageEvent(roomId, outgoing.type, txnId, std::move(outgoing.content));
 }
 
 } // namespace tessaly::platform::matrix

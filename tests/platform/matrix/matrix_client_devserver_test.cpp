@@ -1,8 +1,14 @@
 #include "await_value.h"
 #include "devserver_client.h"
+#include "platform/matrix/client_encryption.h"
 #include "platform/matrix/matrix_api.h"
+#include "platform/matrix/matrix_store.h"
+#include "platform/matrix/room.h"
 #include "platform/matrix/sync_changes.h"
+#include "platform/matrix/timeline.h"
+#include "platform/matrix/verification_sender.h"
 #include "test_homeserver.h"
+#include "timeline_waits.h"
 #include "tests/support/await_task.h"
 #include "tests/support/next_signal.h"
 
@@ -16,24 +22,65 @@ using namespace std::chrono_literals;
 using tessaly::testing::awaitTask;
 using tessaly::testing::awaitValue;
 
-constexpr const char* kPassword = "presence-pw-123456";
+constexpr const char* kPassword = "client-pw-123456";
 
-TEST(MatrixClientDevserverTest, PresenceSetWhileTheSyncIsStoppedGoesOutWithTheNextSync)
+// One signed-in client with encryption, on a devserver of its own.
+class MatrixClientDevserverTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
+        const std::string user = tessaly::testing::uniqueLocalpart("client-user");
+        ASSERT_TRUE(tessaly::testing::registerDevserverAccount(server_.url(), user, kPassword));
+        client_ = tessaly::testing::loggedInClient(server_.url(), dir_, user, kPassword, "client test");
+        ASSERT_NE(client_->encryption(), nullptr);
+    }
+
+    tessaly::testing::TestHomeserver server_;
+    QTemporaryDir dir_;
+    std::unique_ptr<MatrixClient> client_;
+};
+
+TEST_F(MatrixClientDevserverTest, PresenceSetWhileTheSyncIsStoppedGoesOutWithTheNextSync)
 {
-    tessaly::testing::TestHomeserver server;
-    ASSERT_FALSE(server.url().isEmpty()) << server.error().toStdString();
-    const std::string user = tessaly::testing::uniqueLocalpart("presence-user");
-    ASSERT_TRUE(tessaly::testing::registerDevserverAccount(server.url(), user, kPassword));
-    QTemporaryDir dir;
-    auto client = tessaly::testing::loggedInClient(server.url(), dir, user, kPassword, "presence test");
-    ASSERT_NE(client->encryption(), nullptr);
-
-    awaitTask(client->abortSync());
-    client->setSyncPresence("unavailable");
-    client->ensureSyncing();
-    ASSERT_TRUE(awaitValue(tessaly::testing::nextValue<SyncChanges>(client.get(), &MatrixClient::synced, 10s)));
-    const Json presence = awaitValue(client->api()->presence(*client->userId()));
+    awaitTask(client_->abortSync());
+    client_->setSyncPresence("unavailable");
+    client_->ensureSyncing();
+    ASSERT_TRUE(awaitValue(tessaly::testing::nextValue<SyncChanges>(client_.get(), &MatrixClient::synced, 10s)));
+    const Json presence = awaitValue(client_->api()->presence(*client_->userId()));
     EXPECT_EQ(presence.value("presence", ""), "unavailable");
+}
+
+// A room encrypted with an algorithm we do not speak gets nothing in the clear:
+// the message's echo fails, an in-room verification request is refused, and
+// the server holds neither.
+TEST_F(MatrixClientDevserverTest, NothingGoesInTheClearToARoomEncryptedWithAnUnknownAlgorithm)
+{
+    const Json encryption{{"type", "m.room.encryption"}, {"state_key", ""},
+                          {"content", {{"algorithm", "org.example.unknown"}}}};
+    const std::string roomId =
+        awaitValue(client_->api()->createRoom({{"name", "Lạ"}, {"initial_state", {encryption}}}));
+    for (int sync = 0; sync < 60 && !client_->database().stateEvent(roomId, "m.room.encryption", ""); ++sync)
+        awaitValue(tessaly::testing::nextValue<SyncChanges>(client_.get(), &MatrixClient::synced, 500ms));
+    ASSERT_TRUE(client_->database().stateEvent(roomId, "m.room.encryption", "").has_value());
+
+    Timeline timeline(*client_->api(), client_->database(), roomId);
+    client_->configureTimeline(timeline);
+    const std::string txn = timeline.send("m.room.message", {{"msgtype", "m.text"}, {"body", "bí mật"}});
+    ASSERT_TRUE(awaitValue(tessaly::testing::reachStatus(&timeline, txn, TimelineItem::Status::Failed)));
+    EXPECT_NE(timeline.items().back().error.find("org.example.unknown"), std::string::npos);
+    ApiVerificationSender sender(client_->api(), client_->encryption());
+    EXPECT_THROW(awaitValue(sender.sendToRoom(roomId, "m.key.verification.request",
+                                              {{"msgtype", "m.key.verification.request"}, {"body", "bí mật"}})),
+                 UnsupportedRoomEncryption);
+
+    const Json history = awaitValue(client_->api()->messages(roomId, std::nullopt, Direction::Backward, 100));
+    bool sawEncryption = false;
+    for (const Json& event : history.at("chunk")) {
+        sawEncryption = sawEncryption || event.value("type", "") == "m.room.encryption";
+        EXPECT_EQ(event.dump().find("bí mật"), std::string::npos) << event.dump();
+    }
+    EXPECT_TRUE(sawEncryption) << "the history read is not the room's";
 }
 
 } // namespace

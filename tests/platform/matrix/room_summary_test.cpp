@@ -106,6 +106,59 @@ TEST_F(RoomSummaryTest, DisplayNameFollowsTheMatrixNamingOrder)
     }
 }
 
+// Once a room had m.room.encryption nothing goes to it in the clear again,
+// whatever algorithm that or a later event names.
+TEST(RoomEncryptionTest, ARoomThatHadEncryptionNeverSendsInTheClear)
+{
+    const Json megolm{{"algorithm", "m.megolm.v1.aes-sha2"}, {"rotation_period_msgs", 5}};
+    const Json unknown{{"algorithm", "org.example.unknown"}};
+    enum class Outcome { plain, encrypted, refused };
+    struct Case {
+        const char* name;
+        std::vector<Json> contents;
+        Outcome outcome;
+        std::string refusedAlgorithm;
+    };
+    const Case cases[] = {
+        {"never encrypted", {}, Outcome::plain, ""},
+        {"megolm", {megolm}, Outcome::encrypted, ""},
+        {"unknown algorithm", {unknown}, Outcome::refused, "org.example.unknown"},
+        {"megolm, then empty content", {megolm, Json::object()}, Outcome::refused, ""},
+        {"megolm, then unknown algorithm", {megolm, unknown}, Outcome::refused, "org.example.unknown"},
+        {"unknown, then megolm", {unknown, megolm}, Outcome::encrypted, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        MatrixStore store(dir.filePath("case.db").toStdString());
+        int batch = 0;
+        for (const Json& content : c.contents) {
+            Json encryption = stateEvent("m.room.encryption", "", content);
+            encryption["event_id"] = "$encryption" + std::to_string(++batch);
+            const std::string token = "s" + std::to_string(batch);
+            store.applySync(SyncChanges::parse(syncWith(token, {{"state", {{"events", {encryption}}}}})));
+        }
+        const Room room(store, kRoom);
+        switch (c.outcome) {
+        case Outcome::plain:
+            EXPECT_FALSE(room.encryption().has_value());
+            break;
+        case Outcome::encrypted:
+            ASSERT_TRUE(room.encryption().has_value());
+            EXPECT_EQ(room.encryption()->rotationPeriodMessages, 5);
+            break;
+        case Outcome::refused:
+            try {
+                room.encryption();
+                ADD_FAILURE() << "the room did not refuse";
+            } catch (const UnsupportedRoomEncryption& refused) {
+                EXPECT_EQ(refused.algorithm(), c.refusedAlgorithm);
+            }
+            break;
+        }
+    }
+}
+
 TEST(SyncPresenceTest, ReadsPresenceEventsAndSkipsOthers)
 {
     const Json sync{{"next_batch", "s1"},

@@ -92,6 +92,43 @@ TEST_F(TimelineTest, FailedSendIsRetriedWithTheSameTransactionId)
     EXPECT_EQ(server_.requests()[0].target, server_.requests()[1].target);
 }
 
+// An encrypted room gets nothing in the clear: not when the algorithm is one
+// we do not speak, nor when nothing encrypts for this timeline.
+TEST_F(TimelineTest, AnEncryptedRoomThatCannotBeEncryptedForFailsTheEchoAndSendsNothing)
+{
+    struct Case {
+        const char* name;
+        const char* algorithm;
+        bool encryptor;
+    };
+    const Case cases[] = {{"unknown algorithm", "org.example.unknown", true},
+                          {"no encryptor", "m.megolm.v1.aes-sha2", false}};
+    answer_ = [](const StubRequest&) { return StubResponse{200, R"({"event_id":"$sent"})"}; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MatrixStore store(dir_.filePath(QString::fromUtf8(c.name)).toStdString());
+        store.applySync(syncOf(Json::array(), Json::array({Json{{"event_id", "$e"}, {"type", "m.room.encryption"},
+                                                                {"sender", "@bob:ex.org"}, {"state_key", ""},
+                                                                {"origin_server_ts", 1},
+                                                                {"content", {{"algorithm", c.algorithm}}}}})));
+        Timeline timeline(api_, store, kRoom);
+        bool encrypted = false;
+        if (c.encryptor)
+            timeline.setEncryptHook([&encrypted](std::string, Json) -> QCoro::Task<Json> {
+                encrypted = true;
+                co_return Json::object();
+            });
+
+        timeline.send("m.room.message", {{"body", "bí mật"}});
+        if (timeline.items()[0].status == Status::Sending)
+            awaitChanged(timeline);
+        EXPECT_EQ(timeline.items()[0].status, Status::Failed);
+        EXPECT_FALSE(timeline.items()[0].error.empty());
+        EXPECT_FALSE(encrypted);
+    }
+    EXPECT_TRUE(server_.requests().empty());
+}
+
 TEST_F(TimelineTest, BackPagingPrependsAndStoresTheOlderEvents)
 {
     store_.applySync(syncOf(Json::array({event("$c", "m.room.message", {{"body", "c"}}, 3)})));
