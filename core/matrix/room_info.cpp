@@ -160,8 +160,8 @@ RoomInfo buildRoomInfo(const Room& room, const RoomInfoInputs& inputs)
     if (const auto avatar = room.state("m.room.avatar"))
         if (const auto url = stringIn(avatar->content, "url"))
             info.avatarUrl = inputs.mediaUrl(*url);
-    if (const auto encryption = room.state("m.room.encryption"))
-        info.isEncrypted = stringIn(encryption->content, "algorithm").has_value();
+    // A later event naming no algorithm does not turn a room's encryption off.
+    info.isEncrypted = room.state("m.room.encryption").has_value();
     if (const auto create = room.state("m.room.create"))
         info.isSpace = stringIn(create->content, "type") == QStringLiteral("m.space");
 

@@ -101,5 +101,14 @@ TEST_F(RoomInfoTest, AGroupIsNamedByItsHeroesAndAnEnabledNotifyingRuleDoesNotMut
     EXPECT_EQ(info.ownPowerLevel, 0);
 }
 
+TEST_F(RoomInfoTest, ARoomStaysEncryptedWhenALaterEncryptionEventNamesNoAlgorithm)
+{
+    const auto withEncryption = [](const std::string& id, Json content) {
+        return Json{{"state", {{"events", {event(id, "m.room.encryption", "@a:x", 1, std::move(content), "")}}}}};
+    };
+    EXPECT_TRUE(build(withEncryption("$e1", {{"algorithm", "m.megolm.v1.aes-sha2"}}), {}).isEncrypted);
+    EXPECT_TRUE(build(withEncryption("$e2", Json::object()), {}).isEncrypted);
+}
+
 } // namespace
 } // namespace tessaly::core
