@@ -148,9 +148,12 @@ std::vector<ToDeviceMessage> parseToDevice(const Json& sync)
 
 void parseKeyCounts(const Json& sync, SyncChanges& changes)
 {
-    for (const auto& [algorithm, count] : objectMember(sync, "device_one_time_keys_count").items())
-        if (count.is_number_integer())
-            changes.oneTimeKeyCounts[algorithm] = count.get<long long>();
+    if (sync.contains("device_one_time_keys_count")) {
+        auto& counts = changes.oneTimeKeyCounts.emplace();
+        for (const auto& [algorithm, count] : objectMember(sync, "device_one_time_keys_count").items())
+            if (count.is_number_integer())
+                counts[algorithm] = count.get<long long>();
+    }
     if (sync.contains("device_unused_fallback_key_types"))
         changes.unusedFallbackKeyTypes = userList(sync, "device_unused_fallback_key_types");
 }

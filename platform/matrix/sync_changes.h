@@ -69,7 +69,8 @@ struct SyncChanges {
     // Users we no longer share a room with.
     std::vector<std::string> deviceListsLeft;
     std::vector<ToDeviceMessage> toDevice;
-    std::map<std::string, long long> oneTimeKeyCounts;
+    // Absent when the sync does not carry them.
+    std::optional<std::map<std::string, long long>> oneTimeKeyCounts;
     // Absent when the server does not say.
     std::optional<std::vector<std::string>> unusedFallbackKeyTypes;
     std::vector<PresenceUpdate> presence;

@@ -169,9 +169,11 @@ void CryptoMachine::topUpKeys(const CryptoSyncInput& input)
     if (pending_->uploadInFlight || !store_.deviceKeysUploaded())
         return;
     bool changed = false;
-    if (!input.oneTimeKeyCounts.empty()) {
-        const auto it = input.oneTimeKeyCounts.find(kOneTimeKeyAlgorithm);
-        const long long count = it == input.oneTimeKeyCounts.end() ? 0 : it->second;
+    // Without counts we cannot tell how many the server holds; uploading
+    // anyway would pile up keys on every sync.
+    if (input.oneTimeKeyCounts) {
+        const auto it = input.oneTimeKeyCounts->find(kOneTimeKeyAlgorithm);
+        const long long count = it == input.oneTimeKeyCounts->end() ? 0 : it->second;
         const long long target = static_cast<long long>(account_->maxNumberOfOneTimeKeys() / 2);
         if (count < target && account_->oneTimeKeys().empty()) {
             account_->generateOneTimeKeys(static_cast<std::size_t>(target - count));

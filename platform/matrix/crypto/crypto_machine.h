@@ -52,7 +52,9 @@ struct CryptoSyncInput {
     std::vector<ToDeviceEvent> toDevice;
     std::vector<std::string> changedUsers;
     std::vector<std::string> leftUsers;
-    std::map<std::string, long long> oneTimeKeyCounts;
+    // Absent when the sync carried no counts. Servers leave out the
+    // algorithms that have none left.
+    std::optional<std::map<std::string, long long>> oneTimeKeyCounts;
     // Absent when the server does not report them.
     std::optional<std::vector<std::string>> unusedFallbackKeyTypes;
 };

@@ -3,8 +3,25 @@
 #include "platform/matrix/crypto/decryption_error.h"
 #include "platform/matrix/crypto/json_fields.h"
 #include "platform/matrix/crypto/olm_error.h"
+#include "platform/matrix/crypto/wiped_string.h"
+
+#include <openssl/crypto.h>
 
 namespace tessaly::platform::matrix::crypto {
+namespace {
+
+// The unsigned export format lets anyone pair a session id with a ratchet of
+// their own, so an earlier copy counts only if it runs on into the held one.
+bool leadsTo(const InboundGroupSession& earlier, const InboundGroupSession& held)
+{
+    const std::uint32_t index = held.firstKnownIndex();
+    const WipedString heldKey(held.exportAt(index));
+    const WipedString earlierKey(earlier.exportAt(index));
+    return heldKey.str().size() == earlierKey.str().size()
+        && CRYPTO_memcmp(heldKey.str().data(), earlierKey.str().data(), heldKey.str().size()) == 0;
+}
+
+} // namespace
 
 InboundGroupSessions::InboundGroupSessions(CryptoStore& store, const PickleKey& pickleKey)
     : store_(store), pickleKey_(pickleKey)
@@ -33,7 +50,7 @@ bool InboundGroupSessions::add(StoredInboundGroupSession record, InboundGroupSes
         // One session id names one sender's ratchet; another sender claiming it is refused.
         if (known->record.senderKey != record.senderKey)
             return false;
-        if (known->session.firstKnownIndex() <= session.firstKnownIndex())
+        if (known->session.firstKnownIndex() <= session.firstKnownIndex() || !leadsTo(session, known->session))
             return false;
         // What the old copy opened stays used.
         opened = std::move(known->opened);

@@ -24,8 +24,8 @@ class InboundGroupSessions {
 public:
     InboundGroupSessions(CryptoStore& store, const PickleKey& pickleKey);
 
-    // Stores the session unless we hold it already from an index as early;
-    // returns whether it was stored.
+    // Stores the session unless we hold it already from an index as early, or
+    // it starts earlier but is not the same ratchet; returns whether it was stored.
     bool add(StoredInboundGroupSession record, InboundGroupSession session);
     const StoredInboundGroupSession* find(const std::string& roomId, const std::string& sessionId);
     std::optional<std::uint32_t> firstKnownIndex(const std::string& roomId, const std::string& sessionId);

@@ -30,10 +30,11 @@ std::int64_t clampedInteger(const nlohmann::ordered_json& value)
 
 void validatePbkdf2Parameters(const Pbkdf2Parameters& parameters)
 {
-    if (parameters.iterations < 1 || parameters.iterations > INT_MAX)
+    if (parameters.iterations < 1 || parameters.iterations > kMaxPassphraseIterations)
         throw PassphraseParametersError(Kind::badIterations,
-                                        "passphrase key iterations must be between 1 and " + std::to_string(INT_MAX)
-                                            + ", not " + std::to_string(parameters.iterations));
+                                        "passphrase key iterations must be between 1 and "
+                                            + std::to_string(kMaxPassphraseIterations) + ", not "
+                                            + std::to_string(parameters.iterations));
     if (parameters.bits <= 0 || parameters.bits % 8 != 0 || parameters.bits > kMaxPassphraseKeyBits)
         refuseBits(parameters.bits);
     if (parameters.salt.size() > std::size_t(INT_MAX))

@@ -12,6 +12,10 @@ namespace tessaly::platform::matrix::crypto {
 inline constexpr const char* kPbkdf2Algorithm = "m.pbkdf2";
 inline constexpr int kDefaultPassphraseKeyBits = 256;
 inline constexpr int kMaxPassphraseKeyBits = 512;
+// The count comes from account data the server can rewrite; uncapped, an
+// unlock could run for hours. Twenty times what we write ourselves, about
+// six seconds on a desktop core.
+inline constexpr std::int64_t kMaxPassphraseIterations = 10'000'000;
 
 // A passphrase description that cannot be used: not m.pbkdf2, a missing or
 // wrongly typed member, or numbers no sane client writes. Never holds the
@@ -21,7 +25,7 @@ public:
     enum class Kind {
         unsupportedAlgorithm,
         malformed,     // missing or wrongly typed salt or iterations
-        badIterations, // less than 1, or more than OpenSSL can count
+        badIterations, // less than 1, or more than kMaxPassphraseIterations
         badBits,       // not a positive multiple of 8, or more than 512
     };
 
@@ -42,7 +46,7 @@ struct Pbkdf2Parameters {
 };
 
 // Raises PassphraseParametersError for absurd parameters: iterations below 1
-// or beyond INT_MAX, bits not a positive multiple of 8 or above 512.
+// or above kMaxPassphraseIterations, bits not a positive multiple of 8 or above 512.
 void validatePbkdf2Parameters(const Pbkdf2Parameters& parameters);
 
 // Reads a `passphrase` object. `bits` may be left out (256). Raises

@@ -1,5 +1,6 @@
 #include "platform/matrix/matrix_error.h"
 #include "platform/matrix/matrix_ids.h"
+#include "platform/matrix/sync_changes.h"
 #include "platform/matrix/uia_state.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,22 @@ TEST(UiaStateTest, MalformedBodiesAreRejected)
             EXPECT_EQ(error.kind(), MatrixError::Kind::MalformedResponse) << body;
         }
     }
+}
+
+TEST(SyncChangesTest, KeyCountsAreMissingOnlyWhenTheSyncLeavesThemOut)
+{
+    using Counts = std::map<std::string, long long>;
+    const struct {
+        const char* sync;
+        std::optional<Counts> counts;
+    } cases[] = {
+        {R"({"next_batch": "s1"})", std::nullopt},
+        {R"({"next_batch": "s1", "device_one_time_keys_count": {}})", Counts{}},
+        {R"({"next_batch": "s1", "device_one_time_keys_count": {"signed_curve25519": 3}})",
+         Counts{{"signed_curve25519", 3}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SyncChanges::parse(Json::parse(c.sync)).oneTimeKeyCounts, c.counts) << c.sync;
 }
 
 } // namespace

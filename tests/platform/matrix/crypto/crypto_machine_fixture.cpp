@@ -128,7 +128,8 @@ CryptoSyncOutput FakeHomeserver::sync(CryptoMachine& machine)
     input.toDevice = std::exchange(device.inbox, {});
     input.changedUsers.assign(device.changedUsers.begin(), device.changedUsers.end());
     device.changedUsers.clear();
-    input.oneTimeKeyCounts = {{kKeyAlgorithm, static_cast<long long>(device.oneTimeKeys.size())}};
+    input.oneTimeKeyCounts.emplace();
+    (*input.oneTimeKeyCounts)[kKeyAlgorithm] = static_cast<long long>(device.oneTimeKeys.size());
     input.unusedFallbackKeyTypes.emplace();
     if (!device.fallbackKeys.empty() && !device.fallbackUsed)
         input.unusedFallbackKeyTypes->push_back(kKeyAlgorithm);

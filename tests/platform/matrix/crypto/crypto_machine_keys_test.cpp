@@ -76,6 +76,33 @@ TEST_F(CryptoMachineTest, ClaimedKeysAreToppedUpAfterTheNextSync)
     EXPECT_TRUE(server.send(alice).empty());
 }
 
+TEST(CryptoMachineKeysTest, ALeftOutKeyCountIsZeroButASyncWithoutCountsUploadsNothing)
+{
+    const struct {
+        const char* name;
+        std::optional<std::map<std::string, long long>> counts;
+        std::size_t uploaded;
+    } cases[] = {
+        {"no counts", std::nullopt, 0},
+        {"no signed_curve25519 count", std::map<std::string, long long>{}, 50},
+        {"a zero count", std::map<std::string, long long>{{"signed_curve25519", 0}}, 50},
+    };
+    for (const auto& given : cases) {
+        FakeHomeserver server;
+        CryptoMachine& alice = server.addDevice(kAlice, "ALICE1");
+        server.send(alice);
+        for (int i = 0; i < 50; ++i)
+            server.claimKey(kAlice, "ALICE1");
+        CryptoSyncInput input;
+        input.oneTimeKeyCounts = given.counts;
+        alice.receiveSyncChanges(input);
+        const std::vector<OutgoingRequest> uploads = ofKind(server.send(alice), OutgoingRequest::Kind::keysUpload);
+        ASSERT_EQ(uploads.size(), given.uploaded ? 1u : 0u) << given.name;
+        if (given.uploaded)
+            expectSignedKeys(alice, uploads[0].body.at("one_time_keys"), given.uploaded, false);
+    }
+}
+
 TEST_F(CryptoMachineTest, AWedgedOlmSessionIsReplacedAndAnnouncedWithADummy)
 {
     // Olm sessions both ways, and Bob knows Alice's device.

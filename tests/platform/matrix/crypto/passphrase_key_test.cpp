@@ -91,6 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, PassphraseKeyAbsurd,
     ::testing::Values(Absurd{"NoIterations", 0, 256, Kind::badIterations},
                       Absurd{"NegativeIterations", -1, 256, Kind::badIterations},
+                      Absurd{"MoreIterationsThanWeSpend", kMaxPassphraseIterations + 1, 256, Kind::badIterations},
                       Absurd{"MoreIterationsThanOpenSslCounts", std::int64_t(INT_MAX) + 1, 256, Kind::badIterations},
                       Absurd{"NoBits", 1, 0, Kind::badBits},
                       Absurd{"NegativeBits", 1, -256, Kind::badBits},
@@ -106,6 +107,14 @@ TEST(PassphraseParameters, ReadsTheProtocolsPublishedExample)
         Json::parse(R"({"algorithm": "m.pbkdf2", "salt": "MmMsAlty", "iterations": 100000, "bits": 256})");
     EXPECT_EQ(pbkdf2ParametersFrom(passphrase), (Pbkdf2Parameters{"MmMsAlty", 100000, 256}));
     EXPECT_EQ(toJson(pbkdf2ParametersFrom(passphrase)), passphrase);
+}
+
+TEST(PassphraseParameters, TakesIterationsUpToTheCap)
+{
+    EXPECT_EQ(pbkdf2ParametersFrom(
+                  Json::parse(R"({"algorithm": "m.pbkdf2", "salt": "s", "iterations": 10000000})"))
+                  .iterations,
+              kMaxPassphraseIterations);
 }
 
 TEST(PassphraseParameters, BitsDefaultTo256)
@@ -158,6 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
                        Kind::badIterations},
         BadDescription{"NegativeIterations", R"({"algorithm": "m.pbkdf2", "salt": "s", "iterations": -5})",
                        Kind::badIterations},
+        BadDescription{"MoreIterationsThanWeSpend",
+                       R"({"algorithm": "m.pbkdf2", "salt": "s", "iterations": 10000001})", Kind::badIterations},
         BadDescription{"HugeIterations",
                        R"({"algorithm": "m.pbkdf2", "salt": "s", "iterations": 18446744073709551615})",
                        Kind::badIterations},
