@@ -4,6 +4,7 @@
 
 #include <compare>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -87,6 +88,13 @@ struct GroupSessionId {
     auto operator<=>(const GroupSessionId&) const = default;
 };
 
+// The event a Megolm message index first opened; the index opens for no other.
+struct OpenedMessageIndex {
+    std::string eventId;
+    long long originServerTs = 0;
+    bool operator==(const OpenedMessageIndex&) const = default;
+};
+
 struct StoredOutboundGroupSession {
     std::string roomId;
     std::string sessionId;
@@ -159,6 +167,11 @@ public:
                                                                                 std::size_t limit) = 0;
     virtual void markInboundGroupSessionsBackedUp(const std::string& version,
                                                   const std::vector<GroupSessionId>& sessions) = 0;
+
+    virtual std::optional<OpenedMessageIndex> openedMessageIndex(const GroupSessionId& session,
+                                                                 std::uint32_t messageIndex) = 0;
+    virtual void saveOpenedMessageIndex(const GroupSessionId& session, std::uint32_t messageIndex,
+                                        const OpenedMessageIndex& opened) = 0;
 
     virtual std::optional<StoredOutboundGroupSession> outboundGroupSession(const std::string& roomId) = 0;
     virtual void saveOutboundGroupSession(const StoredOutboundGroupSession& session) = 0;

@@ -36,7 +36,7 @@ InboundGroupSessions::Entry* InboundGroupSessions::entry(const std::string& room
         std::optional<Entry> loaded;
         if (std::optional<StoredInboundGroupSession> record = store_.inboundGroupSession(roomId, sessionId)) {
             InboundGroupSession session = InboundGroupSession::unpickle(record->pickle, pickleKey_);
-            loaded.emplace(Entry{std::move(*record), std::move(session), {}});
+            loaded.emplace(Entry{std::move(*record), std::move(session)});
         }
         it = room.emplace(sessionId, std::move(loaded)).first;
     }
@@ -45,20 +45,17 @@ InboundGroupSessions::Entry* InboundGroupSessions::entry(const std::string& room
 
 bool InboundGroupSessions::add(StoredInboundGroupSession record, InboundGroupSession session)
 {
-    OpenedIndexes opened;
     if (Entry* known = entry(record.roomId, record.sessionId)) {
         // One session id names one sender's ratchet; another sender claiming it is refused.
         if (known->record.senderKey != record.senderKey)
             return false;
         if (known->session.firstKnownIndex() <= session.firstKnownIndex() || !leadsTo(session, known->session))
             return false;
-        // What the old copy opened stays used.
-        opened = std::move(known->opened);
     }
     record.pickle = session.pickle(pickleKey_);
     store_.saveInboundGroupSession(record);
     std::optional<Entry>& slot = sessions_[record.roomId][record.sessionId];
-    slot.emplace(Entry{std::move(record), std::move(session), std::move(opened)});
+    slot.emplace(Entry{std::move(record), std::move(session)});
     return true;
 }
 
@@ -103,8 +100,10 @@ GroupDecryption InboundGroupSessions::decrypt(const std::string& roomId, const s
                                   "The session key we hold starts after this message");
         throw DecryptionError(DecryptionError::Kind::integrity, std::string("Megolm decryption failed: ") + error.what());
     }
-    const auto seen = found->opened.find(opened.messageIndex);
-    if (seen != found->opened.end() && (seen->second.first != eventId || seen->second.second != originServerTs))
+    const GroupSessionId id{roomId, sessionId};
+    const OpenedMessageIndex event{eventId, originServerTs};
+    const std::optional<OpenedMessageIndex> seen = store_.openedMessageIndex(id, opened.messageIndex);
+    if (seen && *seen != event)
         throw DecryptionError(DecryptionError::Kind::replayed, "The message index was already used by another event");
 
     GroupDecryption out;
@@ -116,8 +115,8 @@ GroupDecryption InboundGroupSessions::decrypt(const std::string& roomId, const s
         throw DecryptionError(DecryptionError::Kind::forged, "The decrypted event belongs to another room");
     if (!claimedSenderKey.empty() && claimedSenderKey != found->record.senderKey)
         throw DecryptionError(DecryptionError::Kind::forged, "The event's sender key is not the session's");
-    if (seen == found->opened.end())
-        found->opened.emplace(opened.messageIndex, std::make_pair(eventId, originServerTs));
+    if (!seen)
+        store_.saveOpenedMessageIndex(id, opened.messageIndex, event);
     out.session = &found->record;
     out.messageIndex = opened.messageIndex;
     return out;

@@ -7,7 +7,6 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <utility>
 
 namespace tessaly::platform::matrix::crypto {
 
@@ -18,8 +17,9 @@ struct GroupDecryption {
     std::uint32_t messageIndex = 0;
 };
 
-// The Megolm sessions we can decrypt with, by room and session id. Keeps
-// every message index it opened so a replayed index is refused.
+// The Megolm sessions we can decrypt with, by room and session id. Every
+// message index opened is stored with its event so a replayed index is
+// refused, also after a restart.
 class InboundGroupSessions {
 public:
     InboundGroupSessions(CryptoStore& store, const PickleKey& pickleKey);
@@ -39,12 +39,9 @@ public:
                             long long originServerTs);
 
 private:
-    // Message index -> (event id, timestamp) of the event it opened.
-    using OpenedIndexes = std::map<std::uint32_t, std::pair<std::string, long long>>;
     struct Entry {
         StoredInboundGroupSession record;
         InboundGroupSession session;
-        OpenedIndexes opened;
     };
     Entry* entry(const std::string& roomId, const std::string& sessionId);
 

@@ -189,6 +189,18 @@ void MemoryCryptoStore::markInboundGroupSessionsBackedUp(const std::string& vers
             state_.backedUpVersions[{id.roomId, id.sessionId}] = version;
 }
 
+std::optional<OpenedMessageIndex> MemoryCryptoStore::openedMessageIndex(const GroupSessionId& session,
+                                                                       std::uint32_t messageIndex)
+{
+    return find(state_.openedMessageIndexes, std::pair(session, messageIndex));
+}
+
+void MemoryCryptoStore::saveOpenedMessageIndex(const GroupSessionId& session, std::uint32_t messageIndex,
+                                               const OpenedMessageIndex& opened)
+{
+    state_.openedMessageIndexes[{session, messageIndex}] = opened;
+}
+
 std::optional<StoredOutboundGroupSession> MemoryCryptoStore::outboundGroupSession(const std::string& roomId)
 {
     return find(state_.outboundGroupSessions, roomId);

@@ -47,6 +47,11 @@ public:
     void markInboundGroupSessionsBackedUp(const std::string& version,
                                           const std::vector<GroupSessionId>& sessions) override;
 
+    std::optional<OpenedMessageIndex> openedMessageIndex(const GroupSessionId& session,
+                                                         std::uint32_t messageIndex) override;
+    void saveOpenedMessageIndex(const GroupSessionId& session, std::uint32_t messageIndex,
+                                const OpenedMessageIndex& opened) override;
+
     std::optional<StoredOutboundGroupSession> outboundGroupSession(const std::string& roomId) override;
     void saveOutboundGroupSession(const StoredOutboundGroupSession& session) override;
     void deleteOutboundGroupSession(const std::string& roomId) override;
@@ -74,6 +79,7 @@ private:
         std::map<Key, StoredOlmSession> olmSessions;            // (sender key, session id)
         std::map<Key, StoredInboundGroupSession> inboundGroupSessions; // (room id, session id)
         std::map<Key, std::string> backedUpVersions;                   // (room id, session id)
+        std::map<std::pair<GroupSessionId, std::uint32_t>, OpenedMessageIndex> openedMessageIndexes; // by message index
         std::map<std::string, StoredOutboundGroupSession> outboundGroupSessions;
         std::map<std::string, StoredKeyRequest> keyRequests;   // by request id
     };

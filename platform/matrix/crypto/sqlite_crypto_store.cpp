@@ -9,7 +9,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::array<std::string_view, 4> kSchema{R"(
+constexpr std::array<std::string_view, 5> kSchema{R"(
 CREATE TABLE account (id INTEGER PRIMARY KEY CHECK (id = 1), pickle TEXT,
   device_keys_uploaded INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE devices (user_id TEXT NOT NULL, device_id TEXT NOT NULL, keys TEXT NOT NULL,
@@ -41,13 +41,19 @@ CREATE TABLE cross_signing_seeds (id INTEGER PRIMARY KEY CHECK (id = 1), master 
     R"(
 CREATE TABLE enabled_backup (id INTEGER PRIMARY KEY CHECK (id = 1), version TEXT NOT NULL,
   public_key TEXT NOT NULL, private_key TEXT);
+)",
+    R"(
+CREATE TABLE opened_message_indexes (room_id TEXT NOT NULL, session_id TEXT NOT NULL,
+  message_index INTEGER NOT NULL, event_id TEXT NOT NULL, origin_server_ts INTEGER NOT NULL,
+  PRIMARY KEY (room_id, session_id, message_index));
 )"};
 
-constexpr std::array<std::string_view, 10> kTables{"account",          "devices",
+constexpr std::array<std::string_view, 11> kTables{"account",          "devices",
                                                    "cross_signing_keys", "tracked_users",
                                                    "olm_sessions",     "inbound_group_sessions",
                                                    "outbound_group_sessions", "key_requests",
-                                                   "cross_signing_seeds", "enabled_backup"};
+                                                   "cross_signing_seeds", "enabled_backup",
+                                                   "opened_message_indexes"};
 
 // A table and the columns its records are read and written with, in order.
 struct Table {
@@ -368,6 +374,29 @@ void SqliteCryptoStore::markInboundGroupSessionsBackedUp(const std::string& vers
                 .bind(1, view(version)).bind(2, view(id.roomId)).bind(3, view(id.sessionId))
                 .run();
     });
+}
+
+std::optional<OpenedMessageIndex> SqliteCryptoStore::openedMessageIndex(const GroupSessionId& session,
+                                                                       std::uint32_t messageIndex)
+{
+    SqliteStatement query = db_.prepare("SELECT event_id, origin_server_ts FROM opened_message_indexes "
+                                        "WHERE room_id = ? AND session_id = ? AND message_index = ?");
+    query.bind(1, view(session.roomId)).bind(2, view(session.sessionId))
+        .bind(3, static_cast<std::int64_t>(messageIndex));
+    if (!query.step())
+        return std::nullopt;
+    return OpenedMessageIndex{query.text(0), query.int64(1)};
+}
+
+void SqliteCryptoStore::saveOpenedMessageIndex(const GroupSessionId& session, std::uint32_t messageIndex,
+                                               const OpenedMessageIndex& opened)
+{
+    db_.prepare("INSERT OR REPLACE INTO opened_message_indexes "
+                "(room_id, session_id, message_index, event_id, origin_server_ts) VALUES (?, ?, ?, ?, ?)")
+        .bind(1, view(session.roomId)).bind(2, view(session.sessionId))
+        .bind(3, static_cast<std::int64_t>(messageIndex)).bind(4, view(opened.eventId))
+        .bind(5, static_cast<std::int64_t>(opened.originServerTs))
+        .run();
 }
 
 std::optional<StoredOutboundGroupSession> SqliteCryptoStore::outboundGroupSession(const std::string& roomId)

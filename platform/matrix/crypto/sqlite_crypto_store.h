@@ -52,6 +52,11 @@ public:
     void markInboundGroupSessionsBackedUp(const std::string& version,
                                           const std::vector<GroupSessionId>& sessions) override;
 
+    std::optional<OpenedMessageIndex> openedMessageIndex(const GroupSessionId& session,
+                                                         std::uint32_t messageIndex) override;
+    void saveOpenedMessageIndex(const GroupSessionId& session, std::uint32_t messageIndex,
+                                const OpenedMessageIndex& opened) override;
+
     std::optional<StoredOutboundGroupSession> outboundGroupSession(const std::string& roomId) override;
     void saveOutboundGroupSession(const StoredOutboundGroupSession& session) override;
     void deleteOutboundGroupSession(const std::string& roomId) override;

@@ -52,6 +52,23 @@ TEST_F(RestartTest, AReopenedMachineKeepsItsIdentityKeysAndSessions)
     EXPECT_EQ(read.messageIndex, 1u);
 }
 
+TEST_F(RestartTest, AMessageIndexStaysWithItsEventAcrossARestart)
+{
+    const Json sent = server.sendText(alice, kRoom, members, "once");
+    server.sync(*carol);
+    const long long ts = server.now;
+    EXPECT_EQ(bodyOf(carol->decryptRoomEvent(kRoom, "$original", kAlice, ts, sent)), "once");
+
+    carol = &server.restart(kCarol, "CAROL1");
+    try {
+        carol->decryptRoomEvent(kRoom, "$copy", kAlice, ts, sent);
+        ADD_FAILURE() << "replay accepted after a restart";
+    } catch (const DecryptionError& error) {
+        EXPECT_EQ(error.kind(), DecryptionError::Kind::replayed);
+    }
+    EXPECT_EQ(bodyOf(carol->decryptRoomEvent(kRoom, "$original", kAlice, ts, sent)), "once");
+}
+
 TEST_F(RestartTest, AWrongPickleKeyDoesNotOpenTheAccount)
 {
     const std::string curve = carol->curve25519Key();

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -231,6 +232,28 @@ TYPED_TEST(CryptoStoreConformance, BackupMarksHoldPerVersionUntilASessionIsSaved
     EXPECT_EQ(ids("1", 10), (std::vector<std::string>{"s2"}));
 }
 
+TYPED_TEST(CryptoStoreConformance, OpenedMessageIndexesAreKeptPerSessionAndIndex)
+{
+    CryptoStore& store = *this->store;
+    const std::uint32_t last = std::numeric_limits<std::uint32_t>::max();
+    EXPECT_FALSE(store.openedMessageIndex(kSampleGroupSession, 0));
+    store.saveOpenedMessageIndex(kSampleGroupSession, 0, sampleOpenedIndex("$first"));
+    store.saveOpenedMessageIndex(kSampleGroupSession, last, {"$last", 0});
+
+    EXPECT_EQ(store.openedMessageIndex(kSampleGroupSession, 0), sampleOpenedIndex("$first"));
+    EXPECT_EQ(store.openedMessageIndex(kSampleGroupSession, last), (OpenedMessageIndex{"$last", 0}));
+    EXPECT_FALSE(store.openedMessageIndex(kSampleGroupSession, 1));
+    EXPECT_FALSE(store.openedMessageIndex({kSampleGroupSession.roomId, "other session"}, 0));
+    EXPECT_FALSE(store.openedMessageIndex({"!other:example.org", kSampleGroupSession.sessionId}, 0));
+
+    EXPECT_THROW(store.transaction([&] {
+        store.saveOpenedMessageIndex(kSampleGroupSession, 1, sampleOpenedIndex("$rolled back"));
+        throw std::runtime_error("interrupted");
+    }),
+                 std::runtime_error);
+    EXPECT_FALSE(store.openedMessageIndex(kSampleGroupSession, 1));
+}
+
 TYPED_TEST(CryptoStoreConformance, KeyRequestsRoundTrip)
 {
     CryptoStore& store = *this->store;
@@ -293,6 +316,7 @@ TYPED_TEST(CryptoStoreConformance, ClearForgetsEverything)
     EXPECT_TRUE(store.keyRequests().empty());
     EXPECT_FALSE(store.crossSigningSeeds());
     EXPECT_FALSE(store.enabledBackup());
+    EXPECT_FALSE(store.openedMessageIndex(kSampleGroupSession, 3));
 
     fillStore(store);
     EXPECT_EQ(store.accountPickle(), "account pickle");

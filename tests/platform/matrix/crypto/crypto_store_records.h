@@ -53,6 +53,13 @@ inline StoredBackup sampleBackup(const std::string& version)
     return {version, "backup public key", "sealed backup key " + version};
 }
 
+inline const GroupSessionId kSampleGroupSession{"!room:example.org", "megolm session"};
+
+inline OpenedMessageIndex sampleOpenedIndex(const std::string& eventId)
+{
+    return {eventId, 1700000000000};
+}
+
 // Writes one record of every kind.
 inline void fillStore(CryptoStore& store)
 {
@@ -67,6 +74,7 @@ inline void fillStore(CryptoStore& store)
     store.saveKeyRequest(sampleKeyRequest("request", "megolm session"));
     store.saveCrossSigningSeeds(sampleCrossSigningSeeds("sample"));
     store.saveEnabledBackup(sampleBackup("1"));
+    store.saveOpenedMessageIndex(kSampleGroupSession, 3, sampleOpenedIndex("$opened"));
 }
 
 } // namespace tessaly::platform::matrix::crypto::testing

@@ -38,6 +38,7 @@ TEST_F(SqliteCryptoStoreTest, EveryRecordSurvivesReopening)
     EXPECT_EQ(store.keyRequests(), std::vector{sampleKeyRequest("request", "megolm session")});
     EXPECT_EQ(store.crossSigningSeeds(), sampleCrossSigningSeeds("sample"));
     EXPECT_EQ(store.enabledBackup(), sampleBackup("1"));
+    EXPECT_EQ(store.openedMessageIndex(kSampleGroupSession, 3), sampleOpenedIndex("$opened"));
 }
 
 TEST_F(SqliteCryptoStoreTest, AnOlderDatabaseGainsTheNewTablesAndKeepsItsRecords)
@@ -46,10 +47,16 @@ TEST_F(SqliteCryptoStoreTest, AnOlderDatabaseGainsTheNewTablesAndKeepsItsRecords
         const char* name;
         const char* downgrade; // back to that schema version
         bool hasSeeds;
+        bool hasBackup;
     };
     const std::vector<Case> cases{
-        {"version 2", "DROP TABLE cross_signing_seeds; DROP TABLE enabled_backup; PRAGMA user_version=2;", false},
-        {"version 3", "DROP TABLE enabled_backup; PRAGMA user_version=3;", true},
+        {"version 2",
+         "DROP TABLE cross_signing_seeds; DROP TABLE enabled_backup; DROP TABLE opened_message_indexes;"
+         "PRAGMA user_version=2;",
+         false, false},
+        {"version 3", "DROP TABLE enabled_backup; DROP TABLE opened_message_indexes; PRAGMA user_version=3;", true,
+         false},
+        {"version 4", "DROP TABLE opened_message_indexes; PRAGMA user_version=4;", true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,13 +75,16 @@ TEST_F(SqliteCryptoStoreTest, AnOlderDatabaseGainsTheNewTablesAndKeepsItsRecords
             EXPECT_EQ(store.inboundGroupSession("!room:example.org", "megolm session"),
                       sampleInboundSession("!room:example.org", "megolm session"));
             EXPECT_EQ(store.crossSigningSeeds().has_value(), c.hasSeeds);
-            EXPECT_FALSE(store.enabledBackup());
+            EXPECT_EQ(store.enabledBackup().has_value(), c.hasBackup);
+            EXPECT_FALSE(store.openedMessageIndex(kSampleGroupSession, 3));
             store.saveCrossSigningSeeds(sampleCrossSigningSeeds("new"));
             store.saveEnabledBackup({"7", "public key", std::nullopt});
+            store.saveOpenedMessageIndex(kSampleGroupSession, 3, sampleOpenedIndex("$new"));
         }
         SqliteCryptoStore store(path());
         EXPECT_EQ(store.crossSigningSeeds(), sampleCrossSigningSeeds("new"));
         EXPECT_EQ(store.enabledBackup(), (StoredBackup{"7", "public key", std::nullopt}));
+        EXPECT_EQ(store.openedMessageIndex(kSampleGroupSession, 3), sampleOpenedIndex("$new"));
     }
 }
 
