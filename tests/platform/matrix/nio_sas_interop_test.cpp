@@ -1,6 +1,6 @@
 #include "await_value.h"
 #include "devserver_client.h"
-#include "nio_e2ee_peer_process.h"
+#include "e2ee_peer_process.h"
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_store.h"
@@ -21,7 +21,7 @@ namespace {
 using nlohmann::json;
 using tessaly::testing::awaitTask;
 using tessaly::testing::awaitValue;
-using tessaly::testing::NioE2eePeer;
+using tessaly::testing::E2eePeer;
 using tessaly::testing::ok;
 using tessaly::testing::reaches;
 using tessaly::testing::VerifyingDevice;
@@ -55,7 +55,7 @@ protected:
     }
 
     // Both sides learn the other's device keys through an encrypted room they share.
-    void meet(VerifyingDevice& ours, NioE2eePeer& nio)
+    void meet(VerifyingDevice& ours, E2eePeer& nio)
     {
         const json login = nio.run({{"command", "login"},
                                      {"url", server_.url().toString().toStdString()},
@@ -88,7 +88,7 @@ TEST_P(NioSasInteropTest, SasWithNioWithoutRequest)
 {
     const Case& c = GetParam();
     VerifyingDevice ours(server_.url(), ourUser_, kPassword);
-    NioE2eePeer nio;
+    E2eePeer nio;
     meet(ours, nio);
     if (HasFatalFailure())
         return;

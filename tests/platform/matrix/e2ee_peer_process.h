@@ -7,12 +7,21 @@
 
 namespace tessaly::testing {
 
-// The encrypting matrix-nio peer, one process with its own key store,
-// driven one JSON command at a time.
-class NioE2eePeer {
+// The independent clients an interop test can talk to.
+enum class PeerProgram {
+    nio,   // matrix-nio with libolm, in Python
+    jsSdk, // matrix-js-sdk with its Rust crypto, in Node.js
+};
+
+// Why the peer cannot run here, or nothing when it can.
+std::optional<std::string> peerUnavailable(PeerProgram program);
+
+// An encrypting peer, one process with its own key store, driven one JSON
+// command at a time; both programs speak the same commands.
+class E2eePeer {
 public:
-    NioE2eePeer();
-    ~NioE2eePeer();
+    explicit E2eePeer(PeerProgram program = PeerProgram::nio);
+    ~E2eePeer();
 
     // Sends the command and awaits its answer line; the answer has "ok" and,
     // on failure, "error". The event loop keeps running meanwhile.

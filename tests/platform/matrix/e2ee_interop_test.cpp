@@ -4,7 +4,7 @@
 #include "platform/matrix/timeline.h"
 #include "await_value.h"
 #include "devserver_client.h"
-#include "nio_e2ee_peer_process.h"
+#include "e2ee_peer_process.h"
 #include "test_homeserver.h"
 #include "tests/support/next_signal.h"
 #include "tests/support/process_runner.h"
@@ -22,10 +22,11 @@ namespace {
 using namespace std::chrono_literals;
 using nlohmann::json;
 using tessaly::testing::awaitValue;
-using tessaly::testing::NioE2eePeer;
+using tessaly::testing::E2eePeer;
+using tessaly::testing::PeerProgram;
 using tessaly::testing::ok;
 
-constexpr const char* kNioPassword = "nio-pw-123456";
+constexpr const char* kPeerPassword = "peer-pw-123456";
 constexpr const char* kOurPassword = "tessa-pw-123456";
 const Json kEncryption = {{"type", "m.room.encryption"}, {"state_key", ""},
                           {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}};
@@ -101,87 +102,90 @@ private:
     std::unique_ptr<Timeline> timeline_;
 };
 
-class NioE2eeInteropTest : public ::testing::Test {
+// Each test runs with each independent peer.
+class E2eeInteropTest : public ::testing::TestWithParam<PeerProgram> {
 protected:
     void SetUp() override
     {
+        if (const auto reason = tessaly::testing::peerUnavailable(GetParam()))
+            GTEST_SKIP() << *reason;
         ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
         url_ = server_.url().toString().toStdString();
-        const std::optional<std::string> nio = tessaly::testing::registerDevserverAccount(server_.url(), nioUser_, kNioPassword);
+        const std::optional<std::string> peer = tessaly::testing::registerDevserverAccount(server_.url(), peerUser_, kPeerPassword);
         const std::optional<std::string> ours = tessaly::testing::registerDevserverAccount(server_.url(), ourUser_, kOurPassword);
-        ASSERT_TRUE(nio && ours);
-        nioUserId_ = *nio;
+        ASSERT_TRUE(peer && ours);
+        peerUserId_ = *peer;
         ourUserId_ = *ours;
     }
 
-    json nioLogin(NioE2eePeer& peer)
+    json peerLogin(E2eePeer& peer)
     {
-        const std::string store = storeDir_.filePath(QString::number(++nioDevices_)).toStdString();
+        const std::string store = storeDir_.filePath(QString::number(++peerDevices_)).toStdString();
         QDir().mkpath(QString::fromStdString(store));
-        return peer.run({{"command", "login"}, {"url", url_}, {"user", nioUser_}, {"password", kNioPassword},
+        return peer.run({{"command", "login"}, {"url", url_}, {"user", peerUser_}, {"password", kPeerPassword},
                           {"store", store}});
     }
 
-    json nioExpects(NioE2eePeer& peer, const std::string& roomId, const std::string& body)
+    json peerExpects(E2eePeer& peer, const std::string& roomId, const std::string& body)
     {
         return peer.run({{"command", "expect"}, {"room_id", roomId}, {"sender", ourUserId_}, {"body", body},
                           {"timeout", 30}});
     }
 
-    json nioSends(NioE2eePeer& peer, const std::string& roomId, const std::string& body)
+    json peerSends(E2eePeer& peer, const std::string& roomId, const std::string& body)
     {
         return peer.run({{"command", "send"}, {"room_id", roomId}, {"body", body}});
     }
 
     tessaly::testing::TestHomeserver server_;
-    const std::string nioUser_ = tessaly::testing::uniqueLocalpart("nio-e2ee");
+    const std::string peerUser_ = tessaly::testing::uniqueLocalpart("e2ee-peer");
     const std::string ourUser_ = tessaly::testing::uniqueLocalpart("tessa");
     QTemporaryDir storeDir_;
     std::string url_;
-    std::string nioUserId_;
+    std::string peerUserId_;
     std::string ourUserId_;
-    int nioDevices_ = 0;
+    int peerDevices_ = 0;
 };
 
-TEST_F(NioE2eeInteropTest, OurRoomNioJoinsAndNewDevicesOfBothSidesReadLaterMessages)
+TEST_P(E2eeInteropTest, OurRoomThePeerJoinsAndNewDevicesOfBothSidesReadLaterMessages)
 {
     OurDevice first(server_.url());
     first.login(ourUser_);
     const std::string roomId = awaitValue(first.client().api()->createRoom(
-        {{"name", "Mã hoá"}, {"invite", {nioUserId_}}, {"initial_state", {kEncryption}}}));
+        {{"name", "Mã hoá"}, {"invite", {peerUserId_}}, {"initial_state", {kEncryption}}}));
 
-    NioE2eePeer nio;
-    ASSERT_TRUE(ok(nioLogin(nio)));
-    ASSERT_TRUE(ok(nio.run({{"command", "join"}, {"room_id", roomId}})));
+    E2eePeer peer(GetParam());
+    ASSERT_TRUE(ok(peerLogin(peer)));
+    ASSERT_TRUE(ok(peer.run({{"command", "join"}, {"room_id", roomId}})));
 
-    ASSERT_TRUE(ok(nioSends(nio, roomId, "Chào từ nio")));
-    EXPECT_TRUE(first.syncUntil([&] { return first.reads(roomId, nioUserId_, "Chào từ nio"); }));
-    first.send(roomId, "Chào nio, đã mã hoá");
-    EXPECT_TRUE(ok(nioExpects(nio, roomId, "Chào nio, đã mã hoá")));
+    ASSERT_TRUE(ok(peerSends(peer, roomId, "Chào từ bên kia")));
+    EXPECT_TRUE(first.syncUntil([&] { return first.reads(roomId, peerUserId_, "Chào từ bên kia"); }));
+    first.send(roomId, "Chào bạn, đã mã hoá");
+    EXPECT_TRUE(ok(peerExpects(peer, roomId, "Chào bạn, đã mã hoá")));
 
     // A second device of ours, signed in after those messages.
     OurDevice second(server_.url());
     second.login(ourUser_);
     ASSERT_TRUE(second.syncUntil([&] { return second.knowsRoom(roomId); }));
-    ASSERT_TRUE(ok(nio.run({{"command", "await_devices"}, {"user", ourUserId_}, {"count", 2}, {"timeout", 20}})));
-    ASSERT_TRUE(ok(nioSends(nio, roomId, "Cho thiết bị mới")));
-    EXPECT_TRUE(second.syncUntil([&] { return second.reads(roomId, nioUserId_, "Cho thiết bị mới"); }));
+    ASSERT_TRUE(ok(peer.run({{"command", "await_devices"}, {"user", ourUserId_}, {"count", 2}, {"timeout", 20}})));
+    ASSERT_TRUE(ok(peerSends(peer, roomId, "Cho thiết bị mới")));
+    EXPECT_TRUE(second.syncUntil([&] { return second.reads(roomId, peerUserId_, "Cho thiết bị mới"); }));
 
-    // And a second nio device.
-    NioE2eePeer nioSecond;
-    ASSERT_TRUE(ok(nioLogin(nioSecond)));
+    // And a second device of the peer.
+    E2eePeer peerSecond(GetParam());
+    ASSERT_TRUE(ok(peerLogin(peerSecond)));
     // Our client learns of it through device_lists in sync.
-    ASSERT_TRUE(first.syncUntil([&] { return first.client().encryption()->machine().devices(nioUserId_).size() == 2; }));
-    first.send(roomId, "Cho nio thứ hai");
-    EXPECT_TRUE(ok(nioExpects(nioSecond, roomId, "Cho nio thứ hai")));
-    EXPECT_TRUE(ok(nioExpects(nio, roomId, "Cho nio thứ hai")));
+    ASSERT_TRUE(first.syncUntil([&] { return first.client().encryption()->machine().devices(peerUserId_).size() == 2; }));
+    first.send(roomId, "Cho thiết bị thứ hai của bạn");
+    EXPECT_TRUE(ok(peerExpects(peerSecond, roomId, "Cho thiết bị thứ hai của bạn")));
+    EXPECT_TRUE(ok(peerExpects(peer, roomId, "Cho thiết bị thứ hai của bạn")));
 }
 
-TEST_F(NioE2eeInteropTest, NioRoomWeJoin)
+TEST_P(E2eeInteropTest, ThePeersRoomWeJoin)
 {
-    NioE2eePeer nio;
-    ASSERT_TRUE(ok(nioLogin(nio)));
-    const json created = nio.run({{"command", "create_room"}, {"name", "Phòng của nio"}, {"invite", {ourUserId_}}});
+    E2eePeer peer(GetParam());
+    ASSERT_TRUE(ok(peerLogin(peer)));
+    const json created = peer.run({{"command", "create_room"}, {"name", "Phòng của bạn"}, {"invite", {ourUserId_}}});
     ASSERT_TRUE(ok(created));
     const std::string roomId = created.value("room_id", std::string());
 
@@ -191,10 +195,15 @@ TEST_F(NioE2eeInteropTest, NioRoomWeJoin)
     ASSERT_TRUE(ours.syncUntil([&] { return ours.knowsRoom(roomId); }));
 
     ours.send(roomId, "Tôi gửi trước");
-    EXPECT_TRUE(ok(nioExpects(nio, roomId, "Tôi gửi trước")));
-    ASSERT_TRUE(ok(nioSends(nio, roomId, "nio trả lời")));
-    EXPECT_TRUE(ours.syncUntil([&] { return ours.reads(roomId, nioUserId_, "nio trả lời"); }));
+    EXPECT_TRUE(ok(peerExpects(peer, roomId, "Tôi gửi trước")));
+    ASSERT_TRUE(ok(peerSends(peer, roomId, "Bạn trả lời")));
+    EXPECT_TRUE(ours.syncUntil([&] { return ours.reads(roomId, peerUserId_, "Bạn trả lời"); }));
 }
+
+INSTANTIATE_TEST_SUITE_P(Peers, E2eeInteropTest, ::testing::Values(PeerProgram::nio, PeerProgram::jsSdk),
+                         [](const ::testing::TestParamInfo<PeerProgram>& info) {
+                             return info.param == PeerProgram::nio ? "Nio" : "JsSdk";
+                         });
 
 } // namespace
 } // namespace tessaly::platform::matrix

@@ -1,0 +1,123 @@
+// An independent end-to-end encrypting Matrix client for interop tests:
+// matrix-js-sdk with its Rust crypto, driven by JSON lines on stdin. Each
+// command is answered with one JSON line on stdout: {"ok": true, ...} or
+// {"ok": false, "error": "..."}. It syncs in the background the whole time.
+//
+// Commands (as the matrix-nio peer has them): login(url, user, password),
+// create_room(name, invite), join(room_id), send(room_id, body),
+// expect(room_id, sender, body, timeout), await_devices(user, count, timeout),
+// quit.
+import "./polyfills.mjs";
+
+import * as readline from "node:readline";
+import * as sdk from "matrix-js-sdk";
+
+const ENCRYPTION = { type: "m.room.encryption", state_key: "", content: { algorithm: "m.megolm.v1.aes-sha2" } };
+
+let client = null;
+
+function sleep(ms) {
+    return new Promise((resolve) => setTimeout(resolve, ms));
+}
+
+async function waitFor(done, timeoutSeconds, what) {
+    const deadline = Date.now() + timeoutSeconds * 1000;
+    while (!(await done())) {
+        if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+        await sleep(100);
+    }
+}
+
+function prepared() {
+    return new Promise((resolve, reject) => {
+        client.on(sdk.ClientEvent.Sync, (state, _previous, data) => {
+            if (state === "PREPARED") resolve();
+            if (state === "ERROR") reject(new Error(`sync failed: ${data?.error}`));
+        });
+    });
+}
+
+const commands = {
+    async login({ url, user, password }) {
+        const anonymous = sdk.createClient({ baseUrl: url });
+        const answer = await anonymous.loginRequest({
+            type: "m.login.password",
+            identifier: { type: "m.id.user", user },
+            password,
+            initial_device_display_name: "js-sdk e2ee peer",
+        });
+        client = sdk.createClient({
+            baseUrl: url,
+            accessToken: answer.access_token,
+            userId: answer.user_id,
+            deviceId: answer.device_id,
+        });
+        await client.initRustCrypto({ useIndexedDB: false });
+        const ready = prepared();
+        await client.startClient({ initialSyncLimit: 50 });
+        await ready;
+        return { user_id: answer.user_id, device_id: answer.device_id };
+    },
+
+    async create_room({ name, invite }) {
+        const { room_id: roomId } = await client.createRoom({ name, invite, initial_state: [ENCRYPTION] });
+        await waitFor(() => client.getRoom(roomId) !== null, 20, "the new room in sync");
+        return { room_id: roomId };
+    },
+
+    async join({ room_id: roomId }) {
+        await client.joinRoom(roomId);
+        await waitFor(() => client.getRoom(roomId)?.getMyMembership() === "join", 20, "the joined room in sync");
+        return {};
+    },
+
+    async send({ room_id: roomId, body }) {
+        await client.sendMessage(roomId, { msgtype: "m.text", body });
+        return {};
+    },
+
+    async expect({ room_id: roomId, sender, body, timeout }) {
+        let undecryptable = 0;
+        const reads = () => {
+            const events = client.getRoom(roomId)?.getLiveTimeline().getEvents() ?? [];
+            undecryptable = events.filter((event) => event.isDecryptionFailure()).length;
+            return events.some(
+                (event) =>
+                    event.isEncrypted() &&
+                    event.getSender() === sender &&
+                    event.getType() === "m.room.message" &&
+                    event.getContent().body === body,
+            );
+        };
+        await waitFor(reads, timeout, `${JSON.stringify(body)} from ${sender} (${undecryptable} undecryptable)`);
+        return {};
+    },
+
+    async await_devices({ user, count, timeout }) {
+        const known = async () => {
+            const devices = await client.getCrypto().getUserDeviceInfo([user], true);
+            return (devices.get(user)?.size ?? 0) >= count;
+        };
+        await waitFor(known, timeout, `${count} devices of ${user}`);
+        return {};
+    },
+
+    async quit() {
+        client?.stopClient();
+        return {};
+    },
+};
+
+const lines = readline.createInterface({ input: process.stdin });
+for await (const line of lines) {
+    const { command, ...args } = JSON.parse(line);
+    let answer;
+    try {
+        answer = { ...(await commands[command](args)), ok: true };
+    } catch (error) {
+        answer = { ok: false, error: `${command}: ${error?.message ?? error}` };
+    }
+    process.stdout.write(JSON.stringify(answer) + "\n");
+    if (command === "quit") break;
+}
+process.exit(0);
