@@ -183,4 +183,15 @@ void DeviceKeysStore::fromJson(const Json& json)
     changes_ = json.at("changes").get<std::map<std::string, std::vector<std::int64_t>>>();
 }
 
+std::string deviceEd25519Key(const Json& deviceKeys, const std::string& deviceId)
+{
+    if (!deviceKeys.is_object())
+        return {};
+    const auto keys = deviceKeys.find("keys");
+    if (keys == deviceKeys.end() || !keys->is_object())
+        return {};
+    const auto key = keys->find("ed25519:" + deviceId);
+    return key != keys->end() && key->is_string() ? key->get<std::string>() : std::string();
+}
+
 } // namespace tessaly::devserver

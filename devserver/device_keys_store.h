@@ -32,6 +32,9 @@ struct DeviceKeySet {
     Json signedDeviceKeys() const;
 };
 
+// The device's own "ed25519:<deviceId>" key in its device keys; empty when it has none.
+std::string deviceEd25519Key(const Json& deviceKeys, const std::string& deviceId);
+
 // End-to-end encryption keys of devices, and when each user's device list changed.
 class DeviceKeysStore {
 public:

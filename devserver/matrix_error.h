@@ -47,5 +47,6 @@ private:
 [[noreturn]] inline void forbidden(const std::string& message) { fail(403, "M_FORBIDDEN", message); }
 [[noreturn]] inline void notFound(const std::string& message) { fail(404, "M_NOT_FOUND", message); }
 [[noreturn]] inline void invalidParam(const std::string& message) { fail(400, "M_INVALID_PARAM", message); }
+[[noreturn]] inline void invalidSignature(const std::string& message) { fail(400, "M_INVALID_SIGNATURE", message); }
 
 } // namespace tessaly::devserver

@@ -1,20 +1,13 @@
 #include "devserver/cross_signing_store.h"
 #include "devserver/routes.h"
+#include "devserver/signed_json.h"
 #include "devserver/user_auth.h"
 
 #include <algorithm>
+#include <map>
 
 namespace tessaly::devserver {
 namespace {
-
-bool signedBy(const Json& object, const std::string& userId, const std::string& publicKey)
-{
-    const auto signatures = object.find("signatures");
-    if (signatures == object.end() || !signatures->is_object() || !signatures->contains(userId))
-        return false;
-    const Json& byUser = signatures->at(userId);
-    return byUser.is_object() && byUser.contains("ed25519:" + publicKey);
-}
 
 // A cross-signing key of the caller, as sent, once its fields are right for the usage.
 Json uploadedCrossSigningKey(const RequestContext& c, const Json& key, const std::string& usage)
@@ -50,8 +43,8 @@ Reply uploadDeviceSigning(ServerState& state, const RequestContext& c)
         invalidParam("Upload a master key first.");
     const std::string masterKey = crossSigningPublicKey(*master);
     for (const auto& [usage, key] : keys) {
-        if (usage != "master" && !signedBy(key, c.userId, masterKey))
-            invalidParam("The " + usage + " key must be signed by the master key.");
+        if (usage != "master" && !hasValidSignature(key, c.userId, "ed25519:" + masterKey, masterKey))
+            invalidSignature("The " + usage + " key must be signed by the master key.");
     }
     // Only the very first keys may be set without the password; later ones replace a trusted identity.
     if (storedMaster && state.options.crossSigningDummyAuth)
@@ -69,8 +62,27 @@ struct SignatureTarget {
     const Json* stored = nullptr;
     // Null for device keys, whose added signatures are kept apart from the keys as uploaded.
     Json* crossSigningKey = nullptr;
+    // The caller's keys that may sign it: "ed25519:<id>" -> public key.
+    std::map<std::string, std::string> signers;
 };
 
+void addCrossSigningSigner(std::map<std::string, std::string>& signers, const Json* key)
+{
+    if (key)
+        signers["ed25519:" + crossSigningPublicKey(*key)] = crossSigningPublicKey(*key);
+}
+
+std::map<std::string, std::string> deviceSigners(const ServerState& state, const std::string& userId)
+{
+    std::map<std::string, std::string> signers;
+    for (const auto& [deviceId, keys] : state.deviceKeys.devicesOf(userId)) {
+        if (const std::string key = deviceEd25519Key(keys.deviceKeys, deviceId); !key.empty())
+            signers["ed25519:" + deviceId] = key;
+    }
+    return signers;
+}
+
+// A device by the self-signing key; the own master key by a device, others' by the user-signing key.
 SignatureTarget signatureTarget(ServerState& state, const RequestContext& c, const std::string& userId,
                                 const std::string& keyId, const Json& object)
 {
@@ -81,20 +93,27 @@ SignatureTarget signatureTarget(ServerState& state, const RequestContext& c, con
     if (device && !device->deviceKeys.is_null()) {
         if (optString(object, "device_id") != keyId)
             invalidParam("The signed device keys name another device.");
-        return {&device->deviceKeys, nullptr};
+        SignatureTarget target{&device->deviceKeys, nullptr, {}};
+        addCrossSigningSigner(target.signers, state.crossSigning.find(userId, "self_signing"));
+        return target;
     }
-    Json* key = nullptr;
-    if (userId == c.userId) {
-        key = state.crossSigning.findByPublicKey(userId, keyId);
-    } else if (Json* master = state.crossSigning.find(userId, "master"); master && crossSigningPublicKey(*master) == keyId) {
-        const Json* own = state.crossSigning.find(c.userId, "user_signing");
-        if (!own || !signedBy(object, c.userId, crossSigningPublicKey(*own)))
-            fail(400, "M_INVALID_SIGNATURE", "Other users' master keys are signed by your user-signing key.");
-        key = master;
+    Json* master = state.crossSigning.find(userId, "master");
+    if (userId != c.userId) {
+        if (!master || crossSigningPublicKey(*master) != keyId)
+            notFound("No such key.");
+        SignatureTarget target{master, master, {}};
+        addCrossSigningSigner(target.signers, state.crossSigning.find(c.userId, "user_signing"));
+        return target;
     }
+    Json* key = state.crossSigning.findByPublicKey(userId, keyId);
     if (!key)
         notFound("No such key.");
-    return {key, key};
+    SignatureTarget target{key, key, {}};
+    if (key == master)
+        target.signers = deviceSigners(state, userId);
+    else
+        addCrossSigningSigner(target.signers, master);
+    return target;
 }
 
 Reply uploadSignatures(ServerState& state, const RequestContext& c)
@@ -112,11 +131,23 @@ Reply uploadSignatures(ServerState& state, const RequestContext& c)
             try {
                 const SignatureTarget target = signatureTarget(state, c, userId, keyId, object);
                 if (!sameJson(object.value("keys", Json()), target.stored->value("keys", Json())))
-                    fail(400, "M_INVALID_SIGNATURE", "The signed key differs from the stored one.");
-                // Only the caller's own signatures are taken.
-                const Json own = object.value("signatures", Json::object()).value(c.userId, Json::object());
-                if (!own.is_object() || own.empty())
-                    fail(400, "M_INVALID_SIGNATURE", "No signature of the caller.");
+                    invalidSignature("The signed key differs from the stored one.");
+                // Only the caller's signatures by keys that may sign this one are taken, each checked over the
+                // stored key.
+                const Json sent = object.value("signatures", Json::object()).value(c.userId, Json::object());
+                if (!sent.is_object())
+                    invalidSignature("No signature of the caller.");
+                Json own = Json::object();
+                for (const auto& [signerId, signature] : sent.items()) {
+                    const auto signer = target.signers.find(signerId);
+                    if (signer == target.signers.end())
+                        continue;
+                    if (!signature.is_string() || !verifiesSignature(*target.stored, signer->second, signature.get<std::string>()))
+                        invalidSignature("The signature by " + signerId + " does not verify.");
+                    own[signerId] = signature;
+                }
+                if (own.empty())
+                    invalidSignature("No signature by a key that may sign this one.");
                 if (target.crossSigningKey)
                     (*target.crossSigningKey)["signatures"][c.userId].update(own);
                 else

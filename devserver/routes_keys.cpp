@@ -1,5 +1,6 @@
 #include "devserver/device_lists.h"
 #include "devserver/routes.h"
+#include "devserver/signed_json.h"
 #include "devserver/sync_builder.h"
 
 #include <algorithm>
@@ -52,7 +53,27 @@ std::optional<Json> uploadedDeviceKeys(const RequestContext& c, const Json& body
     optObject(*keys, "signatures");
     // Queries add the display name under it.
     optObject(*keys, "unsigned");
+    if (!hasValidSignature(*keys, c.userId, "ed25519:" + c.deviceId, deviceEd25519Key(*keys, c.deviceId)))
+        invalidSignature("Device keys must be signed by the device's own ed25519 key.");
     return keys;
+}
+
+// The device's ed25519 key: from the keys being uploaded, else as stored; empty when it has none.
+std::string deviceSigningKey(const ServerState& state, const RequestContext& c, const std::optional<Json>& uploaded)
+{
+    if (uploaded)
+        return deviceEd25519Key(*uploaded, c.deviceId);
+    const DeviceKeySet* stored = state.deviceKeys.find(c.userId, c.deviceId);
+    return stored ? deviceEd25519Key(stored->deviceKeys, c.deviceId) : std::string();
+}
+
+// Bare strings are unsigned keys; key objects must be signed by the device.
+void requireSignedByDevice(const RequestContext& c, const std::vector<UploadedKey>& keys, const std::string& deviceKey)
+{
+    for (const UploadedKey& key : keys) {
+        if (key.key.is_object() && !hasValidSignature(key.key, c.userId, "ed25519:" + c.deviceId, deviceKey))
+            invalidSignature("Key " + key.id + " must be signed by the device's ed25519 key.");
+    }
 }
 
 Reply upload(ServerState& state, const RequestContext& c)
@@ -61,6 +82,9 @@ Reply upload(ServerState& state, const RequestContext& c)
     const auto deviceKeys = uploadedDeviceKeys(c, body);
     const auto oneTimeKeys = uploadedKeys(body, "one_time_keys");
     const auto fallbackKeys = uploadedKeys(body, "fallback_keys");
+    const std::string deviceKey = deviceSigningKey(state, c, deviceKeys);
+    requireSignedByDevice(c, oneTimeKeys, deviceKey);
+    requireSignedByDevice(c, fallbackKeys, deviceKey);
     for (const UploadedKey& key : oneTimeKeys) {
         if (!state.deviceKeys.canAddOneTimeKey(c.userId, c.deviceId, key.id, key.key))
             invalidParam("One-time key " + key.id + " already exists with another value.");

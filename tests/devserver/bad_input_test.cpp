@@ -87,7 +87,7 @@ TEST_F(BadInputTest, MisshapenEncryptionUploadsAreRefused)
         {"POST", signing, {{"master_key", with(master, "keys", {{"curve25519:m", "m"}})}}, "M_INVALID_PARAM"},
         {"POST", signing, {{"master_key", "m"}}, "M_BAD_JSON"},
         {"POST", signing, {{"self_signing_key", selfSigning}}, "M_INVALID_PARAM"},
-        {"POST", signing, {{"master_key", master}, {"self_signing_key", selfSigning}}, "M_INVALID_PARAM"},
+        {"POST", signing, {{"master_key", master}, {"self_signing_key", selfSigning}}, "M_INVALID_SIGNATURE"},
         {"POST", signing, Json::object(), "M_MISSING_PARAM"},
         {"POST", "/_matrix/client/v3/keys/signatures/upload", {{"@an:localhost", "x"}}, "M_BAD_JSON"},
         {"POST", "/_matrix/client/v3/keys/signatures/upload", {{"@an:localhost", {{"DEV", 5}}}}, "M_BAD_JSON"},

@@ -1,4 +1,5 @@
 #include "tests/devserver/devserver_fixture.h"
+#include "tests/devserver/signing_key.h"
 
 #include <algorithm>
 
@@ -7,14 +8,17 @@ namespace {
 
 const QByteArray kKeys = "/_matrix/client/v3/keys/";
 
-// A cross-signing key "ed25519:<publicKey>", signed by `signer` (a public key of the user) unless empty.
-Json crossSigningKey(const std::string& userId, const std::string& usage, const std::string& publicKey,
+std::string publicKey(const std::string& name)
+{
+    return SigningKey(name).publicKey();
+}
+
+// The cross-signing key SigningKey(name), signed by SigningKey(signer) unless empty.
+Json crossSigningKey(const std::string& userId, const std::string& usage, const std::string& name,
                      const std::string& signer = {})
 {
-    Json key = {{"user_id", userId}, {"usage", {usage}}, {"keys", {{"ed25519:" + publicKey, publicKey}}}};
-    if (!signer.empty())
-        key["signatures"][userId]["ed25519:" + signer] = "sig-by-" + signer;
-    return key;
+    const Json key = {{"user_id", userId}, {"usage", {usage}}, {"keys", {{"ed25519:" + publicKey(name), publicKey(name)}}}};
+    return signer.empty() ? key : SigningKey(signer).sign(key, userId);
 }
 
 class CrossSigningTest : public DevserverTest {
@@ -27,6 +31,17 @@ protected:
                 {"user_signing_key", crossSigningKey(client.userId, "user_signing", prefix + "U", prefix + "M")}};
     }
 
+    // "an" with device keys and the key set "a", "binh" with the key set "b".
+    std::pair<Client, Client> signUpCrossSigned()
+    {
+        const Client an = signUp("an");
+        const Client binh = signUp("binh");
+        EXPECT_EQ(call("POST", kKeys + "upload", {{"device_keys", signedDeviceKeys(an)}}, an.token).status, 200);
+        EXPECT_EQ(uploadSigning(an, keySet(an, "a")).status, 200);
+        EXPECT_EQ(uploadSigning(binh, keySet(binh, "b")).status, 200);
+        return {an, binh};
+    }
+
     HttpResult uploadSigning(const Client& client, const Json& body)
     {
         return call("POST", kKeys + "device_signing/upload", body, client.token);
@@ -35,15 +50,6 @@ protected:
     HttpResult uploadSignatures(const Client& client, const Json& body)
     {
         return call("POST", kKeys + "signatures/upload", body, client.token);
-    }
-
-    Json deviceKeys(const Client& client)
-    {
-        return {{"user_id", client.userId},
-                {"device_id", client.deviceId},
-                {"algorithms", {"m.olm.v1.curve25519-aes-sha2", "m.megolm.v1.aes-sha2"}},
-                {"keys", {{"curve25519:" + client.deviceId, "curve"}, {"ed25519:" + client.deviceId, "ed"}}},
-                {"signatures", {{client.userId, {{"ed25519:" + client.deviceId, "self-sig"}}}}}};
     }
 
     Json query(const Client& by, const std::vector<std::string>& users)
@@ -88,7 +94,7 @@ TEST_F(CrossSigningTest, TheFirstUploadNeedsNoAuthAndLaterOnesThePassword)
     replaced["auth"] = {{"type", "m.login.password"}, {"session", session}, {"password", "wrong"},
                         {"identifier", {{"type", "m.id.user"}, {"user", "an"}}}};
     EXPECT_EQ(uploadSigning(an, replaced).status, 401) << "a wrong password";
-    EXPECT_EQ(query(an, {an.userId})["master_keys"][an.userId]["keys"], Json({{"ed25519:a1M", "a1M"}}));
+    EXPECT_EQ(query(an, {an.userId})["master_keys"][an.userId]["keys"], keySet(an, "a1")["master_key"]["keys"]);
 
     replaced["auth"]["password"] = "secret-pass";
     ASSERT_EQ(uploadSigning(an, replaced).status, 200);
@@ -111,36 +117,28 @@ TEST_F(CrossSigningTest, TheUserSigningKeyIsOnlyShownToItsOwner)
 
 TEST_F(CrossSigningTest, UploadedSignaturesAppearInQueries)
 {
-    const Client an = signUp("an");
-    const Client binh = signUp("binh");
-    ASSERT_EQ(call("POST", kKeys + "upload", {{"device_keys", deviceKeys(an)}}, an.token).status, 200);
-    ASSERT_EQ(uploadSigning(an, keySet(an, "a")).status, 200);
-    ASSERT_EQ(uploadSigning(binh, keySet(binh, "b")).status, 200);
+    const auto [an, binh] = signUpCrossSigned();
 
-    Json signedDevice = deviceKeys(an);
-    signedDevice["signatures"][an.userId]["ed25519:aS"] = "ssk-sig";
-    Json signedMaster = keySet(an, "a")["master_key"];
-    signedMaster["signatures"][an.userId]["ed25519:" + an.deviceId] = "device-sig";
-    Json binhMaster = keySet(binh, "b")["master_key"];
-    binhMaster["signatures"][an.userId]["ed25519:aU"] = "usk-sig";
-    const HttpResult result = uploadSignatures(
-        an, {{an.userId, {{an.deviceId, signedDevice}, {"aM", signedMaster}}}, {binh.userId, {{"bM", binhMaster}}}});
+    const Json signedDevice = SigningKey("aS").sign(signedDeviceKeys(an), an.userId);
+    const Json signedMaster = SigningKey(an.deviceId).sign(keySet(an, "a")["master_key"], an.userId, an.deviceId);
+    const Json binhMaster = SigningKey("aU").sign(keySet(binh, "b")["master_key"], an.userId);
+    const HttpResult result = uploadSignatures(an, {{an.userId, {{an.deviceId, signedDevice}, {publicKey("aM"), signedMaster}}},
+                                                    {binh.userId, {{publicKey("bM"), binhMaster}}}});
     ASSERT_EQ(result.status, 200) << result.body.toStdString();
     EXPECT_EQ(result.json()["failures"], Json::object());
 
     Json seen = query(binh, {an.userId, binh.userId});
     const Json deviceSignatures = seen["device_keys"][an.userId][an.deviceId]["signatures"][an.userId];
-    EXPECT_EQ(deviceSignatures, Json({{"ed25519:" + an.deviceId, "self-sig"}, {"ed25519:aS", "ssk-sig"}}));
-    EXPECT_EQ(seen["master_keys"][an.userId]["signatures"][an.userId]["ed25519:" + an.deviceId], "device-sig");
-    EXPECT_EQ(seen["master_keys"][binh.userId]["signatures"][an.userId]["ed25519:aU"], "usk-sig");
+    EXPECT_EQ(deviceSignatures, signedDevice["signatures"][an.userId]);
+    EXPECT_EQ(seen["master_keys"][an.userId]["signatures"][an.userId], signedMaster["signatures"][an.userId]);
+    EXPECT_EQ(seen["master_keys"][binh.userId]["signatures"][an.userId], binhMaster["signatures"][an.userId]);
 
     // Uploading the same device keys again keeps the signatures; new identity keys drop them.
-    ASSERT_EQ(call("POST", kKeys + "upload", {{"device_keys", deviceKeys(an)}}, an.token).status, 200);
-    EXPECT_TRUE(query(binh, {an.userId})["device_keys"][an.userId][an.deviceId]["signatures"][an.userId].contains("ed25519:aS"));
-    Json rotated = deviceKeys(an);
-    rotated["keys"]["curve25519:" + an.deviceId] = "new-curve";
-    ASSERT_EQ(call("POST", kKeys + "upload", {{"device_keys", rotated}}, an.token).status, 200);
-    EXPECT_FALSE(query(binh, {an.userId})["device_keys"][an.userId][an.deviceId]["signatures"][an.userId].contains("ed25519:aS"));
+    ASSERT_EQ(call("POST", kKeys + "upload", {{"device_keys", signedDeviceKeys(an)}}, an.token).status, 200);
+    const std::string sskId = "ed25519:" + publicKey("aS");
+    EXPECT_TRUE(query(binh, {an.userId})["device_keys"][an.userId][an.deviceId]["signatures"][an.userId].contains(sskId));
+    ASSERT_EQ(call("POST", kKeys + "upload", {{"device_keys", signedDeviceKeys(an, "new-curve")}}, an.token).status, 200);
+    EXPECT_FALSE(query(binh, {an.userId})["device_keys"][an.userId][an.deviceId]["signatures"][an.userId].contains(sskId));
 }
 
 TEST_F(CrossSigningTest, SignaturesOfUnknownOrForeignKeysAreReportedPerKey)
@@ -149,13 +147,11 @@ TEST_F(CrossSigningTest, SignaturesOfUnknownOrForeignKeysAreReportedPerKey)
     const Client binh = signUp("binh");
     ASSERT_EQ(uploadSigning(an, keySet(an, "a")).status, 200);
     ASSERT_EQ(uploadSigning(binh, keySet(binh, "b")).status, 200);
-    Json binhMaster = keySet(binh, "b")["master_key"];
-    binhMaster["signatures"][an.userId]["ed25519:aS"] = "not-the-user-signing-key";
-    Json binhSelf = keySet(binh, "b")["self_signing_key"];
-    binhSelf["signatures"][an.userId]["ed25519:aU"] = "usk-sig";
+    const Json binhMaster = SigningKey("aS").sign(keySet(binh, "b")["master_key"], an.userId);
+    const Json binhSelf = SigningKey("aU").sign(keySet(binh, "b")["self_signing_key"], an.userId);
     Json altered = keySet(an, "a")["master_key"];
-    altered["keys"] = {{"ed25519:aM", "other"}};
-    altered["signatures"][an.userId]["ed25519:x"] = "sig";
+    altered["keys"] = {{"ed25519:" + publicKey("aM"), "other"}};
+    altered = SigningKey("x").sign(altered, an.userId);
     Json unsignedSelf = keySet(an, "a")["self_signing_key"];
     unsignedSelf["signatures"].erase(an.userId);
     const Json unknown = crossSigningKey(an.userId, "master", "zz", "aS");
@@ -167,11 +163,11 @@ TEST_F(CrossSigningTest, SignaturesOfUnknownOrForeignKeysAreReportedPerKey)
         const char* errcode;
     };
     const Case cases[] = {
-        {an.userId, "zz", unknown, "M_NOT_FOUND"},
-        {binh.userId, "bM", binhMaster, "M_INVALID_SIGNATURE"},
-        {binh.userId, "bS", binhSelf, "M_NOT_FOUND"},
-        {an.userId, "aM", altered, "M_INVALID_SIGNATURE"},
-        {an.userId, "aS", unsignedSelf, "M_INVALID_SIGNATURE"},
+        {an.userId, publicKey("zz"), unknown, "M_NOT_FOUND"},
+        {binh.userId, publicKey("bM"), binhMaster, "M_INVALID_SIGNATURE"},
+        {binh.userId, publicKey("bS"), binhSelf, "M_NOT_FOUND"},
+        {an.userId, publicKey("aM"), altered, "M_INVALID_SIGNATURE"},
+        {an.userId, publicKey("aS"), unsignedSelf, "M_INVALID_SIGNATURE"},
     };
     for (const Case& c : cases) {
         const HttpResult result = uploadSignatures(an, {{c.userId, {{c.keyId, c.object}}}});
@@ -181,6 +177,54 @@ TEST_F(CrossSigningTest, SignaturesOfUnknownOrForeignKeysAreReportedPerKey)
     Json seen = query(an, {an.userId, binh.userId});
     EXPECT_EQ(seen["master_keys"][binh.userId], keySet(binh, "b")["master_key"]) << "failed signatures are not stored";
     EXPECT_EQ(seen["master_keys"][an.userId], keySet(an, "a")["master_key"]);
+}
+
+TEST_F(CrossSigningTest, SubkeysNotSignedByTheMasterKeyAreRefused)
+{
+    const Client an = signUp("an");
+    Json swapped = keySet(an, "a");
+    swapped["self_signing_key"]["keys"] = {{"ed25519:" + publicKey("aX"), publicKey("aX")}};
+    Json forged = keySet(an, "a");
+    forged["user_signing_key"] = SigningKey("aX").sign(crossSigningKey(an.userId, "user_signing", "aU"), an.userId, publicKey("aM"));
+    for (const Json& body : {swapped, forged}) {
+        const HttpResult result = uploadSigning(an, body);
+        EXPECT_EQ(result.status, 400) << body.dump();
+        EXPECT_EQ(result.errcode(), "M_INVALID_SIGNATURE") << body.dump();
+    }
+    EXPECT_EQ(query(an, {an.userId})["master_keys"], Json::object());
+
+    Json deviceSigned = keySet(an, "a");
+    deviceSigned["master_key"] = SigningKey(an.deviceId).sign(deviceSigned["master_key"], an.userId, an.deviceId);
+    const HttpResult accepted = uploadSigning(an, deviceSigned);
+    EXPECT_EQ(accepted.status, 200) << accepted.body.toStdString();
+}
+
+TEST_F(CrossSigningTest, SignaturesThatDoNotVerifyAreReportedPerKeyAndNotStored)
+{
+    const auto [an, binh] = signUpCrossSigned();
+    const SigningKey stranger("stranger");
+    Json extended = signedDeviceKeys(an);
+    extended["extra"] = "not in the stored keys";
+    struct Case {
+        std::string userId;
+        std::string keyId;
+        Json object;
+    };
+    const Case cases[] = {
+        {an.userId, an.deviceId, stranger.sign(signedDeviceKeys(an), an.userId, publicKey("aS"))},
+        {an.userId, an.deviceId, SigningKey("aS").sign(extended, an.userId)},
+        {an.userId, publicKey("aM"), stranger.sign(keySet(an, "a")["master_key"], an.userId, an.deviceId)},
+        {binh.userId, publicKey("bM"), stranger.sign(keySet(binh, "b")["master_key"], an.userId, publicKey("aU"))},
+    };
+    for (const Case& c : cases) {
+        const HttpResult result = uploadSignatures(an, {{c.userId, {{c.keyId, c.object}}}});
+        ASSERT_EQ(result.status, 200) << result.body.toStdString();
+        EXPECT_EQ(result.json()["failures"][c.userId][c.keyId]["errcode"], "M_INVALID_SIGNATURE") << c.object.dump();
+    }
+    const Json seen = query(an, {an.userId, binh.userId});
+    EXPECT_EQ(seen["device_keys"][an.userId][an.deviceId]["signatures"], signedDeviceKeys(an)["signatures"]);
+    EXPECT_EQ(seen["master_keys"][an.userId], keySet(an, "a")["master_key"]);
+    EXPECT_EQ(seen["master_keys"][binh.userId], keySet(binh, "b")["master_key"]);
 }
 
 TEST_F(CrossSigningTest, NewCrossSigningKeysShowInRoomPeersDeviceLists)
@@ -204,17 +248,16 @@ using CrossSigningPersistenceTest = WithDatabase<CrossSigningTest>;
 TEST_F(CrossSigningPersistenceTest, KeysAndSignaturesSurviveARestart)
 {
     const Client an = signUp("an");
-    ASSERT_EQ(call("POST", kKeys + "upload", {{"device_keys", deviceKeys(an)}}, an.token).status, 200);
+    ASSERT_EQ(call("POST", kKeys + "upload", {{"device_keys", signedDeviceKeys(an)}}, an.token).status, 200);
     ASSERT_EQ(uploadSigning(an, keySet(an, "a")).status, 200);
-    Json signedDevice = deviceKeys(an);
-    signedDevice["signatures"][an.userId]["ed25519:aS"] = "ssk-sig";
+    const Json signedDevice = SigningKey("aS").sign(signedDeviceKeys(an), an.userId);
     ASSERT_EQ(uploadSignatures(an, {{an.userId, {{an.deviceId, signedDevice}}}}).json()["failures"], Json::object());
 
     restartServer();
     ASSERT_FALSE(HasFatalFailure());
     Json seen = query(an, {an.userId});
     EXPECT_EQ(seen["user_signing_keys"][an.userId], keySet(an, "a")["user_signing_key"]);
-    EXPECT_EQ(seen["device_keys"][an.userId][an.deviceId]["signatures"][an.userId]["ed25519:aS"], "ssk-sig");
+    EXPECT_EQ(seen["device_keys"][an.userId][an.deviceId]["signatures"], signedDevice["signatures"]);
     EXPECT_EQ(uploadSigning(an, keySet(an, "a2")).status, 401) << "the stored master key still asks for the password";
 }
 

@@ -1,4 +1,5 @@
 #include "tests/devserver/devserver_fixture.h"
+#include "tests/devserver/signing_key.h"
 
 #include <QElapsedTimer>
 
@@ -25,22 +26,13 @@ protected:
         return whoami(login.json().value("access_token", ""));
     }
 
-    // Signed device keys in the shape clients upload them, fields in a deliberately odd order.
-    static Json deviceKeys(const Client& client, const std::string& curve = "curve-key")
+    // A one-time or fallback key signed by the client's device.
+    static Json signedKey(const Client& client, const std::string& key, bool fallback = false)
     {
-        return {{"user_id", client.userId},
-                {"device_id", client.deviceId},
-                {"algorithms", {"m.olm.v1.curve25519-aes-sha2", "m.megolm.v1.aes-sha2"}},
-                {"keys", {{"curve25519:" + client.deviceId, curve}, {"ed25519:" + client.deviceId, "ed-key"}}},
-                {"signatures", {{client.userId, {{"ed25519:" + client.deviceId, "sig"}}}}}};
-    }
-
-    static Json signedKey(const std::string& key, bool fallback = false)
-    {
-        Json out = {{"key", key}, {"signatures", {{"@x:localhost", {{"ed25519:X", "sig-" + key}}}}}};
+        Json out = {{"key", key}};
         if (fallback)
             out["fallback"] = true;
-        return out;
+        return SigningKey(client.deviceId).sign(out, client.userId, client.deviceId);
     }
 
     HttpResult upload(const Client& client, const Json& body) { return call("POST", kKeys + "upload", body, client.token); }
@@ -94,10 +86,10 @@ TEST_F(KeysTest, UploadedDeviceKeysAreQueriedAsSentWithTheDisplayName)
     signUp("an");
     const Client an = signIn("an", {{"initial_device_display_name", "Máy tính của An"}});
     const Client binh = signUp("binh");
-    const Json sent = deviceKeys(an);
+    const Json sent = signedDeviceKeys(an);
     const HttpResult uploaded =
         upload(an, {{"device_keys", sent},
-                    {"one_time_keys", {{"signed_curve25519:AAAA", signedKey("k1")}, {"signed_curve25519:AAAB", signedKey("k2")},
+                    {"one_time_keys", {{"signed_curve25519:AAAA", signedKey(an, "k1")}, {"signed_curve25519:AAAB", signedKey(an, "k2")},
                                        {"curve25519:AAAC", "bare-key"}}}});
     ASSERT_EQ(uploaded.status, 200) << uploaded.body.toStdString();
     EXPECT_EQ(uploaded.json()["one_time_key_counts"], Json({{"signed_curve25519", 2}, {"curve25519", 1}}));
@@ -119,7 +111,7 @@ TEST_F(KeysTest, UploadedDeviceKeysAreQueriedAsSentWithTheDisplayName)
     const Json claimed = claim(binh, an)[an.userId][an.deviceId];
     ASSERT_EQ(claimed.size(), 1u);
     EXPECT_EQ(claimed.begin().key().rfind("signed_curve25519:", 0), 0u);
-    EXPECT_EQ(claimed.begin().value()["signatures"]["@x:localhost"].size(), 1u);
+    EXPECT_EQ(claimed.begin().value()["signatures"][an.userId].size(), 1u);
     EXPECT_EQ(sync(an)["device_one_time_keys_count"]["signed_curve25519"], 1);
 }
 
@@ -127,9 +119,9 @@ TEST_F(KeysTest, ClaimsTakeOneTimeKeysThenHandOutTheFallbackKey)
 {
     const Client an = signUp("an");
     const Client binh = signUp("binh");
-    ASSERT_EQ(upload(an, {{"device_keys", deviceKeys(an)},
-                          {"one_time_keys", {{"signed_curve25519:AAAA", signedKey("once")}}},
-                          {"fallback_keys", {{"signed_curve25519:FFFF", signedKey("spare", true)}}}})
+    ASSERT_EQ(upload(an, {{"device_keys", signedDeviceKeys(an)},
+                          {"one_time_keys", {{"signed_curve25519:AAAA", signedKey(an, "once")}}},
+                          {"fallback_keys", {{"signed_curve25519:FFFF", signedKey(an, "spare", true)}}}})
                   .status,
               200);
     Json synced = sync(an);
@@ -150,7 +142,7 @@ TEST_F(KeysTest, ClaimsTakeOneTimeKeysThenHandOutTheFallbackKey)
     EXPECT_EQ(synced["device_unused_fallback_key_types"], Json::array());
 
     // A new fallback key is unused again; claims for unknown algorithms find nothing.
-    ASSERT_EQ(upload(an, {{"fallback_keys", {{"signed_curve25519:GGGG", signedKey("fresh", true)}}}}).status, 200);
+    ASSERT_EQ(upload(an, {{"fallback_keys", {{"signed_curve25519:GGGG", signedKey(an, "fresh", true)}}}}).status, 200);
     EXPECT_EQ(claim(binh, an)[an.userId][an.deviceId]["signed_curve25519:GGGG"]["key"], "fresh");
     const HttpResult other = call("POST", kKeys + "claim", {{"one_time_keys", {{an.userId, {{an.deviceId, "other.alg"}}}}}}, binh.token);
     EXPECT_EQ(other.json()["one_time_keys"], Json::object());
@@ -221,13 +213,13 @@ TEST_F(KeysTest, DeviceListsFollowKeyChangesAndSharedRooms)
     const std::string start = sync(binh)["next_batch"];
     const std::string anStart = sync(an)["next_batch"];
 
-    ASSERT_EQ(upload(an, {{"device_keys", deviceKeys(an)}}).status, 200);
-    ASSERT_EQ(upload(chi, {{"device_keys", deviceKeys(chi)}}).status, 200);
+    ASSERT_EQ(upload(an, {{"device_keys", signedDeviceKeys(an)}}).status, 200);
+    ASSERT_EQ(upload(chi, {{"device_keys", signedDeviceKeys(chi)}}).status, 200);
     const Json afterUpload = sync(binh, start);
     EXPECT_EQ(afterUpload["device_lists"]["changed"], Json::array({an.userId})) << "chi shares no room with binh";
     EXPECT_TRUE(listed(sync(an, anStart)["device_lists"]["changed"], an.userId)) << "the uploader sees itself";
 
-    ASSERT_EQ(upload(an, {{"device_keys", deviceKeys(an)}}).status, 200);
+    ASSERT_EQ(upload(an, {{"device_keys", signedDeviceKeys(an)}}).status, 200);
     const Json unchanged = sync(binh, afterUpload["next_batch"]);
     EXPECT_EQ(unchanged["device_lists"]["changed"], Json::array()) << "the same keys again change nothing";
 
@@ -256,8 +248,8 @@ TEST_F(KeysTest, SigningADeviceOutDropsItsKeysAndMessages)
     const Client anPhone = signIn("an");
     const Client binh = signUp("binh");
     sharedRoom(an, binh);
-    ASSERT_EQ(upload(anPhone, {{"device_keys", deviceKeys(anPhone)},
-                               {"one_time_keys", {{"signed_curve25519:AAAA", signedKey("k")}}}})
+    ASSERT_EQ(upload(anPhone, {{"device_keys", signedDeviceKeys(anPhone)},
+                               {"one_time_keys", {{"signed_curve25519:AAAA", signedKey(anPhone, "k")}}}})
                   .status,
               200);
     ASSERT_EQ(sendToDevice(binh, "g1", {{an.userId, {{anPhone.deviceId, {{"n", 1}}}}}}).status, 200);
@@ -278,18 +270,20 @@ TEST_F(KeysTest, SigningADeviceOutDropsItsKeysAndMessages)
 TEST_F(KeysTest, BadInputIsRefusedAndChangesNothing)
 {
     const Client an = signUp("an");
-    ASSERT_EQ(upload(an, {{"one_time_keys", {{"signed_curve25519:AAAA", signedKey("k")}}}}).status, 200);
-    Json otherUser = deviceKeys(an);
+    ASSERT_EQ(upload(an, {{"device_keys", signedDeviceKeys(an)}, {"one_time_keys", {{"signed_curve25519:AAAA", signedKey(an, "k")}}}})
+                  .status,
+              200);
+    Json otherUser = signedDeviceKeys(an);
     otherUser["user_id"] = "@binh:localhost";
-    Json otherDevice = deviceKeys(an);
+    Json otherDevice = signedDeviceKeys(an);
     otherDevice["device_id"] = "ELSEWHERE";
-    Json unnamed = deviceKeys(an);
+    Json unnamed = signedDeviceKeys(an);
     unnamed.erase("user_id");
-    Json numericKeys = deviceKeys(an);
+    Json numericKeys = signedDeviceKeys(an);
     numericKeys["keys"] = {{"curve25519:X", 5}};
-    Json badUnsigned = deviceKeys(an);
+    Json badUnsigned = signedDeviceKeys(an);
     badUnsigned["unsigned"] = "note";
-    const Json good = deviceKeys(an);
+    const Json good = signedDeviceKeys(an, "new-curve-key");
     struct Case {
         QByteArray method;
         QByteArray target;
@@ -308,7 +302,7 @@ TEST_F(KeysTest, BadInputIsRefusedAndChangesNothing)
         {"POST", kKeys + "upload", {{"device_keys", good}, {"one_time_keys", Json::array()}}, 400, "M_BAD_JSON"},
         {"POST", kKeys + "upload", {{"device_keys", good}, {"one_time_keys", {{"nocolon", "k"}}}}, 400, "M_INVALID_PARAM"},
         {"POST", kKeys + "upload", {{"one_time_keys", {{"signed_curve25519:B", 7}}}}, 400, "M_BAD_JSON"},
-        {"POST", kKeys + "upload", {{"one_time_keys", {{"signed_curve25519:AAAA", signedKey("other")}}}}, 400, "M_INVALID_PARAM"},
+        {"POST", kKeys + "upload", {{"one_time_keys", {{"signed_curve25519:AAAA", signedKey(an, "other")}}}}, 400, "M_INVALID_PARAM"},
         {"POST", kKeys + "upload", {{"fallback_keys", "k"}}, 400, "M_BAD_JSON"},
         {"POST", kKeys + "query", Json::object(), 400, "M_MISSING_PARAM"},
         {"POST", kKeys + "query", {{"device_keys", {{an.userId, "all"}}}}, 400, "M_BAD_JSON"},
@@ -328,7 +322,8 @@ TEST_F(KeysTest, BadInputIsRefusedAndChangesNothing)
         EXPECT_EQ(result.errcode(), c.errcode) << c.target.toStdString() << " " << c.body.dump();
         EXPECT_FALSE(result.json().value("error", "").empty()) << c.target.toStdString();
     }
-    EXPECT_EQ(query(an, {{an.userId, Json::array()}})["device_keys"][an.userId], Json::object())
+    EXPECT_EQ(query(an, {{an.userId, Json::array()}})["device_keys"][an.userId][an.deviceId]["keys"],
+              signedDeviceKeys(an)["keys"])
         << "valid device keys next to bad one-time keys were not stored";
     EXPECT_EQ(claim(an, an)[an.userId][an.deviceId]["signed_curve25519:AAAA"]["key"], "k");
     EXPECT_EQ(sendToDevice(an, "t3", {{an.userId, {{"*", {{"ok", true}}}}}}).status, 200)
@@ -345,16 +340,55 @@ TEST_F(KeysTest, BadInputIsRefusedAndChangesNothing)
     }
 }
 
+TEST_F(KeysTest, UploadsNotSignedByTheDeviceAreRefusedWhole)
+{
+    const Client an = signUp("an");
+    const SigningKey stranger("stranger");
+    const Json good = signedDeviceKeys(an);
+    Json swappedKey = good;
+    swappedKey["keys"]["curve25519:" + an.deviceId] = "swapped-curve";
+    Json unsignedKeys = good;
+    unsignedKeys.erase("signatures");
+    Json swappedOneTimeKey = signedKey(an, "k");
+    swappedOneTimeKey["key"] = "swapped";
+    const Json strangersKey = stranger.sign({{"key", "k"}}, an.userId, an.deviceId);
+    const Json cases[] = {
+        {{"device_keys", swappedKey}},
+        {{"device_keys", stranger.sign(unsignedKeys, an.userId, an.deviceId)}},
+        {{"device_keys", unsignedKeys}},
+        {{"device_keys", good}, {"one_time_keys", {{"signed_curve25519:A", swappedOneTimeKey}}}},
+        {{"device_keys", good}, {"one_time_keys", {{"signed_curve25519:A", strangersKey}}}},
+        {{"device_keys", good}, {"fallback_keys", {{"signed_curve25519:F", stranger.sign({{"key", "f"}, {"fallback", true}}, an.userId, an.deviceId)}}}},
+        {{"one_time_keys", {{"signed_curve25519:A", signedKey(an, "k")}}}},
+    };
+    for (const Json& body : cases) {
+        const HttpResult result = upload(an, body);
+        EXPECT_EQ(result.status, 400) << body.dump();
+        EXPECT_EQ(result.errcode(), "M_INVALID_SIGNATURE") << body.dump();
+    }
+    EXPECT_EQ(query(an, {{an.userId, Json::array()}})["device_keys"][an.userId], Json::object());
+    EXPECT_EQ(claim(an, an), Json::object());
+
+    Json annotated = good;
+    annotated["unsigned"] = {{"note", "not signed"}};
+    const HttpResult accepted =
+        upload(an, {{"device_keys", annotated}, {"one_time_keys", {{"signed_curve25519:A", signedKey(an, "k")}}}});
+    EXPECT_EQ(accepted.status, 200) << accepted.body.toStdString();
+    EXPECT_EQ(upload(an, {{"one_time_keys", {{"signed_curve25519:B", strangersKey}}}}).errcode(), "M_INVALID_SIGNATURE")
+        << "checked against the stored device key";
+    EXPECT_EQ(upload(an, {{"fallback_keys", {{"signed_curve25519:F", signedKey(an, "f", true)}}}}).status, 200);
+}
+
 using KeysPersistenceTest = WithDatabase<KeysTest>;
 
 TEST_F(KeysPersistenceTest, KeysAndWaitingMessagesSurviveARestart)
 {
     const Client an = signUp("an");
     const Client binh = signUp("binh");
-    const Json sent = deviceKeys(an);
+    const Json sent = signedDeviceKeys(an);
     ASSERT_EQ(upload(an, {{"device_keys", sent},
-                          {"one_time_keys", {{"signed_curve25519:AAAA", signedKey("k")}}},
-                          {"fallback_keys", {{"signed_curve25519:FFFF", signedKey("f", true)}}}})
+                          {"one_time_keys", {{"signed_curve25519:AAAA", signedKey(an, "k")}}},
+                          {"fallback_keys", {{"signed_curve25519:FFFF", signedKey(an, "f", true)}}}})
                   .status,
               200);
     const std::string since = sync(an)["next_batch"];

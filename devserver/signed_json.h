@@ -1,0 +1,17 @@
+#pragma once
+
+#include "devserver/matrix_error.h"
+
+#include <string>
+
+namespace tessaly::devserver {
+
+// Whether `signature` (unpadded base64) is the ed25519 signature, by `publicKey` (unpadded base64), of the
+// object's canonical JSON without its "signatures" and "unsigned" members.
+bool verifiesSignature(const Json& object, const std::string& publicKey, const std::string& signature);
+
+// Whether the object carries a signature of `userId` under `keyId` ("ed25519:<id>") that `publicKey` verifies.
+bool hasValidSignature(const Json& object, const std::string& userId, const std::string& keyId,
+                       const std::string& publicKey);
+
+} // namespace tessaly::devserver
