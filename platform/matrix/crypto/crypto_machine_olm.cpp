@@ -88,8 +88,8 @@ std::optional<CryptoMachine::OlmPlaintext> CryptoMachine::decryptToDevice(const 
     } catch (const OlmError& error) {
         logLine(CryptoLogLevel::warning,
                 "An Olm message from " + event.sender + " could not be decrypted (" + error.libraryCode() + ")");
-        if (message.type == OlmMessage::normal)
-            noteWedged(event.sender, senderKey);
+        // A pre-key message that fails (a used or unknown one-time key) leaves the sender as stuck as a lost session.
+        noteWedged(event.sender, senderKey);
         return std::nullopt;
     }
     const Json payload = Json::parse(plaintext, nullptr, false);
