@@ -7,6 +7,7 @@
 #include "platform/matrix/crypto/olm_error.h"
 #include "platform/matrix/crypto/olm_sessions.h"
 #include "platform/matrix/crypto/signed_json.h"
+#include "platform/matrix/crypto/wiped_string.h"
 
 namespace tessaly::platform::matrix::crypto {
 namespace {
@@ -77,6 +78,7 @@ std::optional<CryptoMachine::OlmPlaintext> CryptoMachine::decryptToDevice(const 
     }
     const OlmMessage message{type->get<int>(), textOf(ours, "body")};
     std::string plaintext;
+    const WipeOnExit wipePlaintext(plaintext);
     try {
         // The new session and the account without its one-time key are stored together.
         store_.transaction([&] {
@@ -88,16 +90,17 @@ std::optional<CryptoMachine::OlmPlaintext> CryptoMachine::decryptToDevice(const 
     } catch (const OlmError& error) {
         logLine(CryptoLogLevel::warning,
                 "An Olm message from " + event.sender + " could not be decrypted (" + error.libraryCode() + ")");
-        if (message.type == OlmMessage::normal)
-            noteWedged(event.sender, senderKey);
+        // A pre-key message that fails (a used or unknown one-time key) leaves the sender as stuck as a lost session.
+        noteWedged(event.sender, senderKey);
         return std::nullopt;
     }
-    const Json payload = Json::parse(plaintext, nullptr, false);
+    Json payload = Json::parse(plaintext, nullptr, false);
     OlmPlaintext out{{textOf(payload, "sender"), textOf(payload, "type"), objectOf(payload, "content")},
                      senderKey, textOf(objectOf(payload, "keys"), "ed25519")};
     // The plaintext must say who sent it to whom, as the outside of the event does.
     const bool addressed = out.event.sender == event.sender && textOf(payload, "recipient") == options_.userId
                            && textOf(objectOf(payload, "recipient_keys"), "ed25519") == ed25519Key();
+    wipeStrings(payload); // out holds all that is still needed
     const StoredDevice* known = deviceList_->deviceByCurveKey(event.sender, senderKey);
     const bool keysMatch = !out.claimedEd25519.empty() && (!known || ed25519Of(*known) == out.claimedEd25519);
     if (!payload.is_object() || out.event.type.empty() || !addressed || !keysMatch) {

@@ -2,6 +2,7 @@
 
 #include "platform/matrix/crypto/crypto_machine.h"
 #include "platform/matrix/crypto/device_keys.h"
+#include "platform/matrix/crypto/wiped_string.h"
 
 #include <cstdint>
 #include <deque>
@@ -79,6 +80,8 @@ struct CryptoMachine::OlmPlaintext {
     ToDeviceEvent event;
     std::string senderKey;
     std::string claimedEd25519;
+    // Room keys and secrets are in the content.
+    ~OlmPlaintext() { wipeStrings(event.content); }
 };
 
 } // namespace tessaly::platform::matrix::crypto

@@ -8,6 +8,7 @@
 #include "platform/matrix/crypto/json_fields.h"
 #include "platform/matrix/crypto/olm_sessions.h"
 #include "platform/matrix/crypto/outbound_group_sessions.h"
+#include "platform/matrix/crypto/wiped_string.h"
 
 namespace tessaly::platform::matrix::crypto {
 namespace {
@@ -151,12 +152,13 @@ void CryptoMachine::receiveRoomKey(const OlmPlaintext& plain, CryptoSyncOutput& 
     const Json& content = plain.event.content;
     const std::string roomId = textOf(content, "room_id");
     const std::string sessionId = textOf(content, "session_id");
-    const std::string sessionKey = textOf(content, "session_key");
-    if (textOf(content, "algorithm") != megolmAlgorithm || roomId.empty() || sessionId.empty() || sessionKey.empty()) {
+    const WipedString sessionKey(textOf(content, "session_key"));
+    if (textOf(content, "algorithm") != megolmAlgorithm || roomId.empty() || sessionId.empty()
+        || sessionKey.str().empty()) {
         logLine(CryptoLogLevel::warning, "Ignored an incomplete room key from " + plain.event.sender);
         return;
     }
-    InboundGroupSession session = InboundGroupSession::fromSessionKey(sessionKey);
+    InboundGroupSession session = InboundGroupSession::fromSessionKey(sessionKey.str());
     if (session.sessionId() != sessionId) {
         logLine(CryptoLogLevel::warning, "Refused a room key from " + plain.event.sender + " that names another session");
         return;
@@ -181,12 +183,12 @@ void CryptoMachine::receiveForwardedRoomKey(const OlmPlaintext& plain, CryptoSyn
     }
     const std::string originalSender = textOf(content, "sender_key");
     const std::string signingKey = textOf(content, "sender_claimed_ed25519_key");
-    const std::string exported = textOf(content, "session_key");
-    if (textOf(content, "algorithm") != megolmAlgorithm || originalSender.empty() || exported.empty()) {
+    const WipedString exported(textOf(content, "session_key"));
+    if (textOf(content, "algorithm") != megolmAlgorithm || originalSender.empty() || exported.str().empty()) {
         logLine(CryptoLogLevel::warning, "Ignored an incomplete forwarded room key");
         return;
     }
-    InboundGroupSession session = InboundGroupSession::fromExport(exported);
+    InboundGroupSession session = InboundGroupSession::fromExport(exported.str());
     if (session.sessionId() != sessionId) {
         logLine(CryptoLogLevel::warning, "Refused a forwarded room key that names another session");
         return;

@@ -142,6 +142,7 @@ void CryptoMachine::receiveSecretSend(const OlmPlaintext& plain, CryptoSyncOutpu
         return;
     }
     std::string secret = textOf(plain.event.content, "secret");
+    const WipeOnExit wipeLeftOver(secret); // a moved-from short string keeps its bytes
     if (secret.empty()) {
         logLine(CryptoLogLevel::warning, "Dropped an empty secret from device " + device->deviceId);
         return;

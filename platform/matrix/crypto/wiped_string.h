@@ -1,5 +1,6 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <openssl/crypto.h>
 
 #include <string>
@@ -14,6 +15,16 @@ inline void wipeString(std::string& text)
     text.resize(text.capacity());
     OPENSSL_cleanse(text.data(), text.size());
     text.clear();
+}
+
+// Wipes every string value in the JSON, however deep; its shape stays.
+inline void wipeStrings(nlohmann::ordered_json& value)
+{
+    if (value.is_string())
+        wipeString(value.get_ref<std::string&>());
+    else if (value.is_structured())
+        for (nlohmann::ordered_json& member : value)
+            wipeStrings(member);
 }
 
 // Wipes the string when the scope ends, however it ends.

@@ -169,6 +169,13 @@ void FakeHomeserver::publishDeviceKeys(const std::string& userId, const std::str
     keysChanged(userId, deviceId);
 }
 
+void FakeHomeserver::publishOneTimeKeys(const std::string& userId, const std::string& deviceId, const Json& keys)
+{
+    Device& device = *devices_.at(userId).at(deviceId);
+    for (const auto& [keyId, key] : keys.items())
+        device.oneTimeKeys[keyId] = key;
+}
+
 Json& FakeHomeserver::deviceKeys(const std::string& userId, const std::string& deviceId)
 {
     return devices_.at(userId).at(deviceId)->keys;
@@ -265,8 +272,7 @@ Json FakeHomeserver::uploadKeys(Device& device, const Json& body)
         keysChanged(device.userId, device.deviceId);
     }
     if (const auto keys = body.find("one_time_keys"); keys != body.end())
-        for (const auto& [keyId, key] : keys->items())
-            device.oneTimeKeys[keyId] = key;
+        publishOneTimeKeys(device.userId, device.deviceId, *keys);
     if (const auto keys = body.find("fallback_keys"); keys != body.end()) {
         device.fallbackKeys = *keys;
         device.fallbackUsed = false;

@@ -66,6 +66,8 @@ public:
 
     // As if that device had uploaded these device keys.
     void publishDeviceKeys(const std::string& userId, const std::string& deviceId, Json keys);
+    // As if that device had uploaded these one-time keys: {"<algorithm>:<id>": signed key}.
+    void publishOneTimeKeys(const std::string& userId, const std::string& deviceId, const Json& keys);
     // The device keys the server hands out for that entry.
     Json& deviceKeys(const std::string& userId, const std::string& deviceId);
     // As device_signing/upload would: the public keys, the sub-keys signed by the master key.

@@ -1,8 +1,11 @@
 #include "crypto_machine_test_base.h"
+#include "raw_olm_device.h"
 
 #include "platform/matrix/crypto/olm_account.h"
 #include "platform/matrix/crypto/olm_session_holder.h"
 #include "platform/matrix/crypto/signed_json.h"
+
+#include <functional>
 
 namespace tessaly::platform::matrix::crypto {
 namespace {
@@ -147,6 +150,64 @@ TEST_F(CryptoMachineTest, AWedgedOlmSessionIsReplacedAndAnnouncedWithADummy)
     server.deliver(kBob, "BOB1", {kAlice, "m.room.encrypted", wedged});
     server.sync(bob);
     EXPECT_TRUE(ofKind(server.send(bob), OutgoingRequest::Kind::keysClaim).empty());
+}
+
+TEST(CryptoMachineKeysTest, APreKeyMessageThatCannotBeDecryptedStartsANewSessionOnceAnHour)
+{
+    using Failing = std::function<OlmMessage(RawOlmDevice&, const CryptoMachine&)>;
+    const auto dummy = [](RawOlmDevice& from, const CryptoMachine& to) {
+        return from.plaintext(to, "m.dummy", Json::object());
+    };
+    const struct {
+        const char* name;
+        Failing failing;
+    } cases[] = {
+        {"a one-time key Alice never had",
+         [&](RawOlmDevice& from, const CryptoMachine& to) {
+             const std::string stranger = OlmAccountHolder::create().identityKeys().curve25519;
+             return from.preKeyMessage(to, stranger, dummy(from, to));
+         }},
+        {"a one-time key already used",
+         [&](RawOlmDevice& from, const CryptoMachine& to) {
+             const std::string key = from.claimOneTimeKey(to);
+             from.deliverOlm(to, from.preKeyMessage(to, key, dummy(from, to)));
+             return from.preKeyMessage(to, key, dummy(from, to));
+         }},
+        {"a corrupted message",
+         [&](RawOlmDevice& from, const CryptoMachine& to) {
+             OlmMessage message = from.preKeyMessage(to, from.claimOneTimeKey(to), dummy(from, to));
+             char& inMac = message.body[message.body.size() - 3];
+             inMac = inMac == 'A' ? 'B' : 'A';
+             return message;
+         }},
+    };
+    const std::string mallory = "@mallory:example.org";
+    for (const auto& given : cases) {
+        FakeHomeserver server;
+        CryptoMachine& alice = server.signIn(kAlice, "ALICE1");
+        RawOlmDevice device(server, mallory, "MALLORY1");
+        device.publishOneTimeKey();
+        alice.updateTrackedUsers({mallory});
+        server.send(alice);
+
+        device.deliverOlm(alice, given.failing(device, alice));
+        server.sync(alice);
+        const std::vector<OutgoingRequest> sent = server.send(alice);
+        const std::vector<OutgoingRequest> claims = ofKind(sent, OutgoingRequest::Kind::keysClaim);
+        ASSERT_EQ(claims.size(), 1u) << given.name;
+        EXPECT_EQ(claims[0].body.at("one_time_keys"), (Json{{mallory, {{"MALLORY1", "signed_curve25519"}}}}));
+        const std::vector<OutgoingRequest> messages = ofKind(sent, OutgoingRequest::Kind::toDevice);
+        ASSERT_EQ(messages.size(), 1u) << given.name;
+        const Json& content = messages[0].body.at("messages").at(mallory).at("MALLORY1");
+        EXPECT_EQ(device.openPreKey(alice, content).at("type"), "m.dummy") << given.name;
+
+        server.now += 59LL * 60 * 1000;
+        device.deliverOlm(alice, given.failing(device, alice));
+        server.sync(alice);
+        const std::vector<OutgoingRequest> later = server.send(alice);
+        EXPECT_TRUE(ofKind(later, OutgoingRequest::Kind::keysClaim).empty()) << given.name;
+        EXPECT_TRUE(ofKind(later, OutgoingRequest::Kind::toDevice).empty()) << given.name;
+    }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "platform/matrix/crypto/encryption_settings.h"
 #include "platform/matrix/crypto/signed_json.h"
 
+#include <stdexcept>
+
 namespace tessaly::platform::matrix::crypto::testing {
 
 RawOlmDevice::RawOlmDevice(FakeHomeserver& server, std::string userId, std::string deviceId)
@@ -47,15 +49,53 @@ void RawOlmDevice::sendOlm(const CryptoMachine& to, const Json& plaintext)
     const std::string theirKey = to.curve25519Key();
     auto session = sessions_.find(theirKey);
     if (session == sessions_.end()) {
-        const Json claimed = server_.claimKey(to.userId(), to.deviceId());
-        const std::string oneTimeKey = claimed.begin().value().at("key").get<std::string>();
-        session = sessions_.emplace(theirKey, OlmSessionHolder::createOutbound(account_, theirKey, oneTimeKey)).first;
+        OlmSessionHolder outbound = OlmSessionHolder::createOutbound(account_, theirKey, claimOneTimeKey(to));
+        session = sessions_.emplace(theirKey, std::move(outbound)).first;
     }
-    const OlmMessage message = session->second.encrypt(plaintext.dump());
+    deliverOlm(to, session->second.encrypt(plaintext.dump()));
+}
+
+std::string RawOlmDevice::claimOneTimeKey(const CryptoMachine& to)
+{
+    const Json claimed = server_.claimKey(to.userId(), to.deviceId());
+    return claimed.begin().value().at("key").get<std::string>();
+}
+
+OlmMessage RawOlmDevice::preKeyMessage(const CryptoMachine& to, const std::string& oneTimeKey,
+                                       const Json& plaintext) const
+{
+    return OlmSessionHolder::createOutbound(account_, to.curve25519Key(), oneTimeKey).encrypt(plaintext.dump());
+}
+
+void RawOlmDevice::deliverOlm(const CryptoMachine& to, const OlmMessage& message)
+{
     const Json content{{"algorithm", olmAlgorithm},
                        {"sender_key", curve25519()},
-                       {"ciphertext", {{theirKey, {{"type", message.type}, {"body", message.body}}}}}};
+                       {"ciphertext", {{to.curve25519Key(), {{"type", message.type}, {"body", message.body}}}}}};
     server_.deliver(to.userId(), to.deviceId(), ToDeviceEvent{userId_, "m.room.encrypted", content});
+}
+
+void RawOlmDevice::publishOneTimeKey()
+{
+    account_.generateOneTimeKeys(1);
+    Json keys = Json::object();
+    for (const PublicKey& key : account_.oneTimeKeys()) {
+        Json signedKey{{"key", key.key}};
+        signJson(signedKey, account_, userId_, deviceId_);
+        keys["signed_curve25519:" + key.keyId] = std::move(signedKey);
+    }
+    account_.markKeysAsPublished();
+    server_.publishOneTimeKeys(userId_, deviceId_, keys);
+}
+
+Json RawOlmDevice::openPreKey(const CryptoMachine& from, const Json& content)
+{
+    const Json& ours = content.at("ciphertext").at(curve25519());
+    if (ours.at("type") != OlmMessage::preKey)
+        throw std::runtime_error("not a pre-key message");
+    const std::string body = ours.at("body").get<std::string>();
+    OlmSessionHolder session = OlmSessionHolder::createInbound(account_, from.curve25519Key(), body);
+    return Json::parse(session.decrypt({OlmMessage::preKey, body}));
 }
 
 Json RawOlmDevice::roomKey(const std::string& roomId) const

@@ -27,6 +27,17 @@ public:
     Json plaintext(const CryptoMachine& to, const std::string& type, const Json& content) const;
     // Olm-encrypts the plaintext as it stands and delivers it to the machine's device.
     void sendOlm(const CryptoMachine& to, const Json& plaintext);
+    // Takes one of the machine's one-time keys from the server.
+    std::string claimOneTimeKey(const CryptoMachine& to);
+    // A pre-key message to the machine over a new session from that one-time key,
+    // which need not be one the machine still holds.
+    OlmMessage preKeyMessage(const CryptoMachine& to, const std::string& oneTimeKey, const Json& plaintext) const;
+    void deliverOlm(const CryptoMachine& to, const OlmMessage& message);
+
+    // Puts a signed one-time key of this device on the server, for the machines to claim.
+    void publishOneTimeKey();
+    // The plaintext of the pre-key message a machine sent this device, from its m.room.encrypted content.
+    Json openPreKey(const CryptoMachine& from, const Json& content);
 
     // A Megolm session of this device's own, with its m.room_key content and events.
     Json roomKey(const std::string& roomId) const;
