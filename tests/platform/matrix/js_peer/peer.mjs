@@ -7,14 +7,23 @@
 // create_room(name, invite), join(room_id), send(room_id, body),
 // expect(room_id, sender, body, timeout), await_devices(user, count, timeout),
 // quit.
+// Verification asked for in a room, then SAS: await_request(timeout),
+// accept_request(transaction_id), sas_shown(transaction_id, timeout) ->
+// emoji and decimals, confirm_sas(transaction_id), mismatch_sas(transaction_id),
+// await_verified(user, device_id, timeout), await_cancel(transaction_id,
+// timeout) -> the code of the cancel.
 import "./polyfills.mjs";
 
 import * as readline from "node:readline";
 import * as sdk from "matrix-js-sdk";
+import { CryptoEvent } from "matrix-js-sdk/lib/crypto-api/index.js";
 
 const ENCRYPTION = { type: "m.room.encryption", state_key: "", content: { algorithm: "m.megolm.v1.aes-sha2" } };
 
 let client = null;
+const requests = new Map(); // transaction id -> verification request
+const shownSas = new Map(); // transaction id -> the SAS callbacks once shown
+let lastIncoming = null;
 
 function sleep(ms) {
     return new Promise((resolve) => setTimeout(resolve, ms));
@@ -37,6 +46,33 @@ function prepared() {
     });
 }
 
+// Runs the verifier of a request once the SAS method has started on either
+// side, and keeps what it shows.
+function follow(request) {
+    requests.set(request.transactionId, request);
+    let verifying = false;
+    const onChange = () => {
+        const verifier = request.verifier;
+        if (!verifier || verifying) return;
+        verifying = true;
+        verifier.on("show_sas", (sas) => shownSas.set(request.transactionId, sas));
+        verifier.verify().catch(() => {}); // a cancel ends it; await_cancel reads the code
+    };
+    request.on("change", onChange);
+    onChange();
+}
+
+function request(transactionId) {
+    const found = requests.get(transactionId);
+    if (!found) throw new Error(`no verification ${transactionId}`);
+    return found;
+}
+
+async function shown(transactionId, timeout) {
+    await waitFor(() => shownSas.has(transactionId), timeout, `the SAS of ${transactionId}`);
+    return shownSas.get(transactionId);
+}
+
 const commands = {
     async login({ url, user, password }) {
         const anonymous = sdk.createClient({ baseUrl: url });
@@ -53,6 +89,10 @@ const commands = {
             deviceId: answer.device_id,
         });
         await client.initRustCrypto({ useIndexedDB: false });
+        client.on(CryptoEvent.VerificationRequestReceived, (incoming) => {
+            follow(incoming);
+            lastIncoming = incoming;
+        });
         const ready = prepared();
         await client.startClient({ initialSyncLimit: 50 });
         await ready;
@@ -100,6 +140,43 @@ const commands = {
         };
         await waitFor(known, timeout, `${count} devices of ${user}`);
         return {};
+    },
+
+    async await_request({ timeout }) {
+        await waitFor(() => lastIncoming !== null, timeout, "a verification request");
+        return { transaction_id: lastIncoming.transactionId };
+    },
+
+    async accept_request({ transaction_id: id }) {
+        await request(id).accept();
+        return {};
+    },
+
+    async sas_shown({ transaction_id: id, timeout }) {
+        const { sas } = await shown(id, timeout);
+        return { emoji: sas.emoji.map(([symbol, name]) => [symbol, name]), decimals: sas.decimal };
+    },
+
+    async confirm_sas({ transaction_id: id }) {
+        await (await shown(id, 20)).confirm();
+        return {};
+    },
+
+    async mismatch_sas({ transaction_id: id }) {
+        (await shown(id, 20)).mismatch();
+        return {};
+    },
+
+    async await_verified({ user, device_id: deviceId, timeout }) {
+        const verified = async () =>
+            (await client.getCrypto().getDeviceVerificationStatus(user, deviceId))?.isVerified() ?? false;
+        await waitFor(verified, timeout, `${deviceId} of ${user} verified`);
+        return {};
+    },
+
+    async await_cancel({ transaction_id: id, timeout }) {
+        await waitFor(() => request(id).cancellationCode !== null, timeout, `a cancel of ${id}`);
+        return { code: request(id).cancellationCode };
     },
 
     async quit() {
