@@ -169,6 +169,12 @@ void FakeHomeserver::publishDeviceKeys(const std::string& userId, const std::str
     keysChanged(userId, deviceId);
 }
 
+void FakeHomeserver::signOut(const std::string& userId, const std::string& deviceId)
+{
+    deviceKeys(userId, deviceId) = nullptr;
+    keysChanged(userId, deviceId);
+}
+
 Json& FakeHomeserver::deviceKeys(const std::string& userId, const std::string& deviceId)
 {
     return devices_.at(userId).at(deviceId)->keys;

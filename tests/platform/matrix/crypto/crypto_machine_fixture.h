@@ -66,6 +66,10 @@ public:
 
     // As if that device had uploaded these device keys.
     void publishDeviceKeys(const std::string& userId, const std::string& deviceId, Json keys);
+    // As if the device had signed out: keys/query lists it no more and the
+    // other devices see the user's list change. Its machine stays, to show
+    // what still reaches it.
+    void signOut(const std::string& userId, const std::string& deviceId);
     // The device keys the server hands out for that entry.
     Json& deviceKeys(const std::string& userId, const std::string& deviceId);
     // As device_signing/upload would: the public keys, the sub-keys signed by the master key.
