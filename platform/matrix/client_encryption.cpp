@@ -2,6 +2,7 @@
 
 #include "platform/matrix/client_secret_storage.h"
 #include "platform/matrix/crypto/decryption_error.h"
+#include "platform/matrix/crypto/json_fields.h"
 #include "platform/matrix/matrix_error.h"
 #include "platform/matrix/matrix_log.h"
 #include "platform/matrix/matrix_store.h"
@@ -58,6 +59,13 @@ std::string errcodeOf(const std::exception_ptr& failure)
     } catch (...) {
         return {};
     }
+}
+
+// "join" or "invite" while the member event keeps the user in the room, else empty.
+std::string presentMembership(const Json& content)
+{
+    std::string membership = crypto::textOf(content, "membership");
+    return membership == "join" || membership == "invite" ? membership : std::string();
 }
 
 StoredEvent undecryptable(const StoredEvent& event, const std::string& reason)
@@ -138,22 +146,21 @@ void ClientEncryption::followMemberships(const SyncChanges& changes)
         const auto known = members_.find(room.roomId);
         if (known == members_.end())
             continue;
-        std::vector<std::string> joined;
+        std::vector<std::string> present;
         for (const auto* events : {&room.state, &room.timeline}) {
             for (const StoredEvent& event : *events) {
-                if (event.type != "m.room.member" || !event.stateKey || !event.content.is_object())
+                if (event.type != "m.room.member" || !event.stateKey)
                     continue;
-                const auto membership = event.content.find("membership");
-                if (membership != event.content.end() && membership->is_string() && *membership == "join") {
-                    known->second.insert(*event.stateKey);
-                    joined.push_back(*event.stateKey);
+                if (std::string membership = presentMembership(event.content); !membership.empty()) {
+                    known->second[*event.stateKey] = std::move(membership);
+                    present.push_back(*event.stateKey);
                 } else {
                     known->second.erase(*event.stateKey);
                 }
             }
         }
-        known->second.insert(ownUser);
-        machine_->updateTrackedUsers(joined);
+        known->second[ownUser] = "join";
+        machine_->updateTrackedUsers(present);
     }
 }
 
@@ -262,16 +269,26 @@ QCoro::Task<std::vector<std::string>> ClientEncryption::roomRecipients(std::stri
     auto known = members_.find(roomId);
     if (known == members_.end()) {
         std::shared_ptr<MatrixApi> api = api_;
-        const Json answer = co_await api->joinedMembers(roomId);
+        const Json answer = co_await api->members(roomId);
         if (!self)
             throw std::runtime_error("encryption stopped while the room's members were loading");
-        std::set<std::string> joined{machine_->userId()};
-        if (const auto list = answer.find("joined"); list != answer.end() && list->is_object())
-            for (const auto& [userId, profile] : list->items())
-                joined.insert(userId);
-        known = members_.insert_or_assign(roomId, std::move(joined)).first;
+        std::map<std::string, std::string> present{{machine_->userId(), "join"}};
+        if (const auto chunk = answer.find("chunk"); chunk != answer.end() && chunk->is_array())
+            for (const Json& event : *chunk) {
+                const std::string userId = crypto::textOf(event, "state_key");
+                std::string membership = presentMembership(crypto::objectOf(event, "content"));
+                if (!userId.empty() && !membership.empty())
+                    present.insert_or_assign(userId, std::move(membership));
+            }
+        known = members_.insert_or_assign(roomId, std::move(present)).first;
     }
-    co_return std::vector<std::string>(known->second.begin(), known->second.end());
+    // Invited members read what is sent from their invitation on, unless the history is for joined members only.
+    const bool invitedRead = Room(store_, roomId).historyVisibility() != "joined";
+    std::vector<std::string> users;
+    for (const auto& [userId, membership] : known->second)
+        if (membership == "join" || invitedRead)
+            users.push_back(userId);
+    co_return users;
 }
 
 QCoro::Task<void> ClientEncryption::prepareRoom(std::string roomId)

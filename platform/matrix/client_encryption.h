@@ -50,7 +50,7 @@ public:
     RoomEventEncryptor encryptorFor(std::string roomId);
     // The event as it goes to the room: see outgoingRoomEvent.
     QCoro::Task<OutgoingRoomEvent> outgoingEvent(std::string roomId, std::string type, Json content);
-    // Device keys, Olm sessions and the room key for every joined member's device.
+    // Device keys, Olm sessions and the room key for every recipient's device.
     QCoro::Task<void> prepareRoom(std::string roomId);
     // The m.room.encrypted content for an event in the room.
     QCoro::Task<Json> encrypt(std::string roomId, std::string type, Json content);
@@ -58,7 +58,9 @@ public:
     StoredEvent decrypt(const std::string& roomId, const StoredEvent& event);
     // Asks our other devices for the key of an event we could not decrypt.
     QCoro::Task<bool> requestRoomKey(std::string roomId, Json encryptedContent);
-    // The users whose devices get the room's keys; loaded once, then kept by sync.
+    // The users whose devices get the room's keys: the joined members, and the
+    // invited ones unless the room's history is for joined members only.
+    // Loaded once, then kept by sync.
     QCoro::Task<std::vector<std::string>> roomRecipients(std::string roomId);
 
     // Key backup. createBackup makes a new backup version signed by this
@@ -105,7 +107,8 @@ private:
     MatrixStore& store_;
     std::unique_ptr<crypto::CryptoStore> cryptoStore_;
     std::unique_ptr<crypto::CryptoMachine> machine_;
-    std::map<std::string, std::set<std::string>> members_;
+    // By room: user -> "join" or "invite".
+    std::map<std::string, std::map<std::string, std::string>> members_;
     bool roundRunning_ = false;
     WaitList roundWaiters_;
     std::set<std::string> preparing_;

@@ -127,8 +127,8 @@ public:
     QCoro::Task<void> uploadCrossSigningKeys(Json body, std::optional<Json> auth);
     // keys/signatures/upload; the answer's "failures" names what was refused.
     QCoro::Task<Json> uploadSignatures(Json body);
-    // The joined members of a room: {"joined": {user id: {display_name, avatar_url}}}.
-    QCoro::Task<Json> joinedMembers(const std::string& roomId);
+    // The member events of those who have not left a room: {"chunk": [event]}.
+    QCoro::Task<Json> members(const std::string& roomId);
     QCoro::Task<void> sendToDevice(const std::string& eventType, const std::string& txnId, Json body);
     // Server-side key backup; the current version when none is named.
     QCoro::Task<Json> createBackupVersion(Json body);

@@ -33,9 +33,11 @@ QCoro::Task<void> MatrixApi::uploadCrossSigningKeys(Json body, std::optional<Jso
     co_await call("POST", endpoint("keys", "device_signing", "upload"), std::move(body));
 }
 
-QCoro::Task<Json> MatrixApi::joinedMembers(const std::string& roomId)
+QCoro::Task<Json> MatrixApi::members(const std::string& roomId)
 {
-    co_return co_await call("GET", endpoint("rooms", requireRoomId(roomId), "joined_members"));
+    QUrlQuery query;
+    query.addQueryItem("not_membership", "leave");
+    co_return co_await call("GET", endpointAt("/_matrix/client/v3", query, "rooms", requireRoomId(roomId), "members"));
 }
 
 QCoro::Task<void> MatrixApi::sendToDevice(const std::string& eventType, const std::string& txnId, Json body)

@@ -67,6 +67,12 @@ std::string Room::canonicalAlias() const
     return contentString("m.room.canonical_alias", "alias");
 }
 
+std::string Room::historyVisibility() const
+{
+    const std::string visibility = contentString("m.room.history_visibility", "history_visibility");
+    return visibility.empty() ? "shared" : visibility;
+}
+
 std::string Room::displayName() const
 {
     if (const std::string explicitName = name(); !explicitName.empty())

@@ -41,6 +41,8 @@ public:
     std::string name() const;
     std::string topic() const;
     std::string canonicalAlias() const;
+    // m.room.history_visibility; "shared" when the room has none.
+    std::string historyVisibility() const;
     // By the Matrix naming rules: the name, the canonical alias, the heroes'
     // names, else "Empty Room".
     std::string displayName() const;

@@ -25,8 +25,18 @@ std::vector<OutgoingRequest> CryptoMachine::shareRoomKey(const std::string& room
                                                          const EncryptionSettings& settings)
 {
     const std::set<std::string> recipients(users.begin(), users.end());
+    // Every device that may read what is sent from now on; a session that
+    // went to any other is replaced.
+    std::vector<std::pair<std::string, StoredDevice>> targets;
+    std::set<std::string> addresses;
+    for (const std::string& user : recipients)
+        for (StoredDevice& device : deviceList_->devices(user))
+            if (!(user == options_.userId && device.deviceId == options_.deviceId) && !device.blocked) {
+                addresses.insert(deviceAddress(user, device.deviceId));
+                targets.emplace_back(user, std::move(device));
+            }
     bool created = false;
-    OutboundGroupSessions::Entry& entry = outbound_->current(roomId, settings, recipients, created);
+    OutboundGroupSessions::Entry& entry = outbound_->current(roomId, settings, addresses, created);
     if (created) {
         // Our own copy, so we read what we send.
         StoredInboundGroupSession record{roomId, entry.record.sessionId, curve25519Key(), ed25519Key(), {}, {}, false};
@@ -56,21 +66,18 @@ std::vector<OutgoingRequest> CryptoMachine::shareRoomKey(const std::string& room
         messages = Json::object();
         batch.clear();
     };
-    for (const std::string& user : recipients) {
-        for (const StoredDevice& device : deviceList_->devices(user)) {
-            const std::string address = deviceAddress(user, device.deviceId);
-            if ((user == options_.userId && device.deviceId == options_.deviceId) || device.blocked
-                || entry.record.sharedWith.count(address))
-                continue;
-            if (!olmSessions_->hasSession(curve25519Of(device))) {
-                logLine(CryptoLogLevel::warning, "No Olm session with " + address + "; the room key is withheld");
-                continue;
-            }
-            messages[user][device.deviceId] = olmEncrypt(device, "m.room_key", roomKey);
-            batch.insert(address);
-            if (batch.size() >= kMessagesPerRequest)
-                flush();
+    for (const auto& [user, device] : targets) {
+        const std::string address = deviceAddress(user, device.deviceId);
+        if (entry.record.sharedWith.count(address))
+            continue;
+        if (!olmSessions_->hasSession(curve25519Of(device))) {
+            logLine(CryptoLogLevel::warning, "No Olm session with " + address + "; the room key is withheld");
+            continue;
         }
+        messages[user][device.deviceId] = olmEncrypt(device, "m.room_key", roomKey);
+        batch.insert(address);
+        if (batch.size() >= kMessagesPerRequest)
+            flush();
     }
     flush();
     return out;

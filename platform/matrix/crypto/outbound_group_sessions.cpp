@@ -1,5 +1,6 @@
 #include "platform/matrix/crypto/outbound_group_sessions.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 
@@ -25,19 +26,15 @@ OutboundGroupSessions::Entry* OutboundGroupSessions::find(const std::string& roo
 }
 
 bool OutboundGroupSessions::expired(const Entry& entry, const EncryptionSettings& settings,
-                                    const std::set<std::string>& recipientUsers) const
+                                    const std::set<std::string>& recipientDevices) const
 {
     if (entry.record.messageCount >= settings.rotationPeriodMessages)
         return true;
     if (clock_() - entry.record.createdMs >= settings.rotationPeriodMs)
         return true;
-    // Someone who left must not read what is sent after.
-    for (const std::string& device : entry.record.sharedWith) {
-        const std::string user = device.substr(0, device.find('|'));
-        if (!recipientUsers.count(user))
-            return true;
-    }
-    return false;
+    // A user who left, or a device blocked or signed out, must not read what is sent after.
+    return std::any_of(entry.record.sharedWith.begin(), entry.record.sharedWith.end(),
+                       [&](const std::string& device) { return !recipientDevices.count(device); });
 }
 
 void OutboundGroupSessions::save(Entry& entry)
@@ -48,11 +45,11 @@ void OutboundGroupSessions::save(Entry& entry)
 
 OutboundGroupSessions::Entry& OutboundGroupSessions::current(const std::string& roomId,
                                                              const EncryptionSettings& settings,
-                                                             const std::set<std::string>& recipientUsers,
+                                                             const std::set<std::string>& recipientDevices,
                                                              bool& created)
 {
     created = false;
-    if (Entry* existing = find(roomId); existing && !expired(*existing, settings, recipientUsers))
+    if (Entry* existing = find(roomId); existing && !expired(*existing, settings, recipientDevices))
         return *existing;
     OutboundGroupSession session = OutboundGroupSession::create();
     StoredOutboundGroupSession record{roomId, session.sessionId(), {}, clock_(), 0, {}};

@@ -24,10 +24,11 @@ public:
     OutboundGroupSessions(CryptoStore& store, const PickleKey& pickleKey, Clock clock);
 
     // The room's session, replaced by a new one when it is too old, has sent
-    // enough messages, or went to a user who is no longer a recipient.
-    // `created` tells the caller to add the inbound copy.
+    // enough messages, or went to a device that is no longer among the
+    // recipient devices ("user|device"). `created` tells the caller to add the
+    // inbound copy.
     Entry& current(const std::string& roomId, const EncryptionSettings& settings,
-                   const std::set<std::string>& recipientUsers, bool& created);
+                   const std::set<std::string>& recipientDevices, bool& created);
     Entry* find(const std::string& roomId);
     void markShared(const std::string& roomId, const std::string& sessionId, const std::set<std::string>& devices);
     // Returns the ciphertext; counts the message.
@@ -36,7 +37,7 @@ public:
 
 private:
     bool expired(const Entry& entry, const EncryptionSettings& settings,
-                 const std::set<std::string>& recipientUsers) const;
+                 const std::set<std::string>& recipientDevices) const;
     void save(Entry& entry);
 
     CryptoStore& store_;

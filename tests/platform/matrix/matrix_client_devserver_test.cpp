@@ -15,6 +15,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <set>
+#include <utility>
+
 namespace tessaly::platform::matrix {
 namespace {
 
@@ -81,6 +84,49 @@ TEST_F(MatrixClientDevserverTest, NothingGoesInTheClearToARoomEncryptedWithAnUnk
         EXPECT_EQ(event.dump().find("bí mật"), std::string::npos) << event.dump();
     }
     EXPECT_TRUE(sawEncryption) << "the history read is not the room's";
+}
+
+// Invited members read the history from their invitation on unless it is for
+// joined members only, so only then do their devices get the room key.
+TEST_F(MatrixClientDevserverTest, InvitedMembersGetTheRoomKeyUnlessTheHistoryIsForJoinedMembersOnly)
+{
+    const std::string invitee = tessaly::testing::uniqueLocalpart("invitee");
+    const std::optional<std::string> inviteeId =
+        tessaly::testing::registerDevserverAccount(server_.url(), invitee, kPassword);
+    ASSERT_TRUE(inviteeId);
+    QTemporaryDir inviteeDir;
+    const std::unique_ptr<MatrixClient> invited =
+        tessaly::testing::loggedInClient(server_.url(), inviteeDir, invitee, kPassword, "invitee");
+    ClientEncryption& inviteeEncryption = *invited->encryption();
+    awaitTask(inviteeEncryption.sendOutgoingRequests());
+    std::set<std::string> keyedRooms;
+    QObject::connect(&inviteeEncryption, &ClientEncryption::roomKeyReceived, &inviteeEncryption,
+                     [&keyedRooms](const std::string& roomId, const std::string&) { keyedRooms.insert(roomId); });
+
+    // The room's id and the session of a message sent to it.
+    const auto sendToInvitee = [&](const std::string& visibility) {
+        const Json initialState{
+            {{"type", "m.room.encryption"}, {"state_key", ""}, {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}},
+            {{"type", "m.room.history_visibility"}, {"state_key", ""}, {"content", {{"history_visibility", visibility}}}}};
+        const std::string roomId = awaitValue(
+            client_->api()->createRoom({{"invite", {*inviteeId}}, {"initial_state", initialState}}));
+        for (int sync = 0; sync < 60 && !client_->database().stateEvent(roomId, "m.room.encryption", ""); ++sync)
+            awaitValue(tessaly::testing::nextValue<SyncChanges>(client_.get(), &MatrixClient::synced, 500ms));
+        EXPECT_EQ(Room(client_->database(), roomId).historyVisibility(), visibility);
+        const Json sent = awaitValue(
+            client_->encryption()->encrypt(roomId, "m.room.message", {{"msgtype", "m.text"}, {"body", visibility}}));
+        return std::make_pair(roomId, sent.at("session_id").get<std::string>());
+    };
+    // To-device messages arrive in order: once the second room's key is there, the first one's would be too.
+    const auto [joinedRoom, joinedSession] = sendToInvitee("joined");
+    const auto [sharedRoom, sharedSession] = sendToInvitee("shared");
+    while (!keyedRooms.count(sharedRoom))
+        ASSERT_TRUE(awaitValue(
+            tessaly::testing::nextEmission(&inviteeEncryption, &ClientEncryption::roomKeyReceived, 10s)));
+
+    EXPECT_TRUE(inviteeEncryption.machine().firstKnownIndex(sharedRoom, sharedSession).has_value());
+    EXPECT_FALSE(inviteeEncryption.machine().firstKnownIndex(joinedRoom, joinedSession).has_value());
+    EXPECT_FALSE(keyedRooms.count(joinedRoom));
 }
 
 } // namespace

@@ -176,6 +176,12 @@ void FakeHomeserver::publishOneTimeKeys(const std::string& userId, const std::st
         device.oneTimeKeys[keyId] = key;
 }
 
+void FakeHomeserver::signOut(const std::string& userId, const std::string& deviceId)
+{
+    deviceKeys(userId, deviceId) = nullptr;
+    keysChanged(userId, deviceId);
+}
+
 Json& FakeHomeserver::deviceKeys(const std::string& userId, const std::string& deviceId)
 {
     return devices_.at(userId).at(deviceId)->keys;

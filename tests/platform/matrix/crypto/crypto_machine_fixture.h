@@ -68,6 +68,10 @@ public:
     void publishDeviceKeys(const std::string& userId, const std::string& deviceId, Json keys);
     // As if that device had uploaded these one-time keys: {"<algorithm>:<id>": signed key}.
     void publishOneTimeKeys(const std::string& userId, const std::string& deviceId, const Json& keys);
+    // As if the device had signed out: keys/query lists it no more and the
+    // other devices see the user's list change. Its machine stays, to show
+    // what still reaches it.
+    void signOut(const std::string& userId, const std::string& deviceId);
     // The device keys the server hands out for that entry.
     Json& deviceKeys(const std::string& userId, const std::string& deviceId);
     // As device_signing/upload would: the public keys, the sub-keys signed by the master key.

@@ -1,5 +1,7 @@
 #include "crypto_machine_test_base.h"
 
+#include <functional>
+
 namespace tessaly::platform::matrix::crypto {
 namespace {
 
@@ -112,6 +114,37 @@ TEST_F(CryptoMachineTest, AMemberWhoLeftCannotReadWhatFollows)
     EXPECT_EQ(bodyOf(decrypt(bob, after)), "carol is gone");
     EXPECT_TRUE(server.sync(carol).roomKeys.empty());
     EXPECT_EQ(failure(carol, after), Kind::missingSession);
+}
+
+TEST_F(CryptoMachineTest, ABlockedOrSignedOutDeviceCannotReadWhatFollows)
+{
+    struct Case {
+        const char* name;
+        CryptoMachine& device;
+        std::function<void()> remove;
+    };
+    CryptoMachine& bob2 = server.signIn(kBob, "BOB2");
+    CryptoMachine& bob3 = server.signIn(kBob, "BOB3");
+    // In this order each case adds to the one before.
+    const std::vector<Case> cases{
+        {"blocked", bob2, [&] { alice.setDeviceBlocked(kBob, "BOB2", true); }},
+        {"signed out", bob3, [&] { server.signOut(kBob, "BOB3"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Json before = server.sendText(alice, kRoom, kAliceAndBob, std::string("before ") + c.name);
+        server.sync(c.device);
+        EXPECT_EQ(bodyOf(decrypt(c.device, before)), std::string("before ") + c.name);
+
+        c.remove();
+        server.sync(alice);
+        const Json after = server.sendText(alice, kRoom, kAliceAndBob, std::string("after ") + c.name);
+        EXPECT_NE(sessionOf(after), sessionOf(before));
+        server.sync(bob);
+        EXPECT_EQ(bodyOf(decrypt(bob, after)), std::string("after ") + c.name);
+        EXPECT_TRUE(server.sync(c.device).roomKeys.empty());
+        EXPECT_EQ(failure(c.device, after), Kind::missingSession);
+    }
 }
 
 TEST_F(CryptoMachineTest, AMemberWhoJoinsLaterReadsFromTheCurrentIndexOn)
