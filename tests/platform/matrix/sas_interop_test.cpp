@@ -1,0 +1,201 @@
+#include "await_value.h"
+#include "devserver_client.h"
+#include "e2ee_peer_process.h"
+#include "platform/matrix/client_encryption.h"
+#include "platform/matrix/matrix_api.h"
+#include "platform/matrix/matrix_store.h"
+#include "platform/matrix/verification/verification_cancel.h"
+#include "test_homeserver.h"
+#include "tests/support/await_task.h"
+#include "verifying_device.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace tessaly::platform::matrix {
+namespace {
+
+using nlohmann::json;
+using tessaly::testing::awaitTask;
+using tessaly::testing::awaitValue;
+using tessaly::testing::E2eePeer;
+using tessaly::testing::ok;
+using tessaly::testing::PeerProgram;
+using tessaly::testing::reaches;
+using tessaly::testing::VerifyingDevice;
+using State = verification::VerificationState;
+
+constexpr const char* kPassword = "sas-pw-123456";
+const Json kEncryption = {{"type", "m.room.encryption"}, {"state_key", ""},
+                          {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}};
+
+struct Case {
+    const char* name;
+    bool peerStarts; // else we start
+    bool match;
+};
+
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+// SAS between a device of ours and an independent peer's device of another
+// user, the users comparing what both show.
+class SasInteropTest : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
+        const std::optional<std::string> peer = tessaly::testing::registerDevserverAccount(server_.url(), peerUser_, kPassword);
+        const std::optional<std::string> ours = tessaly::testing::registerDevserverAccount(server_.url(), ourUser_, kPassword);
+        ASSERT_TRUE(peer && ours);
+        peerUserId_ = *peer;
+        ourUserId_ = *ours;
+    }
+
+    // Both sides learn the other's device keys through an encrypted room they share.
+    void meet(VerifyingDevice& ours, E2eePeer& peer)
+    {
+        const json login = peer.run({{"command", "login"},
+                                      {"url", server_.url().toString().toStdString()},
+                                      {"user", peerUser_},
+                                      {"password", kPassword},
+                                      {"store", storeDir_.path().toStdString()}});
+        ASSERT_TRUE(ok(login));
+        peerDeviceId_ = login.value("device_id", std::string());
+        roomId_ = awaitValue(
+            ours.client().api()->createRoom({{"invite", {peerUserId_}}, {"initial_state", {kEncryption}}}));
+        ASSERT_TRUE(ok(peer.run({{"command", "join"}, {"room_id", roomId_}})));
+        ASSERT_TRUE(ok(peer.run({{"command", "await_devices"}, {"user", ourUserId_}, {"count", 1}, {"timeout", 20}})));
+        // Preparing the room for a message queries the members' device keys.
+        ASSERT_TRUE(ours.syncUntil(
+            [&] { return ours.client().database().stateEvent(roomId_, "m.room.encryption", "").has_value(); }));
+        awaitTask(ours.client().encryption()->prepareRoom(roomId_));
+        ASSERT_TRUE(ours.syncUntil([&] { return ours.knowsDevice(peerUserId_, peerDeviceId_); }));
+    }
+
+    // Both show the same SAS; the users then confirm it, or ours reports a
+    // mismatch, and each side ends as the case says.
+    void compareAndAnswer(VerifyingDevice& ours, KeyVerification* verification, E2eePeer& peer, bool match)
+    {
+        const std::string transactionId = verification->id();
+        ASSERT_TRUE(reaches(ours, verification, State::askSas));
+        const json shown = peer.run({{"command", "sas_shown"}, {"transaction_id", transactionId}, {"timeout", 20}});
+        ASSERT_TRUE(ok(shown));
+        // Peers may name a few emoji differently from the protocol's table
+        // ("Airplane"); the symbols are what the users compare.
+        std::vector<std::string> ourSymbols;
+        for (const ShownEmoji& emoji : verification->emoji())
+            ourSymbols.push_back(emoji.symbol);
+        std::vector<std::string> peerSymbols;
+        for (const json& emoji : shown["emoji"])
+            peerSymbols.push_back(emoji.at(0).get<std::string>());
+        EXPECT_EQ(ourSymbols.size(), 7U);
+        EXPECT_EQ(ourSymbols, peerSymbols);
+        ASSERT_TRUE(verification->decimals().has_value());
+        EXPECT_EQ(json(*verification->decimals()), shown["decimals"]);
+
+        if (match) {
+            ASSERT_TRUE(ok(peer.run({{"command", "confirm_sas"}, {"transaction_id", transactionId}})));
+            awaitTask(verification->confirm());
+            ASSERT_TRUE(reaches(ours, verification, State::done));
+            EXPECT_TRUE(ours.hasVerified(peerUserId_, peerDeviceId_));
+            EXPECT_TRUE(ok(peer.run({{"command", "await_verified"}, {"user", ourUserId_},
+                                      {"device_id", ours.deviceId()}, {"timeout", 20}})));
+            return;
+        }
+        awaitTask(verification->mismatch());
+        EXPECT_EQ(verification->state(), State::error);
+        EXPECT_EQ(verification->cancelCode(), verification::cancel_code::mismatchedSas);
+        const json cancel = peer.run({{"command", "await_cancel"}, {"transaction_id", transactionId}, {"timeout", 20}});
+        ASSERT_TRUE(ok(cancel));
+        EXPECT_EQ(cancel.value("code", ""), verification::cancel_code::mismatchedSas);
+        EXPECT_FALSE(ours.hasVerified(peerUserId_, peerDeviceId_));
+    }
+
+    tessaly::testing::TestHomeserver server_;
+    const std::string peerUser_ = tessaly::testing::uniqueLocalpart("sas-peer");
+    const std::string ourUser_ = tessaly::testing::uniqueLocalpart("tessa");
+    QTemporaryDir storeDir_;
+    std::string peerUserId_;
+    std::string ourUserId_;
+    std::string peerDeviceId_;
+    std::string roomId_;
+};
+
+// matrix-nio starts a SAS without a request (the older flow), or answers ours.
+using NioSasInteropTest = SasInteropTest;
+
+TEST_P(NioSasInteropTest, SasWithNioWithoutRequest)
+{
+    const Case& c = GetParam();
+    VerifyingDevice ours(server_.url(), ourUser_, kPassword);
+    E2eePeer nio(PeerProgram::nio);
+    meet(ours, nio);
+    if (HasFatalFailure())
+        return;
+
+    KeyVerification* verification = nullptr;
+    if (c.peerStarts) {
+        ASSERT_TRUE(ok(nio.run({{"command", "start_sas"}, {"user", ourUserId_}, {"device_id", ours.deviceId()}})));
+        ASSERT_TRUE(ours.syncUntil([&] { return ours.incoming() != nullptr; }));
+        verification = ours.incoming();
+        EXPECT_FALSE(verification->weStarted());
+        EXPECT_EQ(verification->otherDeviceId(), peerDeviceId_);
+        EXPECT_EQ(verification->state(), State::askAccept);
+        awaitTask(verification->accept());
+    } else {
+        verification = awaitValue(ours.verification().startSas(peerUserId_, peerDeviceId_));
+        EXPECT_TRUE(verification->weStarted());
+        ASSERT_TRUE(ok(nio.run({{"command", "accept_sas"}, {"transaction_id", verification->id()}})));
+    }
+    compareAndAnswer(ours, verification, nio, c.match);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, NioSasInteropTest,
+                         ::testing::Values(Case{"nioStartsMatch", true, true}, Case{"nioStartsMismatch", true, false},
+                                           Case{"weStartMatch", false, true}),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// matrix-js-sdk's Rust crypto answers our request in the room with ready, and
+// the SAS runs with the current MAC method. (It asks for a verification only of
+// users with cross-signing keys, so the other direction waits for those.)
+class JsSdkSasInteropTest : public SasInteropTest {
+protected:
+    void SetUp() override
+    {
+        if (const auto reason = tessaly::testing::peerUnavailable(PeerProgram::jsSdk))
+            GTEST_SKIP() << *reason;
+        SasInteropTest::SetUp();
+    }
+};
+
+TEST_P(JsSdkSasInteropTest, SasAfterOurRequestInTheRoom)
+{
+    VerifyingDevice ours(server_.url(), ourUser_, kPassword);
+    E2eePeer peer(PeerProgram::jsSdk);
+    meet(ours, peer);
+    if (HasFatalFailure())
+        return;
+
+    KeyVerification* verification = awaitValue(ours.verification().requestInRoom(roomId_, peerUserId_));
+    EXPECT_TRUE(verification->weStarted());
+    const json incoming = peer.run({{"command", "await_request"}, {"timeout", 20}});
+    ASSERT_TRUE(ok(incoming));
+    EXPECT_EQ(incoming.value("transaction_id", std::string()), verification->id());
+    ASSERT_TRUE(ok(peer.run({{"command", "accept_request"}, {"transaction_id", verification->id()}})));
+    ASSERT_TRUE(reaches(ours, verification, State::askChoice));
+    awaitTask(verification->startSas());
+    compareAndAnswer(ours, verification, peer, GetParam().match);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, JsSdkSasInteropTest,
+                         ::testing::Values(Case{"match", false, true}, Case{"mismatch", false, false}),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace tessaly::platform::matrix
