@@ -206,6 +206,13 @@ QCoro::Task<void> ClientEncryption::send(OutgoingRequest request)
         std::rethrow_exception(failure);
     }
     machine_->markRequestAsSent(request.requestId, answer);
+    for (const std::string& userId : machine_->takeIdentityChanges())
+        Q_EMIT identityChanged(userId);
+}
+
+void ClientEncryption::acknowledgeIdentityChange(const std::string& userId)
+{
+    machine_->acknowledgeIdentityChange(userId);
 }
 
 QCoro::Task<void> ClientEncryption::sendOutgoingRequests()

@@ -84,6 +84,8 @@ public:
     // Asks our other devices for a secret; the answer comes as secretReceived.
     std::string requestSecret(const std::string& name);
     void cancelSecretRequest(const std::string& requestId);
+    // The app showed the user that the identity changed; the user stays unverified.
+    void acknowledgeIdentityChange(const std::string& userId);
 
 Q_SIGNALS:
     void roomKeyReceived(const std::string& roomId, const std::string& sessionId);
@@ -93,6 +95,8 @@ Q_SIGNALS:
     void toDeviceReceived(const tessaly::platform::matrix::crypto::ToDeviceEvent& event);
     // A secret one of our verified devices sent for a request of ours.
     void secretReceived(const tessaly::platform::matrix::crypto::ReceivedSecret& secret);
+    // The master key of a user we had verified was replaced: warn before trusting them again.
+    void identityChanged(const std::string& userId);
 
 private:
     QCoro::Task<void> sendRound();

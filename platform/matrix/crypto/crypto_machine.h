@@ -202,7 +202,15 @@ public:
     std::optional<StoredCrossSigningKey> masterKey(const std::string& userId) const;
     // Marks it verified, e.g. after a QR code proved it; false unless it is
     // the master key we know for that user.
+    // Verifying the new key ends an identity change.
     bool setMasterKeyVerified(const std::string& userId, const std::string& publicKey);
+    // Whether the user's master key replaced one we had verified and the
+    // change was neither verified nor acknowledged since; kept across restarts.
+    bool identityChanged(const std::string& userId) const;
+    // Ends the warning; the new master key stays unverified.
+    void acknowledgeIdentityChange(const std::string& userId);
+    // The users whose identity changed since the last call, as keys/query told.
+    std::vector<std::string> takeIdentityChanges();
 
     // Asks our other devices for the secret (m.secret.request); returns the
     // request id. Pending requests live in memory only.

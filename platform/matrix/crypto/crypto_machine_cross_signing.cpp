@@ -54,8 +54,29 @@ bool CryptoMachine::setMasterKeyVerified(const std::string& userId, const std::s
     if (!master || master->publicKey != publicKey)
         return false;
     master->verified = true;
+    master->identityChanged = false;
     store_.saveCrossSigningKey(*master);
     return true;
+}
+
+bool CryptoMachine::identityChanged(const std::string& userId) const
+{
+    const std::optional<StoredCrossSigningKey> master = crossSigningIdentity(userId).master;
+    return master && master->identityChanged;
+}
+
+void CryptoMachine::acknowledgeIdentityChange(const std::string& userId)
+{
+    std::optional<StoredCrossSigningKey> master = crossSigningIdentity(userId).master;
+    if (!master || !master->identityChanged)
+        return;
+    master->identityChanged = false;
+    store_.saveCrossSigningKey(*master);
+}
+
+std::vector<std::string> CryptoMachine::takeIdentityChanges()
+{
+    return deviceList_->takeIdentityChanges();
 }
 
 std::optional<StoredCrossSigningKey> CryptoMachine::trustedOwnMasterKey() const

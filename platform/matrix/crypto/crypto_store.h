@@ -34,6 +34,8 @@ struct StoredCrossSigningKey {
     nlohmann::ordered_json key; // the cross-signing key object as the server gave it
     bool verified = false;
     bool blocked = false;
+    // A master key that replaced one we had verified, until verified or acknowledged.
+    bool identityChanged = false;
     bool operator==(const StoredCrossSigningKey&) const = default;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/matrix/crypto/json_fields.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tessaly::platform::matrix::crypto {
 namespace {
@@ -149,7 +150,14 @@ void DeviceList::mergeCrossSigningKeys(const std::string& userId, const Json& re
             if (old.publicKey == publicKey) {
                 fresh.verified = old.verified;
                 fresh.blocked = old.blocked;
+                fresh.identityChanged = old.identityChanged;
             } else if (hasUsage(old.key, usage)) {
+                // A new master key is not the identity we verified: the user is warned of it.
+                if (usage == KeyUsage::master && (old.verified || old.identityChanged)) {
+                    fresh.identityChanged = true;
+                    identityChanges_.push_back(userId);
+                    log_(CryptoLogLevel::warning, "The master key of " + userId + " we had verified changed");
+                }
                 store_.deleteCrossSigningKey(userId, old.publicKey);
             }
         }
@@ -217,6 +225,11 @@ const StoredDevice* DeviceList::deviceByCurveKey(const std::string& userId, cons
 std::vector<StoredCrossSigningKey> DeviceList::crossSigningKeys(const std::string& userId) const
 {
     return store_.crossSigningKeys(userId);
+}
+
+std::vector<std::string> DeviceList::takeIdentityChanges()
+{
+    return std::exchange(identityChanges_, {});
 }
 
 void DeviceList::updateDevice(const std::string& userId, const std::string& deviceId,

@@ -41,6 +41,8 @@ public:
     // list changes; not a copy, as every decrypted event looks it up.
     const StoredDevice* deviceByCurveKey(const std::string& userId, const std::string& curveKey) const;
     std::vector<StoredCrossSigningKey> crossSigningKeys(const std::string& userId) const;
+    // The users whose verified master key was replaced since the last call.
+    std::vector<std::string> takeIdentityChanges();
 
     void setVerified(const std::string& userId, const std::string& deviceId, bool verified);
     void setBlocked(const std::string& userId, const std::string& deviceId, bool blocked);
@@ -63,6 +65,7 @@ private:
     std::set<std::string> querying_;
     std::set<std::string> changedWhileQuerying_;
     mutable std::map<std::string, std::vector<StoredDevice>> devices_;
+    std::vector<std::string> identityChanges_;
 };
 
 } // namespace tessaly::platform::matrix::crypto

@@ -9,7 +9,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::array<std::string_view, 5> kSchema{R"(
+constexpr std::array<std::string_view, 6> kSchema{R"(
 CREATE TABLE account (id INTEGER PRIMARY KEY CHECK (id = 1), pickle TEXT,
   device_keys_uploaded INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE devices (user_id TEXT NOT NULL, device_id TEXT NOT NULL, keys TEXT NOT NULL,
@@ -46,6 +46,9 @@ CREATE TABLE enabled_backup (id INTEGER PRIMARY KEY CHECK (id = 1), version TEXT
 CREATE TABLE opened_message_indexes (room_id TEXT NOT NULL, session_id TEXT NOT NULL,
   message_index INTEGER NOT NULL, event_id TEXT NOT NULL, origin_server_ts INTEGER NOT NULL,
   PRIMARY KEY (room_id, session_id, message_index));
+)",
+    R"(
+ALTER TABLE cross_signing_keys ADD COLUMN identity_changed INTEGER NOT NULL DEFAULT 0;
 )"};
 
 constexpr std::array<std::string_view, 11> kTables{"account",          "devices",
@@ -63,7 +66,7 @@ struct Table {
 
 constexpr Table kDevices{"devices",
                          "user_id, device_id, keys, verified, blocked, validated_signatures, last_active_ms"};
-constexpr Table kCrossSigningKeys{"cross_signing_keys", "user_id, public_key, key, verified, blocked"};
+constexpr Table kCrossSigningKeys{"cross_signing_keys", "user_id, public_key, key, verified, blocked, identity_changed"};
 constexpr Table kTrackedUsers{"tracked_users", "user_id, outdated"};
 constexpr Table kOlmSessions{"olm_sessions", "sender_key, session_id, pickle, created_ms, last_used_ms"};
 constexpr Table kInboundSessions{"inbound_group_sessions",
@@ -110,7 +113,8 @@ StoredDevice readDevice(const SqliteStatement& row)
 
 StoredCrossSigningKey readCrossSigningKey(const SqliteStatement& row)
 {
-    return {row.text(0), row.text(1), Json::parse(row.text(2)), row.int64(3) != 0, row.int64(4) != 0};
+    return {row.text(0),        row.text(1),        Json::parse(row.text(2)),
+            row.int64(3) != 0, row.int64(4) != 0, row.int64(5) != 0};
 }
 
 TrackedUser readTrackedUser(const SqliteStatement& row)
@@ -242,7 +246,7 @@ void SqliteCryptoStore::saveCrossSigningKey(const StoredCrossSigningKey& key)
 {
     db_.prepare(insertInto(kCrossSigningKeys))
         .bind(1, view(key.userId)).bind(2, view(key.publicKey)).bind(3, view(key.key.dump()))
-        .bind(4, flag(key.verified)).bind(5, flag(key.blocked))
+        .bind(4, flag(key.verified)).bind(5, flag(key.blocked)).bind(6, flag(key.identityChanged))
         .run();
 }
 

@@ -117,5 +117,34 @@ TEST_F(SecretSharingDevserverTest, VerifiedDevicesShareASecretAndASignatureCross
     EXPECT_EQ(crypto::trustStateOf(*signedDevice, own, own), crypto::TrustState::crossSignedByVerifiedIdentity);
 }
 
+TEST_F(SecretSharingDevserverTest, NewCrossSigningKeysFromAnotherDeviceRaiseIdentityChangedOnceVerified)
+{
+    OwnDevice first(server_.url(), user_);
+    OwnDevice second(server_.url(), user_);
+    const std::string userId = first.machine().userId();
+    ASSERT_TRUE(second.knows(first.machine().deviceId()));
+
+    const CrossSigningKeys verified = CrossSigningKeys::generate(userId);
+    awaitTask(first.client().api()->uploadCrossSigningKeys(crossSigningUploadBody(verified), std::nullopt));
+    const std::string verifiedMaster = verified.key(KeyUsage::master).publicKey();
+    for (int sync = 0; sync < 60 && !second.machine().masterKey(userId); ++sync)
+        awaitValue(tessaly::testing::nextValue<SyncChanges>(&second.client(), &MatrixClient::synced, 500ms));
+    ASSERT_TRUE(second.machine().setMasterKeyVerified(userId, verifiedMaster));
+
+    auto changed = tessaly::testing::nextValue<std::string>(&second.encryption(), &ClientEncryption::identityChanged,
+                                                             20s);
+    const CrossSigningKeys replaced = CrossSigningKeys::generate(userId);
+    const Json password = {{"type", "m.login.password"},
+                           {"identifier", {{"type", "m.id.user"}, {"user", userId}}},
+                           {"password", kPassword}};
+    awaitTask(first.client().api()->uploadCrossSigningKeys(crossSigningUploadBody(replaced), password));
+    EXPECT_EQ(awaitValue(std::move(changed)), std::optional(userId));
+    EXPECT_TRUE(second.machine().identityChanged(userId));
+    EXPECT_FALSE(second.machine().masterKey(userId)->verified);
+
+    second.encryption().acknowledgeIdentityChange(userId);
+    EXPECT_FALSE(second.machine().identityChanged(userId));
+}
+
 } // namespace
 } // namespace tessaly::platform::matrix

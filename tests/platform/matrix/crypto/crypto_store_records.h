@@ -19,7 +19,8 @@ inline StoredDevice sampleDevice(const std::string& userId, const std::string& d
 
 inline StoredCrossSigningKey sampleCrossSigningKey(const std::string& userId, const std::string& publicKey)
 {
-    return {userId, publicKey, nlohmann::ordered_json::parse(R"({"usage": ["master"], "keys": {}})"), true, true};
+    return {userId, publicKey, nlohmann::ordered_json::parse(R"({"usage": ["master"], "keys": {}})"), true, true,
+            true};
 }
 
 inline StoredOlmSession sampleOlmSession(const std::string& senderKey, const std::string& sessionId,

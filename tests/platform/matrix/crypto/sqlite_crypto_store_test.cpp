@@ -48,15 +48,18 @@ TEST_F(SqliteCryptoStoreTest, AnOlderDatabaseGainsTheNewTablesAndKeepsItsRecords
         const char* downgrade; // back to that schema version
         bool hasSeeds;
         bool hasBackup;
+        bool hasOpenedIndex;
     };
+    const std::string beforeIdentityChanges = "ALTER TABLE cross_signing_keys DROP COLUMN identity_changed;";
     const std::vector<Case> cases{
         {"version 2",
          "DROP TABLE cross_signing_seeds; DROP TABLE enabled_backup; DROP TABLE opened_message_indexes;"
          "PRAGMA user_version=2;",
-         false, false},
+         false, false, false},
         {"version 3", "DROP TABLE enabled_backup; DROP TABLE opened_message_indexes; PRAGMA user_version=3;", true,
-         false},
-        {"version 4", "DROP TABLE opened_message_indexes; PRAGMA user_version=4;", true, true},
+         false, false},
+        {"version 4", "DROP TABLE opened_message_indexes; PRAGMA user_version=4;", true, true, false},
+        {"version 5", "PRAGMA user_version=5;", true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -67,7 +70,7 @@ TEST_F(SqliteCryptoStoreTest, AnOlderDatabaseGainsTheNewTablesAndKeepsItsRecords
         }
         {
             SqliteDatabase db(path());
-            db.exec(c.downgrade);
+            db.exec(beforeIdentityChanges + c.downgrade);
         }
         {
             SqliteCryptoStore store(path());
@@ -76,7 +79,10 @@ TEST_F(SqliteCryptoStoreTest, AnOlderDatabaseGainsTheNewTablesAndKeepsItsRecords
                       sampleInboundSession("!room:example.org", "megolm session"));
             EXPECT_EQ(store.crossSigningSeeds().has_value(), c.hasSeeds);
             EXPECT_EQ(store.enabledBackup().has_value(), c.hasBackup);
-            EXPECT_FALSE(store.openedMessageIndex(kSampleGroupSession, 3));
+            EXPECT_EQ(store.openedMessageIndex(kSampleGroupSession, 3).has_value(), c.hasOpenedIndex);
+            StoredCrossSigningKey master = sampleCrossSigningKey("@alice:example.org", "master key");
+            master.identityChanged = false;
+            EXPECT_EQ(store.crossSigningKeys("@alice:example.org"), std::vector{master});
             store.saveCrossSigningSeeds(sampleCrossSigningSeeds("new"));
             store.saveEnabledBackup({"7", "public key", std::nullopt});
             store.saveOpenedMessageIndex(kSampleGroupSession, 3, sampleOpenedIndex("$new"));
