@@ -355,17 +355,17 @@ QCoro::Task<Json> ClientEncryption::encrypt(std::string roomId, std::string type
     co_return machine_->encryptRoomEvent(roomId, type, content);
 }
 
-StoredEvent ClientEncryption::decrypt(const std::string& roomId, const StoredEvent& event)
+DecryptedEvent ClientEncryption::decrypt(const std::string& roomId, const StoredEvent& event)
 {
     try {
         crypto::DecryptedRoomEvent opened =
             machine_->decryptRoomEvent(roomId, event.eventId, event.sender, event.originServerTs, event.content);
-        StoredEvent decrypted = event;
+        DecryptedEvent decrypted{event, opened.trust};
         decrypted.type = std::move(opened.type);
         decrypted.content = std::move(opened.content);
         return decrypted;
     } catch (const std::exception& error) {
-        return undecryptable(event, error.what());
+        return {undecryptable(event, error.what()), std::nullopt};
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/matrix/crypto/crypto_machine.h"
 #include "platform/matrix/crypto/pk_holders.h"
+#include "platform/matrix/decrypted_event.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/outgoing_room_event.h"
 #include "platform/matrix/sync_changes.h"
@@ -54,8 +55,9 @@ public:
     QCoro::Task<void> prepareRoom(std::string roomId);
     // The m.room.encrypted content for an event in the room.
     QCoro::Task<Json> encrypt(std::string roomId, std::string type, Json content);
-    // The decrypted event, or the event marked m.bad.encrypted with the reason.
-    StoredEvent decrypt(const std::string& roomId, const StoredEvent& event);
+    // The decrypted event with its sender's trust, or the event marked
+    // m.bad.encrypted with the reason.
+    DecryptedEvent decrypt(const std::string& roomId, const StoredEvent& event);
     // Asks our other devices for the key of an event we could not decrypt.
     QCoro::Task<bool> requestRoomKey(std::string roomId, Json encryptedContent);
     // The users whose devices get the room's keys: the joined members, and the

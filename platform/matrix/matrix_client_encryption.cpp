@@ -59,7 +59,7 @@ void MatrixClient::configureTimeline(Timeline& timeline)
     const std::string roomId = timeline.roomId();
     // The timeline may outlive this session's encryption (logout, another login).
     QPointer<ClientEncryption> guarded(encryption);
-    timeline.setDecryptHook([guarded, roomId](const StoredEvent& event) -> std::optional<StoredEvent> {
+    timeline.setDecryptHook([guarded, roomId](const StoredEvent& event) -> std::optional<DecryptedEvent> {
         if (!guarded)
             return std::nullopt;
         return guarded->decrypt(roomId, event);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/matrix/decrypted_event.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/outgoing_room_event.h"
 #include "platform/matrix/sync_changes.h"
@@ -19,8 +20,9 @@ struct TimelineItem {
 
     StoredEvent event;
     Status status = Status::Synced;
-    // Filled by the decrypt hook for m.room.encrypted events.
-    std::optional<StoredEvent> decrypted;
+    // Filled by the decrypt hook for m.room.encrypted events, with the
+    // sender's trust when it could be read.
+    std::optional<DecryptedEvent> decrypted;
     // Why the last send failed.
     std::string error;
 };
@@ -30,7 +32,7 @@ struct TimelineItem {
 class Timeline : public QObject {
     Q_OBJECT
 public:
-    using DecryptHook = std::function<std::optional<StoredEvent>(const StoredEvent&)>;
+    using DecryptHook = std::function<std::optional<DecryptedEvent>(const StoredEvent&)>;
 
     Timeline(MatrixApi& api, MatrixStore& store, std::string roomId, QObject* parent = nullptr);
 

@@ -6,6 +6,7 @@
 #include "platform/matrix/crypto/encryption_settings.h"
 #include "platform/matrix/crypto/outgoing_request.h"
 #include "platform/matrix/crypto/pickle_key.h"
+#include "platform/matrix/crypto/sender_trust.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -99,7 +100,7 @@ struct BackupImport {
 };
 
 struct DecryptedRoomEvent {
-    enum class Trust { verified, unverified, unknownDevice };
+    using Trust = SenderTrust;
     std::string type;
     nlohmann::ordered_json content;
     std::string sessionId;
@@ -231,6 +232,8 @@ private:
     std::optional<OlmPlaintext> decryptToDevice(const ToDeviceEvent& event);
     void receiveRoomKey(const OlmPlaintext& plain, CryptoSyncOutput& output);
     void receiveForwardedRoomKey(const OlmPlaintext& plain, CryptoSyncOutput& output);
+    // Throws DecryptionError(forged) when the session's signing key is not its device's.
+    SenderTrust senderTrust(const std::string& sender, const StoredInboundGroupSession& session) const;
     void roomKeyArrived(const std::string& roomId, const std::string& sessionId, CryptoSyncOutput& output);
     void receiveKeyRequest(const ToDeviceEvent& event);
     void answerKeyRequests();
@@ -266,6 +269,8 @@ private:
     void signaturesFailed(const OutgoingRequest& request, const std::vector<std::string>& users);
     // Our master key as the server reports it, when verified here and not blocked.
     std::optional<StoredCrossSigningKey> trustedOwnMasterKey() const;
+    // Verified here, or cross-signed by a user we verified (ourselves included).
+    bool isTrustedDevice(const StoredDevice& device) const;
     bool isTrustedOwnDevice(const StoredDevice& device) const;
     // Secret sharing (crypto_machine_secrets.cpp).
     void receiveSecretRequest(const ToDeviceEvent& event);

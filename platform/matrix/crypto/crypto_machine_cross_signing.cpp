@@ -87,13 +87,17 @@ std::optional<StoredCrossSigningKey> CryptoMachine::trustedOwnMasterKey() const
     return master;
 }
 
+bool CryptoMachine::isTrustedDevice(const StoredDevice& device) const
+{
+    const CrossSigningIdentity own = crossSigningIdentity(options_.userId);
+    const TrustState trust =
+        trustStateOf(device, device.userId == options_.userId ? own : crossSigningIdentity(device.userId), own);
+    return trust == TrustState::verifiedLocally || trust == TrustState::crossSignedByVerifiedIdentity;
+}
+
 bool CryptoMachine::isTrustedOwnDevice(const StoredDevice& device) const
 {
-    if (device.userId != options_.userId)
-        return false;
-    const CrossSigningIdentity own = crossSigningIdentity(options_.userId);
-    const TrustState trust = trustStateOf(device, own, own);
-    return trust == TrustState::verifiedLocally || trust == TrustState::crossSignedByVerifiedIdentity;
+    return device.userId == options_.userId && isTrustedDevice(device);
 }
 
 void CryptoMachine::setOwnCrossSigningKeys(const CrossSigningKeys& keys)

@@ -137,15 +137,26 @@ DecryptedRoomEvent CryptoMachine::decryptRoomEvent(const std::string& roomId, co
     if (const auto relation = content.find("m.relates_to"); relation != content.end() && !out.content.contains("m.relates_to"))
         out.content["m.relates_to"] = *relation;
 
-    if (sender == options_.userId && session.senderKey == curve25519Key()) {
-        out.trust = DecryptedRoomEvent::Trust::verified;
-    } else if (const StoredDevice* device = deviceList_->deviceByCurveKey(sender, session.senderKey)) {
-        if (ed25519Of(*device) != session.signingKey)
-            throw DecryptionError(DecryptionError::Kind::forged, "The session's signing key is not the device's");
-        out.trust = device->verified && !session.imported ? DecryptedRoomEvent::Trust::verified
-                                                          : DecryptedRoomEvent::Trust::unverified;
-    }
+    out.trust = senderTrust(sender, session);
     return out;
+}
+
+SenderTrust CryptoMachine::senderTrust(const std::string& sender, const StoredInboundGroupSession& session) const
+{
+    if (session.senderKey == curve25519Key()) {
+        if (sender != options_.userId)
+            return SenderTrust::senderMismatch;
+        return session.imported ? SenderTrust::unauthenticated : SenderTrust::verified;
+    }
+    const StoredDevice* device = deviceList_->deviceByCurveKey(sender, session.senderKey);
+    if (!device)
+        return deviceList_->deviceByCurveKey(session.senderKey) ? SenderTrust::senderMismatch
+                                                                : SenderTrust::unknownDevice;
+    if (ed25519Of(*device) != session.signingKey)
+        throw DecryptionError(DecryptionError::Kind::forged, "The session's signing key is not the device's");
+    if (session.imported)
+        return SenderTrust::unauthenticated;
+    return isTrustedDevice(*device) ? SenderTrust::verified : SenderTrust::unverified;
 }
 
 void CryptoMachine::roomKeyArrived(const std::string& roomId, const std::string& sessionId, CryptoSyncOutput& output)

@@ -222,6 +222,14 @@ const StoredDevice* DeviceList::deviceByCurveKey(const std::string& userId, cons
     return nullptr;
 }
 
+const StoredDevice* DeviceList::deviceByCurveKey(const std::string& curveKey) const
+{
+    for (const auto& [userId, outdated] : tracked_)
+        if (const StoredDevice* device = deviceByCurveKey(userId, curveKey))
+            return device;
+    return nullptr;
+}
+
 std::vector<StoredCrossSigningKey> DeviceList::crossSigningKeys(const std::string& userId) const
 {
     return store_.crossSigningKeys(userId);

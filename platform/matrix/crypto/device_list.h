@@ -40,6 +40,8 @@ public:
     // The device of that user that owns the curve25519 key, valid until the
     // list changes; not a copy, as every decrypted event looks it up.
     const StoredDevice* deviceByCurveKey(const std::string& userId, const std::string& curveKey) const;
+    // The same among the devices of every tracked user.
+    const StoredDevice* deviceByCurveKey(const std::string& curveKey) const;
     std::vector<StoredCrossSigningKey> crossSigningKeys(const std::string& userId) const;
     // The users whose verified master key was replaced since the last call.
     std::vector<std::string> takeIdentityChanges();

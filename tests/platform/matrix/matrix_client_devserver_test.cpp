@@ -88,6 +88,25 @@ TEST_F(MatrixClientDevserverTest, NothingGoesInTheClearToARoomEncryptedWithAnUnk
 
 // Invited members read the history from their invitation on unless it is for
 // joined members only, so only then do their devices get the room key.
+TEST_F(MatrixClientDevserverTest, OurEncryptedMessageComesBackFromAVerifiedDevice)
+{
+    const Json encryption{
+        {"type", "m.room.encryption"}, {"state_key", ""}, {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}};
+    const std::string roomId = awaitValue(client_->api()->createRoom({{"initial_state", Json::array({encryption})}}));
+    for (int sync = 0; sync < 60 && !client_->database().stateEvent(roomId, "m.room.encryption", ""); ++sync)
+        awaitValue(tessaly::testing::nextValue<SyncChanges>(client_.get(), &MatrixClient::synced, 500ms));
+
+    Timeline timeline(*client_->api(), client_->database(), roomId);
+    client_->configureTimeline(timeline);
+    QObject::connect(client_.get(), &MatrixClient::synced, &timeline, &Timeline::applySync);
+    const std::string txn = timeline.send("m.room.message", {{"msgtype", "m.text"}, {"body", "của tôi"}});
+    ASSERT_TRUE(awaitValue(tessaly::testing::reachStatus(&timeline, txn, TimelineItem::Status::Synced)));
+    const TimelineItem& item = timeline.items().back();
+    ASSERT_TRUE(item.decrypted.has_value());
+    EXPECT_EQ(item.decrypted->content.value("body", std::string()), "của tôi");
+    EXPECT_EQ(item.decrypted->senderTrust, crypto::SenderTrust::verified);
+}
+
 TEST_F(MatrixClientDevserverTest, InvitedMembersGetTheRoomKeyUnlessTheHistoryIsForJoinedMembersOnly)
 {
     const std::string invitee = tessaly::testing::uniqueLocalpart("invitee");

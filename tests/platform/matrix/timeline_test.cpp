@@ -174,7 +174,7 @@ TEST_F(TimelineTest, EncryptedEventsAreKeptAndOfferedToTheDecryptHook)
 
     Timeline withHook(api_, store_, kRoom);
     withHook.setDecryptHook([](const StoredEvent& e) {
-        StoredEvent plain = e;
+        DecryptedEvent plain{e, crypto::SenderTrust::unknownDevice};
         plain.type = "m.room.message";
         return std::optional(plain);
     });
@@ -182,6 +182,7 @@ TEST_F(TimelineTest, EncryptedEventsAreKeptAndOfferedToTheDecryptHook)
     EXPECT_EQ(withHook.items()[0].event.type, "m.room.encrypted");
     ASSERT_TRUE(withHook.items()[0].decrypted.has_value());
     EXPECT_EQ(withHook.items()[0].decrypted->type, "m.room.message");
+    EXPECT_EQ(withHook.items()[0].decrypted->senderTrust, crypto::SenderTrust::unknownDevice);
 }
 
 TEST(RoomTest, StateAndMembersComeFromTheStore)

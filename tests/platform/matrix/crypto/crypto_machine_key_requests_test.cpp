@@ -77,7 +77,7 @@ TEST_F(KeyRequestTest, AVerifiedOwnDeviceForwardsTheKeyAndTheRequesterTakesIt)
     EXPECT_EQ(read.senderCurve25519, bob.curve25519Key());
     EXPECT_EQ(read.forwardingChain, std::vector{alice.curve25519Key()});
     // Bob's device is verified, but the key came by way of another device.
-    EXPECT_EQ(read.trust, Trust::unverified);
+    EXPECT_EQ(read.trust, Trust::unauthenticated);
 
     // The other devices hear that the key is no longer wanted.
     const std::vector<OutgoingRequest> cancels = toDevice(server.send(second), "m.room_key_request");

@@ -1,5 +1,7 @@
 #include "crypto_machine_test_base.h"
 
+#include "platform/matrix/crypto/cross_signing.h"
+
 #include <functional>
 
 namespace tessaly::platform::matrix::crypto {
@@ -64,8 +66,23 @@ TEST_F(CryptoMachineTest, TrustFollowsWhatBobKnowsOfTheSendingDevice)
 
     bob.setDeviceVerified(kAlice, "ALICE1", true);
     EXPECT_EQ(decrypt(bob, sent).trust, Trust::verified);
-    // Another user's device with the same keys is not Alice.
-    EXPECT_EQ(decrypt(bob, sent, kCarol).trust, Trust::unknownDevice);
+    // Alice's device sending in Carol's name.
+    EXPECT_EQ(decrypt(bob, sent, kCarol).trust, Trust::senderMismatch);
+}
+
+TEST_F(CryptoMachineTest, ADeviceCrossSignedByAUserBobVerifiedIsVerified)
+{
+    const CrossSigningKeys keys = CrossSigningKeys::generate(kAlice);
+    server.publishCrossSigningKeys(keys);
+    signJsonWith(keys.key(KeyUsage::selfSigning), kAlice, server.deviceKeys(kAlice, "ALICE1"));
+    const Json sent = server.sendText(alice, kRoom, kAliceAndBob, "signed");
+    server.sync(bob);
+    bob.updateTrackedUsers(kAliceAndBob);
+    server.send(bob);
+    EXPECT_EQ(decrypt(bob, sent).trust, Trust::unverified);
+
+    ASSERT_TRUE(bob.setMasterKeyVerified(kAlice, keys.key(KeyUsage::master).publicKey()));
+    EXPECT_EQ(decrypt(bob, sent).trust, Trust::verified);
 }
 
 TEST_F(CryptoMachineTest, SessionRotatesAfterItsMessageCount)
