@@ -284,7 +284,7 @@ void CryptoMachine::markRequestAsSent(const std::string& requestId, const Json& 
         break;
     case OutgoingRequest::Kind::toDevice:
         if (!flight.roomId.empty())
-            outbound_->markShared(flight.roomId, flight.sessionId, flight.devices);
+            outbound_->markShared(flight.roomId, flight.sessionId, flight.devices, flight.messageIndex);
         if (!flight.keyRequestId.empty())
             markKeyRequestSent(flight.keyRequestId);
         break;

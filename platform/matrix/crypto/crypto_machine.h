@@ -81,7 +81,8 @@ struct CryptoSyncOutput {
     std::vector<ReceivedSecret> secrets;
 };
 
-// A request for one of our keys that the machine would not answer by itself.
+// A request for one of our keys that the machine would not answer by itself:
+// from one of our own devices that is not verified.
 struct IncomingKeyRequest {
     std::string userId;
     std::string deviceId;
@@ -241,6 +242,12 @@ private:
     void markKeyRequestSent(const std::string& requestId);
     void cancelKeyRequest(const std::string& roomId, const std::string& sessionId);
     void queueOwnDevicesMessage(const std::string& type, const nlohmann::ordered_json& content);
+    void queuePlainToDevice(const std::string& type, const std::string& userId, const std::string& deviceId,
+                            const nlohmann::ordered_json& content);
+    // The index to forward the requested session from, absent when the device may not have it.
+    std::optional<std::uint32_t> forwardIndex(const IncomingKeyRequest& request, const StoredDevice& device);
+    // m.room_key.withheld to the device that asked.
+    void refuseKeyRequest(const IncomingKeyRequest& request);
     void noteWedged(const std::string& sender, const std::string& senderKey);
     nlohmann::ordered_json olmEncrypt(const StoredDevice& device, const std::string& type,
                                       const nlohmann::ordered_json& content);

@@ -6,6 +6,7 @@
 #include "platform/matrix/crypto/inbound_group_sessions.h"
 #include "platform/matrix/crypto/json_fields.h"
 #include "platform/matrix/crypto/olm_sessions.h"
+#include "platform/matrix/crypto/outbound_group_sessions.h"
 
 #include <algorithm>
 
@@ -22,15 +23,21 @@ bool sameRequest(const IncomingKeyRequest& a, const std::string& userId, const s
 
 } // namespace
 
-void CryptoMachine::queueOwnDevicesMessage(const std::string& type, const Json& content)
+void CryptoMachine::queuePlainToDevice(const std::string& type, const std::string& userId, const std::string& deviceId,
+                                       const Json& content)
 {
     Pending::InFlight flight;
     flight.kind = OutgoingRequest::Kind::toDevice;
     flight.request = {nextRequestId(), OutgoingRequest::Kind::toDevice, type,
-                      Json{{"messages", {{options_.userId, {{"*", content}}}}}}};
+                      Json{{"messages", {{userId, {{deviceId, content}}}}}}};
     if (type == "m.room_key_request" && textOf(content, "action") == "request")
         flight.keyRequestId = textOf(content, "request_id");
     pending_->queued.push_back(std::move(flight));
+}
+
+void CryptoMachine::queueOwnDevicesMessage(const std::string& type, const Json& content)
+{
+    queuePlainToDevice(type, options_.userId, "*", content);
 }
 
 void CryptoMachine::queueKeyRequest(const StoredKeyRequest& request)
@@ -104,9 +111,20 @@ void CryptoMachine::receiveKeyRequest(const ToDeviceEvent& event)
     IncomingKeyRequest request{event.sender,          deviceId, requestId, textOf(body, "room_id"),
                                textOf(body, "session_id"), textOf(body, "sender_key")};
     if (action != "request" || textOf(body, "algorithm") != megolmAlgorithm || request.roomId.empty()
-        || request.sessionId.empty() || !inbound_->find(request.roomId, request.sessionId))
+        || request.sessionId.empty())
         return;
     const std::optional<StoredDevice> device = deviceList_->device(event.sender, deviceId);
+    if (event.sender != options_.userId) {
+        if (!device)
+            return;
+        if (forwardIndex(request, *device))
+            pending_->toAnswer.push_back(std::move(request));
+        else
+            refuseKeyRequest(request);
+        return;
+    }
+    if (!inbound_->find(request.roomId, request.sessionId))
+        return;
     if (device && isTrustedOwnDevice(*device))
         pending_->toAnswer.push_back(std::move(request));
     else
@@ -123,8 +141,10 @@ void CryptoMachine::answerKeyRequests()
             ++it; // a claim for the device is on its way
             continue;
         }
-        const std::optional<std::string> exported = inbound_->exportSession(it->roomId, it->sessionId);
-        if (device && session && exported) {
+        const std::optional<std::uint32_t> from = device ? forwardIndex(*it, *device) : std::nullopt;
+        const std::optional<std::string> exported =
+            from ? inbound_->exportSession(it->roomId, it->sessionId, *from) : std::nullopt;
+        if (session && exported) {
             queueEncryptedToDevice(*device, "m.forwarded_room_key",
                                    Json{{"algorithm", megolmAlgorithm},
                                         {"room_id", it->roomId},
@@ -136,6 +156,32 @@ void CryptoMachine::answerKeyRequests()
         }
         it = waiting.erase(it);
     }
+}
+
+std::optional<std::uint32_t> CryptoMachine::forwardIndex(const IncomingKeyRequest& request,
+                                                        const StoredDevice& device)
+{
+    // Our own trusted devices get all we hold.
+    if (request.userId == options_.userId)
+        return 0;
+    // Another user's device gets our session again from where it got it, and nothing else.
+    if (device.blocked)
+        return std::nullopt;
+    return outbound_->sharedIndex(request.roomId, request.sessionId,
+                                  deviceAddress(request.userId, request.deviceId));
+}
+
+void CryptoMachine::refuseKeyRequest(const IncomingKeyRequest& request)
+{
+    logLine(CryptoLogLevel::info, "Refused a room key request from " + deviceAddress(request.userId, request.deviceId));
+    queuePlainToDevice("m.room_key.withheld", request.userId, request.deviceId,
+                       Json{{"algorithm", megolmAlgorithm},
+                            {"code", "m.unauthorised"},
+                            {"reason", "The device is not allowed to have the key."},
+                            {"room_id", request.roomId},
+                            {"session_id", request.sessionId},
+                            {"sender_key", request.senderKey},
+                            {"from_device", options_.deviceId}});
 }
 
 std::vector<IncomingKeyRequest> CryptoMachine::takeDeferredKeyRequests()

@@ -23,6 +23,7 @@ struct CryptoMachine::Pending {
         std::string roomId;                 // a room key share
         std::string sessionId;
         std::set<std::string> devices;      // the share's recipients
+        std::uint32_t messageIndex = 0;     // where the shared key starts
         std::string keyRequestId;           // an m.room_key_request of ours
         std::vector<GroupSessionId> backedUp; // a backup upload's sessions
         OutgoingRequest request;            // sent again after a failure

@@ -60,6 +60,7 @@ std::vector<OutgoingRequest> CryptoMachine::shareRoomKey(const std::string& room
         flight.roomId = roomId;
         flight.sessionId = entry.record.sessionId;
         flight.devices = batch;
+        flight.messageIndex = entry.session.messageIndex();
         flight.request = request;
         pending_->inFlight[request.requestId] = std::move(flight);
         out.push_back(std::move(request));

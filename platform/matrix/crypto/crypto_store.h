@@ -103,8 +103,9 @@ struct StoredOutboundGroupSession {
     std::string pickle;
     long long createdMs = 0;
     long long messageCount = 0;
-    // "<user id>|<device id>" of each device the key went to.
-    std::set<std::string> sharedWith;
+    // "<user id>|<device id>" of each device the key went to, with the
+    // message index the key it got starts at.
+    std::map<std::string, std::uint32_t> sharedWith;
     bool operator==(const StoredOutboundGroupSession&) const = default;
 };
 

@@ -7,6 +7,8 @@
 
 #include <openssl/crypto.h>
 
+#include <algorithm>
+
 namespace tessaly::platform::matrix::crypto {
 namespace {
 
@@ -75,12 +77,12 @@ std::optional<std::uint32_t> InboundGroupSessions::firstKnownIndex(const std::st
 }
 
 std::optional<std::string> InboundGroupSessions::exportSession(const std::string& roomId,
-                                                               const std::string& sessionId)
+                                                               const std::string& sessionId, std::uint32_t fromIndex)
 {
     Entry* found = entry(roomId, sessionId);
     if (!found)
         return std::nullopt;
-    return found->session.exportAt(found->session.firstKnownIndex());
+    return found->session.exportAt(std::max(fromIndex, found->session.firstKnownIndex()));
 }
 
 GroupDecryption InboundGroupSessions::decrypt(const std::string& roomId, const std::string& sessionId,

@@ -29,8 +29,10 @@ public:
     bool add(StoredInboundGroupSession record, InboundGroupSession session);
     const StoredInboundGroupSession* find(const std::string& roomId, const std::string& sessionId);
     std::optional<std::uint32_t> firstKnownIndex(const std::string& roomId, const std::string& sessionId);
-    // The key as m.forwarded_room_key carries it, from the first known index.
-    std::optional<std::string> exportSession(const std::string& roomId, const std::string& sessionId);
+    // The key as m.forwarded_room_key carries it, from that index or the
+    // first known one, whichever is later.
+    std::optional<std::string> exportSession(const std::string& roomId, const std::string& sessionId,
+                                             std::uint32_t fromIndex = 0);
 
     // Throws DecryptionError. A message index counts as used only by an event
     // that proved genuine, so a forged copy cannot lock out the real one.

@@ -34,7 +34,7 @@ bool OutboundGroupSessions::expired(const Entry& entry, const EncryptionSettings
         return true;
     // A user who left, or a device blocked or signed out, must not read what is sent after.
     return std::any_of(entry.record.sharedWith.begin(), entry.record.sharedWith.end(),
-                       [&](const std::string& device) { return !recipientDevices.count(device); });
+                       [&](const auto& shared) { return !recipientDevices.count(shared.first); });
 }
 
 void OutboundGroupSessions::save(Entry& entry)
@@ -61,14 +61,28 @@ OutboundGroupSessions::Entry& OutboundGroupSessions::current(const std::string& 
 }
 
 void OutboundGroupSessions::markShared(const std::string& roomId, const std::string& sessionId,
-                                       const std::set<std::string>& devices)
+                                       const std::set<std::string>& devices, std::uint32_t messageIndex)
 {
     Entry* entry = find(roomId);
     // The room may have rotated while the keys were on their way.
     if (!entry || entry->record.sessionId != sessionId)
         return;
-    entry->record.sharedWith.insert(devices.begin(), devices.end());
+    for (const std::string& device : devices)
+        entry->record.sharedWith.emplace(device, messageIndex);
     save(*entry);
+}
+
+std::optional<std::uint32_t> OutboundGroupSessions::sharedIndex(const std::string& roomId,
+                                                                const std::string& sessionId,
+                                                                const std::string& device)
+{
+    const Entry* entry = find(roomId);
+    if (!entry || entry->record.sessionId != sessionId)
+        return std::nullopt;
+    const auto shared = entry->record.sharedWith.find(device);
+    if (shared == entry->record.sharedWith.end())
+        return std::nullopt;
+    return shared->second;
 }
 
 std::string OutboundGroupSessions::encrypt(const std::string& roomId, const std::string& plaintext)

@@ -4,8 +4,10 @@
 #include "platform/matrix/crypto/encryption_settings.h"
 #include "platform/matrix/crypto/megolm_sessions.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -30,7 +32,13 @@ public:
     Entry& current(const std::string& roomId, const EncryptionSettings& settings,
                    const std::set<std::string>& recipientDevices, bool& created);
     Entry* find(const std::string& roomId);
-    void markShared(const std::string& roomId, const std::string& sessionId, const std::set<std::string>& devices);
+    // The devices got the key from that message index on.
+    void markShared(const std::string& roomId, const std::string& sessionId, const std::set<std::string>& devices,
+                    std::uint32_t messageIndex);
+    // The index the device ("user|device") got the room's current session
+    // from, when that session is the one named.
+    std::optional<std::uint32_t> sharedIndex(const std::string& roomId, const std::string& sessionId,
+                                             const std::string& device);
     // Returns the ciphertext; counts the message.
     std::string encrypt(const std::string& roomId, const std::string& plaintext);
     void invalidate(const std::string& roomId);

@@ -140,8 +140,16 @@ StoredInboundGroupSession readInbound(const SqliteStatement& row)
 
 StoredOutboundGroupSession readOutbound(const SqliteStatement& row)
 {
-    return {row.text(0), row.text(1), row.text(2), row.int64(3), row.int64(4),
-            Json::parse(row.text(5)).get<std::set<std::string>>()};
+    StoredOutboundGroupSession out{row.text(0), row.text(1), row.text(2), row.int64(3), row.int64(4), {}};
+    const Json sharedWith = Json::parse(row.text(5));
+    if (sharedWith.is_object()) {
+        out.sharedWith = sharedWith.get<std::map<std::string, std::uint32_t>>();
+    } else {
+        // Older rows name the devices only; the session's current index is no earlier than theirs.
+        for (const Json& device : sharedWith)
+            out.sharedWith.emplace(device.get<std::string>(), static_cast<std::uint32_t>(out.messageCount));
+    }
+    return out;
 }
 
 StoredKeyRequest readKeyRequest(const SqliteStatement& row)

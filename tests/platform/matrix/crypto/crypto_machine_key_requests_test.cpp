@@ -1,6 +1,8 @@
 #include "crypto_machine_test_base.h"
 #include "raw_olm_device.h"
 
+#include <optional>
+
 namespace tessaly::platform::matrix::crypto {
 namespace {
 
@@ -136,6 +138,110 @@ TEST_F(KeyRequestTest, AForwardedKeyNobodyAskedForIsRefused)
     server.send(second);
     own.sendOlm(second, own.plaintext(second, "m.forwarded_room_key", forwardedKey));
     EXPECT_EQ(server.sync(second).roomKeys.size(), 1u);
+}
+
+// Alice's session reached Bob's first device from index 0 and a device he
+// signed in later from index 1; that one asks Alice for it again.
+class OtherUsersKeyRequestTest : public CryptoMachineTest {
+protected:
+    OtherUsersKeyRequestTest()
+    {
+        server.sendText(alice, kRoom, {kAlice, kBob}, "first");
+        late.emplace(server, kBob, "BOB2");
+        late->publishOneTimeKey();
+        server.sync(alice);
+        for (const OutgoingRequest& share : server.shareRoomKey(alice, kRoom, {kAlice, kBob}))
+            if (const Json& messages = share.body.at("messages"); messages.contains(kBob)
+                && messages.at(kBob).contains("BOB2"))
+                lateKey = late->openPreKey(alice, messages.at(kBob).at("BOB2")).at("content");
+        second = alice.encryptRoomEvent(kRoom, "m.room.message", Json{{"msgtype", "m.text"}, {"body", "second"}});
+    }
+
+    // What Alice sends when that device of Bob's asks her for the session.
+    std::vector<OutgoingRequest> ask(const std::string& deviceId, const std::string& sessionId,
+                                     const std::string& senderKey)
+    {
+        server.deliver(kAlice, "ALICE1",
+                       ToDeviceEvent{kBob, "m.room_key_request",
+                                     Json{{"action", "request"},
+                                          {"body",
+                                           {{"algorithm", megolmAlgorithm},
+                                            {"room_id", kRoom},
+                                            {"sender_key", senderKey},
+                                            {"session_id", sessionId}}},
+                                          {"request_id", "again"},
+                                          {"requesting_device_id", deviceId}}});
+        server.sync(alice);
+        return server.send(alice);
+    }
+
+    std::optional<RawOlmDevice> late;
+    Json lateKey;
+    Json second;
+};
+
+TEST_F(OtherUsersKeyRequestTest, ADeviceWeSharedWithGetsTheSessionAgainFromItsIndex)
+{
+    ASSERT_EQ(InboundGroupSession::fromSessionKey(lateKey.at("session_key")).firstKnownIndex(), 1u);
+
+    const std::vector<OutgoingRequest> answers =
+        toDevice(ask("BOB2", sessionOf(second), alice.curve25519Key()), "m.room.encrypted");
+    ASSERT_EQ(answers.size(), 1u);
+    const Json& messages = answers[0].body.at("messages");
+    ASSERT_EQ(messages.size(), 1u);
+    ASSERT_EQ(messages.at(kBob).size(), 1u);
+    const Json forwarded = late->openPreKey(alice, messages.at(kBob).at("BOB2"));
+    EXPECT_EQ(forwarded.at("type"), "m.forwarded_room_key");
+    const Json& key = forwarded.at("content");
+    EXPECT_EQ(key.at("room_id"), kRoom);
+    EXPECT_EQ(key.at("session_id"), sessionOf(second));
+    EXPECT_EQ(key.at("sender_key"), alice.curve25519Key());
+    EXPECT_EQ(key.at("sender_claimed_ed25519_key"), alice.ed25519Key());
+    // Not the message before it joined.
+    EXPECT_EQ(InboundGroupSession::fromExport(key.at("session_key")).firstKnownIndex(), 1u);
+    EXPECT_TRUE(alice.takeDeferredKeyRequests().empty());
+}
+
+TEST_F(OtherUsersKeyRequestTest, AnyOtherRequestIsRefusedWithWithheld)
+{
+    RawOlmDevice stranger(server, kBob, "BOB3");
+    const Json bobs = server.sendText(bob, kRoom, {kAlice, kBob}, "Bob's own");
+    server.sync(alice);
+    server.send(alice);
+
+    struct Case {
+        std::string what;
+        std::string deviceId;
+        std::string sessionId;
+        std::string senderKey;
+        bool blockFirst = false;
+    };
+    // The blocked device goes last: it is the one that got the session.
+    const std::vector<Case> cases{
+        {"a device that never got the session", "BOB3", sessionOf(second), alice.curve25519Key()},
+        {"a session we only received", "BOB2", sessionOf(bobs), bob.curve25519Key()},
+        {"an unknown session", "BOB2", "no such session", alice.curve25519Key()},
+        {"a blocked device", "BOB2", sessionOf(second), alice.curve25519Key(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.blockFirst)
+            alice.setDeviceBlocked(kBob, c.deviceId, true);
+        const std::vector<OutgoingRequest> sent = ask(c.deviceId, c.sessionId, c.senderKey);
+        EXPECT_TRUE(toDevice(sent, "m.room.encrypted").empty());
+        const std::vector<OutgoingRequest> withheld = toDevice(sent, "m.room_key.withheld");
+        ASSERT_EQ(withheld.size(), 1u);
+        const Json& messages = withheld[0].body.at("messages");
+        ASSERT_EQ(messages.size(), 1u);
+        ASSERT_EQ(messages.at(kBob).size(), 1u);
+        const Json& content = messages.at(kBob).at(c.deviceId);
+        EXPECT_EQ(content.at("code"), "m.unauthorised");
+        EXPECT_EQ(content.at("room_id"), kRoom);
+        EXPECT_EQ(content.at("session_id"), c.sessionId);
+        EXPECT_EQ(content.at("sender_key"), c.senderKey);
+        EXPECT_EQ(content.at("from_device"), "ALICE1");
+    }
+    EXPECT_TRUE(alice.takeDeferredKeyRequests().empty());
 }
 
 TEST_F(CryptoMachineTest, AnEarlierCopyOfASessionKeepsTheIndexesAlreadyUsed)

@@ -36,7 +36,7 @@ inline StoredInboundGroupSession sampleInboundSession(const std::string& roomId,
 
 inline StoredOutboundGroupSession sampleOutboundSession(const std::string& roomId)
 {
-    return {roomId, "outbound session", "pickle", 1234, 17, {"@a:example.org|DEV1", "@b:example.org|DEV2"}};
+    return {roomId, "outbound session", "pickle", 1234, 17, {{"@a:example.org|DEV1", 0}, {"@b:example.org|DEV2", 5}}};
 }
 
 inline StoredKeyRequest sampleKeyRequest(const std::string& requestId, const std::string& sessionId)

@@ -94,6 +94,23 @@ TEST_F(SqliteCryptoStoreTest, AnOlderDatabaseGainsTheNewTablesAndKeepsItsRecords
     }
 }
 
+TEST_F(SqliteCryptoStoreTest, AnOlderOutboundSessionHasItsDevicesAtItsCurrentIndex)
+{
+    {
+        SqliteCryptoStore store(path());
+        store.saveOutboundGroupSession(sampleOutboundSession("!room:example.org"));
+    }
+    {
+        SqliteDatabase db(path());
+        db.exec(R"(UPDATE outbound_group_sessions SET shared_with = '["@a:example.org|DEV1"]';)");
+    }
+    SqliteCryptoStore store(path());
+    const std::optional<StoredOutboundGroupSession> session = store.outboundGroupSession("!room:example.org");
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->sharedWith,
+              (std::map<std::string, std::uint32_t>{{"@a:example.org|DEV1", session->messageCount}}));
+}
+
 TEST_F(SqliteCryptoStoreTest, RolledBackWorkIsNotOnDisk)
 {
     {
