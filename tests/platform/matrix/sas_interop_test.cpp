@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 
 namespace tessaly::platform::matrix {
@@ -161,9 +162,9 @@ INSTANTIATE_TEST_SUITE_P(Sides, NioSasInteropTest,
                                            Case{"weStartMatch", false, true}),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
-// matrix-js-sdk's Rust crypto answers our request in the room with ready, and
-// the SAS runs with the current MAC method. (It asks for a verification only of
-// users with cross-signing keys, so the other direction waits for those.)
+// matrix-js-sdk's Rust crypto answers our request in the room with ready, or
+// asks us, and the SAS runs with the current MAC method. It asks for a
+// verification only of users with cross-signing keys.
 class JsSdkSasInteropTest : public SasInteropTest {
 protected:
     void SetUp() override
@@ -171,16 +172,21 @@ protected:
         if (const auto reason = tessaly::testing::peerUnavailable(PeerProgram::jsSdk))
             GTEST_SKIP() << *reason;
         SasInteropTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ours_ = std::make_unique<VerifyingDevice>(server_.url(), ourUser_, kPassword);
+        peer_ = std::make_unique<E2eePeer>(PeerProgram::jsSdk);
+        meet(*ours_, *peer_);
     }
+
+    std::unique_ptr<VerifyingDevice> ours_;
+    std::unique_ptr<E2eePeer> peer_;
 };
 
 TEST_P(JsSdkSasInteropTest, SasAfterOurRequestInTheRoom)
 {
-    VerifyingDevice ours(server_.url(), ourUser_, kPassword);
-    E2eePeer peer(PeerProgram::jsSdk);
-    meet(ours, peer);
-    if (HasFatalFailure())
-        return;
+    VerifyingDevice& ours = *ours_;
+    E2eePeer& peer = *peer_;
 
     KeyVerification* verification = awaitValue(ours.verification().requestInRoom(roomId_, peerUserId_));
     EXPECT_TRUE(verification->weStarted());
@@ -191,6 +197,48 @@ TEST_P(JsSdkSasInteropTest, SasAfterOurRequestInTheRoom)
     ASSERT_TRUE(reaches(ours, verification, State::askChoice));
     awaitTask(verification->startSas());
     compareAndAnswer(ours, verification, peer, GetParam().match);
+}
+
+TEST_P(JsSdkSasInteropTest, SasAfterTheirRequestInTheRoom)
+{
+    VerifyingDevice& ours = *ours_;
+    E2eePeer& peer = *peer_;
+    ASSERT_TRUE(ours.bootstrapCrossSigning());
+    // Our device signed by our key tells that the peer knows our identity.
+    ASSERT_TRUE(ok(peer.run({{"command", "await_signed_by_owner"}, {"user", ourUserId_},
+                             {"device_id", ours.deviceId()}, {"timeout", 20}})));
+
+    const json asked = peer.run({{"command", "request_verification"}, {"user", ourUserId_}, {"room_id", roomId_}});
+    ASSERT_TRUE(ok(asked));
+    ASSERT_TRUE(ours.syncUntil([&] { return ours.incoming() != nullptr; }));
+    KeyVerification* verification = ours.incoming();
+    EXPECT_FALSE(verification->weStarted());
+    EXPECT_EQ(verification->id(), asked.value("transaction_id", std::string()));
+    EXPECT_EQ(verification->otherDeviceId(), peerDeviceId_);
+    EXPECT_EQ(verification->state(), State::askAccept);
+    awaitTask(verification->accept());
+    ASSERT_TRUE(ok(peer.run({{"command", "start_verification"}, {"transaction_id", verification->id()},
+                             {"timeout", 20}})));
+    compareAndAnswer(ours, verification, peer, GetParam().match);
+}
+
+// Each side sets up its own cross-signing; each then finds the other's device
+// signed by the other's self-signing key, which its master key signed.
+using JsSdkCrossSigningInteropTest = JsSdkSasInteropTest;
+
+TEST_F(JsSdkCrossSigningInteropTest, EachSideValidatesTheOthersSignatures)
+{
+    VerifyingDevice& ours = *ours_;
+    E2eePeer& peer = *peer_;
+    EXPECT_EQ(ours.trustOf(peerUserId_, peerDeviceId_), crypto::TrustState::unverified);
+    ASSERT_TRUE(ours.bootstrapCrossSigning());
+    ASSERT_TRUE(ok(peer.run({{"command", "bootstrap_cross_signing"}, {"password", kPassword}})));
+
+    EXPECT_TRUE(ok(peer.run({{"command", "await_signed_by_owner"}, {"user", ourUserId_},
+                             {"device_id", ours.deviceId()}, {"timeout", 20}})));
+    EXPECT_TRUE(ours.syncUntil([&] {
+        return ours.trustOf(peerUserId_, peerDeviceId_) == crypto::TrustState::crossSignedByUnverifiedIdentity;
+    }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, JsSdkSasInteropTest,

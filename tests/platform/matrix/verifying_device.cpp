@@ -3,7 +3,9 @@
 #include "devserver_client.h"
 #include "await_value.h"
 #include "platform/matrix/client_encryption.h"
+#include "platform/matrix/crypto/cross_signing.h"
 #include "platform/matrix/matrix_store.h"
+#include "security_bootstrap_test_device.h"
 #include "tests/support/next_signal.h"
 
 #include <QDeadlineTimer>
@@ -22,6 +24,21 @@ QCoro::Task<bool> syncWhile(MatrixClient* client, std::function<bool()> until, s
         co_await nextValue<SyncChanges>(client, &MatrixClient::synced, remaining);
     }
     co_return until();
+}
+
+crypto::CrossSigningIdentity identityOf(crypto::CryptoStore& store, const std::string& userId)
+{
+    using crypto::KeyUsage;
+    crypto::CrossSigningIdentity identity;
+    for (const crypto::StoredCrossSigningKey& key : store.crossSigningKeys(userId)) {
+        if (crypto::hasUsage(key.key, KeyUsage::master))
+            identity.master = key;
+        else if (crypto::hasUsage(key.key, KeyUsage::selfSigning))
+            identity.selfSigning = key;
+        else if (crypto::hasUsage(key.key, KeyUsage::userSigning))
+            identity.userSigning = key;
+    }
+    return identity;
 }
 
 } // namespace
@@ -56,6 +73,25 @@ bool VerifyingDevice::hasVerified(const std::string& userId, const std::string& 
     return std::any_of(devices.begin(), devices.end(), [&](const crypto::StoredDevice& device) {
         return device.deviceId == deviceId && device.verified;
     });
+}
+
+crypto::TrustState VerifyingDevice::trustOf(const std::string& userId, const std::string& deviceId)
+{
+    ClientEncryption& encryption = *client_->encryption();
+    const auto devices = encryption.machine().devices(userId);
+    const auto device = std::find_if(devices.begin(), devices.end(),
+                                     [&](const crypto::StoredDevice& known) { return known.deviceId == deviceId; });
+    if (device == devices.end())
+        return crypto::TrustState::unverified;
+    return crypto::trustStateOf(*device, identityOf(encryption.cryptoStore(), userId),
+                                identityOf(encryption.cryptoStore(), this->userId()));
+}
+
+bool VerifyingDevice::bootstrapCrossSigning()
+{
+    ScriptedBootstrapHandler handler(ScriptedBootstrapHandler::Answers{});
+    SecurityBootstrap bootstrap(*client_);
+    return awaitValue(bootstrap.run(handler)).has_value();
 }
 
 bool reaches(VerifyingDevice& device, KeyVerification* verification, verification::VerificationState state)

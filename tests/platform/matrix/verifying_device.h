@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/matrix/crypto/cross_signing_trust.h"
 #include "platform/matrix/key_verification.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/verification_manager.h"
@@ -39,6 +40,11 @@ public:
     bool syncUntil(const std::function<bool()>& done, std::chrono::milliseconds budget = std::chrono::seconds(30));
     bool knowsDevice(const std::string& userId, const std::string& deviceId);
     bool hasVerified(const std::string& userId, const std::string& deviceId);
+    // The device's trust as the signatures we hold tell it; unverified for an unknown device.
+    platform::matrix::crypto::TrustState trustOf(const std::string& userId, const std::string& deviceId);
+    // Creates the account's cross-signing keys, secret storage and key backup, and signs
+    // this device; false when the bootstrap did not get through.
+    bool bootstrapCrossSigning();
 
 private:
     QTemporaryDir dir_;

@@ -12,11 +12,17 @@
 // emoji and decimals, confirm_sas(transaction_id), mismatch_sas(transaction_id),
 // await_verified(user, device_id, timeout), await_cancel(transaction_id,
 // timeout) -> the code of the cancel.
+// Verification we ask for in a room: request_verification(user, room_id) ->
+// transaction_id, start_verification(transaction_id, timeout) once the other
+// side is ready, which starts SAS.
+// Cross-signing: bootstrap_cross_signing(password) (answers the password
+// auth the key upload asks for), await_signed_by_owner(user, device_id,
+// timeout).
 import "./polyfills.mjs";
 
 import * as readline from "node:readline";
 import * as sdk from "matrix-js-sdk";
-import { CryptoEvent } from "matrix-js-sdk/lib/crypto-api/index.js";
+import { CryptoEvent, VerificationPhase } from "matrix-js-sdk/lib/crypto-api/index.js";
 
 const ENCRYPTION = { type: "m.room.encryption", state_key: "", content: { algorithm: "m.megolm.v1.aes-sha2" } };
 
@@ -177,6 +183,47 @@ const commands = {
     async await_cancel({ transaction_id: id, timeout }) {
         await waitFor(() => request(id).cancellationCode !== null, timeout, `a cancel of ${id}`);
         return { code: request(id).cancellationCode };
+    },
+
+    async request_verification({ user, room_id: roomId }) {
+        const asked = await client.getCrypto().requestVerificationDM(user, roomId);
+        follow(asked);
+        return { transaction_id: asked.transactionId };
+    },
+
+    async start_verification({ transaction_id: id, timeout }) {
+        const asked = request(id);
+        await waitFor(() => asked.phase === VerificationPhase.Ready, timeout, `${id} ready`);
+        await asked.startVerification("m.sas.v1");
+        return {};
+    },
+
+    async bootstrap_cross_signing({ password }) {
+        const withPassword = (session) => ({
+            type: "m.login.password",
+            identifier: { type: "m.id.user", user: client.getUserId() },
+            password,
+            session,
+        });
+        await client.getCrypto().bootstrapCrossSigning({
+            // The server names the session of its password auth in the first 401.
+            authUploadDeviceSigningKeys: async (makeRequest) => {
+                try {
+                    await makeRequest(null);
+                } catch (error) {
+                    if (error?.httpStatus !== 401 || !error.data?.session) throw error;
+                    await makeRequest(withPassword(error.data.session));
+                }
+            },
+        });
+        return {};
+    },
+
+    async await_signed_by_owner({ user, device_id: deviceId, timeout }) {
+        const signed = async () =>
+            (await client.getCrypto().getDeviceVerificationStatus(user, deviceId))?.signedByOwner ?? false;
+        await waitFor(signed, timeout, `${deviceId} of ${user} signed by its owner`);
+        return {};
     },
 
     async quit() {
