@@ -280,7 +280,7 @@ void CryptoMachine::markRequestAsSent(const std::string& requestId, const Json& 
         break;
     case OutgoingRequest::Kind::keysClaim:
         pending_->claimInFlight = false;
-        applyClaim(response);
+        applyClaim(flight.request.body, response);
         break;
     case OutgoingRequest::Kind::toDevice:
         if (!flight.roomId.empty())

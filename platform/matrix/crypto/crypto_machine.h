@@ -20,6 +20,7 @@
 
 namespace tessaly::platform::matrix::crypto {
 
+class DecryptionError;
 class DeviceList;
 struct CrossSigningIdentity;
 class InboundGroupSessions;
@@ -142,6 +143,8 @@ public:
     // keys/claim for the devices of these users that we have no Olm session with.
     std::optional<OutgoingRequest> missingSessionsRequest(const std::vector<std::string>& users);
     // m.room_key for every device of the users that lacks the room's current session.
+    // Blocked devices, and devices a claim found no one-time key for, get
+    // m.room_key.withheld instead; it goes out with outgoingRequests.
     std::vector<OutgoingRequest> shareRoomKey(const std::string& roomId, const std::vector<std::string>& users,
                                               const EncryptionSettings& settings);
     // The m.room.encrypted content for the event; needs shareRoomKey first.
@@ -248,13 +251,23 @@ private:
     std::optional<std::uint32_t> forwardIndex(const IncomingKeyRequest& request, const StoredDevice& device);
     // m.room_key.withheld to the device that asked.
     void refuseKeyRequest(const IncomingKeyRequest& request);
+    // Unencrypted m.room_key.withheld; `about` names the session, if any.
+    void queueWithheld(const std::string& userId, const std::string& deviceId, const std::string& code,
+                       const std::string& reason, nlohmann::ordered_json about);
+    // Tells a blocked device, or one a claim found no one-time key for, why it gets no room key.
+    void withholdRoomKey(const std::string& roomId, const std::string& sessionId, const std::string& user,
+                         const StoredDevice& device);
+    void receiveWithheld(const ToDeviceEvent& event);
+    // The failure for a session whose key was withheld from us, else the given one.
+    DecryptionError withheldOr(const std::string& roomId, const std::string& sessionId,
+                               const std::string& senderKey, const DecryptionError& failure) const;
     void noteWedged(const std::string& sender, const std::string& senderKey);
     nlohmann::ordered_json olmEncrypt(const StoredDevice& device, const std::string& type,
                                       const nlohmann::ordered_json& content);
     void queueEncryptedToDevice(const StoredDevice& device, const std::string& type,
                                 const nlohmann::ordered_json& content);
     std::optional<OutgoingRequest> claimRequest(const std::set<std::string>& devices);
-    void applyClaim(const nlohmann::ordered_json& response);
+    void applyClaim(const nlohmann::ordered_json& request, const nlohmann::ordered_json& response);
     std::optional<StoredDevice> deviceAt(const std::string& address) const;
     void restoreBackup();
     std::optional<OutgoingRequest> backupUploadRequest(std::vector<GroupSessionId>& sessions);

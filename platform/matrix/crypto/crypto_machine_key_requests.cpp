@@ -174,14 +174,18 @@ std::optional<std::uint32_t> CryptoMachine::forwardIndex(const IncomingKeyReques
 void CryptoMachine::refuseKeyRequest(const IncomingKeyRequest& request)
 {
     logLine(CryptoLogLevel::info, "Refused a room key request from " + deviceAddress(request.userId, request.deviceId));
-    queuePlainToDevice("m.room_key.withheld", request.userId, request.deviceId,
-                       Json{{"algorithm", megolmAlgorithm},
-                            {"code", "m.unauthorised"},
-                            {"reason", "The device is not allowed to have the key."},
-                            {"room_id", request.roomId},
-                            {"session_id", request.sessionId},
-                            {"sender_key", request.senderKey},
-                            {"from_device", options_.deviceId}});
+    queueWithheld(request.userId, request.deviceId, "m.unauthorised", "The device is not allowed to have the key.",
+                  Json{{"room_id", request.roomId}, {"session_id", request.sessionId}, {"sender_key", request.senderKey}});
+}
+
+void CryptoMachine::queueWithheld(const std::string& userId, const std::string& deviceId, const std::string& code,
+                                  const std::string& reason, Json about)
+{
+    about["algorithm"] = megolmAlgorithm;
+    about["code"] = code;
+    about["reason"] = reason;
+    about["from_device"] = options_.deviceId;
+    queuePlainToDevice("m.room_key.withheld", userId, deviceId, about);
 }
 
 std::vector<IncomingKeyRequest> CryptoMachine::takeDeferredKeyRequests()

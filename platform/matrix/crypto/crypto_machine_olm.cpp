@@ -37,6 +37,10 @@ void CryptoMachine::handleToDevice(const ToDeviceEvent& event, CryptoSyncOutput&
         receiveSecretRequest(event);
         return;
     }
+    if (event.type == "m.room_key.withheld") {
+        receiveWithheld(event);
+        return;
+    }
     if (event.type == "m.secret.send") {
         logLine(CryptoLogLevel::warning, "Dropped an m.secret.send from " + event.sender + " that was not encrypted");
         return;
@@ -194,7 +198,7 @@ std::optional<OutgoingRequest> CryptoMachine::missingSessionsRequest(const std::
     return request;
 }
 
-void CryptoMachine::applyClaim(const Json& response)
+void CryptoMachine::applyClaim(const Json& request, const Json& response)
 {
     const Json& claimed = objectOf(response, "one_time_keys");
     const long long now = options_.clock();
@@ -232,6 +236,14 @@ void CryptoMachine::applyClaim(const Json& response)
             }
         }
     }
+    for (const auto& [userId, devices] : objectOf(request, "one_time_keys").items())
+        for (const auto& device : devices.items()) {
+            const std::string address = deviceAddress(userId, device.key());
+            if (opened.count(address))
+                pending_->noOneTimeKey.erase(address);
+            else
+                pending_->noOneTimeKey.insert(address);
+        }
     // Devices the answer left out, or gave nothing usable for, wait a while before the next try.
     for (const std::string& address : pending_->wedged)
         if (!opened.count(address))

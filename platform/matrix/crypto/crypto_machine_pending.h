@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace tessaly::platform::matrix::crypto {
@@ -48,6 +49,18 @@ struct CryptoMachine::Pending {
     std::map<std::string, long long> unwedgedAt;
     // Claims that came back without a key, so we do not ask again at once.
     std::map<std::string, long long> claimFailedAt;
+    // Devices a claim gave no usable one-time key, and those told so with m.no_olm.
+    std::set<std::string> noOneTimeKey;
+    std::set<std::string> noOlmSent;
+    // Blocked devices told with m.blacklisted, by outbound session id.
+    std::map<std::string, std::set<std::string>> blacklistedSent;
+    // Keys others withheld from us: (room, session, sender key) -> code and reason.
+    // Kept in memory only; after a restart the event shows a plain missing key.
+    struct Withheld {
+        std::string code;
+        std::string reason;
+    };
+    std::map<std::tuple<std::string, std::string, std::string>, Withheld> withheld;
     std::vector<IncomingKeyRequest> toAnswer;
     std::vector<IncomingKeyRequest> deferred;
     // Failed signature uploads by request id, and how often they failed.

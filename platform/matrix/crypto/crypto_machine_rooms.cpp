@@ -28,13 +28,19 @@ std::vector<OutgoingRequest> CryptoMachine::shareRoomKey(const std::string& room
     // Every device that may read what is sent from now on; a session that
     // went to any other is replaced.
     std::vector<std::pair<std::string, StoredDevice>> targets;
+    std::vector<std::pair<std::string, StoredDevice>> blocked;
     std::set<std::string> addresses;
     for (const std::string& user : recipients)
-        for (StoredDevice& device : deviceList_->devices(user))
-            if (!(user == options_.userId && device.deviceId == options_.deviceId) && !device.blocked) {
-                addresses.insert(deviceAddress(user, device.deviceId));
-                targets.emplace_back(user, std::move(device));
+        for (StoredDevice& device : deviceList_->devices(user)) {
+            if (user == options_.userId && device.deviceId == options_.deviceId)
+                continue;
+            if (device.blocked) {
+                blocked.emplace_back(user, std::move(device));
+                continue;
             }
+            addresses.insert(deviceAddress(user, device.deviceId));
+            targets.emplace_back(user, std::move(device));
+        }
     bool created = false;
     OutboundGroupSessions::Entry& entry = outbound_->current(roomId, settings, addresses, created);
     if (created) {
@@ -42,6 +48,8 @@ std::vector<OutgoingRequest> CryptoMachine::shareRoomKey(const std::string& room
         StoredInboundGroupSession record{roomId, entry.record.sessionId, curve25519Key(), ed25519Key(), {}, {}, false};
         inbound_->add(std::move(record), InboundGroupSession::fromSessionKey(entry.session.sessionKey()));
     }
+    for (const auto& [user, device] : blocked)
+        withholdRoomKey(roomId, entry.record.sessionId, user, device);
     const Json roomKey{{"algorithm", megolmAlgorithm},
                        {"room_id", roomId},
                        {"session_id", entry.record.sessionId},
@@ -73,6 +81,7 @@ std::vector<OutgoingRequest> CryptoMachine::shareRoomKey(const std::string& room
             continue;
         if (!olmSessions_->hasSession(curve25519Of(device))) {
             logLine(CryptoLogLevel::warning, "No Olm session with " + address + "; the room key is withheld");
+            withholdRoomKey(roomId, entry.record.sessionId, user, device);
             continue;
         }
         messages[user][device.deviceId] = olmEncrypt(device, "m.room_key", roomKey);
@@ -123,8 +132,14 @@ DecryptedRoomEvent CryptoMachine::decryptRoomEvent(const std::string& roomId, co
     if (sessionId.empty() || ciphertext.empty())
         throw DecryptionError(DecryptionError::Kind::malformed, "The event has no session id or ciphertext");
 
-    GroupDecryption opened =
-        inbound_->decrypt(roomId, sessionId, ciphertext, textOf(content, "sender_key"), eventId, originServerTs);
+    const std::string senderKey = textOf(content, "sender_key");
+    GroupDecryption opened = [&] {
+        try {
+            return inbound_->decrypt(roomId, sessionId, ciphertext, senderKey, eventId, originServerTs);
+        } catch (const DecryptionError& failure) {
+            throw withheldOr(roomId, sessionId, senderKey, failure);
+        }
+    }();
     const StoredInboundGroupSession& session = *opened.session;
 
     DecryptedRoomEvent out;

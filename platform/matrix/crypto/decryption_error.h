@@ -12,6 +12,7 @@ public:
         unsupportedAlgorithm,
         malformed,
         missingSession,      // no key for the session yet: ask for it
+        withheld,            // the sender told us it will not send the key
         unknownMessageIndex, // the key we hold starts later than this message
         replayed,            // the same message index seen with another event
         forged,              // the plaintext names another room or sender key

@@ -1,0 +1,53 @@
+#include "platform/matrix/crypto/crypto_machine.h"
+
+#include "platform/matrix/crypto/crypto_machine_pending.h"
+#include "platform/matrix/crypto/decryption_error.h"
+#include "platform/matrix/crypto/device_keys.h"
+#include "platform/matrix/crypto/json_fields.h"
+
+namespace tessaly::platform::matrix::crypto {
+
+using Json = nlohmann::ordered_json;
+
+void CryptoMachine::withholdRoomKey(const std::string& roomId, const std::string& sessionId, const std::string& user,
+                                    const StoredDevice& device)
+{
+    const std::string address = deviceAddress(user, device.deviceId);
+    if (device.blocked) {
+        if (pending_->blacklistedSent[sessionId].insert(address).second)
+            queueWithheld(user, device.deviceId, "m.blacklisted", "The sender has blocked this device.",
+                          Json{{"room_id", roomId}, {"session_id", sessionId}, {"sender_key", curve25519Key()}});
+        return;
+    }
+    // Unencrypted and about no session in particular, so one per device is enough.
+    if (pending_->noOneTimeKey.count(address) && pending_->noOlmSent.insert(address).second)
+        queueWithheld(user, device.deviceId, "m.no_olm", "Unable to establish a secure channel.",
+                      Json{{"sender_key", curve25519Key()}});
+}
+
+void CryptoMachine::receiveWithheld(const ToDeviceEvent& event)
+{
+    const Json& content = event.content;
+    const std::string roomId = textOf(content, "room_id");
+    const std::string sessionId = textOf(content, "session_id");
+    const std::string senderKey = textOf(content, "sender_key");
+    const std::string code = textOf(content, "code");
+    // m.no_olm names no session: there is no event to explain.
+    if (textOf(content, "algorithm") != megolmAlgorithm || roomId.empty() || sessionId.empty() || senderKey.empty()
+        || code.empty())
+        return;
+    logLine(CryptoLogLevel::info, event.sender + " withheld a room key: " + code);
+    pending_->withheld[{roomId, sessionId, senderKey}] = {code, textOf(content, "reason")};
+}
+
+DecryptionError CryptoMachine::withheldOr(const std::string& roomId, const std::string& sessionId,
+                                          const std::string& senderKey, const DecryptionError& failure) const
+{
+    const auto found = pending_->withheld.find({roomId, sessionId, senderKey});
+    if (failure.kind() != DecryptionError::Kind::missingSession || found == pending_->withheld.end())
+        return failure;
+    return DecryptionError(DecryptionError::Kind::withheld,
+                           "The sender withheld the key (" + found->second.code + "): " + found->second.reason);
+}
+
+} // namespace tessaly::platform::matrix::crypto
