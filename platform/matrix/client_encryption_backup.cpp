@@ -123,12 +123,12 @@ QCoro::Task<std::size_t> ClientEncryption::restoreFromBackup(std::string private
     const Json version = co_await api->getBackupVersion();
     if (!self)
         throw std::runtime_error("encryption stopped while the key backup was restored");
-    authDataFor(version, *key);
+    const bool trusted = machine_->backupAuthDataIsTrusted(authDataFor(version, *key));
     const std::string id = crypto::textOf(version, "version");
     const Json keys = co_await api->getBackupKeys(id);
     if (!self)
         throw std::runtime_error("encryption stopped while the key backup was restored");
-    const crypto::BackupImport result = machine_->importBackupKeys(keys, *key, id);
+    const crypto::BackupImport result = machine_->importBackupKeys(keys, *key, id, trusted);
     backupKey_ = std::move(key);
     backupKeyVersion_ = id;
     announceRoomKeys(result.roomKeys);
@@ -162,7 +162,10 @@ QCoro::Task<bool> ClientEncryption::restoreRoomKey(std::string roomId, std::stri
     const auto data = sessions.find(sessionId);
     if (data == sessions.end())
         co_return false;
-    const crypto::BackupImport result = machine_->importBackupKeys(*data, *backupKey_, version, roomId, sessionId);
+    // The backup we upload to was checked when enabled, or is our own.
+    const bool trusted = machine_->backupVersion() == version;
+    const crypto::BackupImport result =
+        machine_->importBackupKeys(*data, *backupKey_, version, trusted, roomId, sessionId);
     announceRoomKeys(result.roomKeys);
     co_return result.imported > 0;
 }

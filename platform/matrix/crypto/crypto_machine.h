@@ -183,9 +183,10 @@ public:
     std::optional<std::string> backupPrivateKey() const;
     // Adds the sessions of a GET room_keys/keys answer; for the answer of
     // room_keys/keys/{roomId} give the room, for .../{roomId}/{sessionId} both.
-    // `version` is the backup the answer came from.
+    // `version` is the backup the answer came from; only sessions of a backup
+    // we trust (backupAuthDataIsTrusted) can take the trust of their device.
     BackupImport importBackupKeys(const nlohmann::ordered_json& answer, const PkDecryptionHolder& decryptionKey,
-                                  const std::string& version, const std::string& roomId = {},
+                                  const std::string& version, bool trustedBackup, const std::string& roomId = {},
                                   const std::string& sessionId = {});
 
     std::vector<StoredDevice> devices(const std::string& userId) const;
@@ -275,7 +276,9 @@ private:
     nlohmann::ordered_json backupEntry(const StoredInboundGroupSession& session);
     void importBackedUpSession(const std::string& roomId, const std::string& sessionId,
                                const nlohmann::ordered_json& keyBackupData, const PkDecryptionHolder& decryptionKey,
-                               BackupImport& result);
+                               bool trustedBackup, BackupImport& result);
+    // The backup entry's sender and claimed keys are those of one device we know.
+    bool backedUpKeysAreAuthentic(const std::string& senderKey, const std::string& claimedEd25519) const;
     std::string nextRequestId();
     // Cross-signing (crypto_machine_cross_signing.cpp).
     CrossSigningIdentity crossSigningIdentity(const std::string& userId) const;

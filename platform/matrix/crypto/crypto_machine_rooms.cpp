@@ -168,10 +168,11 @@ SenderTrust CryptoMachine::senderTrust(const std::string& sender, const StoredIn
     if (!device)
         return deviceList_->deviceByCurveKey(session.senderKey) ? SenderTrust::senderMismatch
                                                                 : SenderTrust::unknownDevice;
-    if (ed25519Of(*device) != session.signingKey)
-        throw DecryptionError(DecryptionError::Kind::forged, "The session's signing key is not the device's");
+    // An unauthenticated copy may name any keys: it vouches for no device, so it forges none.
     if (session.imported)
         return SenderTrust::unauthenticated;
+    if (ed25519Of(*device) != session.signingKey)
+        throw DecryptionError(DecryptionError::Kind::forged, "The session's signing key is not the device's");
     return isTrustedDevice(*device) ? SenderTrust::verified : SenderTrust::unverified;
 }
 

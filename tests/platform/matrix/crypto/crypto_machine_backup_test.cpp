@@ -1,5 +1,6 @@
 #include "crypto_machine_test_base.h"
 
+#include "platform/matrix/crypto/backup_cipher.h"
 #include "platform/matrix/crypto/memory_crypto_store.h"
 #include "platform/matrix/crypto/pk_holders.h"
 #include "platform/matrix/crypto/unpadded_base64.h"
@@ -237,7 +238,7 @@ TEST_F(CryptoMachineBackupTest, SecondDeviceRestoresHistoryFromEachAnswerShape)
         EXPECT_EQ(failure(restored, message), DecryptionError::Kind::missingSession);
 
         const PkDecryptionHolder key = PkDecryptionHolder::fromPrivateKey(backupKey.privateKey());
-        const BackupImport result = restored.importBackupKeys(c.answer, key, version, c.roomId, c.sessionId);
+        const BackupImport result = restored.importBackupKeys(c.answer, key, version, false, c.roomId, c.sessionId);
         EXPECT_EQ(result.imported, 1u);
         EXPECT_EQ(result.failed, 0u);
         EXPECT_EQ(result.roomKeys, (std::vector<RoomKeyArrival>{{kRoom, session}}));
@@ -246,7 +247,45 @@ TEST_F(CryptoMachineBackupTest, SecondDeviceRestoresHistoryFromEachAnswerShape)
         EXPECT_EQ(event.senderCurve25519, alice.curve25519Key());
         EXPECT_NE(event.trust, DecryptedRoomEvent::Trust::verified);
         // Held already: nothing new.
-        EXPECT_EQ(restored.importBackupKeys(c.answer, key, version, c.roomId, c.sessionId).imported, 0u);
+        EXPECT_EQ(restored.importBackupKeys(c.answer, key, version, false, c.roomId, c.sessionId).imported, 0u);
+    }
+}
+
+TEST_F(CryptoMachineBackupTest, RestoredSessionsTakeTheirDevicesTrustOnlyFromATrustedBackupNamingItsKeys)
+{
+    const Json fromBob = server.sendText(bob, kRoom, {kAlice}, "backed up");
+    server.sync(alice);
+    const std::string version = enableAliceBackup();
+    server.send(alice);
+    const std::string session = sessionOf(fromBob);
+    const Json genuine = server.backupKeys(version)["rooms"][kRoom]["sessions"][session];
+    // What the server can write with the backup's public key: Bob's session, claimed by another signing key.
+    Json roomKey = decryptBackupSessionData(backupKey, genuine.at("session_data"));
+    roomKey["sender_claimed_keys"]["ed25519"] = alice.ed25519Key();
+    Json injected = genuine;
+    injected["session_data"] = encryptBackupSessionData(backupKey.publicKey(), roomKey);
+
+    using Trust = DecryptedRoomEvent::Trust;
+    const struct {
+        const char* name;
+        bool trustedBackup;
+        Json entry;
+        Trust trust;
+    } cases[] = {
+        {"untrusted backup", false, genuine, Trust::unauthenticated},
+        {"trusted backup", true, genuine, Trust::verified},
+        {"claimed key of no such device", true, injected, Trust::unauthenticated},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CryptoMachine& restored = server.signIn(kAlice, std::string("RESTORE") + std::to_string(&c - cases));
+        restored.updateTrackedUsers({kBob});
+        server.send(restored);
+        restored.setDeviceVerified(kBob, "BOB1", true);
+        ASSERT_EQ(restored.importBackupKeys(c.entry, backupKey, version, c.trustedBackup, kRoom, session).imported, 1u);
+        const DecryptedRoomEvent event = decrypt(restored, fromBob, kBob);
+        EXPECT_EQ(bodyOf(event), "backed up");
+        EXPECT_EQ(event.trust, c.trust);
     }
 }
 
@@ -261,13 +300,13 @@ TEST_F(CryptoMachineBackupTest, KeysRestoredFromAnotherVersionStillGoUpToTheOneI
     // Restored from the version this device uploads to: already there.
     CryptoMachine& same = server.signIn(kAlice, "ALICE2");
     ASSERT_TRUE(same.enableBackup(old, same.makeBackupAuthData(backupKey.publicKey()), &key));
-    ASSERT_EQ(same.importBackupKeys(answer, key, old).imported, 1u);
+    ASSERT_EQ(same.importBackupKeys(answer, key, old, true).imported, 1u);
     EXPECT_TRUE(backupUploads(same.outgoingRequests()).empty());
 
     // Restored from an older version: the one in use still needs it.
     CryptoMachine& moved = server.signIn(kAlice, "ALICE3");
     const std::string current = enableBackup(moved, &backupKey);
-    ASSERT_EQ(moved.importBackupKeys(answer, key, old).imported, 1u);
+    ASSERT_EQ(moved.importBackupKeys(answer, key, old, true).imported, 1u);
     const std::vector<OutgoingRequest> uploads = backupUploads(moved.outgoingRequests());
     ASSERT_EQ(uploads.size(), 1u);
     EXPECT_EQ(uploads.front().backupVersion, current);
@@ -282,7 +321,7 @@ TEST_F(CryptoMachineBackupTest, WrongKeyImportsNothingAndIsNotEnabled)
     const PkDecryptionHolder wrong = PkDecryptionHolder::generate();
 
     CryptoMachine& second = server.signIn(kAlice, "ALICE2");
-    const BackupImport result = second.importBackupKeys(server.backupKeys(version), wrong, version);
+    const BackupImport result = second.importBackupKeys(server.backupKeys(version), wrong, version, false);
     EXPECT_EQ(result.imported, 0u);
     EXPECT_EQ(result.failed, 1u);
     EXPECT_TRUE(result.roomKeys.empty());
