@@ -190,8 +190,12 @@ protected:
         if (const auto reason = tessaly::testing::peerUnavailable(PeerProgram::jsSdk))
             GTEST_SKIP() << *reason;
         KeyBackupDevserverTest::SetUp();
-        ASSERT_TRUE(ok(peer_.run({{"command", "login"}, {"url", server_.url().toString().toStdString()},
-                                  {"user", user_}, {"password", kPassword}})));
+    }
+
+    nlohmann::json peerLogin()
+    {
+        return peer_.run({{"command", "login"}, {"url", server_.url().toString().toStdString()},
+                          {"user", user_}, {"password", kPassword}});
     }
 
     E2eePeer peer_{PeerProgram::jsSdk};
@@ -199,6 +203,7 @@ protected:
 
 TEST_F(JsSdkKeyBackupInteropTest, OurNewDeviceRestoresThePeersBackupWithItsRecoveryKey)
 {
+    ASSERT_TRUE(ok(peerLogin()));
     const nlohmann::json room =
         peer_.run({{"command", "create_room"}, {"name", "Sao lưu"}, {"invite", nlohmann::json::array()}});
     ASSERT_TRUE(ok(room));
@@ -217,6 +222,27 @@ TEST_F(JsSdkKeyBackupInteropTest, OurNewDeviceRestoresThePeersBackupWithItsRecov
     EXPECT_TRUE(result.backupEnabled);
     EXPECT_EQ(result.restoredSessions, 1u);
     EXPECT_EQ(ours.decryptedBodies(roomId), std::vector<std::string>{"Tin nhắn của máy kia"});
+}
+
+TEST_F(JsSdkKeyBackupInteropTest, ANewPeerDeviceRestoresOurBackupWithOurRecoveryKey)
+{
+    BootstrapTestDevice ours(server_.url(), user_, kPassword);
+    const std::string roomId = createEncryptedRoom(ours.client());
+    ASSERT_TRUE(ours.knowsRoom(roomId));
+    ScriptedBootstrapHandler handler(ScriptedBootstrapHandler::Answers{});
+    SecurityBootstrap bootstrap(ours.client());
+    const std::optional<std::string> recoveryKey = awaitValue(bootstrap.run(handler));
+    ASSERT_TRUE(recoveryKey);
+    sendEncrypted(ours.client(), roomId, "Tin nhắn của máy này", "interop-backup-txn-1");
+    awaitTask(ours.encryption().sendOutgoingRequests());
+
+    // Logged in only now, so the session can reach it through the backup alone.
+    ASSERT_TRUE(ok(peerLogin()));
+    const nlohmann::json restored = peer_.run({{"command", "restore_backup"}, {"recovery_key", *recoveryKey}});
+    ASSERT_TRUE(ok(restored));
+    EXPECT_EQ(restored.value("imported", 0), 1);
+    EXPECT_TRUE(ok(peer_.run({{"command", "expect"}, {"room_id", roomId}, {"sender", *ours.client().userId()},
+                              {"body", "Tin nhắn của máy này"}, {"timeout", 30}})));
 }
 
 } // namespace

@@ -21,12 +21,13 @@
 // Secret storage and key backup: bootstrap_secret_storage() -> the recovery
 // key of new secret storage holding the cross-signing keys and the key of a
 // new backup; await_backed_up(room_id, timeout) until the room has sessions
-// in that backup.
+// in that backup; restore_backup(recovery_key) -> how many sessions it
+// imported from the backup whose key secret storage holds.
 import "./polyfills.mjs";
 
 import * as readline from "node:readline";
 import * as sdk from "matrix-js-sdk";
-import { CryptoEvent, VerificationPhase } from "matrix-js-sdk/lib/crypto-api/index.js";
+import { CryptoEvent, VerificationPhase, decodeRecoveryKey } from "matrix-js-sdk/lib/crypto-api/index.js";
 
 const ENCRYPTION = { type: "m.room.encryption", state_key: "", content: { algorithm: "m.megolm.v1.aes-sha2" } };
 
@@ -255,6 +256,16 @@ const commands = {
         };
         await waitFor(backedUp, timeout, `a backed up session of ${roomId}`);
         return {};
+    },
+
+    async restore_backup({ recovery_key: recoveryKey }) {
+        const keyId = await client.secretStorage.getDefaultKeyId();
+        if (!keyId) throw new Error("no default secret storage key");
+        secretStorageKeys.set(keyId, decodeRecoveryKey(recoveryKey));
+        const crypto = client.getCrypto();
+        await crypto.loadSessionBackupPrivateKeyFromSecretStorage();
+        const { imported } = await crypto.restoreKeyBackup();
+        return { imported };
     },
 
     async quit() {
