@@ -2,9 +2,11 @@
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_store.h"
 #include "platform/matrix/crypto/unpadded_base64.h"
+#include "platform/matrix/security_bootstrap_restore.h"
 #include "platform/matrix/sync_changes.h"
 #include "await_value.h"
 #include "devserver_client.h"
+#include "e2ee_peer_process.h"
 #include "security_bootstrap_test_device.h"
 #include "test_homeserver.h"
 #include "tests/support/next_signal.h"
@@ -18,6 +20,9 @@ namespace {
 using namespace std::chrono_literals;
 using tessaly::testing::awaitTask;
 using tessaly::testing::awaitValue;
+using tessaly::testing::E2eePeer;
+using tessaly::testing::ok;
+using tessaly::testing::PeerProgram;
 
 constexpr const char* kPassword = "backup-pw-123456";
 
@@ -174,6 +179,70 @@ TEST_F(KeyBackupDevserverTest, AVersionReplacedOnTheServerIsDroppedAcrossARestar
     device.restart();
     EXPECT_FALSE(device.encryption().machine().backupVersion());
     EXPECT_FALSE(device.encryption().hasBackupKey());
+}
+
+// One account with two devices: the js-sdk peer's and ours, which share the
+// account's secret storage and key backup.
+class JsSdkKeyBackupInteropTest : public KeyBackupDevserverTest {
+protected:
+    void SetUp() override
+    {
+        if (const auto reason = tessaly::testing::peerUnavailable(PeerProgram::jsSdk))
+            GTEST_SKIP() << *reason;
+        KeyBackupDevserverTest::SetUp();
+    }
+
+    nlohmann::json peerLogin()
+    {
+        return peer_.run({{"command", "login"}, {"url", server_.url().toString().toStdString()},
+                          {"user", user_}, {"password", kPassword}});
+    }
+
+    E2eePeer peer_{PeerProgram::jsSdk};
+};
+
+TEST_F(JsSdkKeyBackupInteropTest, OurNewDeviceRestoresThePeersBackupWithItsRecoveryKey)
+{
+    ASSERT_TRUE(ok(peerLogin()));
+    const nlohmann::json room =
+        peer_.run({{"command", "create_room"}, {"name", "Sao lưu"}, {"invite", nlohmann::json::array()}});
+    ASSERT_TRUE(ok(room));
+    const std::string roomId = room.at("room_id");
+    ASSERT_TRUE(ok(peer_.run({{"command", "bootstrap_cross_signing"}, {"password", kPassword}})));
+    const nlohmann::json storage = peer_.run({{"command", "bootstrap_secret_storage"}});
+    ASSERT_TRUE(ok(storage));
+    ASSERT_TRUE(ok(peer_.run({{"command", "send"}, {"room_id", roomId}, {"body", "Tin nhắn của máy kia"}})));
+    ASSERT_TRUE(ok(peer_.run({{"command", "await_backed_up"}, {"room_id", roomId}, {"timeout", 30}})));
+
+    BootstrapTestDevice ours(server_.url(), user_, kPassword);
+    ASSERT_TRUE(ours.knowsRoom(roomId));
+    SecurityRestore restore(ours.client());
+    const RestoreResult result = awaitValue(restore.withRecoveryKey(storage.at("recovery_key")));
+    EXPECT_TRUE(result.crossSigningImported);
+    EXPECT_TRUE(result.backupEnabled);
+    EXPECT_EQ(result.restoredSessions, 1u);
+    EXPECT_EQ(ours.decryptedBodies(roomId), std::vector<std::string>{"Tin nhắn của máy kia"});
+}
+
+TEST_F(JsSdkKeyBackupInteropTest, ANewPeerDeviceRestoresOurBackupWithOurRecoveryKey)
+{
+    BootstrapTestDevice ours(server_.url(), user_, kPassword);
+    const std::string roomId = createEncryptedRoom(ours.client());
+    ASSERT_TRUE(ours.knowsRoom(roomId));
+    ScriptedBootstrapHandler handler(ScriptedBootstrapHandler::Answers{});
+    SecurityBootstrap bootstrap(ours.client());
+    const std::optional<std::string> recoveryKey = awaitValue(bootstrap.run(handler));
+    ASSERT_TRUE(recoveryKey);
+    sendEncrypted(ours.client(), roomId, "Tin nhắn của máy này", "interop-backup-txn-1");
+    awaitTask(ours.encryption().sendOutgoingRequests());
+
+    // Logged in only now, so the session can reach it through the backup alone.
+    ASSERT_TRUE(ok(peerLogin()));
+    const nlohmann::json restored = peer_.run({{"command", "restore_backup"}, {"recovery_key", *recoveryKey}});
+    ASSERT_TRUE(ok(restored));
+    EXPECT_EQ(restored.value("imported", 0), 1);
+    EXPECT_TRUE(ok(peer_.run({{"command", "expect"}, {"room_id", roomId}, {"sender", *ours.client().userId()},
+                              {"body", "Tin nhắn của máy này"}, {"timeout", 30}})));
 }
 
 } // namespace

@@ -18,11 +18,16 @@
 // Cross-signing: bootstrap_cross_signing(password) (answers the password
 // auth the key upload asks for), await_signed_by_owner(user, device_id,
 // timeout).
+// Secret storage and key backup: bootstrap_secret_storage() -> the recovery
+// key of new secret storage holding the cross-signing keys and the key of a
+// new backup; await_backed_up(room_id, timeout) until the room has sessions
+// in that backup; restore_backup(recovery_key) -> how many sessions it
+// imported from the backup whose key secret storage holds.
 import "./polyfills.mjs";
 
 import * as readline from "node:readline";
 import * as sdk from "matrix-js-sdk";
-import { CryptoEvent, VerificationPhase } from "matrix-js-sdk/lib/crypto-api/index.js";
+import { CryptoEvent, VerificationPhase, decodeRecoveryKey } from "matrix-js-sdk/lib/crypto-api/index.js";
 
 const ENCRYPTION = { type: "m.room.encryption", state_key: "", content: { algorithm: "m.megolm.v1.aes-sha2" } };
 
@@ -30,6 +35,7 @@ let client = null;
 const requests = new Map(); // transaction id -> verification request
 const shownSas = new Map(); // transaction id -> the SAS callbacks once shown
 let lastIncoming = null;
+const secretStorageKeys = new Map(); // key id -> private key, for reading secrets
 
 function sleep(ms) {
     return new Promise((resolve) => setTimeout(resolve, ms));
@@ -93,6 +99,13 @@ const commands = {
             accessToken: answer.access_token,
             userId: answer.user_id,
             deviceId: answer.device_id,
+            cryptoCallbacks: {
+                cacheSecretStorageKey: (keyId, _info, key) => secretStorageKeys.set(keyId, key),
+                getSecretStorageKey: async ({ keys }) => {
+                    const keyId = Object.keys(keys).find((id) => secretStorageKeys.has(id));
+                    return keyId ? [keyId, secretStorageKeys.get(keyId)] : null;
+                },
+            },
         });
         await client.initRustCrypto({ useIndexedDB: false });
         client.on(CryptoEvent.VerificationRequestReceived, (incoming) => {
@@ -224,6 +237,35 @@ const commands = {
             (await client.getCrypto().getDeviceVerificationStatus(user, deviceId))?.signedByOwner ?? false;
         await waitFor(signed, timeout, `${deviceId} of ${user} signed by its owner`);
         return {};
+    },
+
+    async bootstrap_secret_storage() {
+        const crypto = client.getCrypto();
+        const recoveryKey = await crypto.createRecoveryKeyFromPassphrase();
+        await crypto.bootstrapSecretStorage({ createSecretStorageKey: async () => recoveryKey, setupNewKeyBackup: true });
+        return { recovery_key: recoveryKey.encodedPrivateKey };
+    },
+
+    async await_backed_up({ room_id: roomId, timeout }) {
+        const backedUp = async () => {
+            const version = await client.getCrypto().getActiveSessionBackupVersion();
+            if (!version) return false;
+            const path = `/room_keys/keys/${encodeURIComponent(roomId)}`;
+            const { sessions } = await client.http.authedRequest(sdk.Method.Get, path, { version });
+            return Object.keys(sessions ?? {}).length > 0;
+        };
+        await waitFor(backedUp, timeout, `a backed up session of ${roomId}`);
+        return {};
+    },
+
+    async restore_backup({ recovery_key: recoveryKey }) {
+        const keyId = await client.secretStorage.getDefaultKeyId();
+        if (!keyId) throw new Error("no default secret storage key");
+        secretStorageKeys.set(keyId, decodeRecoveryKey(recoveryKey));
+        const crypto = client.getCrypto();
+        await crypto.loadSessionBackupPrivateKeyFromSecretStorage();
+        const { imported } = await crypto.restoreKeyBackup();
+        return { imported };
     },
 
     async quit() {
