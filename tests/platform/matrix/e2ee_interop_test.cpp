@@ -75,12 +75,14 @@ public:
     // A message of the sender that the timeline holds decrypted.
     bool reads(const std::string& roomId, const std::string& sender, const std::string& body)
     {
-        const auto& items = timeline(roomId).items();
-        return std::any_of(items.begin(), items.end(), [&](const TimelineItem& item) {
-            const StoredEvent& shown = item.decrypted ? *item.decrypted : item.event;
-            return item.event.type == "m.room.encrypted" && item.event.sender == sender
-                   && shown.type == "m.room.message" && shown.content.value("body", std::string()) == body;
-        });
+        return read(roomId, sender, body) != nullptr;
+    }
+
+    // The Megolm session a decrypted message of the sender came in.
+    std::string sessionOf(const std::string& roomId, const std::string& sender, const std::string& body)
+    {
+        const TimelineItem* item = read(roomId, sender, body);
+        return item ? item->event.content.value("session_id", std::string()) : std::string();
     }
 
     void send(const std::string& roomId, const std::string& body)
@@ -97,6 +99,17 @@ public:
     }
 
 private:
+    const TimelineItem* read(const std::string& roomId, const std::string& sender, const std::string& body)
+    {
+        const auto& items = timeline(roomId).items();
+        const auto found = std::find_if(items.begin(), items.end(), [&](const TimelineItem& item) {
+            const StoredEvent& shown = item.decrypted ? *item.decrypted : item.event;
+            return item.event.type == "m.room.encrypted" && item.event.sender == sender
+                   && shown.type == "m.room.message" && shown.content.value("body", std::string()) == body;
+        });
+        return found == items.end() ? nullptr : &*found;
+    }
+
     QTemporaryDir dir_;
     std::unique_ptr<MatrixClient> client_;
     std::unique_ptr<Timeline> timeline_;
@@ -126,6 +139,17 @@ protected:
                           {"store", store}});
     }
 
+    // Signs us in and creates an encrypted room the peer signs in to and joins;
+    // empty when the peer fails.
+    std::string ourRoomThePeerJoins(OurDevice& ours, E2eePeer& peer, const std::string& name)
+    {
+        ours.login(ourUser_);
+        const std::string roomId = awaitValue(ours.client().api()->createRoom(
+            {{"name", name}, {"invite", {peerUserId_}}, {"initial_state", {kEncryption}}}));
+        const bool joined = ok(peerLogin(peer)) && ok(peer.run({{"command", "join"}, {"room_id", roomId}}));
+        return joined ? roomId : std::string();
+    }
+
     json peerExpects(E2eePeer& peer, const std::string& roomId, const std::string& body)
     {
         return peer.run({{"command", "expect"}, {"room_id", roomId}, {"sender", ourUserId_}, {"body", body},
@@ -150,13 +174,9 @@ protected:
 TEST_P(E2eeInteropTest, OurRoomThePeerJoinsAndNewDevicesOfBothSidesReadLaterMessages)
 {
     OurDevice first(server_.url());
-    first.login(ourUser_);
-    const std::string roomId = awaitValue(first.client().api()->createRoom(
-        {{"name", "Mã hoá"}, {"invite", {peerUserId_}}, {"initial_state", {kEncryption}}}));
-
     E2eePeer peer(GetParam());
-    ASSERT_TRUE(ok(peerLogin(peer)));
-    ASSERT_TRUE(ok(peer.run({{"command", "join"}, {"room_id", roomId}})));
+    const std::string roomId = ourRoomThePeerJoins(first, peer, "Mã hoá");
+    ASSERT_FALSE(roomId.empty());
 
     ASSERT_TRUE(ok(peerSends(peer, roomId, "Chào từ bên kia")));
     EXPECT_TRUE(first.syncUntil([&] { return first.reads(roomId, peerUserId_, "Chào từ bên kia"); }));
@@ -199,6 +219,43 @@ TEST_P(E2eeInteropTest, ThePeersRoomWeJoin)
     ASSERT_TRUE(ok(peerSends(peer, roomId, "Bạn trả lời")));
     EXPECT_TRUE(ours.syncUntil([&] { return ours.reads(roomId, peerUserId_, "Bạn trả lời"); }));
 }
+
+// Only the js-sdk peer understands withheld keys.
+using JsSdkE2eeInteropTest = E2eeInteropTest;
+
+TEST_P(JsSdkE2eeInteropTest, ABlockedDeviceOfThePeerGetsANewSessionWithheld)
+{
+    OurDevice ours(server_.url());
+    E2eePeer kept(GetParam());
+    const std::string roomId = ourRoomThePeerJoins(ours, kept, "Thiết bị bị chặn");
+    ASSERT_FALSE(roomId.empty());
+    E2eePeer blocked(GetParam());
+    const json blockedLogin = peerLogin(blocked);
+    ASSERT_TRUE(ok(blockedLogin));
+    const std::string blockedDevice = blockedLogin.value("device_id", std::string());
+    // Both devices' keys are on the server before our first message asks for them.
+    ASSERT_TRUE(ok(kept.run({{"command", "await_devices"}, {"user", peerUserId_}, {"count", 2}, {"timeout", 20}})));
+    ASSERT_TRUE(ours.syncUntil([&] { return ours.knowsRoom(roomId); }));
+
+    ours.send(roomId, "Cho cả hai thiết bị");
+    EXPECT_TRUE(ok(peerExpects(kept, roomId, "Cho cả hai thiết bị")));
+    EXPECT_TRUE(ok(peerExpects(blocked, roomId, "Cho cả hai thiết bị")));
+
+    ours.client().encryption()->machine().setDeviceBlocked(peerUserId_, blockedDevice, true);
+    ours.send(roomId, "Không cho thiết bị bị chặn");
+    const std::string before = ours.sessionOf(roomId, ourUserId_, "Cho cả hai thiết bị");
+    const std::string after = ours.sessionOf(roomId, ourUserId_, "Không cho thiết bị bị chặn");
+    ASSERT_FALSE(before.empty());
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(ok(peerExpects(kept, roomId, "Không cho thiết bị bị chặn")));
+    const json withheld = blocked.run(
+        {{"command", "expect_withheld"}, {"room_id", roomId}, {"sender", ourUserId_}, {"timeout", 30}});
+    ASSERT_TRUE(ok(withheld));
+    EXPECT_EQ(withheld.value("code", std::string()), "m.blacklisted");
+}
+
+INSTANTIATE_TEST_SUITE_P(Peers, JsSdkE2eeInteropTest, ::testing::Values(PeerProgram::jsSdk),
+                         [](const ::testing::TestParamInfo<PeerProgram>&) { return "JsSdk"; });
 
 INSTANTIATE_TEST_SUITE_P(Peers, E2eeInteropTest, ::testing::Values(PeerProgram::nio, PeerProgram::jsSdk),
                          [](const ::testing::TestParamInfo<PeerProgram>& info) {

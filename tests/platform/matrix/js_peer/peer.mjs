@@ -23,11 +23,19 @@
 // new backup; await_backed_up(room_id, timeout) until the room has sessions
 // in that backup; restore_backup(recovery_key) -> how many sessions it
 // imported from the backup whose key secret storage holds.
+// Withheld keys: expect_withheld(room_id, sender, timeout) -> the code of the
+// m.room_key.withheld for the sender's newest event we cannot decrypt.
 import "./polyfills.mjs";
 
 import * as readline from "node:readline";
+import * as RustSdkCryptoJs from "@matrix-org/matrix-sdk-crypto-wasm";
 import * as sdk from "matrix-js-sdk";
-import { CryptoEvent, VerificationPhase, decodeRecoveryKey } from "matrix-js-sdk/lib/crypto-api/index.js";
+import {
+    CryptoEvent,
+    DecryptionFailureCode,
+    VerificationPhase,
+    decodeRecoveryKey,
+} from "matrix-js-sdk/lib/crypto-api/index.js";
 
 const ENCRYPTION = { type: "m.room.encryption", state_key: "", content: { algorithm: "m.megolm.v1.aes-sha2" } };
 
@@ -150,6 +158,32 @@ const commands = {
         };
         await waitFor(reads, timeout, `${JSON.stringify(body)} from ${sender} (${undecryptable} undecryptable)`);
         return {};
+    },
+
+    async expect_withheld({ room_id: roomId, sender, timeout }) {
+        let withheld;
+        const found = () => {
+            const events = client.getRoom(roomId)?.getLiveTimeline().getEvents() ?? [];
+            withheld = events.findLast(
+                (event) =>
+                    event.getSender() === sender &&
+                    event.decryptionFailureReason === DecryptionFailureCode.MEGOLM_KEY_WITHHELD,
+            );
+            return withheld !== undefined;
+        };
+        await waitFor(found, timeout, `a withheld key for an event of ${sender}`);
+        // The js-sdk keeps only the text of the withheld; its Rust crypto still has the code.
+        try {
+            await client.getCrypto().olmMachine.decryptRoomEvent(
+                JSON.stringify(withheld.event),
+                new RustSdkCryptoJs.RoomId(roomId),
+                new RustSdkCryptoJs.DecryptionSettings(RustSdkCryptoJs.TrustRequirement.Untrusted),
+            );
+        } catch (error) {
+            if (error?.withheldCode) return { code: error.withheldCode };
+            throw error;
+        }
+        throw new Error("the withheld event decrypts after all");
     },
 
     async await_devices({ user, count, timeout }) {
