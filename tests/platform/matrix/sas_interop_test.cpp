@@ -9,10 +9,12 @@
 #include "tests/support/await_task.h"
 #include "verifying_device.h"
 
+#include <QByteArray>
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <ostream>
 
@@ -179,6 +181,19 @@ protected:
         meet(*ours_, *peer_);
     }
 
+    // Each side sets up its own cross-signing, then finds the other's device
+    // signed by the other's self-signing key, which its master key signed.
+    void crossSignBoth()
+    {
+        ASSERT_TRUE(ours_->bootstrapCrossSigning());
+        ASSERT_TRUE(ok(peer_->run({{"command", "bootstrap_cross_signing"}, {"password", kPassword}})));
+        ASSERT_TRUE(ok(peer_->run({{"command", "await_signed_by_owner"}, {"user", ourUserId_},
+                                   {"device_id", ours_->deviceId()}, {"timeout", 20}})));
+        ASSERT_TRUE(ours_->syncUntil([&] {
+            return ours_->trustOf(peerUserId_, peerDeviceId_) == crypto::TrustState::crossSignedByUnverifiedIdentity;
+        }));
+    }
+
     std::unique_ptr<VerifyingDevice> ours_;
     std::unique_ptr<E2eePeer> peer_;
 };
@@ -222,23 +237,45 @@ TEST_P(JsSdkSasInteropTest, SasAfterTheirRequestInTheRoom)
     compareAndAnswer(ours, verification, peer, GetParam().match);
 }
 
-// Each side sets up its own cross-signing; each then finds the other's device
-// signed by the other's self-signing key, which its master key signed.
+// Cross-signing, and the QR code that needs it on both sides.
 using JsSdkCrossSigningInteropTest = JsSdkSasInteropTest;
 
 TEST_F(JsSdkCrossSigningInteropTest, EachSideValidatesTheOthersSignatures)
 {
+    EXPECT_EQ(ours_->trustOf(peerUserId_, peerDeviceId_), crypto::TrustState::unverified);
+    crossSignBoth();
+}
+
+// With both users cross-signed, we scan the QR code the peer shows after our
+// request; the peer confirms that it saw us scan, and each trusts the other.
+TEST_F(JsSdkCrossSigningInteropTest, WeScanTheQrCodeThePeerShows)
+{
     VerifyingDevice& ours = *ours_;
     E2eePeer& peer = *peer_;
-    EXPECT_EQ(ours.trustOf(peerUserId_, peerDeviceId_), crypto::TrustState::unverified);
-    ASSERT_TRUE(ours.bootstrapCrossSigning());
-    ASSERT_TRUE(ok(peer.run({{"command", "bootstrap_cross_signing"}, {"password", kPassword}})));
+    // Our request offers QR only while we know their master key.
+    crossSignBoth();
+    if (HasFatalFailure())
+        return;
 
-    EXPECT_TRUE(ok(peer.run({{"command", "await_signed_by_owner"}, {"user", ourUserId_},
-                             {"device_id", ours.deviceId()}, {"timeout", 20}})));
+    KeyVerification* verification = awaitValue(ours.verification().requestInRoom(roomId_, peerUserId_));
+    ASSERT_TRUE(ok(peer.run({{"command", "await_request"}, {"timeout", 20}})));
+    ASSERT_TRUE(ok(peer.run({{"command", "accept_request"}, {"transaction_id", verification->id()}})));
+    ASSERT_TRUE(reaches(ours, verification, State::askChoice));
+    const json shown = peer.run({{"command", "show_qr"}, {"transaction_id", verification->id()}});
+    ASSERT_TRUE(ok(shown));
+    const QByteArray code = QByteArray::fromBase64(QByteArray::fromStdString(shown.value("qr", std::string())));
+    awaitTask(verification->scanQrCode(std::vector<std::uint8_t>(code.begin(), code.end())));
+    EXPECT_EQ(verification->qrScanError(), "");
+    ASSERT_EQ(verification->state(), State::showQRSuccess);
+
+    ASSERT_TRUE(ok(peer.run({{"command", "confirm_qr_scan"}, {"transaction_id", verification->id()},
+                             {"timeout", 20}})));
+    ASSERT_TRUE(reaches(ours, verification, State::done));
     EXPECT_TRUE(ours.syncUntil([&] {
-        return ours.trustOf(peerUserId_, peerDeviceId_) == crypto::TrustState::crossSignedByUnverifiedIdentity;
+        return ours.trustOf(peerUserId_, peerDeviceId_) == crypto::TrustState::crossSignedByVerifiedIdentity;
     }));
+    EXPECT_TRUE(ok(peer.run({{"command", "await_verified"}, {"user", ourUserId_},
+                             {"device_id", ours.deviceId()}, {"timeout", 20}})));
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, JsSdkSasInteropTest,

@@ -15,6 +15,8 @@
 // Verification we ask for in a room: request_verification(user, room_id) ->
 // transaction_id, start_verification(transaction_id, timeout) once the other
 // side is ready, which starts SAS.
+// QR codes once ready: show_qr(transaction_id) -> base64 of the code we show;
+// confirm_qr_scan(transaction_id, timeout) once they scanned it.
 // Cross-signing: bootstrap_cross_signing(password) (answers the password
 // auth the key upload asks for), await_signed_by_owner(user, device_id,
 // timeout).
@@ -242,6 +244,19 @@ const commands = {
         const asked = request(id);
         await waitFor(() => asked.phase === VerificationPhase.Ready, timeout, `${id} ready`);
         await asked.startVerification("m.sas.v1");
+        return {};
+    },
+
+    async show_qr({ transaction_id: id }) {
+        const bytes = await request(id).generateQRCode();
+        if (!bytes) throw new Error(`no QR code for ${id}`);
+        return { qr: Buffer.from(bytes).toString("base64") };
+    },
+
+    async confirm_qr_scan({ transaction_id: id, timeout }) {
+        const scanned = () => request(id).verifier?.getReciprocateQrCodeCallbacks() ?? null;
+        await waitFor(() => scanned() !== null, timeout, `our QR code of ${id} scanned`);
+        scanned().confirm();
         return {};
     },
 
