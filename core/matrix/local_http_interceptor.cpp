@@ -60,6 +60,7 @@ std::optional<QString> strictUtf8(const QByteArray& bytes)
 struct FailureFacts {
     QString text;
     bool transient = false;
+    bool cancelled = false;
 };
 
 FailureFacts factsOf(const std::exception_ptr& error)
@@ -67,7 +68,8 @@ FailureFacts factsOf(const std::exception_ptr& error)
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        return {QString::fromUtf8(e.what()), LocalHttpInterceptor::isTransientNetworkFailure(e)};
+        return {QString::fromUtf8(e.what()), LocalHttpInterceptor::isTransientNetworkFailure(e),
+                LocalHttpInterceptor::isCancelledByCaller(e)};
     } catch (...) {
         return {QStringLiteral("unknown error"), false};
     }
@@ -230,8 +232,10 @@ void LocalHttpInterceptor::failed(const Call& call, const std::exception_ptr& er
     const CallScope scope(call.outcome, call.binding);
     if (call.backupKind)
         BackupRequestOutcome::failed();
-    const QString method = QString::fromLatin1(call.method);
     const FailureFacts facts = factsOf(error);
+    if (facts.cancelled)
+        return;
+    const QString method = QString::fromLatin1(call.method);
     if (call.keyUpload) {
         AppLogService::error(QStringLiteral("Key upload send_failed kind=keysUpload error_type=") + errorTypeName(error),
                              std::nullopt, std::nullopt, QStringLiteral("HTTP"));
@@ -305,6 +309,12 @@ bool LocalHttpInterceptor::isTransientNetworkFailure(const std::exception& error
     if (const auto* http = dynamic_cast<const HttpError*>(&error); http && http->kind() != HttpError::Kind::Status)
         return true;
     return isTransientNetworkFailure(QString::fromUtf8(error.what()));
+}
+
+bool LocalHttpInterceptor::isCancelledByCaller(const std::exception& error)
+{
+    const auto* http = dynamic_cast<const HttpError*>(&error);
+    return http && http->kind() == HttpError::Kind::Cancelled;
 }
 
 bool LocalHttpInterceptor::isTransientNetworkFailure(const QString& errorText)

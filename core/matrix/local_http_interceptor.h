@@ -45,6 +45,9 @@ public:
     static bool isExpectedDiscoveryProbe(const QUrl& url);
     // A failure of the connection rather than an answer of the server.
     static bool isTransientNetworkFailure(const std::exception& error);
+    // A request its caller gave up on (a client switch, a sign-out): neither
+    // an outage nor an error.
+    static bool isCancelledByCaller(const std::exception& error);
     static bool isTransientNetworkFailure(const QString& errorText);
 
 private:

@@ -23,14 +23,14 @@ qint64 monotonicMs()
 }
 
 // By the error's type: the texts of connection failures vary with the platform.
-bool isTransient(const std::exception_ptr& failure)
+bool failureIs(const std::exception_ptr& failure, bool (*kind)(const std::exception&))
 {
     if (!failure)
         return false;
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception& error) {
-        return LocalHttpInterceptor::isTransientNetworkFailure(error);
+        return kind(error);
     } catch (...) {
         return false;
     }
@@ -83,8 +83,11 @@ void SyncStatusListener::onStatus(const platform::matrix::SyncStatusUpdate& upda
             ConnectivityService::instance().reportSyncSuccess();
         return;
     }
+    // A sync stopped on purpose (sign-out, account switch) is no failure.
+    if (failureIs(update.failure, &LocalHttpInterceptor::isCancelledByCaller))
+        return;
     const QString cause = update.error.value_or(QStringLiteral("sync error"));
-    if (isTransient(update.failure))
+    if (failureIs(update.failure, &LocalHttpInterceptor::isTransientNetworkFailure))
         AppLogService::reportNetworkFailure(cause, QStringLiteral("MATRIX"));
     else
         AppLogService::error(QStringLiteral("Matrix Sync Lỗi: ") + cause, std::nullopt, std::nullopt,

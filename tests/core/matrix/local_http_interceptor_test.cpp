@@ -185,6 +185,15 @@ TEST_F(LocalHttpInterceptorTest, BackupDownloadsLogTheFirstFiveOfAWindowThenEver
     EXPECT_EQ(countStartingWith(LogLevel::http, QStringLiteral("HTTP 200")), 0);
 }
 
+TEST_F(LocalHttpInterceptorTest, ARequestItsCallerCancelledIsNotLogged)
+{
+    inner->answer = [](const HttpRequest&) -> HttpResponse { throw HttpError(HttpError::Kind::Cancelled, "cancelled"); };
+    sendFailing(request("GET", "https://hs.example/_matrix/client/v3/sync"));
+    for (const LogEntry& entry : AppLogService::logs())
+        EXPECT_NE(entry.level(), LogLevel::warn) << entry.message().toStdString();
+    EXPECT_TRUE(entriesAt(LogLevel::error).isEmpty());
+}
+
 TEST_F(LocalHttpInterceptorTest, FailuresAreLoggedByWhatFailed)
 {
     struct Case {

@@ -23,12 +23,13 @@ protected:
         return count;
     }
 
-    // An error round as the sync loop reports a failed connection.
-    static Update networkFailure(const QString& text)
+    // An error round as the sync loop reports a failed request.
+    static Update failure(platform::http::HttpError::Kind kind, const QString& text)
     {
-        const platform::http::HttpError error(platform::http::HttpError::Kind::Network, text.toStdString());
+        const platform::http::HttpError error(kind, text.toStdString());
         return {Status::error, text, std::make_exception_ptr(error)};
     }
+    static Update networkFailure(const QString& text) { return failure(platform::http::HttpError::Kind::Network, text); }
 
     static int countOf(const QString& prefix)
     {
@@ -99,6 +100,13 @@ TEST_F(SyncStatusListenerTest, AHostLookupFailureIsOneWarningPerOutage)
         listener_.onStatus({Status::finished, std::nullopt});
         EXPECT_EQ(countOf(QStringLiteral("Đã kết nối lại máy chủ")), outage);
     }
+    EXPECT_EQ(countOf(QStringLiteral("Matrix Sync Lỗi")), 0);
+}
+
+TEST_F(SyncStatusListenerTest, ASyncStoppedOnPurposeIsNeitherAnOutageNorAnError)
+{
+    listener_.onStatus(failure(platform::http::HttpError::Kind::Cancelled, QStringLiteral("cancelled")));
+    EXPECT_EQ(countOf(QStringLiteral("Mất kết nối máy chủ: ")), 0);
     EXPECT_EQ(countOf(QStringLiteral("Matrix Sync Lỗi")), 0);
 }
 
