@@ -7,6 +7,7 @@
 #include "core/matrix/matrix_session_lease.h"
 #include "core/matrix/sdk_log_bridge.h"
 #include "core/notifications/app_badge_service.h"
+#include "core/security/matrix_crypto_service.h"
 #include "core/notifications/notification_context_writer.h"
 #include "core/notifications/notification_settings_service.h"
 #include "core/notifications/push_notification_service.h"
@@ -89,6 +90,7 @@ StartupSteps AppContext::startupSteps()
             [plugins] {
                 // The session's secrets live in the host's credential store.
                 MatrixSecureStore::setPluginRegistry(plugins);
+                MatrixCryptoService::install(MatrixService::instance());
                 return MatrixService::instance().initialize();
             },
         .startRoomService = [] { MatrixRoomService::instance(MatrixService::instance()); },

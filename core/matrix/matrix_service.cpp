@@ -1,8 +1,6 @@
 #include "core/matrix/matrix_service.h"
 
-#include "core/matrix/local_decrypted_message_store.h"
 #include "core/matrix/local_media_cache_service.h"
-#include "core/matrix/matrix_crypto_service.h"
 #include "core/matrix/matrix_database_helper.h"
 #include "core/matrix/matrix_room_service.h"
 #include "core/matrix/matrix_secure_store.h"
@@ -154,7 +152,6 @@ QCoro::Task<void> MatrixService::runInitialization(std::shared_ptr<SharedComplet
         config_ = MatrixConfig{};
         const auto currentUser = [this] { return userId().value_or(QString()); };
         LocalMediaCacheService::userIdResolver().set(currentUser);
-        LocalDecryptedMessageStore::userIdResolver().set(currentUser);
 
         spawn(NotificationSettingsService::instance().loadSettingsForUser(userId()).then([](auto) {}));
         spawn(ChatPreferencesService::instance().loadForUser(userId()).then([](auto) {}));
@@ -197,7 +194,7 @@ QCoro::Task<void> MatrixService::runInitialization(std::shared_ptr<SharedComplet
             _setState(MatrixServiceState::loggedIn);
             debugConsole(QStringLiteral("🔐 Crypto: Initializing encryption..."));
             try {
-                co_await MatrixCryptoService::instance().initializeEncryption();
+                co_await startEncryption();
                 debugConsole(QStringLiteral("✅ Crypto: Initialized"));
                 debugConsole(QStringLiteral("🔄 Sync: Starting (from restore)..."));
             } catch (const std::exception& error) {

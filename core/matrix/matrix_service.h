@@ -31,6 +31,7 @@ class MatrixStore;
 namespace tessaly::core {
 
 struct HomeserverCapabilities;
+class SessionEncryption;
 
 struct MatrixProfile {
     QString userId;
@@ -76,6 +77,9 @@ public:
     void clearRoomMembersSnapshots();
     void startSyncManually();
     QCoro::Task<void> stopSync();
+    // The encryption services the session calls; set once at start-up.
+    void setEncryption(SessionEncryption* encryption) { encryption_ = encryption; }
+    SessionEncryption* encryption() const { return encryption_; }
 
     // --- clients and databases
     static QString dbNameForUser(const std::optional<QString>& userId,
@@ -159,6 +163,9 @@ private:
     void resetPerSessionState();
     void attachSyncListeners(platform::matrix::MatrixClient& client);
     QCoro::Task<void> checkOwnDevice(platform::matrix::MatrixClient* client);
+    // Starts the encryption services for the current client, when installed.
+    QCoro::Task<void> startEncryption();
+    QCoro::Task<void> forgetDecryptedMessages(std::optional<QString> userId);
 
     std::unique_ptr<platform::matrix::MatrixClient> client_;
     int sessionGeneration_ = 0;
@@ -171,6 +178,7 @@ private:
     std::unique_ptr<RoomMembersSnapshotStore> roomMembersSnapshots_;
     std::shared_ptr<SharedCompletion> initialization_;
     bool olmReady_ = false;
+    SessionEncryption* encryption_ = nullptr;
     std::optional<MatrixProfile> cachedOwnProfile_;
     // The homeserver of the single sign-on flow that was started last.
     std::optional<QString> pendingSsoHomeserver_;

@@ -1,6 +1,5 @@
 #include "core/matrix/matrix_service.h"
 
-#include "core/matrix/matrix_crypto_service.h"
 #include "core/matrix/matrix_room_service.h"
 #include "core/matrix/matrix_secure_store.h"
 #include "core/notifications/push_notification_service.h"
@@ -43,7 +42,7 @@ QCoro::Task<QString> MatrixService::switchAccount(QString userId, std::shared_pt
         co_await MatrixSecureStore::shared().setActiveUserId(userId);
         _setState(MatrixServiceState::loggedIn);
         try {
-            co_await MatrixCryptoService::instance().initializeEncryption();
+            co_await startEncryption();
         } catch (const std::exception& error) {
             AppLogService::warn(QStringLiteral("Khởi tạo mã hóa khi chuyển tài khoản cảnh báo: ")
                                     + QString::fromUtf8(error.what()),

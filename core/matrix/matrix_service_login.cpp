@@ -2,10 +2,10 @@
 
 #include "core/matrix/local_http_interceptor.h"
 #include "core/matrix/loopback_host.h"
-#include "core/matrix/matrix_crypto_service.h"
 #include "core/matrix/matrix_database_helper.h"
 #include "core/matrix/matrix_room_service.h"
 #include "core/matrix/matrix_secure_store.h"
+#include "core/matrix/session_encryption.h"
 #include "core/matrix/viewer_peer_identity_store.h"
 #include "core/notifications/notification_settings_service.h"
 #include "core/services/app_log_service.h"
@@ -92,6 +92,12 @@ QCoro::Task<std::optional<QString>> MatrixService::previousUserId() const
     co_return co_await MatrixSecureStore::shared().getActiveUserId();
 }
 
+QCoro::Task<void> MatrixService::startEncryption()
+{
+    if (encryption_)
+        co_await encryption_->initializeEncryption();
+}
+
 QCoro::Task<void> MatrixService::loadUserServices(QString userId)
 {
     co_await ViewerPeerIdentityStore::instance().loadForViewer(userId);
@@ -104,7 +110,7 @@ QCoro::Task<bool> MatrixService::finishLogin(QString userId, bool sso)
     if (auto* rooms = MatrixRoomService::existing())
         rooms->resetForNewAccount();
     try {
-        co_await MatrixCryptoService::instance().initializeEncryption();
+        co_await startEncryption();
     } catch (const std::exception& error) {
         AppLogService::warn((sso ? QStringLiteral("Khởi tạo mã hóa SSO cảnh báo: ")
                                  : QStringLiteral("Khởi tạo mã hóa cảnh báo: ")) + text(error),
@@ -114,8 +120,9 @@ QCoro::Task<bool> MatrixService::finishLogin(QString userId, bool sso)
     try {
         auto answer = std::make_shared<bool>(false);
         // A named function, not a temporary: GCC 12 destroys lambda temporaries of a co_await twice.
-        std::function<QCoro::Task<void>()> ask = [answer]() -> QCoro::Task<void> {
-            *answer = co_await MatrixCryptoService::instance().shouldPromptForRecovery();
+        std::function<QCoro::Task<void>()> ask = [this, answer]() -> QCoro::Task<void> {
+            if (encryption_)
+                *answer = co_await encryption_->shouldPromptForRecovery();
         };
         co_await awaitWithin(std::move(ask), std::chrono::seconds(5));
         needsRecovery = *answer;
@@ -363,7 +370,7 @@ QCoro::Task<void> MatrixService::rollbackToPreviousSession(QString userId)
         co_await MatrixSecureStore::shared().setActiveUserId(userId);
         _setState(MatrixServiceState::loggedIn);
         try {
-            co_await MatrixCryptoService::instance().initializeEncryption();
+            co_await startEncryption();
         } catch (const std::exception&) {
         }
         co_await _startSync();

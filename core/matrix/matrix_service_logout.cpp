@@ -1,10 +1,10 @@
 #include "core/matrix/matrix_service.h"
 
 #include "core/matrix/homeserver_capability_service.h"
-#include "core/matrix/local_decrypted_message_store.h"
 #include "core/matrix/local_media_cache_service.h"
 #include "core/matrix/matrix_database_helper.h"
 #include "core/matrix/matrix_secure_store.h"
+#include "core/matrix/session_encryption.h"
 #include "core/matrix/thread_read_markers.h"
 #include "core/matrix/viewer_peer_identity_store.h"
 #include "core/media/media_file_actions.h"
@@ -138,13 +138,13 @@ QCoro::Task<void> MatrixService::clearCredentials(std::optional<QString> userId)
     } catch (const std::exception& error) {
         debugConsole(QStringLiteral("⚠️ Error removing account from Vault: ") + text(error));
     }
+    std::optional<QString> decryptedOwner = known ? userId : std::nullopt;
+    co_await forgetDecryptedMessages(std::move(decryptedOwner));
     try {
         if (known) {
-            LocalDecryptedMessageStore::clearUserStore(*userId);
             LocalMediaCacheService::clearUserCache(*userId);
             ThreadReadMarkerStore::clearForUser(*userId);
         } else {
-            LocalDecryptedMessageStore::clearAll();
             LocalMediaCacheService::clearCache();
         }
         resetThreadReadStateForAccountSwitch();
@@ -160,7 +160,7 @@ QCoro::Task<void> MatrixService::purgeUserLocalData(QString userId, std::optiona
     LocalMediaCacheService::clearUserCache(userId);
     // Pictures fetched with the account's token go with it.
     platform::NetworkImageLoader::instance().forgetAccount(userId);
-    LocalDecryptedMessageStore::clearUserStore(userId);
+    co_await forgetDecryptedMessages(userId);
     try {
         co_await MediaUploadJournal::instance().clearAccount(userId);
     } catch (const std::exception&) {
@@ -242,6 +242,17 @@ QCoro::Task<void> MatrixService::revokeTokenDirectly(QString accessToken, QStrin
         debugConsole(QStringLiteral("⚠️ [MatrixService] Token revocation note: ") + text(error));
     }
     http.close();
+}
+
+QCoro::Task<void> MatrixService::forgetDecryptedMessages(std::optional<QString> userId)
+{
+    if (!encryption_)
+        co_return;
+    try {
+        co_await encryption_->forgetDecryptedMessages(std::move(userId));
+    } catch (const std::exception& error) {
+        debugConsole(QStringLiteral("⚠️ [MatrixService] Decrypted message purge: ") + text(error));
+    }
 }
 
 } // namespace tessaly::core

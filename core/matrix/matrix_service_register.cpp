@@ -1,6 +1,5 @@
 #include "core/matrix/matrix_service.h"
 
-#include "core/matrix/matrix_crypto_service.h"
 #include "core/matrix/matrix_room_service.h"
 #include "core/matrix/registration_uia.h"
 #include "core/services/guarded_zone.h"
@@ -91,7 +90,7 @@ QCoro::Task<void> MatrixService::registerAccount(QString homeserver, QString use
         co_await moveToOwnDatabase(credentials);
         if (auto* rooms = MatrixRoomService::existing())
             rooms->resetForNewAccount();
-        co_await MatrixCryptoService::instance().initializeEncryption();
+        co_await startEncryption();
         _setState(MatrixServiceState::loggedIn);
         spawn(_startSync());
         debugConsole(QStringLiteral("✅ Registered as ") + userId);

@@ -1,6 +1,6 @@
 #include "core/matrix/matrix_service.h"
 
-#include "core/matrix/matrix_crypto_service.h"
+#include "core/matrix/session_encryption.h"
 #include "core/matrix/security_alert_service.h"
 #include "core/matrix/sync_status_listener.h"
 #include "core/notifications/keep_alive_sync_service.h"
@@ -85,9 +85,9 @@ QCoro::Task<void> MatrixService::checkOwnDevice(platform::matrix::MatrixClient* 
     const auto current = [this, target] { return target && client_.get() == target && target->isLogged(); };
     if (!current())
         co_return;
-    if (const auto deviceId = target->deviceId()) {
+    if (const auto deviceId = target->deviceId(); deviceId && encryption_) {
         try {
-            const auto devices = co_await MatrixCryptoService::instance().getDevicesDeduped();
+            const auto devices = co_await encryption_->getDevicesDeduped();
             if (!current())
                 co_return;
             std::optional<std::string> name;
@@ -101,7 +101,7 @@ QCoro::Task<void> MatrixService::checkOwnDevice(platform::matrix::MatrixClient* 
             const bool oldDefault = name && (*name == "Veska Dev" || *name == "Veska" || *name == "Tessaly Windows");
             if (!listed || !name || name->empty() || oldDefault) {
                 const QString next = MatrixConfig::deviceDisplayNameFor(QString::fromStdString(*deviceId));
-                co_await MatrixCryptoService::instance().updateDeviceDisplayName(QString::fromStdString(*deviceId), next);
+                co_await encryption_->updateDeviceDisplayName(QString::fromStdString(*deviceId), next);
                 if (current())
                     AppLogService::matrix(QStringLiteral("✅ Tự động cập nhật tên thiết bị thành: ") + next);
             }

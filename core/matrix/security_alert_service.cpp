@@ -1,7 +1,7 @@
 #include "core/matrix/security_alert_service.h"
 
-#include "core/matrix/matrix_crypto_service.h"
 #include "core/matrix/matrix_service.h"
+#include "core/matrix/session_encryption.h"
 #include "platform/matrix/matrix_client.h"
 
 namespace tessaly::core {
@@ -14,7 +14,8 @@ SecurityAlertService& SecurityAlertService::instance()
 
 QCoro::Task<void> SecurityAlertService::checkNewDevices(platform::matrix::MatrixClient& client)
 {
-    if (!client.userId() || !client.deviceId() || !client.isLogged())
+    SessionEncryption* encryption = MatrixService::instance().encryption();
+    if (!encryption || !client.userId() || !client.deviceId() || !client.isLogged())
         co_return;
     const QString owner = QString::fromStdString(*client.userId());
     const int generation = MatrixService::instance().sessionGeneration();
@@ -25,7 +26,7 @@ QCoro::Task<void> SecurityAlertService::checkNewDevices(platform::matrix::Matrix
         baselined_ = false;
         known_.clear();
     }
-    const auto devices = co_await MatrixCryptoService::instance().getDevicesDeduped();
+    const auto devices = co_await encryption->getDevicesDeduped();
     if (!devices || generation_ != generation || client_ != &client)
         co_return;
     for (const auto& device : *devices) {

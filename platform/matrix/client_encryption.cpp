@@ -298,6 +298,25 @@ QCoro::Task<std::vector<std::string>> ClientEncryption::roomRecipients(std::stri
     co_return users;
 }
 
+QCoro::Task<void> ClientEncryption::refreshDeviceKeys(std::vector<std::string> users)
+{
+    machine_->refreshUsers(users);
+    co_await queryDevices(users, "the device keys could not be fetched");
+}
+
+QCoro::Task<void> ClientEncryption::queryDevices(std::vector<std::string> users, const char* failure)
+{
+    QPointer<ClientEncryption> self(this);
+    // A second round covers a device list that changed while the first query ran.
+    for (int attempt = 0; attempt < 2 && machine_->needsQuery(users); ++attempt) {
+        co_await sendOutgoingRequests();
+        if (!self)
+            co_return;
+    }
+    if (machine_->needsQuery(users))
+        throw std::runtime_error(failure);
+}
+
 QCoro::Task<void> ClientEncryption::prepareRoom(std::string roomId)
 {
     QPointer<ClientEncryption> self(this);
@@ -315,15 +334,10 @@ QCoro::Task<void> ClientEncryption::prepareRoom(std::string roomId)
             throw std::runtime_error("the room is not encrypted");
         const std::vector<std::string> users = co_await roomRecipients(roomId);
         machine_->updateTrackedUsers(users);
-        // A second query covers a device list that changed while the first ran.
-        for (int attempt = 0; attempt < 2 && machine_->needsQuery(users); ++attempt) {
-            co_await sendOutgoingRequests();
-            if (!self)
-                co_return;
-        }
-        // Sharing now would leave out the devices the failed query would have named.
-        if (machine_->needsQuery(users))
-            throw std::runtime_error("the devices of the room's members could not be fetched");
+        // Sharing without them would leave out the devices the failed query would have named.
+        co_await queryDevices(users, "the devices of the room's members could not be fetched");
+        if (!self)
+            co_return;
         if (std::optional<OutgoingRequest> claim = machine_->missingSessionsRequest(users)) {
             co_await send(std::move(*claim));
             if (!self)

@@ -51,6 +51,9 @@ public:
     RoomEventEncryptor encryptorFor(std::string roomId);
     // The event as it goes to the room: see outgoingRoomEvent.
     QCoro::Task<OutgoingRoomEvent> outgoingEvent(std::string roomId, std::string type, Json content);
+    // Asks the server for these users' devices and cross-signing keys now,
+    // also when the list thought it knew them; throws when that failed.
+    QCoro::Task<void> refreshDeviceKeys(std::vector<std::string> users);
     // Device keys, Olm sessions and the room key for every recipient's device.
     QCoro::Task<void> prepareRoom(std::string roomId);
     // The m.room.encrypted content for an event in the room.
@@ -102,6 +105,8 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<void> sendRound();
+    // keys/query rounds until the users' lists are current; throws the failure text otherwise.
+    QCoro::Task<void> queryDevices(std::vector<std::string> users, const char* failure);
     QCoro::Task<void> send(crypto::OutgoingRequest request);
     void followMemberships(const SyncChanges& changes);
     void announceRoomKeys(const std::vector<crypto::RoomKeyArrival>& keys);

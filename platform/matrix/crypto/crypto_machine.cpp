@@ -216,6 +216,12 @@ void CryptoMachine::updateTrackedUsers(const std::vector<std::string>& users)
     deviceList_->track(users);
 }
 
+void CryptoMachine::refreshUsers(const std::vector<std::string>& users)
+{
+    deviceList_->track(users);
+    deviceList_->markChanged(users);
+}
+
 bool CryptoMachine::needsQuery(const std::vector<std::string>& users) const
 {
     const std::vector<std::string> outdated = deviceList_->outdatedUsers();

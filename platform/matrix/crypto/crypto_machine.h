@@ -139,6 +139,8 @@ public:
     void markRequestFailed(const std::string& requestId, const std::string& errcode = {});
 
     void updateTrackedUsers(const std::vector<std::string>& users);
+    // The users' devices and keys go into the next keys/query, whatever we knew.
+    void refreshUsers(const std::vector<std::string>& users);
     bool needsQuery(const std::vector<std::string>& users) const;
     // keys/claim for the devices of these users that we have no Olm session with.
     std::optional<OutgoingRequest> missingSessionsRequest(const std::vector<std::string>& users);
@@ -190,6 +192,9 @@ public:
                                   const std::string& sessionId = {});
 
     std::vector<StoredDevice> devices(const std::string& userId) const;
+    // Signed by its owner's self-signing key, which their master key signed;
+    // whether that master key is trusted is another question.
+    bool isDeviceCrossSigned(const std::string& userId, const std::string& deviceId) const;
     void setDeviceVerified(const std::string& userId, const std::string& deviceId, bool verified);
     void setDeviceBlocked(const std::string& userId, const std::string& deviceId, bool blocked);
 

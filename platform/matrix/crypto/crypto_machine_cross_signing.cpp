@@ -95,6 +95,14 @@ bool CryptoMachine::isTrustedDevice(const StoredDevice& device) const
     return trust == TrustState::verifiedLocally || trust == TrustState::crossSignedByVerifiedIdentity;
 }
 
+bool CryptoMachine::isDeviceCrossSigned(const std::string& userId, const std::string& deviceId) const
+{
+    const std::optional<StoredDevice> device = deviceList_->device(userId, deviceId);
+    const CrossSigningIdentity identity = crossSigningIdentity(userId);
+    return device && identity.master && identity.selfSigning
+        && crypto::isDeviceCrossSigned(*device, *identity.selfSigning, *identity.master);
+}
+
 bool CryptoMachine::isTrustedOwnDevice(const StoredDevice& device) const
 {
     return device.userId == options_.userId && isTrustedDevice(device);

@@ -6,6 +6,7 @@
 #include "core/services/draft_storage.h"
 #include "core/matrix/session_removal_uia.h"
 #include "core/notifications/task_reminder_service.h"
+#include "core/security/matrix_crypto_service.h"
 #include "core/services/app_log_service.h"
 #include "core/utils/debug_console.h"
 #include "platform/matrix/matrix_api.h"
@@ -51,6 +52,7 @@ protected:
         MatrixSecureStore::setSharedForTesting(std::make_unique<MatrixSecureStore>(*storage_));
         // Drafts and receipts keep their keys in the same test store.
         setCredentialStoreForTesting(storage_);
+        MatrixCryptoService::install(service());
         homeserver_ = server_.url().toString();
     }
 

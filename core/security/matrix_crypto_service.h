@@ -1,0 +1,124 @@
+#pragma once
+
+#include "core/matrix/session_encryption.h"
+#include "core/security/device_session_info.h"
+#include "core/security/encryption_gate_requirement.h"
+#include "core/security/room_key_work.h"
+#include "core/security/server_secret_storage_state.h"
+#include "platform/matrix/crypto/crypto_store.h"
+#include "platform/matrix/matrix_client.h"
+#include "platform/matrix/uia_request.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QHash>
+#include <QMap>
+#include <QMetaObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tessaly::core {
+
+class MatrixSecureStore;
+class MatrixService;
+class SharedCompletion;
+
+// End-to-end encryption of the session's current client: start-up, device
+// keys, the post-login gate, bootstrap and restore of the account's keys,
+// and the own sessions. One instance for the process; every per-account
+// step captures the client, the user and the session generation and drops
+// its work when they changed.
+class MatrixCryptoService : public SessionEncryption {
+public:
+    static MatrixCryptoService& instance();
+    // The session core calls the service from now on.
+    static void install(MatrixService& session);
+
+    // --- start-up and device keys
+    QCoro::Task<void> initializeEncryption() override;
+    void setupKeySharingListeners(platform::matrix::MatrixClient& client);
+    // Asks the server for these users' devices and cross-signing keys now;
+    // identical refreshes of one session share one request.
+    QCoro::Task<void> refreshDeviceKeysForUsers(QSet<QString> userIds);
+    QCoro::Task<void> refreshOwnDeviceKeys();
+    // Never fails.
+    QCoro::Task<void> ensureOwnCrossSigningTrustState(platform::matrix::MatrixClient* client = nullptr);
+    QCoro::Task<void> forceSyncAndUploadDeviceKeys();
+
+    // --- the post-login gate and the account's key state; none of them fails
+    QCoro::Task<EncryptionGateRequirement> checkEncryptionGateRequirement();
+    QCoro::Task<bool> shouldPromptForRecovery() override;
+    QCoro::Task<bool> hasExistingBackup();
+    QCoro::Task<bool> hasExistingCrossSigning();
+    QCoro::Task<bool> hasOtherActiveDevices();
+    // Errs towards yes, so existing keys are never replaced unawares.
+    QCoro::Task<bool> accountMayHaveExistingKeys();
+
+    // --- bootstrap of secret storage, cross-signing and key backup
+    QCoro::Task<QString> bootstrapSecretStorage(std::optional<QString> accountPassword);
+    QCoro::Task<std::optional<QString>> bootstrapCrossSigning(QString passphrase,
+                                                              std::optional<QString> accountPassword);
+    QCoro::Task<void> setupKeyBackup();
+    bool hasSecretStorage() const;
+    QCoro::Task<void> storeRecoveryKey(QString recoveryKey);
+    QCoro::Task<std::optional<QString>> getRecoveryKey();
+
+    // --- restore from the key backup
+    QCoro::Task<void> restoreKeyBackup(QString recoveryKey);
+    QCoro::Task<void> restoreKeyBackupWithPassphrase(QString passphrase);
+    QCoro::Task<void> attemptDecryptionRetry(QString roomId);
+    QCoro::Task<int> repairMismatchedSessionConfigs(QString roomId);
+    // Whether the last recovery-key restore found the server's backup empty.
+    bool lastRestoreFoundEmptyBackup() const { return lastRestoreFoundEmptyBackup_; }
+    // The room service, once it exists; the restore pauses its key work.
+    void setRoomKeyWork(RoomKeyWork* rooms) { rooms_ = rooms; }
+
+    // --- own sessions and devices
+    QCoro::Task<std::vector<DeviceSessionInfo>> getDetailedSessions();
+    QCoro::Task<std::optional<std::vector<platform::matrix::DeviceInfo>>> getDevicesDeduped() override;
+    QCoro::Task<std::vector<platform::matrix::crypto::StoredDevice>> getMyDevices();
+    QCoro::Task<std::vector<platform::matrix::crypto::StoredDevice>> getUnverifiedDevices();
+    QCoro::Task<void> updateDeviceDisplayName(QString deviceId, QString name) override;
+    QCoro::Task<int> removeSessions(QStringList deviceIds, std::optional<platform::matrix::Json> auth);
+    QCoro::Task<void> removeSession(QString deviceId, std::optional<platform::matrix::Json> auth);
+    QCoro::Task<int> removeAllOtherSessions(std::optional<platform::matrix::Json> auth, QStringList deviceIds);
+    bool isEncryptionEnabled() const;
+    bool isCrossSigningEnabled() const;
+    bool isDeviceVerified() const;
+    std::optional<QString> currentDeviceId() const;
+    QCoro::Task<KeyBackupState> getKeyBackupState();
+    // "enabled", "hasSecretStorage", "isCached", in this order.
+    QMap<QString, bool> getCrossSigningStatus() const;
+
+    // --- the decrypted message cache
+    QCoro::Task<void> forgetDecryptedMessages(std::optional<QString> userId) override;
+
+private:
+    explicit MatrixCryptoService(MatrixService& session);
+
+    // Raises MatrixServiceError "Matrix client not initialized" without one.
+    platform::matrix::MatrixClient& client() const;
+    // The session core's store of the pickle and recovery keys.
+    static MatrixSecureStore& secureStore();
+    QCoro::Task<ServerSecretStorageState> serverSecretStorageDefaultKeyState();
+    // The query and merge behind refreshDeviceKeysForUsers, dropped when the session changed.
+    QCoro::Task<void> refreshDeviceKeysNow(QStringList userIds);
+
+    MatrixService& session_;
+    bool lastRestoreFoundEmptyBackup_ = false;
+    RoomKeyWork* rooms_ = nullptr;
+
+    QMetaObject::Connection keySharingConnection_;
+    // Running refreshes by client, generation and sorted user ids.
+    QHash<QString, std::shared_ptr<SharedCompletion>> deviceKeyRefreshes_;
+
+    // The server's device list, for the client and generation it was read in.
+    struct DeviceListCache;
+    std::shared_ptr<DeviceListCache> deviceList_;
+};
+
+} // namespace tessaly::core

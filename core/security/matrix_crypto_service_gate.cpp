@@ -1,0 +1,188 @@
+#include "core/security/matrix_crypto_service.h"
+
+#include "core/matrix/matrix_service.h"
+#include "core/services/app_log_service.h"
+#include "core/security/server_secret_storage_state.h"
+#include "core/utils/debug_console.h"
+#include "platform/matrix/client_encryption.h"
+#include "platform/matrix/client_secret_storage.h"
+#include "platform/matrix/matrix_error.h"
+
+namespace tessaly::core {
+namespace {
+
+using platform::matrix::MatrixError;
+
+QString yesNo(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString errorText(const std::exception& error)
+{
+    return QString::fromUtf8(error.what());
+}
+
+std::optional<std::string> textField(const platform::matrix::Json& json, const char* name)
+{
+    const auto it = json.find(name);
+    if (it == json.end() || !it->is_string())
+        return std::nullopt;
+    return it->get<std::string>();
+}
+
+} // namespace
+
+QCoro::Task<EncryptionGateRequirement> MatrixCryptoService::checkEncryptionGateRequirement()
+{
+    try {
+        auto* encryption = client().encryption();
+        if (encryption && encryption->machine().backupVersion() && encryption->hasBackupKey()) {
+            debugConsole(QStringLiteral("🔐 Thiết bị đã mở khoá SSSS — bỏ qua cổng mã hoá"));
+            co_return EncryptionGateRequirement::alreadyUnlocked;
+        }
+    } catch (const std::exception& error) {
+        debugConsole(QStringLiteral("⚠️ Không kiểm tra được trạng thái SSSS cache: ") + errorText(error));
+    }
+    const bool backup = co_await hasExistingBackup();
+    const bool crossSigning = co_await hasExistingCrossSigning();
+    const bool otherDevices = co_await hasOtherActiveDevices();
+    AppLogService::info(QStringLiteral("Cổng mã hoá: hasBackup=") + yesNo(backup) + QStringLiteral(", hasCrossSigning=")
+                            + yesNo(crossSigning) + QStringLiteral(", hasOtherDevices=") + yesNo(otherDevices),
+                        QStringLiteral("E2EE-GATE"));
+    co_return (backup || crossSigning || otherDevices) ? EncryptionGateRequirement::needsRestore
+                                                       : EncryptionGateRequirement::needsSetup;
+}
+
+QCoro::Task<bool> MatrixCryptoService::hasExistingBackup()
+{
+    std::shared_ptr<platform::matrix::MatrixApi> api;
+    std::string userId;
+    try {
+        auto& client = this->client();
+        if (!client.isLogged())
+            co_return false;
+        if (client.secretStorage().hasSecretStorage()) {
+            const auto keyId = co_await client.secretStorage().defaultKeyId();
+            if (keyId && !keyId->empty()) {
+                debugConsole(QStringLiteral("🔍 Backup check: in-memory defaultKeyId=") + QString::fromStdString(*keyId));
+                co_return true;
+            }
+        }
+        api = client.api();
+        userId = client.userId().value_or(std::string());
+    } catch (const std::exception& error) {
+        debugConsole(QStringLiteral("⚠️ Backup check failed: ") + errorText(error));
+        co_return false;
+    }
+    try {
+        const auto content = co_await api->accountData(userId, platform::matrix::kDefaultKeyEventType);
+        if (const auto key = textField(content, "key"); key && !key->empty()) {
+            debugConsole(QStringLiteral("🔍 Backup check: server account_data defaultKeyId=") + QString::fromStdString(*key));
+            co_return true;
+        }
+    } catch (const std::exception&) {
+    }
+    try {
+        const auto version = co_await api->getBackupVersion();
+        if (const auto text = textField(version, "version"); text && !text->empty()) {
+            debugConsole(QStringLiteral("🔍 Backup check: server active key backup version=") + QString::fromStdString(*text));
+            co_return true;
+        }
+    } catch (const std::exception&) {
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> MatrixCryptoService::hasExistingCrossSigning()
+{
+    try {
+        auto& client = this->client();
+        if (!client.isLogged())
+            co_return false;
+        co_await refreshOwnDeviceKeys();
+        auto* encryption = session_.client().encryption();
+        const bool master = encryption && client.userId() && encryption->machine().masterKey(*client.userId());
+        debugConsole(QStringLiteral("🔍 Cross-signing check: masterKey=") + yesNo(master)
+                     + QStringLiteral(", hasCrossSigning=") + yesNo(master));
+        co_return master;
+    } catch (const std::exception& error) {
+        debugConsole(QStringLiteral("⚠️ Cross-signing check failed: ") + errorText(error));
+        co_return false;
+    }
+}
+
+QCoro::Task<bool> MatrixCryptoService::hasOtherActiveDevices()
+{
+    try {
+        auto& client = this->client();
+        if (!client.isLogged())
+            co_return false;
+        const std::string own = client.deviceId().value_or(std::string());
+        const auto devices = co_await getDevicesDeduped();
+        if (!devices)
+            co_return false;
+        const auto others = std::count_if(devices->begin(), devices->end(),
+                                          [&own](const auto& device) { return device.deviceId != own; });
+        debugConsole(QStringLiteral("🔍 Other devices check: count=") + QString::number(others)
+                     + QStringLiteral(", hasOthers=") + yesNo(others > 0));
+        co_return others > 0;
+    } catch (const std::exception& error) {
+        debugConsole(QStringLiteral("⚠️ Other devices check failed: ") + errorText(error));
+        co_return false;
+    }
+}
+
+QCoro::Task<bool> MatrixCryptoService::accountMayHaveExistingKeys()
+{
+    try {
+        auto& client = this->client();
+        const std::string userId = client.userId().value_or(std::string());
+        if (!client.isLogged() || userId.empty())
+            co_return true;
+        if (client.secretStorage().hasSecretStorage())
+            co_return true;
+        if (auto* encryption = client.encryption(); encryption && encryption->machine().masterKey(userId))
+            co_return true;
+        if (co_await serverSecretStorageDefaultKeyState() != ServerSecretStorageState::absent)
+            co_return true;
+        const std::shared_ptr<platform::matrix::MatrixApi> api = session_.client().api();
+        try {
+            const auto version = co_await api->getBackupVersion();
+            if (const auto text = textField(version, "version"); text && !text->empty())
+                co_return true;
+        } catch (const MatrixError& error) {
+            if (error.errcode() != "M_NOT_FOUND")
+                co_return true;
+        }
+        platform::matrix::Json query = platform::matrix::Json::object();
+        query["device_keys"][userId] = platform::matrix::Json::array();
+        const auto answer = co_await api->queryKeys(std::move(query));
+        const auto masters = answer.find("master_keys");
+        co_return masters != answer.end() && masters->is_object() && masters->contains(userId);
+    } catch (const std::exception& error) {
+        debugConsole(QStringLiteral("⚠️ Existing-keys guard could not verify, assuming YES: ") + errorText(error));
+        co_return true;
+    }
+}
+
+QCoro::Task<ServerSecretStorageState> MatrixCryptoService::serverSecretStorageDefaultKeyState()
+{
+    try {
+        auto& client = this->client();
+        const std::shared_ptr<platform::matrix::MatrixApi> api = client.api();
+        const auto content =
+            co_await api->accountData(client.userId().value_or(std::string()), platform::matrix::kDefaultKeyEventType);
+        const auto key = textField(content, "key");
+        co_return key && !key->empty() ? ServerSecretStorageState::present : ServerSecretStorageState::absent;
+    } catch (const MatrixError& error) {
+        if (error.errcode() == "M_NOT_FOUND")
+            co_return ServerSecretStorageState::absent;
+        debugConsole(QStringLiteral("⚠️ SSSS pre-check failed: ") + errorText(error));
+    } catch (const std::exception& error) {
+        debugConsole(QStringLiteral("⚠️ SSSS pre-check failed: ") + errorText(error));
+    }
+    co_return ServerSecretStorageState::unknown;
+}
+
+} // namespace tessaly::core
