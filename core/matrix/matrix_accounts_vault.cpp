@@ -134,6 +134,26 @@ QCoro::Task<QList<MatrixAccountSession>> MatrixSecureStore::migrateSingleAccount
     co_return accounts;
 }
 
+QCoro::Task<std::optional<QStringList>> MatrixSecureStore::savedUserIds()
+{
+    LoadedAccounts loaded;
+    {
+        const AsyncMutex::Lock lock = co_await vaultMutex().lock();
+        loaded = co_await loadAccounts();
+    }
+    const Stored active = co_await readStored(keys::activeUserId);
+    const Stored last = co_await readStored(keys::userId);
+    if (loaded.unreadable || active.unreadable || last.unreadable)
+        co_return std::nullopt;
+    QStringList userIds;
+    for (const MatrixAccountSession& account : loaded.accounts)
+        userIds.append(account.userId());
+    for (const std::optional<QString>& userId : {active.value, last.value})
+        if (userId && !userIds.contains(*userId))
+            userIds.append(*userId);
+    co_return userIds;
+}
+
 QCoro::Task<QList<MatrixAccountSession>> MatrixSecureStore::loadAccountsForUpdate()
 {
     LoadedAccounts loaded = co_await loadAccounts();

@@ -120,11 +120,10 @@ QCoro::Task<std::optional<QString>> MatrixSecureStore::readLegacy(QString key)
     if (!legacy || legacy->isEmpty())
         co_return std::nullopt;
 
-    std::optional<QString> readBack;
+    bool verified = false;
     std::exception_ptr error;
     try {
-        co_await storage_.write(key, *legacy);
-        readBack = co_await storage_.read(key);
+        verified = co_await writeVerified(key, *legacy);
     } catch (...) {
         error = std::current_exception();
     }
@@ -133,13 +132,8 @@ QCoro::Task<std::optional<QString>> MatrixSecureStore::readLegacy(QString key)
                      + QStringLiteral(", secret omitted]: ") + errorTypeName(error));
         co_return std::nullopt;
     }
-    if (readBack != legacy) {
-        // An unverified copy would be read as the value next time; the
-        // preference copy stays for another attempt.
-        try {
-            co_await storage_.remove(key);
-        } catch (...) {
-        }
+    if (!verified) {
+        // The preference copy stays for another attempt.
         debugConsole(QStringLiteral("⚠️ Legacy Matrix value retained after secure verification failure [key=")
                      + key + u']');
         co_return std::nullopt;
@@ -147,6 +141,20 @@ QCoro::Task<std::optional<QString>> MatrixSecureStore::readLegacy(QString key)
     forgetLegacy(key);
     debugConsole(QStringLiteral("✅ Migrated legacy Matrix secure value [key=") + key + u']');
     co_return legacy;
+}
+
+QCoro::Task<bool> MatrixSecureStore::writeVerified(QString key, QString value)
+{
+    co_await storage_.write(key, value);
+    const std::optional<QString> readBack = co_await storage_.read(key);
+    if (readBack == value)
+        co_return true;
+    // An unverified copy would be read as the value next time.
+    try {
+        co_await storage_.remove(key);
+    } catch (...) {
+    }
+    co_return false;
 }
 
 QCoro::Task<std::optional<QString>> MatrixSecureStore::readKey(QString key)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/matrix/matrix_account_session.h"
+#include "core/services/async_mutex.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -23,7 +24,9 @@ namespace tessaly::core {
 // each account's encryption material. Nothing is cached, so every instance sees
 // the same values. Values that older builds kept in the preferences store move
 // here when first read. Reads and deletes never fail; writes raise the
-// credential store's error.
+// credential store's error. The pickle and recovery keys of each account
+// lie under a key that names its user id without loss; the saved accounts'
+// entries under the older, shared form move there once.
 class MatrixSecureStore {
 public:
     explicit MatrixSecureStore(plugins::SecureStoragePlugin& storage);
@@ -102,6 +105,9 @@ private:
 
     QCoro::Task<Stored> readStored(QString key);
     QCoro::Task<std::optional<QString>> readLegacy(QString key);
+    // False, with the copy removed again, when the value reads back changed;
+    // raises the credential store's error.
+    QCoro::Task<bool> writeVerified(QString key, QString value);
     QCoro::Task<std::optional<QString>> readKey(QString key);
     QCoro::Task<void> writeKey(QString key, QString value);
     QCoro::Task<void> deleteKey(QString key);
@@ -114,8 +120,20 @@ private:
     QCoro::Task<void> writeAccounts(QList<MatrixAccountSession> accounts);
     // False when the account's drafts or receipts could not be purged.
     QCoro::Task<bool> purgeLocalData(MatrixAccountSession account);
+    // The saved accounts, the active one and the last session's; none when unreadable.
+    QCoro::Task<std::optional<QStringList>> savedUserIds();
+
+    // Per-user pickle and recovery keys; the two below need userKeysMutex_ held.
+    // True once the saved accounts' entries have moved to their new keys.
+    QCoro::Task<bool> moveUserKeys();
+    // Until they have moved, a missing entry is looked up under the old key.
+    QCoro::Task<Stored> readUserKey(QString base, std::optional<QString> userId);
+    // readUserKey and writeKey under userKeysMutex_.
+    QCoro::Task<std::optional<QString>> getUserKey(QString base, std::optional<QString> userId);
+    QCoro::Task<void> storeUserKey(QString base, QString value, std::optional<QString> userId);
 
     plugins::SecureStoragePlugin& storage_;
+    AsyncMutex userKeysMutex_;
 };
 
 } // namespace tessaly::core

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/utils/lossless_key_text.h"
+
 #include <QString>
 
 // The credential-store keys of the Matrix session core.
@@ -18,14 +20,26 @@ inline const QString pickleKey = QStringLiteral("veska_matrix_pickle_key");
 inline const QString olmAccount = QStringLiteral("veska_matrix_olm_account");
 inline const QString recoveryKey = QStringLiteral("veska_matrix_recovery_key");
 inline const QString crossSigning = QStringLiteral("veska_matrix_cross_signing");
+// Preferences flag: the pickle and recovery keys of the saved accounts have
+// moved from their userSuffix entries to their userKey entries.
+inline const QString userKeysMoved = QStringLiteral("veska_secure_user_keys_v2");
 
 // "_" and the user id with ":" and "/" as "_" and without "@"; nothing for
-// an empty id. (Not the app-wide user key: other characters stay.)
+// an empty id. (Not the app-wide user key: other characters stay.) Two ids
+// may share it; the pickle and recovery keys were kept under it before.
 inline QString userSuffix(const QString& userId)
 {
     if (userId.isEmpty())
         return {};
     return u'_' + QString(userId).replace(u':', u'_').remove(u'@').replace(u'/', u'_');
+}
+
+// "_" and the user id without loss; nothing for an empty id.
+inline QString userKey(const QString& userId)
+{
+    if (userId.isEmpty())
+        return {};
+    return u'_' + losslessKeyText(userId);
 }
 
 } // namespace tessaly::core::matrix_secure_keys

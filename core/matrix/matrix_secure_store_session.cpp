@@ -4,36 +4,12 @@
 #include "core/notifications/notification_context_writer.h"
 #include "core/notifications/push_request_store.h"
 #include "core/services/await_all.h"
-#include "core/utils/debug_console.h"
 #include "core/veska/json_fields.h"
-#include "platform/plugins/secure_storage_plugin.h"
 
-#include <QByteArray>
-#include <QRandomGenerator>
-
-#include <array>
 #include <vector>
 
 namespace tessaly::core {
-namespace {
-
 namespace keys = matrix_secure_keys;
-
-QString userKey(const std::optional<QString>& userId)
-{
-    return keys::userSuffix(userId.value_or(QString()));
-}
-
-// 32 bytes from the operating system's secure random source, as padded base64url.
-QString newPickleKey()
-{
-    std::array<quint32, 8> words;
-    QRandomGenerator::system()->fillRange(words.data(), qsizetype(words.size()));
-    const QByteArray bytes(reinterpret_cast<const char*>(words.data()), qsizetype(sizeof(words)));
-    return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding));
-}
-
-} // namespace
 
 QCoro::Task<std::optional<QString>> MatrixSecureStore::getActiveUserId()
 {
@@ -138,34 +114,6 @@ QCoro::Task<void> MatrixSecureStore::clearSession()
     co_await NotificationContextWriter::instance().clearAll();
 }
 
-QCoro::Task<std::optional<QString>> MatrixSecureStore::getPickleKey(std::optional<QString> userId)
-{
-    const QString key = keys::pickleKey + userKey(userId);
-    co_return co_await readKey(key);
-}
-
-QCoro::Task<void> MatrixSecureStore::storePickleKey(QString pickleKey, std::optional<QString> userId)
-{
-    const QString key = keys::pickleKey + userKey(userId);
-    co_await writeKey(key, pickleKey);
-}
-
-QCoro::Task<QString> MatrixSecureStore::getOrCreatePickleKey(std::optional<QString> userId)
-{
-    const QString key = keys::pickleKey + userKey(userId);
-    const Stored stored = co_await readStored(key);
-    // A new key would orphan everything pickled with the one we could not read.
-    if (stored.unreadable)
-        throw plugins::SecureStorageError(QStringLiteral("pickle key unreadable"));
-    if (stored.value)
-        co_return *stored.value;
-    const QString created = newPickleKey();
-    co_await writeKey(key, created);
-    debugConsole(QStringLiteral("🛡️ [MatrixSecureStore] Generated new high-entropy CSPRNG pickle key (user: ")
-                 + userId.value_or(QStringLiteral("default")) + u')');
-    co_return created;
-}
-
 QCoro::Task<std::optional<QString>> MatrixSecureStore::getOlmAccount(QString userId)
 {
     const QString key = keys::olmAccount + keys::userSuffix(userId);
@@ -176,26 +124,6 @@ QCoro::Task<void> MatrixSecureStore::storeOlmAccount(QString pickledAccount, QSt
 {
     const QString key = keys::olmAccount + keys::userSuffix(userId);
     co_await writeKey(key, pickledAccount);
-}
-
-QCoro::Task<std::optional<QString>> MatrixSecureStore::getRecoveryKey(std::optional<QString> userId)
-{
-    const QString key = keys::recoveryKey + userKey(userId);
-    co_return co_await readKey(key);
-}
-
-QCoro::Task<void> MatrixSecureStore::storeRecoveryKey(QString recoveryKey, std::optional<QString> userId)
-{
-    const QString key = keys::recoveryKey + userKey(userId);
-    co_await writeKey(key, recoveryKey);
-}
-
-QCoro::Task<void> MatrixSecureStore::clearEncryptionKeys(QString userId)
-{
-    const QString suffix = keys::userSuffix(userId);
-    const QStringList encryptionKeys = {keys::pickleKey + suffix, keys::recoveryKey + suffix,
-                                        keys::crossSigning + suffix, keys::olmAccount + suffix};
-    co_await deleteKeys(encryptionKeys);
 }
 
 } // namespace tessaly::core

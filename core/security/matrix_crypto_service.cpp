@@ -22,7 +22,7 @@ MatrixCryptoService& MatrixCryptoService::instance()
 void MatrixCryptoService::install(MatrixService& session)
 {
     session.setEncryption(&instance());
-    LocalDecryptedMessageStore::userIdResolver().set([&session] { return session.userId().value_or(QString()); });
+    LocalDecryptedMessageStore::instance().setUserIdSource([&session] { return session.userId().value_or(QString()); });
 }
 
 MatrixCryptoService::MatrixCryptoService(MatrixService& session)
@@ -208,10 +208,11 @@ QCoro::Task<bool> MatrixCryptoService::shouldPromptForRecovery()
 
 QCoro::Task<void> MatrixCryptoService::forgetDecryptedMessages(std::optional<QString> userId)
 {
+    auto& decrypted = LocalDecryptedMessageStore::instance();
     if (userId)
-        LocalDecryptedMessageStore::clearUserStore(*userId);
+        decrypted.clearUserStore(*userId);
     else
-        LocalDecryptedMessageStore::clearAll();
+        decrypted.clearAll();
     co_return;
 }
 

@@ -89,6 +89,14 @@ void PreferencesStore::setInt(const QString& key, qint64 value) { put(key, QStri
 void PreferencesStore::remove(const QString& key) { settings_.remove(QString(key).replace(u'/', u'\\')); }
 bool PreferencesStore::contains(const QString& key) const { return value(key).has_value(); }
 
+QStringList PreferencesStore::keys() const
+{
+    QStringList flat = settings_.allKeys();
+    for (QString& key : flat)
+        key.replace(u'\\', u'/');
+    return flat;
+}
+
 bool PreferencesStore::sync()
 {
     settings_.sync();

@@ -2,6 +2,7 @@
 
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 #include <optional>
@@ -27,6 +28,8 @@ public:
     void setInt(const QString& key, qint64 value);
     void remove(const QString& key);
     bool contains(const QString& key) const;
+    // Every key held, as the services named them.
+    QStringList keys() const;
     // False when the file was there but could not be read: what it holds is unknown.
     bool wasRead() const { return wasRead_; }
     // Writes pending changes; false when the file cannot be written.

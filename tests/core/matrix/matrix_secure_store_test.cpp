@@ -28,17 +28,20 @@ bool anyLineContains(const QStringList& lines, const QString& text)
     return false;
 }
 
-TEST_F(SecureStoreTest, EncryptionKeysLieUnderTheUserSuffix)
+TEST_F(SecureStoreTest, EncryptionKeysLieUnderTheirUserKeys)
 {
     struct Case {
         std::optional<QString> userId;
-        QString suffix;
+        QString key;    // pickle and recovery keys: the id without loss
+        QString suffix; // the Olm account
     };
     const Case cases[] = {
-        {QStringLiteral("@u1.test:hs1/a"), QStringLiteral("_u1.test_hs1_a")},
-        {QStringLiteral("@Ann-B:hs.example:8448"), QStringLiteral("_Ann-B_hs.example_8448")},
-        {QString(), QString()},
-        {std::nullopt, QString()},
+        {QStringLiteral("@u1.test:hs1/a"), QStringLiteral("_%40u1%2Etest%3Ahs1%2Fa"),
+         QStringLiteral("_u1.test_hs1_a")},
+        {QStringLiteral("@Ann-B:hs.example:8448"), QStringLiteral("_%40Ann%2DB%3Ahs%2Eexample%3A8448"),
+         QStringLiteral("_Ann-B_hs.example_8448")},
+        {QString(), QString(), QString()},
+        {std::nullopt, QString(), QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.userId.value_or(QStringLiteral("<none>")).toStdString());
@@ -48,9 +51,8 @@ TEST_F(SecureStoreTest, EncryptionKeysLieUnderTheUserSuffix)
         awaitTask(store.storeRecoveryKey(QStringLiteral("recovery"), c.userId));
         awaitTask(store.storeOlmAccount(QStringLiteral("olm"), userId));
 
-        EXPECT_EQ(storage.values.value(QStringLiteral("veska_matrix_pickle_key") + c.suffix), QStringLiteral("pickle"));
-        EXPECT_EQ(storage.values.value(QStringLiteral("veska_matrix_recovery_key") + c.suffix),
-                  QStringLiteral("recovery"));
+        EXPECT_EQ(storage.values.value(QStringLiteral("veska_matrix_pickle_key") + c.key), QStringLiteral("pickle"));
+        EXPECT_EQ(storage.values.value(QStringLiteral("veska_matrix_recovery_key") + c.key), QStringLiteral("recovery"));
         EXPECT_EQ(storage.values.value(QStringLiteral("veska_matrix_olm_account") + c.suffix), QStringLiteral("olm"));
         EXPECT_EQ(storage.values.size(), 3);
         EXPECT_EQ(awaitTask(store.getPickleKey(c.userId)), QStringLiteral("pickle"));
@@ -195,25 +197,39 @@ TEST_F(SecureStoreTest, DeletesNeverFail)
 TEST_F(SecureStoreTest, ClearEncryptionKeysDeletesTheFourKeysOfThatUserOnly)
 {
     const QString user = QStringLiteral("@u:hs1");
-    const QStringList bases = {QStringLiteral("veska_matrix_pickle_key"), QStringLiteral("veska_matrix_recovery_key"),
-                               QStringLiteral("veska_matrix_cross_signing"), QStringLiteral("veska_matrix_olm_account")};
-    for (const QString& base : bases) {
-        storage.values.insert(base + QStringLiteral("_u_hs1"), QStringLiteral("mine"));
-        storage.values.insert(base + QStringLiteral("_other_hs1"), QStringLiteral("theirs"));
-        storage.values.insert(base, QStringLiteral("plain"));
-    }
+    // The pickle and recovery keys name the user without loss.
+    const auto keysOf = [](const QString& name) {
+        const QString exact = QStringLiteral("_%40") + name + QStringLiteral("%3Ahs1");
+        const QString suffix = u'_' + name + QStringLiteral("_hs1");
+        return QStringList{QStringLiteral("veska_matrix_pickle_key") + exact,
+                           QStringLiteral("veska_matrix_recovery_key") + exact,
+                           QStringLiteral("veska_matrix_cross_signing") + suffix,
+                           QStringLiteral("veska_matrix_olm_account") + suffix};
+    };
+    const QStringList keys = keysOf(QStringLiteral("u"));
+    const QStringList others = keysOf(QStringLiteral("other"));
+    const QStringList plain = {QStringLiteral("veska_matrix_pickle_key"), QStringLiteral("veska_matrix_recovery_key"),
+                               QStringLiteral("veska_matrix_cross_signing"),
+                               QStringLiteral("veska_matrix_olm_account")};
+    for (const QString& key : keys)
+        storage.values.insert(key, QStringLiteral("mine"));
+    for (const QString& key : others)
+        storage.values.insert(key, QStringLiteral("theirs"));
+    for (const QString& key : plain)
+        storage.values.insert(key, QStringLiteral("plain"));
 
     awaitTask(store.clearEncryptionKeys(user));
 
-    for (const QString& base : bases) {
-        EXPECT_FALSE(storage.values.contains(base + QStringLiteral("_u_hs1"))) << base.toStdString();
-        EXPECT_TRUE(storage.values.contains(base + QStringLiteral("_other_hs1")));
-        EXPECT_TRUE(storage.values.contains(base));
-    }
+    for (const QString& key : keys)
+        EXPECT_FALSE(storage.values.contains(key)) << key.toStdString();
+    for (const QString& key : others)
+        EXPECT_TRUE(storage.values.contains(key)) << key.toStdString();
+    for (const QString& key : plain)
+        EXPECT_TRUE(storage.values.contains(key));
     const QString noUser;
     awaitTask(store.clearEncryptionKeys(noUser));
-    for (const QString& base : bases)
-        EXPECT_FALSE(storage.values.contains(base)) << base.toStdString();
+    for (const QString& key : plain)
+        EXPECT_FALSE(storage.values.contains(key)) << key.toStdString();
 }
 
 TEST_F(SecureStoreTest, APickleKeyIsCreatedOnceFromSecureRandomBytes)
@@ -224,7 +240,7 @@ TEST_F(SecureStoreTest, APickleKeyIsCreatedOnceFromSecureRandomBytes)
     EXPECT_EQ(key.size(), 44);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Za-z0-9_-]{43}=$")).match(key).hasMatch()) << key.toStdString();
     EXPECT_EQ(QByteArray::fromBase64(key.toLatin1(), QByteArray::Base64UrlEncoding).size(), 32);
-    EXPECT_EQ(storage.values.value(QStringLiteral("veska_matrix_pickle_key_u1_hs1")), key);
+    EXPECT_EQ(storage.values.value(QStringLiteral("veska_matrix_pickle_key_%40u1%3Ahs1")), key);
     EXPECT_EQ(awaitTask(store.getOrCreatePickleKey(user)), key);
     EXPECT_TRUE(console.contains(
         QStringLiteral("🛡️ [MatrixSecureStore] Generated new high-entropy CSPRNG pickle key (user: @u1:hs1)")));

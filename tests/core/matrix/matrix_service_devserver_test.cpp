@@ -179,7 +179,7 @@ TEST_F(MatrixServiceDevserverTest, ATokenLeftInAnOldClientRecordMovesToTheSecure
 TEST_F(MatrixServiceDevserverTest, ATokenInAnOldClientRecordStaysThereWhileTheSecureStoreCannotTakeIt)
 {
     registerUser(QStringLiteral("hanh"));
-    const QString pickleKey = matrix_secure_keys::pickleKey + matrix_secure_keys::userSuffix(*service().userId());
+    const QString pickleKey = matrix_secure_keys::pickleKey + matrix_secure_keys::userKey(*service().userId());
     const std::string token = moveSessionToOldClientRecord();
     // Only the account's pickle key is left, so the session starts and only saving it fails.
     ASSERT_TRUE(storage_->values.contains(pickleKey));

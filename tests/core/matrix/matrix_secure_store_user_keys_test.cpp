@@ -1,0 +1,92 @@
+#include "tests/core/matrix/secure_store_fixture.h"
+
+#include "tests/support/await_task.h"
+
+namespace tessaly::core {
+namespace {
+
+using testing::awaitTask;
+
+const QString kPickle = QStringLiteral("veska_matrix_pickle_key");
+const QString kRecovery = QStringLiteral("veska_matrix_recovery_key");
+// "@a/b:c" and "@a_b:c" both had their keys under "_a_b_c".
+const QString kSlashUser = QStringLiteral("@a/b:c");
+const QString kUnderscoreUser = QStringLiteral("@a_b:c");
+const QString kSharedSuffix = QStringLiteral("_a_b_c");
+
+// Accounts saved by a build that kept their keys under the shared suffix.
+class UserKeysTest : public SecureStoreTest {
+protected:
+    void saveAccounts(const QStringList& userIds)
+    {
+        for (const QString& userId : userIds)
+            awaitTask(store.saveAccount(account(userId)));
+    }
+    void storeOld(const QString& suffix, const QString& value)
+    {
+        storage.values.insert(kPickle + suffix, QStringLiteral("pickle-") + value);
+        storage.values.insert(kRecovery + suffix, QStringLiteral("recovery-") + value);
+    }
+    QString pickleOf(const QString& userId) { return awaitTask(store.getOrCreatePickleKey(userId)); }
+    std::optional<QString> recoveryOf(const QString& userId) { return awaitTask(store.getRecoveryKey(userId)); }
+};
+
+TEST_F(UserKeysTest, SavedAccountsKeepTheirKeysAlsoWhereTheOldEntryWasShared)
+{
+    saveAccounts({QStringLiteral("@u:hs1"), kSlashUser, kUnderscoreUser});
+    storeOld(QStringLiteral("_u_hs1"), QStringLiteral("u"));
+    storeOld(kSharedSuffix, QStringLiteral("shared"));
+
+    EXPECT_EQ(pickleOf(QStringLiteral("@u:hs1")), QStringLiteral("pickle-u"));
+    EXPECT_EQ(recoveryOf(QStringLiteral("@u:hs1")), QStringLiteral("recovery-u"));
+    for (const QString& userId : {kSlashUser, kUnderscoreUser}) {
+        EXPECT_EQ(pickleOf(userId), QStringLiteral("pickle-shared")) << userId.toStdString();
+        EXPECT_EQ(recoveryOf(userId), QStringLiteral("recovery-shared")) << userId.toStdString();
+    }
+    for (const QString& base : {kPickle, kRecovery}) {
+        EXPECT_FALSE(storage.values.contains(base + QStringLiteral("_u_hs1")));
+        EXPECT_FALSE(storage.values.contains(base + kSharedSuffix));
+    }
+
+    // From now on each has its own.
+    awaitTask(store.storeRecoveryKey(QStringLiteral("renewed"), kSlashUser));
+    EXPECT_EQ(recoveryOf(kSlashUser), QStringLiteral("renewed"));
+    EXPECT_EQ(recoveryOf(kUnderscoreUser), QStringLiteral("recovery-shared"));
+}
+
+TEST_F(UserKeysTest, AUserSigningInLaterNeverTakesAnOldEntry)
+{
+    saveAccounts({kSlashUser});
+    storeOld(kSharedSuffix, QStringLiteral("slash"));
+
+    EXPECT_NE(pickleOf(kUnderscoreUser), QStringLiteral("pickle-slash"));
+    EXPECT_EQ(recoveryOf(kUnderscoreUser), std::nullopt);
+    EXPECT_EQ(pickleOf(kSlashUser), QStringLiteral("pickle-slash"));
+
+    // An old entry written again after the move is not read either.
+    storeOld(kSharedSuffix, QStringLiteral("again"));
+    storage.values.remove(kRecovery + QStringLiteral("_%40a%2Fb%3Ac"));
+    EXPECT_EQ(recoveryOf(kSlashUser), std::nullopt);
+    EXPECT_EQ(recoveryOf(kUnderscoreUser), std::nullopt);
+}
+
+TEST_F(UserKeysTest, UntilTheMoveSucceedsASavedAccountStillReadsItsOldEntry)
+{
+    saveAccounts({QStringLiteral("@u:hs1")});
+    storeOld(QStringLiteral("_u_hs1"), QStringLiteral("u"));
+    storeOld(QStringLiteral("_n_hs1"), QStringLiteral("n"));
+    storage.failWrites = true;
+
+    EXPECT_EQ(pickleOf(QStringLiteral("@u:hs1")), QStringLiteral("pickle-u"));
+    EXPECT_EQ(recoveryOf(QStringLiteral("@u:hs1")), QStringLiteral("recovery-u"));
+    EXPECT_EQ(recoveryOf(QStringLiteral("@n:hs1")), std::nullopt);
+    EXPECT_TRUE(console.contains(QStringLiteral("⚠️ Matrix user keys not moved yet: SecureStorageError")));
+
+    storage.failWrites = false;
+    EXPECT_EQ(pickleOf(QStringLiteral("@u:hs1")), QStringLiteral("pickle-u"));
+    EXPECT_EQ(storage.values.value(kPickle + QStringLiteral("_%40u%3Ahs1")), QStringLiteral("pickle-u"));
+    EXPECT_FALSE(storage.values.contains(kPickle + QStringLiteral("_u_hs1")));
+}
+
+} // namespace
+} // namespace tessaly::core
