@@ -5,6 +5,7 @@
 #include "core/security/encryption_gate_requirement.h"
 #include "core/security/room_key_work.h"
 #include "core/security/server_secret_storage_state.h"
+#include "platform/matrix/client_secret_storage_key.h"
 #include "platform/matrix/crypto/crypto_store.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/uia_request.h"
@@ -119,6 +120,21 @@ private:
     // The server's device list, for the client and generation it was read in.
     struct DeviceListCache;
     std::shared_ptr<DeviceListCache> deviceList_;
+
+    // --- restore from the key backup: the steps both restores share
+    struct RestoreTarget;
+    RestoreTarget restoreTarget();
+    QCoro::Task<std::string> defaultKeyIdOrFail(const RestoreTarget& target, const QString& missingMessage);
+    QCoro::Task<void> describeKey(const RestoreTarget& target, std::string keyId);
+    QCoro::Task<void> cacheUnlockedSecrets(const RestoreTarget& target, platform::matrix::SecretStorageKey key);
+    void requireBackupKey(const RestoreTarget& target, const QString& missingMessage);
+    QCoro::Task<void> probeEmptyBackup(const RestoreTarget& target);
+    QCoro::Task<void> downloadRoomKeys(const RestoreTarget& target);
+    // Asks our other devices for the secrets this one still lacks.
+    QCoro::Task<void> requestMissingSecrets(const RestoreTarget& target);
+    // Brings the timelines up to date after new keys, without the caller waiting.
+    void _triggerBackgroundDecryptionRetry(std::optional<QString> roomId = std::nullopt);
+    QCoro::Task<void> retryDecryption(QString roomId);
 };
 
 } // namespace tessaly::core

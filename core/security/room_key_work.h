@@ -1,9 +1,13 @@
 #pragma once
 
+#include "platform/matrix/sync_changes.h"
+
 #include <QCoroTask>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace tessaly::core {
 
@@ -22,6 +26,16 @@ public:
     virtual void refreshTimeline(const QString& roomId) = 0;
     virtual void refreshAllTimelines() = 0;
     virtual void invalidateDecryptedBodyCache(const QStringList& eventIds) = 0;
+    // The events of the room's open timeline as it shows them, in its order;
+    // absent when the room has none open.
+    virtual std::optional<std::vector<platform::matrix::StoredEvent>> timelineFor(const QString& roomId) const = 0;
 };
+
+// An undecryptable event's text that says its room key was stored with the
+// wrong session configuration.
+inline bool isSessionConfigMismatch(const QString& body)
+{
+    return body.toLower().contains(QStringLiteral("invalid mac length"));
+}
 
 } // namespace tessaly::core

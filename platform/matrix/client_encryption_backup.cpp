@@ -137,8 +137,18 @@ QCoro::Task<std::size_t> ClientEncryption::restoreFromBackup(std::string private
 
 QCoro::Task<bool> ClientEncryption::restoreRoomKey(std::string roomId, std::string sessionId)
 {
+    co_return co_await restoreFromRoom(std::move(roomId), std::move(sessionId)) > 0;
+}
+
+QCoro::Task<std::size_t> ClientEncryption::restoreRoomKeys(std::string roomId)
+{
+    return restoreFromRoom(std::move(roomId), std::nullopt);
+}
+
+QCoro::Task<std::size_t> ClientEncryption::restoreFromRoom(std::string roomId, std::optional<std::string> sessionId)
+{
     if (!backupKey_)
-        co_return false;
+        co_return std::size_t{0};
     QPointer<ClientEncryption> self(this);
     std::shared_ptr<MatrixApi> api = api_;
     const std::string version = backupKeyVersion_;
@@ -155,19 +165,23 @@ QCoro::Task<bool> ClientEncryption::restoreRoomKey(std::string roomId, std::stri
     }
     if (failure)
         std::rethrow_exception(failure);
-    // The key may have changed while the session was loading.
+    // The key may have changed while the keys were loading.
     if (!self || missing || !backupKey_ || backupKeyVersion_ != version)
-        co_return false;
-    const Json& sessions = crypto::objectOf(room, "sessions");
-    const auto data = sessions.find(sessionId);
-    if (data == sessions.end())
-        co_return false;
+        co_return std::size_t{0};
     // The backup we upload to was checked when enabled, or is our own.
     const bool trusted = machine_->backupVersion() == version;
-    const crypto::BackupImport result =
-        machine_->importBackupKeys(*data, *backupKey_, version, trusted, roomId, sessionId);
+    crypto::BackupImport result;
+    if (sessionId) {
+        const Json& sessions = crypto::objectOf(room, "sessions");
+        const auto data = sessions.find(*sessionId);
+        if (data == sessions.end())
+            co_return std::size_t{0};
+        result = machine_->importBackupKeys(*data, *backupKey_, version, trusted, roomId, *sessionId);
+    } else {
+        result = machine_->importBackupKeys(room, *backupKey_, version, trusted, roomId);
+    }
     announceRoomKeys(result.roomKeys);
-    co_return result.imported > 0;
+    co_return result.imported;
 }
 
 } // namespace tessaly::platform::matrix

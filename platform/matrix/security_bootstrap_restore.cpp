@@ -44,7 +44,8 @@ QCoro::Task<std::optional<std::string>> readBackupKey(const BootstrapSession& se
     co_return privateKey;
 }
 
-QCoro::Task<RestoreResult> restoreWith(BootstrapSession session, SecretStorageKey key)
+// Without `download` the backup is enabled but its keys are left for the caller to load.
+QCoro::Task<RestoreResult> restoreWith(BootstrapSession session, SecretStorageKey key, bool download)
 {
     session.check();
     std::optional<crypto::CrossSigningKeys> crossSigning;
@@ -73,7 +74,8 @@ QCoro::Task<RestoreResult> restoreWith(BootstrapSession session, SecretStorageKe
         // Enabled first: it refuses a backup no device we trust signed, before anything is imported.
         co_await session.encryption().enableExistingBackup(backupBytes);
         result.backupEnabled = true;
-        result.restoredSessions = co_await session.encryption().restoreFromBackup(backupBytes);
+        if (download)
+            result.restoredSessions = co_await session.encryption().restoreFromBackup(backupBytes);
     }
     co_return result;
 }
@@ -86,19 +88,24 @@ QCoro::Task<RestoreResult> SecurityRestore::withRecoveryKey(std::string recovery
 {
     BootstrapSession session(client_);
     SecretStorageKey key = co_await session.storage().unlockWithRecoveryKey(std::move(recoveryKey));
-    co_return co_await restoreWith(std::move(session), std::move(key));
+    co_return co_await restoreWith(std::move(session), std::move(key), true);
 }
 
 QCoro::Task<RestoreResult> SecurityRestore::withPassphrase(std::string passphrase)
 {
     BootstrapSession session(client_);
     SecretStorageKey key = co_await session.storage().unlockWithPassphrase(std::move(passphrase));
-    co_return co_await restoreWith(std::move(session), std::move(key));
+    co_return co_await restoreWith(std::move(session), std::move(key), true);
 }
 
 QCoro::Task<RestoreResult> SecurityRestore::withKey(SecretStorageKey key)
 {
-    return restoreWith(BootstrapSession(client_), std::move(key));
+    return restoreWith(BootstrapSession(client_), std::move(key), true);
+}
+
+QCoro::Task<RestoreResult> SecurityRestore::adoptKeys(SecretStorageKey key)
+{
+    return restoreWith(BootstrapSession(client_), std::move(key), false);
 }
 
 } // namespace tessaly::platform::matrix

@@ -32,6 +32,8 @@ public:
     QCoro::Task<RestoreResult> withPassphrase(std::string passphrase);
     // With a key unlocked before.
     QCoro::Task<RestoreResult> withKey(SecretStorageKey key);
+    // The same without loading the backup's room keys: they are the caller's to load.
+    QCoro::Task<RestoreResult> adoptKeys(SecretStorageKey key);
 
 private:
     MatrixClient& client_;

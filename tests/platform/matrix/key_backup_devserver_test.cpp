@@ -88,6 +88,15 @@ protected:
         return content;
     }
 
+    // The device trusts the signer, then uploads to the backup the signer made.
+    static void useBackupSignedBy(ClientEncryption& device, const crypto::CryptoMachine& signer,
+                                  const std::string& backupKey)
+    {
+        awaitTask(device.sendOutgoingRequests());
+        device.machine().setDeviceVerified(signer.userId(), signer.deviceId(), true);
+        awaitTask(device.enableExistingBackup(backupKey));
+    }
+
     tessaly::testing::TestHomeserver server_;
     const std::string user_ = tessaly::testing::uniqueLocalpart("backup-user");
 };
@@ -116,14 +125,30 @@ TEST_F(KeyBackupDevserverTest, ANewDeviceRestoresTheKeysAndReadsTheHistory)
     // A device that trusts the first one uses the backup and fetches one session on demand.
     Device third(server_.url(), user_);
     ASSERT_TRUE(third.knowsRoom(roomId));
-    awaitTask(third.encryption().sendOutgoingRequests());
-    const crypto::CryptoMachine& signer = first.encryption().machine();
-    third.encryption().machine().setDeviceVerified(signer.userId(), signer.deviceId(), true);
-    awaitTask(third.encryption().enableExistingBackup(backupKey));
+    useBackupSignedBy(third.encryption(), first.encryption().machine(), backupKey);
     EXPECT_TRUE(third.encryption().machine().backupVersion());
     EXPECT_FALSE(awaitValue(third.encryption().restoreRoomKey(roomId, "no such session")));
     EXPECT_TRUE(awaitValue(third.encryption().restoreRoomKey(roomId, content.at("session_id").get<std::string>())));
     EXPECT_EQ(bodiesOf(third.client(), roomId), std::vector<std::string>{"Tin nhắn cũ"});
+}
+
+TEST_F(KeyBackupDevserverTest, ADeviceWithTheBackupKeyLoadsEverySessionOfARoom)
+{
+    Device first(server_.url(), user_);
+    const std::string roomId = createEncryptedRoom(first.client());
+    ASSERT_TRUE(first.knowsRoom(roomId));
+    const std::string backupKey = awaitValue(first.encryption().createBackup());
+    sendEncrypted(first.client(), roomId, "Phiên thứ nhất", "room-keys-txn-1");
+    first.encryption().machine().invalidateGroupSession(roomId);
+    sendEncrypted(first.client(), roomId, "Phiên thứ hai", "room-keys-txn-2");
+    awaitTask(first.encryption().sendOutgoingRequests());
+
+    Device second(server_.url(), user_);
+    ASSERT_TRUE(second.knowsRoom(roomId));
+    useBackupSignedBy(second.encryption(), first.encryption().machine(), backupKey);
+    EXPECT_EQ(awaitValue(second.encryption().restoreRoomKeys("!other:localhost")), 0u);
+    EXPECT_EQ(awaitValue(second.encryption().restoreRoomKeys(roomId)), 2u);
+    EXPECT_EQ(bodiesOf(second.client(), roomId), (std::vector<std::string>{"Phiên thứ hai", "Phiên thứ nhất"}));
 }
 
 TEST_F(KeyBackupDevserverTest, TheBackupAndItsKeySurviveARestartOfTheClient)
@@ -149,10 +174,7 @@ TEST_F(KeyBackupDevserverTest, TheBackupAndItsKeySurviveARestartOfTheClient)
     // A device that enabled the backup fetches a session with the stored key after its restart.
     BootstrapTestDevice second(server_.url(), user_, kPassword);
     ASSERT_TRUE(second.knowsRoom(roomId));
-    awaitTask(second.encryption().sendOutgoingRequests());
-    const crypto::CryptoMachine& signer = first.encryption().machine();
-    second.encryption().machine().setDeviceVerified(signer.userId(), signer.deviceId(), true);
-    awaitTask(second.encryption().enableExistingBackup(backupKey));
+    useBackupSignedBy(second.encryption(), first.encryption().machine(), backupKey);
     second.restart();
     EXPECT_TRUE(second.encryption().hasBackupKey());
     EXPECT_TRUE(awaitValue(second.encryption().restoreRoomKey(roomId, sessionId)));
