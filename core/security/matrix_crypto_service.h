@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -93,6 +94,8 @@ public:
     QCoro::Task<KeyBackupState> getKeyBackupState();
     // "enabled", "hasSecretStorage", "isCached", in this order.
     QMap<QString, bool> getCrossSigningStatus() const;
+    // How long getDetailedSessions waits for the key refresh and for the server's list.
+    void setSessionListLimits(std::chrono::milliseconds keyRefresh, std::chrono::milliseconds deviceList);
 
     // --- the decrypted message cache
     QCoro::Task<void> forgetDecryptedMessages(std::optional<QString> userId) override;
@@ -119,6 +122,10 @@ private:
     // The server's device list, for the client and generation it was read in.
     struct DeviceListCache;
     std::shared_ptr<DeviceListCache> deviceList_;
+
+    // --- own sessions: the waits of the session list
+    std::chrono::milliseconds keyRefreshLimit_{1500};
+    std::chrono::milliseconds deviceListLimit_{8000};
 };
 
 } // namespace tessaly::core
