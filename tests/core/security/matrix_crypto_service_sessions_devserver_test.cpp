@@ -121,6 +121,10 @@ TEST_F(CryptoSessionsDevserverTest, AFreshAccountNeedsSetUpAndKeysOnAnotherDevic
     EXPECT_FALSE(crypto().isDeviceVerified());
     EXPECT_EQ(awaitTask(crypto().getKeyBackupState()), KeyBackupState::disabled);
     EXPECT_FALSE(crypto().getCrossSigningStatus().value(QStringLiteral("isCached")));
+    EXPECT_EQ(awaitTask(crypto().getMyDevices()).size(), 2u);
+    const auto unverified = awaitTask(crypto().getUnverifiedDevices());
+    ASSERT_EQ(unverified.size(), 1u);
+    EXPECT_EQ(unverified.front().deviceId, *other.client().deviceId());
 }
 
 TEST_F(CryptoSessionsDevserverTest, AKeyBackupOnTheServerAloneNeedsARestore)
@@ -187,7 +191,8 @@ TEST_F(CryptoSessionsDevserverTest, WithoutTheServersListInTimeTheListComesFromT
     auto& client = service().client();
     const QUrl homeserver = client.homeserver();
     client.setHomeserver(QUrl(QStringLiteral("http://127.0.0.1:") + QString::number(silent.serverPort())));
-    crypto().setSessionListLimits(1500ms, 50ms);
+    // The key refresh needs a round trip, longer than no time at all.
+    crypto().setSessionListLimits(0ms, 50ms);
     AppLogService::clear();
     const auto sessions = awaitTask(crypto().getDetailedSessions());
     client.setHomeserver(homeserver);
@@ -197,6 +202,8 @@ TEST_F(CryptoSessionsDevserverTest, WithoutTheServersListInTimeTheListComesFromT
     EXPECT_FALSE(sessions.front().lastSeenIp.has_value());
     EXPECT_EQ(sessions.front().ed25519Key,
               QString::fromStdString(client.encryption()->machine().ed25519Key()));
+    EXPECT_TRUE(logged(LogLevel::warn, QStringLiteral("SESSION"),
+                       QStringLiteral("Tải key thiết bị chậm/lỗi; vẫn hiển thị danh sách phiên: ")));
     EXPECT_TRUE(logged(LogLevel::warn, QStringLiteral("SESSION"),
                        QStringLiteral("Không tải được metadata phiên từ server, dùng cache cục bộ: ")));
 }
