@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -94,6 +95,8 @@ public:
     QCoro::Task<KeyBackupState> getKeyBackupState();
     // "enabled", "hasSecretStorage", "isCached", in this order.
     QMap<QString, bool> getCrossSigningStatus() const;
+    // How long getDetailedSessions waits for the key refresh and for the server's list.
+    void setSessionListLimits(std::chrono::milliseconds keyRefresh, std::chrono::milliseconds deviceList);
 
     // --- the decrypted message cache
     QCoro::Task<void> forgetDecryptedMessages(std::optional<QString> userId) override;
@@ -135,6 +138,10 @@ private:
     // Brings the timelines up to date after new keys, without the caller waiting.
     void _triggerBackgroundDecryptionRetry(std::optional<QString> roomId = std::nullopt);
     QCoro::Task<void> retryDecryption(QString roomId);
+
+    // --- own sessions: the waits of the session list
+    std::chrono::milliseconds keyRefreshLimit_{1500};
+    std::chrono::milliseconds deviceListLimit_{8000};
 };
 
 } // namespace tessaly::core

@@ -119,10 +119,10 @@ QCoro::Task<bool> MatrixCryptoService::hasOtherActiveDevices()
         if (!client.isLogged())
             co_return false;
         const std::string own = client.deviceId().value_or(std::string());
-        const auto devices = co_await getDevicesDeduped();
-        if (!devices)
-            co_return false;
-        const auto others = std::count_if(devices->begin(), devices->end(),
+        // The server's list now, not the shared one of a few seconds ago: a
+        // device that signed in meanwhile counts.
+        const std::vector<platform::matrix::DeviceInfo> devices = co_await client.getDevices();
+        const auto others = std::count_if(devices.begin(), devices.end(),
                                           [&own](const auto& device) { return device.deviceId != own; });
         debugConsole(QStringLiteral("🔍 Other devices check: count=") + QString::number(others)
                      + QStringLiteral(", hasOthers=") + yesNo(others > 0));
