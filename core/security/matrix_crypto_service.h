@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QMap>
 #include <QMetaObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -119,6 +120,16 @@ private:
     // The server's device list, for the client and generation it was read in.
     struct DeviceListCache;
     std::shared_ptr<DeviceListCache> deviceList_;
+
+    // Steps of the secret-storage and cross-signing bootstraps.
+    // Uploads the device keys and refreshes our own; a failure is only written as `warningPrefix` + the error.
+    QCoro::Task<void> preflightKeySync(QString warningPrefix);
+    // Our own keys and trust once the keys changed; never fails.
+    QCoro::Task<void> refreshOwnKeysAfterBootstrap(QPointer<platform::matrix::MatrixClient> client);
+    // The client a bootstrap started with, while it is still the session's in that generation.
+    platform::matrix::MatrixClient& bootstrapClient(const QPointer<platform::matrix::MatrixClient>& client,
+                                                    int generation) const;
+    QCoro::Task<void> storeRecoveryKeyFor(QString recoveryKey, std::optional<QString> userId);
 };
 
 } // namespace tessaly::core
