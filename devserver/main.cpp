@@ -54,11 +54,15 @@ bool parseOptions(const QCoreApplication& app, Options* options)
         "registration-email-flow", "Registration also offers an m.login.email.identity flow, never completed.");
     const QCommandLineOption crossSigningDummyAuth(
         "cross-signing-dummy-auth", "Replacing cross-signing keys asks for m.login.dummy instead of the password.");
+    const QCommandLineOption crossSigningPasswordAlways(
+        "cross-signing-password-always",
+        "Every cross-signing upload, the first too, asks for the password, never m.login.dummy.");
     const QCommandLineOption rateLimit("rate-limit", "Requests per second per access token (0: off).", "N", "0");
     const QCommandLineOption turnUri("turn-uri", "TURN uri to hand out (repeatable).", "URI");
     const QCommandLineOption admin("admin", "Localpart allowed to use the admin endpoints (repeatable).", "NAME");
     parser.addOptions({port, serverName, db, deterministic, demo, demoPassword, registrationToken, rateLimit, turnUri,
-                       admin, registrationStage, registrationDisabled, registrationEmailFlow, crossSigningDummyAuth});
+                       admin, registrationStage, registrationDisabled, registrationEmailFlow, crossSigningDummyAuth,
+                       crossSigningPasswordAlways});
     parser.process(app);
 
     bool portOk = false;
@@ -79,6 +83,7 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     options->registrationDisabled = parser.isSet(registrationDisabled);
     options->registrationEmailFlow = parser.isSet(registrationEmailFlow);
     options->crossSigningDummyAuth = parser.isSet(crossSigningDummyAuth);
+    options->crossSigningPasswordAlways = parser.isSet(crossSigningPasswordAlways);
     if (options->registrationStage != "m.login.dummy" && options->registrationStage != "m.login.password") {
         std::fprintf(stderr, "devserver: --registration-stage takes m.login.dummy or m.login.password\n");
         return false;

@@ -22,6 +22,8 @@ struct Options {
     bool registrationEmailFlow = false;
     // Replacing cross-signing keys asks for m.login.dummy instead of the password.
     bool crossSigningDummyAuth = false;
+    // Every cross-signing upload, the first too, asks for the password (and never m.login.dummy).
+    bool crossSigningPasswordAlways = false;
     // Requests per second per access token; 0 is unlimited.
     int rateLimit = 0;
     std::vector<std::string> turnUris{"turn:127.0.0.1:3478?transport=udp", "turn:127.0.0.1:3478?transport=tcp"};

@@ -47,7 +47,9 @@ Reply uploadDeviceSigning(ServerState& state, const RequestContext& c)
             invalidSignature("The " + usage + " key must be signed by the master key.");
     }
     // Only the very first keys may be set without the password; later ones replace a trusted identity.
-    if (storedMaster && state.options.crossSigningDummyAuth)
+    if (state.options.crossSigningPasswordAlways)
+        requireOwnPassword(state, c.userId, body);
+    else if (storedMaster && state.options.crossSigningDummyAuth)
         requireInteractiveAuth(state, body, "m.login.dummy", Json::object(), [](const Json&) {});
     else if (storedMaster)
         requireOwnPassword(state, c.userId, body);

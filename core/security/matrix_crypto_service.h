@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QMap>
 #include <QMetaObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -142,6 +143,16 @@ private:
     // --- own sessions: the waits of the session list
     std::chrono::milliseconds keyRefreshLimit_{1500};
     std::chrono::milliseconds deviceListLimit_{8000};
+
+    // Steps of the secret-storage and cross-signing bootstraps.
+    // Uploads the device keys and refreshes our own; a failure is only written as `warningPrefix` + the error.
+    QCoro::Task<void> preflightKeySync(QString warningPrefix);
+    // Our own keys and trust once the keys changed; never fails.
+    QCoro::Task<void> refreshOwnKeysAfterBootstrap(QPointer<platform::matrix::MatrixClient> client);
+    // The client a bootstrap started with, while it is still the session's in that generation.
+    platform::matrix::MatrixClient& bootstrapClient(const QPointer<platform::matrix::MatrixClient>& client,
+                                                    int generation) const;
+    QCoro::Task<void> storeRecoveryKeyFor(QString recoveryKey, std::optional<QString> userId);
 };
 
 } // namespace tessaly::core

@@ -20,6 +20,8 @@ constexpr std::array<const char*, 4> kBootstrapSecrets{crypto::kMasterKeySecretN
 struct Run {
     BootstrapSession session;
     BootstrapHandler& handler;
+    // Null: the client's, looked up when used, as the client may have gone.
+    UiaRequests* uia;
     std::optional<SecretStorageKey> key;
     bool newKey = false;
     std::optional<std::string> recoveryKey;
@@ -137,7 +139,8 @@ QCoro::Task<void> crossSigningStep(Run& run)
         co_return;
     crypto::CrossSigningKeys keys = crypto::CrossSigningKeys::generate(run.session.userId());
     Json body = crossSigningUploadBody(keys);
-    co_await uploadCrossSigningKeys(run.session.api(), run.session.client().uiaRequests(), std::move(body));
+    UiaRequests& uia = run.uia ? *run.uia : run.session.client().uiaRequests();
+    co_await uploadCrossSigningKeys(run.session.api(), uia, std::move(body));
     co_await storeCrossSigningSeeds(run.session.storage(), keys, *run.key);
     co_await adoptOwnCrossSigningKeys(run.session.api(), run.session.encryption(), std::move(keys));
 }
@@ -216,9 +219,11 @@ const char* toString(BootstrapState state)
 
 SecurityBootstrap::SecurityBootstrap(MatrixClient& client) : client_(client) {}
 
+SecurityBootstrap::SecurityBootstrap(MatrixClient& client, UiaRequests& uia) : client_(client), uia_(&uia) {}
+
 QCoro::Task<std::optional<std::string>> SecurityBootstrap::run(BootstrapHandler& handler)
 {
-    Run run{BootstrapSession(client_), handler, std::nullopt, false, std::nullopt};
+    Run run{BootstrapSession(client_), handler, uia_, std::nullopt, false, std::nullopt};
     run.report(BootstrapState::loading);
     std::exception_ptr failure;
     try {

@@ -12,6 +12,7 @@
 namespace tessaly::platform::matrix {
 
 class MatrixClient;
+class UiaRequests;
 
 // The steps of a bootstrap, reported in this order; the ask… states wait
 // for the handler's answer. Steps that do not apply are left out.
@@ -83,10 +84,13 @@ public:
 // logged-in client with encryption. A new key becomes the account's
 // default only once everything else is stored, so a bootstrap that fails
 // leaves the old key in charge. Auth for the cross-signing upload is asked
-// through the client's UIA request stream.
+// through the given UIA request stream, by default the client's.
 class SecurityBootstrap {
 public:
     explicit SecurityBootstrap(MatrixClient& client);
+    // A stream of the caller's own hears only this bootstrap's auth requests;
+    // it must outlive run().
+    SecurityBootstrap(MatrixClient& client, UiaRequests& uia);
 
     // The recovery key of the new key, or nothing when the existing key was
     // kept; throws what ended it in the error state.
@@ -94,6 +98,7 @@ public:
 
 private:
     MatrixClient& client_;
+    UiaRequests* uia_ = nullptr;
 };
 
 } // namespace tessaly::platform::matrix
