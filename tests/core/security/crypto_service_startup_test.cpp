@@ -6,11 +6,10 @@
 #include "core/utils/debug_console.h"
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/security_bootstrap.h"
-#include "tests/core/temporary_preferences.h"
+#include "tests/core/security/session_sandbox.h"
 #include "tests/platform/matrix/security_bootstrap_test_device.h"
 #include "tests/platform/matrix/test_homeserver.h"
 #include "tests/support/await_task.h"
-#include "tests/support/in_memory_secure_storage.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -27,22 +26,13 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
-        qputenv("XDG_DATA_HOME", data_.path().toUtf8());
-        MatrixSecureStore::setSharedForTesting(std::make_unique<MatrixSecureStore>(storage_));
-        setCredentialStoreForTesting(&storage_);
-        MatrixCryptoService::install(service());
         localpart_ = QString::fromStdString(testing::uniqueLocalpart("crypto"));
         awaitTask(service().initialize());
         awaitTask(service().registerAccount(server_.url().toString(), localpart_, password()));
         ASSERT_TRUE(service().isLoggedIn());
     }
 
-    void TearDown() override
-    {
-        awaitTask(service().logout());
-        setCredentialStoreForTesting(nullptr);
-        MatrixSecureStore::setSharedForTesting(nullptr);
-    }
+    void TearDown() override { awaitTask(service().logout()); }
 
     static MatrixService& service() { return MatrixService::instance(); }
     static MatrixCryptoService& crypto() { return MatrixCryptoService::instance(); }
@@ -59,9 +49,7 @@ protected:
     }
 
     testing::TestHomeserver server_;
-    QTemporaryDir data_;
-    testing::TemporaryPreferences preferences_;
-    testing::InMemorySecureStorage storage_;
+    testing::SessionSandbox sandbox_;
     QString localpart_;
 };
 

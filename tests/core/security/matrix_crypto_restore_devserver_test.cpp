@@ -10,12 +10,11 @@
 #include "platform/matrix/matrix_store.h"
 #include "platform/matrix/security_bootstrap.h"
 #include "platform/matrix/timeline.h"
-#include "tests/core/temporary_preferences.h"
+#include "tests/core/security/session_sandbox.h"
 #include "tests/platform/matrix/devserver_client.h"
 #include "tests/platform/matrix/security_bootstrap_test_device.h"
 #include "tests/platform/matrix/test_homeserver.h"
 #include "tests/support/await_task.h"
-#include "tests/support/in_memory_secure_storage.h"
 #include "tests/support/next_signal.h"
 
 #include <QTemporaryDir>
@@ -71,10 +70,6 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
-        qputenv("XDG_DATA_HOME", data_.path().toUtf8());
-        MatrixSecureStore::setSharedForTesting(std::make_unique<MatrixSecureStore>(storage_));
-        setCredentialStoreForTesting(&storage_);
-        MatrixCryptoService::install(MatrixService::instance());
         crypto().setRoomKeyWork(&rooms_);
         ASSERT_TRUE(testing::registerDevserverAccount(server_.url(), user_, kPassword));
         deviceA_ = std::make_unique<BootstrapTestDevice>(server_.url(), user_, kPassword);
@@ -84,7 +79,6 @@ protected:
     {
         crypto().setRoomKeyWork(nullptr);
         awaitTask(session()._disposeCurrentClient());
-        setCredentialStoreForTesting(nullptr);
     }
 
     static MatrixService& session() { return MatrixService::instance(); }
@@ -176,9 +170,7 @@ protected:
     }
 
     testing::TestHomeserver server_;
-    QTemporaryDir data_;
-    testing::TemporaryPreferences preferences_;
-    testing::InMemorySecureStorage storage_;
+    testing::SessionSandbox sandbox_;
     RecordingRoomKeyWork rooms_;
     const std::string user_ = testing::uniqueLocalpart("restore-user");
     std::unique_ptr<BootstrapTestDevice> deviceA_;

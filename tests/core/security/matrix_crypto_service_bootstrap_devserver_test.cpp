@@ -9,11 +9,10 @@
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_error.h"
 #include "platform/matrix/uia_request.h"
-#include "tests/core/temporary_preferences.h"
+#include "tests/core/security/session_sandbox.h"
 #include "tests/platform/matrix/devserver_client.h"
 #include "tests/platform/matrix/test_homeserver.h"
 #include "tests/support/await_task.h"
-#include "tests/support/in_memory_secure_storage.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -48,8 +47,6 @@ bool logged(LogLevel level, const QString& tag, const QString& start)
 // started with the test's flags; an in-memory credential store.
 class CryptoBootstrapDevserverTest : public ::testing::Test {
 protected:
-    void TearDown() override { setCredentialStoreForTesting(nullptr); }
-
     // Skips on another homeserver; the test returns when IsSkipped() or HasFatalFailure().
     void start(const QStringList& flags)
     {
@@ -57,10 +54,6 @@ protected:
         if (server_->skipReason())
             GTEST_SKIP() << *server_->skipReason();
         ASSERT_FALSE(server_->url().isEmpty()) << server_->error().toStdString();
-        qputenv("XDG_DATA_HOME", data_.path().toUtf8());
-        MatrixSecureStore::setSharedForTesting(std::make_unique<MatrixSecureStore>(storage_));
-        setCredentialStoreForTesting(&storage_);
-        MatrixCryptoService::install(service());
         homeserver_ = server_->url().toString();
     }
 
@@ -101,9 +94,7 @@ protected:
     }
 
     std::optional<testing::TestHomeserver> server_;
-    QTemporaryDir data_;
-    testing::TemporaryPreferences preferences_;
-    testing::InMemorySecureStorage storage_;
+    testing::SessionSandbox sandbox_;
     QString homeserver_;
     const QString password_ = QStringLiteral("pw-bootstrap-123");
 };

@@ -6,11 +6,10 @@
 #include "core/services/draft_storage.h"
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/matrix_error.h"
-#include "tests/core/temporary_preferences.h"
+#include "tests/core/security/session_sandbox.h"
 #include "tests/platform/matrix/security_bootstrap_test_device.h"
 #include "tests/platform/matrix/test_homeserver.h"
 #include "tests/support/await_task.h"
-#include "tests/support/in_memory_secure_storage.h"
 #include "tests/support/next_signal.h"
 
 #include <QTcpServer>
@@ -31,17 +30,12 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
-        qputenv("XDG_DATA_HOME", data_.path().toUtf8());
-        MatrixSecureStore::setSharedForTesting(std::make_unique<MatrixSecureStore>(storage_));
-        setCredentialStoreForTesting(&storage_);
-        MatrixCryptoService::install(service());
         homeserver_ = server_.url().toString();
     }
 
     void TearDown() override
     {
         crypto().setSessionListLimits(1500ms, 8000ms);
-        setCredentialStoreForTesting(nullptr);
     }
 
     static MatrixService& service() { return MatrixService::instance(); }
@@ -94,9 +88,7 @@ protected:
     }
 
     testing::TestHomeserver server_;
-    QTemporaryDir data_;
-    testing::TemporaryPreferences preferences_;
-    testing::InMemorySecureStorage storage_;
+    testing::SessionSandbox sandbox_;
     QString homeserver_;
 };
 
