@@ -100,9 +100,12 @@ QCoro::Task<bool> MatrixCryptoService::hasExistingCrossSigning()
         auto& client = this->client();
         if (!client.isLogged())
             co_return false;
+        const std::string userId = client.userId().value_or(std::string());
         co_await refreshOwnDeviceKeys();
+        // The client may have been replaced during the refresh: read the current one.
         auto* encryption = session_.client().encryption();
-        const bool master = encryption && client.userId() && encryption->machine().masterKey(*client.userId());
+        const bool master = encryption && !userId.empty() && session_.client().userId() == userId
+            && encryption->machine().masterKey(userId);
         debugConsole(QStringLiteral("🔍 Cross-signing check: masterKey=") + yesNo(master)
                      + QStringLiteral(", hasCrossSigning=") + yesNo(master));
         co_return master;
