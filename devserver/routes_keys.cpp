@@ -76,6 +76,18 @@ void requireSignedByDevice(const RequestContext& c, const std::vector<UploadedKe
     }
 }
 
+// Worded as deployed homeservers word it: clients recognise the refusal by its text.
+[[noreturn]] void changedOneTimeKey(const DeviceKeySet& stored, const UploadedKey& key)
+{
+    std::string message = "One time key ";
+    message += key.id;
+    message += " already exists. Old key: ";
+    message += stored.oneTimeKeys.at(key.id).dump();
+    message += "; new key: ";
+    message += key.key.dump();
+    fail(400, "M_UNKNOWN", message);
+}
+
 Reply upload(ServerState& state, const RequestContext& c)
 {
     const Json body = c.body();
@@ -87,7 +99,7 @@ Reply upload(ServerState& state, const RequestContext& c)
     requireSignedByDevice(c, fallbackKeys, deviceKey);
     for (const UploadedKey& key : oneTimeKeys) {
         if (!state.deviceKeys.canAddOneTimeKey(c.userId, c.deviceId, key.id, key.key))
-            invalidParam("One-time key " + key.id + " already exists with another value.");
+            changedOneTimeKey(*state.deviceKeys.find(c.userId, c.deviceId), key);
     }
     if (deviceKeys && state.deviceKeys.setDeviceKeys(c.userId, c.deviceId, *deviceKeys))
         state.deviceKeys.markChanged(c.userId, state.advance());

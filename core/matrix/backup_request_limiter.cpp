@@ -19,15 +19,18 @@ public:
     void grant()
     {
         granted = true;
-        Q_EMIT slotGranted();
+        Q_EMIT settled();
     }
 
+    void giveUp() { Q_EMIT settled(); }
+
 Q_SIGNALS:
-    void slotGranted();
+    void settled();
 };
 
 // One caller's claim: a slot at once, or a place in the line that turns
-// into a slot. Whatever it holds when it goes is given back.
+// into a slot or runs out. A slot is given back once, by whichever comes
+// first: the end of the download or the slot deadline.
 class BackupRequestLimiter::Ticket {
 public:
     explicit Ticket(BackupRequestLimiter& limiter) : limiter_(limiter)
@@ -39,16 +42,18 @@ public:
         }
         waiter_ = std::make_shared<BackupSlotWaiter>();
         limiter_.queue_.push_back(waiter_);
+        deadline_ = limiter_.clock_->schedule(queueDeadline, [this] {
+            if (leaveQueue())
+                waiter_->giveUp();
+        });
     }
 
     ~Ticket()
     {
-        if (holdsSlot()) {
-            limiter_.release();
-            return;
-        }
-        auto& queue = limiter_.queue_;
-        queue.erase(std::remove(queue.begin(), queue.end(), waiter_), queue.end());
+        if (holdsSlot())
+            release();
+        else
+            leaveQueue();
     }
 
     Ticket(const Ticket&) = delete;
@@ -57,23 +62,48 @@ public:
     bool holdsSlot() const { return holdsAtOnce_ || waiter_->granted; }
     BackupSlotWaiter* waiter() const { return waiter_.get(); }
 
+    // The download starts now; from here on the slot deadline runs.
+    void startDownload()
+    {
+        deadline_ = limiter_.clock_->schedule(slotDeadline, [this] { release(); });
+    }
+
 private:
+    bool leaveQueue()
+    {
+        auto& queue = limiter_.queue_;
+        const auto found = std::find(queue.begin(), queue.end(), waiter_);
+        if (found == queue.end())
+            return false;
+        queue.erase(found);
+        return true;
+    }
+
+    void release()
+    {
+        if (std::exchange(released_, true))
+            return;
+        limiter_.release();
+    }
+
     BackupRequestLimiter& limiter_;
     bool holdsAtOnce_ = false;
+    bool released_ = false;
     std::shared_ptr<BackupSlotWaiter> waiter_;
+    std::shared_ptr<void> deadline_;
 };
 
-BackupRequestLimiter::BackupRequestLimiter(std::chrono::milliseconds deadline) : deadline_(deadline) { }
+BackupRequestLimiter::BackupRequestLimiter(std::shared_ptr<GuardClock> clock) : clock_(std::move(clock)) { }
 
 QCoro::Task<HttpResponse> BackupRequestLimiter::send(Dispatch dispatch)
 {
-    const Ticket ticket(*this);
+    Ticket ticket(*this);
     if (!ticket.holdsSlot()) {
-        co_await qCoro(ticket.waiter(), &BackupSlotWaiter::slotGranted, deadline_);
-        // The grant decides, not the wake-up: both may come in one turn.
+        co_await qCoro(ticket.waiter(), &BackupSlotWaiter::settled);
         if (!ticket.holdsSlot())
             throw HttpError(HttpError::Kind::TimedOut, "Backup request queue deadline");
     }
+    ticket.startDownload();
     co_return co_await dispatch();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/matrix/guard_clock.h"
 #include "platform/http/http_request.h"
 
 #include <QCoroTask>
@@ -13,16 +14,19 @@ namespace tessaly::core {
 class BackupSlotWaiter;
 
 // Lets at most four key-backup downloads run at once; the others wait in
-// line and give up after the deadline with HttpError (TimedOut) "Backup
-// request queue deadline". A slot is given back exactly once, however the
-// download ends.
+// line and give up after the queue deadline with HttpError (TimedOut)
+// "Backup request queue deadline". A slot is given back exactly once: when
+// its download ends in any way, or at the slot deadline if it never does.
 class BackupRequestLimiter {
 public:
     static constexpr int maxInFlight = 4;
-    static constexpr std::chrono::milliseconds defaultDeadline{30000};
+    static constexpr std::chrono::milliseconds queueDeadline{30000};
+    // Past the longest backup download time-out (120 s): only a download
+    // that never ends loses its slot to it.
+    static constexpr std::chrono::milliseconds slotDeadline{150000};
     using Dispatch = std::function<QCoro::Task<platform::http::HttpResponse>()>;
 
-    explicit BackupRequestLimiter(std::chrono::milliseconds deadline = defaultDeadline);
+    explicit BackupRequestLimiter(std::shared_ptr<GuardClock> clock = GuardClock::system());
     BackupRequestLimiter(const BackupRequestLimiter&) = delete;
     BackupRequestLimiter& operator=(const BackupRequestLimiter&) = delete;
 
@@ -36,7 +40,7 @@ private:
 
     void release();
 
-    std::chrono::milliseconds deadline_;
+    std::shared_ptr<GuardClock> clock_;
     int inFlight_ = 0;
     std::deque<std::shared_ptr<BackupSlotWaiter>> queue_;
 };

@@ -3,24 +3,20 @@
 #include "core/services/app_log_service.h"
 #include "platform/http/http_request.h"
 
-#include <QElapsedTimer>
-#include <memory>
+#include <nlohmann/json.hpp>
 
 namespace tessaly::core {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string cooldownMessage(KeyUploadBlockKind kind)
+QByteArray rateLimitBody(KeyUploadBlockKind kind, std::chrono::milliseconds retryAfter)
 {
-    return "Local key-upload cooldown: " + keyUploadBlockKindName(kind).toStdString() + "; root unresolved";
-}
-
-KeyUploadCooldown::Clock stopwatch()
-{
-    auto timer = std::make_shared<QElapsedTimer>();
-    timer->start();
-    return [timer] { return std::chrono::milliseconds(timer->elapsed()); };
+    std::string error = "Local key-upload cooldown: ";
+    error += keyUploadBlockKindName(kind).toStdString();
+    error += "; root unresolved";
+    const Json body{{"errcode", "M_LIMIT_EXCEEDED"}, {"error", error}, {"retry_after_ms", retryAfter.count()}};
+    return QByteArray::fromStdString(body.dump());
 }
 
 QString origin(const QUrl& url)
@@ -56,22 +52,15 @@ QString keyUploadBlockKindName(KeyUploadBlockKind kind)
 }
 
 KeyUploadCooldownException::KeyUploadCooldownException(KeyUploadBlockKind kind, std::chrono::milliseconds retryAfter)
-    : std::runtime_error(cooldownMessage(kind)), kind_(kind), retryAfter_(retryAfter)
+    : platform::matrix::MatrixError(platform::matrix::MatrixError::fromResponse(429, rateLimitBody(kind, retryAfter))),
+      kind_(kind), retryAfter_(retryAfter)
 {
 }
 
-Json KeyUploadCooldownException::body() const
-{
-    Json json = Json::object();
-    json["errcode"] = "M_LIMIT_EXCEEDED";
-    json["error"] = cooldownMessage(kind_);
-    json["retry_after_ms"] = retryAfter_.count();
-    return json;
-}
-
-KeyUploadCooldown::KeyUploadCooldown(SessionCheck isCurrentSession, TrustedHomeserver trustedHomeserver, Clock clock)
+KeyUploadCooldown::KeyUploadCooldown(SessionCheck isCurrentSession, TrustedHomeserver trustedHomeserver,
+                                     std::shared_ptr<GuardClock> clock)
     : isCurrentSession_(std::move(isCurrentSession)), trustedHomeserver_(std::move(trustedHomeserver)),
-      clock_(clock ? std::move(clock) : stopwatch())
+      clock_(std::move(clock))
 {
 }
 
@@ -86,7 +75,7 @@ void KeyUploadCooldown::check()
         throw KeyUploadCooldownException(KeyUploadBlockKind::inactiveSession, std::chrono::milliseconds(0));
     if (!cooldownEnd_)
         return;
-    const std::chrono::milliseconds now = clock_();
+    const std::chrono::milliseconds now = clock_->elapsed();
     if (now < *cooldownEnd_) {
         ++suppressedCount_;
         throw KeyUploadCooldownException(KeyUploadBlockKind::duplicateOtk, *cooldownEnd_ - now);
@@ -116,9 +105,10 @@ void KeyUploadCooldown::observe(int status, const QByteArray& body)
 {
     if (status != 400 || body.size() > maxClassifiedBody || !isCurrent() || !isDuplicateOneTimeKey(body))
         return;
-    const std::chrono::milliseconds end = clock_() + cooldown;
-    if (!cooldownEnd_ || *cooldownEnd_ < end)
-        cooldownEnd_ = end;
+    const std::chrono::milliseconds now = clock_->elapsed();
+    if (cooldownEnd_ && now < *cooldownEnd_)
+        return;
+    cooldownEnd_ = now + cooldown;
     suppressedCount_ = 0;
     AppLogService::warn(QStringLiteral("[KEY-UPLOAD-COOLDOWN] active retry_after_ms=") + QString::number(cooldown.count())
                             + QStringLiteral(" status=400 classification=duplicateOtk root=unresolved"),

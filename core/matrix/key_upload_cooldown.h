@@ -1,13 +1,15 @@
 #pragma once
 
+#include "core/matrix/guard_clock.h"
+#include "platform/matrix/matrix_error.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
 #include <chrono>
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <memory>
 #include <optional>
-#include <stdexcept>
 
 namespace tessaly::platform::http {
 struct HttpRequest;
@@ -19,16 +21,15 @@ enum class KeyUploadBlockKind { duplicateOtk, inactiveSession };
 
 QString keyUploadBlockKindName(KeyUploadBlockKind kind);
 
-// A key upload refused here before it reached the server. It reads like the
-// server's own rate limit, so the caller's retry logic needs nothing new.
-class KeyUploadCooldownException : public std::runtime_error {
+// A key upload refused here before it reached the server. It is the
+// server's own rate-limit error (M_LIMIT_EXCEEDED with retry_after_ms), so
+// the client library and its callers handle it like one.
+class KeyUploadCooldownException : public platform::matrix::MatrixError {
 public:
     KeyUploadCooldownException(KeyUploadBlockKind kind, std::chrono::milliseconds retryAfter);
 
     KeyUploadBlockKind kind() const { return kind_; }
     std::chrono::milliseconds retryAfter() const { return retryAfter_; }
-    // {"errcode":"M_LIMIT_EXCEEDED","error":...,"retry_after_ms":...}
-    nlohmann::ordered_json body() const;
 
 private:
     KeyUploadBlockKind kind_;
@@ -43,10 +44,9 @@ public:
     static constexpr qsizetype maxClassifiedBody = 65536;
     using SessionCheck = std::function<bool()>;
     using TrustedHomeserver = std::function<std::optional<QUrl>()>;
-    // Monotonic time; the default is a stopwatch started with the cooldown.
-    using Clock = std::function<std::chrono::milliseconds()>;
 
-    KeyUploadCooldown(SessionCheck isCurrentSession, TrustedHomeserver trustedHomeserver, Clock clock = {});
+    KeyUploadCooldown(SessionCheck isCurrentSession, TrustedHomeserver trustedHomeserver,
+                      std::shared_ptr<GuardClock> clock = GuardClock::system());
 
     // Raises KeyUploadCooldownException while the cooldown runs or the
     // session is no longer current.
@@ -54,7 +54,8 @@ public:
     void close();
     // A POST to the trusted homeserver's /_matrix/client/v3/keys/upload.
     bool matches(const platform::http::HttpRequest& request) const;
-    // Arms the cooldown on a 400 that names a duplicate one-time key.
+    // Arms the cooldown on a 400 that names a duplicate one-time key; a
+    // repeated refusal while it runs does not extend it.
     void observe(int status, const QByteArray& body);
 
 private:
@@ -62,7 +63,7 @@ private:
 
     SessionCheck isCurrentSession_;
     TrustedHomeserver trustedHomeserver_;
-    Clock clock_;
+    std::shared_ptr<GuardClock> clock_;
     std::optional<std::chrono::milliseconds> cooldownEnd_;
     int suppressedCount_ = 0;
     bool closed_ = false;

@@ -95,9 +95,10 @@ struct LocalHttpInterceptor::Call {
 };
 
 LocalHttpInterceptor::LocalHttpInterceptor(std::shared_ptr<platform::http::HttpTransport> inner,
-                                           SessionCheck isCurrentSession, TrustedHomeserver trustedHomeserver)
+                                           SessionCheck isCurrentSession, TrustedHomeserver trustedHomeserver,
+                                           std::shared_ptr<GuardClock> clock)
     : inner_(std::move(inner)), isCurrentSession_(isCurrentSession),
-      cooldown_(std::move(isCurrentSession), std::move(trustedHomeserver))
+      cooldown_(std::move(isCurrentSession), std::move(trustedHomeserver), clock), limiter_(clock)
 {
 }
 

@@ -32,9 +32,11 @@ public:
     using TrustedHomeserver = KeyUploadCooldown::TrustedHomeserver;
 
     // Without isCurrentSession the owner always counts as current; without
-    // trustedHomeserver no request counts as a key upload.
+    // trustedHomeserver no request counts as a key upload. The clock times
+    // the cooldown and the backup download slots.
     explicit LocalHttpInterceptor(std::shared_ptr<platform::http::HttpTransport> inner,
-                                  SessionCheck isCurrentSession = {}, TrustedHomeserver trustedHomeserver = {});
+                                  SessionCheck isCurrentSession = {}, TrustedHomeserver trustedHomeserver = {},
+                                  std::shared_ptr<GuardClock> clock = GuardClock::system());
     LocalHttpInterceptor(const LocalHttpInterceptor&) = delete;
     LocalHttpInterceptor& operator=(const LocalHttpInterceptor&) = delete;
 

@@ -25,6 +25,20 @@ QCoro::Task<Json> encryptIfRunning(QPointer<ClientEncryption> encryption, std::s
     co_return co_await encryption->encrypt(std::move(roomId), std::move(type), std::move(content));
 }
 
+// A key upload the homeserver refused has its own line: the app logs it without the server's words.
+const char* sendFailureTitle(OutgoingRequest::Kind kind, const std::exception_ptr& error)
+{
+    if (kind == OutgoingRequest::Kind::keysUpload) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const MatrixError&) {
+            return "Key upload was rejected by the homeserver";
+        } catch (...) {
+        }
+    }
+    return "Sending an encryption request failed";
+}
+
 crypto::CryptoSyncInput cryptoInput(const SyncChanges& changes)
 {
     crypto::CryptoSyncInput input;
@@ -243,11 +257,13 @@ QCoro::Task<void> ClientEncryption::sendRound()
          requests = machine_->outgoingRequests()) {
         bool failed = false;
         for (OutgoingRequest& request : requests) {
+            const OutgoingRequest::Kind kind = request.kind;
             try {
                 co_await send(std::move(request));
             } catch (...) {
                 failed = true;
-                MatrixLog::log(LogLevel::warning, "Sending an encryption request failed", std::current_exception());
+                MatrixLog::log(LogLevel::warning, sendFailureTitle(kind, std::current_exception()),
+                               std::current_exception());
             }
             if (!self)
                 co_return;

@@ -302,7 +302,7 @@ TEST_F(KeysTest, BadInputIsRefusedAndChangesNothing)
         {"POST", kKeys + "upload", {{"device_keys", good}, {"one_time_keys", Json::array()}}, 400, "M_BAD_JSON"},
         {"POST", kKeys + "upload", {{"device_keys", good}, {"one_time_keys", {{"nocolon", "k"}}}}, 400, "M_INVALID_PARAM"},
         {"POST", kKeys + "upload", {{"one_time_keys", {{"signed_curve25519:B", 7}}}}, 400, "M_BAD_JSON"},
-        {"POST", kKeys + "upload", {{"one_time_keys", {{"signed_curve25519:AAAA", signedKey(an, "other")}}}}, 400, "M_INVALID_PARAM"},
+        {"POST", kKeys + "upload", {{"one_time_keys", {{"signed_curve25519:AAAA", signedKey(an, "other")}}}}, 400, "M_UNKNOWN"},
         {"POST", kKeys + "upload", {{"fallback_keys", "k"}}, 400, "M_BAD_JSON"},
         {"POST", kKeys + "query", Json::object(), 400, "M_MISSING_PARAM"},
         {"POST", kKeys + "query", {{"device_keys", {{an.userId, "all"}}}}, 400, "M_BAD_JSON"},

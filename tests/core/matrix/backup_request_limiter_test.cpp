@@ -1,6 +1,7 @@
 #include "core/matrix/backup_request_limiter.h"
 
 #include "await_value.h"
+#include "manual_guard_clock.h"
 #include "platform/http/http_error.h"
 #include "tests/support/next_signal.h"
 
@@ -14,6 +15,7 @@ namespace {
 using platform::http::HttpError;
 using platform::http::HttpResponse;
 using tessaly::testing::awaitValue;
+using tessaly::testing::ManualGuardClock;
 using tessaly::testing::nextEmission;
 using tessaly::testing::OnceGate;
 using namespace std::chrono_literals;
@@ -64,13 +66,25 @@ private:
     std::vector<bool> hasStarted_;
 };
 
-TEST(BackupRequestLimiterTest, RunsFourAtOnceAndLetsTheOthersInInOrder)
-{
-    BackupRequestLimiter limiter;
-    Downloads downloads(6);
+// The limiter on a clock the test moves on, and the downloads sent through it.
+class BackupRequestLimiterTest : public ::testing::Test {
+protected:
+    // Sends downloads [from, to); the one numbered `failing` fails when finished.
+    void send(Downloads& downloads, int from, int to, int failing = -1)
+    {
+        for (int i = from; i < to; ++i)
+            tasks.push_back(limiter.send(downloads.dispatch(i, i == failing)));
+    }
+
+    std::shared_ptr<ManualGuardClock> clock = std::make_shared<ManualGuardClock>();
+    BackupRequestLimiter limiter{clock};
     std::vector<QCoro::Task<HttpResponse>> tasks;
-    for (int i = 0; i < 6; ++i)
-        tasks.push_back(limiter.send(downloads.dispatch(i)));
+};
+
+TEST_F(BackupRequestLimiterTest, RunsFourAtOnceAndLetsTheOthersInInOrder)
+{
+    Downloads downloads(6);
+    send(downloads, 0, 6);
 
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(downloads.hasStarted(i));
@@ -96,13 +110,10 @@ TEST(BackupRequestLimiterTest, RunsFourAtOnceAndLetsTheOthersInInOrder)
     EXPECT_EQ(limiter.waiting(), 0);
 }
 
-TEST(BackupRequestLimiterTest, FailedDownloadGivesItsSlotBack)
+TEST_F(BackupRequestLimiterTest, FailedDownloadGivesItsSlotBack)
 {
-    BackupRequestLimiter limiter;
     Downloads downloads(5);
-    std::vector<QCoro::Task<HttpResponse>> tasks;
-    for (int i = 0; i < 5; ++i)
-        tasks.push_back(limiter.send(downloads.dispatch(i, i == 1)));
+    send(downloads, 0, 5, 1);
 
     downloads.finish(1);
     EXPECT_THROW(awaitValue(std::move(tasks[1])), HttpError);
@@ -116,14 +127,14 @@ TEST(BackupRequestLimiterTest, FailedDownloadGivesItsSlotBack)
     EXPECT_EQ(limiter.inFlight(), 0);
 }
 
-TEST(BackupRequestLimiterTest, WaiterGivesUpAtTheDeadlineWithoutTakingASlot)
+TEST_F(BackupRequestLimiterTest, WaiterGivesUpAtTheQueueDeadlineWithoutTakingASlot)
 {
-    BackupRequestLimiter limiter(50ms);
     Downloads downloads(5);
-    std::vector<QCoro::Task<HttpResponse>> tasks;
-    for (int i = 0; i < 5; ++i)
-        tasks.push_back(limiter.send(downloads.dispatch(i)));
+    send(downloads, 0, 5);
 
+    clock->advance(BackupRequestLimiter::queueDeadline - 1ms);
+    EXPECT_EQ(limiter.waiting(), 1);
+    clock->advance(1ms);
     try {
         awaitValue(std::move(tasks[4]));
         ADD_FAILURE() << "the waiter got a slot";
@@ -139,6 +150,34 @@ TEST(BackupRequestLimiterTest, WaiterGivesUpAtTheDeadlineWithoutTakingASlot)
         awaitValue(std::move(tasks[i]));
     }
     EXPECT_EQ(limiter.inFlight(), 0);
+}
+
+TEST_F(BackupRequestLimiterTest, DownloadThatNeverEndsGivesItsSlotBackOnceAtTheSlotDeadline)
+{
+    Downloads downloads(6);
+    send(downloads, 0, 4);
+    clock->advance(BackupRequestLimiter::slotDeadline - 10s);
+    send(downloads, 4, 6);
+    clock->advance(10s - 1ms);
+    EXPECT_EQ(limiter.waiting(), 2);
+
+    clock->advance(1ms);
+    ASSERT_TRUE(downloads.awaitStart(4));
+    ASSERT_TRUE(downloads.awaitStart(5));
+    EXPECT_EQ(limiter.inFlight(), 2) << "the four stuck downloads still hold slots";
+
+    // The stuck downloads ending late give nothing back a second time.
+    for (int i = 0; i < 4; ++i) {
+        downloads.finish(i);
+        awaitValue(std::move(tasks[i]));
+    }
+    EXPECT_EQ(limiter.inFlight(), 2);
+    for (const int i : {4, 5}) {
+        downloads.finish(i);
+        awaitValue(std::move(tasks[i]));
+    }
+    EXPECT_EQ(limiter.inFlight(), 0);
+    EXPECT_EQ(clock->pending(), 0u) << "a finished download left its deadline running";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/matrix/key_upload_cooldown.h"
 
 #include "core/services/app_log_service.h"
+#include "manual_guard_clock.h"
 #include "platform/http/http_request.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@ namespace tessaly::core {
 namespace {
 
 using platform::http::HttpRequest;
+using tessaly::testing::ManualGuardClock;
 using namespace std::chrono_literals;
 
 constexpr char duplicateKeyBody[] =
@@ -37,10 +39,10 @@ protected:
         return count;
     }
 
-    std::chrono::milliseconds now{1000};
+    std::shared_ptr<ManualGuardClock> clock = std::make_shared<ManualGuardClock>();
     bool current = true;
     std::optional<QUrl> homeserver = QUrl("https://hs.example");
-    KeyUploadCooldown cooldown{[this] { return current; }, [this] { return homeserver; }, [this] { return now; }};
+    KeyUploadCooldown cooldown{[this] { return current; }, [this] { return homeserver; }, clock};
 };
 
 TEST_F(KeyUploadCooldownTest, MatchesOnlyKeyUploadsToTheTrustedHomeserver)
@@ -83,15 +85,30 @@ TEST_F(KeyUploadCooldownTest, DuplicateOneTimeKeyHoldsUploadsBackForAMinute)
               1);
 
     EXPECT_EQ(refusal(), 60s);
-    now += 59s;
+    clock->advance(59s);
     EXPECT_EQ(refusal(), 1s);
-    now += 1s;
+    clock->advance(1s);
     EXPECT_EQ(refusal(), std::nullopt);
     EXPECT_EQ(warnings(QStringLiteral(
                   "[KEY-UPLOAD-COOLDOWN] expired classification=duplicateOtk suppressed_count=2 root=unresolved")),
               1);
     EXPECT_EQ(refusal(), std::nullopt);
     EXPECT_EQ(warnings(QStringLiteral("[KEY-UPLOAD-COOLDOWN] expired")), 1);
+}
+
+TEST_F(KeyUploadCooldownTest, ARepeatedRefusalDoesNotExtendIt)
+{
+    cooldown.observe(400, duplicateKeyBody);
+    clock->advance(40s);
+    cooldown.observe(400, duplicateKeyBody);
+    EXPECT_EQ(refusal(), 20s);
+    clock->advance(20s);
+    EXPECT_EQ(refusal(), std::nullopt);
+    EXPECT_EQ(warnings(QStringLiteral("[KEY-UPLOAD-COOLDOWN] active")), 1);
+
+    // Once it has run out, the next refusal arms a fresh minute.
+    cooldown.observe(400, duplicateKeyBody);
+    EXPECT_EQ(refusal(), 60s);
 }
 
 TEST_F(KeyUploadCooldownTest, OtherAnswersDoNotArmIt)
@@ -140,15 +157,18 @@ TEST_F(KeyUploadCooldownTest, InactiveOrClosedSessionIsRefusedWithoutDelay)
     }
 }
 
-TEST(KeyUploadCooldownExceptionTest, CarriesAMatrixRateLimitBody)
+TEST(KeyUploadCooldownExceptionTest, IsTheMatrixRateLimitError)
 {
     const KeyUploadCooldownException duplicate(KeyUploadBlockKind::duplicateOtk, 1500ms);
-    EXPECT_EQ(duplicate.body().dump(),
-              R"({"errcode":"M_LIMIT_EXCEEDED","error":"Local key-upload cooldown: duplicateOtk; root unresolved",)"
-              R"("retry_after_ms":1500})");
+    const platform::matrix::MatrixError& error = duplicate;
+    EXPECT_EQ(error.errcode(), "M_LIMIT_EXCEEDED");
+    EXPECT_EQ(error.message(), "Local key-upload cooldown: duplicateOtk; root unresolved");
+    EXPECT_EQ(error.retryAfterMs(), 1500);
+    EXPECT_EQ(error.body(), R"({"errcode":"M_LIMIT_EXCEEDED","error":"Local key-upload cooldown: duplicateOtk; )"
+                            R"(root unresolved","retry_after_ms":1500})");
     const KeyUploadCooldownException inactive(KeyUploadBlockKind::inactiveSession, 0ms);
-    EXPECT_EQ(inactive.body()["error"], "Local key-upload cooldown: inactiveSession; root unresolved");
-    EXPECT_EQ(inactive.body()["retry_after_ms"], 0);
+    EXPECT_EQ(inactive.message(), "Local key-upload cooldown: inactiveSession; root unresolved");
+    EXPECT_EQ(inactive.retryAfterMs(), 0);
 }
 
 } // namespace
