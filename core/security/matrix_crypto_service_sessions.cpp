@@ -123,7 +123,8 @@ DeviceSessionInfo sessionOf(const std::string& deviceId, const StoredDevice* rec
     info.displayName = DeviceSessionInfo::resolveDisplayName(localName, info.deviceId, serverName);
     info.isCurrentDevice = client.deviceId() == deviceId;
     if (record) {
-        info.isVerified = record->verified;
+        // Cross-signing by a trusted identity counts, as the user verified that identity.
+        info.isVerified = client.encryption() && client.encryption()->machine().isDeviceTrusted(record->userId, deviceId);
         info.curve25519Key = textAt(*record, "keys", "curve25519:" + deviceId);
         info.ed25519Key = textAt(*record, "keys", "ed25519:" + deviceId);
     }
@@ -256,8 +257,12 @@ QCoro::Task<std::vector<StoredDevice>> MatrixCryptoService::getMyDevices()
 QCoro::Task<std::vector<StoredDevice>> MatrixCryptoService::getUnverifiedDevices()
 {
     std::vector<StoredDevice> devices = co_await getMyDevices();
-    const std::string own = client().deviceId().value_or(std::string());
-    std::erase_if(devices, [&own](const StoredDevice& device) { return device.verified || device.deviceId == own; });
+    const auto& client = this->client();
+    const std::string own = client.deviceId().value_or(std::string());
+    auto* encryption = client.encryption();
+    std::erase_if(devices, [&](const StoredDevice& device) {
+        return device.deviceId == own || (encryption && encryption->machine().isDeviceTrusted(device.userId, device.deviceId));
+    });
     co_return devices;
 }
 

@@ -33,11 +33,7 @@ bool MatrixCryptoService::isDeviceVerified() const
     // With cross-signing on the account, a device it does not sign is unverified.
     if (machine.masterKey(user) && !machine.isDeviceCrossSigned(user, device))
         return false;
-    for (const auto& record : machine.devices(user)) {
-        if (record.deviceId == device)
-            return record.verified;
-    }
-    return false;
+    return machine.isDeviceTrusted(user, device);
 }
 
 std::optional<QString> MatrixCryptoService::currentDeviceId() const

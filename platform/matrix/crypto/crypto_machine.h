@@ -195,6 +195,8 @@ public:
     // Signed by its owner's self-signing key, which their master key signed;
     // whether that master key is trusted is another question.
     bool isDeviceCrossSigned(const std::string& userId, const std::string& deviceId) const;
+    // Verified here, or cross-signed by an identity we trust; false when unknown.
+    bool isDeviceTrusted(const std::string& userId, const std::string& deviceId) const;
     void setDeviceVerified(const std::string& userId, const std::string& deviceId, bool verified);
     void setDeviceBlocked(const std::string& userId, const std::string& deviceId, bool blocked);
 

@@ -103,6 +103,12 @@ bool CryptoMachine::isDeviceCrossSigned(const std::string& userId, const std::st
         && crypto::isDeviceCrossSigned(*device, *identity.selfSigning, *identity.master);
 }
 
+bool CryptoMachine::isDeviceTrusted(const std::string& userId, const std::string& deviceId) const
+{
+    const std::optional<StoredDevice> device = deviceList_->device(userId, deviceId);
+    return device && isTrustedDevice(*device);
+}
+
 bool CryptoMachine::isTrustedOwnDevice(const StoredDevice& device) const
 {
     return device.userId == options_.userId && isTrustedDevice(device);

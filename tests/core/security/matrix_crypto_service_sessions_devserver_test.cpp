@@ -151,6 +151,34 @@ TEST_F(CryptoSessionsDevserverTest, ADeviceThatSetUpTheKeysIsUnlockedVerifiedAnd
     EXPECT_EQ(awaitTask(crypto().getKeyBackupState()), KeyBackupState::disabled);
 }
 
+TEST_F(CryptoSessionsDevserverTest, ADeviceOurTrustedIdentitySignedShowsVerified)
+{
+    const QString lan = registerUser("lan");
+    bootstrap(service().client(), lan);
+    platform::matrix::BootstrapTestDevice other(server_.url(), lan.toStdString(), password(lan).toStdString());
+    const QString otherId = QString::fromStdString(*other.client().deviceId());
+    // A rename drops the list shared for a few seconds, so the device that signed in just now is in it.
+    awaitTask(crypto().updateDeviceDisplayName(ownDevice(), QStringLiteral("Máy bàn")));
+    const auto verifiedOf = [&otherId](const std::vector<DeviceSessionInfo>& sessions) {
+        for (const DeviceSessionInfo& session : sessions) {
+            if (session.deviceId == otherId)
+                return session.isVerified;
+        }
+        ADD_FAILURE() << "the other device is not listed";
+        return false;
+    };
+    EXPECT_FALSE(verifiedOf(awaitTask(crypto().getDetailedSessions())));
+    EXPECT_EQ(awaitTask(crypto().getUnverifiedDevices()).size(), 1u);
+
+    // Our identity, whose private keys this device holds, signs the other device.
+    auto& encryption = *service().client().encryption();
+    ASSERT_TRUE(encryption.machine().signOwnDevice(otherId.toStdString()));
+    awaitTask(encryption.sendOutgoingRequests());
+    awaitTask(crypto().refreshOwnDeviceKeys());
+    EXPECT_TRUE(verifiedOf(awaitTask(crypto().getDetailedSessions())));
+    EXPECT_TRUE(awaitTask(crypto().getUnverifiedDevices()).empty());
+}
+
 TEST_F(CryptoSessionsDevserverTest, TheSessionListShowsThisDeviceWithItsKeysAndARenameAtOnce)
 {
     registerUser("dung");
