@@ -2,7 +2,7 @@
 #include "app/routes/route_pages.h"
 #include "app/session_redirect.h"
 #include "core/matrix/matrix_service.h"
-#include "core/matrix/verification/verification_coordinator.h"
+#include "core/security/verification_coordinator.h"
 
 #include <memory>
 

@@ -24,6 +24,10 @@
 #include <optional>
 #include <vector>
 
+namespace tessaly::platform::matrix {
+class KeyVerification;
+}
+
 namespace tessaly::core {
 
 class MatrixSecureStore;
@@ -102,6 +106,21 @@ public:
     // --- the decrypted message cache
     QCoro::Task<void> forgetDecryptedMessages(std::optional<QString> userId) override;
 
+    // --- verification: key preparation before each accepting step, and what follows a finished one
+    // Fresh device keys of both parties and our own cross-signing trust; a
+    // verification of another client than the session's does nothing.
+    QCoro::Task<void> prepareVerificationKeys(platform::matrix::KeyVerification& verification);
+    // Once the verification is done: the library's marks and signatures are
+    // uploaded and, for another device of ours, the secret sync starts
+    // without being waited for. Before done it does nothing.
+    QCoro::Task<void> finalizeQrVerification(platform::matrix::KeyVerification& verification);
+    // How long the secret sync asks and then waits for the backup key.
+    struct SecretSyncLimits {
+        std::chrono::milliseconds request{8000};
+        std::chrono::milliseconds backupKey{30000};
+    };
+    void setSecretSyncLimits(SecretSyncLimits limits) { secretSyncLimits_ = limits; }
+
 private:
     explicit MatrixCryptoService(MatrixService& session);
 
@@ -153,6 +172,17 @@ private:
     platform::matrix::MatrixClient& bootstrapClient(const QPointer<platform::matrix::MatrixClient>& client,
                                                     int generation) const;
     QCoro::Task<void> storeRecoveryKeyFor(QString recoveryKey, std::optional<QString> userId);
+
+    // --- verification: the secrets after verifying another device of ours
+    // The session's logged-in client when the verification is one of its own, else none.
+    platform::matrix::MatrixClient* clientOf(const platform::matrix::KeyVerification& verification) const;
+    QCoro::Task<void> runSecretSync(QString key, QPointer<platform::matrix::MatrixClient> client);
+    QCoro::Task<void> syncSecretsAndBackupAfterVerification(QPointer<platform::matrix::MatrixClient> client);
+    // Every room key of the server's backup, with the backup key this device holds (shared with the restore).
+    static QCoro::Task<void> loadAllRoomKeys(platform::matrix::ClientEncryption& encryption);
+    SecretSyncLimits secretSyncLimits_;
+    // Running syncs by client and verification.
+    QSet<QString> postVerificationSyncs_;
 };
 
 } // namespace tessaly::core

@@ -201,13 +201,7 @@ QCoro::Task<void> MatrixCryptoService::downloadRoomKeys(const RestoreTarget& tar
     try {
         if (rooms)
             co_await rooms->beginAutomaticKeyRestore();
-        // Our library reads sessions through its store, so nothing stale stays in memory to drop first.
-        ClientEncryption& encryption = target.encryption();
-        const std::optional<std::string> secret = encryption.backupKeySecret();
-        std::optional<std::string> privateKey = secret ? platform::matrix::crypto::decodeBase64(*secret) : std::nullopt;
-        if (!privateKey)
-            throw std::runtime_error("the backup key is not held");
-        co_await encryption.restoreFromBackup(std::move(*privateKey));
+        co_await loadAllRoomKeys(target.encryption());
         debugConsole(QStringLiteral("✅ All room keys downloaded and stored into local database successfully!"));
     } catch (...) {
         AppLogService::error(QStringLiteral("Tải khoá phòng từ bản sao lưu thất bại"), currentErrorText(), std::nullopt,
@@ -220,6 +214,16 @@ QCoro::Task<void> MatrixCryptoService::downloadRoomKeys(const RestoreTarget& tar
     if (failed)
         throw CryptoStateError(
             QStringLiteral("Không tải được khoá tin nhắn từ bản sao lưu. Vui lòng kiểm tra kết nối mạng và thử lại."));
+}
+
+QCoro::Task<void> MatrixCryptoService::loadAllRoomKeys(ClientEncryption& encryption)
+{
+    // Our library reads sessions through its store, so nothing stale stays in memory to drop first.
+    const std::optional<std::string> secret = encryption.backupKeySecret();
+    std::optional<std::string> privateKey = secret ? platform::matrix::crypto::decodeBase64(*secret) : std::nullopt;
+    if (!privateKey)
+        throw std::runtime_error("the backup key is not held");
+    co_await encryption.restoreFromBackup(std::move(*privateKey));
 }
 
 QCoro::Task<void> MatrixCryptoService::requestMissingSecrets(const RestoreTarget& target)

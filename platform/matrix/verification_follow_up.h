@@ -32,6 +32,9 @@ public:
     void verified(const std::string& userId, const std::string& deviceId, const std::vector<std::string>& keyIds);
     // ClientEncryption::secretReceived.
     void receiveSecret(const crypto::ReceivedSecret& secret);
+    // Asks our other devices for the secrets this device lacks; a secret
+    // already asked for is not asked again.
+    void askForMissingSecrets();
 
 Q_SIGNALS:
     void crossSigningImported();
@@ -40,7 +43,6 @@ Q_SIGNALS:
     void secretRefused(const std::string& name, const std::string& reason);
 
 private:
-    void askForMissingSecrets();
     void ask(const std::string& name);
     void keepSeed(const crypto::ReceivedSecret& secret);
     QCoro::Task<void> importCrossSigning();

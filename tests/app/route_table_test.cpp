@@ -3,7 +3,7 @@
 #include "app/routes/room_open_mode.h"
 #include "app/routes/web_nav_section.h"
 #include "core/matrix/matrix_service.h"
-#include "core/matrix/verification/verification_coordinator.h"
+#include "core/security/verification_coordinator.h"
 #include "core/veska/post_dto.h"
 #include "platform/router/router.h"
 #include "tests/app/fake_session.h"
@@ -393,7 +393,7 @@ TEST_F(RouteTableTest, ExtrasCountOnlyWhenTheyHoldTheExpectedType)
               image);
     EXPECT_TRUE(parameters(QStringLiteral("/ai/editor"), QStringLiteral("not bytes")).isEmpty());
 
-    const auto coordinator = std::make_shared<tessaly::core::VerificationCoordinator>();
+    const auto coordinator = std::make_shared<tessaly::core::VerificationCoordinator>(nullptr);
     const QVariant coordinatorExtra = QVariant::fromValue(coordinator);
     const QVariant noCoordinator = QVariant::fromValue(std::shared_ptr<tessaly::core::VerificationCoordinator>());
     const struct {

@@ -10,6 +10,7 @@
 #include "platform/matrix/matrix_store.h"
 #include "platform/matrix/security_bootstrap.h"
 #include "platform/matrix/timeline.h"
+#include "tests/core/security/recording_room_key_work.h"
 #include "tests/core/security/session_sandbox.h"
 #include "tests/platform/matrix/devserver_client.h"
 #include "tests/platform/matrix/security_bootstrap_test_device.h"
@@ -29,39 +30,11 @@ using platform::matrix::Json;
 using platform::matrix::ScriptedBootstrapHandler;
 using platform::matrix::StoredEvent;
 using testing::awaitTask;
+using testing::RecordingRoomKeyWork;
 
 constexpr const char* kPassword = "restore-pw-123456";
 constexpr const char* kPassphrase = "mật khẩu bảo mật của tôi";
 const QString kWrongKeyMessage = QStringLiteral("Khóa phục hồi không đúng hoặc không khớp với bản sao lưu trên máy chủ.");
-
-// The room service as a restore sees it: notes what the restore asks of it.
-class RecordingRoomKeyWork : public RoomKeyWork {
-public:
-    QCoro::Task<void> beginAutomaticKeyRestore() override
-    {
-        ++begins;
-        if (onBegin)
-            onBegin();
-        co_return;
-    }
-    void finishAutomaticKeyRestore() override { ++finishes; }
-    QCoro::Task<void> loadAutomaticRoomKeysFromBackup(QString, std::function<QCoro::Task<void>()> loader) override
-    {
-        co_await loader();
-    }
-    void refreshTimeline(const QString& roomId) override { refreshed << roomId; }
-    void refreshAllTimelines() override { ++allRefreshed; }
-    void invalidateDecryptedBodyCache(const QStringList& eventIds) override { invalidated << eventIds; }
-    std::optional<std::vector<StoredEvent>> timelineFor(const QString&) const override { return timeline; }
-
-    std::function<void()> onBegin;
-    int begins = 0;
-    int finishes = 0;
-    int allRefreshed = 0;
-    QStringList refreshed;
-    QStringList invalidated;
-    std::optional<std::vector<StoredEvent>> timeline;
-};
 
 // Device A of the account is a library-level device that set up secret
 // storage, cross-signing and the key backup; device B is the app's session.

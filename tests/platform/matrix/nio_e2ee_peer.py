@@ -12,6 +12,9 @@ SAS verification with one device, without a request: start_sas(user, device_id),
 accept_sas(transaction_id), sas_shown(transaction_id, timeout) -> emoji and
 decimals, confirm_sas(transaction_id), await_verified(user, device_id, timeout),
 await_cancel(transaction_id, timeout) -> the code of the cancel received.
+nio has no request flow of its own: send_by_hand(event, user, device_id, transaction_id)
+answers a request with "ready" for SAS, and ends it with "done"; the start that follows
+the ready is accepted with accept_sas.
 """
 
 import asyncio
@@ -20,7 +23,8 @@ import sys
 import time
 
 from nio import (AsyncClient, AsyncClientConfig, JoinResponse, KeyVerificationCancel, LoginResponse,
-                 MegolmEvent, RoomCreateResponse, RoomMessageText, RoomSendResponse, ToDeviceResponse)
+                 MegolmEvent, RoomCreateResponse, RoomMessageText, RoomSendResponse, ToDeviceMessage,
+                 ToDeviceResponse)
 
 ENCRYPTION = {"type": "m.room.encryption", "state_key": "",
               "content": {"algorithm": "m.megolm.v1.aes-sha2"}}
@@ -107,6 +111,8 @@ class Peer:
 
     async def await_devices(self, user, count, timeout):
         deadline = time.monotonic() + timeout
+        # Also a user without a shared room, our own account among them.
+        self.client.olm.users_for_key_query.add(user)
         while len(list(self.client.device_store.active_user_devices(user))) < count:
             if time.monotonic() > deadline:
                 raise PeerError(f"{user} has fewer than {count} devices after {timeout} s")
@@ -132,6 +138,14 @@ class Peer:
         message = self.client.create_key_verification(self.device(user, device_id))
         check(await self.client.to_device(message), ToDeviceResponse, "start verification")
         return {"transaction_id": message.content["transaction_id"]}
+
+    async def send_by_hand(self, event, user, device_id, transaction_id):
+        content = {"transaction_id": transaction_id}
+        if event == "ready":
+            content.update({"from_device": self.client.device_id, "methods": ["m.sas.v1"]})
+        message = ToDeviceMessage("m.key.verification." + event, user, device_id, content)
+        check(await self.client.to_device(message), ToDeviceResponse, event)
+        return {}
 
     async def accept_sas(self, transaction_id, timeout=20):
         await self.wait_for(lambda: transaction_id in self.client.key_verifications, timeout,
