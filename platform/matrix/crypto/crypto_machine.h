@@ -118,6 +118,8 @@ struct DecryptedRoomEvent {
 class CryptoMachine {
 public:
     // Opens the account from the store (or the fallback pickle), else creates one.
+    // A store whose account was made for another device gets a new account;
+    // what belonged to the old device's identity goes (see takeOverStore).
     // Throws OlmError(badPickle) when the pickle key does not fit the stored account.
     CryptoMachine(CryptoStore& store, CryptoMachineOptions options);
     ~CryptoMachine();
@@ -235,6 +237,9 @@ private:
     struct OlmPlaintext;
 
     void openAccount();
+    // The store holds the account of another device (or user): this device gets its own.
+    void takeOverStore(const AccountOwner& previous);
+    void createAccount();
     nlohmann::ordered_json deviceKeysObject() const;
     nlohmann::ordered_json signedKey(const std::string& key, bool fallback) const;
     std::optional<OutgoingRequest> keysUploadRequest();
