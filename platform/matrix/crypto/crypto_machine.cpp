@@ -102,7 +102,13 @@ void CryptoMachine::openAccount()
 void CryptoMachine::takeOverStore(const AccountOwner& previous)
 {
     logLine(CryptoLogLevel::info, "The crypto store held the account of device " + previous.deviceId + " of "
-                                      + previous.userId + "; device " + options_.deviceId + " gets a new one");
+                                      + previous.userId + "; device " + options_.deviceId + " gets its own");
+    // A pickle handed in with the session is this device's own account (the
+    // same sign-in may have published it already); otherwise a new one.
+    const std::optional<std::string>& carried = options_.fallbackAccountPickle;
+    std::unique_ptr<OlmAccountHolder> own;
+    if (carried && !carried->empty())
+        own = std::make_unique<OlmAccountHolder>(OlmAccountHolder::unpickle(*carried, options_.pickleKey));
     store_.transaction([&] {
         if (previous.userId != options_.userId) {
             // Nothing of another user's account is ours to keep.
@@ -113,7 +119,13 @@ void CryptoMachine::takeOverStore(const AccountOwner& previous)
             store_.forgetOwnDevice();
             store_.saveTrackedUser({options_.userId, true});
         }
-        createAccount();
+        if (!own) {
+            createAccount();
+            return;
+        }
+        account_ = std::move(own);
+        store_.saveAccountPickle(*carried);
+        store_.saveAccountOwner({options_.userId, options_.deviceId});
     });
 }
 

@@ -33,7 +33,8 @@ struct CryptoMachineOptions {
     std::string userId;
     std::string deviceId;
     PickleKey pickleKey{std::string()};
-    // An account pickle kept elsewhere, used when the store has none yet.
+    // This device's account pickle kept elsewhere, used when the store holds
+    // no account of this device (none yet, or another device's).
     std::optional<std::string> fallbackAccountPickle;
     // Milliseconds since the epoch.
     std::function<long long()> clock;

@@ -143,5 +143,25 @@ TEST(CryptoStoreOwnerTest, AnOlderStoreBelongsToTheFirstDeviceToOpenIt)
     EXPECT_NE(open(store, "CAROL3")->curve25519Key(), curve);
 }
 
+// The sign-in that made the new device may have published its account from
+// another store already: handed in with the session, that account is taken.
+TEST(CryptoStoreOwnerTest, ANewDeviceKeepsTheAccountItsSignInHandsIn)
+{
+    const auto open = [](CryptoStore& store, const std::string& deviceId, std::optional<std::string> carried) {
+        return std::make_unique<CryptoMachine>(
+            store, CryptoMachineOptions{kCarol, deviceId, PickleKey(kPickleKey), std::move(carried), {}, {}, {}});
+    };
+    MemoryCryptoStore old;
+    const std::string firstCurve = open(old, "CAROL1", std::nullopt)->curve25519Key();
+    MemoryCryptoStore elsewhere;
+    const auto published = open(elsewhere, "CAROL2", std::nullopt);
+
+    const auto second = open(old, "CAROL2", published->accountPickle());
+    EXPECT_EQ(second->curve25519Key(), published->curve25519Key());
+    EXPECT_NE(second->curve25519Key(), firstCurve);
+    EXPECT_EQ(old.accountOwner(), (AccountOwner{kCarol, "CAROL2"}));
+    EXPECT_EQ(open(old, "CAROL2", std::nullopt)->curve25519Key(), published->curve25519Key()) << "kept in the store";
+}
+
 } // namespace
 } // namespace tessaly::platform::matrix::crypto
