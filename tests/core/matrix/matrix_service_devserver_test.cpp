@@ -304,6 +304,20 @@ TEST_F(MatrixServiceDevserverTest, LogoutRemovesOnlyThatAccountsCachedPictures)
     EXPECT_EQ(disk.read(an, avatar), QByteArray("an's picture"));
 }
 
+TEST_F(MatrixServiceDevserverTest, TheOwnProfileReadStaysCached)
+{
+    registerUser(QStringLiteral("an"));
+    const std::optional<MatrixProfile> read = awaitTask(service().getCurrentUserProfile());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->userId, service().userId());
+
+    const std::optional<MatrixProfile> cached = service().cachedCurrentUserProfile();
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(cached->userId, read->userId);
+    EXPECT_EQ(cached->displayName, read->displayName);
+    EXPECT_EQ(cached->avatarUrl, read->avatarUrl);
+}
+
 TEST_F(MatrixServiceDevserverTest, SwitchingBetweenTwoAccountsMovesTheGenerationOn)
 {
     registerUser(QStringLiteral("an"));
