@@ -114,6 +114,12 @@ TEST_F(SecurityAlertDevserverTest, ANewDeviceIsAlertedOnceAndUntilShownAlsoAfter
     SecurityAlertService restartedAgain;
     EXPECT_TRUE(published(restartedAgain).isEmpty());
     EXPECT_TRUE(restartedAgain.pendingAlerts().isEmpty());
+
+    // Another account signs in: the first one's alert is no longer shown.
+    signIn(QString::fromStdString(testing::uniqueLocalpart("an-2")), true);
+    EXPECT_FALSE(alerts().isCurrentAlert(alert));
+    EXPECT_FALSE(alerts().claimPresentation(alert));
+    EXPECT_TRUE(alerts().pendingAlerts().isEmpty());
 }
 
 TEST_F(SecurityAlertDevserverTest, SigningTheNewDeviceOutFromTheAlertAnswersThePasswordStage)
