@@ -99,6 +99,9 @@ public:
     // How long getDetailedSessions waits for the key refresh and for the server's list.
     void setSessionListLimits(std::chrono::milliseconds keyRefresh, std::chrono::milliseconds deviceList);
 
+    // --- alerts about devices new on the own account
+    QCoro::Task<void> checkNewDevices(platform::matrix::MatrixClient& client) override;
+
     // --- the decrypted message cache
     QCoro::Task<void> forgetDecryptedMessages(std::optional<QString> userId) override;
 
