@@ -145,6 +145,8 @@ public:
     // The users' devices and keys go into the next keys/query, whatever we knew.
     void refreshUsers(const std::vector<std::string>& users);
     bool needsQuery(const std::vector<std::string>& users) const;
+    // False for an unknown device.
+    bool hasOlmSession(const std::string& userId, const std::string& deviceId);
     // keys/claim for the devices of these users that we have no Olm session with.
     std::optional<OutgoingRequest> missingSessionsRequest(const std::vector<std::string>& users);
     // m.room_key for every device of the users that lacks the room's current session.
