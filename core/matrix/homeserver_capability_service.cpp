@@ -2,6 +2,7 @@
 
 #include "core/matrix/homeserver_capability_probes.h"
 #include "core/matrix/loopback_host.h"
+#include "core/utils/copy_of.h"
 #include "core/utils/debug_console.h"
 #include "platform/http/http_client.h"
 #include "platform/http/http_error.h"
@@ -166,7 +167,7 @@ QCoro::Task<HomeserverCapabilities> HomeserverCapabilityService::discover(QUrl h
     if (!forceRefresh) {
         const auto cached = cache_.find(key);
         if (cached != cache_.end() && !cached->second.isExpired(clock_()))
-            co_return cached->second.capabilities;
+            co_return copyOf(cached->second.capabilities);
     }
     std::shared_ptr<PendingCapabilityProbe> probe;
     if (const auto running = inFlight_.find(key); running != inFlight_.end())
@@ -177,7 +178,7 @@ QCoro::Task<HomeserverCapabilities> HomeserverCapabilityService::discover(QUrl h
         co_await qCoro(probe.get(), &PendingCapabilityProbe::finished);
     if (probe->error)
         std::rethrow_exception(probe->error);
-    co_return *probe->result;
+    co_return copyOf(*probe->result);
 }
 
 void HomeserverCapabilityService::invalidate(const QString& requester)

@@ -109,7 +109,7 @@ QCoro::Task<HttpResponse> LocalHttpInterceptor::send(HttpRequest request)
     call.binding = VerificationSendGuard::Zone::current();
 
     const QString path = request.url.path(QUrl::FullyEncoded);
-    if (VerificationSendGuard::requiresCheck(path)) {
+    if (!request.body.isEmpty() && VerificationSendGuard::requiresCheck(path)) {
         const std::optional<QString> body = strictUtf8(request.body);
         if (!body || !VerificationSendGuard::allows(path, *body)) {
             AppLogService::warn(QStringLiteral("VERIFY_SEND_REJECTED: empty encrypted recipient"), QStringLiteral("E2EE"));

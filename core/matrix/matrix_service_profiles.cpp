@@ -1,6 +1,7 @@
 #include "core/matrix/matrix_service.h"
 
 #include "core/matrix/viewer_peer_identity_store.h"
+#include "core/utils/copy_of.h"
 #include "core/utils/debug_console.h"
 #include "core/utils/display_name_sanitizer.h"
 #include "core/utils/vietnamese_text.h"
@@ -117,7 +118,7 @@ QCoro::Task<std::optional<MatrixProfile>> MatrixService::getCurrentUserProfile()
     if (!rawOrInvalid(name))
         ViewerPeerIdentityStore::instance().remember(avatar, *name, *own);
     cachedOwnProfile_ = MatrixProfile{*own, name, avatar, PeerAvailabilityStatus::active};
-    co_return cachedOwnProfile_;
+    co_return copyOf(cachedOwnProfile_);
 }
 
 QCoro::Task<std::optional<MatrixProfile>> MatrixService::getCurrentProfile()

@@ -1,7 +1,6 @@
 #include "core/matrix/matrix_service.h"
 
 #include "core/matrix/session_encryption.h"
-#include "core/matrix/security_alert_service.h"
 #include "core/matrix/sync_status_listener.h"
 #include "core/notifications/keep_alive_sync_service.h"
 #include "core/notifications/push_notification_service.h"
@@ -67,15 +66,18 @@ void MatrixService::attachSyncListeners(platform::matrix::MatrixClient& client)
                                         const auto& changed = changes.deviceListsChanged;
                                         if (std::find(changed.begin(), changed.end(), *owner->userId()) == changed.end())
                                             return;
-                                        spawn([](QPointer<platform::matrix::MatrixClient> c) -> QCoro::Task<void> {
+                                        if (!encryption_)
+                                            return;
+                                        spawn([](SessionEncryption* encryption,
+                                                 QPointer<platform::matrix::MatrixClient> c) -> QCoro::Task<void> {
                                             try {
                                                 if (c)
-                                                    co_await SecurityAlertService::instance().checkNewDevices(*c);
+                                                    co_await encryption->checkNewDevices(*c);
                                             } catch (const std::exception& error) {
                                                 debugConsole(QStringLiteral("Security alert re-check error: ")
                                                              + QString::fromUtf8(error.what()));
                                             }
-                                        }(owner));
+                                        }(encryption_, owner));
                                     }));
 }
 
@@ -112,8 +114,10 @@ QCoro::Task<void> MatrixService::checkOwnDevice(platform::matrix::MatrixClient* 
     if (!current())
         co_return;
     Q_EMIT ownDeviceChecked();
+    if (!encryption_)
+        co_return;
     try {
-        co_await SecurityAlertService::instance().checkNewDevices(*target);
+        co_await encryption_->checkNewDevices(*target);
     } catch (const std::exception& error) {
         debugConsole(QStringLiteral("Security alert check error: ") + QString::fromUtf8(error.what()));
     }

@@ -23,6 +23,8 @@ public:
     // The own devices as the server lists them, shared for a few seconds.
     virtual QCoro::Task<std::optional<std::vector<platform::matrix::DeviceInfo>>> getDevicesDeduped() = 0;
     virtual QCoro::Task<void> updateDeviceDisplayName(QString deviceId, QString name) = 0;
+    // Raises an alert for devices new on the own account; never fails.
+    virtual QCoro::Task<void> checkNewDevices(platform::matrix::MatrixClient& client) = 0;
     // Decrypted messages kept for the account; none: for every account.
     virtual QCoro::Task<void> forgetDecryptedMessages(std::optional<QString> userId) = 0;
 };

@@ -29,7 +29,7 @@ bool VerificationSendGuard::requiresCheck(const QString& path)
 {
     static const QRegularExpression pattern(
         QStringLiteral("^(?:/_matrix/client/[^/]+)?/sendToDevice/m\\.room\\.encrypted/[^/]+$"));
-    return Zone::current() && pattern.match(path).hasMatch();
+    return isArmed() && pattern.match(path).hasMatch();
 }
 
 bool VerificationSendGuard::allows(const QString& path, const QString& body)
@@ -37,28 +37,27 @@ bool VerificationSendGuard::allows(const QString& path, const QString& body)
     if (!requiresCheck(path))
         return true;
     VerificationSendBinding& binding = *Zone::current();
-    if (!binding.armed || !binding.isReady || !binding.isReady())
+    if (!binding.allowSends || !binding.isCurrent || !binding.isCurrent())
         return false;
     const Json json = Json::parse(body.toStdString(), nullptr, false);
     if (!json.is_object() || !json.contains("messages") || !json.at("messages").is_object())
         return false;
     const Json& messages = json.at("messages");
-    const std::string user = binding.targetUserId.toStdString();
-    const std::string device = binding.targetDeviceId.toStdString();
-    const auto userEntry = messages.find(user);
-    const bool namesDevice = userEntry != messages.end() && userEntry->is_object() && userEntry->contains(device);
-    if (binding.limitToTargetDevice && !namesDevice)
+    const std::string device = binding.deviceId.toStdString();
+    const auto userEntry = messages.find(binding.userId.toStdString());
+    const bool userListed = userEntry != messages.end() && userEntry->is_object();
+    if (binding.resumed && userListed && !userEntry->contains(device))
         return true;
-    binding.attemptedPaths.insert(path);
-    return namesDevice && hasCiphertext(userEntry->at(device));
+    binding.checkedPaths.insert(path);
+    return userListed && userEntry->contains(device) && hasCiphertext(userEntry->at(device));
 }
 
 void VerificationSendGuard::accepted(const QString& path, int status)
 {
-    const std::shared_ptr<VerificationSendBinding>& binding = Zone::current();
-    if (!binding || !path.contains(QStringLiteral("/sendToDevice/m.room.encrypted/")) || status < 200 || status > 299)
+    if (!path.contains(QStringLiteral("/sendToDevice/m.room.encrypted/")) || status < 200 || status > 299)
         return;
-    if (binding->limitToAttemptedPaths && !binding->attemptedPaths.contains(path))
+    const std::shared_ptr<VerificationSendBinding>& binding = Zone::current();
+    if (!binding || (binding->resumed && !binding->checkedPaths.contains(path)))
         return;
     binding->delivered = true;
 }

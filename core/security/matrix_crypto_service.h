@@ -7,6 +7,7 @@
 #include "core/security/server_secret_storage_state.h"
 #include "platform/matrix/client_secret_storage_key.h"
 #include "platform/matrix/crypto/crypto_store.h"
+#include "platform/matrix/key_verification.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/uia_request.h"
 
@@ -20,19 +21,17 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace tessaly::platform::matrix {
-class KeyVerification;
-}
 
 namespace tessaly::core {
 
 class MatrixSecureStore;
 class MatrixService;
 class SharedCompletion;
+class VerificationTracking;
 
 // End-to-end encryption of the session's current client: start-up, device
 // keys, the post-login gate, bootstrap and restore of the account's keys,
@@ -103,8 +102,26 @@ public:
     // How long getDetailedSessions waits for the key refresh and for the server's list.
     void setSessionListLimits(std::chrono::milliseconds keyRefresh, std::chrono::milliseconds deviceList);
 
+    // --- alerts about devices new on the own account
+    QCoro::Task<void> checkNewDevices(platform::matrix::MatrixClient& client) override;
+
     // --- the decrypted message cache
     QCoro::Task<void> forgetDecryptedMessages(std::optional<QString> userId) override;
+
+    // --- device verification: start and tracking
+    // Verifies another device of ours; fails with DeviceVerificationStartException.
+    // A second start of the same device in the same session joins the first.
+    QCoro::Task<QPointer<platform::matrix::KeyVerification>> startDeviceVerification(QString deviceId);
+    // Our client library sends a request at once and never parks it, so this runs `sendRequest`.
+    QCoro::Task<void> continueDeviceVerificationStart(QPointer<platform::matrix::KeyVerification> verification,
+                                                      std::function<QCoro::Task<void>()> sendRequest);
+    void trackVerification(platform::matrix::KeyVerification& verification, platform::matrix::MatrixClient& client);
+    void releaseVerification(platform::matrix::KeyVerification* verification);
+    // Binds the tracking to the client and drops finished, stale and idle verifications.
+    bool hasActiveVerification(platform::matrix::MatrixClient& client);
+    bool hasUnfinishedVerification(const platform::matrix::MatrixClient& client);
+    void setVerificationStartDeadline(std::chrono::milliseconds deadline) { verificationStartDeadline_ = deadline; }
+    void setVerificationClock(std::function<long long()> millisecondsSinceEpoch);
 
     // --- verification: key preparation before each accepting step, and what follows a finished one
     // Fresh device keys of both parties and our own cross-signing trust; a
@@ -172,6 +189,16 @@ private:
     platform::matrix::MatrixClient& bootstrapClient(const QPointer<platform::matrix::MatrixClient>& client,
                                                     int generation) const;
     QCoro::Task<void> storeRecoveryKeyFor(QString recoveryKey, std::optional<QString> userId);
+
+    // --- device verification: the running starts by client, generation, user and device
+    struct VerificationStart;
+    QHash<QString, std::shared_ptr<VerificationStart>> verificationStarts_;
+    std::chrono::milliseconds verificationStartDeadline_{std::chrono::seconds(20)};
+    std::shared_ptr<VerificationTracking> verificationTracking_;
+    VerificationTracking& verificationTracking();
+    QString verificationClientPrefix(const platform::matrix::MatrixClient& client) const;
+    QCoro::Task<void> runVerificationStart(QString key, std::shared_ptr<VerificationStart> start,
+                                           QPointer<platform::matrix::MatrixClient> client, QString deviceId);
 
     // --- verification: the secrets after verifying another device of ours
     // The session's logged-in client when the verification is one of its own, else none.

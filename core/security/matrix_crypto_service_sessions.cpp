@@ -4,6 +4,7 @@
 #include "core/security/crypto_errors.h"
 #include "core/services/app_log_service.h"
 #include "core/services/guarded_zone.h"
+#include "core/utils/copy_of.h"
 #include "core/utils/debug_console.h"
 #include "core/utils/shared_completion.h"
 #include "core/utils/with_timeout.h"
@@ -32,14 +33,6 @@ struct MatrixCryptoService::DeviceListCache {
 namespace {
 
 constexpr qint64 deviceListLifetimeMs = 5000;
-
-// co_return of a non-const lvalue moves from it (QCoro's return_value): the
-// cache hands out copies and keeps its list.
-template <class T>
-T copyOf(const T& value)
-{
-    return value;
-}
 
 // The session an operation started in; what it finds after a wait belongs
 // to that session only while it is still the current one.

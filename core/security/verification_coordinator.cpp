@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <exception>
 #include <utility>
+#include <vector>
 
 namespace tessaly::core {
 
@@ -125,12 +126,14 @@ QCoro::Task<void> VerificationCoordinator::confirmQrScan()
     });
 }
 
-QCoro::Task<void> VerificationCoordinator::reciprocate(std::vector<std::uint8_t> payload)
+QCoro::Task<void> VerificationCoordinator::reciprocate(MatrixQrPayload payload)
 {
     if (!allowed({State::askChoice}))
         return nothing();
-    return run(Action::reciprocate, [payload = std::move(payload)](KeyVerification& verification) {
-        Step scan = [payload](KeyVerification& scanning) { return scanning.scanQrCode(payload); };
+    const QByteArray normalized = MatrixQrPayload::normalizeScannerBytes(payload.bytes());
+    std::vector<std::uint8_t> bytes(normalized.begin(), normalized.end());
+    return run(Action::reciprocate, [bytes = std::move(bytes)](KeyVerification& verification) {
+        Step scan = [bytes](KeyVerification& scanning) { return scanning.scanQrCode(bytes); };
         return withKeysPrepared(&verification, std::move(scan));
     });
 }

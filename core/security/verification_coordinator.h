@@ -1,15 +1,14 @@
 #pragma once
 
+#include "core/security/matrix_qr_payload.h"
 #include "platform/matrix/key_verification.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 
-#include <cstdint>
 #include <functional>
 #include <optional>
-#include <vector>
 
 namespace tessaly::core {
 
@@ -37,8 +36,8 @@ public:
     QCoro::Task<void> rejectSas();
     // The user saw the other device scan our code.
     QCoro::Task<void> confirmQrScan();
-    // The bytes read from the other device's screen.
-    QCoro::Task<void> reciprocate(std::vector<std::uint8_t> payload);
+    // The code read from the other device's screen.
+    QCoro::Task<void> reciprocate(MatrixQrPayload payload);
     // Sends the cancel to the other party unless it ended already; never gated.
     QCoro::Task<void> cancel();
 

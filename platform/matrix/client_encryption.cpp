@@ -333,6 +333,19 @@ QCoro::Task<void> ClientEncryption::queryDevices(std::vector<std::string> users,
         throw std::runtime_error(failure);
 }
 
+QCoro::Task<bool> ClientEncryption::ensureOlmSession(std::string userId, std::string deviceId)
+{
+    QPointer<ClientEncryption> self(this);
+    if (machine_->hasOlmSession(userId, deviceId))
+        co_return true;
+    if (std::optional<OutgoingRequest> claim = machine_->missingSessionsRequest({userId})) {
+        co_await send(std::move(*claim));
+        if (!self)
+            co_return false;
+    }
+    co_return machine_->hasOlmSession(userId, deviceId);
+}
+
 QCoro::Task<void> ClientEncryption::prepareRoom(std::string roomId)
 {
     QPointer<ClientEncryption> self(this);

@@ -54,6 +54,9 @@ public:
     // Asks the server for these users' devices and cross-signing keys now,
     // also when the list thought it knew them; throws when that failed.
     QCoro::Task<void> refreshDeviceKeys(std::vector<std::string> users);
+    // Claims a one-time key of the device when we have no Olm session with
+    // it; whether we have one now.
+    QCoro::Task<bool> ensureOlmSession(std::string userId, std::string deviceId);
     // Device keys, Olm sessions and the room key for every recipient's device.
     QCoro::Task<void> prepareRoom(std::string roomId);
     // The m.room.encrypted content for an event in the room.

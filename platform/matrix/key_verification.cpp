@@ -113,10 +113,21 @@ void KeyVerification::dismiss()
 {
     if (weStarted() || state() != VerificationState::askAccept)
         return;
+    endQuietly(verification::cancel_code::accepted, "another device of ours answered");
+}
+
+void KeyVerification::cancelQuietly()
+{
+    if (state() == VerificationState::done || state() == VerificationState::error)
+        return;
+    endQuietly(verification::cancel_code::user, "cancelled on this device");
+}
+
+void KeyVerification::endQuietly(std::string_view code, const std::string& reason)
+{
     const VerificationState before = state();
-    const verification::VerificationMessage answered = verification::cancelMessage(
-        flow_.transport(), verification::cancel_code::accepted, "another device of ours answered");
-    flow_.receive(answered.eventType, answered.content);
+    const verification::VerificationMessage ended = verification::cancelMessage(flow_.transport(), code, reason);
+    flow_.receive(ended.eventType, ended.content);
     if (state() != before)
         Q_EMIT changed();
 }

@@ -76,6 +76,8 @@ public:
     void checkTimeout();
     // Another device of ours took or declined their request: it ends here quietly.
     void dismiss();
+    // Ends it here with m.user without telling the other party; nothing once finished.
+    void cancelQuietly();
     // Room events come again after a gap in sync; each is handled once.
     bool firstSight(const std::string& eventId) { return seenEvents_.insert(eventId).second; }
 
@@ -88,6 +90,8 @@ private:
         verification::VerificationMessage message;
     };
 
+    // Ends the flow in error as if that cancel had come, sending nothing.
+    void endQuietly(std::string_view code, const std::string& reason);
     // Runs one user step and sends what it made.
     QCoro::Task<void> act(
         const std::function<verification::VerificationMessages(verification::VerificationRequest&)>& step);

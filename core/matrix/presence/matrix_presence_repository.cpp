@@ -1,6 +1,7 @@
 #include "core/matrix/presence/matrix_presence_repository.h"
 
 #include "core/services/connectivity_service.h"
+#include "core/utils/copy_of.h"
 #include "core/utils/shared_completion.h"
 #include "core/utils/with_timeout.h"
 #include "platform/matrix/matrix_api.h"
@@ -115,7 +116,7 @@ QCoro::Task<PresencePresentation> MatrixPresenceRepository::refresh(QString user
         run(userId, pending);
     }
     co_await SharedCompletion::wait(pending->done);
-    co_return pending->result;
+    co_return copyOf(pending->result);
 }
 
 QCoro::Task<void> MatrixPresenceRepository::run(QString userId, std::shared_ptr<Pending> pending)

@@ -45,9 +45,9 @@ CryptoMachine::CryptoMachine(CryptoStore& store, CryptoMachineOptions options)
         throw std::invalid_argument("encryption needs a user id, a device id and a pickle key");
     if (!options_.clock)
         options_.clock = systemClock;
-    openAccount();
     if (!options_.log)
         options_.log = [](CryptoLogLevel, const std::string&) {};
+    openAccount();
     deviceList_ = std::make_unique<DeviceList>(store_, options_.userId, options_.deviceId, ed25519Key(), options_.log);
     olmSessions_ = std::make_unique<OlmSessions>(store_, options_.pickleKey, *account_, options_.clock);
     inbound_ = std::make_unique<InboundGroupSessions>(store_, options_.pickleKey);
@@ -70,22 +70,74 @@ void CryptoMachine::logLine(CryptoLogLevel level, const std::string& text) const
 
 void CryptoMachine::openAccount()
 {
+    const AccountOwner self{options_.userId, options_.deviceId};
+    const std::optional<AccountOwner> owner = store_.accountOwner();
+    // A store of an older build names no owner: it belongs to the first device that opens it.
+    const bool ours = !owner || *owner == self;
     std::optional<std::string> pickle = store_.accountPickle();
-    const bool fromFallback = !pickle && options_.fallbackAccountPickle && !options_.fallbackAccountPickle->empty();
+    const bool fromFallback =
+        ours && !pickle && options_.fallbackAccountPickle && !options_.fallbackAccountPickle->empty();
     if (fromFallback)
         pickle = options_.fallbackAccountPickle;
-    if (pickle) {
+    // Unpickled even when it is not ours, so that a wrong pickle key throws before anything is dropped.
+    if (pickle)
         account_ = std::make_unique<OlmAccountHolder>(OlmAccountHolder::unpickle(*pickle, options_.pickleKey));
-        if (fromFallback)
-            store_.saveAccountPickle(*pickle);
+    if (!ours) {
+        // Taking it on would publish the other device's identity keys under our device id.
+        takeOverStore(*owner);
         return;
     }
+    if (!account_) {
+        createAccount();
+        return;
+    }
+    store_.transaction([&] {
+        if (fromFallback)
+            store_.saveAccountPickle(*pickle);
+        if (!owner)
+            store_.saveAccountOwner(self);
+    });
+}
+
+void CryptoMachine::takeOverStore(const AccountOwner& previous)
+{
+    logLine(CryptoLogLevel::info, "The crypto store held the account of device " + previous.deviceId + " of "
+                                      + previous.userId + "; device " + options_.deviceId + " gets its own");
+    // A pickle handed in with the session is this device's own account (the
+    // same sign-in may have published it already); otherwise a new one.
+    const std::optional<std::string>& carried = options_.fallbackAccountPickle;
+    std::unique_ptr<OlmAccountHolder> own;
+    if (carried && !carried->empty())
+        own = std::make_unique<OlmAccountHolder>(OlmAccountHolder::unpickle(*carried, options_.pickleKey));
+    store_.transaction([&] {
+        if (previous.userId != options_.userId) {
+            // Nothing of another user's account is ours to keep.
+            store_.clear();
+        } else {
+            // Room keys, the replay index, other devices, cross-signing and the backup stay;
+            // our list is asked for again, to show this device and the old one as any other.
+            store_.forgetOwnDevice();
+            store_.saveTrackedUser({options_.userId, true});
+        }
+        if (!own) {
+            createAccount();
+            return;
+        }
+        account_ = std::move(own);
+        store_.saveAccountPickle(*carried);
+        store_.saveAccountOwner({options_.userId, options_.deviceId});
+    });
+}
+
+void CryptoMachine::createAccount()
+{
     account_ = std::make_unique<OlmAccountHolder>(OlmAccountHolder::create());
     account_->generateOneTimeKeys(account_->maxNumberOfOneTimeKeys() / 2);
     account_->generateFallbackKey();
     store_.transaction([&] {
         store_.saveAccountPickle(account_->pickle(options_.pickleKey));
         store_.setDeviceKeysUploaded(false);
+        store_.saveAccountOwner({options_.userId, options_.deviceId});
     });
 }
 

@@ -33,7 +33,8 @@ struct CryptoMachineOptions {
     std::string userId;
     std::string deviceId;
     PickleKey pickleKey{std::string()};
-    // An account pickle kept elsewhere, used when the store has none yet.
+    // This device's account pickle kept elsewhere, used when the store holds
+    // no account of this device (none yet, or another device's).
     std::optional<std::string> fallbackAccountPickle;
     // Milliseconds since the epoch.
     std::function<long long()> clock;
@@ -118,6 +119,8 @@ struct DecryptedRoomEvent {
 class CryptoMachine {
 public:
     // Opens the account from the store (or the fallback pickle), else creates one.
+    // A store whose account was made for another device gets a new account;
+    // what belonged to the old device's identity goes (see takeOverStore).
     // Throws OlmError(badPickle) when the pickle key does not fit the stored account.
     CryptoMachine(CryptoStore& store, CryptoMachineOptions options);
     ~CryptoMachine();
@@ -142,6 +145,8 @@ public:
     // The users' devices and keys go into the next keys/query, whatever we knew.
     void refreshUsers(const std::vector<std::string>& users);
     bool needsQuery(const std::vector<std::string>& users) const;
+    // False for an unknown device.
+    bool hasOlmSession(const std::string& userId, const std::string& deviceId);
     // keys/claim for the devices of these users that we have no Olm session with.
     std::optional<OutgoingRequest> missingSessionsRequest(const std::vector<std::string>& users);
     // m.room_key for every device of the users that lacks the room's current session.
@@ -235,6 +240,9 @@ private:
     struct OlmPlaintext;
 
     void openAccount();
+    // The store holds the account of another device (or user): this device gets its own.
+    void takeOverStore(const AccountOwner& previous);
+    void createAccount();
     nlohmann::ordered_json deviceKeysObject() const;
     nlohmann::ordered_json signedKey(const std::string& key, bool fallback) const;
     std::optional<OutgoingRequest> keysUploadRequest();

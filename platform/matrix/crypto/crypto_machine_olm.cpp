@@ -181,6 +181,12 @@ std::optional<OutgoingRequest> CryptoMachine::claimRequest(const std::set<std::s
                            Json{{"one_time_keys", wanted}, {"timeout", 10000}}};
 }
 
+bool CryptoMachine::hasOlmSession(const std::string& userId, const std::string& deviceId)
+{
+    const std::optional<StoredDevice> device = deviceList_->device(userId, deviceId);
+    return device && olmSessions_->hasSession(curve25519Of(*device));
+}
+
 std::optional<OutgoingRequest> CryptoMachine::missingSessionsRequest(const std::vector<std::string>& users)
 {
     std::set<std::string> devices;

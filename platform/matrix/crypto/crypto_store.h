@@ -14,6 +14,13 @@
 
 namespace tessaly::platform::matrix::crypto {
 
+// The user and device an Olm account was made for.
+struct AccountOwner {
+    std::string userId;
+    std::string deviceId;
+    bool operator==(const AccountOwner&) const = default;
+};
+
 // A device's keys as the server gave them (signed JSON kept whole) and our
 // judgement of it.
 struct StoredDevice {
@@ -132,6 +139,13 @@ public:
     virtual void saveAccountPickle(const std::string& pickle) = 0;
     virtual bool deviceKeysUploaded() = 0;
     virtual void setDeviceKeysUploaded(bool uploaded) = 0;
+    // Absent in stores of older builds.
+    virtual std::optional<AccountOwner> accountOwner() = 0;
+    virtual void saveAccountOwner(const AccountOwner& owner) = 0;
+    // Forgets what only the owner device can use: the account with its owner
+    // and upload flag, the Olm sessions, outbound group sessions, key requests
+    // and the owner's own device record. Everything else stays.
+    virtual void forgetOwnDevice() = 0;
 
     virtual std::vector<StoredDevice> devices(const std::string& userId) = 0;
     virtual std::optional<StoredDevice> device(const std::string& userId, const std::string& deviceId) = 0;

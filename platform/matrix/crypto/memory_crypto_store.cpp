@@ -54,6 +54,28 @@ void MemoryCryptoStore::setDeviceKeysUploaded(bool uploaded)
     state_.deviceKeysUploaded = uploaded;
 }
 
+std::optional<AccountOwner> MemoryCryptoStore::accountOwner()
+{
+    return state_.accountOwner;
+}
+
+void MemoryCryptoStore::saveAccountOwner(const AccountOwner& owner)
+{
+    state_.accountOwner = owner;
+}
+
+void MemoryCryptoStore::forgetOwnDevice()
+{
+    if (state_.accountOwner)
+        state_.devices.erase({state_.accountOwner->userId, state_.accountOwner->deviceId});
+    state_.accountOwner.reset();
+    state_.accountPickle.reset();
+    state_.deviceKeysUploaded = false;
+    state_.olmSessions.clear();
+    state_.outboundGroupSessions.clear();
+    state_.keyRequests.clear();
+}
+
 std::vector<StoredDevice> MemoryCryptoStore::devices(const std::string& userId)
 {
     return withFirst(state_.devices, userId);

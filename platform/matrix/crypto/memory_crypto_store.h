@@ -13,6 +13,9 @@ public:
     void saveAccountPickle(const std::string& pickle) override;
     bool deviceKeysUploaded() override;
     void setDeviceKeysUploaded(bool uploaded) override;
+    std::optional<AccountOwner> accountOwner() override;
+    void saveAccountOwner(const AccountOwner& owner) override;
+    void forgetOwnDevice() override;
 
     std::vector<StoredDevice> devices(const std::string& userId) override;
     std::optional<StoredDevice> device(const std::string& userId, const std::string& deviceId) override;
@@ -71,6 +74,7 @@ private:
     struct State {
         std::optional<std::string> accountPickle;
         bool deviceKeysUploaded = false;
+        std::optional<AccountOwner> accountOwner;
         std::map<Key, StoredDevice> devices;                    // (user id, device id)
         std::map<Key, StoredCrossSigningKey> crossSigningKeys;  // (user id, public key)
         std::optional<StoredCrossSigningSeeds> crossSigningSeeds;

@@ -9,7 +9,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::array<std::string_view, 6> kSchema{R"(
+constexpr std::array<std::string_view, 7> kSchema{R"(
 CREATE TABLE account (id INTEGER PRIMARY KEY CHECK (id = 1), pickle TEXT,
   device_keys_uploaded INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE devices (user_id TEXT NOT NULL, device_id TEXT NOT NULL, keys TEXT NOT NULL,
@@ -49,6 +49,11 @@ CREATE TABLE opened_message_indexes (room_id TEXT NOT NULL, session_id TEXT NOT 
 )",
     R"(
 ALTER TABLE cross_signing_keys ADD COLUMN identity_changed INTEGER NOT NULL DEFAULT 0;
+)",
+    // Older accounts name no owner: the first device to open them takes them.
+    R"(
+ALTER TABLE account ADD COLUMN owner_user_id TEXT;
+ALTER TABLE account ADD COLUMN owner_device_id TEXT;
 )"};
 
 constexpr std::array<std::string_view, 11> kTables{"account",          "devices",
@@ -205,6 +210,33 @@ void SqliteCryptoStore::setDeviceKeysUploaded(bool uploaded)
                 "ON CONFLICT (id) DO UPDATE SET device_keys_uploaded = excluded.device_keys_uploaded")
         .bind(1, flag(uploaded))
         .run();
+}
+
+std::optional<AccountOwner> SqliteCryptoStore::accountOwner()
+{
+    SqliteStatement query = db_.prepare("SELECT owner_user_id, owner_device_id FROM account "
+                                        "WHERE id = 1 AND owner_user_id IS NOT NULL AND owner_device_id IS NOT NULL");
+    if (!query.step())
+        return std::nullopt;
+    return AccountOwner{query.text(0), query.text(1)};
+}
+
+void SqliteCryptoStore::saveAccountOwner(const AccountOwner& owner)
+{
+    db_.prepare("INSERT INTO account (id, owner_user_id, owner_device_id) VALUES (1, ?, ?) ON CONFLICT (id) "
+                "DO UPDATE SET owner_user_id = excluded.owner_user_id, owner_device_id = excluded.owner_device_id")
+        .bind(1, view(owner.userId)).bind(2, view(owner.deviceId))
+        .run();
+}
+
+void SqliteCryptoStore::forgetOwnDevice()
+{
+    transaction([&] {
+        db_.exec("DELETE FROM devices WHERE EXISTS (SELECT 1 FROM account WHERE account.owner_user_id = "
+                 "devices.user_id AND account.owner_device_id = devices.device_id)");
+        for (const char* table : {"account", "olm_sessions", "outbound_group_sessions", "key_requests"})
+            db_.exec(std::string("DELETE FROM ") + table);
+    });
 }
 
 std::vector<StoredDevice> SqliteCryptoStore::devices(const std::string& userId)

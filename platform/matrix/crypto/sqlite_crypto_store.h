@@ -18,6 +18,9 @@ public:
     void saveAccountPickle(const std::string& pickle) override;
     bool deviceKeysUploaded() override;
     void setDeviceKeysUploaded(bool uploaded) override;
+    std::optional<AccountOwner> accountOwner() override;
+    void saveAccountOwner(const AccountOwner& owner) override;
+    void forgetOwnDevice() override;
 
     std::vector<StoredDevice> devices(const std::string& userId) override;
     std::optional<StoredDevice> device(const std::string& userId, const std::string& deviceId) override;

@@ -148,6 +148,20 @@ TEST_F(HomeserverCapabilityServiceTest, ConcurrentCallsShareOneProbeEvenWithForc
     EXPECT_EQ(server_.requests().size(), 4);
 }
 
+TEST_F(HomeserverCapabilityServiceTest, JoinedCallersAndCacheHitsGetTheWholeAnswer)
+{
+    const QUrl url = homeserver();
+    auto first = service_.discover(url, anonymous, false);
+    auto joined = service_.discover(url, anonymous, false);
+    const HomeserverCapabilities answers[] = {awaitValue(std::move(first)), awaitValue(std::move(joined)),
+                                              discover(anonymous), discover(anonymous)};
+    for (const HomeserverCapabilities& answer : answers) {
+        EXPECT_EQ(answer.registrationFlows.size(), 1u);
+        EXPECT_EQ(answer.authMetadata, Json::parse(R"({"issuer":"https://auth.example/"})"));
+    }
+    EXPECT_EQ(requestsTo(registerPath), 1);
+}
+
 TEST_F(HomeserverCapabilityServiceTest, RegistrationAnswersAreRead)
 {
     const struct {

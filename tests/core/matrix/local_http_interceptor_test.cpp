@@ -407,10 +407,9 @@ TEST_F(LocalHttpInterceptorTest, NoTokenOrPasswordReachesTheLog)
 TEST_F(LocalHttpInterceptorTest, EncryptedVerificationMessageWithoutCiphertextIsNotSent)
 {
     auto binding = std::make_shared<VerificationSendBinding>();
-    binding->targetUserId = QStringLiteral("@bob:hs.example");
-    binding->targetDeviceId = QStringLiteral("BOBDEVICE");
-    binding->armed = true;
-    binding->isReady = [] { return true; };
+    binding->userId = QStringLiteral("@bob:hs.example");
+    binding->deviceId = QStringLiteral("BOBDEVICE");
+    binding->isCurrent = [] { return true; };
     const char* path = "https://hs.example/_matrix/client/v3/sendToDevice/m.room.encrypted/txn1";
     const QByteArray empty = R"({"messages":{"@bob:hs.example":{"BOBDEVICE":{"ciphertext":{}}}}})";
     const QByteArray good =

@@ -9,6 +9,8 @@
 #include "core/security/matrix_crypto_service.h"
 #include "core/services/app_log_service.h"
 #include "core/utils/debug_console.h"
+#include "platform/matrix/client_encryption.h"
+#include "platform/matrix/crypto/device_keys.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/plugins/desktop/desktop_plugins.h"
@@ -302,6 +304,20 @@ TEST_F(MatrixServiceDevserverTest, LogoutRemovesOnlyThatAccountsCachedPictures)
     EXPECT_EQ(disk.read(an, avatar), QByteArray("an's picture"));
 }
 
+TEST_F(MatrixServiceDevserverTest, TheOwnProfileReadStaysCached)
+{
+    registerUser(QStringLiteral("an"));
+    const std::optional<MatrixProfile> read = awaitTask(service().getCurrentUserProfile());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->userId, service().userId());
+
+    const std::optional<MatrixProfile> cached = service().cachedCurrentUserProfile();
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(cached->userId, read->userId);
+    EXPECT_EQ(cached->displayName, read->displayName);
+    EXPECT_EQ(cached->avatarUrl, read->avatarUrl);
+}
+
 TEST_F(MatrixServiceDevserverTest, SwitchingBetweenTwoAccountsMovesTheGenerationOn)
 {
     registerUser(QStringLiteral("an"));
@@ -432,6 +448,32 @@ TEST_F(MatrixServiceDevserverTest, RemovingAnotherDeviceAnswersThePasswordStage)
     const auto remaining = awaitTask(client.getDevices());
     ASSERT_EQ(remaining.size(), 1u);
     EXPECT_EQ(remaining.front().deviceId, own);
+}
+
+// Signing the account in again, as after an expired token, makes a new
+// device on the same data: it publishes keys of its own, not the old device's.
+TEST_F(MatrixServiceDevserverTest, ASecondSignInOfTheAccountPublishesTheNewDevicesOwnKeys)
+{
+    const QString giang = registerUser(QStringLiteral("giang"));
+    ASSERT_NE(service().client().encryption(), nullptr);
+    const std::string firstDevice = service().client().deviceId().value_or(std::string());
+    const std::string firstCurve = service().client().encryption()->machine().curve25519Key();
+    awaitTask(service().loginWithPassword(homeserver_, giang, QStringLiteral("pw-giang-123")));
+    auto& client = service().client();
+    auto* encryption = client.encryption();
+    ASSERT_NE(encryption, nullptr);
+    const std::string userId = client.userId().value_or(std::string());
+    const std::string deviceId = client.deviceId().value_or(std::string());
+    ASSERT_NE(deviceId, firstDevice);
+    EXPECT_NE(encryption->machine().curve25519Key(), firstCurve);
+
+    awaitTask(encryption->sendOutgoingRequests());
+    const nlohmann::ordered_json query{{"device_keys", {{userId, nlohmann::ordered_json::array()}}}};
+    nlohmann::ordered_json listed = awaitTask(client.api()->queryKeys(query));
+    const auto device =
+        platform::matrix::crypto::checkedDevice(userId, deviceId, listed["device_keys"][userId][deviceId]);
+    ASSERT_TRUE(device) << "the server lists no valid keys for the new device";
+    EXPECT_EQ(platform::matrix::crypto::ed25519Of(*device), encryption->machine().ed25519Key());
 }
 
 // The room service, started before any session as at start-up, arms the

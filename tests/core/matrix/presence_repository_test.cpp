@@ -1,4 +1,5 @@
 #include "core/matrix/presence/matrix_presence_repository.h"
+#include "core/utils/copy_of.h"
 #include "tests/support/await_task.h"
 #include "tests/support/next_signal.h"
 
@@ -17,6 +18,7 @@ class HeldReads {
 public:
     QStringList requested;
     std::optional<PresenceUnknownReason> failWith;
+    PresencePresentation answer = kOnline;
     std::function<void()> onRequest = [] {};
 
     MatrixPresenceRepository::Fetch function()
@@ -39,7 +41,7 @@ private:
         co_await qCoro(gate.get(), &testing::OnceGate::opened);
         if (self->failWith)
             throw PresenceFetchException(*self->failWith);
-        co_return kOnline;
+        co_return copyOf(self->answer);
     }
 
     std::vector<std::shared_ptr<testing::OnceGate>> gates_;
@@ -69,6 +71,21 @@ TEST_F(PresenceRepositoryTest, ConcurrentRefreshesShareOneReadAndAFreshValueNeed
     EXPECT_TRUE(repository_.isFresh("@a:x"));
     EXPECT_EQ(awaitTask(repository_.refresh(user)), kOnline);
     EXPECT_EQ(reads_.requested.size(), 1) << "a fresh value is answered from the cache";
+}
+
+TEST_F(PresenceRepositoryTest, EveryJoinedRefreshGetsTheWholeAnswer)
+{
+    reads_.answer = {PresenceKind::offline, QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC), std::nullopt};
+    const QString user = QStringLiteral("@d:x");
+    auto first = repository_.refresh(user);
+    auto second = repository_.refresh(user);
+    auto third = repository_.refresh(user);
+    reads_.releaseAll();
+
+    EXPECT_EQ(awaitTask(std::move(first)), reads_.answer);
+    EXPECT_EQ(awaitTask(std::move(second)), reads_.answer);
+    EXPECT_EQ(awaitTask(std::move(third)), reads_.answer);
+    EXPECT_EQ(reads_.requested.size(), 1);
 }
 
 TEST_F(PresenceRepositoryTest, AFailedReadIsCachedAsUnknownWithItsReason)

@@ -10,10 +10,9 @@ constexpr char encryptedPath[] = "/_matrix/client/v3/sendToDevice/m.room.encrypt
 std::shared_ptr<VerificationSendBinding> readyBinding()
 {
     auto binding = std::make_shared<VerificationSendBinding>();
-    binding->targetUserId = QStringLiteral("@bob:hs.example");
-    binding->targetDeviceId = QStringLiteral("BOBDEVICE");
-    binding->armed = true;
-    binding->isReady = [] { return true; };
+    binding->userId = QStringLiteral("@bob:hs.example");
+    binding->deviceId = QStringLiteral("BOBDEVICE");
+    binding->isCurrent = [] { return true; };
     return binding;
 }
 
@@ -46,38 +45,44 @@ TEST(VerificationSendGuardTest, AllowsOnlyMessagesWithCiphertextForTheTarget)
         R"({"messages":{"@bob:hs.example":{"BOBDEVICE":{"ciphertext":{"curve":{"type":0,"body":"AwogAA"}}}}}})");
     const QString otherDevice = QStringLiteral(
         R"({"messages":{"@bob:hs.example":{"OTHER":{"ciphertext":{"curve":{"type":0,"body":"AwogAA"}}}}}})");
+    const QString otherUser = QStringLiteral(
+        R"({"messages":{"@eve:hs.example":{"BOBDEVICE":{"ciphertext":{"curve":{"type":0,"body":"AwogAA"}}}}}})");
     struct Case {
         const char* name;
         QString body;
-        bool armed;
-        bool ready;
-        bool limitToTargetDevice;
+        bool allowSends;
+        bool current;
+        bool resumed;
         bool allowed;
-        bool attempted;
+        bool checked;
     };
     const Case cases[] = {
         {"ciphertext present", good, true, true, false, true, true},
-        {"not armed", good, false, true, false, false, false},
-        {"not ready", good, true, false, false, false, false},
+        {"binding closed", good, false, true, false, false, false},
+        {"owner no longer current", good, true, false, false, false, false},
         {"empty ciphertext", QStringLiteral(R"({"messages":{"@bob:hs.example":{"BOBDEVICE":{"ciphertext":{}}}}})"),
          true, true, false, false, true},
         {"empty body",
          QStringLiteral(R"({"messages":{"@bob:hs.example":{"BOBDEVICE":{"ciphertext":{"c":{"body":""}}}}}})"), true,
          true, false, false, true},
-        {"other device, limited", otherDevice, true, true, true, true, false},
-        {"other device, not limited", otherDevice, true, true, false, false, true},
+        {"other device, resumed", otherDevice, true, true, true, true, false},
+        {"other device", otherDevice, true, true, false, false, true},
+        {"other user only", otherUser, true, true, false, false, true},
+        {"other user only, resumed", otherUser, true, true, true, false, true},
         {"not JSON", QStringLiteral("{messages"), true, true, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto binding = readyBinding();
-        binding->armed = c.armed;
-        binding->isReady = [&c] { return c.ready; };
-        binding->limitToTargetDevice = c.limitToTargetDevice;
-        const VerificationSendGuard::Zone::Scope scope(binding);
-        EXPECT_EQ(VerificationSendGuard::allows(QString::fromLatin1(encryptedPath), c.body), c.allowed);
-        EXPECT_EQ(binding->attemptedPaths.contains(QString::fromLatin1(encryptedPath)), c.attempted);
+        binding->allowSends = c.allowSends;
+        binding->isCurrent = [&c] { return c.current; };
+        binding->resumed = c.resumed;
+        const bool allowed = VerificationSendGuard::run(
+            binding, [&c] { return VerificationSendGuard::allows(QString::fromLatin1(encryptedPath), c.body); });
+        EXPECT_EQ(allowed, c.allowed);
+        EXPECT_EQ(binding->checkedPaths.contains(QString::fromLatin1(encryptedPath)), c.checked);
     }
+    EXPECT_FALSE(VerificationSendGuard::isArmed());
 }
 
 TEST(VerificationSendGuardTest, SuccessfulEncryptedSendMarksTheBindingDelivered)
@@ -86,27 +91,27 @@ TEST(VerificationSendGuardTest, SuccessfulEncryptedSendMarksTheBindingDelivered)
         const char* name;
         const char* path;
         int status;
-        bool limitToAttemptedPaths;
+        bool resumed;
         bool delivered;
     };
     const Case cases[] = {
         {"accepted", encryptedPath, 200, false, true},
         {"rejected by the server", encryptedPath, 500, false, false},
         {"another event type", "/_matrix/client/v3/sendToDevice/m.key.verification.start/txn1", 200, false, false},
-        {"path never checked", encryptedPath, 200, true, false},
+        {"resumed, path never checked", encryptedPath, 200, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto binding = readyBinding();
-        binding->limitToAttemptedPaths = c.limitToAttemptedPaths;
+        binding->resumed = c.resumed;
         const VerificationSendGuard::Zone::Scope scope(binding);
         VerificationSendGuard::accepted(QString::fromLatin1(c.path), c.status);
         EXPECT_EQ(binding->delivered, c.delivered);
     }
     // Once checked, the path counts.
     auto binding = readyBinding();
-    binding->limitToAttemptedPaths = true;
-    binding->attemptedPaths.insert(QString::fromLatin1(encryptedPath));
+    binding->resumed = true;
+    binding->checkedPaths.insert(QString::fromLatin1(encryptedPath));
     const VerificationSendGuard::Zone::Scope scope(binding);
     VerificationSendGuard::accepted(QString::fromLatin1(encryptedPath), 204);
     EXPECT_TRUE(binding->delivered);

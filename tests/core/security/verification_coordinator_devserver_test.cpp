@@ -48,6 +48,12 @@ QCoro::Task<bool> syncWhile(MatrixClient* client, std::function<bool()> until, s
     co_return until();
 }
 
+// A code as the camera hands it over, here straight from the other device's screen.
+MatrixQrPayload payloadOf(const std::vector<std::uint8_t>& code)
+{
+    return MatrixQrPayload(QByteArray(reinterpret_cast<const char*>(code.data()), qsizetype(code.size())));
+}
+
 // The app's session is this account's new device; library-level devices of
 // the same account verify with it.
 class VerificationCoordinatorDevserverTest : public ::testing::Test {
@@ -259,14 +265,14 @@ TEST_F(VerificationCoordinatorDevserverTest, AQrVerificationCancelledBeforeItsCo
     VerificationCoordinator coordinator(ours);
     const auto code = theirs->qrCode();
     ASSERT_TRUE(code.has_value());
-    awaitTask(coordinator.reciprocate(*code));
+    awaitTask(coordinator.reciprocate(payloadOf(*code)));
     ASSERT_EQ(ours->state(), State::showQRSuccess);
     awaitTask(crypto().finalizeQrVerification(*ours));
     EXPECT_FALSE(masterKeyTrusted());
 
     // Idle past 600 s: only a cancel still goes.
     VerificationCoordinator idle(ours, [ours] { return ours->lastActivity() + 600 * 1000; });
-    awaitTask(idle.reciprocate(*code));
+    awaitTask(idle.reciprocate(payloadOf(*code)));
     EXPECT_EQ(ours->state(), State::showQRSuccess);
     awaitTask(idle.cancel());
     EXPECT_EQ(ours->state(), State::error);
@@ -299,7 +305,7 @@ TEST_F(VerificationCoordinatorDevserverTest, AnUntrustedDevicesCodeIsRefusedAndT
     const auto code = asking->qrCode();
     ASSERT_TRUE(code.has_value());
 
-    awaitTask(coordinator.reciprocate(*code));
+    awaitTask(coordinator.reciprocate(payloadOf(*code)));
     EXPECT_EQ(incoming->state(), State::error);
     EXPECT_EQ(incoming->cancelCode(), platform::matrix::verification::cancel_code::keyMismatch);
     EXPECT_FALSE(masterKeyTrusted());

@@ -1,6 +1,7 @@
 #include "await_value.h"
 #include "devserver_client.h"
 #include "platform/matrix/client_encryption.h"
+#include "platform/matrix/crypto/device_keys.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_store.h"
 #include "platform/matrix/room.h"
@@ -33,13 +34,31 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
-        const std::string user = tessaly::testing::uniqueLocalpart("client-user");
-        ASSERT_TRUE(tessaly::testing::registerDevserverAccount(server_.url(), user, kPassword));
-        client_ = tessaly::testing::loggedInClient(server_.url(), dir_, user, kPassword, "client test");
+        ASSERT_TRUE(tessaly::testing::registerDevserverAccount(server_.url(), user_, kPassword));
+        client_ = tessaly::testing::loggedInClient(server_.url(), dir_, user_, kPassword, "client test");
         ASSERT_NE(client_->encryption(), nullptr);
     }
 
+    // Another user, signed in on stores of their own with their keys uploaded.
+    struct OtherUser {
+        std::string userId;
+        QTemporaryDir dir;
+        std::unique_ptr<MatrixClient> client;
+        ClientEncryption& encryption() { return *client->encryption(); }
+    };
+    std::unique_ptr<OtherUser> signInOtherUser(const std::string& name)
+    {
+        auto other = std::make_unique<OtherUser>();
+        const std::string localpart = tessaly::testing::uniqueLocalpart(name);
+        other->userId = tessaly::testing::registerDevserverAccount(server_.url(), localpart, kPassword).value_or("");
+        EXPECT_FALSE(other->userId.empty());
+        other->client = tessaly::testing::loggedInClient(server_.url(), other->dir, localpart, kPassword, name);
+        awaitTask(other->encryption().sendOutgoingRequests());
+        return other;
+    }
+
     tessaly::testing::TestHomeserver server_;
+    const std::string user_ = tessaly::testing::uniqueLocalpart("client-user");
     QTemporaryDir dir_;
     std::unique_ptr<MatrixClient> client_;
 };
@@ -109,15 +128,8 @@ TEST_F(MatrixClientDevserverTest, OurEncryptedMessageComesBackFromAVerifiedDevic
 
 TEST_F(MatrixClientDevserverTest, InvitedMembersGetTheRoomKeyUnlessTheHistoryIsForJoinedMembersOnly)
 {
-    const std::string invitee = tessaly::testing::uniqueLocalpart("invitee");
-    const std::optional<std::string> inviteeId =
-        tessaly::testing::registerDevserverAccount(server_.url(), invitee, kPassword);
-    ASSERT_TRUE(inviteeId);
-    QTemporaryDir inviteeDir;
-    const std::unique_ptr<MatrixClient> invited =
-        tessaly::testing::loggedInClient(server_.url(), inviteeDir, invitee, kPassword, "invitee");
-    ClientEncryption& inviteeEncryption = *invited->encryption();
-    awaitTask(inviteeEncryption.sendOutgoingRequests());
+    const std::unique_ptr<OtherUser> invited = signInOtherUser("invitee");
+    ClientEncryption& inviteeEncryption = invited->encryption();
     std::set<std::string> keyedRooms;
     QObject::connect(&inviteeEncryption, &ClientEncryption::roomKeyReceived, &inviteeEncryption,
                      [&keyedRooms](const std::string& roomId, const std::string&) { keyedRooms.insert(roomId); });
@@ -128,7 +140,7 @@ TEST_F(MatrixClientDevserverTest, InvitedMembersGetTheRoomKeyUnlessTheHistoryIsF
             {{"type", "m.room.encryption"}, {"state_key", ""}, {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}},
             {{"type", "m.room.history_visibility"}, {"state_key", ""}, {"content", {{"history_visibility", visibility}}}}};
         const std::string roomId = awaitValue(
-            client_->api()->createRoom({{"invite", {*inviteeId}}, {"initial_state", initialState}}));
+            client_->api()->createRoom({{"invite", {invited->userId}}, {"initial_state", initialState}}));
         for (int sync = 0; sync < 60 && !client_->database().stateEvent(roomId, "m.room.encryption", ""); ++sync)
             awaitValue(tessaly::testing::nextValue<SyncChanges>(client_.get(), &MatrixClient::synced, 500ms));
         EXPECT_EQ(Room(client_->database(), roomId).historyVisibility(), visibility);
@@ -146,6 +158,69 @@ TEST_F(MatrixClientDevserverTest, InvitedMembersGetTheRoomKeyUnlessTheHistoryIsF
     EXPECT_TRUE(inviteeEncryption.machine().firstKnownIndex(sharedRoom, sharedSession).has_value());
     EXPECT_FALSE(inviteeEncryption.machine().firstKnownIndex(joinedRoom, joinedSession).has_value());
     EXPECT_FALSE(keyedRooms.count(joinedRoom));
+}
+
+// Waits for the room key of the content to reach the device, then decrypts the content there.
+crypto::DecryptedRoomEvent decryptOnArrival(ClientEncryption& reader, const std::string& roomId,
+                                            const std::string& sender, const Json& content)
+{
+    const std::string sessionId = content.at("session_id").get<std::string>();
+    while (!reader.machine().firstKnownIndex(roomId, sessionId))
+        if (!awaitValue(tessaly::testing::nextEmission(&reader, &ClientEncryption::roomKeyReceived, 10s)))
+            break;
+    return reader.machine().decryptRoomEvent(roomId, "$" + sessionId, sender, 0, content);
+}
+
+// Signing in again on the same stores, as after an expired token, makes a new
+// device: it publishes keys of its own, and messages reach it and come from it.
+TEST_F(MatrixClientDevserverTest, ASecondSignInOnTheSameStoresIsANewDeviceWithKeysOfItsOwn)
+{
+    awaitTask(client_->encryption()->sendOutgoingRequests());
+    const std::string firstDevice = client_->deviceId().value_or("");
+    const std::string firstCurve = client_->encryption()->machine().curve25519Key();
+    awaitTask(client_->dispose());
+    client_ = tessaly::testing::loggedInClient(server_.url(), dir_, user_, kPassword, "client test");
+    ClientEncryption& encryption = *client_->encryption();
+    awaitTask(encryption.sendOutgoingRequests());
+    const std::string userId = client_->userId().value_or("");
+    const std::string deviceId = client_->deviceId().value_or("");
+    ASSERT_NE(deviceId, firstDevice);
+    EXPECT_NE(encryption.machine().curve25519Key(), firstCurve);
+
+    const Json query{{"device_keys", {{userId, Json::array()}}}};
+    Json listed = awaitValue(client_->api()->queryKeys(query));
+    const std::optional<crypto::StoredDevice> device =
+        crypto::checkedDevice(userId, deviceId, listed["device_keys"][userId][deviceId]);
+    ASSERT_TRUE(device) << "the server lists no valid keys for the new device";
+    EXPECT_EQ(crypto::ed25519Of(*device), encryption.machine().ed25519Key());
+    EXPECT_EQ(crypto::curve25519Of(*device), encryption.machine().curve25519Key());
+
+    const std::unique_ptr<OtherUser> peer = signInOtherUser("peer");
+    MatrixClient* peerClient = peer->client.get();
+    ClientEncryption& peerEncryption = peer->encryption();
+    const Json initialState{
+        {{"type", "m.room.encryption"}, {"state_key", ""}, {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}}};
+    const std::string roomId =
+        awaitValue(client_->api()->createRoom({{"invite", {peer->userId}}, {"initial_state", initialState}}));
+    awaitValue(peerClient->api()->join(roomId));
+    // Both have synced the peer's join, so each knows the other as a member.
+    const auto seesJoin = [&](MatrixClient& member) {
+        const std::optional<StoredEvent> event = member.database().stateEvent(roomId, "m.room.member", peer->userId);
+        return event && event->content.value("membership", "") == "join";
+    };
+    for (MatrixClient* member : {client_.get(), peerClient})
+        for (int sync = 0; sync < 60 && !seesJoin(*member); ++sync)
+            awaitValue(tessaly::testing::nextValue<SyncChanges>(member, &MatrixClient::synced, 500ms));
+    ASSERT_TRUE(seesJoin(*client_) && seesJoin(*peerClient));
+
+    const Json fromPeer =
+        awaitValue(peerEncryption.encrypt(roomId, "m.room.message", {{"msgtype", "m.text"}, {"body", "tới bạn"}}));
+    EXPECT_EQ(decryptOnArrival(encryption, roomId, peer->userId, fromPeer).content.value("body", ""), "tới bạn");
+    const Json fromUs =
+        awaitValue(encryption.encrypt(roomId, "m.room.message", {{"msgtype", "m.text"}, {"body", "từ thiết bị mới"}}));
+    const crypto::DecryptedRoomEvent read = decryptOnArrival(peerEncryption, roomId, userId, fromUs);
+    EXPECT_EQ(read.content.value("body", ""), "từ thiết bị mới");
+    EXPECT_EQ(read.senderCurve25519, encryption.machine().curve25519Key());
 }
 
 } // namespace

@@ -230,6 +230,16 @@ TEST_F(VerificationManagerTest, RequestToOneDeviceOrNone)
     EXPECT_THROW(awaitValue(alice.manager.requestOwnDevices()), std::invalid_argument);
 }
 
+TEST_F(VerificationManagerTest, AQuietCancelEndsTheRequestWithoutTellingThePeer)
+{
+    KeyVerification* ours = awaitValue(alice.manager.requestOwnDevices("ALICE2"));
+    alice.takeSent();
+    ours->cancelQuietly();
+    EXPECT_EQ(ours->state(), State::error);
+    EXPECT_EQ(ours->cancelCode(), "m.user");
+    EXPECT_TRUE(alice.takeSent().empty());
+}
+
 // Messages of a verification that come from anyone but the other party are dropped.
 TEST_F(VerificationManagerTest, DropsMessagesFromOthersThanTheOtherParty)
 {

@@ -75,6 +75,23 @@ CryptoMachine& FakeHomeserver::restart(const std::string& userId, const std::str
     return open(*devices_.at(userId).at(deviceId), pickleKey);
 }
 
+CryptoMachine& FakeHomeserver::signInOnStoreOf(const CryptoMachine& old, const std::string& userId,
+                                               const std::string& deviceId)
+{
+    Device& previous = deviceOf(old);
+    previous.machine.reset();
+    auto device = std::make_unique<Device>();
+    device->userId = userId;
+    device->deviceId = deviceId;
+    device->secrets = previous.secrets;
+    device->dir = std::move(previous.dir);
+    device->store = std::move(previous.store);
+    Device& added = *(devices_[userId][deviceId] = std::move(device));
+    CryptoMachine& machine = open(added, kPickleKey);
+    send(machine);
+    return machine;
+}
+
 MemoryCryptoStore& FakeHomeserver::memoryStore(const CryptoMachine& machine)
 {
     return dynamic_cast<MemoryCryptoStore&>(*deviceOf(machine).store);

@@ -46,6 +46,10 @@ public:
     // for SQLite). Throws what the machine throws; the device is then offline.
     CryptoMachine& restart(const std::string& userId, const std::string& deviceId,
                            const std::string& pickleKey = kPickleKey);
+    // A new sign-in over the store of another device, as a second login in
+    // the same app data: the old device's machine goes, its keys stay listed;
+    // the new device is added and uploads its keys.
+    CryptoMachine& signInOnStoreOf(const CryptoMachine& old, const std::string& userId, const std::string& deviceId);
     MemoryCryptoStore& memoryStore(const CryptoMachine& machine);
 
     // The server's answer to one request of the machine.

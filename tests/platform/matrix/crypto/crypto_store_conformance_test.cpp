@@ -52,6 +52,11 @@ TYPED_TEST(CryptoStoreConformance, AccountStateRoundTrips)
     store.setDeviceKeysUploaded(false);
     EXPECT_FALSE(store.deviceKeysUploaded());
     EXPECT_EQ(store.accountPickle(), "second");
+
+    EXPECT_FALSE(store.accountOwner());
+    store.saveAccountOwner({"@alice:example.org", "DEV"});
+    EXPECT_EQ(store.accountOwner(), (AccountOwner{"@alice:example.org", "DEV"}));
+    EXPECT_EQ(store.accountPickle(), "second");
 }
 
 TYPED_TEST(CryptoStoreConformance, DevicesRoundTripAndReplaceAUsersList)
@@ -299,6 +304,33 @@ TYPED_TEST(CryptoStoreConformance, TransactionKeepsAllOrNothing)
     EXPECT_EQ(store.olmSessions("sender").size(), 1u);
 }
 
+TYPED_TEST(CryptoStoreConformance, ForgettingTheOwnDeviceKeepsWhatOtherDevicesCanUse)
+{
+    CryptoStore& store = *this->store;
+    fillStore(store);
+    store.saveDevice(sampleDevice("@alice:example.org", "OTHER"));
+    store.markInboundGroupSessionsBackedUp("1", {kSampleGroupSession});
+    store.forgetOwnDevice();
+
+    EXPECT_FALSE(store.accountPickle());
+    EXPECT_FALSE(store.deviceKeysUploaded());
+    EXPECT_FALSE(store.accountOwner());
+    EXPECT_EQ(store.devices("@alice:example.org"), std::vector{sampleDevice("@alice:example.org", "OTHER")});
+    EXPECT_TRUE(store.olmSessions("sender").empty());
+    EXPECT_FALSE(store.outboundGroupSession("!room:example.org"));
+    EXPECT_TRUE(store.keyRequests().empty());
+
+    EXPECT_EQ(store.inboundGroupSession("!room:example.org", "megolm session"),
+              sampleInboundSession("!room:example.org", "megolm session"));
+    EXPECT_TRUE(store.inboundGroupSessionsToBackUp("1", 10).empty());
+    EXPECT_EQ(store.openedMessageIndex(kSampleGroupSession, 3), sampleOpenedIndex("$opened"));
+    EXPECT_EQ(store.trackedUsers(), (std::vector<TrackedUser>{{"@alice:example.org", false}}));
+    EXPECT_EQ(store.crossSigningKeys("@alice:example.org"),
+              std::vector{sampleCrossSigningKey("@alice:example.org", "master key")});
+    EXPECT_EQ(store.crossSigningSeeds(), sampleCrossSigningSeeds("sample"));
+    EXPECT_EQ(store.enabledBackup(), sampleBackup("1"));
+}
+
 TYPED_TEST(CryptoStoreConformance, ClearForgetsEverything)
 {
     CryptoStore& store = *this->store;
@@ -306,6 +338,7 @@ TYPED_TEST(CryptoStoreConformance, ClearForgetsEverything)
     store.clear();
 
     EXPECT_FALSE(store.accountPickle());
+    EXPECT_FALSE(store.accountOwner());
     EXPECT_FALSE(store.deviceKeysUploaded());
     EXPECT_TRUE(store.devices("@alice:example.org").empty());
     EXPECT_TRUE(store.crossSigningKeys("@alice:example.org").empty());

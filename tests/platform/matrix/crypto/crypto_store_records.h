@@ -66,6 +66,7 @@ inline void fillStore(CryptoStore& store)
 {
     store.saveAccountPickle("account pickle");
     store.setDeviceKeysUploaded(true);
+    store.saveAccountOwner({"@alice:example.org", "DEV"});
     store.saveDevice(sampleDevice("@alice:example.org", "DEV"));
     store.saveCrossSigningKey(sampleCrossSigningKey("@alice:example.org", "master key"));
     store.saveTrackedUser({"@alice:example.org", false});

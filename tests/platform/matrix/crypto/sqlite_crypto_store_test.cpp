@@ -27,6 +27,7 @@ TEST_F(SqliteCryptoStoreTest, EveryRecordSurvivesReopening)
     SqliteCryptoStore store(path());
     EXPECT_EQ(store.accountPickle(), "account pickle");
     EXPECT_TRUE(store.deviceKeysUploaded());
+    EXPECT_EQ(store.accountOwner(), (AccountOwner{"@alice:example.org", "DEV"}));
     EXPECT_EQ(store.devices("@alice:example.org"), std::vector{sampleDevice("@alice:example.org", "DEV")});
     EXPECT_EQ(store.crossSigningKeys("@alice:example.org"),
               std::vector{sampleCrossSigningKey("@alice:example.org", "master key")});
@@ -45,21 +46,25 @@ TEST_F(SqliteCryptoStoreTest, AnOlderDatabaseGainsTheNewTablesAndKeepsItsRecords
 {
     struct Case {
         const char* name;
-        const char* downgrade; // back to that schema version
+        const char* downgrade; // the rest of the way back to that schema version
         bool hasSeeds;
         bool hasBackup;
         bool hasOpenedIndex;
+        bool hasIdentityChanges;
     };
+    const std::string beforeOwners =
+        "ALTER TABLE account DROP COLUMN owner_user_id; ALTER TABLE account DROP COLUMN owner_device_id;";
     const std::string beforeIdentityChanges = "ALTER TABLE cross_signing_keys DROP COLUMN identity_changed;";
     const std::vector<Case> cases{
         {"version 2",
          "DROP TABLE cross_signing_seeds; DROP TABLE enabled_backup; DROP TABLE opened_message_indexes;"
          "PRAGMA user_version=2;",
-         false, false, false},
+         false, false, false, false},
         {"version 3", "DROP TABLE enabled_backup; DROP TABLE opened_message_indexes; PRAGMA user_version=3;", true,
-         false, false},
-        {"version 4", "DROP TABLE opened_message_indexes; PRAGMA user_version=4;", true, true, false},
-        {"version 5", "PRAGMA user_version=5;", true, true, true},
+         false, false, false},
+        {"version 4", "DROP TABLE opened_message_indexes; PRAGMA user_version=4;", true, true, false, false},
+        {"version 5", "PRAGMA user_version=5;", true, true, true, false},
+        {"version 6", "PRAGMA user_version=6;", true, true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -70,24 +75,28 @@ TEST_F(SqliteCryptoStoreTest, AnOlderDatabaseGainsTheNewTablesAndKeepsItsRecords
         }
         {
             SqliteDatabase db(path());
-            db.exec(beforeIdentityChanges + c.downgrade);
+            db.exec(beforeOwners + (c.hasIdentityChanges ? std::string() : beforeIdentityChanges) + c.downgrade);
         }
         {
             SqliteCryptoStore store(path());
             EXPECT_EQ(store.accountPickle(), "account pickle");
+            EXPECT_FALSE(store.accountOwner());
             EXPECT_EQ(store.inboundGroupSession("!room:example.org", "megolm session"),
                       sampleInboundSession("!room:example.org", "megolm session"));
             EXPECT_EQ(store.crossSigningSeeds().has_value(), c.hasSeeds);
             EXPECT_EQ(store.enabledBackup().has_value(), c.hasBackup);
             EXPECT_EQ(store.openedMessageIndex(kSampleGroupSession, 3).has_value(), c.hasOpenedIndex);
             StoredCrossSigningKey master = sampleCrossSigningKey("@alice:example.org", "master key");
-            master.identityChanged = false;
+            master.identityChanged = c.hasIdentityChanges;
             EXPECT_EQ(store.crossSigningKeys("@alice:example.org"), std::vector{master});
+            store.saveAccountOwner({"@alice:example.org", "NEW"});
             store.saveCrossSigningSeeds(sampleCrossSigningSeeds("new"));
             store.saveEnabledBackup({"7", "public key", std::nullopt});
             store.saveOpenedMessageIndex(kSampleGroupSession, 3, sampleOpenedIndex("$new"));
         }
         SqliteCryptoStore store(path());
+        EXPECT_EQ(store.accountOwner(), (AccountOwner{"@alice:example.org", "NEW"}));
+        EXPECT_EQ(store.accountPickle(), "account pickle");
         EXPECT_EQ(store.crossSigningSeeds(), sampleCrossSigningSeeds("new"));
         EXPECT_EQ(store.enabledBackup(), (StoredBackup{"7", "public key", std::nullopt}));
         EXPECT_EQ(store.openedMessageIndex(kSampleGroupSession, 3), sampleOpenedIndex("$new"));

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace tessaly::platform::matrix {
+class MatrixClient;
+}
+
+namespace tessaly::core {
+
+class SharedCompletion;
+
+// A device this computer has not seen on the own account before.
+struct NewDeviceLoginAlert {
+    QString deviceId;
+    // "Thiết bị mới" when the device has no name.
+    QString displayName;
+    std::optional<QString> lastSeenIp;
+    std::optional<QDateTime> lastSeenAt;
+    QPointer<platform::matrix::MatrixClient> client;
+    // The sign-in the alert was made for (see ownerFor).
+    QString owner;
+    int sessionGeneration = 0;
+};
+
+// Compared by identity: a presenter holds the very alert it claimed.
+using NewDeviceAlert = std::shared_ptr<const NewDeviceLoginAlert>;
+
+// Raises an alert for every device that signs in to the own account after
+// this computer first saw the account's devices, holds it until it was shown
+// (also across restarts) and lets one alert be shown at a time. Its state
+// belongs to one client, sign-in and session generation; alerts of an older
+// one are never shown and every call on them does nothing. UI thread only.
+class SecurityAlertService : public QObject {
+    Q_OBJECT
+public:
+    // The app's instance lives for the process; tests build their own to
+    // stand for the app after a restart.
+    SecurityAlertService() = default;
+    static SecurityAlertService& instance();
+
+    // SHA-256 hex of homeserver URL, user id and device id joined by "|".
+    static QString ownerFor(const platform::matrix::MatrixClient& client);
+
+    // Compares the server's device list with the known one; never fails.
+    // One check runs at a time; calls during it cause one more run after it.
+    QCoro::Task<void> checkNewDevices(platform::matrix::MatrixClient& client);
+
+    // The current alerts not on screen, oldest first.
+    QList<NewDeviceAlert> pendingAlerts() const;
+    bool isCurrentAlert(const NewDeviceAlert& alert) const;
+
+    // True, and the alert is on screen, when no other alert is.
+    bool claimPresentation(const NewDeviceAlert& alert);
+    void releasePresentation(const NewDeviceAlert& alert);
+    // The user saw the alert: it is never raised again.
+    void markPresented(const NewDeviceAlert& alert);
+
+    // Signs the device out, answering the server's password stage with the
+    // account password; false when that failed or the session changed.
+    QCoro::Task<bool> kickDevice(platform::matrix::MatrixClient& client, QString deviceId, QString password);
+
+Q_SIGNALS:
+    // Every pending alert after each check; listeners that start later read pendingAlerts().
+    void newDeviceAlert(const tessaly::core::NewDeviceAlert& alert);
+
+private:
+    bool current(const platform::matrix::MatrixClient* client, const QString& owner, int generation) const;
+    bool holds(const NewDeviceAlert& alert) const;
+    void rebind(platform::matrix::MatrixClient& client, const QString& owner, int generation);
+    QCoro::Task<void> checkWithTrailing(QPointer<platform::matrix::MatrixClient> client, QString owner, int generation);
+    QCoro::Task<void> check(QPointer<platform::matrix::MatrixClient> client, QString owner, int generation);
+    QCoro::Task<void> compare(QPointer<platform::matrix::MatrixClient> client, QString owner, int generation);
+    void savePending(const QString& owner);
+    QStringList pendingIds() const;
+
+    QList<NewDeviceAlert> pending_;
+    // The own device, shown alerts and signed-out devices: never alerted again.
+    QSet<QString> handled_;
+    QSet<QString> presenting_;
+    QSet<QString> known_;
+    QPointer<platform::matrix::MatrixClient> boundClient_;
+    QString boundUserId_;
+    QString boundOwner_;
+    int boundGeneration_ = -1;
+    std::shared_ptr<SharedCompletion> inFlight_;
+    bool trailingRequested_ = false;
+};
+
+} // namespace tessaly::core
