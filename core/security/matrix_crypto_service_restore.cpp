@@ -9,9 +9,9 @@
 #include "core/utils/with_timeout.h"
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/client_secret_storage.h"
-#include "platform/matrix/crypto/cross_signing.h"
 #include "platform/matrix/crypto/unpadded_base64.h"
 #include "platform/matrix/security_bootstrap_restore.h"
+#include "platform/matrix/verification_follow_up.h"
 
 #include <QPointer>
 #include <chrono>
@@ -229,14 +229,9 @@ QCoro::Task<void> MatrixCryptoService::loadAllRoomKeys(ClientEncryption& encrypt
 QCoro::Task<void> MatrixCryptoService::requestMissingSecrets(const RestoreTarget& target)
 {
     ClientEncryption& encryption = target.encryption();
-    std::vector<std::string> missing;
-    if (!encryption.machine().ownCrossSigningKeys())
-        missing = {platform::matrix::crypto::kMasterKeySecretName, platform::matrix::crypto::kSelfSigningKeySecretName,
-                   platform::matrix::crypto::kUserSigningKeySecretName};
-    if (!encryption.hasBackupKey())
-        missing.emplace_back(platform::matrix::kBackupKeySecretName);
-    for (const std::string& name : missing)
-        encryption.requestSecret(name);
+    // Through the follow-up, which takes the answers to its own requests and uses them.
+    if (auto* followUp = target.current().verificationFollowUp())
+        followUp->askForMissingSecrets();
     co_await flushRequests(&encryption);
 }
 
