@@ -302,6 +302,7 @@ std::vector<OutgoingRequest> CryptoMachine::outgoingRequests()
         handOut({nextRequestId(), OutgoingRequest::Kind::keysQuery, {}, DeviceList::queryBody(outdated)},
                 std::move(flight));
     }
+    releaseHeldSecretRequests();
     std::set<std::string> needSessions = pending_->answerRecipients(options_.userId);
     needSessions.insert(pending_->wedged.begin(), pending_->wedged.end());
     if (std::optional<OutgoingRequest> claim = claimRequest(needSessions))

@@ -238,6 +238,7 @@ public:
 private:
     struct Pending;
     struct OlmPlaintext;
+    struct SecretAsk;
 
     void openAccount();
     // The store holds the account of another device (or user): this device gets its own.
@@ -313,6 +314,10 @@ private:
     // Secret sharing (crypto_machine_secrets.cpp).
     void receiveSecretRequest(const ToDeviceEvent& event);
     void receiveSecretSend(const OlmPlaintext& plain, CryptoSyncOutput& output);
+    void holdSecretRequest(SecretAsk ask);
+    // Held requests of devices trusted by now go to be answered; stale ones are dropped.
+    void releaseHeldSecretRequests();
+    void queueSecretAnswer(const SecretAsk& ask);
     void answerSecretRequests();
     std::optional<std::string> knownSecret(const std::string& name) const;
     void logLine(CryptoLogLevel level, const std::string& text) const;

@@ -15,6 +15,18 @@
 
 namespace tessaly::platform::matrix::crypto {
 
+// A secret one of our other devices asked for.
+struct CryptoMachine::SecretAsk {
+    std::string deviceId;
+    std::string requestId;
+    std::string name;
+    long long askedAt = 0;
+    bool is(const std::string& device, const std::string& request) const
+    {
+        return deviceId == device && requestId == request;
+    }
+};
+
 // What the machine has handed out and is waiting to hear back about, and
 // what it still has to send.
 struct CryptoMachine::Pending {
@@ -69,12 +81,10 @@ struct CryptoMachine::Pending {
     // Kept in memory only; after a restart a late answer is dropped.
     std::map<std::string, std::string> secretRequests;
     // Secrets our other devices asked for, waiting for an Olm session to them.
-    struct SecretAsk {
-        std::string deviceId;
-        std::string requestId;
-        std::string name;
-    };
     std::vector<SecretAsk> secretsToAnswer;
+    // Asked by devices of ours we do not trust yet: a new device's request may
+    // arrive before its verification ends here. Answered once it is trusted.
+    std::vector<SecretAsk> secretsOnHold;
 
     // The devices an answer of ours waits for an Olm session to.
     std::set<std::string> answerRecipients(const std::string& ownUserId) const

@@ -8,7 +8,9 @@
 #include "platform/matrix/crypto/wiped_string.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <stdexcept>
+#include <vector>
 
 namespace tessaly::platform::matrix::crypto {
 namespace {
@@ -16,6 +18,16 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr const char* kSecretRequest = "m.secret.request";
+// Requests held for a device of ours we do not trust yet, and for how long.
+constexpr std::ptrdiff_t kHeldPerDevice = 4;
+constexpr long long kHoldLimitMs = 10 * 60 * 1000;
+
+template <typename Ask>
+bool listed(const std::vector<Ask>& asks, const Ask& ask)
+{
+    return std::any_of(asks.begin(), asks.end(),
+                       [&](const Ask& other) { return other.is(ask.deviceId, ask.requestId); });
+}
 
 struct SeedName {
     const char* name;
@@ -72,35 +84,80 @@ void CryptoMachine::receiveSecretRequest(const ToDeviceEvent& event)
     const bool ours = event.sender == options_.userId;
     if (deviceId.empty() || requestId.empty() || (ours && deviceId == options_.deviceId))
         return;
-    auto& asks = pending_->secretsToAnswer;
-    const auto sameAsk = [&](const Pending::SecretAsk& ask) {
-        return ask.deviceId == deviceId && ask.requestId == requestId;
-    };
+    const auto sameAsk = [&](const SecretAsk& ask) { return ask.is(deviceId, requestId); };
     if (action == "request_cancellation") {
-        if (ours)
-            std::erase_if(asks, sameAsk);
+        if (ours) {
+            std::erase_if(pending_->secretsToAnswer, sameAsk);
+            std::erase_if(pending_->secretsOnHold, sameAsk);
+        }
         return;
     }
     const std::string name = textOf(content, "name");
     if (action != "request" || name.empty())
         return;
-    const std::string from = event.sender + " " + deviceId;
     if (!ours) {
+        const std::string from = event.sender + " " + deviceId;
         logLine(CryptoLogLevel::warning, "Refused a request for secret " + name + " from another user, " + from);
         return;
     }
     const std::optional<StoredDevice> device = deviceList_->device(options_.userId, deviceId);
-    if (!device || !isTrustedOwnDevice(*device)) {
+    if (device && device->blocked) {
         logLine(CryptoLogLevel::warning,
-                "Refused a request for secret " + name + " from " + from + ": the device is unknown or not verified");
+                "Refused a request for secret " + name + " from device " + deviceId + ": the device is blocked");
         return;
     }
-    if (!knownSecret(name)) {
-        logLine(CryptoLogLevel::info, "Device " + from + " asked for secret " + name + ", which this device lacks");
+    SecretAsk ask{deviceId, requestId, name, options_.clock()};
+    if (device && isTrustedOwnDevice(*device))
+        queueSecretAnswer(ask);
+    else
+        holdSecretRequest(std::move(ask));
+}
+
+void CryptoMachine::holdSecretRequest(SecretAsk ask)
+{
+    auto& held = pending_->secretsOnHold;
+    const auto fromDevice = [&](const SecretAsk& other) { return other.deviceId == ask.deviceId; };
+    if (listed(held, ask))
+        return;
+    if (std::count_if(held.begin(), held.end(), fromDevice) >= kHeldPerDevice) {
+        const auto oldest = std::find_if(held.begin(), held.end(), fromDevice);
+        logLine(CryptoLogLevel::warning, "Dropped the held request for secret " + oldest->name + " from device "
+                                             + ask.deviceId + ": it asked for too many");
+        held.erase(oldest);
+    }
+    logLine(CryptoLogLevel::info, "Holding a request for secret " + ask.name + " from device " + ask.deviceId
+                                      + " until this device trusts it");
+    held.push_back(std::move(ask));
+}
+
+void CryptoMachine::releaseHeldSecretRequests()
+{
+    auto& held = pending_->secretsOnHold;
+    const long long now = options_.clock();
+    for (auto it = held.begin(); it != held.end();) {
+        const std::optional<StoredDevice> device = deviceList_->device(options_.userId, it->deviceId);
+        if (device && isTrustedOwnDevice(*device)) {
+            queueSecretAnswer(*it);
+        } else if (now - it->askedAt >= kHoldLimitMs) {
+            logLine(CryptoLogLevel::warning, "Dropped the request for secret " + it->name + " from device "
+                                                 + it->deviceId + ": the device was not verified within 10 minutes");
+        } else {
+            ++it;
+            continue;
+        }
+        it = held.erase(it);
+    }
+}
+
+void CryptoMachine::queueSecretAnswer(const SecretAsk& ask)
+{
+    if (!knownSecret(ask.name)) {
+        logLine(CryptoLogLevel::info,
+                "Device " + ask.deviceId + " asked for secret " + ask.name + ", which this device lacks");
         return;
     }
-    if (std::none_of(asks.begin(), asks.end(), sameAsk))
-        asks.push_back({deviceId, requestId, name});
+    if (!listed(pending_->secretsToAnswer, ask))
+        pending_->secretsToAnswer.push_back(ask);
 }
 
 void CryptoMachine::answerSecretRequests()

@@ -227,7 +227,7 @@ TEST_F(VerificationCoordinatorDevserverTest, AnIncomingEmojiVerificationBringsTh
     EXPECT_EQ(incoming->state(), State::done);
 }
 
-TEST_F(VerificationCoordinatorDevserverTest, AQrVerificationWeStartBringsTheSecretsAndTheHistory)
+TEST_F(VerificationCoordinatorDevserverTest, ScanningTheOldDevicesCodeBringsTheSecretsAndTheHistory)
 {
     auto old = device();
     const std::string roomId = writeHistory(*old);
@@ -238,14 +238,16 @@ TEST_F(VerificationCoordinatorDevserverTest, AQrVerificationWeStartBringsTheSecr
     ASSERT_NE(ours, nullptr);
     VerificationCoordinator coordinator(ours);
 
-    // No camera: our code goes straight to the old device's scan step.
-    const auto code = ours->qrCode();
-    ASSERT_TRUE(code.has_value()) << "the app's device shows no code";
-    awaitTask(theirs->scanQrCode(*code));
-    ASSERT_EQ(theirs->state(), State::showQRSuccess) << theirs->qrScanError();
-    ASSERT_TRUE(until([&] { return ours->state() == State::confirmQRScan; }));
-    awaitTask(coordinator.confirmQrScan());
+    // No camera: the old device's code goes straight to our scan step. The
+    // app asks for the secrets before the old device has finished its side.
+    const auto code = theirs->qrCode();
+    ASSERT_TRUE(code.has_value()) << "the old device shows no code";
+    awaitTask(coordinator.reciprocate(payloadOf(*code)));
+    ASSERT_EQ(ours->state(), State::showQRSuccess) << ours->qrScanError();
+    ASSERT_TRUE(reaches(*old, theirs, State::confirmQRScan));
+    awaitTask(theirs->confirmQrScan());
     ASSERT_TRUE(until([&] { return ours->state() == State::done; }));
+    ASSERT_TRUE(reaches(*old, theirs, State::done));
     // Finalising again while the secret sync runs starts no second one.
     awaitTask(crypto().finalizeQrVerification(*ours));
 

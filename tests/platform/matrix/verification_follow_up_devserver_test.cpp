@@ -220,9 +220,14 @@ TEST_F(VerificationFollowUpDevserverTest, VerifyingAColleagueSignsTheirMasterKey
     EXPECT_TRUE(ours->syncUntil(signedByUs, std::chrono::seconds(10)));
 }
 
-// The new device shows its code; the device that trusts our master key scans
-// it. The new device learns the master key from it and then takes the secrets.
-TEST_F(VerificationFollowUpDevserverTest, ANewDeviceVerifiedByQrCodeGetsTheSecretsToo)
+// The device that trusts our master key and a new one verify by QR code,
+// either showing it. The new device learns the master key from the code and
+// then takes the secrets, asked for as soon as its side is done: when it
+// scans, its requests can reach the other device before that one is done.
+class QrFollowUpDevserverTest : public VerificationFollowUpDevserverTest,
+                                public ::testing::WithParamInterface<bool /* the new device scans */> {};
+
+TEST_P(QrFollowUpDevserverTest, ANewDeviceVerifiedByQrCodeGetsTheSecretsToo)
 {
     auto first = device();
     bootstrap(*first);
@@ -240,21 +245,32 @@ TEST_F(VerificationFollowUpDevserverTest, ANewDeviceVerifiedByQrCodeGetsTheSecre
     KeyVerification* theirs = second->incoming();
     awaitTask(theirs->accept());
     ASSERT_TRUE(reaches(*first, ours, State::askChoice));
-    const std::optional<std::vector<std::uint8_t>> code = theirs->qrCode();
-    ASSERT_TRUE(code.has_value()) << "the new device offers no QR code";
-    awaitTask(ours->scanQrCode(*code));
-    ASSERT_TRUE(reaches(*second, theirs, State::confirmQRScan)) << ours->qrScanError();
-    awaitTask(theirs->confirmQrScan());
+    const bool newDeviceScans = GetParam();
+    VerifyingDevice& showing = newDeviceScans ? *first : *second;
+    KeyVerification* shown = newDeviceScans ? ours : theirs;
+    KeyVerification* scanning = newDeviceScans ? theirs : ours;
+    const std::optional<std::vector<std::uint8_t>> code = shown->qrCode();
+    ASSERT_TRUE(code.has_value()) << "the showing device offers no QR code";
+    awaitTask(scanning->scanQrCode(*code));
+    ASSERT_TRUE(reaches(showing, shown, State::confirmQRScan)) << scanning->qrScanError();
+    awaitTask(shown->confirmQrScan());
     ASSERT_TRUE(reaches(*first, ours, State::done));
     ASSERT_TRUE(reaches(*second, theirs, State::done));
 
     ASSERT_TRUE(second->syncUntil([&] { return seen.crossSigningImported && seen.backupRestored.has_value(); }))
         << "refused: " << seen.refused.size();
+    EXPECT_TRUE(second->client().encryption()->machine().ownCrossSigningKeys());
+    EXPECT_TRUE(second->client().encryption()->hasBackupKey());
     const std::optional<crypto::StoredCrossSigningKey> master =
         second->client().encryption()->machine().masterKey(second->userId());
     ASSERT_TRUE(master);
     EXPECT_TRUE(master->verified);
 }
+
+INSTANTIATE_TEST_SUITE_P(Direction, QrFollowUpDevserverTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "NewDeviceScans" : "TrustedDeviceScans";
+                         });
 
 } // namespace
 } // namespace tessaly::platform::matrix

@@ -64,7 +64,9 @@ CryptoMachine& FakeHomeserver::open(Device& device, const std::string& pickleKey
         device.store = std::make_unique<SqliteCryptoStore>(device.dir->filePath("crypto.db").toStdString());
     }
     CryptoMachineOptions options{device.userId, device.deviceId, PickleKey(pickleKey), std::nullopt,
-                                 [this] { return now; }, {}, device.secrets};
+                                 [this] { return now; },
+                                 [this](CryptoLogLevel, const std::string& line) { logLines.push_back(line); },
+                                 device.secrets};
     device.machine = std::make_unique<CryptoMachine>(*device.store, std::move(options));
     return *device.machine;
 }

@@ -36,6 +36,8 @@ public:
 
     // Every machine reads this clock (milliseconds).
     long long now = 1700000000000;
+    // What the machines logged, in order.
+    std::vector<std::string> logLines;
 
     CryptoMachine& addDevice(const std::string& userId, const std::string& deviceId,
                              StoreKind store = StoreKind::memory, SecretSource secrets = {});

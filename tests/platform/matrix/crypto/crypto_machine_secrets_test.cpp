@@ -1,6 +1,8 @@
 #include "own_devices_test_base.h"
 #include "raw_olm_device.h"
 
+#include <algorithm>
+
 namespace tessaly::platform::matrix::crypto {
 namespace {
 
@@ -135,9 +137,14 @@ TEST_F(SecretSharingTest, RequestsFromDevicesWeDoNotTrustGetNothing)
     };
     // In this order each case adds to the one before.
     const std::vector<Case> cases{
-        {"unverified device", [](CryptoMachine&) {}, kAlice},
         {"another user naming our device", [](CryptoMachine& a) { a.setDeviceVerified(kAlice, "ALICE2", true); }, kBob},
         {"blocked device", [](CryptoMachine& a) { a.setDeviceBlocked(kAlice, "ALICE2", true); }, kAlice},
+        {"unverified device",
+         [](CryptoMachine& a) {
+             a.setDeviceBlocked(kAlice, "ALICE2", false);
+             a.setDeviceVerified(kAlice, "ALICE2", false);
+         },
+         kAlice},
     };
     second.setDeviceVerified(kAlice, "ALICE1", true);
     for (const Case& c : cases) {
@@ -213,6 +220,83 @@ TEST_F(SecretSharingTest, ACancelledRequestIsNotAnsweredAndALateAnswerIsDropped)
     EXPECT_EQ(olmMessagesTo(askFirstDevice(kMasterKeySecretName), kAlice, "ALICE2"), 1u);
     second.cancelSecretRequest(requestId);
     EXPECT_TRUE(server.sync(second).secrets.empty());
+}
+
+// A new device asks as soon as its side of the verification is done, which
+// may be before the device that holds the secrets has marked it verified.
+enum class Trust { verifiedHere, crossSigned };
+
+class HeldSecretRequestTest : public SecretSharingTest, public ::testing::WithParamInterface<Trust> {
+protected:
+    HeldSecretRequestTest() { second.setDeviceVerified(kAlice, "ALICE1", true); }
+
+    bool logged(const std::string& text) const
+    {
+        return std::any_of(server.logLines.begin(), server.logLines.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    }
+};
+
+TEST_P(HeldSecretRequestTest, ARequestFromADeviceNotYetTrustedIsAnsweredOnceItIs)
+{
+    EXPECT_EQ(olmMessagesTo(askFirstDevice(kSelfSigningKeySecretName), kAlice, "ALICE2"), 0u);
+    EXPECT_TRUE(server.sync(second).secrets.empty());
+
+    if (GetParam() == Trust::verifiedHere)
+        alice.setDeviceVerified(kAlice, "ALICE2", true);
+    else
+        ASSERT_TRUE(alice.signOwnDevice("ALICE2"));
+    EXPECT_EQ(olmMessagesTo(server.send(alice), kAlice, "ALICE2"), 1u);
+    const CryptoSyncOutput output = server.sync(second);
+    ASSERT_EQ(output.secrets.size(), 1u);
+    EXPECT_EQ(output.secrets[0].requestId, requestId);
+    const std::string seed = exportSeed(keys.key(KeyUsage::selfSigning));
+    EXPECT_EQ(output.secrets[0].secret, seed);
+    EXPECT_FALSE(logged(seed));
+
+    // Answered once: the hold is empty now.
+    server.send(second);
+    server.sync(alice);
+    EXPECT_EQ(olmMessagesTo(server.send(alice), kAlice, "ALICE2"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Trust, HeldSecretRequestTest, ::testing::Values(Trust::verifiedHere, Trust::crossSigned));
+
+TEST_F(HeldSecretRequestTest, AFewRequestsAreHeldPerDeviceAndACancelledOneGoes)
+{
+    std::vector<std::string> asked;
+    for (int i = 0; i < 5; ++i)
+        asked.push_back(second.requestSecret(kMasterKeySecretName));
+    server.send(second);
+    server.sync(alice);
+    EXPECT_EQ(olmMessagesTo(server.send(alice), kAlice, "ALICE2"), 0u);
+    second.cancelSecretRequest(asked.back());
+    server.send(second);
+    server.sync(alice);
+
+    // The oldest gave way to the newer ones; the cancelled one is not answered.
+    alice.setDeviceVerified(kAlice, "ALICE2", true);
+    EXPECT_EQ(olmMessagesTo(server.send(alice), kAlice, "ALICE2"), 3u);
+    std::vector<std::string> answered;
+    for (const ReceivedSecret& secret : server.sync(second).secrets)
+        answered.push_back(secret.requestId);
+    EXPECT_EQ(answered, std::vector<std::string>(asked.begin() + 1, asked.end() - 1));
+}
+
+TEST_F(HeldSecretRequestTest, ARequestFromADeviceThatStaysUntrustedExpiresUnanswered)
+{
+    askFirstDevice(kMasterKeySecretName);
+    server.now += 10 * 60 * 1000 - 1;
+    server.sync(alice);
+    EXPECT_EQ(olmMessagesTo(server.send(alice), kAlice, "ALICE2"), 0u);
+    EXPECT_FALSE(logged("Dropped the request"));
+
+    server.now += 1;
+    server.send(alice);
+    EXPECT_TRUE(logged("Dropped the request for secret " + std::string(kMasterKeySecretName)
+                       + " from device ALICE2: the device was not verified within 10 minutes"));
+    alice.setDeviceVerified(kAlice, "ALICE2", true);
+    EXPECT_EQ(olmMessagesTo(server.send(alice), kAlice, "ALICE2"), 0u);
 }
 
 } // namespace
