@@ -71,6 +71,9 @@ class Peer:
     async def wait_for(self, done, timeout, what):
         deadline = time.monotonic() + timeout
         while not done():
+            # Everything arrives through the background sync: once it stopped, nothing will.
+            if self.syncing.done():
+                raise PeerError(f"the sync stopped while waiting for {what}: {self.syncing.exception()!r}")
             if time.monotonic() > deadline:
                 raise PeerError(f"timed out waiting for {what}")
             await asyncio.sleep(0.1)
@@ -110,15 +113,12 @@ class Peer:
         return {}
 
     async def await_devices(self, user, count, timeout):
-        deadline = time.monotonic() + timeout
-        # Also a user without a shared room, our own account among them.
+        # Also a user without a shared room, our own account among them. The
+        # background sync runs the query: a second one of our own racing it
+        # can find nothing left to ask and raise inside the sync, which stops.
         self.client.olm.users_for_key_query.add(user)
-        while len(list(self.client.device_store.active_user_devices(user))) < count:
-            if time.monotonic() > deadline:
-                raise PeerError(f"{user} has fewer than {count} devices after {timeout} s")
-            if self.client.should_query_keys:
-                await self.client.keys_query()
-            await asyncio.sleep(0.1)
+        await self.wait_for(lambda: len(list(self.client.device_store.active_user_devices(user))) >= count, timeout,
+                            f"{count} devices of {user}")
         return {}
 
     def device(self, user, device_id):
