@@ -16,6 +16,7 @@
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 #include <chrono>
 #include <functional>
 
@@ -113,12 +114,9 @@ protected:
         ASSERT_NE(control, nullptr) << name.toStdString();
         settle();
         ASSERT_TRUE(control->isVisible() && control->isEnabled()) << name.toStdString();
-        // Layouts place their children when polished, normally before the next frame.
-        QList<QQuickItem*> chain;
-        for (QQuickItem* up = control; up; up = up->parentItem())
-            chain.prepend(up);
-        for (QQuickItem* up : chain)
-            up->ensurePolished();
+        // Layouts place their children when the window polishes them, before
+        // its next frame; polishing them one by one from here can loop.
+        ASSERT_TRUE(QQuickTest::qWaitForPolish(&view_.window()));
         const QPointF centre = control->mapToScene(QPointF(control->width() / 2, control->height() / 2));
         QTest::mouseClick(&view_.window(), Qt::LeftButton, {}, centre.toPoint());
     }
