@@ -222,14 +222,14 @@ QCoro::Task<void> MatrixService::revokeTokenDirectly(QString accessToken, QStrin
         base.chop(1);
     if (!base.startsWith(QStringLiteral("http://")) && !base.startsWith(QStringLiteral("https://")))
         base = QStringLiteral("https://") + base;
-    platform::http::HttpClient http;
+    const platform::http::OwnHttpClient http = platform::http::makeOwnHttpClient();
     try {
         platform::http::HttpRequest request{"POST", QUrl(base + QStringLiteral("/_matrix/client/v3/logout"))};
         request.header("Authorization", "Bearer " + accessToken.toUtf8());
         request.timeout = std::chrono::seconds(5);
         std::exception_ptr failure;
         try {
-            co_await http.send(std::move(request));
+            co_await http->send(std::move(request));
         } catch (const platform::http::HttpError& error) {
             // Any answer counts: the token is gone or was never valid.
             if (error.kind() != platform::http::HttpError::Kind::Status)
@@ -241,7 +241,7 @@ QCoro::Task<void> MatrixService::revokeTokenDirectly(QString accessToken, QStrin
     } catch (const std::exception& error) {
         debugConsole(QStringLiteral("⚠️ [MatrixService] Token revocation note: ") + text(error));
     }
-    http.close();
+    http->close();
 }
 
 QCoro::Task<void> MatrixService::forgetDecryptedMessages(std::optional<QString> userId)

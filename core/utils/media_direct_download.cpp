@@ -33,11 +33,11 @@ QCoro::Task<std::optional<QString>> saveToDownloads(QUrl url, QString fileName, 
     request.timeout = kTimeout;
     request.bodySink = file.get();
     request.maxBodyBytes = limitBytes;
-    platform::http::HttpClient client;
+    const platform::http::OwnHttpClient client = platform::http::makeOwnHttpClient();
     bool answered = false;
     std::exception_ptr failure;
     try {
-        const platform::http::HttpResponse response = co_await client.send(request);
+        const platform::http::HttpResponse response = co_await client->send(request);
         answered = response.status == 200 && file->flush();
     } catch (const HttpError& error) {
         if (error.kind() == HttpError::Kind::TooLarge)

@@ -175,4 +175,9 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     co_return response;
 }
 
+void DeferredClientDelete::operator()(HttpClient* client) const
+{
+    QTimer::singleShot(0, [client] { delete client; });
+}
+
 } // namespace tessaly::platform::http

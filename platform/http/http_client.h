@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QNetworkAccessManager>
+#include <memory>
 
 namespace tessaly::platform::http {
 
@@ -28,5 +29,18 @@ private:
     QNetworkAccessManager manager_;
     bool closed_ = false;
 };
+
+// Deletes a client only once the event loop runs again: its last answer is
+// delivered from inside its own manager, which must not go while it does.
+struct DeferredClientDelete {
+    void operator()(HttpClient* client) const;
+};
+
+// A client of one coroutine's own, for requests outside a session's transport.
+using OwnHttpClient = std::unique_ptr<HttpClient, DeferredClientDelete>;
+inline OwnHttpClient makeOwnHttpClient()
+{
+    return OwnHttpClient(new HttpClient);
+}
 
 } // namespace tessaly::platform::http
