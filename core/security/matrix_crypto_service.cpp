@@ -15,8 +15,10 @@ namespace tessaly::core {
 
 MatrixCryptoService& MatrixCryptoService::instance()
 {
-    static MatrixCryptoService service(MatrixService::instance());
-    return service;
+    // Never freed, like the session it serves: nothing of it may run in the
+    // process's static destruction while the session's client still exists.
+    static auto* service = new MatrixCryptoService(MatrixService::instance());
+    return *service;
 }
 
 void MatrixCryptoService::install(MatrixService& session)
