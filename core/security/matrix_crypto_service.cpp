@@ -2,6 +2,7 @@
 
 #include "core/matrix/matrix_secure_store.h"
 #include "core/matrix/matrix_service.h"
+#include "core/security/captured_client.h"
 #include "core/security/local_decrypted_message_store.h"
 #include "core/services/app_log_service.h"
 #include "core/utils/debug_console.h"
@@ -123,13 +124,8 @@ QCoro::Task<void> MatrixCryptoService::refreshDeviceKeysForUsers(QSet<QString> u
 QCoro::Task<void> MatrixCryptoService::refreshDeviceKeysNow(QStringList userIds)
 {
     auto& client = this->client();
-    QPointer<platform::matrix::MatrixClient> target(&client);
-    const std::optional<std::string> ownUser = client.userId();
-    const int generation = session_.sessionGeneration();
-    const auto current = [this, target, ownUser, generation] {
-        return target && session_.clientOrNull() == target && target->userId() == ownUser
-            && session_.sessionGeneration() == generation && target->isLogged();
-    };
+    const CapturedClient captured(session_, client);
+    const std::optional<std::string>& ownUser = captured.userId();
     auto* encryption = client.encryption();
     if (!encryption)
         co_return;
@@ -138,10 +134,10 @@ QCoro::Task<void> MatrixCryptoService::refreshDeviceKeysNow(QStringList userIds)
         users.push_back(id.toStdString());
     // The library checks each device's and key's signature and user id as it merges.
     co_await encryption->refreshDeviceKeys(users);
-    if (!current())
+    if (!captured.isCurrent())
         co_return;
     if (ownUser && std::find(users.begin(), users.end(), *ownUser) != users.end())
-        co_await ensureOwnCrossSigningTrustState(target);
+        co_await ensureOwnCrossSigningTrustState(captured.get());
     AppLogService::matrix(QStringLiteral("Đã tải device keys có mục tiêu cho ") + QString::number(users.size())
                           + QStringLiteral(" user (không quét phòng)"));
 }

@@ -28,6 +28,7 @@
 
 namespace tessaly::core {
 
+class CapturedClient;
 class MatrixSecureStore;
 class MatrixService;
 class SharedCompletion;
@@ -184,10 +185,9 @@ private:
     // Uploads the device keys and refreshes our own; a failure is only written as `warningPrefix` + the error.
     QCoro::Task<void> preflightKeySync(QString warningPrefix);
     // Our own keys and trust once the keys changed; never fails.
-    QCoro::Task<void> refreshOwnKeysAfterBootstrap(QPointer<platform::matrix::MatrixClient> client);
+    QCoro::Task<void> refreshOwnKeysAfterBootstrap(CapturedClient client);
     // The client a bootstrap started with, while it is still the session's in that generation.
-    platform::matrix::MatrixClient& bootstrapClient(const QPointer<platform::matrix::MatrixClient>& client,
-                                                    int generation) const;
+    platform::matrix::MatrixClient& bootstrapClient(const CapturedClient& client) const;
     QCoro::Task<void> storeRecoveryKeyFor(QString recoveryKey, std::optional<QString> userId);
 
     // --- device verification: the running starts by client, generation, user and device

@@ -3,6 +3,7 @@
 #include "core/matrix/matrix_secure_store.h"
 #include "core/matrix/matrix_service.h"
 #include "core/security/bootstrap_state_handlers.h"
+#include "core/security/captured_client.h"
 #include "core/security/bootstrap_uia.h"
 #include "core/security/crypto_errors.h"
 #include "core/services/app_log_service.h"
@@ -51,11 +52,11 @@ std::size_t roomKeysAwaitingBackup(platform::matrix::ClientEncryption& encryptio
 
 } // namespace
 
-MatrixClient& MatrixCryptoService::bootstrapClient(const QPointer<MatrixClient>& client, int generation) const
+MatrixClient& MatrixCryptoService::bootstrapClient(const CapturedClient& client) const
 {
-    if (!client || session_.clientOrNull() != client || session_.sessionGeneration() != generation)
+    if (!client.isCurrent())
         throw MatrixServiceError(QStringLiteral("Matrix client not initialized"));
-    return *client;
+    return *client.get();
 }
 
 QCoro::Task<void> MatrixCryptoService::preflightKeySync(QString warningPrefix)
@@ -69,15 +70,15 @@ QCoro::Task<void> MatrixCryptoService::preflightKeySync(QString warningPrefix)
     }
 }
 
-QCoro::Task<void> MatrixCryptoService::refreshOwnKeysAfterBootstrap(QPointer<MatrixClient> client)
+QCoro::Task<void> MatrixCryptoService::refreshOwnKeysAfterBootstrap(CapturedClient client)
 {
     try {
         co_await refreshOwnDeviceKeys();
     } catch (const std::exception&) {
         // The keys are stored; the next refresh catches up.
     }
-    if (client && session_.clientOrNull() == client)
-        co_await ensureOwnCrossSigningTrustState(client);
+    if (client.isCurrent())
+        co_await ensureOwnCrossSigningTrustState(client.get());
 }
 
 QCoro::Task<QString> MatrixCryptoService::bootstrapSecretStorage(std::optional<QString> accountPassword)
@@ -88,15 +89,14 @@ QCoro::Task<QString> MatrixCryptoService::bootstrapSecretStorage(std::optional<Q
         auto& client = this->client();
         if (!client.encryption())
             throw CryptoStateError(QStringLiteral("Encryption not enabled"));
-        const QPointer<MatrixClient> target(&client);
-        const int generation = session_.sessionGeneration();
+        const CapturedClient target(session_, client);
         const std::optional<QString> userId = nonEmpty(session_.userId());
         // Our own stream: the password answers only this bootstrap's requests.
         platform::matrix::UiaRequests uia;
-        const auto subscription = BootstrapUia::listen(uia, target, std::move(accountPassword));
+        const auto subscription = BootstrapUia::listen(uia, target.get(), std::move(accountPassword));
         co_await preflightKeySync(QStringLiteral("⚠️ bootstrapSecretStorage pre-flight key sync warning: "));
         KeepExistingBootstrap handler([this] { return serverSecretStorageDefaultKeyState(); });
-        const std::optional<std::string> made = co_await handler.run(bootstrapClient(target, generation), uia);
+        const std::optional<std::string> made = co_await handler.run(bootstrapClient(target), uia);
         if (!made) {
             const std::optional<QString> stored = co_await secureStore().getRecoveryKey(userId);
             if (!stored)
@@ -129,19 +129,18 @@ QCoro::Task<std::optional<QString>> MatrixCryptoService::bootstrapCrossSigning(Q
         }
         const std::optional<QString> userId = nonEmpty(session_.userId());
         debugConsole(QStringLiteral("✅ bootstrapCrossSigning: Client logged in as ") + userId.value_or(QString()));
-        const QPointer<MatrixClient> target(&client);
-        const int generation = session_.sessionGeneration();
+        const CapturedClient target(session_, client);
         platform::matrix::UiaRequests uia;
-        const auto subscription = BootstrapUia::listen(uia, target, std::move(accountPassword));
+        const auto subscription = BootstrapUia::listen(uia, target.get(), std::move(accountPassword));
         if (!client.encryption()) {
             debugConsole(QStringLiteral("⚠️ Encryption not enabled, attempting to initialize..."));
             co_await initializeEncryption();
-            if (!bootstrapClient(target, generation).encryption())
+            if (!bootstrapClient(target).encryption())
                 throw CryptoStateError(QStringLiteral("Encryption could not be enabled"));
         }
         co_await preflightKeySync(QStringLiteral("⚠️ bootstrapCrossSigning pre-flight key sync warning: "));
         ReplaceAllBootstrap handler(std::move(passphrase));
-        const std::optional<std::string> made = co_await handler.run(bootstrapClient(target, generation), uia);
+        const std::optional<std::string> made = co_await handler.run(bootstrapClient(target), uia);
         if (made) {
             recoveryKey = QString::fromStdString(*made);
             co_await storeRecoveryKeyFor(*recoveryKey, userId);

@@ -2,6 +2,7 @@
 
 #include "core/matrix/matrix_service.h"
 #include "core/matrix/matrix_service_error.h"
+#include "core/security/captured_client.h"
 #include "core/security/crypto_errors.h"
 #include "core/services/app_log_service.h"
 #include "core/services/guarded_zone.h"
@@ -97,16 +98,14 @@ QCoro::Task<void> uploadAfterUnlock(QPointer<ClientEncryption> encryption, std::
 } // namespace
 
 struct MatrixCryptoService::RestoreTarget {
-    MatrixService* session = nullptr;
-    QPointer<MatrixClient> client;
-    int generation = 0;
+    CapturedClient client;
 
     // The session moved on (sign-out, account switch): the restore ends.
     MatrixClient& current() const
     {
-        if (!client || session->clientOrNull() != client || session->sessionGeneration() != generation)
+        if (!client.isCurrent())
             throw MatrixServiceError(QStringLiteral("Matrix client not initialized"));
-        return *client;
+        return *client.get();
     }
 
     ClientEncryption& encryption() const
@@ -120,7 +119,7 @@ struct MatrixCryptoService::RestoreTarget {
 
 MatrixCryptoService::RestoreTarget MatrixCryptoService::restoreTarget()
 {
-    RestoreTarget target{&session_, &client(), session_.sessionGeneration()};
+    RestoreTarget target{CapturedClient(session_, client())};
     target.encryption();
     return target;
 }
@@ -157,7 +156,9 @@ QCoro::Task<void> MatrixCryptoService::cacheUnlockedSecrets(const RestoreTarget&
         // The keys come again with the next sync.
     }
     try {
-        std::function<QCoro::Task<void>()> adopt = [client = target.client, key] { return adoptKeysOf(client, key); };
+        std::function<QCoro::Task<void>()> adopt = [client = QPointer<MatrixClient>(target.client.get()), key] {
+            return adoptKeysOf(client, key);
+        };
         co_await awaitWithin(std::move(adopt), kCachingLimit);
         co_await ensureOwnCrossSigningTrustState(&target.current());
         debugConsole(QStringLiteral("✅ Secrets cached successfully"));
@@ -248,7 +249,7 @@ QCoro::Task<void> MatrixCryptoService::restoreKeyBackup(QString recoveryKey)
         auto unlocked = std::make_shared<std::optional<SecretStorageKey>>();
         try {
             co_await describeKey(target, keyId);
-            std::function<QCoro::Task<void>()> unlock = [client = target.client, text = recoveryKey.toStdString(),
+            std::function<QCoro::Task<void>()> unlock = [client = QPointer<MatrixClient>(target.client.get()), text = recoveryKey.toStdString(),
                                                          unlocked] { return unlockInto(client, text, unlocked); };
             try {
                 co_await awaitWithin(std::move(unlock), kUnlockLimit);

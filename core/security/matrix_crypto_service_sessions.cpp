@@ -1,6 +1,7 @@
 #include "core/security/matrix_crypto_service.h"
 
 #include "core/matrix/matrix_service.h"
+#include "core/security/captured_client.h"
 #include "core/security/crypto_errors.h"
 #include "core/services/app_log_service.h"
 #include "core/services/guarded_zone.h"
@@ -36,31 +37,25 @@ constexpr qint64 deviceListLifetimeMs = 5000;
 
 // The session an operation started in; what it finds after a wait belongs
 // to that session only while it is still the current one.
+// The session as a step found it, down to this device and its homeserver.
 struct SessionSnapshot {
     explicit SessionSnapshot(MatrixService& session)
-        : client(&session.client()), userId(client->userId()), deviceId(client->deviceId()),
-          homeserver(client->homeserver()), generation(session.sessionGeneration())
+        : captured(session, session.client()), client(captured.get()), userId(captured.userId()),
+          deviceId(client->deviceId()), homeserver(client->homeserver())
     {
     }
 
-    bool isCurrent(const MatrixService& session) const
+    void requireCurrent() const
     {
-        return client && session.clientOrNull() == client && client->isLogged() && client->userId() == userId
-            && client->deviceId() == deviceId && client->homeserver() == homeserver
-            && session.sessionGeneration() == generation;
-    }
-
-    void requireCurrent(const MatrixService& session) const
-    {
-        if (!isCurrent(session))
+        if (!captured.isCurrent() || client->deviceId() != deviceId || client->homeserver() != homeserver)
             throw CryptoStateError(QStringLiteral("Session changed"));
     }
 
-    QPointer<MatrixClient> client;
+    CapturedClient captured;
+    MatrixClient* client;
     std::optional<std::string> userId;
     std::optional<std::string> deviceId;
     QUrl homeserver;
-    int generation;
 };
 
 // The server's list, read in the background while the caller waits for other work.
@@ -195,7 +190,7 @@ QCoro::Task<std::vector<DeviceSessionInfo>> MatrixCryptoService::getDetailedSess
                                 + errorText(error),
                             QStringLiteral("SESSION"));
     }
-    snapshot.requireCurrent(session_);
+    snapshot.requireCurrent();
     if (!listed)
         co_return cachedDetailedSessions(*snapshot.client);
     std::vector<DeviceSessionInfo> sessions = buildDetailedSessions(*snapshot.client, pending->devices);
@@ -243,7 +238,7 @@ QCoro::Task<std::vector<StoredDevice>> MatrixCryptoService::getMyDevices()
 {
     const SessionSnapshot snapshot(session_);
     co_await refreshOwnDeviceKeys();
-    snapshot.requireCurrent(session_);
+    snapshot.requireCurrent();
     co_return ownKeyRecords(*snapshot.client);
 }
 
@@ -297,7 +292,7 @@ QCoro::Task<int> MatrixCryptoService::removeSessions(QStringList deviceIds, std:
     // The list must not show the devices that are gone.
     deviceList_.reset();
     // The deletion took effect on the server either way.
-    snapshot.requireCurrent(session_);
+    snapshot.requireCurrent();
     co_return count;
 }
 

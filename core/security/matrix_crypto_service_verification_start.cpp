@@ -1,4 +1,5 @@
 #include "core/matrix/matrix_service.h"
+#include "core/security/captured_client.h"
 #include "core/security/device_verification_start.h"
 #include "core/security/matrix_crypto_service.h"
 #include "core/security/verification_tracking.h"
@@ -83,17 +84,13 @@ QCoro::Task<void> MatrixCryptoService::runVerificationStart(QString key, std::sh
 {
     const std::string userId = *client->userId();
     const std::string device = deviceId.toStdString();
-    const int generation = session_.sessionGeneration();
-    MatrixService& session = session_;
+    const CapturedClient captured(session_, *client);
 
     DeviceVerificationStartOps<Verification> ops;
     ops.userId = QString::fromStdString(userId);
     ops.deviceId = deviceId;
     ops.deadline = verificationStartDeadline_;
-    ops.isCurrent = [&session, client, userId, generation] {
-        return client && session.clientOrNull() == client.data() && client->userId() == userId
-            && session.sessionGeneration() == generation && client->isLogged();
-    };
+    ops.isCurrent = [captured] { return captured.isCurrent(); };
     ops.refreshKeys = [this, ownUser = ops.userId] { return refreshDeviceKeysForUsers({ownUser}); };
     ops.hasTarget = [client, userId, device] { return targetOf(client, userId, device).has_value(); };
     ops.ensureOlmSession = [client, userId, device] { return ensureOlmSession(client, userId, device); };
