@@ -2,6 +2,8 @@
 
 #include "core/security/crypto_errors.h"
 #include "core/services/app_log_service.h"
+#include "core/services/error_type_name.h"
+#include "core/security/diagnostic_text.h"
 #include "core/utils/debug_console.h"
 #include "platform/matrix/uia_request.h"
 
@@ -64,18 +66,6 @@ std::exception_ptr asBootstrapError(const std::exception_ptr& error)
 
 } // namespace
 
-QString bootstrapErrorText(const std::exception_ptr& error)
-{
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const std::exception& caught) {
-        return QString::fromUtf8(caught.what());
-    } catch (...) {
-    }
-    return QStringLiteral("unknown");
-}
-
 void BootstrapStateHandler::stateChanged(const platform::matrix::BootstrapReport& report)
 {
     if (done_)
@@ -90,7 +80,7 @@ void BootstrapStateHandler::stateChanged(const platform::matrix::BootstrapReport
 void BootstrapStateHandler::failed(const std::exception_ptr& error)
 {
     done_ = true;
-    const QString text = bootstrapErrorText(error);
+    const QString text = error ? errorText(error) : QStringLiteral("unknown");
     const std::optional<QString> details = error ? std::optional<QString>(text) : std::nullopt;
     AppLogService::error(QString::fromUtf8(script_.failureLog) + text, details, std::nullopt, QStringLiteral("CRYPTO"));
     if (settled_)
@@ -231,7 +221,7 @@ QCoro::Task<NewKeyChoice> ReplaceAllBootstrap::newSecretStorageKey()
 void ReplaceAllBootstrap::finished(const std::optional<std::string>& recoveryKey)
 {
     debugConsole(QStringLiteral("✅ Recovery key captured securely [present=")
-                 + (recoveryKey ? QStringLiteral("true") : QStringLiteral("false")) + u']');
+                 + boolText(recoveryKey.has_value()) + u']');
     settle(recoveryKey);
 }
 

@@ -18,8 +18,6 @@ class UiaRequests;
 
 namespace tessaly::core {
 
-// What an error of a bootstrap step says; "unknown" for anything but a std::exception.
-QString bootstrapErrorText(const std::exception_ptr& error);
 
 // One bootstrap's answers and its result. The result is settled once: by the
 // library's end, or earlier by an answer that refuses to go on; what the

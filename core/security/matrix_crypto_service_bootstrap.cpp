@@ -7,6 +7,8 @@
 #include "core/security/bootstrap_uia.h"
 #include "core/security/crypto_errors.h"
 #include "core/services/app_log_service.h"
+#include "core/services/error_type_name.h"
+#include "core/security/diagnostic_text.h"
 #include "core/utils/debug_console.h"
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/client_secret_storage.h"
@@ -26,14 +28,6 @@ std::optional<QString> nonEmpty(const std::optional<QString>& userId)
     return userId;
 }
 
-QString jsonText(const platform::matrix::Json& json, const char* name)
-{
-    const auto it = json.find(name);
-    if (it == json.end())
-        return QStringLiteral("null");
-    return QString::fromStdString(it->is_string() ? it->get<std::string>() : it->dump());
-}
-
 // Room keys the enabled backup does not hold yet.
 std::size_t roomKeysAwaitingBackup(platform::matrix::ClientEncryption& encryption)
 {
@@ -46,7 +40,7 @@ std::size_t roomKeysAwaitingBackup(platform::matrix::ClientEncryption& encryptio
 
 [[noreturn]] void rethrowAfterDebugLine(const QString& prefix, const std::exception_ptr& failure)
 {
-    debugConsole(prefix + bootstrapErrorText(failure));
+    debugConsole(prefix + errorText(failure));
     std::rethrow_exception(failure);
 }
 
@@ -180,9 +174,9 @@ QCoro::Task<void> MatrixCryptoService::setupKeyBackup()
         co_await encryption->sendOutgoingRequests();
         const platform::matrix::Json version = co_await api->getBackupVersion();
         QString line = QStringLiteral("Key backup sau khi tải lên: version=");
-        line += jsonText(version, "version");
+        line += jsonFieldText(version, "version");
         line += QStringLiteral(" count=");
-        line += jsonText(version, "count");
+        line += jsonFieldText(version, "count");
         line += QStringLiteral(" (đã gửi ");
         line += pending;
         line += QStringLiteral(" phiên)");
@@ -191,7 +185,7 @@ QCoro::Task<void> MatrixCryptoService::setupKeyBackup()
         failure = std::current_exception();
     }
     if (failure) {
-        AppLogService::error(QStringLiteral("Thiết lập key backup thất bại"), bootstrapErrorText(failure), std::nullopt,
+        AppLogService::error(QStringLiteral("Thiết lập key backup thất bại"), errorText(failure), std::nullopt,
                              QStringLiteral("E2EE"));
         std::rethrow_exception(failure);
     }

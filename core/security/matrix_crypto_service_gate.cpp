@@ -2,7 +2,9 @@
 
 #include "core/matrix/matrix_service.h"
 #include "core/services/app_log_service.h"
+#include "core/services/error_type_name.h"
 #include "core/security/server_secret_storage_state.h"
+#include "core/security/diagnostic_text.h"
 #include "core/utils/debug_console.h"
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/client_secret_storage.h"
@@ -12,16 +14,6 @@ namespace tessaly::core {
 namespace {
 
 using platform::matrix::MatrixError;
-
-QString yesNo(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
-
-QString errorText(const std::exception& error)
-{
-    return QString::fromUtf8(error.what());
-}
 
 std::optional<std::string> textField(const platform::matrix::Json& json, const char* name)
 {
@@ -47,8 +39,8 @@ QCoro::Task<EncryptionGateRequirement> MatrixCryptoService::checkEncryptionGateR
     const bool backup = co_await hasExistingBackup();
     const bool crossSigning = co_await hasExistingCrossSigning();
     const bool otherDevices = co_await hasOtherActiveDevices();
-    AppLogService::info(QStringLiteral("Cổng mã hoá: hasBackup=") + yesNo(backup) + QStringLiteral(", hasCrossSigning=")
-                            + yesNo(crossSigning) + QStringLiteral(", hasOtherDevices=") + yesNo(otherDevices),
+    AppLogService::info(QStringLiteral("Cổng mã hoá: hasBackup=") + boolText(backup) + QStringLiteral(", hasCrossSigning=")
+                            + boolText(crossSigning) + QStringLiteral(", hasOtherDevices=") + boolText(otherDevices),
                         QStringLiteral("E2EE-GATE"));
     co_return (backup || crossSigning || otherDevices) ? EncryptionGateRequirement::needsRestore
                                                        : EncryptionGateRequirement::needsSetup;
@@ -106,8 +98,8 @@ QCoro::Task<bool> MatrixCryptoService::hasExistingCrossSigning()
         auto* encryption = session_.client().encryption();
         const bool master = encryption && !userId.empty() && session_.client().userId() == userId
             && encryption->machine().masterKey(userId);
-        debugConsole(QStringLiteral("🔍 Cross-signing check: masterKey=") + yesNo(master)
-                     + QStringLiteral(", hasCrossSigning=") + yesNo(master));
+        debugConsole(QStringLiteral("🔍 Cross-signing check: masterKey=") + boolText(master)
+                     + QStringLiteral(", hasCrossSigning=") + boolText(master));
         co_return master;
     } catch (const std::exception& error) {
         debugConsole(QStringLiteral("⚠️ Cross-signing check failed: ") + errorText(error));
@@ -128,7 +120,7 @@ QCoro::Task<bool> MatrixCryptoService::hasOtherActiveDevices()
         const auto others = std::count_if(devices.begin(), devices.end(),
                                           [&own](const auto& device) { return device.deviceId != own; });
         debugConsole(QStringLiteral("🔍 Other devices check: count=") + QString::number(others)
-                     + QStringLiteral(", hasOthers=") + yesNo(others > 0));
+                     + QStringLiteral(", hasOthers=") + boolText(others > 0));
         co_return others > 0;
     } catch (const std::exception& error) {
         debugConsole(QStringLiteral("⚠️ Other devices check failed: ") + errorText(error));

@@ -5,7 +5,9 @@
 #include "core/security/captured_client.h"
 #include "core/security/crypto_errors.h"
 #include "core/services/app_log_service.h"
+#include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
+#include "core/security/diagnostic_text.h"
 #include "core/utils/debug_console.h"
 #include "core/utils/with_timeout.h"
 #include "platform/matrix/client_encryption.h"
@@ -30,30 +32,6 @@ constexpr auto kUnlockLimit = 12s;
 constexpr auto kOwnKeysLimit = 8s;
 constexpr auto kCachingLimit = 20s;
 constexpr auto kSecretRequestLimit = 8s;
-
-QString errorText(const std::exception& error)
-{
-    return QString::fromUtf8(error.what());
-}
-
-QString currentErrorText()
-{
-    try {
-        throw;
-    } catch (const std::exception& error) {
-        return errorText(error);
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
-QString jsonText(const platform::matrix::Json& json, const char* name)
-{
-    const auto it = json.find(name);
-    if (it == json.end())
-        return QStringLiteral("null");
-    return QString::fromStdString(it->is_string() ? it->get<std::string>() : it->dump());
-}
 
 // The unlocked key lands in `into`; a run that outlives its limit still fills it, unseen.
 QCoro::Task<void> unlockInto(QPointer<MatrixClient> client, std::string recoveryKey,
@@ -85,12 +63,12 @@ QCoro::Task<void> uploadAfterUnlock(QPointer<ClientEncryption> encryption, std::
         co_await flushRequests(encryption);
         const platform::matrix::Json version = co_await api->getBackupVersion();
         QString line = QStringLiteral("Đã đẩy khoá cục bộ lên bản sao lưu sau khi mở kho: version=");
-        line += jsonText(version, "version");
+        line += jsonFieldText(version, "version");
         line += QStringLiteral(" count=");
-        line += jsonText(version, "count");
+        line += jsonFieldText(version, "count");
         AppLogService::info(line, QStringLiteral("E2EE"));
     } catch (...) {
-        AppLogService::warn(QStringLiteral("Không đẩy được khoá cục bộ lên bản sao lưu: ") + currentErrorText(),
+        AppLogService::warn(QStringLiteral("Không đẩy được khoá cục bộ lên bản sao lưu: ") + errorText(std::current_exception()),
                             QStringLiteral("E2EE"));
     }
 }
@@ -142,9 +120,9 @@ QCoro::Task<void> MatrixCryptoService::describeKey(const RestoreTarget& target, 
     const platform::matrix::Json info = description.value_or(platform::matrix::Json::object());
     debugConsole(QStringLiteral("🔑 SSSS key: id=") + QString::fromStdString(keyId)
                  + QStringLiteral(", hasPassphrase=")
-                 + (info.contains("passphrase") ? QStringLiteral("true") : QStringLiteral("false")));
-    debugConsole(QStringLiteral("🔑 SSSS key: algorithm=") + jsonText(info, "algorithm") + QStringLiteral(", mac=")
-                 + jsonText(info, "mac") + QStringLiteral(", iv=") + jsonText(info, "iv"));
+                 + boolText(info.contains("passphrase")));
+    debugConsole(QStringLiteral("🔑 SSSS key: algorithm=") + jsonFieldText(info, "algorithm") + QStringLiteral(", mac=")
+                 + jsonFieldText(info, "mac") + QStringLiteral(", iv=") + jsonFieldText(info, "iv"));
 }
 
 QCoro::Task<void> MatrixCryptoService::cacheUnlockedSecrets(const RestoreTarget& target, SecretStorageKey key)
@@ -163,7 +141,7 @@ QCoro::Task<void> MatrixCryptoService::cacheUnlockedSecrets(const RestoreTarget&
         co_await ensureOwnCrossSigningTrustState(&target.current());
         debugConsole(QStringLiteral("✅ Secrets cached successfully"));
     } catch (...) {
-        AppLogService::error(QStringLiteral("Không nạp được khoá megolm vào kho bí mật (SSSS)"), currentErrorText(),
+        AppLogService::error(QStringLiteral("Không nạp được khoá megolm vào kho bí mật (SSSS)"), errorText(std::current_exception()),
                              std::nullopt, QStringLiteral("E2EE"));
         throw CryptoStateError(QStringLiteral("Đã mở được kho khoá nhưng không tải xong khoá giải mã. Vui lòng kiểm "
                                               "tra kết nối mạng và thử lại."));
@@ -185,7 +163,7 @@ QCoro::Task<void> MatrixCryptoService::probeEmptyBackup(const RestoreTarget& tar
         empty = count != version.end() && count->is_number_integer() && count->get<long long>() == 0;
         if (empty)
             AppLogService::warn(QStringLiteral("Bản sao lưu khoá trên máy chủ RỖNG (version=")
-                                    + jsonText(version, "version")
+                                    + jsonFieldText(version, "version")
                                     + QStringLiteral(", count=0). Khôi phục sẽ không lấy được tin nhắn cũ nào."),
                                 QStringLiteral("E2EE"));
     } catch (...) {
@@ -205,7 +183,7 @@ QCoro::Task<void> MatrixCryptoService::downloadRoomKeys(const RestoreTarget& tar
         co_await loadAllRoomKeys(target.encryption());
         debugConsole(QStringLiteral("✅ All room keys downloaded and stored into local database successfully!"));
     } catch (...) {
-        AppLogService::error(QStringLiteral("Tải khoá phòng từ bản sao lưu thất bại"), currentErrorText(), std::nullopt,
+        AppLogService::error(QStringLiteral("Tải khoá phòng từ bản sao lưu thất bại"), errorText(std::current_exception()), std::nullopt,
                              QStringLiteral("E2EE"));
         failed = true;
     }
@@ -260,7 +238,7 @@ QCoro::Task<void> MatrixCryptoService::restoreKeyBackup(QString recoveryKey)
             debugConsole(QStringLiteral("✅ SSSS unlocked successfully: ")
                          + QString::fromStdString((*unlocked)->keyId()));
         } catch (...) {
-            debugConsole(QStringLiteral("❌ SSSS unlock failed: ") + currentErrorText());
+            debugConsole(QStringLiteral("❌ SSSS unlock failed: ") + errorText(std::current_exception()));
             debugConsole(QStringLiteral("💡 POSSIBLE CAUSES:"));
             debugConsole(QStringLiteral("   1. Recovery key was created for a DIFFERENT keyId"));
             debugConsole(QStringLiteral("   2. Identity was reset after backup, creating new SSSS keys"));
@@ -284,12 +262,12 @@ QCoro::Task<void> MatrixCryptoService::restoreKeyBackup(QString recoveryKey)
             std::function<QCoro::Task<void>()> request = [this, target] { return requestMissingSecrets(target); };
             co_await awaitWithin(std::move(request), kSecretRequestLimit);
         } catch (...) {
-            debugConsole(QStringLiteral("⚠️ maybeRequestAll note: ") + currentErrorText());
+            debugConsole(QStringLiteral("⚠️ maybeRequestAll note: ") + errorText(std::current_exception()));
         }
         _triggerBackgroundDecryptionRetry();
         debugConsole(QStringLiteral("🎉 Key restoration unlocked successfully!"));
     } catch (...) {
-        debugConsole(QStringLiteral("❌ Restore backup failed: ") + currentErrorText());
+        debugConsole(QStringLiteral("❌ Restore backup failed: ") + errorText(std::current_exception()));
         failure = std::current_exception();
     }
     if (failure)
@@ -313,7 +291,7 @@ QCoro::Task<void> MatrixCryptoService::restoreKeyBackupWithPassphrase(QString pa
             unlocked = co_await target.current().secretStorage().unlockWithPassphrase(text);
             debugConsole(QStringLiteral("✅ SSSS unlocked successfully with passphrase"));
         } catch (...) {
-            debugConsole(QStringLiteral("❌ SSSS unlock failed: ") + currentErrorText());
+            debugConsole(QStringLiteral("❌ SSSS unlock failed: ") + errorText(std::current_exception()));
             throw CryptoStateError(QStringLiteral("Mật khẩu bảo mật không đúng. Vui lòng thử lại."));
         }
 
@@ -330,7 +308,7 @@ QCoro::Task<void> MatrixCryptoService::restoreKeyBackupWithPassphrase(QString pa
         try {
             co_await requestMissingSecrets(target);
         } catch (...) {
-            debugConsole(QStringLiteral("⚠️ maybeRequestAll warning: ") + currentErrorText());
+            debugConsole(QStringLiteral("⚠️ maybeRequestAll warning: ") + errorText(std::current_exception()));
         }
         debugConsole(QStringLiteral("🔄 Step 6: Triggering background sync and timeline refresh..."));
         _triggerBackgroundDecryptionRetry();
@@ -338,7 +316,7 @@ QCoro::Task<void> MatrixCryptoService::restoreKeyBackupWithPassphrase(QString pa
             rooms_->refreshAllTimelines();
         debugConsole(QStringLiteral("🎉 Key restoration completed successfully via Passphrase!"));
     } catch (...) {
-        debugConsole(QStringLiteral("❌ Restore backup failed (Passphrase): ") + currentErrorText());
+        debugConsole(QStringLiteral("❌ Restore backup failed (Passphrase): ") + errorText(std::current_exception()));
         failure = std::current_exception();
     }
     if (failure)

@@ -4,8 +4,10 @@
 #include "core/security/captured_client.h"
 #include "core/security/crypto_errors.h"
 #include "core/services/app_log_service.h"
+#include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/copy_of.h"
+#include "core/security/diagnostic_text.h"
 #include "core/utils/debug_console.h"
 #include "core/utils/shared_completion.h"
 #include "core/utils/with_timeout.h"
@@ -148,11 +150,6 @@ std::vector<DeviceSessionInfo> buildDetailedSessions(const MatrixClient& client,
         sessions.push_back(std::move(info));
     }
     return DeviceSessionInfo::sortForDisplay(std::move(sessions));
-}
-
-QString errorText(const std::exception& error)
-{
-    return QString::fromUtf8(error.what());
 }
 
 } // namespace

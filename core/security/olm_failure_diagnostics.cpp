@@ -1,5 +1,7 @@
 #include "core/security/olm_failure_diagnostics.h"
 
+#include "core/security/diagnostic_text.h"
+
 #include "core/services/error_type_name.h"
 
 #include <algorithm>
@@ -15,11 +17,6 @@ const Json* member(const Json& object, const char* name)
         return nullptr;
     const auto found = object.find(name);
     return found == object.end() || found->is_null() ? nullptr : &*found;
-}
-
-QString flag(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
 } // namespace
@@ -57,7 +54,7 @@ QString OlmFailureDiagnostics::describeFailure(const std::optional<Json>& body, 
     line += QStringLiteral("senderKey=") + describeOpaque(senderKeyValue) + u' ';
     line += QStringLiteral("body=") + describeOpaque(body) + u' ';
     line += QStringLiteral("type=") + (type ? QString::number(*type) : QStringLiteral("?")) + u' ';
-    line += QStringLiteral("cóPhiênCũ=") + flag(hasExistingSession) + u' ';
+    line += QStringLiteral("cóPhiênCũ=") + boolText(hasExistingSession) + u' ';
     line += QStringLiteral("lỗi=") + (error ? errorTypeName(error) : QStringLiteral("null"));
     return line;
 }
@@ -72,7 +69,7 @@ QString OlmFailureDiagnostics::describeOpaque(const std::optional<Json>& value)
     if (text.isEmpty())
         return QStringLiteral("String(rỗng)");
     return QStringLiteral("String(len=") + QString::number(text.size()) + QStringLiteral(", base64Hợp lệ=")
-        + flag(looksBase64(text)) + u')';
+        + boolText(looksBase64(text)) + u')';
 }
 
 bool OlmFailureDiagnostics::isCreateInboundSessionPanic(const std::exception_ptr& error)

@@ -37,7 +37,12 @@ QString errorTypeName(const std::exception_ptr& error)
 
 QString errorText(const std::exception_ptr& error)
 {
-    return describe(error, [](const std::exception& e) { return QString::fromUtf8(e.what()); });
+    return describe(error, [](const std::exception& e) { return errorText(e); });
+}
+
+QString errorText(const std::exception& error)
+{
+    return QString::fromUtf8(error.what());
 }
 
 } // namespace tessaly::core

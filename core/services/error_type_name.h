@@ -12,5 +12,6 @@ QString errorTypeName(const std::exception_ptr& error);
 
 // The error's own text ("unknown error" for a value that is no std::exception).
 QString errorText(const std::exception_ptr& error);
+QString errorText(const std::exception& error);
 
 } // namespace tessaly::core
