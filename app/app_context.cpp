@@ -2,17 +2,19 @@
 
 #include "app/ui_error_handler.h"
 #include "core/l10n/relative_time_vi.h"
-#include "core/matrix/matrix_room_service.h"
+#include "core/matrix/matrix_secure_store.h"
 #include "core/matrix/matrix_service.h"
 #include "core/matrix/matrix_session_lease.h"
 #include "core/matrix/sdk_log_bridge.h"
 #include "core/notifications/app_badge_service.h"
-#include "core/security/matrix_crypto_service.h"
 #include "core/notifications/notification_context_writer.h"
 #include "core/notifications/notification_settings_service.h"
 #include "core/notifications/push_notification_service.h"
 #include "core/notifications/store_ownership_keeper.h"
 #include "core/providers/app_update_provider.h"
+#include "core/rooms/matrix_room_service.h"
+#include "core/rooms/room_sessions.h"
+#include "core/security/matrix_crypto_service.h"
 #include "core/services/app_update_service.h"
 #include "core/services/connectivity_service.h"
 #include "core/services/onboarding_service.h"
@@ -20,11 +22,10 @@
 #include "core/services/web_memory_cleaner_service.h"
 #include "core/theme/app_fonts.h"
 #include "core/voip/call_kit_service.h"
-#include "core/matrix/matrix_secure_store.h"
 #include "platform/plugins/app_embedding.h"
-#include "platform/plugins/url_launcher_plugin.h"
 #include "platform/plugins/firebase_core_plugin.h"
 #include "platform/plugins/plugin_registry.h"
+#include "platform/plugins/url_launcher_plugin.h"
 #include "platform/ui/app_lifecycle.h"
 #include "shared/widgets/contacts/contact_interaction_utils.h"
 
@@ -91,6 +92,7 @@ StartupSteps AppContext::startupSteps()
                 // The session's secrets live in the host's credential store.
                 MatrixSecureStore::setPluginRegistry(plugins);
                 MatrixCryptoService::install(MatrixService::instance());
+                RoomSessions::install(MatrixService::instance());
                 return MatrixService::instance().initialize();
             },
         .startRoomService = [] { MatrixRoomService::instance(MatrixService::instance()); },

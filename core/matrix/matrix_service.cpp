@@ -2,15 +2,14 @@
 
 #include "core/matrix/local_media_cache_service.h"
 #include "core/matrix/matrix_database_helper.h"
-#include "core/matrix/matrix_room_service.h"
 #include "core/matrix/matrix_secure_store.h"
-#include "core/matrix/viewer_peer_identity_store.h"
+#include "core/matrix/session_rooms.h"
 #include "core/media/media_upload_journal.h"
 #include "core/notifications/notification_settings_service.h"
 #include "core/services/app_log_service.h"
-#include "core/services/error_type_name.h"
 #include "core/services/chat_interaction_perf_probe.h"
 #include "core/services/chat_preferences_service.h"
+#include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 #include "core/voip/call_kit_service.h"
@@ -97,25 +96,6 @@ std::optional<QString> MatrixService::homeserverUrl() const
     return client_->homeserver().toString();
 }
 
-RoomMembersSnapshotStore& MatrixService::roomMembersSnapshots()
-{
-    if (!roomMembersSnapshots_) {
-        roomMembersSnapshots_ = RoomMembersSnapshotStore::matrix(
-            [this](QString roomId) { return MatrixRoomService::instance(*this).getRoomMembers(roomId); },
-            [this](const QString& roomId) -> std::optional<platform::matrix::Room> {
-                if (!client_)
-                    return std::nullopt;
-                return client_->getRoomById(roomId.toStdString());
-            });
-    }
-    return *roomMembersSnapshots_;
-}
-
-void MatrixService::clearRoomMembersSnapshots()
-{
-    roomMembersSnapshots().clear();
-}
-
 QCoro::Task<void> MatrixService::initialize()
 {
     if (initialization_)
@@ -188,7 +168,8 @@ QCoro::Task<void> MatrixService::runInitialization(std::shared_ptr<SharedComplet
         debugConsole(QStringLiteral("🔄 Session: Restore result: ") + (restored ? "true" : "false"));
         if (restored) {
             const QString user = userId().value_or(QString());
-            co_await ViewerPeerIdentityStore::instance().loadForViewer(user);
+            if (rooms_)
+                co_await rooms_->loadViewer(user);
             co_await NotificationSettingsService::instance().loadSettingsForUser(user);
             co_await ChatPreferencesService::instance().loadForUser(user);
             _setState(MatrixServiceState::loggedIn);

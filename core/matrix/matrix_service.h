@@ -1,13 +1,10 @@
 #pragma once
 
-#include "core/matrix/direct_peer_profile_session.h"
 #include "core/matrix/matrix_account_session.h"
 #include "core/matrix/matrix_config.h"
 #include "core/matrix/matrix_service_error.h"
 #include "core/matrix/matrix_service_state.h"
 #include "core/matrix/peer_availability_status.h"
-#include "core/matrix/presence/matrix_presence_session.h"
-#include "core/matrix/room_members_snapshot_store.h"
 #include "core/utils/shared_completion.h"
 #include "platform/state/observable.h"
 
@@ -32,6 +29,8 @@ namespace tessaly::core {
 
 struct HomeserverCapabilities;
 class SessionEncryption;
+class SessionRooms;
+struct PeerIdentity;
 
 struct MatrixProfile {
     QString userId;
@@ -71,15 +70,14 @@ public:
     std::optional<QString> deviceId() const;
     std::optional<QString> homeserverUrl() const;
     const std::optional<QString>& databaseName() const { return databaseName_; }
-    MatrixPresenceSession& presenceSession() { return presenceSession_; }
-    DirectPeerProfileSession& directPeerProfileSession() { return directPeerProfileSession_; }
-    RoomMembersSnapshotStore& roomMembersSnapshots();
-    void clearRoomMembersSnapshots();
     void startSyncManually();
     QCoro::Task<void> stopSync();
     // The encryption services the session calls; set once at start-up.
     void setEncryption(SessionEncryption* encryption) { encryption_ = encryption; }
     SessionEncryption* encryption() const { return encryption_; }
+    // The room and people services the session calls; set once at start-up.
+    void setRooms(SessionRooms* rooms) { rooms_ = rooms; }
+    SessionRooms* rooms() const { return rooms_; }
 
     // --- clients and databases
     static QString dbNameForUser(const std::optional<QString>& userId,
@@ -111,7 +109,6 @@ public:
     QCoro::Task<QString> uploadFile(QByteArray bytes, QString fileName);
     QString mxcToHttpUrl(const std::optional<QString>& uri) const;
     std::optional<QString> mxcToNullableHttpUrl(const std::optional<QString>& uri) const;
-    QCoro::Task<RoomMembersSnapshot> ensureFullMembers(QString roomId);
 
     // --- discovery and single sign-on
     QCoro::Task<HomeserverInfo> discoverHomeserver(QString serverName);
@@ -161,6 +158,8 @@ private:
     QCoro::Task<void> clearCredentials(std::optional<QString> userId);
     QCoro::Task<bool> finishLogin(QString userId, bool sso);
     void resetPerSessionState();
+    std::optional<PeerIdentity> rememberedIdentity(const QString& userId) const;
+    void rememberIdentity(const std::optional<QString>& avatarUrl, const QString& displayName, const QString& userId);
     void attachSyncListeners(platform::matrix::MatrixClient& client);
     QCoro::Task<void> checkOwnDevice(platform::matrix::MatrixClient* client);
     // Starts the encryption services for the current client, when installed.
@@ -173,12 +172,10 @@ private:
     platform::ObservableValue<MatrixServiceState> stateNotifier_{MatrixServiceState::uninitialized};
     MatrixConfig config_;
     std::optional<QString> databaseName_;
-    MatrixPresenceSession presenceSession_;
-    DirectPeerProfileSession directPeerProfileSession_;
-    std::unique_ptr<RoomMembersSnapshotStore> roomMembersSnapshots_;
     std::shared_ptr<SharedCompletion> initialization_;
     bool olmReady_ = false;
     SessionEncryption* encryption_ = nullptr;
+    SessionRooms* rooms_ = nullptr;
     std::optional<MatrixProfile> cachedOwnProfile_;
     // The homeserver of the single sign-on flow that was started last.
     std::optional<QString> pendingSsoHomeserver_;

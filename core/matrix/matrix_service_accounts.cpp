@@ -1,7 +1,7 @@
 #include "core/matrix/matrix_service.h"
 
-#include "core/matrix/matrix_room_service.h"
 #include "core/matrix/matrix_secure_store.h"
+#include "core/matrix/session_rooms.h"
 #include "core/notifications/push_notification_service.h"
 #include "core/services/app_log_service.h"
 #include "core/services/chat_interaction_perf_probe.h"
@@ -14,9 +14,8 @@ namespace tessaly::core {
 void MatrixService::resetPerSessionState()
 {
     ChatInteractionPerfProbe::resetForSession();
-    presenceSession_.reset();
-    directPeerProfileSession_.reset();
-    clearRoomMembersSnapshots();
+    if (rooms_)
+        rooms_->resetSessions();
 }
 
 QCoro::Task<QString> MatrixService::switchAccount(QString userId, std::shared_ptr<QSet<QString>> attemptedUserIds)
@@ -78,8 +77,8 @@ QCoro::Task<void> MatrixService::replaceClientForAccount(QString userId)
     if (const auto outgoing = this->userId(); outgoing && !outgoing->isEmpty())
         PushNotificationService::instance().clearConversationHistory(outgoing);
     co_await _teardownVoIPSession();
-    if (auto* rooms = MatrixRoomService::existing())
-        rooms->resetForNewAccount(false);
+    if (rooms_)
+        rooms_->resetRoomService(false);
     std::optional<MatrixAccountSession> entry;
     const auto accountsRead = co_await MatrixSecureStore::shared().getAccounts();
     for (const auto& account : accountsRead) {

@@ -80,9 +80,7 @@ QCoro::Task<void> MatrixService::_prepareClientForNewSession(QString homeserverU
     debugConsole(QStringLiteral("🔄 Preparing fresh Client instance for new account login (target: ")
                  + targetUserId.value_or(QStringLiteral("null")) + QStringLiteral(", hs: ") + redactUrl(homeserverUrl)
                  + QStringLiteral(")..."));
-    presenceSession_.reset();
-    directPeerProfileSession_.reset();
-    clearRoomMembersSnapshots();
+    resetPerSessionState();
     co_await _disposeCurrentClient();
     const QString name = databaseName ? *databaseName : dbNameForUser(targetUserId, homeserverUrl);
     databaseName_ = name;

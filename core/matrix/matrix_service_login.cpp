@@ -3,10 +3,9 @@
 #include "core/matrix/local_http_interceptor.h"
 #include "core/matrix/loopback_host.h"
 #include "core/matrix/matrix_database_helper.h"
-#include "core/matrix/matrix_room_service.h"
 #include "core/matrix/matrix_secure_store.h"
 #include "core/matrix/session_encryption.h"
-#include "core/matrix/viewer_peer_identity_store.h"
+#include "core/matrix/session_rooms.h"
 #include "core/notifications/notification_settings_service.h"
 #include "core/services/app_log_service.h"
 #include "core/services/chat_preferences_service.h"
@@ -100,15 +99,16 @@ QCoro::Task<void> MatrixService::startEncryption()
 
 QCoro::Task<void> MatrixService::loadUserServices(QString userId)
 {
-    co_await ViewerPeerIdentityStore::instance().loadForViewer(userId);
+    if (rooms_)
+        co_await rooms_->loadViewer(userId);
     co_await NotificationSettingsService::instance().loadSettingsForUser(userId);
     co_await ChatPreferencesService::instance().loadForUser(userId);
 }
 
 QCoro::Task<bool> MatrixService::finishLogin(QString userId, bool sso)
 {
-    if (auto* rooms = MatrixRoomService::existing())
-        rooms->resetForNewAccount();
+    if (rooms_)
+        rooms_->resetRoomService(true);
     try {
         co_await startEncryption();
     } catch (const std::exception& error) {

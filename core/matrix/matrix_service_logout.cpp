@@ -5,21 +5,21 @@
 #include "core/matrix/matrix_database_helper.h"
 #include "core/matrix/matrix_secure_store.h"
 #include "core/matrix/session_encryption.h"
+#include "core/matrix/session_rooms.h"
 #include "core/matrix/thread_read_markers.h"
-#include "core/matrix/viewer_peer_identity_store.h"
 #include "core/media/media_file_actions.h"
 #include "core/media/media_upload_journal.h"
 #include "core/notifications/keep_alive_sync_service.h"
 #include "core/notifications/notification_context_writer.h"
 #include "core/notifications/push_notification_service.h"
 #include "core/services/app_log_service.h"
-#include "core/services/error_type_name.h"
 #include "core/services/chat_interaction_perf_probe.h"
 #include "core/services/chat_preferences_service.h"
 #include "core/services/draft_owner.h"
 #include "core/services/encrypted_draft_store.h"
 #include "core/services/encrypted_json_vault.h"
 #include "core/services/encrypted_receipt_store.h"
+#include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/services/read_receipt_privacy.h"
 #include "core/utils/debug_console.h"
@@ -69,9 +69,7 @@ QCoro::Task<void> MatrixService::logout()
             draftsFailed = true;
         }
     }
-    presenceSession_.reset();
-    directPeerProfileSession_.reset();
-    clearRoomMembersSnapshots();
+    resetPerSessionState();
     co_await _teardownVoIPSession();
     try {
         co_await PushNotificationService::instance().unregisterMatrixPusher(client_.get());
@@ -90,7 +88,8 @@ QCoro::Task<void> MatrixService::logout()
     co_await _disposeCurrentClient();
     co_await clearCredentials(user);
     PushNotificationService::instance().clearConversationHistory(user);
-    ViewerPeerIdentityStore::instance().resetMemory();
+    if (rooms_)
+        rooms_->forgetViewer();
     // Decrypted copies made for sharing or opening go with the session.
     MediaFileActions::removeSharedCopies();
     std::exception_ptr purgeFailure;

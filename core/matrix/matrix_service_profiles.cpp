@@ -1,6 +1,6 @@
 #include "core/matrix/matrix_service.h"
 
-#include "core/matrix/viewer_peer_identity_store.h"
+#include "core/matrix/session_rooms.h"
 #include "core/utils/copy_of.h"
 #include "core/utils/debug_console.h"
 #include "core/utils/display_name_sanitizer.h"
@@ -82,7 +82,7 @@ QCoro::Task<std::optional<MatrixProfile>> MatrixService::getCurrentUserProfile()
     const auto own = userId();
     if (!isLoggedIn() || !own)
         co_return std::nullopt;
-    const auto remembered = ViewerPeerIdentityStore::instance().get(*own);
+    const auto remembered = rememberedIdentity(*own);
     std::optional<QString> name, avatar;
     try {
         const auto profile = co_await client().getProfile(own->toStdString());
@@ -116,7 +116,7 @@ QCoro::Task<std::optional<MatrixProfile>> MatrixService::getCurrentUserProfile()
         avatar = remembered && remembered->avatarUrl ? remembered->avatarUrl
                                                      : (cachedOwnProfile_ ? cachedOwnProfile_->avatarUrl : std::nullopt);
     if (!rawOrInvalid(name))
-        ViewerPeerIdentityStore::instance().remember(avatar, *name, *own);
+        rememberIdentity(avatar, *name, *own);
     cachedOwnProfile_ = MatrixProfile{*own, name, avatar, PeerAvailabilityStatus::active};
     co_return copyOf(cachedOwnProfile_);
 }
@@ -139,7 +139,7 @@ QCoro::Task<std::optional<MatrixProfile>> MatrixService::getCurrentProfile()
 QCoro::Task<MatrixProfile> MatrixService::getUserProfile(QString userId)
 {
     const QString fallback = DisplayNameSanitizer::cleanMatrixId(userId, MatrixAccountSession::localpart(userId));
-    const auto remembered = ViewerPeerIdentityStore::instance().get(userId);
+    const auto remembered = rememberedIdentity(userId);
     const auto rememberedName = remembered ? std::optional<QString>(remembered->displayName) : std::nullopt;
     const auto rememberedAvatar = remembered ? remembered->avatarUrl : std::nullopt;
     const auto unavailable = MatrixProfile{userId, rememberedName.value_or(fallback), rememberedAvatar,
@@ -165,7 +165,7 @@ QCoro::Task<MatrixProfile> MatrixService::getUserProfile(QString userId)
         const std::optional<QString> avatarUrl =
             avatar && !avatar->isEmpty() ? mxcToNullableHttpUrl(avatar) : rememberedAvatar;
         if (valid || avatarUrl)
-            ViewerPeerIdentityStore::instance().remember(avatarUrl, valid ? shown : rememberedName.value_or(shown), userId);
+            rememberIdentity(avatarUrl, valid ? shown : rememberedName.value_or(shown), userId);
         const auto availability = valid || !remembered ? PeerAvailabilityStatus::active : PeerAvailabilityStatus::unavailable;
         co_return MatrixProfile{userId, shown, avatarUrl, availability};
     } catch (const std::exception& error) {
@@ -186,18 +186,18 @@ QCoro::Task<QList<MatrixProfile>> MatrixService::searchUsers(QString query)
     const auto present = [&results](const QString& id) {
         return std::any_of(results.begin(), results.end(), [&id](const MatrixProfile& p) { return p.userId == id; });
     };
-    const auto nameFor = [](const std::optional<QString>& name, const QString& id) -> QString {
+    const auto nameFor = [this](const std::optional<QString>& name, const QString& id) -> QString {
         if (!rawOrInvalid(name))
             return *name;
-        if (const auto remembered = ViewerPeerIdentityStore::instance().get(id))
+        if (const auto remembered = rememberedIdentity(id))
             return remembered->displayName;
         const QString local = MatrixAccountSession::localpart(id);
         return id.isEmpty() || rawOrInvalid(local) ? QStringLiteral("Thành viên") : local;
     };
-    const auto avatarFor = [](const std::optional<QString>& avatar, const QString& id) -> std::optional<QString> {
+    const auto avatarFor = [this](const std::optional<QString>& avatar, const QString& id) -> std::optional<QString> {
         if (avatar && !avatar->isEmpty())
             return avatar;
-        const auto remembered = ViewerPeerIdentityStore::instance().get(id);
+        const auto remembered = rememberedIdentity(id);
         return remembered ? remembered->avatarUrl : std::nullopt;
     };
     if (q.startsWith('@') && q.contains(':') && q != me) {
@@ -277,7 +277,7 @@ QCoro::Task<void> MatrixService::updateDisplayName(QString name)
     co_await client().setDisplayName(name.toStdString());
     const auto avatar = cachedOwnProfile_ ? cachedOwnProfile_->avatarUrl : std::nullopt;
     cachedOwnProfile_ = MatrixProfile{own, name, avatar, PeerAvailabilityStatus::active};
-    ViewerPeerIdentityStore::instance().remember(avatar, name, own);
+    rememberIdentity(avatar, name, own);
 }
 
 QCoro::Task<void> MatrixService::updateAvatar(QByteArray bytes, QString fileName)
@@ -290,12 +290,12 @@ QCoro::Task<void> MatrixService::updateAvatar(QByteArray bytes, QString fileName
     const QString http = mxcToHttpUrl(QString::fromStdString(mxc));
     std::optional<QString> name = cachedOwnProfile_ ? cachedOwnProfile_->displayName : std::nullopt;
     if (!name) {
-        if (const auto remembered = ViewerPeerIdentityStore::instance().get(own))
+        if (const auto remembered = rememberedIdentity(own))
             name = remembered->displayName;
     }
     cachedOwnProfile_ = MatrixProfile{own, name, http, PeerAvailabilityStatus::active};
     if (!rawOrInvalid(name))
-        ViewerPeerIdentityStore::instance().remember(http, *name, own);
+        rememberIdentity(http, *name, own);
 }
 
 QCoro::Task<QString> MatrixService::uploadFile(QByteArray bytes, QString fileName)
@@ -305,9 +305,16 @@ QCoro::Task<QString> MatrixService::uploadFile(QByteArray bytes, QString fileNam
     co_return QString::fromStdString(co_await client().uploadContent(std::move(bytes), fileName.toStdString()));
 }
 
-QCoro::Task<RoomMembersSnapshot> MatrixService::ensureFullMembers(QString roomId)
+std::optional<PeerIdentity> MatrixService::rememberedIdentity(const QString& userId) const
 {
-    return roomMembersSnapshots().ensureFullMembers(roomId);
+    return rooms_ ? rooms_->rememberedIdentity(userId) : std::nullopt;
+}
+
+void MatrixService::rememberIdentity(const std::optional<QString>& avatarUrl, const QString& displayName,
+                                     const QString& userId)
+{
+    if (rooms_)
+        rooms_->rememberIdentity(avatarUrl, displayName, userId);
 }
 
 } // namespace tessaly::core

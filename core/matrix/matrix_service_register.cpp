@@ -1,7 +1,7 @@
 #include "core/matrix/matrix_service.h"
 
-#include "core/matrix/matrix_room_service.h"
 #include "core/matrix/registration_uia.h"
+#include "core/matrix/session_rooms.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 #include "platform/matrix/matrix_client.h"
@@ -88,8 +88,8 @@ QCoro::Task<void> MatrixService::registerAccount(QString homeserver, QString use
                                              std::nullopt});
         co_await _saveCredentials(credentials);
         co_await moveToOwnDatabase(credentials);
-        if (auto* rooms = MatrixRoomService::existing())
-            rooms->resetForNewAccount();
+        if (rooms_)
+            rooms_->resetRoomService(true);
         co_await startEncryption();
         _setState(MatrixServiceState::loggedIn);
         spawn(_startSync());

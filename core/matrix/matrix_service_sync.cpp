@@ -1,6 +1,7 @@
 #include "core/matrix/matrix_service.h"
 
 #include "core/matrix/session_encryption.h"
+#include "core/matrix/session_rooms.h"
 #include "core/matrix/sync_status_listener.h"
 #include "core/notifications/keep_alive_sync_service.h"
 #include "core/notifications/push_notification_service.h"
@@ -33,8 +34,8 @@ QCoro::Task<void> MatrixService::_startSync()
     attachSyncListeners(client);
     client.setSyncPresence("online");
     client.ensureSyncing();
-    presenceSession_.attachSync(client);
-    directPeerProfileSession_.repositoryFor(client);
+    if (rooms_)
+        rooms_->attachSync(client);
     AppLogService::matrix(QStringLiteral("✅ Tiến trình Matrix Sync đã kích hoạt với lazy loading"));
     spawn([](platform::matrix::MatrixClient* target) -> QCoro::Task<void> {
         try {

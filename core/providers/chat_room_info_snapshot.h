@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/matrix/room_info.h"
+#include "core/rooms/room_info.h"
 
 #include <QString>
 #include <optional>

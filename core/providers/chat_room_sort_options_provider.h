@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/matrix/chat_room_sorter.h"
+#include "core/rooms/chat_room_sorter.h"
 #include "platform/state/observable.h"
 #include "platform/state/provider_container.h"
 

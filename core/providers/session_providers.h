@@ -1,18 +1,19 @@
 #pragma once
 
-#include "core/matrix/auto_member_loader.h"
-#include "core/matrix/direct_peer_profile_session.h"
-#include "core/matrix/matrix_room_service.h"
 #include "core/matrix/matrix_service.h"
 #include "core/matrix/matrix_service_state.h"
-#include "core/matrix/presence/matrix_presence_repository.h"
-#include "core/matrix/room_members_snapshot_store.h"
-#include "core/matrix/room_presentation.h"
-#include "core/matrix/sliding_sync/sliding_room_list_controller.h"
-#include "core/matrix/starred_message.h"
-#include "core/matrix/timeline_notifier.h"
 #include "core/providers/chat_room_info_snapshot.h"
 #include "core/providers/user_presence_notifier.h"
+#include "core/rooms/matrix_room_service.h"
+#include "core/rooms/people/auto_member_loader.h"
+#include "core/rooms/people/direct_peer_profile_session.h"
+#include "core/rooms/people/presence/matrix_presence_repository.h"
+#include "core/rooms/people/room_members_snapshot_store.h"
+#include "core/rooms/people/sliding_sync/sliding_room_list_controller.h"
+#include "core/rooms/room_presentation.h"
+#include "core/rooms/room_sessions.h"
+#include "core/rooms/starred_message.h"
+#include "core/rooms/timeline_notifier.h"
 #include "platform/matrix/room.h"
 #include "platform/state/async_value.h"
 #include "platform/state/computed.h"
@@ -39,9 +40,9 @@ struct JumpToEventTarget {
 
 // The full member list of a room, by the session's member store.
 struct FullMembersLoader {
-    MatrixService* service = nullptr;
+    RoomSessions* sessions = nullptr;
 
-    QCoro::Task<RoomMembersSnapshot> operator()(QString roomId) const { return service->ensureFullMembers(roomId); }
+    QCoro::Task<RoomMembersSnapshot> operator()(QString roomId) const { return sessions->ensureFullMembers(roomId); }
     bool operator==(const FullMembersLoader&) const = default;
 };
 

@@ -6,7 +6,10 @@ using platform::Ref;
 
 const Derived<RoomMembersSnapshotStore*> roomMembersSnapshotStoreProvider = platform::computed<RoomMembersSnapshotStore*>(
     QStringLiteral("roomMembersSnapshotStoreProvider"),
-    [](Ref& ref) { return &ref.watch(matrixServiceProvider).value()->roomMembersSnapshots(); });
+    [](Ref& ref) {
+        ref.watch(matrixServiceProvider);
+        return &RoomSessions::instance().roomMembersSnapshots();
+    });
 
 const DerivedFamily<std::optional<RoomMembersSnapshot>> roomMembersSnapshotProvider =
     platform::computedFamily<std::optional<RoomMembersSnapshot>>(
@@ -20,7 +23,10 @@ const DerivedFamily<std::optional<RoomMembersSnapshot>> roomMembersSnapshotProvi
 
 const Derived<FullMembersLoader> ensureFullRoomMembersProvider = platform::computed<FullMembersLoader>(
     QStringLiteral("ensureFullRoomMembersProvider"),
-    [](Ref& ref) { return FullMembersLoader{ref.watch(matrixServiceProvider).value()}; });
+    [](Ref& ref) {
+        ref.watch(matrixServiceProvider);
+        return FullMembersLoader{&RoomSessions::instance()};
+    });
 
 const Derived<std::shared_ptr<AutoMemberLoader>> autoMemberLoaderProvider =
     platform::computed<std::shared_ptr<AutoMemberLoader>>(QStringLiteral("autoMemberLoaderProvider"), [](Ref& ref) {

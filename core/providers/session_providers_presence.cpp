@@ -7,9 +7,10 @@ using platform::Ref;
 
 // A session's revision, read again on each of its changes.
 template <class Session>
-int revisionOf(Ref& ref, Session& (MatrixService::*session)())
+int revisionOf(Ref& ref, Session& (RoomSessions::*session)())
 {
-    Session& bound = (ref.watch(matrixServiceProvider).value()->*session)();
+    ref.watch(matrixServiceProvider);
+    Session& bound = (RoomSessions::instance().*session)();
     ref.invalidateOn(&bound, &ClientBoundSessionBase::changed);
     return bound.revision();
 }
@@ -18,12 +19,12 @@ int revisionOf(Ref& ref, Session& (MatrixService::*session)())
 
 const Derived<int> matrixPresenceRevisionProvider = platform::computed<int>(
     QStringLiteral("matrixPresenceRevisionProvider"),
-    [](Ref& ref) { return revisionOf(ref, &MatrixService::presenceSession); });
+    [](Ref& ref) { return revisionOf(ref, &RoomSessions::presenceSession); });
 
 const Derived<MatrixPresenceRepository*> matrixPresenceRepositoryProvider =
     platform::computed<MatrixPresenceRepository*>(QStringLiteral("matrixPresenceRepositoryProvider"), [](Ref& ref) {
         ref.watch(matrixPresenceRevisionProvider);
-        return ref.watch(matrixServiceProvider).value()->presenceSession().repository();
+        return RoomSessions::instance().presenceSession().repository();
     });
 
 const DerivedFamily<std::optional<PresencePresentation>> cachedPresencePresentationProvider =
@@ -48,13 +49,13 @@ const platform::Family<UserPresenceNotifier> userPresencePresentationProvider{
 
 const Derived<int> directPeerProfileRevisionProvider = platform::computed<int>(
     QStringLiteral("directPeerProfileRevisionProvider"),
-    [](Ref& ref) { return revisionOf(ref, &MatrixService::directPeerProfileSession); });
+    [](Ref& ref) { return revisionOf(ref, &RoomSessions::directPeerProfileSession); });
 
 const Derived<DirectPeerProfileRepository*> directPeerProfileRepositoryProvider =
     platform::computed<DirectPeerProfileRepository*>(QStringLiteral("directPeerProfileRepositoryProvider"), [](Ref& ref) {
         ref.watch(directPeerProfileRevisionProvider);
         DirectPeerProfileRepository* repository =
-            ref.watch(matrixServiceProvider).value()->directPeerProfileSession().repository();
+            RoomSessions::instance().directPeerProfileSession().repository();
         if (repository)
             ref.invalidateOn(repository, &DirectPeerProfileRepository::changed);
         return repository;

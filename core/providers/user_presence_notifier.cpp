@@ -1,7 +1,7 @@
 #include "core/providers/user_presence_notifier.h"
 
-#include "core/matrix/presence/matrix_presence_repository.h"
 #include "core/providers/session_providers.h"
+#include "core/rooms/people/presence/matrix_presence_repository.h"
 
 namespace tessaly::core {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/matrix/presence/presence_presentation.h"
+#include "core/rooms/people/presence/presence_presentation.h"
 #include "platform/state/async_value.h"
 
 #include <QString>

@@ -1,6 +1,5 @@
 #include "core/utils/media_saver.h"
 
-#include "core/matrix/matrix_room_service.h"
 #include "core/matrix/matrix_service.h"
 #include "core/matrix/room_attachment_bytes.h"
 #include "core/media/media_download_error_classifier.h"
@@ -8,6 +7,7 @@
 #include "core/media/media_filename_sanitizer.h"
 #include "core/media/media_mime_resolver.h"
 #include "core/media/private_share_folder.h"
+#include "core/rooms/matrix_room_service.h"
 #include "core/utils/media_direct_download.h"
 #include "core/utils/media_save_folders.h"
 #include "core/utils/snack_bar_host.h"

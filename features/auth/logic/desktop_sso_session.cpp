@@ -1,9 +1,9 @@
 #include "features/auth/logic/desktop_sso_session.h"
 
 #include "core/matrix/matrix_auth_notifier.h"
-#include "core/matrix/matrix_room_service.h"
 #include "core/matrix/matrix_service.h"
 #include "core/providers/session_providers.h"
+#include "core/rooms/matrix_room_service.h"
 #include "core/services/system_launcher.h"
 #include "core/utils/debug_console.h"
 #include "platform/plugins/url_launcher_plugin.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/matrix/presence/membership_presentation.h"
 #include "core/matrix/peer_availability_status.h"
-#include "core/matrix/presence/presence_presentation.h"
+#include "core/rooms/people/presence/membership_presentation.h"
+#include "core/rooms/people/presence/presence_presentation.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

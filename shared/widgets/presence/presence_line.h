@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/matrix/presence/presence_formatter.h"
+#include "core/rooms/people/presence/presence_formatter.h"
 #include "shared/widgets/presence/presence_enums.h"
 
 #include <QColor>

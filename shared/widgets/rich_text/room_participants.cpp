@@ -1,6 +1,6 @@
 #include "shared/widgets/rich_text/room_participants.h"
 
-#include "core/matrix/matrix_room_service.h"
+#include "core/rooms/matrix_room_service.h"
 
 namespace tessaly::widgets {
 namespace {

@@ -1,22 +1,23 @@
 #include "core/matrix/matrix_database_helper.h"
-#include "core/matrix/matrix_room_service.h"
 #include "core/matrix/matrix_secure_store.h"
 #include "core/matrix/matrix_secure_store_keys.h"
 #include "core/matrix/matrix_service.h"
-#include "core/services/draft_storage.h"
 #include "core/matrix/session_removal_uia.h"
 #include "core/notifications/task_reminder_service.h"
+#include "core/rooms/matrix_room_service.h"
+#include "core/rooms/room_sessions.h"
 #include "core/security/matrix_crypto_service.h"
 #include "core/services/app_log_service.h"
+#include "core/services/draft_storage.h"
 #include "core/utils/debug_console.h"
+#include "platform/http/http_client.h"
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/crypto/device_keys.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"
+#include "platform/matrix/matrix_store.h"
 #include "platform/plugins/desktop/desktop_plugins.h"
 #include "platform/plugins/secure_storage_plugin.h"
-#include "platform/matrix/matrix_store.h"
-#include "platform/http/http_client.h"
 #include "platform/ui/network_image_loader.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/platform/matrix/test_homeserver.h"
@@ -55,6 +56,7 @@ protected:
         // Drafts and receipts keep their keys in the same test store.
         setCredentialStoreForTesting(storage_);
         MatrixCryptoService::install(service());
+        RoomSessions::install(service());
         homeserver_ = server_.url().toString();
     }
 

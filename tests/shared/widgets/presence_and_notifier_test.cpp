@@ -1,4 +1,4 @@
-#include "core/matrix/presence/presence_formatter.h"
+#include "core/rooms/people/presence/presence_formatter.h"
 #include "shared/widgets/presence/elapsed_time_notifier.h"
 #include "shared/widgets/presence/indicator_rules.h"
 #include "shared/widgets/presence/presence_line.h"

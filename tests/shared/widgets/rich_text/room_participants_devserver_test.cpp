@@ -1,6 +1,6 @@
-#include "core/matrix/matrix_room_service.h"
 #include "core/matrix/matrix_secure_store.h"
 #include "core/matrix/matrix_service.h"
+#include "core/rooms/matrix_room_service.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"
 #include "shared/widgets/rich_text/room_participants.h"

@@ -1,0 +1,62 @@
+#include "core/rooms/people/room_members_snapshot_store.h"
+
+namespace tessaly::core {
+namespace {
+
+RoomMembersSnapshot snapshotOf(const std::vector<platform::matrix::RoomMember>& members, bool complete)
+{
+    RoomMembersSnapshot snapshot;
+    snapshot.complete = complete;
+    for (const auto& member : members) {
+        if (member.membership == "join")
+            snapshot.joinedUserIds.push_back(QString::fromStdString(member.userId));
+    }
+    snapshot.joinedCount = static_cast<int>(snapshot.joinedUserIds.size());
+    return snapshot;
+}
+
+} // namespace
+
+RoomMembersSnapshotStore::RoomMembersSnapshotStore(MemberLoader loader, RoomLookup lookup)
+    : loader_(std::move(loader)), lookup_(std::move(lookup))
+{
+}
+
+std::unique_ptr<RoomMembersSnapshotStore> RoomMembersSnapshotStore::matrix(MemberLoader loader, RoomLookup lookup)
+{
+    return std::unique_ptr<RoomMembersSnapshotStore>(new RoomMembersSnapshotStore(std::move(loader), std::move(lookup)));
+}
+
+void RoomMembersSnapshotStore::clear()
+{
+    snapshots_.clear();
+    ++generation_;
+    Q_EMIT changed();
+}
+
+std::optional<RoomMembersSnapshot> RoomMembersSnapshotStore::peek(const QString& roomId) const
+{
+    if (const auto it = snapshots_.constFind(roomId); it != snapshots_.constEnd())
+        return *it;
+    const auto room = lookup_(roomId);
+    if (!room)
+        return std::nullopt;
+    return snapshotOf(room->members(), false);
+}
+
+QCoro::Task<RoomMembersSnapshot> RoomMembersSnapshotStore::ensureFullMembers(QString roomId)
+{
+    if (const auto it = snapshots_.constFind(roomId); it != snapshots_.constEnd() && it->complete)
+        co_return *it;
+    const int generation = generation_;
+    const auto members = co_await loader_(roomId);
+    RoomMembersSnapshot snapshot = snapshotOf(members, true);
+    // A clear in between belongs to another account: keep nothing of this load.
+    if (generation == generation_) {
+        snapshots_.insert(roomId, snapshot);
+        Q_EMIT changed();
+    }
+    co_return snapshot;
+}
+
+} // namespace tessaly::core
