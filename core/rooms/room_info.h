@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/matrix/peer_availability_status.h"
-#include "core/rooms/message_status.h"
+#include "core/rooms/timeline/message_enums.h"
 
 #include <QDateTime>
 #include <QString>

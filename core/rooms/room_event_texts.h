@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/rooms/sender_identity.h"
+#include "core/rooms/timeline/message_enums.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace tessaly::platform::matrix {
+struct StoredEvent;
+}
+
+namespace tessaly::core {
+
+// The one test that tells a message body from a decryption-failure text.
+bool isUndecryptedText(const QString& text);
+
+// Previous member contents that servers and stores leave out, rebuilt from
+// the loaded events (newest first) and the newly arrived ones (oldest first).
+InferredPrevContent inferMissingMembershipPrevContent(const std::vector<platform::matrix::StoredEvent>& newestFirst,
+                                                      const std::vector<platform::matrix::StoredEvent>& incomingOldestFirst = {});
+
+// The texts of non-message events and membership changes; ownUserId names
+// "Bạn". An empty text means nothing visible changed.
+QString eventDescription(const platform::matrix::StoredEvent& event, const std::optional<nlohmann::ordered_json>& inferredPrev,
+                         const QString& ownUserId, const platform::matrix::Room* room = nullptr);
+QString formatMembershipChange(const platform::matrix::StoredEvent& event,
+                               const std::optional<nlohmann::ordered_json>& inferredPrev, const QString& ownUserId,
+                               const platform::matrix::Room* room = nullptr);
+SystemNoticeKind membershipNoticeKind(const platform::matrix::StoredEvent& event,
+                                      const std::optional<nlohmann::ordered_json>& inferredPrev);
+
+} // namespace tessaly::core

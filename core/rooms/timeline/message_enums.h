@@ -1,0 +1,34 @@
+#pragma once
+
+namespace tessaly::core {
+
+// Kind of a timeline row. Positions are stored in room message snapshots:
+// append only, never reorder.
+enum class MessageType {
+    text,
+    image,
+    video,
+    audio,
+    file,
+    location,
+    sticker,
+    notice,
+    emote,
+    encrypted,
+    redacted,
+    poll,
+    task,
+    unknown,
+    call,
+};
+
+// Send state of an event: a local echo, accepted by the server, seen in a sync, or failed.
+enum class MessageStatus { sending, sent, synced, error };
+
+// Finer kind of a membership notice; stored by name.
+enum class SystemNoticeKind { other, joinLeave, displayNameChange, avatarChange };
+
+// Why an encrypted event cannot be read; display texts are chosen by name.
+enum class DecryptionFailureKind { missingKey, earlierIndex, integrityFailure, unknown };
+
+} // namespace tessaly::core
