@@ -59,6 +59,7 @@ private:
     void applyRoom(const RoomChanges& room);
     void applySummary(const RoomChanges& room);
     void insertTimeline(const std::string& roomId, const StoredEvent& event, long long ordering);
+    void putState(SqliteStatement& statement, const std::string& roomId, const StoredEvent& event);
     long long orderingBound(const std::string& roomId, bool newest);
 
     std::string path_;
