@@ -1,5 +1,6 @@
 #include "platform/matrix/matrix_store.h"
 
+#include "platform/matrix/event_redaction.h"
 #include "platform/storage/sqlite_transaction.h"
 
 #include <array>
@@ -142,6 +143,7 @@ void MatrixStore::applyRoom(const RoomChanges& room)
         if (event.stateKey)
             putState(state, room.roomId, event);
     }
+    applyRedactions(room.roomId, room.timeline);
 }
 
 void MatrixStore::putState(SqliteStatement& statement, const std::string& roomId, const StoredEvent& event)
@@ -151,6 +153,36 @@ void MatrixStore::putState(SqliteStatement& statement, const std::string& roomId
         .bind(5, std::string_view(event.sender)).bind(6, static_cast<std::int64_t>(event.originServerTs))
         .bind(7, std::string_view(event.content.dump())).bind(8, std::string_view(dumpedUnsigned(event)))
         .bind(9, event.redacts)
+        .run();
+}
+
+void MatrixStore::applyRedactions(const std::string& roomId, const std::vector<StoredEvent>& events)
+{
+    for (const StoredEvent& event : events) {
+        if (!event.redacts)
+            continue;
+        for (const char* table : {"timeline", "room_state"})
+            redactRow(table, roomId, event);
+    }
+}
+
+void MatrixStore::redactRow(const std::string& table, const std::string& roomId, const StoredEvent& redaction)
+{
+    SqliteStatement query = db_.prepare("SELECT type, content, unsigned_data FROM " + table
+                                        + " WHERE room_id = ? AND event_id = ?");
+    query.bind(1, std::string_view(roomId)).bind(2, std::string_view(*redaction.redacts));
+    if (!query.step())
+        return;
+    StoredEvent target;
+    target.type = query.text(0);
+    target.content = Json::parse(query.text(1));
+    const std::optional<std::string> unsignedData = query.optionalText(2);
+    target.unsignedData = unsignedData ? Json::parse(*unsignedData) : Json::object();
+    if (!redactEvent(target, redaction))
+        return;
+    db_.prepare("UPDATE " + table + " SET content = ?, unsigned_data = ? WHERE room_id = ? AND event_id = ?")
+        .bind(1, std::string_view(target.content.dump())).bind(2, std::string_view(target.unsignedData.dump()))
+        .bind(3, std::string_view(roomId)).bind(4, std::string_view(*redaction.redacts))
         .run();
 }
 
@@ -202,6 +234,8 @@ void MatrixStore::storeBackPage(const std::string& roomId, const std::vector<Sto
     for (const StoredEvent& event : events)
         if (!event.eventId.empty())
             insertTimeline(roomId, event, --ordering);
+    // The page runs newest first: a redaction comes before what it redacts.
+    applyRedactions(roomId, events);
     db_.prepare("UPDATE rooms SET prev_batch = ? WHERE room_id = ?").bind(1, end).bind(2, std::string_view(roomId)).run();
     transaction.commit();
 }
