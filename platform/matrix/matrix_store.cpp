@@ -186,6 +186,22 @@ void MatrixStore::redactRow(const std::string& table, const std::string& roomId,
         .run();
 }
 
+void MatrixStore::storeMembers(const std::string& roomId, const std::vector<StoredEvent>& members)
+{
+    SqliteTransaction transaction(db_);
+    // What sync stored meanwhile is as new or newer; the same event may carry a local redaction.
+    SqliteStatement upsert = db_.prepare(
+        "INSERT " + std::string(kInsertState)
+        + " ON CONFLICT (room_id, type, state_key) DO UPDATE SET event_id = excluded.event_id, "
+          "sender = excluded.sender, origin_server_ts = excluded.origin_server_ts, content = excluded.content, "
+          "unsigned_data = excluded.unsigned_data, redacts = excluded.redacts "
+          "WHERE room_state.event_id <> excluded.event_id AND room_state.origin_server_ts <= excluded.origin_server_ts");
+    for (const StoredEvent& member : members)
+        if (member.type == "m.room.member" && member.stateKey)
+            putState(upsert, roomId, member);
+    transaction.commit();
+}
+
 void MatrixStore::applySummary(const RoomChanges& room)
 {
     const RoomSummary& summary = room.summary;

@@ -33,6 +33,8 @@ public:
     // Events fetched backwards from /messages (newest first) and the token to page on from.
     void storeBackPage(const std::string& roomId, const std::vector<StoredEvent>& events,
                        const std::optional<std::string>& end);
+    // Member events fetched from /members; a stored member event that is the same or newer stays.
+    void storeMembers(const std::string& roomId, const std::vector<StoredEvent>& members);
 
     std::optional<std::string> nextBatch();
     std::optional<std::string> prevBatch(const std::string& roomId);

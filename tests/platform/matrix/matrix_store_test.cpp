@@ -157,5 +157,31 @@ TEST_F(MatrixStoreTest, UnsignedDataAndRedactionTargetsSurviveReopenAfterAnOlder
     EXPECT_EQ(store.event("!room:example.org", "$topic")->content["topic"], "new");
 }
 
+TEST_F(MatrixStoreTest, FetchedMembersNeverReplaceTheSameOrANewerStoredMemberEvent)
+{
+    const auto memberEvent = [](const std::string& id, const std::string& user, const std::string& name, long long ts) {
+        return parseEvent(Json{{"event_id", id}, {"type", "m.room.member"}, {"sender", user}, {"state_key", user},
+                               {"origin_server_ts", ts}, {"content", {{"membership", "join"}, {"displayname", name}}}});
+    };
+    MatrixStore store(path());
+    store.applySync(SyncChanges::parse(syncWith("s1", Json::array())));
+    StoredEvent redacted = memberEvent("$ann", "@ann:example.org", "", 5);
+    redacted.unsignedData = {{"redacted_because", {{"event_id", "$r"}}}};
+    StoredEvent newer = memberEvent("$bob2", "@bob:example.org", "Bob now", 9);
+    store.storeMembers("!room:example.org", {redacted, newer});
+
+    store.storeMembers("!room:example.org", {memberEvent("$ann", "@ann:example.org", "Ann", 5),
+                                             memberEvent("$bob1", "@bob:example.org", "Bob then", 3),
+                                             memberEvent("$cy", "@cy:example.org", "Cy", 4)});
+    const auto stored = [&](const std::string& user) {
+        return *store.stateEvent("!room:example.org", "m.room.member", user);
+    };
+    EXPECT_TRUE(stored("@ann:example.org").unsignedData.contains("redacted_because"));
+    EXPECT_EQ(stored("@bob:example.org").eventId, "$bob2");
+    EXPECT_EQ(stored("@cy:example.org").content["displayname"], "Cy");
+    store.storeMembers("!room:example.org", {memberEvent("$cy2", "@cy:example.org", "Cy later", 8)});
+    EXPECT_EQ(stored("@cy:example.org").content["displayname"], "Cy later");
+}
+
 } // namespace
 } // namespace tessaly::platform::matrix
