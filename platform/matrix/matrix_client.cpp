@@ -236,7 +236,7 @@ void MatrixClient::startSyncLoop()
             [this](const QString& message, const std::exception_ptr& error) {
                 Q_EMIT syncStatus(SyncStatusUpdate{SyncStatusUpdate::Status::error, message, error});
             });
-    connect(syncLoop_.get(), &SyncLoop::synced, this, &MatrixClient::synced);
+    connect(syncLoop_.get(), &SyncLoop::synced, this, &MatrixClient::announceSync);
     syncLoop_->start();
 }
 

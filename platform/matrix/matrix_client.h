@@ -116,6 +116,9 @@ public:
 
     std::vector<Room> rooms();
     std::optional<Room> getRoomById(const std::string& roomId);
+    // Stores the room's current member events from the server, so that
+    // Room::members() lists members lazy loading left out.
+    QCoro::Task<void> loadRoomMembers(std::string roomId);
 
     QCoro::Task<UserProfile> getProfile(std::string userId);
     QCoro::Task<void> setDisplayName(std::string name);
@@ -159,6 +162,8 @@ public:
 Q_SIGNALS:
     void syncStatus(const tessaly::platform::matrix::SyncStatusUpdate& update);
     void synced(const tessaly::platform::matrix::SyncChanges& changes);
+    // Each state event of a sync, room by room (state section, then timeline), once the store has it and after synced.
+    void roomStateEvent(const std::string& roomId, const tessaly::platform::matrix::StoredEvent& event);
 
 private:
     void adopt(const ClientSession& session);
@@ -166,6 +171,7 @@ private:
     void startVerification();
     void stopVerification();
     void startSyncLoop();
+    void announceSync(const SyncChanges& changes);
     void stopSyncLoop();
     void forgetSession();
 

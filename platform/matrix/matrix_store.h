@@ -33,6 +33,8 @@ public:
     // Events fetched backwards from /messages (newest first) and the token to page on from.
     void storeBackPage(const std::string& roomId, const std::vector<StoredEvent>& events,
                        const std::optional<std::string>& end);
+    // Member events fetched from /members; a stored member event that is the same or newer stays.
+    void storeMembers(const std::string& roomId, const std::vector<StoredEvent>& members);
 
     std::optional<std::string> nextBatch();
     std::optional<std::string> prevBatch(const std::string& roomId);
@@ -59,6 +61,10 @@ private:
     void applyRoom(const RoomChanges& room);
     void applySummary(const RoomChanges& room);
     void insertTimeline(const std::string& roomId, const StoredEvent& event, long long ordering);
+    void putState(SqliteStatement& statement, const std::string& roomId, const StoredEvent& event);
+    // The stored events the redactions among events remove, in both tables.
+    void applyRedactions(const std::string& roomId, const std::vector<StoredEvent>& events);
+    void redactRow(const std::string& table, const std::string& roomId, const StoredEvent& redaction);
     long long orderingBound(const std::string& roomId, bool newest);
 
     std::string path_;

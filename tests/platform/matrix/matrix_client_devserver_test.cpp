@@ -3,6 +3,7 @@
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/crypto/device_keys.h"
 #include "platform/matrix/matrix_api.h"
+#include "platform/matrix/matrix_error.h"
 #include "platform/matrix/matrix_store.h"
 #include "platform/matrix/room.h"
 #include "platform/matrix/sync_changes.h"
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -71,6 +73,66 @@ TEST_F(MatrixClientDevserverTest, PresenceSetWhileTheSyncIsStoppedGoesOutWithThe
     ASSERT_TRUE(awaitValue(tessaly::testing::nextValue<SyncChanges>(client_.get(), &MatrixClient::synced, 10s)));
     const Json presence = awaitValue(client_->api()->presence(*client_->userId()));
     EXPECT_EQ(presence.value("presence", ""), "unavailable");
+}
+
+// Another client's join reaches us as a state event: told once, after the
+// sync that carried it and with the store holding it; every sync's state
+// events are told after it and only they.
+TEST_F(MatrixClientDevserverTest, EachStateEventOfASyncIsToldOnceAfterTheSyncWithTheStoreHoldingIt)
+{
+    const std::unique_ptr<OtherUser> other = signInOtherUser("joiner");
+    const std::string roomId = awaitValue(client_->api()->createRoom({{"invite", {other->userId}}}));
+    // Per sync: the state events it carries and those told after it.
+    std::vector<std::pair<int, int>> told;
+    bool toldBeforeItsSync = false;
+    std::vector<bool> joinsStoredWhenTold;
+    QObject::connect(client_.get(), &MatrixClient::synced, client_.get(), [&](const SyncChanges& changes) {
+        int carried = 0;
+        for (const RoomChanges& room : changes.rooms)
+            for (const std::vector<StoredEvent>* events : {&room.state, &room.timeline})
+                carried += static_cast<int>(std::count_if(events->begin(), events->end(),
+                                                          [](const StoredEvent& e) { return e.stateKey.has_value(); }));
+        told.emplace_back(carried, 0);
+    });
+    QObject::connect(client_.get(), &MatrixClient::roomStateEvent, client_.get(),
+                     [&](const std::string& room, const StoredEvent& event) {
+                         if (told.empty()) {
+                             toldBeforeItsSync = true;
+                             return;
+                         }
+                         ++told.back().second;
+                         if (room != roomId || event.stateKey != other->userId
+                             || event.content.value("membership", "") != "join")
+                             return;
+                         const auto stored = client_->database().stateEvent(roomId, "m.room.member", other->userId);
+                         joinsStoredWhenTold.push_back(stored && stored->eventId == event.eventId);
+                     });
+    awaitValue(other->client->api()->join(roomId));
+    while (joinsStoredWhenTold.empty())
+        ASSERT_TRUE(awaitValue(tessaly::testing::nextEmission(client_.get(), &MatrixClient::roomStateEvent, 10s)));
+
+    EXPECT_FALSE(toldBeforeItsSync);
+    EXPECT_EQ(joinsStoredWhenTold, std::vector<bool>{true});
+    for (const auto& [carried, toldAfter] : told)
+        EXPECT_EQ(toldAfter, carried);
+}
+
+TEST_F(MatrixClientDevserverTest, LoadedMembersAreTheRoomsCurrentMembersWithoutASync)
+{
+    const std::unique_ptr<OtherUser> other = signInOtherUser("member");
+    awaitTask(client_->abortSync());
+    const std::string roomId = awaitValue(client_->api()->createRoom({{"invite", {other->userId}}}));
+    awaitValue(other->client->api()->join(roomId));
+    ASSERT_TRUE(Room(client_->database(), roomId).members().empty());
+
+    awaitTask(client_->loadRoomMembers(roomId));
+    std::set<std::pair<std::string, std::string>> members;
+    for (const RoomMember& member : Room(client_->database(), roomId).members())
+        members.emplace(member.userId, member.membership);
+    EXPECT_EQ(members, (std::set<std::pair<std::string, std::string>>{{*client_->userId(), "join"},
+                                                                       {other->userId, "join"}}));
+    const std::string unknownRoom = "!unknown" + roomId.substr(roomId.find(':'));
+    EXPECT_THROW(awaitTask(client_->loadRoomMembers(unknownRoom)), MatrixError);
 }
 
 // A room encrypted with an algorithm we do not speak gets nothing in the clear:

@@ -1,5 +1,6 @@
 #include "platform/matrix/matrix_error.h"
 #include "platform/matrix/matrix_store.h"
+#include "platform/storage/sqlite_database.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -116,6 +117,70 @@ TEST_F(MatrixStoreTest, MalformedSyncIsRejectedAndChangesNothing)
     }
     EXPECT_EQ(store.nextBatch(), "s1");
     EXPECT_EQ(store.timeline("!room:example.org", 10).size(), 1u);
+}
+
+// The database as the version before unsigned data was kept left it.
+void dropUnsignedColumns(const std::string& path)
+{
+    SqliteDatabase db(path);
+    for (const char* table : {"timeline", "room_state"}) {
+        db.exec("ALTER TABLE " + std::string(table) + " DROP COLUMN unsigned_data");
+        db.exec("ALTER TABLE " + std::string(table) + " DROP COLUMN redacts");
+    }
+    db.exec("PRAGMA user_version=3");
+}
+
+TEST_F(MatrixStoreTest, UnsignedDataAndRedactionTargetsSurviveReopenAfterAnOlderDatabaseMigrates)
+{
+    {
+        MatrixStore store(path());
+        store.applySync(SyncChanges::parse(syncWith("s1", Json::array({message("$old", "old", 1)}))));
+    }
+    dropUnsignedColumns(path());
+    const Json topic{{"event_id", "$topic"}, {"type", "m.room.topic"}, {"sender", "@bob:example.org"},
+                     {"state_key", ""}, {"origin_server_ts", 2}, {"content", {{"topic", "new"}}},
+                     {"unsigned", {{"prev_content", {{"topic", "old"}}}}}};
+    const Json redaction{{"event_id", "$redaction"}, {"type", "m.room.redaction"}, {"sender", "@bob:example.org"},
+                         {"origin_server_ts", 3}, {"redacts", "$elsewhere"}, {"content", Json::object()}};
+    {
+        MatrixStore store(path());
+        const std::optional<StoredEvent> old = store.event("!room:example.org", "$old");
+        ASSERT_TRUE(old.has_value());
+        EXPECT_EQ(old->content["body"], "old");
+        EXPECT_EQ(old->unsignedData, Json::object());
+        store.applySync(SyncChanges::parse(syncWith("s2", Json::array({topic, redaction}))));
+    }
+    MatrixStore store(path());
+    EXPECT_EQ(store.event("!room:example.org", "$topic")->unsignedData["prev_content"]["topic"], "old");
+    EXPECT_EQ(store.stateEvent("!room:example.org", "m.room.topic", "")->unsignedData["prev_content"]["topic"], "old");
+    EXPECT_EQ(store.event("!room:example.org", "$redaction")->redacts, "$elsewhere");
+    EXPECT_EQ(store.event("!room:example.org", "$topic")->content["topic"], "new");
+}
+
+TEST_F(MatrixStoreTest, FetchedMembersNeverReplaceTheSameOrANewerStoredMemberEvent)
+{
+    const auto memberEvent = [](const std::string& id, const std::string& user, const std::string& name, long long ts) {
+        return parseEvent(Json{{"event_id", id}, {"type", "m.room.member"}, {"sender", user}, {"state_key", user},
+                               {"origin_server_ts", ts}, {"content", {{"membership", "join"}, {"displayname", name}}}});
+    };
+    MatrixStore store(path());
+    store.applySync(SyncChanges::parse(syncWith("s1", Json::array())));
+    StoredEvent redacted = memberEvent("$ann", "@ann:example.org", "", 5);
+    redacted.unsignedData = {{"redacted_because", {{"event_id", "$r"}}}};
+    StoredEvent newer = memberEvent("$bob2", "@bob:example.org", "Bob now", 9);
+    store.storeMembers("!room:example.org", {redacted, newer});
+
+    store.storeMembers("!room:example.org", {memberEvent("$ann", "@ann:example.org", "Ann", 5),
+                                             memberEvent("$bob1", "@bob:example.org", "Bob then", 3),
+                                             memberEvent("$cy", "@cy:example.org", "Cy", 4)});
+    const auto stored = [&](const std::string& user) {
+        return *store.stateEvent("!room:example.org", "m.room.member", user);
+    };
+    EXPECT_TRUE(stored("@ann:example.org").unsignedData.contains("redacted_because"));
+    EXPECT_EQ(stored("@bob:example.org").eventId, "$bob2");
+    EXPECT_EQ(stored("@cy:example.org").content["displayname"], "Cy");
+    store.storeMembers("!room:example.org", {memberEvent("$cy2", "@cy:example.org", "Cy later", 8)});
+    EXPECT_EQ(stored("@cy:example.org").content["displayname"], "Cy later");
 }
 
 } // namespace
