@@ -1,38 +1,55 @@
 #include "core/rooms/matrix_room_service.h"
 
 #include "core/matrix/matrix_service.h"
+#include "core/matrix/matrix_service_error.h"
 #include "core/notifications/task_reminder_service.h"
-#include "core/rooms/chat_room_sorter.h"
+#include "core/rooms/people/viewer_peer_identity_store.h"
+#include "core/security/local_decrypted_message_store.h"
+#include "core/utils/copy_of.h"
+#include "core/utils/debug_console.h"
+#include "core/utils/shared_completion.h"
 #include "platform/matrix/matrix_client.h"
-#include "platform/matrix/matrix_store.h"
 
 namespace tessaly::core {
 namespace {
 
 MatrixRoomService* current = nullptr;
 
-bool listed(const std::string& membership)
+constexpr int kRoomStateFlushMs = 250;
+
+QString roomIdList(const QStringList& ids)
 {
-    return membership == "join" || membership == "invite";
+    return QLatin1Char('[') + ids.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
 
 } // namespace
 
+// One fetch of a room's members that every caller waits for.
+struct MatrixRoomService::MemberLoad {
+    std::shared_ptr<SharedCompletion> done = std::make_shared<SharedCompletion>();
+    std::vector<platform::matrix::RoomMember> members;
+};
+
 MatrixRoomService::MatrixRoomService(MatrixService& session) : session_(session)
 {
-    // A restored or switched session has a client of its own to follow.
-    connect(&session_, &MatrixService::stateChanged, this, [this](MatrixServiceState state) {
-        if (state == MatrixServiceState::loggedIn || state == MatrixServiceState::syncing)
-            bindListeners();
-    });
-    bindListeners();
+    roomStateFlushTimer_.setSingleShot(true);
+    roomStateFlushTimer_.setInterval(kRoomStateFlushMs);
+    connect(&roomStateFlushTimer_, &QTimer::timeout, this, &MatrixRoomService::flushRoomStateUpdates);
+    connect(&session_, &MatrixService::stateChanged, this, &MatrixRoomService::onSessionState);
+    onSessionState();
 }
 
 MatrixRoomService& MatrixRoomService::instance(MatrixService& session)
 {
-    static MatrixRoomService service(session);
-    current = &service;
-    return service;
+    if (current) {
+        debugConsole(QStringLiteral("🔵 [MatrixRoomService] Returning existing singleton instance"));
+        debugConsole(QStringLiteral("   - Timelines cached: ") + roomIdList(current->timelines_.keys()));
+        return *current;
+    }
+    debugConsole(QStringLiteral("🟢 [MatrixRoomService] Creating NEW singleton instance"));
+    // Never freed, like the session it serves.
+    current = new MatrixRoomService(session);
+    return *current;
 }
 
 MatrixRoomService* MatrixRoomService::existing()
@@ -40,90 +57,17 @@ MatrixRoomService* MatrixRoomService::existing()
     return current;
 }
 
-void MatrixRoomService::bindListeners()
+platform::matrix::MatrixClient& MatrixRoomService::client() const
 {
-    disconnect(syncConnection_);
     auto* client = session_.clientOrNull();
     if (!client)
-        return;
-    syncConnection_ = connect(client, &platform::matrix::MatrixClient::synced, this, &MatrixRoomService::onSync);
-    scheduleKnownReminders();
+        throw MatrixServiceError(QStringLiteral("Matrix client not initialized"));
+    return *client;
 }
 
-void MatrixRoomService::onSync(const platform::matrix::SyncChanges& changes)
+platform::matrix::MatrixClient* MatrixRoomService::clientOrNull() const
 {
-    Q_EMIT roomListChanged(getRooms());
-    for (const auto& [type, content] : changes.accountData) {
-        if (type == "im.veska.starred_messages")
-            Q_EMIT starredMessagesChanged(getStarredMessages());
-        else if (type == "im.veska.personal_reminders")
-            schedulePersonalReminders();
-    }
-    for (const auto& room : changes.rooms) {
-        const auto pins = [](const platform::matrix::StoredEvent& event) {
-            return event.type == "m.room.pinned_events" && event.stateKey;
-        };
-        if (std::any_of(room.state.begin(), room.state.end(), pins)
-            || std::any_of(room.timeline.begin(), room.timeline.end(), pins)) {
-            const QString roomId = QString::fromStdString(room.roomId);
-            Q_EMIT pinnedEventIdsChanged(roomId, getPinnedEventIds(roomId));
-        }
-    }
-    scheduleKnownReminders();
-}
-
-void MatrixRoomService::resetForNewAccount(bool rebindListeners)
-{
-    ++generation_;
-    disconnect(syncConnection_);
-    timelines_.clear();
-    lastReminderScan_.invalidate();
-    TaskReminderService::instance().dispose();
-    if (rebindListeners && session_.isLoggedIn())
-        bindListeners();
-    Q_EMIT roomListChanged(getRooms());
-}
-
-RoomInfoInputs MatrixRoomService::roomInfoInputs() const
-{
-    auto& store = session_.client().database();
-    return RoomInfoInputs{session_.userId().value_or(QString()),
-                          store.accountData("m.direct").value_or(nlohmann::ordered_json()),
-                          store.accountData("m.push_rules").value_or(nlohmann::ordered_json()),
-                          [this](const QString& mxc) { return session_.mxcToNullableHttpUrl(mxc); }};
-}
-
-std::vector<RoomInfo> MatrixRoomService::getRooms() const
-{
-    std::vector<RoomInfo> rooms;
-    if (!session_.isLoggedIn())
-        return rooms;
-    const RoomInfoInputs inputs = roomInfoInputs();
-    for (const auto& room : session_.client().rooms()) {
-        if (!listed(room.membership()))
-            continue;
-        RoomInfo info = buildRoomInfo(room, inputs);
-        if (!info.isSpace)
-            rooms.push_back(std::move(info));
-    }
-    return ChatRoomSorter::sort(std::move(rooms), ChatRoomSortOptions{});
-}
-
-QMetaObject::Connection MatrixRoomService::roomListStream(QObject* context,
-                                                          std::function<void(const std::vector<RoomInfo>&)> listener)
-{
-    listener(getRooms());
-    return connect(this, &MatrixRoomService::roomListChanged, context, std::move(listener));
-}
-
-std::optional<RoomInfo> MatrixRoomService::getRoomInfoById(const QString& roomId) const
-{
-    if (roomId.isEmpty() || !session_.isLoggedIn())
-        return std::nullopt;
-    const auto room = getRoomById(roomId);
-    if (!room)
-        return std::nullopt;
-    return buildRoomInfo(*room, roomInfoInputs());
+    return session_.isLoggedIn() ? session_.clientOrNull() : nullptr;
 }
 
 std::optional<platform::matrix::Room> MatrixRoomService::getRoomById(const QString& roomId) const
@@ -140,8 +84,63 @@ std::optional<platform::matrix::Room> MatrixRoomService::getRoomById(const QStri
 
 QCoro::Task<std::vector<platform::matrix::RoomMember>> MatrixRoomService::getRoomMembers(QString roomId)
 {
-    const auto room = getRoomById(roomId);
-    co_return room ? room->members() : std::vector<platform::matrix::RoomMember>{};
+    if (!getRoomById(roomId))
+        co_return std::vector<platform::matrix::RoomMember>{};
+    std::shared_ptr<MemberLoad> load = memberLoads_.value(roomId);
+    if (!load) {
+        load = std::make_shared<MemberLoad>();
+        memberLoads_.insert(roomId, load);
+        auto fetch = [](MatrixRoomService* self, platform::matrix::MatrixClient* client, QString roomId,
+                        std::shared_ptr<MemberLoad> load) -> QCoro::Task<void> {
+            std::exception_ptr failure;
+            try {
+                co_await client->loadRoomMembers(roomId.toStdString());
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            // A reset in between already forgot this load; never drop a newer one.
+            if (self->memberLoads_.value(roomId) == load)
+                self->memberLoads_.remove(roomId);
+            if (!failure) {
+                if (const auto room = self->getRoomById(roomId))
+                    load->members = room->members();
+            }
+            load->done->complete(failure);
+        };
+        fetch(this, &client(), roomId, load);
+    }
+    co_await SharedCompletion::wait(load->done);
+    co_return copyOf(load->members);
+}
+
+void MatrixRoomService::setActiveRoomId(const QString& roomId)
+{
+    activeRoomId_ = roomId;
+}
+
+void MatrixRoomService::clearActiveRoomId(const QString& roomId)
+{
+    if (activeRoomId_ == roomId)
+        activeRoomId_.reset();
+}
+
+void MatrixRoomService::resetForNewAccount(bool rebindListeners)
+{
+    ++serviceGeneration_;
+    debugConsole(QStringLiteral("🔄 [MatrixRoomService] Resetting room service for new account session"));
+    unbindListeners();
+    activeRoomId_.reset();
+    clearRoomListState();
+    memberLoads_.clear();
+    timelines_.clear();
+    lastReminderScan_.invalidate();
+    TaskReminderService::instance().dispose();
+    LocalDecryptedMessageStore::instance().clearMemoryCache();
+    ViewerPeerIdentityStore::instance().resetMemory();
+    if (rebindListeners && session_.isLoggedIn())
+        setupListeners();
+    else
+        emitRoomList();
 }
 
 } // namespace tessaly::core

@@ -1,46 +1,71 @@
 #pragma once
 
-#include "core/notifications/personal_message_reminder.h"
 #include "core/rooms/room_info.h"
 #include "core/rooms/starred_message.h"
+#include "core/notifications/personal_message_reminder.h"
 #include "platform/matrix/room.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 namespace tessaly::platform::matrix {
+class MatrixClient;
 class Timeline;
 struct SyncChanges;
+struct StoredEvent;
 }
 
 namespace tessaly::core {
 
 class MatrixService;
 
-// The rooms of the current client as the views see them.
+// The one object between the session's Matrix client and every chat surface:
+// the room list, the rooms' timelines and what the views read of them.
 class MatrixRoomService : public QObject {
     Q_OBJECT
 public:
+    // Created by the first call, with that call's session; later calls ignore theirs.
     static MatrixRoomService& instance(MatrixService& session);
     // The service only when something already created it.
     static MatrixRoomService* existing();
 
+    // --- the session's client
+    // None for an unknown room, without a client and on any failure.
+    std::optional<platform::matrix::Room> getRoomById(const QString& roomId) const;
+    // Throws MatrixServiceError "Matrix client not initialized" without one.
+    platform::matrix::MatrixClient& client() const;
+    // None while not signed in.
+    platform::matrix::MatrixClient* clientOrNull() const;
+    // Bumped by resetForNewAccount only; work that outlives a wait compares it.
+    int serviceGeneration() const { return serviceGeneration_; }
+
+    // The room's members once its full list was fetched; concurrent callers
+    // share one fetch, a failed one is retried by the next call.
+    QCoro::Task<std::vector<platform::matrix::RoomMember>> getRoomMembers(QString roomId);
+
+    // The room shown now: exempt from trimming, first in queued work.
+    void setActiveRoomId(const QString& roomId);
+    void clearActiveRoomId(const QString& roomId);
+    std::optional<QString> activeRoomId() const { return activeRoomId_; }
+
+    // --- room list
     // Joined and invited rooms that are not spaces, sorted; empty when logged out.
     std::vector<RoomInfo> getRooms() const;
     // Each stream calls back with the current value now and with every later one.
     QMetaObject::Connection roomListStream(QObject* context, std::function<void(const std::vector<RoomInfo>&)> listener);
     std::optional<RoomInfo> getRoomInfoById(const QString& roomId) const;
-    std::optional<platform::matrix::Room> getRoomById(const QString& roomId) const;
-    QCoro::Task<std::vector<platform::matrix::RoomMember>> getRoomMembers(QString roomId);
 
+    // --- stars, pins and reminders
     // Latest star first.
     std::vector<StarredMessage> getStarredMessages() const;
     std::vector<StarredMessage> getStarredMessagesInRoom(const QString& roomId) const;
@@ -50,24 +75,53 @@ public:
     QMetaObject::Connection pinnedEventIdsStream(const QString& roomId, QObject* context,
                                                  std::function<void(const QStringList&)> listener);
 
+    // --- timelines
     // The room's timeline, open and following sync while any holder keeps it;
     // none without a signed-in client.
     std::shared_ptr<platform::matrix::Timeline> retainRoomTimeline(const QString& roomId);
 
-    // Drops everything of the previous account.
+    // Drops everything of the previous account. Without rebinding, the
+    // listeners wait for the session's next signed-in state.
     void resetForNewAccount(bool rebindListeners = true);
-    int generation() const { return generation_; }
 
 Q_SIGNALS:
     void roomListChanged(const std::vector<tessaly::core::RoomInfo>& rooms);
     void starredMessagesChanged(const std::vector<tessaly::core::StarredMessage>& messages);
     void pinnedEventIdsChanged(const QString& roomId, const QStringList& eventIds);
+    // An open timeline of the room should show what changed.
+    void timelineEmissionRequested(const QString& roomId);
 
 private:
     explicit MatrixRoomService(MatrixService& session);
-    void bindListeners();
+
+    // --- listeners (matrix_room_service_listeners.cpp)
+    void onSessionState();
+    void setupListenersIfNeeded();
+    void setupListeners();
+    void unbindListeners();
     void onSync(const platform::matrix::SyncChanges& changes);
+    void onRoomState(const std::string& roomId, const platform::matrix::StoredEvent& event);
+    void cancelPendingRoomStateUpdates();
+    void flushRoomStateUpdates();
+    void checkAndRefreshOpenTimelinesFiltered(const std::optional<QSet<QString>>& affectedRoomIds = std::nullopt);
+    static std::optional<QSet<QString>> extractAffectedRoomIds(const platform::matrix::SyncChanges& changes);
+
+    // --- room list (matrix_room_service_lists.cpp)
+    // A throttled emission unless immediate.
+    void emitRoomList(bool immediate = false);
+    // What the listeners drop: the direct-chat map changed; push rules
+    // changed; a sync or a state event touched the room.
+    void clearDirectCaches();
+    void onPushRulesChanged();
+    void dropRoomCaches(const QString& roomId);
+    void dropRoomStateCaches(const QString& roomId);
+    void syncRoomLastEventsFromSyncUpdate(const platform::matrix::SyncChanges& changes);
+    // Everything of the account's room list but the running heals.
+    void clearRoomListState();
     RoomInfoInputs roomInfoInputs() const;
+
+    // --- stars, pins and reminders
+    void emitPinnedEvents(const QString& roomId);
     // Loads the fired reminders once and arms the ones the account holds;
     // at most every 30 s.
     void scheduleKnownReminders();
@@ -76,8 +130,17 @@ private:
     std::vector<PersonalMessageReminder> personalReminders() const;
 
     MatrixService& session_;
-    int generation_ = 0;
+    int serviceGeneration_ = 0;
     QMetaObject::Connection syncConnection_;
+    QMetaObject::Connection roomStateConnection_;
+    bool listenersSetUp_ = false;
+    std::optional<QString> activeRoomId_;
+    QSet<QString> pendingRoomStateRooms_;
+    QSet<QString> pendingPinnedEventRooms_;
+    QTimer roomStateFlushTimer_;
+    struct MemberLoad;
+    QHash<QString, std::shared_ptr<MemberLoad>> memberLoads_;
+
     QHash<QString, std::weak_ptr<platform::matrix::Timeline>> timelines_;
     QElapsedTimer lastReminderScan_;
 };

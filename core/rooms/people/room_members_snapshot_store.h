@@ -5,7 +5,9 @@
 #include <QCoroTask>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,6 +35,9 @@ public:
     // What is known of the room's members; built from room state when nothing was loaded.
     std::optional<RoomMembersSnapshot> peek(const QString& roomId) const;
     QCoro::Task<RoomMembersSnapshot> ensureFullMembers(QString roomId);
+    // A member of the room changed: its snapshot goes after a short window
+    // that gathers a burst of changes into one notification.
+    void scheduleMarkStale(const QString& roomId);
 
 Q_SIGNALS:
     void changed();
@@ -42,8 +47,14 @@ private:
 
     MemberLoader loader_;
     RoomLookup lookup_;
+    void dropStale();
+
     QHash<QString, RoomMembersSnapshot> snapshots_;
     int generation_ = 0;
+    QSet<QString> pendingStale_;
+    // Per room: bumped when its snapshot went stale, so an older load is not kept.
+    QHash<QString, int> invalidations_;
+    QTimer staleTimer_;
 };
 
 } // namespace tessaly::core

@@ -1,0 +1,144 @@
+#include "core/rooms/matrix_room_service.h"
+
+#include "core/matrix/matrix_service.h"
+#include "core/matrix/matrix_service_state.h"
+#include "core/rooms/room_sessions.h"
+#include "core/utils/debug_console.h"
+#include "platform/matrix/matrix_client.h"
+#include "platform/matrix/sync_changes.h"
+
+namespace tessaly::core {
+namespace {
+
+bool hasAccountData(const platform::matrix::SyncChanges& changes, const char* type)
+{
+    return std::any_of(changes.accountData.begin(), changes.accountData.end(),
+                       [type](const auto& entry) { return entry.first == type; });
+}
+
+} // namespace
+
+void MatrixRoomService::onSessionState()
+{
+    const MatrixServiceState state = session_.currentState();
+    if (state == MatrixServiceState::initializing || state == MatrixServiceState::uninitialized) {
+        unbindListeners();
+        timelines_.clear();
+    } else if (state == MatrixServiceState::loggedIn || state == MatrixServiceState::syncing) {
+        debugConsole(QStringLiteral("[MatrixRoomService] Setting up sync listeners for state=") + toText(state));
+        setupListeners();
+    }
+}
+
+void MatrixRoomService::setupListenersIfNeeded()
+{
+    if (listenersSetUp_ || !session_.isLoggedIn())
+        return;
+    listenersSetUp_ = true;
+    setupListeners();
+}
+
+void MatrixRoomService::unbindListeners()
+{
+    disconnect(syncConnection_);
+    disconnect(roomStateConnection_);
+    cancelPendingRoomStateUpdates();
+    listenersSetUp_ = false;
+}
+
+void MatrixRoomService::setupListeners()
+{
+    disconnect(syncConnection_);
+    disconnect(roomStateConnection_);
+    cancelPendingRoomStateUpdates();
+    auto* client = clientOrNull();
+    if (!client)
+        return;
+    roomStateConnection_ = connect(client, &platform::matrix::MatrixClient::roomStateEvent, this,
+                                   &MatrixRoomService::onRoomState);
+    syncConnection_ = connect(client, &platform::matrix::MatrixClient::synced, this, &MatrixRoomService::onSync);
+    emitRoomList();
+    scheduleKnownReminders();
+}
+
+void MatrixRoomService::onSync(const platform::matrix::SyncChanges& changes)
+{
+    const bool directChanged = hasAccountData(changes, "m.direct");
+    if (directChanged)
+        clearDirectCaches();
+    if (hasAccountData(changes, "m.push_rules"))
+        onPushRulesChanged();
+    syncRoomLastEventsFromSyncUpdate(changes);
+    const std::optional<QSet<QString>> affected = extractAffectedRoomIds(changes);
+    if (!affected) {
+        checkAndRefreshOpenTimelinesFiltered();
+        if (directChanged)
+            emitRoomList();
+    } else {
+        for (const QString& roomId : *affected)
+            dropRoomCaches(roomId);
+        checkAndRefreshOpenTimelinesFiltered(affected);
+        emitRoomList();
+    }
+    if (hasAccountData(changes, "im.veska.starred_messages"))
+        Q_EMIT starredMessagesChanged(getStarredMessages());
+    if (hasAccountData(changes, "im.veska.personal_reminders"))
+        schedulePersonalReminders();
+    scheduleKnownReminders();
+}
+
+std::optional<QSet<QString>> MatrixRoomService::extractAffectedRoomIds(const platform::matrix::SyncChanges& changes)
+{
+    QSet<QString> rooms;
+    for (const auto& room : changes.rooms)
+        rooms.insert(QString::fromStdString(room.roomId));
+    if (rooms.isEmpty())
+        return std::nullopt;
+    return rooms;
+}
+
+void MatrixRoomService::checkAndRefreshOpenTimelinesFiltered(const std::optional<QSet<QString>>& affectedRoomIds)
+{
+    for (auto it = timelines_.cbegin(); it != timelines_.cend(); ++it) {
+        if (affectedRoomIds && !affectedRoomIds->contains(it.key()))
+            continue;
+        if (it.value().expired())
+            continue;
+        Q_EMIT timelineEmissionRequested(it.key());
+    }
+}
+
+void MatrixRoomService::onRoomState(const std::string& roomIdText, const platform::matrix::StoredEvent& event)
+{
+    const QString roomId = QString::fromStdString(roomIdText);
+    dropRoomStateCaches(roomId);
+    pendingRoomStateRooms_.insert(roomId);
+    if (event.type == "m.room.pinned_events")
+        pendingPinnedEventRooms_.insert(roomId);
+    // The window opens with the first change and is not extended by later ones.
+    if (!roomStateFlushTimer_.isActive())
+        roomStateFlushTimer_.start();
+    if (event.type == "m.room.member" && !memberLoads_.contains(roomId))
+        RoomSessions::instance().roomMembersSnapshots().scheduleMarkStale(roomId);
+}
+
+void MatrixRoomService::cancelPendingRoomStateUpdates()
+{
+    roomStateFlushTimer_.stop();
+    pendingRoomStateRooms_.clear();
+    pendingPinnedEventRooms_.clear();
+}
+
+void MatrixRoomService::flushRoomStateUpdates()
+{
+    if (pendingRoomStateRooms_.isEmpty())
+        return;
+    const QSet<QString> rooms = std::exchange(pendingRoomStateRooms_, {});
+    const QSet<QString> pinned = std::exchange(pendingPinnedEventRooms_, {});
+    emitRoomList();
+    checkAndRefreshOpenTimelinesFiltered(rooms);
+    for (const QString& roomId : pinned)
+        emitPinnedEvents(roomId);
+}
+
+} // namespace tessaly::core
