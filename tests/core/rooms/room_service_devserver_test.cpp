@@ -105,6 +105,12 @@ protected:
     testing::SessionSandbox sandbox_;
 };
 
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
 // What the service published while a test played its events.
 struct Published {
     int roomLists = 0;
@@ -149,11 +155,7 @@ TEST_F(RoomServiceDevserverTest, ABurstOfRoomStateChangesIsFlushedOnceForTheRoom
     ASSERT_TRUE(awaitTask(std::move(flushed)));
     EXPECT_EQ(published.roomLists, 1);
     // Only the open timelines among the touched rooms, each once.
-    QStringList timelines = published.timelines;
-    timelines.sort();
-    QStringList open{a, c};
-    open.sort();
-    EXPECT_EQ(timelines, open);
+    EXPECT_EQ(sorted(published.timelines), sorted({a, c}));
     EXPECT_EQ(published.pinned, QStringList{c});
 }
 
@@ -176,11 +178,7 @@ TEST_F(RoomServiceDevserverTest, ASyncThatTouchesNoRoomRefreshesEveryOpenTimelin
         sync.accountData.emplace_back(row.accountData, Json::object());
         sync.presence.push_back({"@someone:hs", "online", std::nullopt});
         Q_EMIT client().synced(sync);
-        QStringList timelines = published.timelines;
-        timelines.sort();
-        QStringList open{a, b};
-        open.sort();
-        EXPECT_EQ(timelines, open) << row.accountData;
+        EXPECT_EQ(sorted(published.timelines), sorted({a, b})) << row.accountData;
         EXPECT_EQ(published.roomLists, row.roomLists) << row.accountData;
     }
 }
