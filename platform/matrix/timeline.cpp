@@ -144,22 +144,18 @@ void Timeline::applySync(const SyncChanges& changes)
     emit changed();
 }
 
-bool Timeline::redactItems(const std::vector<StoredEvent>& events)
+void Timeline::redactItems(const std::vector<StoredEvent>& events)
 {
-    bool redacted = false;
     for (const StoredEvent& redaction : events) {
         if (!redaction.redacts)
             continue;
         const auto target = std::find_if(items_.begin(), items_.end(), [&](const TimelineItem& item) {
             return item.event.eventId == *redaction.redacts;
         });
-        if (target == items_.end() || !redactEvent(target->event, redaction))
-            continue;
-        // What was decrypted is gone with the content.
-        target->decrypted.reset();
-        redacted = true;
+        // What was decrypted goes with the content.
+        if (target != items_.end() && redactEvent(target->event, redaction))
+            target->decrypted.reset();
     }
-    return redacted;
 }
 
 QCoro::Task<int> Timeline::loadOlder(int limit)

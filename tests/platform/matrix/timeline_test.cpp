@@ -238,6 +238,21 @@ TEST_F(TimelineTest, ARedactionBySyncReducesTheStoredEventItsCurrentStateAndTheO
     EXPECT_EQ(timeline_.items()[0].event.unsignedData["redacted_because"]["event_id"], "$r1");
 }
 
+TEST_F(TimelineTest, ARedactedEncryptedItemKeepsNothingOfWhatWasDecrypted)
+{
+    timeline_.setDecryptHook([](const StoredEvent& e) {
+        DecryptedEvent plain{e, crypto::SenderTrust::verified};
+        plain.type = "m.room.message";
+        plain.content = {{"body", "secret"}};
+        return std::optional(plain);
+    });
+    timeline_.applySync(syncOf(Json::array({event("$e", "m.room.encrypted", {{"ciphertext", "xyz"}}, 1)})));
+    ASSERT_TRUE(timeline_.items()[0].decrypted.has_value());
+    timeline_.applySync(syncOf(Json::array({redactionOf("$r", "$e", 2)})));
+    EXPECT_FALSE(timeline_.items()[0].decrypted.has_value());
+    EXPECT_EQ(timeline_.items()[0].event.content, Json::object());
+}
+
 TEST_F(TimelineTest, ARedactionInABackPageRedactsTheOlderEventItRemoves)
 {
     store_.applySync(syncOf(Json::array({event("$c", "m.room.message", {{"body", "c"}}, 3)})));
