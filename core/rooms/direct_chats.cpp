@@ -99,6 +99,7 @@ std::optional<QString> firstOtherMember(const Room& room, const QString& ownUser
             if (const auto id = otherUsable(QString::fromStdString(member.userId), ownUserId))
                 return id;
     } catch (const std::exception&) {
+        // An unreadable member list names no peer.
     }
     return std::nullopt;
 }

@@ -271,9 +271,7 @@ QString formatMembershipChange(const StoredEvent& event, const std::optional<Jso
                                const platform::matrix::Room* room)
 {
     const MembershipChange change = readMembershipChange(event, inferredPrev);
-    const std::optional<QString> shownName =
-        change.newName && !change.newName->trimmed().isEmpty() ? change.newName : change.previousName;
-    const QString target = resolveMembershipName(change.targetId, shownName);
+    const QString target = resolveMembershipName(change.targetId, change.newName ? change.newName : change.previousName);
     const QString actor = resolveActorName(event, ownUserId, room);
     const QString sender = fromStd(event.sender);
     const bool byAnother = !sender.isEmpty() && !change.targetId.isEmpty() && sender != change.targetId;

@@ -25,8 +25,8 @@ std::optional<QString> homeserverMediaUrl(const QUrl& homeserver, const std::opt
     QString base = homeserver.toString(QUrl::RemoveQuery | QUrl::RemoveFragment);
     while (base.endsWith('/'))
         base.chop(1);
-    return base + QStringLiteral("/_matrix/media/v3/download/") + QString::fromLatin1(QUrl::toPercentEncoding(match.captured(1), ":"))
-           + QLatin1Char('/') + match.captured(2);
+    const QString server = QString::fromLatin1(QUrl::toPercentEncoding(match.captured(1), ":"));
+    return base + QStringLiteral("/_matrix/media/v3/download/") + server + QLatin1Char('/') + match.captured(2);
 }
 
 } // namespace tessaly::core
