@@ -58,18 +58,4 @@ private:
     platform::matrix::MatrixClient* client_ = nullptr;
 };
 
-// A repository tied to the client it was made for.
-class ClientRepository : public QObject {
-    Q_OBJECT
-public:
-    explicit ClientRepository(platform::matrix::MatrixClient& client) : client_(client) {}
-    platform::matrix::MatrixClient& client() const { return client_; }
-
-Q_SIGNALS:
-    void changed();
-
-private:
-    platform::matrix::MatrixClient& client_;
-};
-
 } // namespace tessaly::core
