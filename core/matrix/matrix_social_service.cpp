@@ -63,4 +63,10 @@ void MatrixSocialService::cacheDeactivatedUserDetails(const QString& userId, con
     storeProfile(deactivatedUsers_, userId, details);
 }
 
+void MatrixSocialService::resetForNewAccount()
+{
+    extendedProfiles_.clear();
+    deactivatedUsers_.clear();
+}
+
 } // namespace tessaly::core

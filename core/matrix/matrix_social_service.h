@@ -22,6 +22,8 @@ public:
     std::optional<QJsonObject> deactivatedUserDetails(const QString& userId) const;
     void cacheExternalUserProfile(const QString& userId, const QJsonObject& profile);
     void cacheDeactivatedUserDetails(const QString& userId, const QJsonObject& details);
+    // Forgets what the previous account's session learnt of other users.
+    void resetForNewAccount();
 
 private:
     bool running_ = false;

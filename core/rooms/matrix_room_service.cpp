@@ -2,6 +2,7 @@
 
 #include "core/matrix/matrix_service.h"
 #include "core/matrix/matrix_service_error.h"
+#include "core/matrix/matrix_social_service.h"
 #include "core/notifications/task_reminder_service.h"
 #include "core/rooms/people/viewer_peer_identity_store.h"
 #include "core/security/local_decrypted_message_store.h"
@@ -137,6 +138,7 @@ void MatrixRoomService::resetForNewAccount(bool rebindListeners)
     TaskReminderService::instance().dispose();
     LocalDecryptedMessageStore::instance().clearMemoryCache();
     ViewerPeerIdentityStore::instance().resetMemory();
+    MatrixSocialService::instance().resetForNewAccount();
     if (rebindListeners && session_.isLoggedIn())
         setupListeners();
     else

@@ -1,4 +1,5 @@
 #include "core/matrix/matrix_service.h"
+#include "core/matrix/matrix_social_service.h"
 #include "core/rooms/matrix_room_service.h"
 #include "core/rooms/room_sessions.h"
 #include "platform/http/http_transport.h"
@@ -252,6 +253,9 @@ TEST_F(RoomServiceDevserverTest, AfterAnotherAccountSignsInTheListenersSeeNoneOf
     rooms().roomListStream(&context, [&last](const std::vector<RoomInfo>& list) { last = list; });
     ASSERT_TRUE(std::any_of(last.begin(), last.end(), [&](const RoomInfo& room) { return room.roomId == roomId; }));
     const int generation = rooms().serviceGeneration();
+    const QString peer = QStringLiteral("@peer:hs");
+    MatrixSocialService::instance().cacheExternalUserProfile(peer, {{QStringLiteral("display_name"), QStringLiteral("Lan")}});
+    ASSERT_TRUE(MatrixSocialService::instance().extendedProfile(peer));
 
     awaitTask(session().logout());
     signIn(testing::uniqueLocalpart("binh"));
@@ -259,6 +263,7 @@ TEST_F(RoomServiceDevserverTest, AfterAnotherAccountSignsInTheListenersSeeNoneOf
     EXPECT_GT(rooms().serviceGeneration(), generation);
     EXPECT_TRUE(last.empty());
     EXPECT_FALSE(rooms().getRoomById(roomId));
+    EXPECT_FALSE(MatrixSocialService::instance().extendedProfile(peer)) << "the social profiles went with the account";
 }
 
 } // namespace
