@@ -1,5 +1,6 @@
 #include "platform/matrix/matrix_store.h"
 
+#include "platform/matrix/event_redaction.h"
 #include "platform/storage/sqlite_transaction.h"
 
 #include <array>
@@ -9,7 +10,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::array<std::string_view, 3> kSchema{R"(
+constexpr std::array<std::string_view, 4> kSchema{R"(
 CREATE TABLE rooms (room_id TEXT PRIMARY KEY, membership TEXT NOT NULL, prev_batch TEXT);
 CREATE TABLE room_state (
   room_id TEXT NOT NULL, type TEXT NOT NULL, state_key TEXT NOT NULL,
@@ -30,18 +31,34 @@ CREATE TABLE client_record (id INTEGER PRIMARY KEY CHECK (id = 1), content TEXT 
 CREATE TABLE room_summary (room_id TEXT PRIMARY KEY,
   notification_count INTEGER NOT NULL DEFAULT 0, highlight_count INTEGER NOT NULL DEFAULT 0,
   joined_member_count INTEGER, invited_member_count INTEGER, heroes TEXT);
+)", R"(
+ALTER TABLE timeline ADD COLUMN unsigned_data TEXT;
+ALTER TABLE timeline ADD COLUMN redacts TEXT;
+ALTER TABLE room_state ADD COLUMN unsigned_data TEXT;
+ALTER TABLE room_state ADD COLUMN redacts TEXT;
 )"};
 
 constexpr std::array<std::string_view, 7> kTables{"rooms", "room_state", "timeline", "account_data",
                                                   "sync_position", "client_record", "room_summary"};
 
 constexpr std::string_view kEventColumns =
-    "event_id, type, sender, origin_server_ts, state_key, content, transaction_id";
+    "event_id, type, sender, origin_server_ts, state_key, content, transaction_id, unsigned_data, redacts";
+// State rows keep no transaction id.
+constexpr std::string_view kStateColumns =
+    "event_id, type, sender, origin_server_ts, state_key, content, NULL, unsigned_data, redacts";
 
 StoredEvent readEvent(const SqliteStatement& row)
 {
+    // Rows stored before unsigned data was kept have none.
+    const std::optional<std::string> unsignedData = row.optionalText(7);
     return StoredEvent{row.text(0), row.text(1), row.text(2), row.int64(3), row.optionalText(4),
-                       Json::parse(row.text(5)), row.optionalText(6)};
+                       Json::parse(row.text(5)), row.optionalText(6),
+                       unsignedData ? Json::parse(*unsignedData) : Json::object(), row.optionalText(8)};
+}
+
+std::string dumpedUnsigned(const StoredEvent& event)
+{
+    return event.unsignedData.is_null() ? Json::object().dump() : event.unsignedData.dump();
 }
 
 void bindCount(SqliteStatement& statement, int index, const std::optional<long long>& value)
@@ -57,6 +74,10 @@ std::optional<long long> optionalInteger(const SqliteStatement& row, int column)
     return row.isNull(column) ? std::nullopt : std::optional<long long>(row.int64(column));
 }
 
+constexpr std::string_view kInsertState =
+    "INTO room_state (room_id, type, state_key, event_id, sender, origin_server_ts, content, unsigned_data, redacts) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)";
+
 std::string globalKey(const std::optional<std::string>& roomId)
 {
     // Global account data is keyed by the empty room id.
@@ -70,8 +91,8 @@ MatrixStore::MatrixStore(const std::string& path)
     , db_(path)
     , insertTimeline_((db_.migrate(kSchema),
                        db_.prepare("INSERT OR IGNORE INTO timeline (room_id, event_id, ordering, origin_server_ts, "
-                                   "sender, type, state_key, content, transaction_id) "
-                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")))
+                                   "sender, type, state_key, content, transaction_id, unsigned_data, redacts) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
 {
 }
 
@@ -110,27 +131,59 @@ void MatrixStore::applyRoom(const RoomChanges& room)
 
     applySummary(room);
 
-    SqliteStatement state = db_.prepare(
-        "INSERT OR REPLACE INTO room_state (room_id, type, state_key, event_id, sender, origin_server_ts, content) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?)");
-    auto putState = [&](const StoredEvent& event) {
-        state.bind(1, std::string_view(room.roomId)).bind(2, std::string_view(event.type))
-            .bind(3, std::string_view(*event.stateKey)).bind(4, std::string_view(event.eventId))
-            .bind(5, std::string_view(event.sender)).bind(6, static_cast<std::int64_t>(event.originServerTs))
-            .bind(7, std::string_view(event.content.dump()))
-            .run();
-    };
+    SqliteStatement state = db_.prepare("INSERT OR REPLACE " + std::string(kInsertState));
     for (const StoredEvent& event : room.state)
         if (event.stateKey)
-            putState(event);
+            putState(state, room.roomId, event);
     long long ordering = orderingBound(room.roomId, true);
     for (const StoredEvent& event : room.timeline) {
         if (event.eventId.empty())
             continue;
         insertTimeline(room.roomId, event, ++ordering);
         if (event.stateKey)
-            putState(event);
+            putState(state, room.roomId, event);
     }
+    applyRedactions(room.roomId, room.timeline);
+}
+
+void MatrixStore::putState(SqliteStatement& statement, const std::string& roomId, const StoredEvent& event)
+{
+    statement.bind(1, std::string_view(roomId)).bind(2, std::string_view(event.type))
+        .bind(3, std::string_view(*event.stateKey)).bind(4, std::string_view(event.eventId))
+        .bind(5, std::string_view(event.sender)).bind(6, static_cast<std::int64_t>(event.originServerTs))
+        .bind(7, std::string_view(event.content.dump())).bind(8, std::string_view(dumpedUnsigned(event)))
+        .bind(9, event.redacts)
+        .run();
+}
+
+void MatrixStore::applyRedactions(const std::string& roomId, const std::vector<StoredEvent>& events)
+{
+    for (const StoredEvent& event : events) {
+        if (!event.redacts)
+            continue;
+        for (const char* table : {"timeline", "room_state"})
+            redactRow(table, roomId, event);
+    }
+}
+
+void MatrixStore::redactRow(const std::string& table, const std::string& roomId, const StoredEvent& redaction)
+{
+    SqliteStatement query = db_.prepare("SELECT type, content, unsigned_data FROM " + table
+                                        + " WHERE room_id = ? AND event_id = ?");
+    query.bind(1, std::string_view(roomId)).bind(2, std::string_view(*redaction.redacts));
+    if (!query.step())
+        return;
+    StoredEvent target;
+    target.type = query.text(0);
+    target.content = Json::parse(query.text(1));
+    const std::optional<std::string> unsignedData = query.optionalText(2);
+    target.unsignedData = unsignedData ? Json::parse(*unsignedData) : Json::object();
+    if (!redactEvent(target, redaction))
+        return;
+    db_.prepare("UPDATE " + table + " SET content = ?, unsigned_data = ? WHERE room_id = ? AND event_id = ?")
+        .bind(1, std::string_view(target.content.dump())).bind(2, std::string_view(target.unsignedData.dump()))
+        .bind(3, std::string_view(roomId)).bind(4, std::string_view(*redaction.redacts))
+        .run();
 }
 
 void MatrixStore::applySummary(const RoomChanges& room)
@@ -160,6 +213,7 @@ void MatrixStore::insertTimeline(const std::string& roomId, const StoredEvent& e
         .bind(3, static_cast<std::int64_t>(ordering)).bind(4, static_cast<std::int64_t>(event.originServerTs))
         .bind(5, std::string_view(event.sender)).bind(6, std::string_view(event.type)).bind(7, event.stateKey)
         .bind(8, std::string_view(event.content.dump())).bind(9, event.transactionId)
+        .bind(10, std::string_view(dumpedUnsigned(event))).bind(11, event.redacts)
         .run();
 }
 
@@ -180,6 +234,8 @@ void MatrixStore::storeBackPage(const std::string& roomId, const std::vector<Sto
     for (const StoredEvent& event : events)
         if (!event.eventId.empty())
             insertTimeline(roomId, event, --ordering);
+    // The page runs newest first: a redaction comes before what it redacts.
+    applyRedactions(roomId, events);
     db_.prepare("UPDATE rooms SET prev_batch = ? WHERE room_id = ?").bind(1, end).bind(2, std::string_view(roomId)).run();
     transaction.commit();
 }
@@ -233,8 +289,7 @@ StoredRoomSummary MatrixStore::roomSummary(const std::string& roomId)
 std::vector<StoredEvent> MatrixStore::roomState(const std::string& roomId)
 {
     SqliteStatement query = db_.prepare(
-        "SELECT event_id, type, sender, origin_server_ts, state_key, content, NULL FROM room_state "
-        "WHERE room_id = ? ORDER BY type, state_key");
+        "SELECT " + std::string(kStateColumns) + " FROM room_state WHERE room_id = ? ORDER BY type, state_key");
     query.bind(1, std::string_view(roomId));
     std::vector<StoredEvent> out;
     while (query.step())
@@ -246,8 +301,7 @@ std::optional<StoredEvent> MatrixStore::stateEvent(const std::string& roomId, co
                                                    const std::string& stateKey)
 {
     SqliteStatement query = db_.prepare(
-        "SELECT event_id, type, sender, origin_server_ts, state_key, content, NULL FROM room_state "
-        "WHERE room_id = ? AND type = ? AND state_key = ?");
+        "SELECT " + std::string(kStateColumns) + " FROM room_state WHERE room_id = ? AND type = ? AND state_key = ?");
     query.bind(1, std::string_view(roomId)).bind(2, std::string_view(type)).bind(3, std::string_view(stateKey));
     return query.step() ? std::optional(readEvent(query)) : std::nullopt;
 }

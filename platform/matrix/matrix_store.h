@@ -59,6 +59,10 @@ private:
     void applyRoom(const RoomChanges& room);
     void applySummary(const RoomChanges& room);
     void insertTimeline(const std::string& roomId, const StoredEvent& event, long long ordering);
+    void putState(SqliteStatement& statement, const std::string& roomId, const StoredEvent& event);
+    // The stored events the redactions among events remove, in both tables.
+    void applyRedactions(const std::string& roomId, const std::vector<StoredEvent>& events);
+    void redactRow(const std::string& table, const std::string& roomId, const StoredEvent& redaction);
     long long orderingBound(const std::string& roomId, bool newest);
 
     std::string path_;

@@ -179,6 +179,15 @@ RoomChanges parseRoom(const std::string& roomId, const Json& room, const char* m
     return changes;
 }
 
+// Newer rooms carry the target in the content instead of at the top.
+std::optional<std::string> redactedEventId(const Json& redaction, const Json& content)
+{
+    for (const Json* holder : {&redaction, &content})
+        if (const auto it = holder->find("redacts"); it != holder->end() && it->is_string())
+            return it->get<std::string>();
+    return std::nullopt;
+}
+
 } // namespace
 
 StoredEvent parseEvent(const Json& event)
@@ -199,9 +208,11 @@ StoredEvent parseEvent(const Json& event)
         out.originServerTs = event["origin_server_ts"].get<long long>();
     if (event.contains("state_key"))
         out.stateKey = stringMember(event, "state_key");
-    const Json& unsignedData = objectMember(event, "unsigned");
-    if (unsignedData.contains("transaction_id") && unsignedData["transaction_id"].is_string())
-        out.transactionId = unsignedData["transaction_id"].get<std::string>();
+    out.unsignedData = objectMember(event, "unsigned");
+    if (out.unsignedData.contains("transaction_id") && out.unsignedData["transaction_id"].is_string())
+        out.transactionId = out.unsignedData["transaction_id"].get<std::string>();
+    if (out.type == "m.room.redaction")
+        out.redacts = redactedEventId(event, out.content);
     return out;
 }
 

@@ -16,6 +16,10 @@ struct StoredEvent {
     std::optional<std::string> stateKey;
     nlohmann::ordered_json content;
     std::optional<std::string> transactionId;
+    // The event's "unsigned" object as the server sent it (prev_content, redacted_because, ...).
+    nlohmann::ordered_json unsignedData;
+    // The event an m.room.redaction removes.
+    std::optional<std::string> redacts;
 };
 
 // A room's notification counts as the server counted them.

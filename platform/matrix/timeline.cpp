@@ -1,5 +1,6 @@
 #include "platform/matrix/timeline.h"
 
+#include "platform/matrix/event_redaction.h"
 #include "platform/matrix/matrix_ids.h"
 #include "platform/matrix/matrix_store.h"
 
@@ -139,7 +140,26 @@ void Timeline::applySync(const SyncChanges& changes)
         if (!known)
             items_.push_back(makeItem(event));
     }
+    redactItems(room->timeline);
     emit changed();
+}
+
+bool Timeline::redactItems(const std::vector<StoredEvent>& events)
+{
+    bool redacted = false;
+    for (const StoredEvent& redaction : events) {
+        if (!redaction.redacts)
+            continue;
+        const auto target = std::find_if(items_.begin(), items_.end(), [&](const TimelineItem& item) {
+            return item.event.eventId == *redaction.redacts;
+        });
+        if (target == items_.end() || !redactEvent(target->event, redaction))
+            continue;
+        // What was decrypted is gone with the content.
+        target->decrypted.reset();
+        redacted = true;
+    }
+    return redacted;
 }
 
 QCoro::Task<int> Timeline::loadOlder(int limit)
@@ -167,6 +187,7 @@ QCoro::Task<int> Timeline::loadOlder(int limit)
             older.push_back(makeItem(*it));
     }
     items_.insert(items_.begin(), std::make_move_iterator(older.begin()), std::make_move_iterator(older.end()));
+    redactItems(events);
     emit changed();
     co_return static_cast<int>(events.size());
 }

@@ -65,6 +65,8 @@ private:
     QCoro::Task<void> transmit(std::string transactionId);
     TimelineItem makeItem(StoredEvent event) const;
     TimelineItem* echo(const std::string& transactionId);
+    // Applies the redactions among events to the items; true when one changed.
+    bool redactItems(const std::vector<StoredEvent>& events);
 
     MatrixApi& api_;
     MatrixStore& store_;

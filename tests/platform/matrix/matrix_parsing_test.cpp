@@ -143,5 +143,28 @@ TEST(SyncChangesTest, KeyCountsAreMissingOnlyWhenTheSyncLeavesThemOut)
         EXPECT_EQ(SyncChanges::parse(Json::parse(c.sync)).oneTimeKeyCounts, c.counts) << c.sync;
 }
 
+TEST(SyncChangesTest, EventsKeepTheirUnsignedDataAndWhatARedactionRemoves)
+{
+    const struct {
+        const char* event;
+        std::optional<std::string> redacts;
+        const char* unsignedData;
+    } cases[] = {
+        {R"({"type": "m.room.redaction", "sender": "@a:x", "redacts": "$top", "content": {"redacts": "$inner"}})",
+         "$top", "{}"},
+        {R"({"type": "m.room.redaction", "sender": "@a:x", "content": {"redacts": "$inner"}})", "$inner", "{}"},
+        {R"({"type": "m.room.redaction", "sender": "@a:x", "content": {"redacts": 5}})", std::nullopt, "{}"},
+        {R"({"type": "m.room.message", "sender": "@a:x", "content": {"redacts": "$inner"}})", std::nullopt, "{}"},
+        {R"({"type": "m.room.topic", "sender": "@a:x", "state_key": "", "content": {"topic": "new"},
+             "unsigned": {"prev_content": {"topic": "old"}, "replaces_state": "$prev", "transaction_id": "t1"}})",
+         std::nullopt, R"({"prev_content": {"topic": "old"}, "replaces_state": "$prev", "transaction_id": "t1"})"},
+    };
+    for (const auto& c : cases) {
+        const StoredEvent event = parseEvent(Json::parse(c.event));
+        EXPECT_EQ(event.redacts, c.redacts) << c.event;
+        EXPECT_EQ(event.unsignedData, Json::parse(c.unsignedData)) << c.event;
+    }
+}
+
 } // namespace
 } // namespace tessaly::platform::matrix

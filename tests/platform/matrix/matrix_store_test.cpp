@@ -1,5 +1,6 @@
 #include "platform/matrix/matrix_error.h"
 #include "platform/matrix/matrix_store.h"
+#include "platform/storage/sqlite_database.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -116,6 +117,44 @@ TEST_F(MatrixStoreTest, MalformedSyncIsRejectedAndChangesNothing)
     }
     EXPECT_EQ(store.nextBatch(), "s1");
     EXPECT_EQ(store.timeline("!room:example.org", 10).size(), 1u);
+}
+
+// The database as the version before unsigned data was kept left it.
+void dropUnsignedColumns(const std::string& path)
+{
+    SqliteDatabase db(path);
+    for (const char* table : {"timeline", "room_state"}) {
+        db.exec("ALTER TABLE " + std::string(table) + " DROP COLUMN unsigned_data");
+        db.exec("ALTER TABLE " + std::string(table) + " DROP COLUMN redacts");
+    }
+    db.exec("PRAGMA user_version=3");
+}
+
+TEST_F(MatrixStoreTest, UnsignedDataAndRedactionTargetsSurviveReopenAfterAnOlderDatabaseMigrates)
+{
+    {
+        MatrixStore store(path());
+        store.applySync(SyncChanges::parse(syncWith("s1", Json::array({message("$old", "old", 1)}))));
+    }
+    dropUnsignedColumns(path());
+    const Json topic{{"event_id", "$topic"}, {"type", "m.room.topic"}, {"sender", "@bob:example.org"},
+                     {"state_key", ""}, {"origin_server_ts", 2}, {"content", {{"topic", "new"}}},
+                     {"unsigned", {{"prev_content", {{"topic", "old"}}}}}};
+    const Json redaction{{"event_id", "$redaction"}, {"type", "m.room.redaction"}, {"sender", "@bob:example.org"},
+                         {"origin_server_ts", 3}, {"redacts", "$elsewhere"}, {"content", Json::object()}};
+    {
+        MatrixStore store(path());
+        const std::optional<StoredEvent> old = store.event("!room:example.org", "$old");
+        ASSERT_TRUE(old.has_value());
+        EXPECT_EQ(old->content["body"], "old");
+        EXPECT_EQ(old->unsignedData, Json::object());
+        store.applySync(SyncChanges::parse(syncWith("s2", Json::array({topic, redaction}))));
+    }
+    MatrixStore store(path());
+    EXPECT_EQ(store.event("!room:example.org", "$topic")->unsignedData["prev_content"]["topic"], "old");
+    EXPECT_EQ(store.stateEvent("!room:example.org", "m.room.topic", "")->unsignedData["prev_content"]["topic"], "old");
+    EXPECT_EQ(store.event("!room:example.org", "$redaction")->redacts, "$elsewhere");
+    EXPECT_EQ(store.event("!room:example.org", "$topic")->content["topic"], "new");
 }
 
 } // namespace

@@ -185,6 +185,73 @@ TEST_F(TimelineTest, EncryptedEventsAreKeptAndOfferedToTheDecryptHook)
     EXPECT_EQ(withHook.items()[0].decrypted->senderTrust, crypto::SenderTrust::unknownDevice);
 }
 
+Json stateEvent(const std::string& id, const std::string& type, const std::string& key, Json content, long long ts)
+{
+    Json e = event(id, type, std::move(content), ts);
+    e["state_key"] = key;
+    return e;
+}
+
+Json redactionOf(const std::string& id, const std::string& target, long long ts)
+{
+    Json e = event(id, "m.room.redaction", {{"reason", "r"}}, ts);
+    e["redacts"] = target;
+    return e;
+}
+
+// The store and the open timeline both take the sync, as the client hands it on.
+void deliver(MatrixStore& store, Timeline& timeline, const SyncChanges& sync)
+{
+    store.applySync(sync);
+    timeline.applySync(sync);
+}
+
+TEST_F(TimelineTest, ARedactionBySyncReducesTheStoredEventItsCurrentStateAndTheOpenItem)
+{
+    store_.applySync(syncOf(Json::array({
+        event("$msg", "m.room.message", {{"body", "secret"}}, 1),
+        stateEvent("$ann", "m.room.member", "@ann:ex.org", {{"membership", "join"}, {"displayname", "Ann"}}, 2),
+        stateEvent("$topic1", "m.room.topic", "", {{"topic", "old"}}, 3),
+        stateEvent("$topic2", "m.room.topic", "", {{"topic", "new"}}, 4),
+    })));
+    timeline_.load(10);
+
+    deliver(store_, timeline_, syncOf(Json::array({redactionOf("$r1", "$msg", 5), redactionOf("$r2", "$ann", 6),
+                                                   redactionOf("$r3", "$topic1", 7), redactionOf("$r4", "$gone", 8)})));
+    const std::optional<StoredEvent> message = store_.event(kRoom, "$msg");
+    EXPECT_EQ(message->content, Json::object());
+    EXPECT_EQ(message->unsignedData["redacted_because"]["event_id"], "$r1");
+    const std::optional<StoredEvent> member = store_.stateEvent(kRoom, "m.room.member", "@ann:ex.org");
+    EXPECT_EQ(member->content, (Json{{"membership", "join"}}));
+    EXPECT_EQ(member->unsignedData["redacted_because"]["event_id"], "$r2");
+    EXPECT_EQ(store_.event(kRoom, "$topic1")->content, Json::object());
+    // Only the current state event's row is state; the newer topic stands.
+    EXPECT_EQ(store_.stateEvent(kRoom, "m.room.topic", "")->content["topic"], "new");
+    EXPECT_EQ(timeline_.items()[0].event.content, Json::object());
+    EXPECT_EQ(timeline_.items()[0].event.unsignedData["redacted_because"]["redacts"], "$msg");
+    EXPECT_EQ(timeline_.items()[1].event.content, (Json{{"membership", "join"}}));
+    EXPECT_EQ(timeline_.items()[3].event.content["topic"], "new");
+
+    // The same redaction again, as after a restart, changes nothing.
+    deliver(store_, timeline_, syncOf(Json::array({redactionOf("$r5", "$msg", 9)})));
+    EXPECT_EQ(store_.event(kRoom, "$msg")->unsignedData["redacted_because"]["event_id"], "$r1");
+    EXPECT_EQ(timeline_.items()[0].event.unsignedData["redacted_because"]["event_id"], "$r1");
+}
+
+TEST_F(TimelineTest, ARedactionInABackPageRedactsTheOlderEventItRemoves)
+{
+    store_.applySync(syncOf(Json::array({event("$c", "m.room.message", {{"body", "c"}}, 3)})));
+    timeline_.load(10);
+    answer_ = [](const StubRequest&) {
+        const Json chunk = Json::array({redactionOf("$r", "$a", 2), event("$a", "m.room.message", {{"body", "a"}}, 1)});
+        return StubResponse{200, QByteArray::fromStdString(Json{{"chunk", chunk}, {"start", "p1"}}.dump())};
+    };
+    EXPECT_EQ(awaitValue(timeline_.loadOlder(2)), 2);
+    EXPECT_EQ(store_.event(kRoom, "$a")->content, Json::object());
+    EXPECT_EQ(timeline_.items()[0].event.eventId, "$a");
+    EXPECT_EQ(timeline_.items()[0].event.content, Json::object());
+}
+
 TEST(RoomTest, StateAndMembersComeFromTheStore)
 {
     QTemporaryDir dir;
