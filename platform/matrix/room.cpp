@@ -110,6 +110,31 @@ std::string Room::memberDisplayName(const std::string& userId) const
     return event ? stringField(event->content, "displayname") : std::string();
 }
 
+std::optional<StoredEvent> Room::memberState(const std::string& userId) const
+{
+    return state("m.room.member", userId);
+}
+
+std::optional<std::string> Room::directPeer(const std::string& ownUserId) const
+{
+    if (const auto direct = store_.accountData("m.direct"); direct && direct->is_object()) {
+        for (const auto& [userId, roomIds] : direct->items())
+            if (roomIds.is_array() && std::find(roomIds.begin(), roomIds.end(), roomId_) != roomIds.end())
+                return userId;
+    }
+    if (membership() != "invite")
+        return std::nullopt;
+    const std::optional<StoredEvent> invite = memberState(ownUserId);
+    if (!invite || invite->content.value("is_direct", nlohmann::ordered_json()) != true)
+        return std::nullopt;
+    return invite->sender;
+}
+
+std::string Room::joinRule() const
+{
+    return contentString("m.room.join_rules", "join_rule");
+}
+
 std::vector<StoredEvent> Room::latestEvents(int limit) const
 {
     return store_.timeline(roomId_, limit);

@@ -50,6 +50,13 @@ public:
     std::vector<RoomMember> members() const;
     // The member event's display name, empty when it has none.
     std::string memberDisplayName(const std::string& userId) const;
+    // The user's m.room.member state, with its unsigned data (prev_content).
+    std::optional<StoredEvent> memberState(const std::string& userId) const;
+    // The other side of a direct chat: whom the account's m.direct lists the
+    // room under, else the inviter when our invitation is marked direct.
+    std::optional<std::string> directPeer(const std::string& ownUserId) const;
+    // m.room.join_rules; empty when the room has none.
+    std::string joinRule() const;
     std::optional<StoredEvent> state(const std::string& type, const std::string& stateKey = {}) const;
     // How events sent to the room are encrypted: absent while the room never
     // had m.room.encryption. From then on it never sends in the clear again:

@@ -108,6 +108,38 @@ TEST_F(RoomSummaryTest, DisplayNameFollowsTheMatrixNamingOrder)
 
 // Once a room had m.room.encryption nothing goes to it in the clear again,
 // whatever algorithm that or a later event names.
+// An invitation as the server sends it: stripped state without event ids or timestamps.
+Json invitation(const std::string& roomId, bool isDirect)
+{
+    const Json own{{"type", "m.room.member"}, {"state_key", "@me:example.org"}, {"sender", "@inviter:example.org"},
+                   {"content", {{"membership", "invite"}, {"is_direct", isDirect}}}};
+    const Json rules{{"type", "m.room.join_rules"}, {"state_key", ""}, {"sender", "@inviter:example.org"},
+                     {"content", {{"join_rule", "invite"}}}};
+    return Json{{"next_batch", "s-" + roomId},
+                {"rooms", {{"invite", {{roomId, {{"invite_state", {{"events", {own, rules}}}}}}}}}}};
+}
+
+TEST_F(RoomSummaryTest, TheDirectPeerIsWhomMDirectListsElseTheInviterOfADirectInvitation)
+{
+    const std::string me = "@me:example.org";
+    const std::string directInvite = "!direct-invite:example.org";
+    apply("s1", {{"state", {{"events", {member(me), member("@peer:example.org")}}}}});
+    store_.applySync(SyncChanges::parse(invitation(directInvite, true)));
+    store_.applySync(SyncChanges::parse(invitation("!group-invite:example.org", false)));
+
+    EXPECT_EQ(room().directPeer(me), std::nullopt);
+    const Room invited(store_, directInvite);
+    EXPECT_EQ(invited.directPeer(me), "@inviter:example.org");
+    EXPECT_EQ(invited.joinRule(), "invite");
+    EXPECT_EQ(Room(store_, "!group-invite:example.org").directPeer(me), std::nullopt);
+
+    const Json direct{{"@other:example.org", {"!elsewhere:example.org"}}, {"@peer:example.org", {kRoom, directInvite}}};
+    store_.applySync(SyncChanges::parse(
+        Json{{"next_batch", "s2"}, {"account_data", {{"events", {{{"type", "m.direct"}, {"content", direct}}}}}}}));
+    EXPECT_EQ(room().directPeer(me), "@peer:example.org");
+    EXPECT_EQ(invited.directPeer(me), "@peer:example.org");
+}
+
 TEST(RoomEncryptionTest, ARoomThatHadEncryptionNeverSendsInTheClear)
 {
     const Json megolm{{"algorithm", "m.megolm.v1.aes-sha2"}, {"rotation_period_msgs", 5}};
