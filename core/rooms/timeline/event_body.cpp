@@ -69,11 +69,16 @@ void remember(const StoredEvent& event, const QString& body, ProjectionContext& 
     if (context.caches)
         context.caches->bodies.put(id, body);
     if (context.decryptedStore) {
-        StoredEvent shown{event.eventId, event.type, event.sender, event.originServerTs, event.stateKey,
-                          Json{{"body", body.toStdString()}}, std::nullopt, Json(), std::nullopt};
+        // The store reads the id, the type and the body shown.
+        StoredEvent shown;
+        shown.eventId = event.eventId;
+        shown.type = event.type;
+        shown.content = Json{{"body", body.toStdString()}};
         context.decryptedStore->saveDecryptedBody(shown);
     }
 }
+
+QString computeMessageBody(const TimelineItem& item, ProjectionContext& context);
 
 } // namespace
 
@@ -116,6 +121,18 @@ QString messageBody(const TimelineItem& item, ProjectionContext& context)
 {
     if (isRedacted(item))
         return QStringLiteral("Tin nhắn đã bị thu hồi");
+    const QString id = text(effectiveEvent(item).eventId);
+    if (id.isEmpty())
+        return computeMessageBody(item, context);
+    if (const auto known = context.memo.bodies.constFind(id); known != context.memo.bodies.cend())
+        return *known;
+    return *context.memo.bodies.insert(id, computeMessageBody(item, context));
+}
+
+namespace {
+
+QString computeMessageBody(const TimelineItem& item, ProjectionContext& context)
+{
     const StoredEvent& event = effectiveEvent(item);
     const QString id = text(event.eventId);
     const bool encrypted = stillEncrypted(event);
@@ -164,6 +181,8 @@ QString messageBody(const TimelineItem& item, ProjectionContext& context)
     remember(event, candidate, context);
     return candidate;
 }
+
+} // namespace
 
 MessageType messageType(const TimelineItem& item, ProjectionContext& context)
 {

@@ -57,8 +57,11 @@ const ProjectionMemo::Member& memberOf(ProjectionContext& context, const QString
             const auto value = stringMember(state->content, key);
             return value && !value->isEmpty() ? value : std::nullopt;
         };
-        member = {nonEmpty("displayname"), nonEmpty("avatar_url")};
+        member = {nonEmpty("displayname"), nonEmpty("avatar_url"), {}};
     }
+    member.shownName = DisplayNameSanitizer::isRawOrInvalid(member.displayName)
+        ? DisplayNameSanitizer::cleanMatrixId(userId)
+        : *member.displayName;
     return *context.memo.members.insert(userId, member);
 }
 
@@ -112,23 +115,30 @@ ThreadSummary threadSummaryOf(const TimelineItem& item, ProjectionContext& conte
     return summary;
 }
 
+// Every marker holds a "[" or a quote; most messages have neither.
+bool mayCarryMarker(const QString& body)
+{
+    return body.contains(u'[') || body.contains(u'"');
+}
+
 bool hasPollMarker(const QString& body)
 {
-    return body.contains(QLatin1String("[POLL_DATA]:")) || body.contains(QLatin1String(R"("type":"poll")"))
-        || body.contains(QLatin1String(R"("poll":{)"));
+    return mayCarryMarker(body)
+        && (body.contains(QLatin1String("[POLL_DATA]:")) || body.contains(QLatin1String(R"("type":"poll")"))
+            || body.contains(QLatin1String(R"("poll":{)")));
 }
 
 bool hasTaskMarker(const QString& body)
 {
-    return body.contains(QLatin1String("[TASK_DATA]:")) || body.contains(QLatin1String(R"("type":"task")"));
+    return mayCarryMarker(body)
+        && (body.contains(QLatin1String("[TASK_DATA]:")) || body.contains(QLatin1String(R"("type":"task")")));
 }
 
 } // namespace
 
 QString senderDisplayName(const QString& senderId, ProjectionContext& context)
 {
-    const auto& name = memberOf(context, senderId).displayName;
-    return DisplayNameSanitizer::isRawOrInvalid(name) ? DisplayNameSanitizer::cleanMatrixId(senderId) : *name;
+    return memberOf(context, senderId).shownName;
 }
 
 MessageStatus messageStatusFromEventStatus(TimelineItem::Status status)

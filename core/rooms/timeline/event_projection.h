@@ -37,9 +37,13 @@ struct ProjectionMemo {
     struct Member {
         std::optional<QString> displayName;
         std::optional<QString> avatarUrl;
+        // The display name, else the cleaned user id.
+        QString shownName;
     };
     QHash<QString, Member> members;
     QHash<QString, SenderIdentity> identities;
+    // Each event's text, worked out (and kept or reported) once per pass.
+    QHash<QString, QString> bodies;
     std::optional<bool> roomEncrypted;
 };
 

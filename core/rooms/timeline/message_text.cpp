@@ -74,14 +74,16 @@ QString cleanQuoteFallback(const QString& input)
     QString text = input.trimmed();
     if (text.isEmpty())
         return text;
-    text = text.remove(replyBlock()).trimmed();
+    // Most texts carry no markup; the patterns run only where they can match.
+    if (text.contains(u'<') && text.contains(QLatin1String("reply>"), Qt::CaseInsensitive))
+        text = text.remove(replyBlock()).trimmed();
     if (text.startsWith(QLatin1String("<blockquote"), Qt::CaseInsensitive))
         text = text.replace(leadingBlockquote(), QString()).trimmed();
     if (text.startsWith(QLatin1Char('>'))) {
         if (const QString rest = afterQuotedLines(text); !rest.isEmpty())
             return rest;
     }
-    if (text.toLower().startsWith(QLatin1String("in reply to "))) {
+    if (text.startsWith(QLatin1String("in reply to "), Qt::CaseInsensitive)) {
         if (const QString rest = afterInReplyTo(text); !rest.isEmpty())
             return rest;
     }
@@ -92,9 +94,9 @@ bool containsHtmlMarkup(const QString& text)
 {
     static const char* const tags[] = {"<p",  "<div", "<span", "<b",  "<strong", "<i",  "<em",    "<u",    "<a ", "<br",
                                        "<h1", "<h2",  "<h3",   "<ul", "<ol",     "<li", "<table", "<code", "<pre"};
-    const QString lower = text.toLower();
-    return std::any_of(std::begin(tags), std::end(tags),
-                       [&](const char* tag) { return lower.contains(QLatin1String(tag)); });
+    return text.contains(QLatin1Char('<')) && std::any_of(std::begin(tags), std::end(tags), [&](const char* tag) {
+               return text.contains(QLatin1String(tag), Qt::CaseInsensitive);
+           });
 }
 
 QString formatNotificationBody(const QString& input)
@@ -137,6 +139,14 @@ DecryptionFailureKind decryptionFailureKindFromContent(const Json& content)
 RelayKind relayKindOf(const QString& body, const Json& content)
 {
     const QString type = stringOf(content, "type");
+    // Every body marker holds a "[" or a quote; most messages have neither.
+    if (!body.contains(u'[') && !body.contains(u'"')) {
+        if (type == QLatin1String("poll_vote"))
+            return RelayKind::pollVote;
+        if (type == QLatin1String("poll_close"))
+            return RelayKind::pollClose;
+        return type == QLatin1String("task_update") ? RelayKind::taskUpdate : RelayKind::none;
+    }
     if (body.contains(QLatin1String("[POLL_VOTE]:")) || body.contains(QLatin1String(R"("type":"poll_vote")"))
         || type == QLatin1String("poll_vote"))
         return RelayKind::pollVote;

@@ -74,9 +74,17 @@ protected:
         return context;
     }
 
+    // Each call is a pass of its own, as each emission makes a new context.
     core::TimelineMessage project(const Json& event, const Json& decrypted = nullptr)
     {
+        context_.memo = {};
         return core::eventToMessage(itemOf(event, decrypted), context_);
+    }
+
+    void relayPass(const std::vector<platform::matrix::TimelineItem>& items, core::ProjectionContext& context)
+    {
+        context.memo = {};
+        core::processRelayMessages(items, context);
     }
 
     SyncedRooms rooms_;

@@ -57,7 +57,7 @@ protected:
         std::vector<platform::matrix::TimelineItem> items;
         for (const Json& event : events)
             items.push_back(itemOf(event));
-        processRelayMessages(items, context_);
+        relayPass(items, context_);
     }
 
     MatrixPoll poll(const std::string& id = "poll1", const std::string& creator = "@an:x")
@@ -154,7 +154,7 @@ TEST_F(TimelineAnnotationsTest, VotesClosesAndUpdatesStayInTheirRoom)
                               messageEvent("$oc", "@an:x", textContent(closeBody("poll1"))),
                               messageEvent("$ou", "@an:x", textContent(taskUpdate("task1", {{"status", "done"}})))})
         items.push_back(itemOf(event));
-    processRelayMessages(items, elsewhere);
+    relayPass(items, elsewhere);
 
     const MatrixPoll shown = poll();
     EXPECT_FALSE(shown.isClosed);
@@ -166,10 +166,10 @@ TEST_F(TimelineAnnotationsTest, AnUnreadableRelayMessageIsReadAgainOnceDecrypted
 {
     const Json encrypted = messageEvent("$e1", "@bo:x", {{"algorithm", "m.megolm.v1.aes-sha2"}}, 1000, "m.room.encrypted");
     std::vector<platform::matrix::TimelineItem> items{itemOf(encrypted)};
-    processRelayMessages(items, context_);
+    relayPass(items, context_);
     EXPECT_FALSE(annotations_.wasExamined(QStringLiteral("$e1")));
     items[0] = itemOf(encrypted, messageEvent("$e1", "@bo:x", textContent(voteBody("poll1", {"a"}))));
-    processRelayMessages(items, context_);
+    relayPass(items, context_);
     EXPECT_TRUE(annotations_.wasExamined(QStringLiteral("$e1")));
     EXPECT_EQ(poll().options[0].voterIds, QStringList{QStringLiteral("@bo:x")});
 }
