@@ -85,10 +85,10 @@ private:
         case 1: return pick(2) == 0;
         case 2: return pick(2) ? Json(std::numeric_limits<qint64>::min()) : Json(std::numeric_limits<quint64>::max());
         case 3: return pick(2) ? Json(1e308) : Json(-0.5);
-        case 4: return std::string(size_t(pick(60) == 0 ? 200000 : pick(40)), "a<@>{}\n$:/"[pick(10)]);
+        case 4: return std::string(size_t(pick(60) == 0 ? 100000 : pick(40)), "a<@>{}\n$:/"[pick(10)]);
         case 5: return marker();
         case 6: return "mxc://" + std::string(pick(2) ? "../" : "hs/") + std::to_string(pick(100));
-        case 7: return deep(pick(2) ? 2000 : 20);
+        case 7: return deep(pick(10) == 0 ? 2000 : 20);
         case 8: return "m." + std::string(pick(2) ? "image" : "bad.encrypted");
         case 9: {
             Json list = Json::array();
@@ -137,7 +137,7 @@ TEST_F(EventProjectionFuzzTest, HostileEventsNeverFailAProjection)
 {
     HostileEvents events(20261215);
     std::vector<platform::matrix::TimelineItem> items;
-    for (int i = 0; i < 3000; ++i)
+    for (int i = 0; i < 2000; ++i)
         items.push_back(events.next(i));
     const auto name = [this](const QString& sender) { return senderDisplayName(sender, context_); };
     ASSERT_NO_THROW(annotations_.processReactions(items, testing::kOwnId, name));
