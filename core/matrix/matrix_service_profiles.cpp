@@ -8,6 +8,7 @@
 #include "platform/matrix/matrix_client.h"
 
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace tessaly::core {
 namespace {
@@ -39,11 +40,15 @@ std::pair<std::optional<QString>, std::optional<QString>> memberFields(const pla
     return {name, avatar};
 }
 
-// A media id from an event becomes part of a URL only when it is one.
-bool isValidMxc(const QString& uri)
+// A media URI from an event becomes part of a URL only when its server name
+// (host labels or a bracketed IPv6 address, an optional port) and its media
+// id are well formed; the whole text must match, a trailing line break too.
+QRegularExpressionMatch matchMxc(const QString& uri)
 {
-    static const QRegularExpression mxc(QStringLiteral("^mxc://[A-Za-z0-9.\\-]+(:[0-9]{1,5})?/[A-Za-z0-9_-]+$"));
-    return mxc.match(uri).hasMatch();
+    static const QRegularExpression mxc(QRegularExpression::anchoredPattern(
+        QStringLiteral(R"(mxc://((?:[A-Za-z0-9-]+(?:\.[A-Za-z0-9-]+)*|\[[0-9A-Fa-f:.]+\]))")
+        + QStringLiteral(R"((?::[0-9]{1,5})?)/([A-Za-z0-9_-]+))")));
+    return mxc.match(uri);
 }
 
 } // namespace
@@ -54,12 +59,16 @@ QString MatrixService::mxcToHttpUrl(const std::optional<QString>& uri) const
         return {};
     if (!uri->startsWith(QStringLiteral("mxc://")))
         return *uri;
-    if (!isValidMxc(*uri))
+    const QRegularExpressionMatch mxc = matchMxc(*uri);
+    if (!mxc.hasMatch())
         return {};
     QString base = homeserverUrl().value_or(defaultHomeserverUrl());
     while (base.endsWith('/'))
         base.chop(1);
-    return base + QStringLiteral("/_matrix/media/r0/download/") + uri->mid(6);
+    // Each part is one path segment; ":" of a port and "[]" of an address may stay.
+    return base + QStringLiteral("/_matrix/media/r0/download/")
+        + QString::fromLatin1(QUrl::toPercentEncoding(mxc.captured(1), ":[]")) + u'/'
+        + QString::fromLatin1(QUrl::toPercentEncoding(mxc.captured(2)));
 }
 
 std::optional<QString> MatrixService::mxcToNullableHttpUrl(const std::optional<QString>& uri) const

@@ -55,8 +55,11 @@ TEST(MatrixServiceNamesTest, MediaUrisBecomeDownloadUrlsOnlyWhenWellFormed)
     EXPECT_EQ(service.mxcToNullableHttpUrl(std::nullopt), std::nullopt);
     // Event content cannot steer the address: bad server names and media ids give nothing.
     for (const char* bad : {"mxc://hs1.example/../../_matrix/client/v3/logout", "mxc://evil.example/id?access_token=x",
-                            "mxc://hs1.example/", "mxc:///id", "mxc://a b/id"})
+                            "mxc://hs1.example/", "mxc:///id", "mxc://a b/id", "mxc://../logout", "mxc://./id",
+                            "mxc://hs1..example/id", "mxc://hs1.example/id\n"})
         EXPECT_EQ(service.mxcToNullableHttpUrl(QString::fromLatin1(bad)), std::nullopt) << bad;
+    EXPECT_EQ(service.mxcToHttpUrl(QStringLiteral("mxc://[::1]:8448/Id")),
+              QStringLiteral("https://hs1.example/_matrix/media/r0/download/[::1]:8448/Id"));
 }
 
 TEST(MatrixServiceNamesTest, WellKnownDocumentsGiveTheBaseUrlOrFail)

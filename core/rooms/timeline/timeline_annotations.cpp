@@ -1,0 +1,293 @@
+#include "core/rooms/timeline/timeline_annotations.h"
+
+#include "core/rooms/timeline/event_fields.h"
+
+namespace tessaly::core {
+
+namespace {
+
+using namespace event_fields;
+using platform::matrix::StoredEvent;
+
+// The JSON object of a relay body: from its first "{" to its last "}".
+std::optional<Json> relayObject(const QString& body, std::initializer_list<const char*> markers)
+{
+    QString payload = body;
+    for (const char* marker : markers) {
+        const qsizetype at = body.indexOf(QLatin1String(marker));
+        if (at >= 0) {
+            payload = body.mid(at + qsizetype(qstrlen(marker))).trimmed();
+            break;
+        }
+    }
+    const qsizetype open = payload.indexOf(QLatin1Char('{'));
+    const qsizetype close = payload.lastIndexOf(QLatin1Char('}'));
+    if (open < 0 || close <= open)
+        return std::nullopt;
+    Json json = Json::parse(payload.mid(open, close - open + 1).toStdString(), nullptr, false);
+    if (!json.is_object())
+        return std::nullopt;
+    return json;
+}
+
+template <typename Value>
+const Value* firstOf(const QHash<QString, Value>& table, const QStringList& keys)
+{
+    for (const QString& key : keys)
+        if (const auto it = table.constFind(key); it != table.cend())
+            return &*it;
+    return nullptr;
+}
+
+template <typename List>
+void appendOnce(List& list, const typename List::value_type& value)
+{
+    if (!list.contains(value))
+        list.append(value);
+}
+
+template <typename Value>
+Value& entryFor(QList<std::pair<QString, Value>>& list, const QString& key)
+{
+    for (auto& [k, v] : list)
+        if (k == key)
+            return v;
+    list.append({key, Value{}});
+    return list.back().second;
+}
+
+} // namespace
+
+TimelineAnnotations::TimelineAnnotations(std::function<void(const QString&)> cancelReminder,
+                                         std::function<QDateTime()> now)
+    : cancelReminder_(std::move(cancelReminder)),
+      now_(now ? std::move(now) : std::function<QDateTime()>([] { return QDateTime::currentDateTime(); }))
+{
+}
+
+QStringList TimelineAnnotations::keysOf(const QString& roomId, const QString& id, const QString& eventId)
+{
+    QStringList keys;
+    for (const QString& part : {id, eventId})
+        if (!part.isEmpty())
+            keys.append(roomId + QChar(0) + part);
+    return keys;
+}
+
+void TimelineAnnotations::processReactions(const std::vector<platform::matrix::TimelineItem>& items,
+                                           const QString& ownUserId,
+                                           const std::function<QString(const QString&)>& senderName)
+{
+    // Records already handed out keep their lists; this pass builds new ones.
+    reactionCounts_.clear();
+    myReactionKeys_.clear();
+    reactionSenders_.clear();
+    QHash<QString, QString> names;
+    QSet<QString> counted;
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        const StoredEvent& event = effectiveEvent(*it);
+        if (event.type != "m.reaction" || isRedacted(*it) || !event.content.is_object())
+            continue;
+        const Json& relation = objectMember(event.content, "m.relates_to");
+        const auto target = stringMember(relation, "event_id");
+        const auto key = stringMember(relation, "key");
+        if (!target || !key || key->isEmpty())
+            continue;
+        const QString sender = QString::fromStdString(event.sender);
+        // One sender counts once per key, however many reaction events it sent.
+        if (!counted.contains(*target + QChar(0) + *key + QChar(0) + sender)) {
+            counted.insert(*target + QChar(0) + *key + QChar(0) + sender);
+            ++entryFor(reactionCounts_[*target], *key);
+        }
+        if (!names.contains(sender))
+            names.insert(sender, sender == ownUserId ? QStringLiteral("Bạn") : senderName(sender));
+        appendOnce(entryFor(reactionSenders_[*target], *key), names.value(sender));
+        if (sender == ownUserId)
+            appendOnce(myReactionKeys_[*target], *key);
+    }
+}
+
+TimelineAnnotations::Reactions TimelineAnnotations::reactionsFor(const QString& eventId) const
+{
+    return Reactions{reactionCounts_.value(eventId), myReactionKeys_.value(eventId), reactionSenders_.value(eventId)};
+}
+
+void TimelineAnnotations::processIncomingVoteEvent(const QString& roomId, const QString& body, const QString& eventId,
+                                                   const QString& senderId, const QString& voterName,
+                                                   const QDateTime& time)
+{
+    const auto json = relayObject(body, {"[POLL_VOTE]:", "[POLL_CLOSE]:"});
+    if (!json)
+        return;
+    const auto pollId = stringMember(*json, "poll_id");
+    const QString pollEventId = stringMember(*json, "poll_event_id").value_or(eventId);
+    if (stringMember(*json, "type") == QStringLiteral("poll_close")) {
+        recordPollClose(roomId, pollId.value_or(QString()), pollEventId, senderId);
+        return;
+    }
+    const auto selected = json->find("selected_options");
+    if (!pollId || selected == json->end() || !selected->is_array())
+        return;
+    QStringList selection;
+    for (const Json& option : *selected)
+        selection.append(option.is_string() ? QString::fromStdString(option.get<std::string>())
+                                            : QString::fromStdString(option.dump()));
+    recordPollVote(roomId, *pollId, pollEventId, senderId, voterName, selection, time);
+}
+
+void TimelineAnnotations::recordPollVote(const QString& roomId, const QString& pollId, const QString& pollEventId,
+                                         const QString& voterId, const QString& voterName,
+                                         const QStringList& selection, std::optional<QDateTime> time)
+{
+    if (voterId.isEmpty())
+        return;
+    const QDateTime at = time ? *time : now_();
+    for (const QString& key : keysOf(roomId, pollId, pollEventId)) {
+        auto& times = pollVoteTimes_[key];
+        // An older vote never replaces a newer one.
+        if (const auto known = times.constFind(voterId); known != times.cend() && *known > at)
+            continue;
+        times.insert(voterId, at);
+        if (!voterName.isEmpty())
+            pollVoterNames_[key].insert(voterId, voterName);
+        auto& votes = pollVotes_[key];
+        for (QStringList& voters : votes)
+            voters.removeAll(voterId);
+        for (const QString& option : selection)
+            appendOnce(votes[option], voterId);
+    }
+}
+
+void TimelineAnnotations::recordPollClose(const QString& roomId, const QString& pollId, const QString& pollEventId,
+                                          const QString& closerId)
+{
+    if (closerId.isEmpty())
+        return;
+    for (const QString& key : keysOf(roomId, pollId, pollEventId))
+        pollClosers_[key].insert(closerId);
+}
+
+MatrixPoll TimelineAnnotations::applyToPoll(const QString& roomId, const MatrixPoll& parsed, const QString& eventId)
+{
+    const QStringList keys = keysOf(roomId, parsed.id, eventId);
+    bool closed = parsed.isClosed;
+    for (const QString& key : keys)
+        closed = closed || (!parsed.creatorId.isEmpty() && pollClosers_.value(key).contains(parsed.creatorId));
+    const QHash<QString, QStringList>* votes = firstOf(pollVotes_, keys);
+    QHash<QString, QString> unstored;
+    QHash<QString, QString>* names = nullptr;
+    for (const QString& key : keys)
+        if (const auto it = pollVoterNames_.find(key); !names && it != pollVoterNames_.end())
+            names = &*it;
+    if (!names)
+        names = &unstored;
+    for (const PollOption& option : parsed.options)
+        for (qsizetype i = 0; i < option.voterIds.size() && i < option.voterNames.size(); ++i)
+            if (!option.voterNames[i].isEmpty() && !names->contains(option.voterIds[i]))
+                names->insert(option.voterIds[i], option.voterNames[i]);
+    MatrixPoll poll = parsed;
+    poll.isClosed = closed;
+    if (!votes || votes->isEmpty())
+        return poll;
+    for (PollOption& option : poll.options) {
+        const QStringList voters = votes->value(option.id, option.voterIds);
+        QStringList shown;
+        for (const QString& voter : voters)
+            shown.append(names->value(voter, voter));
+        option = option.copyWith(voters, shown);
+    }
+    return poll;
+}
+
+void TimelineAnnotations::processIncomingTaskUpdateEvent(const QString& roomId, const QString& body,
+                                                         const QString& eventId, const QString& senderId,
+                                                         const QDateTime& time)
+{
+    const auto json = relayObject(body, {"[TASK_UPDATE]:"});
+    if (!json)
+        return;
+    const QString taskId = stringMember(*json, "task_id").value_or(QString());
+    const QString taskEventId = stringMember(*json, "task_event_id").value_or(eventId);
+    if (const auto status = stringMember(*json, "status"))
+        recordTaskUpdate(roomId, taskId, taskEventId, taskStatusFromString(*status), senderId, time);
+    const auto note = json->find("note");
+    if (note == json->end() || !note->is_object())
+        return;
+    try {
+        recordTaskNote(roomId, taskId, taskEventId, TaskNote::fromJson(*note));
+    } catch (const std::exception&) {
+        // A note of the wrong shape adds nothing.
+    }
+}
+
+void TimelineAnnotations::recordTaskUpdate(const QString& roomId, const QString& taskId, const QString& taskEventId,
+                                           TaskStatus status, const QString& updaterId, std::optional<QDateTime> time)
+{
+    const QDateTime at = time ? *time : now_();
+    for (const QString& key : keysOf(roomId, taskId, taskEventId)) {
+        TaskState& state = taskStates_[key];
+        // A pass meets updates newest first: the latest by time must win.
+        if (state.updatedAt.isValid() && state.updatedAt > at)
+            continue;
+        state.status = status;
+        if (!updaterId.isEmpty())
+            state.updatedBy = updaterId;
+        state.updatedAt = at;
+    }
+    if ((status != TaskStatus::completed && status != TaskStatus::cancelled) || !cancelReminder_)
+        return;
+    for (const QString& id : {taskId, taskEventId})
+        if (!id.isEmpty())
+            cancelReminder_(id);
+}
+
+void TimelineAnnotations::recordTaskNote(const QString& roomId, const QString& taskId, const QString& taskEventId,
+                                         const TaskNote& note)
+{
+    for (const QString& key : keysOf(roomId, taskId, taskEventId)) {
+        QList<TaskNote>& notes = taskNotes_[key];
+        if (std::none_of(notes.cbegin(), notes.cend(), [&](const TaskNote& known) { return known.id == note.id; }))
+            notes.append(note);
+    }
+}
+
+MatrixTask TimelineAnnotations::applyToTask(const QString& roomId, const MatrixTask& parsed,
+                                            const QString& eventId) const
+{
+    const QStringList keys = keysOf(roomId, parsed.id, eventId);
+    MatrixTask task = parsed;
+    if (const TaskState* state = firstOf(taskStates_, keys)) {
+        task.status = state->status;
+        if (!state->updatedBy.isEmpty())
+            task.completedBy = state->updatedBy;
+        task.completedAt = state->updatedAt;
+    }
+    if (const QList<TaskNote>* notes = firstOf(taskNotes_, keys))
+        for (const TaskNote& note : *notes)
+            if (std::none_of(task.notes.cbegin(), task.notes.cend(),
+                             [&](const TaskNote& known) { return known.id == note.id; }))
+                task.notes.append(note);
+    return task;
+}
+
+void TimelineAnnotations::endRelayPass()
+{
+    if (examined_.size() > 2000)
+        examined_.clear();
+}
+
+void TimelineAnnotations::clear()
+{
+    reactionCounts_.clear();
+    myReactionKeys_.clear();
+    reactionSenders_.clear();
+    examined_.clear();
+    pollVotes_.clear();
+    pollVoterNames_.clear();
+    pollVoteTimes_.clear();
+    pollClosers_.clear();
+    taskStates_.clear();
+    taskNotes_.clear();
+}
+
+} // namespace tessaly::core

@@ -1,0 +1,74 @@
+#include "core/rooms/timeline/timeline_visibility.h"
+
+#include "core/rooms/timeline/event_fields.h"
+#include "core/rooms/timeline/message_text.h"
+#include "core/services/server_reply_id.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace tessaly::core {
+
+using namespace event_fields;
+
+bool isVoipSignalingEventType(const QString& eventType)
+{
+    static const QStringList types = {QStringLiteral("m.call.invite"),    QStringLiteral("m.call.answer"),
+                                      QStringLiteral("m.call.candidates"), QStringLiteral("m.call.hangup"),
+                                      QStringLiteral("m.call.reject"),    QStringLiteral("m.call.negotiate"),
+                                      QStringLiteral("m.call.select_answer")};
+    return types.contains(eventType);
+}
+
+bool isDisplayableEvent(const platform::matrix::TimelineItem& item, ProjectionContext& context)
+{
+    const auto& event = effectiveEvent(item);
+    const QString type = text(event.type);
+    if (isVoipSignalingEventType(type) || type.startsWith(QLatin1String("app.social.")))
+        return false;
+    static const char* const socialKeys[] = {"im.veska.social.post", "im.veska.social.comment",
+                                             "im.veska.social.story"};
+    if (event.content.is_object() && std::any_of(std::begin(socialKeys), std::end(socialKeys), [&](const char* key) {
+            return event.content.contains(key);
+        }))
+        return false;
+    if (isEditRelationEvent(event))
+        return false;
+    const QString body = cleanQuoteFallback(messageBody(item, context));
+    if (relayKindOf(body, event.content) != RelayKind::none)
+        return false;
+    if (isRoomStateNoticeEvent(type) && body.trimmed().isEmpty())
+        return false;
+    return type == QLatin1String("m.room.message") || type == QLatin1String("m.room.encrypted")
+        || type == QLatin1String("m.sticker") || type == QLatin1String("m.room.member")
+        || type == QLatin1String("m.room.encryption");
+}
+
+std::vector<TimelineMessage> sortTimelineNewestFirst(const std::vector<TimelineMessage>& messages)
+{
+    std::vector<size_t> order(messages.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    const auto inFlight = [](const TimelineMessage& message) {
+        return message.status == MessageStatus::sending || message.status == MessageStatus::sent;
+    };
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const TimelineMessage& left = messages[a];
+        const TimelineMessage& right = messages[b];
+        if (inFlight(left) != inFlight(right))
+            return inFlight(left);
+        return left.timestamp > right.timestamp;
+    });
+    std::vector<TimelineMessage> sorted;
+    sorted.reserve(messages.size());
+    for (size_t index : order)
+        sorted.push_back(messages[index]);
+    return sorted;
+}
+
+bool canReplyTo(const TimelineMessage& message)
+{
+    return (message.status == MessageStatus::sent || message.status == MessageStatus::synced)
+        && isServerReplyId(message.eventId);
+}
+
+} // namespace tessaly::core

@@ -1,0 +1,108 @@
+#include "core/rooms/timeline/call_rows.h"
+#include "core/rooms/timeline/timeline_visibility.h"
+#include "tests/core/rooms/timeline/projection_fixture.h"
+
+namespace tessaly::core {
+namespace {
+
+using testing::itemOf;
+using testing::Json;
+using testing::messageEvent;
+
+class TimelineVisibilityTest : public testing::ProjectionTest {};
+
+TEST_F(TimelineVisibilityTest, OnlyMessagesAndVisibleNoticesBecomeRows)
+{
+    const std::pair<Json, bool> cases[] = {
+        {messageEvent("$a", "@an:x", {{"msgtype", "m.text"}, {"body", "chào"}}), true},
+        {messageEvent("$b", "@an:x", {{"m.relates_to", {{"event_id", "$a"}, {"key", "👍"}}}}, 1, "m.reaction"), false},
+        {messageEvent("$c", "@an:x", {{"redacts", "$a"}}, 1, "m.room.redaction"), false},
+        {messageEvent("$d", "@an:x", {{"name", "Nhóm"}}, 1, "m.room.name"), false},
+        {messageEvent("$e", "@an:x", {{"call_id", "c1"}}, 1, "m.call.invite"), false},
+        {messageEvent("$f", "@an:x", {{"body", "bài"}}, 1, "app.social.post"), false},
+        {messageEvent("$g", "@an:x", {{"msgtype", "m.text"}, {"body", "x"}, {"im.veska.social.comment", Json::object()}}),
+         false},
+        {messageEvent("$h", "@an:x", {{"msgtype", "m.text"}, {"body", "* sửa"},
+                                      {"m.relates_to", {{"rel_type", "m.replace"}, {"event_id", "$a"}}}}),
+         false},
+        {messageEvent("$i", "@an:x", {{"msgtype", "m.text"}, {"body", "🗳️"}, {"type", "poll_vote"}}), false},
+        {messageEvent("$j", "@an:x", {{"msgtype", "m.text"}, {"body", "📋 [TASK_UPDATE]: {}"}}), false},
+        {testing::memberEvent("$k", "@an:x", {{"membership", "join"}, {"displayname", "An"}},
+                              {{"prev_content", {{"membership", "join"}, {"displayname", "An"}}}}),
+         false},
+        {testing::memberEvent("$l", "@cu:x", {{"membership", "join"}, {"displayname", "Cú"}}), true},
+        {messageEvent("$m", "@an:x", {{"algorithm", "m.megolm.v1.aes-sha2"}}, 1, "m.room.encryption"), true},
+        {messageEvent("$n", "@an:x", {{"body", "mèo"}}, 1, "m.sticker"), true},
+        {messageEvent("$o", "@an:x", {{"algorithm", "m.megolm.v1.aes-sha2"}}, 1, "m.room.encrypted"), true},
+    };
+    for (const auto& [event, shown] : cases)
+        EXPECT_EQ(isDisplayableEvent(itemOf(event), context_), shown) << event.dump();
+}
+
+Json callEvent(const std::string& id, const std::string& type, const std::string& sender, long long ts,
+               Json extra = Json::object())
+{
+    Json content{{"call_id", "call1"}, {"version", "1"}};
+    content.update(extra);
+    return messageEvent(id, sender, content, ts, type);
+}
+
+TEST(CallRowsTest, ACallBecomesOneRowWithItsOutcome)
+{
+    std::vector<platform::matrix::TimelineItem> items;
+    for (const Json& event : {callEvent("$inv", "m.call.invite", "@me:x", 1000, {{"offer", {{"sdp", "m=audio\nm=video"}}}}),
+                              callEvent("$ans", "m.call.answer", "@an:x", 2000),
+                              callEvent("$hang", "m.call.hangup", "@an:x", 3000),
+                              messageEvent("$msg", "@an:x", {{"msgtype", "m.text"}, {"body", "chào"}}),
+                              callEvent("$missed", "m.call.invite", "@an:x", 4000, {{"call_id", "call2"}}),
+                              callEvent("$missedEnd", "m.call.hangup", "@an:x", 5000,
+                                        {{"call_id", "call2"}, {"reason", "invite_timeout"}})})
+        items.push_back(itemOf(event));
+    const auto rows = projectLoadedCallMessages(QStringLiteral("!room:x"), items, testing::kOwnId, QStringLiteral("@an:x"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].id, QStringLiteral("$inv"));
+    EXPECT_EQ(rows[0].eventId, QStringLiteral("$inv"));
+    EXPECT_EQ(rows[0].type, MessageType::call);
+    EXPECT_EQ(rows[0].body, QStringLiteral("Đã kết thúc"));
+    EXPECT_TRUE(rows[0].isMe);
+    ASSERT_TRUE(rows[0].callHistory);
+    EXPECT_TRUE(rows[0].callHistory->video);
+    EXPECT_EQ(rows[0].timestamp, QDateTime::fromMSecsSinceEpoch(1000));
+    EXPECT_EQ(rows[1].body, QStringLiteral("Cuộc gọi nhỡ"));
+    EXPECT_FALSE(rows[1].isMe);
+    EXPECT_EQ(rows[1].senderId, QStringLiteral("@an:x"));
+    EXPECT_TRUE(rows[1].senderName.isEmpty());
+}
+
+TimelineMessage row(const char* id, qint64 ms, MessageStatus status = MessageStatus::synced)
+{
+    TimelineMessage message;
+    message.id = message.eventId = QString::fromLatin1(id);
+    message.timestamp = QDateTime::fromMSecsSinceEpoch(ms);
+    message.status = status;
+    return message;
+}
+
+TEST(TimelineOrderTest, MessagesInFlightFirstThenNewestFirstKeepingTies)
+{
+    const std::vector<TimelineMessage> input{row("$old", 1), row("$tieA", 5), row("$sending", 2, MessageStatus::sending),
+                                             row("$tieB", 5), row("$new", 9)};
+    QStringList order;
+    for (const TimelineMessage& message : sortTimelineNewestFirst(input))
+        order.append(message.id);
+    EXPECT_EQ(order, (QStringList{"$sending", "$new", "$tieA", "$tieB", "$old"}));
+    EXPECT_EQ(input[0].id, QStringLiteral("$old"));
+}
+
+TEST(TimelineOrderTest, OnlyServerEventsThatArrivedCanBeRepliedTo)
+{
+    EXPECT_TRUE(canReplyTo(row("$abc", 1)));
+    EXPECT_TRUE(canReplyTo(row("$abc", 1, MessageStatus::sent)));
+    EXPECT_FALSE(canReplyTo(row("$abc", 1, MessageStatus::sending)));
+    EXPECT_FALSE(canReplyTo(row("$abc", 1, MessageStatus::error)));
+    EXPECT_FALSE(canReplyTo(row("txn-1", 1)));
+    EXPECT_FALSE(canReplyTo(row("$a b", 1)));
+}
+
+} // namespace
+} // namespace tessaly::core
