@@ -2,6 +2,9 @@
 // event loop, timers, signals and coroutines.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #ifdef TESSALY_TEST_GUI
 #include <QGuiApplication>
 using TestApplication = QGuiApplication;
@@ -19,5 +22,10 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
     TestApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // The session singletons and their clients live until the process ends,
+    // with requests still in Qt's network threads: leaving without tearing
+    // down the application under them keeps a passed run from crashing at exit.
+    std::fflush(nullptr);
+    std::_Exit(result);
 }
