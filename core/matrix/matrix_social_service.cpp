@@ -27,4 +27,40 @@ QCoro::Task<void> MatrixSocialService::autoSyncMyPublicWall()
     running_ = false;
 }
 
+namespace {
+
+std::optional<QJsonObject> profileIn(const QHash<QString, QJsonObject>& profiles, const QString& userId)
+{
+    const auto it = profiles.constFind(userId.trimmed());
+    return it == profiles.constEnd() ? std::nullopt : std::optional<QJsonObject>(*it);
+}
+
+void storeProfile(QHash<QString, QJsonObject>& profiles, const QString& userId, const QJsonObject& profile)
+{
+    if (!userId.trimmed().isEmpty() && !profile.isEmpty())
+        profiles.insert(userId.trimmed(), profile);
+}
+
+} // namespace
+
+std::optional<QJsonObject> MatrixSocialService::extendedProfile(const QString& userId) const
+{
+    return profileIn(extendedProfiles_, userId);
+}
+
+std::optional<QJsonObject> MatrixSocialService::deactivatedUserDetails(const QString& userId) const
+{
+    return profileIn(deactivatedUsers_, userId);
+}
+
+void MatrixSocialService::cacheExternalUserProfile(const QString& userId, const QJsonObject& profile)
+{
+    storeProfile(extendedProfiles_, userId, profile);
+}
+
+void MatrixSocialService::cacheDeactivatedUserDetails(const QString& userId, const QJsonObject& details)
+{
+    storeProfile(deactivatedUsers_, userId, details);
+}
+
 } // namespace tessaly::core

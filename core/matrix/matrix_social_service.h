@@ -3,7 +3,9 @@
 #include <QCoroTask>
 #include <QDateTime>
 #include <QHash>
+#include <QJsonObject>
 #include <QString>
+#include <optional>
 
 namespace tessaly::core {
 
@@ -15,9 +17,17 @@ public:
     // Re-publishes the user's public wall at most every ten minutes, online only.
     QCoro::Task<void> autoSyncMyPublicWall();
 
+    // Profiles of other users as the social network knows them, read by the sender names.
+    std::optional<QJsonObject> extendedProfile(const QString& userId) const;
+    std::optional<QJsonObject> deactivatedUserDetails(const QString& userId) const;
+    void cacheExternalUserProfile(const QString& userId, const QJsonObject& profile);
+    void cacheDeactivatedUserDetails(const QString& userId, const QJsonObject& details);
+
 private:
     bool running_ = false;
     QHash<QString, QDateTime> lastRun_;
+    QHash<QString, QJsonObject> extendedProfiles_;
+    QHash<QString, QJsonObject> deactivatedUsers_;
 };
 
 } // namespace tessaly::core

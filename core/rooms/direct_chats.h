@@ -13,7 +13,9 @@ namespace tessaly::core {
 // Whether a room is a one-to-one chat and who the peer is, decided from what
 // the client holds in memory; the m.direct data alone cannot be trusted.
 // createdGroupRoomIds: rooms this app created as groups in this session.
-bool isDirectChatRoom(const platform::matrix::Room& room, const QSet<QString>& createdGroupRoomIds = {});
+// ownUserId: the account's id, needed to read an invitation's is_direct flag.
+bool isDirectChatRoom(const platform::matrix::Room& room, const QSet<QString>& createdGroupRoomIds = {},
+                      const std::optional<QString>& ownUserId = std::nullopt);
 std::optional<QString> getOtherUserIdInRoom(const platform::matrix::Room& room, const std::optional<QString>& ownUserId,
                                             const QSet<QString>& createdGroupRoomIds = {});
 bool isUsablePeerUserId(const std::optional<QString>& userId);

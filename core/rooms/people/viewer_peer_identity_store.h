@@ -16,17 +16,33 @@ public:
     static ViewerPeerIdentityStore& instance();
 
     std::optional<PeerIdentity> get(const QString& userId) const;
+    // A name that is raw or a placeholder is not remembered; a blank avatar
+    // keeps the one remembered before. Written on the next event-loop turn.
     void remember(const std::optional<QString>& avatarUrl, const QString& displayName, const QString& userId);
     QCoro::Task<void> loadForViewer(std::optional<QString> viewerId);
     void resetMemory();
 
+    // The viewer's exact id, escaped without loss: two viewers never share a key.
     static QString preferenceKeyFor(const QString& viewerId);
 
 private:
+    struct Entry {
+        PeerIdentity identity;
+        qint64 lastSeenMs = 0;
+    };
+
+    void load();
+    bool loadLegacy();
+    void schedulePersist();
     void persist() const;
 
     QString viewer_;
-    QHash<QString, PeerIdentity> identities_;
+    bool loaded_ = false;
+    // Moves whenever the memory starts over, so a write scheduled before never
+    // lands in another viewer's key.
+    quint64 memoryGeneration_ = 0;
+    std::optional<quint64> writeScheduledFor_;
+    QHash<QString, Entry> identities_;
 };
 
 } // namespace tessaly::core
