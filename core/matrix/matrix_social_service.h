@@ -7,6 +7,10 @@
 #include <QString>
 #include <optional>
 
+namespace tessaly::platform::matrix {
+class Room;
+}
+
 namespace tessaly::core {
 
 // The company social network kept in the users' own Matrix accounts.
@@ -22,6 +26,10 @@ public:
     std::optional<QJsonObject> deactivatedUserDetails(const QString& userId) const;
     void cacheExternalUserProfile(const QString& userId, const QJsonObject& profile);
     void cacheDeactivatedUserDetails(const QString& userId, const QJsonObject& details);
+
+    // --- social rooms: told by creation type, state and own tags, never by names members may change
+    static bool isSocialRoom(const platform::matrix::Room& room);
+    static bool isSocialPageRoom(const platform::matrix::Room& room);
 
 private:
     bool running_ = false;
