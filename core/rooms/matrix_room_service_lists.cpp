@@ -198,6 +198,9 @@ void MatrixRoomService::emitRoomList(bool immediate)
 
 void MatrixRoomService::publishRoomList()
 {
+    // Signed in without a client the list cannot be built; the next emission will.
+    if (session_.isLoggedIn() && !session_.clientOrNull())
+        return;
     Q_EMIT roomListChanged(getRooms());
 }
 

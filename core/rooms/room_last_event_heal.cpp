@@ -2,6 +2,8 @@
 
 #include "core/services/guarded_zone.h"
 
+#include <QTimer>
+
 namespace tessaly::core {
 
 RoomLastEventHeal::RoomLastEventHeal(Job job, Clock clock) : job_(std::move(job)), clock_(std::move(clock)) {}
@@ -36,7 +38,9 @@ void RoomLastEventHeal::pump()
         QString roomId = queue_.front();
         queue_.pop_front();
         ++running_;
-        spawn(run(std::move(roomId)));
+        // Started on the next turn: a heal that ends at once must not re-enter
+        // the list build that asked for it, nor pump the whole queue on one stack.
+        QTimer::singleShot(0, &context_, [this, roomId] { spawn(run(roomId)); });
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <QDateTime>
 #include <QHash>
+#include <QObject>
 #include <QSet>
 #include <QString>
 #include <deque>
@@ -33,6 +34,8 @@ private:
     void pump();
     QCoro::Task<void> run(QString roomId);
 
+    // Drops the heals not started yet when this goes.
+    QObject context_;
     Job job_;
     Clock clock_;
     QHash<QString, QDateTime> requestedAt_;

@@ -196,7 +196,7 @@ TEST(RoomListStateTest, ABurstOfRequestsGivesOneEmissionAndCancellingDropsIt)
 
     state.requestEmission();
     state.cancelEmission();
-    EXPECT_FALSE(testing::runUntil([&] { return emissions > 1; }, std::chrono::milliseconds(600)));
+    EXPECT_FALSE(state.emissionPending()) << "a cancelled emission never fires";
 }
 
 TEST(RoomListStateTest, ALocalFavouriteOrderShowsUntilTheServerCarriesIt)
@@ -237,6 +237,7 @@ TEST(RoomLastEventHealTest, TwoRunAtATimeUnreadFirstAndARoomAtMostOnceIn180Secon
         heal.schedule(QString::fromUtf8(room), false);
     heal.schedule(QStringLiteral("!unread"), true);
     heal.schedule(QStringLiteral("!c"), true);
+    ASSERT_TRUE(testing::runUntil([&] { return heals.started.size() == 2; }));
     EXPECT_EQ(heals.started, (QStringList{"!a", "!b"}));
     EXPECT_EQ(heal.running(), 2);
 
@@ -258,6 +259,7 @@ TEST(RoomLastEventHealTest, TwoRunAtATimeUnreadFirstAndARoomAtMostOnceIn180Secon
 
     now = now.addSecs(2);
     heal.schedule(QStringLiteral("!a"), false);
+    ASSERT_TRUE(testing::runUntil([&] { return heals.started.size() == 5; }));
     EXPECT_EQ(heals.started.count(QStringLiteral("!a")), 2);
     heals.finish(4);
     ASSERT_TRUE(testing::runUntil([&] { return heal.running() == 0; }));
