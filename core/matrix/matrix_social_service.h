@@ -7,6 +7,10 @@
 #include <QString>
 #include <optional>
 
+namespace tessaly::platform::matrix {
+class Room;
+}
+
 namespace tessaly::core {
 
 // The company social network kept in the users' own Matrix accounts.
@@ -24,6 +28,10 @@ public:
     void cacheDeactivatedUserDetails(const QString& userId, const QJsonObject& details);
     // Forgets what the previous account's session learnt of other users.
     void resetForNewAccount();
+
+    // --- social rooms: told by creation type, state and own tags, never by names members may change
+    static bool isSocialRoom(const platform::matrix::Room& room);
+    static bool isSocialPageRoom(const platform::matrix::Room& room);
 
 private:
     bool running_ = false;

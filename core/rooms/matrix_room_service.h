@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/rooms/room_info.h"
+#include "core/rooms/room_list_state.h"
 #include "core/rooms/starred_message.h"
 #include "core/notifications/personal_message_reminder.h"
 #include "platform/matrix/room.h"
@@ -59,11 +60,18 @@ public:
     std::optional<QString> activeRoomId() const { return activeRoomId_; }
 
     // --- room list
-    // Joined and invited rooms that are not spaces, sorted; empty when logged out.
-    std::vector<RoomInfo> getRooms() const;
+    // Joined and invited rooms the filter takes, each direct peer once,
+    // sorted; empty when logged out.
+    std::vector<RoomInfo> getRooms(RoomListFilter filter = RoomListFilter::all);
     // Each stream calls back with the current value now and with every later one.
     QMetaObject::Connection roomListStream(QObject* context, std::function<void(const std::vector<RoomInfo>&)> listener);
-    std::optional<RoomInfo> getRoomInfoById(const QString& roomId) const;
+    std::optional<RoomInfo> getRoomInfoById(const QString& roomId);
+    // Kept per room until the account's push rules change.
+    RoomPushRuleState getRoomPushRuleState(const QString& roomId,
+                                           const std::optional<platform::matrix::Room>& room = std::nullopt);
+    // A favourite order written here shows until the server's tag carries it.
+    std::optional<double> resolveEffectiveFavouriteOrder(const platform::matrix::Room& room);
+    void setSortOptions(const ChatRoomSortOptions& options);
 
     // --- stars, pins and reminders
     // Latest star first.
@@ -109,6 +117,7 @@ private:
     // --- room list (matrix_room_service_lists.cpp)
     // A throttled emission unless immediate.
     void emitRoomList(bool immediate = false);
+    void publishRoomList();
     // What the listeners drop: the direct-chat map changed; push rules
     // changed; a sync or a state event touched the room.
     void clearDirectCaches();
@@ -118,7 +127,17 @@ private:
     void syncRoomLastEventsFromSyncUpdate(const platform::matrix::SyncChanges& changes);
     // Everything of the account's room list but the running heals.
     void clearRoomListState();
-    RoomInfoInputs roomInfoInputs() const;
+    bool applyFilter(const platform::matrix::Room& room, RoomListFilter filter);
+    bool isSocialFeedRoom(const platform::matrix::Room& room);
+    std::optional<QString> directPeerIdOf(const QString& roomId);
+    RoomInfoSources roomInfoSources(const platform::matrix::Room& room);
+    // The cached record while it still shows the room, else a new one.
+    const RoomInfo& roomInfoFor(const platform::matrix::Room& room);
+    void scheduleHealMissingLastEvent(const platform::matrix::Room& room);
+    QCoro::Task<void> healRoomLastEvent(QString roomId);
+
+    RoomListState roomList_{[this](QString roomId) { return healRoomLastEvent(std::move(roomId)); },
+                            [this] { publishRoomList(); }};
 
     // --- stars, pins and reminders
     void emitPinnedEvents(const QString& roomId);

@@ -1,5 +1,10 @@
 #include "core/rooms/room_info.h"
 
+#include "core/rooms/direct_chats.h"
+#include "core/rooms/people/viewer_peer_identity_store.h"
+#include "core/rooms/room_account_data.h"
+#include "core/rooms/room_info_preview.h"
+#include "core/rooms/room_media_url.h"
 #include "core/rooms/room_title_resolver.h"
 #include "core/utils/display_name_sanitizer.h"
 #include "platform/matrix/room.h"
@@ -9,61 +14,21 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 using platform::matrix::Room;
-using platform::matrix::StoredEvent;
-
-// How far back the preview looks among the stored events.
-constexpr int kPreviewWindow = 20;
-const QString kUndecryptable = QStringLiteral("🔒 Tin nhắn chưa thể giải mã");
-
-QString text(const std::string& value)
-{
-    return QString::fromStdString(value);
-}
 
 std::optional<QString> stringIn(const Json& content, const char* key)
 {
+    if (!content.is_object())
+        return std::nullopt;
     const auto it = content.find(key);
     if (it == content.end() || !it->is_string())
         return std::nullopt;
-    return text(it->get<std::string>());
+    return QString::fromStdString(it->get<std::string>());
 }
 
-QDateTime timeOf(long long milliseconds)
+std::optional<QString> stateString(const Room& room, const char* type, const char* key)
 {
-    return QDateTime::fromMSecsSinceEpoch(milliseconds);
-}
-
-std::optional<QString> directPeerOf(const Json& direct, const std::string& roomId)
-{
-    if (!direct.is_object())
-        return std::nullopt;
-    for (const auto& [userId, rooms] : direct.items()) {
-        if (!rooms.is_array())
-            continue;
-        for (const Json& listed : rooms)
-            if (listed.is_string() && listed.get<std::string>() == roomId)
-                return text(userId);
-    }
-    return std::nullopt;
-}
-
-// A room rule or an override named after the room whose actions do not notify.
-bool mutedBy(const Json& pushRules, const std::string& roomId)
-{
-    if (!pushRules.is_object() || !pushRules.contains("global") || !pushRules["global"].is_object())
-        return false;
-    const Json& global = pushRules["global"];
-    for (const char* kind : {"override", "room"}) {
-        if (!global.contains(kind) || !global[kind].is_array())
-            continue;
-        for (const Json& rule : global[kind]) {
-            if (!rule.is_object() || rule.value("rule_id", Json()) != roomId || rule.value("enabled", Json(true)) == false)
-                continue;
-            const Json actions = rule.value("actions", Json::array());
-            return !actions.is_array() || std::find(actions.begin(), actions.end(), Json("notify")) == actions.end();
-        }
-    }
-    return false;
+    const auto event = room.state(type);
+    return event ? stringIn(event->content, key) : std::nullopt;
 }
 
 int powerLevelOf(const Room& room, const QString& userId)
@@ -81,111 +46,113 @@ int powerLevelOf(const Room& room, const QString& userId)
     return fallback != content.end() && fallback->is_number_integer() ? fallback->get<int>() : 0;
 }
 
-QString memberName(const Room& room, const QString& userId)
+std::optional<QString> usableName(const std::optional<QString>& name)
 {
-    const QString shown = text(room.memberDisplayName(userId.toStdString())).trimmed();
-    return DisplayNameSanitizer::isRawOrInvalid(shown) ? DisplayNameSanitizer::cleanMatrixId(userId) : shown;
+    if (DisplayNameSanitizer::isRawOrInvalid(name))
+        return std::nullopt;
+    return name->trimmed();
 }
 
-bool isDeparture(const StoredEvent& event)
+// A remembered name first: it survives the member leaving the room.
+std::optional<QString> heroName(const Room& room, const QString& userId)
 {
-    const std::string membership = event.content.value("membership", std::string());
-    return event.type == "m.room.member" && (membership == "leave" || membership == "ban");
+    if (const auto known = ViewerPeerIdentityStore::instance().get(userId))
+        if (const auto name = usableName(known->displayName))
+            return name;
+    if (const auto shown = usableName(QString::fromStdString(room.memberDisplayName(userId.toStdString()))))
+        return shown;
+    return usableName(DisplayNameSanitizer::cleanMatrixId(userId, QString()));
 }
 
-void fillPreview(RoomInfo& info, const Room& room, const std::vector<StoredEvent>& newestLast, const QString& own)
+struct DirectPeer {
+    std::optional<QString> avatar;
+    std::optional<QString> fallbackAvatar;
+};
+
+// The peer's id, name and availability; the avatar the room falls back to.
+DirectPeer fillDirectPeer(RoomInfo& info, const Room& room, const RoomInfoSources& sources)
 {
-    for (auto it = newestLast.rbegin(); it != newestLast.rend(); ++it) {
-        if (!info.lastActivityTime && !isDeparture(*it))
-            info.lastActivityTime = timeOf(it->originServerTs);
-        const auto body = stringIn(it->content, "body");
-        const bool message = it->type == "m.room.message" && body;
-        if (info.lastMessage || !(message || it->type == "m.room.encrypted"))
-            continue;
-        info.lastMessage = message ? *body : kUndecryptable;
-        info.lastMessageTime = timeOf(it->originServerTs);
-        info.lastMessageStatus = MessageStatus::synced;
-        const QString sender = text(it->sender);
-        info.lastMessageSenderId = sender;
-        info.lastMessageIsMine = sender == own;
-        info.lastMessageSenderName = info.lastMessageIsMine ? QStringLiteral("Bạn") : memberName(room, sender);
+    DirectPeer peer;
+    const auto peerId = getOtherUserIdInRoom(room, sources.ownUserId, sources.createdGroupRoomIds);
+    if (!isUsablePeerUserId(peerId))
+        return peer;
+    const QString id = peerId->trimmed();
+    info.directPeerUserId = id;
+    const auto remembered = ViewerPeerIdentityStore::instance().get(id);
+    const auto member = room.state("m.room.member", id.toStdString());
+    const std::optional<QString> memberAvatar = member ? stringIn(member->content, "avatar_url") : std::nullopt;
+    if (member) {
+        const auto membership = stringIn(member->content, "membership");
+        if (membership == QStringLiteral("leave") || membership == QStringLiteral("ban"))
+            info.peerAvailability = PeerAvailabilityStatus::unavailable;
+        if (const auto name = usableName(stringIn(member->content, "displayname"))) {
+            info.directPeerDisplayName = name;
+            ViewerPeerIdentityStore::instance().remember(memberAvatar, *name, id);
+        }
     }
-    if (!info.lastActivityTime)
-        info.lastActivityTime = info.lastMessageTime;
-}
-
-void fillTags(RoomInfo& info, const Room& room)
-{
-    const auto marked = room.accountData("m.marked_unread");
-    info.isUnread = info.unreadCount > 0 || (marked && marked->value("unread", Json(false)) == true);
-    const auto tags = room.accountData("m.tag");
-    if (!tags || !tags->contains("tags") || !(*tags)["tags"].is_object() || !(*tags)["tags"].contains("m.favourite"))
-        return;
-    info.isFavourite = true;
-    const Json& favourite = (*tags)["tags"]["m.favourite"];
-    if (favourite.is_object() && favourite.contains("order") && favourite["order"].is_number())
-        info.favouriteOrder = favourite["order"].get<double>();
-}
-
-void fillDirectPeer(RoomInfo& info, const Room& room, const RoomInfoInputs& inputs)
-{
-    info.directPeerUserId = directPeerOf(inputs.direct, room.id());
-    info.isDirectChat = info.directPeerUserId.has_value();
-    if (!info.isDirectChat)
-        return;
-    const auto peer = room.state("m.room.member", info.directPeerUserId->toStdString());
-    if (!peer)
-        return;
-    if (const auto name = stringIn(peer->content, "displayname"); name && !name->trimmed().isEmpty())
-        info.directPeerDisplayName = name->trimmed();
-    if (!info.avatarUrl) {
-        if (const auto avatar = stringIn(peer->content, "avatar_url"))
-            info.avatarUrl = inputs.mediaUrl(*avatar);
-    }
-    const std::string membership = peer->content.value("membership", std::string());
-    if (membership == "leave" || membership == "ban")
-        info.peerAvailability = PeerAvailabilityStatus::unavailable;
+    if (!info.directPeerDisplayName && remembered)
+        info.directPeerDisplayName = usableName(remembered->displayName);
+    if (memberAvatar && !memberAvatar->isEmpty())
+        peer.avatar = memberAvatar;
+    if (remembered)
+        peer.fallbackAvatar = remembered->avatarUrl;
+    return peer;
 }
 
 } // namespace
 
-RoomInfo buildRoomInfo(const Room& room, const RoomInfoInputs& inputs)
+RoomInfo RoomInfo::fromRoom(const Room& room, const RoomInfoSources& sources)
 {
     RoomInfo info;
-    info.roomId = text(room.id());
-    info.membership = text(room.membership());
-    info.topic = text(room.topic());
-    info.explicitRoomName = text(room.name()).trimmed();
-    info.canonicalAlias = text(room.canonicalAlias());
-    if (const auto avatar = room.state("m.room.avatar"))
-        if (const auto url = stringIn(avatar->content, "url"))
-            info.avatarUrl = inputs.mediaUrl(*url);
+    info.roomId = QString::fromStdString(room.id());
+    info.membership = QString::fromStdString(room.membership());
+    info.topic = stateString(room, "m.room.topic", "topic").value_or(QString());
+    info.explicitRoomName = stateString(room, "m.room.name", "name").value_or(QString()).trimmed();
+    info.canonicalAlias = stateString(room, "m.room.canonical_alias", "alias").value_or(QString());
     // A later event naming no algorithm does not turn a room's encryption off.
     info.isEncrypted = room.state("m.room.encryption").has_value();
-    if (const auto create = room.state("m.room.create"))
-        info.isSpace = stringIn(create->content, "type") == QStringLiteral("m.space");
+    info.isSpace = stateString(room, "m.room.create", "type") == QStringLiteral("m.space");
+    info.isDirectChat = isDirectChatRoom(room, sources.createdGroupRoomIds, sources.ownUserId);
 
     const auto unread = room.unreadNotifications();
     info.unreadCount = static_cast<int>(unread.notificationCount);
     info.highlightCount = static_cast<int>(unread.highlightCount);
+    info.isUnread = info.unreadCount > 0 || isMarkedUnread(room);
+    info.isFavourite = hasFavouriteTag(room);
+    info.favouriteOrder = info.isFavourite ? sources.favouriteOrder : std::nullopt;
+    if (sources.lastEvent) {
+        info.lastEventId = QString::fromStdString(sources.lastEvent->eventId);
+        info.lastEventTime = QDateTime::fromMSecsSinceEpoch(sources.lastEvent->originServerTs);
+    }
+
     const auto summary = room.summary();
     if (summary.joinedMemberCount)
         info.joinedMemberCount = static_cast<int>(*summary.joinedMemberCount);
     info.invitedMemberCount = static_cast<int>(summary.invitedMemberCount.value_or(0));
+    QStringList heroIds;
     for (const std::string& hero : summary.heroes.value_or(std::vector<std::string>()))
-        info.heroes << memberName(room, text(hero));
+        heroIds << QString::fromStdString(hero);
+    info.heroes = RoomTitleResolver::resolveHeroDisplayNames(
+        heroIds, [&room](const QString& userId) { return heroName(room, userId); });
 
-    const std::vector<StoredEvent> latest = room.latestEvents(kPreviewWindow);
-    if (!latest.empty()) {
-        info.lastEventId = text(latest.back().eventId);
-        info.lastEventTime = timeOf(latest.back().originServerTs);
+    const bool previewed = fillRoomPreview(info, room, sources);
+    if (info.membership == QStringLiteral("join") && (!previewed || !sources.lastEvent) &&
+        sources.healLastEvent)
+        sources.healLastEvent();
+
+    std::optional<QString> avatar = stateString(room, "m.room.avatar", "url");
+    DirectPeer peer;
+    if (info.isDirectChat) {
+        peer = fillDirectPeer(info, room, sources);
+        if (!avatar || avatar->isEmpty())
+            avatar = peer.avatar;
     }
-    fillPreview(info, room, latest, inputs.ownUserId);
-    fillTags(info, room);
-    fillDirectPeer(info, room, inputs);
+    info.avatarUrl = avatar ? homeserverMediaUrl(sources.homeserver, *avatar) : std::nullopt;
+    if (!info.avatarUrl)
+        info.avatarUrl = peer.fallbackAvatar;
     info.name = RoomTitleResolver::resolve(info).title;
-    info.ownPowerLevel = powerLevelOf(room, inputs.ownUserId);
-    info.isMuted = mutedBy(inputs.pushRules, room.id());
+    info.ownPowerLevel = powerLevelOf(room, sources.ownUserId);
+    info.isMuted = sources.isMuted;
     return info;
 }
 

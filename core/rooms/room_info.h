@@ -2,19 +2,28 @@
 
 #include "core/matrix/peer_availability_status.h"
 #include "core/rooms/timeline/message_enums.h"
+#include "platform/matrix/sync_changes.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <optional>
+#include <vector>
 
 namespace tessaly::platform::matrix {
+class MatrixClient;
 class Room;
+class Timeline;
 }
 
 namespace tessaly::core {
+
+struct RoomInfoSources;
+struct TimelineMessage;
 
 // One room as lists, headers and pickers show it.
 struct RoomInfo {
@@ -52,19 +61,38 @@ struct RoomInfo {
     int ownPowerLevel = 0;
     bool isMuted = false;
 
+    bool isPeerUnavailable() const { return peerAvailability != PeerAvailabilityStatus::active; }
     bool operator==(const RoomInfo&) const = default;
+
+    // The one way a record is built.
+    static RoomInfo fromRoom(const platform::matrix::Room& room, const RoomInfoSources& sources);
 };
 
-// What a room's record needs beyond the room itself.
-struct RoomInfoInputs {
+// What a room's record is built from besides the room: the room service's
+// state for it, gathered by the room list.
+struct RoomInfoSources {
     QString ownUserId;
-    // Global account data "m.direct" and "m.push_rules" (null when absent).
-    nlohmann::ordered_json direct;
-    nlohmann::ordered_json pushRules;
-    // mxc:// to a download URL, none when it cannot be one.
-    std::function<std::optional<QString>(const QString&)> mediaUrl;
+    // Searched for sender names; none without a session.
+    platform::matrix::MatrixClient* client = nullptr;
+    // Where mxc:// avatars are downloaded from; empty: nowhere.
+    QUrl homeserver;
+    // The room's open timeline, when one is open.
+    const platform::matrix::Timeline* timeline = nullptr;
+    // The room's last event as the room list holds it.
+    std::optional<platform::matrix::StoredEvent> lastEvent;
+    // The room's projected messages, newest first.
+    const std::vector<TimelineMessage>* cachedMessages = nullptr;
+    // Event id to its decrypted body.
+    const QHash<QString, QString>* decryptedBodies = nullptr;
+    // When this app created the room.
+    std::optional<QDateTime> createdAt;
+    // Room id to the last activity time a build found; written by the build.
+    QHash<QString, QDateTime>* lastActivityByRoom = nullptr;
+    QSet<QString> createdGroupRoomIds;
+    std::optional<double> favouriteOrder;
+    bool isMuted = false;
+    // Asked when the room has no last event to preview.
+    std::function<void()> healLastEvent;
 };
-
-RoomInfo buildRoomInfo(const platform::matrix::Room& room, const RoomInfoInputs& inputs);
 
 } // namespace tessaly::core

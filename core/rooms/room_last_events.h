@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/matrix/sync_changes.h"
+
+#include <QCoroTask>
+#include <optional>
+#include <vector>
+
+namespace tessaly::platform::matrix {
+class MatrixClient;
+class Room;
+}
+
+namespace tessaly::core {
+
+// The event among these (newest first) that stands for the room's last
+// message: the newest preview candidate, judged against the best so far,
+// else against current (the room's last event now).
+std::optional<platform::matrix::StoredEvent>
+bestLastEvent(const std::vector<platform::matrix::StoredEvent>& newestFirst,
+              const std::optional<platform::matrix::StoredEvent>& current = std::nullopt);
+// A current last event that previews the room and is not older stays.
+bool replacesLastEvent(const std::optional<platform::matrix::StoredEvent>& current,
+                       const platform::matrix::StoredEvent& best);
+// Encrypted events of an encrypted room read as decrypted when the client can;
+// the others stay as they are.
+void decryptInPlace(platform::matrix::MatrixClient& client, const platform::matrix::Room& room,
+                    std::vector<platform::matrix::StoredEvent>& events);
+// The room's last event from its 15 newest stored events, else from the
+// server (at most 10 s); none when neither has one. Never throws.
+QCoro::Task<std::optional<platform::matrix::StoredEvent>> findRoomLastEvent(platform::matrix::MatrixClient& client,
+                                                                            std::string roomId);
+
+} // namespace tessaly::core
