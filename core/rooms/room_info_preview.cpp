@@ -3,6 +3,7 @@
 #include "core/rooms/room_event_texts.h"
 #include "core/rooms/room_preview.h"
 #include "core/rooms/sender_identity.h"
+#include "core/rooms/timeline/message_text.h"
 #include "core/rooms/timeline/timeline_message.h"
 #include "core/utils/display_name_sanitizer.h"
 #include "platform/matrix/room.h"

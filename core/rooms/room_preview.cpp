@@ -1,6 +1,7 @@
 #include "core/rooms/room_preview.h"
 
 #include "core/rooms/room_event_texts.h"
+#include "core/rooms/timeline/message_text.h"
 #include "core/security/local_decrypted_message_store.h"
 #include "core/veska/matrix_poll.h"
 #include "platform/matrix/sync_changes.h"
@@ -163,25 +164,6 @@ LatestEdits collectLatestEdits(const std::vector<StoredEvent>& events)
         edits.insert(targetId, {QString::fromStdString(event.eventId), cleanQuoteFallback(eventPlainText(event)), at});
     }
     return edits;
-}
-
-bool containsHtmlMarkup(const QString& text)
-{
-    const QString lower = text.toLower();
-    return containsAny(lower, {"<p", "<div", "<span", "<b", "<strong", "<i", "<em", "<u", "<a ", "<br", "<h1", "<h2",
-                               "<h3", "<ul", "<ol", "<li", "<table", "<code", "<pre"});
-}
-
-QString cleanQuoteFallback(const QString& text)
-{
-    QStringList lines = text.split('\n');
-    qsizetype quoted = 0;
-    while (quoted < lines.size() && lines[quoted].startsWith('>'))
-        ++quoted;
-    if (quoted == 0)
-        return text;
-    lines.remove(0, quoted);
-    return lines.join('\n').trimmed();
 }
 
 QString formatLastMessagePreview(const QString& text)

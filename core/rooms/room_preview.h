@@ -44,9 +44,6 @@ QString eventPlainText(const platform::matrix::StoredEvent& event);
 // Newest first or oldest first alike: the latest own edit of each event.
 LatestEdits collectLatestEdits(const std::vector<platform::matrix::StoredEvent>& events);
 
-bool containsHtmlMarkup(const QString& text);
-// The quoted lines a reply carries for clients without replies.
-QString cleanQuoteFallback(const QString& text);
 // One line for the room list: polls and votes named, markup and spacing gone.
 QString formatLastMessagePreview(const QString& text);
 // A redaction's text, the decrypted body known for it, else its own text.

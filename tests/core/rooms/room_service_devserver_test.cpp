@@ -90,8 +90,17 @@ protected:
         return roomId;
     }
 
-    // Stops the sync loop, so that only the syncs a test plays reach the service.
-    void stopSync() { awaitTask(client().abortSync()); }
+    // Stops the sync loop, so that only the syncs a test plays reach the
+    // service, and lets the room lists still due from the earlier ones (and
+    // the previews they repair) go out.
+    void stopSync()
+    {
+        awaitTask(client().abortSync());
+        for (int round = 0; round < 5; ++round)
+            if (!awaitTask(testing::nextEmission(&rooms(), &MatrixRoomService::roomListChanged, 1s)))
+                return;
+        ADD_FAILURE() << "the room list never came to rest";
+    }
 
     static platform::matrix::StoredEvent stateEvent(const char* type, const std::string& stateKey)
     {
@@ -170,17 +179,19 @@ TEST_F(RoomServiceDevserverTest, ASyncThatTouchesNoRoomRefreshesEveryOpenTimelin
 
     struct Case {
         const char* accountData;
-        int roomLists;
+        bool listEmitted;
     };
-    for (const Case& row : {Case{"im.veska.unrelated", 0}, Case{"m.direct", 1}}) {
+    for (const Case& row : {Case{"im.veska.unrelated", false}, Case{"m.direct", true}}) {
         Published published(rooms());
+        auto emitted = testing::nextEmission(&rooms(), &MatrixRoomService::roomListChanged, 1s);
         platform::matrix::SyncChanges sync;
         sync.nextBatch = "s1";
         sync.accountData.emplace_back(row.accountData, Json::object());
         sync.presence.push_back({"@someone:hs", "online", std::nullopt});
         Q_EMIT client().synced(sync);
         EXPECT_EQ(sorted(published.timelines), sorted({a, b})) << row.accountData;
-        EXPECT_EQ(published.roomLists, row.roomLists) << row.accountData;
+        // The list waits for its throttle; a second passes it either way.
+        EXPECT_EQ(awaitTask(std::move(emitted)), row.listEmitted) << row.accountData;
     }
 }
 
@@ -192,6 +203,7 @@ TEST_F(RoomServiceDevserverTest, ASyncThatTouchesRoomsRefreshesOnlyTheirOpenTime
     const auto openB = rooms().retainRoomTimeline(b);
     stopSync();
     Published published(rooms());
+    auto emitted = testing::nextEmission(&rooms(), &MatrixRoomService::roomListChanged, 5s);
 
     platform::matrix::SyncChanges sync;
     sync.nextBatch = "s2";
@@ -199,7 +211,7 @@ TEST_F(RoomServiceDevserverTest, ASyncThatTouchesRoomsRefreshesOnlyTheirOpenTime
     Q_EMIT client().synced(sync);
 
     EXPECT_EQ(published.timelines, QStringList{b});
-    EXPECT_EQ(published.roomLists, 1);
+    EXPECT_TRUE(awaitTask(std::move(emitted)));
 }
 
 TEST_F(RoomServiceDevserverTest, ConcurrentMemberLoadsShareOneFetchAndALaterOneFetchesAgain)
@@ -259,6 +271,9 @@ TEST_F(RoomServiceDevserverTest, AfterAnotherAccountSignsInTheListenersSeeNoneOf
 
     awaitTask(session().logout());
     signIn(testing::uniqueLocalpart("binh"));
+    // The new account's list follows its throttle.
+    if (!last.empty())
+        awaitTask(testing::nextEmission(&rooms(), &MatrixRoomService::roomListChanged, 5s));
 
     EXPECT_GT(rooms().serviceGeneration(), generation);
     EXPECT_TRUE(last.empty());
