@@ -7,6 +7,7 @@
 #include "core/rooms/room_media_url.h"
 #include "core/rooms/room_title_resolver.h"
 #include "core/utils/display_name_sanitizer.h"
+#include "core/utils/json_fields.h"
 #include "platform/matrix/room.h"
 
 namespace tessaly::core {
@@ -15,20 +16,10 @@ namespace {
 using Json = nlohmann::ordered_json;
 using platform::matrix::Room;
 
-std::optional<QString> stringIn(const Json& content, const char* key)
-{
-    if (!content.is_object())
-        return std::nullopt;
-    const auto it = content.find(key);
-    if (it == content.end() || !it->is_string())
-        return std::nullopt;
-    return QString::fromStdString(it->get<std::string>());
-}
-
 std::optional<QString> stateString(const Room& room, const char* type, const char* key)
 {
     const auto event = room.state(type);
-    return event ? stringIn(event->content, key) : std::nullopt;
+    return event ? json_fields::stringMember(event->content, key) : std::nullopt;
 }
 
 int powerLevelOf(const Room& room, const QString& userId)
@@ -80,12 +71,12 @@ DirectPeer fillDirectPeer(RoomInfo& info, const Room& room, const RoomInfoSource
     info.directPeerUserId = id;
     const auto remembered = ViewerPeerIdentityStore::instance().get(id);
     const auto member = room.state("m.room.member", id.toStdString());
-    const std::optional<QString> memberAvatar = member ? stringIn(member->content, "avatar_url") : std::nullopt;
+    const std::optional<QString> memberAvatar = member ? json_fields::stringMember(member->content, "avatar_url") : std::nullopt;
     if (member) {
-        const auto membership = stringIn(member->content, "membership");
+        const auto membership = json_fields::stringMember(member->content, "membership");
         if (membership == QStringLiteral("leave") || membership == QStringLiteral("ban"))
             info.peerAvailability = PeerAvailabilityStatus::unavailable;
-        if (const auto name = usableName(stringIn(member->content, "displayname"))) {
+        if (const auto name = usableName(json_fields::stringMember(member->content, "displayname"))) {
             info.directPeerDisplayName = name;
             ViewerPeerIdentityStore::instance().remember(memberAvatar, *name, id);
         }

@@ -1,20 +1,14 @@
 #include "core/voip/call_history.h"
 
+#include "core/utils/json_fields.h"
+
 #include <QHash>
 
 namespace tessaly::core {
 
 namespace {
 
-std::optional<QString> stringMember(const nlohmann::ordered_json& content, const char* key)
-{
-    if (!content.is_object())
-        return std::nullopt;
-    const auto it = content.find(key);
-    if (it == content.end() || !it->is_string())
-        return std::nullopt;
-    return QString::fromStdString(it->get<std::string>());
-}
+using json_fields::stringMember;
 
 bool offersVideo(const nlohmann::ordered_json& content)
 {

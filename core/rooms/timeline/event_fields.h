@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/utils/json_fields.h"
 #include "platform/matrix/timeline.h"
 
 #include <QString>
@@ -23,24 +24,8 @@ inline bool isRedacted(const platform::matrix::TimelineItem& item)
     return item.event.unsignedData.is_object() && item.event.unsignedData.contains("redacted_because");
 }
 
-inline const Json& objectMember(const Json& object, const char* key)
-{
-    static const Json none;
-    if (!object.is_object())
-        return none;
-    const auto it = object.find(key);
-    return it != object.end() && it->is_object() ? *it : none;
-}
-
-inline std::optional<QString> stringMember(const Json& object, const char* key)
-{
-    if (!object.is_object())
-        return std::nullopt;
-    const auto it = object.find(key);
-    if (it == object.end() || !it->is_string())
-        return std::nullopt;
-    return QString::fromStdString(it->get<std::string>());
-}
+using json_fields::objectMember;
+using json_fields::stringMember;
 
 inline QString text(const std::string& value)
 {

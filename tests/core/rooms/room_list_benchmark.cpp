@@ -7,7 +7,6 @@
 #include "core/rooms/room_last_events.h"
 #include "tests/core/rooms/stored_room_fixture.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -78,12 +77,3 @@ void BM_MergeAndSortWarmRecords(benchmark::State& state)
 BENCHMARK(BM_MergeAndSortWarmRecords)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

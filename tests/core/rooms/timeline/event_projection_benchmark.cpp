@@ -9,7 +9,6 @@
 #include "tests/core/rooms/synced_rooms.h"
 #include "tests/support/await_task.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -103,12 +102,3 @@ void projectTenThousandEvents(benchmark::State& state)
 } // namespace
 
 BENCHMARK(projectTenThousandEvents)->Arg(0)->Arg(1)->ArgName("warm")->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
