@@ -16,6 +16,15 @@ qint64 newestOf(const RoomInfo& room)
     return time ? time->toMSecsSinceEpoch() : 0;
 }
 
+// A record with its newest time read once: reading a local time is dear,
+// and a sort asks for it at every comparison.
+struct Keyed {
+    const RoomInfo* room;
+    qint64 newest;
+
+    explicit Keyed(const RoomInfo& info) : room(&info), newest(newestOf(info)) {}
+};
+
 bool hasUnread(const RoomInfo& room)
 {
     return room.unreadCount > 0 || room.highlightCount > 0 || room.isUnread;
@@ -29,9 +38,9 @@ int byKey(const RoomInfo& a, const RoomInfo& b, Key key)
     return ka < kb ? -1 : (kb < ka ? 1 : 0);
 }
 
-int byNewest(const RoomInfo& a, const RoomInfo& b)
+int byNewest(const Keyed& a, const Keyed& b)
 {
-    return byKey(a, b, [](const RoomInfo& room) { return -newestOf(room); });
+    return a.newest > b.newest ? -1 : (a.newest < b.newest ? 1 : 0);
 }
 
 int byTitle(const RoomInfo& a, const RoomInfo& b)
@@ -43,12 +52,14 @@ int byTitle(const RoomInfo& a, const RoomInfo& b)
     return byKey(a, b, [](const RoomInfo& room) { return room.roomId; });
 }
 
-int byGroup(const RoomInfo& a, const RoomInfo& b, const ChatRoomSortOptions& options)
+int byGroup(const Keyed& keyedA, const Keyed& keyedB, const ChatRoomSortOptions& options)
 {
+    const RoomInfo& a = *keyedA.room;
+    const RoomInfo& b = *keyedB.room;
     if (const int invites = byKey(a, b, [](const RoomInfo& room) { return room.membership != QStringLiteral("invite"); }))
         return invites;
     if (a.membership == QStringLiteral("invite"))
-        return byNewest(a, b);
+        return byNewest(keyedA, keyedB);
     if (const int favourites = byKey(a, b, [](const RoomInfo& room) { return !room.isFavourite; }))
         return favourites;
     if (a.isFavourite) {
@@ -58,7 +69,7 @@ int byGroup(const RoomInfo& a, const RoomInfo& b, const ChatRoomSortOptions& opt
                 }))
                 return order;
         }
-        return byNewest(a, b);
+        return byNewest(keyedA, keyedB);
     }
     if (options.deprioritizeMuted)
         if (const int muted = byKey(a, b, [](const RoomInfo& room) { return room.isMuted; }))
@@ -66,23 +77,38 @@ int byGroup(const RoomInfo& a, const RoomInfo& b, const ChatRoomSortOptions& opt
     if (options.mode == ChatRoomSortMode::unreadFirst)
         if (const int unread = byKey(a, b, [](const RoomInfo& room) { return !hasUnread(room); }))
             return unread;
-    return byNewest(a, b);
+    return byNewest(keyedA, keyedB);
+}
+
+} // namespace
+
+namespace {
+
+bool before(const Keyed& a, const Keyed& b, const ChatRoomSortOptions& options)
+{
+    if (const int grouped = byGroup(a, b, options))
+        return grouped < 0;
+    return byTitle(*a.room, *b.room) < 0;
 }
 
 } // namespace
 
 bool ChatRoomSorter::compare(const RoomInfo& a, const RoomInfo& b, const ChatRoomSortOptions& options)
 {
-    if (const int grouped = byGroup(a, b, options))
-        return grouped < 0;
-    return byTitle(a, b) < 0;
+    return before(Keyed(a), Keyed(b), options);
 }
 
 std::vector<RoomInfo> ChatRoomSorter::sort(std::vector<RoomInfo> rooms, const ChatRoomSortOptions& options)
 {
-    std::stable_sort(rooms.begin(), rooms.end(),
-                     [&options](const RoomInfo& a, const RoomInfo& b) { return compare(a, b, options); });
-    return rooms;
+    // The keys are sorted, not the large records, which then move once.
+    std::vector<Keyed> keyed(rooms.begin(), rooms.end());
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [&options](const Keyed& a, const Keyed& b) { return before(a, b, options); });
+    std::vector<RoomInfo> sorted;
+    sorted.reserve(rooms.size());
+    for (const Keyed& key : keyed)
+        sorted.push_back(std::move(rooms[static_cast<size_t>(key.room - rooms.data())]));
+    return sorted;
 }
 
 } // namespace tessaly::core

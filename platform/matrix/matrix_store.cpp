@@ -98,6 +98,10 @@ MatrixStore::MatrixStore(const std::string& path)
 
 void MatrixStore::applySync(const SyncChanges& changes)
 {
+    if (!changes.accountData.empty())
+        cache_.forgetGlobal();
+    for (const RoomChanges& room : changes.rooms)
+        cache_.forgetRoom(room.roomId);
     SqliteTransaction transaction(db_);
     SqliteStatement accountData = db_.prepare(
         "INSERT OR REPLACE INTO account_data (room_id, type, content) VALUES (?, ?, ?)");
@@ -188,6 +192,7 @@ void MatrixStore::redactRow(const std::string& table, const std::string& roomId,
 
 void MatrixStore::storeMembers(const std::string& roomId, const std::vector<StoredEvent>& members)
 {
+    cache_.forgetRoom(roomId);
     SqliteTransaction transaction(db_);
     // What sync stored meanwhile is as new or newer; the same event may carry a local redaction.
     SqliteStatement upsert = db_.prepare(
@@ -245,6 +250,7 @@ long long MatrixStore::orderingBound(const std::string& roomId, bool newest)
 void MatrixStore::storeBackPage(const std::string& roomId, const std::vector<StoredEvent>& events,
                                 const std::optional<std::string>& end)
 {
+    cache_.forgetRoom(roomId);
     SqliteTransaction transaction(db_);
     long long ordering = orderingBound(roomId, false);
     for (const StoredEvent& event : events)
@@ -280,12 +286,22 @@ std::vector<StoredRoom> MatrixStore::rooms()
 
 std::optional<StoredRoom> MatrixStore::room(const std::string& roomId)
 {
+    return cache_.room(roomId, [&] { return queryRoom(roomId); });
+}
+
+std::optional<StoredRoom> MatrixStore::queryRoom(const std::string& roomId)
+{
     SqliteStatement query = db_.prepare("SELECT room_id, membership FROM rooms WHERE room_id = ?");
     query.bind(1, std::string_view(roomId));
     return query.step() ? std::optional(StoredRoom{query.text(0), query.text(1)}) : std::nullopt;
 }
 
 StoredRoomSummary MatrixStore::roomSummary(const std::string& roomId)
+{
+    return cache_.summary(roomId, [&] { return queryRoomSummary(roomId); });
+}
+
+StoredRoomSummary MatrixStore::queryRoomSummary(const std::string& roomId)
 {
     SqliteStatement query = db_.prepare(
         "SELECT notification_count, highlight_count, joined_member_count, invited_member_count, heroes "
@@ -316,6 +332,12 @@ std::vector<StoredEvent> MatrixStore::roomState(const std::string& roomId)
 std::optional<StoredEvent> MatrixStore::stateEvent(const std::string& roomId, const std::string& type,
                                                    const std::string& stateKey)
 {
+    return cache_.state(roomId, type, stateKey, [&] { return queryStateEvent(roomId, type, stateKey); });
+}
+
+std::optional<StoredEvent> MatrixStore::queryStateEvent(const std::string& roomId, const std::string& type,
+                                                        const std::string& stateKey)
+{
     SqliteStatement query = db_.prepare(
         "SELECT " + std::string(kStateColumns) + " FROM room_state WHERE room_id = ? AND type = ? AND state_key = ?");
     query.bind(1, std::string_view(roomId)).bind(2, std::string_view(type)).bind(3, std::string_view(stateKey));
@@ -344,8 +366,14 @@ std::optional<StoredEvent> MatrixStore::event(const std::string& roomId, const s
 
 std::optional<Json> MatrixStore::accountData(const std::string& type, const std::optional<std::string>& roomId)
 {
+    const std::string key = globalKey(roomId);
+    return cache_.accountData(key, type, [&] { return queryAccountData(type, key); });
+}
+
+std::optional<Json> MatrixStore::queryAccountData(const std::string& type, const std::string& roomKey)
+{
     SqliteStatement query = db_.prepare("SELECT content FROM account_data WHERE room_id = ? AND type = ?");
-    query.bind(1, std::string_view(globalKey(roomId))).bind(2, std::string_view(type));
+    query.bind(1, std::string_view(roomKey)).bind(2, std::string_view(type));
     return query.step() ? std::optional(Json::parse(query.text(0))) : std::nullopt;
 }
 
@@ -370,6 +398,7 @@ void MatrixStore::storeClientRecord(const Json& record)
 
 void MatrixStore::clear()
 {
+    cache_.clear();
     SqliteTransaction transaction(db_);
     for (const std::string_view table : kTables)
         db_.exec("DELETE FROM " + std::string(table));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/matrix/store_read_cache.h"
 #include "platform/matrix/sync_changes.h"
 #include "platform/storage/sqlite_database.h"
 
@@ -69,8 +70,15 @@ private:
 
     std::string path_;
     SqliteDatabase db_;
+    std::optional<StoredRoom> queryRoom(const std::string& roomId);
+    StoredRoomSummary queryRoomSummary(const std::string& roomId);
+    std::optional<StoredEvent> queryStateEvent(const std::string& roomId, const std::string& type,
+                                               const std::string& stateKey);
+    std::optional<nlohmann::ordered_json> queryAccountData(const std::string& type, const std::string& roomKey);
+
     // Prepared once: it runs for every timeline event.
     SqliteStatement insertTimeline_;
+    StoreReadCache<StoredRoom, StoredRoomSummary> cache_;
 };
 
 } // namespace tessaly::platform::matrix

@@ -183,5 +183,37 @@ TEST_F(MatrixStoreTest, FetchedMembersNeverReplaceTheSameOrANewerStoredMemberEve
     EXPECT_EQ(stored("@cy:example.org").content["displayname"], "Cy later");
 }
 
+TEST_F(MatrixStoreTest, ReadsKeptInMemoryFollowEveryWriteThatTouchesTheirRoom)
+{
+    MatrixStore store(path());
+    const std::string room = "!room:example.org";
+    const auto stateOf = [](const std::string& type, const std::string& key, Json content, long long ts) {
+        return Json{{"event_id", "$" + type + std::to_string(ts)}, {"type", type}, {"sender", "@bob:example.org"},
+                    {"state_key", key}, {"origin_server_ts", ts}, {"content", std::move(content)}};
+    };
+    store.applySync(SyncChanges::parse(syncWith("s1", Json::array())));
+    // Read once, so that each later read could come from memory.
+    ASSERT_EQ(store.stateEvent(room, "m.room.name", "")->content["name"], "Lobby");
+    ASSERT_TRUE(store.accountData("m.direct"));
+    ASSERT_FALSE(store.stateEvent(room, "m.room.member", "@carol:example.org"));
+    ASSERT_EQ(store.roomSummary(room).unread.notificationCount, 0);
+
+    Json sync = syncWith("s2", Json::array({stateOf("m.room.name", "", {{"name", "Sảnh"}}, 5)}));
+    sync["account_data"]["events"][0]["content"] = {{"k", 2}};
+    sync["rooms"]["join"][room]["unread_notifications"] = {{"notification_count", 3}, {"highlight_count", 1}};
+    store.applySync(SyncChanges::parse(sync));
+    EXPECT_EQ(store.stateEvent(room, "m.room.name", "")->content["name"], "Sảnh");
+    EXPECT_EQ((*store.accountData("m.direct"))["k"], 2);
+    EXPECT_EQ(store.roomSummary(room).unread.notificationCount, 3);
+
+    store.storeMembers(room, {parseEvent(stateOf("m.room.member", "@carol:example.org", {{"membership", "join"}}, 6))});
+    EXPECT_TRUE(store.stateEvent(room, "m.room.member", "@carol:example.org"));
+
+    store.clear();
+    EXPECT_FALSE(store.stateEvent(room, "m.room.name", ""));
+    EXPECT_FALSE(store.accountData("m.direct"));
+    EXPECT_FALSE(store.room(room));
+}
+
 } // namespace
 } // namespace tessaly::platform::matrix
