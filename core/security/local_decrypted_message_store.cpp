@@ -100,8 +100,13 @@ QString LocalDecryptedMessageStore::userPrefix() const
 {
     for (const UserIdSource* source : {&userIdSource_, &clientUserId_}) {
         const QString userId = *source ? (*source)().trimmed() : QString();
-        if (!userId.isEmpty())
-            return losslessKeyText(userId);
+        if (userId.isEmpty())
+            continue;
+        if (userId != prefixUser_) {
+            prefixUser_ = userId;
+            prefix_ = losslessKeyText(userId);
+        }
+        return prefix_;
     }
     return kGlobalPrefix;
 }
@@ -124,17 +129,20 @@ std::optional<QString> LocalDecryptedMessageStore::getDecryptedBody(const QStrin
 
 void LocalDecryptedMessageStore::saveDecryptedBody(const platform::matrix::StoredEvent& event)
 {
-    const QString eventId = QString::fromStdString(event.eventId);
     const auto body = event.content.find("body");
-    if (eventId.isEmpty() || body == event.content.end() || !body->is_string())
+    if (body == event.content.end() || !body->is_string())
         return;
-    const QString text = QString::fromStdString(body->get<std::string>());
+    saveDecryptedBody(QString::fromStdString(event.eventId), QString::fromStdString(body->get<std::string>()),
+                      event.type == "m.room.encrypted");
+}
+
+void LocalDecryptedMessageStore::saveDecryptedBody(const QString& eventId, const QString& body, bool stillEncrypted)
+{
     // Only an event still encrypted can carry a failure text; a decrypted
     // message may say the same words.
-    const bool stillEncrypted = event.type == "m.room.encrypted";
-    if (text.isEmpty() || (stillEncrypted && isUndecrypted(text)))
+    if (eventId.isEmpty() || body.isEmpty() || (stillEncrypted && isUndecrypted(body)))
         return;
-    bodies_.put(scopedKey(eventId), text);
+    bodies_.put(scopedKey(eventId), body);
 }
 
 void LocalDecryptedMessageStore::removeDecryptedBody(const QString& eventId)

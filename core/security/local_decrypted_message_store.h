@@ -39,6 +39,7 @@ public:
     // The event as projected for the timeline: its body, unless the event is
     // still encrypted and its body is the client's failure text.
     void saveDecryptedBody(const platform::matrix::StoredEvent& event);
+    void saveDecryptedBody(const QString& eventId, const QString& body, bool stillEncrypted);
     void removeDecryptedBody(const QString& eventId);
 
     std::vector<ModelJson> getRoomMessagesSnapshot(const QString& roomId) const;
@@ -57,6 +58,9 @@ private:
 
     UserIdSource clientUserId_;
     UserIdSource userIdSource_;
+    // The escaped form of the last user id asked for: every lookup needs it.
+    mutable QString prefixUser_;
+    mutable QString prefix_;
     BoundedInsertionMap<QString> bodies_{maxBodies};
     // {"timestamp": ms since the epoch when saved, "messages": [...]}
     BoundedInsertionMap<ModelJson> rooms_{maxRooms};

@@ -24,6 +24,13 @@ bool stillEncrypted(const StoredEvent& event)
     return event.type == "m.room.encrypted";
 }
 
+// The decrypted-event caches hold what decryption gave; a clear event is
+// read again at no cost, and keeping it there would push decrypted ones out.
+bool arrivedEncrypted(const TimelineItem& item)
+{
+    return item.event.type == "m.room.encrypted";
+}
+
 // "m.sticker" for stickers, else the content's msgtype; an event still
 // encrypted without one is unreadable so far, anything else plain text.
 QString messageTypeOf(const StoredEvent& event)
@@ -61,21 +68,16 @@ QString plainRendering(const std::optional<QString>& formatted)
     return formatted ? HtmlUnescapeUtil::unescape(QString(*formatted).remove(tag)).trimmed() : QString();
 }
 
-void remember(const StoredEvent& event, const QString& body, ProjectionContext& context)
+void remember(const TimelineItem& item, const QString& body, ProjectionContext& context)
 {
+    const StoredEvent& event = effectiveEvent(item);
     const QString id = text(event.eventId);
-    if (id.isEmpty() || body.isEmpty())
+    if (!arrivedEncrypted(item) || id.isEmpty() || body.isEmpty())
         return;
     if (context.caches)
         context.caches->bodies.put(id, body);
-    if (context.decryptedStore) {
-        // The store reads the id, the type and the body shown.
-        StoredEvent shown;
-        shown.eventId = event.eventId;
-        shown.type = event.type;
-        shown.content = Json{{"body", body.toStdString()}};
-        context.decryptedStore->saveDecryptedBody(shown);
-    }
+    if (context.decryptedStore)
+        context.decryptedStore->saveDecryptedBody(id, body, stillEncrypted(event));
 }
 
 QString computeMessageBody(const TimelineItem& item, ProjectionContext& context);
@@ -141,11 +143,12 @@ QString computeMessageBody(const TimelineItem& item, ProjectionContext& context)
     const auto acceptable = [&](const QString& body) {
         return !formatted || !containsHtmlMarkup(*formatted) || containsHtmlMarkup(body);
     };
-    if (context.caches)
+    const bool decrypted = arrivedEncrypted(item);
+    if (context.caches && decrypted)
         if (const QString* cached = context.caches->bodies.find(id);
             cached && isReadableText(*cached, encrypted) && acceptable(*cached))
             return *cached;
-    if (context.decryptedStore)
+    if (context.decryptedStore && decrypted)
         if (const auto stored = context.decryptedStore->getDecryptedBody(id);
             stored && isReadableText(*stored, encrypted) && acceptable(*stored)) {
             if (context.caches && !id.isEmpty())
@@ -163,7 +166,7 @@ QString computeMessageBody(const TimelineItem& item, ProjectionContext& context)
     const bool readable = isReadableText(candidate, encrypted);
     if (event.type == "m.room.message" || encrypted) {
         if (messageTypeOf(event) != QLatin1String("m.bad.encrypted") && readable) {
-            remember(event, candidate, context);
+            remember(item, candidate, context);
             return candidate;
         }
         if (context.reportDecryptionFailure)
@@ -178,7 +181,7 @@ QString computeMessageBody(const TimelineItem& item, ProjectionContext& context)
         return QStringLiteral("🔒 Đã bật mã hóa");
     if (!readable)
         return kUndecryptable;
-    remember(event, candidate, context);
+    remember(item, candidate, context);
     return candidate;
 }
 
@@ -190,7 +193,7 @@ MessageType messageType(const TimelineItem& item, ProjectionContext& context)
         return MessageType::redacted;
     const StoredEvent& event = effectiveEvent(item);
     const QString id = text(event.eventId);
-    if (context.caches)
+    if (context.caches && arrivedEncrypted(item))
         if (const MessageType* cached = context.caches->types.find(id);
             cached && *cached != MessageType::encrypted && *cached != MessageType::unknown)
             return *cached;
@@ -200,7 +203,7 @@ MessageType messageType(const TimelineItem& item, ProjectionContext& context)
         return msgtype == QLatin1String(name) || contentMsgtype == QLatin1String(name);
     };
     const auto cache = [&](MessageType type) {
-        if (context.caches && !id.isEmpty())
+        if (context.caches && arrivedEncrypted(item) && !id.isEmpty())
             context.caches->types.put(id, type);
         return type;
     };

@@ -281,17 +281,44 @@ TimelineMessage eventToMessage(const TimelineItem& item, ProjectionContext& cont
     return message;
 }
 
+namespace {
+
+// Whether a clear message could be a vote, a close or a task update: every
+// marker names one of these, in its body, its formatted body or its type.
+// Most messages are none, and need no body built to tell.
+bool mayBeRelay(const StoredEvent& event)
+{
+    static constexpr std::string_view tokens[] = {"POLL_VOTE", "POLL_CLOSE", "TASK_UPDATE",
+                                                  "poll_vote", "poll_close", "task_update"};
+    for (const char* key : {"body", "formatted_body", "type"}) {
+        const auto it = event.content.is_object() ? event.content.find(key) : event.content.end();
+        if (it == event.content.end() || !it->is_string())
+            continue;
+        const std::string& value = it->get_ref<const std::string&>();
+        for (const std::string_view token : tokens)
+            if (value.find(token) != std::string::npos)
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void processRelayMessages(const std::vector<TimelineItem>& items, ProjectionContext& context)
 {
     if (!context.annotations)
         return;
     TimelineAnnotations& annotations = *context.annotations;
+    // Every shown event's body is read in this pass or the next step.
+    context.memo.bodies.reserve(qsizetype(items.size()));
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         const StoredEvent& event = effectiveEvent(*it);
         const QString eventId = text(event.eventId);
         if (annotations.wasExamined(eventId))
             continue;
-        if (event.type == "m.room.message" || event.type == "m.room.encrypted") {
+        // An encrypted one is told only once its body can be read.
+        const bool encrypted = it->event.type == "m.room.encrypted";
+        if ((event.type == "m.room.message" && (encrypted || mayBeRelay(event))) || event.type == "m.room.encrypted") {
             const QString body = cleanQuoteFallback(messageBody(*it, context));
             const QString sender = text(event.sender);
             const RelayKind kind = relayKindOf(body, event.content);

@@ -5,7 +5,6 @@
 #include "core/services/server_reply_id.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace tessaly::core {
 
@@ -44,24 +43,30 @@ bool isDisplayableEvent(const platform::matrix::TimelineItem& item, ProjectionCo
         || type == QLatin1String("m.room.encryption");
 }
 
-std::vector<TimelineMessage> sortTimelineNewestFirst(const std::vector<TimelineMessage>& messages)
+std::vector<TimelineMessage> sortTimelineNewestFirst(std::vector<TimelineMessage> messages)
 {
-    std::vector<size_t> order(messages.size());
-    std::iota(order.begin(), order.end(), size_t(0));
     const auto inFlight = [](const TimelineMessage& message) {
         return message.status == MessageStatus::sending || message.status == MessageStatus::sent;
     };
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        const TimelineMessage& left = messages[a];
-        const TimelineMessage& right = messages[b];
-        if (inFlight(left) != inFlight(right))
-            return inFlight(left);
-        return left.timestamp > right.timestamp;
+    // Each time is read once: comparing local times converts them every time.
+    struct Key {
+        bool inFlight;
+        qint64 time;
+        size_t index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(messages.size());
+    for (size_t i = 0; i < messages.size(); ++i)
+        keys.push_back({inFlight(messages[i]), messages[i].timestamp.toMSecsSinceEpoch(), i});
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.inFlight != b.inFlight)
+            return a.inFlight;
+        return a.time > b.time;
     });
     std::vector<TimelineMessage> sorted;
     sorted.reserve(messages.size());
-    for (size_t index : order)
-        sorted.push_back(messages[index]);
+    for (const Key& key : keys)
+        sorted.push_back(std::move(messages[key.index]));
     return sorted;
 }
 

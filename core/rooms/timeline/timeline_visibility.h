@@ -14,7 +14,7 @@ bool isDisplayableEvent(const platform::matrix::TimelineItem& item, ProjectionCo
 bool isVoipSignalingEventType(const QString& eventType);
 
 // Messages in flight first, then newest first; equal times keep their order.
-std::vector<TimelineMessage> sortTimelineNewestFirst(const std::vector<TimelineMessage>& messages);
+std::vector<TimelineMessage> sortTimelineNewestFirst(std::vector<TimelineMessage> messages);
 // Only a message the server has, under a server event id.
 bool canReplyTo(const TimelineMessage& message);
 

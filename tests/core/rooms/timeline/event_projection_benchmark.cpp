@@ -89,10 +89,11 @@ void projectTenThousandEvents(benchmark::State& state)
                                      [&](const QString& sender) { return core::senderDisplayName(sender, context); });
         core::processRelayMessages(items, context);
         std::vector<core::TimelineMessage> messages;
+        messages.reserve(items.size());
         for (const auto& item : items)
             if (core::isDisplayableEvent(item, context))
                 messages.push_back(core::eventToMessage(item, context));
-        benchmark::DoNotOptimize(core::sortTimelineNewestFirst(messages).data());
+        benchmark::DoNotOptimize(core::sortTimelineNewestFirst(std::move(messages)).data());
     }
     state.counters["events"] = kEvents;
     core::ViewerPeerIdentityStore::instance().resetMemory();

@@ -281,11 +281,17 @@ TEST_F(EventProjectionTest, OnlyMessagesWithoutReadableTextAreReported)
     EXPECT_GT(reportedFailures_, 0);
 }
 
-TEST_F(EventProjectionTest, TheTypeCacheDropsTheOldestEntryAtItsBound)
+TEST_F(EventProjectionTest, TheTypeCacheKeepsDecryptedEventsOnlyAndDropsTheOldestAtItsBound)
 {
+    const auto decrypted = [this](const std::string& id, const char* msgtype) {
+        const Json outer = messageEvent(id, "@an:x", {{"algorithm", "m.megolm.v1.aes-sha2"}}, 1000, "m.room.encrypted");
+        project(outer, messageEvent(id, "@an:x", {{"msgtype", msgtype}, {"body", "i"}}));
+    };
+    project(messageEvent("$clear", "@an:x", {{"msgtype", "m.image"}, {"body", "i"}}));
+    EXPECT_EQ(caches_.types.size(), 0) << "a clear event is read again at no cost";
     for (int i = 0; i < int(DecryptedEventCaches::bound); ++i)
-        project(messageEvent("$old" + std::to_string(i), "@an:x", {{"msgtype", "m.image"}, {"body", "i"}}));
-    project(messageEvent("$new", "@an:x", {{"msgtype", "m.video"}, {"body", "v"}}));
+        decrypted("$old" + std::to_string(i), "m.image");
+    decrypted("$new", "m.video");
     EXPECT_EQ(caches_.types.size(), DecryptedEventCaches::bound);
     EXPECT_FALSE(caches_.types.find(QStringLiteral("$old0")));
     EXPECT_TRUE(caches_.types.find(QStringLiteral("$old1")));
