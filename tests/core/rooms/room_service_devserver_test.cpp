@@ -5,8 +5,10 @@
 #include "platform/http/http_transport.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"
+#include "platform/matrix/matrix_store.h"
 #include "platform/matrix/sync_changes.h"
 #include "platform/matrix/timeline.h"
+#include "tests/core/rooms/hostile_events.h"
 #include "tests/core/security/session_sandbox.h"
 #include "tests/platform/matrix/test_homeserver.h"
 #include "tests/support/await_task.h"
@@ -279,6 +281,73 @@ TEST_F(RoomServiceDevserverTest, AfterAnotherAccountSignsInTheListenersSeeNoneOf
     EXPECT_TRUE(last.empty());
     EXPECT_FALSE(rooms().getRoomById(roomId));
     EXPECT_FALSE(MatrixSocialService::instance().extendedProfile(peer)) << "the social profiles went with the account";
+}
+
+TEST_F(RoomServiceDevserverTest, HostileRoomsAndEventsNeverFailTheRoomList)
+{
+    stopSync();
+    testing::HostileEvents hostile(20261216);
+    // Contents are objects, as the sync parser guarantees; their members are anything.
+    const auto hostileContent = [&hostile] {
+        Json content = Json::object();
+        for (const char* key : {"name", "topic", "url", "alias", "join_rule", "type", "algorithm", "membership",
+                                "displayname", "avatar_url", "is_direct", "pinned", "partition", "tags", "unread"})
+            if (hostile.pick(2) == 0)
+                content[key] = hostile.anyValue();
+        return content;
+    };
+    const char* const stateTypes[] = {"m.room.create", "m.room.name", "m.room.topic", "m.room.avatar",
+                                      "m.room.canonical_alias", "m.room.join_rules", "m.room.encryption",
+                                      "m.room.member", "im.veska.room_type", "app.social.partition",
+                                      "m.room.pinned_events", "m.room.history_visibility"};
+    platform::matrix::SyncChanges sync;
+    sync.nextBatch = "fuzz";
+    sync.accountData = {{"m.direct", hostileContent()}, {"m.push_rules", hostileContent()}};
+    for (int r = 0; r < 40; ++r) {
+        platform::matrix::RoomChanges room;
+        room.roomId = "!fuzz" + std::to_string(r) + ":hs";
+        room.membership = r % 5 == 0 ? "invite" : "join";
+        for (const char* type : stateTypes) {
+            // A social partition hides a room from the list: half the rooms have none.
+            if (std::string(type) == "app.social.partition" && r % 2 == 0)
+                continue;
+            platform::matrix::StoredEvent event = hostile.event(r * 100 + room.state.size());
+            event.type = type;
+            event.stateKey = std::string(type) == "m.room.member" ? event.sender : std::string();
+            event.content = hostileContent();
+            room.state.push_back(std::move(event));
+        }
+        for (int i = 0; i < 20; ++i) {
+            platform::matrix::StoredEvent event = hostile.event(r * 100 + 50 + i);
+            if (!event.content.is_object())
+                event.content = hostileContent();
+            room.timeline.push_back(std::move(event));
+        }
+        room.accountData = {{"m.tag", hostileContent()}, {"m.marked_unread", hostileContent()}};
+        room.unreadNotifications = platform::matrix::UnreadNotifications{hostile.pick(5), hostile.pick(3)};
+        room.summary.heroes = std::vector<std::string>{"", "@u1:x", room.roomId};
+        room.summary.joinedMemberCount = hostile.pick(4) - 1;
+        sync.rooms.push_back(std::move(room));
+    }
+
+    ASSERT_NO_THROW(client().database().applySync(sync));
+    auto flushed = testing::nextEmission(&rooms(), &MatrixRoomService::roomListChanged, 5s);
+    ASSERT_NO_THROW({
+        Q_EMIT client().synced(sync);
+        for (const auto& room : sync.rooms)
+            for (const auto& event : room.state)
+                Q_EMIT client().roomStateEvent(room.roomId, event);
+        for (RoomListFilter filter : {RoomListFilter::all, RoomListFilter::directMessages, RoomListFilter::groups})
+            rooms().getRooms(filter);
+        for (const auto& room : sync.rooms)
+            rooms().getRoomInfoById(QString::fromStdString(room.roomId));
+    });
+    EXPECT_TRUE(awaitTask(std::move(flushed)));
+    // The hostile rooms are listed or left out, never the cause of a failure.
+    std::vector<RoomInfo> listed;
+    ASSERT_NO_THROW(listed = rooms().getRooms());
+    EXPECT_TRUE(std::any_of(listed.begin(), listed.end(),
+                            [](const RoomInfo& room) { return room.roomId.startsWith(QStringLiteral("!fuzz")); }));
 }
 
 } // namespace
