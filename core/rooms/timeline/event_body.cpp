@@ -123,12 +123,13 @@ QString messageBody(const TimelineItem& item, ProjectionContext& context)
 {
     if (isRedacted(item))
         return QStringLiteral("Tin nhắn đã bị thu hồi");
-    const QString id = text(effectiveEvent(item).eventId);
-    if (id.isEmpty())
+    const std::string& id = effectiveEvent(item).eventId;
+    if (id.empty())
         return computeMessageBody(item, context);
-    if (const auto known = context.memo.bodies.constFind(id); known != context.memo.bodies.cend())
-        return *known;
-    return *context.memo.bodies.insert(id, computeMessageBody(item, context));
+    if (const auto known = context.memo.bodies.find(id); known != context.memo.bodies.end())
+        return known->second;
+    QString body = computeMessageBody(item, context);
+    return context.memo.bodies.insert_or_assign(id, std::move(body)).first->second;
 }
 
 namespace {

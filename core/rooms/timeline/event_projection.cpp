@@ -310,7 +310,7 @@ void processRelayMessages(const std::vector<TimelineItem>& items, ProjectionCont
         return;
     TimelineAnnotations& annotations = *context.annotations;
     // Every shown event's body is read in this pass or the next step.
-    context.memo.bodies.reserve(qsizetype(items.size()));
+    context.memo.bodies.reserve(items.size());
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         const StoredEvent& event = effectiveEvent(*it);
         const QString eventId = text(event.eventId);

@@ -9,6 +9,8 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tessaly::platform::matrix {
@@ -42,8 +44,9 @@ struct ProjectionMemo {
     };
     QHash<QString, Member> members;
     QHash<QString, SenderIdentity> identities;
-    // Each event's text, worked out (and kept or reported) once per pass.
-    QHash<QString, QString> bodies;
+    // Each event's text, worked out (and kept or reported) once per pass;
+    // by the id as the event holds it, which needs no conversion to look up.
+    std::unordered_map<std::string, QString> bodies;
     std::optional<bool> roomEncrypted;
 };
 
