@@ -1,5 +1,6 @@
 #include "core/matrix/matrix_service.h"
 
+#include "core/matrix/mxc_uri.h"
 #include "core/matrix/session_rooms.h"
 #include "core/utils/copy_of.h"
 #include "core/utils/debug_console.h"
@@ -7,7 +8,6 @@
 #include "core/utils/vietnamese_text.h"
 #include "platform/matrix/matrix_client.h"
 
-#include <QRegularExpression>
 #include <QUrl>
 
 namespace tessaly::core {
@@ -43,14 +43,6 @@ std::pair<std::optional<QString>, std::optional<QString>> memberFields(const pla
 // A media URI from an event becomes part of a URL only when its server name
 // (host labels or a bracketed IPv6 address, an optional port) and its media
 // id are well formed; the whole text must match, a trailing line break too.
-QRegularExpressionMatch matchMxc(const QString& uri)
-{
-    static const QRegularExpression mxc(QRegularExpression::anchoredPattern(
-        QStringLiteral(R"(mxc://((?:[A-Za-z0-9-]+(?:\.[A-Za-z0-9-]+)*|\[[0-9A-Fa-f:.]+\]))")
-        + QStringLiteral(R"((?::[0-9]{1,5})?)/([A-Za-z0-9_-]+))")));
-    return mxc.match(uri);
-}
-
 } // namespace
 
 QString MatrixService::mxcToHttpUrl(const std::optional<QString>& uri) const
@@ -59,16 +51,13 @@ QString MatrixService::mxcToHttpUrl(const std::optional<QString>& uri) const
         return {};
     if (!uri->startsWith(QStringLiteral("mxc://")))
         return *uri;
-    const QRegularExpressionMatch mxc = matchMxc(*uri);
-    if (!mxc.hasMatch())
+    const auto mxc = MxcUri::parse(*uri);
+    if (!mxc)
         return {};
     QString base = homeserverUrl().value_or(defaultHomeserverUrl());
     while (base.endsWith('/'))
         base.chop(1);
-    // Each part is one path segment; ":" of a port and "[]" of an address may stay.
-    return base + QStringLiteral("/_matrix/media/r0/download/")
-        + QString::fromLatin1(QUrl::toPercentEncoding(mxc.captured(1), ":[]")) + u'/'
-        + QString::fromLatin1(QUrl::toPercentEncoding(mxc.captured(2)));
+    return base + u'/' + mxc->downloadPath("r0");
 }
 
 std::optional<QString> MatrixService::mxcToNullableHttpUrl(const std::optional<QString>& uri) const

@@ -1,10 +1,10 @@
 #include "core/rooms/room_info.h"
 
+#include "core/matrix/mxc_uri.h"
 #include "core/rooms/direct_chats.h"
 #include "core/rooms/people/viewer_peer_identity_store.h"
 #include "core/rooms/room_account_data.h"
 #include "core/rooms/room_info_preview.h"
-#include "core/rooms/room_media_url.h"
 #include "core/rooms/room_title_resolver.h"
 #include "core/utils/display_name_sanitizer.h"
 #include "core/utils/json_fields.h"

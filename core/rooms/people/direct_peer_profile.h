@@ -19,8 +19,4 @@ struct DirectPeerProfile {
 // The profile's name when usable, else the fallback (the room's presented name).
 QString directPeerProfileDisplayName(const std::optional<DirectPeerProfile>& profile, const QString& fallback);
 
-// Where the homeserver serves the media of an mxc:// URI; none for any other
-// URL, so an address a peer chose is never fetched.
-std::optional<QString> homeserverMediaUrl(const QUrl& homeserver, const std::optional<QString>& uri);
-
 } // namespace tessaly::core

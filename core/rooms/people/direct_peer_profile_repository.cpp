@@ -1,5 +1,6 @@
 #include "core/rooms/people/direct_peer_profile_repository.h"
 
+#include "core/matrix/mxc_uri.h"
 #include "core/services/connectivity_service.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/copy_of.h"

@@ -1,3 +1,4 @@
+#include "core/matrix/mxc_uri.h"
 #include "core/rooms/people/direct_peer_profile_repository.h"
 #include "core/utils/shared_completion.h"
 #include "tests/support/await_task.h"
