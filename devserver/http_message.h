@@ -36,6 +36,8 @@ struct HttpResponse {
     std::vector<std::pair<QByteArray, QByteArray>> headers;
     // For errors after which the rest of the stream cannot be trusted.
     bool closeConnection = false;
+    // Nothing is written: the connection is cut as if the network failed.
+    bool dropConnection = false;
 
     static HttpResponse json(int status, const Json& body)
     {

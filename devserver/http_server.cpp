@@ -152,8 +152,14 @@ void HttpServer::wakeWaiters()
 
 void HttpServer::send(QTcpSocket* socket, const HttpResponse& response, bool keepAlive)
 {
-    socket->write(serializeResponse(response, keepAlive));
-    if (!keepAlive || response.closeConnection) {
+    if (!response.dropConnection)
+        socket->write(serializeResponse(response, keepAlive));
+    if (response.dropConnection) {
+        const auto it = connections_.find(socket);
+        if (it != connections_.end())
+            it->second.closing = true;
+        socket->abort();
+    } else if (!keepAlive || response.closeConnection) {
         const auto it = connections_.find(socket);
         if (it != connections_.end())
             it->second.closing = true;

@@ -57,20 +57,26 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     const QCommandLineOption crossSigningPasswordAlways(
         "cross-signing-password-always",
         "Every cross-signing upload, the first too, asks for the password, never m.login.dummy.");
+    const QCommandLineOption sendDropConnection(
+        "send-drop-connection", "A new room event is stored, then its connection is dropped without an answer.");
+    const QCommandLineOption sendDelayMs("send-delay-ms", "A new room event is answered this much later.", "MS", "0");
     const QCommandLineOption rateLimit("rate-limit", "Requests per second per access token (0: off).", "N", "0");
     const QCommandLineOption turnUri("turn-uri", "TURN uri to hand out (repeatable).", "URI");
     const QCommandLineOption admin("admin", "Localpart allowed to use the admin endpoints (repeatable).", "NAME");
     parser.addOptions({port, serverName, db, deterministic, demo, demoPassword, registrationToken, rateLimit, turnUri,
                        admin, registrationStage, registrationDisabled, registrationEmailFlow, crossSigningDummyAuth,
-                       crossSigningPasswordAlways});
+                       crossSigningPasswordAlways, sendDropConnection, sendDelayMs});
     parser.process(app);
 
     bool portOk = false;
     bool rateOk = false;
+    bool delayOk = false;
     options->port = parser.value(port).toInt(&portOk);
     options->rateLimit = parser.value(rateLimit).toInt(&rateOk);
-    if (!portOk || options->port < 0 || options->port > 65535 || !rateOk || options->rateLimit < 0) {
-        std::fprintf(stderr, "devserver: --port and --rate-limit take non-negative numbers\n");
+    options->sendDelayMs = parser.value(sendDelayMs).toInt(&delayOk);
+    if (!portOk || options->port < 0 || options->port > 65535 || !rateOk || options->rateLimit < 0 || !delayOk
+        || options->sendDelayMs < 0) {
+        std::fprintf(stderr, "devserver: --port, --rate-limit and --send-delay-ms take non-negative numbers\n");
         return false;
     }
     options->serverName = parser.value(serverName).toStdString();
@@ -84,6 +90,7 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     options->registrationEmailFlow = parser.isSet(registrationEmailFlow);
     options->crossSigningDummyAuth = parser.isSet(crossSigningDummyAuth);
     options->crossSigningPasswordAlways = parser.isSet(crossSigningPasswordAlways);
+    options->sendDropConnection = parser.isSet(sendDropConnection);
     if (options->registrationStage != "m.login.dummy" && options->registrationStage != "m.login.password") {
         std::fprintf(stderr, "devserver: --registration-stage takes m.login.dummy or m.login.password\n");
         return false;

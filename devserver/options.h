@@ -24,6 +24,11 @@ struct Options {
     bool crossSigningDummyAuth = false;
     // Every cross-signing upload, the first too, asks for the password (and never m.login.dummy).
     bool crossSigningPasswordAlways = false;
+    // A new room event is stored, then the connection is dropped without an answer
+    // (a repeat of its transaction id is answered as usual).
+    bool sendDropConnection = false;
+    // A new room event is stored at once but answered only this much later.
+    int sendDelayMs = 0;
     // Requests per second per access token; 0 is unlimited.
     int rateLimit = 0;
     std::vector<std::string> turnUris{"turn:127.0.0.1:3478?transport=udp", "turn:127.0.0.1:3478?transport=tcp"};

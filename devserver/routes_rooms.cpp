@@ -77,15 +77,47 @@ Reply getState(ServerState& state, RequestContext& c, const std::string& stateKe
     return Reply::json(event->json["content"]);
 }
 
+// A test's faults for a newly sent event: stored late (a slow server that
+// a restart can interrupt) and answered then, or stored and never answered.
+Reply sendWithFaults(ServerState& state, const RequestContext& c, EventDraft draft)
+{
+    const std::string roomId = roomIdParam(c);
+    const std::string sender = c.userId;
+    auto store = [&state, roomId, sender, draft] {
+        Room* room = state.rooms.find(roomId);
+        if (!room)
+            return HttpResponse::json(404, {{"errcode", "M_NOT_FOUND"}, {"error", "Room not found."}});
+        try {
+            return HttpResponse::json(200, {{"event_id", sendEvent(state, *room, sender, draft).id()}});
+        } catch (const MatrixError& error) {
+            return HttpResponse::error(error);
+        }
+    };
+    if (state.options.sendDelayMs == 0) {
+        HttpResponse response = store();
+        response.dropConnection = state.options.sendDropConnection;
+        return response;
+    }
+    Reply reply(HttpResponse{});
+    reply.waitMs = state.options.sendDelayMs;
+    reply.poll = [store, drop = state.options.sendDropConnection](bool timedOut) -> std::optional<HttpResponse> {
+        if (!timedOut)
+            return std::nullopt;
+        HttpResponse response = store();
+        response.dropConnection = drop;
+        return response;
+    };
+    return reply;
+}
+
 Reply send(ServerState& state, RequestContext& c)
 {
     const std::string& txnId = tokenParam(c, "txnId");
-    Room& room = joinedRoom(state, c);
+    joinedRoom(state, c);
     const std::string previous = state.rooms.sentEvent(c.userId, c.deviceId, txnId);
     if (!previous.empty())
         return Reply::json({{"event_id", previous}});
-    const Event& event = sendEvent(state, room, c.userId, {c.param("eventType"), c.body(), std::nullopt, c.deviceId, txnId});
-    return Reply::json({{"event_id", event.id()}});
+    return sendWithFaults(state, c, {c.param("eventType"), c.body(), std::nullopt, c.deviceId, txnId});
 }
 
 Reply redact(ServerState& state, RequestContext& c)

@@ -128,6 +128,7 @@ void MatrixRoomService::clearActiveRoomId(const QString& roomId)
 void MatrixRoomService::resetForNewAccount(bool rebindListeners)
 {
     ++serviceGeneration_;
+    resetSending();
     debugConsole(QStringLiteral("🔄 [MatrixRoomService] Resetting room service for new account session"));
     unbindListeners();
     activeRoomId_.reset();

@@ -2,9 +2,11 @@
 
 #include "core/rooms/room_info.h"
 #include "core/rooms/room_list_state.h"
+#include "core/rooms/sending/room_sends.h"
 #include "core/rooms/starred_message.h"
 #include "core/notifications/personal_message_reminder.h"
 #include "platform/matrix/room.h"
+#include "platform/matrix/sync_changes.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -14,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,8 +25,6 @@
 namespace tessaly::platform::matrix {
 class MatrixClient;
 class Timeline;
-struct SyncChanges;
-struct StoredEvent;
 }
 
 namespace tessaly::core {
@@ -87,6 +88,25 @@ public:
     // The room's timeline, open and following sync while any holder keeps it;
     // none without a signed-in client.
     std::shared_ptr<platform::matrix::Timeline> retainRoomTimeline(const QString& roomId);
+
+    // --- sending (matrix_room_service_sending.cpp)
+    // Each yields the event id or throws MessageSendException; onEcho is called
+    // at most once, when the local echo shows, before the result.
+    QCoro::Task<QString> sendTextMessage(QString roomId, QString text, std::function<void()> onEcho = {});
+    QCoro::Task<QString> sendReply(QString text, QString replyToEventId, QString roomId,
+                                   std::function<void()> onEcho = {});
+    QCoro::Task<QString> sendMessage(QString text, QString roomId,
+                                     nlohmann::ordered_json extraContent = nlohmann::ordered_json());
+    QCoro::Task<QString> editMessage(QString roomId, QString eventId, QString newText);
+    QCoro::Task<QString> sendThreadReply(QString roomId, QString threadRootId, QString text);
+    // Adds the user's reaction with that key, or redacts it when the user has it already.
+    QCoro::Task<void> sendReaction(QString eventId, QString key, QString roomId);
+    // Sends the failed echo again under its transaction id; none unless the
+    // open timeline holds it failed and the room has no send in flight.
+    std::function<QCoro::Task<QString>()> messageRetry(const QString& roomId, const QString& transactionId);
+    bool isDirectRoomPeerUnavailable(const QString& roomId);
+    // How long a caller waits for a send's answer (30 s).
+    void setSendExpiry(std::chrono::milliseconds expiry) { sends_.expiry = expiry; }
 
     // Drops everything of the previous account. Without rebinding, the
     // listeners wait for the session's next signed-in state.
@@ -162,6 +182,21 @@ private:
 
     QHash<QString, std::weak_ptr<platform::matrix::Timeline>> timelines_;
     QElapsedTimer lastReminderScan_;
+
+    // --- sending (matrix_room_service_sending.cpp)
+    QCoro::Task<QString> sendEventWithEchoFirst(QString roomId, nlohmann::ordered_json content,
+                                                std::function<void()> onEcho);
+    // Follows the echo of transactionId until the caller has its answer.
+    QCoro::Task<QString> trackSend(QString roomId, std::shared_ptr<platform::matrix::Timeline> timeline,
+                                   std::string transactionId, std::function<void()> onEcho);
+    // Any failure but a MessageSendException re-emits the room and is wrapped.
+    QCoro::Task<QString> guardedSend(QString roomId, nlohmann::ordered_json content, std::function<void()> onEcho);
+    QCoro::Task<QString> retryEcho(int generation, QString roomId, std::shared_ptr<platform::matrix::Timeline> timeline,
+                                   std::string transactionId);
+    void ensureDirectPeerIsActive(const QString& roomId);
+    QCoro::Task<platform::matrix::StoredEvent> validateReply(QString roomId, QString eventId);
+    void resetSending();
+    RoomSends sends_;
 };
 
 } // namespace tessaly::core

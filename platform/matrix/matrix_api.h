@@ -91,6 +91,9 @@ public:
                                int limit);
     QCoro::Task<Json> context(const std::string& roomId, const std::string& eventId, int limit);
     QCoro::Task<Json> event(const std::string& roomId, const std::string& eventId);
+    // One page of the events that relate to eventId with that relation and event type, newest first.
+    QCoro::Task<Json> relations(const std::string& roomId, const std::string& eventId, const std::string& relType,
+                                const std::string& eventType);
 
     QCoro::Task<Json> profile(const std::string& userId);
     // The user's presence status object ("presence", "last_active_ago", ...).

@@ -112,4 +112,11 @@ QCoro::Task<Json> MatrixApi::event(const std::string& roomId, const std::string&
     return call("GET", endpoint("rooms", requireRoomId(roomId), "event", requireEventId(eventId)));
 }
 
+QCoro::Task<Json> MatrixApi::relations(const std::string& roomId, const std::string& eventId,
+                                       const std::string& relType, const std::string& eventType)
+{
+    return call("GET", endpointAt("/_matrix/client/v1", {}, "rooms", requireRoomId(roomId), "relations",
+                                  requireEventId(eventId), relType, eventType));
+}
+
 } // namespace tessaly::platform::matrix

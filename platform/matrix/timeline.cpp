@@ -62,6 +62,7 @@ void Timeline::retry(const std::string& transactionId)
         return;
     item->status = TimelineItem::Status::Sending;
     item->error.clear();
+    item->failure = nullptr;
     emit changed();
     transmit(transactionId);
 }
@@ -74,6 +75,7 @@ QCoro::Task<void> Timeline::transmit(std::string transactionId)
     Json content = item->event.content;
     std::string eventId;
     std::string failure;
+    std::exception_ptr failed;
     try {
         OutgoingRoomEvent outgoing =
             co_await outgoingRoomEvent(Room(store_, roomId_), type, std::move(content), encrypt_);
@@ -82,6 +84,7 @@ QCoro::Task<void> Timeline::transmit(std::string transactionId)
         eventId = co_await api_.sendMessageEvent(roomId_, outgoing.type, transactionId, std::move(outgoing.content));
     } catch (const std::exception& error) {
         failure = error.what();
+        failed = std::current_exception();
     }
     if (!self)
         co_return;
@@ -95,6 +98,7 @@ QCoro::Task<void> Timeline::transmit(std::string transactionId)
     } else {
         sent->status = TimelineItem::Status::Failed;
         sent->error = failure;
+        sent->failure = failed;
     }
     emit changed();
 }

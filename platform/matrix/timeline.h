@@ -6,6 +6,7 @@
 #include "platform/matrix/sync_changes.h"
 
 #include <QObject>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,8 +24,9 @@ struct TimelineItem {
     // Filled by the decrypt hook for m.room.encrypted events, with the
     // sender's trust when it could be read.
     std::optional<DecryptedEvent> decrypted;
-    // Why the last send failed.
+    // Why the last send failed: its text, and the error itself for its status and errcode.
     std::string error;
+    std::exception_ptr failure;
 };
 
 // One room's events, oldest first: what the store holds, pages fetched

@@ -5,7 +5,7 @@
 #include "platform/matrix/timeline.h"
 #include "await_value.h"
 #include "test_homeserver.h"
-#include "tests/support/process_runner.h"
+#include "tests/platform/matrix/nio_peer_process.h"
 #include "timeline_waits.h"
 
 #include "tests/support/next_signal.h"
@@ -23,35 +23,15 @@ namespace {
 using namespace std::chrono_literals;
 using tessaly::testing::awaitTask;
 using tessaly::testing::awaitValue;
+using tessaly::testing::nioPeerSucceeded;
 using tessaly::testing::ProcessResult;
+using tessaly::testing::runNioPeer;
 
 constexpr const char* kNioPassword = "nio-pw-123456";
 constexpr const char* kOurPassword = "tessa-pw-123456";
 const std::string kNioMessage = "Xin chào từ nio";
 const std::string kNioName = "Nio Bạn";
 const std::string kOurMessage = "Chào nio";
-
-// One step of the nio client script, run to its end.
-ProcessResult runPeer(const QStringList& arguments)
-{
-    tessaly::testing::ProcessSpec spec;
-    // The distribution's interpreter is the one with matrix-nio installed.
-    spec.program = "/usr/bin/python3";
-    spec.arguments = QStringList{QStringLiteral(TESSALY_NIO_PEER_PATH)} + arguments;
-    // The arguments carry non-ASCII text whatever locale the test runs in.
-    spec.environment.insert("PYTHONUTF8", "1");
-    spec.timeout = 60s;
-    return tessaly::testing::runProcess(spec);
-}
-
-::testing::AssertionResult succeeded(const ProcessResult& result)
-{
-    if (result.started && !result.timedOut && !result.crashed && result.exitCode == 0)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "nio peer failed (exit " << result.exitCode << ", timed out "
-                                         << result.timedOut << "): " << result.standardError.toStdString()
-                                         << result.startError.toStdString();
-}
 
 QString q(const std::string& text)
 {
@@ -96,10 +76,10 @@ TEST(NioInteropTest, MessagesAndDisplayNameCrossBetweenNioAndOurClient)
     const std::string ourUser = tessaly::testing::uniqueLocalpart("tessa");
 
     // nio also creates our account, so each client only logs in with its password.
-    const ProcessResult nioRegistered = runPeer({"register", url, nioUser, kNioPassword});
-    ASSERT_TRUE(succeeded(nioRegistered));
+    const ProcessResult nioRegistered = runNioPeer({"register", url, nioUser, kNioPassword});
+    ASSERT_TRUE(nioPeerSucceeded(nioRegistered));
     const std::string nioUserId = nioRegistered.standardOutput.trimmed().toStdString();
-    ASSERT_TRUE(succeeded(runPeer({"register", url, q(ourUser), kOurPassword})));
+    ASSERT_TRUE(nioPeerSucceeded(runNioPeer({"register", url, q(ourUser), kOurPassword})));
 
     http::HttpClient http;
     MatrixApi api(http, server.url());
@@ -107,7 +87,7 @@ TEST(NioInteropTest, MessagesAndDisplayNameCrossBetweenNioAndOurClient)
     const std::string roomId = awaitValue(api.createRoom({{"name", "Interop"}}));
     awaitTask(api.invite(roomId, nioUserId));
 
-    ASSERT_TRUE(succeeded(runPeer({"join-send-rename", url, nioUser, kNioPassword, q(roomId), q(kNioMessage), q(kNioName)})));
+    ASSERT_TRUE(nioPeerSucceeded(runNioPeer({"join-send-rename", url, nioUser, kNioPassword, q(roomId), q(kNioMessage), q(kNioName)})));
 
     QTemporaryDir dir;
     MatrixStore store(dir.filePath("tessa.db").toStdString());
@@ -129,7 +109,7 @@ TEST(NioInteropTest, MessagesAndDisplayNameCrossBetweenNioAndOurClient)
     ASSERT_TRUE(awaitValue(tessaly::testing::reachStatus(&timeline, txn, TimelineItem::Status::Synced)));
     loop.stop();
 
-    EXPECT_TRUE(succeeded(runPeer({"expect", url, nioUser, kNioPassword, q(roomId), q(kOurMessage), q(login.userId)})));
+    EXPECT_TRUE(nioPeerSucceeded(runNioPeer({"expect", url, nioUser, kNioPassword, q(roomId), q(kOurMessage), q(login.userId)})));
 }
 
 } // namespace

@@ -5,6 +5,8 @@ with the reason on stderr otherwise."""
 
 import argparse
 import asyncio
+import contextlib
+import json
 import sys
 import time
 
@@ -54,6 +56,39 @@ async def join_send_rename(args):
         await client.close()
 
 
+@contextlib.asynccontextmanager
+async def session(args):
+    client = await logged_in(args.url, args.user, args.password)
+    try:
+        yield client
+    finally:
+        await client.close()
+
+
+async def join(args):
+    async with session(args) as client:
+        check(await client.join(args.room_id), JoinResponse, "join")
+
+
+async def send(args):
+    """Sends one event of any type with the given JSON content; prints its id."""
+    async with session(args) as client:
+        check(await client.sync(timeout=0, sync_filter=SYNC_FILTER), SyncResponse, "sync")
+        sent = check(await client.room_send(args.room_id, args.event_type, json.loads(args.content)),
+                     RoomSendResponse, "send")
+        print(sent.event_id)
+
+
+async def dump(args):
+    """Prints the room's timeline as nio received it, one JSON array of raw events."""
+    async with session(args) as client:
+        synced = check(await client.sync(timeout=0, sync_filter=SYNC_FILTER), SyncResponse, "sync")
+        room = synced.rooms.join.get(args.room_id)
+        if room is None:
+            raise PeerError(f"not joined to {args.room_id}")
+        print(json.dumps([event.source for event in room.timeline.events]))
+
+
 def has_message(response, room_id, sender, body):
     room = response.rooms.join.get(room_id)
     if room is None:
@@ -92,6 +127,9 @@ def parser():
 
     command("register", register)
     command("join-send-rename", join_send_rename, "room_id", "body", "display_name")
+    command("join", join, "room_id")
+    command("send", send, "room_id", "event_type", "content")
+    command("dump", dump, "room_id")
     command("expect", expect, "room_id", "body", "sender").add_argument("--timeout", type=float, default=20)
     return root
 

@@ -1,0 +1,290 @@
+#include "core/rooms/matrix_room_service.h"
+
+#include "core/matrix/matrix_service.h"
+#include "core/matrix/matrix_service_error.h"
+#include "core/rooms/direct_chats.h"
+#include "core/rooms/sending/relation_content.h"
+#include "core/rooms/sending/send_failure.h"
+#include "core/rooms/text_message_content.h"
+#include "core/services/server_reply_id.h"
+#include "core/utils/debug_console.h"
+#include "platform/matrix/matrix_client.h"
+#include "platform/matrix/timeline.h"
+
+#include <QPointer>
+#include <QUuid>
+
+namespace tessaly::core {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using platform::matrix::StoredEvent;
+using platform::matrix::Timeline;
+using platform::matrix::TimelineItem;
+
+bool isSentOrSynced(TimelineItem::Status status)
+{
+    return status == TimelineItem::Status::Sent || status == TimelineItem::Status::Synced;
+}
+
+bool isOwnReaction(const StoredEvent& event, const std::string& userId, const std::string& eventId,
+                   const std::string& key)
+{
+    if (event.type != "m.reaction" || event.sender != userId || !event.unsignedData.is_object()
+        || event.unsignedData.contains("redacted_because") || !event.content.is_object())
+        return false;
+    const auto relation = event.content.find("m.relates_to");
+    return relation != event.content.end() && relation->is_object() && relation->value("event_id", "") == eventId
+           && relation->value("key", "") == key;
+}
+
+} // namespace
+
+bool MatrixRoomService::isDirectRoomPeerUnavailable(const QString& roomId)
+{
+    const auto room = getRoomById(roomId);
+    if (!room)
+        return false;
+    client();
+    const std::optional<QString> ownUserId = session_.userId();
+    if (!isDirectChatRoom(*room, roomList_.createdGroupRoomIds, ownUserId))
+        return false;
+    const auto peer = getOtherUserIdInRoom(*room, ownUserId.value_or(QString()), roomList_.createdGroupRoomIds);
+    if (!peer || peer->isEmpty())
+        return false;
+    const auto member = room->state("m.room.member", peer->toStdString());
+    if (!member || !member->content.is_object())
+        return false;
+    const std::string membership = member->content.value("membership", "");
+    return membership == "leave" || membership == "ban";
+}
+
+void MatrixRoomService::ensureDirectPeerIsActive(const QString& roomId)
+{
+    if (isDirectRoomPeerUnavailable(roomId))
+        throw MessageSendException::peerInactive();
+}
+
+QCoro::Task<QString> MatrixRoomService::sendTextMessage(QString roomId, QString text, std::function<void()> onEcho)
+{
+    ensureDirectPeerIsActive(roomId);
+    const auto room = getRoomById(roomId);
+    if (!room)
+        throw MessageSendException::roomNotFound();
+    Json content = buildTextContent(*room, session_.userId().value_or(QString()), text).toEventContent();
+    const QString eventId = co_await guardedSend(roomId, std::move(content), std::move(onEcho));
+    debugConsole(QStringLiteral("✅ Sent text message: ") + eventId);
+    co_return eventId;
+}
+
+QCoro::Task<QString> MatrixRoomService::sendReply(QString text, QString replyToEventId, QString roomId,
+                                                  std::function<void()> onEcho)
+{
+    ensureDirectPeerIsActive(roomId);
+    const auto room = getRoomById(roomId);
+    if (!room)
+        throw MessageSendException::replyRoomNotFound();
+    const StoredEvent target = co_await validateReply(roomId, replyToEventId);
+    Json textContent = buildTextContent(*room, session_.userId().value_or(QString()), text).toEventContent();
+    Json content = replyContent(std::move(textContent), target, roomId);
+    const QString eventId = co_await guardedSend(roomId, std::move(content), std::move(onEcho));
+    debugConsole(QStringLiteral("✅ Sent reply: ") + eventId);
+    co_return eventId;
+}
+
+QCoro::Task<QString> MatrixRoomService::sendMessage(QString text, QString roomId, Json extraContent)
+{
+    if (!getRoomById(roomId))
+        throw MessageSendException::roomNotFound();
+    Json content = {{"msgtype", "m.text"}, {"body", text.toStdString()}};
+    if (extraContent.is_object())
+        for (const auto& [key, value] : extraContent.items())
+            content[key] = value;
+    co_return co_await guardedSend(roomId, std::move(content), {});
+}
+
+QCoro::Task<QString> MatrixRoomService::editMessage(QString roomId, QString eventId, QString newText)
+{
+    const auto room = getRoomById(roomId);
+    if (!room)
+        throw MessageSendException::roomNotFound();
+    const Json replacement = buildTextContent(*room, session_.userId().value_or(QString()), newText).toEventContent();
+    Json content = editContent(replacement, eventId);
+    co_return co_await guardedSend(roomId, std::move(content), {});
+}
+
+QCoro::Task<QString> MatrixRoomService::sendThreadReply(QString roomId, QString threadRootId, QString text)
+{
+    const auto room = getRoomById(roomId);
+    if (!room)
+        throw MessageSendException::replyRoomNotFound();
+    Json textContent = buildTextContent(*room, session_.userId().value_or(QString()), text).toEventContent();
+    Json content = threadReplyContent(std::move(textContent), threadRootId);
+    co_return co_await guardedSend(roomId, std::move(content), {});
+}
+
+QCoro::Task<StoredEvent> MatrixRoomService::validateReply(QString roomId, QString eventId)
+{
+    if (!isServerReplyId(eventId))
+        throw MessageSendException::replyNotConfirmed();
+    const auto timeline = retainRoomTimeline(roomId);
+    if (timeline) {
+        const std::string id = eventId.toStdString();
+        for (const TimelineItem& item : timeline->items())
+            if (item.event.eventId == id) {
+                if (!isSentOrSynced(item.status))
+                    throw MessageSendException::replyNotQuotable();
+                co_return item.event;
+            }
+    }
+    std::optional<StoredEvent> found;
+    try {
+        if (timeline)
+            found = co_await timeline->eventById(eventId.toStdString());
+    } catch (const std::exception&) {
+    }
+    if (!found || !isServerReplyId(QString::fromStdString(found->eventId)))
+        throw MessageSendException::replyNotQuotable();
+    co_return *found;
+}
+
+QCoro::Task<QString> MatrixRoomService::guardedSend(QString roomId, Json content, std::function<void()> onEcho)
+{
+    std::exception_ptr failure;
+    try {
+        co_return co_await sendEventWithEchoFirst(roomId, std::move(content), std::move(onEcho));
+    } catch (const MessageSendException&) {
+        throw;
+    } catch (const MatrixServiceError&) {
+        throw;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    Q_EMIT timelineEmissionRequested(roomId);
+    throw MessageSendException(describeSendFailure(failure), std::nullopt, failure);
+}
+
+QCoro::Task<QString> MatrixRoomService::sendEventWithEchoFirst(QString roomId, Json content,
+                                                               std::function<void()> onEcho)
+{
+    platform::matrix::MatrixClient& matrix = client();
+    const auto room = getRoomById(roomId);
+    if (!room)
+        throw MessageSendException::roomNotFound();
+    if (room->encryption() && (!matrix.encryption() || !matrix.pickledOlmAccount()))
+        throw MessageSendException::encryptionNotReady();
+    if (sends_.busy(roomId))
+        throw MessageSendException::sendPending();
+    std::shared_ptr<Timeline> timeline = retainRoomTimeline(roomId);
+    if (!timeline)
+        throw MessageSendException::roomNotFound();
+    std::string transactionId = timeline->send("m.room.message", std::move(content));
+    co_return co_await trackSend(roomId, std::move(timeline), std::move(transactionId), std::move(onEcho));
+}
+
+QCoro::Task<QString> MatrixRoomService::trackSend(QString roomId, std::shared_ptr<Timeline> timeline,
+                                                  std::string transactionId, std::function<void()> onEcho)
+{
+    platform::matrix::MatrixClient* matrix = &client();
+    const int sessionGeneration = session_.sessionGeneration();
+    const int generation = serviceGeneration_;
+    const std::optional<std::string> userId = matrix->userId();
+    const int attempt = ++sends_.sequence;
+    QPointer<MatrixRoomService> self(this);
+    EchoFirstSend::Hooks hooks;
+    hooks.isCurrent = [this, self, roomId, attempt, sessionGeneration, generation, matrix, userId] {
+        if (!self || serviceGeneration_ != generation || session_.sessionGeneration() != sessionGeneration
+            || session_.clientOrNull() != matrix || matrix->userId() != userId)
+            return false;
+        const std::shared_ptr<EchoFirstSend> entry = sends_.inFlight.value(roomId);
+        return !entry || entry->attempt() == attempt;
+    };
+    hooks.emitTimeline = [this, self, roomId] {
+        if (self)
+            Q_EMIT timelineEmissionRequested(roomId);
+    };
+    hooks.onEcho = std::move(onEcho);
+    // Kept by this caller until it has the answer and by the room until the server's.
+    const std::shared_ptr<EchoFirstSend> send(
+        new EchoFirstSend(attempt, std::move(timeline), std::move(transactionId), sends_.expiry, std::move(hooks)),
+        [](EchoFirstSend* done) { done->deleteLater(); });
+    sends_.inFlight.insert(roomId, send);
+    connect(send.get(), &EchoFirstSend::released, this, [this, roomId, raw = send.get()] {
+        if (sends_.inFlight.value(roomId).get() == raw)
+            sends_.inFlight.remove(roomId);
+    });
+    const std::string eventId = co_await send->result();
+    co_return QString::fromStdString(eventId);
+}
+
+std::function<QCoro::Task<QString>()> MatrixRoomService::messageRetry(const QString& roomId,
+                                                                      const QString& transactionId)
+{
+    const auto timeline = retainRoomTimeline(roomId);
+    if (!timeline || sends_.busy(roomId))
+        return {};
+    const std::string txn = transactionId.toStdString();
+    const auto& items = timeline->items();
+    const bool failed = std::any_of(items.begin(), items.end(), [&](const TimelineItem& item) {
+        return item.status == TimelineItem::Status::Failed && item.event.transactionId == txn;
+    });
+    if (!failed)
+        return {};
+    const int generation = serviceGeneration_;
+    return [this, generation, roomId, timeline, txn] { return retryEcho(generation, roomId, timeline, txn); };
+}
+
+QCoro::Task<QString> MatrixRoomService::retryEcho(int generation, QString roomId, std::shared_ptr<Timeline> timeline,
+                                                  std::string transactionId)
+{
+    if (serviceGeneration_ != generation)
+        throw MessageSendException::returnedNull();
+    if (sends_.busy(roomId))
+        throw MessageSendException::sendPending();
+    // The same transaction id: the server answers a repeat with the first event.
+    timeline->retry(transactionId);
+    co_return co_await trackSend(roomId, std::move(timeline), std::move(transactionId), {});
+}
+
+QCoro::Task<void> MatrixRoomService::sendReaction(QString eventId, QString key, QString roomId)
+{
+    if (!getRoomById(roomId))
+        co_return;
+    platform::matrix::MatrixClient& matrix = client();
+    const std::string userId = matrix.userId().value_or(std::string());
+    const std::string target = eventId.toStdString();
+    const std::string reactionKey = key.toStdString();
+    std::shared_ptr<platform::matrix::MatrixApi> api = matrix.api();
+    std::optional<std::string> own;
+    if (const auto timeline = timelines_.value(roomId).lock()) {
+        const auto& items = timeline->items();
+        for (auto it = items.rbegin(); it != items.rend() && !own; ++it)
+            if (isSentOrSynced(it->status) && isOwnReaction(it->event, userId, target, reactionKey))
+                own = it->event.eventId;
+    }
+    if (!own) {
+        // What the open timeline does not show yet (or has not loaded), the server's aggregation knows.
+        const Json page = co_await api->relations(roomId.toStdString(), target, "m.annotation", "m.reaction");
+        for (const Json& event : page.value("chunk", Json::array()))
+            if (!own && isOwnReaction(platform::matrix::parseEvent(event), userId, target, reactionKey))
+                own = event.value("event_id", "");
+    }
+    const std::string txn = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+    if (own) {
+        co_await api->redact(roomId.toStdString(), *own, txn);
+    } else {
+        Json content = {{"m.relates_to", {{"rel_type", "m.annotation"}, {"event_id", target}, {"key", reactionKey}}}};
+        co_await api->sendMessageEvent(roomId.toStdString(), "m.reaction", txn, std::move(content));
+    }
+    Q_EMIT timelineEmissionRequested(roomId);
+}
+
+void MatrixRoomService::resetSending()
+{
+    const auto inFlight = sends_.inFlight;
+    sends_.inFlight.clear();
+    for (const std::shared_ptr<EchoFirstSend>& send : inFlight)
+        send->abort();
+}
+
+} // namespace tessaly::core

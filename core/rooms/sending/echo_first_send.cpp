@@ -1,0 +1,96 @@
+#include "core/rooms/sending/echo_first_send.h"
+
+#include "core/rooms/sending/send_failure.h"
+#include "core/utils/debug_console.h"
+#include "platform/matrix/timeline.h"
+
+#include <QCoroSignal>
+#include <algorithm>
+
+namespace tessaly::core {
+
+using platform::matrix::TimelineItem;
+
+EchoFirstSend::EchoFirstSend(int attempt, std::shared_ptr<platform::matrix::Timeline> timeline,
+                             std::string transactionId, std::chrono::milliseconds expiry, Hooks hooks, QObject* parent)
+    : QObject(parent), attempt_(attempt), timeline_(std::move(timeline)), transactionId_(std::move(transactionId)),
+      hooks_(std::move(hooks))
+{
+    debugConsole(QStringLiteral("send stage=1 attempt=%1").arg(attempt_));
+    expiry_.setSingleShot(true);
+    connect(&expiry_, &QTimer::timeout, this, [this] {
+        if (settled_)
+            return;
+        debugConsole(QStringLiteral("send stage=3 attempt=%1").arg(attempt_));
+        settle(std::nullopt, std::make_exception_ptr(MessageSendException::sendTimeout()));
+    });
+    expiry_.start(expiry);
+    connect(timeline_.get(), &platform::matrix::Timeline::changed, this, &EchoFirstSend::onTimelineChanged);
+    // The echo went into the timeline before this send was created.
+    QMetaObject::invokeMethod(this, &EchoFirstSend::onTimelineChanged, Qt::QueuedConnection);
+}
+
+QCoro::Task<std::string> EchoFirstSend::result()
+{
+    // The caller holds this send until it has the answer.
+    if (!settled_)
+        co_await qCoro(this, &EchoFirstSend::settled);
+    if (failure_)
+        std::rethrow_exception(failure_);
+    if (!eventId_ || eventId_->empty())
+        throw MessageSendException::returnedNull();
+    co_return *eventId_;
+}
+
+void EchoFirstSend::abort()
+{
+    expiry_.stop();
+    if (settled_)
+        return;
+    debugConsole(QStringLiteral("send stage=3 attempt=%1").arg(attempt_));
+    settle(std::nullopt, std::make_exception_ptr(MessageSendException::sendTimeout()));
+}
+
+void EchoFirstSend::onTimelineChanged()
+{
+    if (released_)
+        return;
+    const auto& items = timeline_->items();
+    const auto it = std::find_if(items.begin(), items.end(), [this](const TimelineItem& item) {
+        return item.event.transactionId == transactionId_;
+    });
+    const bool current = hooks_.isCurrent();
+    if (it != items.end() && !echoSeen_ && current && !settled_) {
+        echoSeen_ = true;
+        hooks_.emitTimeline();
+        if (hooks_.onEcho)
+            hooks_.onEcho();
+    }
+    // A timeline reloaded without the echo can no longer say how the send ended.
+    const bool answered = it == items.end() || it->status != TimelineItem::Status::Sending;
+    if (!answered)
+        return;
+    const bool failed = it != items.end() && it->status == TimelineItem::Status::Failed;
+    debugConsole(QStringLiteral("send stage=%1 attempt=%2").arg(failed ? 4 : 2).arg(attempt_));
+    released_ = true;
+    if (current)
+        hooks_.emitTimeline();
+    if (failed)
+        settle(std::nullopt, std::make_exception_ptr(sendFailure(it->failure)));
+    else
+        settle(it == items.end() ? std::nullopt : std::optional(it->event.eventId), nullptr);
+    emit released();
+}
+
+void EchoFirstSend::settle(std::optional<std::string> eventId, std::exception_ptr failure)
+{
+    if (settled_)
+        return;
+    settled_ = true;
+    expiry_.stop();
+    eventId_ = std::move(eventId);
+    failure_ = std::move(failure);
+    emit settled();
+}
+
+} // namespace tessaly::core

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <nlohmann/json.hpp>
+
+namespace tessaly::platform::matrix {
+struct StoredEvent;
+}
+
+namespace tessaly::core {
+
+// The rich-reply form of a text's content: the relation to the target and the
+// quoted fallbacks of its sender and text in front of both bodies.
+nlohmann::ordered_json replyContent(nlohmann::ordered_json content, const platform::matrix::StoredEvent& target,
+                                    const QString& roomId);
+// An m.replace edit of eventId carrying the new content.
+nlohmann::ordered_json editContent(const nlohmann::ordered_json& newContent, const QString& eventId);
+// A reply in the thread of rootId, falling back to a reply to the root for clients without threads.
+nlohmann::ordered_json threadReplyContent(nlohmann::ordered_json content, const QString& rootId);
+
+} // namespace tessaly::core

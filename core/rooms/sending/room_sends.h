@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/rooms/sending/echo_first_send.h"
+
+#include <QHash>
+#include <QString>
+#include <chrono>
+#include <memory>
+
+namespace tessaly::core {
+
+// The room service's sends under way: at most one per room, until the
+// server's answer, even after its caller got SEND_TIMEOUT.
+struct RoomSends {
+    QHash<QString, std::shared_ptr<EchoFirstSend>> inFlight;
+    // Numbers the attempts in the debug lines.
+    int sequence = 0;
+    std::chrono::milliseconds expiry{30000};
+
+    bool busy(const QString& roomId) const { return inFlight.contains(roomId); }
+};
+
+} // namespace tessaly::core

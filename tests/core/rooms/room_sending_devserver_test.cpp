@@ -1,0 +1,355 @@
+#include "core/matrix/matrix_service.h"
+#include "core/rooms/matrix_room_service.h"
+#include "core/rooms/room_sessions.h"
+#include "core/rooms/sending/send_failure.h"
+#include "platform/http/http_error.h"
+#include "platform/matrix/matrix_api.h"
+#include "platform/matrix/matrix_client.h"
+#include "platform/matrix/matrix_error.h"
+#include "platform/matrix/timeline.h"
+#include "tests/core/security/session_sandbox.h"
+#include "tests/platform/matrix/devserver_process.h"
+#include "tests/platform/matrix/nio_peer_process.h"
+#include "tests/platform/matrix/test_homeserver.h"
+#include "tests/support/await_task.h"
+#include "tests/support/next_signal.h"
+
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace tessaly::core {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::matrix::Timeline;
+using platform::matrix::TimelineItem;
+using testing::awaitTask;
+using Json = nlohmann::ordered_json;
+
+const QString kTimeoutText =
+    QStringLiteral("Chưa xác định được kết quả gửi. Tin nhắn có thể vẫn được gửi; vui lòng chờ xác nhận.");
+const QString kConnectionLostText = QStringLiteral("Mất kết nối tới máy chủ. Tin nhắn chưa được gửi đi.");
+
+TEST(SendFailureTest, TheAnswersStatusAndErrcodeDecideNeverTheDigitsOfItsText)
+{
+    using platform::http::HttpError;
+    using platform::matrix::MatrixError;
+    struct Case {
+        const char* name;
+        std::exception_ptr error;
+        QString message;
+        std::optional<QString> code;
+    };
+    const std::vector<Case> cases = {
+        {"forbidden by errcode", std::make_exception_ptr(MatrixError(MatrixError::Kind::Server, "M_FORBIDDEN", "no", 403)),
+         QStringLiteral("Bạn không có quyền gửi tin nhắn trong phòng này."), std::nullopt},
+        {"too fast by status", std::make_exception_ptr(MatrixError(MatrixError::Kind::Server, "", "slow down", 429)),
+         QStringLiteral("Bạn đang gửi quá nhanh. Vui lòng thử lại sau giây lát."), std::nullopt},
+        {"too large by errcode", std::make_exception_ptr(MatrixError(MatrixError::Kind::Server, "M_TOO_LARGE", "", 500)),
+         QStringLiteral("Nội dung tin nhắn vượt quá giới hạn cho phép của máy chủ."), std::nullopt},
+        {"bad token by status", std::make_exception_ptr(MatrixError(MatrixError::Kind::Server, "M_UNKNOWN", "", 401)),
+         QStringLiteral("Phiên đăng nhập đã hết hạn. Vui lòng đăng nhập lại."), std::nullopt},
+        {"digits and words in a server's text",
+         std::make_exception_ptr(
+             MatrixError(MatrixError::Kind::Server, "M_UNKNOWN", "error 403 413 429: connection timeout", 500)),
+         QStringLiteral("Không gửi được tin nhắn. Vui lòng thử lại."), std::nullopt},
+        {"no answer", std::make_exception_ptr(HttpError(HttpError::Kind::Network, "RemoteHostClosed 403")),
+         kConnectionLostText, std::nullopt},
+        {"time-out", std::make_exception_ptr(HttpError(HttpError::Kind::TimedOut, "Operation canceled")), kTimeoutText,
+         QStringLiteral("SEND_TIMEOUT")},
+        {"some other failure", std::make_exception_ptr(std::runtime_error("socket 401 network")),
+         QStringLiteral("Không gửi được tin nhắn. Vui lòng thử lại."), std::nullopt},
+        {"nothing at all", nullptr, QStringLiteral("Máy chủ không phản hồi. Tin nhắn chưa được gửi đi."), std::nullopt},
+    };
+    for (const Case& row : cases) {
+        const MessageSendException failure = sendFailure(row.error);
+        EXPECT_EQ(failure.message(), row.message) << row.name;
+        EXPECT_EQ(failure.code(), row.code) << row.name;
+        EXPECT_EQ(failure.cause() == nullptr, row.error == nullptr) << row.name;
+    }
+}
+
+template <class T>
+MessageSendException failureOf(QCoro::Task<T> task)
+{
+    try {
+        awaitTask(std::move(task));
+    } catch (const MessageSendException& failure) {
+        return failure;
+    }
+    ADD_FAILURE() << "the send did not fail";
+    return {QString(), std::nullopt};
+}
+
+// The room service of the process's session, signed in to a devserver that
+// each test starts with the faults it needs.
+class RoomSendingTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        rooms().setSendExpiry(30s);
+        if (session().isLoggedIn())
+            awaitTask(session().logout());
+    }
+
+    static MatrixService& session() { return MatrixService::instance(); }
+    static MatrixRoomService& rooms() { return MatrixRoomService::instance(session()); }
+    static platform::matrix::MatrixClient& client() { return session().client(); }
+    static platform::matrix::MatrixApi& api() { return *client().api(); }
+
+    void start(const QStringList& flags = {})
+    {
+        server_.emplace(flags);
+        ASSERT_FALSE(server_->url().isEmpty()) << server_->error().toStdString();
+        signIn(server_->url());
+    }
+
+    void signIn(const QUrl& url)
+    {
+        RoomSessions::install(session());
+        awaitTask(session().initialize());
+        awaitTask(session().registerAccount(url.toString(), QString::fromStdString(testing::uniqueLocalpart("sender")),
+                                            QStringLiteral("pw-room-sending")));
+        ASSERT_TRUE(session().isLoggedIn());
+    }
+
+    // A room of ours with its timeline open, known to the client.
+    QString openRoom(const std::optional<std::string>& invitee = std::nullopt)
+    {
+        Json body = {{"name", "Gửi"}};
+        if (invitee)
+            body["invite"] = Json::array({*invitee});
+        const QString roomId = QString::fromStdString(awaitTask(api().createRoom(body)));
+        for (int round = 0; round < 20 && !rooms().getRoomById(roomId); ++round)
+            awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
+        EXPECT_TRUE(rooms().getRoomById(roomId));
+        timeline_ = rooms().retainRoomTimeline(roomId);
+        EXPECT_TRUE(timeline_);
+        return roomId;
+    }
+
+    // Waits for the timeline's changes until it holds a matching item.
+    const TimelineItem* awaitItem(const std::function<bool(const TimelineItem&)>& matches)
+    {
+        for (int round = 0; round < 30; ++round) {
+            for (const TimelineItem& item : timeline_->items())
+                if (matches(item))
+                    return &item;
+            if (!awaitTask(testing::nextEmission(timeline_.get(), &Timeline::changed, 10s)))
+                break;
+        }
+        ADD_FAILURE() << "the timeline never showed the item";
+        return nullptr;
+    }
+
+    const TimelineItem* awaitEvent(const std::string& eventId)
+    {
+        return awaitItem([&](const TimelineItem& item) { return item.event.eventId == eventId; });
+    }
+
+    // The ids of the room's events with that body as the server holds them.
+    static std::vector<std::string> storedIds(const QString& roomId, const std::string& body)
+    {
+        const Json page = awaitTask(api().messages(roomId.toStdString(), std::nullopt,
+                                                   platform::matrix::Direction::Backward, 50));
+        std::vector<std::string> ids;
+        for (const Json& event : page["chunk"])
+            if (event["content"].value("body", "") == body)
+                ids.push_back(event.value("event_id", ""));
+        return ids;
+    }
+
+    std::string echoTransactionId(const std::string& body) const
+    {
+        for (const TimelineItem& item : timeline_->items())
+            if (item.event.content.value("body", "") == body && item.event.transactionId)
+                return *item.event.transactionId;
+        ADD_FAILURE() << "no echo of " << body;
+        return {};
+    }
+
+    std::optional<testing::TestHomeserver> server_;
+    // A server that a test restarts; it outlives the test's sign-out.
+    std::optional<testing::DevserverProcess> devserver_;
+    std::shared_ptr<Timeline> timeline_;
+    testing::SessionSandbox sandbox_;
+};
+
+std::string relatedEventId(const Json& content, const char* relation)
+{
+    const Json relatesTo = content.value("m.relates_to", Json::object());
+    if (std::string(relation) == "m.in_reply_to")
+        return relatesTo.value("m.in_reply_to", Json::object()).value("event_id", "");
+    return relatesTo.value("rel_type", "") == relation ? relatesTo.value("event_id", "") : std::string();
+}
+
+TEST_F(RoomSendingTest, TextsRepliesAndReactionsCrossBetweenNioAndOurClientWithTheirRelations)
+{
+    start();
+    const QString url = server_->url().toString();
+    const QString nioUser = QString::fromStdString(testing::uniqueLocalpart("nio-peer"));
+    const QString nioPassword = QStringLiteral("nio-pw-123456");
+    const testing::ProcessResult registered = testing::runNioPeer({"register", url, nioUser, nioPassword});
+    ASSERT_TRUE(testing::nioPeerSucceeded(registered));
+    const std::string nioUserId = registered.standardOutput.trimmed().toStdString();
+    const QString roomId = openRoom(nioUserId);
+    ASSERT_TRUE(testing::nioPeerSucceeded(testing::runNioPeer({"join", url, nioUser, nioPassword, roomId})));
+    auto nioSends = [&](const char* type, const Json& content) {
+        const testing::ProcessResult sent = testing::runNioPeer(
+            {"send", url, nioUser, nioPassword, roomId, type, QString::fromStdString(content.dump())});
+        EXPECT_TRUE(testing::nioPeerSucceeded(sent));
+        return sent.standardOutput.trimmed().toStdString();
+    };
+
+    const std::string nioText = nioSends("m.room.message", {{"msgtype", "m.text"}, {"body", "Chào từ nio"}});
+    const TimelineItem* received = awaitEvent(nioText);
+    ASSERT_TRUE(received);
+    EXPECT_EQ(received->event.content.value("body", ""), "Chào từ nio");
+
+    int echoes = 0;
+    const QString ours = awaitTask(rooms().sendTextMessage(roomId, QStringLiteral("Chào nio"), [&] { ++echoes; }));
+    EXPECT_EQ(echoes, 1);
+    const QString reply =
+        awaitTask(rooms().sendReply(QStringLiteral("Trả lời nio"), QString::fromStdString(nioText), roomId));
+    awaitTask(rooms().sendReaction(QString::fromStdString(nioText), QStringLiteral("👍"), roomId));
+
+    const Json nioReply = {{"msgtype", "m.text"},
+                           {"body", "Trả lời bạn"},
+                           {"m.relates_to", {{"m.in_reply_to", {{"event_id", ours.toStdString()}}}}}};
+    const std::string nioReplyId = nioSends("m.room.message", nioReply);
+    const Json nioReaction = {
+        {"m.relates_to", {{"rel_type", "m.annotation"}, {"event_id", ours.toStdString()}, {"key", "❤️"}}}};
+    const std::string nioReactionId = nioSends("m.reaction", nioReaction);
+    const TimelineItem* theirReply = awaitEvent(nioReplyId);
+    ASSERT_TRUE(theirReply);
+    EXPECT_EQ(relatedEventId(theirReply->event.content, "m.in_reply_to"), ours.toStdString());
+    const TimelineItem* theirReaction = awaitEvent(nioReactionId);
+    ASSERT_TRUE(theirReaction);
+    EXPECT_EQ(relatedEventId(theirReaction->event.content, "m.annotation"), ours.toStdString());
+
+    const testing::ProcessResult dumped = testing::runNioPeer({"dump", url, nioUser, nioPassword, roomId});
+    ASSERT_TRUE(testing::nioPeerSucceeded(dumped));
+    const Json seen = Json::parse(dumped.standardOutput.toStdString());
+    int ourTexts = 0;
+    std::optional<Json> ourReply;
+    std::optional<Json> ourReaction;
+    for (const Json& event : seen) {
+        const Json content = event.value("content", Json::object());
+        ourTexts += content.value("body", "") == "Chào nio";
+        if (event.value("event_id", "") == reply.toStdString())
+            ourReply = content;
+        if (event.value("type", "") == "m.reaction" && event.value("sender", "") == *client().userId())
+            ourReaction = content;
+    }
+    EXPECT_EQ(ourTexts, 1);
+    ASSERT_TRUE(ourReply);
+    EXPECT_EQ(relatedEventId(*ourReply, "m.in_reply_to"), nioText);
+    EXPECT_TRUE(QString::fromStdString(ourReply->value("body", "")).endsWith(QStringLiteral("Trả lời nio")));
+    ASSERT_TRUE(ourReaction);
+    EXPECT_EQ(relatedEventId(*ourReaction, "m.annotation"), nioText);
+    EXPECT_EQ(ourReaction->value("m.relates_to", Json::object()).value("key", ""), "👍");
+}
+
+TEST_F(RoomSendingTest, ASecondPressOfTheSameReactionRemovesIt)
+{
+    start();
+    const QString roomId = openRoom();
+    const QString target = awaitTask(rooms().sendTextMessage(roomId, QStringLiteral("Thả tim đi")));
+    for (const bool timelineOpen : {true, false}) {
+        if (!timelineOpen)
+            timeline_.reset();
+        const QString key = timelineOpen ? QStringLiteral("👍") : QStringLiteral("🎉");
+        // The second press comes before any sync could show the first.
+        awaitTask(rooms().sendReaction(target, key, roomId));
+        awaitTask(rooms().sendReaction(target, key, roomId));
+        const Json page = awaitTask(api().relations(roomId.toStdString(), target.toStdString(), "m.annotation",
+                                                    "m.reaction"));
+        int left = 0;
+        for (const Json& event : page["chunk"])
+            left += event["content"]["m.relates_to"].value("key", "") == key.toStdString();
+        EXPECT_EQ(left, 0) << "timeline open " << timelineOpen;
+    }
+}
+
+TEST_F(RoomSendingTest, ASendWhoseConnectionDropsAfterTheServerTookItIsStoredOnce)
+{
+    start({QStringLiteral("--send-drop-connection")});
+    const QString roomId = openRoom();
+    const std::string body = "Một lần thôi";
+    QString eventId;
+    try {
+        // The HTTP layer may repeat the request on its own, under the same transaction id.
+        eventId = awaitTask(rooms().sendTextMessage(roomId, QString::fromStdString(body)));
+    } catch (const MessageSendException& failure) {
+        EXPECT_EQ(failure.message(), kConnectionLostText);
+        EXPECT_EQ(failure.code(), std::nullopt);
+        EXPECT_EQ(storedIds(roomId, body).size(), 1u) << "the server took it before the connection went";
+        const auto retry = rooms().messageRetry(roomId, QString::fromStdString(echoTransactionId(body)));
+        ASSERT_TRUE(retry);
+        eventId = awaitTask(retry());
+    }
+    EXPECT_EQ(storedIds(roomId, body), std::vector{eventId.toStdString()});
+}
+
+TEST_F(RoomSendingTest, NoAnswerWithinTheExpiryLeavesTheResultUnknownAndTheRoomBusyUntilTheAnswer)
+{
+    start({QStringLiteral("--send-delay-ms"), QStringLiteral("1500")});
+    const QString roomId = openRoom();
+    const QString otherRoomId = openRoom();
+    timeline_ = rooms().retainRoomTimeline(roomId);
+    rooms().setSendExpiry(200ms);
+
+    const MessageSendException expired = failureOf(rooms().sendTextMessage(roomId, QStringLiteral("Chậm")));
+    EXPECT_EQ(expired.message(), kTimeoutText);
+    EXPECT_EQ(expired.code(), QStringLiteral("SEND_TIMEOUT"));
+    const MessageSendException pending = failureOf(rooms().sendTextMessage(roomId, QStringLiteral("Chen ngang")));
+    EXPECT_EQ(pending.code(), QStringLiteral("SEND_PENDING"));
+    EXPECT_EQ(pending.message(), QStringLiteral("Tin nhắn trước vẫn đang được xử lý. Vui lòng chờ xác nhận."));
+    // Another room is not held up; it expires on its own.
+    EXPECT_EQ(failureOf(rooms().sendTextMessage(otherRoomId, QStringLiteral("Phòng khác"))).code(),
+              QStringLiteral("SEND_TIMEOUT"));
+
+    // The late answer lands in the timeline and frees the room.
+    ASSERT_TRUE(awaitItem([](const TimelineItem& item) {
+        return item.event.content.value("body", "") == "Chậm" && item.status != TimelineItem::Status::Sending;
+    }));
+    rooms().setSendExpiry(30s);
+    EXPECT_TRUE(awaitTask(rooms().sendTextMessage(roomId, QStringLiteral("Tiếp"))).startsWith(QLatin1Char('$')));
+    EXPECT_TRUE(storedIds(roomId, "Chen ngang").empty());
+}
+
+TEST_F(RoomSendingTest, ASendCutOffByARestartOfTheServerEndsFailedAndItsRetryIsSent)
+{
+    QTemporaryDir dir;
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const QString port = QString::number(probe.serverPort());
+    probe.close();
+    const QStringList persistent = {QStringLiteral("--port"), port, QStringLiteral("--db"), dir.filePath("hs.db")};
+    devserver_.emplace(persistent + QStringList{"--send-delay-ms", "60000"});
+    auto& devserver = devserver_;
+    ASSERT_FALSE(devserver->url().isEmpty()) << devserver->error().toStdString();
+    signIn(devserver->url());
+    const QString roomId = openRoom();
+
+    auto sending = rooms().sendTextMessage(roomId, QStringLiteral("Qua khởi động lại"));
+    // The server goes while the send waits for its answer.
+    devserver.reset();
+    const MessageSendException failure = failureOf(std::move(sending));
+    EXPECT_EQ(failure.message(), kConnectionLostText);
+    const std::string txn = echoTransactionId("Qua khởi động lại");
+    ASSERT_TRUE(awaitItem([&](const TimelineItem& item) {
+        return item.event.transactionId == txn && item.status == TimelineItem::Status::Failed;
+    })) << "the failed echo stays for its retry";
+
+    devserver.emplace(persistent);
+    ASSERT_FALSE(devserver->url().isEmpty()) << devserver->error().toStdString();
+    const auto retry = rooms().messageRetry(roomId, QString::fromStdString(txn));
+    ASSERT_TRUE(retry);
+    const QString eventId = awaitTask(retry());
+    EXPECT_EQ(storedIds(roomId, "Qua khởi động lại"), std::vector{eventId.toStdString()});
+}
+
+} // namespace
+} // namespace tessaly::core

@@ -1,0 +1,28 @@
+#include "tests/platform/matrix/nio_peer_process.h"
+
+namespace tessaly::testing {
+
+using namespace std::chrono_literals;
+
+ProcessResult runNioPeer(const QStringList& arguments)
+{
+    ProcessSpec spec;
+    // The distribution's interpreter is the one with matrix-nio installed.
+    spec.program = "/usr/bin/python3";
+    spec.arguments = QStringList{QStringLiteral(TESSALY_NIO_PEER_PATH)} + arguments;
+    // The arguments carry non-ASCII text whatever locale the test runs in.
+    spec.environment.insert("PYTHONUTF8", "1");
+    spec.timeout = 60s;
+    return runProcess(spec);
+}
+
+::testing::AssertionResult nioPeerSucceeded(const ProcessResult& result)
+{
+    if (result.started && !result.timedOut && !result.crashed && result.exitCode == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "nio peer failed (exit " << result.exitCode << ", timed out "
+                                         << result.timedOut << "): " << result.standardError.toStdString()
+                                         << result.startError.toStdString();
+}
+
+} // namespace tessaly::testing
