@@ -44,7 +44,8 @@ MatrixRoomService& MatrixRoomService::instance(MatrixService& session)
 {
     if (current) {
         debugConsole(QStringLiteral("🔵 [MatrixRoomService] Returning existing singleton instance"));
-        debugConsole(QStringLiteral("   - Timelines cached: ") + roomIdList(current->timelines_.keys()));
+        debugConsole(QStringLiteral("   - Timelines cached: ") + roomIdList(current->timelines_.open.keys()));
+        debugConsole(QStringLiteral("   - Controllers: ") + roomIdList(current->timelines_.controllers.keys()));
         return *current;
     }
     debugConsole(QStringLiteral("🟢 [MatrixRoomService] Creating NEW singleton instance"));
@@ -134,7 +135,7 @@ void MatrixRoomService::resetForNewAccount(bool rebindListeners)
     activeRoomId_.reset();
     clearRoomListState();
     memberLoads_.clear();
-    timelines_.clear();
+    resetTimelines();
     lastReminderScan_.invalidate();
     TaskReminderService::instance().dispose();
     LocalDecryptedMessageStore::instance().clearMemoryCache();

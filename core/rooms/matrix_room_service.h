@@ -2,6 +2,8 @@
 
 #include "core/rooms/room_info.h"
 #include "core/rooms/room_list_state.h"
+#include "core/rooms/room_timelines.h"
+#include "core/rooms/timeline_stream.h"
 #include "core/rooms/sending/room_sends.h"
 #include "core/rooms/starred_message.h"
 #include "core/notifications/personal_message_reminder.h"
@@ -84,10 +86,26 @@ public:
     QMetaObject::Connection pinnedEventIdsStream(const QString& roomId, QObject* context,
                                                  std::function<void(const QStringList&)> listener);
 
-    // --- timelines
-    // The room's timeline, open and following sync while any holder keeps it;
-    // none without a signed-in client.
-    std::shared_ptr<platform::matrix::Timeline> retainRoomTimeline(const QString& roomId);
+    // --- timelines (matrix_room_service_timelines.cpp, matrix_room_service_emission.cpp)
+    // The room's message lists, newest first; opens the room's timeline once
+    // for all listeners.
+    TimelineStream getTimelineStream(const QString& roomId);
+    // The room's open client timeline, opened (from the store, then history
+    // from the server) when it is not; null for an unknown room. Throws
+    // MatrixServiceError "Matrix client not initialized" without a client.
+    platform::matrix::Timeline* getOrCreateTimeline(const QString& roomId);
+    // The open one only; never opens.
+    platform::matrix::Timeline* openTimeline(const QString& roomId) const;
+    // A room with a lease is never trimmed; marks the room used.
+    TimelineLease retainRoomTimeline(const QString& roomId);
+    // An unknown or released lease only trims.
+    void releaseTimelineLease(const QString& roomId, TimelineLease lease);
+    void disposeTimeline(const QString& roomId);
+    // Projects the room's open timeline again at once.
+    void refreshTimeline(const QString& roomId);
+    std::vector<TimelineMessage> getCachedMessages(const QString& roomId) const;
+    // The cached message, else the open timeline's shown event projected.
+    std::optional<TimelineMessage> getMessageById(const QString& roomId, const QString& eventId);
 
     // --- sending (matrix_room_service_sending.cpp)
     // Each yields the event id or throws MessageSendException; onEcho is called
@@ -102,7 +120,7 @@ public:
     // Adds the user's reaction with that key, or redacts it when the user has it already.
     QCoro::Task<void> sendReaction(QString eventId, QString key, QString roomId);
     // Sends the failed echo again under its transaction id; none unless the
-    // open timeline holds it failed and the room has no send in flight.
+    // room's open timeline holds it failed and the room has no send in flight.
     std::function<QCoro::Task<QString>()> messageRetry(const QString& roomId, const QString& transactionId);
     bool isDirectRoomPeerUnavailable(const QString& roomId);
     // How long a caller waits for a send's answer (30 s).
@@ -116,8 +134,6 @@ Q_SIGNALS:
     void roomListChanged(const std::vector<tessaly::core::RoomInfo>& rooms);
     void starredMessagesChanged(const std::vector<tessaly::core::StarredMessage>& messages);
     void pinnedEventIdsChanged(const QString& roomId, const QStringList& eventIds);
-    // An open timeline of the room should show what changed.
-    void timelineEmissionRequested(const QString& roomId);
 
 private:
     explicit MatrixRoomService(MatrixService& session);
@@ -180,19 +196,39 @@ private:
     struct MemberLoad;
     QHash<QString, std::shared_ptr<MemberLoad>> memberLoads_;
 
-    QHash<QString, std::weak_ptr<platform::matrix::Timeline>> timelines_;
     QElapsedTimer lastReminderScan_;
+
+    // --- timelines (matrix_room_service_timelines.cpp, matrix_room_service_emission.cpp)
+    int sessionGenerationNow() const;
+    void markTimelineUsed(const QString& roomId);
+    void initializeTimeline(const QString& roomId);
+    void createTimeline(const QString& roomId, quint64 token);
+    QCoro::Task<bool> loadInitialRoomData(QString roomId, std::shared_ptr<platform::matrix::Timeline> timeline,
+                                          int sessionGeneration);
+    void trimTimelinesLru();
+    // trimmed: shortens the room's cached list as trimming does.
+    void disposeTimelineInternal(const QString& roomId, bool trimmed);
+    // Drops the open timelines without cancelling them, as the session core re-initialises.
+    void forgetOpenTimelines();
+    void resetTimelines();
+    // Windowed unless immediate.
+    void emitTimeline(const QString& roomId, bool immediate = false);
+    void processAndEmitTimeline(const QString& roomId, const platform::matrix::Timeline& timeline);
+    ProjectionContext projectionContextFor(const QString& roomId, const platform::matrix::Room* room);
+    void cacheMessages(const QString& roomId, TimelineMessages messages);
+    void trimCachedMessagesRooms();
+
+    RoomTimelines timelines_{[this](int generation) { return generation == sessionGenerationNow(); }};
 
     // --- sending (matrix_room_service_sending.cpp)
     QCoro::Task<QString> sendEventWithEchoFirst(QString roomId, nlohmann::ordered_json content,
                                                 std::function<void()> onEcho);
     // Follows the echo of transactionId until the caller has its answer.
-    QCoro::Task<QString> trackSend(QString roomId, std::shared_ptr<platform::matrix::Timeline> timeline,
-                                   std::string transactionId, std::function<void()> onEcho);
+    QCoro::Task<QString> trackSend(QString roomId, platform::matrix::Timeline* timeline, std::string transactionId,
+                                   std::function<void()> onEcho);
     // Any failure but a MessageSendException re-emits the room and is wrapped.
     QCoro::Task<QString> guardedSend(QString roomId, nlohmann::ordered_json content, std::function<void()> onEcho);
-    QCoro::Task<QString> retryEcho(int generation, QString roomId, std::shared_ptr<platform::matrix::Timeline> timeline,
-                                   std::string transactionId);
+    QCoro::Task<QString> retryEcho(int generation, QString roomId, std::string transactionId);
     void ensureDirectPeerIsActive(const QString& roomId);
     QCoro::Task<platform::matrix::StoredEvent> validateReply(QString roomId, QString eventId);
     void resetSending();

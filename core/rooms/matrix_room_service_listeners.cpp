@@ -23,7 +23,7 @@ void MatrixRoomService::onSessionState()
     const MatrixServiceState state = session_.currentState();
     if (state == MatrixServiceState::initializing || state == MatrixServiceState::uninitialized) {
         unbindListeners();
-        timelines_.clear();
+        forgetOpenTimelines();
     } else if (state == MatrixServiceState::loggedIn || state == MatrixServiceState::syncing) {
         debugConsole(QStringLiteral("[MatrixRoomService] Setting up sync listeners for state=") + toText(state));
         setupListeners();
@@ -99,12 +99,10 @@ std::optional<QSet<QString>> MatrixRoomService::extractAffectedRoomIds(const pla
 
 void MatrixRoomService::checkAndRefreshOpenTimelinesFiltered(const std::optional<QSet<QString>>& affectedRoomIds)
 {
-    for (auto it = timelines_.cbegin(); it != timelines_.cend(); ++it) {
-        if (affectedRoomIds && !affectedRoomIds->contains(it.key()))
+    for (const QString& roomId : timelines_.open.keys()) {
+        if (affectedRoomIds && !affectedRoomIds->contains(roomId))
             continue;
-        if (it.value().expired())
-            continue;
-        Q_EMIT timelineEmissionRequested(it.key());
+        emitTimeline(roomId);
     }
 }
 

@@ -130,8 +130,7 @@ RoomInfoSources MatrixRoomService::roomInfoSources(const Room& room)
     sources.ownUserId = session_.userId().value_or(QString());
     sources.client = clientOrNull();
     sources.homeserver = sources.client ? sources.client->homeserver() : QUrl();
-    if (const auto open = timelines_.value(roomId).lock(); open && open->roomId() == room.id())
-        sources.timeline = open.get();
+    sources.timeline = openTimeline(roomId);
     if (const auto last = roomList_.lastEvents.constFind(roomId); last != roomList_.lastEvents.cend())
         sources.lastEvent = *last;
     if (const auto messages = roomList_.cachedMessages.constFind(roomId); messages != roomList_.cachedMessages.cend())

@@ -127,7 +127,7 @@ QCoro::Task<StoredEvent> MatrixRoomService::validateReply(QString roomId, QStrin
 {
     if (!isServerReplyId(eventId))
         throw MessageSendException::replyNotConfirmed();
-    const auto timeline = retainRoomTimeline(roomId);
+    QPointer<Timeline> timeline(getOrCreateTimeline(roomId));
     if (timeline) {
         const std::string id = eventId.toStdString();
         for (const TimelineItem& item : timeline->items())
@@ -160,7 +160,7 @@ QCoro::Task<QString> MatrixRoomService::guardedSend(QString roomId, Json content
     } catch (...) {
         failure = std::current_exception();
     }
-    Q_EMIT timelineEmissionRequested(roomId);
+    emitTimeline(roomId, true);
     throw MessageSendException(describeSendFailure(failure), std::nullopt, failure);
 }
 
@@ -175,15 +175,15 @@ QCoro::Task<QString> MatrixRoomService::sendEventWithEchoFirst(QString roomId, J
         throw MessageSendException::encryptionNotReady();
     if (sends_.busy(roomId))
         throw MessageSendException::sendPending();
-    std::shared_ptr<Timeline> timeline = retainRoomTimeline(roomId);
+    Timeline* timeline = getOrCreateTimeline(roomId);
     if (!timeline)
         throw MessageSendException::roomNotFound();
     std::string transactionId = timeline->send("m.room.message", std::move(content));
-    co_return co_await trackSend(roomId, std::move(timeline), std::move(transactionId), std::move(onEcho));
+    co_return co_await trackSend(roomId, timeline, std::move(transactionId), std::move(onEcho));
 }
 
-QCoro::Task<QString> MatrixRoomService::trackSend(QString roomId, std::shared_ptr<Timeline> timeline,
-                                                  std::string transactionId, std::function<void()> onEcho)
+QCoro::Task<QString> MatrixRoomService::trackSend(QString roomId, Timeline* timeline, std::string transactionId,
+                                                  std::function<void()> onEcho)
 {
     platform::matrix::MatrixClient* matrix = &client();
     const int sessionGeneration = session_.sessionGeneration();
@@ -201,17 +201,21 @@ QCoro::Task<QString> MatrixRoomService::trackSend(QString roomId, std::shared_pt
     };
     hooks.emitTimeline = [this, self, roomId] {
         if (self)
-            Q_EMIT timelineEmissionRequested(roomId);
+            emitTimeline(roomId, true);
     };
     hooks.onEcho = std::move(onEcho);
     // Kept by this caller until it has the answer and by the room until the server's.
     const std::shared_ptr<EchoFirstSend> send(
-        new EchoFirstSend(attempt, std::move(timeline), std::move(transactionId), sends_.expiry, std::move(hooks)),
+        new EchoFirstSend(attempt, timeline, std::move(transactionId), sends_.expiry, std::move(hooks)),
         [](EchoFirstSend* done) { done->deleteLater(); });
     sends_.inFlight.insert(roomId, send);
-    connect(send.get(), &EchoFirstSend::released, this, [this, roomId, raw = send.get()] {
+    // Not trimmed while the server has not answered.
+    const TimelineLease lease = retainRoomTimeline(roomId);
+    connect(send.get(), &EchoFirstSend::released, this, [this, roomId, raw = send.get(), lease, generation] {
         if (sends_.inFlight.value(roomId).get() == raw)
             sends_.inFlight.remove(roomId);
+        if (serviceGeneration_ == generation)
+            releaseTimelineLease(roomId, lease);
     });
     const std::string eventId = co_await send->result();
     co_return QString::fromStdString(eventId);
@@ -220,7 +224,7 @@ QCoro::Task<QString> MatrixRoomService::trackSend(QString roomId, std::shared_pt
 std::function<QCoro::Task<QString>()> MatrixRoomService::messageRetry(const QString& roomId,
                                                                       const QString& transactionId)
 {
-    const auto timeline = retainRoomTimeline(roomId);
+    const Timeline* timeline = openTimeline(roomId);
     if (!timeline || sends_.busy(roomId))
         return {};
     const std::string txn = transactionId.toStdString();
@@ -231,19 +235,19 @@ std::function<QCoro::Task<QString>()> MatrixRoomService::messageRetry(const QStr
     if (!failed)
         return {};
     const int generation = serviceGeneration_;
-    return [this, generation, roomId, timeline, txn] { return retryEcho(generation, roomId, timeline, txn); };
+    return [this, generation, roomId, txn] { return retryEcho(generation, roomId, txn); };
 }
 
-QCoro::Task<QString> MatrixRoomService::retryEcho(int generation, QString roomId, std::shared_ptr<Timeline> timeline,
-                                                  std::string transactionId)
+QCoro::Task<QString> MatrixRoomService::retryEcho(int generation, QString roomId, std::string transactionId)
 {
-    if (serviceGeneration_ != generation)
+    Timeline* timeline = openTimeline(roomId);
+    if (serviceGeneration_ != generation || !timeline)
         throw MessageSendException::returnedNull();
     if (sends_.busy(roomId))
         throw MessageSendException::sendPending();
     // The same transaction id: the server answers a repeat with the first event.
     timeline->retry(transactionId);
-    co_return co_await trackSend(roomId, std::move(timeline), std::move(transactionId), {});
+    co_return co_await trackSend(roomId, timeline, std::move(transactionId), {});
 }
 
 QCoro::Task<void> MatrixRoomService::sendReaction(QString eventId, QString key, QString roomId)
@@ -256,7 +260,7 @@ QCoro::Task<void> MatrixRoomService::sendReaction(QString eventId, QString key, 
     const std::string reactionKey = key.toStdString();
     std::shared_ptr<platform::matrix::MatrixApi> api = matrix.api();
     std::optional<std::string> own;
-    if (const auto timeline = timelines_.value(roomId).lock()) {
+    if (const Timeline* timeline = openTimeline(roomId)) {
         const auto& items = timeline->items();
         for (auto it = items.rbegin(); it != items.rend() && !own; ++it)
             if (isSentOrSynced(it->status) && isOwnReaction(it->event, userId, target, reactionKey))
@@ -276,7 +280,7 @@ QCoro::Task<void> MatrixRoomService::sendReaction(QString eventId, QString key, 
         Json content = {{"m.relates_to", {{"rel_type", "m.annotation"}, {"event_id", target}, {"key", reactionKey}}}};
         co_await api->sendMessageEvent(roomId.toStdString(), "m.reaction", txn, std::move(content));
     }
-    Q_EMIT timelineEmissionRequested(roomId);
+    emitTimeline(roomId);
 }
 
 void MatrixRoomService::resetSending()

@@ -4,29 +4,23 @@
 
 namespace tessaly::core {
 
-TimelineNotifier::TimelineNotifier(const QString& roomId, MatrixRoomService& rooms)
-    : lease_(rooms.retainRoomTimeline(roomId))
+TimelineNotifier::TimelineNotifier(const QString& roomId, MatrixRoomService& rooms) : rooms_(rooms), roomId_(roomId)
 {
-    if (!lease_)
-        return;
-    state_.messages = lease_->items();
-    connect(lease_.get(), &platform::matrix::Timeline::changed, this, &TimelineNotifier::follow);
-    // A timeline another holder opened keeps its items, local echoes included.
-    if (state_.messages.empty())
-        lease_->load(pageSize);
+    subscription_ = rooms_.getTimelineStream(roomId_).listen([this](const TimelineMessages&) { follow(); });
+    if (const auto* open = rooms_.openTimeline(roomId_))
+        state_.messages = open->items();
 }
 
 void TimelineNotifier::follow()
 {
-    state_.messages = lease_->items();
+    if (const auto* open = rooms_.openTimeline(roomId_))
+        state_.messages = open->items();
     Q_EMIT changed();
 }
 
 void TimelineNotifier::dispose()
 {
-    if (lease_)
-        disconnect(lease_.get(), nullptr, this, nullptr);
-    lease_.reset();
+    subscription_.reset();
 }
 
 } // namespace tessaly::core

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/rooms/timeline_stream.h"
 #include "platform/matrix/timeline.h"
 #include "platform/state/observable.h"
 
@@ -16,13 +17,11 @@ struct TimelineState {
     std::vector<platform::matrix::TimelineItem> messages;
 };
 
-// One room's timeline for the views: what is open already, then the stored
-// events, then every change; the room's timeline stays open while it lives.
+// One room's timeline for the views: what is open already, then every
+// emission of the room's stream; the room's timeline stays open while it lives.
 class TimelineNotifier : public platform::Observable {
     Q_OBJECT
 public:
-    static constexpr int pageSize = 50;
-
     TimelineNotifier(const QString& roomId, MatrixRoomService& rooms);
 
     const TimelineState& state() const { return state_; }
@@ -32,7 +31,9 @@ public:
 private:
     void follow();
 
-    std::shared_ptr<platform::matrix::Timeline> lease_;
+    MatrixRoomService& rooms_;
+    QString roomId_;
+    std::unique_ptr<TimelineSubscription> subscription_;
     TimelineState state_;
 };
 

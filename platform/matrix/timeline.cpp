@@ -162,6 +162,11 @@ void Timeline::redactItems(const std::vector<StoredEvent>& events)
     }
 }
 
+bool Timeline::canLoadOlder() const
+{
+    return store_.prevBatch(roomId_).has_value();
+}
+
 QCoro::Task<int> Timeline::loadOlder(int limit)
 {
     const std::optional<std::string> from = store_.prevBatch(roomId_);

@@ -57,6 +57,8 @@ public:
     // Fetches up to limit older events through /messages and stores them;
     // returns how many were added (0 at the start of the room).
     QCoro::Task<int> loadOlder(int limit);
+    // False once the start of the room was reached.
+    bool canLoadOlder() const;
     // The store first, then the server.
     QCoro::Task<std::optional<StoredEvent>> eventById(std::string eventId);
 

@@ -11,9 +11,9 @@ namespace tessaly::core {
 
 using platform::matrix::TimelineItem;
 
-EchoFirstSend::EchoFirstSend(int attempt, std::shared_ptr<platform::matrix::Timeline> timeline,
-                             std::string transactionId, std::chrono::milliseconds expiry, Hooks hooks, QObject* parent)
-    : QObject(parent), attempt_(attempt), timeline_(std::move(timeline)), transactionId_(std::move(transactionId)),
+EchoFirstSend::EchoFirstSend(int attempt, platform::matrix::Timeline* timeline, std::string transactionId,
+                             std::chrono::milliseconds expiry, Hooks hooks, QObject* parent)
+    : QObject(parent), attempt_(attempt), timeline_(timeline), transactionId_(std::move(transactionId)),
       hooks_(std::move(hooks))
 {
     debugConsole(QStringLiteral("send stage=1 attempt=%1").arg(attempt_));
@@ -25,7 +25,8 @@ EchoFirstSend::EchoFirstSend(int attempt, std::shared_ptr<platform::matrix::Time
         settle(std::nullopt, std::make_exception_ptr(MessageSendException::sendTimeout()));
     });
     expiry_.start(expiry);
-    connect(timeline_.get(), &platform::matrix::Timeline::changed, this, &EchoFirstSend::onTimelineChanged);
+    connect(timeline, &platform::matrix::Timeline::changed, this, &EchoFirstSend::onTimelineChanged);
+    connect(timeline, &QObject::destroyed, this, &EchoFirstSend::onTimelineGone);
     // The echo went into the timeline before this send was created.
     QMetaObject::invokeMethod(this, &EchoFirstSend::onTimelineChanged, Qt::QueuedConnection);
 }
@@ -51,9 +52,18 @@ void EchoFirstSend::abort()
     settle(std::nullopt, std::make_exception_ptr(MessageSendException::sendTimeout()));
 }
 
-void EchoFirstSend::onTimelineChanged()
+void EchoFirstSend::onTimelineGone()
 {
     if (released_)
+        return;
+    released_ = true;
+    abort();
+    emit released();
+}
+
+void EchoFirstSend::onTimelineChanged()
+{
+    if (released_ || !timeline_)
         return;
     const auto& items = timeline_->items();
     const auto it = std::find_if(items.begin(), items.end(), [this](const TimelineItem& item) {

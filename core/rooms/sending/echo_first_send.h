@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <chrono>
 #include <exception>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -30,7 +30,7 @@ public:
         std::function<void()> onEcho;
     };
 
-    EchoFirstSend(int attempt, std::shared_ptr<platform::matrix::Timeline> timeline, std::string transactionId,
+    EchoFirstSend(int attempt, platform::matrix::Timeline* timeline, std::string transactionId,
                   std::chrono::milliseconds expiry, Hooks hooks, QObject* parent = nullptr);
 
     int attempt() const { return attempt_; }
@@ -47,10 +47,12 @@ Q_SIGNALS:
 
 private:
     void onTimelineChanged();
+    // A timeline disposed under the send can no longer tell how it ended.
+    void onTimelineGone();
     void settle(std::optional<std::string> eventId, std::exception_ptr failure);
 
     int attempt_;
-    std::shared_ptr<platform::matrix::Timeline> timeline_;
+    QPointer<platform::matrix::Timeline> timeline_;
     std::string transactionId_;
     Hooks hooks_;
     QTimer expiry_;

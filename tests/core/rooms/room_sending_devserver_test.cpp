@@ -124,9 +124,16 @@ protected:
         for (int round = 0; round < 20 && !rooms().getRoomById(roomId); ++round)
             awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
         EXPECT_TRUE(rooms().getRoomById(roomId));
-        timeline_ = rooms().retainRoomTimeline(roomId);
-        EXPECT_TRUE(timeline_);
+        openTimeline(roomId);
         return roomId;
+    }
+
+    // Opens the room's timeline and keeps it open for the test.
+    void openTimeline(const QString& roomId)
+    {
+        rooms().retainRoomTimeline(roomId);
+        timeline_ = rooms().getOrCreateTimeline(roomId);
+        EXPECT_TRUE(timeline_);
     }
 
     // Waits for the timeline's changes until it holds a matching item.
@@ -136,7 +143,7 @@ protected:
             for (const TimelineItem& item : timeline_->items())
                 if (matches(item))
                     return &item;
-            if (!awaitTask(testing::nextEmission(timeline_.get(), &Timeline::changed, 10s)))
+            if (!awaitTask(testing::nextEmission(timeline_, &Timeline::changed, 10s)))
                 break;
         }
         ADD_FAILURE() << "the timeline never showed the item";
@@ -172,7 +179,7 @@ protected:
     std::optional<testing::TestHomeserver> server_;
     // A server that a test restarts; it outlives the test's sign-out.
     std::optional<testing::DevserverProcess> devserver_;
-    std::shared_ptr<Timeline> timeline_;
+    Timeline* timeline_ = nullptr;
     testing::SessionSandbox sandbox_;
 };
 
@@ -258,7 +265,7 @@ TEST_F(RoomSendingTest, ASecondPressOfTheSameReactionRemovesIt)
     const QString target = awaitTask(rooms().sendTextMessage(roomId, QStringLiteral("Thả tim đi")));
     for (const bool timelineOpen : {true, false}) {
         if (!timelineOpen)
-            timeline_.reset();
+            rooms().disposeTimeline(roomId);
         const QString key = timelineOpen ? QStringLiteral("👍") : QStringLiteral("🎉");
         // The second press comes before any sync could show the first.
         awaitTask(rooms().sendReaction(target, key, roomId));
@@ -297,7 +304,7 @@ TEST_F(RoomSendingTest, NoAnswerWithinTheExpiryLeavesTheResultUnknownAndTheRoomB
     start({QStringLiteral("--send-delay-ms"), QStringLiteral("1500")});
     const QString roomId = openRoom();
     const QString otherRoomId = openRoom();
-    timeline_ = rooms().retainRoomTimeline(roomId);
+    openTimeline(roomId);
     rooms().setSendExpiry(200ms);
 
     const MessageSendException expired = failureOf(rooms().sendTextMessage(roomId, QStringLiteral("Chậm")));

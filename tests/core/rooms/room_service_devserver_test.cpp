@@ -1,27 +1,11 @@
-#include "core/matrix/matrix_service.h"
 #include "core/matrix/matrix_social_service.h"
-#include "core/rooms/matrix_room_service.h"
-#include "core/rooms/room_sessions.h"
 #include "platform/http/http_transport.h"
-#include "platform/matrix/matrix_api.h"
-#include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_store.h"
-#include "platform/matrix/sync_changes.h"
-#include "platform/matrix/timeline.h"
 #include "tests/core/rooms/hostile_events.h"
-#include "tests/core/security/session_sandbox.h"
-#include "tests/platform/matrix/test_homeserver.h"
-#include "tests/support/await_task.h"
-#include "tests/support/next_signal.h"
-
-#include <gtest/gtest.h>
+#include "tests/core/rooms/room_service_fixture.h"
 
 namespace tessaly::core {
 namespace {
-
-using namespace std::chrono_literals;
-using testing::awaitTask;
-using Json = nlohmann::ordered_json;
 
 // Passes every request on, counting the member list fetches and holding them
 // while asked to.
@@ -53,95 +37,55 @@ private:
     QList<std::shared_ptr<testing::OnceGate>> held_;
 };
 
-// The room service over the process's session, signed in to the devserver.
-class RoomServiceDevserverTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
-        RoomSessions::install(MatrixService::instance());
-        signIn(testing::uniqueLocalpart("an"));
-    }
-    void TearDown() override
-    {
-        if (session().isLoggedIn())
-            awaitTask(session().logout());
-    }
-
-    static MatrixService& session() { return MatrixService::instance(); }
-    static MatrixRoomService& rooms() { return MatrixRoomService::instance(session()); }
-    static platform::matrix::MatrixClient& client() { return session().client(); }
-
-    void signIn(const std::string& localpart)
-    {
-        awaitTask(session().initialize());
-        awaitTask(session().registerAccount(server_.url().toString(), QString::fromStdString(localpart),
-                                            QStringLiteral("pw-room-service")));
-        ASSERT_TRUE(session().isLoggedIn());
-    }
-
-    // A room of the signed-in user, known to its client once a sync brought it.
-    QString createRoom(const char* name)
-    {
-        Json body = {{"name", name}};
-        const std::string id = awaitTask(client().api()->createRoom(body));
-        const QString roomId = QString::fromStdString(id);
-        for (int round = 0; round < 20 && !rooms().getRoomById(roomId); ++round)
-            awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
-        EXPECT_TRUE(rooms().getRoomById(roomId)) << name;
-        return roomId;
-    }
-
-    // Stops the sync loop, so that only the syncs a test plays reach the
-    // service, and lets the room lists still due from the earlier ones (and
-    // the previews they repair) go out.
-    void stopSync()
-    {
-        awaitTask(client().abortSync());
-        for (int round = 0; round < 5; ++round)
-            if (!awaitTask(testing::nextEmission(&rooms(), &MatrixRoomService::roomListChanged, 1s)))
-                return;
-        ADD_FAILURE() << "the room list never came to rest";
-    }
-
-    static platform::matrix::StoredEvent stateEvent(const char* type, const std::string& stateKey)
-    {
-        platform::matrix::StoredEvent event;
-        event.type = type;
-        event.stateKey = stateKey;
-        event.sender = client().userId().value_or(std::string());
-        return event;
-    }
-
-    testing::TestHomeserver server_;
-    testing::SessionSandbox sandbox_;
-};
-
 QStringList sorted(QStringList list)
 {
     list.sort();
     return list;
 }
 
-// What the service published while a test played its events.
+// What the service published while a test played its events, listening to
+// the timeline streams of the rooms given (which opens their timelines).
 struct Published {
     int roomLists = 0;
     QStringList timelines;
     QStringList pinned;
     QList<QMetaObject::Connection> connections;
+    std::vector<std::unique_ptr<TimelineSubscription>> streams;
+    std::shared_ptr<testing::OnceGate> delivered = std::make_shared<testing::OnceGate>();
 
-    explicit Published(MatrixRoomService& rooms)
+    Published(MatrixRoomService& rooms, const QStringList& openRooms)
     {
         connections << QObject::connect(&rooms, &MatrixRoomService::roomListChanged, [this] { ++roomLists; });
-        connections << QObject::connect(&rooms, &MatrixRoomService::timelineEmissionRequested,
-                                        [this](const QString& roomId) { timelines << roomId; });
         connections << QObject::connect(&rooms, &MatrixRoomService::pinnedEventIdsChanged,
                                         [this](const QString& roomId) { pinned << roomId; });
+        for (const QString& roomId : openRooms)
+            streams.push_back(rooms.getTimelineStream(roomId).listen([this, roomId](const TimelineMessages&) {
+                timelines << roomId;
+                delivered->open();
+            }));
     }
     ~Published()
     {
         for (const auto& connection : connections)
             QObject::disconnect(connection);
+    }
+
+    // Starts the record afresh.
+    void forget()
+    {
+        roomLists = 0;
+        timelines.clear();
+        pinned.clear();
+    }
+    // The timeline lists delivered since the record started, once count came.
+    QStringList awaitTimelines(qsizetype count)
+    {
+        while (timelines.size() < count) {
+            delivered = std::make_shared<testing::OnceGate>();
+            if (!awaitTask(testing::nextEmission(delivered.get(), &testing::OnceGate::opened, 5s)))
+                break;
+        }
+        return timelines;
     }
 };
 
@@ -150,10 +94,9 @@ TEST_F(RoomServiceDevserverTest, ABurstOfRoomStateChangesIsFlushedOnceForTheRoom
     const QString a = createRoom("A");
     const QString b = createRoom("B");
     const QString c = createRoom("C");
-    const auto openA = rooms().retainRoomTimeline(a);
-    const auto openC = rooms().retainRoomTimeline(c);
+    Published published(rooms(), {a, c});
     stopSync();
-    Published published(rooms());
+    published.forget();
 
     auto flushed = testing::nextEmission(&rooms(), &MatrixRoomService::roomListChanged, 5s);
     const std::vector<std::pair<QString, const char*>> burst = {
@@ -167,7 +110,7 @@ TEST_F(RoomServiceDevserverTest, ABurstOfRoomStateChangesIsFlushedOnceForTheRoom
     ASSERT_TRUE(awaitTask(std::move(flushed)));
     EXPECT_EQ(published.roomLists, 1);
     // Only the open timelines among the touched rooms, each once.
-    EXPECT_EQ(sorted(published.timelines), sorted({a, c}));
+    EXPECT_EQ(sorted(published.awaitTimelines(2)), sorted({a, c}));
     EXPECT_EQ(published.pinned, QStringList{c});
 }
 
@@ -175,8 +118,7 @@ TEST_F(RoomServiceDevserverTest, ASyncThatTouchesNoRoomRefreshesEveryOpenTimelin
 {
     const QString a = createRoom("A");
     const QString b = createRoom("B");
-    const auto openA = rooms().retainRoomTimeline(a);
-    const auto openB = rooms().retainRoomTimeline(b);
+    Published published(rooms(), {a, b});
     stopSync();
 
     struct Case {
@@ -184,14 +126,14 @@ TEST_F(RoomServiceDevserverTest, ASyncThatTouchesNoRoomRefreshesEveryOpenTimelin
         bool listEmitted;
     };
     for (const Case& row : {Case{"im.veska.unrelated", false}, Case{"m.direct", true}}) {
-        Published published(rooms());
+        published.forget();
         auto emitted = testing::nextEmission(&rooms(), &MatrixRoomService::roomListChanged, 1s);
         platform::matrix::SyncChanges sync;
         sync.nextBatch = "s1";
         sync.accountData.emplace_back(row.accountData, Json::object());
         sync.presence.push_back({"@someone:hs", "online", std::nullopt});
         Q_EMIT client().synced(sync);
-        EXPECT_EQ(sorted(published.timelines), sorted({a, b})) << row.accountData;
+        EXPECT_EQ(sorted(published.awaitTimelines(2)), sorted({a, b})) << row.accountData;
         // The list waits for its throttle; a second passes it either way.
         EXPECT_EQ(awaitTask(std::move(emitted)), row.listEmitted) << row.accountData;
     }
@@ -201,10 +143,9 @@ TEST_F(RoomServiceDevserverTest, ASyncThatTouchesRoomsRefreshesOnlyTheirOpenTime
 {
     const QString a = createRoom("A");
     const QString b = createRoom("B");
-    const auto openA = rooms().retainRoomTimeline(a);
-    const auto openB = rooms().retainRoomTimeline(b);
+    Published published(rooms(), {a, b});
     stopSync();
-    Published published(rooms());
+    published.forget();
     auto emitted = testing::nextEmission(&rooms(), &MatrixRoomService::roomListChanged, 5s);
 
     platform::matrix::SyncChanges sync;
@@ -212,7 +153,7 @@ TEST_F(RoomServiceDevserverTest, ASyncThatTouchesRoomsRefreshesOnlyTheirOpenTime
     sync.rooms.push_back({b.toStdString(), "join"});
     Q_EMIT client().synced(sync);
 
-    EXPECT_EQ(published.timelines, QStringList{b});
+    EXPECT_EQ(published.awaitTimelines(1), QStringList{b});
     EXPECT_TRUE(awaitTask(std::move(emitted)));
 }
 

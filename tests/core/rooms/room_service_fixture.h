@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/matrix/matrix_service.h"
+#include "core/rooms/matrix_room_service.h"
+#include "core/rooms/room_sessions.h"
+#include "platform/matrix/matrix_api.h"
+#include "platform/matrix/matrix_client.h"
+#include "platform/matrix/sync_changes.h"
+#include "tests/core/security/session_sandbox.h"
+#include "tests/platform/matrix/test_homeserver.h"
+#include "tests/support/await_task.h"
+#include "tests/support/next_signal.h"
+
+#include <gtest/gtest.h>
+
+namespace tessaly::core {
+
+using namespace std::chrono_literals;
+using testing::awaitTask;
+using Json = nlohmann::ordered_json;
+
+// The room service over the process's session, signed in to the devserver.
+class RoomServiceDevserverTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
+        RoomSessions::install(MatrixService::instance());
+        signIn(testing::uniqueLocalpart("an"));
+    }
+    void TearDown() override
+    {
+        if (session().isLoggedIn())
+            awaitTask(session().logout());
+    }
+
+    static MatrixService& session() { return MatrixService::instance(); }
+    static MatrixRoomService& rooms() { return MatrixRoomService::instance(session()); }
+    static platform::matrix::MatrixClient& client() { return session().client(); }
+
+    void signIn(const std::string& localpart)
+    {
+        awaitTask(session().initialize());
+        awaitTask(session().registerAccount(server_.url().toString(), QString::fromStdString(localpart),
+                                            QStringLiteral("pw-room-service")));
+        ASSERT_TRUE(session().isLoggedIn());
+    }
+
+    // A room of the signed-in user, known to its client once a sync brought it.
+    QString createRoom(const char* name)
+    {
+        Json body = {{"name", name}};
+        const std::string id = awaitTask(client().api()->createRoom(body));
+        const QString roomId = QString::fromStdString(id);
+        for (int round = 0; round < 20 && !rooms().getRoomById(roomId); ++round)
+            awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
+        EXPECT_TRUE(rooms().getRoomById(roomId)) << name;
+        return roomId;
+    }
+
+    // Stops the sync loop, so that only the syncs a test plays reach the
+    // service, and lets the room lists still due from the earlier ones (and
+    // the previews they repair) go out.
+    void stopSync()
+    {
+        awaitTask(client().abortSync());
+        for (int round = 0; round < 5; ++round)
+            if (!awaitTask(testing::nextEmission(&rooms(), &MatrixRoomService::roomListChanged, 1s)))
+                return;
+        ADD_FAILURE() << "the room list never came to rest";
+    }
+
+    static platform::matrix::StoredEvent stateEvent(const char* type, const std::string& stateKey)
+    {
+        platform::matrix::StoredEvent event;
+        event.type = type;
+        event.stateKey = stateKey;
+        event.sender = client().userId().value_or(std::string());
+        return event;
+    }
+
+    testing::TestHomeserver server_;
+    testing::SessionSandbox sandbox_;
+};
+
+} // namespace tessaly::core

@@ -1,0 +1,214 @@
+#include "platform/matrix/matrix_store.h"
+#include "platform/matrix/timeline.h"
+#include "tests/core/rooms/room_service_fixture.h"
+#include "tests/platform/matrix/devserver_client.h"
+
+#include <QPointer>
+
+namespace tessaly::core {
+namespace {
+
+// Every list one listener of a room's stream received.
+struct Received {
+    std::vector<TimelineMessages> lists;
+    std::unique_ptr<TimelineSubscription> subscription;
+
+    Received(MatrixRoomService& rooms, const QString& roomId)
+        : subscription(rooms.getTimelineStream(roomId).listen([this](const TimelineMessages& list) {
+              lists.push_back(list);
+          }))
+    {
+    }
+
+    // The next list, or false after a time-out.
+    bool awaitNext(std::chrono::milliseconds timeout = 5s)
+    {
+        return awaitTask(testing::nextEmission(subscription.get(), &TimelineSubscription::delivered, timeout));
+    }
+    bool awaitBody(const QString& body)
+    {
+        while (!shows(body))
+            if (!awaitNext(10s))
+                return false;
+        return true;
+    }
+    bool shows(const QString& body) const
+    {
+        return !lists.empty() && std::any_of(lists.back().begin(), lists.back().end(),
+                                             [&](const TimelineMessage& row) { return row.body == body; });
+    }
+};
+
+class RoomTimelinesDevserverTest : public RoomServiceDevserverTest {
+protected:
+    static void say(const QString& roomId, const std::string& text, platform::matrix::MatrixApi& api = *client().api())
+    {
+        static int sent = 0;
+        const std::string type = "m.room.message";
+        const std::string transaction = "tl" + std::to_string(++sent);
+        const Json content{{"msgtype", "m.text"}, {"body", text}};
+        awaitTask(api.sendMessageEvent(roomId.toStdString(), type, transaction, content));
+    }
+
+    // A sync that touches the room, as the server's next one would.
+    static void syncTouching(const QString& roomId, const std::string& batch)
+    {
+        platform::matrix::SyncChanges sync;
+        sync.nextBatch = batch;
+        sync.rooms.push_back({roomId.toStdString(), "join"});
+        Q_EMIT client().synced(sync);
+    }
+};
+
+TEST_F(RoomTimelinesDevserverTest, OpeningARoomShowsItsStoredMessagesThenItsHistoryThenWhatAnotherClientSends)
+{
+    const std::string peerName = testing::uniqueLocalpart("peer");
+    ASSERT_TRUE(testing::registerDevserverAccount(server_.url(), peerName, "pw-peer-123"));
+    QTemporaryDir peerDir;
+    auto peer = testing::loggedInClient(server_.url(), peerDir, peerName, "pw-peer-123", "peer");
+    const Json body = {{"name", "Lịch sử"}};
+    const QString roomId = QString::fromStdString(awaitTask(peer->api()->createRoom(body)));
+    for (int i = 0; i < 30; ++i)
+        say(roomId, "tin " + std::to_string(i), *peer->api());
+    awaitTask(peer->api()->invite(roomId.toStdString(), *client().userId()));
+    // Joining brings only the newest messages into the store.
+    awaitTask(client().api()->join(roomId.toStdString()));
+    while (!rooms().getRoomById(roomId))
+        ASSERT_TRUE(awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s)));
+
+    Received listener(rooms(), roomId);
+    ASSERT_FALSE(listener.lists.empty()) << "the stored messages show at once";
+    EXPECT_TRUE(listener.shows(QStringLiteral("tin 29")));
+    EXPECT_FALSE(listener.shows(QStringLiteral("tin 0")));
+    EXPECT_TRUE(listener.awaitBody(QStringLiteral("tin 0"))) << "the history from the server follows";
+
+    say(roomId, "chào từ máy khác", *peer->api());
+    EXPECT_TRUE(listener.awaitBody(QStringLiteral("chào từ máy khác")));
+}
+
+TEST_F(RoomTimelinesDevserverTest, ListenersOfARoomShareItsTimelineAndAResetEndsTheirStreamWithAnEmptyList)
+{
+    const QString roomId = createRoom("Chung");
+    say(roomId, "một");
+    awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
+    stopSync();
+
+    Received first(rooms(), roomId);
+    auto* timeline = rooms().openTimeline(roomId);
+    Received second(rooms(), roomId);
+    ASSERT_TRUE(timeline);
+    EXPECT_EQ(rooms().openTimeline(roomId), timeline) << "opened once";
+    ASSERT_FALSE(first.lists.empty());
+    ASSERT_FALSE(second.lists.empty());
+    EXPECT_TRUE(second.shows(QStringLiteral("một")));
+    rooms().refreshTimeline(roomId);
+    EXPECT_EQ(first.lists.back().size(), second.lists.back().size());
+
+    rooms().resetForNewAccount();
+    ASSERT_TRUE(first.lists.back().empty());
+    ASSERT_TRUE(second.lists.back().empty());
+    EXPECT_TRUE(first.subscription->isActive()) << "listeners stay subscribed";
+    const auto seen = first.lists.size();
+
+    Received later(rooms(), roomId);
+    rooms().refreshTimeline(roomId);
+    EXPECT_TRUE(later.shows(QStringLiteral("một"))) << "a new stream, a new controller";
+    EXPECT_EQ(first.lists.size(), seen) << "the old stream carries nothing more";
+}
+
+TEST_F(RoomTimelinesDevserverTest, AtMostFourTimelinesStayOpenBesidesTheLeasedAndTheActiveRoom)
+{
+    QStringList roomIds;
+    for (const char* name : {"R1", "R2", "R3", "R4", "R5", "R6"})
+        roomIds << createRoom(name);
+    stopSync();
+    const auto openRooms = [&] {
+        QStringList open;
+        for (const QString& roomId : roomIds)
+            if (rooms().openTimeline(roomId))
+                open << roomId;
+        return open;
+    };
+
+    const TimelineLease lease = rooms().retainRoomTimeline(roomIds[0]);
+    rooms().setActiveRoomId(roomIds[1]);
+    for (const QString& roomId : roomIds)
+        rooms().getOrCreateTimeline(roomId);
+    // The least recently used go first; the leased and the active one stay.
+    EXPECT_EQ(openRooms(), (QStringList{roomIds[0], roomIds[1], roomIds[4], roomIds[5]}));
+
+    rooms().clearActiveRoomId(roomIds[1]);
+    rooms().getOrCreateTimeline(roomIds[2]);
+    EXPECT_EQ(openRooms(), (QStringList{roomIds[0], roomIds[2], roomIds[4], roomIds[5]}));
+
+    // Five leased rooms stay open; releasing one lets the trim close it.
+    std::vector<TimelineLease> more;
+    for (const QString& roomId : {roomIds[1], roomIds[3], roomIds[4], roomIds[5]}) {
+        more.push_back(rooms().retainRoomTimeline(roomId));
+        rooms().getOrCreateTimeline(roomId);
+    }
+    EXPECT_EQ(openRooms(), (QStringList{roomIds[0], roomIds[1], roomIds[3], roomIds[4], roomIds[5]}));
+    rooms().releaseTimelineLease(roomIds[0], lease);
+    EXPECT_EQ(openRooms(), (QStringList{roomIds[1], roomIds[3], roomIds[4], roomIds[5]}));
+    rooms().releaseTimelineLease(roomIds[0], lease);
+    EXPECT_EQ(openRooms().size(), 4) << "a released lease only trims";
+}
+
+TEST_F(RoomTimelinesDevserverTest, AnOpenThatWasResetOrOpenedAgainWritesNothing)
+{
+    // A room per case: a second open of one room would find its history stored.
+    const QString resetRoom = createRoom("Cũ 1");
+    const QString reopenedRoom = createRoom("Cũ 2");
+    for (const QString& roomId : {resetRoom, reopenedRoom}) {
+        for (int i = 0; i < 15; ++i)
+            say(roomId, "cũ " + std::to_string(i));
+        while (!client().database().prevBatch(roomId.toStdString()))
+            ASSERT_TRUE(awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s)));
+    }
+    stopSync();
+
+    for (const bool reset : {true, false}) {
+        const QString roomId = reset ? resetRoom : reopenedRoom;
+        Received stale(rooms(), roomId);
+        QPointer<platform::matrix::Timeline> opened = rooms().openTimeline(roomId);
+        ASSERT_TRUE(opened);
+        const auto seen = stale.lists.size();
+        // The history page is on its way when the open goes stale.
+        if (reset)
+            rooms().resetForNewAccount();
+        else
+            rooms().disposeTimeline(roomId);
+        const auto cachedAfter = rooms().getCachedMessages(roomId).size();
+        ASSERT_TRUE(awaitTask(testing::nextEmission(opened.data(), &platform::matrix::Timeline::changed, 10s)))
+            << "the page arrives";
+        EXPECT_EQ(stale.lists.size(), seen + (reset ? 1 : 0)) << "only the reset's empty list";
+        EXPECT_EQ(rooms().getCachedMessages(roomId).size(), cachedAfter);
+        EXPECT_EQ(rooms().openTimeline(roomId), nullptr);
+    }
+}
+
+TEST_F(RoomTimelinesDevserverTest, ABurstOfUpdatesIsEmittedOnceAndAnImmediateEmissionClosesTheWindow)
+{
+    const QString roomId = createRoom("Dồn");
+    stopSync();
+    Received listener(rooms(), roomId);
+    // The initial history load ends with an emission of its own.
+    listener.awaitNext(2s);
+
+    auto seen = listener.lists.size();
+    for (int i = 0; i < 5; ++i)
+        syncTouching(roomId, "burst" + std::to_string(i));
+    EXPECT_EQ(listener.lists.size(), seen) << "the window is open";
+    ASSERT_TRUE(listener.awaitNext());
+    EXPECT_EQ(listener.lists.size(), seen + 1);
+    EXPECT_FALSE(listener.awaitNext(300ms)) << "one emission for the burst";
+
+    seen = listener.lists.size();
+    syncTouching(roomId, "before-refresh");
+    rooms().refreshTimeline(roomId);
+    EXPECT_EQ(listener.lists.size(), seen + 1) << "at once";
+    EXPECT_FALSE(listener.awaitNext(300ms)) << "the window's timer never fires";
+}
+
+} // namespace
+} // namespace tessaly::core
