@@ -326,6 +326,42 @@ TEST_F(RoomSendingTest, NoAnswerWithinTheExpiryLeavesTheResultUnknownAndTheRoomB
     EXPECT_TRUE(storedIds(roomId, "Chen ngang").empty());
 }
 
+TEST_F(RoomSendingTest, AnAccountResetAnswersTheSendInFlightAsUnknownAndFreesItsRoom)
+{
+    start({QStringLiteral("--send-delay-ms"), QStringLiteral("1000")});
+    const QString roomId = openRoom();
+    int echoes = 0;
+    auto sending = rooms().sendTextMessage(roomId, QStringLiteral("Trước khi đổi"), [&] { ++echoes; });
+    rooms().resetForNewAccount();
+    const MessageSendException abandoned = failureOf(std::move(sending));
+    EXPECT_EQ(abandoned.code(), QStringLiteral("SEND_TIMEOUT"));
+    EXPECT_EQ(echoes, 0) << "the echo had not shown before the reset";
+
+    openTimeline(roomId);
+    EXPECT_TRUE(awaitTask(rooms().sendTextMessage(roomId, QStringLiteral("Sau khi đổi"))).startsWith(QLatin1Char('$')));
+}
+
+TEST_F(RoomSendingTest, AReplyNeedsATargetTheServerConfirmed)
+{
+    start();
+    const QString roomId = openRoom();
+    struct Case {
+        QString target;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("m1700000000000.0"), QStringLiteral("Trích dẫn chưa được máy chủ xác nhận; nội dung được giữ.")},
+        {QStringLiteral("$khong-co-tin-nay"), QStringLiteral("Không thể trích dẫn tin nhắn này; nội dung được giữ.")},
+    };
+    for (const Case& row : cases) {
+        const MessageSendException refused =
+            failureOf(rooms().sendReply(QStringLiteral("Trả lời"), row.target, roomId));
+        EXPECT_EQ(refused.code(), QStringLiteral("INVALID_REPLY")) << row.target.toStdString();
+        EXPECT_EQ(refused.message(), row.message) << row.target.toStdString();
+    }
+    EXPECT_TRUE(storedIds(roomId, "Trả lời").empty());
+}
+
 TEST_F(RoomSendingTest, ASendCutOffByARestartOfTheServerEndsFailedAndItsRetryIsSent)
 {
     QTemporaryDir dir;
