@@ -30,8 +30,8 @@ bool isSentOrSynced(TimelineItem::Status status)
 bool isOwnReaction(const StoredEvent& event, const std::string& userId, const std::string& eventId,
                    const std::string& key)
 {
-    if (event.type != "m.reaction" || event.sender != userId || !event.unsignedData.is_object()
-        || event.unsignedData.contains("redacted_because") || !event.content.is_object())
+    const bool redacted = event.unsignedData.is_object() && event.unsignedData.contains("redacted_because");
+    if (event.type != "m.reaction" || event.sender != userId || redacted || !event.content.is_object())
         return false;
     const auto relation = event.content.find("m.relates_to");
     return relation != event.content.end() && relation->is_object() && relation->value("event_id", "") == eventId

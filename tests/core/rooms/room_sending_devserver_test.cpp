@@ -258,6 +258,30 @@ TEST_F(RoomSendingTest, TextsRepliesAndReactionsCrossBetweenNioAndOurClientWithT
     EXPECT_EQ(ourReaction->value("m.relates_to", Json::object()).value("key", ""), "👍");
 }
 
+TEST_F(RoomSendingTest, EditsThreadRepliesAndPlainMessagesGoOutWithTheirRelationsAndContent)
+{
+    start();
+    const QString roomId = openRoom();
+    const QString root = awaitTask(rooms().sendTextMessage(roomId, QStringLiteral("Gốc")));
+    const QString edit = awaitTask(rooms().editMessage(roomId, root, QStringLiteral("Gốc đã sửa")));
+    const QString threaded = awaitTask(rooms().sendThreadReply(roomId, root, QStringLiteral("Trong luồng")));
+    const Json extra = {{"im.veska.kind", "ping"}};
+    const QString plain = awaitTask(rooms().sendMessage(QStringLiteral("Nhắc"), roomId, extra));
+    auto contentOf = [&](const QString& eventId) {
+        return awaitTask(api().event(roomId.toStdString(), eventId.toStdString()))["content"];
+    };
+
+    const Json edited = contentOf(edit);
+    EXPECT_EQ(relatedEventId(edited, "m.replace"), root.toStdString());
+    EXPECT_EQ(edited["m.new_content"].value("body", ""), "Gốc đã sửa");
+    const Json inThread = contentOf(threaded);
+    EXPECT_EQ(relatedEventId(inThread, "m.thread"), root.toStdString());
+    EXPECT_EQ(inThread.value("body", ""), "Trong luồng");
+    const Json pinged = contentOf(plain);
+    EXPECT_EQ(pinged.value("im.veska.kind", ""), "ping");
+    EXPECT_EQ(pinged.value("body", ""), "Nhắc");
+}
+
 TEST_F(RoomSendingTest, ASecondPressOfTheSameReactionRemovesIt)
 {
     start();
