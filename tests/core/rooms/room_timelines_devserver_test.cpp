@@ -73,7 +73,11 @@ TEST_F(RoomTimelinesDevserverTest, OpeningARoomShowsItsStoredMessagesThenItsHist
     awaitTask(peer->api()->invite(roomId.toStdString(), *client().userId()));
     // Joining brings only the newest messages into the store.
     awaitTask(client().api()->join(roomId.toStdString()));
-    while (!rooms().getRoomById(roomId))
+    const auto joined = [&] {
+        const auto room = rooms().getRoomById(roomId);
+        return room && room->membership() == "join";
+    };
+    while (!joined())
         ASSERT_TRUE(awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s)));
 
     Received listener(rooms(), roomId);
@@ -152,6 +156,27 @@ TEST_F(RoomTimelinesDevserverTest, AtMostFourTimelinesStayOpenBesidesTheLeasedAn
     EXPECT_EQ(openRooms(), (QStringList{roomIds[1], roomIds[3], roomIds[4], roomIds[5]}));
     rooms().releaseTimelineLease(roomIds[0], lease);
     EXPECT_EQ(openRooms().size(), 4) << "a released lease only trims";
+}
+
+TEST_F(RoomTimelinesDevserverTest, TheMessageListsOfAtMostTwentyRoomsStayBesidesTheActiveAndTheOpenOnes)
+{
+    QStringList roomIds;
+    for (int i = 0; i < 23; ++i)
+        roomIds << createRoom("Phòng");
+    stopSync();
+    rooms().setActiveRoomId(roomIds[0]);
+    for (const QString& roomId : roomIds)
+        rooms().getOrCreateTimeline(roomId);
+
+    std::vector<int> cached;
+    for (int i = 0; i < roomIds.size(); ++i)
+        if (!rooms().getCachedMessages(roomIds[i]).empty())
+            cached.push_back(i);
+    // The oldest that are neither active nor open went first.
+    std::vector<int> expected = {0};
+    for (int i = 4; i < roomIds.size(); ++i)
+        expected.push_back(i);
+    EXPECT_EQ(cached, expected);
 }
 
 TEST_F(RoomTimelinesDevserverTest, AnOpenThatWasResetOrOpenedAgainWritesNothing)
