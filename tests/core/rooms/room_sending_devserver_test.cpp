@@ -2,6 +2,7 @@
 #include "core/rooms/matrix_room_service.h"
 #include "core/rooms/room_sessions.h"
 #include "core/rooms/sending/send_failure.h"
+#include "platform/http/http_client.h"
 #include "platform/http/http_error.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"
@@ -120,6 +121,11 @@ protected:
         Json body = {{"name", "Gửi"}};
         if (invitee)
             body["invite"] = Json::array({*invitee});
+        return openRoomWith(body);
+    }
+
+    QString openRoomWith(const Json& body)
+    {
         const QString roomId = QString::fromStdString(awaitTask(api().createRoom(body)));
         for (int round = 0; round < 20 && !rooms().getRoomById(roomId); ++round)
             awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
@@ -280,6 +286,38 @@ TEST_F(RoomSendingTest, EditsThreadRepliesAndPlainMessagesGoOutWithTheirRelation
     const Json pinged = contentOf(plain);
     EXPECT_EQ(pinged.value("im.veska.kind", ""), "ping");
     EXPECT_EQ(pinged.value("body", ""), "Nhắc");
+}
+
+TEST_F(RoomSendingTest, InADirectChatWhosePeerLeftTextsAndRepliesAreRefusedBeforeAnythingElse)
+{
+    start();
+    const QString url = server_->url().toString();
+    const QString peerUser = QString::fromStdString(testing::uniqueLocalpart("peer"));
+    const QString peerPassword = QStringLiteral("peer-pw-123456");
+    const testing::ProcessResult registered = testing::runNioPeer({"register", url, peerUser, peerPassword});
+    ASSERT_TRUE(testing::nioPeerSucceeded(registered));
+    const std::string peerId = registered.standardOutput.trimmed().toStdString();
+    const QString roomId = openRoomWith(Json{{"is_direct", true}, {"invite", Json::array({peerId})}});
+    Json direct = {{peerId, Json::array({roomId.toStdString()})}};
+    awaitTask(api().setAccountData(*client().userId(), "m.direct", std::move(direct)));
+    platform::http::HttpClient http;
+    platform::matrix::MatrixApi peer(http, server_->url());
+    awaitTask(peer.loginWithPassword(peerUser.toStdString(), peerPassword.toStdString()));
+    awaitTask(peer.join(roomId.toStdString()));
+    awaitTask(peer.leave(roomId.toStdString()));
+    for (int round = 0; round < 20 && !rooms().isDirectRoomPeerUnavailable(roomId); ++round)
+        awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
+    ASSERT_TRUE(rooms().isDirectRoomPeerUnavailable(roomId));
+
+    const QString inactive = QStringLiteral("Không thể gửi tin nhắn tới tài khoản không hoạt động.");
+    const MessageSendException text = failureOf(rooms().sendTextMessage(roomId, QStringLiteral("Còn đó không?")));
+    EXPECT_EQ(text.code(), QStringLiteral("PEER_INACTIVE"));
+    EXPECT_EQ(text.message(), inactive);
+    // Before the reply target is looked at.
+    const MessageSendException reply =
+        failureOf(rooms().sendReply(QStringLiteral("Còn đó không?"), QStringLiteral("not-a-server-id"), roomId));
+    EXPECT_EQ(reply.code(), QStringLiteral("PEER_INACTIVE"));
+    EXPECT_TRUE(storedIds(roomId, "Còn đó không?").empty());
 }
 
 TEST_F(RoomSendingTest, ASecondPressOfTheSameReactionRemovesIt)
