@@ -173,6 +173,15 @@ protected:
         return ids;
     }
 
+    // The other user's full id, registered by the nio peer with nioPassword; empty on failure.
+    std::string registerPeer(const QString& localpart) const
+    {
+        const testing::ProcessResult registered =
+            testing::runNioPeer({"register", server_->url().toString(), localpart, nioPassword});
+        EXPECT_TRUE(testing::nioPeerSucceeded(registered));
+        return registered.standardOutput.trimmed().toStdString();
+    }
+
     std::string echoTransactionId(const std::string& body) const
     {
         for (const TimelineItem& item : timeline_->items())
@@ -182,6 +191,7 @@ protected:
         return {};
     }
 
+    const QString nioPassword = QStringLiteral("nio-pw-123456");
     std::optional<testing::TestHomeserver> server_;
     // A server that a test restarts; it outlives the test's sign-out.
     std::optional<testing::DevserverProcess> devserver_;
@@ -202,10 +212,8 @@ TEST_F(RoomSendingTest, TextsRepliesAndReactionsCrossBetweenNioAndOurClientWithT
     start();
     const QString url = server_->url().toString();
     const QString nioUser = QString::fromStdString(testing::uniqueLocalpart("nio-peer"));
-    const QString nioPassword = QStringLiteral("nio-pw-123456");
-    const testing::ProcessResult registered = testing::runNioPeer({"register", url, nioUser, nioPassword});
-    ASSERT_TRUE(testing::nioPeerSucceeded(registered));
-    const std::string nioUserId = registered.standardOutput.trimmed().toStdString();
+    const std::string nioUserId = registerPeer(nioUser);
+    ASSERT_FALSE(nioUserId.empty());
     const QString roomId = openRoom(nioUserId);
     ASSERT_TRUE(testing::nioPeerSucceeded(testing::runNioPeer({"join", url, nioUser, nioPassword, roomId})));
     auto nioSends = [&](const char* type, const Json& content) {
@@ -291,18 +299,15 @@ TEST_F(RoomSendingTest, EditsThreadRepliesAndPlainMessagesGoOutWithTheirRelation
 TEST_F(RoomSendingTest, InADirectChatWhosePeerLeftTextsAndRepliesAreRefusedBeforeAnythingElse)
 {
     start();
-    const QString url = server_->url().toString();
     const QString peerUser = QString::fromStdString(testing::uniqueLocalpart("peer"));
-    const QString peerPassword = QStringLiteral("peer-pw-123456");
-    const testing::ProcessResult registered = testing::runNioPeer({"register", url, peerUser, peerPassword});
-    ASSERT_TRUE(testing::nioPeerSucceeded(registered));
-    const std::string peerId = registered.standardOutput.trimmed().toStdString();
+    const std::string peerId = registerPeer(peerUser);
+    ASSERT_FALSE(peerId.empty());
     const QString roomId = openRoomWith(Json{{"is_direct", true}, {"invite", Json::array({peerId})}});
     Json direct = {{peerId, Json::array({roomId.toStdString()})}};
     awaitTask(api().setAccountData(*client().userId(), "m.direct", std::move(direct)));
     platform::http::HttpClient http;
     platform::matrix::MatrixApi peer(http, server_->url());
-    awaitTask(peer.loginWithPassword(peerUser.toStdString(), peerPassword.toStdString()));
+    awaitTask(peer.loginWithPassword(peerUser.toStdString(), nioPassword.toStdString()));
     awaitTask(peer.join(roomId.toStdString()));
     awaitTask(peer.leave(roomId.toStdString()));
     for (int round = 0; round < 20 && !rooms().isDirectRoomPeerUnavailable(roomId); ++round)
