@@ -213,6 +213,7 @@ private:
     void resetTimelines();
     // Windowed unless immediate.
     void emitTimeline(const QString& roomId, bool immediate = false);
+    std::shared_ptr<QTimer> windowTimer(const QString& roomId);
     void processAndEmitTimeline(const QString& roomId, const platform::matrix::Timeline& timeline);
     ProjectionContext projectionContextFor(const QString& roomId, const platform::matrix::Room* room);
     void cacheMessages(const QString& roomId, TimelineMessages messages);

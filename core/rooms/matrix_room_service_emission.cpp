@@ -27,7 +27,18 @@ void MatrixRoomService::emitTimeline(const QString& roomId, bool immediate)
     }
     if (timer && timer->isActive())
         return;
-    timer = std::make_shared<QTimer>();
+    if (!timer)
+        timer = windowTimer(roomId);
+    timer->start(RoomTimelines::kEmitWindowMs);
+}
+
+std::shared_ptr<QTimer> MatrixRoomService::windowTimer(const QString& roomId)
+{
+    // Dropped by a disposal or a reset, maybe from inside its own timeout.
+    std::shared_ptr<QTimer> timer(new QTimer, [](QTimer* dropped) {
+        dropped->stop();
+        dropped->deleteLater();
+    });
     timer->setSingleShot(true);
     connect(timer.get(), &QTimer::timeout, this, [this, roomId] {
         const auto* open = openTimeline(roomId);
@@ -39,7 +50,7 @@ void MatrixRoomService::emitTimeline(const QString& roomId, bool immediate)
             AppLogService::error(QStringLiteral("Timeline emission failed for ") + roomId, QString::fromUtf8(error.what()));
         }
     });
-    timer->start(RoomTimelines::kEmitWindowMs);
+    return timer;
 }
 
 void MatrixRoomService::refreshTimeline(const QString& roomId)

@@ -46,8 +46,12 @@ TimelineSubscription::~TimelineSubscription()
 
 void TimelineSubscription::deliver(const TimelineMessages& messages)
 {
-    onMessages_(messages);
-    Q_EMIT delivered();
+    // The listener may end this subscription from inside its call.
+    QPointer<TimelineSubscription> self(this);
+    const Listener listener = onMessages_;
+    listener(messages);
+    if (self)
+        Q_EMIT delivered();
 }
 
 void TimelineSubscription::end()

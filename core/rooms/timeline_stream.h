@@ -19,7 +19,6 @@ using TimelineMessages = std::vector<TimelineMessage>;
 // identity counts.
 struct TimelineLease {
     quint64 id = 0;
-    explicit operator bool() const { return id != 0; }
 };
 
 // One room's broadcast of message lists, newest first. Closed when the room's

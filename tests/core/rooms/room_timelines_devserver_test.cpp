@@ -94,7 +94,8 @@ TEST_F(RoomTimelinesDevserverTest, ListenersOfARoomShareItsTimelineAndAResetEnds
 {
     const QString roomId = createRoom("Chung");
     say(roomId, "một");
-    awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
+    while (rooms().getRoomInfoById(roomId)->lastMessage != QStringLiteral("một"))
+        ASSERT_TRUE(awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s)));
     stopSync();
 
     Received first(rooms(), roomId);
@@ -107,10 +108,16 @@ TEST_F(RoomTimelinesDevserverTest, ListenersOfARoomShareItsTimelineAndAResetEnds
     EXPECT_TRUE(second.shows(QStringLiteral("một")));
     rooms().refreshTimeline(roomId);
     EXPECT_EQ(first.lists.back().size(), second.lists.back().size());
+    const auto shown = std::find_if(second.lists.back().begin(), second.lists.back().end(),
+                                    [](const TimelineMessage& row) { return row.body == QStringLiteral("một"); });
+    ASSERT_NE(shown, second.lists.back().end());
+    const QString eventId = shown->eventId;
+    EXPECT_EQ(rooms().getMessageById(roomId, eventId)->body, QStringLiteral("một"));
 
     rooms().resetForNewAccount();
     ASSERT_TRUE(first.lists.back().empty());
     ASSERT_TRUE(second.lists.back().empty());
+    EXPECT_FALSE(rooms().getMessageById(roomId, eventId)) << "nothing cached, nothing open";
     EXPECT_TRUE(first.subscription->isActive()) << "listeners stay subscribed";
     const auto seen = first.lists.size();
 
@@ -209,6 +216,7 @@ TEST_F(RoomTimelinesDevserverTest, AnOpenThatWasResetOrOpenedAgainWritesNothing)
         EXPECT_EQ(stale.lists.size(), seen + (reset ? 1 : 0)) << "only the reset's empty list";
         EXPECT_EQ(rooms().getCachedMessages(roomId).size(), cachedAfter);
         EXPECT_EQ(rooms().openTimeline(roomId), nullptr);
+        EXPECT_EQ(stale.subscription->isActive(), reset) << "a disposal ends the stream, a reset does not";
     }
 }
 
