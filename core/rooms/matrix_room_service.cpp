@@ -118,6 +118,7 @@ QCoro::Task<std::vector<platform::matrix::RoomMember>> MatrixRoomService::getRoo
 void MatrixRoomService::setActiveRoomId(const QString& roomId)
 {
     activeRoomId_ = roomId;
+    markTimelineUsed(roomId);
 }
 
 void MatrixRoomService::clearActiveRoomId(const QString& roomId)

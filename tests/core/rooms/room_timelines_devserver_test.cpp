@@ -165,6 +165,22 @@ TEST_F(RoomTimelinesDevserverTest, AtMostFourTimelinesStayOpenBesidesTheLeasedAn
     EXPECT_EQ(openRooms().size(), 4) << "a released lease only trims";
 }
 
+TEST_F(RoomTimelinesDevserverTest, ShowingARoomMakesItsTimelineTheMostRecentlyUsed)
+{
+    QStringList roomIds;
+    for (const char* name : {"R1", "R2", "R3", "R4", "R5"})
+        roomIds << createRoom(name);
+    stopSync();
+    for (int i = 0; i < 4; ++i)
+        rooms().getOrCreateTimeline(roomIds[i]);
+    // Shown and left again: the oldest open room is now the newest.
+    rooms().setActiveRoomId(roomIds[0]);
+    rooms().clearActiveRoomId(roomIds[0]);
+    rooms().getOrCreateTimeline(roomIds[4]);
+    EXPECT_TRUE(rooms().openTimeline(roomIds[0]));
+    EXPECT_FALSE(rooms().openTimeline(roomIds[1]));
+}
+
 TEST_F(RoomTimelinesDevserverTest, TheMessageListsOfAtMostTwentyRoomsStayBesidesTheActiveAndTheOpenOnes)
 {
     QStringList roomIds;
