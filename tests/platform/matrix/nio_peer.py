@@ -8,7 +8,7 @@ import asyncio
 import sys
 import time
 
-from nio import (AsyncClient, JoinResponse, LoginResponse, ProfileSetDisplayNameResponse,
+from nio import (AsyncClient, JoinResponse, LoginResponse, ProfileSetDisplayNameResponse, ReceiptEvent,
                  RegisterResponse, RoomMessageText, RoomSendResponse, SyncResponse)
 
 # Big enough that one sync shows the whole of a small test room.
@@ -79,6 +79,22 @@ async def expect(args):
         await client.close()
 
 
+async def receipts(args):
+    """Prints, one a line, the receipt types this peer's sync shows of the reader in the room."""
+    client = await logged_in(args.url, args.user, args.password)
+    try:
+        synced = check(await client.sync(timeout=0, sync_filter=SYNC_FILTER), SyncResponse, "sync")
+        room = synced.rooms.join.get(args.room_id)
+        if room is None:
+            raise PeerError(f"not in {args.room_id}")
+        types = {receipt.receipt_type for event in room.ephemeral if isinstance(event, ReceiptEvent)
+                 for receipt in event.receipts if receipt.user_id == args.reader}
+        for receipt_type in sorted(types):
+            print(receipt_type)
+    finally:
+        await client.close()
+
+
 def parser():
     root = argparse.ArgumentParser(description=__doc__)
     commands = root.add_subparsers(dest="command", required=True)
@@ -92,6 +108,7 @@ def parser():
 
     command("register", register)
     command("join-send-rename", join_send_rename, "room_id", "body", "display_name")
+    command("receipts", receipts, "room_id", "reader")
     command("expect", expect, "room_id", "body", "sender").add_argument("--timeout", type=float, default=20)
     return root
 

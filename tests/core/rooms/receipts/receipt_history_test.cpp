@@ -1,0 +1,81 @@
+#include "core/rooms/receipts/receipt_history.h"
+
+#include "core/services/encrypted_draft_store.h"
+#include "tests/core/services/encrypted_store_fixture.h"
+#include "tests/support/await_task.h"
+
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+namespace tessaly::core {
+namespace {
+
+using testing::awaitTask;
+using Json = nlohmann::ordered_json;
+
+constexpr qint64 kDayMs = 86'400'000;
+
+// One device's receipt history: the evidence and its store as one app run has them.
+struct AppRun {
+    AppRun(std::shared_ptr<const SealedBlobStorage> data, SecureDraftKeys keys, EncryptedDraftStore& flushers,
+           qint64 now)
+        : evidence([now] { return now; }), store(std::move(data), keys, createReceiptCipher, [now] { return now; }),
+          history(evidence, store, flushers)
+    {
+    }
+
+    MessageReadEvidence evidence;
+    EncryptedReceiptStore store;
+    ReceiptHistory history;
+};
+
+class ReceiptHistoryTest : public EncryptedStoreTest {
+protected:
+    std::unique_ptr<AppRun> start()
+    {
+        auto run = std::make_unique<AppRun>(data, keys, flushers, now);
+        EXPECT_TRUE(awaitTask(run->history.load(owner, [] { return true; })));
+        return run;
+    }
+
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    EncryptedDraftStore flushers{data, keys};
+};
+
+TEST_F(ReceiptHistoryTest, ReceiptsOfTheLastSecondsAreSavedByTheFlushBeforeQuittingAndLoadedAtTheNextStart)
+{
+    auto first = start();
+    for (int i = 5; i >= 1; --i)
+        first->evidence.record(QStringLiteral("!r:hs1"), {{"$e", {{"m.read", {{"@b:hs1", {{"ts", now - i}}}}}}}});
+    // Older than 30 days: not restored, not saved again.
+    first->evidence.restore({{QStringLiteral("!r:hs1"), QStringLiteral("global"), QStringLiteral("@c:hs1"),
+                              QStringLiteral("$old"), now - 32 * kDayMs, now - 31 * kDayMs}});
+    first->history.scheduleSave();
+    EXPECT_TRUE(first->history.isSavePending());
+    awaitTask(flushers.flushAll());
+    EXPECT_FALSE(first->history.isDirty());
+    const std::vector<ReceiptEntry> saved = first->evidence.snapshot();
+    first.reset();
+
+    auto second = start();
+    EXPECT_EQ(second->evidence.snapshot(), saved);
+    std::vector<qint64> times;
+    for (const ReceiptEntry& row : saved)
+        times.push_back(row.receiptTs);
+    EXPECT_EQ(times, (std::vector<qint64>{now - 5, now - 3, now - 2, now - 1}));
+}
+
+TEST_F(ReceiptHistoryTest, AResetAccountIsNoLongerSavedByTheFlush)
+{
+    auto run = start();
+    run->evidence.record(QStringLiteral("!r:hs1"), {{"$e", {{"m.read", {{"@b:hs1", {{"ts", now - 1}}}}}}}});
+    run->history.scheduleSave();
+    run->history.reset();
+    EXPECT_FALSE(run->history.isSavePending());
+    awaitTask(flushers.flushAll());
+    run.reset();
+    EXPECT_TRUE(start()->evidence.snapshot().empty());
+}
+
+} // namespace
+} // namespace tessaly::core
