@@ -77,7 +77,7 @@ QCoro::Task<void> ReceiptHistory::flush()
 {
     saveTimer_.stop();
     // A load still running schedules the save itself when it ends.
-    if (!owner_ || !dirty_ || loaded_ != true)
+    if (!owner_ || !dirty_ || !isLoaded())
         co_return;
     const DraftOwner owner = *owner_;
     const IsCurrent current = currencyFor(generation_, owner, isCurrent_);

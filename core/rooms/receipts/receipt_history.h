@@ -28,6 +28,7 @@ public:
     ReceiptHistory& operator=(const ReceiptHistory&) = delete;
 
     bool hasOwner() const { return owner_.has_value(); }
+    bool isLoaded() const { return loaded_ == true; }
     // Merges the owner's stored history into the evidence once; true when it did.
     // isCurrent tells whether the session that asked is still the same.
     QCoro::Task<bool> load(DraftOwner owner, IsCurrent isCurrent);

@@ -9,7 +9,8 @@ import sys
 import time
 
 from nio import (AsyncClient, JoinResponse, LoginResponse, ProfileSetDisplayNameResponse, ReceiptEvent,
-                 RegisterResponse, RoomMessageText, RoomSendResponse, SyncResponse)
+                 RegisterResponse, RoomMessageText, RoomSendResponse, SyncResponse,
+                 UpdateReceiptMarkerResponse)
 
 # Big enough that one sync shows the whole of a small test room.
 SYNC_FILTER = {"room": {"timeline": {"limit": 50}}}
@@ -95,6 +96,21 @@ async def receipts(args):
         await client.close()
 
 
+async def read(args):
+    """Sends a public read receipt for the room's newest event and prints its id."""
+    client = await logged_in(args.url, args.user, args.password)
+    try:
+        synced = check(await client.sync(timeout=0, sync_filter=SYNC_FILTER), SyncResponse, "sync")
+        room = synced.rooms.join.get(args.room_id)
+        if room is None or not room.timeline.events:
+            raise PeerError(f"nothing to read in {args.room_id}")
+        event_id = room.timeline.events[-1].event_id
+        check(await client.update_receipt_marker(args.room_id, event_id), UpdateReceiptMarkerResponse, "receipt")
+        print(event_id)
+    finally:
+        await client.close()
+
+
 def parser():
     root = argparse.ArgumentParser(description=__doc__)
     commands = root.add_subparsers(dest="command", required=True)
@@ -109,6 +125,7 @@ def parser():
     command("register", register)
     command("join-send-rename", join_send_rename, "room_id", "body", "display_name")
     command("receipts", receipts, "room_id", "reader")
+    command("read", read, "room_id")
     command("expect", expect, "room_id", "body", "sender").add_argument("--timeout", type=float, default=20)
     return root
 

@@ -1,8 +1,10 @@
+#include "core/services/encrypted_draft_store.h"
 #include "core/services/read_receipt_privacy.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/room.h"
 #include "platform/ui/app_lifecycle.h"
 #include "tests/core/rooms/signed_in_room_service.h"
+#include "tests/core/run_until.h"
 #include "tests/support/next_signal.h"
 #include "tests/support/process_runner.h"
 
@@ -47,10 +49,10 @@ protected:
         awaitTask(client().api()->invite(roomId_.toStdString(), registered[0].toStdString()));
         runPeer({"join-send-rename", url_, peer_, kPeerPassword, roomId_, QStringLiteral("xin chào"),
                  QStringLiteral("Nio")});
-        const std::string peerId = registered[0].toStdString();
-        for (int round = 0; round < 20 && !lastEventIsFrom(peerId); ++round)
+        peerId_ = registered[0];
+        for (int round = 0; round < 20 && !lastEventIsFrom(peerId_.toStdString()); ++round)
             awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
-        ASSERT_TRUE(lastEventIsFrom(peerId));
+        ASSERT_TRUE(lastEventIsFrom(peerId_.toStdString()));
     }
     bool lastEventIsFrom(const std::string& sender) const
     {
@@ -80,6 +82,7 @@ protected:
     QString userId_;
     QString url_;
     QString peer_;
+    QString peerId_;
     QString roomId_;
 };
 
@@ -104,6 +107,25 @@ TEST_F(ReadMarkersDevserverTest, NothingIsMarkedReadOutsideTheForegroundAndOnlyA
     awaitTask(rooms().markAsRead(roomId_, true));
     EXPECT_EQ(ownReceipts(), (QStringList{QStringLiteral("m.read"), QStringLiteral("m.read.private")}));
     EXPECT_EQ(peerSees(), QStringList{QStringLiteral("m.read")});
+}
+
+TEST_F(ReadMarkersDevserverTest, AReceiptFromSyncIsRecordedAndTheFlushBeforeQuittingSavesIt)
+{
+    ReadReceiptPrivacy::setEnabled(true, userId_);
+    ASSERT_TRUE(testing::runUntil([] { return rooms().receiptHistory().isLoaded(); }, 10s));
+    const QStringList read = runPeer({"read", url_, peer_, kPeerPassword, roomId_});
+    ASSERT_EQ(read.size(), 1);
+    const auto holdsPeerReceipt = [&](const std::vector<ReceiptEntry>& rows) {
+        return std::any_of(rows.begin(), rows.end(),
+                           [&](const ReceiptEntry& row) { return row.userId == peerId_ && row.eventId == read[0]; });
+    };
+    ASSERT_TRUE(testing::runUntil([&] { return holdsPeerReceipt(rooms().readEvidence().snapshot()); }, 20s));
+    // Quitting now: the 10 s save has not run yet.
+    EXPECT_TRUE(rooms().receiptHistory().isSavePending());
+    awaitTask(EncryptedDraftStore::instance().flushAll());
+    EXPECT_FALSE(rooms().receiptHistory().isDirty());
+    const DraftOwner owner(client().homeserver().toString(), userId_);
+    EXPECT_TRUE(holdsPeerReceipt(awaitTask(EncryptedReceiptStore::instance().load(owner, [] { return true; }))));
 }
 
 } // namespace
