@@ -3,17 +3,13 @@
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/room.h"
 #include "platform/ui/app_lifecycle.h"
-#include "tests/core/rooms/signed_in_room_service.h"
+#include "tests/core/rooms/room_service_fixture.h"
 #include "tests/core/run_until.h"
 #include "tests/support/next_signal.h"
 #include "tests/support/process_runner.h"
 
 namespace tessaly::core {
 namespace {
-
-using namespace std::chrono_literals;
-using testing::awaitTask;
-using Json = nlohmann::ordered_json;
 
 constexpr const char* kPeerPassword = "nio-pw-123456";
 
@@ -32,11 +28,11 @@ QStringList runPeer(const QStringList& arguments)
 }
 
 // The signed-in room service and a nio peer that wrote into a shared room.
-class ReadMarkersDevserverTest : public testing::SignedInRoomServiceTest {
+class ReadMarkersDevserverTest : public RoomServiceDevserverTest {
 protected:
     void SetUp() override
     {
-        SignedInRoomServiceTest::SetUp();
+        RoomServiceDevserverTest::SetUp();
         if (HasFatalFailure())
             return;
         userId_ = QString::fromStdString(client().userId().value_or(std::string()));
@@ -44,8 +40,7 @@ protected:
         peer_ = QString::fromStdString(testing::uniqueLocalpart("nio"));
         const QStringList registered = runPeer({"register", url_, peer_, kPeerPassword});
         ASSERT_EQ(registered.size(), 1);
-        Json body = {{"name", "Đọc"}};
-        roomId_ = QString::fromStdString(awaitTask(client().api()->createRoom(body)));
+        roomId_ = createRoom("Đọc");
         awaitTask(client().api()->invite(roomId_.toStdString(), registered[0].toStdString()));
         runPeer({"join-send-rename", url_, peer_, kPeerPassword, roomId_, QStringLiteral("xin chào"),
                  QStringLiteral("Nio")});
