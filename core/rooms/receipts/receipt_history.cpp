@@ -4,6 +4,8 @@
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 
+#include <QCoroSignal>
+
 namespace tessaly::core {
 
 ReceiptHistory::ReceiptHistory(MessageReadEvidence& evidence, EncryptedReceiptStore& store,
@@ -36,6 +38,7 @@ QCoro::Task<bool> ReceiptHistory::load(DraftOwner owner, IsCurrent isCurrent)
     owner_ = owner;
     isCurrent_ = isCurrent;
     loaded_.reset();
+    loadEnd_ = std::make_shared<ReceiptLoadEnd>();
     const IsCurrent current = currencyFor(generation, owner, std::move(isCurrent));
     bool restored = false;
     try {
@@ -56,6 +59,7 @@ QCoro::Task<bool> ReceiptHistory::load(DraftOwner owner, IsCurrent isCurrent)
     if (generation_ != generation)
         co_return false;
     loaded_ = restored;
+    endLoad();
     // Changes recorded while loading were not saved yet.
     if (restored && dirty_)
         scheduleSave();
@@ -76,12 +80,16 @@ void ReceiptHistory::scheduleSave()
 QCoro::Task<void> ReceiptHistory::flush()
 {
     saveTimer_.stop();
-    // A load still running schedules the save itself when it ends.
-    if (!owner_ || !dirty_ || !isLoaded())
+    if (!owner_ || !dirty_)
         co_return;
     const DraftOwner owner = *owner_;
     const IsCurrent current = currencyFor(generation_, owner, isCurrent_);
-    if (!current())
+    if (!loaded_ && loadEnd_) {
+        const std::shared_ptr<ReceiptLoadEnd> end = loadEnd_;
+        const std::chrono::milliseconds wait = kLoadWait;
+        co_await qCoro(end.get(), &ReceiptLoadEnd::ended, wait);
+    }
+    if (!isLoaded() || !current())
         co_return;
     const quint64 epoch = epoch_;
     const int revision = revision_;
@@ -102,6 +110,7 @@ void ReceiptHistory::reset()
     owner_.reset();
     isCurrent_ = {};
     loaded_.reset();
+    endLoad();
     dirty_ = false;
     unregisterFlusher();
     saveTimer_.stop();
@@ -111,6 +120,13 @@ void ReceiptHistory::unregisterFlusher()
 {
     if (flusherId_)
         flushers_.unregisterFlusher(*std::exchange(flusherId_, std::nullopt));
+}
+
+void ReceiptHistory::endLoad()
+{
+    // Kept alive through the emission: a waiting flush resumes inside it.
+    if (const std::shared_ptr<ReceiptLoadEnd> end = std::exchange(loadEnd_, nullptr))
+        Q_EMIT end->ended();
 }
 
 void ReceiptHistory::warnUnavailable()

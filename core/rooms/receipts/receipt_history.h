@@ -4,14 +4,23 @@
 #include "core/services/draft_owner.h"
 
 #include <QCoroTask>
+#include <QObject>
 #include <QTimer>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tessaly::core {
 
 class EncryptedDraftStore;
+
+// Announces the end of a load, whatever its outcome.
+class ReceiptLoadEnd : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void ended();
+};
 
 // The read evidence's time history of one account on this device: loaded
 // once per owner, saved 10 s after a change and by every flush of the draft
@@ -21,6 +30,8 @@ class ReceiptHistory {
 public:
     using IsCurrent = std::function<bool()>;
     static constexpr std::chrono::seconds kSaveDelay{10};
+    // A flush waits this long for a running load; a slower one counts as not loaded.
+    static constexpr std::chrono::seconds kLoadWait{10};
 
     ReceiptHistory(MessageReadEvidence& evidence, EncryptedReceiptStore& store, EncryptedDraftStore& flushers);
     ~ReceiptHistory();
@@ -43,6 +54,7 @@ public:
 private:
     IsCurrent currencyFor(int generation, const DraftOwner& owner, IsCurrent isCurrent) const;
     void unregisterFlusher();
+    void endLoad();
     static void warnUnavailable();
 
     MessageReadEvidence& evidence_;
@@ -55,6 +67,7 @@ private:
     quint64 epoch_ = 0;
     // None while loading; false when the store could not be used.
     std::optional<bool> loaded_;
+    std::shared_ptr<ReceiptLoadEnd> loadEnd_;
     bool dirty_ = false;
     int revision_ = 0;
     std::optional<int> flusherId_;
