@@ -1,5 +1,6 @@
 #include "app/app_context.h"
 
+#include "app/quit_flush.h"
 #include "app/ui_error_handler.h"
 #include "core/l10n/relative_time_vi.h"
 #include "core/matrix/matrix_secure_store.h"
@@ -38,6 +39,7 @@ AppContext::AppContext(const plugins::AppEmbedding& embedding)
     : embedding_(embedding), root_(providers_), rootView_(embedding.engine, embedding.view)
 {
     AppRoot::setInstance(&root_);
+    installQuitFlush();
 }
 
 AppContext::~AppContext()

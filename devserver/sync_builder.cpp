@@ -88,6 +88,9 @@ Json ephemeral(const RoomSyncContext& c, std::int64_t now)
             if (receipt.pos <= after)
                 continue;
             const std::string type = key.substr(0, key.find('|'));
+            // A private receipt is its owner's alone.
+            if (type == "m.read.private" && userId != c.request.userId)
+                continue;
             Json entry = {{"ts", receipt.ts}};
             if (!receipt.threadId.empty())
                 entry["thread_id"] = receipt.threadId;

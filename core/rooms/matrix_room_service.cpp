@@ -138,6 +138,7 @@ void MatrixRoomService::resetForNewAccount(bool rebindListeners)
     memberLoads_.clear();
     resetTimelines();
     lastReminderScan_.invalidate();
+    resetReceipts();
     TaskReminderService::instance().dispose();
     LocalDecryptedMessageStore::instance().clearMemoryCache();
     ViewerPeerIdentityStore::instance().resetMemory();

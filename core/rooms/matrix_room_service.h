@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/rooms/receipts/room_receipts.h"
 #include "core/rooms/room_info.h"
 #include "core/rooms/room_list_state.h"
 #include "core/rooms/room_timelines.h"
@@ -126,6 +127,19 @@ public:
     // How long a caller waits for a send's answer (30 s).
     void setSendExpiry(std::chrono::milliseconds expiry) { sends_.expiry = expiry; }
 
+    // --- read markers and receipts (matrix_room_service_receipts.cpp)
+    // While the app is in the foreground; false until its state is known, so
+    // a start in the background marks nothing read.
+    bool isReadSurfaceActive() const;
+    // Moves the room's fully-read marker and the user's receipt to the newest
+    // confirmed event; at most one marker per room and second.
+    QCoro::Task<void> markAsRead(QString roomId, bool force = false, bool includeAllEvents = false);
+    // Receipts one event, for the notification actions.
+    QCoro::Task<void> sendReadReceipt(QString roomId, QString eventId);
+    QCoro::Task<void> primeReadReceiptPrivacy();
+    const MessageReadEvidence& readEvidence() const;
+    const ReceiptHistory& receiptHistory() const;
+
     // Drops everything of the previous account. Without rebinding, the
     // listeners wait for the session's next signed-in state.
     void resetForNewAccount(bool rebindListeners = true);
@@ -134,6 +148,8 @@ Q_SIGNALS:
     void roomListChanged(const std::vector<tessaly::core::RoomInfo>& rooms);
     void starredMessagesChanged(const std::vector<tessaly::core::StarredMessage>& messages);
     void pinnedEventIdsChanged(const QString& roomId, const QStringList& eventIds);
+    // --- read markers and receipts: the room's receipt evidence changed; empty for every room.
+    void receiptUpdates(const QString& roomId);
 
 private:
     explicit MatrixRoomService(MatrixService& session);
@@ -183,6 +199,14 @@ private:
     void schedulePersonalReminders();
     // Those still ahead, earliest first.
     std::vector<PersonalMessageReminder> personalReminders() const;
+
+    // --- read markers and receipts (matrix_room_service_receipts.cpp)
+    void recordIncomingReceipts(const platform::matrix::SyncChanges& changes);
+    QCoro::Task<void> loadPersistedReceiptTimestamps();
+    void scheduleReadMarkerFlush(const QString& roomId);
+    std::optional<platform::matrix::StoredEvent> findNewestEligibleServerEvent(const QString& roomId, bool mainOnly);
+    void resetReceipts();
+    RoomReceipts receipts_;
 
     MatrixService& session_;
     int serviceGeneration_ = 0;

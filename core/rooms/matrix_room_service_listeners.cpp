@@ -3,6 +3,7 @@
 #include "core/matrix/matrix_service.h"
 #include "core/matrix/matrix_service_state.h"
 #include "core/rooms/room_sessions.h"
+#include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/sync_changes.h"
@@ -54,6 +55,8 @@ void MatrixRoomService::setupListeners()
     auto* client = clientOrNull();
     if (!client)
         return;
+    spawn(loadPersistedReceiptTimestamps());
+    spawn(primeReadReceiptPrivacy());
     roomStateConnection_ = connect(client, &platform::matrix::MatrixClient::roomStateEvent, this,
                                    &MatrixRoomService::onRoomState);
     syncConnection_ = connect(client, &platform::matrix::MatrixClient::synced, this, &MatrixRoomService::onSync);
@@ -68,6 +71,7 @@ void MatrixRoomService::onSync(const platform::matrix::SyncChanges& changes)
         clearDirectCaches();
     if (hasAccountData(changes, "m.push_rules"))
         onPushRulesChanged();
+    recordIncomingReceipts(changes);
     syncRoomLastEventsFromSyncUpdate(changes);
     const std::optional<QSet<QString>> affected = extractAffectedRoomIds(changes);
     if (!affected) {

@@ -89,6 +89,14 @@ public:
                                     const std::string& txnId, const std::string& reason = {});
     QCoro::Task<Json> messages(const std::string& roomId, const std::optional<std::string>& from, Direction dir,
                                int limit);
+    // A receipt of the given type (m.read, m.read.private); a thread id scopes it.
+    QCoro::Task<void> sendReceipt(const std::string& roomId, const std::string& receiptType, const std::string& eventId,
+                                  const std::optional<std::string>& threadId = std::nullopt);
+    // The fully-read marker; with a receipt event also its private receipt,
+    // and the public one only when sendPublic.
+    QCoro::Task<void> setReadMarkers(const std::string& roomId, const std::string& fullyReadEventId,
+                                     const std::optional<std::string>& receiptEventId = std::nullopt,
+                                     bool sendPublic = false);
     QCoro::Task<Json> context(const std::string& roomId, const std::string& eventId, int limit);
     QCoro::Task<Json> event(const std::string& roomId, const std::string& eventId);
     // One page of the events that relate to eventId with that relation and event type, newest first.

@@ -86,6 +86,31 @@ QCoro::Task<std::string> MatrixApi::redact(const std::string& roomId, const std:
     co_return requireEventIdFrom(json);
 }
 
+QCoro::Task<void> MatrixApi::sendReceipt(const std::string& roomId, const std::string& receiptType,
+                                          const std::string& eventId, const std::optional<std::string>& threadId)
+{
+    if (receiptType.empty())
+        throw MatrixError::invalidArgument("receipt type must not be empty");
+    Json body = Json::object();
+    if (threadId)
+        body["thread_id"] = *threadId;
+    return callVoid("POST", endpoint("rooms", requireRoomId(roomId), "receipt", receiptType, requireEventId(eventId)),
+                    std::move(body));
+}
+
+QCoro::Task<void> MatrixApi::setReadMarkers(const std::string& roomId, const std::string& fullyReadEventId,
+                                             const std::optional<std::string>& receiptEventId, bool sendPublic)
+{
+    Json body{{"m.fully_read", requireEventId(fullyReadEventId)}};
+    if (receiptEventId) {
+        requireEventId(*receiptEventId);
+        if (sendPublic)
+            body["m.read"] = *receiptEventId;
+        body["m.read.private"] = *receiptEventId;
+    }
+    return callVoid("POST", endpoint("rooms", requireRoomId(roomId), "read_markers"), std::move(body));
+}
+
 QCoro::Task<Json> MatrixApi::messages(const std::string& roomId, const std::optional<std::string>& from,
                                       Direction dir, int limit)
 {

@@ -119,6 +119,25 @@ std::vector<PresenceUpdate> parsePresence(const Json& sync)
     return out;
 }
 
+// Receipts are ephemeral: an entry that is not a receipt event is skipped.
+std::vector<Json> parseReceipts(const Json& room)
+{
+    std::vector<Json> out;
+    const auto section = room.find("ephemeral");
+    if (section == room.end() || !section->is_object())
+        return out;
+    const auto events = section->find("events");
+    if (events == section->end() || !events->is_array())
+        return out;
+    for (const Json& event : *events) {
+        if (!event.is_object() || event.value("type", Json()) != "m.receipt")
+            continue;
+        if (const auto content = event.find("content"); content != event.end() && content->is_object())
+            out.push_back(*content);
+    }
+    return out;
+}
+
 std::vector<std::string> userList(const Json& section, const char* key)
 {
     std::vector<std::string> out;
@@ -176,6 +195,7 @@ RoomChanges parseRoom(const std::string& roomId, const Json& room, const char* m
     changes.accountData = parseAccountData(room);
     changes.unreadNotifications = parseUnread(room);
     changes.summary = parseSummary(room);
+    changes.receipts = parseReceipts(room);
     return changes;
 }
 

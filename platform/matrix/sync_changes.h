@@ -54,6 +54,8 @@ struct RoomChanges {
     // Absent: unchanged since the last sync.
     std::optional<UnreadNotifications> unreadNotifications;
     RoomSummary summary;
+    // The content of each ephemeral m.receipt event, in sync order.
+    std::vector<nlohmann::ordered_json> receipts;
 };
 
 // A message sent straight to this device.

@@ -49,6 +49,26 @@ TEST_F(RoomFeaturesTest, UnreadCountFollowsTheReadReceipt)
     EXPECT_TRUE(sawReceipt);
 }
 
+TEST_F(RoomFeaturesTest, PrivateReceiptsReachOnlyTheirOwner)
+{
+    const std::string eventId = sendText(an_, roomId_, "một", "1");
+    ASSERT_EQ(call("POST", room("/read_markers"), {{"m.fully_read", eventId}, {"m.read.private", eventId}}, binh_).status,
+              200);
+    const auto privateReaders = [&](const std::string& token) {
+        std::set<std::string> readers;
+        const Json synced = roomSync(token);
+        for (const Json& event : synced["ephemeral"]["events"]) {
+            if (event["type"] == "m.receipt" && event["content"].contains(eventId)
+                && event["content"][eventId].contains("m.read.private"))
+                for (const auto& [userId, receipt] : event["content"][eventId]["m.read.private"].items())
+                    readers.insert(userId);
+        }
+        return readers;
+    };
+    EXPECT_EQ(privateReaders(binh_), std::set<std::string>{"@binh:localhost"});
+    EXPECT_TRUE(privateReaders(an_).empty());
+}
+
 TEST_F(RoomFeaturesTest, TypingWakesALongPollWithTheTypingUsers)
 {
     const std::string since = call("GET", "/_matrix/client/v3/sync", nullptr, an_).json()["next_batch"];

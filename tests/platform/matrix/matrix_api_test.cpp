@@ -42,6 +42,29 @@ TEST_F(ApiTest, PathSegmentsArePercentEncodedAndTheTokenIsSent)
     EXPECT_EQ(nlohmann::ordered_json::parse(server_.requests()[0].body.toStdString())["name"], "x");
 }
 
+TEST_F(ApiTest, ReceiptsAndReadMarkersPostWhatTheyAreAskedFor)
+{
+    using Json = nlohmann::ordered_json;
+    const QByteArray room = "/_matrix/client/v3/rooms/%21r%3Aex.org";
+    answers_[room + "/receipt/m.read.private/%24e1"] = {200, "{}"};
+    answers_[room + "/read_markers"] = {200, "{}"};
+    awaitTask(api_.sendReceipt("!r:ex.org", "m.read.private", "$e1", std::string("main")));
+    awaitTask(api_.setReadMarkers("!r:ex.org", "$e1"));
+    awaitTask(api_.setReadMarkers("!r:ex.org", "$e1", std::string("$e2")));
+    awaitTask(api_.setReadMarkers("!r:ex.org", "$e1", std::string("$e2"), true));
+    const Json expected[] = {
+        {{"thread_id", "main"}},
+        {{"m.fully_read", "$e1"}},
+        {{"m.fully_read", "$e1"}, {"m.read.private", "$e2"}},
+        {{"m.fully_read", "$e1"}, {"m.read", "$e2"}, {"m.read.private", "$e2"}},
+    };
+    ASSERT_EQ(server_.requests().size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(server_.requests()[i].method, "POST");
+        EXPECT_EQ(Json::parse(server_.requests()[i].body.toStdString()), expected[i]) << i;
+    }
+}
+
 TEST_F(ApiTest, InvalidIdsAreRefusedBeforeSending)
 {
     EXPECT_THROW(awaitValue(api_.sendMessageEvent("#alias:ex.org", "m.room.message", "t1", {})), MatrixError);

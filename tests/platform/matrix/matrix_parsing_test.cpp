@@ -166,5 +166,20 @@ TEST(SyncChangesTest, EventsKeepTheirUnsignedDataAndWhatARedactionRemoves)
     }
 }
 
+TEST(SyncChangesTest, ARoomKeepsTheContentOfItsReceiptEventsOnly)
+{
+    const Json sync = Json::parse(R"({"next_batch": "s1", "rooms": {"join": {"!r:x": {"ephemeral": {"events": [
+        {"type": "m.typing", "content": {"user_ids": ["@a:x"]}},
+        {"type": "m.receipt", "content": {"$e": {"m.read": {"@a:x": {"ts": 5, "thread_id": "main"}}}}},
+        {"type": "m.receipt", "content": 7},
+        "not an event",
+        {"type": "m.receipt", "content": {"$f": {"m.read.private": {"@b:x": {"ts": 6}}}}}]}}}}})");
+    const SyncChanges changes = SyncChanges::parse(sync);
+    ASSERT_EQ(changes.rooms.size(), 1);
+    const std::vector<Json> expected{Json::parse(R"({"$e": {"m.read": {"@a:x": {"ts": 5, "thread_id": "main"}}}})"),
+                                     Json::parse(R"({"$f": {"m.read.private": {"@b:x": {"ts": 6}}}})")};
+    EXPECT_EQ(changes.rooms[0].receipts, expected);
+}
+
 } // namespace
 } // namespace tessaly::platform::matrix

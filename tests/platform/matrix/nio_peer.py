@@ -10,8 +10,9 @@ import json
 import sys
 import time
 
-from nio import (AsyncClient, JoinResponse, LoginResponse, ProfileSetDisplayNameResponse,
-                 RegisterResponse, RoomMessageText, RoomSendResponse, SyncResponse)
+from nio import (AsyncClient, JoinResponse, LoginResponse, ProfileSetDisplayNameResponse, ReceiptEvent,
+                 RegisterResponse, RoomMessageText, RoomSendResponse, SyncResponse,
+                 UpdateReceiptMarkerResponse)
 
 # Big enough that one sync shows the whole of a small test room.
 SYNC_FILTER = {"room": {"timeline": {"limit": 50}}}
@@ -114,6 +115,37 @@ async def expect(args):
         await client.close()
 
 
+async def receipts(args):
+    """Prints, one a line, the receipt types this peer's sync shows of the reader in the room."""
+    client = await logged_in(args.url, args.user, args.password)
+    try:
+        synced = check(await client.sync(timeout=0, sync_filter=SYNC_FILTER), SyncResponse, "sync")
+        room = synced.rooms.join.get(args.room_id)
+        if room is None:
+            raise PeerError(f"not in {args.room_id}")
+        types = {receipt.receipt_type for event in room.ephemeral if isinstance(event, ReceiptEvent)
+                 for receipt in event.receipts if receipt.user_id == args.reader}
+        for receipt_type in sorted(types):
+            print(receipt_type)
+    finally:
+        await client.close()
+
+
+async def read(args):
+    """Sends a public read receipt for the room's newest event and prints its id."""
+    client = await logged_in(args.url, args.user, args.password)
+    try:
+        synced = check(await client.sync(timeout=0, sync_filter=SYNC_FILTER), SyncResponse, "sync")
+        room = synced.rooms.join.get(args.room_id)
+        if room is None or not room.timeline.events:
+            raise PeerError(f"nothing to read in {args.room_id}")
+        event_id = room.timeline.events[-1].event_id
+        check(await client.update_receipt_marker(args.room_id, event_id), UpdateReceiptMarkerResponse, "receipt")
+        print(event_id)
+    finally:
+        await client.close()
+
+
 def parser():
     root = argparse.ArgumentParser(description=__doc__)
     commands = root.add_subparsers(dest="command", required=True)
@@ -130,6 +162,8 @@ def parser():
     command("join", join, "room_id")
     command("send", send, "room_id", "event_type", "content")
     command("dump", dump, "room_id")
+    command("receipts", receipts, "room_id", "reader")
+    command("read", read, "room_id")
     command("expect", expect, "room_id", "body", "sender").add_argument("--timeout", type=float, default=20)
     return root
 

@@ -1,0 +1,127 @@
+#include "core/services/encrypted_draft_store.h"
+#include "core/services/read_receipt_privacy.h"
+#include "platform/matrix/matrix_api.h"
+#include "platform/matrix/room.h"
+#include "platform/ui/app_lifecycle.h"
+#include "tests/core/rooms/room_service_fixture.h"
+#include "tests/core/run_until.h"
+#include "tests/support/next_signal.h"
+#include "tests/support/process_runner.h"
+
+namespace tessaly::core {
+namespace {
+
+constexpr const char* kPeerPassword = "nio-pw-123456";
+
+// One step of the matrix-nio peer, run to its end; its output lines.
+QStringList runPeer(const QStringList& arguments)
+{
+    testing::ProcessSpec spec;
+    spec.program = "/usr/bin/python3";
+    spec.arguments = QStringList{QStringLiteral(TESSALY_NIO_PEER_PATH)} + arguments;
+    spec.environment.insert("PYTHONUTF8", "1");
+    spec.timeout = 60s;
+    const testing::ProcessResult result = testing::runProcess(spec);
+    EXPECT_TRUE(result.started && !result.timedOut && result.exitCode == 0)
+        << result.standardError.toStdString() << result.startError.toStdString();
+    return QString::fromUtf8(result.standardOutput).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The signed-in room service and a nio peer that wrote into a shared room.
+class ReadMarkersDevserverTest : public RoomServiceDevserverTest {
+protected:
+    void SetUp() override
+    {
+        RoomServiceDevserverTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        userId_ = QString::fromStdString(client().userId().value_or(std::string()));
+        url_ = server_.url().toString();
+        peer_ = QString::fromStdString(testing::uniqueLocalpart("nio"));
+        const QStringList registered = runPeer({"register", url_, peer_, kPeerPassword});
+        ASSERT_EQ(registered.size(), 1);
+        roomId_ = createRoom("Đọc");
+        awaitTask(client().api()->invite(roomId_.toStdString(), registered[0].toStdString()));
+        runPeer({"join-send-rename", url_, peer_, kPeerPassword, roomId_, QStringLiteral("xin chào"),
+                 QStringLiteral("Nio")});
+        peerId_ = registered[0];
+        for (int round = 0; round < 20 && !lastEventIsFrom(peerId_.toStdString()); ++round)
+            awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
+        ASSERT_TRUE(lastEventIsFrom(peerId_.toStdString()));
+    }
+    bool lastEventIsFrom(const std::string& sender) const
+    {
+        const auto room = rooms().getRoomById(roomId_);
+        const auto last = room ? room->latestEvents(1) : std::vector<platform::matrix::StoredEvent>{};
+        return !last.empty() && last.back().sender == sender;
+    }
+
+    // Our receipt types as our own sync shows them, and as the peer's shows them.
+    QStringList ownReceipts()
+    {
+        platform::matrix::SyncParams params;
+        params.timeout = 0ms;
+        const Json sync = awaitTask(client().api()->sync(params));
+        QStringList types;
+        for (const Json& event : sync["rooms"]["join"][roomId_.toStdString()]["ephemeral"]["events"])
+            if (event["type"] == "m.receipt")
+                for (const auto& [eventId, byType] : event["content"].items())
+                    for (const auto& [type, readers] : byType.items())
+                        if (readers.contains(userId_.toStdString()))
+                            types << QString::fromStdString(type);
+        types.sort();
+        return types;
+    }
+    QStringList peerSees() { return runPeer({"receipts", url_, peer_, kPeerPassword, roomId_, userId_}); }
+
+    QString userId_;
+    QString url_;
+    QString peer_;
+    QString peerId_;
+    QString roomId_;
+};
+
+TEST_F(ReadMarkersDevserverTest, NothingIsMarkedReadOutsideTheForegroundAndOnlyAPrivateReceiptWhileNotShared)
+{
+    auto& lifecycle = platform::AppLifecycle::instance();
+    // A start minimised: the state is not known yet.
+    ASSERT_FALSE(lifecycle.state());
+    awaitTask(rooms().markAsRead(roomId_, true));
+    EXPECT_TRUE(ownReceipts().isEmpty());
+    lifecycle.report(platform::AppLifecycleState::paused);
+    awaitTask(rooms().markAsRead(roomId_, true));
+    EXPECT_TRUE(ownReceipts().isEmpty());
+
+    lifecycle.report(platform::AppLifecycleState::resumed);
+    ReadReceiptPrivacy::setEnabled(false, userId_);
+    awaitTask(rooms().markAsRead(roomId_, true));
+    EXPECT_EQ(ownReceipts(), QStringList{QStringLiteral("m.read.private")});
+    EXPECT_TRUE(peerSees().isEmpty());
+
+    ReadReceiptPrivacy::setEnabled(true, userId_);
+    awaitTask(rooms().markAsRead(roomId_, true));
+    EXPECT_EQ(ownReceipts(), (QStringList{QStringLiteral("m.read"), QStringLiteral("m.read.private")}));
+    EXPECT_EQ(peerSees(), QStringList{QStringLiteral("m.read")});
+}
+
+TEST_F(ReadMarkersDevserverTest, AReceiptFromSyncIsRecordedAndTheFlushBeforeQuittingSavesIt)
+{
+    ReadReceiptPrivacy::setEnabled(true, userId_);
+    ASSERT_TRUE(testing::runUntil([] { return rooms().receiptHistory().isLoaded(); }, 10s));
+    const QStringList read = runPeer({"read", url_, peer_, kPeerPassword, roomId_});
+    ASSERT_EQ(read.size(), 1);
+    const auto holdsPeerReceipt = [&](const std::vector<ReceiptEntry>& rows) {
+        return std::any_of(rows.begin(), rows.end(),
+                           [&](const ReceiptEntry& row) { return row.userId == peerId_ && row.eventId == read[0]; });
+    };
+    ASSERT_TRUE(testing::runUntil([&] { return holdsPeerReceipt(rooms().readEvidence().snapshot()); }, 20s));
+    // Quitting now: the 10 s save has not run yet.
+    EXPECT_TRUE(rooms().receiptHistory().isSavePending());
+    awaitTask(EncryptedDraftStore::instance().flushAll());
+    EXPECT_FALSE(rooms().receiptHistory().isDirty());
+    const DraftOwner owner(client().homeserver().toString(), userId_);
+    EXPECT_TRUE(holdsPeerReceipt(awaitTask(EncryptedReceiptStore::instance().load(owner, [] { return true; }))));
+}
+
+} // namespace
+} // namespace tessaly::core
