@@ -115,14 +115,20 @@ async def expect(args):
         await client.close()
 
 
+async def joined_room(client, room_id):
+    """The room as one sync of this peer shows it."""
+    synced = check(await client.sync(timeout=0, sync_filter=SYNC_FILTER), SyncResponse, "sync")
+    room = synced.rooms.join.get(room_id)
+    if room is None:
+        raise PeerError(f"not in {room_id}")
+    return room
+
+
 async def receipts(args):
     """Prints, one a line, the receipt types this peer's sync shows of the reader in the room."""
     client = await logged_in(args.url, args.user, args.password)
     try:
-        synced = check(await client.sync(timeout=0, sync_filter=SYNC_FILTER), SyncResponse, "sync")
-        room = synced.rooms.join.get(args.room_id)
-        if room is None:
-            raise PeerError(f"not in {args.room_id}")
+        room = await joined_room(client, args.room_id)
         types = {receipt.receipt_type for event in room.ephemeral if isinstance(event, ReceiptEvent)
                  for receipt in event.receipts if receipt.user_id == args.reader}
         for receipt_type in sorted(types):
@@ -135,9 +141,8 @@ async def read(args):
     """Sends a public read receipt for the room's newest event and prints its id."""
     client = await logged_in(args.url, args.user, args.password)
     try:
-        synced = check(await client.sync(timeout=0, sync_filter=SYNC_FILTER), SyncResponse, "sync")
-        room = synced.rooms.join.get(args.room_id)
-        if room is None or not room.timeline.events:
+        room = await joined_room(client, args.room_id)
+        if not room.timeline.events:
             raise PeerError(f"nothing to read in {args.room_id}")
         event_id = room.timeline.events[-1].event_id
         check(await client.update_receipt_marker(args.room_id, event_id), UpdateReceiptMarkerResponse, "receipt")
