@@ -60,12 +60,14 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     const QCommandLineOption sendDropConnection(
         "send-drop-connection", "A new room event is stored, then its connection is dropped without an answer.");
     const QCommandLineOption sendDelayMs("send-delay-ms", "A new room event is answered this much later.", "MS", "0");
+    const QCommandLineOption versionsBeforeThreads("versions-before-threads",
+                                                   "/versions names only r0.6.1 to v1.3 (no threaded receipts).");
     const QCommandLineOption rateLimit("rate-limit", "Requests per second per access token (0: off).", "N", "0");
     const QCommandLineOption turnUri("turn-uri", "TURN uri to hand out (repeatable).", "URI");
     const QCommandLineOption admin("admin", "Localpart allowed to use the admin endpoints (repeatable).", "NAME");
     parser.addOptions({port, serverName, db, deterministic, demo, demoPassword, registrationToken, rateLimit, turnUri,
                        admin, registrationStage, registrationDisabled, registrationEmailFlow, crossSigningDummyAuth,
-                       crossSigningPasswordAlways, sendDropConnection, sendDelayMs});
+                       crossSigningPasswordAlways, sendDropConnection, sendDelayMs, versionsBeforeThreads});
     parser.process(app);
 
     bool portOk = false;
@@ -91,6 +93,7 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     options->crossSigningDummyAuth = parser.isSet(crossSigningDummyAuth);
     options->crossSigningPasswordAlways = parser.isSet(crossSigningPasswordAlways);
     options->sendDropConnection = parser.isSet(sendDropConnection);
+    options->versionsBeforeThreads = parser.isSet(versionsBeforeThreads);
     if (options->registrationStage != "m.login.dummy" && options->registrationStage != "m.login.password") {
         std::fprintf(stderr, "devserver: --registration-stage takes m.login.dummy or m.login.password\n");
         return false;

@@ -29,6 +29,8 @@ struct Options {
     bool sendDropConnection = false;
     // A new room event is stored at once but answered only this much later.
     int sendDelayMs = 0;
+    // /versions names only r0.6.1 to v1.3, so threaded receipts are not offered.
+    bool versionsBeforeThreads = false;
     // Requests per second per access token; 0 is unlimited.
     int rateLimit = 0;
     std::vector<std::string> turnUris{"turn:127.0.0.1:3478?transport=udp", "turn:127.0.0.1:3478?transport=tcp"};

@@ -4,11 +4,13 @@
 namespace tessaly::devserver {
 namespace {
 
-Json versions()
+Json versions(bool beforeThreads)
 {
-    return {{"versions", Json::array({"r0.6.1", "v1.1", "v1.2", "v1.3", "v1.4", "v1.5", "v1.6", "v1.7", "v1.8", "v1.9",
-                                      "v1.10", "v1.11"})},
-            {"unstable_features", Json::object()}};
+    Json names = Json::array({"r0.6.1", "v1.1", "v1.2", "v1.3"});
+    if (!beforeThreads)
+        for (const char* name : {"v1.4", "v1.5", "v1.6", "v1.7", "v1.8", "v1.9", "v1.10", "v1.11"})
+            names.push_back(name);
+    return {{"versions", std::move(names)}, {"unstable_features", Json::object()}};
 }
 
 Json capabilities()
@@ -47,7 +49,9 @@ Reply adminUser(ServerState& state, RequestContext& context)
 
 void addMetaRoutes(Router& router, ServerState& state)
 {
-    router.add("GET", "/_matrix/client/versions", Access::Public, [](RequestContext&) { return Reply::json(versions()); });
+    router.add("GET", "/_matrix/client/versions", Access::Public, [&state](RequestContext&) {
+        return Reply::json(versions(state.options.versionsBeforeThreads));
+    });
     router.add("GET", "/.well-known/matrix/client", Access::Public, [&state](RequestContext&) {
         return Reply::json({{"m.homeserver", {{"base_url", state.options.baseUrl}}}});
     });

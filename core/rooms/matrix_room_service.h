@@ -132,8 +132,14 @@ public:
     // a start in the background marks nothing read.
     bool isReadSurfaceActive() const;
     // Moves the room's fully-read marker and the user's receipt to the newest
-    // confirmed event; at most one marker per room and second.
-    QCoro::Task<void> markAsRead(QString roomId, bool force = false, bool includeAllEvents = false);
+    // confirmed event and shows the room read; at most one marker per room and
+    // second. With mainTimelineOnly it receipts the visible main-timeline event
+    // instead, scoped to the main thread, and only where the server has threads.
+    QCoro::Task<void> markAsRead(QString roomId, bool force = false, bool includeAllEvents = false,
+                                 bool mainTimelineOnly = false, std::optional<QString> visibleEventId = std::nullopt);
+    // Shows every unread room of the list read at once and marks each read on
+    // the server without waiting; yields how many rooms.
+    QCoro::Task<int> markAllRoomsAsRead();
     // Receipts one event, for the notification actions.
     QCoro::Task<void> sendReadReceipt(QString roomId, QString eventId);
     QCoro::Task<void> primeReadReceiptPrivacy();
@@ -205,6 +211,15 @@ private:
     QCoro::Task<void> loadPersistedReceiptTimestamps();
     void scheduleReadMarkerFlush(const QString& roomId);
     std::optional<platform::matrix::StoredEvent> findNewestEligibleServerEvent(const QString& roomId, bool mainOnly);
+    QCoro::Task<void> sendRoomReadMarker(QString roomId, platform::matrix::StoredEvent newest, bool force,
+                                         bool mainOnly, std::function<bool()> current);
+    QCoro::Task<void> markVisibleMainAsRead(QString roomId, std::optional<QString> visibleEventId);
+    bool isVisibleMainReadEvent(const QString& roomId, const QString& eventId);
+    // The receipts scoped to the main thread; false once the call is no longer current.
+    QCoro::Task<bool> sendMainThreadReceipts(QString roomId, std::string eventId, bool sendPublic,
+                                             std::function<bool()> current);
+    bool isRoomUnreadSafe(const QString& roomId) const;
+    QCoro::Task<void> clearLocalRoomUnreadState(QString roomId);
     void resetReceipts();
     RoomReceipts receipts_;
 
@@ -253,7 +268,7 @@ private:
                                    std::function<void()> onEcho);
     // Any failure but a MessageSendException re-emits the room and is wrapped.
     QCoro::Task<QString> guardedSend(QString roomId, nlohmann::ordered_json content, std::function<void()> onEcho);
-    QCoro::Task<QString> retryEcho(int generation, QString roomId, std::string transactionId);
+    QCoro::Task<QString> retryEcho(QString roomId, std::string transactionId, MessageEventRetry::IsCurrent current);
     void ensureDirectPeerIsActive(const QString& roomId);
     QCoro::Task<platform::matrix::StoredEvent> validateReply(QString roomId, QString eventId);
     void resetSending();

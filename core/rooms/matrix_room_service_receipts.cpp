@@ -2,6 +2,8 @@
 
 #include "core/matrix/matrix_service.h"
 #include "core/rooms/receipts/sync_receipts.h"
+#include "core/rooms/receipts/threaded_receipts.h"
+#include "core/rooms/room_account_data.h"
 #include "core/services/app_log_service.h"
 #include "core/services/guarded_zone.h"
 #include "core/services/read_receipt_privacy.h"
@@ -12,15 +14,18 @@
 #include "platform/matrix/timeline.h"
 #include "platform/ui/app_lifecycle.h"
 
+#include <algorithm>
 #include <typeinfo>
 
 namespace tessaly::core {
 namespace {
 
+using Json = nlohmann::ordered_json;
 using platform::matrix::StoredEvent;
 using platform::matrix::TimelineItem;
 
 constexpr std::chrono::milliseconds kReadMarkerFlushDelay = ReadMarkerDebouncer::kInterval;
+constexpr const char* kMainThread = "main";
 
 std::optional<QString> userIdOf(const platform::matrix::MatrixClient& client)
 {
@@ -49,6 +54,18 @@ bool isThreadRelation(const StoredEvent& event)
 bool qualifies(const StoredEvent& event, std::optional<TimelineItem::Status> status, bool mainOnly)
 {
     return !isLocalEcho(event, status) && !(mainOnly && isThreadRelation(event));
+}
+
+// Any failure, the request's included, means no threaded receipts.
+QCoro::Task<bool> supportsScopedReceipts(platform::matrix::MatrixClient& client)
+{
+    try {
+        const auto api = client.api();
+        const nlohmann::ordered_json versions = co_await api->versions();
+        co_return offersThreadedReceipts(versions);
+    } catch (const std::exception&) {
+        co_return false;
+    }
 }
 
 QString failureText(const std::exception& error)
@@ -103,55 +120,223 @@ std::optional<StoredEvent> MatrixRoomService::findNewestEligibleServerEvent(cons
     return newest;
 }
 
-QCoro::Task<void> MatrixRoomService::markAsRead(QString roomId, bool force, bool includeAllEvents)
+QCoro::Task<void> MatrixRoomService::markAsRead(QString roomId, bool force, bool includeAllEvents,
+                                                bool mainTimelineOnly, std::optional<QString> visibleEventId)
 {
     if (!isReadSurfaceActive() || !getRoomById(roomId))
         co_return;
+    if (mainTimelineOnly) {
+        co_await markVisibleMainAsRead(roomId, visibleEventId);
+        co_return;
+    }
     platform::matrix::MatrixClient* const client = &this->client();
     const int generation = session_.sessionGeneration();
-    const auto current = [this, client, generation] {
+    const std::function<bool()> current = [this, client, generation] {
         return isReadSurfaceActive() && clientOrNull() == client && session_.sessionGeneration() == generation;
     };
     const bool mainOnly = !(force || includeAllEvents);
     bool tookMark = false;
     try {
         const std::optional<StoredEvent> newest = findNewestEligibleServerEvent(roomId, mainOnly);
-        if (!newest || newest->eventId.empty())
+        if (!newest || newest->eventId.empty()) {
+            if (force)
+                co_await clearLocalRoomUnreadState(roomId);
             co_return;
+        }
         const QString eventId = QString::fromStdString(newest->eventId);
-        if (!force && receipts_.readMarkerSent.value(roomId) == eventId)
+        if (!force && receipts_.readMarkerSent.value(roomId) == eventId) {
+            if (isRoomUnreadSafe(roomId))
+                co_await clearLocalRoomUnreadState(roomId);
             co_return;
+        }
         if (!force && !receipts_.debouncer.shouldSendNow(roomId, eventId)) {
             if (receipts_.debouncer.pendingEventId(roomId))
                 scheduleReadMarkerFlush(roomId);
             co_return;
         }
-        if (receipts_.readMarkerInFlight.contains(roomId))
+        if (receipts_.readMarkerInFlight.contains(roomId)) {
+            if (force)
+                co_await clearLocalRoomUnreadState(roomId);
             co_return;
+        }
         receipts_.readMarkerInFlight.insert(roomId);
         tookMark = true;
-        const bool sendPublic = ReadReceiptPrivacy::resolveSendPublic(userIdOf(*client));
-        const auto api = client->api();
-        const std::optional<std::string> receiptEvent = newest->eventId;
-        co_await api->setReadMarkers(roomId.toStdString(), newest->eventId, receiptEvent, sendPublic);
-        if (current()) {
-            receipts_.readMarkerSent.insert(roomId, eventId);
-            receipts_.debouncer.markSent(roomId, eventId);
-            const std::optional<StoredEvent> now = findNewestEligibleServerEvent(roomId, mainOnly);
-            if (force || (now && now->eventId == newest->eventId)) {
-                QString line = QStringLiteral("✅ Marked room as read: ");
-                line += roomId;
-                line += QStringLiteral(" (event: ");
-                line += eventId;
-                line += QStringLiteral(")");
-                debugConsole(line);
-            }
-        }
+        co_await sendRoomReadMarker(roomId, *newest, force, mainOnly, current);
     } catch (const std::exception& error) {
         AppLogService::warn(QStringLiteral("Read marker failed: ") + failureText(error), QStringLiteral("READ"));
     }
     if (tookMark && session_.sessionGeneration() == generation && clientOrNull() == client)
         receipts_.readMarkerInFlight.remove(roomId);
+}
+
+QCoro::Task<void> MatrixRoomService::sendRoomReadMarker(QString roomId, StoredEvent newest, bool force, bool mainOnly,
+                                                        std::function<bool()> current)
+{
+    platform::matrix::MatrixClient* const client = clientOrNull();
+    const bool sendPublic = ReadReceiptPrivacy::resolveSendPublic(userIdOf(*client));
+    if (!current())
+        co_return;
+    const auto api = client->api();
+    const std::optional<std::string> receiptEvent = newest.eventId;
+    co_await api->setReadMarkers(roomId.toStdString(), newest.eventId, receiptEvent, sendPublic);
+    if (!current())
+        co_return;
+    if (force) {
+        try {
+            const bool scoped = co_await supportsScopedReceipts(*client);
+            if (scoped && current())
+                co_await sendMainThreadReceipts(roomId, newest.eventId, sendPublic, current);
+        } catch (const std::exception&) {
+            // The fully-read marker and the unthreaded receipt went out already.
+        }
+        if (!current())
+            co_return;
+    }
+    const QString eventId = QString::fromStdString(newest.eventId);
+    receipts_.readMarkerSent.insert(roomId, eventId);
+    receipts_.debouncer.markSent(roomId, eventId);
+    const std::optional<StoredEvent> now = findNewestEligibleServerEvent(roomId, mainOnly);
+    // A newer event that came meanwhile keeps the room unread.
+    if (!force && !(now && now->eventId == newest.eventId))
+        co_return;
+    co_await clearLocalRoomUnreadState(roomId);
+    QString line = QStringLiteral("✅ Marked room as read: ");
+    line += roomId;
+    line += QStringLiteral(" (event: ");
+    line += eventId;
+    line += QStringLiteral(")");
+    debugConsole(line);
+}
+
+QCoro::Task<bool> MatrixRoomService::sendMainThreadReceipts(QString roomId, std::string eventId, bool sendPublic,
+                                                            std::function<bool()> current)
+{
+    const auto api = client().api();
+    const std::string room = roomId.toStdString();
+    const std::optional<std::string> thread = std::string(kMainThread);
+    if (sendPublic) {
+        co_await api->sendReceipt(room, "m.read", eventId, thread);
+        if (!current())
+            co_return false;
+    }
+    co_await api->sendReceipt(room, "m.read.private", eventId, thread);
+    co_return current();
+}
+
+QCoro::Task<void> MatrixRoomService::markVisibleMainAsRead(QString roomId, std::optional<QString> visibleEventId)
+{
+    if (!visibleEventId || !isServerEventId(visibleEventId->toStdString()))
+        co_return;
+    platform::matrix::MatrixClient* const client = &this->client();
+    const int generation = session_.sessionGeneration();
+    const std::function<bool()> current = [this, client, generation, roomId] {
+        return isReadSurfaceActive() && clientOrNull() == client && session_.sessionGeneration() == generation
+            && (!activeRoomId_ || *activeRoomId_ == roomId);
+    };
+    if (!current() || !isVisibleMainReadEvent(roomId, *visibleEventId))
+        co_return;
+    const QString key = roomId + QStringLiteral(":main");
+    if (receipts_.readMarkerSent.value(key) == *visibleEventId || receipts_.readMarkerInFlight.contains(key))
+        co_return;
+    receipts_.readMarkerInFlight.insert(key);
+    const std::string eventId = visibleEventId->toStdString();
+    try {
+        const bool scoped = co_await supportsScopedReceipts(*client);
+        // A server without threaded receipts gets nothing here.
+        bool sent = false;
+        if (scoped && current()) {
+            const bool sendPublic = ReadReceiptPrivacy::resolveSendPublic(userIdOf(*client));
+            if (current())
+                sent = co_await sendMainThreadReceipts(roomId, eventId, sendPublic, current);
+        }
+        if (sent) {
+            const auto api = client->api();
+            co_await api->setReadMarkers(roomId.toStdString(), eventId);
+            if (current()) {
+                receipts_.readMarkerSent.insert(key, *visibleEventId);
+                dropRoomCaches(roomId);
+                emitRoomList();
+            }
+        }
+    } catch (const std::exception& error) {
+        AppLogService::warn(QStringLiteral("Main receipt failed: ") + QString::fromLatin1(typeid(error).name()),
+                            QStringLiteral("READ"));
+    }
+    if (session_.sessionGeneration() == generation && clientOrNull() == client)
+        receipts_.readMarkerInFlight.remove(key);
+}
+
+bool MatrixRoomService::isVisibleMainReadEvent(const QString& roomId, const QString& eventId)
+{
+    const std::string id = eventId.toStdString();
+    if (const platform::matrix::Timeline* timeline = openTimeline(roomId)) {
+        for (const TimelineItem& item : timeline->items())
+            if (item.event.eventId == id)
+                return qualifies(item.event, item.status, true);
+    }
+    const auto room = getRoomById(roomId);
+    const std::vector<StoredEvent> last = room ? room->latestEvents(1) : std::vector<StoredEvent>{};
+    if (!last.empty() && last.back().eventId == id)
+        return qualifies(last.back(), std::nullopt, true);
+    // An edited message is shown under the edit's id.
+    const std::vector<TimelineMessage> shown = getCachedMessages(roomId);
+    return std::any_of(shown.begin(), shown.end(), [&](const TimelineMessage& message) {
+        return (message.eventId == eventId || message.editedEventId == eventId) && !message.threadRootId
+            && message.status == MessageStatus::synced;
+    });
+}
+
+bool MatrixRoomService::isRoomUnreadSafe(const QString& roomId) const
+{
+    const auto room = getRoomById(roomId);
+    if (!room)
+        return false;
+    const platform::matrix::UnreadNotifications unread = room->unreadNotifications();
+    if (unread.notificationCount > 0 || unread.highlightCount > 0)
+        return true;
+    try {
+        return isMarkedUnread(*room);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+QCoro::Task<void> MatrixRoomService::clearLocalRoomUnreadState(QString roomId)
+{
+    auto room = getRoomById(roomId);
+    if (!room)
+        co_return;
+    const bool wasMarked = isMarkedUnread(*room);
+    room->clearLocalUnread();
+    // The room list shows it read before the server hears of the flag.
+    dropRoomCaches(roomId);
+    emitRoomList(true);
+    platform::matrix::MatrixClient* const client = clientOrNull();
+    if (!wasMarked || !client || !client->userId())
+        co_return;
+    try {
+        const auto api = client->api();
+        Json content = {{"unread", false}};
+        co_await api->setAccountData(*client->userId(), "m.marked_unread", std::move(content), roomId.toStdString());
+    } catch (const std::exception& error) {
+        debugConsole(QStringLiteral("Clearing marked unread failed: ") + failureText(error));
+    }
+}
+
+QCoro::Task<int> MatrixRoomService::markAllRoomsAsRead()
+{
+    std::vector<QString> unread;
+    for (const RoomInfo& room : getRooms())
+        if (room.isUnread || room.unreadCount > 0 || room.highlightCount > 0)
+            unread.push_back(room.roomId);
+    const int serviceGeneration = serviceGeneration_;
+    for (const QString& roomId : unread) {
+        if (serviceGeneration != serviceGeneration_)
+            break;
+        co_await clearLocalRoomUnreadState(roomId);
+        spawn(markAsRead(roomId, true, true));
+    }
+    co_return static_cast<int>(unread.size());
 }
 
 void MatrixRoomService::scheduleReadMarkerFlush(const QString& roomId)

@@ -228,26 +228,28 @@ std::function<QCoro::Task<QString>()> MatrixRoomService::messageRetry(const QStr
     if (!timeline || sends_.busy(roomId))
         return {};
     const std::string txn = transactionId.toStdString();
-    const auto& items = timeline->items();
-    const bool failed = std::any_of(items.begin(), items.end(), [&](const TimelineItem& item) {
-        return item.status == TimelineItem::Status::Failed && item.event.transactionId == txn;
-    });
-    if (!failed)
+    if (!MessageEventRetry::isRetryable(*timeline, txn))
         return {};
-    const int generation = serviceGeneration_;
-    return [this, generation, roomId, txn] { return retryEcho(generation, roomId, txn); };
+    // Bound to the session and client the failed message was shown under.
+    MessageEventRetry::IsCurrent current = [this, generation = serviceGeneration_,
+                                            session = session_.sessionGeneration(), client = clientOrNull()] {
+        return serviceGeneration_ == generation && session_.sessionGeneration() == session && clientOrNull() == client;
+    };
+    return [this, roomId, txn, current] { return retryEcho(roomId, txn, current); };
 }
 
-QCoro::Task<QString> MatrixRoomService::retryEcho(int generation, QString roomId, std::string transactionId)
+QCoro::Task<QString> MatrixRoomService::retryEcho(QString roomId, std::string transactionId,
+                                                  MessageEventRetry::IsCurrent current)
 {
     Timeline* timeline = openTimeline(roomId);
-    if (serviceGeneration_ != generation || !timeline)
+    if (!current() || !timeline)
         throw MessageSendException::returnedNull();
     if (sends_.busy(roomId))
         throw MessageSendException::sendPending();
-    // The same transaction id: the server answers a repeat with the first event.
-    timeline->retry(transactionId);
-    co_return co_await trackSend(roomId, timeline, std::move(transactionId), {});
+    MessageEventRetry::Track track = [this, roomId, timeline, transactionId] {
+        return trackSend(roomId, timeline, transactionId, {});
+    };
+    co_return co_await sends_.retries.send(*timeline, std::move(transactionId), std::move(current), std::move(track));
 }
 
 QCoro::Task<void> MatrixRoomService::sendReaction(QString eventId, QString key, QString roomId)

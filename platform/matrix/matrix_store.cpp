@@ -377,6 +377,17 @@ std::optional<Json> MatrixStore::queryAccountData(const std::string& type, const
     return query.step() ? std::optional(Json::parse(query.text(0))) : std::nullopt;
 }
 
+void MatrixStore::clearRoomUnread(const std::string& roomId)
+{
+    cache_.forgetRoom(roomId);
+    SqliteTransaction transaction(db_);
+    db_.prepare("UPDATE room_summary SET notification_count = 0, highlight_count = 0 WHERE room_id = ?")
+        .bind(1, std::string_view(roomId)).run();
+    db_.prepare("UPDATE account_data SET content = ? WHERE room_id = ? AND type = 'm.marked_unread'")
+        .bind(1, std::string_view(Json{{"unread", false}}.dump())).bind(2, std::string_view(roomId)).run();
+    transaction.commit();
+}
+
 std::optional<Json> MatrixStore::clientRecord()
 {
     SqliteStatement query = db_.prepare("SELECT content FROM client_record WHERE id = 1");

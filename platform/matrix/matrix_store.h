@@ -52,6 +52,10 @@ public:
     std::optional<nlohmann::ordered_json> accountData(const std::string& type,
                                                       const std::optional<std::string>& roomId = std::nullopt);
 
+    // Shows the room read until the next sync says otherwise: no notification
+    // or highlight count and, when it was marked unread, m.marked_unread false.
+    void clearRoomUnread(const std::string& roomId);
+
     // The client's own record (ids, homeserver, pickles); never a token.
     std::optional<nlohmann::ordered_json> clientRecord();
     void storeClientRecord(const nlohmann::ordered_json& record);

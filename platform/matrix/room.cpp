@@ -150,6 +150,11 @@ RoomSummary Room::summary() const
     return store_.roomSummary(roomId_).summary;
 }
 
+void Room::clearLocalUnread()
+{
+    store_.clearRoomUnread(roomId_);
+}
+
 std::optional<nlohmann::ordered_json> Room::accountData(const std::string& type) const
 {
     return store_.accountData(type, roomId_);

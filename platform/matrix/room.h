@@ -67,6 +67,8 @@ public:
     std::vector<StoredEvent> latestEvents(int limit) const;
     UnreadNotifications unreadNotifications() const;
     RoomSummary summary() const;
+    // Locally only: the next sync's counts and flag replace it.
+    void clearLocalUnread();
     std::optional<nlohmann::ordered_json> accountData(const std::string& type) const;
 
     // The same room of the same store.

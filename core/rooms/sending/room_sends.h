@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/rooms/sending/echo_first_send.h"
+#include "core/rooms/sending/message_event_retry.h"
 
 #include <QHash>
 #include <QString>
@@ -16,6 +17,7 @@ struct RoomSends {
     // Numbers the attempts in the debug lines.
     int sequence = 0;
     std::chrono::milliseconds expiry{30000};
+    MessageEventRetry retries;
 
     bool busy(const QString& roomId) const { return inFlight.contains(roomId); }
 };

@@ -22,6 +22,8 @@ using Json = nlohmann::ordered_json;
 // The room service over the process's session, signed in to the devserver.
 class RoomServiceDevserverTest : public ::testing::Test {
 protected:
+    explicit RoomServiceDevserverTest(const QStringList& devserverFlags = {}) : server_(devserverFlags) {}
+
     void SetUp() override
     {
         ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();

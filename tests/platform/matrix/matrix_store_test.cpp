@@ -215,5 +215,31 @@ TEST_F(MatrixStoreTest, ReadsKeptInMemoryFollowEveryWriteThatTouchesTheirRoom)
     EXPECT_FALSE(store.room(room));
 }
 
+TEST_F(MatrixStoreTest, AClearedRoomShowsNoUnreadStateUntilTheNextSync)
+{
+    MatrixStore store(path());
+    const std::string room = "!room:example.org";
+    Json sync = syncWith("s1", Json::array());
+    sync["rooms"]["join"][room]["unread_notifications"] = {{"notification_count", 3}, {"highlight_count", 1}};
+    sync["rooms"]["join"][room]["account_data"]["events"].push_back(
+        Json{{"type", "m.marked_unread"}, {"content", {{"unread", true}}}});
+    store.applySync(SyncChanges::parse(sync));
+    // Read once, so that the clear must reach what memory holds too.
+    ASSERT_EQ(store.roomSummary(room).unread.highlightCount, 1);
+    ASSERT_EQ((*store.accountData("m.marked_unread", room))["unread"], true);
+    const std::string tags = store.accountData("m.tag", room)->dump();
+
+    store.clearRoomUnread(room);
+    EXPECT_EQ(store.roomSummary(room).unread.notificationCount, 0);
+    EXPECT_EQ(store.roomSummary(room).unread.highlightCount, 0);
+    EXPECT_EQ((*store.accountData("m.marked_unread", room))["unread"], false);
+    EXPECT_EQ(store.accountData("m.tag", room)->dump(), tags) << "other room account data stays";
+
+    sync["next_batch"] = "s2";
+    sync["rooms"]["join"][room]["unread_notifications"] = {{"notification_count", 2}, {"highlight_count", 0}};
+    store.applySync(SyncChanges::parse(sync));
+    EXPECT_EQ(store.roomSummary(room).unread.notificationCount, 2);
+}
+
 } // namespace
 } // namespace tessaly::platform::matrix

@@ -30,6 +30,11 @@ QStringList runPeer(const QStringList& arguments)
 // The signed-in room service and a nio peer that wrote into a shared room.
 class ReadMarkersDevserverTest : public RoomServiceDevserverTest {
 protected:
+    explicit ReadMarkersDevserverTest(const QStringList& devserverFlags = {})
+        : RoomServiceDevserverTest(devserverFlags)
+    {
+    }
+
     void SetUp() override
     {
         RoomServiceDevserverTest::SetUp();
@@ -56,8 +61,9 @@ protected:
         return !last.empty() && last.back().sender == sender;
     }
 
-    // Our receipt types as our own sync shows them, and as the peer's shows them.
-    QStringList ownReceipts()
+    // Our receipt types (asked for, with "/" and the thread id of a threaded
+    // one) as our own sync shows them, and as the peer's shows them.
+    QStringList ownReceipts(bool withThreadIds = false)
     {
         platform::matrix::SyncParams params;
         params.timeout = 0ms;
@@ -67,10 +73,43 @@ protected:
             if (event["type"] == "m.receipt")
                 for (const auto& [eventId, byType] : event["content"].items())
                     for (const auto& [type, readers] : byType.items())
-                        if (readers.contains(userId_.toStdString()))
-                            types << QString::fromStdString(type);
+                        if (readers.contains(userId_.toStdString())) {
+                            const Json& receipt = readers[userId_.toStdString()];
+                            QString name = QString::fromStdString(type);
+                            if (withThreadIds && receipt.contains("thread_id"))
+                                name += QLatin1Char('/') + QString::fromStdString(receipt["thread_id"]);
+                            types << name;
+                        }
         types.sort();
         return types;
+    }
+    RoomInfo listed()
+    {
+        for (const RoomInfo& room : rooms().getRooms())
+            if (room.roomId == roomId_)
+                return room;
+        ADD_FAILURE() << "the room is not listed";
+        return {};
+    }
+    // With only the test's own syncs, so that nothing but the mark shows the room read.
+    void holdUnreadRoom()
+    {
+        platform::AppLifecycle::instance().report(platform::AppLifecycleState::resumed);
+        ASSERT_TRUE(testing::runUntil([&] { return listed().unreadCount > 0; }, 20s));
+        stopSync();
+        ASSERT_TRUE(listed().isUnread);
+    }
+    // Our receipts after the visible main-timeline event was marked read, then after a forced mark.
+    std::pair<QStringList, QStringList> receiptsOfBothMarks()
+    {
+        platform::AppLifecycle::instance().report(platform::AppLifecycleState::resumed);
+        ReadReceiptPrivacy::setEnabled(true, userId_);
+        const auto room = rooms().getRoomById(roomId_);
+        const QString visible = QString::fromStdString(room->latestEvents(1).back().eventId);
+        awaitTask(rooms().markAsRead(roomId_, false, false, true, visible));
+        const QStringList visibleMark = ownReceipts(true);
+        awaitTask(rooms().markAsRead(roomId_, true));
+        return {visibleMark, ownReceipts(true)};
     }
     QStringList peerSees() { return runPeer({"receipts", url_, peer_, kPeerPassword, roomId_, userId_}); }
 
@@ -121,6 +160,45 @@ TEST_F(ReadMarkersDevserverTest, AReceiptFromSyncIsRecordedAndTheFlushBeforeQuit
     EXPECT_FALSE(rooms().receiptHistory().isDirty());
     const DraftOwner owner(client().homeserver().toString(), userId_);
     EXPECT_TRUE(holdsPeerReceipt(awaitTask(EncryptedReceiptStore::instance().load(owner, [] { return true; }))));
+}
+
+TEST_F(ReadMarkersDevserverTest, AMarkedRoomShowsReadInTheRoomListBeforeAnySync)
+{
+    holdUnreadRoom();
+    awaitTask(rooms().markAsRead(roomId_, true, true));
+    EXPECT_EQ(listed().unreadCount, 0);
+    EXPECT_FALSE(listed().isUnread);
+}
+
+TEST_F(ReadMarkersDevserverTest, MarkingAllRoomsReadShowsEachReadAtOnce)
+{
+    holdUnreadRoom();
+    EXPECT_EQ(awaitTask(rooms().markAllRoomsAsRead()), 1);
+    EXPECT_EQ(listed().unreadCount, 0);
+    EXPECT_FALSE(listed().isUnread);
+    EXPECT_EQ(awaitTask(rooms().markAllRoomsAsRead()), 0) << "nothing is unread any more";
+}
+
+TEST_F(ReadMarkersDevserverTest, ReceiptsOfTheMainTimelineCarryItsThreadIdWhereTheServerHasThreads)
+{
+    const auto [visibleMark, forcedMark] = receiptsOfBothMarks();
+    const QStringList mainThread = {QStringLiteral("m.read.private/main"), QStringLiteral("m.read/main")};
+    EXPECT_EQ(visibleMark, mainThread);
+    // The unthreaded receipts of the same event are there too; a sync shows one per type.
+    EXPECT_EQ(forcedMark, mainThread);
+}
+
+// A server that names only versions before threaded receipts.
+class ReadMarkersOlderServerTest : public ReadMarkersDevserverTest {
+protected:
+    ReadMarkersOlderServerTest() : ReadMarkersDevserverTest({QStringLiteral("--versions-before-threads")}) {}
+};
+
+TEST_F(ReadMarkersOlderServerTest, GetsNoThreadIds)
+{
+    const auto [visibleMark, forcedMark] = receiptsOfBothMarks();
+    EXPECT_TRUE(visibleMark.isEmpty()) << visibleMark.join(',').toStdString();
+    EXPECT_EQ(forcedMark, (QStringList{QStringLiteral("m.read"), QStringLiteral("m.read.private")}));
 }
 
 } // namespace
