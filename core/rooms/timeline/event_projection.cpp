@@ -198,7 +198,7 @@ TimelineMessage eventToMessage(const TimelineItem& item, ProjectionContext& cont
     const StoredEvent& event = effectiveEvent(item);
     const QString eventId = text(event.eventId);
     const QString sender = text(event.sender);
-    const QDateTime time = QDateTime::fromMSecsSinceEpoch(event.originServerTs);
+    const QDateTime time = localEventTime(event.originServerTs, context);
     const Relations relations = relationsOf(item);
     const ThreadSummary thread = threadSummaryOf(item, context);
 
@@ -304,6 +304,13 @@ bool mayBeRelay(const StoredEvent& event)
 
 } // namespace
 
+QDateTime localEventTime(qint64 msSinceEpoch, ProjectionContext& context)
+{
+    if (!context.memo.zone)
+        context.memo.zone = QTimeZone::systemTimeZone();
+    return QDateTime::fromMSecsSinceEpoch(msSinceEpoch, *context.memo.zone);
+}
+
 void processRelayMessages(const std::vector<TimelineItem>& items, ProjectionContext& context)
 {
     if (!context.annotations)
@@ -322,7 +329,7 @@ void processRelayMessages(const std::vector<TimelineItem>& items, ProjectionCont
             const QString body = cleanQuoteFallback(messageBody(*it, context));
             const QString sender = text(event.sender);
             const RelayKind kind = relayKindOf(body, event.content);
-            const auto time = [&] { return QDateTime::fromMSecsSinceEpoch(event.originServerTs); };
+            const auto time = [&] { return localEventTime(event.originServerTs, context); };
             if (kind == RelayKind::pollVote || kind == RelayKind::pollClose)
                 annotations.processIncomingVoteEvent(context.roomId, body, eventId, sender,
                                                      senderDisplayName(sender, context), time());

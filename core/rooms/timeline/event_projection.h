@@ -5,7 +5,9 @@
 #include "core/security/bounded_insertion_map.h"
 #include "platform/matrix/timeline.h"
 
+#include <QDateTime>
 #include <QString>
+#include <QTimeZone>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -48,7 +50,11 @@ struct ProjectionMemo {
     // by the id as the event holds it, which needs no conversion to look up.
     std::unordered_map<std::string, QString> bodies;
     std::optional<bool> roomEncrypted;
+    // The local zone, read once per pass: a time made in local time reads the
+    // zone settings anew every time.
+    std::optional<QTimeZone> zone;
 };
+
 
 // Everything one room's projection reads and fills besides the events; made
 // for one pass, so that its memo never outlives the room state it read.
@@ -72,6 +78,8 @@ struct ProjectionContext {
     ProjectionMemo memo = {};
 };
 
+// An event time in the local zone of the pass.
+QDateTime localEventTime(qint64 msSinceEpoch, ProjectionContext& context);
 // One timeline event as the user sees it.
 TimelineMessage eventToMessage(const platform::matrix::TimelineItem& item, ProjectionContext& context);
 // The text shown for an event; never fails.
