@@ -8,6 +8,15 @@
 #include <algorithm>
 
 namespace tessaly::core {
+namespace {
+
+void logStage(int stage, int attempt)
+{
+    debugConsole(QStringLiteral("send stage=") + QString::number(stage) + QStringLiteral(" attempt=")
+                 + QString::number(attempt));
+}
+
+} // namespace
 
 using platform::matrix::TimelineItem;
 
@@ -16,12 +25,12 @@ EchoFirstSend::EchoFirstSend(int attempt, platform::matrix::Timeline* timeline, 
     : QObject(parent), attempt_(attempt), timeline_(timeline), transactionId_(std::move(transactionId)),
       hooks_(std::move(hooks))
 {
-    debugConsole(QStringLiteral("send stage=1 attempt=%1").arg(attempt_));
+    logStage(1, attempt_);
     expiry_.setSingleShot(true);
     connect(&expiry_, &QTimer::timeout, this, [this] {
         if (settled_)
             return;
-        debugConsole(QStringLiteral("send stage=3 attempt=%1").arg(attempt_));
+        logStage(3, attempt_);
         settle(std::nullopt, std::make_exception_ptr(MessageSendException::sendTimeout()));
     });
     expiry_.start(expiry);
@@ -48,7 +57,7 @@ void EchoFirstSend::abort()
     expiry_.stop();
     if (settled_)
         return;
-    debugConsole(QStringLiteral("send stage=3 attempt=%1").arg(attempt_));
+    logStage(3, attempt_);
     settle(std::nullopt, std::make_exception_ptr(MessageSendException::sendTimeout()));
 }
 
@@ -81,7 +90,7 @@ void EchoFirstSend::onTimelineChanged()
     if (!answered)
         return;
     const bool failed = it != items.end() && it->status == TimelineItem::Status::Failed;
-    debugConsole(QStringLiteral("send stage=%1 attempt=%2").arg(failed ? 4 : 2).arg(attempt_));
+    logStage(failed ? 4 : 2, attempt_);
     released_ = true;
     if (current)
         hooks_.emitTimeline();

@@ -110,8 +110,8 @@ QString VoiceMessageMetadata::formatDuration(qint64 durationMs)
     if (durationMs <= 0)
         return QStringLiteral("00:00");
     const qint64 seconds = durationMs / 1000;
-    const QChar zero(u'0');
-    return QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, zero).arg(seconds % 60, 2, 10, zero);
+    const auto twoDigits = [](qint64 value) { return QString::number(value).rightJustified(2, u'0'); };
+    return twoDigits(seconds / 60) + u':' + twoDigits(seconds % 60);
 }
 
 std::optional<QList<int>> VoiceMessageMetadata::normalizeWaveformTo1024(const std::optional<QList<double>>& waveform)
