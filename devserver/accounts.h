@@ -26,6 +26,8 @@ struct User {
     std::string passwordHash;
     std::string displayName;
     std::string avatarUrl;
+    // Profile fields other than the display name and the avatar.
+    Json profileFields = Json::object();
     bool admin = false;
     std::int64_t createdTs = 0;
     std::map<std::string, Device> devices;

@@ -22,6 +22,8 @@ void addKeyRoutes(Router& router, ServerState& state);
 void addCrossSigningRoutes(Router& router, ServerState& state);
 void addKeyBackupRoutes(Router& router, ServerState& state);
 void addToDeviceRoutes(Router& router, ServerState& state);
+// After addProfileRoutes: it takes the profile fields that those leave.
+void addPeopleRoutes(Router& router, ServerState& state);
 
 // Largest media upload accepted, in bytes.
 qint64 mediaUploadLimit();

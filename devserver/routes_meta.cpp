@@ -1,4 +1,3 @@
-#include "devserver/identifiers.h"
 #include "devserver/routes.h"
 
 namespace tessaly::devserver {
@@ -23,28 +22,6 @@ Json capabilities()
               {"m.3pid_changes", {{"enabled", false}}}}}};
 }
 
-Reply adminUser(ServerState& state, RequestContext& context)
-{
-    if (!state.accounts.require(context.userId).admin)
-        forbidden("You are not a server admin.");
-    const std::string& userId = context.param("userId");
-    if (!isValidId(userId, '@'))
-        invalidParam("Invalid user id.");
-    const User& user = state.accounts.require(userId);
-    Json devices = Json::array();
-    for (const auto& [id, device] : user.devices)
-        devices.push_back({{"device_id", id}, {"display_name", device.displayName}});
-    return Reply::json({{"name", user.id},
-                        {"displayname", user.displayName},
-                        {"avatar_url", user.avatarUrl.empty() ? Json() : Json(user.avatarUrl)},
-                        {"admin", user.admin},
-                        {"deactivated", false},
-                        {"creation_ts", user.createdTs},
-                        {"user_type", nullptr},
-                        {"threepids", Json::array()},
-                        {"devices", devices}});
-}
-
 } // namespace
 
 void addMetaRoutes(Router& router, ServerState& state)
@@ -62,8 +39,6 @@ void addMetaRoutes(Router& router, ServerState& state)
                             {"uris", state.options.turnUris},
                             {"ttl", 86400}});
     });
-    router.add("GET", "/_devserver/admin/v2/users/{userId}", Access::User,
-               [&state](RequestContext& c) { return adminUser(state, c); });
 }
 
 } // namespace tessaly::devserver

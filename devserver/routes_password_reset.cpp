@@ -184,6 +184,16 @@ void addPasswordResetRoutes(Router& router, ServerState& state)
                   [&state, book](RequestContext& c) { return resetPassword(state, *book, c.body()); },
                   carriesNoAccessToken);
 
+    // The caller's addresses, as the bind hook gave them.
+    router.client("GET", "account/3pid", Access::User, [book](RequestContext& c) {
+        Json threepids = Json::array();
+        for (const auto& [address, userId] : book->userByAddress) {
+            if (userId == c.userId)
+                threepids.push_back({{"medium", "email"}, {"address", address}});
+        }
+        return Reply::json({{"threepids", threepids}});
+    });
+
     // Test hooks: give the caller an address, read the outbox, open a link, answer the next request with 429.
     router.add("POST", "/_devserver/email/v1/bind", Access::User, [book](RequestContext& c) {
         const std::string address = requireString(c.body(), "address");

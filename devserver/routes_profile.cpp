@@ -11,7 +11,7 @@ constexpr long long kMaxDirectoryResults = 100;
 
 Json profileJson(const User& user)
 {
-    Json out = Json::object();
+    Json out = user.profileFields;
     if (!user.displayName.empty())
         out["displayname"] = user.displayName;
     if (!user.avatarUrl.empty())

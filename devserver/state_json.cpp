@@ -53,7 +53,7 @@ Json userJson(const User& user)
             {"devices", devices},       {"filters", filters},            {"presence", user.presence},
             {"status", user.statusMsg}, {"active", user.lastActiveTs},   {"presence_pos", user.presencePos},
             {"data", versionedMap(user.accountData)}, {"room_data", roomData}, {"pushers", user.pushers},
-            {"push_rules", user.pushRules}};
+            {"push_rules", user.pushRules}, {"profile_fields", user.profileFields}};
 }
 
 void userFrom(User& user, const Json& json)
@@ -62,6 +62,7 @@ void userFrom(User& user, const Json& json)
     user.passwordHash = json.at("hash");
     user.displayName = json.at("displayname");
     user.avatarUrl = json.at("avatar");
+    user.profileFields = json.value("profile_fields", Json::object());
     user.admin = json.at("admin");
     user.createdTs = json.at("created");
     for (const auto& [id, device] : json.at("devices").items())

@@ -55,7 +55,7 @@ std::optional<QJsonObject> MatrixSocialService::deactivatedUserDetails(const QSt
 
 void MatrixSocialService::cacheExternalUserProfile(const QString& userId, const QJsonObject& profile)
 {
-    storeProfile(extendedProfiles_, userId, profile);
+    storeProfile(extendedProfiles_, userId, normalizeExtendedProfileFields(profile));
 }
 
 void MatrixSocialService::cacheDeactivatedUserDetails(const QString& userId, const QJsonObject& details)
@@ -67,6 +67,8 @@ void MatrixSocialService::resetForNewAccount()
 {
     extendedProfiles_.clear();
     deactivatedUsers_.clear();
+    // Learnt from the previous account's data: kept, it would show under the next account.
+    userExtendedProfiles_.clear();
 }
 
 } // namespace tessaly::core

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace tessaly::platform::matrix {
@@ -12,6 +13,41 @@ class Room;
 }
 
 namespace tessaly::core {
+
+// Who the deployment names as its administrators, besides the homeserver's own flag.
+struct SocialAdminSettings {
+    // Compared with the lower-cased localpart.
+    QStringList adminLocalparts;
+    QStringList rootAdminUserIds;
+
+    // From TESSALY_ADMIN_LOCALPARTS and TESSALY_ROOT_ADMIN_USER_IDS, comma separated; empty by default.
+    static SocialAdminSettings deployed();
+};
+
+// A display name in the organisation's form "name - employee code - department".
+struct EmployeeDisplayParts {
+    QString name;
+    QString employeeCode;
+    QString department;
+    bool operator==(const EmployeeDisplayParts&) const = default;
+};
+
+// An administrator's edit of one user's profile; the texts as entered.
+struct AdminProfileEdit {
+    QString userId;
+    QString address;
+    QString birthday;
+    QString companyName;
+    QString department;
+    QString displayName;
+    QString email;
+    QString employeeCode;
+    QString fullName;
+    QString jobTitle;
+    QString notes;
+    QString phone;
+    QString website;
+};
 
 // The company social network kept in the users' own Matrix accounts.
 class MatrixSocialService {
@@ -29,6 +65,32 @@ public:
     // Forgets what the previous account's session learnt of other users.
     void resetForNewAccount();
 
+    // The signed-in user's account data of that type as the client holds it; none without it or a session.
+    static std::optional<QJsonObject> readAccountData(const char* type);
+    // The organisation-wide extended profiles by user id, as the administrators edited them.
+    QHash<QString, QJsonObject> globalUserExtendedProfiles() const { return userExtendedProfiles_; }
+    // The user's profile merged from the caches and the own account data; never fails.
+    QJsonObject getSocialProfileData(const QString& userId);
+    // Lays an administrator's edit over the user's cached profiles.
+    QCoro::Task<void> syncAdminUpdatedUserProfile(AdminProfileEdit edit);
+
+    // --- profile maps and identities
+    // Trimmed texts without empty ones, and the canonical keys from their first usable alias.
+    static QJsonObject normalizeExtendedProfileFields(const QJsonObject& profile);
+    static bool isPlaceholderBio(const std::optional<QString>& bio);
+    static bool birthdayHiddenIn(const std::optional<QJsonObject>& profile);
+    static EmployeeDisplayParts parseEmployeeDisplayParts(const std::optional<QString>& displayName,
+                                                          const std::optional<QString>& fallbackUserId = std::nullopt);
+    static QString extractLocalpart(const QString& userId);
+    // Without a server part: the default domain, else the configured homeserver's host.
+    static QString extractDomain(const QString& userId, const std::optional<QString>& defaultDomain = std::nullopt);
+    static QString publicTimelineFullAlias(const QString& userId, const QString& defaultDomain);
+    // A localpart the deployment lists; a name that merely starts like one does not count.
+    static bool isDefaultAdminIdentifier(const QString& userId);
+    static bool isRootAdminEmployee(const QString& userId);
+    static const SocialAdminSettings& adminSettings();
+    static void setAdminSettings(SocialAdminSettings settings);
+
     // --- social rooms: told by creation type, state and own tags, never by names members may change
     static bool isSocialRoom(const platform::matrix::Room& room);
     static bool isSocialPageRoom(const platform::matrix::Room& room);
@@ -38,6 +100,7 @@ private:
     QHash<QString, QDateTime> lastRun_;
     QHash<QString, QJsonObject> extendedProfiles_;
     QHash<QString, QJsonObject> deactivatedUsers_;
+    QHash<QString, QJsonObject> userExtendedProfiles_;
 };
 
 } // namespace tessaly::core

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/utils/contact_field_values.h"
+
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -31,17 +33,7 @@ struct ContactLinkSettings {
 
 // Multi-valued contact fields (phone, e-mail, address) and the ways of
 // reaching a person through them.
-struct ContactInteractionUtils {
-    static QStringList parseMultiValues(const std::optional<QString>& text);
-    static QStringList parseMultiAddresses(const std::optional<QString>& text);
-    static QString mergeMultiPhones(const QStringList& fields);
-    static QString mergeMultiEmails(const QStringList& fields);
-    static QString mergeMultiAddresses(const QStringList& fields);
-
-    static QString cleanPhoneForDirectCall(const QString& phone);
-    static QString cleanPhoneForWhatsApp(const QString& phone);
-    static QString cleanPhoneForRegionalMessenger(const QString& phone);
-
+struct ContactInteractionUtils : core::ContactFieldValues {
     // Puts the trimmed value on the clipboard and confirms it in a snack bar
     // of the nearest host for 2 s; a blank value does nothing.
     static void copyToClipboard(QQuickItem* context, const QString& value, const QString& confirmation);
