@@ -1,5 +1,6 @@
 #include "core/matrix/matrix_service_error.h"
 #include "core/matrix/matrix_social_service.h"
+#include "core/providers/admin_providers.h"
 #include "core/rooms/people/admin/matrix_admin_service.h"
 #include "core/rooms/people/admin/user_metadata_map.h"
 #include "platform/http/http_client.h"
@@ -213,6 +214,26 @@ TEST_F(AdminServiceDevserverTest, TheAdminRoleComesFromTheServerFlagOrTheConfigu
     awaitTask(session().logout());
     MatrixSocialService::setAdminSettings({{rootLocalpart()}, {}});
     EXPECT_FALSE(awaitTask(admin().checkCurrentUserAdminStatus()).isSystemAdmin) << "no session, no role";
+}
+
+TEST_F(AdminServiceDevserverTest, TheRoleProviderAsksAgainWhenAnotherAccountSignsIn)
+{
+    platform::ProviderContainer providers;
+    auto& role = providers.read(systemAdminRoleProvider);
+    // Settles on the expected role, passing through loading on every session change.
+    const auto settlesOn = [&role](bool admin) {
+        const auto done = [&role, admin] { return role.value().hasData() && role.value().value->isSystemAdmin == admin; };
+        while (!done()) {
+            if (!awaitTask(testing::nextEmission(&role, &platform::Observable::changed, 10s)))
+                return done();
+        }
+        return true;
+    };
+    EXPECT_TRUE(settlesOn(false));
+    switchTo(rootLocalpart(), false);
+    EXPECT_TRUE(settlesOn(true));
+    awaitTask(session().logout());
+    EXPECT_TRUE(settlesOn(false));
 }
 
 TEST_F(AdminServiceDevserverTest, ASaveWritesOnlyTheSignedInAccountsRecordsAndNothingCrossesToTheNextAccount)
