@@ -76,8 +76,24 @@ private:
     QIODevice* input_ = nullptr;
 };
 
+// gst-libav registers its AAC encoder without a rank and Qt's GStreamer
+// back-end lists only ranked encoders, so MPEG-4 with AAC would not encode.
+// Ranks are read when GStreamer starts, which is after the host made the
+// plug-ins; a rank the user set stays.
+void rankLibavAacEncoder()
+{
+    QByteArray ranks = qgetenv("GST_PLUGIN_FEATURE_RANK");
+    if (ranks.contains("avenc_aac"))
+        return;
+    if (!ranks.isEmpty())
+        ranks += ',';
+    qputenv("GST_PLUGIN_FEATURE_RANK", ranks + "avenc_aac:MARGINAL");
+}
+
 class DesktopAudioRecorder final : public AudioRecorderPlugin {
 public:
+    DesktopAudioRecorder() { rankLibavAacEncoder(); }
+
     bool isAvailable() const override { return !QMediaDevices::audioInputs().isEmpty(); }
 
     // A desktop grants its microphone to every program; a missing one refuses.
@@ -113,7 +129,7 @@ public:
 
     QCoro::Task<void> pause() override
     {
-        if (!recorder_)
+        if (!recorder_ || !meter_)
             co_return;
         meter_->setRunning(false);
         recorder_->pause();
@@ -122,7 +138,7 @@ public:
 
     QCoro::Task<void> resume() override
     {
-        if (!recorder_)
+        if (!recorder_ || !meter_)
             co_return;
         recorder_->record();
         co_await reach(QMediaRecorder::RecordingState);

@@ -9,6 +9,7 @@
 #include <QAudioDevice>
 #include <QFile>
 #include <QMediaDevices>
+#include <QMediaFormat>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <cmath>
@@ -208,35 +209,45 @@ TEST(VoiceWaveformTest, LevelsAndBars)
     }
 }
 
-TEST(DesktopAudioRecorderTest, WithoutAnInputDeviceRefusesToRecord)
+// The recorder is made before anything else of Qt Multimedia starts, as the
+// host makes it at start-up.
+class DesktopAudioRecorderTest : public ::testing::Test {
+protected:
+    std::unique_ptr<plugins::AudioRecorderPlugin> recorder_ = plugins::createDesktopAudioRecorder();
+    QTemporaryDir folder_;
+};
+
+TEST_F(DesktopAudioRecorderTest, EncodesAacInMpeg4)
+{
+    QMediaFormat format(QMediaFormat::MPEG4);
+    EXPECT_TRUE(format.supportedAudioCodecs(QMediaFormat::Encode).contains(QMediaFormat::AudioCodec::AAC))
+        << "no AAC encoder or MPEG-4 muxer for Qt Multimedia: see scripts/setup";
+}
+
+TEST_F(DesktopAudioRecorderTest, WithoutAnInputDeviceRefusesToRecord)
 {
     if (!QMediaDevices::audioInputs().isEmpty())
         GTEST_SKIP() << "This machine has an audio input device; the recording test covers it";
-    const auto recorder = plugins::createDesktopAudioRecorder();
-    EXPECT_FALSE(recorder->isAvailable());
-    EXPECT_FALSE(awaitTask(recorder->hasPermission(true)));
-    QTemporaryDir folder;
-    EXPECT_THROW(awaitTask(recorder->start(plugins::AudioRecordConfig{}, folder.path() + QStringLiteral("/voice.m4a"))),
+    EXPECT_FALSE(recorder_->isAvailable());
+    EXPECT_FALSE(awaitTask(recorder_->hasPermission(true)));
+    EXPECT_THROW(awaitTask(recorder_->start(plugins::AudioRecordConfig{}, folder_.path() + QStringLiteral("/a.m4a"))),
                  plugins::PluginUnavailable);
 }
 
-TEST(DesktopAudioRecorderTest, RecordsAnAacFileFromTheDefaultInput)
+TEST_F(DesktopAudioRecorderTest, RecordsAnAacFileFromTheDefaultInput)
 {
     if (QMediaDevices::audioInputs().isEmpty())
         GTEST_SKIP() << "No audio input device on this machine: the desktop recorder reports itself unavailable";
-    const auto recorder = plugins::createDesktopAudioRecorder();
-    ASSERT_TRUE(recorder->isAvailable());
-    ASSERT_TRUE(awaitTask(recorder->hasPermission(true)));
-    QTemporaryDir folder;
-    const QString path = folder.path() + QStringLiteral("/voice.m4a");
-    awaitTask(recorder->start(plugins::AudioRecordConfig{}, path));
+    ASSERT_TRUE(recorder_->isAvailable());
+    ASSERT_TRUE(awaitTask(recorder_->hasPermission(true)));
+    awaitTask(recorder_->start(plugins::AudioRecordConfig{}, folder_.path() + QStringLiteral("/voice.m4a")));
     // Some audio: a few level reports' worth.
     for (int i = 0; i < 5; ++i) {
         const auto level =
-            awaitTask(testing::nextValue<double>(recorder.get(), &plugins::AudioRecorderPlugin::levelReported, 2s));
+            awaitTask(testing::nextValue<double>(recorder_.get(), &plugins::AudioRecorderPlugin::levelReported, 2s));
         ASSERT_TRUE(level);
     }
-    const std::optional<QString> written = awaitTask(recorder->stop());
+    const std::optional<QString> written = awaitTask(recorder_->stop());
     ASSERT_TRUE(written);
     EXPECT_GT(QFileInfo(*written).size(), 0);
 }
