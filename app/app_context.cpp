@@ -14,6 +14,7 @@
 #include "core/notifications/store_ownership_keeper.h"
 #include "core/providers/app_update_provider.h"
 #include "core/rooms/matrix_room_service.h"
+#include "core/rooms/people/voice/voice_message_service.h"
 #include "core/rooms/room_sessions.h"
 #include "core/security/matrix_crypto_service.h"
 #include "core/services/app_update_service.h"
@@ -24,6 +25,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/voip/call_kit_service.h"
 #include "platform/plugins/app_embedding.h"
+#include "platform/plugins/audio_recorder_plugin.h"
 #include "platform/plugins/firebase_core_plugin.h"
 #include "platform/plugins/plugin_registry.h"
 #include "platform/plugins/url_launcher_plugin.h"
@@ -62,6 +64,8 @@ StartupSteps AppContext::startupSteps()
                 // The views hand links and contact actions to the host's launcher.
                 widgets::ContactInteractionUtils::setPluginRegistry(plugins);
                 SystemLauncher::setPlugin(plugins ? plugins->get<plugins::UrlLauncherPlugin>() : nullptr);
+                VoiceMessageService::setRecorderPlugin(plugins ? plugins->get<plugins::AudioRecorderPlugin>()
+                                                               : nullptr);
                 AppBadgeService::instance().setLabelSink([window](const QString& label, const QColor&) {
                     window->setTitle(label);
                     return true;

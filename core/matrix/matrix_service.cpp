@@ -1,8 +1,8 @@
 #include "core/matrix/matrix_service.h"
 
-#include "core/matrix/local_media_cache_service.h"
 #include "core/matrix/matrix_database_helper.h"
 #include "core/matrix/matrix_secure_store.h"
+#include "core/matrix/media_cache_user.h"
 #include "core/matrix/session_rooms.h"
 #include "core/media/media_upload_journal.h"
 #include "core/notifications/notification_settings_service.h"
@@ -131,7 +131,7 @@ QCoro::Task<void> MatrixService::runInitialization(std::shared_ptr<SharedComplet
         _setState(MatrixServiceState::initializing);
         config_ = MatrixConfig{};
         const auto currentUser = [this] { return userId().value_or(QString()); };
-        LocalMediaCacheService::userIdResolver().set(currentUser);
+        mediaCacheUserIdResolver().set(currentUser);
 
         spawn(NotificationSettingsService::instance().loadSettingsForUser(userId()).then([](auto) {}));
         spawn(ChatPreferencesService::instance().loadForUser(userId()).then([](auto) {}));

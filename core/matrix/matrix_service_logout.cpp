@@ -1,7 +1,6 @@
 #include "core/matrix/matrix_service.h"
 
 #include "core/matrix/homeserver_capability_service.h"
-#include "core/matrix/local_media_cache_service.h"
 #include "core/matrix/matrix_database_helper.h"
 #include "core/matrix/matrix_secure_store.h"
 #include "core/matrix/session_encryption.h"
@@ -140,12 +139,10 @@ QCoro::Task<void> MatrixService::clearCredentials(std::optional<QString> userId)
     std::optional<QString> decryptedOwner = known ? userId : std::nullopt;
     co_await forgetDecryptedMessages(std::move(decryptedOwner));
     try {
-        if (known) {
-            LocalMediaCacheService::clearUserCache(*userId);
+        if (rooms_)
+            rooms_->clearMediaCache(known ? userId : std::nullopt);
+        if (known)
             ThreadReadMarkerStore::clearForUser(*userId);
-        } else {
-            LocalMediaCacheService::clearCache();
-        }
         resetThreadReadStateForAccountSwitch();
         ReadReceiptPrivacy::clearCache();
         ChatPreferencesService::instance().clearCache();
@@ -156,7 +153,8 @@ QCoro::Task<void> MatrixService::clearCredentials(std::optional<QString> userId)
 QCoro::Task<void> MatrixService::purgeUserLocalData(QString userId, std::optional<QString> homeserverUrl)
 {
     MatrixDatabaseHelper::deleteDatabaseFile(dbNameForUser(userId, homeserverUrl));
-    LocalMediaCacheService::clearUserCache(userId);
+    if (rooms_)
+        rooms_->clearMediaCache(userId);
     // Pictures fetched with the account's token go with it.
     platform::NetworkImageLoader::instance().forgetAccount(userId);
     co_await forgetDecryptedMessages(userId);

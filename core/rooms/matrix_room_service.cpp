@@ -4,6 +4,7 @@
 #include "core/matrix/matrix_service_error.h"
 #include "core/matrix/matrix_social_service.h"
 #include "core/notifications/task_reminder_service.h"
+#include "core/rooms/people/media_cache/local_media_cache_service.h"
 #include "core/rooms/people/viewer_peer_identity_store.h"
 #include "core/security/local_decrypted_message_store.h"
 #include "core/utils/copy_of.h"
@@ -141,6 +142,7 @@ void MatrixRoomService::resetForNewAccount(bool rebindListeners)
     resetReceipts();
     TaskReminderService::instance().dispose();
     LocalDecryptedMessageStore::instance().clearMemoryCache();
+    LocalMediaCacheService::instance().resetMemoryCache();
     ViewerPeerIdentityStore::instance().resetMemory();
     MatrixSocialService::instance().resetForNewAccount();
     if (rebindListeners && session_.isLoggedIn())

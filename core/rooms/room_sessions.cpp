@@ -2,6 +2,7 @@
 
 #include "core/matrix/matrix_service.h"
 #include "core/rooms/matrix_room_service.h"
+#include "core/rooms/people/media_cache/local_media_cache_service.h"
 #include "core/rooms/people/viewer_peer_identity_store.h"
 #include "platform/matrix/matrix_client.h"
 
@@ -56,6 +57,14 @@ void RoomSessions::resetRoomService(bool rebindListeners)
 {
     if (auto* rooms = MatrixRoomService::existing())
         rooms->resetForNewAccount(rebindListeners);
+}
+
+void RoomSessions::clearMediaCache(const std::optional<QString>& userId)
+{
+    if (userId)
+        LocalMediaCacheService::instance().clearUserCache(userId);
+    else
+        LocalMediaCacheService::instance().clearCache();
 }
 
 QCoro::Task<void> RoomSessions::loadViewer(std::optional<QString> viewerId)

@@ -1,6 +1,5 @@
 // Plug-ins with nothing behind them on this desktop: each reports itself
 // unavailable and gives its "unavailable" answer.
-#include "platform/plugins/audio_recorder_plugin.h"
 #include "platform/plugins/desktop/desktop_plugins.h"
 #include "platform/plugins/firebase_core_plugin.h"
 #include "platform/plugins/geolocation_plugin.h"
@@ -37,11 +36,6 @@ public:
     std::optional<GeoPosition> currentPosition() override { return std::nullopt; }
 };
 
-class NoAudioRecorder final : public AudioRecorderPlugin {
-public:
-    bool isAvailable() const override { return false; }
-};
-
 class NoShare final : public SharePlugin {
 public:
     bool isAvailable() const override { return false; }
@@ -57,7 +51,6 @@ std::unique_ptr<FirebaseCorePlugin> createDesktopFirebaseCore() { return std::ma
 std::unique_ptr<InferencePlugin> createDesktopInference() { return std::make_unique<NoInference>(); }
 std::unique_ptr<WebRtcPlugin> createDesktopWebRtc() { return std::make_unique<NoWebRtc>(); }
 std::unique_ptr<GeolocationPlugin> createDesktopGeolocation() { return std::make_unique<NoGeolocation>(); }
-std::unique_ptr<AudioRecorderPlugin> createDesktopAudioRecorder() { return std::make_unique<NoAudioRecorder>(); }
 std::unique_ptr<SharePlugin> createDesktopShare() { return std::make_unique<NoShare>(); }
 
 } // namespace tessaly::plugins

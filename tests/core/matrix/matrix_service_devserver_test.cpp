@@ -5,6 +5,7 @@
 #include "core/matrix/session_removal_uia.h"
 #include "core/notifications/task_reminder_service.h"
 #include "core/rooms/matrix_room_service.h"
+#include "core/rooms/people/media_cache/local_media_cache_service.h"
 #include "core/rooms/room_sessions.h"
 #include "core/security/matrix_crypto_service.h"
 #include "core/services/app_log_service.h"
@@ -520,6 +521,27 @@ TEST_F(MatrixServiceDevserverTest, TheRoomServiceArmsTheRemindersOfTheSignedInAc
     EXPECT_EQ(awaitTask(service().switchAccount(an)), an);
     EXPECT_EQ(armedAfterSyncs(QStringLiteral("msg:rem_next")), identity(next));
     EXPECT_FALSE(reminders.armedIdentity(QStringLiteral("msg:rem_fired")));
+}
+
+TEST_F(MatrixServiceDevserverTest, ANewAccountEmptiesTheMediaMemoryAndLogoutRemovesOnlyThatAccountsMedia)
+{
+    auto& media = LocalMediaCacheService::instance();
+    registerUser(QStringLiteral("an"));
+    const QString an = *service().userId();
+    MatrixRoomService::instance(service());
+    awaitTask(media.saveMediaBytes(QStringLiteral("$photo"), "an's photo"));
+    {
+        DebugConsoleCapture console;
+        registerUser(QStringLiteral("binh"));
+        EXPECT_TRUE(console.contains(
+            QStringLiteral("🧹 [LocalMediaCacheService] Memory cache and in-flight downloads reset")));
+    }
+    const QString binh = *service().userId();
+    awaitTask(media.saveMediaBytes(QStringLiteral("$photo"), "binh's photo"));
+
+    awaitTask(service().logout());
+    EXPECT_EQ(awaitTask(media.getMediaBytes(QStringLiteral("$photo"), binh)), std::nullopt);
+    EXPECT_EQ(awaitTask(media.getMediaBytes(QStringLiteral("$photo"), an)), QByteArray("an's photo"));
 }
 
 } // namespace
