@@ -38,6 +38,7 @@ Homeserver::Homeserver(Options options) : state_(std::move(options)), rateLimite
     addCrossSigningRoutes(router_, state_);
     addKeyBackupRoutes(router_, state_);
     addToDeviceRoutes(router_, state_);
+    addSlidingSyncRoutes(router_, state_);
 }
 
 Homeserver::~Homeserver()

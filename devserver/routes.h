@@ -22,6 +22,7 @@ void addKeyRoutes(Router& router, ServerState& state);
 void addCrossSigningRoutes(Router& router, ServerState& state);
 void addKeyBackupRoutes(Router& router, ServerState& state);
 void addToDeviceRoutes(Router& router, ServerState& state);
+void addSlidingSyncRoutes(Router& router, ServerState& state);
 
 // Largest media upload accepted, in bytes.
 qint64 mediaUploadLimit();
