@@ -251,6 +251,40 @@ TEST_F(SessionProvidersDevserverTest, ATimelineNotifierSubscribesAgainEveryTimeT
     EXPECT_EQ(notifier.state().error, std::nullopt);
 }
 
+TEST_F(SessionProvidersDevserverTest, ATimelineNotifierPagesOlderHistoryOneRequestAtATimeUntilTheStart)
+{
+    // Written before this client joins: its sync brings only the newest part.
+    auto binh = peer("binh");
+    const std::string roomId = awaitTask(binh.createRoom(Json{{"name", "Lưu trữ"}, {"preset", "public_chat"}}));
+    for (int i = 0; i < 70; ++i)
+        say(binh, roomId, "tin " + std::to_string(i));
+    awaitTask(own()->join(roomId));
+    auto& rooms = providers_.read(roomListProvider);
+    ASSERT_TRUE(eventually(rooms, [&](const auto& list) { return listsRoom(list, roomId); }));
+    const QString room = QString::fromStdString(roomId);
+    auto& service = MatrixRoomService::instance(MatrixService::instance());
+    TimelineNotifier notifier(room, service);
+    while (notifier.state().isLoading || !showsBody(notifier.state(), "tin 69"))
+        ASSERT_TRUE(awaitTask(testing::nextEmission(&notifier, &platform::Observable::changed, std::chrono::seconds(10))));
+    ASSERT_FALSE(showsBody(notifier.state(), "tin 0")) << "the first screen holds only the newest messages";
+
+    TimelineNotifier second(room, service);
+    EXPECT_FALSE(second.state().isLoading) << "a room with cached messages shows them at once";
+    EXPECT_FALSE(second.state().messages.empty());
+
+    auto paging = notifier.loadOlderMessages();
+    EXPECT_TRUE(notifier.state().isLoading);
+    EXPECT_FALSE(awaitTask(notifier.loadOlderMessages())) << "no second page while one loads";
+    EXPECT_TRUE(awaitTask(std::move(paging)));
+    int pages = 1;
+    while (awaitTask(notifier.loadOlderMessages()))
+        ASSERT_LT(++pages, 10);
+    EXPECT_FALSE(notifier.state().hasMore);
+    EXPECT_FALSE(notifier.state().isLoading);
+    EXPECT_TRUE(showsBody(notifier.state(), "tin 0"));
+    EXPECT_FALSE(awaitTask(notifier.loadOlderMessages())) << "nothing is asked past the start";
+}
+
 TEST(TimelineResubscribeDelayTest, DoublesFromOneSecondUpToThirtySeconds)
 {
     using std::chrono::milliseconds;
