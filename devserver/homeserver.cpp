@@ -39,6 +39,7 @@ Homeserver::Homeserver(Options options) : state_(std::move(options)), rateLimite
     addKeyBackupRoutes(router_, state_);
     addToDeviceRoutes(router_, state_);
     addPeopleRoutes(router_, state_);
+    addSlidingSyncRoutes(router_, state_);
 }
 
 Homeserver::~Homeserver()

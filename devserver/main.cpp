@@ -62,12 +62,13 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     const QCommandLineOption sendDelayMs("send-delay-ms", "A new room event is answered this much later.", "MS", "0");
     const QCommandLineOption versionsBeforeThreads("versions-before-threads",
                                                    "/versions names only r0.6.1 to v1.3 (no threaded receipts).");
+    const QCommandLineOption noSlidingSync("no-sliding-sync", "No simplified sliding-sync endpoint (404).");
     const QCommandLineOption rateLimit("rate-limit", "Requests per second per access token (0: off).", "N", "0");
     const QCommandLineOption turnUri("turn-uri", "TURN uri to hand out (repeatable).", "URI");
     const QCommandLineOption admin("admin", "Localpart allowed to use the admin endpoints (repeatable).", "NAME");
     parser.addOptions({port, serverName, db, deterministic, demo, demoPassword, registrationToken, rateLimit, turnUri,
                        admin, registrationStage, registrationDisabled, registrationEmailFlow, crossSigningDummyAuth,
-                       crossSigningPasswordAlways, sendDropConnection, sendDelayMs, versionsBeforeThreads});
+                       crossSigningPasswordAlways, sendDropConnection, sendDelayMs, versionsBeforeThreads, noSlidingSync});
     parser.process(app);
 
     bool portOk = false;
@@ -94,6 +95,7 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     options->crossSigningPasswordAlways = parser.isSet(crossSigningPasswordAlways);
     options->sendDropConnection = parser.isSet(sendDropConnection);
     options->versionsBeforeThreads = parser.isSet(versionsBeforeThreads);
+    options->slidingSyncDisabled = parser.isSet(noSlidingSync);
     if (options->registrationStage != "m.login.dummy" && options->registrationStage != "m.login.password") {
         std::fprintf(stderr, "devserver: --registration-stage takes m.login.dummy or m.login.password\n");
         return false;

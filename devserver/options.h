@@ -31,6 +31,8 @@ struct Options {
     int sendDelayMs = 0;
     // /versions names only r0.6.1 to v1.3, so threaded receipts are not offered.
     bool versionsBeforeThreads = false;
+    // The simplified sliding-sync endpoint answers 404 M_UNRECOGNIZED, as on a server without it.
+    bool slidingSyncDisabled = false;
     // Requests per second per access token; 0 is unlimited.
     int rateLimit = 0;
     std::vector<std::string> turnUris{"turn:127.0.0.1:3478?transport=udp", "turn:127.0.0.1:3478?transport=tcp"};

@@ -24,6 +24,7 @@ void addKeyBackupRoutes(Router& router, ServerState& state);
 void addToDeviceRoutes(Router& router, ServerState& state);
 // After addProfileRoutes: it takes the profile fields that those leave.
 void addPeopleRoutes(Router& router, ServerState& state);
+void addSlidingSyncRoutes(Router& router, ServerState& state);
 
 // Largest media upload accepted, in bytes.
 qint64 mediaUploadLimit();

@@ -89,7 +89,7 @@ const DerivedFamily<RoomPresentation> roomPresentationProvider = platform::compu
         const auto aggregate = aggregateRoomOnline(snapshot, info->joinedMemberCount, [presence](const QString& userId) {
             return presence ? presence->cached(userId) : std::nullopt;
         });
-        return RoomPresentation::fromRoomInfo(*info, snapshot && snapshot->complete, aggregate.isExact, loaded,
+        return RoomPresentation::fromRoomInfo(*info, snapshot && snapshot->isComplete, aggregate.isExact, loaded,
                                               aggregate.onlineCount);
     },
     platform::Lifetime::autoDispose);

@@ -108,6 +108,12 @@ public:
     // The cached message, else the open timeline's shown event projected.
     std::optional<TimelineMessage> getMessageById(const QString& roomId, const QString& eventId);
 
+    // --- older history (matrix_room_service_history.cpp)
+    // Whether the room's open timeline can still load older events; false without one.
+    bool canRequestHistory(const QString& roomId) const;
+    // Loads a page of older history and shows it; yields whether it asked the server.
+    QCoro::Task<bool> loadMoreMessages(QString roomId);
+
     // --- sending (matrix_room_service_sending.cpp)
     // Each yields the event id or throws MessageSendException; onEcho is called
     // at most once, when the local echo shows, before the result.

@@ -2,6 +2,7 @@
 
 #include "core/matrix/matrix_service.h"
 #include "core/matrix/matrix_service_state.h"
+#include "core/rooms/people/sliding_sync/sliding_sync_shadow_probe.h"
 #include "core/rooms/room_sessions.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
@@ -89,6 +90,7 @@ void MatrixRoomService::onSync(const platform::matrix::SyncChanges& changes)
     if (hasAccountData(changes, "im.veska.personal_reminders"))
         schedulePersonalReminders();
     scheduleKnownReminders();
+    SlidingSyncShadowProbe::instance().measureOnce();
 }
 
 std::optional<QSet<QString>> MatrixRoomService::extractAffectedRoomIds(const platform::matrix::SyncChanges& changes)

@@ -25,6 +25,10 @@ struct RoomPresentation {
                                          int loadedJoinedCount, std::optional<int> onlineCount);
     // A room without RoomInfo.
     static RoomPresentation group(int loadedJoinedCount);
+    // "12 thành viên"; a loading text while the count is unknown.
+    QString memberLabel() const;
+    // The member label, after the online count when one is known.
+    QString mobileSubtitle() const;
     bool operator==(const RoomPresentation&) const = default;
 };
 

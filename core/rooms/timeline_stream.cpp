@@ -36,7 +36,7 @@ TimelineSubscription::TimelineSubscription(MatrixRoomService& rooms, QString roo
     connect(controller.get(), &TimelineController::messages, this, &TimelineSubscription::deliver);
     if (onError)
         connect(controller.get(), &TimelineController::failed, this, std::move(onError));
-    connect(controller.get(), &TimelineController::closed, this, &TimelineSubscription::end);
+    connect(controller.get(), &TimelineController::closed, this, &TimelineSubscription::onClosed);
 }
 
 TimelineSubscription::~TimelineSubscription()
@@ -61,6 +61,12 @@ void TimelineSubscription::end()
     if (controller_)
         disconnect(controller_, nullptr, this, nullptr);
     rooms_.releaseTimelineLease(roomId_, std::exchange(lease_, {}));
+}
+
+void TimelineSubscription::onClosed()
+{
+    end();
+    Q_EMIT ended();
 }
 
 std::unique_ptr<TimelineSubscription> TimelineStream::listen(TimelineSubscription::Listener onMessages,

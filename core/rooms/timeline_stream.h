@@ -57,10 +57,13 @@ public:
 Q_SIGNALS:
     // After each list reached the listener.
     void delivered();
+    // The room's stream closed; nothing more comes.
+    void ended();
 
 private:
     void deliver(const TimelineMessages& messages);
     void end();
+    void onClosed();
 
     MatrixRoomService& rooms_;
     QString roomId_;

@@ -8,7 +8,7 @@ AutoMemberLoader::AutoMemberLoader(Load load) : load_(std::move(load)) {}
 
 void AutoMemberLoader::schedule(const QString& roomId, const std::optional<RoomMembersSnapshot>& snapshot)
 {
-    if (disposed_ || !snapshot || snapshot->complete || failed_.contains(roomId))
+    if (disposed_ || !snapshot || snapshot->isComplete || failed_.contains(roomId))
         return;
     if (const auto known = scheduled_.value(roomId)) {
         // A queued load moves up; a running one goes on.
@@ -42,6 +42,8 @@ QCoro::Task<void> AutoMemberLoader::start(std::shared_ptr<Scheduled> load)
     bool failed = false;
     try {
         co_await run(load->roomId);
+    } catch (const RoomMembersSnapshotInvalidated&) {
+        // The session changed under the load: nothing failed.
     } catch (...) {
         failed = true;
     }

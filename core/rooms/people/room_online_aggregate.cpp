@@ -17,7 +17,7 @@ RoomOnlineAggregate aggregateRoomOnline(
         else if (presence->kind == PresenceKind::online)
             ++online;
     }
-    const bool exact = known && snapshot->complete
+    const bool exact = known && snapshot->isComplete
                        && (!expectedJoinedCount || *expectedJoinedCount == snapshot->joinedCount);
     return {online > 0 ? std::optional(online) : std::nullopt, exact};
 }

@@ -3,6 +3,7 @@
 #include "platform/http/http_client.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"
+#include "tests/core/rooms/room_list_ids.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/platform/matrix/test_homeserver.h"
 #include "tests/support/await_task.h"
@@ -38,8 +39,12 @@ bool listsRoom(const std::vector<RoomInfo>& rooms, const std::string& roomId)
 // A signed-in session on the test homeserver, with its own data folder and credential store.
 class SessionProvidersDevserverTest : public ::testing::Test {
 protected:
+    explicit SessionProvidersDevserverTest(const QStringList& devserverFlags = {}) : server_(devserverFlags) {}
+
     void SetUp() override
     {
+        if (server_.skipReason())
+            GTEST_SKIP() << *server_.skipReason();
         ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
         qputenv("XDG_DATA_HOME", data_.path().toUtf8());
         MatrixSecureStore::setSharedForTesting(std::make_unique<MatrixSecureStore>(storage_));
@@ -82,6 +87,8 @@ protected:
         return api;
     }
 
+    void expectSlidingListOfTheSyncedRooms(bool serverHasSlidingSync);
+
     testing::TestHomeserver server_;
     QTemporaryDir data_;
     testing::TemporaryPreferences preferences_;
@@ -122,28 +129,64 @@ TEST_F(SessionProvidersDevserverTest, RoomsAndTheUnreadTotalOfTheSessionReachThe
     EXPECT_EQ(listed.back().isUnread, true);
 }
 
-TEST_F(SessionProvidersDevserverTest, WithoutSlidingSyncOnTheServerTheRoomListShowsTheClientsRooms)
+// Three rooms, the newest activity last; once the client synced them the
+// sliding room list shows the client's rooms in the client's order.
+void SessionProvidersDevserverTest::expectSlidingListOfTheSyncedRooms(bool serverHasSlidingSync)
 {
-    if (server_.external())
-        GTEST_SKIP() << "needs a server without sliding sync, as the devserver is";
-    const std::string roomId = createRoom("Phòng");
+    QStringList created;
+    for (const char* name : {"Một", "Hai", "Ba"}) {
+        const std::string roomId = createRoom(name);
+        say(*own(), roomId, std::string("tin ") + name);
+        created.prepend(QString::fromStdString(roomId));
+    }
     auto& rooms = providers_.read(roomListProvider);
-    ASSERT_TRUE(eventually(rooms, [&](const auto& list) { return listsRoom(list, roomId); }));
+    ASSERT_TRUE(eventually(rooms, [&](const auto& list) { return idsOf(list) == created; })) << idsOf(rooms.value()).join(' ').toStdString();
 
     auto& list = providers_.read(slidingRoomListProvider);
     auto& controller = *providers_.read(slidingRoomListControllerProvider).value();
-    const auto failed = [&] { return controller.state().hasError; };
-    while (!failed())
+    const auto settled = [&] {
+        const SlidingRoomListState& state = controller.state();
+        return state.hasError || (!state.isLoading && !state.items.empty());
+    };
+    while (!settled())
         ASSERT_TRUE(awaitTask(testing::nextEmission(&controller, &SlidingRoomListController::changed,
                                                     std::chrono::seconds(10))));
+    EXPECT_EQ(idsOf(list.value()), created) << "the merged list, placeholders marked *";
     EXPECT_EQ(list.value(), sdkRoomListItems(rooms.value()));
+    EXPECT_EQ(controller.state().hasError, !serverHasSlidingSync);
+    if (serverHasSlidingSync) {
+        QStringList served;
+        for (const SlidingRoomPlaceholder& placeholder : controller.state().items)
+            served << placeholder.roomId;
+        EXPECT_EQ(served, created) << "the server lists the rooms by their activity too";
+        EXPECT_EQ(controller.state().totalCount, 3);
+        EXPECT_EQ(controller.state().items.front().displayName, "Ba");
+        EXPECT_FALSE(controller.hasMore());
+    }
+}
+
+TEST_F(SessionProvidersDevserverTest, WithSlidingSyncTheRoomListShowsTheSyncedRoomsInTheClientsOrder)
+{
+    if (server_.external())
+        GTEST_SKIP() << "needs the devserver's sliding sync";
+    expectSlidingListOfTheSyncedRooms(true);
+}
+
+// The same session on a server that answers the sliding-sync endpoint with 404.
+class NoSlidingSyncDevserverTest : public SessionProvidersDevserverTest {
+protected:
+    NoSlidingSyncDevserverTest() : SessionProvidersDevserverTest({QStringLiteral("--no-sliding-sync")}) {}
+};
+
+TEST_F(NoSlidingSyncDevserverTest, WithoutSlidingSyncOnTheServerTheRoomListShowsTheClientsRooms)
+{
+    expectSlidingListOfTheSyncedRooms(false);
 }
 
 bool showsBody(const TimelineState& state, const std::string& body)
 {
-    return std::any_of(state.messages.begin(), state.messages.end(), [&](const platform::matrix::TimelineItem& item) {
-        return item.event.content.value("body", std::string()) == body;
-    });
+    return std::any_of(state.messages.begin(), state.messages.end(),
+                       [&](const TimelineMessage& message) { return message.body == QString::fromStdString(body); });
 }
 
 TEST_F(SessionProvidersDevserverTest, ATimelineNotifierShowsTheStoredEventsAndFollowsSync)
@@ -166,6 +209,92 @@ TEST_F(SessionProvidersDevserverTest, ATimelineNotifierShowsTheStoredEventsAndFo
     say(binh, roomId, "hai");
     while (!showsBody(notifier->state(), "hai"))
         ASSERT_TRUE(awaitTask(testing::nextEmission(notifier.get(), &platform::Observable::changed, std::chrono::seconds(10))));
+}
+
+TEST_F(SessionProvidersDevserverTest, ATimelineNotifierSubscribesAgainEveryTimeTheStreamEnds)
+{
+    const std::string roomId = createRoom("Nhật ký", true);
+    auto binh = peer("binh");
+    awaitTask(binh.join(roomId));
+    say(binh, roomId, "đầu");
+    const QString room = QString::fromStdString(roomId);
+    auto& rooms = MatrixRoomService::instance(MatrixService::instance());
+    std::vector<int> retriesAsked;
+    TimelineNotifier notifier(room, rooms, [&](int retries) {
+        retriesAsked.push_back(retries);
+        return std::chrono::milliseconds(1);
+    });
+    const auto shows = [&](const std::string& body) {
+        while (!showsBody(notifier.state(), body)) {
+            if (!awaitTask(testing::nextEmission(&notifier, &platform::Observable::changed, std::chrono::seconds(10))))
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(shows("đầu"));
+
+    // More ends than a bounded number of retries would survive; every new
+    // subscription delivers, so each wait starts again from the first delay.
+    for (int end = 1; end <= 5; ++end) {
+        rooms.disposeTimeline(room);
+        while (!rooms.openTimeline(room))
+            ASSERT_TRUE(awaitTask(testing::nextEmission(&notifier, &platform::Observable::changed,
+                                                        std::chrono::seconds(10))))
+                << "no new subscription after end " << end;
+        // Sent once subscribed again, so only the stream can bring it.
+        const std::string body = "sau lần " + std::to_string(end);
+        say(binh, roomId, body);
+        ASSERT_TRUE(shows(body)) << "after end " << end;
+    }
+    EXPECT_EQ(retriesAsked, std::vector<int>(5, 0));
+    EXPECT_FALSE(notifier.state().isLoading);
+    EXPECT_EQ(notifier.state().error, std::nullopt);
+}
+
+TEST_F(SessionProvidersDevserverTest, ATimelineNotifierPagesOlderHistoryOneRequestAtATimeUntilTheStart)
+{
+    // Written before this client joins: its sync brings only the newest part.
+    auto binh = peer("binh");
+    const std::string roomId = awaitTask(binh.createRoom(Json{{"name", "Lưu trữ"}, {"preset", "public_chat"}}));
+    for (int i = 0; i < 70; ++i)
+        say(binh, roomId, "tin " + std::to_string(i));
+    awaitTask(own()->join(roomId));
+    auto& rooms = providers_.read(roomListProvider);
+    ASSERT_TRUE(eventually(rooms, [&](const auto& list) { return listsRoom(list, roomId); }));
+    const QString room = QString::fromStdString(roomId);
+    auto& service = MatrixRoomService::instance(MatrixService::instance());
+    TimelineNotifier notifier(room, service);
+    while (notifier.state().isLoading || !showsBody(notifier.state(), "tin 69"))
+        ASSERT_TRUE(awaitTask(testing::nextEmission(&notifier, &platform::Observable::changed, std::chrono::seconds(10))));
+    ASSERT_FALSE(showsBody(notifier.state(), "tin 0")) << "the first screen holds only the newest messages";
+
+    TimelineNotifier second(room, service);
+    EXPECT_FALSE(second.state().isLoading) << "a room with cached messages shows them at once";
+    EXPECT_FALSE(second.state().messages.empty());
+
+    auto paging = notifier.loadOlderMessages();
+    EXPECT_TRUE(notifier.state().isLoading);
+    EXPECT_FALSE(awaitTask(notifier.loadOlderMessages())) << "no second page while one loads";
+    EXPECT_TRUE(awaitTask(std::move(paging)));
+    int pages = 1;
+    while (awaitTask(notifier.loadOlderMessages()))
+        ASSERT_LT(++pages, 10);
+    EXPECT_FALSE(notifier.state().hasMore);
+    EXPECT_FALSE(notifier.state().isLoading);
+    EXPECT_TRUE(showsBody(notifier.state(), "tin 0"));
+    EXPECT_FALSE(awaitTask(notifier.loadOlderMessages())) << "nothing is asked past the start";
+}
+
+TEST(TimelineResubscribeDelayTest, DoublesFromOneSecondUpToThirtySeconds)
+{
+    using std::chrono::milliseconds;
+    const std::vector<milliseconds> expected{milliseconds(1000),  milliseconds(2000),  milliseconds(4000),
+                                             milliseconds(8000),  milliseconds(16000), milliseconds(30000),
+                                             milliseconds(30000), milliseconds(30000)};
+    std::vector<milliseconds> delays;
+    for (int retries : {0, 1, 2, 3, 4, 5, 6, 1000})
+        delays.push_back(timelineResubscribeDelay(retries));
+    EXPECT_EQ(delays, expected);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "core/rooms/chat_room_sorter.h"
 #include "core/rooms/starred_message.h"
+#include "tests/core/rooms/room_list_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,6 @@ RoomInfo room(const char* id, qint64 activity, const char* name = "")
     info.membership = QStringLiteral("join");
     info.lastActivityTime = QDateTime::fromMSecsSinceEpoch(activity);
     return info;
-}
-
-QStringList idsOf(const std::vector<RoomInfo>& rooms)
-{
-    QStringList ids;
-    for (const RoomInfo& info : rooms)
-        ids << info.roomId;
-    return ids;
 }
 
 TEST(ChatRoomSorterTest, InvitesThenFavouritesThenTheRestByMode)

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <algorithm>
 
 namespace tessaly::core {
 namespace {
@@ -32,6 +33,14 @@ QCoro::Task<void> SlidingRoomListController::loadInitial()
     return loadRange(0, pageSize - 1);
 }
 
+QCoro::Task<void> SlidingRoomListController::loadNextPage()
+{
+    if (!hasMore() || state_.isLoading)
+        co_return;
+    const int last = std::min(nextStart_ + pageSize - 1, state_.totalCount - 1);
+    co_await loadRange(nextStart_, last);
+}
+
 QCoro::Task<void> SlidingRoomListController::loadRange(int first, int last)
 {
     if (disposed_ || state_.hasError || state_.isLoading || requestedStarts_.contains(first))
@@ -58,6 +67,7 @@ QCoro::Task<void> SlidingRoomListController::loadRange(int first, int last)
         const SlidingSyncRoom room = result.response->rooms.value(roomId);
         items.push_back({roomId, room.name.value_or(kSyncingName), room.notificationCount});
     }
+    nextStart_ = last + 1;
     replace({std::move(items), result.response->count, false, false});
 }
 

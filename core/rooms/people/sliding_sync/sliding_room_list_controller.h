@@ -57,7 +57,11 @@ public:
     explicit SlidingRoomListController(FetchRange fetchRange);
 
     const SlidingRoomListState& state() const { return state_; }
+    // False for good once a page failed.
+    bool hasMore() const { return !state_.hasError && nextStart_ < state_.totalCount; }
     QCoro::Task<void> loadInitial();
+    // The page after the last one loaded; nothing while one loads or when none is left.
+    QCoro::Task<void> loadNextPage();
     // The client's rooms in display order, with the placeholders of rooms it
     // does not know placed after the room the server listed before them.
     std::vector<SlidingRoomListItem> mergeSdkRooms(const std::vector<RoomInfo>& sdkRooms,
@@ -76,6 +80,8 @@ private:
     FetchRange fetchRange_;
     SlidingRoomListState state_;
     QSet<int> requestedStarts_;
+    // First index after the last page loaded.
+    int nextStart_ = 0;
     bool disposed_ = false;
 };
 

@@ -16,9 +16,13 @@ PresencePresentation presence(PresenceKind kind)
 
 TEST(AggregateRoomOnlineTest, CountsOnlineMembersAndSaysWhetherTheCountIsExact)
 {
-    const RoomMembersSnapshot five{{"@a", "@b", "@c", "@d", "@e"}, 5, true};
+    std::vector<RoomMemberEntry> members;
+    for (const char* userId : {"@a", "@b", "@c", "@d", "@e"})
+        members.push_back({QString::fromLatin1(userId), QStringLiteral("join")});
+    members.push_back({QStringLiteral("@invited"), QStringLiteral("invite")});
+    const RoomMembersSnapshot five = RoomMembersSnapshot::of(members, QDateTime(), true);
     RoomMembersSnapshot partial = five;
-    partial.complete = false;
+    partial.isComplete = false;
     using Presences = QHash<QString, PresencePresentation>;
     const Presences known{{"@a", presence(PresenceKind::online)},  {"@b", presence(PresenceKind::online)},
                           {"@c", presence(PresenceKind::offline)}, {"@d", presence(PresenceKind::away)},
@@ -72,18 +76,27 @@ public:
     {
         return [this](QString roomId) { return run(this, roomId); };
     }
-    void finish(const QString& roomId, bool fail = false)
+    enum class End { loaded, failed, invalidated };
+
+    void finish(const QString& roomId, End end = End::loaded)
     {
-        failures_[roomId] = fail;
-        gateOf(roomId)->open();
+        const auto gate = gateOf(roomId);
+        gate->end = end;
+        gate->opened.open();
     }
 
 private:
-    std::shared_ptr<testing::OnceGate> gateOf(const QString& roomId)
+    // Outlives the loads: a load may resume after the test that opened it ended.
+    struct Gate {
+        testing::OnceGate opened;
+        End end = End::loaded;
+    };
+
+    std::shared_ptr<Gate> gateOf(const QString& roomId)
     {
         auto& gate = gates_[roomId];
         if (!gate)
-            gate = std::make_shared<testing::OnceGate>();
+            gate = std::make_shared<Gate>();
         return gate;
     }
 
@@ -91,27 +104,29 @@ private:
     {
         self->started << roomId;
         const auto gate = self->gateOf(roomId);
-        co_await qCoro(gate.get(), &testing::OnceGate::opened);
-        if (self->failures_.value(roomId))
+        co_await qCoro(&gate->opened, &testing::OnceGate::opened);
+        if (gate->end == End::failed)
             throw std::runtime_error("members unavailable");
-        co_return RoomMembersSnapshot{{}, 0, true};
+        if (gate->end == End::invalidated)
+            throw RoomMembersSnapshotInvalidated();
+        co_return RoomMembersSnapshot::of({}, QDateTime(), true);
     }
 
-    QHash<QString, std::shared_ptr<testing::OnceGate>> gates_;
-    QHash<QString, bool> failures_;
+    QHash<QString, std::shared_ptr<Gate>> gates_;
 };
 
 class AutoMemberLoaderTest : public ::testing::Test {
 protected:
     // Ends the room's load and waits for the loader to take note.
-    void finish(const QString& roomId, bool fail = false)
+    void finish(const QString& roomId, HeldLoads::End end = HeldLoads::End::loaded)
     {
         auto noted = testing::nextEmission(&loader_, &AutoMemberLoader::changed, std::chrono::seconds(5));
-        loads_.finish(roomId, fail);
+        loads_.finish(roomId, end);
         ASSERT_TRUE(testing::awaitTask(std::move(noted)));
     }
 
-    const std::optional<RoomMembersSnapshot> partial = RoomMembersSnapshot{{"@a"}, 1, false};
+    const std::optional<RoomMembersSnapshot> partial =
+        RoomMembersSnapshot::of({{QStringLiteral("@a"), QStringLiteral("join")}}, QDateTime(), false);
     HeldLoads loads_;
     AutoMemberLoader loader_{loads_.function()};
 };
@@ -133,16 +148,27 @@ TEST_F(AutoMemberLoaderTest, AFailedRoomStaysFailedAndCompleteSnapshotsAreNotLoa
 {
     int changes = 0;
     QObject::connect(&loader_, &AutoMemberLoader::changed, [&] { ++changes; });
-    loader_.schedule("A", RoomMembersSnapshot{{"@a"}, 1, true});
+    RoomMembersSnapshot complete = *partial;
+    complete.isComplete = true;
+    loader_.schedule("A", complete);
     loader_.schedule("B", std::nullopt);
     EXPECT_TRUE(loads_.started.isEmpty());
 
     loader_.schedule("A", partial);
-    finish("A", true);
+    finish("A", HeldLoads::End::failed);
     EXPECT_EQ(loader_.stateFor("A"), AutoMemberLoadState::failed);
     EXPECT_EQ(changes, 2);
     loader_.schedule("A", partial);
     EXPECT_EQ(loads_.started, QStringList{"A"});
+}
+
+TEST_F(AutoMemberLoaderTest, ALoadEndedByASessionChangeIsNoFailure)
+{
+    loader_.schedule("A", partial);
+    finish("A", HeldLoads::End::invalidated);
+    EXPECT_EQ(loader_.stateFor("A"), std::nullopt);
+    loader_.schedule("A", partial);
+    EXPECT_EQ(loads_.started, (QStringList{"A", "A"})) << "the room may be loaded again";
 }
 
 TEST_F(AutoMemberLoaderTest, DisposeForgetsEverythingAndStartsNothingMore)

@@ -1,8 +1,12 @@
+#include "core/rooms/people/sliding_sync/room_hydration_coordinator.h"
 #include "core/rooms/people/sliding_sync/sliding_room_list_controller.h"
 #include "core/rooms/people/sliding_sync/sliding_sync_service.h"
 #include "recording_transport.h"
+#include "tests/core/rooms/room_list_ids.h"
 #include "tests/support/await_task.h"
+#include "tests/support/next_signal.h"
 
+#include <QCoroSignal>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
@@ -162,15 +166,6 @@ TEST(SlidingRoomListControllerTest, AGoodPageBecomesPlaceholdersInServerOrder)
                                {"!named", "Named", 3}, {"!plain", "Đang đồng bộ cuộc trò chuyện", 0}}));
 }
 
-QStringList idsOf(const std::vector<SlidingRoomListItem>& items)
-{
-    QStringList ids;
-    for (const auto& item : items)
-        ids << std::visit([](const auto& shown) { return shown.roomId; }, item)
-                   + (std::holds_alternative<SlidingRoomPlaceholder>(item) ? "*" : "");
-    return ids;
-}
-
 TEST(SlidingRoomListControllerTest, PlaceholdersFollowTheRoomTheServerListedBeforeThem)
 {
     // Server order: lead1, A, gap1, known, B, gap2; A and B are the client's rows, known only its room.
@@ -207,6 +202,176 @@ TEST(SlidingRoomListControllerTest, PlaceholdersFollowTheRoomTheServerListedBefo
     EXPECT_EQ(idsOf(controller.mergeSdkRooms({favourite}, knownToClient, false)),
               (QStringList{"!F", "!lead1*", "!A*", "!gap1*", "!B*", "!gap2*"}))
         << "rooms the client lists not shown become placeholders of the leading group";
+}
+
+TEST(SlidingSyncServiceTest, ParsesOnlyTheSyncOperationsOfListMain)
+{
+    const Json body = Json::parse(R"({"pos":"p","lists":{"main":{"count":3,"ops":[
+        {"op":"SYNC","room_ids":["!a",7,"!b","!a"]},{"op":"INVALIDATE","room_ids":["!x"]},{"op":"SYNC"},"junk"]},
+        "other":{"ops":[{"op":"SYNC","room_ids":["!y"]}]}},
+        "rooms":{"!a":{"name":5,"notification_count":"2"},"!b":[1]}})");
+    const SlidingSyncResponse response = SlidingSyncResponse::fromJson(body);
+    EXPECT_EQ(response.roomIds, (QStringList{"!a", "!b", "!a"}));
+    EXPECT_EQ(response.count, 3);
+    ASSERT_TRUE(response.rooms.contains("!a"));
+    EXPECT_FALSE(response.rooms.contains("!b")) << "a room that is not an object";
+    EXPECT_EQ(response.rooms.value("!a").name, std::nullopt);
+    EXPECT_EQ(response.rooms.value("!a").notificationCount, 0);
+
+    const SlidingSyncResponse noOps = SlidingSyncResponse::fromJson(Json::parse(R"({"pos":"p","lists":{"main":{"count":4}}})"));
+    EXPECT_TRUE(noOps.roomIds.isEmpty());
+    EXPECT_EQ(noOps.count, 4);
+}
+
+// Room ids "!0" .. "!n-1" of a page.
+QStringList roomRange(int first, int last)
+{
+    QStringList ids;
+    for (int index = first; index <= last; ++index)
+        ids << QStringLiteral("!") + QString::number(index);
+    return ids;
+}
+
+TEST(SlidingRoomListControllerTest, PagesOf50UntilTheServersCountAndEachRoomOnce)
+{
+    // The second page repeats the first one's last room.
+    ScriptedPages pages{{okPage(roomRange(0, 49), 120), okPage(roomRange(49, 99), 120), okPage(roomRange(100, 119), 120)},
+                        {}};
+    SlidingRoomListController controller(pages.function());
+    EXPECT_FALSE(controller.hasMore()) << "nothing known before the first page";
+    awaitTask(controller.loadInitial());
+    awaitTask(controller.loadInitial());
+    EXPECT_TRUE(controller.hasMore());
+    while (controller.hasMore())
+        awaitTask(controller.loadNextPage());
+    awaitTask(controller.loadNextPage());
+
+    EXPECT_EQ(pages.requested, (QList<std::pair<int, int>>{{0, 49}, {50, 99}, {100, 119}}));
+    EXPECT_EQ(controller.state().items.size(), 120u);
+    EXPECT_EQ(controller.state().totalCount, 120);
+}
+
+TEST(SlidingRoomListControllerTest, NoSecondPageWhileOneLoadsAndNoneAfterAFailure)
+{
+    testing::OnceGate gate;
+    int requests = 0;
+    const auto held = [](testing::OnceGate* gate) -> QCoro::Task<SlidingSyncResult> {
+        co_await qCoro(gate, &testing::OnceGate::opened);
+        co_return okPage(roomRange(50, 99), 200);
+    };
+    ScriptedPages first{{okPage(roomRange(0, 49), 200)}, {}};
+    SlidingRoomListController controller([&](int a, int b) -> QCoro::Task<SlidingSyncResult> {
+        return ++requests == 1 ? first.function()(a, b) : held(&gate);
+    });
+    awaitTask(controller.loadInitial());
+    auto loading = controller.loadNextPage();
+    EXPECT_TRUE(controller.state().isLoading);
+    awaitTask(controller.loadNextPage());
+    EXPECT_EQ(requests, 2) << "the page in flight is not asked for again";
+    gate.open();
+    awaitTask(std::move(loading));
+    EXPECT_EQ(controller.state().items.size(), 100u);
+
+    ScriptedPages failing{{SlidingSyncResult::failed("lỗi mạng")}, {}};
+    SlidingRoomListController failed(failing.function());
+    awaitTask(failed.loadInitial());
+    EXPECT_FALSE(failed.hasMore());
+    EXPECT_TRUE(failed.state().items.empty());
+    RoomInfo room;
+    room.roomId = "!r";
+    EXPECT_EQ(failed.mergeSdkRooms({room}, [](const QString&) { return false; }, false),
+              sdkRoomListItems({room}));
+}
+
+TEST(SlidingRoomListControllerTest, MergeKeepsTheServersOrderAroundTheClientsRooms)
+{
+    ScriptedPages pages{{okPage({"!P1", "!R1", "!P2", "!P3", "!R2"})}, {}};
+    SlidingRoomListController controller(pages.function());
+    awaitTask(controller.loadInitial());
+    RoomInfo r1;
+    r1.roomId = "!R1";
+    RoomInfo r2;
+    r2.roomId = "!R2";
+    RoomInfo favourite = r2;
+    favourite.isFavourite = true;
+    RoomInfo invited = r2;
+    invited.membership = "invite";
+    RoomInfo marked = r2;
+    marked.isUnread = true;
+    const auto unknown = [](const QString&) { return false; };
+
+    struct Case {
+        const char* name;
+        std::vector<RoomInfo> sdk;
+        bool unreadFirst;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"plain", {r2, r1}, false, {"!P1*", "!R2", "!R1", "!P2*", "!P3*"}},
+        {"favourite on top", {favourite, r1}, false, {"!R2", "!P1*", "!R1", "!P2*", "!P3*"}},
+        {"invitation on top", {invited, r1}, false, {"!R2", "!P1*", "!R1", "!P2*", "!P3*"}},
+        {"marked unread, unread not first", {marked, r1}, false, {"!P1*", "!R2", "!R1", "!P2*", "!P3*"}},
+        {"marked unread, unread first", {marked, r1}, true, {"!R2", "!P1*", "!R1", "!P2*", "!P3*"}},
+        {"every room pinned: leading group last", {favourite}, false, {"!R2", "!P1*", "!R1*", "!P2*", "!P3*"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(idsOf(controller.mergeSdkRooms(c.sdk, unknown, c.unreadFirst)), c.expected);
+    }
+}
+
+// A step that ends when its gate opens, counting its runs.
+struct HeldStep {
+    testing::OnceGate gate;
+    int runs = 0;
+    bool fail = false;
+
+    RoomHydrationCoordinator::Step function()
+    {
+        return [this]() -> QCoro::Task<void> { return run(this); };
+    }
+    static QCoro::Task<void> run(HeldStep* self)
+    {
+        ++self->runs;
+        co_await qCoro(&self->gate, &testing::OnceGate::opened);
+        if (self->fail)
+            throw std::runtime_error("no timeline");
+    }
+};
+
+QCoro::Task<void> ready()
+{
+    co_return;
+}
+
+TEST(RoomHydrationCoordinatorTest, OneRunPerRoomAndGenerationThatEndsEmptyWhenTheSessionMovedOn)
+{
+    int current = 3;
+    RoomHydrationCoordinator coordinator([&current](int generation) { return generation == current; });
+    HeldStep room;
+    auto first = coordinator.hydrate("!abc:example", 3, room.function(), ready);
+    auto second = coordinator.hydrate("!abc:example", 3, room.function(), ready);
+    auto other = coordinator.hydrate("!abc:example", 2, ready, ready);
+    EXPECT_EQ(room.runs, 1) << "same room and generation share one run";
+    EXPECT_FALSE(awaitTask(std::move(other)).has_value()) << "another generation runs apart, and is not current";
+    room.gate.open();
+    EXPECT_TRUE(awaitTask(std::move(first)).has_value());
+    EXPECT_TRUE(awaitTask(std::move(second)).has_value());
+
+    HeldStep timeline;
+    auto moved = coordinator.hydrate("!abc:example", 3, ready, timeline.function());
+    current = 4;
+    timeline.gate.open();
+    EXPECT_FALSE(awaitTask(std::move(moved)).has_value()) << "the session changed while it waited";
+
+    HeldStep failing;
+    failing.fail = true;
+    auto a = coordinator.hydrate("!x", 4, failing.function(), ready);
+    auto b = coordinator.hydrate("!x", 4, failing.function(), ready);
+    failing.gate.open();
+    EXPECT_THROW(awaitTask(std::move(a)), std::runtime_error);
+    EXPECT_THROW(awaitTask(std::move(b)), std::runtime_error);
+    EXPECT_TRUE(awaitTask(coordinator.hydrate("!x", 4, ready, ready)).has_value()) << "a finished key runs anew";
 }
 
 } // namespace
