@@ -9,6 +9,7 @@
 #include "core/rooms/people/direct_peer_profile_session.h"
 #include "core/rooms/people/presence/matrix_presence_repository.h"
 #include "core/rooms/people/room_members_snapshot_store.h"
+#include "core/rooms/people/search/message_search_service.h"
 #include "core/rooms/people/sliding_sync/sliding_room_list_controller.h"
 #include "core/rooms/room_presentation.h"
 #include "core/rooms/room_sessions.h"
@@ -64,6 +65,8 @@ extern const Derived<std::optional<QString>> currentUserIdProvider;
 extern const Derived<std::vector<platform::matrix::Room>> roomsProvider;
 extern const platform::Provider<platform::FutureValue<std::optional<MatrixProfile>>> currentUserProfileProvider;
 extern const platform::Provider<platform::ObservableValue<std::optional<JumpToEventTarget>>> chatJumpToEventProvider;
+// Announced only when the number changes.
+extern const Derived<int> matrixSessionGenerationProvider;
 
 // --- rooms
 extern const Derived<MatrixRoomService*> matrixRoomServiceProvider;
@@ -93,6 +96,9 @@ extern const DerivedFamily<std::optional<RoomMembersSnapshot>> roomMembersSnapsh
 extern const Derived<FullMembersLoader> ensureFullRoomMembersProvider;
 extern const Derived<std::shared_ptr<AutoMemberLoader>> autoMemberLoaderProvider;
 extern const DerivedFamily<std::optional<AutoMemberLoadState>> autoMemberLoadStateProvider;
+
+// --- message search: one service per session generation, none without a client.
+extern const Derived<std::shared_ptr<MessageSearchService>> messageSearchServiceProvider;
 
 // --- the sliding room list
 extern const platform::Provider<platform::ObservableValue<bool>> slidingSyncRoomListEnabledProvider;

@@ -87,8 +87,9 @@ public:
                                             const std::string& stateKey, Json content);
     QCoro::Task<std::string> redact(const std::string& roomId, const std::string& eventId,
                                     const std::string& txnId, const std::string& reason = {});
+    // A filter, when given, goes with the request as its RoomEventFilter.
     QCoro::Task<Json> messages(const std::string& roomId, const std::optional<std::string>& from, Direction dir,
-                               int limit);
+                               int limit, const std::optional<Json>& filter = std::nullopt);
     // A receipt of the given type (m.read, m.read.private); a thread id scopes it.
     QCoro::Task<void> sendReceipt(const std::string& roomId, const std::string& receiptType, const std::string& eventId,
                                   const std::optional<std::string>& threadId = std::nullopt);

@@ -112,13 +112,15 @@ QCoro::Task<void> MatrixApi::setReadMarkers(const std::string& roomId, const std
 }
 
 QCoro::Task<Json> MatrixApi::messages(const std::string& roomId, const std::optional<std::string>& from,
-                                      Direction dir, int limit)
+                                      Direction dir, int limit, const std::optional<Json>& filter)
 {
     QUrlQuery query;
     if (from)
         query.addQueryItem("from", QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(*from))));
     query.addQueryItem("dir", dir == Direction::Backward ? "b" : "f");
     query.addQueryItem("limit", QString::number(limit));
+    if (filter)
+        query.addQueryItem("filter", QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(filter->dump()))));
     const Json json = co_await call("GET", endpointAt("/_matrix/client/v3", query, "rooms", requireRoomId(roomId), "messages"));
     if (!json.contains("chunk") || !json["chunk"].is_array())
         throw MatrixError::malformed("messages without chunk");

@@ -88,6 +88,7 @@ void MatrixClient::adopt(const ClientSession& session)
     refreshToken_ = session.refreshToken;
     olmAccount_ = session.olmAccount;
     setHomeserver(session.homeserver);
+    Q_EMIT loginStateChanged(isLogged());
 }
 
 QCoro::Task<void> MatrixClient::init(std::optional<ClientSession> session)
@@ -180,6 +181,7 @@ void MatrixClient::forgetSession()
     api_.reset();
     if (secretStorage_)
         secretStorage_->forget();
+    Q_EMIT loginStateChanged(false);
 }
 
 QCoro::Task<void> MatrixClient::abortSync()
@@ -203,6 +205,7 @@ QCoro::Task<void> MatrixClient::dispose()
     api_.reset();
     if (http_)
         http_->close();
+    Q_EMIT loginStateChanged(false);
     co_return;
 }
 

@@ -164,6 +164,8 @@ Q_SIGNALS:
     void synced(const tessaly::platform::matrix::SyncChanges& changes);
     // Each state event of a sync, room by room (state section, then timeline), once the store has it and after synced.
     void roomStateEvent(const std::string& roomId, const tessaly::platform::matrix::StoredEvent& event);
+    // A session was taken up, or it ended (logout, forgotten session, dispose).
+    void loginStateChanged(bool loggedIn);
 
 private:
     void adopt(const ClientSession& session);

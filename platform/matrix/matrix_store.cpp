@@ -356,6 +356,18 @@ std::vector<StoredEvent> MatrixStore::timeline(const std::string& roomId, int li
     return out;
 }
 
+std::vector<StoredEvent> MatrixStore::timelineNewestFirst(const std::string& roomId, int skip, int limit)
+{
+    SqliteStatement query = db_.prepare("SELECT " + std::string(kEventColumns)
+                                        + " FROM timeline WHERE room_id = ? ORDER BY ordering DESC LIMIT ? OFFSET ?");
+    query.bind(1, std::string_view(roomId)).bind(2, static_cast<std::int64_t>(limit))
+        .bind(3, static_cast<std::int64_t>(skip));
+    std::vector<StoredEvent> out;
+    while (query.step())
+        out.push_back(readEvent(query));
+    return out;
+}
+
 std::optional<StoredEvent> MatrixStore::event(const std::string& roomId, const std::string& eventId)
 {
     SqliteStatement query = db_.prepare("SELECT " + std::string(kEventColumns)

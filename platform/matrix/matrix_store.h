@@ -47,6 +47,8 @@ public:
                                           const std::string& stateKey);
     // The newest `limit` events, oldest first.
     std::vector<StoredEvent> timeline(const std::string& roomId, int limit);
+    // Up to `limit` events, newest first, after skipping the `skip` newest.
+    std::vector<StoredEvent> timelineNewestFirst(const std::string& roomId, int skip, int limit);
     std::optional<StoredEvent> event(const std::string& roomId, const std::string& eventId);
     // Room account data when roomId is set.
     std::optional<nlohmann::ordered_json> accountData(const std::string& type,

@@ -297,5 +297,34 @@ TEST(TimelineResubscribeDelayTest, DoublesFromOneSecondUpToThirtySeconds)
     EXPECT_EQ(delays, expected);
 }
 
+TEST_F(SessionProvidersDevserverTest, MessageSearchHasOneServicePerSessionGenerationAndTheLastOneIsDisposed)
+{
+    MatrixService& session = MatrixService::instance();
+    auto& generation = providers_.read(matrixSessionGenerationProvider);
+    auto& search = providers_.read(messageSearchServiceProvider);
+    auto keep = providers_.listen(messageSearchServiceProvider, [](auto&) {});
+    const std::shared_ptr<MessageSearchService> first = search.value();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(generation.value(), session.sessionGeneration());
+    createRoom("Tìm");
+    ASSERT_TRUE(awaitTask(testing::nextEmission(&session.client(), &platform::matrix::MatrixClient::synced,
+                                                std::chrono::seconds(10))));
+    EXPECT_EQ(search.value(), first) << "sync keeps the generation and the service";
+    std::shared_ptr<MessageSearchService> ofGoneContainer;
+    {
+        platform::ProviderContainer other;
+        ofGoneContainer = other.read(messageSearchServiceProvider).value();
+        ASSERT_NE(ofGoneContainer, nullptr);
+        EXPECT_FALSE(ofGoneContainer->isDisposed());
+    }
+    EXPECT_TRUE(ofGoneContainer->isDisposed()) << "the provider disposes the service it made";
+    EXPECT_FALSE(first->isDisposed());
+
+    awaitTask(session.logout());
+    ASSERT_TRUE(eventually(search, [&](const auto& service) { return service != first; }));
+    EXPECT_EQ(generation.value(), session.sessionGeneration());
+    EXPECT_TRUE(first->isDisposed());
+}
+
 } // namespace
 } // namespace tessaly::core
