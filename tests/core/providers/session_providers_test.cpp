@@ -167,23 +167,31 @@ protected:
                                          [] { return true; }};
 };
 
-TEST_F(CountedPresence, ACachedPresenceOfATextThatIsNoUserIdIsNeverPrefetched)
+TEST_F(CountedPresence, ACachedPresenceOfATextThatIsNoUserIdIsRestrictedAndNeverRead)
 {
+    const auto restricted = PresencePresentation::unknown(PresenceUnknownReason::restricted);
     for (const char* text : {"alice", "@:x", "@a:"}) {
         SCOPED_TRACE(text);
-        auto keep = container_.listen(cachedPresencePresentationProvider(text), [](auto&) {});
-        EXPECT_FALSE(container_.read(cachedPresencePresentationProvider(text)).value().has_value());
+        auto keep = container_.listen(cachedUserPresencePresentationProvider(text), [](auto&) {});
+        repository_.ingest(text, kAway);
+        EXPECT_EQ(container_.read(cachedUserPresencePresentationProvider(text)).value(), restricted);
     }
-    auto keep = container_.listen(cachedPresencePresentationProvider("alice"), [](auto&) {});
-    repository_.ingest("alice", kAway);
-    EXPECT_EQ(container_.read(cachedPresencePresentationProvider("alice")).value(), kAway);
     EXPECT_TRUE(requested_.isEmpty());
+}
+
+TEST_F(ProvidersWithOverrides, ACachedPresenceWithoutARepositoryIsRestricted)
+{
+    container_.override(matrixPresenceRepositoryProvider,
+                        std::make_unique<Computed<MatrixPresenceRepository*>>([](Ref&) { return nullptr; }));
+    auto keep = container_.listen(cachedUserPresencePresentationProvider("@b:x"), [](auto&) {});
+    EXPECT_EQ(container_.read(cachedUserPresencePresentationProvider("@b:x")).value(),
+              PresencePresentation::unknown(PresenceUnknownReason::restricted));
 }
 
 TEST_F(CountedPresence, ACachedPresenceOfAUserIdIsPrefetchedOnceAndFollowsItsChanges)
 {
-    auto& cached = container_.read(cachedPresencePresentationProvider("@b:x"));
-    auto keep = container_.listen(cachedPresencePresentationProvider("@b:x"), [](auto&) {});
+    auto& cached = container_.read(cachedUserPresencePresentationProvider("@b:x"));
+    auto keep = container_.listen(cachedUserPresencePresentationProvider("@b:x"), [](auto&) {});
     EXPECT_EQ(requested_, QStringList{"@b:x"});
     if (!cached.value()) {
         ASSERT_TRUE(testing::awaitTask(testing::nextEmission(&cached, &platform::Observable::changed, std::chrono::seconds(5))));
