@@ -1,3 +1,4 @@
+#include "core/matrix/matrix_service_error.h"
 #include "core/providers/session_providers.h"
 #include "tests/support/await_task.h"
 #include "tests/support/next_signal.h"
@@ -140,6 +141,26 @@ TEST_F(ProvidersWithOverrides, ASnapshotThatStaysEqualDoesNotNotifyItsDependents
     source.set(muted);
     EXPECT_EQ(notified, 1);
     EXPECT_EQ(container_.read(chatRoomInfoSnapshotProvider("!r:x")).value().info->isMuted, true);
+}
+
+TEST_F(ProvidersWithOverrides, WithoutAClientTheDirectoryAndTheContactsHoldTheClientError)
+{
+    container_.override(roomListStreamProvider,
+                        std::make_unique<platform::StreamValue<std::vector<RoomInfo>>>(
+                            [](Ref&, platform::StreamSink<std::vector<RoomInfo>> sink) { sink.add({}); }));
+    auto keep = container_.listen(knownContactsProvider, [](auto&) {});
+    EXPECT_TRUE(container_.read(companyDirectoryProvider).value().isLoading()) << "while the room list loads";
+    EXPECT_TRUE(container_.read(knownContactsProvider).value().isLoading());
+    runQueuedCalls();
+    for (const std::exception_ptr& error :
+         {container_.read(companyDirectoryProvider).value().error, container_.read(knownContactsProvider).value().error}) {
+        ASSERT_TRUE(error);
+        try {
+            std::rethrow_exception(error);
+        } catch (const MatrixServiceError& failure) {
+            EXPECT_EQ(failure.message(), QStringLiteral("Matrix client not initialized"));
+        }
+    }
 }
 
 const PresencePresentation kOnline{PresenceKind::online, std::nullopt, std::nullopt};

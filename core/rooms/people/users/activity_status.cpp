@@ -7,28 +7,32 @@ const QString kBusy = QStringLiteral("Bận");
 
 } // namespace
 
-ActivityStatusSelection ActivityStatusSelection::fromMatrix(const QString& presence,
+ActivityStatusSelection ActivityStatusSelection::fromMatrix(MatrixOwnPresence presence,
                                                             const std::optional<QString>& statusMessage)
 {
-    if (presence == u"unavailable")
+    switch (presence) {
+    case MatrixOwnPresence::unavailable:
         return {ActivityStatusKind::away};
-    if (presence == u"offline")
+    case MatrixOwnPresence::offline:
         return {ActivityStatusKind::hidden};
+    case MatrixOwnPresence::online:
+        break;
+    }
     return {statusMessage == kBusy ? ActivityStatusKind::busy : ActivityStatusKind::online};
 }
 
-QString ActivityStatusSelection::presence() const
+MatrixOwnPresence ActivityStatusSelection::presence() const
 {
     switch (kind) {
     case ActivityStatusKind::away:
-        return QStringLiteral("unavailable");
+        return MatrixOwnPresence::unavailable;
     case ActivityStatusKind::hidden:
-        return QStringLiteral("offline");
+        return MatrixOwnPresence::offline;
     case ActivityStatusKind::online:
     case ActivityStatusKind::busy:
         break;
     }
-    return QStringLiteral("online");
+    return MatrixOwnPresence::online;
 }
 
 QString ActivityStatusSelection::statusMessage() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/rooms/people/presence/presence_presentation.h"
+
 #include <QString>
 #include <optional>
 
@@ -12,9 +14,8 @@ enum class ActivityStatusKind { online, busy, away, hidden };
 struct ActivityStatusSelection {
     ActivityStatusKind kind = ActivityStatusKind::online;
 
-    // Presence is "online", "unavailable" or "offline".
-    static ActivityStatusSelection fromMatrix(const QString& presence, const std::optional<QString>& statusMessage);
-    QString presence() const;
+    static ActivityStatusSelection fromMatrix(MatrixOwnPresence presence, const std::optional<QString>& statusMessage);
+    MatrixOwnPresence presence() const;
     QString statusMessage() const;
 
     bool operator==(const ActivityStatusSelection&) const = default;

@@ -64,10 +64,10 @@ ActivityStatusSelection selectionFrom(const HttpResponse& response)
     if (!answer.is_object())
         throw invalid;
     const auto presence = answer.find("presence");
-    if (presence == answer.end() || !presence->is_string())
-        throw invalid;
-    const QString value = QString::fromStdString(presence->get<std::string>());
-    if (value != u"online" && value != u"unavailable" && value != u"offline")
+    const auto value = presence != answer.end() && presence->is_string()
+                           ? matrixOwnPresenceFromWire(presence->get<std::string>())
+                           : std::nullopt;
+    if (!value)
         throw invalid;
     std::optional<QString> message;
     if (const auto status = answer.find("status_msg"); status != answer.end()) {
@@ -75,7 +75,7 @@ ActivityStatusSelection selectionFrom(const HttpResponse& response)
             throw invalid;
         message = QString::fromStdString(status->get<std::string>());
     }
-    return ActivityStatusSelection::fromMatrix(value, message);
+    return ActivityStatusSelection::fromMatrix(*value, message);
 }
 
 } // namespace
@@ -122,7 +122,7 @@ QCoro::Task<ActivityStatusSelection> MatrixActivityStatusRepository::readCurrent
 
 QCoro::Task<void> MatrixActivityStatusRepository::save(ActivityStatusSelection selection)
 {
-    const Json body{{"presence", selection.presence().toStdString()},
+    const Json body{{"presence", wireName(selection.presence())},
                     {"status_msg", selection.statusMessage().toStdString()}};
     const HttpResponse response = co_await send("PUT", QByteArray::fromStdString(body.dump()));
     if (response.status != 200)

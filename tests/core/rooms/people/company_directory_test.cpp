@@ -106,21 +106,21 @@ TEST_F(CompanyDirectoryTest, ContactRowsKeepTheOrderAndCleanAndFoldTheNames)
 TEST(ActivityStatusSelectionTest, OnlyTheExactBusyMessageMakesOnlineBusy)
 {
     struct Case {
-        const char* presence;
+        MatrixOwnPresence presence;
         std::optional<QString> message;
         ActivityStatusKind kind;
     };
     const Case cases[] = {
-        {"online", QStringLiteral("Bận"), ActivityStatusKind::busy},
-        {"online", QStringLiteral("bận"), ActivityStatusKind::online},
-        {"online", QStringLiteral("Đi họp"), ActivityStatusKind::online},
-        {"online", std::nullopt, ActivityStatusKind::online},
-        {"unavailable", QStringLiteral("Bận"), ActivityStatusKind::away},
-        {"offline", std::nullopt, ActivityStatusKind::hidden},
+        {MatrixOwnPresence::online, QStringLiteral("Bận"), ActivityStatusKind::busy},
+        {MatrixOwnPresence::online, QStringLiteral("bận"), ActivityStatusKind::online},
+        {MatrixOwnPresence::online, QStringLiteral("Đi họp"), ActivityStatusKind::online},
+        {MatrixOwnPresence::online, std::nullopt, ActivityStatusKind::online},
+        {MatrixOwnPresence::unavailable, QStringLiteral("Bận"), ActivityStatusKind::away},
+        {MatrixOwnPresence::offline, std::nullopt, ActivityStatusKind::hidden},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.presence);
-        const auto selection = ActivityStatusSelection::fromMatrix(QString::fromLatin1(c.presence), c.message);
+        SCOPED_TRACE(wireName(c.presence));
+        const auto selection = ActivityStatusSelection::fromMatrix(c.presence, c.message);
         EXPECT_EQ(selection.kind, c.kind);
         EXPECT_EQ(ActivityStatusSelection::fromMatrix(selection.presence(), selection.statusMessage()), selection)
             << "what is sent reads back as the same selection";

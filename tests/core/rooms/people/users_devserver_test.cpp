@@ -1,6 +1,7 @@
 #include "core/providers/session_providers.h"
 #include "core/rooms/people/users/matrix_activity_status_repository.h"
 #include "core/rooms/people/users/matrix_user_provider.h"
+#include "core/rooms/people/viewer_peer_identity_store.h"
 #include "core/utils/with_timeout.h"
 #include "platform/matrix/matrix_error.h"
 #include "platform/matrix/matrix_store.h"
@@ -139,6 +140,33 @@ TEST_F(UsersDevserverTest, TheUserSearchFindsThePeerAndIsClearedAgain)
 
     search.clear();
     EXPECT_TRUE(search.value().value->isEmpty());
+}
+
+TEST_F(UsersDevserverTest, TheContactsListEveryoneInTheRoomsByTheNameTheyChose)
+{
+    awaitTask(peerApi().setDisplayName(peerId(), "Bảo Ngọc"));
+    const Json body{{"name", "Phòng kế toán"}, {"invite", {me_}}};
+    const std::string roomId = awaitTask(peerApi().createRoom(body));
+    awaitTask(client().api()->join(roomId));
+
+    platform::ProviderContainer container;
+    auto keep = container.listen(knownContactsProvider, [](auto&) {});
+    auto& contacts = container.read(knownContactsProvider);
+    const auto listsPeer = [&] {
+        const auto& value = contacts.value();
+        return value.hasData() && std::any_of(value.value->begin(), value.value->end(), [&](const ContactEntry& row) {
+                   return row.userId == QString::fromStdString(peerId());
+               });
+    };
+    for (int round = 0; round < 20 && !listsPeer(); ++round)
+        awaitTask(testing::nextEmission(&contacts, &platform::Observable::changed, 10s));
+    ASSERT_TRUE(listsPeer());
+    const QList<ContactEntry> rows = *contacts.value().value;
+    ASSERT_EQ(rows.size(), 1) << "the own user is not a contact";
+    EXPECT_EQ(rows[0].displayName, QStringLiteral("Bảo Ngọc"));
+    EXPECT_EQ(rows[0].searchKey, QStringLiteral("bao ngoc"));
+    EXPECT_EQ(ViewerPeerIdentityStore::instance().get(QString::fromStdString(peerId()))->displayName,
+              QStringLiteral("Bảo Ngọc"));
 }
 
 TEST_F(UsersDevserverTest, EachActivityStatusIsSavedAsItsPresenceAndReadBack)
