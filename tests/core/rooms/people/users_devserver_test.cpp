@@ -169,6 +169,15 @@ TEST_F(UsersDevserverTest, TheContactsListEveryoneInTheRoomsByTheNameTheyChose)
               QStringLiteral("Bảo Ngọc"));
 }
 
+TEST_F(UsersDevserverTest, AProfileWithoutAUsableNameIsShownByItsFallbackWhichIsNotRemembered)
+{
+    awaitTask(peerApi().setDisplayName(peerId(), peerId()));
+    awaitTask(peerApi().setAvatarUrl(peerId(), "mxc://localhost/anh"));
+    const MatrixProfile profile = awaitTask(session().getUserProfile(QString::fromStdString(peerId())));
+    EXPECT_EQ(profile.displayName, QString::fromStdString(peerName_));
+    EXPECT_FALSE(ViewerPeerIdentityStore::instance().get(QString::fromStdString(peerId())).has_value());
+}
+
 TEST_F(UsersDevserverTest, EachActivityStatusIsSavedAsItsPresenceAndReadBack)
 {
     struct Case {
