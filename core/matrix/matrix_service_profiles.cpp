@@ -162,8 +162,9 @@ QCoro::Task<MatrixProfile> MatrixService::getUserProfile(QString userId)
         const QString shown = valid ? name->trimmed() : rememberedName.value_or(fallback);
         const std::optional<QString> avatarUrl =
             avatar && !avatar->isEmpty() ? mxcToNullableHttpUrl(avatar) : rememberedAvatar;
-        if (valid || avatarUrl)
-            rememberIdentity(avatarUrl, valid ? shown : rememberedName.value_or(shown), userId);
+        // A fallback name is no identity: only a real or remembered name is kept.
+        if (valid || (avatarUrl && rememberedName))
+            rememberIdentity(avatarUrl, shown, userId);
         const auto availability = valid || !remembered ? PeerAvailabilityStatus::active : PeerAvailabilityStatus::unavailable;
         co_return MatrixProfile{userId, shown, avatarUrl, availability};
     } catch (const std::exception& error) {

@@ -3,6 +3,7 @@
 #include "core/matrix/matrix_service.h"
 #include "core/matrix/matrix_service_state.h"
 #include "core/providers/chat_room_info_snapshot.h"
+#include "core/providers/people_notifiers.h"
 #include "core/providers/user_presence_notifier.h"
 #include "core/rooms/matrix_room_service.h"
 #include "core/rooms/people/auto_member_loader.h"
@@ -11,6 +12,8 @@
 #include "core/rooms/people/room_members_snapshot_store.h"
 #include "core/rooms/people/search/message_search_service.h"
 #include "core/rooms/people/sliding_sync/sliding_room_list_controller.h"
+#include "core/rooms/people/users/contact_entry.h"
+#include "core/rooms/people/users/matrix_user_provider.h"
 #include "core/rooms/room_presentation.h"
 #include "core/rooms/room_sessions.h"
 #include "core/rooms/starred_message.h"
@@ -85,10 +88,21 @@ extern const platform::Family<platform::StreamValue<QStringList>> pinnedEventIds
 // --- presence and peers; each follows its session's revision.
 extern const Derived<int> matrixPresenceRevisionProvider;
 extern const Derived<MatrixPresenceRepository*> matrixPresenceRepositoryProvider;
-extern const DerivedFamily<std::optional<PresencePresentation>> cachedPresencePresentationProvider;
+// (unknown, restricted) without a repository or for a text that is no user id.
+extern const DerivedFamily<std::optional<PresencePresentation>> cachedUserPresencePresentationProvider;
 extern const platform::Family<UserPresenceNotifier> userPresencePresentationProvider;
 extern const Derived<int> directPeerProfileRevisionProvider;
 extern const Derived<DirectPeerProfileRepository*> directPeerProfileRepositoryProvider;
+
+// --- people
+extern const Derived<MatrixUserProvider> matrixUserProvider;
+// Made again whenever matrixUserProvider changes.
+extern const platform::Provider<UserSearchNotifier> userSearchProvider;
+// Everyone met in the client's rooms, rebuilt on every room list; without a
+// client the error "Matrix client not initialized".
+extern const platform::Provider<AsyncDerived<QList<MatrixProfile>>> companyDirectoryProvider;
+// The directory as contact rows; loading and errors pass through.
+extern const platform::Provider<AsyncDerived<QList<ContactEntry>>> knownContactsProvider;
 
 // --- members
 extern const Derived<RoomMembersSnapshotStore*> roomMembersSnapshotStoreProvider;

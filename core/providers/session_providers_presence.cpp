@@ -27,16 +27,16 @@ const Derived<MatrixPresenceRepository*> matrixPresenceRepositoryProvider =
         return RoomSessions::instance().presenceSession().repository();
     });
 
-const DerivedFamily<std::optional<PresencePresentation>> cachedPresencePresentationProvider =
+const DerivedFamily<std::optional<PresencePresentation>> cachedUserPresencePresentationProvider =
     platform::computedFamily<std::optional<PresencePresentation>>(
-        QStringLiteral("cachedPresencePresentationProvider"),
+        QStringLiteral("cachedUserPresencePresentationProvider"),
         [](Ref& ref, const QString& userId) -> std::optional<PresencePresentation> {
             MatrixPresenceRepository* repository = ref.watch(matrixPresenceRepositoryProvider).value();
-            if (!repository)
-                return std::nullopt;
+            if (!repository || !_isPresenceUserId(userId))
+                return PresencePresentation::unknown(PresenceUnknownReason::restricted);
             ref.invalidateOn(repository, &MatrixPresenceRepository::changes,
                              [userId](const QString& changed) { return changed == userId; });
-            if (_isPresenceUserId(userId) && !repository->isFresh(userId))
+            if (!repository->isFresh(userId))
                 repository->prefetch(userId);
             return repository->cached(userId);
         },

@@ -126,6 +126,15 @@ public:
     // Content type from the file name and the first bytes; returns the mxc:// URI.
     QCoro::Task<std::string> uploadContent(QByteArray data, std::string fileName);
     QCoro::Task<Json> searchUserDirectory(std::string term);
+    // The ids of m.ignored_user_list as the store holds it.
+    std::vector<std::string> ignoredUsers();
+    // Leaves the user's direct chats and rejects his invitations (a failed
+    // leave is only logged; group rooms stay), adds him to
+    // m.ignored_user_list, then clears the cache and syncs anew. Both throw
+    // MatrixError (InvalidArgument) for a malformed id; unignoring one who is
+    // not ignored throws it too.
+    QCoro::Task<void> ignoreUser(std::string userId);
+    QCoro::Task<void> unignoreUser(std::string userId);
     QCoro::Task<Json> getCapabilities();
     QCoro::Task<std::vector<DeviceInfo>> getDevices();
     QCoro::Task<void> setDeviceName(std::string deviceId, std::string name);
@@ -176,6 +185,8 @@ private:
     void announceSync(const SyncChanges& changes);
     void stopSyncLoop();
     void forgetSession();
+    QCoro::Task<void> writeIgnoredUsers(Json ignored);
+    QCoro::Task<void> leaveRoomsOf(std::string userId);
 
     ClientOptions options_;
     std::shared_ptr<http::HttpTransport> http_;

@@ -421,11 +421,32 @@ void MatrixStore::storeClientRecord(const Json& record)
 
 void MatrixStore::clear()
 {
+    clearTables(false);
+}
+
+void MatrixStore::clearSynced()
+{
+    clearTables(true);
+}
+
+void MatrixStore::clearTables(bool keepClientRecord)
+{
     cache_.clear();
     SqliteTransaction transaction(db_);
     for (const std::string_view table : kTables)
-        db_.exec("DELETE FROM " + std::string(table));
+        if (!keepClientRecord || table != "client_record")
+            db_.exec("DELETE FROM " + std::string(table));
     transaction.commit();
+}
+
+void MatrixStore::storeAccountData(const std::string& type, const nlohmann::ordered_json& content)
+{
+    cache_.forgetGlobal();
+    db_.prepare("INSERT OR REPLACE INTO account_data (room_id, type, content) VALUES (?, ?, ?)")
+        .bind(1, std::string_view())
+        .bind(2, std::string_view(type))
+        .bind(3, std::string_view(content.dump()))
+        .run();
 }
 
 } // namespace tessaly::platform::matrix

@@ -63,8 +63,13 @@ public:
     void storeClientRecord(const nlohmann::ordered_json& record);
     // Forgets everything this account had cached.
     void clear();
+    // Forgets the synced data but keeps the client's own record, so the next
+    // sync starts afresh.
+    void clearSynced();
+    void storeAccountData(const std::string& type, const nlohmann::ordered_json& content);
 
 private:
+    void clearTables(bool keepClientRecord);
     void applyRoom(const RoomChanges& room);
     void applySummary(const RoomChanges& room);
     void insertTimeline(const std::string& roomId, const StoredEvent& event, long long ordering);

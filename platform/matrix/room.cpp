@@ -162,13 +162,24 @@ std::optional<nlohmann::ordered_json> Room::accountData(const std::string& type)
 
 std::vector<RoomMember> Room::members() const
 {
+    return membersIn({"join", "invite"});
+}
+
+std::vector<RoomMember> Room::participants() const
+{
+    return membersIn({"join", "invite", "knock"});
+}
+
+std::vector<RoomMember> Room::membersIn(std::initializer_list<std::string_view> memberships) const
+{
     std::vector<RoomMember> out;
     for (const StoredEvent& event : store_.roomState(roomId_)) {
         if (event.type != "m.room.member" || !event.stateKey)
             continue;
         const std::string membership = stringField(event.content, "membership");
-        if (membership == "join" || membership == "invite")
-            out.push_back({*event.stateKey, membership, stringField(event.content, "displayname")});
+        if (std::find(memberships.begin(), memberships.end(), membership) != memberships.end())
+            out.push_back({*event.stateKey, membership, stringField(event.content, "displayname"),
+                           stringField(event.content, "avatar_url")});
     }
     return out;
 }

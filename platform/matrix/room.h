@@ -3,9 +3,11 @@
 #include "platform/matrix/crypto/encryption_settings.h"
 #include "platform/matrix/sync_changes.h"
 
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tessaly::platform::matrix {
@@ -16,6 +18,7 @@ struct RoomMember {
     std::string userId;
     std::string membership;
     std::string displayName;
+    std::string avatarUrl;
 };
 
 // Nothing may be sent to a room whose encryption this client cannot follow:
@@ -48,6 +51,8 @@ public:
     std::string displayName() const;
     // Joined and invited members, by user id.
     std::vector<RoomMember> members() const;
+    // Joined, invited and knocking members.
+    std::vector<RoomMember> participants() const;
     // The member event's display name, empty when it has none.
     std::string memberDisplayName(const std::string& userId) const;
     // The user's m.room.member state, with its unsigned data (prev_content).
@@ -75,6 +80,7 @@ public:
     bool operator==(const Room& other) const { return &store_ == &other.store_ && roomId_ == other.roomId_; }
 
 private:
+    std::vector<RoomMember> membersIn(std::initializer_list<std::string_view> memberships) const;
     std::string contentString(const char* type, const char* key) const;
 
     MatrixStore& store_;

@@ -1,3 +1,4 @@
+#include "core/matrix/matrix_service_error.h"
 #include "core/providers/session_providers.h"
 #include "tests/support/await_task.h"
 #include "tests/support/next_signal.h"
@@ -142,6 +143,26 @@ TEST_F(ProvidersWithOverrides, ASnapshotThatStaysEqualDoesNotNotifyItsDependents
     EXPECT_EQ(container_.read(chatRoomInfoSnapshotProvider("!r:x")).value().info->isMuted, true);
 }
 
+TEST_F(ProvidersWithOverrides, WithoutAClientTheDirectoryAndTheContactsHoldTheClientError)
+{
+    container_.override(roomListStreamProvider,
+                        std::make_unique<platform::StreamValue<std::vector<RoomInfo>>>(
+                            [](Ref&, platform::StreamSink<std::vector<RoomInfo>> sink) { sink.add({}); }));
+    auto keep = container_.listen(knownContactsProvider, [](auto&) {});
+    EXPECT_TRUE(container_.read(companyDirectoryProvider).value().isLoading()) << "while the room list loads";
+    EXPECT_TRUE(container_.read(knownContactsProvider).value().isLoading());
+    runQueuedCalls();
+    for (const std::exception_ptr& error :
+         {container_.read(companyDirectoryProvider).value().error, container_.read(knownContactsProvider).value().error}) {
+        ASSERT_TRUE(error);
+        try {
+            std::rethrow_exception(error);
+        } catch (const MatrixServiceError& failure) {
+            EXPECT_EQ(failure.message(), QStringLiteral("Matrix client not initialized"));
+        }
+    }
+}
+
 const PresencePresentation kOnline{PresenceKind::online, std::nullopt, std::nullopt};
 const PresencePresentation kAway{PresenceKind::away, std::nullopt, std::nullopt};
 
@@ -167,23 +188,31 @@ protected:
                                          [] { return true; }};
 };
 
-TEST_F(CountedPresence, ACachedPresenceOfATextThatIsNoUserIdIsNeverPrefetched)
+TEST_F(CountedPresence, ACachedPresenceOfATextThatIsNoUserIdIsRestrictedAndNeverRead)
 {
+    const auto restricted = PresencePresentation::unknown(PresenceUnknownReason::restricted);
     for (const char* text : {"alice", "@:x", "@a:"}) {
         SCOPED_TRACE(text);
-        auto keep = container_.listen(cachedPresencePresentationProvider(text), [](auto&) {});
-        EXPECT_FALSE(container_.read(cachedPresencePresentationProvider(text)).value().has_value());
+        auto keep = container_.listen(cachedUserPresencePresentationProvider(text), [](auto&) {});
+        repository_.ingest(text, kAway);
+        EXPECT_EQ(container_.read(cachedUserPresencePresentationProvider(text)).value(), restricted);
     }
-    auto keep = container_.listen(cachedPresencePresentationProvider("alice"), [](auto&) {});
-    repository_.ingest("alice", kAway);
-    EXPECT_EQ(container_.read(cachedPresencePresentationProvider("alice")).value(), kAway);
     EXPECT_TRUE(requested_.isEmpty());
+}
+
+TEST_F(ProvidersWithOverrides, ACachedPresenceWithoutARepositoryIsRestricted)
+{
+    container_.override(matrixPresenceRepositoryProvider,
+                        std::make_unique<Computed<MatrixPresenceRepository*>>([](Ref&) { return nullptr; }));
+    auto keep = container_.listen(cachedUserPresencePresentationProvider("@b:x"), [](auto&) {});
+    EXPECT_EQ(container_.read(cachedUserPresencePresentationProvider("@b:x")).value(),
+              PresencePresentation::unknown(PresenceUnknownReason::restricted));
 }
 
 TEST_F(CountedPresence, ACachedPresenceOfAUserIdIsPrefetchedOnceAndFollowsItsChanges)
 {
-    auto& cached = container_.read(cachedPresencePresentationProvider("@b:x"));
-    auto keep = container_.listen(cachedPresencePresentationProvider("@b:x"), [](auto&) {});
+    auto& cached = container_.read(cachedUserPresencePresentationProvider("@b:x"));
+    auto keep = container_.listen(cachedUserPresencePresentationProvider("@b:x"), [](auto&) {});
     EXPECT_EQ(requested_, QStringList{"@b:x"});
     if (!cached.value()) {
         ASSERT_TRUE(testing::awaitTask(testing::nextEmission(&cached, &platform::Observable::changed, std::chrono::seconds(5))));

@@ -30,6 +30,8 @@ TEST(PresenceFormatterTest, WordsEachKindAndTheOfflineBuckets)
         {PresenceKind::offline, -30, "Hoạt động 0 phút trước", PresenceVisualState::offline},
         {PresenceKind::offline, 59 * 60 + 59, "Hoạt động 59 phút trước", PresenceVisualState::offline},
         {PresenceKind::offline, 3600, "Hoạt động 1 giờ trước", PresenceVisualState::offline},
+        {PresenceKind::offline, 3600 + 59 * 60, "Hoạt động 1 giờ trước", PresenceVisualState::offline},
+        {PresenceKind::offline, 25 * 3600, "Hoạt động 1 ngày trước", PresenceVisualState::offline},
         {PresenceKind::offline, 86399, "Hoạt động 23 giờ trước", PresenceVisualState::offline},
         {PresenceKind::offline, 2 * 86400 + 5, "Hoạt động 2 ngày trước", PresenceVisualState::offline},
         {PresenceKind::unknown, std::nullopt, "Không rõ trạng thái", PresenceVisualState::unknown},

@@ -74,8 +74,9 @@ struct MatrixPresenceRepository::Pending {
     PresencePresentation result;
 };
 
-MatrixPresenceRepository::MatrixPresenceRepository(Fetch fetch, std::function<bool()> isOnline)
-    : fetch_(std::move(fetch)), isOnline_(std::move(isOnline))
+MatrixPresenceRepository::MatrixPresenceRepository(Fetch fetch, std::function<bool()> isOnline, Clock now)
+    : fetch_(std::move(fetch)), isOnline_(std::move(isOnline)),
+      now_(now ? std::move(now) : Clock(&QDateTime::currentDateTimeUtc))
 {
 }
 
@@ -95,8 +96,20 @@ MatrixPresenceRepository::~MatrixPresenceRepository() = default;
 QMetaObject::Connection MatrixPresenceRepository::watch(const QString& userId, QObject* context,
                                                         std::function<void(const PresencePresentation&)> listener)
 {
+    // Not after a clear: the value belongs to what was forgotten.
     if (const auto value = cached(userId))
-        QMetaObject::invokeMethod(context, [listener, value] { listener(*value); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            context,
+            [self = QPointer(this), generation = generation_, listener, value] {
+                if (self && self->generation_ == generation)
+                    listener(*value);
+            },
+            Qt::QueuedConnection);
+    ++watchers_[userId];
+    connect(context, &QObject::destroyed, this, [this, userId, generation = generation_] {
+        if (generation == generation_ && --watchers_[userId] <= 0)
+            watchers_.remove(userId);
+    });
     return connect(this, &MatrixPresenceRepository::published, context,
                    [userId, listener](const QString& changed, const PresencePresentation& presentation) {
                        if (changed == userId)
@@ -142,8 +155,7 @@ std::optional<PresencePresentation> MatrixPresenceRepository::cached(const QStri
 bool MatrixPresenceRepository::isFresh(const QString& userId) const
 {
     const auto it = fetchedAt_.constFind(userId);
-    return it != fetchedAt_.constEnd()
-           && it->msecsTo(QDateTime::currentDateTimeUtc()) < std::chrono::milliseconds(freshFor).count();
+    return it != fetchedAt_.constEnd() && it->msecsTo(now_()) < std::chrono::milliseconds(freshFor).count();
 }
 
 void MatrixPresenceRepository::prefetch(const QString& userId)
@@ -176,6 +188,42 @@ void MatrixPresenceRepository::drain()
     }
 }
 
+QCoro::Task<void> MatrixPresenceRepository::refreshWatched()
+{
+    if (!isOnline_())
+        co_return;
+    if (watchedRun_) {
+        co_await SharedCompletion::wait(watchedRun_);
+        co_return;
+    }
+    const QDateTime started = now_();
+    if (lastWatchedRefresh_
+        && lastWatchedRefresh_->msecsTo(started) < std::chrono::milliseconds(watchedRefreshEvery).count())
+        co_return;
+    lastWatchedRefresh_ = started;
+    const auto run = std::make_shared<SharedCompletion>();
+    watchedRun_ = run;
+    auto remaining = std::make_shared<QStringList>(watchers_.keys());
+    std::vector<QCoro::Task<void>> workers;
+    for (int worker = 0; worker < watchedRefreshWorkers; ++worker)
+        workers.push_back(refreshWatchedWorker(this, remaining, generation_));
+    QPointer<MatrixPresenceRepository> self(this);
+    for (auto& worker : workers)
+        co_await std::move(worker);
+    if (self && watchedRun_ == run)
+        watchedRun_.reset();
+    run->complete();
+}
+
+QCoro::Task<void> MatrixPresenceRepository::refreshWatchedWorker(QPointer<MatrixPresenceRepository> self,
+                                                                 std::shared_ptr<QStringList> remaining, int generation)
+{
+    while (self && self->generation_ == generation && !remaining->isEmpty()) {
+        const QString userId = remaining->takeLast();
+        co_await self->refresh(userId, true);
+    }
+}
+
 void MatrixPresenceRepository::ingest(const QString& userId, const PresencePresentation& presentation)
 {
     publish(userId, presentation);
@@ -184,7 +232,7 @@ void MatrixPresenceRepository::ingest(const QString& userId, const PresencePrese
 void MatrixPresenceRepository::publish(const QString& userId, const PresencePresentation& presentation)
 {
     cache_.insert(userId, presentation);
-    fetchedAt_.insert(userId, QDateTime::currentDateTimeUtc());
+    fetchedAt_.insert(userId, now_());
     Q_EMIT published(userId, presentation);
     Q_EMIT changes(userId);
 }
@@ -197,6 +245,11 @@ void MatrixPresenceRepository::clear()
     inFlight_.clear();
     queue_.clear();
     prefetching_ = 0;
+    watchedRun_.reset();
+    lastWatchedRefresh_.reset();
+    watchers_.clear();
+    // Watchers end with the values they followed.
+    disconnect(this, &MatrixPresenceRepository::published, nullptr, nullptr);
 }
 
 } // namespace tessaly::core

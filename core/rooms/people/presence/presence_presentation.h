@@ -12,6 +12,12 @@ enum class PresenceKind { online, away, offline, unknown, membershipOverride };
 
 enum class PresenceUnknownReason { loading, networkError, rateLimited, restricted };
 
+// The own presence on the presence endpoint; the wire values are the names.
+enum class MatrixOwnPresence { online, unavailable, offline };
+
+std::optional<MatrixOwnPresence> matrixOwnPresenceFromWire(const std::string& presence);
+std::string wireName(MatrixOwnPresence presence);
+
 // One user's presence as shown.
 struct PresencePresentation {
     PresenceKind kind = PresenceKind::offline;
