@@ -66,9 +66,17 @@ qint64 VoiceMessageService::segmentMs() const
 QCoro::Task<std::optional<int>> VoiceMessageService::startRecording()
 {
     const int token = ++token_;
+    const bool replacesRunning = state_ == VoiceRecordingState::recording || state_ == VoiceRecordingState::paused;
     setState(VoiceRecordingState::preparing);
     try {
         auto& recorder = recorderOrRaise(recorder_);
+        if (replacesRunning) {
+            // The running recording is discarded: nothing of it stays on disk.
+            stopFollowingLevels();
+            const std::optional<QString> previous = path_;
+            co_await recorder.cancel();
+            removeFile(previous);
+        }
         if (!co_await recorder.hasPermission(true)) {
             setState(VoiceRecordingState::error);
             co_return std::nullopt;

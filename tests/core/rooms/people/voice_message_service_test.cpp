@@ -111,6 +111,20 @@ TEST_F(VoiceMessageServiceTest, RecordsOnlyTheTimeSpentRecordingAndDeletesItsFil
                                                        VoiceRecordingState::idle}));
 }
 
+TEST_F(VoiceMessageServiceTest, ANewStartDiscardsTheRunningRecordingAndItsFile)
+{
+    ASSERT_EQ(awaitTask(voice_.startRecording()), 1);
+    const QString first = recorder_.path;
+    QFile written(first);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.write("first take");
+    written.close();
+    ASSERT_EQ(awaitTask(voice_.startRecording()), 2);
+    EXPECT_EQ(recorder_.cancels, 1);
+    EXPECT_FALSE(QFile::exists(first)) << "the discarded recording stayed in the temporary folder";
+    EXPECT_EQ(voice_.state(), VoiceRecordingState::recording);
+}
+
 TEST_F(VoiceMessageServiceTest, AStopBeforeTheFirstTickFallsBackToTheLevelCount)
 {
     for (const int samples : {0, 20}) {
