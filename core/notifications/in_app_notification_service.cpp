@@ -8,4 +8,13 @@ InAppNotificationService& InAppNotificationService::instance()
     return service;
 }
 
+void InAppNotificationService::notify(const InAppNotification& notification)
+{
+    // The user reads that room already; social items follow the open post instead.
+    if (!notification.forceShow && notification.type != QLatin1String("social") && activeRoomId_
+        && *activeRoomId_ == notification.roomId)
+        return;
+    Q_EMIT published(notification);
+}
+
 } // namespace tessaly::core

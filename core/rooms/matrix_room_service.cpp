@@ -140,6 +140,7 @@ void MatrixRoomService::resetForNewAccount(bool rebindListeners)
     resetTimelines();
     lastReminderScan_.invalidate();
     resetReceipts();
+    alerts_.reset();
     TaskReminderService::instance().dispose();
     LocalDecryptedMessageStore::instance().clearMemoryCache();
     LocalMediaCacheService::instance().resetMemoryCache();
