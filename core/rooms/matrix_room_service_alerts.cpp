@@ -11,6 +11,7 @@
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_store.h"
+#include "platform/matrix/timeline.h"
 
 namespace tessaly::core {
 namespace {
@@ -84,6 +85,22 @@ public:
     }
 
     RoomPushRuleState pushRule(const QString& roomId) override { return service_.getRoomPushRuleState(roomId); }
+
+    std::optional<QString> memberJoinBody(const QString& roomId, const StoredEvent& event,
+                                          const std::vector<StoredEvent>& syncTimeline) override
+    {
+        const std::optional<Room> room = service_.getRoomById(roomId);
+        if (!room)
+            return std::nullopt;
+        std::vector<StoredEvent> newestFirst;
+        if (const platform::matrix::Timeline* timeline = service_.openTimeline(roomId))
+            for (auto it = timeline->items().rbegin(); it != timeline->items().rend(); ++it)
+                newestFirst.push_back(it->event);
+        const InferredPrevContent inferred = inferMissingMembershipPrevContent(newestFirst, syncTimeline);
+        const auto prev = inferred.constFind(QString::fromStdString(event.eventId));
+        return membershipNotificationBody(event, prev == inferred.cend() ? std::nullopt : std::optional(*prev),
+                                          ownUserId(), &*room);
+    }
 
     QCoro::Task<std::optional<StoredEvent>> lookupEvent(QString roomId, QString eventId) override
     {

@@ -49,6 +49,10 @@ public:
     virtual AlertInvitation invitation(const QString& roomId, const QString& ownUserId) = 0;
     virtual AlertSender sender(const QString& roomId, const QString& senderId) = 0;
     virtual RoomPushRuleState pushRule(const QString& roomId) = 0;
+    // The join text of a member event, its previous content inferred from
+    // the room's open timeline and the sync's events of the room.
+    virtual std::optional<QString> memberJoinBody(const QString& roomId, const platform::matrix::StoredEvent& event,
+                                                  const std::vector<platform::matrix::StoredEvent>& syncTimeline) = 0;
     // The stored or fetched event, decrypted when the keys are at hand; none
     // when neither has it or the lookup failed.
     virtual QCoro::Task<std::optional<platform::matrix::StoredEvent>> lookupEvent(QString roomId,

@@ -42,6 +42,11 @@ QString usableOr(const QString& name, const QString& fallback)
     return DisplayNameSanitizer::isRawOrInvalid(name.trimmed()) ? fallback : name.trimmed();
 }
 
+QString senderNameOf(const AlertSender& sender, const QString& senderId)
+{
+    return usableOr(sender.displayName, DisplayNameSanitizer::cleanMatrixId(senderId));
+}
+
 void logFailure(const std::exception& error)
 {
     debugConsole(QStringLiteral("Error processing incoming notifications: ") + QString::fromUtf8(error.what()));
@@ -83,7 +88,7 @@ QCoro::Task<void> MessageAlerts::handleSync(MessageAlertSources& sources, platfo
                 continue;
             const QString roomId = QString::fromStdString(room.roomId);
             for (const StoredEvent& event : room.timeline)
-                co_await handleEvent(sources, own, roomId, event);
+                co_await handleEvent(sources, own, roomId, event, room.timeline);
         }
     } catch (const std::exception& error) {
         logFailure(error);
@@ -115,9 +120,8 @@ QCoro::Task<void> MessageAlerts::alertInvitation(MessageAlertSources& sources, Q
     seen_.add(key);
     try {
         const AlertInvitation invitation = sources.invitation(roomId, ownUserId);
-        const QString peerName = DisplayNameSanitizer::isRawOrInvalid(invitation.peerDisplayName.trimmed())
-                                     ? DisplayNameSanitizer::cleanMatrixId(invitation.peerId, QStringLiteral("Người dùng"))
-                                     : invitation.peerDisplayName.trimmed();
+        const QString peerName = usableOr(invitation.peerDisplayName,
+                                          DisplayNameSanitizer::cleanMatrixId(invitation.peerId, QStringLiteral("Người dùng")));
         const QString label =
             usableOr(invitation.label, invitation.direct ? peerName : QStringLiteral("Nhóm trò chuyện"));
         QString body;
@@ -141,7 +145,7 @@ QCoro::Task<void> MessageAlerts::alertInvitation(MessageAlertSources& sources, Q
 }
 
 QCoro::Task<void> MessageAlerts::handleEvent(MessageAlertSources& sources, QString ownUserId, QString roomId,
-                                             StoredEvent event)
+                                             StoredEvent event, const std::vector<StoredEvent>& syncTimeline)
 {
     const QString eventId = QString::fromStdString(event.eventId);
     if (QString::fromStdString(event.sender) == ownUserId)
@@ -173,11 +177,28 @@ QCoro::Task<void> MessageAlerts::handleEvent(MessageAlertSources& sources, QStri
             PushNotificationService::instance().cancelForEvent(eventId);
             co_return;
         }
-        if (event.type == "m.room.message" || event.type == "m.room.encrypted")
+        if (event.type == "m.room.member" && room)
+            alertMemberJoin(sources, roomId, *room, event, syncTimeline);
+        else if (event.type == "m.room.message" || event.type == "m.room.encrypted")
             co_await alertMessage(sources, ownUserId, roomId, room, std::move(event), std::move(looked));
     } catch (const std::exception& error) {
         logFailure(error);
     }
+}
+
+void MessageAlerts::alertMemberJoin(MessageAlertSources& sources, const QString& roomId, const AlertRoom& room,
+                                    const StoredEvent& event, const std::vector<StoredEvent>& syncTimeline)
+{
+    const std::optional<QString> body = sources.memberJoinBody(roomId, event, syncTimeline);
+    if (!body)
+        return;
+    const QString senderId = QString::fromStdString(event.sender);
+    const AlertSender sender = sources.sender(roomId, senderId);
+    InAppNotification banner{*body, QString::fromStdString(event.eventId), roomId, senderNameOf(sender, senderId),
+                             QStringLiteral("system")};
+    banner.roomName = usableOr(room.label, QStringLiteral("Nhóm trò chuyện"));
+    banner.avatarUrl = sender.avatarUrl;
+    InAppNotificationService::instance().notify(banner);
 }
 
 QCoro::Task<void> MessageAlerts::alertMessage(MessageAlertSources& sources, QString ownUserId, QString roomId,
@@ -190,9 +211,7 @@ QCoro::Task<void> MessageAlerts::alertMessage(MessageAlertSources& sources, QStr
     const QString senderId = QString::fromStdString(event.sender);
     const QString label = room ? usableOr(room->label, QString()) : QString();
     const AlertSender sender = sources.sender(roomId, senderId);
-    const QString senderName = DisplayNameSanitizer::isRawOrInvalid(sender.displayName.trimmed())
-                                   ? DisplayNameSanitizer::cleanMatrixId(senderId)
-                                   : sender.displayName.trimmed();
+    const QString senderName = senderNameOf(sender, senderId);
     if (!looked && room) {
         looked = co_await sources.lookupEvent(roomId, eventId);
         if (!sources.isCurrent())

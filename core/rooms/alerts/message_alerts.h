@@ -28,8 +28,13 @@ public:
 private:
     void absorbFirstSync(MessageAlertSources& sources, const platform::matrix::SyncChanges& changes);
     QCoro::Task<void> alertInvitation(MessageAlertSources& sources, QString ownUserId, QString roomId);
+    // syncTimeline: the sync's events of the room, which outlive the call.
     QCoro::Task<void> handleEvent(MessageAlertSources& sources, QString ownUserId, QString roomId,
-                                  platform::matrix::StoredEvent event);
+                                  platform::matrix::StoredEvent event,
+                                  const std::vector<platform::matrix::StoredEvent>& syncTimeline);
+    void alertMemberJoin(MessageAlertSources& sources, const QString& roomId, const AlertRoom& room,
+                         const platform::matrix::StoredEvent& event,
+                         const std::vector<platform::matrix::StoredEvent>& syncTimeline);
     QCoro::Task<void> alertMessage(MessageAlertSources& sources, QString ownUserId, QString roomId,
                                    std::optional<AlertRoom> room, platform::matrix::StoredEvent event,
                                    std::optional<platform::matrix::StoredEvent> looked);

@@ -46,21 +46,24 @@ protected:
     std::pair<std::optional<InAppNotification>, std::optional<SystemNotification>> peerSends(const QString& roomId,
                                                                                              const char* text)
     {
+        const size_t bannersBefore = recorded_->banners.size();
         const size_t shown = recorded_->desktop.size();
         EXPECT_TRUE(testing::ok(peer_.run({{"command", "send"}, {"room_id", roomId.toStdString()}, {"body", text}})));
-        for (int round = 0; round < 10; ++round) {
-            const std::optional<InAppNotification> banner = awaitTask(testing::nextValue<InAppNotification>(
-                &InAppNotificationService::instance(), &InAppNotificationService::published, 30s));
-            if (!banner)
-                break;
-            if (banner->roomId != roomId || banner->type != QLatin1String("message"))
-                continue;
-            testing::runQueuedCalls();
-            if (recorded_->desktop.size() == shown)
-                return {banner, std::nullopt};
-            return {banner, recorded_->desktop.back()};
+        // The banner may have come while the peer was still answering.
+        const auto messageBanner = [&]() -> std::optional<InAppNotification> {
+            for (size_t i = bannersBefore; i < recorded_->banners.size(); ++i)
+                if (recorded_->banners[i].roomId == roomId && recorded_->banners[i].type == QLatin1String("message"))
+                    return recorded_->banners[i];
+            return std::nullopt;
+        };
+        while (!messageBanner()
+               && awaitTask(testing::nextEmission(&InAppNotificationService::instance(),
+                                                  &InAppNotificationService::published, 30s))) {
         }
-        return {};
+        testing::runQueuedCalls();
+        if (recorded_->desktop.size() == shown)
+            return {messageBanner(), std::nullopt};
+        return {messageBanner(), recorded_->desktop.back()};
     }
 
     QTemporaryDir storeDir_;

@@ -22,6 +22,8 @@ struct FakeSources : MessageAlertSources {
     // What the client's lookup gives, by event id; the sync's copy otherwise.
     std::map<std::string, StoredEvent> decrypted;
     std::map<std::string, StoredEvent> stored;
+    // The join texts of member events, by event id.
+    std::map<std::string, QString> joinBodies;
 
     bool isCurrent() override { return true; }
     QString ownUserId() override { return kOwn; }
@@ -38,6 +40,12 @@ struct FakeSources : MessageAlertSources {
         return {QStringLiteral("Lan"), std::nullopt};
     }
     RoomPushRuleState pushRule(const QString&) override { return rule; }
+    std::optional<QString> memberJoinBody(const QString&, const StoredEvent& event,
+                                          const std::vector<StoredEvent>&) override
+    {
+        const auto it = joinBodies.find(event.eventId);
+        return it == joinBodies.end() ? std::nullopt : std::optional<QString>(it->second);
+    }
     QCoro::Task<std::optional<StoredEvent>> lookupEvent(QString, QString eventId) override
     {
         const std::string id = eventId.toStdString();
@@ -64,6 +72,14 @@ StoredEvent message(const char* id, Json content, const char* sender = "@lan:x",
 StoredEvent text(const char* id, const char* body, const char* sender = "@lan:x", qint64 sentAfterStartMs = 1000)
 {
     return message(id, {{"msgtype", "m.text"}, {"body", body}}, sender, sentAfterStartMs);
+}
+
+StoredEvent joined(const char* id)
+{
+    StoredEvent event = message(id, {{"membership", "join"}});
+    event.type = "m.room.member";
+    event.stateKey = event.sender;
+    return event;
 }
 
 StoredEvent sealed(const char* id)
@@ -178,11 +194,20 @@ const AlertCase kCases[] = {
      },
      {QStringLiteral("Chào bạn")},
      {QStringLiteral("Lan | Chào bạn")}},
+    {"a member join shows a banner only, a profile change nothing",
+     {joined("$joined"), joined("$renamed")},
+     {},
+     [](FakeSources& s) {
+         s.joinBodies["$joined"] = QStringLiteral("Lan đã tham gia nhóm");
+         s.facts.label = QStringLiteral("!nhom:x");
+     },
+     {QStringLiteral("Lan đã tham gia nhóm (Nhóm trò chuyện)")},
+     {}},
     {"a repeated invitation alerts once",
      {},
      {},
      {},
-     {QStringLiteral("👥 Lan đã mời bạn tham gia nhóm \"Nhóm dự án\".")},
+     {QStringLiteral("👥 Lan đã mời bạn tham gia nhóm \"Nhóm dự án\". (Nhóm dự án)")},
      {QStringLiteral("Lời mời tham gia nhóm | 👥 Lan đã mời bạn tham gia nhóm \"Nhóm dự án\".")},
      false,
      {QStringLiteral("!moi:x"), QStringLiteral("!moi:x")}},
@@ -223,7 +248,9 @@ TEST_P(MessageAlertsTest, DecidesWhichEventsAlert)
 
     std::vector<QString> banners;
     for (const InAppNotification& banner : recorded->banners)
-        banners.push_back(banner.body);
+        banners.push_back(banner.body + (banner.type == QLatin1String("system") && banner.roomName
+                                             ? QStringLiteral(" (") + *banner.roomName + u')'
+                                             : QString()));
     std::vector<QString> desktop;
     for (const SystemNotification& notification : recorded->desktop)
         desktop.push_back(notification.title + QStringLiteral(" | ") + notification.body);
