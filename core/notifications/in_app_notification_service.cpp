@@ -10,9 +10,9 @@ InAppNotificationService& InAppNotificationService::instance()
 
 void InAppNotificationService::notify(const InAppNotification& notification)
 {
-    // The user reads that room already; social items follow the open post instead.
-    if (!notification.forceShow && notification.type != QLatin1String("social") && activeRoomId_
-        && *activeRoomId_ == notification.roomId)
+    const bool social = notification.type == QLatin1String("social");
+    if (!notification.forceShow && !social
+        && (activeRoomId_ == notification.roomId || (isMuted_ && isMuted_(notification.roomId))))
         return;
     Q_EMIT published(notification);
 }

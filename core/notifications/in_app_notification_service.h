@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace tessaly::core {
@@ -17,8 +18,9 @@ struct InAppNotification {
     std::optional<QString> avatarUrl;
 };
 
-// The in-app notification stream. Items of the room the user has open are
-// dropped unless forced; dropping muted rooms is the caller's.
+// The in-app notification stream. Unless forced, it drops the items of the
+// room the user has open and of rooms whose push rule is do-not-notify;
+// social items follow the open post instead and are never muted.
 class InAppNotificationService : public QObject {
     Q_OBJECT
 public:
@@ -29,12 +31,15 @@ public:
     // Set and cleared by the room screen.
     void setActiveRoomId(const std::optional<QString>& roomId) { activeRoomId_ = roomId; }
     const std::optional<QString>& activeRoomId() const { return activeRoomId_; }
+    // Whether a room's push rule is do-not-notify; none mutes nothing.
+    void setMutedRoomTest(std::function<bool(const QString& roomId)> isMuted) { isMuted_ = std::move(isMuted); }
 
 Q_SIGNALS:
     void published(const tessaly::core::InAppNotification& notification);
 
 private:
     std::optional<QString> activeRoomId_;
+    std::function<bool(const QString&)> isMuted_;
 };
 
 } // namespace tessaly::core

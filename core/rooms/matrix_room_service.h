@@ -286,6 +286,8 @@ private:
     // Decides the alerts of the sync's new events without holding up the sync.
     void handleIncomingNotifications(const platform::matrix::SyncChanges& changes);
     QCoro::Task<void> raiseAlerts(platform::matrix::SyncChanges changes);
+    // The banners leave out rooms whose push rule is do-not-notify.
+    void installBannerMuteTest();
     MessageAlerts alerts_;
 };
 

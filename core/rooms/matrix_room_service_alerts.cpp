@@ -146,6 +146,12 @@ private:
     platform::matrix::MatrixClient* const client_;
 };
 
+void MatrixRoomService::installBannerMuteTest()
+{
+    InAppNotificationService::instance().setMutedRoomTest(
+        [this](const QString& roomId) { return getRoomPushRuleState(roomId) == RoomPushRuleState::dontNotify; });
+}
+
 void MatrixRoomService::handleIncomingNotifications(const platform::matrix::SyncChanges& changes)
 {
     spawn(raiseAlerts(changes));

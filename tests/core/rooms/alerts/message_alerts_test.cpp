@@ -122,9 +122,12 @@ const AlertCase kCases[] = {
     {"one event alerts once", {text("$a", "Một lần"), text("$a", "Một lần")}, {}, {},
      {QStringLiteral("Một lần")}, {QStringLiteral("Nhóm dự án | Lan: Một lần")}},
     {"a muted room never alerts",
-     {text("$a", "Im lặng")},
+     {text("$a", "Im lặng"), joined("$joined")},
      {},
-     [](FakeSources& s) { s.rule = RoomPushRuleState::dontNotify; },
+     [](FakeSources& s) {
+         s.rule = RoomPushRuleState::dontNotify;
+         s.joinBodies["$joined"] = QStringLiteral("Lan đã tham gia nhóm");
+     },
      {},
      {}},
     {"a mentions-only room alerts only a mention",
@@ -242,6 +245,9 @@ TEST_P(MessageAlertsTest, DecidesWhichEventsAlert)
         c.setup(sources);
     MessageAlerts alerts([] { return kStart; });
     RecordedAlerts recorded;
+    // The room service's test; join banners and invitations leave muting to the banners.
+    InAppNotificationService::instance().setMutedRoomTest(
+        [&sources](const QString&) { return sources.rule == RoomPushRuleState::dontNotify; });
     if (!c.firstSync)
         testing::awaitTask(alerts.handleSync(sources, syncOf({text("$warm", "Trước đó")}, {})));
     testing::awaitTask(alerts.handleSync(sources, syncOf(c.events, c.invitedRooms)));
@@ -254,6 +260,7 @@ TEST_P(MessageAlertsTest, DecidesWhichEventsAlert)
     std::vector<QString> desktop;
     for (const SystemNotification& notification : recorded->desktop)
         desktop.push_back(notification.title + QStringLiteral(" | ") + notification.body);
+    InAppNotificationService::instance().setMutedRoomTest(nullptr);
     EXPECT_EQ(banners, c.banners);
     EXPECT_EQ(desktop, c.desktop);
 }
