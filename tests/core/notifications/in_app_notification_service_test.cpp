@@ -1,4 +1,5 @@
 #include "core/notifications/in_app_notification_service.h"
+#include "core/notifications/media_caption_extractor.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,25 @@ TEST(InAppNotificationServiceTest, DropsTheOpenRoomsAndMutedRoomsItemsUnlessForc
     }
     service.setActiveRoomId(std::nullopt);
     service.setMutedRoomTest(nullptr);
+}
+
+TEST(MediaCaptionExtractorTest, GivesTheCaptionOnOneLineAndNoneForAFileName)
+{
+    using Json = nlohmann::ordered_json;
+    const QString long121 = QString(119, u'a') + QStringLiteral(" b");
+    const struct {
+        Json content;
+        std::optional<QString> caption;
+    } cases[] = {
+        {{{"body", "IMG_2041.JPG"}}, std::nullopt},
+        {{{"body", "bao-cao.pdf"}, {"filename", "bao-cao.pdf"}}, std::nullopt},
+        {{{"body", "Ảnh họp"}}, QStringLiteral("Ảnh họp")},
+        {{{"body", " Dòng một \n\n  dòng hai "}, {"filename", "a.jpg"}}, QStringLiteral("Dòng một dòng hai")},
+        {{{"body", long121.toStdString()}, {"filename", "a.jpg"}}, QString(119, u'a') + QStringLiteral("…")},
+        {{{"filename", "a.jpg"}}, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MediaCaptionExtractor::extract(c.content), c.caption) << c.content.dump();
 }
 
 } // namespace

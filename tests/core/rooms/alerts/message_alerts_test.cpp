@@ -1,4 +1,5 @@
 #include "core/rooms/alerts/message_alerts.h"
+#include "core/rooms/timeline/message_text.h"
 #include "tests/core/rooms/alerts/recorded_alerts.h"
 #include "tests/support/await_task.h"
 
@@ -288,6 +289,34 @@ TEST(MessageAlertsResetTest, TheNextAccountsFirstSyncIsAbsorbedAgain)
     for (const InAppNotification& banner : recorded->banners)
         banners.push_back(banner.body);
     EXPECT_EQ(banners, (std::vector<QString>{QStringLiteral("Hai"), QStringLiteral("Hai")}));
+}
+
+TEST(SeenAlertEventsTest, PastTheBoundTheOldestIsForgotten)
+{
+    SeenAlertEvents seen;
+    for (int i = 0; i < SeenAlertEvents::kBound; ++i)
+        seen.addBounded(QString::number(i));
+    EXPECT_TRUE(seen.contains(QStringLiteral("0")));
+    seen.addBounded(QStringLiteral("next"));
+    EXPECT_FALSE(seen.contains(QStringLiteral("0")));
+    EXPECT_TRUE(seen.contains(QStringLiteral("1")));
+    EXPECT_TRUE(seen.contains(QStringLiteral("next")));
+}
+
+TEST(FormatNotificationBodyTest, LeavesOneLineOfPlainText)
+{
+    const struct {
+        const char* text;
+        const char* body;
+    } cases[] = {
+        {"", "Bạn có tin nhắn mới"},
+        {"<mx-reply><blockquote>Trích</blockquote></mx-reply>", "Bạn có tin nhắn mới"},
+        {"<mx-reply>Cũ</mx-reply>Trả <b>lời</b>\n  ngay", "Trả lời ngay"},
+        {"<blockquote class=\"q\">Trích</blockquote>Ý mình", "Ý mình"},
+        {"Mì &amp; phở", "Mì & phở"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatNotificationBody(QString::fromUtf8(c.text)), QString::fromUtf8(c.body)) << c.text;
 }
 
 } // namespace
