@@ -38,6 +38,7 @@ MatrixRoomService::MatrixRoomService(MatrixService& session) : session_(session)
     roomStateFlushTimer_.setInterval(kRoomStateFlushMs);
     connect(&roomStateFlushTimer_, &QTimer::timeout, this, &MatrixRoomService::flushRoomStateUpdates);
     connect(&session_, &MatrixService::stateChanged, this, &MatrixRoomService::onSessionState);
+    installBannerMuteTest();
     onSessionState();
 }
 
@@ -140,6 +141,7 @@ void MatrixRoomService::resetForNewAccount(bool rebindListeners)
     resetTimelines();
     lastReminderScan_.invalidate();
     resetReceipts();
+    alerts_.reset();
     TaskReminderService::instance().dispose();
     LocalDecryptedMessageStore::instance().clearMemoryCache();
     LocalMediaCacheService::instance().resetMemoryCache();

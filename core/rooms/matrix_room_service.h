@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/rooms/alerts/message_alerts.h"
 #include "core/rooms/receipts/room_receipts.h"
 #include "core/rooms/room_info.h"
 #include "core/rooms/room_list_state.h"
@@ -279,6 +280,15 @@ private:
     QCoro::Task<platform::matrix::StoredEvent> validateReply(QString roomId, QString eventId);
     void resetSending();
     RoomSends sends_;
+
+    // --- message alerts (matrix_room_service_alerts.cpp)
+    class AlertSources;
+    // Decides the alerts of the sync's new events without holding up the sync.
+    void handleIncomingNotifications(const platform::matrix::SyncChanges& changes);
+    QCoro::Task<void> raiseAlerts(platform::matrix::SyncChanges changes);
+    // The banners leave out rooms whose push rule is do-not-notify.
+    void installBannerMuteTest();
+    MessageAlerts alerts_;
 };
 
 } // namespace tessaly::core

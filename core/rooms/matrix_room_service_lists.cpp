@@ -24,12 +24,6 @@ bool listed(const std::string& membership)
     return membership == "join" || membership == "invite";
 }
 
-bool isSpace(const Room& room)
-{
-    const auto create = room.state("m.room.create");
-    return create && create->content.is_object() && create->content.value("type", nlohmann::ordered_json()) == "m.space";
-}
-
 } // namespace
 
 std::vector<RoomInfo> MatrixRoomService::getRooms(RoomListFilter filter)
@@ -97,11 +91,11 @@ bool MatrixRoomService::applyFilter(const Room& room, RoomListFilter filter)
     case RoomListFilter::directMessages:
         return isDirectChatRoom(room, roomList_.createdGroupRoomIds, session_.userId());
     case RoomListFilter::groups:
-        return !isSpace(room) && !isDirectChatRoom(room, roomList_.createdGroupRoomIds, session_.userId());
+        return !isSpaceRoom(room) && !isDirectChatRoom(room, roomList_.createdGroupRoomIds, session_.userId());
     case RoomListFilter::all:
         break;
     }
-    return !isSpace(room);
+    return !isSpaceRoom(room);
 }
 
 bool MatrixRoomService::isSocialFeedRoom(const Room& room)
