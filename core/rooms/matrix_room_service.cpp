@@ -138,6 +138,7 @@ void MatrixRoomService::resetForNewAccount(bool rebindListeners)
     clearRoomListState();
     memberLoads_.clear();
     resetTimelines();
+    resetRoomKeys();
     lastReminderScan_.invalidate();
     resetReceipts();
     TaskReminderService::instance().dispose();
