@@ -62,6 +62,8 @@ private:
 // room service, which knew none of their keys.
 class RoomKeysDevserverTest : public ::testing::Test {
 protected:
+    explicit RoomKeysDevserverTest(const QStringList& devserverFlags = {}) : server_(devserverFlags) {}
+
     void SetUp() override
     {
         ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
@@ -199,6 +201,35 @@ TEST_F(RoomKeysDevserverTest, AKeyRestoreDecryptsTheOpenRoomAndARoomOpenedAfterI
     ShownBodies laterShown(rooms(), later);
     EXPECT_TRUE(laterShown.untilShown(QStringLiteral("Phòng mở sau")));
     EXPECT_FALSE(rooms().needsRedecryptAfterKeyRestore(later));
+}
+
+// Every room event is answered a second after it was stored.
+class RoomKeysWhileSendingDevserverTest : public RoomKeysDevserverTest {
+protected:
+    RoomKeysWhileSendingDevserverTest()
+        : RoomKeysDevserverTest({QStringLiteral("--send-delay-ms"), QStringLiteral("1000")})
+    {
+    }
+};
+
+TEST_F(RoomKeysWhileSendingDevserverTest, TheKeyRequestsWaitForTheSendInProgressAndRunRightAfterIt)
+{
+    const QString roomId = roomWithMessageFromA("Khoá về sau khi gửi xong");
+    signInB();
+    untilStoredOnB(roomId);
+    trustABackupOnB();
+    const Json createBody{{"name", "Phòng gửi"}};
+    const QString sendRoom = QString::fromStdString(awaitTask(session().client().api()->createRoom(createBody)));
+    for (int sync = 0; sync < 20 && !rooms().getRoomById(sendRoom); ++sync)
+        awaitTask(testing::nextEmission(&session().client(), &platform::matrix::MatrixClient::synced, 10s));
+    ASSERT_TRUE(rooms().getRoomById(sendRoom));
+
+    auto sending = rooms().sendMessage(QStringLiteral("Đang gửi"), sendRoom);
+    ShownBodies shown(rooms(), roomId);
+    awaitTask(std::move(sending));
+    for (const QStringList& list : shown.lists)
+        EXPECT_FALSE(list.contains(QStringLiteral("Khoá về sau khi gửi xong"))) << "fetched during the send";
+    EXPECT_TRUE(shown.untilShown(QStringLiteral("Khoá về sau khi gửi xong")));
 }
 
 } // namespace
