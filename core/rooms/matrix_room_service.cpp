@@ -139,6 +139,7 @@ void MatrixRoomService::resetForNewAccount(bool rebindListeners)
     clearRoomListState();
     memberLoads_.clear();
     resetTimelines();
+    resetRoomKeys();
     lastReminderScan_.invalidate();
     resetReceipts();
     alerts_.reset();

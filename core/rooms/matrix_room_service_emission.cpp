@@ -70,6 +70,9 @@ ProjectionContext MatrixRoomService::projectionContextFor(const QString& roomId,
     context.decryptedStore = &LocalDecryptedMessageStore::instance();
     context.annotations = &timelines_.annotations;
     context.mediaUrl = [this](const QString& mxc) { return session_.mxcToNullableHttpUrl(mxc); };
+    context.reportDecryptionFailure = [this, roomId](const platform::matrix::StoredEvent& event, const QString& text) {
+        reportDecryptionFailure(roomId, event, text);
+    };
     return context;
 }
 
@@ -103,6 +106,7 @@ void MatrixRoomService::processAndEmitTimeline(const QString& roomId, const plat
         controller->add(emitted);
     if (auto snapshot = buildRoomSnapshot(emitted); !snapshot.empty())
         LocalDecryptedMessageStore::instance().saveRoomMessagesSnapshot(roomId, std::move(snapshot));
+    autoRequestKeysForUndecryptedMessages(roomId, timeline);
 }
 
 void MatrixRoomService::cacheMessages(const QString& roomId, TimelineMessages messages)
