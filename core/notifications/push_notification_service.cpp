@@ -88,6 +88,11 @@ QCoro::Task<bool> PushNotificationService::showNotification(EventNotificationReq
         notification.body = request.body;
         notification.payload = task_reminder_rules::notificationPayload(request.roomId, request.eventId);
         system_->show(notification);
+        if (!request.roomId.isEmpty() && !request.eventId.isEmpty()) {
+            QStringList& shown = shownByRoom_[request.roomId];
+            if (!shown.contains(request.eventId))
+                shown.append(request.eventId);
+        }
         co_return true;
     } catch (const std::exception&) {
         debugConsole(QStringLiteral("⚠️ showNotification failed: ") + errorTypeName(std::current_exception()));
@@ -95,10 +100,31 @@ QCoro::Task<bool> PushNotificationService::showNotification(EventNotificationReq
     co_return false;
 }
 
-void PushNotificationService::cancelForEvent(const QString& eventId)
+void PushNotificationService::cancelForEvent(const QString& eventId, const std::optional<QString>& roomId)
 {
     if (eventId.isEmpty())
         return;
+    withdraw(eventId);
+    if (roomId) {
+        if (auto shown = shownByRoom_.find(*roomId); shown != shownByRoom_.end())
+            shown->removeAll(eventId);
+        return;
+    }
+    for (QStringList& shown : shownByRoom_)
+        shown.removeAll(eventId);
+}
+
+void PushNotificationService::cancelForRoom(const QString& roomId)
+{
+    if (roomId.isEmpty())
+        return;
+    for (const QString& eventId : shownByRoom_.take(roomId))
+        withdraw(eventId);
+    debugConsole(QStringLiteral("[NOTIFDIAG] isolate=main stage=cancel_room"));
+}
+
+void PushNotificationService::withdraw(const QString& eventId)
+{
     try {
         system_->cancel(notificationIdOfEvent(eventId));
     } catch (const std::exception&) {

@@ -2,7 +2,9 @@
 
 #include <QCoroTask>
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -53,15 +55,22 @@ public:
     // --- desktop notifications of room events
     // True when shown; a failure is logged and gives false.
     QCoro::Task<bool> showNotification(EventNotificationRequest request);
-    // Withdraws the notification of that event; nothing for an empty id.
-    void cancelForEvent(const QString& eventId);
+    // Withdraws the notification of that event; nothing for an empty id. Without
+    // a room, the room that recorded the event is used.
+    void cancelForEvent(const QString& eventId, const std::optional<QString>& roomId = std::nullopt);
+    // Withdraws every notification shown for the room; nothing for an empty id.
+    void cancelForRoom(const QString& roomId);
     // Where the notifications go; the operating system's by default.
     void setSystemNotifications(std::unique_ptr<SystemNotificationService> system);
 
 private:
     bool messagingAvailable() const;
 
+    void withdraw(const QString& eventId);
+
     std::unique_ptr<SystemNotificationService> system_;
+    // Event ids of the notifications shown, per room.
+    QHash<QString, QStringList> shownByRoom_;
 
     plugins::FirebaseCorePlugin* messaging_ = nullptr;
     PushServiceState state_ = PushServiceState::uninitialized;

@@ -1,6 +1,7 @@
 #include "core/rooms/matrix_room_service.h"
 
 #include "core/matrix/matrix_service.h"
+#include "core/notifications/push_notification_service.h"
 #include "core/rooms/receipts/sync_receipts.h"
 #include "core/rooms/receipts/threaded_receipts.h"
 #include "core/rooms/room_account_data.h"
@@ -195,6 +196,9 @@ QCoro::Task<void> MatrixRoomService::sendRoomReadMarker(QString roomId, StoredEv
     const QString eventId = QString::fromStdString(newest.eventId);
     receipts_.readMarkerSent.insert(roomId, eventId);
     receipts_.debouncer.markSent(roomId, eventId);
+    auto& notifications = PushNotificationService::instance();
+    notifications.cancelForEvent(eventId, roomId);
+    notifications.cancelForRoom(roomId);
     const std::optional<StoredEvent> now = findNewestEligibleServerEvent(roomId, mainOnly);
     // A newer event that came meanwhile keeps the room unread.
     if (!force && !(now && now->eventId == newest.eventId))
@@ -308,6 +312,7 @@ QCoro::Task<void> MatrixRoomService::clearLocalRoomUnreadState(QString roomId)
         co_return;
     const bool wasMarked = isMarkedUnread(*room);
     room->clearLocalUnread();
+    PushNotificationService::instance().cancelForRoom(roomId);
     // The room list shows it read before the server hears of the flag.
     dropRoomCaches(roomId);
     emitRoomList(true);

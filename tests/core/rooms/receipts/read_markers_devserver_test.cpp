@@ -1,12 +1,16 @@
+#include "core/notifications/task_reminder_rules.h"
 #include "core/services/encrypted_draft_store.h"
 #include "core/services/read_receipt_privacy.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/room.h"
 #include "platform/ui/app_lifecycle.h"
+#include "tests/core/rooms/alerts/recorded_alerts.h"
 #include "tests/core/rooms/room_service_fixture.h"
 #include "tests/core/run_until.h"
 #include "tests/support/next_signal.h"
 #include "tests/support/process_runner.h"
+
+#include <gmock/gmock.h>
 
 namespace tessaly::core {
 namespace {
@@ -141,6 +145,21 @@ TEST_F(ReadMarkersDevserverTest, NothingIsMarkedReadOutsideTheForegroundAndOnlyA
     awaitTask(rooms().markAsRead(roomId_, true));
     EXPECT_EQ(ownReceipts(), (QStringList{QStringLiteral("m.read"), QStringLiteral("m.read.private")}));
     EXPECT_EQ(peerSees(), QStringList{QStringLiteral("m.read")});
+}
+
+TEST_F(ReadMarkersDevserverTest, MarkingARoomReadWithdrawsItsNotifications)
+{
+    RecordedAlerts alerts;
+    const auto room = rooms().getRoomById(roomId_);
+    const QString eventId = QString::fromStdString(room->latestEvents(1).back().eventId);
+    auto& notifications = PushNotificationService::instance();
+    ASSERT_TRUE(awaitTask(notifications.showNotification({QStringLiteral("xin chào"), QStringLiteral("Nio"), eventId, roomId_})));
+    ASSERT_TRUE(awaitTask(notifications.showNotification(
+        {QStringLiteral("cũ"), QStringLiteral("Nio"), QStringLiteral("$older"), roomId_})));
+    platform::AppLifecycle::instance().report(platform::AppLifecycleState::resumed);
+    awaitTask(rooms().markAsRead(roomId_, true));
+    const auto idOf = [](const QString& id) { return task_reminder_rules::notificationIdFor(QStringLiteral("event:") + id); };
+    EXPECT_THAT(alerts->withdrawn, ::testing::IsSupersetOf({idOf(eventId), idOf(QStringLiteral("$older"))}));
 }
 
 TEST_F(ReadMarkersDevserverTest, AReceiptFromSyncIsRecordedAndTheFlushBeforeQuittingSavesIt)
