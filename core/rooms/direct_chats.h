@@ -10,6 +10,9 @@ class Room;
 
 namespace tessaly::core {
 
+// A space (m.room.create of type m.space) is no chat.
+bool isSpace(const platform::matrix::Room& room);
+
 // Whether a room is a one-to-one chat and who the peer is, decided from what
 // the client holds in memory; the m.direct data alone cannot be trusted.
 // createdGroupRoomIds: rooms this app created as groups in this session.

@@ -138,7 +138,7 @@ void MatrixRoomService::resetForNewAccount(bool rebindListeners)
     clearRoomListState();
     memberLoads_.clear();
     resetTimelines();
-    lastReminderScan_.invalidate();
+    taskLists_.reset();
     resetReceipts();
     TaskReminderService::instance().dispose();
     LocalDecryptedMessageStore::instance().clearMemoryCache();

@@ -24,12 +24,6 @@ bool listed(const std::string& membership)
     return membership == "join" || membership == "invite";
 }
 
-bool isSpace(const Room& room)
-{
-    const auto create = room.state("m.room.create");
-    return create && create->content.is_object() && create->content.value("type", nlohmann::ordered_json()) == "m.space";
-}
-
 } // namespace
 
 std::vector<RoomInfo> MatrixRoomService::getRooms(RoomListFilter filter)
