@@ -8,4 +8,13 @@ InAppNotificationService& InAppNotificationService::instance()
     return service;
 }
 
+void InAppNotificationService::notify(const InAppNotification& notification)
+{
+    const bool social = notification.type == QLatin1String("social");
+    if (!notification.forceShow && !social
+        && (activeRoomId_ == notification.roomId || (isMuted_ && isMuted_(notification.roomId))))
+        return;
+    Q_EMIT published(notification);
+}
+
 } // namespace tessaly::core

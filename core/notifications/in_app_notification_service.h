@@ -2,6 +2,8 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
+#include <optional>
 
 namespace tessaly::core {
 
@@ -12,19 +14,32 @@ struct InAppNotification {
     QString title;
     QString type = QStringLiteral("message");
     bool forceShow = false;
+    std::optional<QString> roomName;
+    std::optional<QString> avatarUrl;
 };
 
-// The in-app notification stream. Dropping items for the open room or by push
-// rule belongs to the notification pipeline; this form publishes every item.
+// The in-app notification stream. Unless forced, it drops the items of the
+// room the user has open and of rooms whose push rule is do-not-notify;
+// social items follow the open post instead and are never muted.
 class InAppNotificationService : public QObject {
     Q_OBJECT
 public:
     static InAppNotificationService& instance();
 
-    void notify(const InAppNotification& notification) { Q_EMIT published(notification); }
+    void notify(const InAppNotification& notification);
+
+    // Set and cleared by the room screen.
+    void setActiveRoomId(const std::optional<QString>& roomId) { activeRoomId_ = roomId; }
+    const std::optional<QString>& activeRoomId() const { return activeRoomId_; }
+    // Whether a room's push rule is do-not-notify; none mutes nothing.
+    void setMutedRoomTest(std::function<bool(const QString& roomId)> isMuted) { isMuted_ = std::move(isMuted); }
 
 Q_SIGNALS:
     void published(const tessaly::core::InAppNotification& notification);
+
+private:
+    std::optional<QString> activeRoomId_;
+    std::function<bool(const QString&)> isMuted_;
 };
 
 } // namespace tessaly::core

@@ -6,6 +6,9 @@ namespace tessaly::core {
 struct NotificationSettings {
     bool enableAppBadge = true;
     bool showMessagePreview = true;
+    bool enableDirectMessages = true;
+    bool enableGroupMessages = true;
+    bool enableMentions = true;
 
     bool operator==(const NotificationSettings&) const = default;
 };

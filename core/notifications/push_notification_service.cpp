@@ -1,9 +1,25 @@
 #include "core/notifications/push_notification_service.h"
 
+#include "core/notifications/system_notification_service.h"
+#include "core/notifications/task_reminder_rules.h"
+#include "core/services/error_type_name.h"
 #include "core/utils/debug_console.h"
 #include "platform/plugins/firebase_core_plugin.h"
 
 namespace tessaly::core {
+
+namespace {
+
+int notificationIdOfEvent(const QString& eventId)
+{
+    return task_reminder_rules::notificationIdFor(QStringLiteral("event:") + eventId);
+}
+
+} // namespace
+
+PushNotificationService::PushNotificationService() : system_(std::make_unique<DesktopSystemNotificationService>()) {}
+
+PushNotificationService::~PushNotificationService() = default;
 
 PushNotificationService& PushNotificationService::instance()
 {
@@ -61,6 +77,38 @@ QCoro::Task<void> PushNotificationService::unregisterMatrixPusher(platform::matr
 void PushNotificationService::clearConversationHistory(const std::optional<QString>&)
 {
     // No notification was shown yet, so no history is kept.
+}
+
+QCoro::Task<bool> PushNotificationService::showNotification(EventNotificationRequest request)
+{
+    try {
+        SystemNotification notification;
+        notification.id = notificationIdOfEvent(request.eventId);
+        notification.title = request.title;
+        notification.body = request.body;
+        notification.payload = task_reminder_rules::notificationPayload(request.roomId, request.eventId);
+        system_->show(notification);
+        co_return true;
+    } catch (const std::exception&) {
+        debugConsole(QStringLiteral("⚠️ showNotification failed: ") + errorTypeName(std::current_exception()));
+    }
+    co_return false;
+}
+
+void PushNotificationService::cancelForEvent(const QString& eventId)
+{
+    if (eventId.isEmpty())
+        return;
+    try {
+        system_->cancel(notificationIdOfEvent(eventId));
+    } catch (const std::exception&) {
+        debugConsole(QStringLiteral("⚠️ cancelForEvent failed: ") + errorTypeName(std::current_exception()));
+    }
+}
+
+void PushNotificationService::setSystemNotifications(std::unique_ptr<SystemNotificationService> system)
+{
+    system_ = std::move(system);
 }
 
 } // namespace tessaly::core

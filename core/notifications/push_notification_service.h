@@ -3,6 +3,7 @@
 #include <QCoroTask>
 
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace tessaly::plugins {
@@ -16,10 +17,22 @@ namespace tessaly::core {
 
 enum class PushServiceState { uninitialized, initializing, ready, error };
 
+class SystemNotificationService;
+
+// One desktop notification of a room event.
+struct EventNotificationRequest {
+    QString body;
+    QString title;
+    QString eventId;
+    QString roomId;
+};
+
 // Push registration. Without a messaging token (the desktop has none) the
 // service is ready and registers no pusher.
 class PushNotificationService {
 public:
+    PushNotificationService();
+    ~PushNotificationService();
     static PushNotificationService& instance();
 
     void setMessagingPlugin(plugins::FirebaseCorePlugin* plugin) { messaging_ = plugin; }
@@ -37,8 +50,18 @@ public:
 
     PushServiceState state() const { return state_; }
 
+    // --- desktop notifications of room events
+    // True when shown; a failure is logged and gives false.
+    QCoro::Task<bool> showNotification(EventNotificationRequest request);
+    // Withdraws the notification of that event; nothing for an empty id.
+    void cancelForEvent(const QString& eventId);
+    // Where the notifications go; the operating system's by default.
+    void setSystemNotifications(std::unique_ptr<SystemNotificationService> system);
+
 private:
     bool messagingAvailable() const;
+
+    std::unique_ptr<SystemNotificationService> system_;
 
     plugins::FirebaseCorePlugin* messaging_ = nullptr;
     PushServiceState state_ = PushServiceState::uninitialized;

@@ -106,14 +106,14 @@ std::optional<QString> firstOtherMember(const Room& room, const QString& ownUser
 
 } // namespace
 
-bool isSpace(const Room& room)
+bool isSpaceRoom(const Room& room)
 {
     return stateText(room, "m.room.create", "type") == QStringLiteral("m.space");
 }
 
 bool isDirectChatRoom(const Room& room, const QSet<QString>& createdGroupRoomIds, const std::optional<QString>& ownUserId)
 {
-    if (isSpace(room))
+    if (isSpaceRoom(room))
         return false;
     if (createdGroupRoomIds.contains(QString::fromStdString(room.id())))
         return false;

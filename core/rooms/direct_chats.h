@@ -10,13 +10,12 @@ class Room;
 
 namespace tessaly::core {
 
-// A space (m.room.create of type m.space) is no chat.
-bool isSpace(const platform::matrix::Room& room);
-
 // Whether a room is a one-to-one chat and who the peer is, decided from what
 // the client holds in memory; the m.direct data alone cannot be trusted.
 // createdGroupRoomIds: rooms this app created as groups in this session.
 // ownUserId: the account's id, needed to read an invitation's is_direct flag.
+// A space: its m.room.create content has the type "m.space".
+bool isSpaceRoom(const platform::matrix::Room& room);
 bool isDirectChatRoom(const platform::matrix::Room& room, const QSet<QString>& createdGroupRoomIds = {},
                       const std::optional<QString>& ownUserId = std::nullopt);
 std::optional<QString> getOtherUserIdInRoom(const platform::matrix::Room& room, const std::optional<QString>& ownUserId,

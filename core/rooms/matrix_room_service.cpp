@@ -38,6 +38,7 @@ MatrixRoomService::MatrixRoomService(MatrixService& session) : session_(session)
     roomStateFlushTimer_.setInterval(kRoomStateFlushMs);
     connect(&roomStateFlushTimer_, &QTimer::timeout, this, &MatrixRoomService::flushRoomStateUpdates);
     connect(&session_, &MatrixService::stateChanged, this, &MatrixRoomService::onSessionState);
+    installBannerMuteTest();
     onSessionState();
 }
 
@@ -138,8 +139,10 @@ void MatrixRoomService::resetForNewAccount(bool rebindListeners)
     clearRoomListState();
     memberLoads_.clear();
     resetTimelines();
+    resetRoomKeys();
     taskLists_.reset();
     resetReceipts();
+    alerts_.reset();
     TaskReminderService::instance().dispose();
     LocalDecryptedMessageStore::instance().clearMemoryCache();
     LocalMediaCacheService::instance().resetMemoryCache();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/rooms/alerts/message_alerts.h"
+#include "core/rooms/keys/room_keys.h"
 #include "core/rooms/receipts/room_receipts.h"
 #include "core/rooms/room_info.h"
 #include "core/rooms/room_list_state.h"
@@ -168,6 +170,22 @@ public:
     const MessageReadEvidence& readEvidence() const;
     const ReceiptHistory& receiptHistory() const;
 
+    // --- room keys (matrix_room_service_keys.cpp)
+    // Runs the loader through the automatic key queue, once per room at a
+    // time; nothing while a key restore runs. Its error reaches the caller.
+    QCoro::Task<void> loadAutomaticRoomKeysFromBackup(QString roomId, std::function<QCoro::Task<void>()> loader);
+    // Forgets what was shown of these events, so that they are read again.
+    void invalidateDecryptedBodyCache(const QStringList& eventIds);
+    // Stops the automatic key work while a key restore runs (waits at most 4 s for what runs).
+    QCoro::Task<void> beginAutomaticKeyRestore();
+    void finishAutomaticKeyRestore();
+    // Re-decrypts the open rooms now and every other room when it is next opened.
+    void reloadActiveTimelinesAfterKeyRestore();
+    bool needsRedecryptAfterKeyRestore(const QString& roomId) const;
+    void markRedecryptedAfterKeyRestore(const QString& roomId);
+    // The events of the room's open timeline as it shows them; none without one.
+    std::optional<std::vector<platform::matrix::StoredEvent>> timelineFor(const QString& roomId) const;
+
     // Drops everything of the previous account. Without rebinding, the
     // listeners wait for the session's next signed-in state.
     void resetForNewAccount(bool rebindListeners = true);
@@ -295,6 +313,43 @@ private:
     QCoro::Task<platform::matrix::StoredEvent> validateReply(QString roomId, QString eventId);
     void resetSending();
     RoomSends sends_;
+
+    // --- message alerts (matrix_room_service_alerts.cpp)
+    class AlertSources;
+    // Decides the alerts of the sync's new events without holding up the sync.
+    void handleIncomingNotifications(const platform::matrix::SyncChanges& changes);
+    QCoro::Task<void> raiseAlerts(platform::matrix::SyncChanges changes);
+    // The banners leave out rooms whose push rule is do-not-notify.
+    void installBannerMuteTest();
+    MessageAlerts alerts_;
+
+    // --- room keys (matrix_room_service_keys.cpp)
+    std::unique_ptr<RoomKeys> makeRoomKeys();
+    bool automaticKeyBackupPaused() const;
+    // Run at the end of every projection of the room.
+    void autoRequestKeysForUndecryptedMessages(const QString& roomId, const platform::matrix::Timeline& timeline);
+    void requestSessionKey(const QString& roomId, const platform::matrix::StoredEvent& event);
+    void loadRoomKeysInBackground(const QString& roomId);
+    void diagnoseUndecryptable(const QString& roomId, bool sessionConfigMismatch);
+    void scheduleAutoDecryptionRetry(const QString& roomId);
+    QCoro::Task<void> repairSessionConfigsInBackground(QString roomId);
+    // Yields false once the room's open is no longer current.
+    QCoro::Task<bool> loadInitialRoomKeys(QString roomId, std::function<bool()> isCurrent);
+    void bindSessionKeyListener(const QString& roomId);
+    void redecryptSession(const QString& roomId, const QString& sessionId, const std::function<bool()>& isCurrent);
+    void redecryptAfterKeyRestoreIfStale(const QString& roomId);
+    void redecryptStuckEvents(const QString& roomId);
+    void clearUndecryptedCacheForRoom(const QString& roomId);
+    void forgetDecryptedState(const QString& eventId);
+    // Logged once per event, and once per room and session for a key never sent.
+    void reportDecryptionFailure(const QString& roomId, const platform::matrix::StoredEvent& event,
+                                 const QString& errorText);
+    // A send the user waits for holds the automatic key work back.
+    void beginForegroundSend();
+    void endForegroundSend(int serviceGeneration);
+    void unbindRoomKeys(const QString& roomId);
+    void resetRoomKeys();
+    std::unique_ptr<RoomKeys> keys_ = makeRoomKeys();
 };
 
 } // namespace tessaly::core

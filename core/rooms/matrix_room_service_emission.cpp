@@ -75,6 +75,9 @@ ProjectionContext MatrixRoomService::projectionContextFor(const QString& roomId,
         TaskReminderService::instance().scheduleReminder(ownName, ownUserId, roomId, task);
     };
     context.mediaUrl = [this](const QString& mxc) { return session_.mxcToNullableHttpUrl(mxc); };
+    context.reportDecryptionFailure = [this, roomId](const platform::matrix::StoredEvent& event, const QString& text) {
+        reportDecryptionFailure(roomId, event, text);
+    };
     return context;
 }
 
@@ -108,6 +111,7 @@ void MatrixRoomService::processAndEmitTimeline(const QString& roomId, const plat
         controller->add(emitted);
     if (auto snapshot = buildRoomSnapshot(emitted); !snapshot.empty())
         LocalDecryptedMessageStore::instance().saveRoomMessagesSnapshot(roomId, std::move(snapshot));
+    autoRequestKeysForUndecryptedMessages(roomId, timeline);
 }
 
 void MatrixRoomService::cacheMessages(const QString& roomId, TimelineMessages messages)

@@ -85,6 +85,7 @@ void MatrixRoomService::onSync(const platform::matrix::SyncChanges& changes)
         checkAndRefreshOpenTimelinesFiltered(affected);
         emitRoomList();
     }
+    handleIncomingNotifications(changes);
     if (hasAccountData(changes, "im.veska.starred_messages"))
         refreshStarredCache();
     if (hasAccountData(changes, "im.veska.personal_reminders"))

@@ -91,11 +91,11 @@ bool MatrixRoomService::applyFilter(const Room& room, RoomListFilter filter)
     case RoomListFilter::directMessages:
         return isDirectChatRoom(room, roomList_.createdGroupRoomIds, session_.userId());
     case RoomListFilter::groups:
-        return !isSpace(room) && !isDirectChatRoom(room, roomList_.createdGroupRoomIds, session_.userId());
+        return !isSpaceRoom(room) && !isDirectChatRoom(room, roomList_.createdGroupRoomIds, session_.userId());
     case RoomListFilter::all:
         break;
     }
-    return !isSpace(room);
+    return !isSpaceRoom(room);
 }
 
 bool MatrixRoomService::isSocialFeedRoom(const Room& room)

@@ -211,7 +211,9 @@ QCoro::Task<QString> MatrixRoomService::trackSend(QString roomId, Timeline* time
     sends_.inFlight.insert(roomId, send);
     // Not trimmed while the server has not answered.
     const TimelineLease lease = retainRoomTimeline(roomId);
+    beginForegroundSend();
     connect(send.get(), &EchoFirstSend::released, this, [this, roomId, raw = send.get(), lease, generation] {
+        endForegroundSend(generation);
         if (sends_.inFlight.value(roomId).get() == raw)
             sends_.inFlight.remove(roomId);
         if (serviceGeneration_ == generation)

@@ -16,7 +16,7 @@ std::vector<MatrixTask> MatrixRoomService::getAllTasksAcrossRooms()
     const QDateTime now = QDateTime::currentDateTime();
     for (const platform::matrix::Room& room : client->rooms()) {
         const QString roomId = QString::fromStdString(room.id());
-        if (room.membership() != "join" || isSpace(room) || roomList_.cachedMessages.contains(roomId))
+        if (room.membership() != "join" || isSpaceRoom(room) || roomList_.cachedMessages.contains(roomId))
             continue;
         tasks.addStoredRoom(roomId, taskLists_.storedTasks.of(*client, room), now);
     }

@@ -93,8 +93,10 @@ TimelineStream MatrixRoomService::getTimelineStream(const QString& roomId)
 void MatrixRoomService::initializeTimeline(const QString& roomId)
 {
     auto* timeline = getOrCreateTimeline(roomId);
-    if (timeline && openTimeline(roomId) == timeline && timelines_.controllers.contains(roomId))
+    if (timeline && openTimeline(roomId) == timeline && timelines_.controllers.contains(roomId)) {
+        bindSessionKeyListener(roomId);
         emitTimeline(roomId, true);
+    }
 }
 
 platform::matrix::Timeline* MatrixRoomService::getOrCreateTimeline(const QString& roomId)
@@ -150,7 +152,9 @@ void MatrixRoomService::createTimeline(const QString& roomId, quint64 token)
     trimTimelinesLru();
     if (!session_.isLoggedIn())
         return;
+    bindSessionKeyListener(roomId);
     emitTimeline(roomId, true);
+    redecryptAfterKeyRestoreIfStale(roomId);
     KeyedWorkQueue::Job<bool> job = [this, roomId, timeline, sessionGeneration] {
         return loadInitialRoomData(roomId, timeline, sessionGeneration);
     };
@@ -192,6 +196,10 @@ QCoro::Task<bool> MatrixRoomService::loadInitialRoomData(QString roomId,
             co_return false;
     }
     if (!isCurrent())
+        co_return false;
+    std::function<bool()> current = isCurrent;
+    const bool keysCurrent = co_await loadInitialRoomKeys(roomId, current);
+    if (!keysCurrent || !isCurrent())
         co_return false;
     emitTimeline(roomId, true);
     co_return true;
@@ -243,6 +251,7 @@ void MatrixRoomService::disposeTimeline(const QString& roomId)
 void MatrixRoomService::disposeTimelineInternal(const QString& roomId, bool trimmed)
 {
     timelines_.openTokens.remove(roomId);
+    unbindRoomKeys(roomId);
     if (const auto timeline = timelines_.open.take(roomId))
         disconnect(timeline.get(), &platform::matrix::Timeline::changed, this, nullptr);
     if (const auto controller = timelines_.controllers.take(roomId))

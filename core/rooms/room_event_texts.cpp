@@ -290,6 +290,16 @@ QString formatMembershipChange(const StoredEvent& event, const std::optional<Jso
     return target + QStringLiteral(" đã cập nhật trạng thái thành viên");
 }
 
+std::optional<QString> membershipNotificationBody(const StoredEvent& event, const std::optional<Json>& inferredPrev,
+                                                  const QString& ownUserId, const platform::matrix::Room* room)
+{
+    if (event.type != "m.room.member" || readMembershipChange(event, inferredPrev).membership != QStringLiteral("join")
+        || membershipNoticeKind(event, inferredPrev) != SystemNoticeKind::joinLeave)
+        return std::nullopt;
+    const QString text = formatMembershipChange(event, inferredPrev, ownUserId, room);
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+
 SystemNoticeKind membershipNoticeKind(const StoredEvent& event, const std::optional<Json>& inferredPrev)
 {
     const MembershipChange change = readMembershipChange(event, inferredPrev);

@@ -28,6 +28,11 @@ QString eventDescription(const platform::matrix::StoredEvent& event, const std::
 QString formatMembershipChange(const platform::matrix::StoredEvent& event,
                                const std::optional<nlohmann::ordered_json>& inferredPrev, const QString& ownUserId,
                                const platform::matrix::Room* room = nullptr);
+// The banner text of a member who joined; none for one who was in the room
+// already (a name or picture change) and for any other event.
+std::optional<QString> membershipNotificationBody(const platform::matrix::StoredEvent& event,
+                                                  const std::optional<nlohmann::ordered_json>& inferredPrev,
+                                                  const QString& ownUserId, const platform::matrix::Room* room = nullptr);
 SystemNoticeKind membershipNoticeKind(const platform::matrix::StoredEvent& event,
                                       const std::optional<nlohmann::ordered_json>& inferredPrev);
 

@@ -109,6 +109,24 @@ Json MatrixTextContent::toEventContent(const Json& extraContent) const
     return content;
 }
 
+bool mentionsUser(const Json& content, const QString& userId)
+{
+    if (userId.isEmpty() || !content.is_object())
+        return false;
+    const auto body = content.find("body");
+    if (body != content.end() && body->is_string()
+        && QString::fromStdString(body->get<std::string>()).contains(userId))
+        return true;
+    const auto mentions = content.find("m.mentions");
+    if (mentions == content.end() || !mentions->is_object())
+        return false;
+    if (mentions->value("room", Json()) == Json(true))
+        return true;
+    const auto ids = mentions->find("user_ids");
+    const std::string id = userId.toStdString();
+    return ids != mentions->end() && ids->is_array() && std::find(ids->begin(), ids->end(), Json(id)) != ids->end();
+}
+
 MatrixTextContent buildTextContent(const platform::matrix::Room& room, const QString& ownUserId, const QString& text)
 {
     std::vector<MentionCandidate> candidates;

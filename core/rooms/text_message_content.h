@@ -43,6 +43,9 @@ MatrixMentionPayload buildMentionPayload(std::vector<MentionCandidate> candidate
                                          const std::optional<QString>& ownUserId, const QString& text);
 // The room-wide keyword that starts the text after an "@", as written.
 std::optional<QString> matchRoomWideKeyword(const QString& rest);
+// Whether a received message content names the user: its m.mentions block
+// (the room or the user's id), else the user's id in its body.
+bool mentionsUser(const nlohmann::ordered_json& content, const QString& userId);
 // The content of a text for a room, with the room's members as candidates.
 MatrixTextContent buildTextContent(const platform::matrix::Room& room, const QString& ownUserId, const QString& text);
 

@@ -84,6 +84,9 @@ public:
     // One session from the backup whose key we were last given; false when
     // there is no such key or session, or we hold it already.
     QCoro::Task<bool> restoreRoomKey(std::string roomId, std::string sessionId);
+    // As restoreRoomKey, telling apart a session the backup does not hold.
+    enum class BackupSessionLookup { imported, notImported, notInBackup };
+    QCoro::Task<BackupSessionLookup> lookUpRoomKey(std::string roomId, std::string sessionId);
     // Every session of the room from that backup; returns how many were new.
     QCoro::Task<std::size_t> restoreRoomKeys(std::string roomId);
     // Also true after a restart when the enabled backup's key was stored with it.
@@ -118,8 +121,9 @@ private:
     // The key of the backup the machine kept from the last run.
     void restoreBackupKey();
     void backupUploadFailed(const std::string& version);
-    // The room's sessions, or the one named, from the backup whose key we hold.
-    QCoro::Task<std::size_t> restoreFromRoom(std::string roomId, std::optional<std::string> sessionId);
+    // The room's sessions, or the one named, from the backup whose key we
+    // hold: how many were new, none when the backup holds neither.
+    QCoro::Task<std::optional<std::size_t>> restoreFromRoom(std::string roomId, std::optional<std::string> sessionId);
 
     std::shared_ptr<MatrixApi> api_;
     MatrixStore& store_;

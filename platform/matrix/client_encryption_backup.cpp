@@ -137,15 +137,27 @@ QCoro::Task<std::size_t> ClientEncryption::restoreFromBackup(std::string private
 
 QCoro::Task<bool> ClientEncryption::restoreRoomKey(std::string roomId, std::string sessionId)
 {
-    co_return co_await restoreFromRoom(std::move(roomId), std::move(sessionId)) > 0;
+    const std::optional<std::size_t> imported = co_await restoreFromRoom(std::move(roomId), std::move(sessionId));
+    co_return imported.value_or(0) > 0;
+}
+
+QCoro::Task<ClientEncryption::BackupSessionLookup> ClientEncryption::lookUpRoomKey(std::string roomId,
+                                                                                   std::string sessionId)
+{
+    const std::optional<std::size_t> imported = co_await restoreFromRoom(std::move(roomId), std::move(sessionId));
+    if (!imported)
+        co_return BackupSessionLookup::notInBackup;
+    co_return *imported > 0 ? BackupSessionLookup::imported : BackupSessionLookup::notImported;
 }
 
 QCoro::Task<std::size_t> ClientEncryption::restoreRoomKeys(std::string roomId)
 {
-    return restoreFromRoom(std::move(roomId), std::nullopt);
+    const std::optional<std::size_t> imported = co_await restoreFromRoom(std::move(roomId), std::nullopt);
+    co_return imported.value_or(0);
 }
 
-QCoro::Task<std::size_t> ClientEncryption::restoreFromRoom(std::string roomId, std::optional<std::string> sessionId)
+QCoro::Task<std::optional<std::size_t>> ClientEncryption::restoreFromRoom(std::string roomId,
+                                                                          std::optional<std::string> sessionId)
 {
     if (!backupKey_)
         co_return std::size_t{0};
@@ -166,8 +178,10 @@ QCoro::Task<std::size_t> ClientEncryption::restoreFromRoom(std::string roomId, s
     if (failure)
         std::rethrow_exception(failure);
     // The key may have changed while the keys were loading.
-    if (!self || missing || !backupKey_ || backupKeyVersion_ != version)
+    if (!self || !backupKey_ || backupKeyVersion_ != version)
         co_return std::size_t{0};
+    if (missing)
+        co_return std::nullopt;
     // The backup we upload to was checked when enabled, or is our own.
     const bool trusted = machine_->backupVersion() == version;
     crypto::BackupImport result;
@@ -175,7 +189,7 @@ QCoro::Task<std::size_t> ClientEncryption::restoreFromRoom(std::string roomId, s
         const Json& sessions = crypto::objectOf(room, "sessions");
         const auto data = sessions.find(*sessionId);
         if (data == sessions.end())
-            co_return std::size_t{0};
+            co_return std::nullopt;
         result = machine_->importBackupKeys(*data, *backupKey_, version, trusted, roomId, *sessionId);
     } else {
         result = machine_->importBackupKeys(room, *backupKey_, version, trusted, roomId);

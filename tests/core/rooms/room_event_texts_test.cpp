@@ -133,6 +133,20 @@ TEST_F(RoomEventTextsTest, AMemberEventWithoutPreviousContentIsReadFromTheInferr
     EXPECT_EQ(membershipNoticeKind(inContent, inferred), SystemNoticeKind::joinLeave);
 }
 
+TEST_F(RoomEventTextsTest, OnlyAMemberWhoWasNotInTheRoomGetsAJoinBanner)
+{
+    EXPECT_EQ(membershipNotificationBody(member("@t:x", "@t:x", joinedAs("Tú")), std::nullopt, kOwn),
+              QStringLiteral("Tú đã tham gia nhóm"));
+    EXPECT_EQ(membershipNotificationBody(member("@t:x", "@t:x", joinedAs("Tú")), Json{{"membership", "invite"}}, kOwn),
+              QStringLiteral("Tú đã chấp nhận lời mời và tham gia nhóm"));
+    // A name change of a member who was in already, told by the event or by the inference.
+    EXPECT_EQ(membershipNotificationBody(member("@t:x", "@t:x", joinedAs("Tú"), joinedAs("Tâm")), std::nullopt, kOwn),
+              std::nullopt);
+    EXPECT_EQ(membershipNotificationBody(member("@t:x", "@t:x", joinedAs("Tú")), joinedAs("Tâm"), kOwn), std::nullopt);
+    EXPECT_EQ(membershipNotificationBody(member("@t:x", "@t:x", Json{{"membership", "leave"}}), std::nullopt, kOwn),
+              std::nullopt);
+}
+
 TEST(InferPrevContentTest, RebuildsPreviousMemberContentsFromLoadedAndIncomingEvents)
 {
     const StoredEvent first = member("@t:x", "@t:x", joinedAs("Tâm"), nullptr, "$1");

@@ -62,5 +62,23 @@ TEST(MentionPayloadTest, TheContentCarriesTheMentionsBlock)
     EXPECT_TRUE(plain.contains("m.relates_to"));
 }
 
+TEST(MentionsUserTest, ReadsTheMentionsBlockAndTheBody)
+{
+    const struct {
+        Json content;
+        bool mentioned;
+    } cases[] = {
+        {{{"body", "Chào"}, {"m.mentions", {{"user_ids", {"@an:x"}}}}}, true},
+        {{{"body", "Chào"}, {"m.mentions", {{"user_ids", {"@lan:x"}}}}}, false},
+        {{{"body", "Chào cả nhóm"}, {"m.mentions", {{"room", true}}}}, true},
+        {{{"body", "Hỏi @an:x nhé"}, {"m.mentions", Json::object()}}, true},
+        {{{"body", "Hỏi @an:x nhé"}}, true},
+        {{{"body", "Chào"}, {"m.mentions", "not a map"}}, false},
+        {{{"body", 7}}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(mentionsUser(c.content, QStringLiteral("@an:x")), c.mentioned) << c.content.dump();
+}
+
 } // namespace
 } // namespace tessaly::core

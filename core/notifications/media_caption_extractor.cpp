@@ -1,0 +1,45 @@
+#include "core/notifications/media_caption_extractor.h"
+
+#include <QRegularExpression>
+
+namespace tessaly::core {
+namespace {
+
+QString textOf(const nlohmann::ordered_json& content, const char* key)
+{
+    const auto it = content.is_object() ? content.find(key) : content.end();
+    return it != content.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()).trimmed()
+                                                  : QString();
+}
+
+// Clients that send no "filename" put the file's name in the body.
+bool looksLikeFileName(const QString& text)
+{
+    static const QRegularExpression fileName(
+        QStringLiteral(R"(^\S+\.(jpe?g|png|gif|webp|heic|bmp|svg|mp4|mov|webm|mkv|avi|mp3|m4a|ogg|wav|aac|)"
+                       R"(pdf|docx?|xlsx?|pptx?|txt|csv|zip|rar|7z)$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return fileName.match(text).hasMatch();
+}
+
+} // namespace
+
+std::optional<QString> MediaCaptionExtractor::extract(const nlohmann::ordered_json& content)
+{
+    static const QRegularExpression lineBreaks(QStringLiteral(R"(\s*[\r\n]+\s*)"));
+    constexpr qsizetype kMaxLength = 120;
+    const QString body = textOf(content, "body");
+    const QString fileName = textOf(content, "filename");
+    if (body.isEmpty() || (fileName.isEmpty() ? looksLikeFileName(body) : body == fileName))
+        return std::nullopt;
+    QString caption = QString(body).replace(lineBreaks, QStringLiteral(" ")).trimmed();
+    if (caption.size() > kMaxLength) {
+        caption.truncate(kMaxLength);
+        while (!caption.isEmpty() && caption.back().isSpace())
+            caption.chop(1);
+        caption += QStringLiteral("…");
+    }
+    return caption;
+}
+
+} // namespace tessaly::core

@@ -1,0 +1,166 @@
+#include "core/rooms/matrix_room_service.h"
+
+#include "core/matrix/matrix_service.h"
+#include "core/notifications/in_app_notification_service.h"
+#include "core/notifications/notification_settings_service.h"
+#include "core/rooms/direct_chats.h"
+#include "core/rooms/face_directory_room.h"
+#include "core/rooms/room_event_texts.h"
+#include "core/services/guarded_zone.h"
+#include "core/utils/json_fields.h"
+#include "platform/matrix/client_encryption.h"
+#include "platform/matrix/matrix_client.h"
+#include "platform/matrix/matrix_store.h"
+#include "platform/matrix/timeline.h"
+
+namespace tessaly::core {
+namespace {
+
+using platform::matrix::Room;
+using platform::matrix::StoredEvent;
+
+// The room's name, else (empty or an id) its computed name.
+QString roomLabel(const Room& room)
+{
+    const QString name = QString::fromStdString(room.name()).trimmed();
+    return name.isEmpty() || name.startsWith(u'!') ? QString::fromStdString(room.displayName()) : name;
+}
+
+} // namespace
+
+// The service's rooms and events for the alerts of one sync, bound to the
+// account and client that the sync came from.
+class MatrixRoomService::AlertSources : public MessageAlertSources {
+public:
+    explicit AlertSources(MatrixRoomService& service)
+        : service_(service)
+        , generation_(service.serviceGeneration())
+        , sessionGeneration_(service.sessionGenerationNow())
+        , client_(service.clientOrNull())
+    {
+    }
+
+    bool isCurrent() override
+    {
+        return generation_ == service_.serviceGeneration() && sessionGeneration_ == service_.sessionGenerationNow()
+               && client_ && client_ == service_.clientOrNull();
+    }
+
+    QString ownUserId() override { return QString::fromStdString(service_.client().userId().value_or(std::string())); }
+
+    std::optional<QString> openRoomId() override { return InAppNotificationService::instance().activeRoomId(); }
+
+    std::optional<AlertRoom> room(const QString& roomId) override
+    {
+        const std::optional<Room> room = service_.getRoomById(roomId);
+        if (!room)
+            return std::nullopt;
+        return AlertRoom{isFaceDirectoryRoom(*room), service_.isSocialFeedRoom(*room), isSpaceRoom(*room),
+                         isDirectChatRoom(*room, service_.roomList_.createdGroupRoomIds, service_.session_.userId()),
+                         roomLabel(*room)};
+    }
+
+    AlertInvitation invitation(const QString& roomId, const QString& ownUserId) override
+    {
+        const std::optional<Room> room = service_.getRoomById(roomId);
+        if (!room)
+            throw std::runtime_error("the invited room is unknown");
+        const QSet<QString>& created = service_.roomList_.createdGroupRoomIds;
+        const QString peer = getOtherUserIdInRoom(*room, ownUserId, created).value_or(QString());
+        return {isDirectChatRoom(*room, created, ownUserId), peer,
+                peer.isEmpty() ? QString() : QString::fromStdString(room->memberDisplayName(peer.toStdString())),
+                roomLabel(*room)};
+    }
+
+    AlertSender sender(const QString& roomId, const QString& senderId) override
+    {
+        const std::optional<Room> room = service_.getRoomById(roomId);
+        if (!room)
+            return {};
+        const std::optional<StoredEvent> member = room->memberState(senderId.toStdString());
+        const std::optional<QString> avatar =
+            member ? json_fields::stringMember(member->content, "avatar_url") : std::nullopt;
+        return {QString::fromStdString(room->memberDisplayName(senderId.toStdString())),
+                avatar ? std::optional<QString>(service_.session_.mxcToHttpUrl(avatar)) : std::nullopt};
+    }
+
+    RoomPushRuleState pushRule(const QString& roomId) override { return service_.getRoomPushRuleState(roomId); }
+
+    std::optional<QString> memberJoinBody(const QString& roomId, const StoredEvent& event,
+                                          const std::vector<StoredEvent>& syncTimeline) override
+    {
+        const std::optional<Room> room = service_.getRoomById(roomId);
+        if (!room)
+            return std::nullopt;
+        std::vector<StoredEvent> newestFirst;
+        if (const platform::matrix::Timeline* timeline = service_.openTimeline(roomId))
+            for (auto it = timeline->items().rbegin(); it != timeline->items().rend(); ++it)
+                newestFirst.push_back(it->event);
+        const InferredPrevContent inferred = inferMissingMembershipPrevContent(newestFirst, syncTimeline);
+        const auto prev = inferred.constFind(QString::fromStdString(event.eventId));
+        return membershipNotificationBody(event, prev == inferred.cend() ? std::nullopt : std::optional(*prev),
+                                          ownUserId(), &*room);
+    }
+
+    QCoro::Task<std::optional<StoredEvent>> lookupEvent(QString roomId, QString eventId) override
+    {
+        if (!client_)
+            co_return std::nullopt;
+        try {
+            const std::string room = roomId.toStdString();
+            const std::string id = eventId.toStdString();
+            std::optional<StoredEvent> event = client_->database().event(room, id);
+            if (!event) {
+                const std::shared_ptr<platform::matrix::MatrixApi> api = client_->api();
+                const nlohmann::ordered_json fetched = co_await api->event(room, id);
+                if (!isCurrent())
+                    co_return std::nullopt;
+                event = platform::matrix::parseEvent(fetched);
+            }
+            if (event->type == "m.room.encrypted" && client_->encryption())
+                event = StoredEvent(client_->encryption()->decrypt(room, *event));
+            co_return event;
+        } catch (const std::exception&) {
+            // An event that cannot be had alerts from what the sync carried.
+        }
+        co_return std::nullopt;
+    }
+
+    std::optional<QString> projectedBody(const QString& roomId, const QString& eventId) override
+    {
+        for (const TimelineMessage& message : service_.getCachedMessages(roomId))
+            if (message.eventId == eventId && !message.body.isEmpty() && !isUndecryptedText(message.body))
+                return message.body;
+        return std::nullopt;
+    }
+
+    NotificationSettings settings(const QString& ownUserId) override
+    {
+        return NotificationSettingsService::instance().getSettingsForUser(ownUserId);
+    }
+
+private:
+    MatrixRoomService& service_;
+    const int generation_;
+    const int sessionGeneration_;
+    platform::matrix::MatrixClient* const client_;
+};
+
+void MatrixRoomService::installBannerMuteTest()
+{
+    InAppNotificationService::instance().setMutedRoomTest(
+        [this](const QString& roomId) { return getRoomPushRuleState(roomId) == RoomPushRuleState::dontNotify; });
+}
+
+void MatrixRoomService::handleIncomingNotifications(const platform::matrix::SyncChanges& changes)
+{
+    spawn(raiseAlerts(changes));
+}
+
+QCoro::Task<void> MatrixRoomService::raiseAlerts(platform::matrix::SyncChanges changes)
+{
+    AlertSources sources(*this);
+    co_await alerts_.handleSync(sources, std::move(changes));
+}
+
+} // namespace tessaly::core

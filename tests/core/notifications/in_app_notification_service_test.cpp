@@ -1,0 +1,65 @@
+#include "core/notifications/in_app_notification_service.h"
+#include "core/notifications/media_caption_extractor.h"
+
+#include <gtest/gtest.h>
+
+namespace tessaly::core {
+namespace {
+
+struct BannerCase {
+    const char* what;
+    const char* roomId;
+    const char* type;
+    bool forceShow;
+    bool shown;
+};
+
+TEST(InAppNotificationServiceTest, DropsTheOpenRoomsAndMutedRoomsItemsUnlessForcedOrSocial)
+{
+    const BannerCase cases[] = {
+        {"another room", "!other:x", "message", false, true},
+        {"the open room", "!open:x", "message", false, false},
+        {"the open room, forced", "!open:x", "system", true, true},
+        {"a muted room", "!muted:x", "friendRequest", false, false},
+        {"a muted room, forced", "!muted:x", "system", true, true},
+        {"a social item of the open room", "!open:x", "social", false, true},
+        {"a social item of a muted room", "!muted:x", "social", false, true},
+    };
+    InAppNotificationService& service = InAppNotificationService::instance();
+    service.setActiveRoomId(QStringLiteral("!open:x"));
+    service.setMutedRoomTest([](const QString& roomId) { return roomId == QLatin1String("!muted:x"); });
+    for (const BannerCase& c : cases) {
+        int published = 0;
+        QObject context;
+        QObject::connect(&service, &InAppNotificationService::published, &context,
+                         [&](const InAppNotification&) { ++published; });
+        InAppNotification item{QStringLiteral("Nội dung"), QStringLiteral("$e"), QString::fromUtf8(c.roomId),
+                               QStringLiteral("Lan"), QString::fromUtf8(c.type), c.forceShow};
+        service.notify(item);
+        EXPECT_EQ(published, c.shown ? 1 : 0) << c.what;
+    }
+    service.setActiveRoomId(std::nullopt);
+    service.setMutedRoomTest(nullptr);
+}
+
+TEST(MediaCaptionExtractorTest, GivesTheCaptionOnOneLineAndNoneForAFileName)
+{
+    using Json = nlohmann::ordered_json;
+    const QString long121 = QString(119, u'a') + QStringLiteral(" b");
+    const struct {
+        Json content;
+        std::optional<QString> caption;
+    } cases[] = {
+        {{{"body", "IMG_2041.JPG"}}, std::nullopt},
+        {{{"body", "bao-cao.pdf"}, {"filename", "bao-cao.pdf"}}, std::nullopt},
+        {{{"body", "Ảnh họp"}}, QStringLiteral("Ảnh họp")},
+        {{{"body", " Dòng một \n\n  dòng hai "}, {"filename", "a.jpg"}}, QStringLiteral("Dòng một dòng hai")},
+        {{{"body", long121.toStdString()}, {"filename", "a.jpg"}}, QString(119, u'a') + QStringLiteral("…")},
+        {{{"filename", "a.jpg"}}, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MediaCaptionExtractor::extract(c.content), c.caption) << c.content.dump();
+}
+
+} // namespace
+} // namespace tessaly::core

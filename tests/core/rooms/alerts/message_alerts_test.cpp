@@ -1,0 +1,323 @@
+#include "core/rooms/alerts/message_alerts.h"
+#include "core/rooms/timeline/message_text.h"
+#include "tests/core/rooms/alerts/recorded_alerts.h"
+#include "tests/support/await_task.h"
+
+#include <gtest/gtest.h>
+#include <map>
+
+namespace tessaly::core {
+namespace {
+
+using platform::matrix::StoredEvent;
+using Json = nlohmann::ordered_json;
+
+const QDateTime kStart = QDateTime::fromMSecsSinceEpoch(1'767'225'600'000, Qt::UTC);
+const QString kOwn = QStringLiteral("@an:x");
+const QString kRoom = QStringLiteral("!nhom:x");
+
+struct FakeSources : MessageAlertSources {
+    AlertRoom facts{false, false, false, false, QStringLiteral("Nhóm dự án")};
+    RoomPushRuleState rule = RoomPushRuleState::notify;
+    NotificationSettings notificationSettings;
+    // What the client's lookup gives, by event id; the sync's copy otherwise.
+    std::map<std::string, StoredEvent> decrypted;
+    std::map<std::string, StoredEvent> stored;
+    // The join texts of member events, by event id.
+    std::map<std::string, QString> joinBodies;
+
+    bool isCurrent() override { return true; }
+    QString ownUserId() override { return kOwn; }
+    std::optional<QString> openRoomId() override { return std::nullopt; }
+    std::optional<AlertRoom> room(const QString&) override { return facts; }
+    AlertInvitation invitation(const QString&, const QString&) override
+    {
+        return {false, QStringLiteral("@lan:x"), QStringLiteral("Lan"), facts.label};
+    }
+    AlertSender sender(const QString&, const QString& senderId) override
+    {
+        if (senderId == QLatin1String("@broken:x"))
+            throw std::runtime_error("unreadable member state");
+        return {QStringLiteral("Lan"), std::nullopt};
+    }
+    RoomPushRuleState pushRule(const QString&) override { return rule; }
+    std::optional<QString> memberJoinBody(const QString&, const StoredEvent& event,
+                                          const std::vector<StoredEvent>&) override
+    {
+        const auto it = joinBodies.find(event.eventId);
+        return it == joinBodies.end() ? std::nullopt : std::optional<QString>(it->second);
+    }
+    QCoro::Task<std::optional<StoredEvent>> lookupEvent(QString, QString eventId) override
+    {
+        const std::string id = eventId.toStdString();
+        if (const auto it = decrypted.find(id); it != decrypted.end())
+            co_return it->second;
+        const auto it = stored.find(id);
+        co_return it == stored.end() ? std::nullopt : std::optional<StoredEvent>(it->second);
+    }
+    std::optional<QString> projectedBody(const QString&, const QString&) override { return std::nullopt; }
+    NotificationSettings settings(const QString&) override { return notificationSettings; }
+};
+
+StoredEvent message(const char* id, Json content, const char* sender = "@lan:x", qint64 sentAfterStartMs = 1000)
+{
+    StoredEvent event;
+    event.eventId = id;
+    event.type = "m.room.message";
+    event.sender = sender;
+    event.originServerTs = kStart.toMSecsSinceEpoch() + sentAfterStartMs;
+    event.content = std::move(content);
+    return event;
+}
+
+StoredEvent text(const char* id, const char* body, const char* sender = "@lan:x", qint64 sentAfterStartMs = 1000)
+{
+    return message(id, {{"msgtype", "m.text"}, {"body", body}}, sender, sentAfterStartMs);
+}
+
+StoredEvent joined(const char* id)
+{
+    StoredEvent event = message(id, {{"membership", "join"}});
+    event.type = "m.room.member";
+    event.stateKey = event.sender;
+    return event;
+}
+
+StoredEvent sealed(const char* id)
+{
+    StoredEvent event = text(id, "");
+    event.type = "m.room.encrypted";
+    event.content = {{"algorithm", "m.megolm.v1.aes-sha2"}, {"ciphertext", "AwgA"}, {"session_id", "s1"}};
+    return event;
+}
+
+struct AlertCase {
+    const char* name;
+    std::vector<StoredEvent> events;
+    // The clear contents of the encrypted events, by event id.
+    std::map<std::string, Json> clear;
+    std::function<void(FakeSources&)> setup;
+    std::vector<QString> banners;
+    // Title, " | " and body of each desktop notification.
+    std::vector<QString> desktop;
+    bool firstSync = false;
+    std::vector<QString> invitedRooms;
+};
+
+void PrintTo(const AlertCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const Json kMentionsOwn = {{"user_ids", {"@an:x"}}};
+
+const AlertCase kCases[] = {
+    {"the first sync alerts nothing", {text("$a", "Chào cả nhóm")}, {}, {}, {}, {}, true, {QStringLiteral("!moi:x")}},
+    {"a group message alerts with the room as title",
+     {text("$a", "Chào cả nhóm")},
+     {},
+     {},
+     {QStringLiteral("Chào cả nhóm")},
+     {QStringLiteral("Nhóm dự án | Lan: Chào cả nhóm")}},
+    {"own messages never alert", {text("$a", "Của tôi", "@an:x")}, {}, {}, {}, {}},
+    {"one event alerts once", {text("$a", "Một lần"), text("$a", "Một lần")}, {}, {},
+     {QStringLiteral("Một lần")}, {QStringLiteral("Nhóm dự án | Lan: Một lần")}},
+    {"a muted room never alerts",
+     {text("$a", "Im lặng"), joined("$joined")},
+     {},
+     [](FakeSources& s) {
+         s.rule = RoomPushRuleState::dontNotify;
+         s.joinBodies["$joined"] = QStringLiteral("Lan đã tham gia nhóm");
+     },
+     {},
+     {}},
+    {"a mentions-only room alerts only a mention",
+     {text("$a", "Không nhắc ai"),
+      message("$b", {{"msgtype", "m.text"}, {"body", "Nhắc An"}, {"m.mentions", kMentionsOwn}})},
+     {},
+     [](FakeSources& s) { s.rule = RoomPushRuleState::mentionsOnly; },
+     {QStringLiteral("Nhắc An")},
+     {QStringLiteral("Nhóm dự án | Lan: Nhắc An")}},
+    {"with group messages off, an encrypted mention still alerts",
+     {sealed("$a"), sealed("$b")},
+     {{"$a", {{"msgtype", "m.text"}, {"body", "Không nhắc"}}},
+      {"$b", {{"msgtype", "m.text"}, {"body", "An xem giúp"}, {"m.mentions", kMentionsOwn}}}},
+     [](FakeSources& s) { s.notificationSettings.enableGroupMessages = false; },
+     {QStringLiteral("An xem giúp")},
+     {QStringLiteral("Nhóm dự án | Lan: An xem giúp")}},
+    {"sent 45 s before the start is old, a millisecond later is not",
+     {text("$old", "Cũ", "@lan:x", -45'000), text("$new", "Mới", "@lan:x", -44'999)},
+     {},
+     {},
+     {QStringLiteral("Mới")},
+     {QStringLiteral("Nhóm dự án | Lan: Mới")}},
+    {"an encrypted message alerts with its decrypted text, an unreadable one as secure",
+     {sealed("$a"), sealed("$b")},
+     {{"$a", {{"msgtype", "m.text"}, {"body", "Bí mật &amp; riêng"}}},
+      {"$b", {{"msgtype", "m.bad.encrypted"}, {"body", "** Unable to decrypt: missing key **"}}}},
+     {},
+     {QStringLiteral("Bí mật & riêng"), QStringLiteral("🔒 Tin nhắn bảo mật")},
+     {QStringLiteral("Nhóm dự án | Lan: Bí mật & riêng"), QStringLiteral("Nhóm dự án | Lan: 🔒 Tin nhắn bảo mật")}},
+    {"relay messages never alert, in the clear or encrypted",
+     {text("$vote", R"(🗳️ [POLL_VOTE]: {"type":"poll_vote","poll_id":"p1"})"),
+      text("$close", R"(🔒 [POLL_CLOSE]: {"type":"poll_close","poll_id":"p1"})"),
+      message("$task", {{"msgtype", "m.text"}, {"body", "cập nhật"}, {"type", "task_update"}}), sealed("$svote"),
+      sealed("$stask"), text("$after", "Sau cùng")},
+     {{"$svote", {{"msgtype", "m.text"}, {"body", R"(🗳️ [POLL_VOTE]: {"type":"poll_vote","poll_id":"p1"})"}}},
+      {"$stask", {{"msgtype", "m.text"}, {"body", R"(📋 [TASK_UPDATE]: {"type":"task_update","task_id":"t"})"}}}},
+     {},
+     {QStringLiteral("Sau cùng")},
+     {QStringLiteral("Nhóm dự án | Lan: Sau cùng")}},
+    {"a failing event ends only its own alert",
+     {text("$1", "Một"), text("$2", "Hỏng", "@broken:x"), text("$3", "Ba")},
+     {},
+     {},
+     {QStringLiteral("Một"), QStringLiteral("Ba")},
+     {QStringLiteral("Nhóm dự án | Lan: Một"), QStringLiteral("Nhóm dự án | Lan: Ba")}},
+    {"without previews the banner shows the generic text",
+     {sealed("$a")},
+     {{"$a", {{"msgtype", "m.text"}, {"body", "Nội dung riêng"}}}},
+     [](FakeSources& s) { s.notificationSettings.showMessagePreview = false; },
+     {QStringLiteral("Bạn có tin nhắn mới")},
+     {QStringLiteral("Nhóm dự án | Lan: Nội dung riêng")}},
+    {"media and edits",
+     {message("$img", {{"msgtype", "m.image"}, {"body", "IMG_2041.jpg"}}),
+      message("$cap", {{"msgtype", "m.image"}, {"body", "Ảnh\n họp"}, {"filename", "a.jpg"}}),
+      message("$edit", {{"msgtype", "m.text"}, {"body", "* sửa"},
+                        {"m.relates_to", {{"rel_type", "m.replace"}, {"event_id", "$img"}}}})},
+     {},
+     {},
+     {QStringLiteral("📷 Đã gửi một hình ảnh"), QStringLiteral("📷 Ảnh họp")},
+     {QStringLiteral("Nhóm dự án | Lan: 📷 Đã gửi một hình ảnh"), QStringLiteral("Nhóm dự án | Lan: 📷 Ảnh họp")}},
+    {"a direct chat is titled by its sender",
+     {text("$a", "Chào bạn")},
+     {},
+     [](FakeSources& s) {
+         s.facts.direct = true;
+         s.facts.label = QStringLiteral("Lan");
+     },
+     {QStringLiteral("Chào bạn")},
+     {QStringLiteral("Lan | Chào bạn")}},
+    {"a member join shows a banner only, a profile change nothing",
+     {joined("$joined"), joined("$renamed")},
+     {},
+     [](FakeSources& s) {
+         s.joinBodies["$joined"] = QStringLiteral("Lan đã tham gia nhóm");
+         s.facts.label = QStringLiteral("!nhom:x");
+     },
+     {QStringLiteral("Lan đã tham gia nhóm (Nhóm trò chuyện)")},
+     {}},
+    {"a repeated invitation alerts once",
+     {},
+     {},
+     {},
+     {QStringLiteral("👥 Lan đã mời bạn tham gia nhóm \"Nhóm dự án\". (Nhóm dự án)")},
+     {QStringLiteral("Lời mời tham gia nhóm | 👥 Lan đã mời bạn tham gia nhóm \"Nhóm dự án\".")},
+     false,
+     {QStringLiteral("!moi:x"), QStringLiteral("!moi:x")}},
+};
+
+platform::matrix::SyncChanges syncOf(const std::vector<StoredEvent>& events, const std::vector<QString>& invited)
+{
+    platform::matrix::SyncChanges changes;
+    for (const QString& roomId : invited)
+        changes.rooms.push_back({roomId.toStdString(), "invite"});
+    platform::matrix::RoomChanges joined{kRoom.toStdString(), "join"};
+    joined.timeline = events;
+    changes.rooms.push_back(std::move(joined));
+    return changes;
+}
+
+class MessageAlertsTest : public ::testing::TestWithParam<AlertCase> {};
+
+TEST_P(MessageAlertsTest, DecidesWhichEventsAlert)
+{
+    const AlertCase& c = GetParam();
+    FakeSources sources;
+    for (const StoredEvent& event : c.events) {
+        sources.stored[event.eventId] = event;
+        if (const auto clear = c.clear.find(event.eventId); clear != c.clear.end()) {
+            StoredEvent opened = event;
+            opened.content = clear->second;
+            sources.decrypted[event.eventId] = opened;
+        }
+    }
+    if (c.setup)
+        c.setup(sources);
+    MessageAlerts alerts([] { return kStart; });
+    RecordedAlerts recorded;
+    // The room service's test; join banners and invitations leave muting to the banners.
+    InAppNotificationService::instance().setMutedRoomTest(
+        [&sources](const QString&) { return sources.rule == RoomPushRuleState::dontNotify; });
+    if (!c.firstSync)
+        testing::awaitTask(alerts.handleSync(sources, syncOf({text("$warm", "Trước đó")}, {})));
+    testing::awaitTask(alerts.handleSync(sources, syncOf(c.events, c.invitedRooms)));
+
+    std::vector<QString> banners;
+    for (const InAppNotification& banner : recorded->banners)
+        banners.push_back(banner.body + (banner.type == QLatin1String("system") && banner.roomName
+                                             ? QStringLiteral(" (") + *banner.roomName + u')'
+                                             : QString()));
+    std::vector<QString> desktop;
+    for (const SystemNotification& notification : recorded->desktop)
+        desktop.push_back(notification.title + QStringLiteral(" | ") + notification.body);
+    InAppNotificationService::instance().setMutedRoomTest(nullptr);
+    EXPECT_EQ(banners, c.banners);
+    EXPECT_EQ(desktop, c.desktop);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MessageAlertsTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<AlertCase>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
+
+TEST(MessageAlertsResetTest, TheNextAccountsFirstSyncIsAbsorbedAgain)
+{
+    FakeSources sources;
+    MessageAlerts alerts([] { return kStart; });
+    RecordedAlerts recorded;
+    testing::awaitTask(alerts.handleSync(sources, syncOf({text("$a", "Một")}, {})));
+    testing::awaitTask(alerts.handleSync(sources, syncOf({text("$b", "Hai")}, {})));
+    alerts.reset();
+    testing::awaitTask(alerts.handleSync(sources, syncOf({text("$c", "Ba")}, {})));
+    testing::awaitTask(alerts.handleSync(sources, syncOf({text("$b", "Hai")}, {})));
+    std::vector<QString> banners;
+    for (const InAppNotification& banner : recorded->banners)
+        banners.push_back(banner.body);
+    EXPECT_EQ(banners, (std::vector<QString>{QStringLiteral("Hai"), QStringLiteral("Hai")}));
+}
+
+TEST(SeenAlertEventsTest, PastTheBoundTheOldestIsForgotten)
+{
+    SeenAlertEvents seen;
+    for (int i = 0; i < SeenAlertEvents::kBound; ++i)
+        seen.addBounded(QString::number(i));
+    EXPECT_TRUE(seen.contains(QStringLiteral("0")));
+    seen.addBounded(QStringLiteral("next"));
+    EXPECT_FALSE(seen.contains(QStringLiteral("0")));
+    EXPECT_TRUE(seen.contains(QStringLiteral("1")));
+    EXPECT_TRUE(seen.contains(QStringLiteral("next")));
+}
+
+TEST(FormatNotificationBodyTest, LeavesOneLineOfPlainText)
+{
+    const struct {
+        const char* text;
+        const char* body;
+    } cases[] = {
+        {"", "Bạn có tin nhắn mới"},
+        {"<mx-reply><blockquote>Trích</blockquote></mx-reply>", "Bạn có tin nhắn mới"},
+        {"<mx-reply>Cũ</mx-reply>Trả <b>lời</b>\n  ngay", "Trả lời ngay"},
+        {"<blockquote class=\"q\">Trích</blockquote>Ý mình", "Ý mình"},
+        {"Mì &amp; phở", "Mì & phở"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatNotificationBody(QString::fromUtf8(c.text)), QString::fromUtf8(c.body)) << c.text;
+}
+
+} // namespace
+} // namespace tessaly::core
