@@ -102,6 +102,10 @@ public:
     // Empty for an unknown room.
     QStringList getPinnedEventIds(const QString& roomId) const;
     bool isMessagePinned(const QString& roomId, const QString& eventId) const;
+    // Only in a known room whose pinned events the user may change; a failed
+    // write is rethrown.
+    QCoro::Task<void> pinMessage(QString roomId, QString eventId);
+    QCoro::Task<void> unpinMessage(QString roomId, QString eventId);
     QMetaObject::Connection pinnedEventIdsStream(const QString& roomId, QObject* context,
                                                  std::function<void(const QStringList&)> listener);
 
@@ -242,6 +246,7 @@ private:
     void emitStarredMessages();
     void emitPinnedEvents(const QString& roomId);
     QCoro::Task<void> persistStarredMessages(std::vector<StarredMessage> messages);
+    QCoro::Task<void> writePinnedEvent(QString roomId, QString eventId, bool pinned);
     // Arms the reminders of all tasks and personal reminders, also of those
     // that fell due while the app was closed; at most every 30 s, one at a time.
     void scheduleKnownTaskReminders();

@@ -1,6 +1,7 @@
 #include "core/rooms/matrix_room_service.h"
 
 #include "core/matrix/matrix_service.h"
+#include "core/rooms/power_levels.h"
 #include "core/rooms/tasks/account_data_lists.h"
 #include "core/utils/debug_console.h"
 #include "platform/matrix/matrix_api.h"
@@ -117,6 +118,46 @@ QStringList MatrixRoomService::getPinnedEventIds(const QString& roomId) const
 bool MatrixRoomService::isMessagePinned(const QString& roomId, const QString& eventId) const
 {
     return getPinnedEventIds(roomId).contains(eventId);
+}
+
+QCoro::Task<void> MatrixRoomService::pinMessage(QString roomId, QString eventId)
+{
+    co_await writePinnedEvent(std::move(roomId), std::move(eventId), true);
+}
+
+QCoro::Task<void> MatrixRoomService::unpinMessage(QString roomId, QString eventId)
+{
+    co_await writePinnedEvent(std::move(roomId), std::move(eventId), false);
+}
+
+QCoro::Task<void> MatrixRoomService::writePinnedEvent(QString roomId, QString eventId, bool pinned)
+{
+    const auto room = getRoomById(roomId);
+    if (!room || !session_.isLoggedIn()
+        || !maySendState(*room, session_.userId().value_or(QString()), "m.room.pinned_events"))
+        co_return;
+    QStringList ids = getPinnedEventIds(roomId);
+    if (ids.contains(eventId) == pinned)
+        co_return;
+    if (pinned)
+        ids.append(eventId);
+    else
+        ids.removeAll(eventId);
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const QString& id : std::as_const(ids))
+        list.push_back(id.toStdString());
+    const nlohmann::ordered_json content = {{"pinned", list}};
+    const std::shared_ptr<platform::matrix::MatrixApi> api = client().api();
+    const std::string target = roomId.toStdString();
+    const std::string type = "m.room.pinned_events";
+    const std::string stateKey;
+    const int generation = serviceGeneration_;
+    co_await api->sendStateEvent(target, type, stateKey, content);
+    if (generation != serviceGeneration_)
+        co_return;
+    // The store has the new list only once a sync brings it.
+    Q_EMIT pinnedEventIdsChanged(roomId, ids);
+    refreshTimeline(roomId);
 }
 
 void MatrixRoomService::emitPinnedEvents(const QString& roomId)

@@ -154,6 +154,24 @@ TEST_F(TasksDevserverTest, PinnedIdsFollowTheRoomStateStarsAreCutAndCappedAndRem
     EXPECT_EQ(pinned.back(), (QStringList{"$a", "$b"}));
     EXPECT_TRUE(rooms().isMessagePinned(roomId, QStringLiteral("$b")));
     EXPECT_TRUE(rooms().getPinnedEventIds(QStringLiteral("!unknown:hs")).isEmpty());
+    awaitTask(rooms().unpinMessage(roomId, QStringLiteral("$a")));
+    EXPECT_EQ(pinned.back(), (QStringList{"$b"}));
+    ASSERT_TRUE(afterSyncs([&] { return rooms().getPinnedEventIds(roomId) == QStringList{"$b"}; }));
+    awaitTask(rooms().pinMessage(roomId, QStringLiteral("$c")));
+    EXPECT_EQ(pinned.back(), (QStringList{"$b", "$c"}));
+    ASSERT_TRUE(afterSyncs([&] { return rooms().getPinnedEventIds(roomId) == QStringList{"$b", "$c"}; }));
+    // Once the room asks for more than the user has, nothing is written.
+    awaitTask(client().api()->sendStateEvent(
+        roomId.toStdString(), "m.room.power_levels", "",
+        {{"users", {{session().userId()->toStdString(), 50}}}, {"events", {{"m.room.pinned_events", 100}}}}));
+    ASSERT_TRUE(afterSyncs([&] {
+        const auto levels = rooms().getRoomById(roomId)->state("m.room.power_levels");
+        return levels && levels->content.value("users", Json::object()).value(*client().userId(), 0) == 50;
+    }));
+    const std::size_t shown = pinned.size();
+    awaitTask(rooms().pinMessage(roomId, QStringLiteral("$d")));
+    EXPECT_EQ(pinned.size(), shown);
+    EXPECT_FALSE(rooms().isMessagePinned(roomId, QStringLiteral("$d")));
 
     Json full = Json::array();
     for (int i = 0; i < 200; ++i)
