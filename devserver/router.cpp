@@ -52,7 +52,8 @@ bool matches(const std::vector<std::string>& pattern, const std::vector<std::str
         return false;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         if (isParameter(pattern[i])) {
-            if (path[i].empty())
+            // The empty state key is a state key like any other.
+            if (path[i].empty() && pattern[i] != "{stateKey}")
                 return false;
             (*params)[pattern[i].substr(1, pattern[i].size() - 2)] = path[i];
         } else if (pattern[i] != path[i]) {

@@ -27,10 +27,14 @@ int notificationIdFor(const QString& text)
     return static_cast<int>((hash & 0x0FFFFFFFu) | 0x30000000u);
 }
 
+bool isOpenWithDueDate(const MatrixTask& task)
+{
+    return task.status != TaskStatus::completed && task.status != TaskStatus::cancelled && task.dueDate;
+}
+
 std::optional<QDateTime> computeFireTime(const MatrixTask& task, const QDateTime& now)
 {
-    if (task.status == TaskStatus::completed || task.status == TaskStatus::cancelled || !task.dueDate
-        || *task.dueDate <= now)
+    if (!isOpenWithDueDate(task) || *task.dueDate <= now)
         return std::nullopt;
     const int minutes = std::max(0, task.reminderMinutesBefore);
     const QDateTime fireAt = task.dueDate->addSecs(-60LL * minutes);

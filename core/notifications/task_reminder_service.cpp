@@ -69,15 +69,16 @@ void TaskReminderService::scheduleReminder(const std::optional<QString>& display
     if (key.isEmpty())
         return;
     const QDateTime now = clock_();
-    const auto fireAt = rules::computeFireTime(task, now);
-    if ((userId && !rules::shouldRemindUser(displayName, userId, task)) || !fireAt) {
+    // A task that fell due while the app was closed is reminded of once, now.
+    const auto fireAt = rules::computeFireTime(task, now).value_or(rules::isOpenWithDueDate(task) ? now : QDateTime());
+    if ((userId && !rules::shouldRemindUser(displayName, userId, task)) || !fireAt.isValid()) {
         cancelReminder(key);
         return;
     }
     const QString identity = rules::reminderIdentity(task);
     if (alreadyHandled(key, identity))
         return;
-    const qint64 untilFire = now.msecsTo(*fireAt);
+    const qint64 untilFire = now.msecsTo(fireAt);
     const qint64 delayMs = untilFire < 0 ? 1000 : untilFire;
     arm({key, identity, now.addMSecs(delayMs)},
         [this, key, identity, roomId, task] { fireTaskReminder(key, identity, roomId, task); });
@@ -86,9 +87,9 @@ void TaskReminderService::scheduleReminder(const std::optional<QString>& display
                                             QStringLiteral("⏰ Nhắc việc: ") + task.title,
                                             rules::formatTaskReminderBody(task),
                                             rules::notificationPayload(roomId, task.eventId)),
-                       *fireAt);
+                       fireAt);
     debugConsole(QStringLiteral("⏰ [TaskReminder] Đã đặt lịch nhắc cho \"") + task.title + QStringLiteral("\" lúc ")
-                 + fireAt->toString(Qt::ISODate) + QStringLiteral(" (còn ") + QString::number(delayMs / 60000)
+                 + fireAt.toString(Qt::ISODate) + QStringLiteral(" (còn ") + QString::number(delayMs / 60000)
                  + QStringLiteral(" phút)"));
 }
 
@@ -96,14 +97,15 @@ void TaskReminderService::schedulePersonalReminder(const PersonalMessageReminder
 {
     const QString key = QStringLiteral("msg:") + reminder.id;
     const QDateTime now = clock_();
-    if (reminder.remindAt <= now) {
+    if (!reminder.remindAt.isValid()) {
         cancelReminder(key);
         return;
     }
     const QString identity = key + u'@' + QString::number(reminder.remindAt.toMSecsSinceEpoch());
     if (alreadyHandled(key, identity))
         return;
-    const qint64 delayMs = now.msecsTo(reminder.remindAt);
+    // One that fell due while the app was closed fires now, once.
+    const qint64 delayMs = std::max<qint64>(0, now.msecsTo(reminder.remindAt));
     arm({key, identity, reminder.remindAt},
         [this, key, identity, reminder] { firePersonalReminder(key, identity, reminder); });
     if (delayMs > kSystemScheduleAfterMs)

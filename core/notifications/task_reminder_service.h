@@ -45,6 +45,8 @@ public:
 
     // The identity the key's running timer was armed for.
     std::optional<QString> armedIdentity(const QString& key) const;
+    // Lets a test move the process instance's clock.
+    void setClockForTesting(Clock clock) { clock_ = std::move(clock); }
 
 private:
     struct Arming {

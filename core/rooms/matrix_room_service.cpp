@@ -140,7 +140,7 @@ void MatrixRoomService::resetForNewAccount(bool rebindListeners)
     memberLoads_.clear();
     resetTimelines();
     resetRoomKeys();
-    lastReminderScan_.invalidate();
+    taskLists_.reset();
     resetReceipts();
     alerts_.reset();
     TaskReminderService::instance().dispose();

@@ -8,13 +8,11 @@
 #include "core/rooms/room_timelines.h"
 #include "core/rooms/timeline_stream.h"
 #include "core/rooms/sending/room_sends.h"
-#include "core/rooms/starred_message.h"
-#include "core/notifications/personal_message_reminder.h"
+#include "core/rooms/tasks/room_task_lists.h"
 #include "platform/matrix/room.h"
 #include "platform/matrix/sync_changes.h"
 
 #include <QCoroTask>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -79,13 +77,35 @@ public:
     std::optional<double> resolveEffectiveFavouriteOrder(const platform::matrix::Room& room);
     void setSortOptions(const ChatRoomSortOptions& options);
 
-    // --- stars, pins and reminders
-    // Latest star first.
+    // --- tasks, reminders, stars and pins (matrix_room_service_tasks.cpp, matrix_room_service_reminders.cpp,
+    //     matrix_room_service_stars.cpp)
+    // The tasks of the joined rooms but spaces: an open room's from its
+    // projected messages, any other's from its stored messages; sorted.
+    std::vector<MatrixTask> getAllTasksAcrossRooms();
+    // The reminders still ahead, earliest first; empty when logged out.
+    std::vector<PersonalMessageReminder> getPersonalReminders() const;
+    void refreshPersonalRemindersCache();
+    // Arms and stores a reminder on the message; none when logged out. A
+    // failed write is only noted: the reminder still fires on this device.
+    QCoro::Task<std::optional<PersonalMessageReminder>> addPersonalMessageReminder(TimelineMessage message,
+                                                                                   QDateTime at, QString roomId);
+    // Latest star first; empty when logged out.
     std::vector<StarredMessage> getStarredMessages() const;
     std::vector<StarredMessage> getStarredMessagesInRoom(const QString& roomId) const;
+    void refreshStarredCache();
+    bool isMessageStarred(const QString& eventId) const;
+    // A failed write shows the stored list again and is rethrown.
+    QCoro::Task<void> starMessage(QString roomId, TimelineMessage message);
+    QCoro::Task<void> unstarMessage(QString eventId);
     QMetaObject::Connection starredMessagesStream(QObject* context,
                                                   std::function<void(const std::vector<StarredMessage>&)> listener);
+    // Empty for an unknown room.
     QStringList getPinnedEventIds(const QString& roomId) const;
+    bool isMessagePinned(const QString& roomId, const QString& eventId) const;
+    // Only in a known room whose pinned events the user may change; a failed
+    // write is rethrown.
+    QCoro::Task<void> pinMessage(QString roomId, QString eventId);
+    QCoro::Task<void> unpinMessage(QString roomId, QString eventId);
     QMetaObject::Connection pinnedEventIdsStream(const QString& roomId, QObject* context,
                                                  std::function<void(const QStringList&)> listener);
 
@@ -221,14 +241,17 @@ private:
     RoomListState roomList_{[this](QString roomId) { return healRoomLastEvent(std::move(roomId)); },
                             [this] { publishRoomList(); }};
 
-    // --- stars, pins and reminders
+    // --- tasks, reminders, stars and pins (matrix_room_service_tasks.cpp, matrix_room_service_reminders.cpp,
+    //     matrix_room_service_stars.cpp)
+    void emitStarredMessages();
     void emitPinnedEvents(const QString& roomId);
-    // Loads the fired reminders once and arms the ones the account holds;
-    // at most every 30 s.
-    void scheduleKnownReminders();
-    void schedulePersonalReminders();
-    // Those still ahead, earliest first.
-    std::vector<PersonalMessageReminder> personalReminders() const;
+    QCoro::Task<void> persistStarredMessages(std::vector<StarredMessage> messages);
+    QCoro::Task<void> writePinnedEvent(QString roomId, QString eventId, bool pinned);
+    // Arms the reminders of all tasks and personal reminders, also of those
+    // that fell due while the app was closed; at most every 30 s, one at a time.
+    void scheduleKnownTaskReminders();
+    void runTaskReminderScan();
+    mutable RoomTaskLists taskLists_;
 
     // --- read markers and receipts (matrix_room_service_receipts.cpp)
     void recordIncomingReceipts(const platform::matrix::SyncChanges& changes);
@@ -258,8 +281,6 @@ private:
     QTimer roomStateFlushTimer_;
     struct MemberLoad;
     QHash<QString, std::shared_ptr<MemberLoad>> memberLoads_;
-
-    QElapsedTimer lastReminderScan_;
 
     // --- timelines (matrix_room_service_timelines.cpp, matrix_room_service_emission.cpp)
     int sessionGenerationNow() const;

@@ -1,6 +1,7 @@
 #include "core/rooms/matrix_room_service.h"
 
 #include "core/matrix/matrix_service.h"
+#include "core/notifications/task_reminder_service.h"
 #include "core/rooms/room_event_texts.h"
 #include "core/rooms/timeline/call_rows.h"
 #include "core/rooms/timeline/emitted_messages.h"
@@ -69,6 +70,10 @@ ProjectionContext MatrixRoomService::projectionContextFor(const QString& roomId,
     context.caches = &timelines_.decryptedCaches;
     context.decryptedStore = &LocalDecryptedMessageStore::instance();
     context.annotations = &timelines_.annotations;
+    context.scheduleTaskReminder = [](const QString& ownName, const QString& ownUserId, const QString& roomId,
+                                      const MatrixTask& task) {
+        TaskReminderService::instance().scheduleReminder(ownName, ownUserId, roomId, task);
+    };
     context.mediaUrl = [this](const QString& mxc) { return session_.mxcToNullableHttpUrl(mxc); };
     context.reportDecryptionFailure = [this, roomId](const platform::matrix::StoredEvent& event, const QString& text) {
         reportDecryptionFailure(roomId, event, text);

@@ -62,7 +62,7 @@ void MatrixRoomService::setupListeners()
                                    &MatrixRoomService::onRoomState);
     syncConnection_ = connect(client, &platform::matrix::MatrixClient::synced, this, &MatrixRoomService::onSync);
     emitRoomList();
-    scheduleKnownReminders();
+    scheduleKnownTaskReminders();
 }
 
 void MatrixRoomService::onSync(const platform::matrix::SyncChanges& changes)
@@ -87,10 +87,10 @@ void MatrixRoomService::onSync(const platform::matrix::SyncChanges& changes)
     }
     handleIncomingNotifications(changes);
     if (hasAccountData(changes, "im.veska.starred_messages"))
-        Q_EMIT starredMessagesChanged(getStarredMessages());
+        refreshStarredCache();
     if (hasAccountData(changes, "im.veska.personal_reminders"))
-        schedulePersonalReminders();
-    scheduleKnownReminders();
+        refreshPersonalRemindersCache();
+    scheduleKnownTaskReminders();
     SlidingSyncShadowProbe::instance().measureOnce();
 }
 

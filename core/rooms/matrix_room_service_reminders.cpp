@@ -2,60 +2,115 @@
 
 #include "core/matrix/matrix_service.h"
 #include "core/notifications/task_reminder_service.h"
+#include "core/rooms/tasks/account_data_lists.h"
+#include "core/utils/debug_console.h"
+#include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_store.h"
-
-#include <algorithm>
+#include "platform/matrix/room.h"
 
 namespace tessaly::core {
 namespace {
 
-constexpr qint64 kReminderScanEveryMs = 30000;
+// Every readable reminder of the account, those already due included.
+std::vector<PersonalMessageReminder> storedReminders(platform::matrix::MatrixClient& client)
+{
+    try {
+        return readPersonalReminders(client.database().accountData("im.veska.personal_reminders"));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+// The own member's name in the room, else the id's localpart.
+QString ownNameIn(const platform::matrix::Room& room, const QString& ownUserId)
+{
+    const QString name = QString::fromStdString(room.memberDisplayName(ownUserId.toStdString()));
+    if (!name.isEmpty())
+        return name;
+    const qsizetype colon = ownUserId.indexOf(u':');
+    return ownUserId.mid(1, colon < 0 ? -1 : colon - 1);
+}
 
 } // namespace
 
-void MatrixRoomService::scheduleKnownReminders()
+std::vector<PersonalMessageReminder> MatrixRoomService::getPersonalReminders() const
 {
-    if (!session_.isLoggedIn()
-        || (lastReminderScan_.isValid() && lastReminderScan_.elapsed() < kReminderScanEveryMs))
-        return;
-    lastReminderScan_.start();
-    TaskReminderService::instance().loadFiredHistory();
-    schedulePersonalReminders();
+    if (taskLists_.remindersCache)
+        return *taskLists_.remindersCache;
+    auto* client = clientOrNull();
+    if (!client)
+        return {};
+    taskLists_.remindersCache = upcomingReminders(storedReminders(*client), QDateTime::currentDateTime());
+    return *taskLists_.remindersCache;
 }
 
-void MatrixRoomService::schedulePersonalReminders()
+void MatrixRoomService::refreshPersonalRemindersCache()
 {
-    for (const PersonalMessageReminder& reminder : personalReminders())
+    taskLists_.remindersCache.reset();
+    auto* client = clientOrNull();
+    if (!client)
+        return;
+    // The stored list, so that one due while the app was closed fires now.
+    for (const PersonalMessageReminder& reminder : storedReminders(*client))
         TaskReminderService::instance().schedulePersonalReminder(reminder);
 }
 
-std::vector<PersonalMessageReminder> MatrixRoomService::personalReminders() const
+QCoro::Task<std::optional<PersonalMessageReminder>> MatrixRoomService::addPersonalMessageReminder(
+    TimelineMessage message, QDateTime at, QString roomId)
 {
-    std::vector<PersonalMessageReminder> reminders;
-    if (!session_.isLoggedIn())
-        return reminders;
+    if (!clientOrNull())
+        co_return std::nullopt;
     const QDateTime now = QDateTime::currentDateTime();
+    const PersonalMessageReminder reminder = personalReminderFor(message, at, roomId, now);
+    const nlohmann::ordered_json content = personalRemindersContent(reminder, getPersonalReminders());
+    taskLists_.remindersCache = upcomingReminders(readPersonalReminders(content), now);
+    TaskReminderService::instance().schedulePersonalReminder(reminder);
+    const std::string userId = session_.userId().value_or(QString()).toStdString();
+    const std::shared_ptr<platform::matrix::MatrixApi> api = client().api();
     try {
-        const auto data = session_.client().database().accountData("im.veska.personal_reminders");
-        if (!data || !data->contains("reminders") || !(*data)["reminders"].is_array())
-            return reminders;
-        for (const auto& entry : (*data)["reminders"]) {
-            if (!entry.is_object())
-                continue;
-            PersonalMessageReminder reminder = PersonalMessageReminder::fromJson(entry);
-            if (reminder.remindAt > now)
-                reminders.push_back(std::move(reminder));
-        }
-    } catch (const std::exception&) {
-        // An unreadable list holds no reminders.
-        return {};
+        co_await api->setAccountData(userId, "im.veska.personal_reminders", content);
+    } catch (const std::exception& error) {
+        debugConsole(QStringLiteral("⚠️ [MatrixRoomService] personal reminder not stored: ")
+                     + QString::fromUtf8(error.what()));
     }
-    std::stable_sort(reminders.begin(), reminders.end(),
-                     [](const PersonalMessageReminder& a, const PersonalMessageReminder& b) {
-                         return a.remindAt < b.remindAt;
-                     });
-    return reminders;
+    co_return reminder;
+}
+
+void MatrixRoomService::scheduleKnownTaskReminders()
+{
+    if (!session_.isLoggedIn() || taskLists_.scanRunning
+        || (taskLists_.lastScan.isValid() && taskLists_.lastScan.elapsed() < RoomTaskLists::kScanEveryMs))
+        return;
+    taskLists_.lastScan.start();
+    taskLists_.scanRunning = true;
+    try {
+        TaskReminderService::instance().loadFiredHistory();
+        runTaskReminderScan();
+    } catch (const std::exception&) {
+        // The scan after the next sync tries again.
+    }
+    taskLists_.scanRunning = false;
+}
+
+void MatrixRoomService::runTaskReminderScan()
+{
+    auto* client = clientOrNull();
+    if (!client)
+        return;
+    TaskReminderService& reminders = TaskReminderService::instance();
+    const std::optional<QString> ownUserId = session_.userId();
+    for (const MatrixTask& task : getAllTasksAcrossRooms()) {
+        if (!task.roomId || task.roomId->isEmpty())
+            continue;
+        const auto room = getRoomById(*task.roomId);
+        std::optional<QString> ownName;
+        if (room && ownUserId)
+            ownName = ownNameIn(*room, *ownUserId);
+        reminders.scheduleReminder(ownName, ownUserId, *task.roomId, task);
+    }
+    for (const PersonalMessageReminder& reminder : storedReminders(*client))
+        reminders.schedulePersonalReminder(reminder);
 }
 
 } // namespace tessaly::core

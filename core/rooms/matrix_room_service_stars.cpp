@@ -1,6 +1,10 @@
 #include "core/rooms/matrix_room_service.h"
 
 #include "core/matrix/matrix_service.h"
+#include "core/rooms/power_levels.h"
+#include "core/rooms/tasks/account_data_lists.h"
+#include "core/utils/debug_console.h"
+#include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_store.h"
 
@@ -10,18 +14,18 @@ namespace tessaly::core {
 
 std::vector<StarredMessage> MatrixRoomService::getStarredMessages() const
 {
-    std::vector<StarredMessage> messages;
+    if (taskLists_.starredCache)
+        return *taskLists_.starredCache;
     if (!session_.isLoggedIn())
-        return messages;
-    const auto data = session_.client().database().accountData("im.veska.starred_messages");
-    if (!data || !data->contains("messages") || !(*data)["messages"].is_array())
-        return messages;
-    for (const auto& entry : (*data)["messages"])
-        if (entry.is_object())
-            messages.push_back(StarredMessage::fromJson(entry));
-    std::stable_sort(messages.begin(), messages.end(),
-                     [](const StarredMessage& a, const StarredMessage& b) { return a.starredAt > b.starredAt; });
-    return messages;
+        return {};
+    try {
+        taskLists_.starredCache = readStarredMessages(client().database().accountData("im.veska.starred_messages"));
+    } catch (const std::exception& error) {
+        debugConsole(QStringLiteral("⚠️ [MatrixRoomService] starred messages unreadable: ")
+                     + QString::fromUtf8(error.what()));
+        taskLists_.starredCache.emplace();
+    }
+    return *taskLists_.starredCache;
 }
 
 std::vector<StarredMessage> MatrixRoomService::getStarredMessagesInRoom(const QString& roomId) const
@@ -33,11 +37,68 @@ std::vector<StarredMessage> MatrixRoomService::getStarredMessagesInRoom(const QS
     return inRoom;
 }
 
-QMetaObject::Connection MatrixRoomService::starredMessagesStream(
-    QObject* context, std::function<void(const std::vector<StarredMessage>&)> listener)
+bool MatrixRoomService::isMessageStarred(const QString& eventId) const
 {
-    listener(getStarredMessages());
-    return connect(this, &MatrixRoomService::starredMessagesChanged, context, std::move(listener));
+    const std::vector<StarredMessage> messages = getStarredMessages();
+    return std::any_of(messages.begin(), messages.end(),
+                       [&eventId](const StarredMessage& message) { return message.eventId == eventId; });
+}
+
+void MatrixRoomService::refreshStarredCache()
+{
+    taskLists_.starredCache.reset();
+    emitStarredMessages();
+}
+
+void MatrixRoomService::emitStarredMessages()
+{
+    Q_EMIT starredMessagesChanged(getStarredMessages());
+}
+
+QCoro::Task<void> MatrixRoomService::starMessage(QString roomId, TimelineMessage message)
+{
+    if (!session_.isLoggedIn() || isMessageStarred(message.eventId))
+        co_return;
+    const std::optional<RoomInfo> room = getRoomInfoById(roomId);
+    StarredMessage starred{message.eventId,
+                           roomId,
+                           room ? room->name : QString(),
+                           message.senderId,
+                           message.senderName,
+                           StarredMessage::storedBody(message.body),
+                           messageTypeName(message.type),
+                           message.timestamp.toMSecsSinceEpoch(),
+                           QDateTime::currentMSecsSinceEpoch()};
+    std::vector<StarredMessage> messages = getStarredMessages();
+    messages.insert(messages.begin(), std::move(starred));
+    co_await persistStarredMessages(std::move(messages));
+}
+
+QCoro::Task<void> MatrixRoomService::unstarMessage(QString eventId)
+{
+    std::vector<StarredMessage> messages = getStarredMessages();
+    if (std::erase_if(messages, [&eventId](const StarredMessage& message) { return message.eventId == eventId; }) == 0)
+        co_return;
+    co_await persistStarredMessages(std::move(messages));
+}
+
+QCoro::Task<void> MatrixRoomService::persistStarredMessages(std::vector<StarredMessage> messages)
+{
+    if (messages.size() > StarredMessage::kMaxKept)
+        messages.resize(StarredMessage::kMaxKept);
+    const nlohmann::ordered_json content = starredMessagesContent(messages);
+    const std::string userId = session_.userId().value_or(QString()).toStdString();
+    const std::shared_ptr<platform::matrix::MatrixApi> api = client().api();
+    const int generation = serviceGeneration_;
+    taskLists_.starredCache = std::move(messages);
+    emitStarredMessages();
+    try {
+        co_await api->setAccountData(userId, "im.veska.starred_messages", content);
+    } catch (...) {
+        if (generation == serviceGeneration_)
+            refreshStarredCache();
+        throw;
+    }
 }
 
 QStringList MatrixRoomService::getPinnedEventIds(const QString& roomId) const
@@ -45,7 +106,8 @@ QStringList MatrixRoomService::getPinnedEventIds(const QString& roomId) const
     QStringList ids;
     const auto room = getRoomById(roomId);
     const auto pinned = room ? room->state("m.room.pinned_events") : std::nullopt;
-    if (!pinned || !pinned->content.contains("pinned") || !pinned->content["pinned"].is_array())
+    if (!pinned || !pinned->content.is_object() || !pinned->content.contains("pinned")
+        || !pinned->content["pinned"].is_array())
         return ids;
     for (const auto& id : pinned->content["pinned"])
         if (id.is_string())
@@ -53,14 +115,68 @@ QStringList MatrixRoomService::getPinnedEventIds(const QString& roomId) const
     return ids;
 }
 
+bool MatrixRoomService::isMessagePinned(const QString& roomId, const QString& eventId) const
+{
+    return getPinnedEventIds(roomId).contains(eventId);
+}
+
+QCoro::Task<void> MatrixRoomService::pinMessage(QString roomId, QString eventId)
+{
+    co_await writePinnedEvent(std::move(roomId), std::move(eventId), true);
+}
+
+QCoro::Task<void> MatrixRoomService::unpinMessage(QString roomId, QString eventId)
+{
+    co_await writePinnedEvent(std::move(roomId), std::move(eventId), false);
+}
+
+QCoro::Task<void> MatrixRoomService::writePinnedEvent(QString roomId, QString eventId, bool pinned)
+{
+    const auto room = getRoomById(roomId);
+    if (!room || !session_.isLoggedIn()
+        || !maySendState(*room, session_.userId().value_or(QString()), "m.room.pinned_events"))
+        co_return;
+    QStringList ids = getPinnedEventIds(roomId);
+    if (ids.contains(eventId) == pinned)
+        co_return;
+    if (pinned)
+        ids.append(eventId);
+    else
+        ids.removeAll(eventId);
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const QString& id : std::as_const(ids))
+        list.push_back(id.toStdString());
+    const nlohmann::ordered_json content = {{"pinned", list}};
+    const std::shared_ptr<platform::matrix::MatrixApi> api = client().api();
+    const std::string target = roomId.toStdString();
+    const std::string type = "m.room.pinned_events";
+    const std::string stateKey;
+    const int generation = serviceGeneration_;
+    co_await api->sendStateEvent(target, type, stateKey, content);
+    if (generation != serviceGeneration_)
+        co_return;
+    // The store has the new list only once a sync brings it.
+    Q_EMIT pinnedEventIdsChanged(roomId, ids);
+    refreshTimeline(roomId);
+}
+
 void MatrixRoomService::emitPinnedEvents(const QString& roomId)
 {
     Q_EMIT pinnedEventIdsChanged(roomId, getPinnedEventIds(roomId));
 }
 
+QMetaObject::Connection MatrixRoomService::starredMessagesStream(
+    QObject* context, std::function<void(const std::vector<StarredMessage>&)> listener)
+{
+    setupListenersIfNeeded();
+    listener(getStarredMessages());
+    return connect(this, &MatrixRoomService::starredMessagesChanged, context, std::move(listener));
+}
+
 QMetaObject::Connection MatrixRoomService::pinnedEventIdsStream(const QString& roomId, QObject* context,
                                                                 std::function<void(const QStringList&)> listener)
 {
+    setupListenersIfNeeded();
     listener(getPinnedEventIds(roomId));
     return connect(this, &MatrixRoomService::pinnedEventIdsChanged, context,
                    [roomId, listener](const QString& changed, const QStringList& ids) {

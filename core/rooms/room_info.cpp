@@ -3,6 +3,7 @@
 #include "core/matrix/mxc_uri.h"
 #include "core/rooms/direct_chats.h"
 #include "core/rooms/people/viewer_peer_identity_store.h"
+#include "core/rooms/power_levels.h"
 #include "core/rooms/room_account_data.h"
 #include "core/rooms/room_info_preview.h"
 #include "core/rooms/room_title_resolver.h"
@@ -20,21 +21,6 @@ std::optional<QString> stateString(const Room& room, const char* type, const cha
 {
     const auto event = room.state(type);
     return event ? json_fields::stringMember(event->content, key) : std::nullopt;
-}
-
-int powerLevelOf(const Room& room, const QString& userId)
-{
-    const auto levels = room.state("m.room.power_levels");
-    if (!levels || userId.isEmpty())
-        return 0;
-    const Json& content = levels->content;
-    if (const auto users = content.find("users"); users != content.end() && users->is_object()) {
-        const auto own = users->find(userId.toStdString());
-        if (own != users->end() && own->is_number_integer())
-            return own->get<int>();
-    }
-    const auto fallback = content.find("users_default");
-    return fallback != content.end() && fallback->is_number_integer() ? fallback->get<int>() : 0;
 }
 
 std::optional<QString> usableName(const std::optional<QString>& name)

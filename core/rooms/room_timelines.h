@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/notifications/task_reminder_service.h"
 #include "core/rooms/sender_identity.h"
 #include "core/rooms/timeline/event_projection.h"
 #include "core/rooms/timeline/timeline_annotations.h"
@@ -45,7 +46,7 @@ struct RoomTimelines {
     // The rooms of the cached message lists, in the order they were first cached.
     QStringList cachedOrder;
     QHash<QString, InferredPrevContent> inferredPrevContent;
-    TimelineAnnotations annotations;
+    TimelineAnnotations annotations{[](const QString& key) { TaskReminderService::instance().cancelReminder(key); }};
     DecryptedEventCaches decryptedCaches;
     KeyedWorkQueue initialLoads;
 };

@@ -346,9 +346,20 @@ std::optional<StoredEvent> MatrixStore::queryStateEvent(const std::string& roomI
 
 std::vector<StoredEvent> MatrixStore::timeline(const std::string& roomId, int limit)
 {
-    SqliteStatement query = db_.prepare(
-        "SELECT * FROM (SELECT " + std::string(kEventColumns) + ", ordering FROM timeline WHERE room_id = ? "
-        "ORDER BY ordering DESC LIMIT ?) ORDER BY ordering ASC");
+    return newestOldestFirst(roomId, "", limit);
+}
+
+std::vector<StoredEvent> MatrixStore::messageTimeline(const std::string& roomId, int limit)
+{
+    return newestOldestFirst(roomId, "AND type IN ('m.room.message', 'm.room.encrypted') ", limit);
+}
+
+std::vector<StoredEvent> MatrixStore::newestOldestFirst(const std::string& roomId, std::string_view condition,
+                                                        int limit)
+{
+    SqliteStatement query = db_.prepare("SELECT * FROM (SELECT " + std::string(kEventColumns)
+                                        + ", ordering FROM timeline WHERE room_id = ? " + std::string(condition)
+                                        + "ORDER BY ordering DESC LIMIT ?) ORDER BY ordering ASC");
     query.bind(1, std::string_view(roomId)).bind(2, static_cast<std::int64_t>(limit));
     std::vector<StoredEvent> out;
     while (query.step())

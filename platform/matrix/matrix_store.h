@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tessaly::platform::matrix {
@@ -47,6 +48,8 @@ public:
                                           const std::string& stateKey);
     // The newest `limit` events, oldest first.
     std::vector<StoredEvent> timeline(const std::string& roomId, int limit);
+    // The newest `limit` m.room.message and m.room.encrypted events, oldest first.
+    std::vector<StoredEvent> messageTimeline(const std::string& roomId, int limit);
     // Up to `limit` events, newest first, after skipping the `skip` newest.
     std::vector<StoredEvent> timelineNewestFirst(const std::string& roomId, int skip, int limit);
     std::optional<StoredEvent> event(const std::string& roomId, const std::string& eventId);
@@ -78,6 +81,8 @@ private:
     void applyRedactions(const std::string& roomId, const std::vector<StoredEvent>& events);
     void redactRow(const std::string& table, const std::string& roomId, const StoredEvent& redaction);
     long long orderingBound(const std::string& roomId, bool newest);
+    // The newest `limit` timeline rows that meet condition (an SQL "AND ..." or nothing), oldest first.
+    std::vector<StoredEvent> newestOldestFirst(const std::string& roomId, std::string_view condition, int limit);
 
     std::string path_;
     SqliteDatabase db_;

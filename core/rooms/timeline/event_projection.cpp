@@ -128,12 +128,6 @@ bool hasPollMarker(const QString& body)
             || body.contains(QLatin1String(R"("poll":{)")));
 }
 
-bool hasTaskMarker(const QString& body)
-{
-    return mayCarryMarker(body)
-        && (body.contains(QLatin1String("[TASK_DATA]:")) || body.contains(QLatin1String(R"("type":"task")")));
-}
-
 } // namespace
 
 QString senderDisplayName(const QString& senderId, ProjectionContext& context)

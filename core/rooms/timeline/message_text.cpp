@@ -159,4 +159,9 @@ RelayKind relayKindOf(const QString& body, const Json& content)
     return RelayKind::none;
 }
 
+bool hasTaskMarker(const QString& body)
+{
+    return body.contains(QLatin1String("[TASK_DATA]:")) || body.contains(QLatin1String(R"("type":"task")"));
+}
+
 } // namespace tessaly::core

@@ -21,5 +21,7 @@ DecryptionFailureKind decryptionFailureKindFromContent(const nlohmann::ordered_j
 // by a marker in the body or the content's own "type".
 enum class RelayKind { none, pollVote, pollClose, taskUpdate };
 RelayKind relayKindOf(const QString& cleanedBody, const nlohmann::ordered_json& content);
+// Whether a body may carry a task record: "[TASK_DATA]:" or a "type" of "task".
+bool hasTaskMarker(const QString& body);
 
 } // namespace tessaly::core

@@ -3,6 +3,7 @@
 #include "core/matrix/matrix_secure_store_keys.h"
 #include "core/matrix/matrix_service.h"
 #include "core/matrix/session_removal_uia.h"
+#include "core/notifications/in_app_notification_service.h"
 #include "core/notifications/task_reminder_service.h"
 #include "core/rooms/matrix_room_service.h"
 #include "core/rooms/people/media_cache/local_media_cache_service.h"
@@ -514,13 +515,17 @@ TEST_F(MatrixServiceDevserverTest, TheRoomServiceArmsTheRemindersOfTheSignedInAc
         {{"reminders", Json::array({fired.toJson(), next.toJson(), past.toJson()})}}));
     EXPECT_EQ(armedAfterSyncs(QStringLiteral("msg:rem_next")), identity(next));
     EXPECT_FALSE(reminders.armedIdentity(QStringLiteral("msg:rem_fired"))) << "it fired in an earlier run";
-    EXPECT_FALSE(reminders.armedIdentity(QStringLiteral("msg:rem_past")));
+    // One that fell due before this start fires at once, and only once.
+    while (reminders.armedIdentity(QStringLiteral("msg:rem_past")))
+        ASSERT_TRUE(awaitTask(testing::nextEmission(&InAppNotificationService::instance(),
+                                                    &InAppNotificationService::published, std::chrono::seconds(5))));
 
     registerUser(QStringLiteral("binh"));
     EXPECT_FALSE(reminders.armedIdentity(QStringLiteral("msg:rem_next"))) << "another account's reminder";
     EXPECT_EQ(awaitTask(service().switchAccount(an)), an);
     EXPECT_EQ(armedAfterSyncs(QStringLiteral("msg:rem_next")), identity(next));
     EXPECT_FALSE(reminders.armedIdentity(QStringLiteral("msg:rem_fired")));
+    EXPECT_FALSE(reminders.armedIdentity(QStringLiteral("msg:rem_past"))) << "it fired before";
 }
 
 TEST_F(MatrixServiceDevserverTest, ANewAccountEmptiesTheMediaMemoryAndLogoutRemovesOnlyThatAccountsMedia)

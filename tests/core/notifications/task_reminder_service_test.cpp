@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -150,6 +151,51 @@ TEST_F(TaskReminderServiceTest, AFiredReminderNotifiesInAppAndNeverFiresAgainAft
     service = makeService();
     service->loadFiredHistory();
     service->schedulePersonalReminder(reminder(QStringLiteral("r1"), 30));
+    EXPECT_FALSE(service->armedIdentity(QStringLiteral("msg:r1")));
+}
+
+TEST_F(TaskReminderServiceTest, RemindersThatFellDueWhileTheAppWasClosedFireOnceAtTheNextStart)
+{
+    MatrixTask due = task(QStringLiteral("due"), 3600 * 1000, 0);
+    MatrixTask done = task(QStringLiteral("done"), 3600 * 1000, 0);
+    done.status = TaskStatus::completed;
+    const PersonalMessageReminder message = reminder(QStringLiteral("r1"), 1800 * 1000);
+    PersonalMessageReminder timeless = reminder(QStringLiteral("timeless"), 0);
+    timeless.remindAt = QDateTime();
+    std::vector<QString> published;
+    QObject::connect(&inApp, &InAppNotificationService::published,
+                     [&published](const InAppNotification& n) { published.push_back(n.notificationId); });
+    // A fresh service at the given time after kNow, given the same reminders.
+    const auto start = [&](qint64 afterMs) {
+        service.reset();
+        now = kNow.addMSecs(afterMs);
+        published.clear();
+        service = makeService();
+        service->loadFiredHistory();
+        for (const MatrixTask& t : {due, done})
+            service->scheduleReminder(std::nullopt, QStringLiteral("@boss:hs"), QStringLiteral("!room:hs"), t);
+        service->schedulePersonalReminder(message);
+        service->schedulePersonalReminder(timeless);
+        // Due ones fire on the next turns of the event loop.
+        while (published.size() < 2
+               && testing::awaitTask(testing::nextEmission(&inApp, &InAppNotificationService::published, 300ms))) {
+        }
+    };
+
+    start(0);
+    EXPECT_TRUE(published.empty());
+    EXPECT_TRUE(service->armedIdentity(QStringLiteral("due")));
+    // Closed for two hours: both fell due meanwhile.
+    start(2 * 3600 * 1000);
+    std::sort(published.begin(), published.end());
+    EXPECT_EQ(published, (std::vector<QString>{QStringLiteral("msg_reminder_r1"),
+                                               QStringLiteral("task_reminder_due_")
+                                                   + QString::number(kNow.addSecs(2 * 3600).toMSecsSinceEpoch())}));
+    EXPECT_FALSE(service->armedIdentity(QStringLiteral("done")));
+    EXPECT_FALSE(service->armedIdentity(QStringLiteral("msg:timeless")));
+    start(3 * 3600 * 1000);
+    EXPECT_TRUE(published.empty()) << "they fired at the start before";
+    EXPECT_FALSE(service->armedIdentity(QStringLiteral("due")));
     EXPECT_FALSE(service->armedIdentity(QStringLiteral("msg:r1")));
 }
 

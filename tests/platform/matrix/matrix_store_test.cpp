@@ -75,6 +75,22 @@ TEST_F(MatrixStoreTest, TimelineKeepsOrderAcrossSyncsAndBackPaging)
     EXPECT_EQ(store.event("!room:example.org", "$b")->content["body"], "b");
 }
 
+TEST_F(MatrixStoreTest, TheMessageTimelineHoldsOnlyTheNewestMessagesOldestFirst)
+{
+    MatrixStore store(path());
+    Json reaction = message("$r", "", 4);
+    reaction["type"] = "m.reaction";
+    Json encrypted = message("$x", "", 5);
+    encrypted["type"] = "m.room.encrypted";
+    store.applySync(SyncChanges::parse(syncWith(
+        "s1", Json::array({message("$a", "a", 1), message("$b", "b", 2), message("$c", "c", 3), reaction, encrypted}))));
+    std::vector<std::string> ids;
+    for (const StoredEvent& event : store.messageTimeline("!room:example.org", 3))
+        ids.push_back(event.eventId);
+    EXPECT_EQ(ids, (std::vector<std::string>{"$b", "$c", "$x"}));
+    EXPECT_TRUE(store.messageTimeline("!other:example.org", 3).empty());
+}
+
 TEST_F(MatrixStoreTest, LimitedSyncReplacesTheCachedTimeline)
 {
     MatrixStore store(path());

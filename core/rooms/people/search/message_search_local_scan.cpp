@@ -1,7 +1,6 @@
 #include "core/rooms/people/search/message_search_service.h"
 
-#include "core/utils/json_fields.h"
-#include "platform/matrix/client_encryption.h"
+#include "core/rooms/stored_event_decryption.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_store.h"
 
@@ -50,23 +49,8 @@ QCoro::Task<MessageSearchService::LocalScanEnd> MessageSearchService::scanLocal(
 
 StoredEvent MessageSearchService::decryptLocally(const std::string& roomId, StoredEvent event) const
 {
-    platform::matrix::ClientEncryption* encryption = client_ ? client_->encryption() : nullptr;
-    if (event.type != "m.room.encrypted" || isRedactedEvent(event) || !encryption)
-        return event;
-    const std::optional<QString> sessionId = json_fields::stringMember(event.content, "session_id");
-    if (!sessionId)
-        return event;
-    try {
-        // Only a key the device holds: a search never asks anyone for one.
-        if (!encryption->machine().firstKnownIndex(roomId, sessionId->toStdString()))
-            return event;
-        platform::matrix::DecryptedEvent decrypted = encryption->decrypt(roomId, event);
-        if (decrypted.type == "m.room.encrypted")
-            return event;
-        return std::move(static_cast<StoredEvent&>(decrypted));
-    } catch (const std::exception&) {
-        return event;
-    }
+    // Only a key the device holds: a search never asks anyone for one.
+    return decryptWithHeldKeys(client_.data(), roomId, std::move(event));
 }
 
 void MessageSearchService::consider(RoomScan& scan, const StoredEvent& event, const CancelTest& isCancelled)

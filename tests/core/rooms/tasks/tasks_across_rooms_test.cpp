@@ -1,0 +1,110 @@
+#include "core/rooms/tasks/tasks_across_rooms.h"
+#include "core/rooms/timeline/timeline_annotations.h"
+#include "tests/core/rooms/tasks/ids_of.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace tessaly::core {
+namespace {
+
+using testing::idsOf;
+
+using Json = nlohmann::ordered_json;
+
+const QDateTime kNow(QDate(2024, 5, 6), QTime(9, 0));
+const QString kRoom = QStringLiteral("!room:hs");
+
+StoredRoomMessage taskMessage(const QString& id, const Json& extra = Json::object(), qint64 atMs = 0)
+{
+    Json task = {{"id", id.toStdString()}, {"title", ("Việc " + id).toStdString()}};
+    task.update(extra);
+    return {QStringLiteral("$") + id, QStringLiteral("@an:hs"), QStringLiteral("An"),
+            QStringLiteral("📋 [TASK_DATA]: ") + QString::fromStdString(Json{{"type", "task"}, {"task", task}}.dump()),
+            kNow.addMSecs(atMs)};
+}
+
+StoredRoomMessage updateMessage(const QString& taskId, const char* status, qint64 atMs)
+{
+    const Json update = {{"type", "task_update"}, {"task_id", taskId.toStdString()}, {"status", status}};
+    return {QStringLiteral("$u") + taskId + QString::number(atMs), QStringLiteral("@binh:hs"), QStringLiteral("Bình"),
+            QStringLiteral("📋 [TASK_UPDATE]: ") + QString::fromStdString(update.dump()), kNow.addMSecs(atMs)};
+}
+
+TEST(TasksAcrossRoomsTest, SortsOpenBeforeCompletedThenByDueDateThenNewestCreated)
+{
+    const std::string due1 = kNow.addDays(1).toString(Qt::ISODate).toStdString();
+    const std::string due2 = kNow.addDays(2).toString(Qt::ISODate).toStdString();
+    const std::string old = kNow.addDays(-2).toString(Qt::ISODate).toStdString();
+    const std::string recent = kNow.addDays(-1).toString(Qt::ISODate).toStdString();
+    const struct {
+        const char* name;
+        std::vector<StoredRoomMessage> messages;
+        QStringList expected;
+    } cases[] = {
+        {"a completed one last, a cancelled one among the open",
+         {taskMessage("done", {{"status", "completed"}, {"dueDate", due1}}),
+          taskMessage("cancelled", {{"status", "cancelled"}, {"dueDate", due2}}), taskMessage("open", {{"dueDate", due2}})},
+         {"cancelled", "open", "done"}},
+        {"the earlier due date first", {taskMessage("late", {{"dueDate", due2}}), taskMessage("soon", {{"dueDate", due1}})},
+         {"soon", "late"}},
+        {"a dated one before an undated one", {taskMessage("undated"), taskMessage("dated", {{"dueDate", due2}})},
+         {"dated", "undated"}},
+        {"undated ones: the later created first",
+         {taskMessage("older", {{"createdAt", old}}), taskMessage("newer", {{"createdAt", recent}})},
+         {"newer", "older"}},
+    };
+    for (const auto& c : cases) {
+        TimelineAnnotations annotations;
+        TasksAcrossRooms tasks(annotations);
+        tasks.addStoredRoom(kRoom, c.messages, kNow);
+        EXPECT_EQ(idsOf(tasks.sorted()), c.expected) << c.name;
+    }
+}
+
+TEST(TasksAcrossRoomsTest, StoredUpdatesApplyWhereverTheyStandAndTheLatestWins)
+{
+    TimelineAnnotations annotations;
+    TasksAcrossRooms tasks(annotations);
+    // The update before its task, and a later one after it.
+    tasks.addStoredRoom(kRoom,
+                        {updateMessage("t", "in_progress", 1000), taskMessage("t"), updateMessage("t", "done", 2000),
+                         taskMessage("other"), {QStringLiteral("$plain"), {}, {}, QStringLiteral("hello"), kNow}},
+                        kNow);
+    const auto sorted = tasks.sorted();
+    ASSERT_EQ(idsOf(sorted), (QStringList{"other", "t"}));
+    EXPECT_EQ(sorted[1].status, TaskStatus::completed);
+    EXPECT_EQ(sorted[1].roomId, kRoom);
+    EXPECT_EQ(sorted[0].status, TaskStatus::pending);
+    EXPECT_EQ(sorted[0].creatorName, QStringLiteral("An")) << "the stored sender's name";
+}
+
+TEST(TasksAcrossRoomsTest, ALaterRoomsTaskOfTheSameKeyReplacesItAndUpdatesStayInTheirRoom)
+{
+    TimelineAnnotations annotations;
+    TasksAcrossRooms tasks(annotations);
+    tasks.addStoredRoom(QStringLiteral("!other:hs"), {updateMessage("t", "done", 1000)}, kNow);
+    tasks.addStoredRoom(kRoom, {taskMessage("t"), taskMessage("u")}, kNow);
+    TimelineMessage projected;
+    projected.eventId = QStringLiteral("$t2");
+    projected.task = MatrixTask{};
+    projected.task->id = QStringLiteral("t");
+    projected.task->status = TaskStatus::inProgress;
+    tasks.addOpenRoom(QStringLiteral("!open:hs"), {projected});
+
+    const auto sorted = tasks.sorted();
+    ASSERT_EQ(sorted.size(), 2u);
+    const auto t = std::find_if(sorted.begin(), sorted.end(), [](const MatrixTask& task) { return task.id == "t"; });
+    ASSERT_NE(t, sorted.end());
+    EXPECT_EQ(t->roomId, QStringLiteral("!open:hs"));
+    EXPECT_EQ(t->status, TaskStatus::inProgress);
+
+    TimelineAnnotations fresh;
+    TasksAcrossRooms alone(fresh);
+    alone.addStoredRoom(QStringLiteral("!other:hs"), {updateMessage("t", "done", 1000)}, kNow);
+    alone.addStoredRoom(kRoom, {taskMessage("t")}, kNow);
+    EXPECT_EQ(alone.sorted().front().status, TaskStatus::pending) << "another room's update";
+}
+
+} // namespace
+} // namespace tessaly::core
