@@ -15,6 +15,8 @@ namespace rules = task_reminder_rules;
 namespace {
 
 const QString kFiredKey = QStringLiteral("veska_task_reminders_fired_v1");
+// Until when this device last watched the reminders: only those due after it were missed.
+const QString kWatchedKey = QStringLiteral("veska_task_reminders_watched_until_v1");
 constexpr qsizetype kFiredKept = 500;
 constexpr qint64 kSystemScheduleAfterMs = 5000;
 
@@ -70,7 +72,8 @@ void TaskReminderService::scheduleReminder(const std::optional<QString>& display
         return;
     const QDateTime now = clock_();
     // A task that fell due while the app was closed is reminded of once, now.
-    const auto fireAt = rules::computeFireTime(task, now).value_or(rules::isOpenWithDueDate(task) ? now : QDateTime());
+    const bool missed = rules::isOpenWithDueDate(task) && wasMissed(*task.dueDate);
+    const auto fireAt = rules::computeFireTime(task, now).value_or(missed ? now : QDateTime());
     if ((userId && !rules::shouldRemindUser(displayName, userId, task)) || !fireAt.isValid()) {
         cancelReminder(key);
         return;
@@ -97,7 +100,7 @@ void TaskReminderService::schedulePersonalReminder(const PersonalMessageReminder
 {
     const QString key = QStringLiteral("msg:") + reminder.id;
     const QDateTime now = clock_();
-    if (!reminder.remindAt.isValid()) {
+    if (!reminder.remindAt.isValid() || (reminder.remindAt <= now && !wasMissed(reminder.remindAt))) {
         cancelReminder(key);
         return;
     }
@@ -205,15 +208,27 @@ void TaskReminderService::markFired(const QString& identity)
     for (const QString& entry : kept)
         list.push_back(entry.toStdString());
     prefs.setString(kFiredKey, QString::fromStdString(list.dump()));
+    prefs.setString(kWatchedKey, QString::number(clock_().toMSecsSinceEpoch()));
     prefs.sync();
+}
+
+bool TaskReminderService::wasMissed(const QDateTime& dueAt) const
+{
+    return watchedSince_ && dueAt > *watchedSince_;
 }
 
 void TaskReminderService::loadFiredHistory()
 {
     if (std::exchange(historyLoaded_, true))
         return;
+    auto& prefs = platform::PreferencesStore::instance();
+    // On a device that never watched them, nothing counts as missed.
+    bool known = false;
+    const qint64 watched = prefs.getString(kWatchedKey).value_or(QString()).toLongLong(&known);
+    watchedSince_ = known ? QDateTime::fromMSecsSinceEpoch(watched) : clock_();
+    prefs.setString(kWatchedKey, QString::number(clock_().toMSecsSinceEpoch()));
     try {
-        const QString stored = platform::PreferencesStore::instance().getString(kFiredKey).value_or(QString());
+        const QString stored = prefs.getString(kFiredKey).value_or(QString());
         if (stored.isEmpty())
             return;
         for (const auto& entry : nlohmann::ordered_json::parse(stored.toStdString())) {

@@ -61,6 +61,8 @@ private:
     void fireTaskReminder(const QString& key, const QString& identity, const QString& roomId, const MatrixTask& task);
     void firePersonalReminder(const QString& key, const QString& identity, const PersonalMessageReminder& reminder);
     void markFired(const QString& identity);
+    // Due after the previous run last watched, and so missed while the app was closed.
+    bool wasMissed(const QDateTime& dueAt) const;
     SystemNotificationService* ensurePlugin();
     void scheduleSystem(const SystemNotification& notification, const QDateTime& at);
     void showSystem(const SystemNotification& notification, const QString& failurePrefix);
@@ -74,6 +76,7 @@ private:
     QHash<QString, QString> scheduledIdentities_;
     QStringList fired_;
     bool historyLoaded_ = false;
+    std::optional<QDateTime> watchedSince_;
 };
 
 } // namespace tessaly::core

@@ -499,6 +499,9 @@ TEST_F(MatrixServiceDevserverTest, TheRoomServiceArmsTheRemindersOfTheSignedInAc
     const PersonalMessageReminder past = reminder("rem_past", -60);
     preferences_.store().setString(QStringLiteral("veska_task_reminders_fired_v1"),
                                    QString::fromStdString(Json::array({identity(fired).toStdString()}).dump()));
+    // That run watched the reminders until an hour ago.
+    preferences_.store().setString(QStringLiteral("veska_task_reminders_watched_until_v1"),
+                                   QString::number(now.addSecs(-3600).toMSecsSinceEpoch()));
     MatrixRoomService::instance(service());
     // Whether the key is armed, given a few syncs to bring the account data.
     const auto armedAfterSyncs = [&](const QString& key) {

@@ -162,6 +162,9 @@ TEST_F(TaskReminderServiceTest, RemindersThatFellDueWhileTheAppWasClosedFireOnce
     const PersonalMessageReminder message = reminder(QStringLiteral("r1"), 1800 * 1000);
     PersonalMessageReminder timeless = reminder(QStringLiteral("timeless"), 0);
     timeless.remindAt = QDateTime();
+    // Already past at the first start on this device: never missed here, so never fired.
+    const MatrixTask stale = task(QStringLiteral("stale"), -3600 * 1000, 0);
+    const PersonalMessageReminder past = reminder(QStringLiteral("past"), -600 * 1000);
     std::vector<QString> published;
     QObject::connect(&inApp, &InAppNotificationService::published,
                      [&published](const InAppNotification& n) { published.push_back(n.notificationId); });
@@ -172,10 +175,10 @@ TEST_F(TaskReminderServiceTest, RemindersThatFellDueWhileTheAppWasClosedFireOnce
         published.clear();
         service = makeService();
         service->loadFiredHistory();
-        for (const MatrixTask& t : {due, done})
+        for (const MatrixTask& t : {due, done, stale})
             service->scheduleReminder(std::nullopt, QStringLiteral("@boss:hs"), QStringLiteral("!room:hs"), t);
-        service->schedulePersonalReminder(message);
-        service->schedulePersonalReminder(timeless);
+        for (const PersonalMessageReminder& r : {message, timeless, past})
+            service->schedulePersonalReminder(r);
         // Due ones fire on the next turns of the event loop.
         while (published.size() < 2
                && testing::awaitTask(testing::nextEmission(&inApp, &InAppNotificationService::published, 300ms))) {
