@@ -6,6 +6,11 @@ namespace tessaly::core {
 struct NotificationSettings {
     bool enableAppBadge = true;
     bool showMessagePreview = true;
+    bool enableMentions = true;
+    bool enableSocialComments = true;
+    bool enableSocialReactions = true;
+    bool enableSocialMentions = true;
+    bool enableSocialNewPosts = true;
 
     bool operator==(const NotificationSettings&) const = default;
 };

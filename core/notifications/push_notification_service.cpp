@@ -1,5 +1,6 @@
 #include "core/notifications/push_notification_service.h"
 
+#include "core/services/error_type_name.h"
 #include "core/utils/debug_console.h"
 #include "platform/plugins/firebase_core_plugin.h"
 
@@ -56,6 +57,29 @@ QCoro::Task<void> PushNotificationService::unregisterMatrixPusher(platform::matr
     // Without a token no pusher was registered, so there is none to delete.
     pusherRegistered_ = false;
     co_return;
+}
+
+QCoro::Task<bool> PushNotificationService::showNotification(DesktopNotification notification)
+{
+    if (!display_)
+        co_return false;
+    try {
+        co_return display_->show(notification);
+    } catch (const std::exception&) {
+        debugConsole(QStringLiteral("⚠️ Error showing notification: ") + errorTypeName(std::current_exception()));
+        co_return false;
+    }
+}
+
+void PushNotificationService::cancelForEvent(const QString& eventId, const QString& roomId)
+{
+    if (eventId.isEmpty() || !display_)
+        return;
+    try {
+        display_->withdraw(eventId, roomId);
+    } catch (const std::exception&) {
+        debugConsole(QStringLiteral("⚠️ Error cancelling notification: ") + errorTypeName(std::current_exception()));
+    }
 }
 
 void PushNotificationService::clearConversationHistory(const std::optional<QString>&)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/notifications/desktop_notification.h"
+
 #include <QCoroTask>
 
 #include <QString>
@@ -23,6 +25,13 @@ public:
     static PushNotificationService& instance();
 
     void setMessagingPlugin(plugins::FirebaseCorePlugin* plugin) { messaging_ = plugin; }
+    // None: nothing is shown.
+    void setDisplay(NotificationDisplay* display) { display_ = display; }
+
+    // True when shown; a failure to show is logged, never raised.
+    QCoro::Task<bool> showNotification(DesktopNotification notification);
+    // Withdraws the notification of that event; errors are logged, never raised.
+    void cancelForEvent(const QString& eventId, const QString& roomId);
 
     QCoro::Task<void> initialize();
     QCoro::Task<bool> requestPermission();
@@ -41,6 +50,7 @@ private:
     bool messagingAvailable() const;
 
     plugins::FirebaseCorePlugin* messaging_ = nullptr;
+    NotificationDisplay* display_ = nullptr;
     PushServiceState state_ = PushServiceState::uninitialized;
     bool pusherRegistered_ = false;
 };

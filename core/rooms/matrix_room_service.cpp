@@ -136,6 +136,7 @@ void MatrixRoomService::resetForNewAccount(bool rebindListeners)
     unbindListeners();
     activeRoomId_.reset();
     clearRoomListState();
+    resetSocialAlerts();
     memberLoads_.clear();
     resetTimelines();
     lastReminderScan_.invalidate();

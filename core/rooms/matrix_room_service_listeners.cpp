@@ -85,6 +85,7 @@ void MatrixRoomService::onSync(const platform::matrix::SyncChanges& changes)
         checkAndRefreshOpenTimelinesFiltered(affected);
         emitRoomList();
     }
+    handleIncomingSocialAlerts(changes);
     if (hasAccountData(changes, "im.veska.starred_messages"))
         Q_EMIT starredMessagesChanged(getStarredMessages());
     if (hasAccountData(changes, "im.veska.personal_reminders"))
