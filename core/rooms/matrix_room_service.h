@@ -8,6 +8,8 @@
 #include "core/rooms/room_timelines.h"
 #include "core/rooms/timeline_stream.h"
 #include "core/rooms/sending/room_sends.h"
+#include "core/rooms/social_alerts/remembered_keys.h"
+#include "core/rooms/social_alerts/social_sync_gate.h"
 #include "core/rooms/starred_message.h"
 #include "core/notifications/personal_message_reminder.h"
 #include "platform/matrix/room.h"
@@ -334,6 +336,19 @@ private:
     void unbindRoomKeys(const QString& roomId);
     void resetRoomKeys();
     std::unique_ptr<RoomKeys> keys_ = makeRoomKeys();
+
+    // --- social alerts (matrix_room_service_social_alerts.cpp)
+    // Starts the social alert of every new event of the sync that may be one.
+    void handleIncomingSocialAlerts(const platform::matrix::SyncChanges& changes);
+    QCoro::Task<void> routeSocialCandidate(platform::matrix::StoredEvent event, platform::matrix::Room room);
+    // Never raises; decrypted: the readable copy of an encrypted event, when known.
+    QCoro::Task<void> handleSocialEventNotification(platform::matrix::StoredEvent event, platform::matrix::Room room,
+                                                    std::optional<platform::matrix::StoredEvent> decrypted);
+    // The stored event, else the server's, decrypted when the keys are at hand; none on any failure.
+    QCoro::Task<std::optional<platform::matrix::StoredEvent>> lookupRoomEvent(QString roomId, QString eventId);
+    void resetSocialAlerts();
+    SocialSyncGate socialSyncGate_{QDateTime::currentDateTime()};
+    RememberedKeys notifiedSocialKeys_{500};
 };
 
 } // namespace tessaly::core
