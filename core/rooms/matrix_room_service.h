@@ -8,8 +8,6 @@
 #include "core/rooms/room_timelines.h"
 #include "core/rooms/timeline_stream.h"
 #include "core/rooms/sending/room_sends.h"
-#include "core/rooms/social_alerts/remembered_keys.h"
-#include "core/rooms/social_alerts/social_sync_gate.h"
 #include "core/rooms/starred_message.h"
 #include "core/notifications/personal_message_reminder.h"
 #include "platform/matrix/room.h"
@@ -307,6 +305,10 @@ private:
     QCoro::Task<void> raiseAlerts(platform::matrix::SyncChanges changes);
     // The banners leave out rooms whose push rule is do-not-notify.
     void installBannerMuteTest();
+    // Turns false once the account or its client changes after this call.
+    std::function<bool()> currentSessionCheck();
+    // The stored event, else the server's, decrypted when the keys are at hand; none on any failure.
+    QCoro::Task<std::optional<platform::matrix::StoredEvent>> lookupRoomEvent(QString roomId, QString eventId);
     MessageAlerts alerts_;
 
     // --- room keys (matrix_room_service_keys.cpp)
@@ -338,16 +340,11 @@ private:
     std::unique_ptr<RoomKeys> keys_ = makeRoomKeys();
 
     // --- social alerts (matrix_room_service_social_alerts.cpp)
-    // Starts the social alert of every new event of the sync that may be one.
-    void handleIncomingSocialAlerts(const platform::matrix::SyncChanges& changes);
-    QCoro::Task<void> routeSocialCandidate(platform::matrix::StoredEvent event, platform::matrix::Room room);
+    // Started by the message alerts for the social network's events.
     // Never raises; decrypted: the readable copy of an encrypted event, when known.
     QCoro::Task<void> handleSocialEventNotification(platform::matrix::StoredEvent event, platform::matrix::Room room,
                                                     std::optional<platform::matrix::StoredEvent> decrypted);
-    // The stored event, else the server's, decrypted when the keys are at hand; none on any failure.
-    QCoro::Task<std::optional<platform::matrix::StoredEvent>> lookupRoomEvent(QString roomId, QString eventId);
     void resetSocialAlerts();
-    SocialSyncGate socialSyncGate_{QDateTime::currentDateTime()};
     RememberedKeys notifiedSocialKeys_{500};
 };
 

@@ -86,7 +86,6 @@ void MatrixRoomService::onSync(const platform::matrix::SyncChanges& changes)
         emitRoomList();
     }
     handleIncomingNotifications(changes);
-    handleIncomingSocialAlerts(changes);
     if (hasAccountData(changes, "im.veska.starred_messages"))
         Q_EMIT starredMessagesChanged(getStarredMessages());
     if (hasAccountData(changes, "im.veska.personal_reminders"))

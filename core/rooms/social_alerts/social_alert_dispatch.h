@@ -2,8 +2,6 @@
 
 #include "core/rooms/social_alerts/social_event_rules.h"
 
-#include <QDateTime>
-
 namespace tessaly::core {
 
 // One decided social alert with the event and people it is about.
@@ -11,13 +9,10 @@ struct SocialDispatch {
     SocialAlert alert;
     QString eventId;
     QString roomId;
-    QString senderId;
     QString senderName;
     // Displayable, for the banner.
     std::optional<QString> senderAvatarUrl;
     QString groupLabel;
-    QDateTime receivedAt;
-    QString ownUserId;
     bool showMessagePreview = true;
 };
 

@@ -18,8 +18,6 @@ SocialRoomFacts socialRoomFacts(const platform::matrix::Room& room, const QStrin
     const SenderIdentity identity = resolveSenderIdentity(senderId, {.room = &room, .client = client});
     facts.senderName = identity.displayName;
     facts.knownSenderAvatar = identity.avatarUrl;
-    if (const auto member = room.memberState(senderId.toStdString()))
-        facts.senderAvatarMxc = social::trimmedText(member->content, "avatar_url");
     if (const auto partition = room.state("app.social.partition")) {
         if (const QString owner = social::trimmedText(partition->content, "owner"); !owner.isEmpty())
             facts.wallOwner = owner;

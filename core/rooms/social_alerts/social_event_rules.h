@@ -27,8 +27,7 @@ struct SocialRoomFacts {
     QString roomId;
     // Always the event's sender: whatever names an author in the content is not shown.
     QString senderName;
-    // The member's own picture (mxc), and the best one known of the sender.
-    QString senderAvatarMxc;
+    // The best picture known of the sender.
     std::optional<QString> knownSenderAvatar;
     std::optional<QString> wallOwner;
     bool feedRoom = false;
@@ -62,8 +61,6 @@ struct SocialAlert {
     std::optional<QString> commentId;
     // Alerts once while it is remembered.
     QString key;
-    // For the desktop request; the sender's own when he has one.
-    QString avatarMxc;
 };
 
 // The alert a social event raises for the viewer, or none. decrypted: the

@@ -57,14 +57,6 @@ QString titleFor(const QString& label, const QString& senderName)
     return QStringLiteral("Nhật ký • ") + (label.isEmpty() ? senderName : label);
 }
 
-QString avatarFor(const SocialInput& in, const Json& payload, const char* key)
-{
-    if (!in.facts.senderAvatarMxc.isEmpty())
-        return in.facts.senderAvatarMxc;
-    const QString offered = trimmedText(payload, key);
-    return offered.startsWith(QStringLiteral("mxc://")) ? offered : QString();
-}
-
 SocialEventParties partiesFor(const SocialInput& in, const char* kind, const QString& body, const QStringList& mentioned)
 {
     return {.kind = QLatin1String(kind),

@@ -39,8 +39,6 @@ struct SocialInput {
     SocialAccount& account;
 };
 
-// The sender's picture, else an mxc picture the payload offers under key.
-QString avatarFor(const SocialInput& in, const Json& payload, const char* key);
 SocialEventParties partiesFor(const SocialInput& in, const char* kind, const QString& body,
                               const QStringList& mentioned = {});
 

@@ -55,7 +55,6 @@ std::optional<SocialAlert> postAlert(const SocialInput& in)
         .postId = postId,
         .commentId = std::nullopt,
         .key = QStringLiteral("post:") + postId,
-        .avatarMxc = avatarFor(in, payload, "author_avatar"),
     };
 }
 
@@ -122,7 +121,6 @@ QCoro::Task<std::optional<SocialAlert>> commentAlert(const SocialInput& in)
         .postId = postId,
         .commentId = commentId,
         .key = QStringLiteral("comment:") + commentId,
-        .avatarMxc = avatarFor(in, payload, "author_avatar"),
     };
 }
 

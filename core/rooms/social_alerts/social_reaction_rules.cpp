@@ -82,7 +82,6 @@ QCoro::Task<std::optional<SocialAlert>> reactionAlert(const SocialInput& in)
         .commentId = commentId,
         .key = QStringLiteral("reaction:") + sender + u':' + routePost + u':' + commentId.value_or(QString()) + u':' +
                *key,
-        .avatarMxc = in.facts.senderAvatarMxc,
     };
 }
 
@@ -107,7 +106,6 @@ std::optional<SocialAlert> profileLikeAlert(const SocialInput& in)
         .postId = QStringLiteral("profile_like:") + sender,
         .commentId = std::nullopt,
         .key = QStringLiteral("profile_like:") + sender,
-        .avatarMxc = avatarFor(in, like, "actor_avatar"),
     };
 }
 

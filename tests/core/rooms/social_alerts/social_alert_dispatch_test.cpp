@@ -1,8 +1,7 @@
 #include "core/notifications/in_app_notification_service.h"
-#include "core/notifications/push_notification_service.h"
 #include "core/rooms/social_alerts/social_alert_dispatch.h"
 #include "platform/ui/app_lifecycle.h"
-#include "tests/core/rooms/stored_room_fixture.h"
+#include "tests/core/rooms/alerts/recorded_alerts.h"
 #include "tests/support/await_task.h"
 
 #include <gtest/gtest.h>
@@ -10,34 +9,10 @@
 namespace tessaly::core {
 namespace {
 
-class RecordingDisplay : public NotificationDisplay {
-public:
-    bool show(const DesktopNotification& notification) override
-    {
-        shown.push_back(notification);
-        return true;
-    }
-    void withdraw(const QString& eventId, const QString& roomId) override { withdrawn.push_back({eventId, roomId}); }
-
-    std::vector<DesktopNotification> shown;
-    std::vector<std::pair<QString, QString>> withdrawn;
-};
-
 class SocialAlertDispatchTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        PushNotificationService::instance().setDisplay(&display_);
-        connection_ = QObject::connect(&InAppNotificationService::instance(), &InAppNotificationService::published,
-                                       [this](const InAppNotification& banner) { banners_.push_back(banner); });
-        platform::AppLifecycle::instance().report(platform::AppLifecycleState::resumed);
-    }
-    void TearDown() override
-    {
-        QObject::disconnect(connection_);
-        PushNotificationService::instance().setDisplay(nullptr);
-        InAppNotificationService::instance().clearOpenPostId(QStringLiteral("$post"));
-    }
+    void SetUp() override { platform::AppLifecycle::instance().report(platform::AppLifecycleState::resumed); }
+    void TearDown() override { InAppNotificationService::instance().clearOpenPostId(QStringLiteral("$post")); }
 
     static SocialDispatch dispatch(bool showPreview)
     {
@@ -47,42 +22,41 @@ protected:
                           .kind = QStringLiteral("post"),
                           .postId = QStringLiteral("$post"),
                           .commentId = std::nullopt,
-                          .key = QStringLiteral("post:$post"),
-                          .avatarMxc = QStringLiteral("mxc://x/lan")};
+                          .key = QStringLiteral("post:$post")};
         return {.alert = alert,
                 .eventId = QStringLiteral("$event"),
                 .roomId = QStringLiteral("!feed:x"),
-                .senderId = QStringLiteral("@lan:x"),
                 .senderName = QStringLiteral("Lan"),
                 .senderAvatarUrl = QStringLiteral("http://x/lan.png"),
                 .groupLabel = QString(),
-                .receivedAt = QDateTime::fromMSecsSinceEpoch(1000),
-                .ownUserId = QStringLiteral("@me:x"),
                 .showMessagePreview = showPreview};
     }
 
-    RecordingDisplay display_;
-    std::vector<InAppNotification> banners_;
-    QMetaObject::Connection connection_;
+    RecordedAlerts recorded_;
 };
 
 TEST_F(SocialAlertDispatchTest, WithoutPreviewsTheBannerHidesTextAndPictureButTheDesktopKeepsThem)
 {
     for (const bool preview : {true, false}) {
-        banners_.clear();
-        display_.shown.clear();
+        const size_t banners = recorded_->banners.size();
+        const size_t shown = recorded_->desktop.size();
         testing::awaitTask(dispatchSocialNotification(dispatch(preview)));
-        ASSERT_EQ(banners_.size(), 1u) << preview;
-        EXPECT_EQ(banners_[0].body, preview ? QStringLiteral("Lan vừa đăng một bài viết mới")
-                                            : QStringLiteral("🔔 Bạn có thông báo Nhật ký mới"));
-        EXPECT_EQ(banners_[0].avatarUrl.has_value(), preview);
-        EXPECT_EQ(banners_[0].title, QStringLiteral("Lan"));
-        EXPECT_EQ(banners_[0].roomName, QStringLiteral("Nhật ký"));
-        EXPECT_EQ(banners_[0].type, QStringLiteral("social"));
-        ASSERT_EQ(display_.shown.size(), 1u);
-        EXPECT_EQ(display_.shown[0].body, QStringLiteral("Lan vừa đăng một bài viết mới"));
-        EXPECT_EQ(display_.shown[0].senderAvatarMxc, QStringLiteral("mxc://x/lan"));
-        EXPECT_EQ(display_.shown[0].roomName, QStringLiteral("Nhật ký"));
+        ASSERT_EQ(recorded_->banners.size(), banners + 1) << preview;
+        const InAppNotification& banner = recorded_->banners.back();
+        EXPECT_EQ(banner.body, preview ? QStringLiteral("Lan vừa đăng một bài viết mới")
+                                       : QStringLiteral("🔔 Bạn có thông báo Nhật ký mới"));
+        EXPECT_EQ(banner.avatarUrl.has_value(), preview);
+        EXPECT_EQ(banner.title, QStringLiteral("Lan"));
+        EXPECT_EQ(banner.roomName, QStringLiteral("Nhật ký"));
+        EXPECT_EQ(banner.type, QStringLiteral("social"));
+        EXPECT_EQ(banner.route, QStringLiteral("/posts/%24post"));
+        EXPECT_EQ(banner.postId, QStringLiteral("$post"));
+        ASSERT_EQ(recorded_->desktop.size(), shown + 1);
+        const SystemNotification& desktop = recorded_->desktop.back();
+        EXPECT_EQ(desktop.body, QStringLiteral("Lan vừa đăng một bài viết mới"));
+        EXPECT_EQ(desktop.title, QStringLiteral("Nhật ký • Lan"));
+        EXPECT_EQ(desktop.id, RecordedAlerts::idOfEvent(QStringLiteral("$event")));
+        EXPECT_EQ(desktop.payload, RecordedAlerts::payloadOf(QStringLiteral("!feed:x"), QStringLiteral("$event")));
     }
 }
 
@@ -90,15 +64,14 @@ TEST_F(SocialAlertDispatchTest, TheOpenPostInTheForegroundOnlyWithdrawsItsNotifi
 {
     InAppNotificationService::instance().setOpenPostId(QStringLiteral("$post"));
     testing::awaitTask(dispatchSocialNotification(dispatch(true)));
-    EXPECT_TRUE(banners_.empty());
-    EXPECT_TRUE(display_.shown.empty());
-    ASSERT_EQ(display_.withdrawn.size(), 1u);
-    EXPECT_EQ(display_.withdrawn[0], std::make_pair(QStringLiteral("$event"), QStringLiteral("!feed:x")));
+    EXPECT_TRUE(recorded_->banners.empty());
+    EXPECT_TRUE(recorded_->desktop.empty());
+    EXPECT_EQ(recorded_->withdrawn, std::vector<int>{RecordedAlerts::idOfEvent(QStringLiteral("$event"))});
 
     platform::AppLifecycle::instance().report(platform::AppLifecycleState::paused);
     testing::awaitTask(dispatchSocialNotification(dispatch(true)));
-    EXPECT_EQ(banners_.size(), 1u);
-    EXPECT_EQ(display_.shown.size(), 1u);
+    EXPECT_EQ(recorded_->banners.size(), 1u);
+    EXPECT_EQ(recorded_->desktop.size(), 1u);
 }
 
 } // namespace

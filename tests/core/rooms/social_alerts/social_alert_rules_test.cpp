@@ -1,6 +1,5 @@
 #include "core/rooms/social_alerts/social_event_rules.h"
 #include "core/rooms/social_alerts/social_post_route.h"
-#include "core/rooms/social_alerts/social_sync_gate.h"
 #include "platform/matrix/matrix_store.h"
 #include "tests/core/rooms/stored_room_fixture.h"
 #include "tests/core/rooms/synced_rooms.h"
@@ -201,31 +200,6 @@ TEST(SocialPostRouteTest, APostlessRouteLeadsToTheFeed)
     EXPECT_EQ(buildPostRoute(QStringLiteral("  ")), QStringLiteral("/feed"));
     EXPECT_EQ(buildPostRoute(QStringLiteral("null"), QStringLiteral("$c")), QStringLiteral("/feed"));
     EXPECT_EQ(buildPostRoute(QStringLiteral(" $p "), QStringLiteral(" "), QStringLiteral("")), QStringLiteral("/posts/%24p"));
-}
-
-TEST(SocialSyncGateTest, TheFirstSyncOwnOldAndRepeatedEventsNeverAlert)
-{
-    const QDateTime started = QDateTime::currentDateTime();
-    const long long now = started.toMSecsSinceEpoch();
-    SocialSyncGate gate(started);
-    auto sync = [](std::vector<Json> events) {
-        return platform::matrix::SyncChanges::parse(
-            {{"next_batch", "n"}, {"rooms", {{"join", {{"!r:x", {{"timeline", {{"events", events}}}}}}}}}});
-    };
-    auto event = [](const std::string& id, const std::string& sender, long long ts) {
-        return Json{{"event_id", id}, {"type", "app.social.post"}, {"sender", sender}, {"origin_server_ts", ts},
-                    {"content", Json::object()}};
-    };
-    const QString me = QString::fromStdString(kMe);
-    EXPECT_TRUE(gate.admit(sync({event("$first", kLan, now)}), me).empty());
-    const auto admitted = gate.admit(sync({event("$first", kLan, now), event("$own", kMe, now),
-                                           event("$old", kLan, now - 45'000), event("$new", kLan, now - 44'999)}),
-                                     me);
-    ASSERT_EQ(admitted.size(), 1u);
-    EXPECT_EQ(admitted.front().event.eventId, "$new");
-    EXPECT_TRUE(gate.admit(sync({event("$new", kLan, now)}), me).empty());
-    gate.reset();
-    EXPECT_TRUE(gate.admit(sync({event("$next", kLan, now)}), me).empty());
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "core/matrix/matrix_social_service.h"
-#include "core/notifications/in_app_notification_service.h"
-#include "core/notifications/push_notification_service.h"
+#include "tests/core/rooms/alerts/recorded_alerts.h"
 #include "tests/core/rooms/room_service_fixture.h"
 #include "tests/core/rooms/stored_room_fixture.h"
 #include "tests/platform/matrix/nio_peer_process.h"
@@ -10,35 +9,8 @@ namespace {
 
 const QString kPeerPassword = QStringLiteral("pw-social-peer");
 
-// The desktop notifications the service asks for.
-class RecordingDisplay : public NotificationDisplay {
-public:
-    bool show(const DesktopNotification& notification) override
-    {
-        shown.push_back(notification);
-        return true;
-    }
-    void withdraw(const QString&, const QString&) override {}
-
-    std::vector<DesktopNotification> shown;
-};
-
 class SocialAlertsDevserverTest : public RoomServiceDevserverTest {
 protected:
-    void SetUp() override
-    {
-        RoomServiceDevserverTest::SetUp();
-        PushNotificationService::instance().setDisplay(&display_);
-        banners_ = QObject::connect(&InAppNotificationService::instance(), &InAppNotificationService::published,
-                                    [this](const InAppNotification& banner) { banners.push_back(banner); });
-    }
-    void TearDown() override
-    {
-        QObject::disconnect(banners_);
-        PushNotificationService::instance().setDisplay(nullptr);
-        RoomServiceDevserverTest::TearDown();
-    }
-
     testing::ProcessResult peer(QStringList arguments) const
     {
         arguments.insert(1, server_.url().toString());
@@ -47,7 +19,7 @@ protected:
 
     void awaitBanners(size_t count)
     {
-        for (int round = 0; round < 20 && banners.size() < count; ++round)
+        for (int round = 0; round < 20 && recorded_->banners.size() < count; ++round)
             awaitTask(testing::nextEmission(&InAppNotificationService::instance(), &InAppNotificationService::published,
                                             10s));
     }
@@ -86,9 +58,7 @@ protected:
     QString peerId;
     QString own;
     QString roomId;
-    RecordingDisplay display_;
-    std::vector<InAppNotification> banners;
-    QMetaObject::Connection banners_;
+    RecordedAlerts recorded_;
 };
 
 TEST_F(SocialAlertsDevserverTest, APeersPostMentioningTheUserAlertsUnderThePeersOwnName)
@@ -102,23 +72,19 @@ TEST_F(SocialAlertsDevserverTest, APeersPostMentioningTheUserAlertsUnderThePeers
     awaitBanners(1);
 
     // The greeting is no social event, so the post is the one alert.
-    ASSERT_EQ(banners.size(), 1u);
-    const InAppNotification& banner = banners.front();
+    ASSERT_EQ(recorded_->banners.size(), 1u);
+    const InAppNotification& banner = recorded_->banners.front();
     EXPECT_EQ(banner.title, QStringLiteral("Lan Nguyễn"));
     EXPECT_EQ(banner.body, QStringLiteral("Lan Nguyễn đã nhắc đến bạn trong một bài viết: \"Chiều nay họp nhé\""));
     EXPECT_EQ(banner.type, QStringLiteral("social"));
     EXPECT_EQ(banner.notificationId, postId);
     EXPECT_EQ(banner.postId, postId);
     EXPECT_EQ(banner.roomName, QStringLiteral("Nhật ký"));
-    ASSERT_EQ(display_.shown.size(), 1u);
-    const DesktopNotification& desktop = display_.shown.front();
-    EXPECT_EQ(desktop.senderId, peerId);
-    EXPECT_EQ(desktop.senderName, QStringLiteral("Lan Nguyễn"));
+    ASSERT_EQ(recorded_->desktop.size(), 1u);
+    const SystemNotification& desktop = recorded_->desktop.front();
     EXPECT_EQ(desktop.title, QStringLiteral("Nhật ký • Lan Nguyễn"));
     EXPECT_EQ(desktop.body, banner.body);
-    EXPECT_EQ(desktop.socialKind, QStringLiteral("mention"));
-    EXPECT_EQ(desktop.targetUserId, own);
-    EXPECT_TRUE(desktop.isSocialNotification);
+    EXPECT_EQ(desktop.payload, RecordedAlerts::payloadOf(roomId, postId));
     EXPECT_FALSE(desktop.body.contains(QStringLiteral("Giám đốc")));
 }
 
@@ -145,7 +111,7 @@ TEST_F(SocialAlertsDevserverTest, AFollowedPeersPostAlertsAndEachReactionOncePer
 
     // The repeated reaction came before the last one, so it would show among these.
     std::vector<QString> bodies;
-    for (const InAppNotification& banner : banners)
+    for (const InAppNotification& banner : recorded_->banners)
         bodies.push_back(banner.body);
     EXPECT_EQ(bodies, (std::vector<QString>{QStringLiteral("Lan Nguyễn vừa đăng một bài viết mới: \"Bài mới\""),
                                             QStringLiteral("Lan Nguyễn đã bày tỏ cảm xúc 👍 về bài viết của bạn"),

@@ -1,4 +1,4 @@
-#include "core/rooms/social_alerts/remembered_keys.h"
+#include "core/rooms/alerts/remembered_keys.h"
 
 namespace tessaly::core {
 
@@ -6,13 +6,20 @@ bool RememberedKeys::remember(const QString& key)
 {
     if (keys_.contains(key))
         return false;
-    if (static_cast<int>(order_.size()) >= capacity_) {
+    keep(key);
+    if (keys_.size() > bound_) {
         keys_.remove(order_.front());
         order_.pop_front();
     }
+    return true;
+}
+
+void RememberedKeys::keep(const QString& key)
+{
+    if (keys_.contains(key))
+        return;
     keys_.insert(key);
     order_.push_back(key);
-    return true;
 }
 
 void RememberedKeys::clear()
