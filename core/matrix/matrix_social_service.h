@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace tessaly::platform::matrix {
 class Room;
@@ -47,6 +48,28 @@ struct AdminProfileEdit {
     QString notes;
     QString phone;
     QString website;
+};
+
+class PostDto;
+
+// One entry of the user's own comment index.
+struct PostComment {
+    QString id;
+    QString authorId;
+};
+
+// Who a social event concerns: its kind ("post", "comment", "reaction",
+// "profile_like"), the viewer, its sender and the users it points at.
+struct SocialEventParties {
+    QString kind;
+    QString ownUserId;
+    QString senderId;
+    QString targetAuthorId;
+    QString replyToAuthorId;
+    QString bodyText;
+    QStringList mentionedUserIds;
+    QString myDisplayName;
+    QString myLocalpart;
 };
 
 // The company social network kept in the users' own Matrix accounts.
@@ -90,6 +113,16 @@ public:
     static bool isRootAdminEmployee(const QString& userId);
     static const SocialAdminSettings& adminSettings();
     static void setAdminSettings(SocialAdminSettings settings);
+
+    // --- what the viewer follows, wrote and chose (account data of the signed-in user)
+    // Whether the viewer is alerted of that event at all.
+    static bool shouldNotifySocialEvent(const SocialEventParties& parties);
+    // Reactions that carry poll options and event answers.
+    static bool isControlReactionKey(const QString& key);
+    static QJsonValue getPreference(const QString& key, const QJsonValue& defaultValue);
+    static bool isFollowingUser(const QString& userId);
+    static std::vector<PostDto> loadPersonalPostsFromAccountData();
+    static std::vector<PostComment> loadCommentsFromAccountData();
 
     // --- social rooms: told by creation type, state and own tags, never by names members may change
     static bool isSocialRoom(const platform::matrix::Room& room);

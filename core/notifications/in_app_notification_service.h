@@ -14,8 +14,10 @@ struct InAppNotification {
     QString title;
     QString type = QStringLiteral("message");
     bool forceShow = false;
-    std::optional<QString> roomName;
     std::optional<QString> avatarUrl;
+    std::optional<QString> postId;
+    std::optional<QString> roomName;
+    std::optional<QString> route;
 };
 
 // The in-app notification stream. Unless forced, it drops the items of the
@@ -34,12 +36,22 @@ public:
     // Whether a room's push rule is do-not-notify; none mutes nothing.
     void setMutedRoomTest(std::function<bool(const QString& roomId)> isMuted) { isMuted_ = std::move(isMuted); }
 
+    // The post the user has open, set and cleared by the post screen.
+    const std::optional<QString>& openPostId() const { return openPostId_; }
+    void setOpenPostId(const QString& postId) { openPostId_ = postId; }
+    void clearOpenPostId(const QString& postId)
+    {
+        if (openPostId_ == postId)
+            openPostId_.reset();
+    }
+
 Q_SIGNALS:
     void published(const tessaly::core::InAppNotification& notification);
 
 private:
     std::optional<QString> activeRoomId_;
     std::function<bool(const QString&)> isMuted_;
+    std::optional<QString> openPostId_;
 };
 
 } // namespace tessaly::core

@@ -9,6 +9,10 @@ struct NotificationSettings {
     bool enableDirectMessages = true;
     bool enableGroupMessages = true;
     bool enableMentions = true;
+    bool enableSocialComments = true;
+    bool enableSocialReactions = true;
+    bool enableSocialMentions = true;
+    bool enableSocialNewPosts = true;
 
     bool operator==(const NotificationSettings&) const = default;
 };

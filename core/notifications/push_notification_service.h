@@ -38,7 +38,6 @@ public:
     static PushNotificationService& instance();
 
     void setMessagingPlugin(plugins::FirebaseCorePlugin* plugin) { messaging_ = plugin; }
-
     QCoro::Task<void> initialize();
     QCoro::Task<bool> requestPermission();
     QCoro::Task<void> cancelBackgroundSummaryOnResume();

@@ -137,6 +137,7 @@ void MatrixRoomService::resetForNewAccount(bool rebindListeners)
     unbindListeners();
     activeRoomId_.reset();
     clearRoomListState();
+    resetSocialAlerts();
     memberLoads_.clear();
     resetTimelines();
     resetRoomKeys();

@@ -326,6 +326,10 @@ private:
     QCoro::Task<void> raiseAlerts(platform::matrix::SyncChanges changes);
     // The banners leave out rooms whose push rule is do-not-notify.
     void installBannerMuteTest();
+    // Turns false once the account or its client changes after this call.
+    std::function<bool()> currentSessionCheck();
+    // The stored event, else the server's, decrypted when the keys are at hand; none on any failure.
+    QCoro::Task<std::optional<platform::matrix::StoredEvent>> lookupRoomEvent(QString roomId, QString eventId);
     MessageAlerts alerts_;
 
     // --- room keys (matrix_room_service_keys.cpp)
@@ -355,6 +359,14 @@ private:
     void unbindRoomKeys(const QString& roomId);
     void resetRoomKeys();
     std::unique_ptr<RoomKeys> keys_ = makeRoomKeys();
+
+    // --- social alerts (matrix_room_service_social_alerts.cpp)
+    // Started by the message alerts for the social network's events.
+    // Never raises; decrypted: the readable copy of an encrypted event, when known.
+    QCoro::Task<void> handleSocialEventNotification(platform::matrix::StoredEvent event, platform::matrix::Room room,
+                                                    std::optional<platform::matrix::StoredEvent> decrypted);
+    void resetSocialAlerts();
+    RememberedKeys notifiedSocialKeys_{500};
 };
 
 } // namespace tessaly::core

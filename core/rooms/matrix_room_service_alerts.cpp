@@ -9,6 +9,7 @@
 #include "core/services/guarded_zone.h"
 #include "core/utils/json_fields.h"
 #include "platform/matrix/client_encryption.h"
+#include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_store.h"
 #include "platform/matrix/timeline.h"
@@ -32,19 +33,9 @@ QString roomLabel(const Room& room)
 // account and client that the sync came from.
 class MatrixRoomService::AlertSources : public MessageAlertSources {
 public:
-    explicit AlertSources(MatrixRoomService& service)
-        : service_(service)
-        , generation_(service.serviceGeneration())
-        , sessionGeneration_(service.sessionGenerationNow())
-        , client_(service.clientOrNull())
-    {
-    }
+    explicit AlertSources(MatrixRoomService& service) : service_(service), isCurrent_(service.currentSessionCheck()) {}
 
-    bool isCurrent() override
-    {
-        return generation_ == service_.serviceGeneration() && sessionGeneration_ == service_.sessionGenerationNow()
-               && client_ && client_ == service_.clientOrNull();
-    }
+    bool isCurrent() override { return isCurrent_(); }
 
     QString ownUserId() override { return QString::fromStdString(service_.client().userId().value_or(std::string())); }
 
@@ -104,26 +95,7 @@ public:
 
     QCoro::Task<std::optional<StoredEvent>> lookupEvent(QString roomId, QString eventId) override
     {
-        if (!client_)
-            co_return std::nullopt;
-        try {
-            const std::string room = roomId.toStdString();
-            const std::string id = eventId.toStdString();
-            std::optional<StoredEvent> event = client_->database().event(room, id);
-            if (!event) {
-                const std::shared_ptr<platform::matrix::MatrixApi> api = client_->api();
-                const nlohmann::ordered_json fetched = co_await api->event(room, id);
-                if (!isCurrent())
-                    co_return std::nullopt;
-                event = platform::matrix::parseEvent(fetched);
-            }
-            if (event->type == "m.room.encrypted" && client_->encryption())
-                event = StoredEvent(client_->encryption()->decrypt(room, *event));
-            co_return event;
-        } catch (const std::exception&) {
-            // An event that cannot be had alerts from what the sync carried.
-        }
-        co_return std::nullopt;
+        return service_.lookupRoomEvent(std::move(roomId), std::move(eventId));
     }
 
     std::optional<QString> projectedBody(const QString& roomId, const QString& eventId) override
@@ -139,11 +111,16 @@ public:
         return NotificationSettingsService::instance().getSettingsForUser(ownUserId);
     }
 
+    void startSocialAlert(const QString& roomId, const StoredEvent& event,
+                          const std::optional<StoredEvent>& readable) override
+    {
+        if (const std::optional<Room> room = service_.getRoomById(roomId))
+            spawn(service_.handleSocialEventNotification(event, *room, readable));
+    }
+
 private:
     MatrixRoomService& service_;
-    const int generation_;
-    const int sessionGeneration_;
-    platform::matrix::MatrixClient* const client_;
+    const std::function<bool()> isCurrent_;
 };
 
 void MatrixRoomService::installBannerMuteTest()
@@ -155,6 +132,41 @@ void MatrixRoomService::installBannerMuteTest()
 void MatrixRoomService::handleIncomingNotifications(const platform::matrix::SyncChanges& changes)
 {
     spawn(raiseAlerts(changes));
+}
+
+std::function<bool()> MatrixRoomService::currentSessionCheck()
+{
+    return [this, generation = serviceGeneration_, session = sessionGenerationNow(), client = clientOrNull()] {
+        return client && generation == serviceGeneration_ && session == sessionGenerationNow()
+               && client == clientOrNull();
+    };
+}
+
+QCoro::Task<std::optional<StoredEvent>> MatrixRoomService::lookupRoomEvent(QString roomId, QString eventId)
+{
+    platform::matrix::MatrixClient* const client = clientOrNull();
+    if (!client)
+        co_return std::nullopt;
+    const std::function<bool()> isCurrent = currentSessionCheck();
+    try {
+        const std::string room = roomId.toStdString();
+        const std::string id = eventId.toStdString();
+        std::optional<StoredEvent> event = client->database().event(room, id);
+        if (!event) {
+            const std::shared_ptr<platform::matrix::MatrixApi> api = client->api();
+            const nlohmann::ordered_json fetched = co_await api->event(room, id);
+            // The client may be gone with the account that asked.
+            if (!isCurrent())
+                co_return std::nullopt;
+            event = platform::matrix::parseEvent(fetched);
+        }
+        if (event->type == "m.room.encrypted" && client->encryption())
+            event = StoredEvent(client->encryption()->decrypt(room, *event));
+        co_return event;
+    } catch (const std::exception&) {
+        // An event that cannot be had counts as none.
+    }
+    co_return std::nullopt;
 }
 
 QCoro::Task<void> MatrixRoomService::raiseAlerts(platform::matrix::SyncChanges changes)

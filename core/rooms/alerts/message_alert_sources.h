@@ -60,6 +60,10 @@ public:
     // The readable body of the room's shown message of that event.
     virtual std::optional<QString> projectedBody(const QString& roomId, const QString& eventId) = 0;
     virtual NotificationSettings settings(const QString& ownUserId) = 0;
+    // Starts the social network's alert of the event without waiting for it.
+    // readable: the decrypted copy of an encrypted event, when there is one.
+    virtual void startSocialAlert(const QString& roomId, const platform::matrix::StoredEvent& event,
+                                  const std::optional<platform::matrix::StoredEvent>& readable) = 0;
 };
 
 } // namespace tessaly::core

@@ -3,6 +3,7 @@
 #include "core/notifications/in_app_notification_service.h"
 #include "core/notifications/push_notification_service.h"
 #include "core/rooms/alerts/message_alert_body.h"
+#include "core/rooms/alerts/social_candidates.h"
 #include "core/rooms/text_message_content.h"
 #include "core/utils/debug_console.h"
 #include "core/utils/display_name_sanitizer.h"
@@ -16,19 +17,6 @@ using Json = nlohmann::ordered_json;
 
 constexpr qint64 kOldEventMs = 45'000;
 const QString kGenericBody = QStringLiteral("Bạn có tin nhắn mới");
-
-bool isDirectSocialPayload(const std::string& type, const Json& content)
-{
-    if (type == "app.social.post" || type == "app.social.comment" || type == "app.social.story"
-        || type == "app.social.profile.like")
-        return true;
-    if (!content.is_object())
-        return false;
-    for (const char* key : {"im.veska.post", "im.veska.comment", "im.veska.story", "app.social.profile.like"})
-        if (content.contains(key))
-            return true;
-    return false;
-}
 
 bool isEdit(const Json& content)
 {
@@ -104,7 +92,7 @@ void MessageAlerts::absorbFirstSync(MessageAlertSources& sources, const platform
         const QString roomId = QString::fromStdString(room.roomId);
         for (const StoredEvent& event : room.timeline) {
             const QString eventId = QString::fromStdString(event.eventId);
-            seen_.add(eventId);
+            seen_.keep(eventId);
             if (openRoom == roomId)
                 PushNotificationService::instance().cancelForEvent(eventId);
         }
@@ -117,7 +105,7 @@ QCoro::Task<void> MessageAlerts::alertInvitation(MessageAlertSources& sources, Q
     const QString key = QStringLiteral("invite_") + roomId;
     if (seen_.contains(key))
         co_return;
-    seen_.add(key);
+    seen_.keep(key);
     try {
         const AlertInvitation invitation = sources.invitation(roomId, ownUserId);
         const QString peerName = usableOr(invitation.peerDisplayName,
@@ -151,27 +139,23 @@ QCoro::Task<void> MessageAlerts::handleEvent(MessageAlertSources& sources, QStri
     if (QString::fromStdString(event.sender) == ownUserId)
         co_return;
     if (event.originServerTs <= startedAt_.toMSecsSinceEpoch() - kOldEventMs) {
-        seen_.add(eventId);
+        seen_.keep(eventId);
         co_return;
     }
-    if (seen_.contains(eventId))
+    if (!seen_.remember(eventId))
         co_return;
-    seen_.addBounded(eventId);
     try {
         const std::optional<AlertRoom> room = sources.room(roomId);
         if (room && room->faceDirectory)
             co_return;
-        // Posts, comments, stories and likes of the social network, and
-        // anything in its feed rooms, are the social alerts'.
-        if (isDirectSocialPayload(event.type, event.content) || (room && room->socialFeed))
+        SocialCandidate candidate = co_await classifySocialEvent(sources, roomId, room, event);
+        if (!sources.isCurrent())
             co_return;
-        std::optional<StoredEvent> looked;
-        if (room && !room->space && !room->direct && event.type == "m.room.encrypted") {
-            looked = co_await sources.lookupEvent(roomId, eventId);
-            if (!sources.isCurrent())
-                co_return;
-            if (looked && isDirectSocialPayload(looked->type, looked->content))
-                co_return;
+        // Anything in the social network's feed rooms is the social alerts' too.
+        if (candidate.social || (room && room->socialFeed)) {
+            if (room)
+                sources.startSocialAlert(roomId, event, candidate.readable);
+            co_return;
         }
         if (sources.openRoomId() == roomId) {
             PushNotificationService::instance().cancelForEvent(eventId);
@@ -180,7 +164,7 @@ QCoro::Task<void> MessageAlerts::handleEvent(MessageAlertSources& sources, QStri
         if (event.type == "m.room.member" && room)
             alertMemberJoin(sources, roomId, *room, event, syncTimeline);
         else if (event.type == "m.room.message" || event.type == "m.room.encrypted")
-            co_await alertMessage(sources, ownUserId, roomId, room, std::move(event), std::move(looked));
+            co_await alertMessage(sources, ownUserId, roomId, room, std::move(event), std::move(candidate.readable));
     } catch (const std::exception& error) {
         logFailure(error);
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/rooms/alerts/message_alert_sources.h"
-#include "core/rooms/alerts/seen_alert_events.h"
+#include "core/rooms/alerts/remembered_keys.h"
 #include "platform/matrix/sync_changes.h"
 
 #include <QCoroTask>
@@ -14,9 +14,12 @@ namespace tessaly::core {
 // and raises the banner and the desktop notification of each. The first sync
 // of an account, own events and events sent 45 s or more before the service
 // started never alert, and no event alerts twice while it is remembered.
+// Events of the social network are handed to the social alerts.
 class MessageAlerts {
 public:
     using Clock = std::function<QDateTime()>;
+    // Ids of events (and "invite_" keys) remembered at most.
+    static constexpr qsizetype kSeenBound = 2000;
 
     explicit MessageAlerts(Clock clock = &QDateTime::currentDateTime) : startedAt_(clock()) {}
 
@@ -41,7 +44,7 @@ private:
 
     const QDateTime startedAt_;
     bool initialSyncHandled_ = false;
-    SeenAlertEvents seen_;
+    RememberedKeys seen_{kSeenBound};
 };
 
 } // namespace tessaly::core

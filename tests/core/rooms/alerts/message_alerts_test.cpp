@@ -57,6 +57,12 @@ struct FakeSources : MessageAlertSources {
     }
     std::optional<QString> projectedBody(const QString&, const QString&) override { return std::nullopt; }
     NotificationSettings settings(const QString&) override { return notificationSettings; }
+    // The events handed to the social alerts, "+" marking a readable copy.
+    std::vector<std::string> social;
+    void startSocialAlert(const QString&, const StoredEvent& event, const std::optional<StoredEvent>& readable) override
+    {
+        social.push_back(event.eventId + (readable ? "+" : ""));
+    }
 };
 
 StoredEvent message(const char* id, Json content, const char* sender = "@lan:x", qint64 sentAfterStartMs = 1000)
@@ -73,6 +79,23 @@ StoredEvent message(const char* id, Json content, const char* sender = "@lan:x",
 StoredEvent text(const char* id, const char* body, const char* sender = "@lan:x", qint64 sentAfterStartMs = 1000)
 {
     return message(id, {{"msgtype", "m.text"}, {"body", body}}, sender, sentAfterStartMs);
+}
+
+StoredEvent typed(const char* type, StoredEvent event)
+{
+    event.type = type;
+    return event;
+}
+
+StoredEvent post(const char* id, const char* sender = "@lan:x", qint64 sentAfterStartMs = 1000)
+{
+    return typed("app.social.post", message(id, {{"content", "Bài mới"}}, sender, sentAfterStartMs));
+}
+
+StoredEvent reaction(const char* id, const char* target, Json extra = Json::object())
+{
+    extra["m.relates_to"] = {{"rel_type", "m.annotation"}, {"event_id", target}, {"key", "👍"}};
+    return typed("m.reaction", message(id, std::move(extra)));
 }
 
 StoredEvent joined(const char* id)
@@ -228,20 +251,34 @@ platform::matrix::SyncChanges syncOf(const std::vector<StoredEvent>& events, con
     return changes;
 }
 
+// The client's lookup knows the events, the encrypted ones with their clear contents.
+void storeEvents(FakeSources& sources, const std::vector<StoredEvent>& events, const std::map<std::string, Json>& clear)
+{
+    for (const StoredEvent& event : events) {
+        sources.stored[event.eventId] = event;
+        if (const auto found = clear.find(event.eventId); found != clear.end()) {
+            StoredEvent opened = event;
+            opened.content = found->second;
+            sources.decrypted[event.eventId] = opened;
+        }
+    }
+}
+
+std::vector<QString> bannerBodies(const RecordedAlerts& recorded)
+{
+    std::vector<QString> bodies;
+    for (const InAppNotification& banner : recorded->banners)
+        bodies.push_back(banner.body);
+    return bodies;
+}
+
 class MessageAlertsTest : public ::testing::TestWithParam<AlertCase> {};
 
 TEST_P(MessageAlertsTest, DecidesWhichEventsAlert)
 {
     const AlertCase& c = GetParam();
     FakeSources sources;
-    for (const StoredEvent& event : c.events) {
-        sources.stored[event.eventId] = event;
-        if (const auto clear = c.clear.find(event.eventId); clear != c.clear.end()) {
-            StoredEvent opened = event;
-            opened.content = clear->second;
-            sources.decrypted[event.eventId] = opened;
-        }
-    }
+    storeEvents(sources, c.events, c.clear);
     if (c.setup)
         c.setup(sources);
     MessageAlerts alerts([] { return kStart; });
@@ -285,19 +322,76 @@ TEST(MessageAlertsResetTest, TheNextAccountsFirstSyncIsAbsorbedAgain)
     alerts.reset();
     testing::awaitTask(alerts.handleSync(sources, syncOf({text("$c", "Ba")}, {})));
     testing::awaitTask(alerts.handleSync(sources, syncOf({text("$b", "Hai")}, {})));
-    std::vector<QString> banners;
-    for (const InAppNotification& banner : recorded->banners)
-        banners.push_back(banner.body);
-    EXPECT_EQ(banners, (std::vector<QString>{QStringLiteral("Hai"), QStringLiteral("Hai")}));
+    EXPECT_EQ(bannerBodies(recorded), (std::vector<QString>{QStringLiteral("Hai"), QStringLiteral("Hai")}));
 }
 
-TEST(SeenAlertEventsTest, PastTheBoundTheOldestIsForgotten)
+TEST(MessageAlertsSocialTest, TheSocialNetworksEventsGoToTheSocialAlertsPastTheSameGates)
 {
-    SeenAlertEvents seen;
-    for (int i = 0; i < SeenAlertEvents::kBound; ++i)
-        seen.addBounded(QString::number(i));
+    const Json legacyComment = {{"msgtype", "m.text"}, {"body", "Hay"}, {"im.veska.comment", {{"post_id", "$post"}}}};
+    const Json sealedPost = {{"im.veska.post", {{"content", "Kín"}}}, {"body", "Bài kín"}};
+    const Json threadReply = {{"body", "Trả lời"}, {"post_id", "$post"},
+                              {"m.relates_to", {{"rel_type", "m.thread"}, {"event_id", "$post"}}}};
+    const struct {
+        const char* name;
+        std::function<void(AlertRoom&)> room;
+        std::vector<StoredEvent> events;
+        std::map<std::string, Json> clear;
+        std::vector<std::string> social;
+        std::vector<QString> banners;
+        bool firstSync = false;
+    } cases[] = {
+        {"a group room hands over social payloads and reactions to posts and comments",
+         nullptr,
+         {post("$post"), message("$legacy", legacyComment), sealed("$sealed"), text("$plain", "Chào"),
+          typed("m.room.message", message("$thread", threadReply)), reaction("$liked", "$post"),
+          reaction("$onThread", "$thread"), reaction("$named", "$plain", {{"post_id", "$post"}}),
+          reaction("$onMessage", "$plain")},
+         {{"$sealed", sealedPost}},
+         {"$post", "$legacy", "$sealed+", "$liked", "$onThread", "$named"},
+         {QStringLiteral("Chào"), QStringLiteral("Trả lời")}},
+        {"a feed room hands over everything without looking it up",
+         [](AlertRoom& room) { room.socialFeed = true; },
+         {text("$greeting", "Chào cả nhà"), sealed("$sealed"), reaction("$liked", "$post")},
+         {{"$sealed", sealedPost}},
+         {"$greeting", "$sealed", "$liked"},
+         {}},
+        {"a direct chat hands over only what the sync shows as social",
+         [](AlertRoom& room) { room.direct = true; },
+         {post("$post"), sealed("$sealed")},
+         {{"$sealed", sealedPost}},
+         {"$post"},
+         {QStringLiteral("Bài kín")}},
+        {"own, old and repeated social events are never handed over",
+         nullptr,
+         {post("$own", "@an:x"), post("$old", "@lan:x", -45'000), post("$new"), post("$new")},
+         {},
+         {"$new"},
+         {}},
+        {"the first sync hands over nothing", nullptr, {post("$post")}, {}, {}, {}, true},
+    };
+    for (const auto& c : cases) {
+        FakeSources sources;
+        storeEvents(sources, c.events, c.clear);
+        if (c.room)
+            c.room(sources.facts);
+        MessageAlerts alerts([] { return kStart; });
+        RecordedAlerts recorded;
+        if (!c.firstSync)
+            testing::awaitTask(alerts.handleSync(sources, syncOf({text("$warm", "Trước đó")}, {})));
+        testing::awaitTask(alerts.handleSync(sources, syncOf(c.events, {})));
+        EXPECT_EQ(sources.social, c.social) << c.name;
+        EXPECT_EQ(bannerBodies(recorded), c.banners) << c.name;
+    }
+}
+
+TEST(RememberedKeysTest, PastTheBoundTheOldestIsForgotten)
+{
+    RememberedKeys seen(MessageAlerts::kSeenBound);
+    for (int i = 0; i < MessageAlerts::kSeenBound; ++i)
+        EXPECT_TRUE(seen.remember(QString::number(i)));
     EXPECT_TRUE(seen.contains(QStringLiteral("0")));
-    seen.addBounded(QStringLiteral("next"));
+    EXPECT_FALSE(seen.remember(QStringLiteral("0")));
+    EXPECT_TRUE(seen.remember(QStringLiteral("next")));
     EXPECT_FALSE(seen.contains(QStringLiteral("0")));
     EXPECT_TRUE(seen.contains(QStringLiteral("1")));
     EXPECT_TRUE(seen.contains(QStringLiteral("next")));

@@ -3,6 +3,7 @@
 #include "core/notifications/in_app_notification_service.h"
 #include "core/notifications/push_notification_service.h"
 #include "core/notifications/system_notification_service.h"
+#include "core/notifications/task_reminder_rules.h"
 
 #include <QObject>
 #include <memory>
@@ -28,6 +29,16 @@ public:
     ~RecordedAlerts()
     {
         PushNotificationService::instance().setSystemNotifications(std::make_unique<DesktopSystemNotificationService>());
+    }
+
+    // The id and payload that the desktop notification of an event carries.
+    static int idOfEvent(const QString& eventId)
+    {
+        return task_reminder_rules::notificationIdFor(QStringLiteral("event:") + eventId);
+    }
+    static QString payloadOf(const QString& roomId, const QString& eventId)
+    {
+        return task_reminder_rules::notificationPayload(roomId, eventId);
     }
 
     const Lists& operator*() const { return *lists_; }

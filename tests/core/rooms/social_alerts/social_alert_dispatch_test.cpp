@@ -1,0 +1,78 @@
+#include "core/notifications/in_app_notification_service.h"
+#include "core/rooms/social_alerts/social_alert_dispatch.h"
+#include "platform/ui/app_lifecycle.h"
+#include "tests/core/rooms/alerts/recorded_alerts.h"
+#include "tests/support/await_task.h"
+
+#include <gtest/gtest.h>
+
+namespace tessaly::core {
+namespace {
+
+class SocialAlertDispatchTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::AppLifecycle::instance().report(platform::AppLifecycleState::resumed); }
+    void TearDown() override { InAppNotificationService::instance().clearOpenPostId(QStringLiteral("$post")); }
+
+    static SocialDispatch dispatch(bool showPreview)
+    {
+        SocialAlert alert{.title = QStringLiteral("Nhật ký • Lan"),
+                          .body = QStringLiteral("Lan vừa đăng một bài viết mới"),
+                          .route = QStringLiteral("/posts/%24post"),
+                          .kind = QStringLiteral("post"),
+                          .postId = QStringLiteral("$post"),
+                          .commentId = std::nullopt,
+                          .key = QStringLiteral("post:$post")};
+        return {.alert = alert,
+                .eventId = QStringLiteral("$event"),
+                .roomId = QStringLiteral("!feed:x"),
+                .senderName = QStringLiteral("Lan"),
+                .senderAvatarUrl = QStringLiteral("http://x/lan.png"),
+                .groupLabel = QString(),
+                .showMessagePreview = showPreview};
+    }
+
+    RecordedAlerts recorded_;
+};
+
+TEST_F(SocialAlertDispatchTest, WithoutPreviewsTheBannerHidesTextAndPictureButTheDesktopKeepsThem)
+{
+    for (const bool preview : {true, false}) {
+        const size_t banners = recorded_->banners.size();
+        const size_t shown = recorded_->desktop.size();
+        testing::awaitTask(dispatchSocialNotification(dispatch(preview)));
+        ASSERT_EQ(recorded_->banners.size(), banners + 1) << preview;
+        const InAppNotification& banner = recorded_->banners.back();
+        EXPECT_EQ(banner.body, preview ? QStringLiteral("Lan vừa đăng một bài viết mới")
+                                       : QStringLiteral("🔔 Bạn có thông báo Nhật ký mới"));
+        EXPECT_EQ(banner.avatarUrl.has_value(), preview);
+        EXPECT_EQ(banner.title, QStringLiteral("Lan"));
+        EXPECT_EQ(banner.roomName, QStringLiteral("Nhật ký"));
+        EXPECT_EQ(banner.type, QStringLiteral("social"));
+        EXPECT_EQ(banner.route, QStringLiteral("/posts/%24post"));
+        EXPECT_EQ(banner.postId, QStringLiteral("$post"));
+        ASSERT_EQ(recorded_->desktop.size(), shown + 1);
+        const SystemNotification& desktop = recorded_->desktop.back();
+        EXPECT_EQ(desktop.body, QStringLiteral("Lan vừa đăng một bài viết mới"));
+        EXPECT_EQ(desktop.title, QStringLiteral("Nhật ký • Lan"));
+        EXPECT_EQ(desktop.id, RecordedAlerts::idOfEvent(QStringLiteral("$event")));
+        EXPECT_EQ(desktop.payload, RecordedAlerts::payloadOf(QStringLiteral("!feed:x"), QStringLiteral("$event")));
+    }
+}
+
+TEST_F(SocialAlertDispatchTest, TheOpenPostInTheForegroundOnlyWithdrawsItsNotification)
+{
+    InAppNotificationService::instance().setOpenPostId(QStringLiteral("$post"));
+    testing::awaitTask(dispatchSocialNotification(dispatch(true)));
+    EXPECT_TRUE(recorded_->banners.empty());
+    EXPECT_TRUE(recorded_->desktop.empty());
+    EXPECT_EQ(recorded_->withdrawn, std::vector<int>{RecordedAlerts::idOfEvent(QStringLiteral("$event"))});
+
+    platform::AppLifecycle::instance().report(platform::AppLifecycleState::paused);
+    testing::awaitTask(dispatchSocialNotification(dispatch(true)));
+    EXPECT_EQ(recorded_->banners.size(), 1u);
+    EXPECT_EQ(recorded_->desktop.size(), 1u);
+}
+
+} // namespace
+} // namespace tessaly::core
