@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/rooms/alerts/message_alerts.h"
+#include "core/rooms/creation/create_room_options.h"
 #include "core/rooms/keys/room_keys.h"
 #include "core/rooms/receipts/room_receipts.h"
 #include "core/rooms/room_info.h"
@@ -28,6 +29,10 @@
 namespace tessaly::platform::matrix {
 class MatrixClient;
 class Timeline;
+}
+
+namespace tessaly::plugins {
+class GeolocationPlugin;
 }
 
 namespace tessaly::core {
@@ -144,7 +149,8 @@ public:
                                    std::function<void()> onEcho = {});
     QCoro::Task<QString> sendMessage(QString text, QString roomId,
                                      nlohmann::ordered_json extraContent = nlohmann::ordered_json());
-    QCoro::Task<QString> editMessage(QString roomId, QString eventId, QString newText);
+    QCoro::Task<QString> editMessage(QString roomId, QString eventId, QString newText,
+                                     std::function<void()> onEcho = {});
     QCoro::Task<QString> sendThreadReply(QString roomId, QString threadRootId, QString text);
     // Adds the user's reaction with that key, or redacts it when the user has it already.
     QCoro::Task<void> sendReaction(QString eventId, QString key, QString roomId);
@@ -190,6 +196,33 @@ public:
     // The events of the room's open timeline as it shows them; none without one.
     std::optional<std::vector<platform::matrix::StoredEvent>> timelineFor(const QString& roomId) const;
 
+    // --- message operations and room creation (matrix_room_service_messages.cpp,
+    //     matrix_room_service_creation.cpp)
+    // Nothing for an unknown room or an event the room does not hold.
+    QCoro::Task<void> deleteMessage(QString eventId, QString roomId, QString reason = {});
+    // A text message goes on with who wrote it in front; media copies are not offered yet and fail.
+    QCoro::Task<QString> forwardMessage(QString sourceRoomId, QString targetRoomId, TimelineMessage message);
+    // Yields the vault's room id.
+    QCoro::Task<QString> saveMessageToPersonalVault(QString sourceRoomId, TimelineMessage message);
+    // The vault room, created encrypted when there is none.
+    QCoro::Task<QString> getOrCreateSelfChatRoom();
+    // Where the device is, from the position plug-in; without one the send is
+    // refused. None for an unknown room.
+    QCoro::Task<std::optional<QString>> sendLocation(QString body, QString roomId);
+    // The host's position source; none refuses every location send.
+    static void setGeolocationPlugin(plugins::GeolocationPlugin* plugin);
+    QCoro::Task<QString> createRoom(CreateRoomOptions options);
+    // A room we are joined to, kept in our m.direct: the old one when we can
+    // join it again, else a new one. Refuses ourselves and an empty id.
+    QCoro::Task<QString> createDM(QString userId);
+    QCoro::Task<QString> createGroup(std::optional<QByteArray> avatarBytes, std::optional<QString> avatarFileName,
+                                     bool encrypted, QStringList invites, bool isPublic, std::optional<QString> name,
+                                     std::optional<QString> topic);
+    QCoro::Task<QString> createSpace(bool isPublic, QString name, std::optional<QString> topic = std::nullopt);
+    // Joined spaces and the joined rooms of one, in the client's order; empty when logged out.
+    std::vector<RoomInfo> getSpaces();
+    std::vector<RoomInfo> getRoomsInSpace(const QString& spaceId);
+
     // Drops everything of the previous account. Without rebinding, the
     // listeners wait for the session's next signed-in state.
     void resetForNewAccount(bool rebindListeners = true);
@@ -203,6 +236,15 @@ Q_SIGNALS:
 
 private:
     explicit MatrixRoomService(MatrixService& session);
+
+    // --- message operations and room creation (matrix_room_service_messages.cpp,
+    //     matrix_room_service_creation.cpp)
+    // The best one-to-one room with the user: joined, then invited, then the latest activity.
+    std::optional<platform::matrix::Room> findExistingDM(const QString& userId);
+    // Waits (at most 4 s) until a sync brought the room; never fails.
+    QCoro::Task<void> awaitRoomKnown(QString roomId);
+    QCoro::Task<void> recordDirectRoom(QString userId, QString roomId);
+    QCoro::Task<QString> joinExistingDM(platform::matrix::Room room, QString userId);
 
     // --- listeners (matrix_room_service_listeners.cpp)
     void onSessionState();
