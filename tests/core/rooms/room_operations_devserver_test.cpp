@@ -1,4 +1,5 @@
 #include "core/rooms/direct_chats.h"
+#include "platform/matrix/matrix_error.h"
 #include "platform/matrix/timeline.h"
 #include "platform/plugins/geolocation_plugin.h"
 #include "tests/core/rooms/room_service_fixture.h"
@@ -85,6 +86,17 @@ protected:
     {
         return awaitTask(client().api()->messages(roomId.toStdString(), std::nullopt,
                                                   platform::matrix::Direction::Backward, 50))["chunk"];
+    }
+
+    // The room's members with an open invite, as the server lists them.
+    std::vector<std::string> invitedTo(const QString& roomId) const
+    {
+        const Json members = awaitTask(client().api()->members(roomId.toStdString()));
+        std::vector<std::string> invited;
+        for (const Json& member : members["chunk"])
+            if (member["content"].value("membership", "") == "invite")
+                invited.push_back(member.value("state_key", ""));
+        return invited;
     }
 
     const QString nioUser_ = QString::fromStdString(testing::uniqueLocalpart("nio-ops"));
@@ -264,12 +276,7 @@ TEST_F(RoomOperationsTest, AGroupAndASpaceAreCreatedWithTheirStateAndTheSpaceLis
     ASSERT_TRUE(groupRoom->state("im.veska.room_type"));
     EXPECT_EQ(groupRoom->state("im.veska.room_type")->content.value("type", ""), "group");
     EXPECT_FALSE(isDirectChatRoom(*groupRoom, {}, ownId()));
-    const Json members = awaitTask(client().api()->members(group.toStdString()))["chunk"];
-    std::vector<std::string> invited;
-    for (const Json& member : members)
-        if (member["content"].value("membership", "") == "invite")
-            invited.push_back(member.value("state_key", ""));
-    EXPECT_EQ(invited, std::vector<std::string>({nioUserId_.toStdString()}));
+    EXPECT_EQ(invitedTo(group), std::vector<std::string>({nioUserId_.toStdString()}));
 
     const QString space = awaitTask(rooms().createSpace(false, QStringLiteral("Không gian")));
     const auto spaceRoom = awaitMembership(space, "join");
@@ -300,6 +307,25 @@ TEST_F(RoomOperationsTest, AGroupAndASpaceAreCreatedWithTheirStateAndTheSpaceLis
     for (const RoomInfo& info : rooms().getRoomsInSpace(space))
         children.push_back(info.roomId);
     EXPECT_EQ(children, std::vector<QString>({group}));
+}
+
+TEST_F(RoomOperationsTest, AGroupWhoseBatchInviteIsRefusedInvitesOneByOneButADirectRoomIsNotRetried)
+{
+    const QString ghost = QStringLiteral("@ghost-nobody:localhost");
+    const QString group = awaitTask(rooms().createGroup(QByteArray("avatar"), std::nullopt, false,
+                                                        {ghost, nioUserId_}, false, QStringLiteral("Nhóm"),
+                                                        QStringLiteral("Chủ đề")));
+    const auto room = awaitMembership(group, "join");
+    ASSERT_TRUE(room);
+    EXPECT_EQ(room->topic(), "Chủ đề");
+    const auto avatar = room->state("m.room.avatar");
+    ASSERT_TRUE(avatar);
+    EXPECT_TRUE(QString::fromStdString(avatar->content.value("url", "")).startsWith(QStringLiteral("mxc://")));
+    EXPECT_EQ(invitedTo(group), std::vector<std::string>({nioUserId_.toStdString()}));
+
+    const std::size_t known = client().rooms().size();
+    EXPECT_THROW(awaitTask(rooms().createDM(ghost)), platform::matrix::MatrixError);
+    EXPECT_EQ(client().rooms().size(), known);
 }
 
 } // namespace
