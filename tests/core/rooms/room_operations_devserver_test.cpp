@@ -60,6 +60,15 @@ protected:
         return std::nullopt;
     }
 
+    // Syncs until the client holds the room's state event.
+    static std::optional<platform::matrix::StoredEvent> awaitState(const platform::matrix::Room& room, const char* type,
+                                                                   const std::string& stateKey = {})
+    {
+        for (int round = 0; round < 20 && !room.state(type, stateKey); ++round)
+            awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
+        return room.state(type, stateKey);
+    }
+
     Timeline& openTimeline(const QString& roomId)
     {
         rooms().retainRoomTimeline(roomId);
@@ -301,8 +310,7 @@ TEST_F(RoomOperationsTest, AGroupAndASpaceAreCreatedWithTheirStateAndTheSpaceLis
         const Json via = {{"via", Json::array({"localhost"})}};
         awaitTask(client().api()->sendStateEvent(space.toStdString(), "m.space.child", child.toStdString(), via));
     }
-    for (int round = 0; round < 20 && !spaceRoom->state("m.space.child", nested.toStdString()); ++round)
-        awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
+    awaitState(*spaceRoom, "m.space.child", nested.toStdString());
     std::vector<QString> children;
     for (const RoomInfo& info : rooms().getRoomsInSpace(space))
         children.push_back(info.roomId);
@@ -318,7 +326,7 @@ TEST_F(RoomOperationsTest, AGroupWhoseBatchInviteIsRefusedInvitesOneByOneButADir
     const auto room = awaitMembership(group, "join");
     ASSERT_TRUE(room);
     EXPECT_EQ(room->topic(), "Chủ đề");
-    const auto avatar = room->state("m.room.avatar");
+    const auto avatar = awaitState(*room, "m.room.avatar");
     ASSERT_TRUE(avatar);
     EXPECT_TRUE(QString::fromStdString(avatar->content.value("url", "")).startsWith(QStringLiteral("mxc://")));
     EXPECT_EQ(invitedTo(group), std::vector<std::string>({nioUserId_.toStdString()}));
