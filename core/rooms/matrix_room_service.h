@@ -190,6 +190,18 @@ public:
     // The events of the room's open timeline as it shows them; none without one.
     std::optional<std::vector<platform::matrix::StoredEvent>> timelineFor(const QString& roomId) const;
 
+    // --- key restore for one message (matrix_room_service_key_restore.cpp)
+    // The user asks for the key of a message of the open room: the backup,
+    // then our other devices, and the room shows again while the key may
+    // arrive; refused within a minute of a request for the same session (or,
+    // without one, the same event). Throws MatrixServiceError "Matrix client
+    // not initialized" without a client.
+    QCoro::Task<ManualKeyRequestOutcome> requestKeyForMessage(QString roomId, QString eventId);
+    // True and noted unless the room's backup retry ran within the last minute.
+    bool claimManualRoomBackupRetry(const QString& roomId);
+    // The open timeline holds the event and it is still m.bad.encrypted.
+    bool isEventStillUndecrypted(const QString& roomId, const QString& eventId) const;
+
     // Drops everything of the previous account. Without rebinding, the
     // listeners wait for the session's next signed-in state.
     void resetForNewAccount(bool rebindListeners = true);

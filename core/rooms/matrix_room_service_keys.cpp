@@ -121,8 +121,11 @@ std::shared_ptr<QTimer> startedTimer(QObject* context, int ms, std::function<voi
 
 std::unique_ptr<RoomKeys> MatrixRoomService::makeRoomKeys()
 {
+    auto later = [this](std::chrono::milliseconds delay, std::function<void()> task) {
+        QTimer::singleShot(delay, this, std::move(task));
+    };
     auto keys = std::make_unique<RoomKeys>([this] { return session_.sessionGeneration(); },
-                                           [this] { return automaticKeyBackupPaused(); });
+                                           [this] { return automaticKeyBackupPaused(); }, std::move(later));
     keys->work = std::make_unique<ServiceKeyWork>(*this);
     MatrixCryptoService::instance().setRoomKeyWork(keys->work.get());
     return keys;
@@ -296,6 +299,7 @@ QCoro::Task<bool> MatrixRoomService::loadInitialRoomKeys(QString roomId, std::fu
 
 QCoro::Task<void> MatrixRoomService::beginAutomaticKeyRestore()
 {
+    keys_->manual.clear();
     return keys_->requests.beginRestore();
 }
 
@@ -458,6 +462,18 @@ void MatrixRoomService::forgetDecryptedState(const QString& eventId)
     LocalDecryptedMessageStore::instance().removeDecryptedBody(eventId);
 }
 
+bool MatrixRoomService::isEventStillUndecrypted(const QString& roomId, const QString& eventId) const
+{
+    const Timeline* timeline = openTimeline(roomId);
+    if (!timeline)
+        return false;
+    const std::string wanted = eventId.toStdString();
+    const auto& items = timeline->items();
+    return std::any_of(items.begin(), items.end(), [&](const TimelineItem& item) {
+        return item.event.eventId == wanted && isBadEncrypted(effectiveEvent(item));
+    });
+}
+
 std::optional<std::vector<StoredEvent>> MatrixRoomService::timelineFor(const QString& roomId) const
 {
     const Timeline* timeline = openTimeline(roomId);
@@ -506,6 +522,7 @@ void MatrixRoomService::unbindRoomKeys(const QString& roomId)
 void MatrixRoomService::resetRoomKeys()
 {
     keys_->requests.reset();
+    keys_->manual.clear();
     for (const QMetaObject::Connection& subscription : std::as_const(keys_->sessionKeySubscriptions))
         disconnect(subscription);
     keys_->sessionKeySubscriptions.clear();
