@@ -185,6 +185,10 @@ public:
     void finishAutomaticKeyRestore();
     // Re-decrypts the open rooms now and every other room when it is next opened.
     void reloadActiveTimelinesAfterKeyRestore();
+    // Decrypts again what the open room could not read and shows it; nothing
+    // for an unknown room. Throws MatrixServiceError "Matrix client not
+    // initialized" without a client.
+    void reloadTimelineAfterKeyRestore(const QString& roomId);
     bool needsRedecryptAfterKeyRestore(const QString& roomId) const;
     void markRedecryptedAfterKeyRestore(const QString& roomId);
     // The events of the room's open timeline as it shows them; none without one.

@@ -381,13 +381,22 @@ void MatrixRoomService::reloadActiveTimelinesAfterKeyRestore()
     const QStringList open = timelines_.open.keys();
     for (const QString& roomId : open) {
         keys_->roomRedecryptGeneration.insert(roomId, generation);
-        clearUndecryptedCacheForRoom(roomId);
-        redecryptStuckEvents(roomId);
-        emitTimeline(roomId, true);
+        reloadTimelineAfterKeyRestore(roomId);
     }
-    AppLogService::matrix(QStringLiteral("🔄 Đã làm mới ") + QString::number(open.size())
-                          + QStringLiteral(" phòng đang mở sau khôi phục khoá (thế hệ ") + QString::number(generation)
-                          + u')');
+    AppLogService::matrix(QStringLiteral("🔐 Đã áp khoá khôi phục cho ") + QString::number(open.size())
+                          + QStringLiteral(" phòng đang mở (thế hệ ") + QString::number(generation)
+                          + QStringLiteral("). Các phòng còn lại sẽ được giải mã lại khi mở lần đầu."));
+}
+
+void MatrixRoomService::reloadTimelineAfterKeyRestore(const QString& roomId)
+{
+    client();
+    if (!getRoomById(roomId))
+        return;
+    clearUndecryptedCacheForRoom(roomId);
+    redecryptStuckEvents(roomId);
+    emitTimeline(roomId, true);
+    AppLogService::matrix(QStringLiteral("🔐 Đã tải lại timeline sau khi khôi phục khóa: ") + roomId);
 }
 
 void MatrixRoomService::redecryptAfterKeyRestoreIfStale(const QString& roomId)
