@@ -167,6 +167,14 @@ TEST_F(RoomTimelinesDevserverTest, PagingBackThroughTwoThousandMessagesReachesTh
         }
     }
     EXPECT_EQ(shown.size(), std::size_t(kMessages)) << "every page shows at once";
+
+    // Closed by hand, the room keeps its whole list and pages no more.
+    const auto shownRows = listener.lists.back().size();
+    rooms().disposeTimeline(roomId);
+    EXPECT_FALSE(awaitTask(rooms().loadMoreMessages(roomId)));
+    EXPECT_FALSE(rooms().canRequestHistory(roomId));
+    EXPECT_EQ(rooms().getCachedMessages(roomId).size(), shownRows);
+    EXPECT_TRUE(rooms().getMessageById(roomId, *shown.begin()));
 }
 
 TEST_F(RoomTimelinesDevserverTest, ListenersOfARoomShareItsTimelineAndAResetEndsTheirStreamWithAnEmptyList)
