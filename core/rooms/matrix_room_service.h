@@ -6,6 +6,7 @@
 #include "core/rooms/room_info.h"
 #include "core/rooms/room_list_state.h"
 #include "core/rooms/room_timelines.h"
+#include "core/rooms/timeline/event_positions.h"
 #include "core/rooms/timeline_stream.h"
 #include "core/rooms/sending/room_sends.h"
 #include "core/rooms/tasks/room_task_lists.h"
@@ -129,6 +130,12 @@ public:
     std::vector<TimelineMessage> getCachedMessages(const QString& roomId) const;
     // The cached message, else the open timeline's shown event projected.
     std::optional<TimelineMessage> getMessageById(const QString& roomId, const QString& eventId);
+
+    // --- event positions (matrix_room_service_event_positions.cpp)
+    // Event id -> position in events, the room's open timeline list; kept
+    // per room while that list is unchanged at both ends.
+    const QHash<QString, int>& eventPositionsFor(const QString& roomId,
+                                                 const std::vector<platform::matrix::TimelineItem>& events);
 
     // --- older history (matrix_room_service_history.cpp)
     // Whether the room's open timeline can still load older events; false without one.
@@ -320,6 +327,9 @@ private:
     void trimCachedMessagesRooms();
 
     RoomTimelines timelines_{[this](int generation) { return generation == sessionGenerationNow(); }};
+
+    // --- event positions (matrix_room_service_event_positions.cpp)
+    QHash<QString, EventPositionCache> eventPositions_;
 
     // --- sending (matrix_room_service_sending.cpp)
     QCoro::Task<QString> sendEventWithEchoFirst(QString roomId, nlohmann::ordered_json content,

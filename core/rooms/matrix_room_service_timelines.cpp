@@ -246,6 +246,7 @@ void MatrixRoomService::disposeTimelineInternal(const QString& roomId, bool trim
     if (const auto controller = timelines_.controllers.take(roomId))
         controller->close();
     timelines_.emitTimers.remove(roomId);
+    eventPositions_.remove(roomId);
     if (trimmed) {
         const auto cached = roomList_.cachedMessages.find(roomId);
         if (cached != roomList_.cachedMessages.end() && cached->size() > static_cast<size_t>(kTrimmedMessages))
@@ -272,6 +273,7 @@ void MatrixRoomService::resetTimelines()
     for (const auto& timeline : std::as_const(timelines_.open))
         disconnect(timeline.get(), &platform::matrix::Timeline::changed, this, nullptr);
     timelines_.open.clear();
+    eventPositions_.clear();
     timelines_.lru.clear();
     timelines_.emitTimers.clear();
     timelines_.annotations.clear();

@@ -159,6 +159,9 @@ TEST_F(RoomTimelinesDevserverTest, PagingBackThroughTwoThousandMessagesReachesTh
     ASSERT_EQ(bodies.size(), std::size_t(kMessages));
     for (int i = 0; i < kMessages; ++i)
         ASSERT_EQ(bodies[i], "m " + std::to_string(i)) << "gap or reorder at " << i;
+    const auto& positions = rooms().eventPositionsFor(roomId, items);
+    EXPECT_EQ(positions.size(), qsizetype(items.size()));
+    EXPECT_EQ(positions.value(QString::fromStdString(items.back().event.eventId)), int(items.size()) - 1);
 
     std::set<QString> shown;
     for (const TimelineMessage& row : listener.lists.back()) {
