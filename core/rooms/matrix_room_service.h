@@ -7,6 +7,7 @@
 #include "core/rooms/room_info.h"
 #include "core/rooms/room_list_state.h"
 #include "core/rooms/room_timelines.h"
+#include "core/rooms/timeline/event_positions.h"
 #include "core/rooms/timeline_stream.h"
 #include "core/rooms/sending/room_sends.h"
 #include "core/rooms/tasks/room_task_lists.h"
@@ -135,6 +136,12 @@ public:
     // The cached message, else the open timeline's shown event projected.
     std::optional<TimelineMessage> getMessageById(const QString& roomId, const QString& eventId);
 
+    // --- event positions (matrix_room_service_event_positions.cpp)
+    // Event id -> position in events, the room's open timeline list; kept
+    // per room while that list is unchanged at both ends.
+    const QHash<QString, int>& eventPositionsFor(const QString& roomId,
+                                                 const std::vector<platform::matrix::TimelineItem>& events);
+
     // --- older history (matrix_room_service_history.cpp)
     // Whether the room's open timeline can still load older events; false without one.
     bool canRequestHistory(const QString& roomId) const;
@@ -191,6 +198,10 @@ public:
     void finishAutomaticKeyRestore();
     // Re-decrypts the open rooms now and every other room when it is next opened.
     void reloadActiveTimelinesAfterKeyRestore();
+    // Decrypts again what the open room could not read and shows it; nothing
+    // for an unknown room. Throws MatrixServiceError "Matrix client not
+    // initialized" without a client.
+    void reloadTimelineAfterKeyRestore(const QString& roomId);
     bool needsRedecryptAfterKeyRestore(const QString& roomId) const;
     void markRedecryptedAfterKeyRestore(const QString& roomId);
     // The events of the room's open timeline as it shows them; none without one.
@@ -222,6 +233,18 @@ public:
     // Joined spaces and the joined rooms of one, in the client's order; empty when logged out.
     std::vector<RoomInfo> getSpaces();
     std::vector<RoomInfo> getRoomsInSpace(const QString& spaceId);
+
+    // --- key restore for one message (matrix_room_service_key_restore.cpp)
+    // The user asks for the key of a message of the open room: the backup,
+    // then our other devices, and the room shows again while the key may
+    // arrive; refused within a minute of a request for the same session (or,
+    // without one, the same event). Throws MatrixServiceError "Matrix client
+    // not initialized" without a client.
+    QCoro::Task<ManualKeyRequestOutcome> requestKeyForMessage(QString roomId, QString eventId);
+    // True and noted unless the room's backup retry ran within the last minute.
+    bool claimManualRoomBackupRetry(const QString& roomId);
+    // The open timeline holds the event and it is still m.bad.encrypted.
+    bool isEventStillUndecrypted(const QString& roomId, const QString& eventId) const;
 
     // Drops everything of the previous account. Without rebinding, the
     // listeners wait for the session's next signed-in state.
@@ -346,6 +369,9 @@ private:
     void trimCachedMessagesRooms();
 
     RoomTimelines timelines_{[this](int generation) { return generation == sessionGenerationNow(); }};
+
+    // --- event positions (matrix_room_service_event_positions.cpp)
+    QHash<QString, EventPositionCache> eventPositions_;
 
     // --- sending (matrix_room_service_sending.cpp)
     QCoro::Task<QString> sendEventWithEchoFirst(QString roomId, nlohmann::ordered_json content,
