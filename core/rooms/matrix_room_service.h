@@ -193,7 +193,8 @@ public:
 
     // --- threads, polls and tasks (matrix_room_service_threads.cpp, matrix_room_service_polls.cpp)
     // One page of the room's thread roots, cached with their latest replies;
-    // empty for an unknown room or once the session changed. Throws
+    // empty for an unknown room or once the session changed. Callers asking
+    // for the same page while it loads share its one request. Throws
     // MatrixServiceError without a client, and the server's failure.
     QCoro::Task<MatrixThreadsPage> fetchRoomThreadProjectionPage(QString roomId, std::optional<QString> from = {},
                                                                  bool participatedOnly = false);
@@ -393,6 +394,8 @@ private:
     // --- threads, polls and tasks (matrix_room_service_threads.cpp, matrix_room_service_polls.cpp)
     // The stored copy of a server event, else the event itself, decrypted
     // with the keys at hand; none once the session changed.
+    QCoro::Task<MatrixThreadsPage> loadRoomThreadProjectionPage(QString roomId, std::optional<QString> from,
+                                                                bool participatedOnly);
     std::optional<platform::matrix::StoredEvent> hydrateThreadEvent(const QString& roomId,
                                                                     const nlohmann::ordered_json& raw,
                                                                     const std::function<bool()>& isCurrent);

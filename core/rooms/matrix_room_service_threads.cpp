@@ -4,6 +4,7 @@
 #include "core/rooms/stored_event_decryption.h"
 #include "core/rooms/timeline/timeline_visibility.h"
 #include "core/services/app_log_service.h"
+#include "core/utils/copy_of.h"
 #include "core/utils/debug_console.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"
@@ -63,6 +64,37 @@ std::optional<TimelineMessage> MatrixRoomService::projectThreadEvent(const QStri
 QCoro::Task<MatrixThreadsPage> MatrixRoomService::fetchRoomThreadProjectionPage(QString roomId,
                                                                               std::optional<QString> from,
                                                                               bool participatedOnly)
+{
+    platform::matrix::MatrixClient& matrix = client();
+    QString key = QString::number(quintptr(&matrix)) + u'|' + QString::number(sessionGenerationNow()) + u'|' + roomId;
+    key += from ? QStringLiteral("|from|") + *from : QStringLiteral("|start");
+    key += u'|' + QString::number(ThreadCaches::kRootPageSize) + (participatedOnly ? u'p' : u'a');
+    std::shared_ptr<ThreadCaches::RootPageLoad> load = threads_.rootPagesInFlight.value(key);
+    if (!load) {
+        load = std::make_shared<ThreadCaches::RootPageLoad>();
+        threads_.rootPagesInFlight.insert(key, load);
+        auto run = [](MatrixRoomService* self, QString key, std::shared_ptr<ThreadCaches::RootPageLoad> load,
+                      QString roomId, std::optional<QString> from, bool participatedOnly) -> QCoro::Task<void> {
+            std::exception_ptr failure;
+            try {
+                load->page = co_await self->loadRoomThreadProjectionPage(roomId, from, participatedOnly);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            // A reset in between already forgot this load; never drop a newer one.
+            if (self->threads_.rootPagesInFlight.value(key) == load)
+                self->threads_.rootPagesInFlight.remove(key);
+            load->done->complete(failure);
+        };
+        run(this, key, load, roomId, from, participatedOnly);
+    }
+    co_await SharedCompletion::wait(load->done);
+    co_return copyOf(load->page);
+}
+
+QCoro::Task<MatrixThreadsPage> MatrixRoomService::loadRoomThreadProjectionPage(QString roomId,
+                                                                             std::optional<QString> from,
+                                                                             bool participatedOnly)
 {
     platform::matrix::MatrixClient& matrix = client();
     const std::function<bool()> isCurrent = currentSessionCheck();

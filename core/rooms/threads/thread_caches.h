@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/rooms/timeline/timeline_message.h"
+#include "core/utils/shared_completion.h"
 
 #include <QHash>
 #include <QSet>
 #include <QString>
 #include <nlohmann/json.hpp>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -35,6 +37,12 @@ struct ThreadCaches {
     QHash<QString, std::optional<QString>> replyNextBatch;
     QHash<QString, QSet<QString>> seenReplyTokens;
     QSet<QString> rootFetchFailures;
+    // A root page asked for again while it loads is waited for, not asked twice.
+    struct RootPageLoad {
+        std::shared_ptr<SharedCompletion> done = std::make_shared<SharedCompletion>();
+        MatrixThreadsPage page;
+    };
+    QHash<QString, std::shared_ptr<RootPageLoad>> rootPagesInFlight;
 
     void clear()
     {
@@ -45,6 +53,7 @@ struct ThreadCaches {
         replyNextBatch.clear();
         seenReplyTokens.clear();
         rootFetchFailures.clear();
+        rootPagesInFlight.clear();
     }
 };
 

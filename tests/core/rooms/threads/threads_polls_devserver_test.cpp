@@ -1,4 +1,5 @@
 #include "core/rooms/sending/message_send_exception.h"
+#include "core/services/app_log_service.h"
 #include "tests/core/rooms/room_service_fixture.h"
 #include "tests/platform/matrix/nio_peer_process.h"
 
@@ -154,13 +155,25 @@ TEST_F(ThreadsPollsTest, ThreadRootsComeInPagesOfThirtyUntilTheLastPage)
         awaitTask(client().api()->sendMessageEvent(room, "m.room.message", "reply" + std::to_string(i), replyContent));
     }
 
+    const auto rootRequests = [] {
+        const QList<LogEntry> logs = AppLogService::logs();
+        return std::count_if(logs.cbegin(), logs.cend(), [](const LogEntry& entry) {
+            return entry.message().contains(QStringLiteral("/threads"));
+        });
+    };
+    AppLogService::clear();
+    // Asked twice while it loads: one request, one page for both.
+    QCoro::Task<MatrixThreadsPage> again = rooms().fetchRoomThreadProjectionPage(roomId);
     const MatrixThreadsPage first = awaitTask(rooms().fetchRoomThreadProjectionPage(roomId));
+    EXPECT_EQ(awaitTask(std::move(again)).rootEvents, first.rootEvents);
+    EXPECT_EQ(rootRequests(), 1);
     EXPECT_EQ(first.rootEvents.size(), 30u);
     ASSERT_TRUE(first.nextBatch);
     const MatrixThreadsPage last = awaitTask(rooms().fetchRoomThreadProjectionPage(roomId, first.nextBatch));
     ASSERT_EQ(last.rootEvents.size(), 1u);
     EXPECT_EQ(last.rootEvents[0]["content"].value("body", ""), "Gốc 0");
     EXPECT_FALSE(last.nextBatch);
+    EXPECT_EQ(rootRequests(), 2);
 }
 
 TEST_F(ThreadsPollsTest, AFailedVoteCloseOrStatusChangeIsTakenBackAndItsErrorReachesTheCaller)
