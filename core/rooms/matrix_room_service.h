@@ -146,7 +146,10 @@ public:
     QCoro::Task<QString> sendMessage(QString text, QString roomId,
                                      nlohmann::ordered_json extraContent = nlohmann::ordered_json());
     QCoro::Task<QString> editMessage(QString roomId, QString eventId, QString newText);
-    QCoro::Task<QString> sendThreadReply(QString roomId, QString threadRootId, QString text);
+    // Replies to replyToEventId in the thread, to its root without one.
+    QCoro::Task<QString> sendThreadReply(QString roomId, QString threadRootId, QString text,
+                                         std::optional<QString> replyToEventId = std::nullopt,
+                                         std::function<void()> onEcho = {});
     // Adds the user's reaction with that key, or redacts it when the user has it already.
     QCoro::Task<void> sendReaction(QString eventId, QString key, QString roomId);
     // Sends the failed echo again under its transaction id; none unless the

@@ -133,7 +133,15 @@ TEST_F(ThreadsPollsTest, ANioReplyInAThreadShowsInTheRoomsThreadPageAndTheThread
     EXPECT_FALSE(rooms().getThreadRepliesNextBatch(roomId, root));
     EXPECT_FALSE(awaitTask(rooms().fetchThreadRepliesPage(roomId, root, true)));
 
-    awaitTask(rooms().sendThreadReply(roomId, root, QStringLiteral("Mình cũng vậy")));
+    // To the nio reply, not the root: no fallback to the root.
+    awaitEvent(roomId, reply);
+    const QString ours = awaitTask(
+        rooms().sendThreadReply(roomId, root, QStringLiteral("Mình cũng vậy"), QString::fromStdString(reply)));
+    const Json relation = awaitTask(client().api()->event(roomId.toStdString(), ours.toStdString()))["content"]["m.relates_to"];
+    EXPECT_EQ(relation.value("rel_type", ""), "m.thread");
+    EXPECT_EQ(relation.value("event_id", ""), root.toStdString());
+    EXPECT_FALSE(relation.value("is_falling_back", true));
+    EXPECT_EQ(relation["m.in_reply_to"].value("event_id", ""), reply);
     const MatrixThreadsPage mine = awaitTask(rooms().fetchRoomThreadProjectionPage(roomId, std::nullopt, true));
     ASSERT_EQ(mine.rootEvents.size(), 1u);
     EXPECT_TRUE(rooms().getParticipatedThreadIds(roomId).contains(root));
