@@ -59,9 +59,9 @@ QCoro::Task<QString> MatrixRoomService::sendPoll(MatrixPoll poll, QString roomId
 QCoro::Task<QString> MatrixRoomService::votePoll(QString pollEventId, QString pollId, QString roomId,
                                                  QStringList selectedOptionIds)
 {
+    const QString userId = ownUserIdOrThrow();
     if (!getRoomById(roomId))
         co_return QString();
-    const QString userId = ownUserIdOrThrow();
     const std::optional<QString> name = ownDisplayNameIn(roomId, userId);
     const QString voterName = DisplayNameSanitizer::isRawOrInvalid(name)
                                   ? DisplayNameSanitizer::cleanMatrixId(userId, QStringLiteral("Tôi"))
@@ -82,9 +82,9 @@ QCoro::Task<QString> MatrixRoomService::votePoll(QString pollEventId, QString po
 
 QCoro::Task<QString> MatrixRoomService::closePoll(QString pollEventId, QString pollId, QString roomId)
 {
+    const QString userId = ownUserIdOrThrow();
     if (!getRoomById(roomId))
         co_return QString();
-    const QString userId = ownUserIdOrThrow();
     TimelineAnnotations& annotations = timelines_.annotations;
     TimelineAnnotations::Restore restore = annotations.pollCloserSnapshot(roomId, pollId, pollEventId, userId);
     annotations.recordPollClose(roomId, pollId, pollEventId, userId);
@@ -118,9 +118,9 @@ QCoro::Task<QString> MatrixRoomService::sendTask(QString roomId, MatrixTask task
 QCoro::Task<QString> MatrixRoomService::updateTaskStatus(TaskStatus status, QString roomId, QString taskEventId,
                                                          QString taskId)
 {
+    const QString userId = ownUserIdOrThrow();
     if (!getRoomById(roomId))
         co_return QString();
-    const QString userId = ownUserIdOrThrow();
     const QDateTime now = QDateTime::currentDateTime();
     TimelineAnnotations& annotations = timelines_.annotations;
     TimelineAnnotations::Restore restore = annotations.taskStateSnapshot(roomId, taskId, taskEventId);
@@ -139,12 +139,10 @@ QCoro::Task<QString> MatrixRoomService::updateTaskStatus(TaskStatus status, QStr
 QCoro::Task<QString> MatrixRoomService::addTaskNote(QString noteText, QString roomId, QString taskEventId,
                                                     QString taskId)
 {
-    if (!getRoomById(roomId))
-        co_return QString();
-    const QString text = noteText.trimmed();
-    if (text.isEmpty())
-        co_return QString();
     const QString userId = ownUserIdOrThrow();
+    const QString text = noteText.trimmed();
+    if (!getRoomById(roomId) || text.isEmpty())
+        co_return QString();
     const QDateTime now = QDateTime::currentDateTime();
     const TaskNote note{QStringLiteral("note_") + QString::number(now.toMSecsSinceEpoch()), userId,
                         ownDisplayNameIn(roomId, userId).value_or(QStringLiteral("Tôi")), text, now};
