@@ -396,7 +396,7 @@ private:
 
     // --- threads, polls and tasks (matrix_room_service_threads.cpp, matrix_room_service_polls.cpp)
     // The stored copy of a server event, else the event itself, decrypted
-    // with the keys at hand; none once the session changed.
+    // with the keys at hand; none for an unreadable one or once the session changed.
     QCoro::Task<MatrixThreadsPage> loadRoomThreadProjectionPage(QString roomId, std::optional<QString> from,
                                                                 bool participatedOnly);
     std::optional<platform::matrix::StoredEvent> hydrateThreadEvent(const QString& roomId,

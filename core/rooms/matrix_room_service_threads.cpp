@@ -11,6 +11,8 @@
 #include "platform/matrix/matrix_store.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
+#include <limits>
 
 namespace tessaly::core {
 
@@ -28,6 +30,35 @@ std::optional<QString> nextToken(const Json& response, const char* key)
     return QString::fromStdString(it->get<std::string>());
 }
 
+const Json* objectAt(const Json& json, const char* key)
+{
+    const auto it = json.is_object() ? json.find(key) : json.end();
+    return it != json.end() && it->is_object() ? &*it : nullptr;
+}
+
+// What the server says of a root's thread beside the event ("unsigned" → "m.relations" → "m.thread").
+struct ThreadSummary {
+    bool participated = false;
+    const Json* latest = nullptr;
+    std::optional<int> count;
+};
+
+std::optional<ThreadSummary> threadSummaryOf(const Json& root)
+{
+    const Json* relations = objectAt(root, "unsigned") ? objectAt(root["unsigned"], "m.relations") : nullptr;
+    const Json* thread = relations ? objectAt(*relations, "m.thread") : nullptr;
+    if (!thread)
+        return std::nullopt;
+    ThreadSummary summary;
+    const auto participated = thread->find("current_user_participated");
+    summary.participated = participated != thread->end() && participated->is_boolean() && participated->get<bool>();
+    summary.latest = objectAt(*thread, "latest_event");
+    const auto count = thread->find("count");
+    if (count != thread->end() && count->is_number_integer() && count->get<std::int64_t>() >= 0)
+        summary.count = int(std::min<std::int64_t>(count->get<std::int64_t>(), std::numeric_limits<int>::max()));
+    return summary;
+}
+
 bool stillEncrypted(const StoredEvent& event)
 {
     return event.type == "m.room.encrypted";
@@ -39,13 +70,19 @@ std::optional<StoredEvent> MatrixRoomService::hydrateThreadEvent(const QString& 
                                                                  const std::function<bool()>& isCurrent)
 {
     platform::matrix::MatrixClient* const client = clientOrNull();
-    if (!client || !isCurrent() || !raw.is_object())
+    const auto id = raw.is_object() ? raw.find("event_id") : raw.end();
+    if (!client || !isCurrent() || id == raw.end() || !id->is_string())
         return std::nullopt;
     const std::string room = roomId.toStdString();
-    std::optional<StoredEvent> event = client->database().event(room, raw.value("event_id", ""));
-    if (!event)
-        event = platform::matrix::parseEvent(raw);
-    return decryptWithHeldKeys(client, room, std::move(*event));
+    try {
+        std::optional<StoredEvent> event = client->database().event(room, id->get<std::string>());
+        if (!event)
+            event = platform::matrix::parseEvent(raw);
+        return decryptWithHeldKeys(client, room, std::move(*event));
+    } catch (const std::exception& error) {
+        debugConsole(QStringLiteral("⚠️ Bỏ qua sự kiện luồng không đọc được: ") + QString::fromUtf8(error.what()));
+        return std::nullopt;
+    }
 }
 
 std::optional<TimelineMessage> MatrixRoomService::projectThreadEvent(const QString& roomId, const StoredEvent& event)
@@ -118,12 +155,11 @@ QCoro::Task<MatrixThreadsPage> MatrixRoomService::loadRoomThreadProjectionPage(Q
         if (!root)
             continue;
         const QString rootId = QString::fromStdString(root->eventId);
-        const Json summary = raw.value("unsigned", Json::object()).value("m.relations", Json::object()).value("m.thread", Json());
-        if (summary.is_object()) {
-            if (participatedOnly || summary.value("current_user_participated", false))
+        const std::optional<ThreadSummary> summary = threadSummaryOf(raw);
+        if (summary) {
+            if (participatedOnly || summary->participated)
                 participated.insert(rootId);
-            const Json latest = summary.value("latest_event", Json());
-            if (const auto reply = latest.is_object() ? hydrateThreadEvent(roomId, latest, isCurrent) : std::nullopt)
+            if (const auto reply = summary->latest ? hydrateThreadEvent(roomId, *summary->latest, isCurrent) : std::nullopt)
                 if (std::optional<TimelineMessage> message = projectThreadEvent(roomId, *reply)) {
                     message->threadRootId = rootId;
                     entries.insert(message->eventId, *message);
@@ -132,8 +168,8 @@ QCoro::Task<MatrixThreadsPage> MatrixRoomService::loadRoomThreadProjectionPage(Q
         std::optional<TimelineMessage> message = projectThreadEvent(roomId, *root);
         if (!message)
             continue;
-        if (summary.is_object() && summary.contains("count") && summary["count"].is_number())
-            message->threadReplyCount = summary["count"].get<int>();
+        if (summary && summary->count)
+            message->threadReplyCount = *summary->count;
         entries.insert(rootId, *message);
         rootIds.append(rootId);
     }
@@ -198,14 +234,13 @@ QCoro::Task<bool> MatrixRoomService::fetchThreadRepliesPage(QString roomId, QStr
             debugConsole(QStringLiteral("⚠️ Không nạp được gốc luồng ") + rootId + QStringLiteral(": ")
                          + QString::fromUtf8(error.what()));
         }
-        if (root)
-            if (const auto known = threads_.serverMessages.value(roomId).constFind(rootId);
-                known != threads_.serverMessages.value(roomId).cend()) {
-                root->threadReplyCount = known->threadReplyCount;
-                root->threadLatestReply = known->threadLatestReply;
-                root->threadLatestReplyAt = known->threadLatestReplyAt;
-                root->threadLatestReplyIsMine = known->threadLatestReplyIsMine;
-            }
+        const QHash<QString, TimelineMessage> knownMessages = threads_.serverMessages.value(roomId);
+        if (const auto known = knownMessages.constFind(rootId); root && known != knownMessages.cend()) {
+            root->threadReplyCount = known->threadReplyCount;
+            root->threadLatestReply = known->threadLatestReply;
+            root->threadLatestReplyAt = known->threadLatestReplyAt;
+            root->threadLatestReplyIsMine = known->threadLatestReplyIsMine;
+        }
         std::vector<TimelineMessage> replies;
         for (const Json& raw : response["chunk"])
             if (const std::optional<StoredEvent> event = hydrateThreadEvent(roomId, raw, isCurrent))
