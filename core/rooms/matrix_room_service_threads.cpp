@@ -11,8 +11,6 @@
 #include "platform/matrix/matrix_store.h"
 
 #include <QElapsedTimer>
-#include <algorithm>
-#include <limits>
 
 namespace tessaly::core {
 
@@ -28,35 +26,6 @@ std::optional<QString> nextToken(const Json& response, const char* key)
     if (it == response.end() || !it->is_string())
         return std::nullopt;
     return QString::fromStdString(it->get<std::string>());
-}
-
-const Json* objectAt(const Json& json, const char* key)
-{
-    const auto it = json.is_object() ? json.find(key) : json.end();
-    return it != json.end() && it->is_object() ? &*it : nullptr;
-}
-
-// What the server says of a root's thread beside the event ("unsigned" → "m.relations" → "m.thread").
-struct ThreadSummary {
-    bool participated = false;
-    const Json* latest = nullptr;
-    std::optional<int> count;
-};
-
-std::optional<ThreadSummary> threadSummaryOf(const Json& root)
-{
-    const Json* relations = objectAt(root, "unsigned") ? objectAt(root["unsigned"], "m.relations") : nullptr;
-    const Json* thread = relations ? objectAt(*relations, "m.thread") : nullptr;
-    if (!thread)
-        return std::nullopt;
-    ThreadSummary summary;
-    const auto participated = thread->find("current_user_participated");
-    summary.participated = participated != thread->end() && participated->is_boolean() && participated->get<bool>();
-    summary.latest = objectAt(*thread, "latest_event");
-    const auto count = thread->find("count");
-    if (count != thread->end() && count->is_number_integer() && count->get<std::int64_t>() >= 0)
-        summary.count = int(std::min<std::int64_t>(count->get<std::int64_t>(), std::numeric_limits<int>::max()));
-    return summary;
 }
 
 bool stillEncrypted(const StoredEvent& event)

@@ -1,10 +1,19 @@
 #include "core/rooms/threads/thread_caches.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace tessaly::core {
 
 namespace {
+
+using Json = nlohmann::ordered_json;
+
+const Json* objectAt(const Json& json, const char* key)
+{
+    const auto it = json.is_object() ? json.find(key) : json.end();
+    return it != json.end() && it->is_object() ? &*it : nullptr;
+}
 
 bool isConfirmed(const TimelineMessage& message)
 {
@@ -12,6 +21,23 @@ bool isConfirmed(const TimelineMessage& message)
 }
 
 } // namespace
+
+std::optional<ThreadSummary> threadSummaryOf(const Json& root)
+{
+    const Json* extra = objectAt(root, "unsigned");
+    const Json* relations = extra ? objectAt(*extra, "m.relations") : nullptr;
+    const Json* thread = relations ? objectAt(*relations, "m.thread") : nullptr;
+    if (!thread)
+        return std::nullopt;
+    ThreadSummary summary;
+    const auto participated = thread->find("current_user_participated");
+    summary.participated = participated != thread->end() && participated->is_boolean() && participated->get<bool>();
+    summary.latest = objectAt(*thread, "latest_event");
+    const auto count = thread->find("count");
+    if (count != thread->end() && count->is_number_integer() && count->get<std::int64_t>() >= 0)
+        summary.count = int(std::min<std::int64_t>(count->get<std::int64_t>(), std::numeric_limits<int>::max()));
+    return summary;
+}
 
 int compareTimelineOldestFirst(const TimelineMessage& a, const TimelineMessage& b)
 {

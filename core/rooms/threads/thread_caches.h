@@ -57,6 +57,16 @@ struct ThreadCaches {
     }
 };
 
+// What the server says of a root's thread beside the event ("unsigned" →
+// "m.relations" → "m.thread"); none without one. Members of the wrong type
+// count as absent; latest points into root.
+struct ThreadSummary {
+    bool participated = false;
+    const nlohmann::ordered_json* latest = nullptr;
+    std::optional<int> count;
+};
+std::optional<ThreadSummary> threadSummaryOf(const nlohmann::ordered_json& root);
+
 // Unconfirmed messages after confirmed ones, each kind earlier first.
 int compareTimelineOldestFirst(const TimelineMessage& a, const TimelineMessage& b);
 // Joins fetched replies to the known ones, one per event id, sorted oldest first.
