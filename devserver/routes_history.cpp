@@ -3,6 +3,7 @@
 #include "devserver/sync_builder.h"
 
 #include <algorithm>
+#include <charconv>
 #include <set>
 
 namespace tessaly::devserver {
@@ -227,14 +228,23 @@ Reply threads(ServerState& state, RequestContext& c)
         roots.emplace_back(info.first->pos, json);
     }
     std::sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    Json chunk = Json::array();
-    const int limit = limitParam(c, 50);
-    for (const auto& [pos, json] : roots) {
-        if (static_cast<int>(chunk.size()) == limit)
-            break;
-        chunk.push_back(json);
+    // The token is the count of roots already handed out.
+    const std::string from = c.queryValue("from").value_or("");
+    std::size_t first = 0;
+    if (!from.empty()) {
+        const auto [end, error] = std::from_chars(from.data() + std::min<std::size_t>(2, from.size()),
+                                                  from.data() + from.size(), first);
+        if (from.rfind("th", 0) != 0 || error != std::errc() || end != from.data() + from.size())
+            invalidParam("Invalid from token.");
     }
-    return Reply::json({{"chunk", chunk}});
+    const std::size_t end = std::min(roots.size(), first + static_cast<std::size_t>(limitParam(c, 50)));
+    Json chunk = Json::array();
+    for (std::size_t i = first; i < end; ++i)
+        chunk.push_back(roots[i].second);
+    Json out = {{"chunk", chunk}};
+    if (end < roots.size())
+        out["next_batch"] = "th" + std::to_string(end);
+    return Reply::json(out);
 }
 
 } // namespace

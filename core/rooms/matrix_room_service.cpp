@@ -140,6 +140,7 @@ void MatrixRoomService::resetForNewAccount(bool rebindListeners)
     resetSocialAlerts();
     memberLoads_.clear();
     resetTimelines();
+    threads_.clear();
     resetRoomKeys();
     taskLists_.reset();
     resetReceipts();

@@ -11,6 +11,7 @@
 #include "core/rooms/timeline_stream.h"
 #include "core/rooms/sending/room_sends.h"
 #include "core/rooms/tasks/room_task_lists.h"
+#include "core/rooms/threads/thread_caches.h"
 #include "platform/matrix/room.h"
 #include "platform/matrix/sync_changes.h"
 
@@ -158,7 +159,10 @@ public:
                                      nlohmann::ordered_json extraContent = nlohmann::ordered_json());
     QCoro::Task<QString> editMessage(QString roomId, QString eventId, QString newText,
                                      std::function<void()> onEcho = {});
-    QCoro::Task<QString> sendThreadReply(QString roomId, QString threadRootId, QString text);
+    // Replies to replyToEventId in the thread, to its root without one.
+    QCoro::Task<QString> sendThreadReply(QString roomId, QString threadRootId, QString text,
+                                         std::optional<QString> replyToEventId = std::nullopt,
+                                         std::function<void()> onEcho = {});
     // Adds the user's reaction with that key, or redacts it when the user has it already.
     QCoro::Task<void> sendReaction(QString eventId, QString key, QString roomId);
     // Sends the failed echo again under its transaction id; none unless the
@@ -245,6 +249,36 @@ public:
     bool claimManualRoomBackupRetry(const QString& roomId);
     // The open timeline holds the event and it is still m.bad.encrypted.
     bool isEventStillUndecrypted(const QString& roomId, const QString& eventId) const;
+
+    // --- threads, polls and tasks (matrix_room_service_threads.cpp, matrix_room_service_polls.cpp)
+    // One page of the room's thread roots, cached with their latest replies;
+    // empty for an unknown room or once the session changed. Callers asking
+    // for the same page while it loads share its one request. Throws
+    // MatrixServiceError without a client, and the server's failure.
+    QCoro::Task<MatrixThreadsPage> fetchRoomThreadProjectionPage(QString roomId, std::optional<QString> from = {},
+                                                                 bool participatedOnly = false);
+    // Loads the thread's root and one page of its replies (the next older one
+    // with loadMore); true when anything was loaded. Never throws.
+    QCoro::Task<bool> fetchThreadRepliesPage(QString roomId, QString rootId, bool loadMore = false);
+    std::optional<QString> getThreadRepliesNextBatch(const QString& roomId, const QString& rootId) const;
+    bool hasThreadRootFetchFailure(const QString& roomId, const QString& rootId) const;
+    std::optional<TimelineMessage> getThreadRoot(const QString& rootId) const;
+    // Oldest first.
+    std::vector<TimelineMessage> getThreadReplies(const QString& rootId) const;
+    std::vector<TimelineMessage> getCachedThreadMessages(const QString& roomId) const;
+    QSet<QString> getParticipatedThreadIds(const QString& roomId) const;
+    // Each yields the event id, empty for an unknown room. Votes, closes,
+    // status changes and notes show at once; a failed vote, close or status
+    // change is taken back and its error rethrown.
+    QCoro::Task<QString> sendPoll(MatrixPoll poll, QString roomId);
+    // An empty selection withdraws the user's vote.
+    QCoro::Task<QString> votePoll(QString pollEventId, QString pollId, QString roomId, QStringList selectedOptionIds);
+    QCoro::Task<QString> closePoll(QString pollEventId, QString pollId, QString roomId);
+    QCoro::Task<QString> sendTask(QString roomId, MatrixTask task);
+    QCoro::Task<QString> updateTaskStatus(TaskStatus status, QString roomId, QString taskEventId, QString taskId);
+    // Empty without sending for a blank text.
+    QCoro::Task<QString> addTaskNote(QString noteText, QString roomId, QString taskEventId, QString taskId);
+    QCoro::Task<QString> pingTaskAssignee(QString roomId, MatrixTask task);
 
     // Drops everything of the previous account. Without rebinding, the
     // listeners wait for the session's next signed-in state.
@@ -427,6 +461,23 @@ private:
     void unbindRoomKeys(const QString& roomId);
     void resetRoomKeys();
     std::unique_ptr<RoomKeys> keys_ = makeRoomKeys();
+
+    // --- threads, polls and tasks (matrix_room_service_threads.cpp, matrix_room_service_polls.cpp)
+    // The stored copy of a server event, else the event itself, decrypted
+    // with the keys at hand; none for an unreadable one or once the session changed.
+    QCoro::Task<MatrixThreadsPage> loadRoomThreadProjectionPage(QString roomId, std::optional<QString> from,
+                                                                bool participatedOnly);
+    std::optional<platform::matrix::StoredEvent> hydrateThreadEvent(const QString& roomId,
+                                                                    const nlohmann::ordered_json& raw,
+                                                                    const std::function<bool()>& isCurrent);
+    std::optional<TimelineMessage> projectThreadEvent(const QString& roomId,
+                                                      const platform::matrix::StoredEvent& event);
+    QString ownUserIdOrThrow() const;
+    std::optional<QString> ownDisplayNameIn(const QString& roomId, const QString& userId) const;
+    // Sends a change the view already shows; a failure restores what it replaced.
+    QCoro::Task<QString> sendLocalFirst(QString roomId, QString body, nlohmann::ordered_json extra,
+                                        TimelineAnnotations::Restore restore);
+    ThreadCaches threads_;
 
     // --- social alerts (matrix_room_service_social_alerts.cpp)
     // Started by the message alerts for the social network's events.

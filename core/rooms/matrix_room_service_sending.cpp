@@ -116,14 +116,22 @@ QCoro::Task<QString> MatrixRoomService::editMessage(QString roomId, QString even
     co_return editId;
 }
 
-QCoro::Task<QString> MatrixRoomService::sendThreadReply(QString roomId, QString threadRootId, QString text)
+QCoro::Task<QString> MatrixRoomService::sendThreadReply(QString roomId, QString threadRootId, QString text,
+                                                        std::optional<QString> replyToEventId,
+                                                        std::function<void()> onEcho)
 {
+    ensureDirectPeerIsActive(roomId);
     const auto room = getRoomById(roomId);
     if (!room)
         throw MessageSendException::replyRoomNotFound();
+    if (replyToEventId)
+        co_await validateReply(roomId, *replyToEventId);
     Json textContent = buildTextContent(*room, session_.userId().value_or(QString()), text).toEventContent();
-    Json content = threadReplyContent(std::move(textContent), threadRootId);
-    co_return co_await guardedSend(roomId, std::move(content), {});
+    Json content = threadReplyContent(std::move(textContent), threadRootId, replyToEventId);
+    const QString eventId = co_await guardedSend(roomId, std::move(content), std::move(onEcho));
+    debugConsole(QStringLiteral("✅ Sent thread reply to ") + threadRootId + QStringLiteral(" (in_reply_to: ")
+                 + replyToEventId.value_or(threadRootId) + QStringLiteral("): ") + eventId);
+    co_return eventId;
 }
 
 QCoro::Task<StoredEvent> MatrixRoomService::validateReply(QString roomId, QString eventId)

@@ -103,6 +103,12 @@ public:
     // One page of the events that relate to eventId with that relation and event type, newest first.
     QCoro::Task<Json> relations(const std::string& roomId, const std::string& eventId, const std::string& relType,
                                 const std::string& eventType);
+    // One page of the room's thread roots, latest activity first; participatedOnly: the user's threads only.
+    QCoro::Task<Json> threadRoots(const std::string& roomId, bool participatedOnly,
+                                  const std::optional<std::string>& from, int limit);
+    // One page of a thread's replies (m.thread relations of its root).
+    QCoro::Task<Json> threadRelations(const std::string& roomId, const std::string& rootId,
+                                      const std::optional<std::string>& from, int limit, Direction dir);
 
     QCoro::Task<Json> profile(const std::string& userId);
     // The user's presence status object ("presence", "last_active_ago", ...).

@@ -64,12 +64,13 @@ Json editContent(const Json& newContent, const QString& eventId)
     return content;
 }
 
-Json threadReplyContent(Json content, const QString& rootId)
+Json threadReplyContent(Json content, const QString& rootId, const std::optional<QString>& target)
 {
+    const QString repliedTo = target.value_or(rootId);
     content["m.relates_to"] = {{"rel_type", "m.thread"},
                                {"event_id", rootId.toStdString()},
-                               {"is_falling_back", true},
-                               {"m.in_reply_to", {{"event_id", rootId.toStdString()}}}};
+                               {"is_falling_back", repliedTo == rootId},
+                               {"m.in_reply_to", {{"event_id", repliedTo.toStdString()}}}};
     return content;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace tessaly::platform::matrix {
 struct StoredEvent;
@@ -15,7 +16,9 @@ nlohmann::ordered_json replyContent(nlohmann::ordered_json content, const platfo
                                     const QString& roomId);
 // An m.replace edit of eventId carrying the new content.
 nlohmann::ordered_json editContent(const nlohmann::ordered_json& newContent, const QString& eventId);
-// A reply in the thread of rootId, falling back to a reply to the root for clients without threads.
-nlohmann::ordered_json threadReplyContent(nlohmann::ordered_json content, const QString& rootId);
+// A reply in the thread of rootId to target (the root when none); it falls
+// back to a reply to the root for clients without threads.
+nlohmann::ordered_json threadReplyContent(nlohmann::ordered_json content, const QString& rootId,
+                                          const std::optional<QString>& target = std::nullopt);
 
 } // namespace tessaly::core

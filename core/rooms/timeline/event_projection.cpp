@@ -313,6 +313,9 @@ void processRelayMessages(const std::vector<TimelineItem>& items, ProjectionCont
     // Every shown event's body is read in this pass or the next step.
     context.memo.bodies.reserve(items.size());
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        // A send that failed was taken back and counts for nothing.
+        if (it->status == TimelineItem::Status::Failed)
+            continue;
         const StoredEvent& event = effectiveEvent(*it);
         const QString eventId = text(event.eventId);
         if (annotations.wasExamined(eventId))

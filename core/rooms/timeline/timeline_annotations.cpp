@@ -270,6 +270,87 @@ MatrixTask TimelineAnnotations::applyToTask(const QString& roomId, const MatrixT
     return task;
 }
 
+namespace {
+
+// Puts back one key's entry of a table as it was, or removes it.
+template <typename Table>
+void restoreEntry(Table& table, const QString& key, const std::optional<typename Table::mapped_type>& was)
+{
+    if (was)
+        table.insert(key, *was);
+    else
+        table.remove(key);
+}
+
+template <typename Table>
+std::optional<typename Table::mapped_type> entryOf(const Table& table, const QString& key)
+{
+    if (const auto it = table.constFind(key); it != table.cend())
+        return *it;
+    return std::nullopt;
+}
+
+} // namespace
+
+TimelineAnnotations::Restore TimelineAnnotations::pollVoterSnapshot(const QString& roomId, const QString& pollId,
+                                                                    const QString& pollEventId,
+                                                                    const QString& voterId)
+{
+    struct Was {
+        QString key;
+        std::optional<QDateTime> time;
+        std::optional<QString> name;
+        QStringList options;
+    };
+    std::vector<Was> was;
+    for (const QString& key : keysOf(roomId, pollId, pollEventId)) {
+        QStringList chosen;
+        const QHash<QString, QStringList> votes = pollVotes_.value(key);
+        for (auto it = votes.cbegin(); it != votes.cend(); ++it)
+            if (it->contains(voterId))
+                chosen.append(it.key());
+        was.push_back({key, entryOf(pollVoteTimes_.value(key), voterId), entryOf(pollVoterNames_.value(key), voterId),
+                       chosen});
+    }
+    return [this, was, voterId] {
+        for (const Was& entry : was) {
+            restoreEntry(pollVoteTimes_[entry.key], voterId, entry.time);
+            restoreEntry(pollVoterNames_[entry.key], voterId, entry.name);
+            auto& votes = pollVotes_[entry.key];
+            for (QStringList& voters : votes)
+                voters.removeAll(voterId);
+            for (const QString& option : entry.options)
+                appendOnce(votes[option], voterId);
+        }
+    };
+}
+
+TimelineAnnotations::Restore TimelineAnnotations::pollCloserSnapshot(const QString& roomId, const QString& pollId,
+                                                                     const QString& pollEventId,
+                                                                     const QString& closerId)
+{
+    QStringList added;
+    for (const QString& key : keysOf(roomId, pollId, pollEventId))
+        if (!pollClosers_.value(key).contains(closerId))
+            added.append(key);
+    return [this, added, closerId] {
+        for (const QString& key : added)
+            pollClosers_[key].remove(closerId);
+    };
+}
+
+TimelineAnnotations::Restore TimelineAnnotations::taskStateSnapshot(const QString& roomId, const QString& taskId,
+                                                                    const QString& taskEventId)
+{
+    std::vector<std::pair<QString, std::optional<TaskState>>> was;
+    for (const QString& key : keysOf(roomId, taskId, taskEventId))
+        was.emplace_back(key, entryOf(taskStates_, key));
+    return [this, was] {
+        for (const auto& [key, state] : was)
+            restoreEntry(taskStates_, key, state);
+    };
+}
+
 void TimelineAnnotations::endRelayPass()
 {
     if (examined_.size() > 2000)

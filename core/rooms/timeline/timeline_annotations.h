@@ -63,6 +63,15 @@ public:
     // The parsed task with its known status, updater, time and notes.
     MatrixTask applyToTask(const QString& roomId, const MatrixTask& task, const QString& eventId) const;
 
+    // What a vote, close or status change of the user would replace, put
+    // back by the returned call when its send fails.
+    using Restore = std::function<void()>;
+    Restore pollVoterSnapshot(const QString& roomId, const QString& pollId, const QString& pollEventId,
+                              const QString& voterId);
+    Restore pollCloserSnapshot(const QString& roomId, const QString& pollId, const QString& pollEventId,
+                               const QString& closerId);
+    Restore taskStateSnapshot(const QString& roomId, const QString& taskId, const QString& taskEventId);
+
     // Relay messages already read; the set is emptied after a pass that
     // leaves it above its bound, so the next pass reads all of them again.
     bool wasExamined(const QString& eventId) const { return examined_.contains(eventId); }

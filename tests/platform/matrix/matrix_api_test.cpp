@@ -170,6 +170,23 @@ TEST_F(ApiTest, SyncSendsItsParametersEncoded)
     EXPECT_EQ(query.queryItemValue("filter", QUrl::FullyDecoded), R"({"room":{"timeline":{"limit":5}}})");
 }
 
+TEST_F(ApiTest, ThreadPagesEncodeTheRootIdAsOneSegmentAndSendTheirPaging)
+{
+    answers_["/_matrix/client/v1/rooms/%21r%3Aex.org/threads"] = {200, R"({"chunk":[]})"};
+    answers_["/_matrix/client/v1/rooms/%21r%3Aex.org/relations/%24a%2Fb%2Bc/m.thread"] = {200, R"({"chunk":[]})"};
+    awaitValue(api_.threadRoots("!r:ex.org", true, std::string("t&1"), 30));
+    awaitValue(api_.threadRelations("!r:ex.org", "$a/b+c", std::nullopt, 100, Direction::Backward));
+    ASSERT_EQ(server_.requests().size(), 2);
+    const QUrlQuery roots(QUrl::fromEncoded("http://x" + server_.requests()[0].target));
+    EXPECT_EQ(roots.queryItemValue("include"), "participated");
+    EXPECT_EQ(roots.queryItemValue("limit"), "30");
+    EXPECT_EQ(roots.queryItemValue("from", QUrl::FullyDecoded), "t&1");
+    const QUrlQuery replies(QUrl::fromEncoded("http://x" + server_.requests()[1].target));
+    EXPECT_EQ(replies.queryItemValue("dir"), "b");
+    EXPECT_EQ(replies.queryItemValue("limit"), "100");
+    EXPECT_FALSE(replies.hasQueryItem("from"));
+}
+
 TEST_F(ApiTest, MediaDownloadFallsBackToTheUnauthenticatedPath)
 {
     answers_["/_matrix/media/v3/download/ex.org/abc"] = {200, "bytes", "image/png"};

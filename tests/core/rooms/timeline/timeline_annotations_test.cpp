@@ -162,6 +162,40 @@ TEST_F(TimelineAnnotationsTest, VotesClosesAndUpdatesStayInTheirRoom)
     EXPECT_EQ(task().status, TaskStatus::pending);
 }
 
+TEST_F(TimelineAnnotationsTest, ATakenBackVoteCloseOrStatusShowsWhatWasThereBeforeAndAFailedSendCountsForNothing)
+{
+    const QString room = context_.roomId;
+    const QString poll1 = QStringLiteral("poll1");
+    const QString pollEvent = QStringLiteral("$poll");
+    const QString an = QStringLiteral("@an:x");
+    const QDateTime earlier = QDateTime::fromMSecsSinceEpoch(1000);
+    const QDateTime later = QDateTime::fromMSecsSinceEpoch(2000);
+    annotations_.recordPollVote(room, poll1, pollEvent, an, QStringLiteral("An"), {QStringLiteral("a")}, earlier);
+    const auto vote = annotations_.pollVoterSnapshot(room, poll1, pollEvent, an);
+    annotations_.recordPollVote(room, poll1, pollEvent, an, QStringLiteral("An"), {QStringLiteral("b")}, later);
+    const auto close = annotations_.pollCloserSnapshot(room, poll1, pollEvent, an);
+    annotations_.recordPollClose(room, poll1, pollEvent, an);
+    const auto status = annotations_.taskStateSnapshot(room, QStringLiteral("task1"), QStringLiteral("$task"));
+    annotations_.recordTaskUpdate(room, QStringLiteral("task1"), QStringLiteral("$task"), TaskStatus::completed, an,
+                                  later);
+    ASSERT_TRUE(poll().isClosed);
+    ASSERT_EQ(poll().options[1].voterIds, QStringList{an});
+    ASSERT_EQ(task().status, TaskStatus::completed);
+
+    for (const auto& restore : {vote, close, status})
+        restore();
+    EXPECT_FALSE(poll().isClosed);
+    EXPECT_EQ(poll().options[0].voterIds, QStringList{an});
+    EXPECT_TRUE(poll().options[1].voterIds.isEmpty());
+    EXPECT_EQ(task().status, TaskStatus::pending);
+    EXPECT_FALSE(task().completedBy);
+
+    platform::matrix::TimelineItem failed = itemOf(messageEvent("$fv", "@an:x", textContent(voteBody("poll1", {"b"})), 3000));
+    failed.status = platform::matrix::TimelineItem::Status::Failed;
+    relayPass({failed}, context_);
+    EXPECT_EQ(poll().options[0].voterIds, QStringList{an});
+}
+
 TEST_F(TimelineAnnotationsTest, AnUnreadableRelayMessageIsReadAgainOnceDecrypted)
 {
     const Json encrypted = messageEvent("$e1", "@bo:x", {{"algorithm", "m.megolm.v1.aes-sha2"}}, 1000, "m.room.encrypted");
