@@ -2,6 +2,8 @@
 
 #include "core/rooms/alerts/message_alerts.h"
 #include "core/rooms/keys/room_keys.h"
+#include "core/rooms/media/room_media_port.h"
+#include "core/rooms/media/room_media_uploads.h"
 #include "core/rooms/receipts/room_receipts.h"
 #include "core/rooms/room_info.h"
 #include "core/rooms/room_list_state.h"
@@ -190,6 +192,18 @@ public:
     // The events of the room's open timeline as it shows them; none without one.
     std::optional<std::vector<platform::matrix::StoredEvent>> timelineFor(const QString& roomId) const;
 
+    // --- media (matrix_room_service_media.cpp)
+    // The signed-in account's upload queue, restored from the journal once
+    // per account and process; none while nobody is signed in.
+    MediaUploadQueue* mediaUploadQueue();
+    MediaUploadTransport& mediaUploadTransport();
+    // The event's attachment in the clear, from the media cache or else the
+    // homeserver (decrypted, then cached sealed); none on any failure.
+    QCoro::Task<std::optional<QByteArray>> downloadAttachmentBytes(QString roomId, QString eventId);
+    // The same through the media cache, one load for concurrent calls of an
+    // event. Never from the message's own address, which its sender chose.
+    QCoro::Task<std::optional<QByteArray>> getMediaBytes(QString roomId, TimelineMessage message);
+
     // Drops everything of the previous account. Without rebinding, the
     // listeners wait for the session's next signed-in state.
     void resetForNewAccount(bool rebindListeners = true);
@@ -359,6 +373,17 @@ private:
     void unbindRoomKeys(const QString& roomId);
     void resetRoomKeys();
     std::unique_ptr<RoomKeys> keys_ = makeRoomKeys();
+
+    // --- media (matrix_room_service_media.cpp)
+    // None without a client, for an unknown room, or for an encrypted room
+    // this client cannot encrypt for.
+    std::optional<MediaUploadRoomPort> resolveMediaUploadRoom(const QString& roomId);
+    // A foreground send, then the room's timeline at once.
+    QCoro::Task<std::optional<QString>> sendMediaEvent(QString roomId, MediaEventSender bare,
+                                                       nlohmann::ordered_json content);
+    QCoro::Task<std::optional<platform::matrix::StoredEvent>> findAttachmentEvent(QString roomId, QString eventId);
+    void resetMediaUploads();
+    RoomMediaUploads mediaUploads_;
 
     // --- social alerts (matrix_room_service_social_alerts.cpp)
     // Started by the message alerts for the social network's events.

@@ -1,0 +1,202 @@
+#include "core/media/media_upload_journal.h"
+#include "core/rooms/media/media_send_intent.h"
+#include "core/rooms/people/media_cache/local_media_cache_service.h"
+#include "platform/crypto/secure_random.h"
+#include "platform/crypto/sha256.h"
+#include "tests/core/media/media_upload_queue_waits.h"
+#include "tests/core/rooms/encrypted_peer_room.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace tessaly::core {
+namespace {
+
+QString hexSha256(const QByteArray& bytes)
+{
+    return QString::fromLatin1(platform::crypto::sha256(bytes).toHex());
+}
+
+// Attachments between us and a matrix-nio peer in an encrypted room, over
+// the room service's upload queue and its download.
+class RoomMediaDevserverTest : public EncryptedPeerRoomTest {
+protected:
+    void SetUp() override
+    {
+        // The media cache's temporary root, so that the test can read all it wrote.
+        qputenv("TMPDIR", temporary_.path().toUtf8());
+        EncryptedPeerRoomTest::SetUp();
+    }
+    void TearDown() override
+    {
+        rooms().resetForNewAccount(false);
+        EncryptedPeerRoomTest::TearDown();
+    }
+
+    static MediaUploadJob job(const QString& roomId, const QString& id, MediaUploadKind kind, const char* fileName,
+                              const char* mimeType, const QByteArray& bytes)
+    {
+        return MediaUploadJob::queued({.id = id,
+                                       .roomId = roomId,
+                                       .kind = kind,
+                                       .fileName = QString::fromUtf8(fileName),
+                                       .mimeType = QString::fromUtf8(mimeType),
+                                       .sizeBytes = bytes.size(),
+                                       .createdAt = QDateTime::currentDateTimeUtc()});
+    }
+
+    // The job's stage once it reached the one awaited, or its last.
+    static std::optional<MediaUploadStage> awaitStage(MediaUploadQueue* queue, const QString& jobId,
+                                                      MediaUploadStage stage)
+    {
+        const std::function<bool(const testing::MediaUploadSnapshot&)> done = testing::jobInStage(jobId, stage);
+        EXPECT_TRUE(awaitTask(testing::queueReaches(queue, done)));
+        const std::optional<MediaUploadJob> job = testing::jobIn(queue->snapshot(), jobId);
+        return job ? std::optional(job->stage()) : std::nullopt;
+    }
+
+    Json peerFetches(const QString& roomId, const char* body)
+    {
+        return peer_.run({{"command", "fetch_file"}, {"room_id", roomId.toStdString()},
+                          {"sender", client().userId().value_or("")}, {"body", body}, {"timeout", 30}});
+    }
+
+    // Our download of the peer's attachment, once its room key reached us.
+    std::optional<QByteArray> downloadOnceReadable(const QString& roomId, const QString& eventId)
+    {
+        for (int round = 0; round < 20; ++round) {
+            std::optional<QByteArray> bytes = awaitTask(rooms().downloadAttachmentBytes(roomId, eventId));
+            if (bytes)
+                return bytes;
+            awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
+        }
+        return std::nullopt;
+    }
+
+    // Every file the app may have written, holding these bytes in the clear.
+    QStringList filesHolding(const QByteArray& bytes) const
+    {
+        QStringList found;
+        const QByteArray probe = bytes.left(256);
+        const QStringList roots = {QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+                                   temporary_.path()};
+        for (const QString& root : roots) {
+            QDirIterator files(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (files.hasNext()) {
+                QFile file(files.next());
+                if (file.open(QIODevice::ReadOnly) && file.readAll().contains(probe))
+                    found << file.fileName();
+            }
+        }
+        return found;
+    }
+
+    QTemporaryDir temporary_;
+};
+
+TEST_F(RoomMediaDevserverTest, OurQueuedImageAndFileReachTheNioPeerDecryptableWithTheirHashes)
+{
+    const QString roomId = encryptedRoomWithPeer("nio-media", "Tệp mã hoá");
+    ASSERT_FALSE(roomId.isEmpty());
+    MediaUploadQueue* queue = rooms().mediaUploadQueue();
+    ASSERT_TRUE(queue);
+    struct Case {
+        const char* id;
+        MediaUploadKind kind;
+        const char* fileName;
+        const char* mimeType;
+        const char* msgtype;
+    };
+    for (const Case& sent : {Case{"photo", MediaUploadKind::image, "ảnh họp.png", "image/png", "m.image"},
+                             Case{"report", MediaUploadKind::file, "báo cáo.pdf", "application/pdf", "m.file"}}) {
+        SCOPED_TRACE(sent.id);
+        const QByteArray bytes = platform::crypto::randomBytes(64 * 1024);
+        const MediaUploadJob queued =
+            job(roomId, QString::fromLatin1(sent.id), sent.kind, sent.fileName, sent.mimeType, bytes);
+        ASSERT_EQ(awaitTask(queue->enqueue(queued, bytes)), MediaUploadJournalRejection::none);
+        EXPECT_EQ(awaitStage(queue, queued.id(), MediaUploadStage::sent), MediaUploadStage::sent);
+
+        const Json fetched = peerFetches(roomId, sent.fileName);
+        ASSERT_TRUE(testing::ok(fetched));
+        EXPECT_EQ(fetched.value("msgtype", ""), sent.msgtype);
+        EXPECT_EQ(fetched.value("mimetype", ""), sent.mimeType);
+        EXPECT_EQ(QString::fromStdString(fetched.value("sha256", "")), hexSha256(bytes));
+    }
+}
+
+TEST_F(RoomMediaDevserverTest, ThePeersEncryptedImageAndFileDecryptHereAndNeverLieOnDiskInTheClear)
+{
+    const QString roomId = encryptedRoomWithPeer("nio-media", "Tệp mã hoá");
+    ASSERT_FALSE(roomId.isEmpty());
+    for (const auto& [msgtype, mimeType] : {std::pair{"m.image", "image/jpeg"}, std::pair{"m.file", "text/csv"}}) {
+        SCOPED_TRACE(msgtype);
+        const QByteArray bytes = platform::crypto::randomBytes(48 * 1024);
+        QFile source(storeDir_.filePath(QString::fromLatin1(msgtype)));
+        ASSERT_TRUE(source.open(QIODevice::WriteOnly) && source.write(bytes) == bytes.size());
+        source.close();
+        const Json sent = peer_.run({{"command", "send_file"}, {"room_id", roomId.toStdString()},
+                                     {"path", source.fileName().toStdString()}, {"msgtype", msgtype},
+                                     {"mimetype", mimeType}, {"body", "tệp của bạn"}});
+        ASSERT_TRUE(testing::ok(sent));
+        const QString eventId = QString::fromStdString(sent.value("event_id", ""));
+        const std::optional<QByteArray> received = downloadOnceReadable(roomId, eventId);
+        ASSERT_TRUE(received);
+        EXPECT_EQ(hexSha256(*received), hexSha256(bytes));
+        // Served from the media cache from now on, which keeps it sealed.
+        EXPECT_EQ(awaitTask(LocalMediaCacheService::instance().getMediaBytes(
+                      eventId, QString::fromStdString(client().userId().value_or("")))),
+                  bytes);
+        source.remove();
+        EXPECT_EQ(filesHolding(bytes), QStringList());
+    }
+}
+
+// A kill while the bytes were going up leaves the job in the journal as
+// uploading; the next start of the app finishes it, and the room gets the
+// message once.
+TEST_F(RoomMediaDevserverTest, AnUploadCutOffByAKillIsSentOnceAtTheNextStart)
+{
+    const QString roomId = encryptedRoomWithPeer("nio-media", "Tệp mã hoá");
+    ASSERT_FALSE(roomId.isEmpty());
+    const QString userId = QString::fromStdString(client().userId().value_or(""));
+    const QByteArray bytes = platform::crypto::randomBytes(80 * 1024);
+    const MediaUploadJob cutOff =
+        job(roomId, QStringLiteral("cut-off"), MediaUploadKind::image, "dở dang.png", "image/png", bytes)
+            .startUploading();
+    MediaUploadJournal& journal = MediaUploadJournal::instance();
+    ASSERT_EQ(awaitTask(journal.upsert(cutOff, userId)), MediaUploadJournalRejection::none);
+    ASSERT_EQ(awaitTask(journal.writeBytes(cutOff.id(), bytes, userId)), MediaUploadJournalRejection::none);
+
+    MediaUploadQueue* queue = rooms().mediaUploadQueue();
+    ASSERT_TRUE(queue);
+    EXPECT_EQ(rooms().mediaUploadQueue(), queue);
+    EXPECT_EQ(awaitStage(queue, cutOff.id(), MediaUploadStage::sent), MediaUploadStage::sent);
+    const Json fetched = peerFetches(roomId, "dở dang.png");
+    ASSERT_TRUE(testing::ok(fetched));
+    EXPECT_EQ(QString::fromStdString(fetched.value("sha256", "")), hexSha256(bytes));
+
+    const Json page = awaitTask(client().api()->messages(roomId.toStdString(), std::nullopt, platform::matrix::Direction::Backward, 50));
+    int ours = 0;
+    for (const Json& event : page.value("chunk", Json::array()))
+        ours += event.value("type", "") == "m.room.encrypted" && event.value("sender", "") == userId.toStdString();
+    EXPECT_EQ(ours, 1);
+    EXPECT_TRUE(awaitTask(journal.loadResumable(userId)).isEmpty());
+}
+
+TEST_F(RoomMediaDevserverTest, ASendIntentEndsWithItsSessionAndIgnoresTheRoom)
+{
+    const std::optional<QString> userId = QString::fromStdString(client().userId().value_or(""));
+    const MediaSendIntent intent = MediaSendIntent::capture(session(), userId, QStringLiteral("!a:localhost"));
+    EXPECT_TRUE(intent.isCurrent(session(), userId));
+    EXPECT_FALSE(intent.isCurrent(session(), QStringLiteral("@other:localhost")));
+    EXPECT_FALSE(intent.isCurrent(session(), std::nullopt));
+
+    awaitTask(session().logout());
+    EXPECT_FALSE(intent.isCurrent(session(), userId));
+    EXPECT_EQ(rooms().mediaUploadQueue(), nullptr);
+}
+
+} // namespace
+} // namespace tessaly::core
