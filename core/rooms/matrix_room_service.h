@@ -2,6 +2,7 @@
 
 #include "core/rooms/alerts/message_alerts.h"
 #include "core/rooms/keys/room_keys.h"
+#include "core/rooms/media/direct_media_file.h"
 #include "core/rooms/media/room_media_port.h"
 #include "core/rooms/media/room_media_uploads.h"
 #include "core/rooms/receipts/room_receipts.h"
@@ -192,7 +193,7 @@ public:
     // The events of the room's open timeline as it shows them; none without one.
     std::optional<std::vector<platform::matrix::StoredEvent>> timelineFor(const QString& roomId) const;
 
-    // --- media (matrix_room_service_media.cpp)
+    // --- media (matrix_room_service_media.cpp, matrix_room_service_media_sends.cpp)
     // The signed-in account's upload queue, restored from the journal once
     // per account and process; none while nobody is signed in.
     MediaUploadQueue* mediaUploadQueue();
@@ -203,6 +204,22 @@ public:
     // The same through the media cache, one load for concurrent calls of an
     // event. Never from the message's own address, which its sender chose.
     QCoro::Task<std::optional<QByteArray>> getMediaBytes(QString roomId, TimelineMessage message);
+    // Upload (encrypted in an encrypted room) and send at once, without the
+    // queue; refusals before the upload are MessageSendExceptions, the
+    // upload's and the send's own failures reach the caller unchanged.
+    QCoro::Task<QString> sendImage(QByteArray bytes, std::optional<QString> caption, QString fileName, QString mimeType,
+                                   QString roomId, std::optional<int> width = {}, std::optional<int> height = {});
+    QCoro::Task<QString> sendVideo(QByteArray bytes, QString fileName, QString mimeType, QString roomId,
+                                   std::optional<QString> caption = {}, std::optional<int> width = {},
+                                   std::optional<int> height = {});
+    // Sent as an image, video or audio message when its MIME type is one.
+    QCoro::Task<QString> sendFile(QByteArray bytes, QString fileName, QString mimeType, QString roomId,
+                                  std::optional<QString> caption = {});
+    QCoro::Task<QString> sendAudio(QByteArray bytes, QString fileName, QString mimeType, QString roomId,
+                                   std::optional<qint64> durationMs = {}, bool isVoiceMessage = false,
+                                   std::optional<QList<double>> waveform = {});
+    // Always at the same fixed place; none for an unknown room.
+    QCoro::Task<std::optional<QString>> sendLocation(QString body, QString roomId);
 
     // Drops everything of the previous account. Without rebinding, the
     // listeners wait for the session's next signed-in state.
@@ -374,7 +391,7 @@ private:
     void resetRoomKeys();
     std::unique_ptr<RoomKeys> keys_ = makeRoomKeys();
 
-    // --- media (matrix_room_service_media.cpp)
+    // --- media (matrix_room_service_media.cpp, matrix_room_service_media_sends.cpp)
     // None without a client, for an unknown room, or for an encrypted room
     // this client cannot encrypt for.
     std::optional<MediaUploadRoomPort> resolveMediaUploadRoom(const QString& roomId);
@@ -382,6 +399,9 @@ private:
     QCoro::Task<std::optional<QString>> sendMediaEvent(QString roomId, MediaEventSender bare,
                                                        nlohmann::ordered_json content);
     QCoro::Task<std::optional<platform::matrix::StoredEvent>> findAttachmentEvent(QString roomId, QString eventId);
+    // Refuses a room this client cannot encrypt for.
+    MediaUploadRoomPort mediaSendPort(const platform::matrix::Room& room);
+    QCoro::Task<QString> sendDirectMedia(QString roomId, DirectMediaFile file, QString label);
     void resetMediaUploads();
     RoomMediaUploads mediaUploads_;
 

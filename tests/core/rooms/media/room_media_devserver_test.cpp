@@ -57,10 +57,16 @@ protected:
         return job ? std::optional(job->stage()) : std::nullopt;
     }
 
-    Json peerFetches(const QString& roomId, const char* body)
+    // The peer has our message of that body, and its attachment decrypts to the bytes.
+    void expectPeerDecrypts(const QString& roomId, const char* body, const char* msgtype, const char* mimeType,
+                            const QByteArray& bytes)
     {
-        return peer_.run({{"command", "fetch_file"}, {"room_id", roomId.toStdString()},
-                          {"sender", client().userId().value_or("")}, {"body", body}, {"timeout", 30}});
+        const Json fetched = peer_.run({{"command", "fetch_file"}, {"room_id", roomId.toStdString()},
+                                        {"sender", client().userId().value_or("")}, {"body", body}, {"timeout", 30}});
+        ASSERT_TRUE(testing::ok(fetched));
+        EXPECT_EQ(fetched.value("msgtype", ""), msgtype);
+        EXPECT_EQ(fetched.value("mimetype", ""), mimeType);
+        EXPECT_EQ(QString::fromStdString(fetched.value("sha256", "")), hexSha256(bytes));
     }
 
     // Our download of the peer's attachment, once its room key reached us.
@@ -118,11 +124,7 @@ TEST_F(RoomMediaDevserverTest, OurQueuedImageAndFileReachTheNioPeerDecryptableWi
         ASSERT_EQ(awaitTask(queue->enqueue(queued, bytes)), MediaUploadJournalRejection::none);
         EXPECT_EQ(awaitStage(queue, queued.id(), MediaUploadStage::sent), MediaUploadStage::sent);
 
-        const Json fetched = peerFetches(roomId, sent.fileName);
-        ASSERT_TRUE(testing::ok(fetched));
-        EXPECT_EQ(fetched.value("msgtype", ""), sent.msgtype);
-        EXPECT_EQ(fetched.value("mimetype", ""), sent.mimeType);
-        EXPECT_EQ(QString::fromStdString(fetched.value("sha256", "")), hexSha256(bytes));
+        expectPeerDecrypts(roomId, sent.fileName, sent.msgtype, sent.mimeType, bytes);
     }
 }
 
@@ -173,9 +175,7 @@ TEST_F(RoomMediaDevserverTest, AnUploadCutOffByAKillIsSentOnceAtTheNextStart)
     ASSERT_TRUE(queue);
     EXPECT_EQ(rooms().mediaUploadQueue(), queue);
     EXPECT_EQ(awaitStage(queue, cutOff.id(), MediaUploadStage::sent), MediaUploadStage::sent);
-    const Json fetched = peerFetches(roomId, "dở dang.png");
-    ASSERT_TRUE(testing::ok(fetched));
-    EXPECT_EQ(QString::fromStdString(fetched.value("sha256", "")), hexSha256(bytes));
+    expectPeerDecrypts(roomId, "dở dang.png", "m.image", "image/png", bytes);
 
     const Json page = awaitTask(client().api()->messages(roomId.toStdString(), std::nullopt, platform::matrix::Direction::Backward, 50));
     int ours = 0;
@@ -183,6 +183,67 @@ TEST_F(RoomMediaDevserverTest, AnUploadCutOffByAKillIsSentOnceAtTheNextStart)
         ours += event.value("type", "") == "m.room.encrypted" && event.value("sender", "") == userId.toStdString();
     EXPECT_EQ(ours, 1);
     EXPECT_TRUE(awaitTask(journal.loadResumable(userId)).isEmpty());
+}
+
+TEST_F(RoomMediaDevserverTest, DirectSendsReachTheNioPeerDecryptableAsTheirMimeTypesSay)
+{
+    const QString roomId = encryptedRoomWithPeer("nio-media", "Tệp mã hoá");
+    ASSERT_FALSE(roomId.isEmpty());
+    struct Case {
+        const char* body;
+        const char* mimeType;
+        const char* msgtype;
+        std::function<QCoro::Task<QString>(QByteArray)> send;
+    };
+    const Case cases[] = {
+        {"Ảnh buổi sáng", "image/jpeg", "m.image",
+         [&](QByteArray bytes) {
+             return rooms().sendImage(bytes, QStringLiteral("Ảnh buổi sáng"), QStringLiteral("sáng.jpg"),
+                                      QStringLiteral("image/jpeg"), roomId, 40, 30);
+         }},
+        {"sơ đồ.png", "image/png", "m.image",
+         [&](QByteArray bytes) {
+             return rooms().sendFile(bytes, QStringLiteral("sơ đồ.png"), QStringLiteral("image/png"), roomId,
+                                     QString());
+         }},
+        {"Biên bản họp", "application/pdf", "m.file",
+         [&](QByteArray bytes) {
+             return rooms().sendFile(bytes, QStringLiteral("biên bản.pdf"), QStringLiteral("application/pdf"), roomId,
+                                     QStringLiteral("Biên bản họp"));
+         }},
+    };
+    for (const Case& sent : cases) {
+        SCOPED_TRACE(sent.body);
+        const QByteArray bytes = platform::crypto::randomBytes(40 * 1024);
+        EXPECT_TRUE(awaitTask(sent.send(bytes)).startsWith(u'$'));
+        expectPeerDecrypts(roomId, sent.body, sent.msgtype, sent.mimeType, bytes);
+    }
+}
+
+TEST_F(RoomMediaDevserverTest, LocationsGoToTheFixedPlaceAndUnknownAudioTypesFollowTheVoiceFlag)
+{
+    const QString roomId = createRoom("Phòng thường");
+    const auto content = [&](const QString& eventId) {
+        return awaitTask(client().api()->event(roomId.toStdString(), eventId.toStdString())).at("content");
+    };
+    EXPECT_EQ(awaitTask(rooms().sendLocation(QStringLiteral("ở đây"), QStringLiteral("!unknown:localhost"))),
+              std::nullopt);
+    const std::optional<QString> location = awaitTask(rooms().sendLocation(QStringLiteral("Quận 3"), roomId));
+    ASSERT_TRUE(location);
+    const Json place = content(*location);
+    EXPECT_EQ(place.value("msgtype", ""), "m.location");
+    EXPECT_EQ(place.value("body", ""), "Quận 3");
+    EXPECT_EQ(place.value("geo_uri", ""), "geo:10.7769,106.7009");
+
+    for (const auto& [voice, expected] : {std::pair{true, "audio/ogg"}, std::pair{false, "audio/m4a"}}) {
+        const QString eventId = awaitTask(rooms().sendAudio(QByteArrayLiteral("OggS..."), QStringLiteral("ghi âm"),
+                                                            QStringLiteral("application/octet-stream"), roomId,
+                                                            std::nullopt, voice));
+        const Json audio = content(eventId);
+        EXPECT_EQ(audio.value("msgtype", ""), "m.audio");
+        EXPECT_EQ(audio.at("info").value("mimetype", ""), expected) << voice;
+        EXPECT_EQ(audio.contains("org.matrix.msc3245.voice"), voice);
+    }
 }
 
 TEST_F(RoomMediaDevserverTest, ASendIntentEndsWithItsSessionAndIgnoresTheRoom)
