@@ -1,3 +1,4 @@
+#include "core/matrix/mxc_uri.h"
 #include "core/media/media_upload_journal.h"
 #include "core/rooms/media/media_send_intent.h"
 #include "core/rooms/people/media_cache/local_media_cache_service.h"
@@ -243,6 +244,29 @@ TEST_F(RoomMediaDevserverTest, LocationsGoToTheFixedPlaceAndUnknownAudioTypesFol
         EXPECT_EQ(audio.value("msgtype", ""), "m.audio");
         EXPECT_EQ(audio.at("info").value("mimetype", ""), expected) << voice;
         EXPECT_EQ(audio.contains("org.matrix.msc3245.voice"), voice);
+    }
+}
+
+// A sender may put any address into its event; only the mxc:// URI goes to
+// the homeserver's media API, even an address that would answer with the file.
+TEST_F(RoomMediaDevserverTest, OnlyTheEventsMxcUriIsDownloadedNeverAnAddressItsSenderWrote)
+{
+    const QString roomId = createRoom("Phòng thường");
+    const QByteArray bytes = platform::crypto::randomBytes(4 * 1024);
+    const std::string uri = awaitTask(client().api()->uploadMedia(bytes, "image/png", "a.png"));
+    const std::optional<MxcUri> mxc = MxcUri::parse(QString::fromStdString(uri));
+    ASSERT_TRUE(mxc);
+    const QString address = server_.url().toString() + u'/' + mxc->downloadPath("v3");
+    const std::pair<std::string, bool> cases[] = {{uri, true}, {address.toStdString(), false}};
+    for (const auto& [url, fetched] : cases) {
+        SCOPED_TRACE(url);
+        const std::string type = "m.room.message";
+        const std::string txnId = "image-" + std::to_string(fetched);
+        const Json image = {{"msgtype", "m.image"}, {"body", "a.png"}, {"url", url}};
+        const std::string eventId = awaitTask(client().api()->sendMessageEvent(roomId.toStdString(), type, txnId, image));
+        const std::optional<QByteArray> received =
+            awaitTask(rooms().getMediaBytes(roomId, TimelineMessage{.eventId = QString::fromStdString(eventId)}));
+        EXPECT_EQ(received, fetched ? std::optional(bytes) : std::nullopt);
     }
 }
 
