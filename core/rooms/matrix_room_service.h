@@ -397,7 +397,7 @@ private:
     std::optional<MediaUploadRoomPort> resolveMediaUploadRoom(const QString& roomId);
     // A foreground send, then the room's timeline at once.
     QCoro::Task<std::optional<QString>> sendMediaEvent(QString roomId, MediaEventSender bare,
-                                                       nlohmann::ordered_json content);
+                                                       nlohmann::ordered_json content, QString transactionId);
     QCoro::Task<std::optional<platform::matrix::StoredEvent>> findAttachmentEvent(QString roomId, QString eventId);
     // Refuses a room this client cannot encrypt for.
     MediaUploadRoomPort mediaSendPort(const platform::matrix::Room& room);

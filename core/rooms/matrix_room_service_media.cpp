@@ -73,13 +73,15 @@ std::optional<MediaUploadRoomPort> MatrixRoomService::resolveMediaUploadRoom(con
         return std::nullopt;
     }
     const auto wrap = [this, roomId](MediaEventSender bare) -> MediaEventSender {
-        return [this, roomId, bare](Json content) { return sendMediaEvent(roomId, bare, std::move(content)); };
+        return [this, roomId, bare](Json content, QString transactionId) {
+            return sendMediaEvent(roomId, bare, std::move(content), std::move(transactionId));
+        };
     };
     return roomMediaPort(matrix->api(), encryption, *room, wrap);
 }
 
 QCoro::Task<std::optional<QString>> MatrixRoomService::sendMediaEvent(QString roomId, MediaEventSender bare,
-                                                                      Json content)
+                                                                      Json content, QString transactionId)
 {
     QPointer<MatrixRoomService> self(this);
     const int generation = serviceGeneration_;
@@ -87,7 +89,7 @@ QCoro::Task<std::optional<QString>> MatrixRoomService::sendMediaEvent(QString ro
     std::optional<QString> eventId;
     std::exception_ptr failure;
     try {
-        eventId = co_await bare(std::move(content));
+        eventId = co_await bare(std::move(content), std::move(transactionId));
     } catch (...) {
         failure = std::current_exception();
     }

@@ -7,6 +7,7 @@
 #include "platform/crypto/attachment_cipher.h"
 #include "platform/matrix/matrix_client.h"
 
+#include <QUuid>
 #include <utility>
 
 namespace tessaly::core {
@@ -70,7 +71,8 @@ QCoro::Task<std::optional<QString>> MatrixRoomService::sendLocation(QString body
     const MediaUploadRoomPort port = mediaSendPort(*room);
     co_await port.ensureKeys();
     const Json content = {{"msgtype", "m.location"}, {"body", body.toStdString()}, {"geo_uri", "geo:10.7769,106.7009"}};
-    const std::optional<QString> eventId = co_await port.sendContent(content);
+    const QString transactionId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const std::optional<QString> eventId = co_await port.sendContent(content, transactionId);
     if (!eventId || eventId->isEmpty())
         throw MessageSendException::returnedNull();
     debugConsole(QStringLiteral("✅ Sent location: ") + *eventId);
@@ -108,7 +110,8 @@ QCoro::Task<QString> MatrixRoomService::sendDirectMedia(QString roomId, DirectMe
     }
     const QString uri = co_await port.uploadBytes(std::move(body), name, type);
     const Json content = file.content(attachment ? &*attachment : nullptr, uri);
-    const std::optional<QString> eventId = co_await port.sendContent(content);
+    const QString transactionId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const std::optional<QString> eventId = co_await port.sendContent(content, transactionId);
     if (!eventId || eventId->isEmpty())
         throw MessageSendException::returnedNull();
     debugConsole(label + *eventId);

@@ -5,8 +5,6 @@
 #include "platform/matrix/outgoing_room_event.h"
 #include "platform/matrix/room.h"
 
-#include <QUuid>
-
 namespace tessaly::core {
 namespace {
 
@@ -21,11 +19,12 @@ QCoro::Task<QString> uploadTo(std::shared_ptr<MatrixApi> api, QByteArray bytes, 
 }
 
 QCoro::Task<std::optional<QString>> sendTo(std::shared_ptr<MatrixApi> api, platform::matrix::Room room,
-                                           platform::matrix::RoomEventEncryptor encrypt, Json content)
+                                           platform::matrix::RoomEventEncryptor encrypt, Json content,
+                                           QString transactionId)
 {
     platform::matrix::OutgoingRoomEvent outgoing =
         co_await platform::matrix::outgoingRoomEvent(room, "m.room.message", std::move(content), std::move(encrypt));
-    const std::string txnId = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+    const std::string txnId = transactionId.toStdString();
     const std::string eventId = co_await api->sendMessageEvent(room.id(), outgoing.type, txnId,
                                                                std::move(outgoing.content));
     co_return QString::fromStdString(eventId);
@@ -45,7 +44,9 @@ MediaUploadRoomPort roomMediaPort(std::shared_ptr<MatrixApi> api, platform::matr
     };
     platform::matrix::RoomEventEncryptor encrypt =
         encryption ? encryption->encryptorFor(room.id()) : platform::matrix::RoomEventEncryptor();
-    port.sendContent = wrapSend([api, room, encrypt](Json content) { return sendTo(api, room, encrypt, std::move(content)); });
+    port.sendContent = wrapSend([api, room, encrypt](Json content, QString transactionId) {
+        return sendTo(api, room, encrypt, std::move(content), std::move(transactionId));
+    });
     port.ensureKeys = []() -> QCoro::Task<void> { co_return; };
     return port;
 }

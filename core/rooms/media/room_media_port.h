@@ -15,7 +15,8 @@ class Room;
 namespace tessaly::core {
 
 // Runs one room message send for the upload queue and answers its event id.
-using MediaEventSender = std::function<QCoro::Task<std::optional<QString>>(nlohmann::ordered_json content)>;
+using MediaEventSender =
+    std::function<QCoro::Task<std::optional<QString>>(nlohmann::ordered_json content, QString transactionId)>;
 
 // The upload queue's view of one room: the media repository of the client's
 // API, and a message send that goes through the room's encryption (an

@@ -186,6 +186,41 @@ TEST_F(RoomMediaDevserverTest, AnUploadCutOffByAKillIsSentOnceAtTheNextStart)
     EXPECT_TRUE(awaitTask(journal.loadResumable(userId)).isEmpty());
 }
 
+// A kill after the message went to the server but before its answer was
+// recorded leaves the job as sending; the next start sends it again, and
+// the server takes that for the message it already has.
+TEST_F(RoomMediaDevserverTest, AMessageCutOffByAKillIsNotSentTwiceAtTheNextStart)
+{
+    const QString roomId = createRoom("Phòng thường");
+    const QString userId = QString::fromStdString(client().userId().value_or(""));
+    const QByteArray bytes = platform::crypto::randomBytes(8 * 1024);
+    const QString uri = QString::fromStdString(awaitTask(client().api()->uploadMedia(bytes, "text/plain", "a.txt")));
+    const MediaUploadJob cutOff =
+        job(roomId, QStringLiteral("sent-unanswered"), MediaUploadKind::file, "ghi chú.txt", "text/plain", bytes)
+            .startUploading()
+            .startSending(uri);
+    MediaUploadJournal& journal = MediaUploadJournal::instance();
+    ASSERT_EQ(awaitTask(journal.upsert(cutOff, userId)), MediaUploadJournalRejection::none);
+    // What the killed app had already sent.
+    const std::string type = "m.room.message";
+    const std::string txnId = MediaUploadTransport::transactionIdOf(cutOff).toStdString();
+    const Json content = MediaUploadTransport::buildContent(nullptr, cutOff, std::nullopt, uri);
+    const std::string first = awaitTask(client().api()->sendMessageEvent(roomId.toStdString(), type, txnId, content));
+
+    MediaUploadQueue* queue = rooms().mediaUploadQueue();
+    ASSERT_TRUE(queue);
+    EXPECT_EQ(awaitStage(queue, cutOff.id(), MediaUploadStage::sent), MediaUploadStage::sent);
+    const std::optional<MediaUploadJob> sent = testing::jobIn(queue->snapshot(), cutOff.id());
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->eventId(), QString::fromStdString(first));
+    const Json page = awaitTask(client().api()->messages(roomId.toStdString(), std::nullopt,
+                                                         platform::matrix::Direction::Backward, 50));
+    int copies = 0;
+    for (const Json& event : page.value("chunk", Json::array()))
+        copies += event.value("type", "") == type && event.at("content").value("body", "") == "ghi chú.txt";
+    EXPECT_EQ(copies, 1);
+}
+
 TEST_F(RoomMediaDevserverTest, DirectSendsReachTheNioPeerDecryptableAsTheirMimeTypesSay)
 {
     const QString roomId = encryptedRoomWithPeer("nio-media", "Tệp mã hoá");
