@@ -218,8 +218,6 @@ public:
     QCoro::Task<QString> sendAudio(QByteArray bytes, QString fileName, QString mimeType, QString roomId,
                                    std::optional<qint64> durationMs = {}, bool isVoiceMessage = false,
                                    std::optional<QList<double>> waveform = {});
-    // Always at the same fixed place; none for an unknown room.
-    QCoro::Task<std::optional<QString>> sendLocation(QString body, QString roomId);
 
     // Drops everything of the previous account. Without rebinding, the
     // listeners wait for the session's next signed-in state.

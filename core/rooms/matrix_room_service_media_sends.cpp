@@ -62,23 +62,6 @@ QCoro::Task<QString> MatrixRoomService::sendAudio(QByteArray bytes, QString file
     co_return co_await sendDirectMedia(std::move(roomId), std::move(file), label);
 }
 
-QCoro::Task<std::optional<QString>> MatrixRoomService::sendLocation(QString body, QString roomId)
-{
-    ensureDirectPeerIsActive(roomId);
-    const std::optional<platform::matrix::Room> room = getRoomById(roomId);
-    if (!room)
-        co_return std::nullopt;
-    const MediaUploadRoomPort port = mediaSendPort(*room);
-    co_await port.ensureKeys();
-    const Json content = {{"msgtype", "m.location"}, {"body", body.toStdString()}, {"geo_uri", "geo:10.7769,106.7009"}};
-    const QString transactionId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const std::optional<QString> eventId = co_await port.sendContent(content, transactionId);
-    if (!eventId || eventId->isEmpty())
-        throw MessageSendException::returnedNull();
-    debugConsole(QStringLiteral("✅ Sent location: ") + *eventId);
-    co_return eventId;
-}
-
 MediaUploadRoomPort MatrixRoomService::mediaSendPort(const platform::matrix::Room& room)
 {
     const platform::matrix::MatrixClient& matrix = client();

@@ -256,21 +256,12 @@ TEST_F(RoomMediaDevserverTest, DirectSendsReachTheNioPeerDecryptableAsTheirMimeT
     }
 }
 
-TEST_F(RoomMediaDevserverTest, LocationsGoToTheFixedPlaceAndUnknownAudioTypesFollowTheVoiceFlag)
+TEST_F(RoomMediaDevserverTest, AnUnknownAudioTypeFollowsTheVoiceFlag)
 {
     const QString roomId = createRoom("Phòng thường");
     const auto content = [&](const QString& eventId) {
         return awaitTask(client().api()->event(roomId.toStdString(), eventId.toStdString())).at("content");
     };
-    EXPECT_EQ(awaitTask(rooms().sendLocation(QStringLiteral("ở đây"), QStringLiteral("!unknown:localhost"))),
-              std::nullopt);
-    const std::optional<QString> location = awaitTask(rooms().sendLocation(QStringLiteral("Quận 3"), roomId));
-    ASSERT_TRUE(location);
-    const Json place = content(*location);
-    EXPECT_EQ(place.value("msgtype", ""), "m.location");
-    EXPECT_EQ(place.value("body", ""), "Quận 3");
-    EXPECT_EQ(place.value("geo_uri", ""), "geo:10.7769,106.7009");
-
     for (const auto& [voice, expected] : {std::pair{true, "audio/ogg"}, std::pair{false, "audio/m4a"}}) {
         const QString eventId = awaitTask(rooms().sendAudio(QByteArrayLiteral("OggS..."), QStringLiteral("ghi âm"),
                                                             QStringLiteral("application/octet-stream"), roomId,
