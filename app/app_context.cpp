@@ -27,6 +27,7 @@
 #include "platform/plugins/app_embedding.h"
 #include "platform/plugins/audio_recorder_plugin.h"
 #include "platform/plugins/firebase_core_plugin.h"
+#include "platform/plugins/geolocation_plugin.h"
 #include "platform/plugins/plugin_registry.h"
 #include "platform/plugins/url_launcher_plugin.h"
 #include "platform/ui/app_lifecycle.h"
@@ -66,6 +67,7 @@ StartupSteps AppContext::startupSteps()
                 SystemLauncher::setPlugin(plugins ? plugins->get<plugins::UrlLauncherPlugin>() : nullptr);
                 VoiceMessageService::setRecorderPlugin(plugins ? plugins->get<plugins::AudioRecorderPlugin>()
                                                                : nullptr);
+                MatrixRoomService::setGeolocationPlugin(plugins ? plugins->get<plugins::GeolocationPlugin>() : nullptr);
                 AppBadgeService::instance().setLabelSink([window](const QString& label, const QColor&) {
                     window->setTitle(label);
                     return true;

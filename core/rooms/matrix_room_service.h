@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/rooms/alerts/message_alerts.h"
+#include "core/rooms/creation/create_room_options.h"
 #include "core/rooms/keys/room_keys.h"
 #include "core/rooms/media/direct_media_file.h"
 #include "core/rooms/media/room_media_port.h"
@@ -9,6 +10,7 @@
 #include "core/rooms/room_info.h"
 #include "core/rooms/room_list_state.h"
 #include "core/rooms/room_timelines.h"
+#include "core/rooms/timeline/event_positions.h"
 #include "core/rooms/timeline_stream.h"
 #include "core/rooms/sending/room_sends.h"
 #include "core/rooms/tasks/room_task_lists.h"
@@ -31,6 +33,10 @@
 namespace tessaly::platform::matrix {
 class MatrixClient;
 class Timeline;
+}
+
+namespace tessaly::plugins {
+class GeolocationPlugin;
 }
 
 namespace tessaly::core {
@@ -133,6 +139,12 @@ public:
     // The cached message, else the open timeline's shown event projected.
     std::optional<TimelineMessage> getMessageById(const QString& roomId, const QString& eventId);
 
+    // --- event positions (matrix_room_service_event_positions.cpp)
+    // Event id -> position in events, the room's open timeline list; kept
+    // per room while that list is unchanged at both ends.
+    const QHash<QString, int>& eventPositionsFor(const QString& roomId,
+                                                 const std::vector<platform::matrix::TimelineItem>& events);
+
     // --- older history (matrix_room_service_history.cpp)
     // Whether the room's open timeline can still load older events; false without one.
     bool canRequestHistory(const QString& roomId) const;
@@ -147,7 +159,8 @@ public:
                                    std::function<void()> onEcho = {});
     QCoro::Task<QString> sendMessage(QString text, QString roomId,
                                      nlohmann::ordered_json extraContent = nlohmann::ordered_json());
-    QCoro::Task<QString> editMessage(QString roomId, QString eventId, QString newText);
+    QCoro::Task<QString> editMessage(QString roomId, QString eventId, QString newText,
+                                     std::function<void()> onEcho = {});
     QCoro::Task<QString> sendThreadReply(QString roomId, QString threadRootId, QString text);
     // Adds the user's reaction with that key, or redacts it when the user has it already.
     QCoro::Task<void> sendReaction(QString eventId, QString key, QString roomId);
@@ -188,6 +201,10 @@ public:
     void finishAutomaticKeyRestore();
     // Re-decrypts the open rooms now and every other room when it is next opened.
     void reloadActiveTimelinesAfterKeyRestore();
+    // Decrypts again what the open room could not read and shows it; nothing
+    // for an unknown room. Throws MatrixServiceError "Matrix client not
+    // initialized" without a client.
+    void reloadTimelineAfterKeyRestore(const QString& roomId);
     bool needsRedecryptAfterKeyRestore(const QString& roomId) const;
     void markRedecryptedAfterKeyRestore(const QString& roomId);
     // The events of the room's open timeline as it shows them; none without one.
@@ -219,6 +236,45 @@ public:
                                    std::optional<qint64> durationMs = {}, bool isVoiceMessage = false,
                                    std::optional<QList<double>> waveform = {});
 
+    // --- message operations and room creation (matrix_room_service_messages.cpp,
+    //     matrix_room_service_creation.cpp)
+    // Nothing for an unknown room or an event the room does not hold.
+    QCoro::Task<void> deleteMessage(QString eventId, QString roomId, QString reason = {});
+    // A text message goes on with who wrote it in front; media copies are not offered yet and fail.
+    QCoro::Task<QString> forwardMessage(QString sourceRoomId, QString targetRoomId, TimelineMessage message);
+    // Yields the vault's room id.
+    QCoro::Task<QString> saveMessageToPersonalVault(QString sourceRoomId, TimelineMessage message);
+    // The vault room, created encrypted when there is none.
+    QCoro::Task<QString> getOrCreateSelfChatRoom();
+    // Where the device is, from the position plug-in; without one the send is
+    // refused. None for an unknown room.
+    QCoro::Task<std::optional<QString>> sendLocation(QString body, QString roomId);
+    // The host's position source; none refuses every location send.
+    static void setGeolocationPlugin(plugins::GeolocationPlugin* plugin);
+    QCoro::Task<QString> createRoom(CreateRoomOptions options);
+    // A room we are joined to, kept in our m.direct: the old one when we can
+    // join it again, else a new one. Refuses ourselves and an empty id.
+    QCoro::Task<QString> createDM(QString userId);
+    QCoro::Task<QString> createGroup(std::optional<QByteArray> avatarBytes, std::optional<QString> avatarFileName,
+                                     bool encrypted, QStringList invites, bool isPublic, std::optional<QString> name,
+                                     std::optional<QString> topic);
+    QCoro::Task<QString> createSpace(bool isPublic, QString name, std::optional<QString> topic = std::nullopt);
+    // Joined spaces and the joined rooms of one, in the client's order; empty when logged out.
+    std::vector<RoomInfo> getSpaces();
+    std::vector<RoomInfo> getRoomsInSpace(const QString& spaceId);
+
+    // --- key restore for one message (matrix_room_service_key_restore.cpp)
+    // The user asks for the key of a message of the open room: the backup,
+    // then our other devices, and the room shows again while the key may
+    // arrive; refused within a minute of a request for the same session (or,
+    // without one, the same event). Throws MatrixServiceError "Matrix client
+    // not initialized" without a client.
+    QCoro::Task<ManualKeyRequestOutcome> requestKeyForMessage(QString roomId, QString eventId);
+    // True and noted unless the room's backup retry ran within the last minute.
+    bool claimManualRoomBackupRetry(const QString& roomId);
+    // The open timeline holds the event and it is still m.bad.encrypted.
+    bool isEventStillUndecrypted(const QString& roomId, const QString& eventId) const;
+
     // Drops everything of the previous account. Without rebinding, the
     // listeners wait for the session's next signed-in state.
     void resetForNewAccount(bool rebindListeners = true);
@@ -232,6 +288,15 @@ Q_SIGNALS:
 
 private:
     explicit MatrixRoomService(MatrixService& session);
+
+    // --- message operations and room creation (matrix_room_service_messages.cpp,
+    //     matrix_room_service_creation.cpp)
+    // The best one-to-one room with the user: joined, then invited, then the latest activity.
+    std::optional<platform::matrix::Room> findExistingDM(const QString& userId);
+    // Waits (at most 4 s) until a sync brought the room; never fails.
+    QCoro::Task<void> awaitRoomKnown(QString roomId);
+    QCoro::Task<void> recordDirectRoom(QString userId, QString roomId);
+    QCoro::Task<QString> joinExistingDM(platform::matrix::Room room, QString userId);
 
     // --- listeners (matrix_room_service_listeners.cpp)
     void onSessionState();
@@ -333,6 +398,9 @@ private:
     void trimCachedMessagesRooms();
 
     RoomTimelines timelines_{[this](int generation) { return generation == sessionGenerationNow(); }};
+
+    // --- event positions (matrix_room_service_event_positions.cpp)
+    QHash<QString, EventPositionCache> eventPositions_;
 
     // --- sending (matrix_room_service_sending.cpp)
     QCoro::Task<QString> sendEventWithEchoFirst(QString roomId, nlohmann::ordered_json content,

@@ -1,10 +1,16 @@
 #include "core/rooms/matrix_room_service.h"
+
+#include "core/rooms/timeline/main_timeline_rows.h"
+#include "core/utils/debug_console.h"
 #include "platform/matrix/timeline.h"
 
 namespace tessaly::core {
 namespace {
 
-constexpr int kOlderPage = 40;
+constexpr int kOlderPage = 50;
+constexpr int kMaxPasses = 5;
+// Enough rows to fill a screen; a run stops there or after one page's worth of events.
+constexpr int kShownRows = 25;
 
 } // namespace
 
@@ -17,13 +23,32 @@ bool MatrixRoomService::canRequestHistory(const QString& roomId) const
 QCoro::Task<bool> MatrixRoomService::loadMoreMessages(QString roomId)
 {
     const std::shared_ptr<platform::matrix::Timeline> timeline = timelines_.open.value(roomId);
-    if (!timeline || !timeline->canLoadOlder())
+    // A second run of the same timeline would ask for the same page again.
+    if (!timeline || timeline->isLoadingOlder() || !timeline->canLoadOlder())
         co_return false;
     const int serviceGeneration = serviceGeneration_;
-    co_await timeline->loadOlder(kOlderPage);
-    // A reset or a disposal in between: the page belongs to a timeline nobody shows.
-    if (serviceGeneration_ == serviceGeneration && timelines_.open.value(roomId) == timeline)
-        emitTimeline(roomId, true);
+    const auto isCurrent = [&] {
+        return serviceGeneration_ == serviceGeneration && timelines_.open.value(roomId) == timeline;
+    };
+    const std::size_t before = timeline->items().size();
+    try {
+        for (int pass = 0; pass < kMaxPasses && timeline->canLoadOlder(); ++pass) {
+            co_await timeline->loadOlder(kOlderPage);
+            // A reset or a disposal in between: the page belongs to a timeline nobody shows.
+            if (!isCurrent())
+                co_return false;
+            const auto room = getRoomById(roomId);
+            ProjectionContext context = projectionContextFor(roomId, room ? &*room : nullptr);
+            if (countMainTimelineRows(timeline->items(), context) >= kShownRows
+                || timeline->items().size() >= before + kOlderPage)
+                break;
+        }
+    } catch (const std::exception& error) {
+        debugConsole(QStringLiteral("⚠️ loadMoreMessages error for ") + roomId + QStringLiteral(": ")
+                     + QString::fromUtf8(error.what()));
+        throw;
+    }
+    emitTimeline(roomId, true);
     co_return true;
 }
 

@@ -121,8 +121,11 @@ std::shared_ptr<QTimer> startedTimer(QObject* context, int ms, std::function<voi
 
 std::unique_ptr<RoomKeys> MatrixRoomService::makeRoomKeys()
 {
+    auto later = [this](std::chrono::milliseconds delay, std::function<void()> task) {
+        QTimer::singleShot(delay, this, std::move(task));
+    };
     auto keys = std::make_unique<RoomKeys>([this] { return session_.sessionGeneration(); },
-                                           [this] { return automaticKeyBackupPaused(); });
+                                           [this] { return automaticKeyBackupPaused(); }, std::move(later));
     keys->work = std::make_unique<ServiceKeyWork>(*this);
     MatrixCryptoService::instance().setRoomKeyWork(keys->work.get());
     return keys;
@@ -296,6 +299,7 @@ QCoro::Task<bool> MatrixRoomService::loadInitialRoomKeys(QString roomId, std::fu
 
 QCoro::Task<void> MatrixRoomService::beginAutomaticKeyRestore()
 {
+    keys_->manual.clear();
     return keys_->requests.beginRestore();
 }
 
@@ -377,13 +381,22 @@ void MatrixRoomService::reloadActiveTimelinesAfterKeyRestore()
     const QStringList open = timelines_.open.keys();
     for (const QString& roomId : open) {
         keys_->roomRedecryptGeneration.insert(roomId, generation);
-        clearUndecryptedCacheForRoom(roomId);
-        redecryptStuckEvents(roomId);
-        emitTimeline(roomId, true);
+        reloadTimelineAfterKeyRestore(roomId);
     }
-    AppLogService::matrix(QStringLiteral("🔄 Đã làm mới ") + QString::number(open.size())
-                          + QStringLiteral(" phòng đang mở sau khôi phục khoá (thế hệ ") + QString::number(generation)
-                          + u')');
+    AppLogService::matrix(QStringLiteral("🔐 Đã áp khoá khôi phục cho ") + QString::number(open.size())
+                          + QStringLiteral(" phòng đang mở (thế hệ ") + QString::number(generation)
+                          + QStringLiteral("). Các phòng còn lại sẽ được giải mã lại khi mở lần đầu."));
+}
+
+void MatrixRoomService::reloadTimelineAfterKeyRestore(const QString& roomId)
+{
+    client();
+    if (!getRoomById(roomId))
+        return;
+    clearUndecryptedCacheForRoom(roomId);
+    redecryptStuckEvents(roomId);
+    emitTimeline(roomId, true);
+    AppLogService::matrix(QStringLiteral("🔐 Đã tải lại timeline sau khi khôi phục khóa: ") + roomId);
 }
 
 void MatrixRoomService::redecryptAfterKeyRestoreIfStale(const QString& roomId)
@@ -458,6 +471,18 @@ void MatrixRoomService::forgetDecryptedState(const QString& eventId)
     LocalDecryptedMessageStore::instance().removeDecryptedBody(eventId);
 }
 
+bool MatrixRoomService::isEventStillUndecrypted(const QString& roomId, const QString& eventId) const
+{
+    const Timeline* timeline = openTimeline(roomId);
+    if (!timeline)
+        return false;
+    const std::string wanted = eventId.toStdString();
+    const auto& items = timeline->items();
+    return std::any_of(items.begin(), items.end(), [&](const TimelineItem& item) {
+        return item.event.eventId == wanted && isBadEncrypted(effectiveEvent(item));
+    });
+}
+
 std::optional<std::vector<StoredEvent>> MatrixRoomService::timelineFor(const QString& roomId) const
 {
     const Timeline* timeline = openTimeline(roomId);
@@ -506,6 +531,7 @@ void MatrixRoomService::unbindRoomKeys(const QString& roomId)
 void MatrixRoomService::resetRoomKeys()
 {
     keys_->requests.reset();
+    keys_->manual.clear();
     for (const QMetaObject::Connection& subscription : std::as_const(keys_->sessionKeySubscriptions))
         disconnect(subscription);
     keys_->sessionKeySubscriptions.clear();

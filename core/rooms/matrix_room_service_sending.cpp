@@ -103,14 +103,17 @@ QCoro::Task<QString> MatrixRoomService::sendMessage(QString text, QString roomId
     co_return co_await guardedSend(roomId, std::move(content), {});
 }
 
-QCoro::Task<QString> MatrixRoomService::editMessage(QString roomId, QString eventId, QString newText)
+QCoro::Task<QString> MatrixRoomService::editMessage(QString roomId, QString eventId, QString newText,
+                                                    std::function<void()> onEcho)
 {
     const auto room = getRoomById(roomId);
     if (!room)
         throw MessageSendException::roomNotFound();
     const Json replacement = buildTextContent(*room, session_.userId().value_or(QString()), newText).toEventContent();
     Json content = editContent(replacement, eventId);
-    co_return co_await guardedSend(roomId, std::move(content), {});
+    const QString editId = co_await guardedSend(roomId, std::move(content), std::move(onEcho));
+    debugConsole(QStringLiteral("✅ Edited message: ") + eventId);
+    co_return editId;
 }
 
 QCoro::Task<QString> MatrixRoomService::sendThreadReply(QString roomId, QString threadRootId, QString text)

@@ -1,8 +1,8 @@
 #include "core/rooms/matrix_room_service.h"
 
 #include "core/matrix/matrix_service.h"
+#include "core/rooms/timeline/main_timeline_rows.h"
 #include "core/rooms/timeline/room_message_snapshot.h"
-#include "core/rooms/timeline/timeline_visibility.h"
 #include "core/security/local_decrypted_message_store.h"
 #include "core/utils/debug_console.h"
 #include "platform/matrix/matrix_client.h"
@@ -18,15 +18,6 @@ constexpr int kHistoryRequests = 3;
 constexpr int kHistoryPage = 40;
 constexpr int kFirstScreenMessages = 25;
 constexpr qsizetype kTrimmedMessages = 80;
-
-bool isThreadReply(const platform::matrix::StoredEvent& event)
-{
-    const auto relation = event.content.find("m.relates_to");
-    if (relation == event.content.end() || !relation->is_object())
-        return false;
-    const auto type = relation->find("rel_type");
-    return type != relation->end() && type->is_string() && type->get<std::string>() == "m.thread";
-}
 
 // What the room shows first stays when a trimmed room keeps its list: the
 // messages still in flight, then the newest ones.
@@ -177,13 +168,11 @@ QCoro::Task<bool> MatrixRoomService::loadInitialRoomData(QString roomId,
     if (!isCurrent())
         co_return false;
     const auto room = getRoomById(roomId);
-    for (int request = 0; request < kHistoryRequests && timeline->canLoadOlder(); ++request) {
+    // A paging run already fetching asks for the same page.
+    for (int request = 0; request < kHistoryRequests && timeline->canLoadOlder() && !timeline->isLoadingOlder();
+         ++request) {
         ProjectionContext context = projectionContextFor(roomId, room ? &*room : nullptr);
-        int shown = 0;
-        for (const auto& item : timeline->items())
-            if (!isThreadReply(item.event) && isDisplayableEvent(item, context))
-                ++shown;
-        if (shown >= kFirstScreenMessages)
+        if (countMainTimelineRows(timeline->items(), context) >= kFirstScreenMessages)
             break;
         try {
             co_await timeline->loadOlder(kHistoryPage);
@@ -257,6 +246,7 @@ void MatrixRoomService::disposeTimelineInternal(const QString& roomId, bool trim
     if (const auto controller = timelines_.controllers.take(roomId))
         controller->close();
     timelines_.emitTimers.remove(roomId);
+    eventPositions_.remove(roomId);
     if (trimmed) {
         const auto cached = roomList_.cachedMessages.find(roomId);
         if (cached != roomList_.cachedMessages.end() && cached->size() > static_cast<size_t>(kTrimmedMessages))
@@ -283,6 +273,7 @@ void MatrixRoomService::resetTimelines()
     for (const auto& timeline : std::as_const(timelines_.open))
         disconnect(timeline.get(), &platform::matrix::Timeline::changed, this, nullptr);
     timelines_.open.clear();
+    eventPositions_.clear();
     timelines_.lru.clear();
     timelines_.emitTimers.clear();
     timelines_.annotations.clear();

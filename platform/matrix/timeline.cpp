@@ -173,7 +173,17 @@ QCoro::Task<int> Timeline::loadOlder(int limit)
     if (!from)
         co_return 0;
     QPointer<Timeline> self(this);
-    const Json page = co_await api_.messages(roomId_, from, Direction::Backward, limit);
+    loadingOlder_ = true;
+    Json page;
+    try {
+        page = co_await api_.messages(roomId_, from, Direction::Backward, limit);
+    } catch (...) {
+        if (self)
+            loadingOlder_ = false;
+        throw;
+    }
+    if (self)
+        loadingOlder_ = false;
     std::vector<StoredEvent> events;
     for (const Json& event : page["chunk"])
         events.push_back(parseEvent(event));

@@ -59,6 +59,8 @@ public:
     QCoro::Task<int> loadOlder(int limit);
     // False once the start of the room was reached.
     bool canLoadOlder() const;
+    // While a loadOlder call waits for its page.
+    bool isLoadingOlder() const { return loadingOlder_; }
     // The store first, then the server.
     QCoro::Task<std::optional<StoredEvent>> eventById(std::string eventId);
 
@@ -78,6 +80,7 @@ private:
     std::vector<TimelineItem> items_;
     DecryptHook decrypt_;
     RoomEventEncryptor encrypt_;
+    bool loadingOlder_ = false;
 };
 
 } // namespace tessaly::platform::matrix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/rooms/keys/automatic_key_requests.h"
+#include "core/rooms/keys/manual_key_requests.h"
 #include "core/security/room_key_work.h"
 
 #include <QDateTime>
@@ -21,13 +22,15 @@ struct RoomKeys {
     static constexpr int kKeyArrivalSettleMs = 250;
     static constexpr int kKeyArrivalRefreshMs = 300;
 
-    RoomKeys(std::function<int()> sessionGeneration, std::function<bool()> isPaused)
-        : requests([] { return QDateTime::currentMSecsSinceEpoch(); }, std::move(sessionGeneration),
-                   std::move(isPaused))
+    RoomKeys(std::function<int()> sessionGeneration, std::function<bool()> isPaused, ManualKeyRequests::Later later)
+        : requests(now, std::move(sessionGeneration), std::move(isPaused)), manual(now, std::move(later))
     {
     }
 
+    static qint64 now() { return QDateTime::currentMSecsSinceEpoch(); }
+
     AutomaticKeyRequests requests;
+    ManualKeyRequests manual;
     // Registered with the encryption core, which pauses and resumes the requests around a key restore.
     std::unique_ptr<RoomKeyWork> work;
     QHash<QString, QMetaObject::Connection> sessionKeySubscriptions;

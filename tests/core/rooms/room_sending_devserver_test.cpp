@@ -8,6 +8,7 @@
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_error.h"
 #include "platform/matrix/timeline.h"
+#include "tests/core/rooms/sending/send_failure_of.h"
 #include "tests/core/security/session_sandbox.h"
 #include "tests/platform/matrix/devserver_process.h"
 #include "tests/platform/matrix/nio_peer_process.h"
@@ -69,18 +70,6 @@ TEST(SendFailureTest, TheAnswersStatusAndErrcodeDecideNeverTheDigitsOfItsText)
         EXPECT_EQ(failure.code(), row.code) << row.name;
         EXPECT_EQ(failure.cause() == nullptr, row.error == nullptr) << row.name;
     }
-}
-
-template <class T>
-MessageSendException failureOf(QCoro::Task<T> task)
-{
-    try {
-        awaitTask(std::move(task));
-    } catch (const MessageSendException& failure) {
-        return failure;
-    }
-    ADD_FAILURE() << "the send did not fail";
-    return {QString(), std::nullopt};
 }
 
 // The room service of the process's session, signed in to a devserver that

@@ -4,6 +4,7 @@
 #include "tests/platform/matrix/devserver_client.h"
 
 #include <QPointer>
+#include <set>
 
 namespace tessaly::core {
 namespace {
@@ -39,8 +40,41 @@ struct Received {
     }
 };
 
+// Another account, on a client of its own.
+struct Peer {
+    explicit Peer(const QUrl& server)
+    {
+        const std::string name = testing::uniqueLocalpart("peer");
+        EXPECT_TRUE(testing::registerDevserverAccount(server, name, "pw-peer-123"));
+        client = testing::loggedInClient(server, dir, name, "pw-peer-123", "peer");
+    }
+    QString createRoom(const char* name) const
+    {
+        const Json body = {{"name", name}};
+        return QString::fromStdString(awaitTask(client->api()->createRoom(body)));
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<platform::matrix::MatrixClient> client;
+};
+
 class RoomTimelinesDevserverTest : public RoomServiceDevserverTest {
 protected:
+    // The signed-in user joins the peer's room; false when no sync brought the join.
+    static bool joinPeerRoom(const Peer& peer, const QString& roomId)
+    {
+        awaitTask(peer.client->api()->invite(roomId.toStdString(), *client().userId()));
+        awaitTask(client().api()->join(roomId.toStdString()));
+        const auto joined = [&] {
+            const auto room = rooms().getRoomById(roomId);
+            return room && room->membership() == "join";
+        };
+        while (!joined())
+            if (!awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s)))
+                return false;
+        return true;
+    }
+
     static void say(const QString& roomId, const std::string& text, platform::matrix::MatrixApi& api = *client().api())
     {
         static int sent = 0;
@@ -62,23 +96,12 @@ protected:
 
 TEST_F(RoomTimelinesDevserverTest, OpeningARoomShowsItsStoredMessagesThenItsHistoryThenWhatAnotherClientSends)
 {
-    const std::string peerName = testing::uniqueLocalpart("peer");
-    ASSERT_TRUE(testing::registerDevserverAccount(server_.url(), peerName, "pw-peer-123"));
-    QTemporaryDir peerDir;
-    auto peer = testing::loggedInClient(server_.url(), peerDir, peerName, "pw-peer-123", "peer");
-    const Json body = {{"name", "Lịch sử"}};
-    const QString roomId = QString::fromStdString(awaitTask(peer->api()->createRoom(body)));
+    Peer peer(server_.url());
+    const QString roomId = peer.createRoom("Lịch sử");
     for (int i = 0; i < 30; ++i)
-        say(roomId, "tin " + std::to_string(i), *peer->api());
-    awaitTask(peer->api()->invite(roomId.toStdString(), *client().userId()));
+        say(roomId, "tin " + std::to_string(i), *peer.client->api());
     // Joining brings only the newest messages into the store.
-    awaitTask(client().api()->join(roomId.toStdString()));
-    const auto joined = [&] {
-        const auto room = rooms().getRoomById(roomId);
-        return room && room->membership() == "join";
-    };
-    while (!joined())
-        ASSERT_TRUE(awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s)));
+    ASSERT_TRUE(joinPeerRoom(peer, roomId));
 
     Received listener(rooms(), roomId);
     ASSERT_FALSE(listener.lists.empty()) << "the stored messages show at once";
@@ -86,8 +109,75 @@ TEST_F(RoomTimelinesDevserverTest, OpeningARoomShowsItsStoredMessagesThenItsHist
     EXPECT_FALSE(listener.shows(QStringLiteral("tin 0")));
     EXPECT_TRUE(listener.awaitBody(QStringLiteral("tin 0"))) << "the history from the server follows";
 
-    say(roomId, "chào từ máy khác", *peer->api());
+    say(roomId, "chào từ máy khác", *peer.client->api());
     EXPECT_TRUE(listener.awaitBody(QStringLiteral("chào từ máy khác")));
+}
+
+TEST_F(RoomTimelinesDevserverTest, PagingBackThroughTwoThousandMessagesReachesTheFirstEventWithoutGapOrRepeat)
+{
+    constexpr int kMessages = 2000;
+    Peer peer(server_.url());
+    const QString roomId = peer.createRoom("Dài");
+    for (int i = 0; i < kMessages; ++i)
+        say(roomId, "m " + std::to_string(i), *peer.client->api());
+    // Joined after the messages: the client has only the newest and pages back for the rest.
+    ASSERT_TRUE(joinPeerRoom(peer, roomId));
+    stopSync();
+
+    Received listener(rooms(), roomId);
+    QPointer<platform::matrix::Timeline> timeline = rooms().openTimeline(roomId);
+    ASSERT_TRUE(timeline);
+    std::vector<std::size_t> added;
+    while (rooms().canRequestHistory(roomId)) {
+        const std::size_t before = timeline->items().size();
+        auto run = rooms().loadMoreMessages(roomId);
+        if (run.isReady()) {
+            // The opening's own history load is under way: the run was refused.
+            ASSERT_FALSE(awaitTask(std::move(run)));
+            ASSERT_TRUE(awaitTask(testing::nextEmission(timeline.data(), &platform::matrix::Timeline::changed, 10s)));
+            continue;
+        }
+        EXPECT_FALSE(awaitTask(rooms().loadMoreMessages(roomId))) << "one run at a time";
+        ASSERT_TRUE(awaitTask(std::move(run)));
+        added.push_back(timeline->items().size() - before);
+    }
+    EXPECT_FALSE(awaitTask(rooms().loadMoreMessages(roomId))) << "the start of the room was reached";
+    ASSERT_GT(added.size(), 30u);
+    // A full screen asks for one page of 50 per run; the last page is what was left.
+    EXPECT_TRUE(std::all_of(added.begin(), added.end() - 1, [](std::size_t n) { return n == 50; }));
+
+    const auto& items = timeline->items();
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items.front().event.type, "m.room.create");
+    std::set<std::string> eventIds;
+    std::vector<std::string> bodies;
+    for (const auto& item : items) {
+        EXPECT_TRUE(eventIds.insert(item.event.eventId).second) << "repeated " << item.event.eventId;
+        if (item.event.type == "m.room.message")
+            bodies.push_back(item.event.content.value("body", ""));
+    }
+    ASSERT_EQ(bodies.size(), std::size_t(kMessages));
+    for (int i = 0; i < kMessages; ++i)
+        ASSERT_EQ(bodies[i], "m " + std::to_string(i)) << "gap or reorder at " << i;
+    const auto& positions = rooms().eventPositionsFor(roomId, items);
+    EXPECT_EQ(positions.size(), qsizetype(items.size()));
+    EXPECT_EQ(positions.value(QString::fromStdString(items.back().event.eventId)), int(items.size()) - 1);
+
+    std::set<QString> shown;
+    for (const TimelineMessage& row : listener.lists.back()) {
+        if (row.body.startsWith(QStringLiteral("m "))) {
+            EXPECT_TRUE(shown.insert(row.eventId).second) << row.eventId.toStdString();
+        }
+    }
+    EXPECT_EQ(shown.size(), std::size_t(kMessages)) << "every page shows at once";
+
+    // Closed by hand, the room keeps its whole list and pages no more.
+    const auto shownRows = listener.lists.back().size();
+    rooms().disposeTimeline(roomId);
+    EXPECT_FALSE(awaitTask(rooms().loadMoreMessages(roomId)));
+    EXPECT_FALSE(rooms().canRequestHistory(roomId));
+    EXPECT_EQ(rooms().getCachedMessages(roomId).size(), shownRows);
+    EXPECT_TRUE(rooms().getMessageById(roomId, *shown.begin()));
 }
 
 TEST_F(RoomTimelinesDevserverTest, ListenersOfARoomShareItsTimelineAndAResetEndsTheirStreamWithAnEmptyList)

@@ -10,7 +10,7 @@ import json
 import sys
 import time
 
-from nio import (AsyncClient, JoinResponse, LoginResponse, ProfileSetDisplayNameResponse, ReceiptEvent,
+from nio import (AsyncClient, JoinResponse, RoomCreateResponse, LoginResponse, ProfileSetDisplayNameResponse, ReceiptEvent,
                  RegisterResponse, RoomMessageText, RoomSendResponse, SyncResponse,
                  UpdateReceiptMarkerResponse)
 
@@ -69,6 +69,13 @@ async def session(args):
 async def join(args):
     async with session(args) as client:
         check(await client.join(args.room_id), JoinResponse, "join")
+
+
+async def create(args):
+    """Creates a room with that name and invitee; prints its id."""
+    async with session(args) as client:
+        created = check(await client.room_create(name=args.name, invite=[args.invitee]), RoomCreateResponse, "create")
+        print(created.room_id)
 
 
 async def send(args):
@@ -165,6 +172,7 @@ def parser():
     command("register", register)
     command("join-send-rename", join_send_rename, "room_id", "body", "display_name")
     command("join", join, "room_id")
+    command("create", create, "name", "invitee")
     command("send", send, "room_id", "event_type", "content")
     command("dump", dump, "room_id")
     command("receipts", receipts, "room_id", "reader")

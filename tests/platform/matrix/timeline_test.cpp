@@ -154,6 +154,27 @@ TEST_F(TimelineTest, BackPagingPrependsAndStoresTheOlderEvents)
     EXPECT_EQ(server_.requests().size(), 1);
 }
 
+TEST_F(TimelineTest, ABackPageIsMarkedAsFetchingUntilItArrivesOrFails)
+{
+    store_.applySync(syncOf(Json::array({event("$c", "m.room.message", {{"body", "c"}}, 3)})));
+    timeline_.load(10);
+    for (const int status : {500, 200}) {
+        answer_ = [status](const StubRequest&) {
+            return StubResponse{status, QByteArray::fromStdString(
+                                            Json{{"chunk", Json::array()}, {"end", "p2"}, {"errcode", "M_UNKNOWN"}}
+                                                .dump())};
+        };
+        auto page = timeline_.loadOlder(2);
+        EXPECT_TRUE(timeline_.isLoadingOlder()) << status;
+        if (status == 500) {
+            EXPECT_THROW(awaitValue(std::move(page)), std::exception);
+        } else {
+            awaitValue(std::move(page));
+        }
+        EXPECT_FALSE(timeline_.isLoadingOlder()) << status;
+    }
+}
+
 TEST_F(TimelineTest, EventLookupUsesTheStoreBeforeTheServer)
 {
     store_.applySync(syncOf(Json::array({event("$local", "m.room.message", {{"body", "l"}}, 1)})));

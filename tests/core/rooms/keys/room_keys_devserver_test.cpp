@@ -148,6 +148,12 @@ protected:
         return count;
     }
 
+    static bool logged(const QString& message)
+    {
+        const auto logs = AppLogService::logs();
+        return std::any_of(logs.begin(), logs.end(), [&](const auto& entry) { return entry.message() == message; });
+    }
+
     testing::TestHomeserver server_;
     testing::SessionSandbox sandbox_;
     const std::string user_ = testing::uniqueLocalpart("keys-user");
@@ -192,8 +198,13 @@ TEST_F(RoomKeysDevserverTest, AKeyRestoreDecryptsTheOpenRoomAndARoomOpenedAfterI
     EXPECT_TRUE(openShown.lists.back().contains(kUndecryptable));
 
     EXPECT_FALSE(rooms().needsRedecryptAfterKeyRestore(later));
+    AppLogService::clear();
     awaitTask(MatrixCryptoService::instance().restoreKeyBackupWithPassphrase(QString::fromUtf8(kPassphrase)));
     EXPECT_TRUE(openShown.untilShown(QStringLiteral("Phòng đang mở")));
+    EXPECT_TRUE(logged(QStringLiteral("🔐 Đã tải lại timeline sau khi khôi phục khóa: ") + open));
+    EXPECT_FALSE(logged(QStringLiteral("🔐 Đã tải lại timeline sau khi khôi phục khóa: ") + later));
+    EXPECT_TRUE(logged(QStringLiteral("🔐 Đã áp khoá khôi phục cho 1 phòng đang mở (thế hệ 1). Các phòng còn lại sẽ "
+                                      "được giải mã lại khi mở lần đầu.")));
     // The open room was re-decrypted by the restore; the other one is when it opens, once.
     EXPECT_FALSE(rooms().needsRedecryptAfterKeyRestore(open));
     EXPECT_TRUE(rooms().needsRedecryptAfterKeyRestore(later));

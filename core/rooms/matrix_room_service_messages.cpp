@@ -1,0 +1,144 @@
+#include "core/rooms/matrix_room_service.h"
+
+#include "core/matrix/matrix_service.h"
+#include "core/matrix/matrix_service_error.h"
+#include "core/rooms/messages/message_copies.h"
+#include "core/rooms/sending/message_send_exception.h"
+#include "core/utils/debug_console.h"
+#include "platform/matrix/matrix_api.h"
+#include "platform/matrix/matrix_client.h"
+#include "platform/matrix/matrix_error.h"
+#include "platform/matrix/timeline.h"
+#include "platform/plugins/geolocation_plugin.h"
+
+#include <QPointer>
+#include <QUuid>
+
+namespace tessaly::core {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+plugins::GeolocationPlugin* geolocation = nullptr;
+
+MessageSendException locationUnavailable()
+{
+    return {QStringLiteral("Không xác định được vị trí của thiết bị. Vị trí chưa được gửi."),
+            QStringLiteral("LOCATION_UNAVAILABLE")};
+}
+
+// Copying a media message needs its bytes sent again; a link is never sent in their place.
+MessageSendException mediaCopyUnavailable()
+{
+    return {QStringLiteral("Chưa thể chuyển tiếp hoặc lưu tệp đa phương tiện. Tin nhắn chưa được gửi."),
+            QStringLiteral("MEDIA_COPY_UNAVAILABLE")};
+}
+
+QString geoUri(const plugins::GeoPosition& position)
+{
+    QString uri = QStringLiteral("geo:");
+    uri += QString::number(position.latitude, 'f', 6);
+    uri += ',';
+    uri += QString::number(position.longitude, 'f', 6);
+    return uri;
+}
+
+} // namespace
+
+void MatrixRoomService::setGeolocationPlugin(plugins::GeolocationPlugin* plugin)
+{
+    geolocation = plugin;
+}
+
+QCoro::Task<void> MatrixRoomService::deleteMessage(QString eventId, QString roomId, QString reason)
+{
+    if (!getRoomById(roomId))
+        co_return;
+    QPointer<platform::matrix::Timeline> timeline(getOrCreateTimeline(roomId));
+    if (!timeline)
+        co_return;
+    std::optional<platform::matrix::StoredEvent> event;
+    try {
+        event = co_await timeline->eventById(eventId.toStdString());
+    } catch (const platform::matrix::MatrixError& error) {
+        if (error.errcode() != "M_NOT_FOUND")
+            throw;
+    }
+    if (!event || !timeline)
+        co_return;
+    std::shared_ptr<platform::matrix::MatrixApi> api = client().api();
+    const std::string txn = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+    QCoro::Task<std::string> redaction = api->redact(roomId.toStdString(), event->eventId, txn, reason.toStdString());
+    emitTimeline(roomId, true);
+    co_await std::move(redaction);
+    emitTimeline(roomId, true);
+    debugConsole(QStringLiteral("✅ Deleted message: ") + eventId);
+}
+
+QCoro::Task<QString> MatrixRoomService::forwardMessage(QString sourceRoomId, QString targetRoomId,
+                                                       TimelineMessage message)
+{
+    Q_UNUSED(sourceRoomId);
+    if (isMediaMessage(message))
+        throw mediaCopyUnavailable();
+    const QString eventId = co_await sendTextMessage(targetRoomId, forwardedText(message));
+    emitRoomList(true);
+    emitTimeline(targetRoomId);
+    co_return eventId;
+}
+
+QCoro::Task<QString> MatrixRoomService::saveMessageToPersonalVault(QString sourceRoomId, TimelineMessage message)
+{
+    Q_UNUSED(sourceRoomId);
+    const QString vaultId = co_await getOrCreateSelfChatRoom();
+    if (isMediaMessage(message))
+        throw mediaCopyUnavailable();
+    co_await sendTextMessage(vaultId, savedToVaultText(message));
+    emitRoomList(true);
+    emitTimeline(vaultId);
+    co_return vaultId;
+}
+
+QCoro::Task<QString> MatrixRoomService::getOrCreateSelfChatRoom()
+{
+    if (!session_.isLoggedIn())
+        throw std::runtime_error("Matrix client not initialized");
+    platform::matrix::MatrixClient& matrix = client();
+    const QString ownUserId = QString::fromStdString(matrix.userId().value_or(std::string()));
+    if (ownUserId.isEmpty())
+        throw std::runtime_error("User ID not available");
+    for (const platform::matrix::Room& room : matrix.rooms())
+        if (isPersonalVaultRoom(room, ownUserId))
+            co_return QString::fromStdString(room.id());
+    const Json body = {
+        {"preset", "private_chat"},
+        {"name", "Cloud của tôi"},
+        {"topic", "Kho lưu trữ tin nhắn, hình ảnh và tài liệu cá nhân của bạn"},
+        {"visibility", "private"},
+        {"initial_state",
+         Json::array({{{"type", "m.room.encryption"},
+                       {"state_key", ""},
+                       {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}}})},
+    };
+    const QString roomId = QString::fromStdString(co_await matrix.api()->createRoom(body));
+    co_await awaitRoomKnown(roomId);
+    emitRoomList(true);
+    co_return roomId;
+}
+
+QCoro::Task<std::optional<QString>> MatrixRoomService::sendLocation(QString body, QString roomId)
+{
+    ensureDirectPeerIsActive(roomId);
+    if (!getRoomById(roomId))
+        co_return std::nullopt;
+    const std::optional<plugins::GeoPosition> position =
+        geolocation && geolocation->isAvailable() ? geolocation->currentPosition() : std::nullopt;
+    if (!position)
+        throw locationUnavailable();
+    Json content = {{"msgtype", "m.location"}, {"body", body.toStdString()}, {"geo_uri", geoUri(*position).toStdString()}};
+    const QString eventId = co_await guardedSend(roomId, std::move(content), {});
+    debugConsole(QStringLiteral("✅ Sent location: ") + eventId);
+    co_return eventId;
+}
+
+} // namespace tessaly::core
