@@ -103,7 +103,7 @@ QCoro::Task<QString> MediaUploadTransport::send(MediaUploadJob job, QString medi
     std::optional<QString> eventId;
     std::exception_ptr sendError;
     try {
-        eventId = co_await port.sendContent(content);
+        eventId = co_await port.sendContent(content, transactionIdOf(job));
     } catch (...) {
         sendError = std::current_exception();
     }
@@ -113,6 +113,11 @@ QCoro::Task<QString> MediaUploadTransport::send(MediaUploadJob job, QString medi
         throw MediaUploadRejection(MediaUploadFailureReason::network);
     forget(job.id());
     co_return *eventId;
+}
+
+QString MediaUploadTransport::transactionIdOf(const MediaUploadJob& job)
+{
+    return QStringLiteral("media-") + job.id();
 }
 
 void MediaUploadTransport::dispose()

@@ -21,8 +21,10 @@ struct MediaUploadRoomPort {
     bool encryptionReady = false;
     // To the media repository; answers the media URI.
     std::function<QCoro::Task<QString>(QByteArray bytes, QString fileName, QString contentType)> uploadBytes;
-    // Sends an m.room.message with that content; answers the event id.
-    std::function<QCoro::Task<std::optional<QString>>(nlohmann::ordered_json content)> sendContent;
+    // Sends an m.room.message with that content under the transaction id;
+    // answers the event id.
+    std::function<QCoro::Task<std::optional<QString>>(nlohmann::ordered_json content, QString transactionId)>
+        sendContent;
     // Prepares the room's outgoing encryption keys.
     std::function<QCoro::Task<void>()> ensureKeys;
 };
@@ -49,6 +51,9 @@ public:
                                                const std::optional<MediaPreflightMetadata>& metadata,
                                                const QString& mediaUri);
     static MediaUploadFailure classify(const std::exception_ptr& error);
+    // The same for every attempt of the job, also after a restart, so that
+    // the server takes a repeated send as the one it already has.
+    static QString transactionIdOf(const MediaUploadJob& job);
 
     // Forgets what was kept for jobs still to be sent.
     void dispose();

@@ -133,6 +133,7 @@ void MatrixRoomService::resetForNewAccount(bool rebindListeners)
 {
     ++serviceGeneration_;
     resetSending();
+    resetMediaUploads();
     debugConsole(QStringLiteral("🔄 [MatrixRoomService] Resetting room service for new account session"));
     unbindListeners();
     activeRoomId_.reset();

@@ -3,6 +3,9 @@
 #include "core/rooms/alerts/message_alerts.h"
 #include "core/rooms/creation/create_room_options.h"
 #include "core/rooms/keys/room_keys.h"
+#include "core/rooms/media/direct_media_file.h"
+#include "core/rooms/media/room_media_port.h"
+#include "core/rooms/media/room_media_uploads.h"
 #include "core/rooms/receipts/room_receipts.h"
 #include "core/rooms/room_info.h"
 #include "core/rooms/room_list_state.h"
@@ -210,6 +213,32 @@ public:
     void markRedecryptedAfterKeyRestore(const QString& roomId);
     // The events of the room's open timeline as it shows them; none without one.
     std::optional<std::vector<platform::matrix::StoredEvent>> timelineFor(const QString& roomId) const;
+
+    // --- media (matrix_room_service_media.cpp, matrix_room_service_media_sends.cpp)
+    // The signed-in account's upload queue, restored from the journal once
+    // per account and process; none while nobody is signed in.
+    MediaUploadQueue* mediaUploadQueue();
+    MediaUploadTransport& mediaUploadTransport();
+    // The event's attachment in the clear, from the media cache or else the
+    // homeserver (decrypted, then cached sealed); none on any failure.
+    QCoro::Task<std::optional<QByteArray>> downloadAttachmentBytes(QString roomId, QString eventId);
+    // The same through the media cache, one load for concurrent calls of an
+    // event. Never from the message's own address, which its sender chose.
+    QCoro::Task<std::optional<QByteArray>> getMediaBytes(QString roomId, TimelineMessage message);
+    // Upload (encrypted in an encrypted room) and send at once, without the
+    // queue; refusals before the upload are MessageSendExceptions, the
+    // upload's and the send's own failures reach the caller unchanged.
+    QCoro::Task<QString> sendImage(QByteArray bytes, std::optional<QString> caption, QString fileName, QString mimeType,
+                                   QString roomId, std::optional<int> width = {}, std::optional<int> height = {});
+    QCoro::Task<QString> sendVideo(QByteArray bytes, QString fileName, QString mimeType, QString roomId,
+                                   std::optional<QString> caption = {}, std::optional<int> width = {},
+                                   std::optional<int> height = {});
+    // Sent as an image, video or audio message when its MIME type is one.
+    QCoro::Task<QString> sendFile(QByteArray bytes, QString fileName, QString mimeType, QString roomId,
+                                  std::optional<QString> caption = {});
+    QCoro::Task<QString> sendAudio(QByteArray bytes, QString fileName, QString mimeType, QString roomId,
+                                   std::optional<qint64> durationMs = {}, bool isVoiceMessage = false,
+                                   std::optional<QList<double>> waveform = {});
 
     // --- message operations and room creation (matrix_room_service_messages.cpp,
     //     matrix_room_service_creation.cpp)
@@ -478,6 +507,20 @@ private:
     QCoro::Task<QString> sendLocalFirst(QString roomId, QString body, nlohmann::ordered_json extra,
                                         TimelineAnnotations::Restore restore);
     ThreadCaches threads_;
+
+    // --- media (matrix_room_service_media.cpp, matrix_room_service_media_sends.cpp)
+    // None without a client, for an unknown room, or for an encrypted room
+    // this client cannot encrypt for.
+    std::optional<MediaUploadRoomPort> resolveMediaUploadRoom(const QString& roomId);
+    // A foreground send, then the room's timeline at once.
+    QCoro::Task<std::optional<QString>> sendMediaEvent(QString roomId, MediaEventSender bare,
+                                                       nlohmann::ordered_json content, QString transactionId);
+    QCoro::Task<std::optional<platform::matrix::StoredEvent>> findAttachmentEvent(QString roomId, QString eventId);
+    // Refuses a room this client cannot encrypt for.
+    MediaUploadRoomPort mediaSendPort(const platform::matrix::Room& room);
+    QCoro::Task<QString> sendDirectMedia(QString roomId, DirectMediaFile file, QString label);
+    void resetMediaUploads();
+    RoomMediaUploads mediaUploads_;
 
     // --- social alerts (matrix_room_service_social_alerts.cpp)
     // Started by the message alerts for the social network's events.

@@ -20,9 +20,10 @@ inline core::MediaUploadRoomPort roomPortOver(platform::matrix::MatrixApi& api, 
         const std::string uri = co_await api.uploadMedia(std::move(bytes), contentType.toUtf8(), name);
         co_return QString::fromStdString(uri);
     };
-    port.sendContent = [&api, roomId](nlohmann::ordered_json content) -> QCoro::Task<std::optional<QString>> {
+    port.sendContent = [&api, roomId](nlohmann::ordered_json content,
+                                      QString transactionId) -> QCoro::Task<std::optional<QString>> {
         const std::string type = "m.room.message";
-        const std::string txnId = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+        const std::string txnId = transactionId.toStdString();
         const std::string eventId = co_await api.sendMessageEvent(roomId, type, txnId, std::move(content));
         co_return QString::fromStdString(eventId);
     };

@@ -60,7 +60,7 @@ struct RecordingRoom {
                 std::rethrow_exception(uploadFailure);
             co_return QStringLiteral("mxc://example.org/m") + QString::number(uploads.size());
         };
-        port.sendContent = [this](Json content) -> QCoro::Task<std::optional<QString>> {
+        port.sendContent = [this](Json content, QString) -> QCoro::Task<std::optional<QString>> {
             sent.push_back(content);
             co_return eventId;
         };

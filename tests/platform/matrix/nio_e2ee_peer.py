@@ -8,6 +8,10 @@ Each command is answered with one JSON line on stdout: {"ok": true, ...} or
 Commands: login(url, user, password, store), create_room(name, invite),
 join(room_id), send(room_id, body), expect(room_id, sender, body, timeout),
 await_devices(user, count, timeout), quit.
+Encrypted attachments: send_file(room_id, path, msgtype, mimetype, body) uploads
+the file encrypted and sends it; fetch_file(room_id, sender, body, timeout)
+downloads and decrypts (the hash checked) the attachment of that message and
+answers the msgtype, the mimetype and the SHA-256 of the plain bytes in hex.
 SAS verification with one device, without a request: start_sas(user, device_id),
 accept_sas(transaction_id), sas_shown(transaction_id, timeout) -> emoji and
 decimals, confirm_sas(transaction_id), await_verified(user, device_id, timeout),
@@ -18,13 +22,16 @@ the ready is accepted with accept_sas.
 """
 
 import asyncio
+import hashlib
+import io
 import json
 import sys
 import time
 
-from nio import (AsyncClient, AsyncClientConfig, JoinResponse, KeyVerificationCancel, LoginResponse,
-                 MegolmEvent, RoomCreateResponse, RoomMessageText, RoomSendResponse, ToDeviceMessage,
-                 ToDeviceResponse)
+from nio import (AsyncClient, AsyncClientConfig, DownloadResponse, JoinResponse, KeyVerificationCancel,
+                 LoginResponse, MegolmEvent, RoomCreateResponse, RoomEncryptedMedia, RoomMessageText,
+                 RoomSendResponse, ToDeviceMessage, ToDeviceResponse, UploadResponse)
+from nio.crypto.attachments import decrypt_attachment, encrypt_attachment
 
 ENCRYPTION = {"type": "m.room.encryption", "state_key": "",
               "content": {"algorithm": "m.megolm.v1.aes-sha2"}}
@@ -46,6 +53,7 @@ class Peer:
         self.syncing = None
         self.messages = []  # (room id, sender, body) of every decrypted text
         self.undecrypted = 0
+        self.media = []  # every decrypted encrypted-attachment event
         self.shared_with = {}  # room id -> the member devices its session went to
         self.cancels = {}  # transaction id -> code of the verification cancel received
 
@@ -54,6 +62,7 @@ class Peer:
         self.client = AsyncClient(url, user, store_path=store, config=config)
         self.client.add_event_callback(self.on_text, RoomMessageText)
         self.client.add_event_callback(self.on_undecrypted, MegolmEvent)
+        self.client.add_event_callback(self.on_media, RoomEncryptedMedia)
         self.client.add_to_device_callback(self.on_cancel, KeyVerificationCancel)
         response = check(await self.client.login(password, device_name="nio e2ee peer"), LoginResponse, "login")
         self.syncing = asyncio.ensure_future(self.client.sync_forever(timeout=1000, full_state=True))
@@ -61,6 +70,9 @@ class Peer:
 
     async def on_text(self, room, event):
         self.messages.append((room.room_id, event.sender, event.body))
+
+    async def on_media(self, room, event):
+        self.media.append((room.room_id, event))
 
     async def on_undecrypted(self, room, event):
         self.undecrypted += 1
@@ -106,6 +118,31 @@ class Peer:
         check(await self.client.room_send(room_id, "m.room.message", content, ignore_unverified_devices=True),
               RoomSendResponse, "send")
         return {}
+
+    async def send_file(self, room_id, path, msgtype, mimetype, body):
+        with open(path, "rb") as source:
+            plain = source.read()
+        ciphertext, keys = encrypt_attachment(plain)
+        uploaded, _ = await self.client.upload(lambda *_: io.BytesIO(ciphertext), "application/octet-stream",
+                                               "crypt", filesize=len(ciphertext))
+        check(uploaded, UploadResponse, "upload")
+        keys["url"] = uploaded.content_uri
+        content = {"msgtype": msgtype, "body": body, "file": keys,
+                   "info": {"mimetype": mimetype, "size": len(plain)}}
+        sent = check(await self.client.room_send(room_id, "m.room.message", content, ignore_unverified_devices=True),
+                     RoomSendResponse, "send")
+        return {"event_id": sent.event_id}
+
+    async def fetch_file(self, room_id, sender, body, timeout):
+        def found():
+            return next((event for room, event in self.media
+                         if room == room_id and event.sender == sender and event.body == body), None)
+        await self.wait_for(lambda: found() is not None, timeout, f"the attachment {body!r} from {sender}")
+        event = found()
+        downloaded = check(await self.client.download(event.url), DownloadResponse, "download")
+        plain = decrypt_attachment(downloaded.body, event.key["k"], event.hashes["sha256"], event.iv)
+        return {"msgtype": event.source["content"]["msgtype"], "mimetype": event.mimetype,
+                "sha256": hashlib.sha256(plain).hexdigest()}
 
     async def expect(self, room_id, sender, body, timeout):
         await self.wait_for(lambda: (room_id, sender, body) in self.messages, timeout,

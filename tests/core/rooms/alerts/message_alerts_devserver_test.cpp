@@ -1,46 +1,17 @@
 #include "core/notifications/notification_settings_service.h"
 #include "tests/core/rooms/alerts/recorded_alerts.h"
-#include "tests/core/rooms/room_service_fixture.h"
-#include "tests/platform/matrix/devserver_client.h"
-#include "tests/platform/matrix/e2ee_peer_process.h"
+#include "tests/core/rooms/encrypted_peer_room.h"
 #include "tests/support/next_turn.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 
 namespace tessaly::core {
 namespace {
 
-const char* const kPeerPassword = "pw-nio-peer";
-
 // Alerts of the signed-in session for messages a matrix-nio peer sends into
 // an encrypted room of ours.
-class MessageAlertsDevserverTest : public RoomServiceDevserverTest {
+class MessageAlertsDevserverTest : public EncryptedPeerRoomTest {
 protected:
-    // Our encrypted room, joined by the peer once our device is known to it.
-    QString encryptedRoomWithPeer()
-    {
-        const std::string peerUser = testing::uniqueLocalpart("nio-alerts");
-        const std::optional<std::string> peerId =
-            testing::registerDevserverAccount(server_.url(), peerUser, kPeerPassword);
-        EXPECT_TRUE(peerId);
-        const Json encryption = {
-            {"type", "m.room.encryption"}, {"state_key", ""}, {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}};
-        Json body = {{"name", "Phòng mã hoá"}, {"invite", {peerId.value_or("")}}, {"initial_state", {encryption}}};
-        const QString roomId = QString::fromStdString(awaitTask(client().api()->createRoom(body)));
-        for (int round = 0; round < 20 && !rooms().getRoomById(roomId); ++round)
-            awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
-        const std::string store = storeDir_.path().toStdString();
-        const bool joined =
-            testing::ok(peer_.run({{"command", "login"}, {"url", server_.url().toString().toStdString()},
-                                   {"user", peerUser}, {"password", kPeerPassword}, {"store", store}}))
-            && testing::ok(peer_.run({{"command", "join"}, {"room_id", roomId.toStdString()}}))
-            && testing::ok(peer_.run({{"command", "await_devices"}, {"user", client().userId().value_or("")},
-                                      {"count", 1}, {"timeout", 20}}));
-        EXPECT_TRUE(joined);
-        return roomId;
-    }
-
     // The banner of the peer's next message in the room, and the desktop
     // notification raised with it.
     std::pair<std::optional<InAppNotification>, std::optional<SystemNotification>> peerSends(const QString& roomId,
@@ -66,14 +37,12 @@ protected:
         return {messageBanner(), recorded_->desktop.back()};
     }
 
-    QTemporaryDir storeDir_;
-    testing::E2eePeer peer_{testing::PeerProgram::nio};
     RecordedAlerts recorded_;
 };
 
 TEST_F(MessageAlertsDevserverTest, APeersEncryptedMessageAlertsWithItsTextAndWithoutPreviewTheBannerStaysGeneric)
 {
-    const QString roomId = encryptedRoomWithPeer();
+    const QString roomId = encryptedRoomWithPeer("nio-alerts", "Phòng mã hoá");
     ASSERT_FALSE(roomId.isEmpty());
 
     const auto [banner, desktop] = peerSends(roomId, "Họp lúc 9 giờ nhé");

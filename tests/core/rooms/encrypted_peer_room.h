@@ -1,0 +1,43 @@
+#pragma once
+
+#include "tests/core/rooms/room_service_fixture.h"
+#include "tests/platform/matrix/devserver_client.h"
+#include "tests/platform/matrix/e2ee_peer_process.h"
+
+#include <QTemporaryDir>
+
+namespace tessaly::core {
+
+// The room service beside a matrix-nio peer of its own key store.
+class EncryptedPeerRoomTest : public RoomServiceDevserverTest {
+protected:
+    // Our encrypted room, joined by the peer once our device is known to it.
+    QString encryptedRoomWithPeer(const char* peerPrefix, const char* roomName)
+    {
+        const std::string peerUser = testing::uniqueLocalpart(peerPrefix);
+        const std::optional<std::string> peerId =
+            testing::registerDevserverAccount(server_.url(), peerUser, kPeerPassword);
+        EXPECT_TRUE(peerId);
+        const Json encryption = {
+            {"type", "m.room.encryption"}, {"state_key", ""}, {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}};
+        Json body = {{"name", roomName}, {"invite", {peerId.value_or("")}}, {"initial_state", {encryption}}};
+        const QString roomId = QString::fromStdString(awaitTask(client().api()->createRoom(body)));
+        for (int round = 0; round < 20 && !rooms().getRoomById(roomId); ++round)
+            awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
+        const std::string store = storeDir_.path().toStdString();
+        const bool joined =
+            testing::ok(peer_.run({{"command", "login"}, {"url", server_.url().toString().toStdString()},
+                                   {"user", peerUser}, {"password", kPeerPassword}, {"store", store}}))
+            && testing::ok(peer_.run({{"command", "join"}, {"room_id", roomId.toStdString()}}))
+            && testing::ok(peer_.run({{"command", "await_devices"}, {"user", client().userId().value_or("")},
+                                      {"count", 1}, {"timeout", 20}}));
+        EXPECT_TRUE(joined);
+        return roomId;
+    }
+
+    static constexpr const char* kPeerPassword = "pw-nio-peer";
+    QTemporaryDir storeDir_;
+    testing::E2eePeer peer_{testing::PeerProgram::nio};
+};
+
+} // namespace tessaly::core
