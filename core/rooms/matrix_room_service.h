@@ -77,6 +77,15 @@ public:
     std::optional<double> resolveEffectiveFavouriteOrder(const platform::matrix::Room& room);
     void setSortOptions(const ChatRoomSortOptions& options);
 
+    // --- room list actions (matrix_room_service_list_actions.cpp)
+    // The list shows the new pin order at once; a failed tag request shows the
+    // previous state again and is rethrown.
+    QCoro::Task<void> movePinnedRoomToTop(QString roomId);
+    // Pins an unpinned room at the top, unpins a pinned one.
+    QCoro::Task<void> toggleFavorite(QString roomId);
+    // False when the server was not told.
+    QCoro::Task<bool> markRoomUnread(QString roomId);
+
     // --- tasks, reminders, stars and pins (matrix_room_service_tasks.cpp, matrix_room_service_reminders.cpp,
     //     matrix_room_service_stars.cpp)
     // The tasks of the joined rooms but spaces: an open room's from its
@@ -165,8 +174,8 @@ public:
     // instead, scoped to the main thread, and only where the server has threads.
     QCoro::Task<void> markAsRead(QString roomId, bool force = false, bool includeAllEvents = false,
                                  bool mainTimelineOnly = false, std::optional<QString> visibleEventId = std::nullopt);
-    // Shows every unread room of the list read at once and marks each read on
-    // the server without waiting; yields how many rooms.
+    // Shows every unread room of the list read at once, marks each read on the
+    // server and shows again unread those whose request failed; yields how many rooms.
     QCoro::Task<int> markAllRoomsAsRead();
     // Receipts one event, for the notification actions.
     QCoro::Task<void> sendReadReceipt(QString roomId, QString eventId);
@@ -241,9 +250,23 @@ private:
     RoomListState roomList_{[this](QString roomId) { return healRoomLastEvent(std::move(roomId)); },
                             [this] { publishRoomList(); }};
 
+    // --- room list actions (matrix_room_service_list_actions.cpp)
+    QCoro::Task<void> pinRoomAtTop(QString roomId);
+    // Writes each order, rolling the room's shown order back where that fails.
+    QCoro::Task<void> writeFavouriteOrders(std::vector<std::pair<QString, double>> orders, bool renumbering);
+    void showFavouriteOrder(const QString& roomId, std::optional<double> order);
+
     // --- tasks, reminders, stars and pins (matrix_room_service_tasks.cpp, matrix_room_service_reminders.cpp,
     //     matrix_room_service_stars.cpp)
     void emitStarredMessages();
+    // The server reads account data in the clear: the messages of an
+    // encrypted room are kept there by id only, their texts read here.
+    bool keepsTextsOffServer(const QString& roomId) const;
+    std::optional<QString> readableBodyOf(const QString& roomId, const QString& eventId) const;
+    PersonalMessageReminder withReadableSnippet(PersonalMessageReminder reminder) const;
+    // As stored: the texts of encrypted rooms left out.
+    const std::vector<StarredMessage>& storedStarredMessages() const;
+    const std::vector<PersonalMessageReminder>& storedUpcomingReminders() const;
     void emitPinnedEvents(const QString& roomId);
     QCoro::Task<void> persistStarredMessages(std::vector<StarredMessage> messages);
     QCoro::Task<void> writePinnedEvent(QString roomId, QString eventId, bool pinned);
@@ -260,6 +283,8 @@ private:
     std::optional<platform::matrix::StoredEvent> findNewestEligibleServerEvent(const QString& roomId, bool mainOnly);
     QCoro::Task<void> sendRoomReadMarker(QString roomId, platform::matrix::StoredEvent newest, bool force,
                                          bool mainOnly, std::function<bool()> current);
+    // False when the room's read marker request failed or could not be sent.
+    QCoro::Task<bool> markAllEventsAsRead(QString roomId, bool force, bool includeAllEvents);
     QCoro::Task<void> markVisibleMainAsRead(QString roomId, std::optional<QString> visibleEventId);
     bool isVisibleMainReadEvent(const QString& roomId, const QString& eventId);
     // The receipts scoped to the main thread; false once the call is no longer current.

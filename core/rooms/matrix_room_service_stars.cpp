@@ -2,6 +2,7 @@
 
 #include "core/matrix/matrix_service.h"
 #include "core/rooms/power_levels.h"
+#include "core/rooms/stored_event_decryption.h"
 #include "core/rooms/tasks/account_data_lists.h"
 #include "core/utils/debug_console.h"
 #include "platform/matrix/matrix_api.h"
@@ -12,12 +13,13 @@
 
 namespace tessaly::core {
 
-std::vector<StarredMessage> MatrixRoomService::getStarredMessages() const
+const std::vector<StarredMessage>& MatrixRoomService::storedStarredMessages() const
 {
     if (taskLists_.starredCache)
         return *taskLists_.starredCache;
+    static const std::vector<StarredMessage> none;
     if (!session_.isLoggedIn())
-        return {};
+        return none;
     try {
         taskLists_.starredCache = readStarredMessages(client().database().accountData("im.veska.starred_messages"));
     } catch (const std::exception& error) {
@@ -26,6 +28,47 @@ std::vector<StarredMessage> MatrixRoomService::getStarredMessages() const
         taskLists_.starredCache.emplace();
     }
     return *taskLists_.starredCache;
+}
+
+std::vector<StarredMessage> MatrixRoomService::getStarredMessages() const
+{
+    if (!session_.isLoggedIn())
+        return {};
+    std::vector<StarredMessage> messages = storedStarredMessages();
+    for (StarredMessage& message : messages)
+        if (message.body.isEmpty())
+            message.body = StarredMessage::storedBody(readableBodyOf(message.roomId, message.eventId).value_or(QString()));
+    return messages;
+}
+
+bool MatrixRoomService::keepsTextsOffServer(const QString& roomId) const
+{
+    const auto room = getRoomById(roomId);
+    try {
+        return room && room->encryption().has_value();
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
+std::optional<QString> MatrixRoomService::readableBodyOf(const QString& roomId, const QString& eventId) const
+{
+    if (const auto cached = roomList_.cachedMessages.constFind(roomId); cached != roomList_.cachedMessages.cend())
+        for (const TimelineMessage& message : *cached)
+            if (message.eventId == eventId)
+                return message.body;
+    auto* client = clientOrNull();
+    if (!client)
+        return std::nullopt;
+    const std::string room = roomId.toStdString();
+    const auto stored = client->database().event(room, eventId.toStdString());
+    if (!stored)
+        return std::nullopt;
+    const platform::matrix::StoredEvent readable = decryptWithHeldKeys(client, room, *stored);
+    const auto body = readable.content.find("body");
+    if (body == readable.content.end() || !body->is_string())
+        return std::nullopt;
+    return QString::fromStdString(body->get<std::string>());
 }
 
 std::vector<StarredMessage> MatrixRoomService::getStarredMessagesInRoom(const QString& roomId) const
@@ -39,7 +82,7 @@ std::vector<StarredMessage> MatrixRoomService::getStarredMessagesInRoom(const QS
 
 bool MatrixRoomService::isMessageStarred(const QString& eventId) const
 {
-    const std::vector<StarredMessage> messages = getStarredMessages();
+    const std::vector<StarredMessage>& messages = storedStarredMessages();
     return std::any_of(messages.begin(), messages.end(),
                        [&eventId](const StarredMessage& message) { return message.eventId == eventId; });
 }
@@ -65,18 +108,18 @@ QCoro::Task<void> MatrixRoomService::starMessage(QString roomId, TimelineMessage
                            room ? room->name : QString(),
                            message.senderId,
                            message.senderName,
-                           StarredMessage::storedBody(message.body),
+                           keepsTextsOffServer(roomId) ? QString() : StarredMessage::storedBody(message.body),
                            messageTypeName(message.type),
                            message.timestamp.toMSecsSinceEpoch(),
                            QDateTime::currentMSecsSinceEpoch()};
-    std::vector<StarredMessage> messages = getStarredMessages();
+    std::vector<StarredMessage> messages = storedStarredMessages();
     messages.insert(messages.begin(), std::move(starred));
     co_await persistStarredMessages(std::move(messages));
 }
 
 QCoro::Task<void> MatrixRoomService::unstarMessage(QString eventId)
 {
-    std::vector<StarredMessage> messages = getStarredMessages();
+    std::vector<StarredMessage> messages = storedStarredMessages();
     if (std::erase_if(messages, [&eventId](const StarredMessage& message) { return message.eventId == eventId; }) == 0)
         co_return;
     co_await persistStarredMessages(std::move(messages));

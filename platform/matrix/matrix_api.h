@@ -129,6 +129,10 @@ public:
                                   const std::optional<std::string>& roomId = std::nullopt);
     QCoro::Task<void> setAccountData(const std::string& userId, const std::string& type, Json content,
                                      const std::optional<std::string>& roomId = std::nullopt);
+    // The room's tag with its content ({"order": ...}), or its removal.
+    QCoro::Task<void> setRoomTag(const std::string& userId, const std::string& roomId, const std::string& tag,
+                                 Json content);
+    QCoro::Task<void> deleteRoomTag(const std::string& userId, const std::string& roomId, const std::string& tag);
 
     // End-to-end encryption: bodies and answers as the Matrix API defines them.
     QCoro::Task<Json> uploadKeys(Json body);

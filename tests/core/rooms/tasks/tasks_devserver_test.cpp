@@ -218,5 +218,43 @@ TEST_F(TasksDevserverTest, PinnedIdsFollowTheRoomStateStarsAreCutAndCappedAndRem
     EXPECT_EQ(remindersStored["reminders"][0]["snippet"], (QString(87, u'x') + QStringLiteral("...")).toStdString());
 }
 
+TEST_F(TasksDevserverTest, StarsAndRemindersOfAnEncryptedRoomKeepNoTextOnTheServerAndShowTheDecryptedOne)
+{
+    const Json encryption{{"type", "m.room.encryption"}, {"state_key", ""},
+                          {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}};
+    const Json body{{"name", "Bí mật"}, {"initial_state", {encryption}}};
+    const QString roomId = QString::fromStdString(awaitTask(client().api()->createRoom(body)));
+    ASSERT_TRUE(afterSyncs([&] {
+        const auto room = rooms().getRoomById(roomId);
+        return room && room->state("m.room.encryption");
+    }));
+    const QString text = QStringLiteral("Mật khẩu kho là 4321");
+    const QString eventId = awaitTask(rooms().sendTextMessage(roomId, text));
+    std::optional<TimelineMessage> message;
+    ASSERT_TRUE(afterSyncs([&] {
+        message = rooms().getMessageById(roomId, eventId);
+        return message && message->body == text;
+    }));
+
+    awaitTask(rooms().starMessage(roomId, *message));
+    awaitTask(rooms().addPersonalMessageReminder(*message, clock_.addSecs(3600), roomId));
+    const std::string userId = session().userId()->toStdString();
+    const Json stars = awaitTask(client().api()->accountData(userId, "im.veska.starred_messages"));
+    const Json reminders = awaitTask(client().api()->accountData(userId, "im.veska.personal_reminders"));
+    ASSERT_EQ(stars["messages"].size(), 1u);
+    EXPECT_EQ(stars["messages"][0]["event_id"], eventId.toStdString());
+    EXPECT_EQ(stars["messages"][0]["body"], "");
+    EXPECT_EQ(reminders["reminders"][0]["snippet"], "");
+    for (const Json& stored : {stars, reminders})
+        EXPECT_EQ(stored.dump().find("4321"), std::string::npos) << stored.dump();
+
+    // After a restart the lists come from the account data, their texts from the stored event.
+    restartAfter(0min);
+    ASSERT_EQ(rooms().getStarredMessages().size(), 1u);
+    EXPECT_EQ(rooms().getStarredMessages().front().body, text);
+    ASSERT_EQ(rooms().getPersonalReminders().size(), 1u);
+    EXPECT_EQ(rooms().getPersonalReminders().front().snippet, text);
+}
+
 } // namespace
 } // namespace tessaly::core
