@@ -106,15 +106,23 @@ public:
     // A failed write shows the stored list again and is rethrown.
     QCoro::Task<void> starMessage(QString roomId, TimelineMessage message);
     QCoro::Task<void> unstarMessage(QString eventId);
+    // Whether the message is starred afterwards.
+    QCoro::Task<bool> toggleStarMessage(QString roomId, TimelineMessage message);
     QMetaObject::Connection starredMessagesStream(QObject* context,
                                                   std::function<void(const std::vector<StarredMessage>&)> listener);
     // Empty for an unknown room.
     QStringList getPinnedEventIds(const QString& roomId) const;
     bool isMessagePinned(const QString& roomId, const QString& eventId) const;
-    // Only in a known room whose pinned events the user may change; a failed
-    // write is rethrown.
-    QCoro::Task<void> pinMessage(QString roomId, QString eventId);
-    QCoro::Task<void> unpinMessage(QString roomId, QString eventId);
+    // Whether the user's level allows changing the room's pinned events;
+    // false for an unknown room, true when the levels cannot be read.
+    bool canPinMessages(const QString& roomId) const;
+    // True once the pin state is as asked, false for an unknown room. Throws
+    // MatrixPermissionException without the right, before any request; a
+    // failed write is rethrown.
+    QCoro::Task<bool> pinMessage(QString roomId, QString eventId);
+    QCoro::Task<bool> unpinMessage(QString roomId, QString eventId);
+    // Whether the message is pinned afterwards.
+    QCoro::Task<bool> togglePinMessage(QString roomId, QString eventId);
     QMetaObject::Connection pinnedEventIdsStream(const QString& roomId, QObject* context,
                                                  std::function<void(const QStringList&)> listener);
 
@@ -269,7 +277,7 @@ private:
     const std::vector<PersonalMessageReminder>& storedUpcomingReminders() const;
     void emitPinnedEvents(const QString& roomId);
     QCoro::Task<void> persistStarredMessages(std::vector<StarredMessage> messages);
-    QCoro::Task<void> writePinnedEvent(QString roomId, QString eventId, bool pinned);
+    QCoro::Task<bool> writePinnedEvent(QString roomId, QString eventId, bool pinned);
     // Arms the reminders of all tasks and personal reminders, also of those
     // that fell due while the app was closed; at most every 30 s, one at a time.
     void scheduleKnownTaskReminders();

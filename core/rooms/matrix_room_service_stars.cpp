@@ -1,6 +1,7 @@
 #include "core/rooms/matrix_room_service.h"
 
 #include "core/matrix/matrix_service.h"
+#include "core/rooms/matrix_permission_exception.h"
 #include "core/rooms/power_levels.h"
 #include "core/rooms/stored_event_decryption.h"
 #include "core/rooms/tasks/account_data_lists.h"
@@ -117,6 +118,16 @@ QCoro::Task<void> MatrixRoomService::starMessage(QString roomId, TimelineMessage
     co_await persistStarredMessages(std::move(messages));
 }
 
+QCoro::Task<bool> MatrixRoomService::toggleStarMessage(QString roomId, TimelineMessage message)
+{
+    if (isMessageStarred(message.eventId)) {
+        co_await unstarMessage(message.eventId);
+        co_return false;
+    }
+    co_await starMessage(std::move(roomId), std::move(message));
+    co_return true;
+}
+
 QCoro::Task<void> MatrixRoomService::unstarMessage(QString eventId)
 {
     std::vector<StarredMessage> messages = storedStarredMessages();
@@ -163,29 +174,49 @@ bool MatrixRoomService::isMessagePinned(const QString& roomId, const QString& ev
     return getPinnedEventIds(roomId).contains(eventId);
 }
 
-QCoro::Task<void> MatrixRoomService::pinMessage(QString roomId, QString eventId)
-{
-    co_await writePinnedEvent(std::move(roomId), std::move(eventId), true);
-}
-
-QCoro::Task<void> MatrixRoomService::unpinMessage(QString roomId, QString eventId)
-{
-    co_await writePinnedEvent(std::move(roomId), std::move(eventId), false);
-}
-
-QCoro::Task<void> MatrixRoomService::writePinnedEvent(QString roomId, QString eventId, bool pinned)
+bool MatrixRoomService::canPinMessages(const QString& roomId) const
 {
     const auto room = getRoomById(roomId);
-    if (!room || !session_.isLoggedIn()
-        || !maySendState(*room, session_.userId().value_or(QString()), "m.room.pinned_events"))
-        co_return;
+    if (!room)
+        return false;
+    try {
+        return maySendState(*room, session_.userId().value_or(QString()), "m.room.pinned_events");
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
+QCoro::Task<bool> MatrixRoomService::pinMessage(QString roomId, QString eventId)
+{
+    co_return co_await writePinnedEvent(std::move(roomId), std::move(eventId), true);
+}
+
+QCoro::Task<bool> MatrixRoomService::unpinMessage(QString roomId, QString eventId)
+{
+    co_return co_await writePinnedEvent(std::move(roomId), std::move(eventId), false);
+}
+
+QCoro::Task<bool> MatrixRoomService::togglePinMessage(QString roomId, QString eventId)
+{
+    const bool pin = !isMessagePinned(roomId, eventId);
+    co_await writePinnedEvent(std::move(roomId), std::move(eventId), pin);
+    co_return pin;
+}
+
+QCoro::Task<bool> MatrixRoomService::writePinnedEvent(QString roomId, QString eventId, bool pinned)
+{
+    if (!session_.isLoggedIn() || !getRoomById(roomId))
+        co_return false;
+    if (!canPinMessages(roomId))
+        throw MatrixPermissionException(pinned ? QStringLiteral("Bạn không có quyền ghim tin nhắn trong phòng này.")
+                                               : QStringLiteral("Bạn không có quyền bỏ ghim tin nhắn trong phòng này."));
     QStringList ids = getPinnedEventIds(roomId);
     if (ids.contains(eventId) == pinned)
-        co_return;
+        co_return true;
     if (pinned)
         ids.append(eventId);
     else
-        ids.removeAll(eventId);
+        ids.removeAt(ids.indexOf(eventId));
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const QString& id : std::as_const(ids))
         list.push_back(id.toStdString());
@@ -195,12 +226,19 @@ QCoro::Task<void> MatrixRoomService::writePinnedEvent(QString roomId, QString ev
     const std::string type = "m.room.pinned_events";
     const std::string stateKey;
     const int generation = serviceGeneration_;
-    co_await api->sendStateEvent(target, type, stateKey, content);
+    try {
+        co_await api->sendStateEvent(target, type, stateKey, content);
+    } catch (const std::exception& error) {
+        debugConsole((pinned ? QStringLiteral("⚠️ Error pinning message: ") : QStringLiteral("⚠️ Error unpinning message: "))
+                     + QString::fromUtf8(error.what()));
+        throw;
+    }
     if (generation != serviceGeneration_)
-        co_return;
+        co_return true;
     // The store has the new list only once a sync brings it.
     Q_EMIT pinnedEventIdsChanged(roomId, ids);
     refreshTimeline(roomId);
+    co_return true;
 }
 
 void MatrixRoomService::emitPinnedEvents(const QString& roomId)
