@@ -75,7 +75,8 @@ public:
                                            const std::optional<platform::matrix::Room>& room = std::nullopt);
     // A favourite order written here shows until the server's tag carries it.
     std::optional<double> resolveEffectiveFavouriteOrder(const platform::matrix::Room& room);
-    void setSortOptions(const ChatRoomSortOptions& options);
+    // Equal options change nothing; others re-emit the list when asked and signed in.
+    void setSortOptions(const ChatRoomSortOptions& options, bool emitList = true);
 
     // --- room list actions (matrix_room_service_list_actions.cpp)
     // The list shows the new pin order at once; a failed tag request shows the
@@ -85,6 +86,13 @@ public:
     QCoro::Task<void> toggleFavorite(QString roomId);
     // False when the server was not told.
     QCoro::Task<bool> markRoomUnread(QString roomId);
+    // Leaves and forgets the room; false when it was not left, or when the
+    // account changed meanwhile.
+    QCoro::Task<bool> leaveRoom(QString roomId);
+    // Whether the user may change the name, topic or avatar; never in a one-to-one chat.
+    bool canChangeRoomInfo(const QString& roomId) const;
+    // A throttled emission of the room list.
+    void notifyRoomListChanged();
 
     // --- tasks, reminders, stars and pins (matrix_room_service_tasks.cpp, matrix_room_service_reminders.cpp,
     //     matrix_room_service_stars.cpp)

@@ -1,7 +1,9 @@
 #include "core/rooms/matrix_room_service.h"
 
 #include "core/matrix/matrix_service.h"
+#include "core/rooms/direct_chats.h"
 #include "core/rooms/list_actions/favourite_order.h"
+#include "core/rooms/power_levels.h"
 #include "core/rooms/room_account_data.h"
 #include "core/utils/debug_console.h"
 #include "platform/matrix/matrix_api.h"
@@ -148,6 +150,57 @@ QCoro::Task<bool> MatrixRoomService::markRoomUnread(QString roomId)
     roomList_.roomInfoCache.remove(roomId);
     emitRoomList();
     co_return true;
+}
+
+QCoro::Task<bool> MatrixRoomService::leaveRoom(QString roomId)
+{
+    const int generation = session_.sessionGeneration();
+    if (!getRoomById(roomId)) {
+        debugConsole(QStringLiteral("⚠️ Cannot leave unavailable room: ") + roomId);
+        co_return false;
+    }
+    const auto api = client().api();
+    const std::string room = roomId.toStdString();
+    try {
+        co_await api->leave(room);
+    } catch (const std::exception& error) {
+        debugConsole(QStringLiteral("Error leaving room ") + roomId + QStringLiteral(": ") + errorText(error));
+        co_return false;
+    }
+    if (session_.sessionGeneration() != generation) {
+        debugConsole(QStringLiteral("ℹ️ Ignored stale leave completion for previous session: ") + roomId);
+        co_return false;
+    }
+    try {
+        co_await api->forget(room);
+    } catch (const std::exception& error) {
+        debugConsole(QStringLiteral("Error forgetting room ") + roomId + QStringLiteral(" after leave: ")
+                     + errorText(error));
+    }
+    if (session_.sessionGeneration() != generation)
+        co_return false;
+    roomList_.roomInfoCache.remove(roomId);
+    emitRoomList();
+    co_return true;
+}
+
+bool MatrixRoomService::canChangeRoomInfo(const QString& roomId) const
+{
+    const auto room = getRoomById(roomId);
+    if (!room || isDirectChatRoom(*room, roomList_.createdGroupRoomIds, session_.userId()))
+        return false;
+    try {
+        const QString userId = session_.userId().value_or(QString());
+        return maySendState(*room, userId, "m.room.name") || maySendState(*room, userId, "m.room.topic")
+            || maySendState(*room, userId, "m.room.avatar");
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void MatrixRoomService::notifyRoomListChanged()
+{
+    emitRoomList();
 }
 
 } // namespace tessaly::core

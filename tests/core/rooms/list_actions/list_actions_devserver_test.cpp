@@ -130,5 +130,66 @@ TEST_F(ListActionsDevserverTest, MarkingAllRoomsReadShowsUnreadAgainTheRoomsWhos
     EXPECT_TRUE(rooms().getRoomInfoById(refused)->isUnread) << "the server still has it unread";
 }
 
+TEST_F(ListActionsDevserverTest, LeavingARoomForgetsItAndALeaveThatOutlivesTheAccountCountsAsNotLeft)
+{
+    const QString left = createRoom("Rời đi");
+    EXPECT_TRUE(awaitTask(rooms().leaveRoom(left)));
+    EXPECT_TRUE(transport_->paths.contains(QStringLiteral("/_matrix/client/v3/rooms/") + QUrl::toPercentEncoding(left)
+                                           + QStringLiteral("/forget")));
+    ASSERT_TRUE(testing::runUntil(
+        [&] {
+            const auto listed = rooms().getRooms();
+            return std::none_of(listed.begin(), listed.end(), [&](const RoomInfo& room) { return room.roomId == left; });
+        },
+        20s));
+    EXPECT_FALSE(awaitTask(rooms().leaveRoom(QStringLiteral("!unknown:hs"))));
+
+    const QString stale = createRoom("Đăng xuất");
+    auto leaving = rooms().leaveRoom(stale);
+    auto loggingOut = session().logout();
+    EXPECT_FALSE(awaitTask(std::move(leaving)));
+    awaitTask(std::move(loggingOut));
+}
+
+TEST_F(ListActionsDevserverTest, RoomInfoMayBeChangedWithTheRightToAnyOfNameTopicOrAvatar)
+{
+    const QString roomId = createRoom("Quyền");
+    EXPECT_TRUE(rooms().canChangeRoomInfo(roomId));
+    EXPECT_FALSE(rooms().canChangeRoomInfo(QStringLiteral("!unknown:hs")));
+    const auto levels = [&](int topic) {
+        const Json content = {{"users", {{*client().userId(), 50}}},
+                              {"events", {{"m.room.name", 100}, {"m.room.avatar", 100}, {"m.room.topic", topic},
+                                          {"m.room.power_levels", 50}}}};
+        awaitTask(client().api()->sendStateEvent(roomId.toStdString(), "m.room.power_levels", "", content));
+        ASSERT_TRUE(testing::runUntil(
+            [&] {
+                const auto state = rooms().getRoomById(roomId)->state("m.room.power_levels");
+                return state && state->content["events"].value("m.room.topic", 0) == topic;
+            },
+            20s));
+    };
+    levels(50);
+    EXPECT_TRUE(rooms().canChangeRoomInfo(roomId)) << "the topic alone is enough";
+    levels(100);
+    EXPECT_FALSE(rooms().canChangeRoomInfo(roomId));
+}
+
+TEST_F(ListActionsDevserverTest, OnlyOtherSortOptionsReEmitTheList)
+{
+    createRoom("Sắp xếp");
+    stopSync();
+    int emitted = 0;
+    QObject context;
+    QObject::connect(&rooms(), &MatrixRoomService::roomListChanged, &context, [&] { ++emitted; });
+    ChatRoomSortOptions options;
+    options.deprioritizeMuted = true;
+    rooms().setSortOptions(options);
+    ASSERT_TRUE(testing::runUntil([&] { return emitted == 1; }, 5s));
+    rooms().setSortOptions(options);
+    EXPECT_FALSE(awaitTask(testing::nextEmission(&rooms(), &MatrixRoomService::roomListChanged, 1s)));
+    EXPECT_EQ(emitted, 1);
+    rooms().setSortOptions(ChatRoomSortOptions{});
+}
+
 } // namespace
 } // namespace tessaly::core
