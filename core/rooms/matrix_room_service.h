@@ -2,6 +2,7 @@
 
 #include "core/rooms/alerts/message_alerts.h"
 #include "core/rooms/keys/room_keys.h"
+#include "core/rooms/receipts/read_receipt_info.h"
 #include "core/rooms/receipts/room_receipts.h"
 #include "core/rooms/room_info.h"
 #include "core/rooms/room_list_state.h"
@@ -199,6 +200,18 @@ public:
     const MessageReadEvidence& readEvidence() const;
     const ReceiptHistory& receiptHistory() const;
 
+    // --- read receipts for display (matrix_room_service_read_receipts.cpp)
+    // All empty unless the user shares read receipts; never the user nor the
+    // message's sender; newest reading first. Only sent or synced messages of
+    // the room's open timeline have readers.
+    QHash<QString, std::vector<ReadReceiptInfo>> compactReadReceiptsFor(
+        const QString& roomId, const std::vector<TimelineMessage>& messages) const;
+    std::vector<ReadReceiptInfo> getEventReadReceipts(const QString& roomId, const QString& eventId) const;
+    QSet<QString> getMessageReaders(const QString& roomId, const TimelineMessage& message) const;
+    // Calls back with the room id, or the empty text for every room, whenever its receipts changed.
+    QMetaObject::Connection receiptUpdatesFor(const QString& roomId, QObject* context,
+                                              std::function<void(const QString&)> listener);
+
     // --- room keys (matrix_room_service_keys.cpp)
     // Runs the loader through the automatic key queue, once per room at a
     // time; nothing while a key restore runs. Its error reaches the caller.
@@ -271,6 +284,14 @@ private:
     // Writes each order, rolling the room's shown order back where that fails.
     QCoro::Task<void> writeFavouriteOrders(std::vector<std::pair<QString, double>> orders, bool renumbering);
     void showFavouriteOrder(const QString& roomId, std::optional<double> order);
+
+    // --- read receipts for display (matrix_room_service_read_receipts.cpp)
+    struct ReceiptView;
+    ReceiptView receiptViewOf(const QString& roomId) const;
+    std::vector<ReadReceiptInfo> readersOf(const ReceiptView& view, const QString& eventId, const QString& senderId,
+                                           const std::optional<QString>& threadRootId) const;
+    ReadReceiptInfo readReceiptInfo(const platform::matrix::Room& room, const QString& userId,
+                                    const MessageReadMarker& marker) const;
 
     // --- tasks, reminders, stars and pins (matrix_room_service_tasks.cpp, matrix_room_service_reminders.cpp,
     //     matrix_room_service_stars.cpp)
