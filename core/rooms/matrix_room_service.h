@@ -85,6 +85,9 @@ public:
     QCoro::Task<void> movePinnedRoomToTop(QString roomId);
     // Pins an unpinned room at the top, unpins a pinned one.
     QCoro::Task<void> toggleFavorite(QString roomId);
+    // Shown at once; false for an unknown room, a failed request (the level
+    // shown before comes back) or a completion after the account changed.
+    QCoro::Task<bool> setNotificationLevel(QString roomId, RoomPushRuleState state);
     // False when the server was not told.
     QCoro::Task<bool> markRoomUnread(QString roomId);
     // Leaves and forgets the room; false when it was not left, or when the

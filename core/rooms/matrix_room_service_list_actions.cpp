@@ -47,6 +47,32 @@ void MatrixRoomService::showFavouriteOrder(const QString& roomId, std::optional<
     roomList_.roomInfoCache.remove(roomId);
 }
 
+QCoro::Task<bool> MatrixRoomService::setNotificationLevel(QString roomId, RoomPushRuleState state)
+{
+    const int generation = session_.sessionGeneration();
+    if (!getRoomById(roomId))
+        co_return false;
+    roomList_.pushRuleStateCache.insert(roomId, state);
+    roomList_.roomInfoCache.remove(roomId);
+    const auto api = client().api();
+    try {
+        co_await applyRoomPushRuleState(*api, roomId.toStdString(), state);
+    } catch (const std::exception& error) {
+        debugConsole(QStringLiteral("⚠️ Error setting notification level for ") + roomId + QStringLiteral(": ")
+                     + errorText(error));
+        roomList_.pushRuleStateCache.remove(roomId);
+        roomList_.roomInfoCache.remove(roomId);
+        emitRoomList();
+        co_return false;
+    }
+    if (session_.sessionGeneration() != generation) {
+        debugConsole(QStringLiteral("ℹ️ Ignored stale notification preference completion: ") + roomId);
+        co_return false;
+    }
+    emitRoomList();
+    co_return true;
+}
+
 QCoro::Task<void> MatrixRoomService::movePinnedRoomToTop(QString roomId)
 {
     if (!getRoomById(roomId))

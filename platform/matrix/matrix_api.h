@@ -133,6 +133,10 @@ public:
     QCoro::Task<void> setRoomTag(const std::string& userId, const std::string& roomId, const std::string& tag,
                                  Json content);
     QCoro::Task<void> deleteRoomTag(const std::string& userId, const std::string& roomId, const std::string& tag);
+    // A push rule of the account's global rule set ("override", "room", ...);
+    // deleting an unknown rule fails with M_NOT_FOUND.
+    QCoro::Task<void> setPushRule(const std::string& kind, const std::string& ruleId, Json rule);
+    QCoro::Task<void> deletePushRule(const std::string& kind, const std::string& ruleId);
 
     // End-to-end encryption: bodies and answers as the Matrix API defines them.
     QCoro::Task<Json> uploadKeys(Json body);

@@ -105,6 +105,16 @@ QCoro::Task<void> MatrixApi::deleteRoomTag(const std::string& userId, const std:
     co_await call("DELETE", url, std::nullopt);
 }
 
+QCoro::Task<void> MatrixApi::setPushRule(const std::string& kind, const std::string& ruleId, Json rule)
+{
+    return callVoid("PUT", endpoint("pushrules", "global", kind, ruleId), std::move(rule));
+}
+
+QCoro::Task<void> MatrixApi::deletePushRule(const std::string& kind, const std::string& ruleId)
+{
+    co_await call("DELETE", endpoint("pushrules", "global", kind, ruleId), std::nullopt);
+}
+
 QCoro::Task<std::string> MatrixApi::uploadMedia(QByteArray data, QByteArray contentType, const std::string& fileName)
 {
     QUrlQuery query;

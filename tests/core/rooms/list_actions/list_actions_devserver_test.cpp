@@ -1,5 +1,6 @@
 #include "platform/http/http_error.h"
 #include "platform/matrix/matrix_error.h"
+#include "platform/matrix/matrix_store.h"
 #include "platform/matrix/room.h"
 #include "platform/ui/app_lifecycle.h"
 #include "tests/core/rooms/room_service_fixture.h"
@@ -189,6 +190,30 @@ TEST_F(ListActionsDevserverTest, OnlyOtherSortOptionsReEmitTheList)
     EXPECT_FALSE(awaitTask(testing::nextEmission(&rooms(), &MatrixRoomService::roomListChanged, 1s)));
     EXPECT_EQ(emitted, 1);
     rooms().setSortOptions(ChatRoomSortOptions{});
+}
+
+TEST_F(ListActionsDevserverTest, ANotificationLevelShowsAtOnceReachesThePushRulesAndAFailedOneShowsThePreviousAgain)
+{
+    const QString roomId = createRoom("Thông báo");
+    const auto stored = [&] {
+        const auto rules = client().database().accountData("m.push_rules").value_or(Json());
+        return roomPushRuleState(rules, roomId.toStdString());
+    };
+    for (const RoomPushRuleState level :
+         {RoomPushRuleState::dontNotify, RoomPushRuleState::mentionsOnly, RoomPushRuleState::notify}) {
+        auto setting = rooms().setNotificationLevel(roomId, level);
+        EXPECT_EQ(rooms().getRoomPushRuleState(roomId), level) << "shown before the server answers";
+        EXPECT_TRUE(awaitTask(std::move(setting)));
+        ASSERT_TRUE(testing::runUntil([&] { return stored() == level; }, 20s)) << static_cast<int>(level);
+    }
+    EXPECT_TRUE(transport_->paths.contains(QStringLiteral("/_matrix/client/v3/pushrules/global/room/")
+                                           + QUrl::toPercentEncoding(roomId)));
+
+    transport_->refused << QStringLiteral("/pushrules/");
+    EXPECT_FALSE(awaitTask(rooms().setNotificationLevel(roomId, RoomPushRuleState::dontNotify)));
+    EXPECT_EQ(rooms().getRoomPushRuleState(roomId), RoomPushRuleState::notify);
+    EXPECT_FALSE(rooms().getRoomInfoById(roomId)->isMuted);
+    EXPECT_FALSE(awaitTask(rooms().setNotificationLevel(QStringLiteral("!unknown:hs"), RoomPushRuleState::dontNotify)));
 }
 
 } // namespace
