@@ -308,7 +308,8 @@ private:
     const std::vector<StarredMessage>& storedStarredMessages() const;
     const std::vector<PersonalMessageReminder>& storedUpcomingReminders() const;
     void emitPinnedEvents(const QString& roomId);
-    QCoro::Task<void> persistStarredMessages(std::vector<StarredMessage> messages);
+    // A failed write is noted after failureLead and rethrown.
+    QCoro::Task<void> persistStarredMessages(std::vector<StarredMessage> messages, QString failureLead);
     QCoro::Task<bool> writePinnedEvent(QString roomId, QString eventId, bool pinned);
     // Arms the reminders of all tasks and personal reminders, also of those
     // that fell due while the app was closed; at most every 30 s, one at a time.

@@ -115,7 +115,9 @@ QCoro::Task<void> MatrixRoomService::starMessage(QString roomId, TimelineMessage
                            QDateTime::currentMSecsSinceEpoch()};
     std::vector<StarredMessage> messages = storedStarredMessages();
     messages.insert(messages.begin(), std::move(starred));
-    co_await persistStarredMessages(std::move(messages));
+    const QString failureLead = QStringLiteral("⚠️ Error starring message: ");
+    co_await persistStarredMessages(std::move(messages), failureLead);
+    debugConsole(QStringLiteral("⭐ Starred message ") + message.eventId);
 }
 
 QCoro::Task<bool> MatrixRoomService::toggleStarMessage(QString roomId, TimelineMessage message)
@@ -133,10 +135,12 @@ QCoro::Task<void> MatrixRoomService::unstarMessage(QString eventId)
     std::vector<StarredMessage> messages = storedStarredMessages();
     if (std::erase_if(messages, [&eventId](const StarredMessage& message) { return message.eventId == eventId; }) == 0)
         co_return;
-    co_await persistStarredMessages(std::move(messages));
+    const QString failureLead = QStringLiteral("⚠️ Error unstarring message: ");
+    co_await persistStarredMessages(std::move(messages), failureLead);
+    debugConsole(QStringLiteral("☆ Unstarred message ") + eventId);
 }
 
-QCoro::Task<void> MatrixRoomService::persistStarredMessages(std::vector<StarredMessage> messages)
+QCoro::Task<void> MatrixRoomService::persistStarredMessages(std::vector<StarredMessage> messages, QString failureLead)
 {
     if (messages.size() > StarredMessage::kMaxKept)
         messages.resize(StarredMessage::kMaxKept);
@@ -148,7 +152,8 @@ QCoro::Task<void> MatrixRoomService::persistStarredMessages(std::vector<StarredM
     emitStarredMessages();
     try {
         co_await api->setAccountData(userId, "im.veska.starred_messages", content);
-    } catch (...) {
+    } catch (const std::exception& error) {
+        debugConsole(failureLead + QString::fromUtf8(error.what()));
         if (generation == serviceGeneration_)
             refreshStarredCache();
         throw;
