@@ -90,7 +90,7 @@ QCoro::Task<std::optional<PersonalMessageReminder>> MatrixRoomService::addPerson
     try {
         co_await api->setAccountData(userId, "im.veska.personal_reminders", content);
     } catch (const std::exception& error) {
-        debugConsole(QStringLiteral("⚠️ [MatrixRoomService] personal reminder not stored: ")
+        debugConsole(QStringLiteral("⚠️ Không lưu được nhắc hẹn cá nhân lên Account Data: ")
                      + QString::fromUtf8(error.what()));
     }
     co_return reminder;
