@@ -15,6 +15,14 @@ Json& rulesOf(ServerState& state, const RequestContext& c)
     return user.pushRules;
 }
 
+// Clients follow their rules through the m.push_rules account data of their syncs.
+Reply publishRules(ServerState& state, const RequestContext& c, Reply reply)
+{
+    User& user = state.accounts.require(c.userId);
+    user.accountData["m.push_rules"] = {{{"global", rulesOf(state, c)}}, state.advance()};
+    return reply;
+}
+
 Json& kindList(ServerState& state, const RequestContext& c)
 {
     const std::string& kind = c.param("kind");
@@ -107,7 +115,8 @@ void addPushRoutes(Router& router, ServerState& state)
                   [&state](RequestContext& c) { return Reply::json(rulesOf(state, c)); });
     const std::string rulePath = "pushrules/global/{kind}/{ruleId}";
     router.client("GET", rulePath, Access::User, [&state](RequestContext& c) { return Reply::json(existingRule(state, c)); });
-    router.client("PUT", rulePath, Access::User, [&state](RequestContext& c) { return putRule(state, c); });
+    router.client("PUT", rulePath, Access::User,
+                  [&state](RequestContext& c) { return publishRules(state, c, putRule(state, c)); });
     router.client("DELETE", rulePath, Access::User, [&state](RequestContext& c) {
         Json& list = kindList(state, c);
         const auto it = findRule(list, c.param("ruleId"));
@@ -116,14 +125,14 @@ void addPushRoutes(Router& router, ServerState& state)
         if (it->value("default", false))
             fail(400, "M_UNKNOWN", "Default rules cannot be deleted.");
         list.erase(it);
-        return Reply::json(Json::object());
+        return publishRules(state, c, Reply::json(Json::object()));
     });
     for (const char* field : {"enabled", "actions"}) {
         router.client("GET", rulePath + "/" + field, Access::User, [&state, field](RequestContext& c) {
             return Reply::json({{field, existingRule(state, c)[field]}});
         });
         router.client("PUT", rulePath + "/" + field, Access::User,
-                      [&state, field](RequestContext& c) { return setRuleField(state, c, field); });
+                      [&state, field](RequestContext& c) { return publishRules(state, c, setRuleField(state, c, field)); });
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/rooms/media/direct_media_file.h"
 #include "core/rooms/media/room_media_port.h"
 #include "core/rooms/media/room_media_uploads.h"
+#include "core/rooms/receipts/read_receipt_info.h"
 #include "core/rooms/receipts/room_receipts.h"
 #include "core/rooms/room_info.h"
 #include "core/rooms/room_list_state.h"
@@ -85,7 +86,27 @@ public:
                                            const std::optional<platform::matrix::Room>& room = std::nullopt);
     // A favourite order written here shows until the server's tag carries it.
     std::optional<double> resolveEffectiveFavouriteOrder(const platform::matrix::Room& room);
-    void setSortOptions(const ChatRoomSortOptions& options);
+    // Equal options change nothing; others re-emit the list when asked and signed in.
+    void setSortOptions(const ChatRoomSortOptions& options, bool emitList = true);
+
+    // --- room list actions (matrix_room_service_list_actions.cpp)
+    // The list shows the new pin order at once; a failed tag request shows the
+    // previous state again and is rethrown.
+    QCoro::Task<void> movePinnedRoomToTop(QString roomId);
+    // Pins an unpinned room at the top, unpins a pinned one.
+    QCoro::Task<void> toggleFavorite(QString roomId);
+    // Shown at once; false for an unknown room, a failed request (the level
+    // shown before comes back) or a completion after the account changed.
+    QCoro::Task<bool> setNotificationLevel(QString roomId, RoomPushRuleState state);
+    // False when the server was not told.
+    QCoro::Task<bool> markRoomUnread(QString roomId);
+    // Leaves and forgets the room; false when it was not left, or when the
+    // account changed meanwhile.
+    QCoro::Task<bool> leaveRoom(QString roomId);
+    // Whether the user may change the name, topic or avatar; never in a one-to-one chat.
+    bool canChangeRoomInfo(const QString& roomId) const;
+    // A throttled emission of the room list.
+    void notifyRoomListChanged();
 
     // --- tasks, reminders, stars and pins (matrix_room_service_tasks.cpp, matrix_room_service_reminders.cpp,
     //     matrix_room_service_stars.cpp)
@@ -107,15 +128,23 @@ public:
     // A failed write shows the stored list again and is rethrown.
     QCoro::Task<void> starMessage(QString roomId, TimelineMessage message);
     QCoro::Task<void> unstarMessage(QString eventId);
+    // Whether the message is starred afterwards.
+    QCoro::Task<bool> toggleStarMessage(QString roomId, TimelineMessage message);
     QMetaObject::Connection starredMessagesStream(QObject* context,
                                                   std::function<void(const std::vector<StarredMessage>&)> listener);
     // Empty for an unknown room.
     QStringList getPinnedEventIds(const QString& roomId) const;
     bool isMessagePinned(const QString& roomId, const QString& eventId) const;
-    // Only in a known room whose pinned events the user may change; a failed
-    // write is rethrown.
-    QCoro::Task<void> pinMessage(QString roomId, QString eventId);
-    QCoro::Task<void> unpinMessage(QString roomId, QString eventId);
+    // Whether the user's level allows changing the room's pinned events;
+    // false for an unknown room, true when the levels cannot be read.
+    bool canPinMessages(const QString& roomId) const;
+    // True once the pin state is as asked, false for an unknown room. Throws
+    // MatrixPermissionException without the right, before any request; a
+    // failed write is rethrown.
+    QCoro::Task<bool> pinMessage(QString roomId, QString eventId);
+    QCoro::Task<bool> unpinMessage(QString roomId, QString eventId);
+    // Whether the message is pinned afterwards.
+    QCoro::Task<bool> togglePinMessage(QString roomId, QString eventId);
     QMetaObject::Connection pinnedEventIdsStream(const QString& roomId, QObject* context,
                                                  std::function<void(const QStringList&)> listener);
 
@@ -185,14 +214,26 @@ public:
     // instead, scoped to the main thread, and only where the server has threads.
     QCoro::Task<void> markAsRead(QString roomId, bool force = false, bool includeAllEvents = false,
                                  bool mainTimelineOnly = false, std::optional<QString> visibleEventId = std::nullopt);
-    // Shows every unread room of the list read at once and marks each read on
-    // the server without waiting; yields how many rooms.
+    // Shows every unread room of the list read at once, marks each read on the
+    // server and shows again unread those whose request failed; yields how many rooms.
     QCoro::Task<int> markAllRoomsAsRead();
     // Receipts one event, for the notification actions.
     QCoro::Task<void> sendReadReceipt(QString roomId, QString eventId);
     QCoro::Task<void> primeReadReceiptPrivacy();
     const MessageReadEvidence& readEvidence() const;
     const ReceiptHistory& receiptHistory() const;
+
+    // --- read receipts for display (matrix_room_service_read_receipts.cpp)
+    // All empty unless the user shares read receipts; never the user nor the
+    // message's sender; newest reading first. Only sent or synced messages of
+    // the room's open timeline have readers.
+    QHash<QString, std::vector<ReadReceiptInfo>> compactReadReceiptsFor(
+        const QString& roomId, const std::vector<TimelineMessage>& messages) const;
+    std::vector<ReadReceiptInfo> getEventReadReceipts(const QString& roomId, const QString& eventId) const;
+    QSet<QString> getMessageReaders(const QString& roomId, const TimelineMessage& message) const;
+    // Calls back with the room id, or the empty text for every room, whenever its receipts changed.
+    QMetaObject::Connection receiptUpdatesFor(const QString& roomId, QObject* context,
+                                              std::function<void(const QString&)> listener);
 
     // --- room keys (matrix_room_service_keys.cpp)
     // Runs the loader through the automatic key queue, once per room at a
@@ -369,12 +410,35 @@ private:
     RoomListState roomList_{[this](QString roomId) { return healRoomLastEvent(std::move(roomId)); },
                             [this] { publishRoomList(); }};
 
+    // --- room list actions (matrix_room_service_list_actions.cpp)
+    QCoro::Task<void> pinRoomAtTop(QString roomId);
+    // Writes each order, rolling the room's shown order back where that fails.
+    QCoro::Task<void> writeFavouriteOrders(std::vector<std::pair<QString, double>> orders, bool renumbering);
+    void showFavouriteOrder(const QString& roomId, std::optional<double> order);
+
+    // --- read receipts for display (matrix_room_service_read_receipts.cpp)
+    struct ReceiptView;
+    ReceiptView receiptViewOf(const QString& roomId) const;
+    std::vector<ReadReceiptInfo> readersOf(const ReceiptView& view, const QString& eventId, const QString& senderId,
+                                           const std::optional<QString>& threadRootId) const;
+    ReadReceiptInfo readReceiptInfo(const platform::matrix::Room& room, const QString& userId,
+                                    const MessageReadMarker& marker) const;
+
     // --- tasks, reminders, stars and pins (matrix_room_service_tasks.cpp, matrix_room_service_reminders.cpp,
     //     matrix_room_service_stars.cpp)
     void emitStarredMessages();
+    // The server reads account data in the clear: the messages of an
+    // encrypted room are kept there by id only, their texts read here.
+    bool keepsTextsOffServer(const QString& roomId) const;
+    std::optional<QString> readableBodyOf(const QString& roomId, const QString& eventId) const;
+    PersonalMessageReminder withReadableSnippet(PersonalMessageReminder reminder) const;
+    // As stored: the texts of encrypted rooms left out.
+    const std::vector<StarredMessage>& storedStarredMessages() const;
+    const std::vector<PersonalMessageReminder>& storedUpcomingReminders() const;
     void emitPinnedEvents(const QString& roomId);
-    QCoro::Task<void> persistStarredMessages(std::vector<StarredMessage> messages);
-    QCoro::Task<void> writePinnedEvent(QString roomId, QString eventId, bool pinned);
+    // A failed write is noted after failureLead and rethrown.
+    QCoro::Task<void> persistStarredMessages(std::vector<StarredMessage> messages, QString failureLead);
+    QCoro::Task<bool> writePinnedEvent(QString roomId, QString eventId, bool pinned);
     // Arms the reminders of all tasks and personal reminders, also of those
     // that fell due while the app was closed; at most every 30 s, one at a time.
     void scheduleKnownTaskReminders();
@@ -388,6 +452,8 @@ private:
     std::optional<platform::matrix::StoredEvent> findNewestEligibleServerEvent(const QString& roomId, bool mainOnly);
     QCoro::Task<void> sendRoomReadMarker(QString roomId, platform::matrix::StoredEvent newest, bool force,
                                          bool mainOnly, std::function<bool()> current);
+    // False when the room's read marker request failed or could not be sent.
+    QCoro::Task<bool> markAllEventsAsRead(QString roomId, bool force, bool includeAllEvents);
     QCoro::Task<void> markVisibleMainAsRead(QString roomId, std::optional<QString> visibleEventId);
     bool isVisibleMainReadEvent(const QString& roomId, const QString& eventId);
     // The receipts scoped to the main thread; false once the call is no longer current.

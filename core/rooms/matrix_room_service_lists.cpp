@@ -78,9 +78,13 @@ std::optional<double> MatrixRoomService::resolveEffectiveFavouriteOrder(const Ro
                                              tagged ? favouriteTagOrder(room) : std::nullopt);
 }
 
-void MatrixRoomService::setSortOptions(const ChatRoomSortOptions& options)
+void MatrixRoomService::setSortOptions(const ChatRoomSortOptions& options, bool emitList)
 {
+    if (options == roomList_.sortOptions)
+        return;
     roomList_.sortOptions = options;
+    if (emitList && session_.isLoggedIn())
+        emitRoomList();
 }
 
 bool MatrixRoomService::applyFilter(const Room& room, RoomListFilter filter)

@@ -130,6 +130,13 @@ QCoro::Task<void> MatrixRoomService::markAsRead(QString roomId, bool force, bool
         co_await markVisibleMainAsRead(roomId, visibleEventId);
         co_return;
     }
+    co_await markAllEventsAsRead(roomId, force, includeAllEvents);
+}
+
+QCoro::Task<bool> MatrixRoomService::markAllEventsAsRead(QString roomId, bool force, bool includeAllEvents)
+{
+    if (!isReadSurfaceActive() || !getRoomById(roomId))
+        co_return false;
     platform::matrix::MatrixClient* const client = &this->client();
     const int generation = session_.sessionGeneration();
     const std::function<bool()> current = [this, client, generation] {
@@ -137,37 +144,40 @@ QCoro::Task<void> MatrixRoomService::markAsRead(QString roomId, bool force, bool
     };
     const bool mainOnly = !(force || includeAllEvents);
     bool tookMark = false;
+    bool sent = true;
     try {
         const std::optional<StoredEvent> newest = findNewestEligibleServerEvent(roomId, mainOnly);
         if (!newest || newest->eventId.empty()) {
             if (force)
                 co_await clearLocalRoomUnreadState(roomId);
-            co_return;
+            co_return true;
         }
         const QString eventId = QString::fromStdString(newest->eventId);
         if (!force && receipts_.readMarkerSent.value(roomId) == eventId) {
             if (isRoomUnreadSafe(roomId))
                 co_await clearLocalRoomUnreadState(roomId);
-            co_return;
+            co_return true;
         }
         if (!force && !receipts_.debouncer.shouldSendNow(roomId, eventId)) {
             if (receipts_.debouncer.pendingEventId(roomId))
                 scheduleReadMarkerFlush(roomId);
-            co_return;
+            co_return true;
         }
         if (receipts_.readMarkerInFlight.contains(roomId)) {
             if (force)
                 co_await clearLocalRoomUnreadState(roomId);
-            co_return;
+            co_return true;
         }
         receipts_.readMarkerInFlight.insert(roomId);
         tookMark = true;
         co_await sendRoomReadMarker(roomId, *newest, force, mainOnly, current);
     } catch (const std::exception& error) {
         AppLogService::warn(QStringLiteral("Read marker failed: ") + failureText(error), QStringLiteral("READ"));
+        sent = false;
     }
     if (tookMark && session_.sessionGeneration() == generation && clientOrNull() == client)
         receipts_.readMarkerInFlight.remove(roomId);
+    co_return sent;
 }
 
 QCoro::Task<void> MatrixRoomService::sendRoomReadMarker(QString roomId, StoredEvent newest, bool force, bool mainOnly,
@@ -330,17 +340,41 @@ QCoro::Task<void> MatrixRoomService::clearLocalRoomUnreadState(QString roomId)
 
 QCoro::Task<int> MatrixRoomService::markAllRoomsAsRead()
 {
-    std::vector<QString> unread;
-    for (const RoomInfo& room : getRooms())
-        if (room.isUnread || room.unreadCount > 0 || room.highlightCount > 0)
-            unread.push_back(room.roomId);
-    const int serviceGeneration = serviceGeneration_;
-    for (const QString& roomId : unread) {
-        if (serviceGeneration != serviceGeneration_)
-            break;
-        co_await clearLocalRoomUnreadState(roomId);
-        spawn(markAsRead(roomId, true, true));
+    struct Unread {
+        QString roomId;
+        platform::matrix::UnreadNotifications counts;
+        bool marked = false;
+    };
+    std::vector<Unread> unread;
+    for (const RoomInfo& info : getRooms()) {
+        const auto room = getRoomById(info.roomId);
+        if (room && room->membership() == "join" && (info.isUnread || info.unreadCount > 0))
+            unread.push_back({info.roomId, room->unreadNotifications(), isMarkedUnread(*room)});
     }
+    const int serviceGeneration = serviceGeneration_;
+    for (const Unread& room : unread) {
+        if (serviceGeneration != serviceGeneration_)
+            co_return 0;
+        co_await clearLocalRoomUnreadState(room.roomId);
+    }
+    // All requests go out before the first answer is awaited.
+    std::vector<QCoro::Task<bool>> requests;
+    for (const Unread& room : unread)
+        requests.push_back(markAllEventsAsRead(room.roomId, true, true));
+    bool restored = false;
+    for (std::size_t i = 0; i < unread.size(); ++i) {
+        const bool sent = co_await std::move(requests[i]);
+        if (sent || serviceGeneration != serviceGeneration_)
+            continue;
+        // The server still counts the room unread: so does the list.
+        if (auto room = getRoomById(unread[i].roomId)) {
+            room->restoreLocalUnread(unread[i].counts, unread[i].marked);
+            dropRoomCaches(unread[i].roomId);
+            restored = true;
+        }
+    }
+    if (restored)
+        emitRoomList(true);
     co_return static_cast<int>(unread.size());
 }
 

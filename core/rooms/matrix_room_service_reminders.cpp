@@ -34,15 +34,31 @@ QString ownNameIn(const platform::matrix::Room& room, const QString& ownUserId)
 
 } // namespace
 
-std::vector<PersonalMessageReminder> MatrixRoomService::getPersonalReminders() const
+const std::vector<PersonalMessageReminder>& MatrixRoomService::storedUpcomingReminders() const
 {
+    static const std::vector<PersonalMessageReminder> none;
     if (taskLists_.remindersCache)
         return *taskLists_.remindersCache;
     auto* client = clientOrNull();
     if (!client)
-        return {};
+        return none;
     taskLists_.remindersCache = upcomingReminders(storedReminders(*client), QDateTime::currentDateTime());
     return *taskLists_.remindersCache;
+}
+
+std::vector<PersonalMessageReminder> MatrixRoomService::getPersonalReminders() const
+{
+    std::vector<PersonalMessageReminder> reminders;
+    for (const PersonalMessageReminder& reminder : storedUpcomingReminders())
+        reminders.push_back(withReadableSnippet(reminder));
+    return reminders;
+}
+
+PersonalMessageReminder MatrixRoomService::withReadableSnippet(PersonalMessageReminder reminder) const
+{
+    if (reminder.snippet.isEmpty())
+        reminder.snippet = reminderSnippet(readableBodyOf(reminder.roomId, reminder.eventId).value_or(QString()));
+    return reminder;
 }
 
 void MatrixRoomService::refreshPersonalRemindersCache()
@@ -53,7 +69,7 @@ void MatrixRoomService::refreshPersonalRemindersCache()
         return;
     // The stored list, so that one due while the app was closed fires now.
     for (const PersonalMessageReminder& reminder : storedReminders(*client))
-        TaskReminderService::instance().schedulePersonalReminder(reminder);
+        TaskReminderService::instance().schedulePersonalReminder(withReadableSnippet(reminder));
 }
 
 QCoro::Task<std::optional<PersonalMessageReminder>> MatrixRoomService::addPersonalMessageReminder(
@@ -63,7 +79,10 @@ QCoro::Task<std::optional<PersonalMessageReminder>> MatrixRoomService::addPerson
         co_return std::nullopt;
     const QDateTime now = QDateTime::currentDateTime();
     const PersonalMessageReminder reminder = personalReminderFor(message, at, roomId, now);
-    const nlohmann::ordered_json content = personalRemindersContent(reminder, getPersonalReminders());
+    PersonalMessageReminder stored = reminder;
+    if (keepsTextsOffServer(roomId))
+        stored.snippet.clear();
+    const nlohmann::ordered_json content = personalRemindersContent(stored, storedUpcomingReminders());
     taskLists_.remindersCache = upcomingReminders(readPersonalReminders(content), now);
     TaskReminderService::instance().schedulePersonalReminder(reminder);
     const std::string userId = session_.userId().value_or(QString()).toStdString();
@@ -71,7 +90,7 @@ QCoro::Task<std::optional<PersonalMessageReminder>> MatrixRoomService::addPerson
     try {
         co_await api->setAccountData(userId, "im.veska.personal_reminders", content);
     } catch (const std::exception& error) {
-        debugConsole(QStringLiteral("⚠️ [MatrixRoomService] personal reminder not stored: ")
+        debugConsole(QStringLiteral("⚠️ Không lưu được nhắc hẹn cá nhân lên Account Data: ")
                      + QString::fromUtf8(error.what()));
     }
     co_return reminder;
@@ -110,7 +129,7 @@ void MatrixRoomService::runTaskReminderScan()
         reminders.scheduleReminder(ownName, ownUserId, *task.roomId, task);
     }
     for (const PersonalMessageReminder& reminder : storedReminders(*client))
-        reminders.schedulePersonalReminder(reminder);
+        reminders.schedulePersonalReminder(withReadableSnippet(reminder));
 }
 
 } // namespace tessaly::core

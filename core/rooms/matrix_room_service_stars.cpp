@@ -1,7 +1,9 @@
 #include "core/rooms/matrix_room_service.h"
 
 #include "core/matrix/matrix_service.h"
+#include "core/rooms/matrix_permission_exception.h"
 #include "core/rooms/power_levels.h"
+#include "core/rooms/stored_event_decryption.h"
 #include "core/rooms/tasks/account_data_lists.h"
 #include "core/utils/debug_console.h"
 #include "platform/matrix/matrix_api.h"
@@ -12,12 +14,13 @@
 
 namespace tessaly::core {
 
-std::vector<StarredMessage> MatrixRoomService::getStarredMessages() const
+const std::vector<StarredMessage>& MatrixRoomService::storedStarredMessages() const
 {
     if (taskLists_.starredCache)
         return *taskLists_.starredCache;
+    static const std::vector<StarredMessage> none;
     if (!session_.isLoggedIn())
-        return {};
+        return none;
     try {
         taskLists_.starredCache = readStarredMessages(client().database().accountData("im.veska.starred_messages"));
     } catch (const std::exception& error) {
@@ -26,6 +29,47 @@ std::vector<StarredMessage> MatrixRoomService::getStarredMessages() const
         taskLists_.starredCache.emplace();
     }
     return *taskLists_.starredCache;
+}
+
+std::vector<StarredMessage> MatrixRoomService::getStarredMessages() const
+{
+    if (!session_.isLoggedIn())
+        return {};
+    std::vector<StarredMessage> messages = storedStarredMessages();
+    for (StarredMessage& message : messages)
+        if (message.body.isEmpty())
+            message.body = StarredMessage::storedBody(readableBodyOf(message.roomId, message.eventId).value_or(QString()));
+    return messages;
+}
+
+bool MatrixRoomService::keepsTextsOffServer(const QString& roomId) const
+{
+    const auto room = getRoomById(roomId);
+    try {
+        return room && room->encryption().has_value();
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
+std::optional<QString> MatrixRoomService::readableBodyOf(const QString& roomId, const QString& eventId) const
+{
+    if (const auto cached = roomList_.cachedMessages.constFind(roomId); cached != roomList_.cachedMessages.cend())
+        for (const TimelineMessage& message : *cached)
+            if (message.eventId == eventId)
+                return message.body;
+    auto* client = clientOrNull();
+    if (!client)
+        return std::nullopt;
+    const std::string room = roomId.toStdString();
+    const auto stored = client->database().event(room, eventId.toStdString());
+    if (!stored)
+        return std::nullopt;
+    const platform::matrix::StoredEvent readable = decryptWithHeldKeys(client, room, *stored);
+    const auto body = readable.content.find("body");
+    if (body == readable.content.end() || !body->is_string())
+        return std::nullopt;
+    return QString::fromStdString(body->get<std::string>());
 }
 
 std::vector<StarredMessage> MatrixRoomService::getStarredMessagesInRoom(const QString& roomId) const
@@ -39,7 +83,7 @@ std::vector<StarredMessage> MatrixRoomService::getStarredMessagesInRoom(const QS
 
 bool MatrixRoomService::isMessageStarred(const QString& eventId) const
 {
-    const std::vector<StarredMessage> messages = getStarredMessages();
+    const std::vector<StarredMessage>& messages = storedStarredMessages();
     return std::any_of(messages.begin(), messages.end(),
                        [&eventId](const StarredMessage& message) { return message.eventId == eventId; });
 }
@@ -65,24 +109,38 @@ QCoro::Task<void> MatrixRoomService::starMessage(QString roomId, TimelineMessage
                            room ? room->name : QString(),
                            message.senderId,
                            message.senderName,
-                           StarredMessage::storedBody(message.body),
+                           keepsTextsOffServer(roomId) ? QString() : StarredMessage::storedBody(message.body),
                            messageTypeName(message.type),
                            message.timestamp.toMSecsSinceEpoch(),
                            QDateTime::currentMSecsSinceEpoch()};
-    std::vector<StarredMessage> messages = getStarredMessages();
+    std::vector<StarredMessage> messages = storedStarredMessages();
     messages.insert(messages.begin(), std::move(starred));
-    co_await persistStarredMessages(std::move(messages));
+    const QString failureLead = QStringLiteral("⚠️ Error starring message: ");
+    co_await persistStarredMessages(std::move(messages), failureLead);
+    debugConsole(QStringLiteral("⭐ Starred message ") + message.eventId);
+}
+
+QCoro::Task<bool> MatrixRoomService::toggleStarMessage(QString roomId, TimelineMessage message)
+{
+    if (isMessageStarred(message.eventId)) {
+        co_await unstarMessage(message.eventId);
+        co_return false;
+    }
+    co_await starMessage(std::move(roomId), std::move(message));
+    co_return true;
 }
 
 QCoro::Task<void> MatrixRoomService::unstarMessage(QString eventId)
 {
-    std::vector<StarredMessage> messages = getStarredMessages();
+    std::vector<StarredMessage> messages = storedStarredMessages();
     if (std::erase_if(messages, [&eventId](const StarredMessage& message) { return message.eventId == eventId; }) == 0)
         co_return;
-    co_await persistStarredMessages(std::move(messages));
+    const QString failureLead = QStringLiteral("⚠️ Error unstarring message: ");
+    co_await persistStarredMessages(std::move(messages), failureLead);
+    debugConsole(QStringLiteral("☆ Unstarred message ") + eventId);
 }
 
-QCoro::Task<void> MatrixRoomService::persistStarredMessages(std::vector<StarredMessage> messages)
+QCoro::Task<void> MatrixRoomService::persistStarredMessages(std::vector<StarredMessage> messages, QString failureLead)
 {
     if (messages.size() > StarredMessage::kMaxKept)
         messages.resize(StarredMessage::kMaxKept);
@@ -94,7 +152,8 @@ QCoro::Task<void> MatrixRoomService::persistStarredMessages(std::vector<StarredM
     emitStarredMessages();
     try {
         co_await api->setAccountData(userId, "im.veska.starred_messages", content);
-    } catch (...) {
+    } catch (const std::exception& error) {
+        debugConsole(failureLead + QString::fromUtf8(error.what()));
         if (generation == serviceGeneration_)
             refreshStarredCache();
         throw;
@@ -120,29 +179,49 @@ bool MatrixRoomService::isMessagePinned(const QString& roomId, const QString& ev
     return getPinnedEventIds(roomId).contains(eventId);
 }
 
-QCoro::Task<void> MatrixRoomService::pinMessage(QString roomId, QString eventId)
-{
-    co_await writePinnedEvent(std::move(roomId), std::move(eventId), true);
-}
-
-QCoro::Task<void> MatrixRoomService::unpinMessage(QString roomId, QString eventId)
-{
-    co_await writePinnedEvent(std::move(roomId), std::move(eventId), false);
-}
-
-QCoro::Task<void> MatrixRoomService::writePinnedEvent(QString roomId, QString eventId, bool pinned)
+bool MatrixRoomService::canPinMessages(const QString& roomId) const
 {
     const auto room = getRoomById(roomId);
-    if (!room || !session_.isLoggedIn()
-        || !maySendState(*room, session_.userId().value_or(QString()), "m.room.pinned_events"))
-        co_return;
+    if (!room)
+        return false;
+    try {
+        return maySendState(*room, session_.userId().value_or(QString()), "m.room.pinned_events");
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
+QCoro::Task<bool> MatrixRoomService::pinMessage(QString roomId, QString eventId)
+{
+    co_return co_await writePinnedEvent(std::move(roomId), std::move(eventId), true);
+}
+
+QCoro::Task<bool> MatrixRoomService::unpinMessage(QString roomId, QString eventId)
+{
+    co_return co_await writePinnedEvent(std::move(roomId), std::move(eventId), false);
+}
+
+QCoro::Task<bool> MatrixRoomService::togglePinMessage(QString roomId, QString eventId)
+{
+    const bool pin = !isMessagePinned(roomId, eventId);
+    co_await writePinnedEvent(std::move(roomId), std::move(eventId), pin);
+    co_return pin;
+}
+
+QCoro::Task<bool> MatrixRoomService::writePinnedEvent(QString roomId, QString eventId, bool pinned)
+{
+    if (!session_.isLoggedIn() || !getRoomById(roomId))
+        co_return false;
+    if (!canPinMessages(roomId))
+        throw MatrixPermissionException(pinned ? QStringLiteral("Bạn không có quyền ghim tin nhắn trong phòng này.")
+                                               : QStringLiteral("Bạn không có quyền bỏ ghim tin nhắn trong phòng này."));
     QStringList ids = getPinnedEventIds(roomId);
     if (ids.contains(eventId) == pinned)
-        co_return;
+        co_return true;
     if (pinned)
         ids.append(eventId);
     else
-        ids.removeAll(eventId);
+        ids.removeAt(ids.indexOf(eventId));
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const QString& id : std::as_const(ids))
         list.push_back(id.toStdString());
@@ -152,12 +231,19 @@ QCoro::Task<void> MatrixRoomService::writePinnedEvent(QString roomId, QString ev
     const std::string type = "m.room.pinned_events";
     const std::string stateKey;
     const int generation = serviceGeneration_;
-    co_await api->sendStateEvent(target, type, stateKey, content);
+    try {
+        co_await api->sendStateEvent(target, type, stateKey, content);
+    } catch (const std::exception& error) {
+        debugConsole((pinned ? QStringLiteral("⚠️ Error pinning message: ") : QStringLiteral("⚠️ Error unpinning message: "))
+                     + QString::fromUtf8(error.what()));
+        throw;
+    }
     if (generation != serviceGeneration_)
-        co_return;
+        co_return true;
     // The store has the new list only once a sync brings it.
     Q_EMIT pinnedEventIdsChanged(roomId, ids);
     refreshTimeline(roomId);
+    co_return true;
 }
 
 void MatrixRoomService::emitPinnedEvents(const QString& roomId)

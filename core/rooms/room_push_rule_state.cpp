@@ -1,5 +1,8 @@
 #include "core/rooms/room_push_rule_state.h"
 
+#include "platform/matrix/matrix_api.h"
+#include "platform/matrix/matrix_error.h"
+
 namespace tessaly::core {
 namespace {
 
@@ -34,7 +37,34 @@ const Json* enabledRule(const Json& global, const char* kind, const auto& matche
     return nullptr;
 }
 
+// A rule already gone is as good as removed.
+QCoro::Task<void> removeRule(platform::matrix::MatrixApi& api, const char* kind, const std::string& roomId)
+{
+    try {
+        co_await api.deletePushRule(kind, roomId);
+    } catch (const platform::matrix::MatrixError& error) {
+        if (error.errcode() != "M_NOT_FOUND")
+            throw;
+    }
+}
+
 } // namespace
+
+QCoro::Task<void> applyRoomPushRuleState(platform::matrix::MatrixApi& api, std::string roomId, RoomPushRuleState state)
+{
+    if (state != RoomPushRuleState::dontNotify)
+        co_await removeRule(api, "override", roomId);
+    if (state != RoomPushRuleState::mentionsOnly)
+        co_await removeRule(api, "room", roomId);
+    if (state == RoomPushRuleState::dontNotify) {
+        Json condition = {{"kind", "event_match"}, {"key", "room_id"}, {"pattern", roomId}};
+        Json rule = {{"actions", Json::array()}, {"conditions", Json::array({condition})}};
+        co_await api.setPushRule("override", roomId, std::move(rule));
+    } else if (state == RoomPushRuleState::mentionsOnly) {
+        Json rule = {{"actions", Json::array()}};
+        co_await api.setPushRule("room", roomId, std::move(rule));
+    }
+}
 
 RoomPushRuleState roomPushRuleState(const Json& pushRules, const std::string& roomId)
 {

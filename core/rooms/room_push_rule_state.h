@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QCoroTask>
 #include <nlohmann/json.hpp>
 #include <string>
+
+namespace tessaly::platform::matrix {
+class MatrixApi;
+}
 
 namespace tessaly::core {
 
@@ -11,5 +16,8 @@ enum class RoomPushRuleState { notify, mentionsOnly, dontNotify };
 // override rule for the room that does not notify silences it, an enabled
 // room rule that does not notify leaves mentions only.
 RoomPushRuleState roomPushRuleState(const nlohmann::ordered_json& pushRules, const std::string& roomId);
+// Writes the rules that give the room that level: a silent override, a
+// silent room rule, or neither.
+QCoro::Task<void> applyRoomPushRuleState(platform::matrix::MatrixApi& api, std::string roomId, RoomPushRuleState state);
 
 } // namespace tessaly::core

@@ -135,6 +135,14 @@ public:
                                   const std::optional<std::string>& roomId = std::nullopt);
     QCoro::Task<void> setAccountData(const std::string& userId, const std::string& type, Json content,
                                      const std::optional<std::string>& roomId = std::nullopt);
+    // The room's tag with its content ({"order": ...}), or its removal.
+    QCoro::Task<void> setRoomTag(const std::string& userId, const std::string& roomId, const std::string& tag,
+                                 Json content);
+    QCoro::Task<void> deleteRoomTag(const std::string& userId, const std::string& roomId, const std::string& tag);
+    // A push rule of the account's global rule set ("override", "room", ...);
+    // deleting an unknown rule fails with M_NOT_FOUND.
+    QCoro::Task<void> setPushRule(const std::string& kind, const std::string& ruleId, Json rule);
+    QCoro::Task<void> deletePushRule(const std::string& kind, const std::string& ruleId);
 
     // End-to-end encryption: bodies and answers as the Matrix API defines them.
     QCoro::Task<Json> uploadKeys(Json body);

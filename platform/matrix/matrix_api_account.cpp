@@ -91,6 +91,30 @@ QCoro::Task<void> MatrixApi::setAccountData(const std::string& userId, const std
     return callVoid("PUT", url, std::move(content));
 }
 
+QCoro::Task<void> MatrixApi::setRoomTag(const std::string& userId, const std::string& roomId, const std::string& tag,
+                                        Json content)
+{
+    const QUrl url = endpoint("user", requireUserId(userId), "rooms", requireRoomId(roomId), "tags", tag);
+    return callVoid("PUT", url, std::move(content));
+}
+
+QCoro::Task<void> MatrixApi::deleteRoomTag(const std::string& userId, const std::string& roomId,
+                                           const std::string& tag)
+{
+    const QUrl url = endpoint("user", requireUserId(userId), "rooms", requireRoomId(roomId), "tags", tag);
+    co_await call("DELETE", url, std::nullopt);
+}
+
+QCoro::Task<void> MatrixApi::setPushRule(const std::string& kind, const std::string& ruleId, Json rule)
+{
+    return callVoid("PUT", endpoint("pushrules", "global", kind, ruleId), std::move(rule));
+}
+
+QCoro::Task<void> MatrixApi::deletePushRule(const std::string& kind, const std::string& ruleId)
+{
+    co_await call("DELETE", endpoint("pushrules", "global", kind, ruleId), std::nullopt);
+}
+
 QCoro::Task<std::string> MatrixApi::uploadMedia(QByteArray data, QByteArray contentType, const std::string& fileName)
 {
     QUrlQuery query;

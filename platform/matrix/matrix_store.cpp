@@ -411,6 +411,18 @@ void MatrixStore::clearRoomUnread(const std::string& roomId)
     transaction.commit();
 }
 
+void MatrixStore::restoreRoomUnread(const std::string& roomId, const UnreadNotifications& counts, bool markedUnread)
+{
+    cache_.forgetRoom(roomId);
+    SqliteTransaction transaction(db_);
+    db_.prepare("UPDATE room_summary SET notification_count = ?, highlight_count = ? WHERE room_id = ?")
+        .bind(1, std::int64_t(counts.notificationCount)).bind(2, std::int64_t(counts.highlightCount)).bind(3, std::string_view(roomId)).run();
+    if (markedUnread)
+        db_.prepare("UPDATE account_data SET content = ? WHERE room_id = ? AND type = 'm.marked_unread'")
+            .bind(1, std::string_view(Json{{"unread", true}}.dump())).bind(2, std::string_view(roomId)).run();
+    transaction.commit();
+}
+
 std::optional<Json> MatrixStore::clientRecord()
 {
     SqliteStatement query = db_.prepare("SELECT content FROM client_record WHERE id = 1");

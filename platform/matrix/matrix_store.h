@@ -60,6 +60,7 @@ public:
     // Shows the room read until the next sync says otherwise: no notification
     // or highlight count and, when it was marked unread, m.marked_unread false.
     void clearRoomUnread(const std::string& roomId);
+    void restoreRoomUnread(const std::string& roomId, const UnreadNotifications& counts, bool markedUnread);
 
     // The client's own record (ids, homeserver, pickles); never a token.
     std::optional<nlohmann::ordered_json> clientRecord();

@@ -155,6 +155,11 @@ void Room::clearLocalUnread()
     store_.clearRoomUnread(roomId_);
 }
 
+void Room::restoreLocalUnread(const UnreadNotifications& counts, bool markedUnread)
+{
+    store_.restoreRoomUnread(roomId_, counts, markedUnread);
+}
+
 std::optional<nlohmann::ordered_json> Room::accountData(const std::string& type) const
 {
     return store_.accountData(type, roomId_);

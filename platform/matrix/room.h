@@ -74,6 +74,8 @@ public:
     RoomSummary summary() const;
     // Locally only: the next sync's counts and flag replace it.
     void clearLocalUnread();
+    // Puts back what clearLocalUnread took, when the server never heard of the read.
+    void restoreLocalUnread(const UnreadNotifications& counts, bool markedUnread);
     std::optional<nlohmann::ordered_json> accountData(const std::string& type) const;
 
     // The same room of the same store.

@@ -28,19 +28,18 @@ bool hasReadableTime(const Json& entry, const char* key)
 constexpr std::size_t kMaxReminders = 100;
 constexpr qsizetype kMaxSnippet = 90;
 
-QString snippetOf(const QString& body)
+} // namespace
+
+QString reminderSnippet(const QString& body)
 {
-    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
-    static const QRegularExpression lineBreaks(QStringLiteral("[\r\n]+"));
+    static const QRegularExpression tags(QStringLiteral("<[^>]+>"));
     QString text = cleanQuoteFallback(body);
     text.remove(tags);
-    text = text.replace(lineBreaks, QStringLiteral(" ")).trimmed();
+    text = text.replace(u'\n', u' ').trimmed();
     if (text.isEmpty())
         return QStringLiteral("Tin nhắn đính kèm");
     return text.size() > kMaxSnippet ? text.left(kMaxSnippet - 3) + QStringLiteral("...") : text;
 }
-
-} // namespace
 
 PersonalMessageReminder personalReminderFor(const TimelineMessage& message, const QDateTime& at,
                                             const QString& roomId, const QDateTime& now)
@@ -49,7 +48,7 @@ PersonalMessageReminder personalReminderFor(const TimelineMessage& message, cons
             roomId,
             message.eventId,
             message.senderName.isEmpty() ? QStringLiteral("Tin nhắn") : message.senderName,
-            snippetOf(message.body),
+            reminderSnippet(message.body),
             at,
             now};
 }

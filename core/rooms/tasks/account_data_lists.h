@@ -19,6 +19,9 @@ std::vector<PersonalMessageReminder> readPersonalReminders(const std::optional<n
 std::vector<PersonalMessageReminder> upcomingReminders(std::vector<PersonalMessageReminder> reminders,
                                                        const QDateTime& now);
 
+// The message text on one line without markup, at most 90 characters
+// ("..." ending a longer one); "Tin nhắn đính kèm" when nothing is left.
+QString reminderSnippet(const QString& body);
 // A reminder on the message at the given time, "rem_" + event id + "_" +
 // the time in ms as its id, a one-line snippet of its text.
 PersonalMessageReminder personalReminderFor(const TimelineMessage& message, const QDateTime& at,

@@ -220,5 +220,58 @@ TEST_F(ReadMarkersOlderServerTest, GetsNoThreadIds)
     EXPECT_EQ(forcedMark, (QStringList{QStringLiteral("m.read"), QStringLiteral("m.read.private")}));
 }
 
+TEST_F(ReadMarkersDevserverTest, ThePeersReceiptListsItUnderEveryMessageItCoversOnlyWhileTheUserSharesReceipts)
+{
+    ReadReceiptPrivacy::setEnabled(true, userId_);
+    ASSERT_NE(rooms().getOrCreateTimeline(roomId_), nullptr);
+    const QString first = awaitTask(rooms().sendTextMessage(roomId_, QStringLiteral("Chào Nio")));
+    const QString second = awaitTask(rooms().sendTextMessage(roomId_, QStringLiteral("Đọc chưa?")));
+    const QStringList read = runPeer({"read", url_, peer_, kPeerPassword, roomId_});
+    ASSERT_EQ(read, QStringList{second});
+    ASSERT_TRUE(testing::runUntil([&] { return !rooms().getEventReadReceipts(roomId_, second).empty(); }, 20s));
+
+    const auto exact = rooms().getEventReadReceipts(roomId_, second);
+    ASSERT_EQ(exact.size(), 1u);
+    EXPECT_EQ(exact[0].userId, peerId_);
+    EXPECT_EQ(exact[0].displayName, QStringLiteral("Nio"));
+    EXPECT_TRUE(exact[0].isExact);
+    const auto covered = rooms().getEventReadReceipts(roomId_, first);
+    ASSERT_EQ(covered.size(), 1u);
+    EXPECT_FALSE(covered[0].isExact);
+    EXPECT_EQ(covered[0].readAt, exact[0].readAt) << "the time of the later receipt";
+
+    const std::vector<TimelineMessage> shown = rooms().getCachedMessages(roomId_);
+    const auto compact = rooms().compactReadReceiptsFor(roomId_, shown);
+    EXPECT_EQ(compact.value(first), covered);
+    EXPECT_EQ(compact.value(second), exact);
+    for (const TimelineMessage& message : shown) {
+        if (message.senderId == peerId_) {
+            EXPECT_FALSE(compact.contains(message.eventId)) << "the sender is no reader of its own message";
+        }
+    }
+    const auto message = std::find_if(shown.begin(), shown.end(), [&](const TimelineMessage& m) { return m.eventId == first; });
+    ASSERT_NE(message, shown.end());
+    EXPECT_EQ(rooms().getMessageReaders(roomId_, *message), QSet<QString>{peerId_});
+    TimelineMessage sending = *message;
+    sending.status = MessageStatus::sending;
+    EXPECT_TRUE(rooms().getMessageReaders(roomId_, sending).isEmpty());
+
+    ReadReceiptPrivacy::setEnabled(false, userId_);
+    EXPECT_TRUE(rooms().getEventReadReceipts(roomId_, second).empty());
+    EXPECT_TRUE(rooms().compactReadReceiptsFor(roomId_, shown).isEmpty());
+    EXPECT_TRUE(rooms().getMessageReaders(roomId_, *message).isEmpty());
+}
+
+TEST_F(ReadMarkersDevserverTest, TheReceiptSignalOfARoomPassesItsOwnAndTheAllRoomsSignals)
+{
+    QObject context;
+    QStringList signalled;
+    rooms().receiptUpdatesFor(roomId_, &context, [&](const QString& roomId) { signalled << roomId; });
+    Q_EMIT rooms().receiptUpdates(QStringLiteral("!other:hs"));
+    Q_EMIT rooms().receiptUpdates(roomId_);
+    Q_EMIT rooms().receiptUpdates(QString());
+    EXPECT_EQ(signalled, (QStringList{roomId_, QString()}));
+}
+
 } // namespace
 } // namespace tessaly::core

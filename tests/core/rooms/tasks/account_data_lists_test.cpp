@@ -51,25 +51,34 @@ TEST(PersonalRemindersListTest, ReadsObjectsWithAReadableTimeAndListsTheUpcoming
     }
 }
 
-TEST(PersonalRemindersListTest, ANewReminderHasAOneLineSnippetAndGoesFirstOfAtMostAHundred)
+TEST(PersonalRemindersListTest, TheSnippetIsTheTextOnOneLineWithoutMarkupAndAtMostNinetyCharacters)
 {
     const struct {
         const char* name;
         QString body;
         QString snippet;
     } cases[] = {
-        {"tags and line breaks", QStringLiteral("  <b>Họp</b>\n\nlúc 9h  "), QStringLiteral("Họp lúc 9h")},
-        {"nothing left", QStringLiteral("<img src=x>"), QStringLiteral("Tin nhắn đính kèm")},
+        {"tags and line feeds", QStringLiteral("  <b>Họp</b>\nlúc\n9h  "), QStringLiteral("Họp lúc 9h")},
+        {"each line feed a space", QStringLiteral("a\n\nb"), QStringLiteral("a  b")},
+        {"empty", QString(), QStringLiteral("Tin nhắn đính kèm")},
+        {"nothing left", QStringLiteral("<img src=x>\n"), QStringLiteral("Tin nhắn đính kèm")},
+        {"no tag between the brackets", QStringLiteral("a <> b"), QStringLiteral("a <> b")},
+        {"reply quote dropped", QStringLiteral("> <@lan:hs> Đi không?\n\nĐi"), QStringLiteral("Đi")},
         {"ninety kept", QString(90, u'a'), QString(90, u'a')},
-        {"longer cut", QString(91, u'a'), QString(87, u'a') + QStringLiteral("...")},
+        {"ninety-one cut", QString(91, u'a'), QString(87, u'a') + QStringLiteral("...")},
+        {"cut after trimming", QStringLiteral("  ") + QString(90, u'a') + QStringLiteral("  "), QString(90, u'a')},
     };
+    for (const auto& c : cases)
+        EXPECT_EQ(reminderSnippet(c.body), c.snippet) << c.name;
+}
+
+TEST(PersonalRemindersListTest, ANewReminderHasTheSnippetAndGoesFirstOfAtMostAHundred)
+{
     TimelineMessage message;
     message.eventId = QStringLiteral("$e");
+    message.body = QStringLiteral("<i>Gọi</i>\nlại");
     const QDateTime at = kNow.addSecs(3600);
-    for (const auto& c : cases) {
-        message.body = c.body;
-        EXPECT_EQ(personalReminderFor(message, at, QStringLiteral("!r:hs"), kNow).snippet, c.snippet) << c.name;
-    }
+    EXPECT_EQ(personalReminderFor(message, at, QStringLiteral("!r:hs"), kNow).snippet, QStringLiteral("Gọi lại"));
     const PersonalMessageReminder added = personalReminderFor(message, at, QStringLiteral("!r:hs"), kNow);
     EXPECT_EQ(added.id, QStringLiteral("rem_$e_") + QString::number(at.toMSecsSinceEpoch()));
     EXPECT_EQ(added.senderName, QStringLiteral("Tin nhắn"));

@@ -1,5 +1,6 @@
 #include "core/notifications/in_app_notification_service.h"
 #include "core/notifications/task_reminder_service.h"
+#include "core/rooms/matrix_permission_exception.h"
 #include "tests/core/rooms/room_service_fixture.h"
 #include "tests/core/rooms/tasks/ids_of.h"
 
@@ -154,12 +155,16 @@ TEST_F(TasksDevserverTest, PinnedIdsFollowTheRoomStateStarsAreCutAndCappedAndRem
     EXPECT_EQ(pinned.back(), (QStringList{"$a", "$b"}));
     EXPECT_TRUE(rooms().isMessagePinned(roomId, QStringLiteral("$b")));
     EXPECT_TRUE(rooms().getPinnedEventIds(QStringLiteral("!unknown:hs")).isEmpty());
-    awaitTask(rooms().unpinMessage(roomId, QStringLiteral("$a")));
+    EXPECT_TRUE(awaitTask(rooms().unpinMessage(roomId, QStringLiteral("$a"))));
     EXPECT_EQ(pinned.back(), (QStringList{"$b"}));
     ASSERT_TRUE(afterSyncs([&] { return rooms().getPinnedEventIds(roomId) == QStringList{"$b"}; }));
-    awaitTask(rooms().pinMessage(roomId, QStringLiteral("$c")));
+    EXPECT_TRUE(awaitTask(rooms().togglePinMessage(roomId, QStringLiteral("$c"))));
     EXPECT_EQ(pinned.back(), (QStringList{"$b", "$c"}));
     ASSERT_TRUE(afterSyncs([&] { return rooms().getPinnedEventIds(roomId) == QStringList{"$b", "$c"}; }));
+    const std::size_t beforeRepeat = pinned.size();
+    EXPECT_TRUE(awaitTask(rooms().pinMessage(roomId, QStringLiteral("$c"))));
+    EXPECT_EQ(pinned.size(), beforeRepeat) << "already pinned: nothing sent";
+    EXPECT_FALSE(awaitTask(rooms().pinMessage(QStringLiteral("!unknown:hs"), QStringLiteral("$c"))));
     // Once the room asks for more than the user has, nothing is written.
     awaitTask(client().api()->sendStateEvent(
         roomId.toStdString(), "m.room.power_levels", "",
@@ -168,10 +173,20 @@ TEST_F(TasksDevserverTest, PinnedIdsFollowTheRoomStateStarsAreCutAndCappedAndRem
         const auto levels = rooms().getRoomById(roomId)->state("m.room.power_levels");
         return levels && levels->content.value("users", Json::object()).value(*client().userId(), 0) == 50;
     }));
+    EXPECT_FALSE(rooms().canPinMessages(roomId));
     const std::size_t shown = pinned.size();
-    awaitTask(rooms().pinMessage(roomId, QStringLiteral("$d")));
+    for (const bool pin : {true, false}) {
+        try {
+            const QString eventId = pin ? QStringLiteral("$d") : QStringLiteral("$b");
+            awaitTask(pin ? rooms().pinMessage(roomId, eventId) : rooms().unpinMessage(roomId, eventId));
+            ADD_FAILURE() << "a change without the right must fail";
+        } catch (const MatrixPermissionException& refused) {
+            EXPECT_EQ(refused.message(), pin ? QStringLiteral("Bạn không có quyền ghim tin nhắn trong phòng này.")
+                                             : QStringLiteral("Bạn không có quyền bỏ ghim tin nhắn trong phòng này."));
+        }
+    }
     EXPECT_EQ(pinned.size(), shown);
-    EXPECT_FALSE(rooms().isMessagePinned(roomId, QStringLiteral("$d")));
+    EXPECT_EQ(rooms().getPinnedEventIds(roomId), (QStringList{"$b", "$c"}));
 
     Json full = Json::array();
     for (int i = 0; i < 200; ++i)
@@ -201,7 +216,7 @@ TEST_F(TasksDevserverTest, PinnedIdsFollowTheRoomStateStarsAreCutAndCappedAndRem
 
     awaitTask(rooms().starMessage(roomId, message));
     EXPECT_EQ(rooms().getStarredMessagesInRoom(roomId).size(), 200u) << "starred once";
-    awaitTask(rooms().unstarMessage(QStringLiteral("$new")));
+    EXPECT_FALSE(awaitTask(rooms().toggleStarMessage(roomId, message)));
     EXPECT_FALSE(rooms().isMessageStarred(QStringLiteral("$new")));
     const Json after = awaitTask(client().api()->accountData(session().userId()->toStdString(),
                                                              "im.veska.starred_messages"));
@@ -216,6 +231,44 @@ TEST_F(TasksDevserverTest, PinnedIdsFollowTheRoomStateStarsAreCutAndCappedAndRem
     ASSERT_EQ(remindersStored["reminders"].size(), 1u);
     EXPECT_EQ(remindersStored["reminders"][0]["id"], added->id.toStdString());
     EXPECT_EQ(remindersStored["reminders"][0]["snippet"], (QString(87, u'x') + QStringLiteral("...")).toStdString());
+}
+
+TEST_F(TasksDevserverTest, StarsAndRemindersOfAnEncryptedRoomKeepNoTextOnTheServerAndShowTheDecryptedOne)
+{
+    const Json encryption{{"type", "m.room.encryption"}, {"state_key", ""},
+                          {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}};
+    const Json body{{"name", "Bí mật"}, {"initial_state", {encryption}}};
+    const QString roomId = QString::fromStdString(awaitTask(client().api()->createRoom(body)));
+    ASSERT_TRUE(afterSyncs([&] {
+        const auto room = rooms().getRoomById(roomId);
+        return room && room->state("m.room.encryption");
+    }));
+    const QString text = QStringLiteral("Mật khẩu kho là 4321");
+    const QString eventId = awaitTask(rooms().sendTextMessage(roomId, text));
+    std::optional<TimelineMessage> message;
+    ASSERT_TRUE(afterSyncs([&] {
+        message = rooms().getMessageById(roomId, eventId);
+        return message && message->body == text;
+    }));
+
+    awaitTask(rooms().starMessage(roomId, *message));
+    awaitTask(rooms().addPersonalMessageReminder(*message, clock_.addSecs(3600), roomId));
+    const std::string userId = session().userId()->toStdString();
+    const Json stars = awaitTask(client().api()->accountData(userId, "im.veska.starred_messages"));
+    const Json reminders = awaitTask(client().api()->accountData(userId, "im.veska.personal_reminders"));
+    ASSERT_EQ(stars["messages"].size(), 1u);
+    EXPECT_EQ(stars["messages"][0]["event_id"], eventId.toStdString());
+    EXPECT_EQ(stars["messages"][0]["body"], "");
+    EXPECT_EQ(reminders["reminders"][0]["snippet"], "");
+    for (const Json& stored : {stars, reminders})
+        EXPECT_EQ(stored.dump().find("4321"), std::string::npos) << stored.dump();
+
+    // After a restart the lists come from the account data, their texts from the stored event.
+    restartAfter(0min);
+    ASSERT_EQ(rooms().getStarredMessages().size(), 1u);
+    EXPECT_EQ(rooms().getStarredMessages().front().body, text);
+    ASSERT_EQ(rooms().getPersonalReminders().size(), 1u);
+    EXPECT_EQ(rooms().getPersonalReminders().front().snippet, text);
 }
 
 } // namespace
