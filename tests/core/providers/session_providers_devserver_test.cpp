@@ -272,13 +272,28 @@ TEST_F(SessionProvidersDevserverTest, ATimelineNotifierPagesOlderHistoryOneReque
     EXPECT_FALSE(second.state().isLoading) << "a room with cached messages shows them at once";
     EXPECT_FALSE(second.state().messages.empty());
 
-    auto paging = notifier.loadOlderMessages();
-    EXPECT_TRUE(notifier.state().isLoading);
-    EXPECT_FALSE(awaitTask(notifier.loadOlderMessages())) << "no second page while one loads";
-    EXPECT_TRUE(awaitTask(std::move(paging)));
-    int pages = 1;
-    while (awaitTask(notifier.loadOlderMessages()))
-        ASSERT_LT(++pages, 10);
+    // The room's own first history load may still be fetching a page; one
+    // asked for meanwhile is refused, so wait for a run that starts.
+    const auto waitForChange = [&] {
+        awaitTask(testing::nextEmission(&notifier, &platform::Observable::changed, std::chrono::seconds(2)));
+    };
+    for (int attempt = 0;; ++attempt) {
+        ASSERT_LT(attempt, 10) << "no page of older history could start";
+        auto paging = notifier.loadOlderMessages();
+        if (!notifier.state().isLoading) {
+            EXPECT_FALSE(awaitTask(std::move(paging)));
+            waitForChange();
+            continue;
+        }
+        EXPECT_FALSE(awaitTask(notifier.loadOlderMessages())) << "no second page while one loads";
+        EXPECT_TRUE(awaitTask(std::move(paging)));
+        break;
+    }
+    for (int pages = 1; notifier.state().hasMore; ++pages) {
+        ASSERT_LT(pages, 10);
+        if (!awaitTask(notifier.loadOlderMessages()))
+            waitForChange();
+    }
     EXPECT_FALSE(notifier.state().hasMore);
     EXPECT_FALSE(notifier.state().isLoading);
     EXPECT_TRUE(showsBody(notifier.state(), "tin 0"));
