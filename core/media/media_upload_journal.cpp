@@ -47,6 +47,10 @@ constexpr std::string_view kSchemaV1 =
     " PRIMARY KEY (user_key, id));"
     "CREATE INDEX idx_media_upload_journal_scan ON media_upload_journal (user_key, created_at_ms);";
 
+constexpr std::string_view kSchemaV2 =
+    "ALTER TABLE media_upload_journal ADD COLUMN attachment_iv BLOB;"
+    "ALTER TABLE media_upload_journal ADD COLUMN attachment_cipher BLOB;";
+
 plugins::SecureStoragePlugin& credentialStore()
 {
     // The credential store of the host's service, reached directly.
@@ -114,7 +118,7 @@ SqliteDatabase* MediaUploadJournal::open()
         if (folder.isEmpty() || !QDir().mkpath(folder))
             throw support::JournalFileError("no documents folder");
         auto db = std::make_unique<SqliteDatabase>((folder + u'/' + kDatabaseName).toStdString());
-        const std::array<std::string_view, 1> scripts{kSchemaV1};
+        const std::array<std::string_view, 2> scripts{kSchemaV1, kSchemaV2};
         db->migrate(scripts);
         db_ = std::move(db);
         folder_ = folder;

@@ -23,6 +23,7 @@ class SqliteDatabase;
 }
 namespace tessaly::platform::crypto {
 class MediaUploadCipher;
+struct EncryptedAttachment;
 }
 
 namespace tessaly::core {
@@ -65,6 +66,13 @@ public:
     // Seals the bytes of a recorded job into its byte file.
     QCoro::Task<MediaUploadJournalRejection> writeBytes(QString jobId, QByteArray bytes, QString userId);
     QCoro::Task<std::optional<QByteArray>> readBytes(QString jobId, QString userId);
+    // Seals the key, IV and hash of a recorded job's encrypted upload into its
+    // row: the message that carries them can then still go after a restart.
+    QCoro::Task<bool> writeAttachment(QString jobId, platform::crypto::EncryptedAttachment attachment,
+                                      QString userId);
+    // Without the ciphertext; none when not written or not readable.
+    QCoro::Task<std::optional<platform::crypto::EncryptedAttachment>> readAttachment(QString jobId,
+                                                                                      QString userId);
     QCoro::Task<void> remove(QString jobId, QString userId);
     // The account's unfinished jobs of the last seven days, oldest first.
     QCoro::Task<QList<MediaUploadJob>> loadResumable(QString userId);

@@ -81,6 +81,12 @@ QCoro::Task<QString> MediaUploadTransport::upload(MediaUploadJob job, QByteArray
         forget(job.id());
         throw MediaUploadRejection(classify(uploadError));
     }
+    // Journaled before the job is recorded as sending, so a kill from here on
+    // still leaves the message sendable.
+    if (const auto kept = attachments_.constFind(job.id()); kept != attachments_.cend() && journal_) {
+        const EncryptedAttachment attachment = *kept;
+        co_await journal_->writeAttachment(job.id(), attachment, journalUserId_);
+    }
     if (progress)
         progress(MediaUploadProgress{.sentBytes = job.sizeBytes(), .totalBytes = job.sizeBytes()});
     co_return uri;
@@ -89,16 +95,18 @@ QCoro::Task<QString> MediaUploadTransport::upload(MediaUploadJob job, QByteArray
 QCoro::Task<QString> MediaUploadTransport::send(MediaUploadJob job, QString mediaUri)
 {
     const MediaUploadRoomPort port = requireRoom(job.roomId());
-    const auto attachment = attachments_.constFind(job.id());
-    if (port.encrypted && attachment == attachments_.cend())
-        // The key went with the last run of the app; the upload must be redone.
+    std::optional<EncryptedAttachment> attachment;
+    if (port.encrypted)
+        attachment = co_await recallAttachment(job.id());
+    if (port.encrypted && !attachment)
+        // Neither kept nor journaled: the upload must be redone.
         throw MediaUploadRejection(MediaUploadFailureReason::sourceUnavailable,
                                    QStringLiteral("Không gửi tiếp được tệp đã mã hoá, hãy chọn lại tệp"));
     const auto kept = metadata_.constFind(job.id());
     const std::optional<MediaPreflightMetadata> metadata =
         kept == metadata_.cend() ? std::nullopt : std::optional<MediaPreflightMetadata>(*kept);
     const nlohmann::ordered_json content =
-        buildContent(port.encrypted ? &*attachment : nullptr, job, metadata, mediaUri);
+        buildContent(attachment ? &*attachment : nullptr, job, metadata, mediaUri);
 
     std::optional<QString> eventId;
     std::exception_ptr sendError;
@@ -115,9 +123,25 @@ QCoro::Task<QString> MediaUploadTransport::send(MediaUploadJob job, QString medi
     co_return *eventId;
 }
 
+QCoro::Task<std::optional<EncryptedAttachment>> MediaUploadTransport::recallAttachment(QString jobId)
+{
+    if (const auto kept = attachments_.constFind(jobId); kept != attachments_.cend())
+        co_return *kept;
+    if (!journal_)
+        co_return std::nullopt;
+    const std::optional<EncryptedAttachment> journaled = co_await journal_->readAttachment(jobId, journalUserId_);
+    co_return journaled;
+}
+
 QString MediaUploadTransport::transactionIdOf(const MediaUploadJob& job)
 {
     return QStringLiteral("media-") + job.id();
+}
+
+void MediaUploadTransport::keepAttachmentsIn(MediaUploadJournal& journal, QString userId)
+{
+    journal_ = &journal;
+    journalUserId_ = std::move(userId);
 }
 
 void MediaUploadTransport::dispose()

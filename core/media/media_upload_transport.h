@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/media/media_upload_job.h"
+#include "core/media/media_upload_journal.h"
 #include "core/media/media_upload_preflight.h"
 #include "platform/crypto/attachment_cipher.h"
 
@@ -55,12 +56,15 @@ public:
     // the server takes a repeated send as the one it already has.
     static QString transactionIdOf(const MediaUploadJob& job);
 
+    // Where the account's attachment keys outlive a restart of the app.
+    void keepAttachmentsIn(MediaUploadJournal& journal, QString userId);
     // Forgets what was kept for jobs still to be sent.
     void dispose();
 
 private:
     MediaUploadRoomPort requireRoom(const QString& roomId) const;
     void forget(const QString& jobId);
+    QCoro::Task<std::optional<platform::crypto::EncryptedAttachment>> recallAttachment(QString jobId);
 
     RoomResolver resolver_;
     MediaUploadPreflight preflight_;
@@ -68,6 +72,8 @@ private:
     // Kept from a job's upload to its send; only what the message needs.
     QHash<QString, MediaPreflightMetadata> metadata_;
     QHash<QString, platform::crypto::EncryptedAttachment> attachments_;
+    MediaUploadJournal* journal_ = nullptr;
+    QString journalUserId_;
 };
 
 } // namespace tessaly::core

@@ -13,6 +13,7 @@ QCoro::Task<void> disposeAndDelete(std::unique_ptr<MediaUploadQueue> queue)
 void RoomMediaUploads::open(MediaUploadJournal& journal, const QString& userId)
 {
     std::shared_ptr<MediaUploadTransport> carrier = transport;
+    carrier->keepAttachmentsIn(journal, userId);
     MediaUploadQueue::UploadFunction upload = [carrier](MediaUploadJob job, QByteArray bytes,
                                                         MediaUploadProgressCallback progress) {
         return carrier->upload(std::move(job), std::move(bytes), std::move(progress));

@@ -6,6 +6,11 @@
 #include "platform/http/http_error.h"
 #include "platform/matrix/matrix_error.h"
 #include "tests/support/await_task.h"
+#include "tests/support/in_memory_secure_storage.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -97,6 +102,17 @@ protected:
         return {};
     }
 
+    // The receiver's view: the message's file alone opens what was uploaded.
+    static EncryptedAttachment receivedFrom(const Json& file, const QByteArray& ciphertext)
+    {
+        const auto decode = [](const Json& value, QByteArray::Base64Options alphabet) {
+            return QByteArray::fromBase64(QByteArray::fromStdString(value.get<std::string>()), alphabet);
+        };
+        return {ciphertext, decode(file.at("key").at("k"), QByteArray::Base64UrlEncoding),
+                decode(file.at("iv"), QByteArray::Base64Encoding),
+                decode(file.at("hashes").at("sha256"), QByteArray::Base64Encoding)};
+    }
+
     RecordingRoom room_;
     bool roomKnown_ = true;
     std::vector<MediaUploadProgress> progress_;
@@ -147,14 +163,7 @@ TEST_F(MediaUploadTransportTest, EncryptedRoomUploadsCiphertextAsCryptAndSendsIt
                     {"key_ops", {"encrypt", "decrypt"}}, {"kty", "oct"}})
                   .dump());
 
-    // The receiver's view: the content alone opens what was uploaded.
-    const auto decode = [](const Json& value, QByteArray::Base64Options alphabet) {
-        return QByteArray::fromBase64(QByteArray::fromStdString(value.get<std::string>()), alphabet);
-    };
-    const EncryptedAttachment received{
-        room_.uploads[0].bytes, decode(file.at("key").at("k"), QByteArray::Base64UrlEncoding),
-        decode(file.at("iv"), QByteArray::Base64Encoding), decode(file.at("hashes").at("sha256"), QByteArray::Base64Encoding)};
-    EXPECT_EQ(platform::crypto::decryptAttachment(received), bytes_);
+    EXPECT_EQ(platform::crypto::decryptAttachment(receivedFrom(file, room_.uploads[0].bytes)), bytes_);
     EXPECT_EQ(file.at("iv").get<std::string>().find('='), std::string::npos);
     EXPECT_EQ(file.at("key").at("k").get<std::string>().find_first_of("+/="), std::string::npos);
 }
@@ -187,6 +196,34 @@ TEST_F(MediaUploadTransportTest, AfterARestartAnEncryptedSendCannotGoOnWithoutTh
     t.dispose();
     EXPECT_EQ(rejectionOf([&] { awaitTask(t.send(job, QStringLiteral("mxc://a/b"))); }).reason,
               Reason::sourceUnavailable);
+}
+
+TEST_F(MediaUploadTransportTest, AnEncryptedUploadLeavesItsKeySealedInTheJournalForTheSendAfterARestart)
+{
+    room_.encrypted = true;
+    QTemporaryDir folder;
+    testing::InMemorySecureStorage keys;
+    MediaUploadJournal journal([&folder] { return folder.path(); }, keys);
+    const QString user = QStringLiteral("@an:example.org");
+    const MediaUploadJob job = MediaUploadJob::queued(imageFields());
+    ASSERT_EQ(awaitTask(journal.upsert(job, user)), MediaUploadJournalRejection::none);
+    MediaUploadTransport killed = transport();
+    killed.keepAttachmentsIn(journal, user);
+    const QString uri = awaitTask(killed.upload(job, bytes_, onProgress_));
+    killed.dispose();
+
+    MediaUploadTransport restarted = transport();
+    restarted.keepAttachmentsIn(journal, user);
+    EXPECT_EQ(awaitTask(restarted.send(job.startUploading().startSending(uri), uri)), QStringLiteral("$event"));
+    ASSERT_EQ(room_.sent.size(), 1u);
+    const EncryptedAttachment received = receivedFrom(room_.sent[0].at("file"), room_.uploads.at(0).bytes);
+    EXPECT_EQ(platform::crypto::decryptAttachment(received), bytes_);
+    QDirIterator files(folder.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(file.readAll().contains(received.key)) << file.fileName().toStdString();
+    }
 }
 
 TEST_F(MediaUploadTransportTest, AnUnknownRoomIsRejectedForUploadAndSend)

@@ -2,6 +2,7 @@
 #include "core/media/media_upload_journal.h"
 #include "core/rooms/media/media_send_intent.h"
 #include "core/rooms/people/media_cache/local_media_cache_service.h"
+#include "platform/crypto/attachment_cipher.h"
 #include "platform/crypto/secure_random.h"
 #include "platform/crypto/sha256.h"
 #include "tests/core/media/media_upload_queue_waits.h"
@@ -80,6 +81,18 @@ protected:
             awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
         }
         return std::nullopt;
+    }
+
+    // How many encrypted events of ours the room's latest page holds.
+    int ourEncryptedEventsIn(const QString& roomId)
+    {
+        const Json page = awaitTask(
+            client().api()->messages(roomId.toStdString(), std::nullopt, platform::matrix::Direction::Backward, 50));
+        const std::string ourId = client().userId().value_or("");
+        int ours = 0;
+        for (const Json& event : page.value("chunk", Json::array()))
+            ours += event.value("type", "") == "m.room.encrypted" && event.value("sender", "") == ourId;
+        return ours;
     }
 
     // Every file the app may have written, holding these bytes in the clear.
@@ -178,11 +191,7 @@ TEST_F(RoomMediaDevserverTest, AnUploadCutOffByAKillIsSentOnceAtTheNextStart)
     EXPECT_EQ(awaitStage(queue, cutOff.id(), MediaUploadStage::sent), MediaUploadStage::sent);
     expectPeerDecrypts(roomId, "dở dang.png", "m.image", "image/png", bytes);
 
-    const Json page = awaitTask(client().api()->messages(roomId.toStdString(), std::nullopt, platform::matrix::Direction::Backward, 50));
-    int ours = 0;
-    for (const Json& event : page.value("chunk", Json::array()))
-        ours += event.value("type", "") == "m.room.encrypted" && event.value("sender", "") == userId.toStdString();
-    EXPECT_EQ(ours, 1);
+    EXPECT_EQ(ourEncryptedEventsIn(roomId), 1);
     EXPECT_TRUE(awaitTask(journal.loadResumable(userId)).isEmpty());
 }
 
@@ -219,6 +228,37 @@ TEST_F(RoomMediaDevserverTest, AMessageCutOffByAKillIsNotSentTwiceAtTheNextStart
     for (const Json& event : page.value("chunk", Json::array()))
         copies += event.value("type", "") == type && event.at("content").value("body", "") == "ghi chú.txt";
     EXPECT_EQ(copies, 1);
+}
+
+// A kill in an encrypted room after the upload but before the message went
+// out leaves the job as sending; its attachment key is in the journal,
+// sealed, so the next start sends the message once and the peer opens it.
+TEST_F(RoomMediaDevserverTest, AnEncryptedUploadCutOffBeforeItsMessageIsSentOnceWithItsJournaledKey)
+{
+    const QString roomId = encryptedRoomWithPeer("nio-media", "Tệp mã hoá");
+    ASSERT_FALSE(roomId.isEmpty());
+    const QString userId = QString::fromStdString(client().userId().value_or(""));
+    const QByteArray bytes = platform::crypto::randomBytes(32 * 1024);
+    // What the killed app had encrypted and uploaded.
+    const platform::crypto::EncryptedAttachment attachment = platform::crypto::encryptAttachment(bytes);
+    const QString uri = QString::fromStdString(
+        awaitTask(client().api()->uploadMedia(attachment.ciphertext, "application/octet-stream", "crypt")));
+    const MediaUploadJob cutOff =
+        job(roomId, QStringLiteral("uploaded-unsent"), MediaUploadKind::file, "hợp đồng.pdf", "application/pdf", bytes)
+            .startUploading()
+            .startSending(uri);
+    MediaUploadJournal& journal = MediaUploadJournal::instance();
+    ASSERT_EQ(awaitTask(journal.upsert(cutOff, userId)), MediaUploadJournalRejection::none);
+    ASSERT_EQ(awaitTask(journal.writeBytes(cutOff.id(), bytes, userId)), MediaUploadJournalRejection::none);
+    ASSERT_TRUE(awaitTask(journal.writeAttachment(cutOff.id(), attachment, userId)));
+    EXPECT_EQ(filesHolding(attachment.key), QStringList());
+
+    MediaUploadQueue* queue = rooms().mediaUploadQueue();
+    ASSERT_TRUE(queue);
+    EXPECT_EQ(awaitStage(queue, cutOff.id(), MediaUploadStage::sent), MediaUploadStage::sent);
+    expectPeerDecrypts(roomId, "hợp đồng.pdf", "m.file", "application/pdf", bytes);
+    EXPECT_EQ(ourEncryptedEventsIn(roomId), 1);
+    EXPECT_TRUE(awaitTask(journal.loadResumable(userId)).isEmpty());
 }
 
 TEST_F(RoomMediaDevserverTest, DirectSendsReachTheNioPeerDecryptableAsTheirMimeTypesSay)
