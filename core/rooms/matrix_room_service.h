@@ -44,6 +44,7 @@ class GeolocationPlugin;
 namespace tessaly::core {
 
 class MatrixService;
+enum class MessageCopy;
 
 // The one object between the session's Matrix client and every chat surface:
 // the room list, the rooms' timelines and what the views read of them.
@@ -285,7 +286,8 @@ public:
     //     matrix_room_service_creation.cpp)
     // Nothing for an unknown room or an event the room does not hold.
     QCoro::Task<void> deleteMessage(QString eventId, QString roomId, QString reason = {});
-    // A text message goes on with who wrote it in front; media copies are not offered yet and fail.
+    // A text message goes on with who wrote it in front, a media message as
+    // its bytes sent again; bytes that cannot be loaded or sent fail the copy.
     QCoro::Task<QString> forwardMessage(QString sourceRoomId, QString targetRoomId, TimelineMessage message);
     // Yields the vault's room id.
     QCoro::Task<QString> saveMessageToPersonalVault(QString sourceRoomId, TimelineMessage message);
@@ -372,6 +374,11 @@ private:
     QCoro::Task<void> awaitRoomKnown(QString roomId);
     QCoro::Task<void> recordDirectRoom(QString userId, QString roomId);
     QCoro::Task<QString> joinExistingDM(platform::matrix::Room room, QString userId);
+    // Loads the media message's bytes from the source room and sends them to
+    // the target; yields the new event id.
+    QCoro::Task<QString> sendMediaCopy(MessageCopy copy, QString sourceRoomId, QString targetRoomId,
+                                       TimelineMessage message);
+    QCoro::Task<QString> sendMediaBytes(QByteArray bytes, QString header, QString roomId, TimelineMessage message);
 
     // --- listeners (matrix_room_service_listeners.cpp)
     void onSessionState();

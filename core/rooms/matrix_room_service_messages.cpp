@@ -11,6 +11,7 @@
 #include "platform/matrix/timeline.h"
 #include "platform/plugins/geolocation_plugin.h"
 
+#include <QDateTime>
 #include <QPointer>
 #include <QUuid>
 
@@ -27,11 +28,11 @@ MessageSendException locationUnavailable()
             QStringLiteral("LOCATION_UNAVAILABLE")};
 }
 
-// Copying a media message needs its bytes sent again; a link is never sent in their place.
-MessageSendException mediaCopyUnavailable()
+std::optional<int> dimension(std::optional<qint64> value)
 {
-    return {QStringLiteral("Chưa thể chuyển tiếp hoặc lưu tệp đa phương tiện. Tin nhắn chưa được gửi."),
-            QStringLiteral("MEDIA_COPY_UNAVAILABLE")};
+    if (!value)
+        return std::nullopt;
+    return static_cast<int>(*value);
 }
 
 QString geoUri(const plugins::GeoPosition& position)
@@ -78,10 +79,11 @@ QCoro::Task<void> MatrixRoomService::deleteMessage(QString eventId, QString room
 QCoro::Task<QString> MatrixRoomService::forwardMessage(QString sourceRoomId, QString targetRoomId,
                                                        TimelineMessage message)
 {
-    Q_UNUSED(sourceRoomId);
+    QString eventId;
     if (isMediaMessage(message))
-        throw mediaCopyUnavailable();
-    const QString eventId = co_await sendTextMessage(targetRoomId, forwardedText(message));
+        eventId = co_await sendMediaCopy(MessageCopy::forward, sourceRoomId, targetRoomId, message);
+    else
+        eventId = co_await sendTextMessage(targetRoomId, forwardedText(message));
     emitRoomList(true);
     emitTimeline(targetRoomId);
     co_return eventId;
@@ -89,14 +91,54 @@ QCoro::Task<QString> MatrixRoomService::forwardMessage(QString sourceRoomId, QSt
 
 QCoro::Task<QString> MatrixRoomService::saveMessageToPersonalVault(QString sourceRoomId, TimelineMessage message)
 {
-    Q_UNUSED(sourceRoomId);
     const QString vaultId = co_await getOrCreateSelfChatRoom();
     if (isMediaMessage(message))
-        throw mediaCopyUnavailable();
-    co_await sendTextMessage(vaultId, savedToVaultText(message));
+        co_await sendMediaCopy(MessageCopy::vault, sourceRoomId, vaultId, message);
+    else
+        co_await sendTextMessage(vaultId, savedToVaultText(message));
     emitRoomList(true);
     emitTimeline(vaultId);
     co_return vaultId;
+}
+
+QCoro::Task<QString> MatrixRoomService::sendMediaCopy(MessageCopy copy, QString sourceRoomId, QString targetRoomId,
+                                                       TimelineMessage message)
+{
+    std::optional<QByteArray> bytes;
+    QString eventId;
+    try {
+        bytes = co_await getMediaBytes(sourceRoomId, message);
+        if (bytes && !bytes->isEmpty()) {
+            const QString caption = copyHeader(copy, message);
+            eventId = co_await sendMediaBytes(*bytes, caption, targetRoomId, message);
+        }
+    } catch (const std::exception& error) {
+        debugConsole(mediaCopyFailureLine(copy, message.type) + QString::fromUtf8(error.what()));
+        throw;
+    }
+    if (!bytes || bytes->isEmpty())
+        throw mediaBytesUnavailable(copy, message.type);
+    co_return eventId;
+}
+
+QCoro::Task<QString> MatrixRoomService::sendMediaBytes(QByteArray bytes, QString header, QString roomId,
+                                                       TimelineMessage message)
+{
+    const std::optional<QString> caption = header;
+    const std::optional<QString> noCaption;
+    const MediaCopyFile file = mediaCopyFile(message, QDateTime::currentMSecsSinceEpoch());
+    const std::optional<int> width = dimension(message.width);
+    const std::optional<int> height = dimension(message.height);
+    switch (message.type) {
+    case MessageType::image:
+        co_return co_await sendImage(bytes, caption, file.name, file.mimeType, roomId, width, height);
+    case MessageType::video:
+        co_return co_await sendVideo(bytes, file.name, file.mimeType, roomId, noCaption, width, height);
+    case MessageType::audio:
+        co_return co_await sendAudio(bytes, file.name, file.mimeType, roomId);
+    default:
+        co_return co_await sendFile(bytes, file.name, file.mimeType, roomId);
+    }
 }
 
 QCoro::Task<QString> MatrixRoomService::getOrCreateSelfChatRoom()

@@ -1,4 +1,5 @@
 #include "core/rooms/direct_chats.h"
+#include "platform/crypto/secure_random.h"
 #include "platform/matrix/matrix_error.h"
 #include "platform/matrix/timeline.h"
 #include "platform/plugins/geolocation_plugin.h"
@@ -195,6 +196,66 @@ TEST_F(RoomOperationsTest, TheVaultIsTheEncryptedRoomWeCreatedAloneNeverARoomCal
     EXPECT_EQ(failureOf(rooms().saveMessageToPersonalVault(theirs, image)).code(),
               QStringLiteral("MEDIA_COPY_UNAVAILABLE"));
     EXPECT_EQ(serverEvents(vault).size(), before);
+}
+
+TEST_F(RoomOperationsTest, AnImageCopyIsItsBytesSentAgainAndBytesThatCannotLoadSendNothing)
+{
+    const QString source = createRoom("Nguồn");
+    const QString target = createRoom("Đích");
+    const QByteArray bytes = platform::crypto::randomBytes(4 * 1024);
+    const std::optional<QString> noCaption;
+    TimelineMessage image;
+    image.type = MessageType::image;
+    image.senderName = QStringLiteral("Bình");
+    image.filename = QStringLiteral("ảnh.png");
+    image.mimetype = QStringLiteral("image/png");
+    image.width = 32;
+    image.height = 16;
+    image.eventId = awaitTask(rooms().sendImage(bytes, noCaption, *image.filename, *image.mimetype, source, 32, 16));
+
+    const QString forwarded = awaitTask(rooms().forwardMessage(source, target, image));
+    const QString vault = awaitTask(rooms().saveMessageToPersonalVault(source, image));
+    const std::pair<QString, std::string> copies[] = {{target, "📌 [Chuyển tiếp từ Bình]"},
+                                                      {vault, "📌 [Lưu từ Bình]"}};
+    for (const auto& [roomId, caption] : copies) {
+        SCOPED_TRACE(caption);
+        Timeline& timeline = openTimeline(roomId);
+        const TimelineItem* copy = awaitItem(timeline, [&](const TimelineItem& item) {
+            const Json& content = item.decrypted ? item.decrypted->content : item.event.content;
+            return content.value("msgtype", "") == "m.image" && content.value("body", "") == caption;
+        });
+        ASSERT_TRUE(copy);
+        if (roomId == target) {
+            EXPECT_EQ(copy->event.eventId, forwarded.toStdString());
+        }
+        const QString copyId = QString::fromStdString(copy->event.eventId);
+        EXPECT_EQ(awaitTask(rooms().downloadAttachmentBytes(roomId, copyId)), std::optional(bytes));
+    }
+
+    // An image whose upload is gone: the copy fails and no link goes in its place.
+    const std::string lost = awaitTask(client().api()->uploadMedia(bytes, "image/png", "a.png")) + "-gone";
+    const Json content = {{"msgtype", "m.image"}, {"body", "ảnh.png"}, {"url", lost}};
+    image.eventId = QString::fromStdString(
+        awaitTask(client().api()->sendMessageEvent(source.toStdString(), "m.room.message", "lost-image", content)));
+    struct Failure {
+        QString roomId;
+        std::function<QCoro::Task<QString>()> copy;
+        QString message;
+    };
+    const std::vector<Failure> failures = {
+        {target, [&] { return rooms().forwardMessage(source, target, image); },
+         QStringLiteral("Không thể tải dữ liệu ảnh để chuyển tiếp")},
+        {vault, [&] { return rooms().saveMessageToPersonalVault(source, image); },
+         QStringLiteral("Không thể tải dữ liệu ảnh để lưu")},
+    };
+    for (const Failure& row : failures) {
+        SCOPED_TRACE(row.message.toStdString());
+        const std::size_t before = serverEvents(row.roomId).size();
+        const MessageSendException failure = failureOf(row.copy());
+        EXPECT_EQ(failure.message(), row.message);
+        EXPECT_EQ(failure.code(), QStringLiteral("MEDIA_COPY_UNAVAILABLE"));
+        EXPECT_EQ(serverEvents(row.roomId).size(), before);
+    }
 }
 
 TEST_F(RoomOperationsTest, ALocationComesFromThePositionPluginOrTheSendIsRefused)

@@ -64,6 +64,35 @@ TEST(MessageCopiesTest, CopiesNameTheirSenderOrSayTinNhan)
     EXPECT_EQ(forwardedText(nameless), QStringLiteral("📌 [Chuyển tiếp từ Tin nhắn]:\nChào"));
     EXPECT_EQ(savedToVaultText(named), QStringLiteral("📌 [Lưu từ Bình]:\nChào"));
     EXPECT_EQ(savedToVaultText(empty), QStringLiteral("📌 [Đã lưu tin nhắn từ Bình]"));
+    EXPECT_EQ(copyHeader(MessageCopy::forward, nameless), QStringLiteral("📌 [Chuyển tiếp từ Tin nhắn]"));
+    EXPECT_EQ(copyHeader(MessageCopy::vault, named), QStringLiteral("📌 [Lưu từ Bình]"));
+}
+
+TEST(MessageCopiesTest, AMediaCopyKeepsItsOwnFileNameAndTypeOrMakesThemUp)
+{
+    struct Case {
+        MessageType type;
+        const char* name;
+        const char* mimeType;
+    };
+    const Case madeUp[] = {
+        {MessageType::image, "image_1700000000123.jpg", "image/jpeg"},
+        {MessageType::video, "video_1700000000123.mp4", "video/mp4"},
+        {MessageType::audio, "audio_1700000000123.m4a", "audio/m4a"},
+        {MessageType::file, "file_1700000000123", "application/octet-stream"},
+    };
+    for (const Case& row : madeUp) {
+        TimelineMessage message;
+        message.type = row.type;
+        const MediaCopyFile file = mediaCopyFile(message, 1700000000123);
+        EXPECT_EQ(file.name, QString::fromUtf8(row.name));
+        EXPECT_EQ(file.mimeType, QString::fromUtf8(row.mimeType));
+        message.filename = QStringLiteral("báo cáo.pdf");
+        message.mimetype = QStringLiteral("application/pdf");
+        const MediaCopyFile own = mediaCopyFile(message, 1700000000123);
+        EXPECT_EQ(own.name, QStringLiteral("báo cáo.pdf"));
+        EXPECT_EQ(own.mimeType, QStringLiteral("application/pdf"));
+    }
 }
 
 } // namespace
