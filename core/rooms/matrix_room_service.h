@@ -339,6 +339,11 @@ public:
     std::vector<TimelineMessage> getThreadReplies(const QString& rootId) const;
     std::vector<TimelineMessage> getCachedThreadMessages(const QString& roomId) const;
     QSet<QString> getParticipatedThreadIds(const QString& roomId) const;
+    // An image (or the file its MIME type names; PNG without one) in the
+    // thread, uploaded encrypted in an encrypted room. Yields the event id or
+    // throws MessageSendException.
+    QCoro::Task<QString> sendThreadImage(QByteArray bytes, std::optional<QString> caption, QString fileName,
+                                         QString roomId, QString threadRootId, QString mimeType = {});
     // Each yields the event id, empty for an unknown room. Votes, closes,
     // status changes and notes show at once; a failed vote, close or status
     // change is taken back and its error rethrown.
@@ -585,6 +590,10 @@ private:
     // None without a client, for an unknown room, or for an encrypted room
     // this client cannot encrypt for.
     std::optional<MediaUploadRoomPort> resolveMediaUploadRoom(const QString& roomId);
+    // Before a media send: refreshes the devices of everyone in the room and
+    // shares the outbound session with each device still owed its key.
+    // Failures are only logged, the send goes on.
+    QCoro::Task<void> ensureRoomEncryptionKeys(QString roomId);
     // A foreground send, then the room's timeline at once.
     QCoro::Task<std::optional<QString>> sendMediaEvent(QString roomId, MediaEventSender bare,
                                                        nlohmann::ordered_json content, QString transactionId);
@@ -592,6 +601,8 @@ private:
     // Refuses a room this client cannot encrypt for.
     MediaUploadRoomPort mediaSendPort(const platform::matrix::Room& room);
     QCoro::Task<QString> sendDirectMedia(QString roomId, DirectMediaFile file, QString label);
+    // Keys, upload and send through the port; yields the event id.
+    QCoro::Task<QString> uploadAndSendMedia(MediaUploadRoomPort port, DirectMediaFile file, QString label);
     void resetMediaUploads();
     RoomMediaUploads mediaUploads_;
 

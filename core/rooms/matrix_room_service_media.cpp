@@ -77,7 +77,9 @@ std::optional<MediaUploadRoomPort> MatrixRoomService::resolveMediaUploadRoom(con
             return sendMediaEvent(roomId, bare, std::move(content), std::move(transactionId));
         };
     };
-    return roomMediaPort(matrix->api(), encryption, *room, wrap);
+    MediaUploadRoomPort port = roomMediaPort(matrix->api(), encryption, *room, wrap);
+    port.ensureKeys = [this, roomId] { return ensureRoomEncryptionKeys(roomId); };
+    return port;
 }
 
 QCoro::Task<std::optional<QString>> MatrixRoomService::sendMediaEvent(QString roomId, MediaEventSender bare,

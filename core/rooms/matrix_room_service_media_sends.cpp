@@ -79,7 +79,12 @@ QCoro::Task<QString> MatrixRoomService::sendDirectMedia(QString roomId, DirectMe
     const std::optional<platform::matrix::Room> room = getRoomById(roomId);
     if (!room)
         throw MessageSendException::roomNotFound();
-    const MediaUploadRoomPort port = mediaSendPort(*room);
+    co_return co_await uploadAndSendMedia(mediaSendPort(*room), std::move(file), std::move(label));
+}
+
+QCoro::Task<QString> MatrixRoomService::uploadAndSendMedia(MediaUploadRoomPort port, DirectMediaFile file,
+                                                           QString label)
+{
     co_await port.ensureKeys();
     std::optional<platform::crypto::EncryptedAttachment> attachment;
     QByteArray body = file.bytes;

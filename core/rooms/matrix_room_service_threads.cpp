@@ -1,6 +1,8 @@
 #include "core/rooms/matrix_room_service.h"
 
 #include "core/matrix/matrix_service.h"
+#include "core/rooms/media/direct_media_file.h"
+#include "core/rooms/sending/message_send_exception.h"
 #include "core/rooms/stored_event_decryption.h"
 #include "core/rooms/timeline/timeline_visibility.h"
 #include "core/services/app_log_service.h"
@@ -285,6 +287,30 @@ std::vector<TimelineMessage> MatrixRoomService::getCachedThreadMessages(const QS
 QSet<QString> MatrixRoomService::getParticipatedThreadIds(const QString& roomId) const
 {
     return threads_.participated.value(roomId);
+}
+
+QCoro::Task<QString> MatrixRoomService::sendThreadImage(QByteArray bytes, std::optional<QString> caption,
+                                                        QString fileName, QString roomId, QString threadRootId,
+                                                        QString mimeType)
+{
+    const std::optional<platform::matrix::Room> room = getRoomById(roomId);
+    if (!room)
+        throw MessageSendException::roomNotFound();
+    MediaUploadRoomPort port = mediaSendPort(*room);
+    const QString type = mimeType.trimmed().toLower();
+    DirectMediaFile file{.kind = type.isEmpty() ? MediaUploadKind::image : DirectMediaFile::kindOfMime(type),
+                         .bytes = std::move(bytes),
+                         .fileName = std::move(fileName),
+                         .mimeType = type.isEmpty() ? QStringLiteral("image/png") : type,
+                         .extra = DirectMediaFile::captionContent(caption, nullptr)};
+    const std::string root = threadRootId.toStdString();
+    file.extra["m.relates_to"] = {{"rel_type", "m.thread"},
+                                  {"event_id", root},
+                                  {"is_falling_back", true},
+                                  {"m.in_reply_to", {{"event_id", root}}}};
+    emitTimeline(roomId, true);
+    // The send itself shows the room again once it ended.
+    co_return co_await uploadAndSendMedia(std::move(port), std::move(file), QStringLiteral("✅ Sent thread image: "));
 }
 
 } // namespace tessaly::core

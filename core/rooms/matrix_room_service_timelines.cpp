@@ -247,6 +247,7 @@ void MatrixRoomService::disposeTimelineInternal(const QString& roomId, bool trim
         controller->close();
     timelines_.emitTimers.remove(roomId);
     eventPositions_.remove(roomId);
+    threads_.serverMessages.remove(roomId);
     if (trimmed) {
         const auto cached = roomList_.cachedMessages.find(roomId);
         if (cached != roomList_.cachedMessages.end() && cached->size() > static_cast<size_t>(kTrimmedMessages))

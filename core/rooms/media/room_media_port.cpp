@@ -47,7 +47,6 @@ MediaUploadRoomPort roomMediaPort(std::shared_ptr<MatrixApi> api, platform::matr
     port.sendContent = wrapSend([api, room, encrypt](Json content, QString transactionId) {
         return sendTo(api, room, encrypt, std::move(content), std::move(transactionId));
     });
-    port.ensureKeys = []() -> QCoro::Task<void> { co_return; };
     return port;
 }
 

@@ -21,7 +21,8 @@ using MediaEventSender =
 // The upload queue's view of one room: the media repository of the client's
 // API, and a message send that goes through the room's encryption (an
 // encrypted room never gets the clear content) without a local echo.
-// `wrapSend` gets the bare send and returns the one the queue calls.
+// `wrapSend` gets the bare send and returns the one the queue calls; the
+// caller fills in the key readiness.
 MediaUploadRoomPort roomMediaPort(std::shared_ptr<platform::matrix::MatrixApi> api,
                                   platform::matrix::ClientEncryption* encryption, const platform::matrix::Room& room,
                                   std::function<MediaEventSender(MediaEventSender)> wrapSend);

@@ -11,7 +11,8 @@ await_devices(user, count, timeout), quit.
 Encrypted attachments: send_file(room_id, path, msgtype, mimetype, body) uploads
 the file encrypted and sends it; fetch_file(room_id, sender, body, timeout)
 downloads and decrypts (the hash checked) the attachment of that message and
-answers the msgtype, the mimetype and the SHA-256 of the plain bytes in hex.
+answers the msgtype, the mimetype, the SHA-256 of the plain bytes in hex and
+the message's m.relates_to (empty without one).
 SAS verification with one device, without a request: start_sas(user, device_id),
 accept_sas(transaction_id), sas_shown(transaction_id, timeout) -> emoji and
 decimals, confirm_sas(transaction_id), await_verified(user, device_id, timeout),
@@ -142,7 +143,8 @@ class Peer:
         downloaded = check(await self.client.download(event.url), DownloadResponse, "download")
         plain = decrypt_attachment(downloaded.body, event.key["k"], event.hashes["sha256"], event.iv)
         return {"msgtype": event.source["content"]["msgtype"], "mimetype": event.mimetype,
-                "sha256": hashlib.sha256(plain).hexdigest()}
+                "sha256": hashlib.sha256(plain).hexdigest(),
+                "relates_to": event.source["content"].get("m.relates_to", {})}
 
     async def expect(self, room_id, sender, body, timeout):
         await self.wait_for(lambda: (room_id, sender, body) in self.messages, timeout,

@@ -60,8 +60,9 @@ protected:
     }
 
     // The peer has our message of that body, and its attachment decrypts to the bytes.
+    // `relation`, when given, gets the message's m.relates_to as the peer read it.
     void expectPeerDecrypts(const QString& roomId, const char* body, const char* msgtype, const char* mimeType,
-                            const QByteArray& bytes)
+                            const QByteArray& bytes, Json* relation = nullptr)
     {
         const Json fetched = peer_.run({{"command", "fetch_file"}, {"room_id", roomId.toStdString()},
                                         {"sender", client().userId().value_or("")}, {"body", body}, {"timeout", 30}});
@@ -69,6 +70,8 @@ protected:
         EXPECT_EQ(fetched.value("msgtype", ""), msgtype);
         EXPECT_EQ(fetched.value("mimetype", ""), mimeType);
         EXPECT_EQ(QString::fromStdString(fetched.value("sha256", "")), hexSha256(bytes));
+        if (relation)
+            *relation = fetched.value("relates_to", Json::object());
     }
 
     // Our download of the peer's attachment, once its room key reached us.
@@ -261,17 +264,32 @@ TEST_F(RoomMediaDevserverTest, AnEncryptedUploadCutOffBeforeItsMessageIsSentOnce
     EXPECT_TRUE(awaitTask(journal.loadResumable(userId)).isEmpty());
 }
 
-TEST_F(RoomMediaDevserverTest, DirectSendsReachTheNioPeerDecryptableAsTheirMimeTypesSay)
+TEST_F(RoomMediaDevserverTest, DirectAndThreadMediaReachTheNioPeerDecryptableAsTheirMimeTypesSay)
 {
     const QString roomId = encryptedRoomWithPeer("nio-media", "Tệp mã hoá");
     ASSERT_FALSE(roomId.isEmpty());
+    const QString root = awaitTask(rooms().sendTextMessage(roomId, QStringLiteral("Gốc luồng")));
     struct Case {
         const char* body;
         const char* mimeType;
         const char* msgtype;
         std::function<QCoro::Task<QString>(QByteArray)> send;
+        bool inThread = false;
     };
     const Case cases[] = {
+        // Without a MIME type a thread image goes as PNG.
+        {"Ảnh trong luồng", "image/png", "m.image",
+         [&](QByteArray bytes) {
+             return rooms().sendThreadImage(bytes, QStringLiteral("Ảnh trong luồng"), QStringLiteral("luồng.png"),
+                                            roomId, root);
+         },
+         true},
+        {"Tài liệu luồng", "application/pdf", "m.file",
+         [&](QByteArray bytes) {
+             return rooms().sendThreadImage(bytes, QStringLiteral("Tài liệu luồng"), QStringLiteral("luồng.pdf"),
+                                            roomId, root, QStringLiteral(" Application/PDF "));
+         },
+         true},
         {"Ảnh buổi sáng", "image/jpeg", "m.image",
          [&](QByteArray bytes) {
              return rooms().sendImage(bytes, QStringLiteral("Ảnh buổi sáng"), QStringLiteral("sáng.jpg"),
@@ -292,7 +310,16 @@ TEST_F(RoomMediaDevserverTest, DirectSendsReachTheNioPeerDecryptableAsTheirMimeT
         SCOPED_TRACE(sent.body);
         const QByteArray bytes = platform::crypto::randomBytes(40 * 1024);
         EXPECT_TRUE(awaitTask(sent.send(bytes)).startsWith(u'$'));
-        expectPeerDecrypts(roomId, sent.body, sent.msgtype, sent.mimeType, bytes);
+        Json relation;
+        expectPeerDecrypts(roomId, sent.body, sent.msgtype, sent.mimeType, bytes, &relation);
+        if (!sent.inThread) {
+            EXPECT_TRUE(relation.empty());
+            continue;
+        }
+        EXPECT_EQ(relation.value("rel_type", ""), "m.thread");
+        EXPECT_EQ(relation.value("event_id", ""), root.toStdString());
+        EXPECT_TRUE(relation.value("is_falling_back", false));
+        EXPECT_EQ(relation.value("m.in_reply_to", Json::object()).value("event_id", ""), root.toStdString());
     }
 }
 

@@ -148,6 +148,11 @@ TEST_F(ThreadsPollsTest, ANioReplyInAThreadShowsInTheRoomsThreadPageAndTheThread
     ASSERT_TRUE(awaitTask(rooms().fetchThreadRepliesPage(roomId, root)));
     EXPECT_EQ(rooms().getThreadReplies(root).size(), 2u);
     EXPECT_EQ(rooms().getThreadReplies(root).back().body, QStringLiteral("Mình cũng vậy"));
+
+    // Closing the room's timeline forgets what the server sent of its threads.
+    ASSERT_FALSE(rooms().getCachedThreadMessages(roomId).empty());
+    rooms().disposeTimeline(roomId);
+    EXPECT_TRUE(rooms().getCachedThreadMessages(roomId).empty());
 }
 
 TEST_F(ThreadsPollsTest, ThreadRootsComeInPagesOfThirtyUntilTheLastPage)
