@@ -146,7 +146,9 @@ TEST_F(TasksDevserverTest, PinnedIdsFollowTheRoomStateStarsAreCutAndCappedAndRem
 {
     const QString roomId = createRoom("Ghim");
     std::vector<QStringList> pinned;
-    rooms().pinnedEventIdsStream(roomId, &context_, [&pinned](const QStringList& ids) { pinned.push_back(ids); });
+    // Ends with the test body, before the fixture's tear-down lets a late flush reach the list.
+    QObject listening;
+    rooms().pinnedEventIdsStream(roomId, &listening, [&pinned](const QStringList& ids) { pinned.push_back(ids); });
     ASSERT_EQ(pinned, (std::vector<QStringList>{{}}));
     auto changed = testing::nextEmission(&rooms(), &MatrixRoomService::pinnedEventIdsChanged, 15s);
     awaitTask(client().api()->sendStateEvent(roomId.toStdString(), "m.room.pinned_events", "",
