@@ -11,6 +11,7 @@
 #include "tests/support/next_signal.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace tessaly::core {
@@ -117,6 +118,12 @@ TEST_F(SessionProvidersDevserverTest, RoomsAndTheUnreadTotalOfTheSessionReachThe
     const std::optional<std::string> markedRoom = quiet;
     awaitTask(own()->setAccountData(userId, marker, marked, markedRoom));
     ASSERT_TRUE(eventually(unread, [](int total) { return total == 4; })) << unread.value();
+    // The counts and the previews are published on their own schedules.
+    ASSERT_TRUE(eventually(rooms, [&](const auto& list) {
+        return std::any_of(list.begin(), list.end(), [&](const auto& room) {
+            return room.roomId == QString::fromStdString(busy) && room.lastMessage == QStringLiteral("tin 2");
+        });
+    }));
 
     // A container that has not seen the stream's first list yet answers from the room service.
     platform::ProviderContainer fresh;
