@@ -328,9 +328,11 @@ TEST_F(SessionProvidersDevserverTest, MessageSearchHasOneServicePerSessionGenera
     const std::shared_ptr<MessageSearchService> first = search.value();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(generation.value(), session.sessionGeneration());
+    // Armed first: the sync that brings the room may arrive while the creation is awaited.
+    auto synced = testing::nextEmission(&session.client(), &platform::matrix::MatrixClient::synced,
+                                        std::chrono::seconds(10));
     createRoom("Tìm");
-    ASSERT_TRUE(awaitTask(testing::nextEmission(&session.client(), &platform::matrix::MatrixClient::synced,
-                                                std::chrono::seconds(10))));
+    ASSERT_TRUE(awaitTask(std::move(synced)));
     EXPECT_EQ(search.value(), first) << "sync keeps the generation and the service";
     std::shared_ptr<MessageSearchService> ofGoneContainer;
     {
