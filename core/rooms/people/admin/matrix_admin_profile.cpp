@@ -1,6 +1,6 @@
 #include "core/matrix/matrix_service.h"
 #include "core/matrix/matrix_social_service.h"
-#include "core/matrix/profile_field_text.h"
+#include "core/utils/profile_field_text.h"
 #include "core/rooms/people/admin/admin_requests.h"
 #include "core/rooms/people/admin/matrix_admin_service.h"
 #include "core/rooms/people/admin/profile_gathering.h"

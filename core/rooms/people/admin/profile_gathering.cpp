@@ -1,7 +1,7 @@
 #include "core/rooms/people/admin/profile_gathering.h"
 
 #include "core/matrix/matrix_social_service.h"
-#include "core/matrix/profile_field_text.h"
+#include "core/utils/profile_field_text.h"
 
 #include <QDateTime>
 #include <QJsonArray>

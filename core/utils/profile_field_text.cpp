@@ -1,4 +1,4 @@
-#include "core/matrix/profile_field_text.h"
+#include "core/utils/profile_field_text.h"
 
 #include <QJsonArray>
 
