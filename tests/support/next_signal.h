@@ -28,6 +28,13 @@ private:
     bool open_ = false;
 };
 
+// True once the gate opens, false after the time-out.
+inline QCoro::Task<bool> gateOpens(std::shared_ptr<OnceGate> gate, std::chrono::milliseconds timeout)
+{
+    const auto result = co_await qCoro(gate.get(), &OnceGate::opened, timeout);
+    co_return result.has_value();
+}
+
 // The value of the sender's next emission of a one-argument signal, or
 // nothing when the time-out passes first.
 template <class Value, class Sender, class Signal>
@@ -41,8 +48,7 @@ QCoro::Task<std::optional<Value>> nextValue(Sender* sender, Signal signal, std::
             g->open();
         }
     });
-    const auto result = co_await qCoro(gate.get(), &OnceGate::opened, timeout);
-    const bool opened = result.has_value();
+    const bool opened = co_await gateOpens(gate, timeout);
     QObject::disconnect(connection);
     if (!opened)
         co_return std::nullopt;
@@ -55,8 +61,7 @@ QCoro::Task<bool> nextEmission(Sender* sender, Signal signal, std::chrono::milli
 {
     auto gate = std::make_shared<OnceGate>();
     const auto connection = QObject::connect(sender, signal, gate.get(), [g = gate.get()] { g->open(); });
-    const auto result = co_await qCoro(gate.get(), &OnceGate::opened, timeout);
-    const bool opened = result.has_value();
+    const bool opened = co_await gateOpens(gate, timeout);
     QObject::disconnect(connection);
     co_return opened;
 }

@@ -80,12 +80,20 @@ protected:
         return rooms().getRooms();
     }
 
-    // Until the list passes the test; false after ten syncs without.
+    // Until the list passes the test; false after twenty syncs or list flushes
+    // without. Previews and peers are published by the list's own flushes,
+    // which may come after the sync that brought them.
     template <class Test>
     bool eventually(Test test)
     {
-        for (int round = 0; round < 10 && !test(rooms().getRooms()); ++round)
-            awaitTask(testing::nextEmission(&session().client(), &platform::matrix::MatrixClient::synced, 10s));
+        for (int round = 0; round < 20 && !test(rooms().getRooms()); ++round) {
+            auto gate = std::make_shared<testing::OnceGate>();
+            QObject context;
+            const auto open = [g = gate.get()] { g->open(); };
+            QObject::connect(&session().client(), &platform::matrix::MatrixClient::synced, &context, open);
+            QObject::connect(&rooms(), &MatrixRoomService::roomListChanged, &context, open);
+            awaitTask(testing::gateOpens(gate, 10s));
+        }
         return test(rooms().getRooms());
     }
 
