@@ -79,7 +79,7 @@ ThreadProjections computeProjections(Ref& ref, const QString& roomId)
 void ThreadSummaries::build(Ref& ref)
 {
     rebuild_ = ref.invalidator();
-    const ThreadProjections& projections = ref.watch(threadProjectionsProvider(roomId_)).value();
+    const ThreadProjections projections = ref.watch(threadProjectionsProvider(roomId_)).value();
     const std::vector<TimelineMessage> timeline = watchTimeline(ref, roomId_);
     const QString userId = currentUserId(ref);
     ThreadStateSource* source = ref.watch(threadStateSourceProvider).value();
