@@ -27,7 +27,7 @@ struct Options {
     // A new room event is stored, then the connection is dropped without an answer
     // (a repeat of its transaction id is answered as usual).
     bool sendDropConnection = false;
-    // A new room event is stored at once but answered only this much later.
+    // A new room event is stored and answered only this much later; one whose client goes away meanwhile is never stored.
     int sendDelayMs = 0;
     // A media upload is stored and answered only this much later.
     int mediaUploadDelayMs = 0;

@@ -482,6 +482,12 @@ TEST_F(RoomOperationsTest, TheDirectRoomReusedIsJoinedBeforeInvitedBeforeLeftThe
 {
     const QString first = directRoomWithPeer("Một");
     const QString second = directRoomWithPeer("Hai");
+    Json body = {{"is_direct", true}, {"invite", Json::array({ownId().toStdString()})}};
+    const QString invited = QString::fromStdString(awaitTask(peerApi().createRoom(body)));
+    awaitMembership(invited, "invite");
+    Json directs = {{nioUserId_.toStdString(), Json::array({first.toStdString(), second.toStdString(),
+                                                             invited.toStdString()})}};
+    awaitTask(client().api()->setAccountData(*client().userId(), "m.direct", std::move(directs)));
     for (const QString& newest : {first, second, first}) {
         const QString sent = awaitTask(rooms().sendTextMessage(newest, QStringLiteral("Mới nhất")));
         awaitLatest(newest, sent);
@@ -492,9 +498,6 @@ TEST_F(RoomOperationsTest, TheDirectRoomReusedIsJoinedBeforeInvitedBeforeLeftThe
         awaitTask(client().api()->leave(roomId.toStdString()));
         awaitMembership(roomId, "leave");
     }
-    Json body = {{"is_direct", true}, {"invite", Json::array({ownId().toStdString()})}};
-    const QString invited = QString::fromStdString(awaitTask(peerApi().createRoom(body)));
-    awaitMembership(invited, "invite");
     const std::size_t known = client().rooms().size();
     EXPECT_EQ(awaitTask(rooms().createDM(nioUserId_)), invited);
     EXPECT_TRUE(awaitMembership(invited, "join"));

@@ -25,8 +25,8 @@ using testing::awaitTask;
 
 // The app runs in a child process over a data folder and the credential
 // store, sending into an encrypted room with a matrix-nio peer; the server
-// holds every upload and every new message a while, so that the test can
-// kill the app in the middle of either. The app started again must finish
+// takes every upload and every new message only a while later, so that the
+// test can kill the app in the middle of either. The app started again must finish
 // the send, and the peer must get one message it can open.
 class MediaSendKillTest : public ::testing::Test {
 protected:
@@ -169,30 +169,21 @@ TEST_F(MediaSendKillTest, AnImageWhoseUploadWasKilledIsSentOnceWhenTheAppStartsA
     EXPECT_EQ(ourEncryptedEvents(), std::vector<std::string>({eventId.toStdString()}));
 }
 
-// Killed once the server held the message but before it answered: the app
-// started again sends it under the same transaction, and the server takes
-// that for the message it has.
-TEST_F(MediaSendKillTest, AFileWhoseMessageWasKilledUnansweredIsNotSentTwiceWhenTheAppStartsAgain)
+// Killed after the upload, while the message was on its way: the server
+// never took it, and the app started again sends it once with the bytes
+// already uploaded.
+TEST_F(MediaSendKillTest, AFileKilledAfterItsUploadIsSentOnceWhenTheAppStartsAgain)
 {
     const QByteArray bytes = platform::crypto::randomBytes(48 * 1024);
     const QString picked = pickedFile("báo cáo quý.pdf", bytes);
-    QProcess app;
-    app.setProcessEnvironment(appEnvironment());
-    app.start(QStringLiteral(TESSALY_MEDIA_SEND_APP_PATH),
-              appArguments({QStringLiteral("enqueue"), roomId_, QStringLiteral("killed-send"), picked,
-                            QStringLiteral("application/pdf")}));
-    ASSERT_TRUE(app.waitForStarted(10000)) << app.errorString().toStdString();
-    // The peer sees the message while the server still keeps its answer back.
-    expectPeerOpens("báo cáo quý.pdf", "m.file", bytes);
-    ASSERT_EQ(app.state(), QProcess::Running) << app.readAllStandardOutput().toStdString();
-    ::kill(pid_t(app.processId()), SIGKILL);
-    ASSERT_TRUE(app.waitForFinished(10000));
-    EXPECT_FALSE(app.readAllStandardOutput().contains("sent killed-send"));
-    const std::vector<std::string> stored = ourEncryptedEvents();
-    ASSERT_EQ(stored.size(), 1u);
+    killWhenAppSays({QStringLiteral("enqueue"), roomId_, QStringLiteral("killed-send"), picked,
+                     QStringLiteral("application/pdf")},
+                    "sending killed-send\n");
+    EXPECT_TRUE(ourEncryptedEvents().empty());
 
-    EXPECT_EQ(resume(QStringLiteral("killed-send")).toStdString(), stored.front());
-    EXPECT_EQ(ourEncryptedEvents(), stored);
+    const QString eventId = resume(QStringLiteral("killed-send"));
+    expectPeerOpens("báo cáo quý.pdf", "m.file", bytes);
+    EXPECT_EQ(ourEncryptedEvents(), std::vector<std::string>({eventId.toStdString()}));
 }
 
 } // namespace

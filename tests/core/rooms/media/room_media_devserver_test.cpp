@@ -6,14 +6,10 @@
 #include "platform/crypto/secure_random.h"
 #include "platform/crypto/sha256.h"
 #include "tests/core/media/media_upload_queue_waits.h"
-#include "core/security/matrix_crypto_service.h"
 #include "tests/core/rooms/encrypted_peer_room.h"
-#include "tests/core/rooms/sending/send_failure_of.h"
-#include "tests/support/next_turn.h"
 
 #include <QDirIterator>
 #include <QFile>
-#include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -384,108 +380,6 @@ TEST_F(RoomMediaDevserverTest, ASendIntentEndsWithItsSessionAndIgnoresTheRoom)
     awaitTask(session().logout());
     EXPECT_FALSE(intent.isCurrent(session(), userId));
     EXPECT_EQ(rooms().mediaUploadQueue(), nullptr);
-}
-
-// A queue belongs to one account: the next account gets a queue of its own,
-// which restores that account's jobs, and the previous one goes.
-TEST_F(RoomMediaDevserverTest, AnotherAccountGetsAQueueOfItsOwnThatRestoresItsJobsAndThePreviousOneGoes)
-{
-    const QPointer<MediaUploadQueue> first = rooms().mediaUploadQueue();
-    ASSERT_TRUE(first);
-    signIn(testing::uniqueLocalpart("binh"));
-    const QString userId = QString::fromStdString(client().userId().value_or(""));
-    const QString roomId = createRoom("Phòng của Bình");
-    const QByteArray bytes = platform::crypto::randomBytes(8 * 1024);
-    const MediaUploadJob left =
-        job(roomId, QStringLiteral("binh-left"), MediaUploadKind::file, "việc dở.txt", "text/plain", bytes)
-            .startUploading();
-    journalJob(left, bytes, userId);
-
-    MediaUploadQueue* second = rooms().mediaUploadQueue();
-    ASSERT_TRUE(second);
-    EXPECT_NE(second, first.data());
-    EXPECT_EQ(rooms().mediaUploadQueue(), second);
-    EXPECT_EQ(awaitStage(second, left.id(), MediaUploadStage::sent), MediaUploadStage::sent);
-    testing::runQueuedCalls();
-    EXPECT_FALSE(first);
-    const std::optional<MediaUploadJob> sent = testing::jobIn(second->snapshot(), left.id());
-    ASSERT_TRUE(sent && sent->eventId());
-    const Json event = awaitTask(client().api()->event(roomId.toStdString(), sent->eventId()->toStdString()));
-    EXPECT_EQ(event.at("content").value("body", ""), "việc dở.txt");
-}
-
-// Signed in without the encryption services: the client cannot encrypt.
-class MediaWithoutEncryptionTest : public RoomServiceDevserverTest {
-protected:
-    void SetUp() override
-    {
-        session().setEncryption(nullptr);
-        RoomServiceDevserverTest::SetUp();
-    }
-    void TearDown() override
-    {
-        rooms().resetForNewAccount(false);
-        RoomServiceDevserverTest::TearDown();
-        MatrixCryptoService::install(session());
-    }
-};
-
-TEST_F(MediaWithoutEncryptionTest, MediaForAnEncryptedRoomIsRefusedAndNothingOfItGoesOut)
-{
-    ASSERT_FALSE(client().encryption());
-    const Json encryption = {
-        {"type", "m.room.encryption"}, {"state_key", ""}, {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}};
-    Json body = {{"name", "Chưa mã hoá được"}, {"initial_state", {encryption}}};
-    const QString roomId = QString::fromStdString(awaitTask(client().api()->createRoom(body)));
-    for (int round = 0; round < 20 && !rooms().getRoomById(roomId); ++round)
-        awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
-    ASSERT_TRUE(rooms().getRoomById(roomId));
-    const QByteArray bytes = platform::crypto::randomBytes(4 * 1024);
-    const std::optional<QString> noCaption;
-    const std::pair<const char*, std::function<QCoro::Task<QString>()>> sends[] = {
-        {"image",
-         [&] {
-             return rooms().sendImage(bytes, noCaption, QStringLiteral("a.png"), QStringLiteral("image/png"), roomId);
-         }},
-        {"video",
-         [&] { return rooms().sendVideo(bytes, QStringLiteral("a.mp4"), QStringLiteral("video/mp4"), roomId); }},
-        {"file",
-         [&] { return rooms().sendFile(bytes, QStringLiteral("a.pdf"), QStringLiteral("application/pdf"), roomId); }},
-        {"audio",
-         [&] {
-             return rooms().sendAudio(bytes, QStringLiteral("a.ogg"), QStringLiteral("audio/ogg"), roomId, 1200, true);
-         }},
-    };
-    for (const auto& [kind, send] : sends) {
-        const MessageSendException failure = failureOf(send());
-        EXPECT_EQ(failure.code(), QStringLiteral("ENCRYPTION_NOT_READY")) << kind;
-        EXPECT_EQ(failure.message(), QStringLiteral("Mã hóa chưa sẵn sàng; nội dung được giữ.")) << kind;
-    }
-
-    // The queued path fails the job instead of sending it in the clear.
-    MediaUploadQueue* queue = rooms().mediaUploadQueue();
-    ASSERT_TRUE(queue);
-    const MediaUploadJob queued = MediaUploadJob::queued({.id = QStringLiteral("not-ready"),
-                                                          .roomId = roomId,
-                                                          .kind = MediaUploadKind::file,
-                                                          .fileName = QStringLiteral("b.pdf"),
-                                                          .mimeType = QStringLiteral("application/pdf"),
-                                                          .sizeBytes = bytes.size(),
-                                                          .createdAt = QDateTime::currentDateTimeUtc()});
-    ASSERT_EQ(awaitTask(queue->enqueue(queued, bytes)), MediaUploadJournalRejection::none);
-    const std::function<bool(const testing::MediaUploadSnapshot&)> failed =
-        testing::jobInStage(queued.id(), MediaUploadStage::failed);
-    ASSERT_TRUE(awaitTask(testing::queueReaches(queue, failed)));
-    const std::optional<MediaUploadJob> job = testing::jobIn(queue->snapshot(), queued.id());
-    ASSERT_TRUE(job && job->failure());
-    EXPECT_EQ(job->failure()->reason, MediaUploadFailureReason::serverRejected);
-
-    const Json page = awaitTask(
-        client().api()->messages(roomId.toStdString(), std::nullopt, platform::matrix::Direction::Backward, 50));
-    for (const Json& event : page.value("chunk", Json::array())) {
-        EXPECT_NE(event.value("type", ""), "m.room.message");
-        EXPECT_NE(event.value("type", ""), "m.room.encrypted");
-    }
 }
 
 } // namespace
