@@ -27,8 +27,10 @@ struct Options {
     // A new room event is stored, then the connection is dropped without an answer
     // (a repeat of its transaction id is answered as usual).
     bool sendDropConnection = false;
-    // A new room event is stored at once but answered only this much later.
+    // A new room event is stored and answered only this much later; one whose client goes away meanwhile is never stored.
     int sendDelayMs = 0;
+    // A media upload is stored and answered only this much later.
+    int mediaUploadDelayMs = 0;
     // /versions names only r0.6.1 to v1.3, so threaded receipts are not offered.
     bool versionsBeforeThreads = false;
     // The simplified sliding-sync endpoint answers 404 M_UNRECOGNIZED, as on a server without it.

@@ -6,18 +6,35 @@ namespace {
 
 constexpr qint64 kMaxUploadBytes = 50LL * 1024 * 1024;
 
-Reply upload(ServerState& state, RequestContext& c)
+Json storeUpload(ServerState& state, const MediaItem& upload)
 {
     const std::string mediaId = state.ids.make("m");
     MediaItem& item = state.media[mediaId];
+    item = upload;
+    item.ts = state.ids.nowMs();
+    return {{"content_uri", "mxc://" + state.options.serverName + "/" + mediaId}};
+}
+
+Reply upload(ServerState& state, RequestContext& c)
+{
+    MediaItem item;
     item.data = c.http.body;
     item.contentType = c.http.header("content-type").toStdString();
     if (item.contentType.empty())
         item.contentType = "application/octet-stream";
     item.fileName = c.queryValue("filename").value_or("");
     item.uploader = c.userId;
-    item.ts = state.ids.nowMs();
-    return Reply::json({{"content_uri", "mxc://" + state.options.serverName + "/" + mediaId}});
+    if (state.options.mediaUploadDelayMs == 0)
+        return Reply::json(storeUpload(state, item));
+    // A slow upload: what a client stopped meanwhile never sent is never stored.
+    Reply reply(HttpResponse{});
+    reply.waitMs = state.options.mediaUploadDelayMs;
+    reply.poll = [&state, item](bool timedOut) -> std::optional<HttpResponse> {
+        if (!timedOut)
+            return std::nullopt;
+        return HttpResponse::json(200, storeUpload(state, item));
+    };
+    return reply;
 }
 
 Reply download(ServerState& state, RequestContext& c)

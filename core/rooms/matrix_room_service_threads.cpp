@@ -35,6 +35,17 @@ bool stillEncrypted(const StoredEvent& event)
     return event.type == "m.room.encrypted";
 }
 
+// Kept as it came, encrypted: the store holds no plaintext, and the key the
+// device holds opens it again. Failing to keep it only costs a later fetch.
+void storeThreadEvent(platform::matrix::MatrixClient& client, const std::string& roomId, const StoredEvent& event)
+{
+    try {
+        client.database().storeHistoryEvent(roomId, event);
+    } catch (const std::exception& error) {
+        debugConsole(QStringLiteral("⚠️ Không lưu được sự kiện luồng: ") + QString::fromUtf8(error.what()));
+    }
+}
+
 } // namespace
 
 std::optional<StoredEvent> MatrixRoomService::hydrateThreadEvent(const QString& roomId, const Json& raw,
@@ -46,10 +57,16 @@ std::optional<StoredEvent> MatrixRoomService::hydrateThreadEvent(const QString& 
         return std::nullopt;
     const std::string room = roomId.toStdString();
     try {
-        std::optional<StoredEvent> event = client->database().event(room, id->get<std::string>());
-        if (!event)
-            event = platform::matrix::parseEvent(raw);
-        return decryptWithHeldKeys(client, room, std::move(*event));
+        std::optional<StoredEvent> stored = client->database().event(room, id->get<std::string>());
+        const bool known = stored.has_value();
+        const StoredEvent event = known ? std::move(*stored) : platform::matrix::parseEvent(raw);
+        StoredEvent readable = decryptWithHeldKeys(client, room, event);
+        if (!known && stillEncrypted(event) && !stillEncrypted(readable)) {
+            storeThreadEvent(*client, room, event);
+            if (!isCurrent())
+                return std::nullopt;
+        }
+        return readable;
     } catch (const std::exception& error) {
         debugConsole(QStringLiteral("⚠️ Bỏ qua sự kiện luồng không đọc được: ") + QString::fromUtf8(error.what()));
         return std::nullopt;

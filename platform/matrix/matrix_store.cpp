@@ -10,7 +10,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::array<std::string_view, 4> kSchema{R"(
+constexpr std::array<std::string_view, 5> kSchema{R"(
 CREATE TABLE rooms (room_id TEXT PRIMARY KEY, membership TEXT NOT NULL, prev_batch TEXT);
 CREATE TABLE room_state (
   room_id TEXT NOT NULL, type TEXT NOT NULL, state_key TEXT NOT NULL,
@@ -36,10 +36,15 @@ ALTER TABLE timeline ADD COLUMN unsigned_data TEXT;
 ALTER TABLE timeline ADD COLUMN redacts TEXT;
 ALTER TABLE room_state ADD COLUMN unsigned_data TEXT;
 ALTER TABLE room_state ADD COLUMN redacts TEXT;
+)", R"(
+CREATE TABLE history_events (
+  room_id TEXT NOT NULL, event_id TEXT NOT NULL, origin_server_ts INTEGER NOT NULL, sender TEXT NOT NULL,
+  type TEXT NOT NULL, state_key TEXT, content TEXT NOT NULL, transaction_id TEXT, unsigned_data TEXT, redacts TEXT,
+  PRIMARY KEY (room_id, event_id));
 )"};
 
-constexpr std::array<std::string_view, 7> kTables{"rooms", "room_state", "timeline", "account_data",
-                                                  "sync_position", "client_record", "room_summary"};
+constexpr std::array<std::string_view, 8> kTables{"rooms",         "room_state",    "timeline",     "account_data",
+                                                  "sync_position", "client_record", "room_summary", "history_events"};
 
 constexpr std::string_view kEventColumns =
     "event_id, type, sender, origin_server_ts, state_key, content, transaction_id, unsigned_data, redacts";
@@ -165,7 +170,7 @@ void MatrixStore::applyRedactions(const std::string& roomId, const std::vector<S
     for (const StoredEvent& event : events) {
         if (!event.redacts)
             continue;
-        for (const char* table : {"timeline", "room_state"})
+        for (const char* table : {"timeline", "room_state", "history_events"})
             redactRow(table, roomId, event);
     }
 }
@@ -381,10 +386,27 @@ std::vector<StoredEvent> MatrixStore::timelineNewestFirst(const std::string& roo
 
 std::optional<StoredEvent> MatrixStore::event(const std::string& roomId, const std::string& eventId)
 {
-    SqliteStatement query = db_.prepare("SELECT " + std::string(kEventColumns)
-                                        + " FROM timeline WHERE room_id = ? AND event_id = ?");
-    query.bind(1, std::string_view(roomId)).bind(2, std::string_view(eventId));
-    return query.step() ? std::optional(readEvent(query)) : std::nullopt;
+    for (const char* table : {"timeline", "history_events"}) {
+        SqliteStatement query = db_.prepare("SELECT " + std::string(kEventColumns) + " FROM " + table
+                                            + " WHERE room_id = ? AND event_id = ?");
+        query.bind(1, std::string_view(roomId)).bind(2, std::string_view(eventId));
+        if (query.step())
+            return readEvent(query);
+    }
+    return std::nullopt;
+}
+
+void MatrixStore::storeHistoryEvent(const std::string& roomId, const StoredEvent& event)
+{
+    if (event.eventId.empty())
+        return;
+    db_.prepare("INSERT OR IGNORE INTO history_events (room_id, event_id, origin_server_ts, sender, type, state_key, "
+                "content, transaction_id, unsigned_data, redacts) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+        .bind(1, std::string_view(roomId)).bind(2, std::string_view(event.eventId))
+        .bind(3, static_cast<std::int64_t>(event.originServerTs)).bind(4, std::string_view(event.sender))
+        .bind(5, std::string_view(event.type)).bind(6, event.stateKey).bind(7, std::string_view(event.content.dump()))
+        .bind(8, event.transactionId).bind(9, std::string_view(dumpedUnsigned(event))).bind(10, event.redacts)
+        .run();
 }
 
 std::optional<Json> MatrixStore::accountData(const std::string& type, const std::optional<std::string>& roomId)

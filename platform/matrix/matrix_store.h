@@ -52,7 +52,11 @@ public:
     std::vector<StoredEvent> messageTimeline(const std::string& roomId, int limit);
     // Up to `limit` events, newest first, after skipping the `skip` newest.
     std::vector<StoredEvent> timelineNewestFirst(const std::string& roomId, int skip, int limit);
+    // From the timeline, else from the events stored apart from it.
     std::optional<StoredEvent> event(const std::string& roomId, const std::string& eventId);
+    // An event fetched on its own (a thread's reply), kept so that event()
+    // finds it again; it never shows in the timeline. A stored one stays.
+    void storeHistoryEvent(const std::string& roomId, const StoredEvent& event);
     // Room account data when roomId is set.
     std::optional<nlohmann::ordered_json> accountData(const std::string& type,
                                                       const std::optional<std::string>& roomId = std::nullopt);

@@ -1,5 +1,6 @@
 #include "core/rooms/direct_chats.h"
 #include "platform/crypto/secure_random.h"
+#include "platform/http/http_client.h"
 #include "platform/matrix/matrix_error.h"
 #include "platform/matrix/timeline.h"
 #include "platform/plugins/geolocation_plugin.h"
@@ -109,6 +110,56 @@ protected:
         return invited;
     }
 
+    // The peer's own requests, signed in apart from the nio script.
+    platform::matrix::MatrixApi& peerApi()
+    {
+        if (!peerApi_) {
+            peerApi_ = std::make_unique<platform::matrix::MatrixApi>(peerHttp_, server_.url());
+            const auto login = awaitTask(peerApi_->loginWithPassword(nioUser_.toStdString(), nioPassword_.toStdString()));
+            peerApi_->setAccessToken(login.accessToken);
+        }
+        return *peerApi_;
+    }
+
+    // A one-to-one room of ours with the peer invited, recorded as direct.
+    QString directRoomWithPeer(const char* name)
+    {
+        Json body = {{"name", name}, {"is_direct", true}, {"invite", Json::array({nioUserId_.toStdString()})}};
+        const QString roomId = QString::fromStdString(awaitTask(client().api()->createRoom(body)));
+        awaitMembership(roomId, "join");
+        return roomId;
+    }
+
+    // Syncs until the room's newest event is that one.
+    void awaitLatest(const QString& roomId, const QString& eventId)
+    {
+        for (int round = 0; round < 20; ++round) {
+            const auto room = client().getRoomById(roomId.toStdString());
+            const auto latest = room ? room->latestEvents(1) : std::vector<platform::matrix::StoredEvent>();
+            if (!latest.empty() && latest.front().eventId == eventId.toStdString())
+                return;
+            awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
+        }
+        ADD_FAILURE() << "the room never showed its newest event";
+    }
+
+    // Our image of those bytes in the room, as its message reads.
+    TimelineMessage sentImage(const QString& roomId, const QByteArray& bytes)
+    {
+        const std::optional<QString> noCaption;
+        TimelineMessage image;
+        image.type = MessageType::image;
+        image.senderName = QStringLiteral("Bình");
+        image.filename = QStringLiteral("ảnh.png");
+        image.mimetype = QStringLiteral("image/png");
+        image.width = 32;
+        image.height = 16;
+        image.eventId = awaitTask(rooms().sendImage(bytes, noCaption, *image.filename, *image.mimetype, roomId, 32, 16));
+        return image;
+    }
+
+    platform::http::HttpClient peerHttp_;
+    std::unique_ptr<platform::matrix::MatrixApi> peerApi_;
     const QString nioUser_ = QString::fromStdString(testing::uniqueLocalpart("nio-ops"));
     const QString nioPassword_ = QStringLiteral("nio-pw-123456");
     QString nioUserId_;
@@ -203,15 +254,7 @@ TEST_F(RoomOperationsTest, AnImageCopyIsItsBytesSentAgainAndBytesThatCannotLoadS
     const QString source = createRoom("Nguồn");
     const QString target = createRoom("Đích");
     const QByteArray bytes = platform::crypto::randomBytes(4 * 1024);
-    const std::optional<QString> noCaption;
-    TimelineMessage image;
-    image.type = MessageType::image;
-    image.senderName = QStringLiteral("Bình");
-    image.filename = QStringLiteral("ảnh.png");
-    image.mimetype = QStringLiteral("image/png");
-    image.width = 32;
-    image.height = 16;
-    image.eventId = awaitTask(rooms().sendImage(bytes, noCaption, *image.filename, *image.mimetype, source, 32, 16));
+    TimelineMessage image = sentImage(source, bytes);
 
     const QString forwarded = awaitTask(rooms().forwardMessage(source, target, image));
     const QString vault = awaitTask(rooms().saveMessageToPersonalVault(source, image));
@@ -394,6 +437,70 @@ TEST_F(RoomOperationsTest, AGroupWhoseBatchInviteIsRefusedInvitesOneByOneButADir
 
     const std::size_t known = client().rooms().size();
     EXPECT_THROW(awaitTask(rooms().createDM(ghost)), platform::matrix::MatrixError);
+    EXPECT_EQ(client().rooms().size(), known);
+}
+
+TEST_F(RoomOperationsTest, ToADirectPeerWhoLeftNoMediaAndNoCopyOfOneIsSent)
+{
+    const QString source = createRoom("Nguồn");
+    const QString direct = directRoomWithPeer("Riêng");
+    Json directs = {{nioUserId_.toStdString(), Json::array({direct.toStdString()})}};
+    awaitTask(client().api()->setAccountData(*client().userId(), "m.direct", std::move(directs)));
+    awaitTask(peerApi().join(direct.toStdString()));
+    awaitTask(peerApi().leave(direct.toStdString()));
+    for (int round = 0; round < 20 && !rooms().isDirectRoomPeerUnavailable(direct); ++round)
+        awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
+    ASSERT_TRUE(rooms().isDirectRoomPeerUnavailable(direct));
+
+    const QByteArray bytes = platform::crypto::randomBytes(4 * 1024);
+    const std::optional<QString> noCaption;
+    const TimelineMessage image = sentImage(source, bytes);
+    const std::size_t before = serverEvents(direct).size();
+    const std::pair<const char*, std::function<QCoro::Task<QString>()>> sends[] = {
+        {"image",
+         [&] { return rooms().sendImage(bytes, noCaption, QStringLiteral("a.png"), QStringLiteral("image/png"), direct); }},
+        {"video",
+         [&] { return rooms().sendVideo(bytes, QStringLiteral("a.mp4"), QStringLiteral("video/mp4"), direct); }},
+        {"file",
+         [&] { return rooms().sendFile(bytes, QStringLiteral("a.pdf"), QStringLiteral("application/pdf"), direct); }},
+        {"audio", [&] { return rooms().sendAudio(bytes, QStringLiteral("a.m4a"), QStringLiteral("audio/m4a"), direct); }},
+        // The copy's bytes load; its send is what is refused.
+        {"forwarded image", [&] { return rooms().forwardMessage(source, direct, image); }},
+    };
+    for (const auto& [kind, send] : sends) {
+        const MessageSendException failure = failureOf(send());
+        EXPECT_EQ(failure.code(), QStringLiteral("PEER_INACTIVE")) << kind;
+        EXPECT_EQ(failure.message(), QStringLiteral("Không thể gửi tin nhắn tới tài khoản không hoạt động.")) << kind;
+    }
+    EXPECT_EQ(serverEvents(direct).size(), before);
+}
+
+// Of several direct rooms with the peer, the one reused is a joined one
+// before an invitation before a left one, and among equals the one with the
+// newest event.
+TEST_F(RoomOperationsTest, TheDirectRoomReusedIsJoinedBeforeInvitedBeforeLeftThenTheNewest)
+{
+    const QString first = directRoomWithPeer("Một");
+    const QString second = directRoomWithPeer("Hai");
+    Json body = {{"is_direct", true}, {"invite", Json::array({ownId().toStdString()})}};
+    const QString invited = QString::fromStdString(awaitTask(peerApi().createRoom(body)));
+    awaitMembership(invited, "invite");
+    Json directs = {{nioUserId_.toStdString(), Json::array({first.toStdString(), second.toStdString(),
+                                                             invited.toStdString()})}};
+    awaitTask(client().api()->setAccountData(*client().userId(), "m.direct", std::move(directs)));
+    for (const QString& newest : {first, second, first}) {
+        const QString sent = awaitTask(rooms().sendTextMessage(newest, QStringLiteral("Mới nhất")));
+        awaitLatest(newest, sent);
+        EXPECT_EQ(awaitTask(rooms().createDM(nioUserId_)), newest);
+    }
+
+    for (const QString& roomId : {first, second}) {
+        awaitTask(client().api()->leave(roomId.toStdString()));
+        awaitMembership(roomId, "leave");
+    }
+    const std::size_t known = client().rooms().size();
+    EXPECT_EQ(awaitTask(rooms().createDM(nioUserId_)), invited);
+    EXPECT_TRUE(awaitMembership(invited, "join"));
     EXPECT_EQ(client().rooms().size(), known);
 }
 

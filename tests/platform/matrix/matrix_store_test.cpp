@@ -143,6 +143,8 @@ void dropUnsignedColumns(const std::string& path)
         db.exec("ALTER TABLE " + std::string(table) + " DROP COLUMN unsigned_data");
         db.exec("ALTER TABLE " + std::string(table) + " DROP COLUMN redacts");
     }
+    // Nor had such a build the table of events kept apart from the timeline.
+    db.exec("DROP TABLE history_events");
     db.exec("PRAGMA user_version=3");
 }
 
@@ -171,6 +173,36 @@ TEST_F(MatrixStoreTest, UnsignedDataAndRedactionTargetsSurviveReopenAfterAnOlder
     EXPECT_EQ(store.stateEvent("!room:example.org", "m.room.topic", "")->unsignedData["prev_content"]["topic"], "old");
     EXPECT_EQ(store.event("!room:example.org", "$redaction")->redacts, "$elsewhere");
     EXPECT_EQ(store.event("!room:example.org", "$topic")->content["topic"], "new");
+}
+
+TEST_F(MatrixStoreTest, AnEventKeptApartIsFoundByIdRedactedAndClearedButNeverInTheTimeline)
+{
+    const std::string room = "!room:example.org";
+    {
+        MatrixStore store(path());
+        store.applySync(SyncChanges::parse(syncWith("s1", Json::array({message("$a", "a", 1)}))));
+        store.storeHistoryEvent(room, parseEvent(message("$reply", "in the thread", 5)));
+        // The first one kept stays; a timeline event is never shadowed.
+        store.storeHistoryEvent(room, parseEvent(message("$reply", "changed", 6)));
+        store.storeHistoryEvent(room, parseEvent(message("$a", "not a", 7)));
+    }
+    MatrixStore store(path());
+    EXPECT_EQ(store.event(room, "$reply")->content["body"], "in the thread");
+    EXPECT_EQ(store.event(room, "$a")->content["body"], "a");
+    EXPECT_FALSE(store.event("!other:example.org", "$reply"));
+    for (const std::vector<StoredEvent>& listed : {store.timeline(room, 10), store.messageTimeline(room, 10)}) {
+        ASSERT_EQ(listed.size(), 1u);
+        EXPECT_EQ(listed.front().eventId, "$a");
+    }
+
+    const Json redaction{{"event_id", "$redaction"}, {"type", "m.room.redaction"}, {"sender", "@bob:example.org"},
+                         {"origin_server_ts", 8}, {"redacts", "$reply"}, {"content", Json::object()}};
+    store.applySync(SyncChanges::parse(syncWith("s2", Json::array({redaction}))));
+    EXPECT_FALSE(store.event(room, "$reply")->content.contains("body"));
+
+    store.storeHistoryEvent(room, parseEvent(message("$later", "later", 9)));
+    store.clearSynced();
+    EXPECT_FALSE(store.event(room, "$later"));
 }
 
 TEST_F(MatrixStoreTest, FetchedMembersNeverReplaceTheSameOrANewerStoredMemberEvent)

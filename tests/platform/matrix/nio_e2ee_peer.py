@@ -107,7 +107,7 @@ class Peer:
         return frozenset((user, device.id) for user in room.users
                          for device in self.client.device_store.active_user_devices(user))
 
-    async def send(self, room_id, body):
+    async def send(self, room_id, body, relates_to=None):
         # nio keeps a room's session when a member adds a device; a new session
         # reaches the new device, as other clients do it.
         devices = self.member_devices(room_id)
@@ -116,9 +116,11 @@ class Peer:
         self.shared_with[room_id] = devices
         # Our peer's devices are not verified here; the test is about the crypto, not trust.
         content = {"msgtype": "m.text", "body": body}
-        check(await self.client.room_send(room_id, "m.room.message", content, ignore_unverified_devices=True),
-              RoomSendResponse, "send")
-        return {}
+        if relates_to:
+            content["m.relates_to"] = relates_to
+        sent = check(await self.client.room_send(room_id, "m.room.message", content, ignore_unverified_devices=True),
+                     RoomSendResponse, "send")
+        return {"event_id": sent.event_id}
 
     async def send_file(self, room_id, path, msgtype, mimetype, body):
         with open(path, "rb") as source:

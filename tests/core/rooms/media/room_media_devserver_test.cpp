@@ -49,6 +49,14 @@ protected:
                                        .createdAt = QDateTime::currentDateTimeUtc()});
     }
 
+    // What a killed app left of a job: its row and its sealed bytes.
+    static void journalJob(const MediaUploadJob& job, const QByteArray& bytes, const QString& userId)
+    {
+        MediaUploadJournal& journal = MediaUploadJournal::instance();
+        ASSERT_EQ(awaitTask(journal.upsert(job, userId)), MediaUploadJournalRejection::none);
+        ASSERT_EQ(awaitTask(journal.writeBytes(job.id(), bytes, userId)), MediaUploadJournalRejection::none);
+    }
+
     // The job's stage once it reached the one awaited, or its last.
     static std::optional<MediaUploadStage> awaitStage(MediaUploadQueue* queue, const QString& jobId,
                                                       MediaUploadStage stage)
@@ -185,8 +193,7 @@ TEST_F(RoomMediaDevserverTest, AnUploadCutOffByAKillIsSentOnceAtTheNextStart)
         job(roomId, QStringLiteral("cut-off"), MediaUploadKind::image, "dở dang.png", "image/png", bytes)
             .startUploading();
     MediaUploadJournal& journal = MediaUploadJournal::instance();
-    ASSERT_EQ(awaitTask(journal.upsert(cutOff, userId)), MediaUploadJournalRejection::none);
-    ASSERT_EQ(awaitTask(journal.writeBytes(cutOff.id(), bytes, userId)), MediaUploadJournalRejection::none);
+    journalJob(cutOff, bytes, userId);
 
     MediaUploadQueue* queue = rooms().mediaUploadQueue();
     ASSERT_TRUE(queue);
@@ -251,8 +258,7 @@ TEST_F(RoomMediaDevserverTest, AnEncryptedUploadCutOffBeforeItsMessageIsSentOnce
             .startUploading()
             .startSending(uri);
     MediaUploadJournal& journal = MediaUploadJournal::instance();
-    ASSERT_EQ(awaitTask(journal.upsert(cutOff, userId)), MediaUploadJournalRejection::none);
-    ASSERT_EQ(awaitTask(journal.writeBytes(cutOff.id(), bytes, userId)), MediaUploadJournalRejection::none);
+    journalJob(cutOff, bytes, userId);
     ASSERT_TRUE(awaitTask(journal.writeAttachment(cutOff.id(), attachment, userId)));
     EXPECT_EQ(filesHolding(attachment.key), QStringList());
 

@@ -1,0 +1,177 @@
+// The app's session, room service and media upload queue in a process of
+// their own, for the tests that kill it in the middle of a send. Everything
+// it keeps lies in the data folder, its credentials in the credential store
+// under the given service, so a second start finds the session and the
+// journal the first one left.
+//
+//   media_send_app <data folder> <keychain service> <homeserver> <user> login <room id>
+//     signs in with the password in TESSALY_APP_PASSWORD and exits 0 once
+//     the room is known.
+//   media_send_app <data folder> <keychain service> <homeserver> <user> enqueue <room id> <job id> <file> <mime type>
+//     queues the file and prints "<stage> <job id>" at each stage of the job;
+//     it stays until killed or until the job ends.
+//   media_send_app <data folder> <keychain service> <homeserver> <user> resume <room id> <job id>
+//     restores the session and the journal and prints "sent <job id> <event id>"
+//     or "failed <job id> <reason>" once the job ended.
+//   media_send_app <data folder> <keychain service> <homeserver> <user> logout <room id>
+//     signs out, which leaves nothing of the account in the credential store.
+#include "core/matrix/matrix_secure_store.h"
+#include "core/matrix/matrix_service.h"
+#include "core/media/media_upload_queue.h"
+#include "core/rooms/matrix_room_service.h"
+#include "core/rooms/room_sessions.h"
+#include "core/security/matrix_crypto_service.h"
+#include "core/services/draft_storage.h"
+#include "platform/matrix/matrix_client.h"
+#include "platform/plugins/desktop/desktop_plugins.h"
+#include "platform/plugins/secure_storage_plugin.h"
+#include "platform/storage/preferences_store.h"
+#include "tests/support/next_signal.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <iostream>
+
+namespace {
+
+using namespace tessaly;
+using namespace std::chrono_literals;
+using core::MediaUploadJob;
+using core::MediaUploadStage;
+
+void say(const QString& line)
+{
+    std::cout << line.toStdString() << std::endl;
+}
+
+core::MatrixService& session()
+{
+    return core::MatrixService::instance();
+}
+
+core::MatrixRoomService& rooms()
+{
+    return core::MatrixRoomService::instance(session());
+}
+
+// Signs in where the stored session does not, then syncs until the room is there.
+QCoro::Task<bool> startSession(QString homeserver, QString user, QString roomId)
+{
+    co_await session().initialize();
+    if (!session().isLoggedIn()) {
+        const QString password = qEnvironmentVariable("TESSALY_APP_PASSWORD");
+        if (password.isEmpty())
+            co_return false;
+        const bool signedIn = co_await session().loginWithPassword(homeserver, user, password);
+        if (!signedIn)
+            co_return false;
+    }
+    for (int round = 0; round < 30 && !rooms().getRoomById(roomId); ++round)
+        co_await testing::nextEmission(&session().client(), &platform::matrix::MatrixClient::synced, 10s);
+    co_return rooms().getRoomById(roomId).has_value();
+}
+
+// Prints each stage the job reaches; true once it was sent, false once it failed.
+QCoro::Task<bool> followJob(core::MediaUploadQueue* queue, QString jobId)
+{
+    std::optional<MediaUploadStage> said;
+    while (true) {
+        std::optional<MediaUploadJob> job;
+        for (const MediaUploadJob& each : queue->snapshot())
+            if (each.id() == jobId)
+                job = each;
+        if (job && job->stage() != said) {
+            said = job->stage();
+            if (job->stage() == MediaUploadStage::sent) {
+                say(QStringLiteral("sent ") + jobId + u' ' + job->eventId().value_or(QString()));
+                co_return true;
+            }
+            if (job->failure()) {
+                say(QStringLiteral("failed ") + jobId + u' ' + core::nameOf(job->failure()->reason));
+                co_return false;
+            }
+            say(core::nameOf(job->stage()) + u' ' + jobId);
+        }
+        const bool changed = co_await testing::nextEmission(queue, &core::MediaUploadQueue::jobs, 60s);
+        if (!changed)
+            co_return false;
+    }
+}
+
+QCoro::Task<int> enqueue(core::MediaUploadQueue* queue, QString roomId, QString jobId, QString path, QString mimeType)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        co_return 2;
+    const QByteArray bytes = file.readAll();
+    const bool image = mimeType.startsWith(QStringLiteral("image/"));
+    const MediaUploadJob job =
+        MediaUploadJob::queued({.id = jobId,
+                                .roomId = roomId,
+                                .kind = image ? core::MediaUploadKind::image : core::MediaUploadKind::file,
+                                .fileName = QFileInfo(path).fileName(),
+                                .mimeType = mimeType,
+                                .sizeBytes = bytes.size(),
+                                .createdAt = QDateTime::currentDateTimeUtc()});
+    const core::MediaUploadJournalRejection outcome = co_await queue->enqueue(job, bytes);
+    if (outcome != core::MediaUploadJournalRejection::none) {
+        say(QStringLiteral("refused ") + core::nameOf(outcome));
+        co_return 1;
+    }
+    const bool sent = co_await followJob(queue, jobId);
+    co_return sent ? 0 : 1;
+}
+
+QCoro::Task<int> run(QStringList args)
+{
+    const QString& command = args.at(5);
+    const QString& roomId = args.at(6);
+    const bool started = co_await startSession(args.at(3), args.at(4), roomId);
+    if (!started) {
+        say(QStringLiteral("no session"));
+        co_return 1;
+    }
+    if (command == QLatin1String("login"))
+        co_return 0;
+    if (command == QLatin1String("logout")) {
+        co_await session().logout();
+        co_return 0;
+    }
+    core::MediaUploadQueue* queue = rooms().mediaUploadQueue();
+    if (command == QLatin1String("enqueue") && args.size() == 10) {
+        const int outcome = co_await enqueue(queue, roomId, args.at(7), args.at(8), args.at(9));
+        co_return outcome;
+    }
+    if (command != QLatin1String("resume") || args.size() != 8)
+        co_return 2;
+    const bool sent = co_await followJob(queue, args.at(7));
+    co_return sent ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 7)
+        return 2;
+    const QString folder = args.at(1);
+    qputenv("XDG_DATA_HOME", folder.toUtf8());
+    qputenv("TMPDIR", folder.toUtf8());
+    platform::PreferencesStore::setInstanceForTesting(
+        std::make_unique<platform::PreferencesStore>(folder + QStringLiteral("/preferences.ini")));
+    const std::unique_ptr<plugins::SecureStoragePlugin> keychain = plugins::createKeychainSecureStorage(args.at(2));
+    core::MatrixSecureStore::setSharedForTesting(std::make_unique<core::MatrixSecureStore>(*keychain));
+    core::setCredentialStoreForTesting(keychain.get());
+    core::MatrixCryptoService::install(session());
+    core::RoomSessions::install(session());
+    const int result = QCoro::waitFor(run(args));
+    platform::PreferencesStore::instance().sync();
+    // The session singletons keep requests in Qt's network threads; leave
+    // without tearing them down, as the test main does.
+    std::fflush(nullptr);
+    std::_Exit(result);
+}
