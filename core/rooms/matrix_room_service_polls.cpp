@@ -2,15 +2,13 @@
 
 #include "core/matrix/matrix_service.h"
 #include "core/notifications/task_reminder_service.h"
-#include "core/rooms/polls/poll_task_messages.h"
 #include "core/utils/display_name_sanitizer.h"
-#include "core/veska/json_fields.h"
+#include "core/veska/poll_task_relays.h"
 #include "platform/matrix/matrix_client.h"
 
 namespace tessaly::core {
 
 using Json = nlohmann::ordered_json;
-namespace jf = json_fields;
 
 QString MatrixRoomService::ownUserIdOrThrow() const
 {
@@ -52,8 +50,11 @@ QCoro::Task<QString> MatrixRoomService::sendPoll(MatrixPoll poll, QString roomId
 {
     if (!getRoomById(roomId))
         co_return QString();
-    Json extra = {{"type", "poll"}, {"poll", pollToJson(poll)}};
-    co_return co_await sendMessage(pollMessageBody(poll), roomId, std::move(extra));
+    Json extra = Json::object();
+    extra["type"] = "poll";
+    extra["poll"] = poll.toJson();
+    QString body = poll.encodeToMessageBody();
+    co_return co_await sendMessage(std::move(body), roomId, std::move(extra));
 }
 
 QCoro::Task<QString> MatrixRoomService::votePoll(QString pollEventId, QString pollId, QString roomId,
@@ -70,14 +71,8 @@ QCoro::Task<QString> MatrixRoomService::votePoll(QString pollEventId, QString po
     TimelineAnnotations::Restore restore = annotations.pollVoterSnapshot(roomId, pollId, pollEventId, userId);
     annotations.recordPollVote(roomId, pollId, pollEventId, userId, voterName, selectedOptionIds,
                                QDateTime::currentDateTime());
-    Json vote = {{"type", "poll_vote"},
-                 {"poll_id", pollId.toStdString()},
-                 {"poll_event_id", pollEventId.toStdString()},
-                 {"voter_id", userId.toStdString()},
-                 {"voter_name", voterName.toStdString()},
-                 {"selected_options", jf::textArray(selectedOptionIds)}};
-    QString body = relayMessageBody(QStringLiteral("🗳️ [POLL_VOTE]: "), vote);
-    co_return co_await sendLocalFirst(roomId, std::move(body), std::move(vote), std::move(restore));
+    RelayMessage vote = pollVoteMessage(pollId, pollEventId, userId, voterName, selectedOptionIds);
+    co_return co_await sendLocalFirst(roomId, std::move(vote.body), std::move(vote.content), std::move(restore));
 }
 
 QCoro::Task<QString> MatrixRoomService::closePoll(QString pollEventId, QString pollId, QString roomId)
@@ -88,26 +83,25 @@ QCoro::Task<QString> MatrixRoomService::closePoll(QString pollEventId, QString p
     TimelineAnnotations& annotations = timelines_.annotations;
     TimelineAnnotations::Restore restore = annotations.pollCloserSnapshot(roomId, pollId, pollEventId, userId);
     annotations.recordPollClose(roomId, pollId, pollEventId, userId);
-    Json close = {{"type", "poll_close"},
-                  {"poll_id", pollId.toStdString()},
-                  {"poll_event_id", pollEventId.toStdString()},
-                  {"closed_by", userId.toStdString()},
-                  {"closed_at", jf::isoText(QDateTime::currentDateTime()).toStdString()}};
-    QString body = relayMessageBody(QStringLiteral("🔒 [POLL_CLOSE]: "), close);
-    co_return co_await sendLocalFirst(roomId, std::move(body), std::move(close), std::move(restore));
+    RelayMessage close = pollCloseMessage(pollId, pollEventId, userId, QDateTime::currentDateTime());
+    co_return co_await sendLocalFirst(roomId, std::move(close.body), std::move(close.content), std::move(restore));
 }
 
 QCoro::Task<QString> MatrixRoomService::sendTask(QString roomId, MatrixTask task)
 {
     if (!getRoomById(roomId))
         co_return QString();
-    Json extra = {{"type", "task"}, {"task", taskToJson(task)}};
-    const QString eventId = co_await sendMessage(taskMessageBody(task), roomId, std::move(extra));
+    Json extra = Json::object();
+    extra["type"] = "task";
+    extra["task"] = task.toJson();
+    QString body = task.encodeToMessageBody();
+    const QString eventId = co_await sendMessage(std::move(body), roomId, std::move(extra));
     const QString userId = ownUserIdOrThrow();
-    MatrixTask sent = task;
+    MatrixTask::Changes sentAs;
     if (!eventId.isEmpty())
-        sent.eventId = eventId;
-    sent.roomId = roomId;
+        sentAs.eventId = eventId;
+    sentAs.roomId = roomId;
+    const MatrixTask sent = task.copyWith(std::move(sentAs));
     const std::optional<QString> reminderUser = userId.isEmpty() ? std::nullopt : std::optional<QString>(userId);
     TaskReminderService::instance().scheduleReminder(reminderUser ? ownDisplayNameIn(roomId, userId) : std::nullopt,
                                                      reminderUser, roomId, sent);
@@ -126,14 +120,8 @@ QCoro::Task<QString> MatrixRoomService::updateTaskStatus(TaskStatus status, QStr
     TimelineAnnotations::Restore restore = annotations.taskStateSnapshot(roomId, taskId, taskEventId);
     // Completing or cancelling also drops the task's reminder.
     annotations.recordTaskUpdate(roomId, taskId, taskEventId, status, userId, now);
-    Json update = {{"type", "task_update"},
-                   {"task_id", taskId.toStdString()},
-                   {"task_event_id", taskEventId.toStdString()},
-                   {"status", taskStatusName(status).toStdString()},
-                   {"updated_by", userId.toStdString()},
-                   {"updated_at", jf::isoText(now).toStdString()}};
-    QString body = relayMessageBody(QStringLiteral("📋 [TASK_UPDATE]: "), update);
-    co_return co_await sendLocalFirst(roomId, std::move(body), std::move(update), std::move(restore));
+    RelayMessage update = taskStatusMessage(taskId, taskEventId, status, userId, now);
+    co_return co_await sendLocalFirst(roomId, std::move(update.body), std::move(update.content), std::move(restore));
 }
 
 QCoro::Task<QString> MatrixRoomService::addTaskNote(QString noteText, QString roomId, QString taskEventId,
@@ -147,14 +135,8 @@ QCoro::Task<QString> MatrixRoomService::addTaskNote(QString noteText, QString ro
     const TaskNote note{QStringLiteral("note_") + QString::number(now.toMSecsSinceEpoch()), userId,
                         ownDisplayNameIn(roomId, userId).value_or(QStringLiteral("Tôi")), text, now};
     timelines_.annotations.recordTaskNote(roomId, taskId, taskEventId, note);
-    Json update = {{"type", "task_update"},
-                   {"task_id", taskId.toStdString()},
-                   {"task_event_id", taskEventId.toStdString()},
-                   {"note", taskNoteToJson(note)},
-                   {"updated_by", userId.toStdString()},
-                   {"updated_at", jf::isoText(now).toStdString()}};
-    QString body = relayMessageBody(QStringLiteral("📝 [TASK_UPDATE]: "), update);
-    co_return co_await sendLocalFirst(roomId, std::move(body), std::move(update), {});
+    RelayMessage update = taskNoteMessage(taskId, taskEventId, note, userId, now);
+    co_return co_await sendLocalFirst(roomId, std::move(update.body), std::move(update.content), {});
 }
 
 QCoro::Task<QString> MatrixRoomService::pingTaskAssignee(QString roomId, MatrixTask task)
@@ -165,7 +147,7 @@ QCoro::Task<QString> MatrixRoomService::pingTaskAssignee(QString roomId, MatrixT
     QString text = QStringLiteral("🔔 ");
     text += assignee.isEmpty() ? QStringLiteral("Cả nhóm") : QStringLiteral("@") + assignee;
     text += QStringLiteral(": Nhắc việc: \"") + task.title + QStringLiteral("\" (Hạn chót: ");
-    text += taskDeadlineText(task, QDateTime::currentDateTime());
+    text += task.deadlineFormatted();
     text += QStringLiteral("). Vui lòng kiểm tra và cập nhật tiến độ!");
     co_return co_await sendMessage(std::move(text), roomId);
 }

@@ -105,6 +105,18 @@ QStringList textList(const Field& field)
     return result;
 }
 
+QStringList textFormList(const Field& field)
+{
+    QStringList result;
+    if (!field.value)
+        return result;
+    if (!field.value->is_array())
+        fail(field, "a list");
+    for (const ModelJson& element : *field.value)
+        result.append(element.is_null() ? QStringLiteral("null") : asText(Field{field.key, &element}, QString()));
+    return result;
+}
+
 std::optional<qint64> parseDecimalInt(const QString& text)
 {
     bool ok = false;
@@ -158,6 +170,12 @@ std::optional<MicroDateTime> microTimeField(const Field& field)
 std::optional<QDateTime> timeField(const Field& field)
 {
     return toMilliseconds(microTimeField(field));
+}
+
+std::optional<QDateTime> strictTimeField(const Field& field)
+{
+    const std::optional<QString> value = strictText(field);
+    return value ? parseIsoTime(*value) : std::nullopt;
 }
 
 QString isoText(const MicroDateTime& time)

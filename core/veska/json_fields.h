@@ -35,6 +35,9 @@ std::optional<QString> strictText(const Field& field);
 std::optional<qint64> strictInt(const Field& field);
 std::optional<bool> strictBool(const Field& field);
 QStringList textList(const Field& field);
+// A list whose elements of any type are taken in their text form ("null"
+// for null); only the list itself must have its type.
+QStringList textFormList(const Field& field);
 
 std::optional<qint64> parseDecimalInt(const QString& text);
 std::optional<MicroDateTime> parseIsoMicroTime(const QString& text);
@@ -42,6 +45,9 @@ std::optional<MicroDateTime> parseIsoMicroTime(const QString& text);
 std::optional<QDateTime> parseIsoTime(const QString& text);
 std::optional<MicroDateTime> microTimeField(const Field& field);
 std::optional<QDateTime> timeField(const Field& field);
+// A time that must be held as text: another JSON type throws, an
+// unparseable text gives nullopt.
+std::optional<QDateTime> strictTimeField(const Field& field);
 
 // Milliseconds always, microseconds only when there are any.
 QString isoText(const MicroDateTime& time);

@@ -2,6 +2,10 @@
 
 #include "core/veska/json_fields.h"
 
+#include <QSet>
+
+#include <algorithm>
+
 namespace tessaly::core {
 
 namespace jf = json_fields;
@@ -23,17 +27,9 @@ std::optional<QString> pollJsonText(const QString& body)
     return body.mid(open, close - open + 1);
 }
 
-// Voter lists written by other clients may hold numbers.
-QStringList textsOf(const jf::Field& field)
+QString textMember(const ModelJson& json, std::string_view key)
 {
-    QStringList result;
-    if (!field.value)
-        return result;
-    if (!field.value->is_array())
-        throw ModelJsonError(std::string(field.key), "a list");
-    for (const ModelJson& element : *field.value)
-        result.append(jf::asText(jf::Field{field.key, &element}, QString()));
-    return result;
+    return jf::strictText(jf::field(json, {key})).value_or(QString());
 }
 
 } // namespace
@@ -41,9 +37,20 @@ QStringList textsOf(const jf::Field& field)
 PollOption PollOption::fromJson(const ModelJson& json)
 {
     jf::requireObject(json, "option");
-    return PollOption{jf::strictText(jf::field(json, {"id"})).value_or(QString()),
-                      jf::strictText(jf::field(json, {"text"})).value_or(QString()),
-                      textsOf(jf::field(json, {"voterIds"})), textsOf(jf::field(json, {"voterNames"}))};
+    // Voter lists written by other clients may hold numbers.
+    return PollOption{textMember(json, "id"), textMember(json, "text"),
+                      jf::textFormList(jf::field(json, {"voterIds"})),
+                      jf::textFormList(jf::field(json, {"voterNames"}))};
+}
+
+ModelJson PollOption::toJson() const
+{
+    ModelJson json = ModelJson::object();
+    json["id"] = jf::text(id);
+    json["text"] = jf::text(text);
+    json["voterIds"] = jf::textArray(voterIds);
+    json["voterNames"] = jf::textArray(voterNames);
+    return json;
 }
 
 PollOption PollOption::copyWith(QStringList ids, QStringList names) const
@@ -55,9 +62,9 @@ MatrixPoll MatrixPoll::fromJson(const ModelJson& json)
 {
     jf::requireObject(json, "poll");
     MatrixPoll poll;
-    poll.id = jf::strictText(jf::field(json, {"id"})).value_or(QString());
-    poll.eventId = jf::strictText(jf::field(json, {"eventId"})).value_or(QString());
-    poll.question = jf::strictText(jf::field(json, {"question"})).value_or(QString());
+    poll.id = textMember(json, "id");
+    poll.eventId = textMember(json, "eventId");
+    poll.question = textMember(json, "question");
     const jf::Field options = jf::field(json, {"options"});
     if (options.value) {
         if (!options.value->is_array())
@@ -67,16 +74,53 @@ MatrixPoll MatrixPoll::fromJson(const ModelJson& json)
     }
     poll.maxSelections = int(jf::strictInt(jf::field(json, {"maxSelections"})).value_or(1));
     poll.isAnonymous = jf::strictBool(jf::field(json, {"isAnonymous"})).value_or(false);
-    poll.endsAt = jf::timeField(jf::field(json, {"endsAt"}));
-    poll.creatorId = jf::strictText(jf::field(json, {"creatorId"})).value_or(QString());
-    poll.creatorName = jf::strictText(jf::field(json, {"creatorName"})).value_or(QString());
+    poll.endsAt = jf::strictTimeField(jf::field(json, {"endsAt"}));
+    poll.creatorId = textMember(json, "creatorId");
+    poll.creatorName = textMember(json, "creatorName");
     poll.isClosed = jf::strictBool(jf::field(json, {"isClosed"})).value_or(false);
-    poll.createdAt = jf::timeField(jf::field(json, {"createdAt"})).value_or(QDateTime::currentDateTime());
+    poll.createdAt = jf::strictTimeField(jf::field(json, {"createdAt"})).value_or(QDateTime::currentDateTime());
     return poll;
 }
 
+ModelJson MatrixPoll::toJson() const
+{
+    ModelJson optionList = ModelJson::array();
+    for (const PollOption& option : options)
+        optionList.push_back(option.toJson());
+    ModelJson json = ModelJson::object();
+    json["id"] = jf::text(id);
+    json["eventId"] = jf::text(eventId);
+    json["question"] = jf::text(question);
+    json["options"] = std::move(optionList);
+    json["maxSelections"] = maxSelections;
+    json["isAnonymous"] = isAnonymous;
+    json["endsAt"] = endsAt ? jf::text(jf::isoText(*endsAt)) : ModelJson();
+    json["creatorId"] = jf::text(creatorId);
+    json["creatorName"] = jf::text(creatorName);
+    json["isClosed"] = isClosed;
+    json["createdAt"] = jf::text(jf::isoText(createdAt));
+    return json;
+}
+
+MatrixPoll MatrixPoll::copyWith(bool closed, std::optional<QList<PollOption>> newOptions) const
+{
+    MatrixPoll copy = *this;
+    copy.isClosed = closed;
+    if (newOptions)
+        copy.options = std::move(*newOptions);
+    return copy;
+}
+
+QString MatrixPoll::encodeToMessageBody() const
+{
+    ModelJson data = ModelJson::object();
+    data["type"] = "poll";
+    data["poll"] = toJson();
+    return QStringLiteral("📊 [POLL_DATA]: ") + QString::fromStdString(data.dump());
+}
+
 std::optional<MatrixPoll> MatrixPoll::parseFromMessageBody(const QString& body, const QString& eventId,
-                                                           const QString& creatorId, const QString& creatorName,
+                                                           const QString& senderId, const QString& senderName,
                                                            const QDateTime& time)
 {
     const auto text = pollJsonText(body);
@@ -85,16 +129,58 @@ std::optional<MatrixPoll> MatrixPoll::parseFromMessageBody(const QString& body, 
     try {
         const ModelJson json = ModelJson::parse(text->toStdString());
         jf::requireObject(json, "poll message");
-        MatrixPoll poll = fromJson(json.contains("poll") ? json.at("poll") : json);
-        // The carrying event, not what the message claims, tells who made it and when.
+        const jf::Field member = jf::field(json, {"poll"});
+        ModelJson object = member.value ? *member.value : json;
+        jf::requireObject(object, "poll");
+        // The carrying event, not what the message claims, tells who made it
+        // and when; what the message says there is not even read.
+        for (const char* key : {"eventId", "creatorId", "creatorName", "createdAt"})
+            object.erase(key);
+        MatrixPoll poll = fromJson(object);
         poll.eventId = eventId;
-        poll.creatorId = creatorId;
-        poll.creatorName = creatorName;
+        poll.creatorId = senderId;
+        poll.creatorName = senderName;
         poll.createdAt = time;
+        // Voters are whoever sent vote messages, never a list the poll's
+        // sender wrote into it.
+        for (PollOption& option : poll.options)
+            option = option.copyWith({}, {});
         return poll;
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+int MatrixPoll::totalVotes() const
+{
+    int total = 0;
+    for (const PollOption& option : options)
+        total += option.votes();
+    return total;
+}
+
+int MatrixPoll::totalVoters() const
+{
+    QSet<QString> voters;
+    for (const PollOption& option : options)
+        for (const QString& voter : option.voterIds)
+            voters.insert(voter);
+    return int(voters.size());
+}
+
+bool MatrixPoll::hasUserVoted(const QString& userId) const
+{
+    return std::any_of(options.cbegin(), options.cend(),
+                       [&userId](const PollOption& option) { return option.hasVoted(userId); });
+}
+
+QStringList MatrixPoll::getUserSelectedOptionIds(const QString& userId) const
+{
+    QStringList ids;
+    for (const PollOption& option : options)
+        if (option.hasVoted(userId))
+            ids.append(option.id);
+    return ids;
 }
 
 } // namespace tessaly::core

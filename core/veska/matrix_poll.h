@@ -3,9 +3,9 @@
 #include "core/veska/model_json.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
-#include <QList>
 #include <optional>
 
 namespace tessaly::core {
@@ -19,7 +19,11 @@ struct PollOption {
 
     // Throws ModelJsonError for a member of the wrong type.
     static PollOption fromJson(const ModelJson& json);
+    ModelJson toJson() const;
     PollOption copyWith(QStringList ids, QStringList names) const;
+
+    int votes() const { return int(voterIds.size()); }
+    bool hasVoted(const QString& userId) const { return voterIds.contains(userId); }
 };
 
 // The poll carried by a poll message.
@@ -36,12 +40,26 @@ struct MatrixPoll {
     bool isClosed = false;
     QDateTime createdAt;
 
+    // Throws ModelJsonError for a member of the wrong type.
     static MatrixPoll fromJson(const ModelJson& json);
-    // The poll a message body carries, with the event's id, sender and time;
-    // none for any other body and for a malformed one.
+    ModelJson toJson() const;
+    MatrixPoll copyWith(bool closed, std::optional<QList<PollOption>> newOptions = std::nullopt) const;
+
+    // "📊 [POLL_DATA]: " and {"type": "poll", "poll": ...}.
+    QString encodeToMessageBody() const;
+    // The poll a message body carries, with the event's id, sender and time
+    // and no voters: votes come from vote messages only. None for any other
+    // body and for a malformed one.
     static std::optional<MatrixPoll> parseFromMessageBody(const QString& body, const QString& eventId,
-                                                          const QString& creatorId, const QString& creatorName,
+                                                          const QString& senderId, const QString& senderName,
                                                           const QDateTime& time);
+
+    bool isExpired(const QDateTime& now = QDateTime::currentDateTime()) const { return endsAt && now > *endsAt; }
+    // A voter who chose two options counts twice.
+    int totalVotes() const;
+    int totalVoters() const;
+    bool hasUserVoted(const QString& userId) const;
+    QStringList getUserSelectedOptionIds(const QString& userId) const;
 };
 
 } // namespace tessaly::core

@@ -4,6 +4,7 @@
 #include "core/rooms/room_event_texts.h"
 #include "core/rooms/timeline/message_text.h"
 #include "core/utils/json_fields.h"
+#include "core/veska/poll_task_markers.h"
 
 namespace tessaly::core {
 namespace {

@@ -3,6 +3,7 @@
 #include "core/rooms/stored_event_decryption.h"
 #include "core/rooms/timeline/message_text.h"
 #include "core/utils/json_fields.h"
+#include "core/veska/poll_task_markers.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_store.h"
 #include "platform/matrix/room.h"
@@ -12,7 +13,7 @@ namespace {
 
 bool concernsTasks(const QString& body)
 {
-    return hasTaskMarker(body) || relayKindOf(body, nlohmann::ordered_json()) == RelayKind::taskUpdate;
+    return isTaskMessageBody(body) || relayKindOf(body, ModelJson()) == RelayKind::taskUpdate;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/rooms/timeline/message_text.h"
 #include "core/rooms/timeline/timeline_annotations.h"
+#include "core/veska/poll_task_markers.h"
 
 #include <algorithm>
 
@@ -31,11 +32,11 @@ void TasksAcrossRooms::addStoredRoom(const QString& roomId, const std::vector<St
                                      const QDateTime& now)
 {
     for (const StoredRoomMessage& message : messages)
-        if (relayKindOf(message.body, nlohmann::ordered_json()) == RelayKind::taskUpdate)
+        if (relayKindOf(message.body, ModelJson()) == RelayKind::taskUpdate)
             annotations_.processIncomingTaskUpdateEvent(roomId, message.body, message.eventId, message.senderId,
                                                         message.time);
     for (const StoredRoomMessage& message : messages) {
-        if (!hasTaskMarker(message.body))
+        if (!isTaskMessageBody(message.body))
             continue;
         const auto task = MatrixTask::parseFromMessageBody(message.body, message.eventId, message.senderId,
                                                            message.senderName,

@@ -7,6 +7,7 @@
 #include "core/rooms/timeline/timeline_annotations.h"
 #include "core/rooms/timeline/voice_message_metadata.h"
 #include "core/utils/display_name_sanitizer.h"
+#include "core/veska/poll_task_markers.h"
 #include "platform/matrix/room.h"
 
 namespace tessaly::core {
@@ -115,19 +116,6 @@ ThreadSummary threadSummaryOf(const TimelineItem& item, ProjectionContext& conte
     return summary;
 }
 
-// Every marker holds a "[" or a quote; most messages have neither.
-bool mayCarryMarker(const QString& body)
-{
-    return body.contains(u'[') || body.contains(u'"');
-}
-
-bool hasPollMarker(const QString& body)
-{
-    return mayCarryMarker(body)
-        && (body.contains(QLatin1String("[POLL_DATA]:")) || body.contains(QLatin1String(R"("type":"poll")"))
-            || body.contains(QLatin1String(R"("poll":{)")));
-}
-
 } // namespace
 
 QString senderDisplayName(const QString& senderId, ProjectionContext& context)
@@ -201,7 +189,7 @@ TimelineMessage eventToMessage(const TimelineItem& item, ProjectionContext& cont
     message.type = messageType(item, context);
 
     const QString creatorName = senderDisplayName(sender, context);
-    if (hasPollMarker(message.body)) {
+    if (isPollMessageBody(message.body)) {
         if (const auto poll = MatrixPoll::parseFromMessageBody(message.body, eventId, sender, creatorName, time)) {
             message.poll =
                 context.annotations ? context.annotations->applyToPoll(context.roomId, *poll, eventId) : *poll;
@@ -212,7 +200,7 @@ TimelineMessage eventToMessage(const TimelineItem& item, ProjectionContext& cont
         context.annotations->processIncomingVoteEvent(context.roomId, message.body, eventId, sender,
                                                       senderDisplayName(sender, context), time);
     }
-    if (hasTaskMarker(message.body)) {
+    if (isTaskMessageBody(message.body)) {
         if (const auto task = MatrixTask::parseFromMessageBody(message.body, eventId, sender, creatorName, time)) {
             MatrixTask applied =
                 context.annotations ? context.annotations->applyToTask(context.roomId, *task, eventId) : *task;

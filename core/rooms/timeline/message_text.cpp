@@ -136,32 +136,4 @@ DecryptionFailureKind decryptionFailureKindFromContent(const Json& content)
     return DecryptionFailureKind::unknown;
 }
 
-RelayKind relayKindOf(const QString& body, const Json& content)
-{
-    const QString type = stringOf(content, "type");
-    // Every body marker holds a "[" or a quote; most messages have neither.
-    if (!body.contains(u'[') && !body.contains(u'"')) {
-        if (type == QLatin1String("poll_vote"))
-            return RelayKind::pollVote;
-        if (type == QLatin1String("poll_close"))
-            return RelayKind::pollClose;
-        return type == QLatin1String("task_update") ? RelayKind::taskUpdate : RelayKind::none;
-    }
-    if (body.contains(QLatin1String("[POLL_VOTE]:")) || body.contains(QLatin1String(R"("type":"poll_vote")"))
-        || type == QLatin1String("poll_vote"))
-        return RelayKind::pollVote;
-    if (body.contains(QLatin1String("[POLL_CLOSE]:")) || body.contains(QLatin1String(R"("type":"poll_close")"))
-        || type == QLatin1String("poll_close"))
-        return RelayKind::pollClose;
-    if (body.contains(QLatin1String("[TASK_UPDATE]:")) || body.contains(QLatin1String(R"("type":"task_update")"))
-        || type == QLatin1String("task_update"))
-        return RelayKind::taskUpdate;
-    return RelayKind::none;
-}
-
-bool hasTaskMarker(const QString& body)
-{
-    return body.contains(QLatin1String("[TASK_DATA]:")) || body.contains(QLatin1String(R"("type":"task")"));
-}
-
 } // namespace tessaly::core

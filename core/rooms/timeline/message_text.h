@@ -17,11 +17,4 @@ QString formatNotificationBody(const QString& text);
 // Why an encrypted event could not be read, from its error code and text.
 DecryptionFailureKind decryptionFailureKindFromContent(const nlohmann::ordered_json& content);
 
-// The relay messages that change a poll or a task instead of showing a row:
-// by a marker in the body or the content's own "type".
-enum class RelayKind { none, pollVote, pollClose, taskUpdate };
-RelayKind relayKindOf(const QString& cleanedBody, const nlohmann::ordered_json& content);
-// Whether a body may carry a task record: "[TASK_DATA]:" or a "type" of "task".
-bool hasTaskMarker(const QString& body);
-
 } // namespace tessaly::core

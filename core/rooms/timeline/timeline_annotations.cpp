@@ -1,6 +1,7 @@
 #include "core/rooms/timeline/timeline_annotations.h"
 
 #include "core/rooms/timeline/event_fields.h"
+#include "core/veska/poll_task_relays.h"
 
 namespace tessaly::core {
 
@@ -8,27 +9,6 @@ namespace {
 
 using namespace event_fields;
 using platform::matrix::StoredEvent;
-
-// The JSON object of a relay body: from its first "{" to its last "}".
-std::optional<Json> relayObject(const QString& body, std::initializer_list<const char*> markers)
-{
-    QString payload = body;
-    for (const char* marker : markers) {
-        const qsizetype at = body.indexOf(QLatin1String(marker));
-        if (at >= 0) {
-            payload = body.mid(at + qsizetype(qstrlen(marker))).trimmed();
-            break;
-        }
-    }
-    const qsizetype open = payload.indexOf(QLatin1Char('{'));
-    const qsizetype close = payload.lastIndexOf(QLatin1Char('}'));
-    if (open < 0 || close <= open)
-        return std::nullopt;
-    Json json = Json::parse(payload.mid(open, close - open + 1).toStdString(), nullptr, false);
-    if (!json.is_object())
-        return std::nullopt;
-    return json;
-}
 
 template <typename Value>
 const Value* firstOf(const QHash<QString, Value>& table, const QStringList& keys)
@@ -116,23 +96,13 @@ void TimelineAnnotations::processIncomingVoteEvent(const QString& roomId, const 
                                                    const QString& senderId, const QString& voterName,
                                                    const QDateTime& time)
 {
-    const auto json = relayObject(body, {"[POLL_VOTE]:", "[POLL_CLOSE]:"});
-    if (!json)
+    const auto relay = readPollRelay(body, eventId);
+    if (!relay)
         return;
-    const auto pollId = stringMember(*json, "poll_id");
-    const QString pollEventId = stringMember(*json, "poll_event_id").value_or(eventId);
-    if (stringMember(*json, "type") == QStringLiteral("poll_close")) {
-        recordPollClose(roomId, pollId.value_or(QString()), pollEventId, senderId);
-        return;
-    }
-    const auto selected = json->find("selected_options");
-    if (!pollId || selected == json->end() || !selected->is_array())
-        return;
-    QStringList selection;
-    for (const Json& option : *selected)
-        selection.append(option.is_string() ? QString::fromStdString(option.get<std::string>())
-                                            : QString::fromStdString(option.dump()));
-    recordPollVote(roomId, *pollId, pollEventId, senderId, voterName, selection, time);
+    if (relay->isClose)
+        recordPollClose(roomId, relay->pollId.value_or(QString()), relay->pollEventId, senderId);
+    else if (relay->pollId && relay->selection)
+        recordPollVote(roomId, *relay->pollId, relay->pollEventId, senderId, voterName, *relay->selection, time);
 }
 
 void TimelineAnnotations::recordPollVote(const QString& roomId, const QString& pollId, const QString& pollEventId,
@@ -167,57 +137,40 @@ void TimelineAnnotations::recordPollClose(const QString& roomId, const QString& 
         pollClosers_[key].insert(closerId);
 }
 
-MatrixPoll TimelineAnnotations::applyToPoll(const QString& roomId, const MatrixPoll& parsed, const QString& eventId)
+MatrixPoll TimelineAnnotations::applyToPoll(const QString& roomId, const MatrixPoll& parsed,
+                                            const QString& eventId) const
 {
     const QStringList keys = keysOf(roomId, parsed.id, eventId);
     bool closed = parsed.isClosed;
     for (const QString& key : keys)
         closed = closed || (!parsed.creatorId.isEmpty() && pollClosers_.value(key).contains(parsed.creatorId));
     const QHash<QString, QStringList>* votes = firstOf(pollVotes_, keys);
-    QHash<QString, QString> unstored;
-    QHash<QString, QString>* names = nullptr;
-    for (const QString& key : keys)
-        if (const auto it = pollVoterNames_.find(key); !names && it != pollVoterNames_.end())
-            names = &*it;
-    if (!names)
-        names = &unstored;
-    for (const PollOption& option : parsed.options)
-        for (qsizetype i = 0; i < option.voterIds.size() && i < option.voterNames.size(); ++i)
-            if (!option.voterNames[i].isEmpty() && !names->contains(option.voterIds[i]))
-                names->insert(option.voterIds[i], option.voterNames[i]);
-    MatrixPoll poll = parsed;
-    poll.isClosed = closed;
     if (!votes || votes->isEmpty())
-        return poll;
-    for (PollOption& option : poll.options) {
-        const QStringList voters = votes->value(option.id, option.voterIds);
+        return parsed.copyWith(closed);
+    const QHash<QString, QString>* names = firstOf(pollVoterNames_, keys);
+    QList<PollOption> options;
+    for (const PollOption& option : parsed.options) {
+        const QStringList voters = votes->value(option.id);
         QStringList shown;
         for (const QString& voter : voters)
-            shown.append(names->value(voter, voter));
-        option = option.copyWith(voters, shown);
+            shown.append(names ? names->value(voter, voter) : voter);
+        options.append(option.copyWith(voters, shown));
     }
-    return poll;
+    return parsed.copyWith(closed, std::move(options));
 }
 
 void TimelineAnnotations::processIncomingTaskUpdateEvent(const QString& roomId, const QString& body,
                                                          const QString& eventId, const QString& senderId,
                                                          const QDateTime& time)
 {
-    const auto json = relayObject(body, {"[TASK_UPDATE]:"});
-    if (!json)
+    const auto relay = readTaskUpdateRelay(body, eventId);
+    if (!relay)
         return;
-    const QString taskId = stringMember(*json, "task_id").value_or(QString());
-    const QString taskEventId = stringMember(*json, "task_event_id").value_or(eventId);
-    if (const auto status = stringMember(*json, "status"))
-        recordTaskUpdate(roomId, taskId, taskEventId, taskStatusFromString(*status), senderId, time);
-    const auto note = json->find("note");
-    if (note == json->end() || !note->is_object())
-        return;
-    try {
-        recordTaskNote(roomId, taskId, taskEventId, TaskNote::fromJson(*note));
-    } catch (const std::exception&) {
-        // A note of the wrong shape adds nothing.
-    }
+    if (relay->status)
+        recordTaskUpdate(roomId, relay->taskId, relay->taskEventId, *relay->status, senderId, time);
+    // Nobody writes a note in another's name.
+    if (relay->note && !senderId.isEmpty() && relay->note->authorId == senderId)
+        recordTaskNote(roomId, relay->taskId, relay->taskEventId, *relay->note);
 }
 
 void TimelineAnnotations::recordTaskUpdate(const QString& roomId, const QString& taskId, const QString& taskEventId,

@@ -51,9 +51,12 @@ public:
     // Honoured only for the poll's own creator, also when the poll loads later.
     void recordPollClose(const QString& roomId, const QString& pollId, const QString& pollEventId,
                          const QString& closerId);
-    // The parsed poll with its known votes and closing applied.
-    MatrixPoll applyToPoll(const QString& roomId, const MatrixPoll& poll, const QString& eventId);
+    // The parsed poll with its known votes and closing applied; each voter
+    // is shown by the name recorded with the vote.
+    MatrixPoll applyToPoll(const QString& roomId, const MatrixPoll& poll, const QString& eventId) const;
 
+    // A status change counts for the sender; a note only when its sender
+    // is its author.
     void processIncomingTaskUpdateEvent(const QString& roomId, const QString& body, const QString& eventId,
                                         const QString& senderId, const QDateTime& time);
     // Of several updates the latest by time wins; an equal time replaces.

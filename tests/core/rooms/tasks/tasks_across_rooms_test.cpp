@@ -43,8 +43,9 @@ TEST(TasksAcrossRoomsTest, SortsOpenBeforeCompletedThenByDueDateThenNewestCreate
         QStringList expected;
     } cases[] = {
         {"a completed one last, a cancelled one among the open",
-         {taskMessage("done", {{"status", "completed"}, {"dueDate", due1}}),
-          taskMessage("cancelled", {{"status", "cancelled"}, {"dueDate", due2}}), taskMessage("open", {{"dueDate", due2}})},
+         {taskMessage("done", {{"dueDate", due1}}), updateMessage("done", "completed", 1000),
+          taskMessage("cancelled", {{"dueDate", due2}}), updateMessage("cancelled", "cancelled", 1000),
+          taskMessage("open", {{"dueDate", due2}})},
          {"cancelled", "open", "done"}},
         {"the earlier due date first", {taskMessage("late", {{"dueDate", due2}}), taskMessage("soon", {{"dueDate", due1}})},
          {"soon", "late"}},

@@ -259,5 +259,50 @@ TEST_F(ThreadsPollsTest, AVoteSentInAnotherRoomForAPollIdOfThisRoomChangesNothin
     EXPECT_TRUE(votersOf(counted, QStringLiteral("opt_2")).isEmpty());
 }
 
+TEST_F(ThreadsPollsTest, APeersPollAndTaskShowWhatTheirSenderAndUpdatesSayNotWhatTheyClaim)
+{
+    const QString roomId = sharedRoom("Mạo danh");
+    const std::string me = *client().userId();
+    // A poll that arrives already voted, and a task claiming to be ours and done.
+    Json pollObject = {{"id", "poll-claim"},
+                       {"question", "Ai thắng?"},
+                       {"creatorId", me},
+                       {"options", Json::array({{{"id", "opt_1"}, {"text", "Tôi"},
+                                                 {"voterIds", Json::array({me})}, {"voterNames", Json::array({"Sếp"})}}})}};
+    Json pollData = {{"type", "poll"}, {"poll", pollObject}};
+    const std::string pollEvent = nioSends(roomId, {{"msgtype", "m.text"},
+                                                    {"body", "📊 [POLL_DATA]: " + pollData.dump()},
+                                                    {"type", "poll"},
+                                                    {"poll", pollObject}});
+    Json taskObject = {{"id", "task-claim"}, {"title", "Duyệt chi"}, {"creatorId", me}, {"creatorName", "Sếp"},
+                       {"status", "completed"}, {"completedBy", me},
+                       {"notes", Json::array({{{"id", "n0"}, {"authorId", me}, {"text", "đã duyệt"}}})}};
+    Json taskData = {{"type", "task"}, {"task", taskObject}};
+    const std::string taskEvent = nioSends(roomId, {{"msgtype", "m.text"},
+                                                    {"body", "📋 [NHIỆM VỤ]: Duyệt chi\n[TASK_DATA]: " + taskData.dump()},
+                                                    {"type", "task"},
+                                                    {"task", taskObject}});
+    // A note in our name from the peer.
+    Json note = {{"type", "task_update"}, {"task_id", "task-claim"}, {"task_event_id", taskEvent},
+                 {"note", {{"id", "n1"}, {"authorId", me}, {"authorName", "Sếp"}, {"text", "xong"}}}};
+    Json noteContent = note;
+    noteContent["msgtype"] = "m.text";
+    noteContent["body"] = "📝 [TASK_UPDATE]: " + note.dump();
+    const std::string noteEvent = nioSends(roomId, noteContent);
+    awaitEvent(roomId, noteEvent);
+
+    const TimelineMessage pollShown = shown(roomId, QString::fromStdString(pollEvent));
+    ASSERT_TRUE(pollShown.poll);
+    EXPECT_EQ(pollShown.poll->creatorId.toStdString(), nioUserId_);
+    EXPECT_TRUE(votersOf(pollShown, QStringLiteral("opt_1")).isEmpty());
+    const TimelineMessage taskShown = shown(roomId, QString::fromStdString(taskEvent));
+    ASSERT_TRUE(taskShown.task);
+    EXPECT_EQ(taskShown.task->creatorId.toStdString(), nioUserId_);
+    EXPECT_NE(taskShown.task->creatorName, QStringLiteral("Sếp"));
+    EXPECT_EQ(taskShown.task->status, TaskStatus::pending);
+    EXPECT_FALSE(taskShown.task->completedBy);
+    EXPECT_TRUE(taskShown.task->notes.isEmpty());
+}
+
 } // namespace
 } // namespace tessaly::core

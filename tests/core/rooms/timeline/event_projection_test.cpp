@@ -183,6 +183,25 @@ TEST_F(EventProjectionTest, PollAndTaskMessages)
              EXPECT_EQ(m.task->eventId, QStringLiteral("$k1"));
              EXPECT_EQ(m.task->status, TaskStatus::pending);
          }},
+        {"poll arriving with voters", EV("$p3", R"({"msgtype":"m.text","body":"📊 [POLL_DATA]: {\"poll\":{\"id\":\"poll3\",\"creatorId\":\"@eve:x\",\"options\":[{\"id\":\"a\",\"voterIds\":[\"@bo:x\"],\"voterNames\":[\"Bơ\"]}]}}"})"),
+         nullptr, MessageType::poll, "📊 [POLL_DATA]: {\"poll\":{\"id\":\"poll3\",\"creatorId\":\"@eve:x\",\"options\":[{\"id\":\"a\",\"voterIds\":[\"@bo:x\"],\"voterNames\":[\"Bơ\"]}]}}",
+         [](const TimelineMessage& m) {
+             ASSERT_TRUE(m.poll);
+             ASSERT_EQ(m.poll->options.size(), 1);
+             EXPECT_TRUE(m.poll->options[0].voterIds.isEmpty()) << "voters come from vote messages only";
+             EXPECT_TRUE(m.poll->options[0].voterNames.isEmpty());
+             EXPECT_EQ(m.poll->creatorId, QStringLiteral("@an:x"));
+         }},
+        {"task naming another creator and its own state", EV("$k3", R"({"msgtype":"m.text","body":"[TASK_DATA]: {\"type\":\"task\",\"task\":{\"id\":\"t3\",\"creatorId\":\"@eve:x\",\"creatorName\":\"Sếp\",\"status\":\"completed\",\"completedBy\":\"@eve:x\",\"notes\":[{\"id\":\"n\",\"authorId\":\"@eve:x\"}]}}"})"),
+         nullptr, MessageType::task, "[TASK_DATA]: {\"type\":\"task\",\"task\":{\"id\":\"t3\",\"creatorId\":\"@eve:x\",\"creatorName\":\"Sếp\",\"status\":\"completed\",\"completedBy\":\"@eve:x\",\"notes\":[{\"id\":\"n\",\"authorId\":\"@eve:x\"}]}}",
+         [](const TimelineMessage& m) {
+             ASSERT_TRUE(m.task);
+             EXPECT_EQ(m.task->creatorId, QStringLiteral("@an:x")) << "the sender made it";
+             EXPECT_EQ(m.task->creatorName, QStringLiteral("An"));
+             EXPECT_EQ(m.task->status, TaskStatus::pending);
+             EXPECT_FALSE(m.task->completedBy);
+             EXPECT_TRUE(m.task->notes.isEmpty());
+         }},
         {"task with a poll body part", EV("$k2", R"({"msgtype":"m.text","body":"[TASK_DATA]: {\"type\":\"task\",\"task\":{\"id\":\"t2\",\"poll\":{}}}"})"),
          nullptr, MessageType::task, "[TASK_DATA]: {\"type\":\"task\",\"task\":{\"id\":\"t2\",\"poll\":{}}}"},
     });

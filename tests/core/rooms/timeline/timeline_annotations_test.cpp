@@ -134,14 +134,36 @@ TEST_F(TimelineAnnotationsTest, TheLatestTaskUpdateByTimeWins)
     EXPECT_EQ(cancelledReminders_, (std::vector<QString>{QStringLiteral("task1"), QStringLiteral("$task")}));
 }
 
-TEST_F(TimelineAnnotationsTest, TaskNotesAreAddedOnce)
+TEST_F(TimelineAnnotationsTest, TaskNotesAreAddedOnceAndOnlyFromTheirAuthor)
 {
     const Json note{{"id", "n1"}, {"authorId", "@bo:x"}, {"text", "đang làm"}};
+    const Json forged{{"id", "n2"}, {"authorId", "@an:x"}, {"text", "xong rồi"}};
+    const Json anonymous{{"id", "n3"}, {"text", "không tên"}};
     pass({messageEvent("$n1", "@bo:x", textContent(taskUpdate("task1", {{"note", note}})), 1000),
-          messageEvent("$n2", "@bo:x", textContent(taskUpdate("task1", {{"note", note}})), 2000)});
+          messageEvent("$n2", "@bo:x", textContent(taskUpdate("task1", {{"note", note}})), 2000),
+          messageEvent("$n3", "@bo:x", textContent(taskUpdate("task1", {{"note", forged}})), 3000),
+          messageEvent("$n4", "@bo:x", textContent(taskUpdate("task1", {{"note", anonymous}})), 4000)});
     const MatrixTask shown = task();
     ASSERT_EQ(shown.notes.size(), 1);
     EXPECT_EQ(shown.notes[0].text, QStringLiteral("đang làm"));
+}
+
+TEST_F(TimelineAnnotationsTest, AStatusChangeCountsForItsSenderWhateverItsUpdaterSays)
+{
+    pass({messageEvent("$u1", "@bo:x",
+                       textContent(taskUpdate("task1", {{"status", "done"}, {"updated_by", "@an:x"}})), 1000)});
+    EXPECT_EQ(task().completedBy, QStringLiteral("@bo:x"));
+}
+
+TEST_F(TimelineAnnotationsTest, AMalformedRelayChangesNothing)
+{
+    pass({messageEvent("$v1", "@bo:x", textContent("🗳️ [POLL_VOTE]: {\"poll_id\":7,\"selected_options\":[\"a\"]}")),
+          messageEvent("$c1", "@an:x", textContent("🔒 [POLL_CLOSE]: {\"type\":\"poll_close\",\"poll_id\":[1],\"poll_event_id\":\"$poll\"}")),
+          messageEvent("$u1", "@bo:x", textContent("📋 [TASK_UPDATE]: {\"task_id\":{},\"task_event_id\":\"$task\",\"status\":\"done\"}"))});
+    const MatrixPoll shown = poll();
+    EXPECT_FALSE(shown.isClosed);
+    EXPECT_TRUE(shown.options[0].voterIds.isEmpty());
+    EXPECT_EQ(task().status, TaskStatus::pending);
 }
 
 TEST_F(TimelineAnnotationsTest, VotesClosesAndUpdatesStayInTheirRoom)

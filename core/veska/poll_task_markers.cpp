@@ -1,0 +1,51 @@
+#include "core/veska/poll_task_markers.h"
+
+#include <initializer_list>
+
+namespace tessaly::core {
+
+namespace {
+
+bool containsAny(const QString& body, std::initializer_list<const char*> texts)
+{
+    // Every marker holds a "[" or a quote; most messages have neither.
+    if (!body.contains(u'[') && !body.contains(u'"'))
+        return false;
+    for (const char* text : texts)
+        if (body.contains(QLatin1String(text)))
+            return true;
+    return false;
+}
+
+QString contentType(const ModelJson& content)
+{
+    const auto it = content.is_object() ? content.find("type") : content.end();
+    return it != content.end() && it->is_string() ? QString::fromStdString(it->get_ref<const std::string&>())
+                                                  : QString();
+}
+
+} // namespace
+
+bool isPollMessageBody(const QString& body)
+{
+    return containsAny(body, {"[POLL_DATA]:", R"("type":"poll")", R"("poll":{)"});
+}
+
+bool isTaskMessageBody(const QString& body)
+{
+    return containsAny(body, {"[TASK_DATA]:", R"("type":"task")"});
+}
+
+RelayKind relayKindOf(const QString& body, const ModelJson& content)
+{
+    const QString type = contentType(content);
+    if (containsAny(body, {"[POLL_VOTE]:", R"("type":"poll_vote")"}) || type == QLatin1String("poll_vote"))
+        return RelayKind::pollVote;
+    if (containsAny(body, {"[POLL_CLOSE]:", R"("type":"poll_close")"}) || type == QLatin1String("poll_close"))
+        return RelayKind::pollClose;
+    if (containsAny(body, {"[TASK_UPDATE]:", R"("type":"task_update")"}) || type == QLatin1String("task_update"))
+        return RelayKind::taskUpdate;
+    return RelayKind::none;
+}
+
+} // namespace tessaly::core
