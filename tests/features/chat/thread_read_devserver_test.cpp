@@ -1,7 +1,6 @@
 #include "features/chat/models/thread_opened_memory.h"
 #include "features/chat/models/thread_read_marker_store.h"
 #include "tests/core/rooms/threads/own_thread_fixture.h"
-#include "tests/core/run_until.h"
 #include "tests/features/chat/fake_thread_summaries.h"
 
 namespace tessaly::core {
@@ -13,6 +12,8 @@ protected:
     void SetUp() override
     {
         OwnThreadDevserverTest::SetUp();
+        // As the app does at start-up: the marking finds the service through existing().
+        rooms();
         ThreadOpenedMemory::instance().clear();
         // Unknown to the providers: the marking takes the room service's user.
         fake_.signInAs(std::nullopt);
@@ -53,7 +54,11 @@ TEST_F(ThreadReadDevserverTest, TheRoomListMarksEveryCachedThreadAndItsReceiptFo
     EXPECT_EQ(awaitTask(markAllRoomThreadsOpenedDirect(thread_.roomId)), 1);
     ASSERT_TRUE(remembered());
     EXPECT_GE(*remembered(), before);
-    EXPECT_TRUE(testing::runUntil([&] { return privateReceipt() == thread_.replyId; }, 10s));
+    // The receipt is not waited for: its sync brings it.
+    bool receipted = false;
+    for (int round = 0; round < 20 && !(receipted = privateReceipt() == thread_.replyId); ++round)
+        awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 2s));
+    EXPECT_TRUE(receipted);
 }
 
 TEST_F(ThreadReadDevserverTest, InTheBackgroundNothingIsMarkedNorReceipted)
