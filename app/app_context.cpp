@@ -7,6 +7,7 @@
 #include "core/matrix/matrix_service.h"
 #include "core/matrix/matrix_session_lease.h"
 #include "core/matrix/sdk_log_bridge.h"
+#include "core/matrix/thread_read_markers.h"
 #include "core/notifications/app_badge_service.h"
 #include "core/notifications/notification_context_writer.h"
 #include "core/notifications/notification_settings_service.h"
@@ -24,6 +25,8 @@
 #include "core/services/web_memory_cleaner_service.h"
 #include "core/theme/app_fonts.h"
 #include "core/voip/call_kit_service.h"
+#include "features/chat/models/thread_read_marker_store.h"
+#include "features/chat/models/thread_read_marking.h"
 #include "platform/plugins/app_embedding.h"
 #include "platform/plugins/audio_recorder_plugin.h"
 #include "platform/plugins/firebase_core_plugin.h"
@@ -101,6 +104,9 @@ StartupSteps AppContext::startupSteps()
                 MatrixSecureStore::setPluginRegistry(plugins);
                 MatrixCryptoService::install(MatrixService::instance());
                 RoomSessions::install(MatrixService::instance());
+                installThreadReadStateCleanup(
+                    {[](const QString& userId) { ThreadReadMarkerStore::instance().clearForUser(userId); },
+                     &resetThreadReadStateForAccountSwitch});
                 return MatrixService::instance().initialize();
             },
         .startRoomService = [] { MatrixRoomService::instance(MatrixService::instance()); },

@@ -141,9 +141,7 @@ QCoro::Task<void> MatrixService::clearCredentials(std::optional<QString> userId)
     try {
         if (rooms_)
             rooms_->clearMediaCache(known ? userId : std::nullopt);
-        if (known)
-            ThreadReadMarkerStore::clearForUser(*userId);
-        resetThreadReadStateForAccountSwitch();
+        clearThreadReadState(known ? userId : std::nullopt);
         ReadReceiptPrivacy::clearCache();
         ChatPreferencesService::instance().clearCache();
     } catch (const std::exception&) {

@@ -1,10 +1,28 @@
 #include "core/matrix/thread_read_markers.h"
 
 namespace tessaly::core {
+namespace {
 
-// No thread markers are written before threads exist; both have nothing to clear yet.
-void ThreadReadMarkerStore::clearForUser(const QString&) {}
+ThreadReadStateCleanup& installed()
+{
+    static ThreadReadStateCleanup cleanup;
+    return cleanup;
+}
 
-void resetThreadReadStateForAccountSwitch() {}
+} // namespace
+
+void installThreadReadStateCleanup(ThreadReadStateCleanup cleanup)
+{
+    installed() = std::move(cleanup);
+}
+
+void clearThreadReadState(const std::optional<QString>& userId)
+{
+    const ThreadReadStateCleanup& cleanup = installed();
+    if (userId && cleanup.clearForUser)
+        cleanup.clearForUser(*userId);
+    if (cleanup.resetForAccountSwitch)
+        cleanup.resetForAccountSwitch();
+}
 
 } // namespace tessaly::core

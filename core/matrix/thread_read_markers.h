@@ -1,16 +1,21 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <optional>
 
 namespace tessaly::core {
 
-// Thread opened-at markers; kept per user in the preferences store.
-class ThreadReadMarkerStore {
-public:
-    static void clearForUser(const QString& userId);
+// The thread read state of the chat feature, which the logout clears: the
+// outgoing user's stored opened-thread markers, then what is held in memory.
+// The app installs it; without it there is nothing to clear.
+struct ThreadReadStateCleanup {
+    std::function<void(const QString& userId)> clearForUser;
+    std::function<void()> resetForAccountSwitch;
 };
 
-// Forgets the in-memory thread read state of the outgoing account.
-void resetThreadReadStateForAccountSwitch();
+void installThreadReadStateCleanup(ThreadReadStateCleanup cleanup);
+// The markers only of a known user; the memory always.
+void clearThreadReadState(const std::optional<QString>& userId);
 
 } // namespace tessaly::core

@@ -348,6 +348,7 @@ QCoro::Task<void> MediaUploadQueue::dispose()
     memoryBytes_.clear();
     sendingId_.reset();
     closed_ = true;
+    Q_EMIT closed();
 }
 
 } // namespace tessaly::core

@@ -48,10 +48,14 @@ public:
     QCoro::Task<void> dispose();
 
     QList<MediaUploadJob> snapshot() const { return jobs_; }
+    // The account whose jobs these are.
+    const QString& userId() const { return userId_; }
 
 Q_SIGNALS:
     // Has no memory: a new listener reads snapshot() first.
     void jobs(const QList<MediaUploadJob>& snapshot);
+    // Once, when dispose() emptied the queue: no snapshot follows.
+    void closed();
 
 private:
     std::optional<qsizetype> indexOf(const QString& jobId) const;

@@ -142,6 +142,7 @@ void MatrixRoomService::resetForNewAccount(bool rebindListeners)
     memberLoads_.clear();
     resetTimelines();
     threads_.clear();
+    threadReceiptGate_.reset();
     resetRoomKeys();
     taskLists_.reset();
     resetReceipts();

@@ -16,6 +16,7 @@
 #include "core/rooms/sending/room_sends.h"
 #include "core/rooms/tasks/room_task_lists.h"
 #include "core/rooms/threads/thread_caches.h"
+#include "core/rooms/threads/thread_receipt_send_gate.h"
 #include "platform/matrix/room.h"
 #include "platform/matrix/sync_changes.h"
 
@@ -357,6 +358,15 @@ public:
     QCoro::Task<QString> addTaskNote(QString noteText, QString roomId, QString taskEventId, QString taskId);
     QCoro::Task<QString> pingTaskAssignee(QString roomId, MatrixTask task);
 
+    // --- thread receipts (matrix_room_service_thread_receipts.cpp)
+    // The user's receipt for the reply, scoped to its thread: public only when
+    // the user shares read receipts, private always. Nothing outside the
+    // foreground, for a pending upload or for a reply already receipted; a
+    // failure is only logged and tried again by the next call. Throws
+    // MatrixServiceError "Matrix client not initialized" without a client.
+    QCoro::Task<void> sendThreadReadReceipt(QString eventId, QString roomId, QString threadRootId);
+    void resetThreadReceiptGate();
+
     // Drops everything of the previous account. Without rebinding, the
     // listeners wait for the session's next signed-in state.
     void resetForNewAccount(bool rebindListeners = true);
@@ -468,9 +478,10 @@ private:
     QCoro::Task<bool> markAllEventsAsRead(QString roomId, bool force, bool includeAllEvents);
     QCoro::Task<void> markVisibleMainAsRead(QString roomId, std::optional<QString> visibleEventId);
     bool isVisibleMainReadEvent(const QString& roomId, const QString& eventId);
-    // The receipts scoped to the main thread; false once the call is no longer current.
-    QCoro::Task<bool> sendMainThreadReceipts(QString roomId, std::string eventId, bool sendPublic,
-                                             std::function<bool()> current);
+    // The receipts scoped to the thread ("main" for the main timeline): public
+    // only when sendPublic, private always; false once the call is no longer current.
+    QCoro::Task<bool> sendThreadScopedReceipts(QString roomId, std::string eventId, std::string threadId,
+                                               bool sendPublic, std::function<bool()> current);
     bool isRoomUnreadSafe(const QString& roomId) const;
     QCoro::Task<void> clearLocalRoomUnreadState(QString roomId);
     void resetReceipts();
@@ -605,6 +616,9 @@ private:
     QCoro::Task<QString> uploadAndSendMedia(MediaUploadRoomPort port, DirectMediaFile file, QString label);
     void resetMediaUploads();
     RoomMediaUploads mediaUploads_;
+
+    // --- thread receipts (matrix_room_service_thread_receipts.cpp)
+    ThreadReceiptSendGate threadReceiptGate_;
 
     // --- social alerts (matrix_room_service_social_alerts.cpp)
     // Started by the message alerts for the social network's events.

@@ -26,7 +26,7 @@ using platform::matrix::StoredEvent;
 using platform::matrix::TimelineItem;
 
 constexpr std::chrono::milliseconds kReadMarkerFlushDelay = ReadMarkerDebouncer::kInterval;
-constexpr const char* kMainThread = "main";
+const std::string kMainThread = "main";
 
 std::optional<QString> userIdOf(const platform::matrix::MatrixClient& client)
 {
@@ -196,7 +196,7 @@ QCoro::Task<void> MatrixRoomService::sendRoomReadMarker(QString roomId, StoredEv
         try {
             const bool scoped = co_await supportsScopedReceipts(*client);
             if (scoped && current())
-                co_await sendMainThreadReceipts(roomId, newest.eventId, sendPublic, current);
+                co_await sendThreadScopedReceipts(roomId, newest.eventId, kMainThread, sendPublic, current);
         } catch (const std::exception&) {
             // The fully-read marker and the unthreaded receipt went out already.
         }
@@ -222,12 +222,13 @@ QCoro::Task<void> MatrixRoomService::sendRoomReadMarker(QString roomId, StoredEv
     debugConsole(line);
 }
 
-QCoro::Task<bool> MatrixRoomService::sendMainThreadReceipts(QString roomId, std::string eventId, bool sendPublic,
-                                                            std::function<bool()> current)
+QCoro::Task<bool> MatrixRoomService::sendThreadScopedReceipts(QString roomId, std::string eventId,
+                                                              std::string threadId, bool sendPublic,
+                                                              std::function<bool()> current)
 {
     const auto api = client().api();
     const std::string room = roomId.toStdString();
-    const std::optional<std::string> thread = std::string(kMainThread);
+    const std::optional<std::string> thread = std::move(threadId);
     if (sendPublic) {
         co_await api->sendReceipt(room, "m.read", eventId, thread);
         if (!current())
@@ -261,7 +262,7 @@ QCoro::Task<void> MatrixRoomService::markVisibleMainAsRead(QString roomId, std::
         if (scoped && current()) {
             const bool sendPublic = ReadReceiptPrivacy::resolveSendPublic(userIdOf(*client));
             if (current())
-                sent = co_await sendMainThreadReceipts(roomId, eventId, sendPublic, current);
+                sent = co_await sendThreadScopedReceipts(roomId, eventId, kMainThread, sendPublic, current);
         }
         if (sent) {
             const auto api = client->api();
