@@ -90,6 +90,7 @@ public:
     std::optional<double> resolveEffectiveFavouriteOrder(const platform::matrix::Room& room);
     // Equal options change nothing; others re-emit the list when asked and signed in.
     void setSortOptions(const ChatRoomSortOptions& options, bool emitList = true);
+    const ChatRoomSortOptions& sortOptions() const;
 
     // --- room list actions (matrix_room_service_list_actions.cpp)
     // The list shows the new pin order at once; a failed tag request shows the

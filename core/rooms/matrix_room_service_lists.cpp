@@ -78,6 +78,11 @@ std::optional<double> MatrixRoomService::resolveEffectiveFavouriteOrder(const Ro
                                              tagged ? favouriteTagOrder(room) : std::nullopt);
 }
 
+const ChatRoomSortOptions& MatrixRoomService::sortOptions() const
+{
+    return roomList_.sortOptions;
+}
+
 void MatrixRoomService::setSortOptions(const ChatRoomSortOptions& options, bool emitList)
 {
     if (options == roomList_.sortOptions)

@@ -16,6 +16,8 @@ namespace tessaly::core {
 struct MentionCandidate {
     QString userId;
     QString displayName;
+
+    bool operator==(const MentionCandidate&) const = default;
 };
 
 struct MatrixMentionPayload {

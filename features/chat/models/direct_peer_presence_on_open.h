@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/rooms/room_info.h"
+
+#include <QCoroTask>
+#include <optional>
+
+namespace tessaly::core {
+class MatrixPresenceRepository;
+}
+
+namespace tessaly::features::chat {
+
+// "@", at least one character, ":" and at least one more.
+bool isMatrixUserId(const QString& text);
+
+// Fetches the peer's presence of a direct room afresh, past the cache.
+QCoro::Task<void> refreshDirectPeerPresenceOnOpen(core::MatrixPresenceRepository* repository,
+                                                  std::optional<core::RoomInfo> room);
+
+} // namespace tessaly::features::chat
