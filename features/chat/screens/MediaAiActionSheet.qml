@@ -26,7 +26,7 @@ Popup {
     modal: true
     focus: true
     width: parent ? parent.width : 0
-    y: parent ? parent.height - height : 0
+    y: parent ? parent.height - implicitHeight : 0
     padding: 0
     topPadding: 8
     bottomPadding: 16

@@ -44,7 +44,7 @@ protected:
         ASSERT_NE(scene, nullptr) << component.errorString().toStdString();
         scene->setParentItem(view_.window().contentItem());
         scene->setSize(view_.window().size());
-        host_ = view_.find<MediaAiSheetHost>(QStringLiteral("mediaAiSheets"));
+        host_ = scene->findChild<MediaAiSheetHost*>(QStringLiteral("mediaAiSheets"));
         ASSERT_NE(host_, nullptr);
         MediaAiConsentStore::instance().clearSessionConsents();
     }
@@ -112,6 +112,17 @@ protected:
         r.mimeType = mime;
         r.roomId = QStringLiteral("!room:example.org");
         return r;
+    }
+
+    // Runs the step and waits until the open result sheet has taken it in.
+    template <class Step>
+    void streaming(Step step)
+    {
+        QSignalSpy changed(host_->result(), SIGNAL(changed()));
+        step();
+        if (changed.isEmpty()) {
+            ASSERT_TRUE(changed.wait(5000));
+        }
     }
 
     QString snackBarMessage() { return item<QObject>(QStringLiteral("snackBarHost"))->property("message").toString(); }
@@ -244,7 +255,7 @@ TEST_F(MediaAiSheetsViewTest, TheResultSheetStreamsTheAnswerCopiesItAndClosingSt
     EXPECT_EQ(text(QStringLiteral("media_ai_close_button")), QStringLiteral("Đóng"));
     ASSERT_EQ(ai.requests.size(), 1u);
 
-    ai.lastStream().push(QStringLiteral("  - Ý một\n"));
+    streaming([&] { ai.lastStream().push(QStringLiteral("  - Ý một\n")); });
     EXPECT_EQ(text(QStringLiteral("mediaAiResultAnswer")), QStringLiteral("  - Ý một\n"));
     EXPECT_FALSE(item(QStringLiteral("mediaAiResultWaiting"))->isVisible());
     EXPECT_TRUE(item(QStringLiteral("media_ai_copy_button"))->isEnabled());
@@ -263,8 +274,8 @@ TEST_F(MediaAiSheetsViewTest, TheResultSheetStreamsTheAnswerCopiesItAndClosingSt
     });
     ASSERT_EQ(ai.requests.size(), 2u);
     EXPECT_EQ(text(QStringLiteral("mediaAiResultAnswer")), QString());
-    ai.lastStream().push(QStringLiteral("Phần đầu"));
-    ai.lastStream().fail(std::make_exception_ptr(std::runtime_error("HTTP 429")));
+    streaming([&] { ai.lastStream().push(QStringLiteral("Phần đầu")); });
+    streaming([&] { ai.lastStream().fail(std::make_exception_ptr(std::runtime_error("HTTP 429"))); });
     EXPECT_TRUE(item(QStringLiteral("mediaAiResultErrorBox"))->isVisible());
     EXPECT_EQ(text(QStringLiteral("mediaAiResultError")),
               QStringLiteral("Hạn ngạch AI tạm thời hết hoặc máy chủ bận. Vui lòng thử lại sau."));
