@@ -1,0 +1,111 @@
+#pragma once
+
+#include "core/utils/shared_completion.h"
+#include "features/chat/models/direct_ai_client.h"
+
+#include <QStringList>
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace tessaly::testing {
+
+using features::chat::AiCandidateChain;
+using features::chat::AiTextStream;
+using features::chat::DirectAIClient;
+using features::chat::DirectAIMessage;
+
+// An answer the test feeds piece by piece.
+class FakeAiStream : public AiTextStream {
+public:
+    void push(const QString& piece)
+    {
+        pieces_.push_back(piece);
+        wake();
+    }
+    void finish()
+    {
+        finished_ = true;
+        wake();
+    }
+    void fail(std::exception_ptr error)
+    {
+        error_ = std::move(error);
+        wake();
+    }
+    bool isCancelled() const { return cancelled_; }
+
+    QCoro::Task<std::optional<QString>> next() override
+    {
+        while (pieces_.empty() && !finished_ && !error_ && !cancelled_) {
+            const auto woken = std::make_shared<core::SharedCompletion>();
+            wake_ = woken;
+            co_await core::SharedCompletion::wait(woken);
+        }
+        if (cancelled_)
+            co_return std::nullopt;
+        if (!pieces_.empty()) {
+            const QString piece = pieces_.front();
+            pieces_.pop_front();
+            co_return piece;
+        }
+        if (error_)
+            std::rethrow_exception(error_);
+        co_return std::nullopt;
+    }
+
+    void cancel() override
+    {
+        cancelled_ = true;
+        wake();
+    }
+
+private:
+    void wake()
+    {
+        if (const auto woken = std::exchange(wake_, nullptr))
+            woken->complete();
+    }
+
+    std::deque<QString> pieces_;
+    bool finished_ = false;
+    bool cancelled_ = false;
+    std::exception_ptr error_;
+    std::shared_ptr<core::SharedCompletion> wake_;
+};
+
+// The AI client for as long as it lives: records each request and hands the
+// test its stream.
+class FakeAiClient : public DirectAIClient {
+public:
+    struct Request {
+        QList<DirectAIMessage> messages;
+        AiCandidateChain chain;
+        std::shared_ptr<FakeAiStream> stream;
+    };
+
+    FakeAiClient() { DirectAIClient::setInstance(this); }
+    ~FakeAiClient() override { DirectAIClient::setInstance(nullptr); }
+    FakeAiClient(const FakeAiClient&) = delete;
+    FakeAiClient& operator=(const FakeAiClient&) = delete;
+
+    std::shared_ptr<AiTextStream> chatStream(QList<DirectAIMessage> messages, AiCandidateChain chain) override
+    {
+        auto stream = std::make_shared<FakeAiStream>();
+        if (answer) {
+            for (const QString& piece : *answer)
+                stream->push(piece);
+            stream->finish();
+        }
+        requests.push_back({std::move(messages), chain, stream});
+        return stream;
+    }
+
+    FakeAiStream& lastStream() { return *requests.back().stream; }
+
+    // When set, each request is answered at once with these pieces.
+    std::optional<QStringList> answer;
+    std::vector<Request> requests;
+};
+
+} // namespace tessaly::testing
