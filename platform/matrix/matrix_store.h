@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/matrix/latest_receipts.h"
 #include "platform/matrix/store_read_cache.h"
 #include "platform/matrix/sync_changes.h"
 #include "platform/storage/sqlite_database.h"
@@ -53,6 +54,8 @@ public:
     // Up to `limit` events, newest first, after skipping the `skip` newest.
     std::vector<StoredEvent> timelineNewestFirst(const std::string& roomId, int skip, int limit);
     std::optional<StoredEvent> event(const std::string& roomId, const std::string& eventId);
+    // Each user's latest public read receipt per thread, merged from every sync.
+    std::vector<ReadReceiptEntry> latestReceipts(const std::string& roomId);
     // Room account data when roomId is set.
     std::optional<nlohmann::ordered_json> accountData(const std::string& type,
                                                       const std::optional<std::string>& roomId = std::nullopt);
@@ -76,6 +79,7 @@ private:
     void clearTables(bool keepClientRecord);
     void applyRoom(const RoomChanges& room);
     void applySummary(const RoomChanges& room);
+    void applyReceipts(const RoomChanges& room);
     void insertTimeline(const std::string& roomId, const StoredEvent& event, long long ordering);
     void putState(SqliteStatement& statement, const std::string& roomId, const StoredEvent& event);
     // The stored events the redactions among events remove, in both tables.
