@@ -166,6 +166,9 @@ public:
     void disposeTimeline(const QString& roomId);
     // Projects the room's open timeline again at once.
     void refreshTimeline(const QString& roomId);
+    // Projects every open timeline again within the emission window, after a
+    // key restore whose keys the timelines decrypt with as they arrive.
+    void refreshAllTimelines();
     std::vector<TimelineMessage> getCachedMessages(const QString& roomId) const;
     // The cached message, else the open timeline's shown event projected.
     std::optional<TimelineMessage> getMessageById(const QString& roomId, const QString& eventId);
