@@ -106,6 +106,10 @@ public:
     QCoro::Task<bool> leaveRoom(QString roomId);
     // Whether the user may change the name, topic or avatar; never in a one-to-one chat.
     bool canChangeRoomInfo(const QString& roomId) const;
+    // What became of a sender's account: locked (deactivated or banned from
+    // the social network), else banned from or gone from the room; none otherwise.
+    static std::optional<QString> senderAccountStatusLabel(const std::optional<platform::matrix::Room>& room,
+                                                           const QString& userId);
     // A throttled emission of the room list.
     void notifyRoomListChanged();
 
