@@ -60,17 +60,18 @@ struct MatrixRoomService::ReceiptView {
 
 MatrixRoomService::ReceiptView MatrixRoomService::receiptViewOf(const QString& roomId)
 {
-    ReceiptView view{std::nullopt, openTimeline(roomId), {}};
+    const platform::matrix::Timeline* timeline = openTimeline(roomId);
+    QHash<QString, int> positions;
+    if (timeline) {
+        const auto& items = timeline->items();
+        for (std::size_t i = 0; i < items.size(); ++i)
+            positions.insert(QString::fromStdString(items[i].event.eventId), static_cast<int>(items.size() - 1 - i));
+    }
+    ReceiptView view{hydratedRoom(roomId, positions), timeline, {}};
     view.query.roomId = roomId;
     view.query.ownUserId = session_.userId();
     view.query.sharesReceipts = ReadReceiptPrivacy::cachedValue(view.query.ownUserId).value_or(false);
-    if (view.timeline) {
-        const auto& items = view.timeline->items();
-        for (std::size_t i = 0; i < items.size(); ++i)
-            view.query.positions.insert(QString::fromStdString(items[i].event.eventId),
-                                        static_cast<int>(items.size() - 1 - i));
-    }
-    view.room = hydratedRoom(roomId, view.query.positions);
+    view.query.positions = std::move(positions);
     return view;
 }
 
