@@ -143,6 +143,8 @@ void dropUnsignedColumns(const std::string& path)
         db.exec("ALTER TABLE " + std::string(table) + " DROP COLUMN unsigned_data");
         db.exec("ALTER TABLE " + std::string(table) + " DROP COLUMN redacts");
     }
+    // Nor did a version-3 database keep receipts.
+    db.exec("DROP TABLE latest_receipts");
     db.exec("PRAGMA user_version=3");
 }
 
