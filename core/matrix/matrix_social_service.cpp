@@ -53,6 +53,11 @@ std::optional<QJsonObject> MatrixSocialService::deactivatedUserDetails(const QSt
     return profileIn(deactivatedUsers_, userId);
 }
 
+QSet<QString> MatrixSocialService::globalDeactivatedUsers() const
+{
+    return QSet<QString>(deactivatedUsers_.keyBegin(), deactivatedUsers_.keyEnd());
+}
+
 void MatrixSocialService::cacheExternalUserProfile(const QString& userId, const QJsonObject& profile)
 {
     storeProfile(extendedProfiles_, userId, normalizeExtendedProfileFields(profile));

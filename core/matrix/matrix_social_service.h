@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -92,6 +93,9 @@ public:
     static std::optional<QJsonObject> readAccountData(const char* type);
     // The organisation-wide extended profiles by user id, as the administrators edited them.
     QHash<QString, QJsonObject> globalUserExtendedProfiles() const { return userExtendedProfiles_; }
+    // Users known to be deactivated, and those banned from the social network.
+    QSet<QString> globalDeactivatedUsers() const;
+    QSet<QString> globalBannedSocialUsers() const { return bannedSocialUsers_; }
     // The user's profile merged from the caches and the own account data; never fails.
     QJsonObject getSocialProfileData(const QString& userId);
     // Lays an administrator's edit over the user's cached profiles.
@@ -134,6 +138,7 @@ private:
     QHash<QString, QJsonObject> extendedProfiles_;
     QHash<QString, QJsonObject> deactivatedUsers_;
     QHash<QString, QJsonObject> userExtendedProfiles_;
+    QSet<QString> bannedSocialUsers_;
 };
 
 } // namespace tessaly::core

@@ -33,4 +33,9 @@ QCoro::Task<void> NotificationContextWriter::clearAll()
     co_return;
 }
 
+QCoro::Task<void> NotificationContextWriter::removeRoom(QString)
+{
+    co_return;
+}
+
 } // namespace tessaly::core

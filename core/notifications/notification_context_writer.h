@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QString>
 
 namespace tessaly::core {
 
@@ -15,6 +16,8 @@ public:
     QCoro::Task<void> purgeIfDue();
     // Forgets every context, for a cleared session or another active account.
     QCoro::Task<void> clearAll();
+    // Forgets the context of a room the user left.
+    QCoro::Task<void> removeRoom(QString roomId);
 };
 
 } // namespace tessaly::core

@@ -108,6 +108,10 @@ public:
     QCoro::Task<bool> leaveRoom(QString roomId);
     // Whether the user may change the name, topic or avatar; never in a one-to-one chat.
     bool canChangeRoomInfo(const QString& roomId) const;
+    // What became of a sender's account: locked (deactivated or banned from
+    // the social network), else banned from or gone from the room; none otherwise.
+    static std::optional<QString> senderAccountStatusLabel(const std::optional<platform::matrix::Room>& room,
+                                                           const QString& userId);
     // A throttled emission of the room list.
     void notifyRoomListChanged();
 
@@ -168,6 +172,9 @@ public:
     void disposeTimeline(const QString& roomId);
     // Projects the room's open timeline again at once.
     void refreshTimeline(const QString& roomId);
+    // Projects every open timeline again within the emission window, after a
+    // key restore whose keys the timelines decrypt with as they arrive.
+    void refreshAllTimelines();
     std::vector<TimelineMessage> getCachedMessages(const QString& roomId) const;
     // The cached message, else the open timeline's shown event projected.
     std::optional<TimelineMessage> getMessageById(const QString& roomId, const QString& eventId);
@@ -230,10 +237,11 @@ public:
     // All empty unless the user shares read receipts; never the user nor the
     // message's sender; newest reading first. Only sent or synced messages of
     // the room's open timeline have readers.
-    QHash<QString, std::vector<ReadReceiptInfo>> compactReadReceiptsFor(
-        const QString& roomId, const std::vector<TimelineMessage>& messages) const;
-    std::vector<ReadReceiptInfo> getEventReadReceipts(const QString& roomId, const QString& eventId) const;
-    QSet<QString> getMessageReaders(const QString& roomId, const TimelineMessage& message) const;
+    // The room's read evidence first takes in the receipts the client knows.
+    QHash<QString, std::vector<ReadReceiptInfo>> compactReadReceiptsFor(const QString& roomId,
+                                                                        const std::vector<TimelineMessage>& messages);
+    std::vector<ReadReceiptInfo> getEventReadReceipts(const QString& roomId, const QString& eventId);
+    QSet<QString> getMessageReaders(const QString& roomId, const TimelineMessage& message);
     // Calls back with the room id, or the empty text for every room, whenever its receipts changed.
     QMetaObject::Connection receiptUpdatesFor(const QString& roomId, QObject* context,
                                               std::function<void(const QString&)> listener);
@@ -441,7 +449,10 @@ private:
 
     // --- read receipts for display (matrix_room_service_read_receipts.cpp)
     struct ReceiptView;
-    ReceiptView receiptViewOf(const QString& roomId) const;
+    ReceiptView receiptViewOf(const QString& roomId);
+    // The room (none when unknown), its read evidence brought up to date with
+    // the client's receipts while the user shares his own; a failure there is ignored.
+    std::optional<platform::matrix::Room> hydratedRoom(const QString& roomId, const QHash<QString, int>& positions);
     std::vector<ReadReceiptInfo> readersOf(const ReceiptView& view, const QString& eventId, const QString& senderId,
                                            const std::optional<QString>& threadRootId) const;
     ReadReceiptInfo readReceiptInfo(const platform::matrix::Room& room, const QString& userId,

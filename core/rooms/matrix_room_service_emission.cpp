@@ -9,6 +9,7 @@
 #include "core/rooms/timeline/timeline_visibility.h"
 #include "core/security/local_decrypted_message_store.h"
 #include "core/services/app_log_service.h"
+#include "core/utils/debug_console.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/timeline.h"
 
@@ -57,6 +58,13 @@ std::shared_ptr<QTimer> MatrixRoomService::windowTimer(const QString& roomId)
 void MatrixRoomService::refreshTimeline(const QString& roomId)
 {
     emitTimeline(roomId, true);
+}
+
+void MatrixRoomService::refreshAllTimelines()
+{
+    debugConsole(QStringLiteral("🔄 [MatrixRoomService] Refreshing all active timelines after key restoration..."));
+    for (const QString& roomId : timelines_.open.keys())
+        emitTimeline(roomId);
 }
 
 ProjectionContext MatrixRoomService::projectionContextFor(const QString& roomId, const platform::matrix::Room* room)

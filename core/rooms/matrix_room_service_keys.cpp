@@ -39,7 +39,8 @@ public:
         return rooms_.loadAutomaticRoomKeysFromBackup(std::move(roomId), std::move(loader));
     }
     void refreshTimeline(const QString& roomId) override { rooms_.refreshTimeline(roomId); }
-    void refreshAllTimelines() override { rooms_.reloadActiveTimelinesAfterKeyRestore(); }
+    void refreshAllTimelines() override { rooms_.refreshAllTimelines(); }
+    void reloadActiveTimelinesAfterKeyRestore() override { rooms_.reloadActiveTimelinesAfterKeyRestore(); }
     void invalidateDecryptedBodyCache(const QStringList& eventIds) override
     {
         rooms_.invalidateDecryptedBodyCache(eventIds);

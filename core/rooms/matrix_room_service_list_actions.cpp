@@ -1,11 +1,14 @@
 #include "core/rooms/matrix_room_service.h"
 
 #include "core/matrix/matrix_service.h"
+#include "core/matrix/matrix_social_service.h"
+#include "core/notifications/notification_context_writer.h"
 #include "core/rooms/direct_chats.h"
 #include "core/rooms/list_actions/favourite_order.h"
 #include "core/rooms/power_levels.h"
 #include "core/rooms/room_account_data.h"
 #include "core/utils/debug_console.h"
+#include "core/utils/json_fields.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"
 
@@ -205,9 +208,34 @@ QCoro::Task<bool> MatrixRoomService::leaveRoom(QString roomId)
     }
     if (session_.sessionGeneration() != generation)
         co_return false;
+    try {
+        co_await NotificationContextWriter::instance().removeRoom(roomId);
+    } catch (const std::exception& error) {
+        debugConsole(QStringLiteral("⚠️ Không xoá được ngữ cảnh thông báo của phòng ") + roomId + QStringLiteral(": ")
+                     + errorText(error));
+    }
     roomList_.roomInfoCache.remove(roomId);
     emitRoomList();
     co_return true;
+}
+
+std::optional<QString> MatrixRoomService::senderAccountStatusLabel(const std::optional<Room>& room,
+                                                                  const QString& userId)
+{
+    const QString id = userId.trimmed();
+    if (id.isEmpty())
+        return std::nullopt;
+    const MatrixSocialService& social = MatrixSocialService::instance();
+    if (social.globalDeactivatedUsers().contains(id) || social.globalBannedSocialUsers().contains(id))
+        return QStringLiteral("Đã khóa");
+    const auto member = room ? room->memberState(id.toStdString()) : std::nullopt;
+    const std::optional<QString> membership = member ? json_fields::stringMember(member->content, "membership")
+                                                     : std::nullopt;
+    if (membership == QLatin1String("ban"))
+        return QStringLiteral("Đã bị chặn");
+    if (membership == QLatin1String("leave"))
+        return QStringLiteral("Đã rời phòng");
+    return std::nullopt;
 }
 
 bool MatrixRoomService::canChangeRoomInfo(const QString& roomId) const

@@ -58,19 +58,38 @@ struct MatrixRoomService::ReceiptView {
     }
 };
 
-MatrixRoomService::ReceiptView MatrixRoomService::receiptViewOf(const QString& roomId) const
+MatrixRoomService::ReceiptView MatrixRoomService::receiptViewOf(const QString& roomId)
 {
-    ReceiptView view{getRoomById(roomId), openTimeline(roomId), {}};
+    const platform::matrix::Timeline* timeline = openTimeline(roomId);
+    QHash<QString, int> positions;
+    if (timeline) {
+        const auto& items = timeline->items();
+        for (std::size_t i = 0; i < items.size(); ++i)
+            positions.insert(QString::fromStdString(items[i].event.eventId), static_cast<int>(items.size() - 1 - i));
+    }
+    ReceiptView view{hydratedRoom(roomId, positions), timeline, {}};
     view.query.roomId = roomId;
     view.query.ownUserId = session_.userId();
     view.query.sharesReceipts = ReadReceiptPrivacy::cachedValue(view.query.ownUserId).value_or(false);
-    if (view.timeline) {
-        const auto& items = view.timeline->items();
-        for (std::size_t i = 0; i < items.size(); ++i)
-            view.query.positions.insert(QString::fromStdString(items[i].event.eventId),
-                                        static_cast<int>(items.size() - 1 - i));
-    }
+    view.query.positions = std::move(positions);
     return view;
+}
+
+std::optional<platform::matrix::Room> MatrixRoomService::hydratedRoom(const QString& roomId,
+                                                                      const QHash<QString, int>& positions)
+{
+    std::optional<platform::matrix::Room> room = getRoomById(roomId);
+    if (!room || ReadReceiptPrivacy::cachedValue(session_.userId()) != true)
+        return room;
+    // Receipts sync brought while the evidence did not listen (receipts not
+    // shared, history not restored yet) are known to the client only.
+    try {
+        if (receipts_.evidence.hydrate(roomId, room->latestReceipts(), positions))
+            receipts_.history.scheduleSave();
+    } catch (const std::exception&) {
+        // The readers shown stay those the evidence already had.
+    }
+    return room;
 }
 
 std::vector<ReadReceiptInfo> MatrixRoomService::readersOf(const ReceiptView& view, const QString& eventId,
@@ -112,7 +131,7 @@ ReadReceiptInfo MatrixRoomService::readReceiptInfo(const platform::matrix::Room&
 }
 
 QHash<QString, std::vector<ReadReceiptInfo>> MatrixRoomService::compactReadReceiptsFor(
-    const QString& roomId, const std::vector<TimelineMessage>& messages) const
+    const QString& roomId, const std::vector<TimelineMessage>& messages)
 {
     QHash<QString, std::vector<ReadReceiptInfo>> receipts;
     const ReceiptView view = receiptViewOf(roomId);
@@ -126,8 +145,7 @@ QHash<QString, std::vector<ReadReceiptInfo>> MatrixRoomService::compactReadRecei
     return receipts;
 }
 
-std::vector<ReadReceiptInfo> MatrixRoomService::getEventReadReceipts(const QString& roomId,
-                                                                     const QString& eventId) const
+std::vector<ReadReceiptInfo> MatrixRoomService::getEventReadReceipts(const QString& roomId, const QString& eventId)
 {
     const ReceiptView view = receiptViewOf(roomId);
     const TimelineItem* item = view.item(eventId);
@@ -136,7 +154,7 @@ std::vector<ReadReceiptInfo> MatrixRoomService::getEventReadReceipts(const QStri
     return readersOf(view, eventId, QString::fromStdString(item->event.sender), threadRootOf(item->event));
 }
 
-QSet<QString> MatrixRoomService::getMessageReaders(const QString& roomId, const TimelineMessage& message) const
+QSet<QString> MatrixRoomService::getMessageReaders(const QString& roomId, const TimelineMessage& message)
 {
     QSet<QString> readers;
     if (!isConfirmed(message.status))

@@ -166,7 +166,7 @@ QCoro::Task<void> MatrixCryptoService::syncSecretsAndBackupAfterVerification(QPo
             throw std::runtime_error("the session changed");
         co_await loadAllRoomKeys(*client->encryption());
         if (rooms && rooms_ == rooms)
-            rooms->refreshAllTimelines();
+            rooms->reloadActiveTimelinesAfterKeyRestore();
         AppLogService::info(
             QStringLiteral("Đã tự động tải khoá phòng và làm mới timeline sau xác thực chéo thiết bị."),
             QStringLiteral("E2EE"));

@@ -24,7 +24,10 @@ public:
     virtual QCoro::Task<void> loadAutomaticRoomKeysFromBackup(QString roomId,
                                                               std::function<QCoro::Task<void>()> loader) = 0;
     virtual void refreshTimeline(const QString& roomId) = 0;
+    // Re-emits the open timelines.
     virtual void refreshAllTimelines() = 0;
+    // Re-decrypts the open timelines now and every other room when it is next opened.
+    virtual void reloadActiveTimelinesAfterKeyRestore() = 0;
     virtual void invalidateDecryptedBodyCache(const QStringList& eventIds) = 0;
     // The events of the room's open timeline as it shows them, in its order;
     // absent when the room has none open.

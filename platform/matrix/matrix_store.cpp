@@ -41,10 +41,13 @@ CREATE TABLE history_events (
   room_id TEXT NOT NULL, event_id TEXT NOT NULL, origin_server_ts INTEGER NOT NULL, sender TEXT NOT NULL,
   type TEXT NOT NULL, state_key TEXT, content TEXT NOT NULL, transaction_id TEXT, unsigned_data TEXT, redacts TEXT,
   PRIMARY KEY (room_id, event_id));
+CREATE TABLE latest_receipts (room_id TEXT NOT NULL, thread_id TEXT NOT NULL, user_id TEXT NOT NULL,
+  event_id TEXT NOT NULL, ts INTEGER NOT NULL, PRIMARY KEY (room_id, thread_id, user_id));
 )"};
 
-constexpr std::array<std::string_view, 8> kTables{"rooms",         "room_state",    "timeline",     "account_data",
-                                                  "sync_position", "client_record", "room_summary", "history_events"};
+constexpr std::array<std::string_view, 9> kTables{"rooms",          "room_state",   "timeline",
+                                                  "account_data",   "sync_position", "client_record",
+                                                  "room_summary",   "history_events", "latest_receipts"};
 
 constexpr std::string_view kEventColumns =
     "event_id, type, sender, origin_server_ts, state_key, content, transaction_id, unsigned_data, redacts";
@@ -139,6 +142,7 @@ void MatrixStore::applyRoom(const RoomChanges& room)
         .run();
 
     applySummary(room);
+    applyReceipts(room);
 
     SqliteStatement state = db_.prepare("INSERT OR REPLACE " + std::string(kInsertState));
     for (const StoredEvent& event : room.state)
@@ -193,6 +197,34 @@ void MatrixStore::redactRow(const std::string& table, const std::string& roomId,
         .bind(1, std::string_view(target.content.dump())).bind(2, std::string_view(target.unsignedData.dump()))
         .bind(3, std::string_view(roomId)).bind(4, std::string_view(*redaction.redacts))
         .run();
+}
+
+void MatrixStore::applyReceipts(const RoomChanges& room)
+{
+    if (room.receipts.empty())
+        return;
+    // A receipt that arrives late does not take a user's receipt back to an older one.
+    SqliteStatement upsert = db_.prepare(
+        "INSERT INTO latest_receipts (room_id, thread_id, user_id, event_id, ts) VALUES (?, ?, ?, ?, ?) "
+        "ON CONFLICT (room_id, thread_id, user_id) DO UPDATE SET event_id = excluded.event_id, ts = excluded.ts "
+        "WHERE excluded.ts >= latest_receipts.ts");
+    for (const Json& content : room.receipts)
+        for (const ReadReceiptEntry& receipt : publicReadReceipts(content))
+            upsert.bind(1, std::string_view(room.roomId)).bind(2, std::string_view(receipt.threadId))
+                .bind(3, std::string_view(receipt.userId)).bind(4, std::string_view(receipt.eventId))
+                .bind(5, static_cast<std::int64_t>(receipt.ts))
+                .run();
+}
+
+std::vector<ReadReceiptEntry> MatrixStore::latestReceipts(const std::string& roomId)
+{
+    SqliteStatement query = db_.prepare(
+        "SELECT event_id, user_id, thread_id, ts FROM latest_receipts WHERE room_id = ?");
+    query.bind(1, std::string_view(roomId));
+    std::vector<ReadReceiptEntry> out;
+    while (query.step())
+        out.push_back({query.text(0), query.text(1), query.text(2), query.int64(3)});
+    return out;
 }
 
 void MatrixStore::storeMembers(const std::string& roomId, const std::vector<StoredEvent>& members)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/matrix/latest_receipts.h"
 #include "platform/matrix/store_read_cache.h"
 #include "platform/matrix/sync_changes.h"
 #include "platform/storage/sqlite_database.h"
@@ -57,6 +58,8 @@ public:
     // An event fetched on its own (a thread's reply), kept so that event()
     // finds it again; it never shows in the timeline. A stored one stays.
     void storeHistoryEvent(const std::string& roomId, const StoredEvent& event);
+    // Each user's latest public read receipt per thread, merged from every sync.
+    std::vector<ReadReceiptEntry> latestReceipts(const std::string& roomId);
     // Room account data when roomId is set.
     std::optional<nlohmann::ordered_json> accountData(const std::string& type,
                                                       const std::optional<std::string>& roomId = std::nullopt);
@@ -80,6 +83,7 @@ private:
     void clearTables(bool keepClientRecord);
     void applyRoom(const RoomChanges& room);
     void applySummary(const RoomChanges& room);
+    void applyReceipts(const RoomChanges& room);
     void insertTimeline(const std::string& roomId, const StoredEvent& event, long long ordering);
     void putState(SqliteStatement& statement, const std::string& roomId, const StoredEvent& event);
     // The stored events the redactions among events remove, in both tables.

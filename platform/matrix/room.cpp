@@ -83,8 +83,7 @@ std::string Room::displayName() const
     std::vector<std::string> heroes = counts.heroes.value_or(std::vector<std::string>());
     const std::vector<RoomMember> everyone = members();
     if (!counts.heroes) {
-        const auto record = store_.clientRecord();
-        const std::string own = record ? record->value("user_id", std::string()) : std::string();
+        const std::string own = ownUserId();
         for (const RoomMember& member : everyone)
             if (member.userId != own)
                 heroes.push_back(member.userId);
@@ -163,6 +162,17 @@ void Room::restoreLocalUnread(const UnreadNotifications& counts, bool markedUnre
 std::optional<nlohmann::ordered_json> Room::accountData(const std::string& type) const
 {
     return store_.accountData(type, roomId_);
+}
+
+std::string Room::ownUserId() const
+{
+    const auto record = store_.clientRecord();
+    return record ? record->value("user_id", std::string()) : std::string();
+}
+
+LatestReceiptState Room::latestReceipts() const
+{
+    return latestReceiptStateOf(store_.latestReceipts(roomId_), ownUserId());
 }
 
 std::vector<RoomMember> Room::members() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/matrix/crypto/encryption_settings.h"
+#include "platform/matrix/latest_receipts.h"
 #include "platform/matrix/sync_changes.h"
 
 #include <initializer_list>
@@ -77,6 +78,8 @@ public:
     // Puts back what clearLocalUnread took, when the server never heard of the read.
     void restoreLocalUnread(const UnreadNotifications& counts, bool markedUnread);
     std::optional<nlohmann::ordered_json> accountData(const std::string& type) const;
+    // The other members' latest public read receipts, per scope, as sync reported them.
+    LatestReceiptState latestReceipts() const;
 
     // The same room of the same store.
     bool operator==(const Room& other) const { return &store_ == &other.store_ && roomId_ == other.roomId_; }
@@ -84,6 +87,7 @@ public:
 private:
     std::vector<RoomMember> membersIn(std::initializer_list<std::string_view> memberships) const;
     std::string contentString(const char* type, const char* key) const;
+    std::string ownUserId() const;
 
     MatrixStore& store_;
     std::string roomId_;

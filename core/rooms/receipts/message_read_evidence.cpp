@@ -54,6 +54,46 @@ void MessageReadEvidence::record(const QString& roomId, const nlohmann::ordered_
     }
 }
 
+bool MessageReadEvidence::hydrate(const QString& roomId, const platform::matrix::LatestReceiptState& state,
+                                  const QHash<QString, int>& positions)
+{
+    bool changed = hydrateScope(roomId, kGlobalThread, state.unthreaded, positions);
+    changed = hydrateScope(roomId, kMainThread, state.mainThread, positions) || changed;
+    for (const auto& [threadId, receipts] : state.threads)
+        changed = hydrateScope(roomId, text(threadId), receipts, positions) || changed;
+    return changed;
+}
+
+bool MessageReadEvidence::hydrateScope(const QString& roomId, const QString& threadKey,
+                                       const platform::matrix::ReceiptsByUser& receipts,
+                                       const QHash<QString, int>& positions)
+{
+    bool changed = false;
+    for (const auto& [user, receipt] : receipts) {
+        const UserKey key{roomId, threadKey, text(user)};
+        const Receipt seen{text(receipt.eventId), receipt.ts};
+        const auto hydrated = hydratedReceipts_.find(key);
+        const bool unseen = hydrated == hydratedReceipts_.end() || hydrated->second != seen;
+        if (unseen) {
+            remember({roomId, threadKey, text(user), seen.first}, seen.second);
+            changed = true;
+        }
+        const auto latest = latestReceipts_.find(key);
+        if (latest == latestReceipts_.end()) {
+            latestReceipts_.emplace(key, seen);
+        } else if (unseen || latest->second != seen) {
+            const auto& [latestId, latestMs] = latest->second;
+            const int seenPosition = positions.value(seen.first, -1);
+            const int latestPosition = positions.value(latestId, -1);
+            const bool newer = seenPosition >= 0 && latestPosition >= 0 && seenPosition < latestPosition;
+            if ((latestId == seen.first && latestMs < seen.second) || newer)
+                latest->second = seen;
+        }
+        hydratedReceipts_[key] = seen;
+    }
+    return changed;
+}
+
 void MessageReadEvidence::remember(const Key& key, qint64 receiptMs)
 {
     const qint64 nowMs = now();
@@ -201,6 +241,7 @@ void MessageReadEvidence::clear()
 {
     receiptTimes_.clear();
     latestReceipts_.clear();
+    hydratedReceipts_.clear();
     firstSeenAt_.clear();
 }
 

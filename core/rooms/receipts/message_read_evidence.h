@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/services/encrypted_receipt_store.h"
+#include "platform/matrix/latest_receipts.h"
 
 #include <QHash>
 #include <QString>
@@ -52,6 +53,11 @@ public:
     // Files the public receipts of an m.receipt content; throws
     // std::invalid_argument for a content of another shape.
     void record(const QString& roomId, const nlohmann::ordered_json& content);
+    // Merges the client's latest receipts of the room's other members (per
+    // scope, positions as for readMarkers); true when it remembered something
+    // the last hydration had not seen.
+    bool hydrate(const QString& roomId, const platform::matrix::LatestReceiptState& state,
+                 const QHash<QString, int>& positions);
     QHash<QString, MessageReadMarker> readMarkers(const ReadMarkerQuery& query) const;
     // The rows to persist, oldest first-seen first; keys older than 30 days are left out.
     std::vector<ReceiptEntry> snapshot() const;
@@ -61,15 +67,20 @@ public:
 private:
     using Key = std::tuple<QString, QString, QString, QString>; // room, thread, user, event
     using UserKey = std::tuple<QString, QString, QString>;      // room, thread, user
+    using Receipt = std::pair<QString, qint64>;                 // event id, receipt time
 
     void remember(const Key& key, qint64 receiptMs);
+    bool hydrateScope(const QString& roomId, const QString& threadKey,
+                      const platform::matrix::ReceiptsByUser& receipts, const QHash<QString, int>& positions);
     void evictOldestEventOfUser(const Key& key);
     void evictOldestKeysOfRoom(const QString& roomId, qint64 receiptMs);
     qint64 now() const;
 
     Clock now_;
     std::map<Key, std::vector<qint64>> receiptTimes_;
-    std::map<UserKey, std::pair<QString, qint64>> latestReceipts_;
+    std::map<UserKey, Receipt> latestReceipts_;
+    // What the last hydration saw, so that an unchanged receipt is not remembered again.
+    std::map<UserKey, Receipt> hydratedReceipts_;
     std::map<Key, qint64> firstSeenAt_;
 };
 

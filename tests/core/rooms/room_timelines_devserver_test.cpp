@@ -1,6 +1,8 @@
+#include "core/utils/debug_console.h"
 #include "platform/matrix/matrix_store.h"
 #include "platform/matrix/timeline.h"
 #include "tests/core/rooms/room_service_fixture.h"
+#include "tests/core/run_until.h"
 #include "tests/platform/matrix/devserver_client.h"
 
 #include <QPointer>
@@ -347,6 +349,32 @@ TEST_F(RoomTimelinesDevserverTest, ABurstOfUpdatesIsEmittedOnceAndAnImmediateEmi
     rooms().refreshTimeline(roomId);
     EXPECT_EQ(listener.lists.size(), seen + 1) << "at once";
     EXPECT_FALSE(listener.awaitNext(300ms)) << "the window's timer never fires";
+}
+
+TEST_F(RoomTimelinesDevserverTest, RefreshingAllTimelinesEmitsEveryOpenRoomOnceWithinTheWindow)
+{
+    const QString first = createRoom("Khoá một");
+    const QString second = createRoom("Khoá hai");
+    const QString closed = createRoom("Khoá đóng");
+    stopSync();
+    Received one(rooms(), first);
+    Received two(rooms(), second);
+    // The initial history loads end with emissions of their own.
+    one.awaitNext(2s);
+    two.awaitNext(2s);
+
+    const auto seenOne = one.lists.size();
+    const auto seenTwo = two.lists.size();
+    DebugConsoleCapture console;
+    rooms().refreshAllTimelines();
+    EXPECT_TRUE(console.contains(
+        QStringLiteral("🔄 [MatrixRoomService] Refreshing all active timelines after key restoration...")));
+    EXPECT_EQ(one.lists.size(), seenOne) << "the window is open";
+    EXPECT_TRUE(testing::runUntil([&] { return one.lists.size() > seenOne && two.lists.size() > seenTwo; }, 5s));
+    EXPECT_FALSE(one.awaitNext(300ms)) << "one emission per room";
+    EXPECT_EQ(one.lists.size(), seenOne + 1);
+    EXPECT_EQ(two.lists.size(), seenTwo + 1);
+    EXPECT_FALSE(rooms().openTimeline(closed)) << "a room not open stays closed";
 }
 
 } // namespace

@@ -232,6 +232,7 @@ TEST_F(MatrixCryptoRestoreDevserverTest, AnEmptyBackupIsReportedUntilItHoldsKeys
     EXPECT_EQ(rooms_.begins, beginsBefore + 1);
     EXPECT_EQ(rooms_.finishes, rooms_.begins);
     EXPECT_EQ(rooms_.allRefreshed, 1);
+    EXPECT_EQ(rooms_.reloaded, 0);
     EXPECT_TRUE(crypto().lastRestoreFoundEmptyBackup()) << "the passphrase restore does not probe";
     EXPECT_EQ(bodiesOnB(roomId, encryptedEventsOnB(roomId, 1)), std::vector<std::string>{"Tin nhắn sau"});
 

@@ -26,6 +26,7 @@ public:
     }
     void refreshTimeline(const QString& roomId) override { refreshed << roomId; }
     void refreshAllTimelines() override { ++allRefreshed; }
+    void reloadActiveTimelinesAfterKeyRestore() override { ++reloaded; }
     void invalidateDecryptedBodyCache(const QStringList& eventIds) override { invalidated << eventIds; }
     std::optional<std::vector<platform::matrix::StoredEvent>> timelineFor(const QString&) const override
     {
@@ -36,6 +37,7 @@ public:
     int begins = 0;
     int finishes = 0;
     int allRefreshed = 0;
+    int reloaded = 0;
     QStringList refreshed;
     QStringList invalidated;
     std::optional<std::vector<platform::matrix::StoredEvent>> timeline;

@@ -156,7 +156,8 @@ protected:
     void expectSecretsAndHistory(const std::string& oldDevice, const std::string& roomId)
     {
         EXPECT_TRUE(until([&] { return appTrusts(oldDevice); }));
-        EXPECT_TRUE(until([this] { return rooms_.allRefreshed > 0; }));
+        EXPECT_TRUE(until([this] { return rooms_.reloaded > 0; }));
+        EXPECT_EQ(rooms_.allRefreshed, 0) << "the verified device's keys are decrypted again, not only shown";
         EXPECT_EQ(rooms_.begins, 1);
         EXPECT_EQ(rooms_.finishes, 1);
         EXPECT_TRUE(logged(QStringLiteral("Đã tự động tải khoá phòng và làm mới timeline sau xác thực chéo thiết bị.")));

@@ -145,6 +145,8 @@ void dropUnsignedColumns(const std::string& path)
     }
     // Nor had such a build the table of events kept apart from the timeline.
     db.exec("DROP TABLE history_events");
+    // Nor did a version-3 database keep receipts.
+    db.exec("DROP TABLE latest_receipts");
     db.exec("PRAGMA user_version=3");
 }
 

@@ -102,6 +102,88 @@ TEST(MessageReadEvidenceTest, ReadersAreExactForTheirOwnMessageAndCoveringForOld
     EXPECT_TRUE(evidence.readMarkers(query).isEmpty());
 }
 
+// Receipts of the client's latest-receipt state of one room.
+platform::matrix::LatestReceiptState clientState(platform::matrix::ReceiptsByUser unthreaded,
+                                                 platform::matrix::ReceiptsByUser mainThread = {},
+                                                 std::map<std::string, platform::matrix::ReceiptsByUser> threads = {})
+{
+    return {std::move(unthreaded), std::move(mainThread), std::move(threads)};
+}
+
+const QHash<QString, int> kPositions{{QStringLiteral("$new"), 0}, {QStringLiteral("$mid"), 1},
+                                     {QStringLiteral("$oldest"), 9}};
+
+// Who read $oldest, sent by someone else, in the given thread.
+QHash<QString, MessageReadMarker> readersOfOldest(const MessageReadEvidence& evidence,
+                                                  std::optional<QString> threadRootId = std::nullopt)
+{
+    const ReadMarkerQuery query{kRoom,        QStringLiteral("$oldest"), std::nullopt, QStringLiteral("@me:hs1"),
+                                QStringLiteral("@sender:hs1"), std::move(threadRootId), true, kPositions};
+    return evidence.readMarkers(query);
+}
+
+TEST(MessageReadEvidenceTest, HydrationRemembersTheClientsReceiptsOnceInTheirScopes)
+{
+    MessageReadEvidence evidence([] { return kNow; });
+    const auto state = clientState({{"@b:hs1", {"$mid", kNow - 50}}}, {{"@c:hs1", {"$new", kNow - 40}}},
+                                   {{"$root", {{"@d:hs1", {"$oldest", kNow - 30}}}}});
+    EXPECT_TRUE(evidence.hydrate(kRoom, state, kPositions));
+    EXPECT_EQ(timesOf(evidence, QStringLiteral("global"), QStringLiteral("@b:hs1")), std::vector<qint64>{kNow - 50});
+    EXPECT_EQ(timesOf(evidence, QStringLiteral("main"), QStringLiteral("@c:hs1")), std::vector<qint64>{kNow - 40});
+    EXPECT_EQ(timesOf(evidence, QStringLiteral("$root"), QStringLiteral("@d:hs1")), std::vector<qint64>{kNow - 30});
+    const QHash<QString, MessageReadMarker> mainReaders{{QStringLiteral("@b:hs1"), {kNow - 50, false}},
+                                                        {QStringLiteral("@c:hs1"), {kNow - 40, false}}};
+    EXPECT_EQ(readersOfOldest(evidence), mainReaders);
+    const QHash<QString, MessageReadMarker> threadReaders{{QStringLiteral("@b:hs1"), {kNow - 50, false}},
+                                                          {QStringLiteral("@d:hs1"), {kNow - 30, true}}};
+    EXPECT_EQ(readersOfOldest(evidence, QStringLiteral("$root")), threadReaders);
+
+    EXPECT_FALSE(evidence.hydrate(kRoom, state, kPositions)) << "nothing new the second time";
+    EXPECT_FALSE(evidence.hydrate(kRoom, clientState({}), kPositions));
+    evidence.clear();
+    EXPECT_TRUE(evidence.hydrate(kRoom, state, kPositions)) << "a cleared evidence takes the receipts again";
+}
+
+struct LatestReceiptCase {
+    const char* what;
+    std::optional<std::pair<std::string, qint64>> recorded;
+    platform::matrix::LatestReceipt hydrated;
+    qint64 coveringMs;
+};
+
+TEST(MessageReadEvidenceTest, AHydratedReceiptBecomesTheLatestOnlyWhenItIsNewer)
+{
+    const std::vector<LatestReceiptCase> cases{
+        {"none yet", std::nullopt, {"$mid", kNow - 50}, kNow - 50},
+        {"a newer event", std::pair<std::string, qint64>{"$mid", kNow - 50}, {"$new", kNow - 10}, kNow - 10},
+        {"an older event", std::pair<std::string, qint64>{"$new", kNow - 10}, {"$mid", kNow - 50}, kNow - 10},
+        {"the same event later", std::pair<std::string, qint64>{"$mid", kNow - 50}, {"$mid", kNow - 20}, kNow - 20},
+        {"the same event earlier", std::pair<std::string, qint64>{"$mid", kNow - 20}, {"$mid", kNow - 50}, kNow - 20},
+        {"an event without a position", std::pair<std::string, qint64>{"$mid", kNow - 50}, {"$far", kNow - 10},
+         kNow - 50},
+    };
+    for (const LatestReceiptCase& c : cases) {
+        MessageReadEvidence evidence([] { return kNow; });
+        if (c.recorded)
+            evidence.record(kRoom, readReceipt(c.recorded->first, "@b:hs1", c.recorded->second));
+        EXPECT_TRUE(evidence.hydrate(kRoom, clientState({{"@b:hs1", c.hydrated}}), kPositions)) << c.what;
+        const QHash<QString, MessageReadMarker> expected{{QStringLiteral("@b:hs1"), {c.coveringMs, false}}};
+        EXPECT_EQ(readersOfOldest(evidence), expected) << c.what;
+    }
+}
+
+TEST(MessageReadEvidenceTest, AnUnchangedClientReceiptTakesTheLatestPlaceBackFromAnOlderOne)
+{
+    MessageReadEvidence evidence([] { return kNow; });
+    const auto state = clientState({{"@b:hs1", {"$new", kNow - 10}}});
+    ASSERT_TRUE(evidence.hydrate(kRoom, state, kPositions));
+    // Sync reports an older receipt: it becomes the latest, whatever was there.
+    evidence.record(kRoom, readReceipt("$mid", "@b:hs1", kNow - 5));
+    EXPECT_FALSE(evidence.hydrate(kRoom, state, kPositions)) << "nothing new to remember";
+    const QHash<QString, MessageReadMarker> expected{{QStringLiteral("@b:hs1"), {kNow - 10, false}}};
+    EXPECT_EQ(readersOfOldest(evidence), expected);
+}
+
 TEST(RecordSyncReceiptsTest, ARoomWhoseReceiptsCannotBeReadDoesNotDropTheOtherRooms)
 {
     platform::matrix::SyncChanges changes;

@@ -262,6 +262,43 @@ TEST_F(ReadMarkersDevserverTest, ThePeersReceiptListsItUnderEveryMessageItCovers
     EXPECT_TRUE(rooms().getMessageReaders(roomId_, *message).isEmpty());
 }
 
+TEST_F(ReadMarkersDevserverTest, AReceiptTheClientKnewBeforeTheUserSharedReceiptsIsShownOnceHeDoes)
+{
+    ReadReceiptPrivacy::setEnabled(false, userId_);
+    ASSERT_TRUE(testing::runUntil([] { return rooms().receiptHistory().isLoaded(); }, 10s));
+    ASSERT_NE(rooms().getOrCreateTimeline(roomId_), nullptr);
+    const QString mine = awaitTask(rooms().sendTextMessage(roomId_, QStringLiteral("Xem giúp nhé")));
+    const QStringList read = runPeer({"read", url_, peer_, kPeerPassword, roomId_});
+    ASSERT_EQ(read, QStringList{mine});
+    // Sync brings the receipt to the client, while the evidence does not listen.
+    const std::string peer = peerId_.toStdString();
+    ASSERT_TRUE(testing::runUntil(
+        [&] {
+            const auto room = rooms().getRoomById(roomId_);
+            const auto state = room ? room->latestReceipts() : platform::matrix::LatestReceiptState{};
+            const auto receipt = state.unthreaded.find(peer);
+            return receipt != state.unthreaded.end() && receipt->second.eventId == mine.toStdString();
+        },
+        20s));
+    const auto evidenceHolds = [&] {
+        const auto rows = rooms().readEvidence().snapshot();
+        return std::any_of(rows.begin(), rows.end(), [&](const ReceiptEntry& row) { return row.userId == peerId_; });
+    };
+    awaitTask(EncryptedDraftStore::instance().flushAll());
+
+    EXPECT_TRUE(rooms().getEventReadReceipts(roomId_, mine).empty());
+    EXPECT_FALSE(evidenceHolds()) << "nothing is hydrated while receipts are private";
+    EXPECT_FALSE(rooms().receiptHistory().isDirty());
+
+    ReadReceiptPrivacy::setEnabled(true, userId_);
+    const auto readers = rooms().getEventReadReceipts(roomId_, mine);
+    ASSERT_EQ(readers.size(), 1u);
+    EXPECT_EQ(readers[0].userId, peerId_);
+    EXPECT_TRUE(readers[0].isExact);
+    EXPECT_TRUE(evidenceHolds());
+    EXPECT_TRUE(rooms().receiptHistory().isDirty()) << "what the hydration remembered is saved";
+}
+
 TEST_F(ReadMarkersDevserverTest, TheReceiptSignalOfARoomPassesItsOwnAndTheAllRoomsSignals)
 {
     QObject context;
