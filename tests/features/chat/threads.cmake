@@ -1,17 +1,19 @@
 # Thread summaries, projections, reply notices, open threads and grouping.
+# The chat library's sheets show their messages in the widgets' snack bar host,
+# which the app links whole; a test linking the library alone names it too.
 tessaly_add_test(chat_threads_tests
   SOURCES
     chat/thread_messages.h
     chat/thread_projection_test.cpp
     chat/thread_reply_notice_test.cpp
     chat/thread_summary_test.cpp
-  LIBS tessaly_features_chat)
+  LIBS tessaly_features_chat tessaly_shared_widgets)
 
 # The thread providers over the room service on the development homeserver.
 tessaly_add_test(chat_threads_devserver_tests
   SOURCES
     chat/thread_providers_devserver_test.cpp
     ../core/rooms/room_service_fixture.h
-  LIBS tessaly_features_chat tessaly_test_homeserver tessaly_test_process tessaly_platform_http
+  LIBS tessaly_features_chat tessaly_shared_widgets tessaly_test_homeserver tessaly_test_process tessaly_platform_http
   LABELS integration)
 add_dependencies(chat_threads_devserver_tests devserver)

@@ -200,6 +200,8 @@ TEST_F(RoomKeysDevserverTest, AKeyRestoreDecryptsTheOpenRoomAndARoomOpenedAfterI
     EXPECT_FALSE(rooms().needsRedecryptAfterKeyRestore(later));
     AppLogService::clear();
     awaitTask(MatrixCryptoService::instance().restoreKeyBackupWithPassphrase(QString::fromUtf8(kPassphrase)));
+    // The passphrase restore itself only re-emits; the recovery screens reload after it.
+    rooms().reloadActiveTimelinesAfterKeyRestore();
     EXPECT_TRUE(openShown.untilShown(QStringLiteral("Phòng đang mở")));
     EXPECT_TRUE(logged(QStringLiteral("🔐 Đã tải lại timeline sau khi khôi phục khóa: ") + open));
     EXPECT_FALSE(logged(QStringLiteral("🔐 Đã tải lại timeline sau khi khôi phục khóa: ") + later));
