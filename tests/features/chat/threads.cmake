@@ -1,6 +1,4 @@
 # Thread summaries, projections, reply notices, open threads and grouping.
-# The chat library's sheets show their messages in the widgets' snack bar host,
-# which the app links whole; a test linking the library alone names it too.
 tessaly_add_test(chat_threads_tests
   SOURCES
     chat/thread_messages.h
