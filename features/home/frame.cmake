@@ -1,0 +1,1 @@
+# The desktop frame, its layout rule, dividers, shortcuts and focus order.

@@ -1,0 +1,1 @@
+# The navigation rail, the bottom navigation, the account switcher and the floating chat head.

@@ -1,0 +1,1 @@
+# The update prompt and the connection status banner.

@@ -1,0 +1,1 @@
+# The desktop room list pane, the mobile conversation list and their sort and filter controls.

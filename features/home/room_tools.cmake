@@ -1,0 +1,1 @@
+# The room options menu, the message search results and the pending room shell.

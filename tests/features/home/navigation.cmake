@@ -1,0 +1,1 @@
+# Tests of the navigation rail, the bottom navigation, the account switcher and the floating chat head.

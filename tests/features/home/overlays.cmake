@@ -1,0 +1,1 @@
+# Tests of the update prompt and the connection status banner.

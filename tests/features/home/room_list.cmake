@@ -1,0 +1,1 @@
+# Tests of the desktop room list pane, the mobile conversation list and their sort and filter controls.
