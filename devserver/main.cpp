@@ -62,6 +62,8 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     const QCommandLineOption sendDelayMs("send-delay-ms", "A new room event is answered this much later.", "MS", "0");
     const QCommandLineOption mediaUploadDelayMs("media-upload-delay-ms",
                                                 "A media upload is stored and answered this much later.", "MS", "0");
+    const QCommandLineOption eventClockAheadMs("event-clock-ahead-ms",
+                                               "Room events are stamped this much ahead of the clock.", "MS", "0");
     const QCommandLineOption versionsBeforeThreads("versions-before-threads",
                                                    "/versions names only r0.6.1 to v1.3 (no threaded receipts).");
     const QCommandLineOption noSlidingSync("no-sliding-sync", "No simplified sliding-sync endpoint (404).");
@@ -71,21 +73,24 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     parser.addOptions({port, serverName, db, deterministic, demo, demoPassword, registrationToken, rateLimit, turnUri,
                        admin, registrationStage, registrationDisabled, registrationEmailFlow, crossSigningDummyAuth,
                        crossSigningPasswordAlways, sendDropConnection, sendDelayMs, versionsBeforeThreads, noSlidingSync,
-                       mediaUploadDelayMs});
+                       mediaUploadDelayMs, eventClockAheadMs});
     parser.process(app);
 
     bool portOk = false;
     bool rateOk = false;
     bool delayOk = false;
     bool uploadDelayOk = false;
+    bool clockAheadOk = false;
     options->port = parser.value(port).toInt(&portOk);
     options->rateLimit = parser.value(rateLimit).toInt(&rateOk);
     options->sendDelayMs = parser.value(sendDelayMs).toInt(&delayOk);
     options->mediaUploadDelayMs = parser.value(mediaUploadDelayMs).toInt(&uploadDelayOk);
+    options->eventClockAheadMs = parser.value(eventClockAheadMs).toInt(&clockAheadOk);
     if (!portOk || options->port < 0 || options->port > 65535 || !rateOk || options->rateLimit < 0 || !delayOk
-        || options->sendDelayMs < 0 || !uploadDelayOk || options->mediaUploadDelayMs < 0) {
-        std::fprintf(stderr, "devserver: --port, --rate-limit, --send-delay-ms and --media-upload-delay-ms take "
-                             "non-negative numbers\n");
+        || options->sendDelayMs < 0 || !uploadDelayOk || options->mediaUploadDelayMs < 0 || !clockAheadOk
+        || options->eventClockAheadMs < 0) {
+        std::fprintf(stderr, "devserver: --port, --rate-limit, --send-delay-ms, --media-upload-delay-ms and "
+                             "--event-clock-ahead-ms take non-negative numbers\n");
         return false;
     }
     options->serverName = parser.value(serverName).toStdString();

@@ -31,6 +31,8 @@ struct Options {
     int sendDelayMs = 0;
     // A media upload is stored and answered only this much later.
     int mediaUploadDelayMs = 0;
+    // Room events are stamped this much ahead, as by a server whose clock runs fast.
+    int eventClockAheadMs = 0;
     // /versions names only r0.6.1 to v1.3, so threaded receipts are not offered.
     bool versionsBeforeThreads = false;
     // The simplified sliding-sync endpoint answers 404 M_UNRECOGNIZED, as on a server without it.
