@@ -29,7 +29,7 @@ Item {
 
 class FocusTraversalViewTest : public FrameViewFixture {
 protected:
-    QString focused() const
+    QString focused()
     {
         QQuickItem* item = view_.window().activeFocusItem();
         return item ? item->objectName() : QString();

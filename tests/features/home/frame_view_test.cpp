@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include <QKeyEvent>
 #include <QQmlProperty>
 #include <QSignalSpy>
 
@@ -61,6 +62,17 @@ protected:
         QTest::mouseRelease(&view_.window(), Qt::LeftButton, {}, at);
     }
 
+    // Key presses carrying the characters, as a keyboard types them.
+    void typeText(const QString& text)
+    {
+        for (const QChar character : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(character));
+            QCoreApplication::sendEvent(&view_.window(), &press);
+            QCoreApplication::sendEvent(&view_.window(), &release);
+        }
+    }
+
     void doubleClick(const QString& divider)
     {
         QQuickItem* strip = shown(divider);
@@ -93,7 +105,7 @@ TEST_F(FrameViewTest, TheFrameAndTheNarrowLayoutFollowTheWindowSizeAtOnce)
         {700, 500, true}, {700, 800, false}, {768, 1000, true}, {599, 400, false}, {1280, 720, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
         resize(c.width, c.height);
         EXPECT_EQ(frame_->property("desktop").toBool(), c.desktop);
         EXPECT_EQ(shown(QStringLiteral("railPlaceholder")) != nullptr, c.desktop);
@@ -275,7 +287,7 @@ TEST_F(FrameViewTest, TheSettingsSearchFiltersTheMenuAndTheLogoutDialogNamesTheU
     auto* field = shown(QStringLiteral("settingsSearchField"));
     ASSERT_NE(field, nullptr);
     field->forceActiveFocus();
-    QTest::keyClicks(&view_.window(), QStringLiteral("Đổi"));
+    typeText(QStringLiteral("Đổi"));
     EXPECT_EQ(controller_->settingsQuery(), QStringLiteral("đổi"));
     QTest::qWait(0);
     EXPECT_NE(shown(QStringLiteral("settingsEntry_changePassword")), nullptr);
@@ -288,7 +300,7 @@ TEST_F(FrameViewTest, TheSettingsSearchFiltersTheMenuAndTheLogoutDialogNamesTheU
     EXPECT_EQ(controller_->selectedSettingsTab(), QStringLiteral("changePassword"));
     EXPECT_EQ(shownPlaceholder(QStringLiteral("settingsScreenSlot")), QStringLiteral("ChangePasswordScreen"));
 
-    QObject* dialog = home_->findChild<QObject*>(QStringLiteral("logoutConfirmDialog"));
+    QObject* dialog = shown(QStringLiteral("settingsDashboard"))->findChild<QObject*>(QStringLiteral("logoutConfirmDialog"));
     ASSERT_NE(dialog, nullptr);
     QSignalSpy opened(dialog, SIGNAL(opened()));
     QTest::mouseClick(&view_.window(), Qt::LeftButton, {}, centreOf(shown(QStringLiteral("settingsLogoutEntry"))));
