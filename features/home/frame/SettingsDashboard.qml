@@ -15,6 +15,10 @@ Item {
 
     signal accountSwitcherRequested()
 
+    // The field starts empty when the section is shown again, so the menu
+    // must not stay filtered by words no longer shown.
+    Component.onDestruction: controller.setSettingsSearchText("")
+
     // The screen each entry opens.
     readonly property var screens: ({
         profile: "ProfileScreen",

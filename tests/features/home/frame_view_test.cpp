@@ -313,6 +313,16 @@ TEST_F(FrameViewTest, TheSettingsSearchFiltersTheMenuAndTheLogoutDialogNamesTheU
     ASSERT_TRUE(rejected.count() > 0 || rejected.wait(5000));
     EXPECT_EQ(controller_->selectedRoomId(), QStringLiteral("!g1"));
     EXPECT_EQ(controller_->activeSection(), QStringLiteral("settings"));
+
+    // Back in the settings after another section: an empty field over the whole menu, on the entry chosen.
+    controller_->changeSection(QStringLiteral("feed"));
+    controller_->changeSection(QStringLiteral("settings"));
+    QTest::qWait(0);
+    EXPECT_EQ(controller_->settingsQuery(), QString());
+    EXPECT_EQ(shown(QStringLiteral("settingsSearchField"))->property("text").toString(), QString());
+    EXPECT_NE(shown(QStringLiteral("settingsEntry_about")), nullptr);
+    EXPECT_NE(shown(QStringLiteral("settingsGroupHeader")), nullptr);
+    EXPECT_EQ(shownPlaceholder(QStringLiteral("settingsScreenSlot")), QStringLiteral("ChangePasswordScreen"));
 }
 
 TEST_F(FrameViewTest, OtherSectionsShowTheirScreenAndLeavingEndsIt)
