@@ -320,7 +320,7 @@ TEST_F(FrameViewTest, TheSettingsSearchFiltersTheMenuAndTheLogoutDialogNamesTheU
     QTest::qWait(0);
     EXPECT_EQ(controller_->settingsQuery(), QString());
     EXPECT_EQ(shown(QStringLiteral("settingsSearchField"))->property("text").toString(), QString());
-    EXPECT_NE(shown(QStringLiteral("settingsEntry_about")), nullptr);
+    EXPECT_NE(shown(QStringLiteral("settingsEntry_appearance")), nullptr);
     EXPECT_NE(shown(QStringLiteral("settingsGroupHeader")), nullptr);
     EXPECT_EQ(shownPlaceholder(QStringLiteral("settingsScreenSlot")), QStringLiteral("ChangePasswordScreen"));
 }
