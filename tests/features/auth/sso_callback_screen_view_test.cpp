@@ -54,7 +54,8 @@ TEST_F(SsoCallbackScreenViewTest, ATokenFromTheLinkSignsInAndLandsOnAllChatsWith
     EXPECT_EQ(service().userId().value_or(QString()), QStringLiteral("@an:localhost"));
     EXPECT_EQ(providers_.read(core::webActiveSectionProvider).value(), core::WebNavSection::allChats);
     // The old room is gone; the home frame may since have picked one of the new account's rooms.
-    EXPECT_NE(providers_.read(core::webSelectedRoomProvider).value(), std::optional<QString>(QStringLiteral("!old:localhost")));
+    EXPECT_NE(providers_.read(core::webSelectedRoomProvider).value(),
+              std::optional<QString>(QStringLiteral("!old:localhost")));
 }
 
 TEST_F(SsoCallbackScreenViewTest, OnlyATokenValueSignsInAgainstTheDefaultHomeserver)
