@@ -57,7 +57,7 @@ const Row kTable[] = {
     {"/sessions", "", "SessionManagementScreen", "", nullptr},
     {"/devices", "", "SessionManagementScreen", "", nullptr},
     {"/settings/devices", "", "SessionManagementScreen", "", nullptr},
-    {"/", "home", "ChatListScreen", "", nullptr},
+    {"/", "home", "HomeScreen", "", nullptr},
     {"/chat", "chat", "ChatListScreen", "", nullptr},
     {"/chats/:chatId", "chat-detail", "ChatDetailScreen", "", "roomId"},
     {"/chat/:chatId", "chat-detail-alias", "ChatDetailScreen", "", "roomId"},
@@ -235,7 +235,7 @@ TEST_F(RouteTableTest, EveryRouteResolvesToItsScreenWithItsPathParameterInAnyLet
             }
             EXPECT_EQ(state.fullPath, pattern);
             const Page built = router_.build(state, {{400, 800}});
-            if (built.view.endsWith(QStringLiteral("/screens/") + expected))
+            if (built.view.endsWith(u'/' + expected))
                 continue; // a screen that exists shows itself instead of the placeholder
             EXPECT_EQ(built.view, QStringLiteral("ScreenUnavailablePage"));
             EXPECT_EQ(built.properties.value(QStringLiteral("screen")).toString(), expected);

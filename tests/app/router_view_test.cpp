@@ -64,21 +64,19 @@ TEST_F(RouterViewTest, TheNavigatorShowsTheCurrentLocationsPageAndNavigatesFromQ
 {
     ASSERT_EQ(depth(), 1);
     ASSERT_NE(page(), nullptr);
-    EXPECT_EQ(page()->objectName(), QStringLiteral("screenUnavailablePage"));
-    EXPECT_EQ(pageProperty("routeName"), QStringLiteral("home"));
-    EXPECT_EQ(pageProperty("screen"), QStringLiteral("ChatListScreen"));
-    auto* text = page()->findChild<QObject*>(QStringLiteral("screenUnavailableText"));
-    auto* route = page()->findChild<QObject*>(QStringLiteral("screenUnavailableRoute"));
-    ASSERT_NE(text, nullptr);
-    ASSERT_NE(route, nullptr);
-    EXPECT_EQ(text->property("text").toString(), QStringLiteral("Màn hình này chưa có trong phiên bản hiện tại."));
-    EXPECT_EQ(route->property("text").toString(), QStringLiteral("home"));
+    // The home route shows its screen; at this width, the desktop frame.
+    EXPECT_EQ(page()->objectName(), QStringLiteral("homeScreen"));
+    EXPECT_NE(page()->findChild<QObject*>(QStringLiteral("desktopFrame")), nullptr);
     EXPECT_EQ(tessaly::app::rootNavigatorKey().currentState(), navigator_);
     EXPECT_EQ(tessaly::app::rootNavigatorKey().debugLabel(), QStringLiteral("root"));
 
     evaluate(QStringLiteral("AppRouter.push('/posts/p1?commentId=c2')"));
     ASSERT_EQ(depth(), 2);
+    EXPECT_EQ(page()->objectName(), QStringLiteral("screenUnavailablePage"));
     EXPECT_EQ(pageProperty("screen"), QStringLiteral("PostDetailScreen"));
+    auto* text = page()->findChild<QObject*>(QStringLiteral("screenUnavailableText"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->property("text").toString(), QStringLiteral("Màn hình này chưa có trong phiên bản hiện tại."));
     EXPECT_EQ(page()->findChild<QObject*>(QStringLiteral("screenUnavailableRoute"))->property("text").toString(),
               QStringLiteral("/posts/:postId"));
     EXPECT_EQ(pageParameters().value(QStringLiteral("postId")).toString(), QStringLiteral("p1"));
@@ -94,7 +92,7 @@ TEST_F(RouterViewTest, TheNavigatorShowsTheCurrentLocationsPageAndNavigatesFromQ
     evaluate(QStringLiteral("AppRouter.push('/settings')"));
     evaluate(QStringLiteral("AppRouter.pop()"));
     EXPECT_EQ(depth(), 1);
-    EXPECT_EQ(pageProperty("routeName"), QStringLiteral("home"));
+    EXPECT_EQ(page()->objectName(), QStringLiteral("homeScreen"));
 
     evaluate(QStringLiteral("AppRouter.go('/nope?x=1')"));
     ASSERT_EQ(depth(), 1);
@@ -124,7 +122,7 @@ TEST_F(RouterViewTest, NamedRoomRoutesFollowTheWindowSize)
 
 TEST_F(RouterViewTest, ASessionChangeMovesTheShownPageThroughTheRedirect)
 {
-    ASSERT_EQ(pageProperty("routeName"), QStringLiteral("home"));
+    ASSERT_EQ(page()->objectName(), QStringLiteral("homeScreen"));
     evaluate(QStringLiteral("AppRouter.push('/settings')"));
     ASSERT_EQ(depth(), 2);
 

@@ -43,6 +43,19 @@ void QmlTestWindow::record(QtMsgType type, const QMessageLogContext& context, co
         active->previous_(type, context, message);
 }
 
+QQuickItem* QmlTestWindow::findItem(const QString& objectName, QQuickItem* root) const
+{
+    if (!root)
+        root = window_.contentItem();
+    if (root->objectName() == objectName)
+        return root;
+    const auto children = root->childItems();
+    for (QQuickItem* child : children)
+        if (QQuickItem* found = findItem(objectName, child))
+            return found;
+    return nullptr;
+}
+
 bool QmlTestWindow::showAndWaitExposed()
 {
     window_.show();

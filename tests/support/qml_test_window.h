@@ -26,6 +26,10 @@ public:
         return window_.contentItem()->findChild<T*>(objectName);
     }
 
+    // The first item of that name in the item tree below root (the window's
+    // content by default), where popups and repeated rows lie too.
+    QQuickItem* findItem(const QString& objectName, QQuickItem* root = nullptr) const;
+
     // Shows the window and waits until it is exposed and active.
     bool showAndWaitExposed();
     void sendKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
