@@ -56,7 +56,7 @@ Item {
             text: "Sắp xếp: " + sort.bannerLabel
             elide: Text.ElideRight
             maximumLineCount: 1
-            font.pixelSize: 11.5
+            font.pixelSize: 12
             color: Theme.primary
         }
         Text {
@@ -66,7 +66,7 @@ Item {
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
             text: "Mặc định"
-            font.pixelSize: 11.5
+            font.pixelSize: 12
             font.bold: true
             font.underline: true
             color: Theme.primary

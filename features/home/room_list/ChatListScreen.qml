@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt.labs.qmlmodels
 import Tessaly.App
 import Tessaly.Widgets
 import Tessaly.Home
@@ -396,13 +395,22 @@ Rectangle {
                         if (extent > 0 && contentY + topMargin >= 0.8 * extent)
                             rooms.loadNextPage()
                     }
-                    delegate: DelegateChooser {
-                        role: "kind"
-                        DelegateChoice {
-                            roleValue: "header"
+                    delegate: Item {
+                        id: slot
+                        required property var model
+                        required property string kind
+                        width: ListView.view.width
+                        height: content.item ? content.item.implicitHeight : 0
+                        Loader {
+                            id: content
+                            width: parent.width
+                            sourceComponent: slot.kind === "header" ? inviteHeader
+                                           : slot.kind === "placeholder" ? placeholder : roomRow
+                        }
+                        Component {
+                            id: inviteHeader
                             Item {
-                                required property string headerText
-                                width: ListView.view.width
+                                implicitHeight: 40
                                 height: 40
                                 Rectangle {
                                     objectName: "invite-header"
@@ -428,7 +436,7 @@ Rectangle {
                                         Text {
                                             objectName: "inviteHeaderText"
                                             anchors.verticalCenter: parent.verticalCenter
-                                            text: headerText
+                                            text: slot.model.headerText
                                             color: "#D97706"
                                             font.bold: true
                                             font.pixelSize: 12
@@ -437,25 +445,25 @@ Rectangle {
                                 }
                             }
                         }
-                        DelegateChoice {
-                            roleValue: "room"
+                        Component {
+                            id: roomRow
                             ChatListRoomRow {
-                                width: ListView.view.width
+                                entry: slot.model
                                 texts: rooms.texts
                                 onClicked: roomId => rooms.activate(roomId)
                                 onOptionsRequested: (roomId, x, y) => screen.roomOptionsRequested(roomId, x, y)
                             }
                         }
-                        DelegateChoice {
-                            roleValue: "placeholder"
+                        Component {
+                            id: placeholder
                             Item {
                                 id: placeholderRow
-                                required property string roomId
-                                required property string title
-                                required property int placeholderCount
-                                required property string countText
+                                readonly property string roomId: slot.model.roomId
+                                readonly property string title: slot.model.title
+                                readonly property int placeholderCount: slot.model.placeholderCount
+                                readonly property string countText: slot.model.countText
+                                implicitHeight: 72
                                 objectName: "room:" + roomId
-                                width: ListView.view.width
                                 height: 72
                                 VeskaAvatar {
                                     id: placeholderAvatar

@@ -46,7 +46,7 @@ Flickable {
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - 30 - resetButton.width - closeButton.width - 24
                 text: "Sắp xếp cuộc hội thoại"
-                font.pixelSize: 14.5
+                font.pixelSize: 15
                 font.bold: true
                 color: Theme.textPrimary
                 elide: Text.ElideRight
@@ -74,7 +74,7 @@ Flickable {
 
         Text {
             text: "THỨ TỰ HIỂN THỊ"
-            font.pixelSize: 10.5
+            font.pixelSize: 11
             font.bold: true
             font.letterSpacing: 0.8
             color: Theme.textSecondary
@@ -160,7 +160,7 @@ Flickable {
 
         Text {
             text: "TÙY CHỈNH THÔNG MINH"
-            font.pixelSize: 10.5
+            font.pixelSize: 11
             font.bold: true
             font.letterSpacing: 0.8
             color: Theme.textSecondary
@@ -211,7 +211,7 @@ Flickable {
                     Text {
                         width: parent.width
                         text: toggleTile.modelData.title
-                        font.pixelSize: 12.5
+                        font.pixelSize: 13
                         font.weight: Font.DemiBold
                         color: Theme.textPrimary
                         elide: Text.ElideRight
@@ -219,7 +219,7 @@ Flickable {
                     Text {
                         width: parent.width
                         text: toggleTile.modelData.subtitle
-                        font.pixelSize: 10.8
+                        font.pixelSize: 11
                         color: Theme.textSecondary
                         elide: Text.ElideRight
                     }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt.labs.qmlmodels
 import Tessaly.App
 import Tessaly.Widgets
 import Tessaly.Home
@@ -136,7 +135,7 @@ Rectangle {
                         id: hint
                         anchors.centerIn: parent
                         text: "Ctrl K"
-                        font.pixelSize: 10.5
+                        font.pixelSize: 11
                         color: Theme.textTertiary
                     }
                 }
@@ -292,42 +291,45 @@ Rectangle {
                 id: list
                 objectName: "roomList"
                 property bool drawn: false
+                readonly property bool showsRows: count > 0 && visible
                 anchors.fill: parent
                 visible: !rooms.loading && rooms.errorText === ""
                 clip: true
                 topMargin: 4
                 bottomMargin: 4
                 model: rooms
-                reuseItems: false
-                onCountChanged: {
-                    if (!drawn && count > 0 && visible) {
+                onShowsRowsChanged: {
+                    if (showsRows && !drawn) {
                         drawn = true
                         Qt.callLater(pane.firstRowsDrawn)
                     }
                 }
-                delegate: DelegateChooser {
-                    role: "kind"
-                    DelegateChoice {
-                        roleValue: "header"
+                delegate: Item {
+                    id: slot
+                    required property var model
+                    required property string kind
+                    width: ListView.view.width
+                    height: content.item ? content.item.implicitHeight : 0
+                    Loader {
+                        id: content
+                        width: parent.width
+                        sourceComponent: slot.kind === "header" ? header : slot.kind === "spacer" ? spacer : roomRow
+                    }
+                    Component {
+                        id: header
                         RoomListSectionHeader {
-                            required property string headerText
-                            required property bool invitationHeader
-                            width: ListView.view.width
-                            text: headerText
-                            invitation: invitationHeader
+                            text: slot.model.headerText
+                            invitation: slot.model.invitationHeader
                         }
                     }
-                    DelegateChoice {
-                        roleValue: "spacer"
-                        Item {
-                            width: ListView.view.width
-                            height: 8
-                        }
+                    Component {
+                        id: spacer
+                        Item { implicitHeight: 8 }
                     }
-                    DelegateChoice {
-                        roleValue: "room"
+                    Component {
+                        id: roomRow
                         DesktopRoomRow {
-                            width: ListView.view.width
+                            entry: slot.model
                             selected: roomId === pane.selectedRoomId
                             texts: rooms.texts
                             onClicked: roomId => rooms.activate(roomId)

@@ -8,25 +8,27 @@ import Tessaly.Widgets
 Item {
     id: row
 
-    required property string roomId
-    required property string title
-    required property string avatarUrl
-    required property bool isEncrypted
-    required property bool isDirect
-    required property bool isInvite
-    required property bool isFavourite
-    required property bool isMuted
-    required property bool isUnread
-    required property int unreadCount
-    required property string countText
-    required property int highlightCount
-    required property string mentionText
-    required property bool showDot
-    required property string previewText
-    required property string timeText
-    required property int peerAvailability
-    required property bool peerUnavailable
-    required property string roleChip
+    // The model row: its roles by name.
+    required property var entry
+    readonly property string roomId: entry.roomId
+    readonly property string title: entry.title
+    readonly property string avatarUrl: entry.avatarUrl
+    readonly property bool isEncrypted: entry.isEncrypted
+    readonly property bool isDirect: entry.isDirect
+    readonly property bool isInvite: entry.isInvite
+    readonly property bool isFavourite: entry.isFavourite
+    readonly property bool isMuted: entry.isMuted
+    readonly property bool isUnread: entry.isUnread
+    readonly property int unreadCount: entry.unreadCount
+    readonly property string countText: entry.countText
+    readonly property int highlightCount: entry.highlightCount
+    readonly property string mentionText: entry.mentionText
+    readonly property bool showDot: entry.showDot
+    readonly property string previewText: entry.previewText
+    readonly property string timeText: entry.timeText
+    readonly property int peerAvailability: entry.peerAvailability
+    readonly property bool peerUnavailable: entry.peerUnavailable
+    readonly property string roleChip: entry.roleChip
     property bool selected: false
     property var texts: ({})
 
@@ -115,7 +117,7 @@ Item {
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     color: Theme.textPrimary
-                    font.pixelSize: 13.5
+                    font.pixelSize: 14
                     font.weight: row.emphasised ? Font.DemiBold : Font.Medium
                 }
                 Row {
@@ -159,7 +161,7 @@ Item {
                     text: row.previewText
                     elide: Text.ElideRight
                     maximumLineCount: 1
-                    font.pixelSize: 12.5
+                    font.pixelSize: 13
                     font.weight: row.isUnread || row.isInvite ? Font.Medium : Font.Normal
                     color: row.isUnread || row.isInvite ? Theme.textPrimary : Theme.textSecondary
                 }
@@ -189,7 +191,7 @@ Item {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: row.texts.inviteChip || ""
                                 color: "white"
-                                font.pixelSize: 10.5
+                                font.pixelSize: 11
                                 font.bold: true
                             }
                         }

@@ -120,7 +120,7 @@ ToolButton {
                         width: parent.width
                         elide: Text.ElideRight
                         text: button.showsSortOptions ? sort.bannerLabel : "Mới nhất"
-                        font.pixelSize: 11.5
+                        font.pixelSize: 12
                         font.weight: button.sortActive ? Font.DemiBold : Font.Normal
                         color: button.sortActive ? Theme.primary : Theme.textTertiary
                     }

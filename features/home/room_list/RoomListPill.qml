@@ -18,7 +18,7 @@ Rectangle {
         anchors.centerIn: parent
         text: pill.text
         color: pill.textColor
-        font.pixelSize: 10.5
+        font.pixelSize: 11
         font.bold: true
     }
 }

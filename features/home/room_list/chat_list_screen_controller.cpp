@@ -108,7 +108,7 @@ void ChatListScreenController::retry()
 QCoro::Task<void> ChatListScreenController::initializeMatrix(QPointer<ChatListScreenController> self)
 {
     core::MatrixService* service = self->providers_->read(core::matrixServiceProvider).value();
-    if (service->currentState() == MatrixServiceState::uninitialized) {
+    if (self->state() == MatrixServiceState::uninitialized) {
         std::optional<QString> failure;
         try {
             co_await service->initialize();

@@ -2,6 +2,7 @@
 #include "tests/features/home/room_list_view_fixture.h"
 
 #include <QSignalSpy>
+#include <QWheelEvent>
 
 namespace tessaly::features::home {
 namespace {
@@ -20,6 +21,28 @@ protected:
         pane_ = item(QStringLiteral("pane"));
     }
     QQuickItem* row(const QString& roomId) { return item(QStringLiteral("roomRow:") + roomId); }
+    void wheel(QQuickItem* target, int verticalDelta)
+    {
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QWheelEvent event(centre, view_.window().mapToGlobal(centre), QPoint(), QPoint(0, verticalDelta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&view_.window(), &event);
+        settle();
+    }
+    // The texts of the shown items of the name below the root.
+    static QStringList visibleTexts(QQuickItem* root, const QString& name)
+    {
+        QStringList texts;
+        const auto children = root->childItems();
+        for (QQuickItem* child : children) {
+            if (!child->isVisible())
+                continue;
+            if (child->objectName() == name)
+                texts.append(child->property("text").toString());
+            texts += visibleTexts(child, name);
+        }
+        return texts;
+    }
 
     QQuickItem* pane_ = nullptr;
 };
@@ -48,10 +71,7 @@ TEST_F(DesktopRoomListPaneViewTest, RowsSectionsAndBadges)
     EXPECT_EQ(drawnRows(QStringLiteral("roomList")),
               (QStringList{"!inv", "!pin", "!zeta", "!muted", "!mention"}));
 
-    QStringList headers;
-    for (QQuickItem* child : item(QStringLiteral("roomList"))->findChildren<QQuickItem*>(QStringLiteral("sectionHeaderText")))
-        if (child->isVisible())
-            headers.append(child->property("text").toString());
+    QStringList headers = visibleTexts(item(QStringLiteral("roomList")), QStringLiteral("sectionHeaderText"));
     headers.sort();
     EXPECT_EQ(headers, (QStringList{"LỜI MỜI MỚI (1)", "TẤT CẢ PHÒNG (3)", "ĐÃ GHIM (1)"}));
 
@@ -98,6 +118,14 @@ TEST_F(DesktopRoomListPaneViewTest, TheFilterBarCountsAndFilters)
               QStringLiteral("Lời mời (1)"));
     EXPECT_EQ(text(item(QStringLiteral("quick_room_filter_all")), QStringLiteral("chipText")), QStringLiteral("Tất cả"));
 
+    // The strip is wider than the pane: a vertical wheel scrolls it sideways, up to its ends.
+    QQuickItem* strip = item(QStringLiteral("quick_room_filter_bar"));
+    const qreal start = strip->property("contentX").toReal();
+    wheel(strip, -120 * 20);
+    const qreal end = strip->property("contentX").toReal();
+    EXPECT_GT(end, start);
+    wheel(strip, -120);
+    EXPECT_EQ(strip->property("contentX").toReal(), end);
     click(item(QStringLiteral("quick_room_filter_pinned")));
     EXPECT_EQ(drawnRows(QStringLiteral("roomList")), QStringList{"!pin"});
     click(item(QStringLiteral("quick_room_filter_direct")));
@@ -105,6 +133,9 @@ TEST_F(DesktopRoomListPaneViewTest, TheFilterBarCountsAndFilters)
     EXPECT_TRUE(shown(item(QStringLiteral("roomListEmpty"))));
     EXPECT_EQ(item(QStringLiteral("roomListEmpty"))->property("text").toString(),
               QStringLiteral("Chưa có cuộc trò chuyện cá nhân nào"));
+
+    wheel(strip, 120 * 20);
+    EXPECT_EQ(strip->property("contentX").toReal(), start);
 
     // Without invitations the invites chip goes.
     session_.deliverRooms({room("!a", "An")});
