@@ -9,6 +9,17 @@ namespace {
 QmlTestWindow* active = nullptr;
 }
 
+QQuickItem* findItem(QQuickItem* root, const QString& name)
+{
+    if (root->objectName() == name)
+        return root;
+    const auto children = root->childItems();
+    for (QQuickItem* child : children)
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
 QmlTestWindow::QmlTestWindow(QSize size)
 {
     engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));

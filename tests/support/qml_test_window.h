@@ -7,6 +7,10 @@
 
 namespace tessaly::testing {
 
+// The item of the given object name at or below the root: popups and the
+// rows of views lie in the item tree, not always among the object children.
+QQuickItem* findItem(QQuickItem* root, const QString& name);
+
 // An engine and a window under the offscreen platform that records every
 // warning Qt or QML prints while it lives, so a view test can fail on them.
 class QmlTestWindow {

@@ -55,19 +55,7 @@ protected:
         app::AppRoot::setInstance(nullptr);
     }
 
-    // Popups and repeated rows lie in the window's item tree, not always
-    // among the object children of the scene.
-    static QQuickItem* findItem(QQuickItem* root, const QString& name)
-    {
-        if (root->objectName() == name)
-            return root;
-        const auto children = root->childItems();
-        for (QQuickItem* child : children)
-            if (QQuickItem* found = findItem(child, name))
-                return found;
-        return nullptr;
-    }
-    QQuickItem* lookup(const QString& name) { return findItem(view_.window().contentItem(), name); }
+    QQuickItem* lookup(const QString& name) { return testing::findItem(view_.window().contentItem(), name); }
 
     template <class T = QQuickItem>
     T* item(const QString& name)
@@ -190,9 +178,9 @@ TEST_F(MediaAiSheetsViewTest, TheActionSheetListsTheOfferedActionsAndATapChooses
     for (const auto& row : rows) {
         auto* delegate = item(QString::fromLatin1(row.key));
         ASSERT_NE(delegate, nullptr);
-        EXPECT_EQ(findItem(delegate, QStringLiteral("mediaAiActionTitle"))->property("text").toString(),
+        EXPECT_EQ(testing::findItem(delegate, QStringLiteral("mediaAiActionTitle"))->property("text").toString(),
                   QString::fromUtf8(row.title));
-        EXPECT_EQ(findItem(delegate, QStringLiteral("mediaAiActionSubtitle"))->property("text").toString(),
+        EXPECT_EQ(testing::findItem(delegate, QStringLiteral("mediaAiActionSubtitle"))->property("text").toString(),
                   QString::fromUtf8(row.subtitle));
     }
     click(QStringLiteral("media_ai_action_ocrDocument"));
