@@ -2,6 +2,8 @@
 
 #include "app/app_root.h"
 #include "app/router_provider.h"
+#include "app/routes/room_open_mode.h"
+#include "core/utils/room_route_path.h"
 #include "core/services/app_log_service.h"
 
 #include <stdexcept>
@@ -34,6 +36,18 @@ void AppRouter::go(const QString& location, const QVariant& extra)
 void AppRouter::push(const QString& location, const QVariant& extra)
 {
     router_.push(location, extra);
+}
+void AppRouter::replace(const QString& location, const QVariant& extra)
+{
+    router_.replace(location, extra);
+}
+QString AppRouter::roomPath(const QString& roomId) const
+{
+    return core::roomRoutePath(roomId);
+}
+QVariant AppRouter::pendingRoomMode() const
+{
+    return QVariant::fromValue(RoomOpenMode::pending);
 }
 bool AppRouter::canPop() const
 {

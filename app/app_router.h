@@ -20,6 +20,8 @@ class AppRouter : public QObject {
     QML_SINGLETON
     Q_PROPERTY(QString location READ location NOTIFY changed)
     Q_PROPERTY(int depth READ depth NOTIFY changed)
+    // The extra of a room route that opens a room the client may not hold yet.
+    Q_PROPERTY(QVariant pendingRoomMode READ pendingRoomMode CONSTANT)
 
   public:
     explicit AppRouter(platform::router::Router& router, QObject* parent = nullptr);
@@ -30,6 +32,10 @@ class AppRouter : public QObject {
 
     Q_INVOKABLE void go(const QString& location, const QVariant& extra = {});
     Q_INVOKABLE void push(const QString& location, const QVariant& extra = {});
+    Q_INVOKABLE void replace(const QString& location, const QVariant& extra = {});
+    // The location of a room's screen, the id encoded.
+    Q_INVOKABLE QString roomPath(const QString& roomId) const;
+    QVariant pendingRoomMode() const;
     Q_INVOKABLE bool canPop() const;
     Q_INVOKABLE void pop();
     // False, and nothing happens, for an unknown name or a missing path parameter.
