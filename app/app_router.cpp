@@ -45,9 +45,14 @@ QString AppRouter::roomPath(const QString& roomId) const
 {
     return core::roomRoutePath(roomId);
 }
-QVariant AppRouter::pendingRoomMode() const
+void AppRouter::openPendingRoom(const QString& roomId, bool stacked)
 {
-    return QVariant::fromValue(RoomOpenMode::pending);
+    // Made here: the mode would not survive a trip through the view's script.
+    const QVariant pending = QVariant::fromValue(RoomOpenMode::pending);
+    if (stacked)
+        router_.push(core::roomRoutePath(roomId), pending);
+    else
+        router_.go(core::roomRoutePath(roomId), pending);
 }
 bool AppRouter::canPop() const
 {

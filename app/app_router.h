@@ -20,8 +20,6 @@ class AppRouter : public QObject {
     QML_SINGLETON
     Q_PROPERTY(QString location READ location NOTIFY changed)
     Q_PROPERTY(int depth READ depth NOTIFY changed)
-    // The extra of a room route that opens a room the client may not hold yet.
-    Q_PROPERTY(QVariant pendingRoomMode READ pendingRoomMode CONSTANT)
 
   public:
     explicit AppRouter(platform::router::Router& router, QObject* parent = nullptr);
@@ -35,7 +33,9 @@ class AppRouter : public QObject {
     Q_INVOKABLE void replace(const QString& location, const QVariant& extra = {});
     // The location of a room's screen, the id encoded.
     Q_INVOKABLE QString roomPath(const QString& roomId) const;
-    QVariant pendingRoomMode() const;
+    // Opens a room the client may not hold yet: on top of the current page,
+    // or in place of every page.
+    Q_INVOKABLE void openPendingRoom(const QString& roomId, bool stacked = true);
     Q_INVOKABLE bool canPop() const;
     Q_INVOKABLE void pop();
     // False, and nothing happens, for an unknown name or a missing path parameter.

@@ -125,15 +125,17 @@ TEST_F(RouterViewTest, NamedRoomRoutesFollowTheWindowSize)
 
 TEST_F(RouterViewTest, APendingRoomOpensTheShellOnNarrowWindowsWhichGivesWayToTheRoom)
 {
-    evaluate(QStringLiteral("AppRouter.push(AppRouter.roomPath('!late/r:hs'), AppRouter.pendingRoomMode)"));
-    ASSERT_EQ(depth(), 2);
+    evaluate(QStringLiteral("AppRouter.openPendingRoom('!late/r:hs', false)"));
+    ASSERT_EQ(depth(), 1);
     EXPECT_EQ(pageProperty("screen"), QStringLiteral("WebDesktopScaffold")) << "the desktop frame ignores the mode";
 
-    evaluate(QStringLiteral("AppRouter.pop()"));
+    evaluate(QStringLiteral("AppRouter.go('/')"));
     view_.window().resize(700, 900);
     QTest::qWait(0);
-    evaluate(QStringLiteral("AppRouter.push(AppRouter.roomPath('!late/r:hs'), AppRouter.pendingRoomMode)"));
+    evaluate(QStringLiteral("AppRouter.openPendingRoom('!late/r:hs')"));
     ASSERT_EQ(depth(), 2);
+    // The pages follow the new window size once it reached the root view.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page()->objectName() == QStringLiteral("pendingRoomShell"); }, 3000));
     ASSERT_EQ(page()->objectName(), QStringLiteral("pendingRoomShell"));
     EXPECT_EQ(pageProperty("roomId"), QStringLiteral("!late/r:hs"));
     EXPECT_EQ(page()->findChild<QObject*>(QStringLiteral("pendingRoomMessage"))->property("text").toString(),

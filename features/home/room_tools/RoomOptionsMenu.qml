@@ -87,13 +87,19 @@ Item {
         width: 268
         closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
         Overlay.modal: Item { Accessible.name: "Đóng thao tác cuộc trò chuyện" }
-        enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 120 } }
         background: Rectangle {
             radius: 12
             color: Theme.surface
             border.color: Theme.border
         }
         contentItem: Column {
+            // Fades in over 120 ms each time the menu opens.
+            OpacityAnimator on opacity {
+                running: contextMenu.visible
+                from: 0
+                to: 1
+                duration: 120
+            }
             Row {
                 padding: 12
                 spacing: 10

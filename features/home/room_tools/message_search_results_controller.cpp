@@ -154,8 +154,13 @@ void MessageSearchResultsController::searchOlder()
 
 void MessageSearchResultsController::retry()
 {
-    if (normalized_)
-        search(request_, searched_ && !exhausted_);
+    if (!normalized_)
+        return;
+    // A fresh retry shows its progress too, and its answer ends the failure.
+    loading_ = true;
+    failed_ = false;
+    Q_EMIT changed();
+    search(request_, searched_ && !exhausted_);
 }
 
 void MessageSearchResultsController::open(int row)

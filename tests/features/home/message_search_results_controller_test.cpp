@@ -184,6 +184,26 @@ TEST_F(MessageSearchResultsControllerTest, AFailureKeepsEarlierHitsAndRetryPages
     EXPECT_TRUE(controller_->showsOlder());
 }
 
+TEST_F(MessageSearchResultsControllerTest, AFreshRetryShowsItsProgressAndItsAnswerEndsTheFailure)
+{
+    controller_->setQuery(QStringLiteral("abc"));
+    waitForCall(1);
+    service_->fail(0);
+    settle();
+    ASSERT_TRUE(controller_->failed());
+    EXPECT_FALSE(controller_->searched());
+
+    controller_->retry();
+    EXPECT_TRUE(controller_->loading());
+    EXPECT_FALSE(controller_->failed());
+    ASSERT_EQ(service_->calls.size(), 2);
+    EXPECT_TRUE(service_->calls[1]->allRooms);
+    service_->answer(1, MessageSearchResult{});
+    settle();
+    EXPECT_FALSE(controller_->failed());
+    EXPECT_TRUE(controller_->showsNoMatch());
+}
+
 TEST_F(MessageSearchResultsControllerTest, TheOlderButtonGoesWhenTheHistoryEndsOrTheTokenRepeats)
 {
     const struct {

@@ -1,5 +1,6 @@
 #include "features/home/room_tools/room_options_menu_controller.h"
 
+#include "core/rooms/matrix_room_service.h"
 #include "core/utils/shared_completion.h"
 
 #include <QSignalSpy>
@@ -423,6 +424,47 @@ TEST(RoomOptionsMenuPlacementTest, TheCardStaysInsideTheOverlayAndMovesAboveNear
         SCOPED_TRACE(std::to_string(c.pointer.x()) + "," + std::to_string(c.pointer.y()));
         EXPECT_EQ(RoomOptionsMenuController::menuPosition(c.pointer, c.overlay), c.place);
     }
+}
+
+} // namespace
+} // namespace tessaly::features::home
+
+namespace tessaly::features::home {
+namespace {
+
+TEST(RoomOptionsWithoutRoomServiceTest, NothingIsDoneOrClaimedBeforeTheRoomServiceExists)
+{
+    ASSERT_EQ(core::MatrixRoomService::existing(), nullptr);
+    RoomOptionsMenuController menu;
+    QSignalSpy feedback(&menu, &RoomOptionsMenuController::feedback);
+    core::RoomInfo info = room();
+    info.isFavourite = true;
+    menu.openFor(info);
+    const struct {
+        const char* key;
+        const char* text;
+    } cases[] = {
+        {"pin", "Không tìm thấy cuộc trò chuyện \"Nhóm Dự án\""},
+        {"moveToTop", "Không tìm thấy cuộc trò chuyện \"Nhóm Dự án\""},
+        {"markRead", "Không tìm thấy cuộc trò chuyện \"Nhóm Dự án\""},
+        {"markUnread", "Không tìm thấy cuộc trò chuyện \"Nhóm Dự án\""},
+        {"mute", "Không thể cập nhật thông báo. Vui lòng thử lại."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        feedback.clear();
+        menu.activate(QString::fromUtf8(c.key));
+        if (feedback.isEmpty()) {
+            ASSERT_TRUE(feedback.wait(2000));
+        }
+        EXPECT_EQ(feedback.takeFirst().at(0).toString(), QString::fromUtf8(c.text));
+    }
+    menu.leave();
+    if (feedback.isEmpty()) {
+        ASSERT_TRUE(feedback.wait(2000));
+    }
+    EXPECT_EQ(feedback.takeFirst().at(0).toString(), QStringLiteral("Không thể rời khỏi phòng. Vui lòng thử lại."));
+    EXPECT_EQ(core::MatrixRoomService::existing(), nullptr) << "the menu never creates it";
 }
 
 } // namespace

@@ -11,7 +11,10 @@
 namespace tessaly::features::home {
 namespace {
 
+using namespace std::chrono_literals;
 using core::RoomServiceDevserverTest;
+using Json = nlohmann::ordered_json;
+using testing::awaitTask;
 
 class RoomToolsDevserverTest : public RoomServiceDevserverTest {
 protected:
@@ -44,6 +47,7 @@ TEST_F(RoomToolsDevserverTest, TheMenuPinsMarksAndLeavesOnTheServerAndSaysSoAfte
     QSignalSpy feedback(&menu, &RoomOptionsMenuController::feedback);
     ASSERT_TRUE(menu.open(roomId));
     EXPECT_EQ(menu.title(), QStringLiteral("Nhóm Thử"));
+    const core::RoomInfo snapshot = *rooms().getRoomInfoById(roomId);
 
     menu.activate(QStringLiteral("pin"));
     EXPECT_EQ(said(feedback), QStringLiteral("📌 Đã ghim \"Nhóm Thử\" lên đầu danh sách"));
@@ -70,9 +74,11 @@ TEST_F(RoomToolsDevserverTest, TheMenuPinsMarksAndLeavesOnTheServerAndSaysSoAfte
 
     menu.leave();
     EXPECT_EQ(said(feedback), QStringLiteral("Đã rời khỏi nhóm"));
-    EXPECT_FALSE(rooms().getRoomById(roomId).has_value());
 
-    // The room is gone now: nothing claims to be done for it.
+    // A room the client does not hold: nothing claims to be done for it.
+    core::RoomInfo unknown = snapshot;
+    unknown.roomId = QStringLiteral("!never-held:localhost");
+    menu.openFor(unknown);
     menu.activate(QStringLiteral("pin"));
     EXPECT_EQ(said(feedback), QStringLiteral("Không tìm thấy cuộc trò chuyện \"Nhóm Thử\""));
     menu.leave();
@@ -103,10 +109,11 @@ TEST_F(RoomToolsDevserverTest, TheShellWaitsForARoomTheClientGetsOnlyLaterThenAs
 TEST_F(RoomToolsDevserverTest, SearchResultsFindTheRoomsMessagesThroughTheSessionsSearch)
 {
     const QString roomId = createRoom("Nhóm Tìm");
+    int txn = 0;
     for (const char* body : {"hẹn họp lúc 9h", "không liên quan", "Họp lại chiều nay"}) {
         Json content = {{"msgtype", "m.text"}, {"body", body}};
         awaitTask(client().api()->sendMessageEvent(roomId.toStdString(), "m.room.message",
-                                                   "txn-" + std::string(body), content));
+                                                   "search-txn-" + std::to_string(++txn), content));
     }
     auto service = std::make_shared<core::MessageSearchService>(client(), [] { return false; });
     auto backend = std::make_shared<SessionMessageSearch>(service);

@@ -62,7 +62,8 @@ protected:
 
     void TearDown() override
     {
-        delete scene_;
+        // Lets the popups' transitions end before the window goes.
+        QTest::qWait(200);
         EXPECT_TRUE(view_.warnings().isEmpty()) << view_.warnings().join(u'\n').toStdString();
         app::AppRoot::setInstance(nullptr);
     }
@@ -268,6 +269,8 @@ TEST_F(RoomToolsViewTest, AFailedRoomSearchOffersRetryAndThenOlderMessages)
     EXPECT_EQ(text(QStringLiteral("messageSearchRetry")), QStringLiteral("Thử lại"));
     click(QStringLiteral("messageSearchRetry"));
     ASSERT_EQ(service->calls.size(), 2);
+    EXPECT_FALSE(shown(QStringLiteral("messageSearchFailure")));
+    EXPECT_TRUE(shown(QStringLiteral("messageSearchProgress"))) << "a fresh retry shows that it runs";
     core::MessageSearchPage page;
     page.nextBatch = QStringLiteral("t1");
     service->answer(1, page);
