@@ -4,6 +4,7 @@
 #include "app/routes/web_nav_section.h"
 #include "core/matrix/matrix_service.h"
 #include "core/security/verification_coordinator.h"
+#include "core/utils/room_route_path.h"
 #include "core/veska/post_dto.h"
 #include "platform/router/router.h"
 #include "tests/app/fake_session.h"
@@ -281,14 +282,32 @@ TEST_F(RouteTableTest, RoomRoutesPickTheirChildByWindowSizeAndOpenMode)
             SCOPED_TRACE(location.toStdString() + " " + c.screen + " " + std::to_string(c.size.width()));
             const Page built = page(location, c.extra, c.size);
             EXPECT_FALSE(built.animated);
-            EXPECT_EQ(built.properties.value(QStringLiteral("screen")).toString(), QString::fromUtf8(c.screen));
-            const QVariantMap given = built.properties.value(QStringLiteral("parameters")).toMap();
+            const bool exists = built.view != QStringLiteral("ScreenUnavailablePage");
+            EXPECT_EQ(exists ? built.view.section(u'/', -1) : built.properties.value(QStringLiteral("screen")).toString(),
+                      QString::fromUtf8(c.screen));
+            const QVariantMap given = parameters(location, c.extra, c.size);
             EXPECT_EQ(given.value(QString::fromUtf8(c.roomParameter)).toString(), QStringLiteral("abc"));
             EXPECT_EQ(given.contains(QStringLiteral("embedded")), QByteArray(c.screen) == "ChatDetailScreen");
             EXPECT_FALSE(given.value(QStringLiteral("embedded")).toBool());
         }
     }
     EXPECT_TRUE(page(QStringLiteral("/chat/abc/pinned")).animated);
+}
+
+TEST_F(RouteTableTest, TheRoomPathEncodesTheIdSoThatTheRoomRouteGivesItBackWhole)
+{
+    for (const char* id : {"!abc:hs.example", "!a/b:hs", "!a?b=c#d:hs", "!khô ng%20:hs", "!r:hs/pinned"}) {
+        const QString roomId = QString::fromUtf8(id);
+        const QString location = tessaly::core::roomRoutePath(roomId);
+        SCOPED_TRACE(location.toStdString());
+        EXPECT_TRUE(location.startsWith(QStringLiteral("/chats/")));
+        EXPECT_EQ(location.count(u'/'), 2) << "the id is one path segment";
+        const RouterState state = resolve(location);
+        ASSERT_FALSE(state.error.has_value());
+        EXPECT_EQ(state.name, QStringLiteral("chat-detail"));
+        EXPECT_EQ(parameters(location).value(QStringLiteral("roomId")).toString(), roomId);
+        EXPECT_FALSE(state.queryParameter(QStringLiteral("b")).has_value());
+    }
 }
 
 TEST_F(RouteTableTest, TheRestoreTabComesFromAnExactQueryValue)

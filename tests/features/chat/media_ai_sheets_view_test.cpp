@@ -6,6 +6,7 @@
 #include "tests/features/chat/fake_ai_client.h"
 #include "tests/support/await_task.h"
 #include "tests/support/qml_test_window.h"
+#include "tests/support/quick_items.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -82,13 +83,11 @@ protected:
     // A real click in the middle of the item, which must be shown and enabled.
     void click(const QString& name)
     {
-        view_.window().grabWindow();
         auto* target = item(name);
         ASSERT_TRUE(target);
         ASSERT_TRUE(target->isVisible()) << name.toStdString();
         ASSERT_TRUE(target->isEnabled()) << name.toStdString();
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(&view_.window(), Qt::LeftButton, {}, centre.toPoint());
+        testing::clickQuickItem(view_.window(), target);
     }
 
     MediaAiRequest request(MediaAiAction action, const QByteArray& bytes, const QString& name, const QString& mime)
