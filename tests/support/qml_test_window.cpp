@@ -62,4 +62,24 @@ void QmlTestWindow::sendKey(int key, Qt::KeyboardModifiers modifiers)
     QCoreApplication::sendEvent(&window_, &release);
 }
 
+namespace {
+
+QQuickItem* findIn(QQuickItem* root, const QString& name)
+{
+    if (root->objectName() == name)
+        return root;
+    const auto children = root->childItems();
+    for (QQuickItem* child : children)
+        if (QQuickItem* found = findIn(child, name))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+QQuickItem* QmlTestWindow::findItem(const QString& objectName) const
+{
+    return findIn(window_.contentItem(), objectName);
+}
+
 } // namespace tessaly::testing

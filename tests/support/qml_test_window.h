@@ -26,6 +26,9 @@ public:
         return window_.contentItem()->findChild<T*>(objectName);
     }
 
+    // Searches the window's item tree, where popups and repeated rows lie too.
+    QQuickItem* findItem(const QString& objectName) const;
+
     // Shows the window and waits until it is exposed and active.
     bool showAndWaitExposed();
     void sendKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
