@@ -12,7 +12,6 @@ Item {
     // The window's safe-area insets; none on the desktop.
     property real topInset: 0
     property real bottomInset: 0
-    readonly property alias controller: controller
 
     Item {
         id: holder

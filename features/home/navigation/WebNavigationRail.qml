@@ -36,7 +36,7 @@ Rectangle {
         onSpaceCreated: roomId => {
             detailsForm.close()
             rail.spaceSelected(roomId)
-            rail.sectionChanged(WebNavSection.allChats)
+            rail.sectionChanged(WebNavSection.AllChats)
         }
     }
 
@@ -59,7 +59,7 @@ Rectangle {
                 radius: 21
                 color: "transparent"
                 border.width: 2
-                border.color: rail.activeSection === WebNavSection.profile
+                border.color: rail.activeSection === WebNavSection.Profile
                               ? "white" : Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.6)
                 VeskaAvatar {
                     anchors.centerIn: parent
@@ -86,7 +86,7 @@ Rectangle {
                     if (mouse.button === Qt.RightButton)
                         rail.openAccountSwitcher()
                     else
-                        rail.sectionChanged(WebNavSection.profile)
+                        rail.sectionChanged(WebNavSection.Profile)
                 }
             }
             ToolTip.visible: avatarArea.containsMouse
@@ -128,40 +128,40 @@ Rectangle {
             Layout.alignment: Qt.AlignHCenter
             icon: "chat_bubble"
             label: rail.labels.allChats
-            active: rail.activeSection === WebNavSection.allChats && !rail.spaceSelectedNow
+            active: rail.activeSection === WebNavSection.AllChats && !rail.spaceSelectedNow
             count: controller.allCount
             badgeText: controller.badgeText(count)
             tooltipText: controller.tooltip(label, count)
-            onTapped: rail.selectChats(WebNavSection.allChats)
+            onTapped: rail.selectChats(WebNavSection.AllChats)
         }
         NavRailItem {
             objectName: "railDirectMessages"
             Layout.alignment: Qt.AlignHCenter
             icon: "person"
             label: rail.labels.directMessages
-            active: rail.activeSection === WebNavSection.directMessages && !rail.spaceSelectedNow
+            active: rail.activeSection === WebNavSection.DirectMessages && !rail.spaceSelectedNow
             count: controller.directCount
             badgeText: controller.badgeText(count)
             tooltipText: controller.tooltip(label, count)
-            onTapped: rail.selectChats(WebNavSection.directMessages)
+            onTapped: rail.selectChats(WebNavSection.DirectMessages)
         }
         NavRailItem {
             objectName: "railGroups"
             Layout.alignment: Qt.AlignHCenter
             icon: "groups"
             label: rail.labels.groups
-            active: rail.activeSection === WebNavSection.groups && !rail.spaceSelectedNow
+            active: rail.activeSection === WebNavSection.Groups && !rail.spaceSelectedNow
             count: controller.groupsCount
             badgeText: controller.badgeText(count)
             tooltipText: controller.tooltip(label, count)
-            onTapped: rail.selectChats(WebNavSection.groups)
+            onTapped: rail.selectChats(WebNavSection.Groups)
         }
         NavRailItem {
             objectName: "railFeed"
             Layout.alignment: Qt.AlignHCenter
             icon: "dynamic_feed"
             label: rail.labels.feed
-            active: rail.activeSection === WebNavSection.feed
+            active: rail.activeSection === WebNavSection.Feed
             count: controller.feedCount
             dot: controller.feedHasUnread
             badgeText: controller.badgeText(count)
@@ -169,7 +169,7 @@ Rectangle {
             onTapped: {
                 rail.spaceSelected(null)
                 controller.markFeedAsSeen()
-                rail.sectionChanged(WebNavSection.feed)
+                rail.sectionChanged(WebNavSection.Feed)
             }
         }
 
@@ -226,7 +226,7 @@ Rectangle {
                             hoverEnabled: true
                             onClicked: {
                                 rail.spaceSelected(spaceTile.modelData.roomId)
-                                rail.sectionChanged(WebNavSection.allChats)
+                                rail.sectionChanged(WebNavSection.AllChats)
                             }
                         }
                         ToolTip.visible: spaceArea.containsMouse
@@ -258,8 +258,8 @@ Rectangle {
             Layout.alignment: Qt.AlignHCenter
             icon: "auto_awesome"
             label: rail.labels.aiAssistant
-            active: rail.activeSection === WebNavSection.aiAssistant
-            onTapped: rail.sectionChanged(WebNavSection.aiAssistant)
+            active: rail.activeSection === WebNavSection.AiAssistant
+            onTapped: rail.sectionChanged(WebNavSection.AiAssistant)
         }
         NavRailItem {
             objectName: "railOffice"
@@ -274,35 +274,35 @@ Rectangle {
             Layout.alignment: Qt.AlignHCenter
             icon: "contacts"
             label: rail.labels.contacts
-            active: rail.activeSection === WebNavSection.contacts
+            active: rail.activeSection === WebNavSection.Contacts
             count: controller.invitesCount
             badgeText: controller.badgeText(count)
             tooltipText: controller.tooltip(label, count)
-            onTapped: rail.sectionChanged(WebNavSection.contacts)
+            onTapped: rail.sectionChanged(WebNavSection.Contacts)
         }
         NavRailItem {
             objectName: "railDiscover"
             Layout.alignment: Qt.AlignHCenter
             icon: "explore"
             label: rail.labels.discover
-            active: rail.activeSection === WebNavSection.discover
-            onTapped: rail.sectionChanged(WebNavSection.discover)
+            active: rail.activeSection === WebNavSection.Discover
+            onTapped: rail.sectionChanged(WebNavSection.Discover)
         }
         NavRailItem {
             objectName: "railProfile"
             Layout.alignment: Qt.AlignHCenter
             icon: "account_circle"
             label: rail.labels.profile
-            active: rail.activeSection === WebNavSection.profile
-            onTapped: rail.sectionChanged(WebNavSection.profile)
+            active: rail.activeSection === WebNavSection.Profile
+            onTapped: rail.sectionChanged(WebNavSection.Profile)
         }
         NavRailItem {
             objectName: "railSettings"
             Layout.alignment: Qt.AlignHCenter
             icon: "settings"
             label: rail.labels.settings
-            active: rail.activeSection === WebNavSection.settings
-            onTapped: rail.sectionChanged(WebNavSection.settings)
+            active: rail.activeSection === WebNavSection.Settings
+            onTapped: rail.sectionChanged(WebNavSection.Settings)
         }
     }
 
@@ -310,7 +310,7 @@ Rectangle {
         id: createDialog
         labels: rail.labels
         onVisibilityChosen: isPublic => detailsForm.ask(isPublic)
-        onSearchChosen: rail.sectionChanged(WebNavSection.discover)
+        onSearchChosen: rail.sectionChanged(WebNavSection.Discover)
     }
     SpaceDetailsForm {
         id: detailsForm

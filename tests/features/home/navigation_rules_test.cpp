@@ -1,4 +1,5 @@
 #include "core/matrix/matrix_service.h"
+#include "core/providers/office_providers.h"
 #include "features/home/navigation/account_switcher_controller.h"
 #include "features/home/navigation/web_navigation_rail_controller.h"
 
@@ -61,6 +62,24 @@ TEST(AccountSwitcherRulesTest, TheListIsTheSavedOneWithTheLiveProfileOrTheLiveSe
     EXPECT_EQ(merged[1], saved[1]);
     // Without a profile the saved list stands.
     EXPECT_EQ(AccountSwitcherController::mergeWithSession(saved, live, std::nullopt), saved);
+}
+
+TEST(OfficeAvailabilityTest, OnlyTheOrganisationsDomainAndItsSubdomainsOfferTheOffice)
+{
+    const struct {
+        std::optional<QString> host;
+        bool available;
+    } cases[] = {
+        {QStringLiteral("veska.vn"), true},
+        {QStringLiteral(" Chat.VESKA.vn "), true},
+        {QStringLiteral("a.b.veska.vn"), true},
+        {QStringLiteral("notveska.vn"), false},
+        {QStringLiteral("veska.vn.example.com"), false},
+        {QString(), false},
+        {std::nullopt, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(core::isOfficeAvailable(c.host), c.available) << c.host.value_or(QStringLiteral("(none)")).toStdString();
 }
 
 } // namespace

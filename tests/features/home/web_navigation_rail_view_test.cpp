@@ -13,7 +13,7 @@ import Tessaly.Home
 SnackBarHost {
     id: host
     objectName: "snackBarHost"
-    property int section: WebNavSection.allChats
+    property int section: WebNavSection.AllChats
     property var space: null
     property var log: []
     WebNavigationRail {
