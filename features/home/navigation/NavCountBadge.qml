@@ -35,7 +35,7 @@ Item {
             text: badge.text
             color: "white"
             font.bold: true
-            font.pixelSize: 9.5
+            font.pixelSize: 10
         }
     }
     Rectangle {

@@ -33,6 +33,7 @@ protected:
     {
         NavigationViewTest::SetUp();
         load(kRailScene);
+        ASSERT_NE(scene_, nullptr);
         controller_ = scene_->findChild<WebNavigationRailController*>(QStringLiteral("webNavigationRailController"));
         ASSERT_NE(controller_, nullptr);
         labels_ = navigationRailLabels(controller_->texts()->languageCode());
