@@ -153,6 +153,13 @@ TEST_F(AccountSwitcherSessionTest, SwitchingShowsOnlyTheNewAccountsRoomsAndDrops
     QSignalSpy finished(controller_, &AccountSwitcherController::finished);
     auto* host = item(QStringLiteral("snackBarHost"));
     QSignalSpy snack(host, SIGNAL(currentChanged()));
+    // No list built while the switch runs shows Bình's rooms once An is signed in.
+    bool foreignListShown = false;
+    QObject watcher;
+    QObject::connect(&list, &platform::Observable::changed, &watcher, [&] {
+        if (session().userId() == an && holds(binhRoom))
+            foreignListShown = true;
+    });
     click(QStringLiteral("accountRow_") + QString::number(anRow));
     // The switch runs: its row spins and no removal can start.
     EXPECT_EQ(controller_->switchingUserId(), an);
@@ -166,6 +173,7 @@ TEST_F(AccountSwitcherSessionTest, SwitchingShowsOnlyTheNewAccountsRoomsAndDrops
     EXPECT_FALSE(chatHead()->hasBubble()) << "Bình's chat head must not lead An into Bình's room";
     EXPECT_FALSE(shown(QStringLiteral("chatHead")));
     EXPECT_FALSE(holds(binhRoom)) << "the list shows the other account's rooms after the switch";
+    EXPECT_FALSE(foreignListShown) << "the list showed the other account's rooms during the switch";
     ASSERT_TRUE(snack.size() > 0 || snack.wait(5000));
     EXPECT_EQ(snackBarMessage(), QStringLiteral("Đã chuyển sang tài khoản ") + an);
     EXPECT_EQ(awaitTask(session().getSavedAccounts()).size(), 2) << "the removal during the switch was ignored";
