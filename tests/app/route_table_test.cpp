@@ -34,6 +34,7 @@ const Row kTable[] = {
     {"/login/sso-callback", "login-sso-callback", "SsoCallbackScreen", "", nullptr},
     {"/onboarding", "onboarding", "OnboardingScreen", "", nullptr},
     {"/login", "login", "LoginScreen", "", nullptr},
+    {"/add-account", "add-account", "LoginScreen", "", nullptr},
     {"/qr-login", "qr-login", "QrLoginScreen", "", nullptr},
     {"/qr-scanner", "qr-scanner", "QrScannerScreen", "", nullptr},
     {"/register", "register", "RegisterScreen", "", nullptr},
@@ -202,11 +203,11 @@ class RouteTableTest : public ::testing::Test {
     Router router_{tessaly::app::appRouterConfig(session_.sources(), &session_.state)};
 };
 
-TEST_F(RouteTableTest, TheTableHas122RoutesInOrderWith30Names)
+TEST_F(RouteTableTest, TheTableHas123RoutesInOrderWith31Names)
 {
     const auto routes = tessaly::app::routes::appRoutes();
-    ASSERT_EQ(routes.size(), 122);
-    ASSERT_EQ(std::size(kTable), 122u);
+    ASSERT_EQ(routes.size(), 123);
+    ASSERT_EQ(std::size(kTable), 123u);
     std::set<QString> names;
     std::set<QString> paths;
     for (qsizetype i = 0; i < routes.size(); ++i) {
@@ -216,8 +217,8 @@ TEST_F(RouteTableTest, TheTableHas122RoutesInOrderWith30Names)
             names.insert(routes[i].name);
         paths.insert(routes[i].path.toLower());
     }
-    EXPECT_EQ(names.size(), 30u);
-    EXPECT_EQ(paths.size(), 122u);
+    EXPECT_EQ(names.size(), 31u);
+    EXPECT_EQ(paths.size(), 123u);
 }
 
 TEST_F(RouteTableTest, EveryRouteResolvesToItsScreenWithItsPathParameterInAnyLetterCase)
@@ -452,6 +453,7 @@ TEST_F(RouteTableTest, FixedParametersOfTheScreens)
         QVariantMap expected;
     } cases[] = {
         {"/login", {{"addAccount", false}}},
+        {"/add-account", {{"addAccount", true}}},
         {"/settings/profile", {{"showInSettings", true}, {"standaloneSettingsPage", true}}},
         {"/profile", {{"showInSettings", false}, {"standaloneSettingsPage", false}}},
         {"/create-post", {{"isDialog", false}, {"initialFiles", QVariantList()}, {"initialMentions", QVariantList()}}},

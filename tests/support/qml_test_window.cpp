@@ -56,15 +56,7 @@ void QmlTestWindow::record(QtMsgType type, const QMessageLogContext& context, co
 
 QQuickItem* QmlTestWindow::findItem(const QString& objectName, QQuickItem* root) const
 {
-    if (!root)
-        root = window_.contentItem();
-    if (root->objectName() == objectName)
-        return root;
-    const auto children = root->childItems();
-    for (QQuickItem* child : children)
-        if (QQuickItem* found = findItem(objectName, child))
-            return found;
-    return nullptr;
+    return testing::findItem(root ? root : window_.contentItem(), objectName);
 }
 
 bool QmlTestWindow::showAndWaitExposed()
@@ -85,5 +77,6 @@ void QmlTestWindow::sendKey(int key, Qt::KeyboardModifiers modifiers)
     QCoreApplication::sendEvent(&window_, &press);
     QCoreApplication::sendEvent(&window_, &release);
 }
+
 
 } // namespace tessaly::testing

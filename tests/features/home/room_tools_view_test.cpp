@@ -245,9 +245,9 @@ TEST_F(RoomToolsViewTest, SearchResultsShowTheHintThenTheHitsAndATapHandsTheHitO
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("search-!g:hs-$e1")); }, 2000));
     EXPECT_FALSE(shown(QStringLiteral("messageSearchProgress")));
     QQuickItem* row = item(QStringLiteral("search-!g:hs-$e1"));
-    EXPECT_EQ(findItem(row, QStringLiteral("messageSearchRowTitle"))->property("text").toString(),
+    EXPECT_EQ(testing::findItem(row, QStringLiteral("messageSearchRowTitle"))->property("text").toString(),
               QStringLiteral("Nhóm Kế toán · Lan"));
-    EXPECT_EQ(findItem(row, QStringLiteral("messageSearchRowTime"))->property("text").toString(), QStringLiteral("5 phút"));
+    EXPECT_EQ(testing::findItem(row, QStringLiteral("messageSearchRowTime"))->property("text").toString(), QStringLiteral("5 phút"));
     EXPECT_EQ(text(QStringLiteral("messageSearchPartial")),
               QStringLiteral("Kết quả có thể chưa đầy đủ: chỉ tìm trong dữ liệu trên thiết bị."));
     EXPECT_FALSE(shown(QStringLiteral("messageSearchOlder")));
