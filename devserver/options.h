@@ -12,6 +12,8 @@ struct Options {
     bool deterministic = false;
     bool demo = false;
     std::string demoPassword = "demo-password";
+    // Rooms of the start-up benchmark's account; 0 seeds none.
+    int benchRooms = 0;
     // Empty: registration needs no token.
     std::string registrationToken;
     // The stage a registration without a token asks for: m.login.dummy or m.login.password.

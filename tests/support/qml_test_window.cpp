@@ -78,5 +78,4 @@ void QmlTestWindow::sendKey(int key, Qt::KeyboardModifiers modifiers)
     QCoreApplication::sendEvent(&window_, &release);
 }
 
-
 } // namespace tessaly::testing
