@@ -6,9 +6,12 @@
 #include "core/theme/preset_brightness_pairing.h"
 #include "core/theme/theme_rule.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QQmlEngine>
+#include <algorithm>
 
 namespace tessaly::app {
 namespace {
@@ -111,12 +114,32 @@ void ThemeObject::rebuild(bool animate)
         Q_EMIT colorsChanged();
 }
 
+namespace {
+
+// Qt takes the first installed family of the list as the font (generic names
+// such as "sans-serif" do not count) and falls back to the others glyph by
+// glyph. Where none of the listed text fonts is installed, an emoji font would
+// become the font of all text, with its wide spaces: the system's own text
+// font goes before the emoji and symbol families.
+QStringList textFamiliesFirst(QStringList families)
+{
+    const auto symbols = std::stable_partition(families.begin(), families.end(), [](const QString& family) {
+        return !family.contains(QStringLiteral("Emoji")) && !family.contains(QStringLiteral("Symbol"));
+    });
+    // The installed family the system's font resolves to, not its alias.
+    static const QString systemFamily = QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
+    families.insert(symbols, systemFamily);
+    return families;
+}
+
+} // namespace
+
 QFont ThemeObject::font(const core::AppTextStyle& style) const
 {
     QFont f;
     QStringList families{style.family.value_or(QString())};
     families << style.fallback.value_or(QStringList());
-    f.setFamilies(families);
+    f.setFamilies(textFamiliesFirst(families));
     f.setPixelSize(qMax(1, qRound(root_.scaleFont(style.size.value_or(14)))));
     f.setWeight(QFont::Weight(style.weight.value_or(400)));
     f.setLetterSpacing(QFont::AbsoluteSpacing, style.letterSpacing.value_or(0));

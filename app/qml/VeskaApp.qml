@@ -55,11 +55,15 @@ FocusScope {
                         anchors.fill: parent
                         snackBarWidth: snackBarTheme.snackBarWidth
 
-                        StackView {
-                            id: rootNavigator
-                            objectName: "rootNavigator"
+                        FloatingChatBubbleOverlay {
                             anchors.fill: parent
-                            focus: true
+
+                            StackView {
+                                id: rootNavigator
+                                objectName: "rootNavigator"
+                                anchors.fill: parent
+                                focus: true
+                            }
                         }
                     }
 

@@ -11,14 +11,14 @@ using namespace Qt::StringLiterals;
 // The sample peer of the demonstration call layout.
 const QString kSampleCallPeer = u"Nguyễn Minh Anh"_s;
 
-// Room pages arrive without a transition; the desktop frame opens the room
-// itself, ignoring how it was asked to open.
+// Room pages arrive without a transition; the home screen's desktop frame
+// opens the room itself, ignoring how it was asked to open.
 Page roomPage(const RouterState& state, const ViewContext& context)
 {
     const QString roomId = state.pathParameter(u"chatId"_s);
     Page page;
     if (core::usesDesktopLayout(context.size.width(), context.size.height()))
-        page = screenPage(state, u"WebDesktopScaffold"_s, {{u"initialRoomId"_s, roomId}});
+        page = screenPage(state, u"HomeScreen"_s, {{u"initialRoomId"_s, roomId}});
     else if (extraAs<RoomOpenMode>(state.extra) == RoomOpenMode::pending)
         page = screenPage(state, u"PendingRoomShell"_s, {{u"roomId"_s, roomId}});
     else
@@ -40,7 +40,7 @@ RouteList chatRoutes()
 {
     return {
         screenRoute(u"/"_s, u"HomeScreen"_s, {.name = u"home"_s}),
-        screenRoute(u"/chat"_s, u"ChatListScreen"_s, {.name = u"chat"_s}),
+        screenRoute(u"/chat"_s, u"HomeScreen"_s, {.name = u"chat"_s}),
         builderRoute(u"/chats/:chatId"_s, u"chat-detail"_s, roomPage),
         builderRoute(u"/chat/:chatId"_s, u"chat-detail-alias"_s, roomPage),
         pinnedRoute(u"/chat/:chatId/pinned"_s, u"chat-pinned-messages"_s),

@@ -1,16 +1,23 @@
 #include "core/providers/office_providers.h"
 
+#include "core/matrix/organisation_settings.h"
 #include "core/services/system_launcher.h"
 #include "platform/plugins/url_launcher_plugin.h"
 
 namespace tessaly::core {
 
+QUrl officePortalUrl()
+{
+    const QUrl url(qEnvironmentVariable("TESSALY_OFFICE_PORTAL_URL").trimmed());
+    return url.isValid() && !url.host().isEmpty() ? url : QUrl();
+}
+
 bool isOfficeAvailable(const std::optional<QString>& host)
 {
     const QString name = host.value_or(QString()).trimmed().toLower();
-    if (name.isEmpty())
+    if (name.isEmpty() || !officePortalUrl().isValid())
         return false;
-    const QString domain = QString::fromLatin1(kOfficeDomain);
+    const QString domain = OrganisationSettings::domain();
     return name == domain || name.endsWith(u'.' + domain);
 }
 
@@ -35,7 +42,7 @@ const Derived<bool> officeAvailableProvider =
 bool openOffice()
 {
     auto* launcher = SystemLauncher::plugin();
-    return launcher && launcher->launch(QUrl(QString::fromLatin1(kOfficePortalUrl)));
+    return launcher && launcher->launch(officePortalUrl());
 }
 
 } // namespace tessaly::core

@@ -8,11 +8,11 @@
 
 namespace tessaly::core {
 
-// The organisation's own domain and its office portal.
-inline constexpr const char* kOfficeDomain = "veska.vn";
-inline constexpr const char* kOfficePortalUrl = "https://office.veska.vn/";
+// The organisation's office portal, the setting TESSALY_OFFICE_PORTAL_URL;
+// invalid when it is not set.
+QUrl officePortalUrl();
 
-// The organisation's domain itself or any subdomain of it.
+// With a portal, on the organisation's domain itself or any subdomain of it.
 bool isOfficeAvailable(const std::optional<QString>& host);
 
 // The host of the session's homeserver; none without a client or a URL.

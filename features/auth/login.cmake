@@ -11,7 +11,6 @@ qt_target_qml_sources(tessaly_features_auth QML_FILES
   screens/LoginLinkText.qml
   screens/LoginHelpCenter.qml)
 target_sources(tessaly_features_auth PRIVATE
-  logic/organisation_settings.cpp logic/organisation_settings.h
   logic/login_homeserver.cpp logic/login_homeserver.h
   screens/login_homeserver_choice.cpp screens/login_homeserver_choice.h
   screens/login_controller.cpp screens/login_controller.h)

@@ -17,7 +17,6 @@ target_sources(tessaly_features_home PRIVATE
   navigation/navigation_badge_counts.cpp navigation/navigation_badge_counts.h
   navigation/navigation_labels.cpp navigation/navigation_labels.h
   navigation/veska_bottom_nav_controller.cpp navigation/veska_bottom_nav_controller.h
-  navigation/web_nav_section_qml.h
   navigation/web_navigation_rail_controller.cpp navigation/web_navigation_rail_controller.h)
 # The generated QML type registration names the controllers' headers by file name.
 target_include_directories(tessaly_features_home PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/navigation")

@@ -60,7 +60,7 @@ const Row kTable[] = {
     {"/devices", "", "SessionManagementScreen", "", nullptr},
     {"/settings/devices", "", "SessionManagementScreen", "", nullptr},
     {"/", "home", "HomeScreen", "", nullptr},
-    {"/chat", "chat", "ChatListScreen", "", nullptr},
+    {"/chat", "chat", "HomeScreen", "", nullptr},
     {"/chats/:chatId", "chat-detail", "ChatDetailScreen", "", "roomId"},
     {"/chat/:chatId", "chat-detail-alias", "ChatDetailScreen", "", "roomId"},
     {"/chat/:chatId/pinned", "chat-pinned-messages", "PinnedMessagesScreen", "", "roomId"},
@@ -194,9 +194,16 @@ class RouteTableTest : public ::testing::Test {
             return shown.properties;
         return shown.properties.value(QStringLiteral("parameters")).toMap();
     }
+    // The screen a page shows, built or not yet.
+    static QString screenOf(const Page& built)
+    {
+        return built.view == QStringLiteral("ScreenUnavailablePage")
+                   ? built.properties.value(QStringLiteral("screen")).toString()
+                   : built.view.section(u'/', -1);
+    }
     QString screen(const QString& location, const QVariant& extra = {}, QSizeF size = {400, 800})
     {
-        return page(location, extra, size).properties.value(QStringLiteral("screen")).toString();
+        return screenOf(page(location, extra, size));
     }
 
     tessaly::testing::FakeSession session_;
@@ -268,14 +275,14 @@ TEST_F(RouteTableTest, RoomRoutesPickTheirChildByWindowSizeAndOpenMode)
         const char* screen;
         const char* roomParameter;
     } cases[] = {
-        {{1000, 700}, {}, "WebDesktopScaffold", "initialRoomId"},
+        {{1000, 700}, {}, "HomeScreen", "initialRoomId"},
         {{700, 900}, {}, "ChatDetailScreen", "roomId"},
-        {{700, 500}, {}, "WebDesktopScaffold", "initialRoomId"},
+        {{700, 500}, {}, "HomeScreen", "initialRoomId"},
         {{590, 300}, {}, "ChatDetailScreen", "roomId"},
-        {{768, 1200}, {}, "WebDesktopScaffold", "initialRoomId"},
+        {{768, 1200}, {}, "HomeScreen", "initialRoomId"},
         {{600, 600}, {}, "ChatDetailScreen", "roomId"},
         {{700, 900}, QVariant::fromValue(RoomOpenMode::pending), "PendingRoomShell", "roomId"},
-        {{1000, 700}, QVariant::fromValue(RoomOpenMode::pending), "WebDesktopScaffold", "initialRoomId"},
+        {{1000, 700}, QVariant::fromValue(RoomOpenMode::pending), "HomeScreen", "initialRoomId"},
         {{700, 900}, QVariant(QStringLiteral("pending")), "ChatDetailScreen", "roomId"},
     };
     for (const auto& c : cases) {
@@ -283,9 +290,7 @@ TEST_F(RouteTableTest, RoomRoutesPickTheirChildByWindowSizeAndOpenMode)
             SCOPED_TRACE(location.toStdString() + " " + c.screen + " " + std::to_string(c.size.width()));
             const Page built = page(location, c.extra, c.size);
             EXPECT_FALSE(built.animated);
-            const bool exists = built.view != QStringLiteral("ScreenUnavailablePage");
-            EXPECT_EQ(exists ? built.view.section(u'/', -1) : built.properties.value(QStringLiteral("screen")).toString(),
-                      QString::fromUtf8(c.screen));
+            EXPECT_EQ(screenOf(built), QString::fromUtf8(c.screen));
             const QVariantMap given = parameters(location, c.extra, c.size);
             EXPECT_EQ(given.value(QString::fromUtf8(c.roomParameter)).toString(), QStringLiteral("abc"));
             EXPECT_EQ(given.contains(QStringLiteral("embedded")), QByteArray(c.screen) == "ChatDetailScreen");
@@ -479,7 +484,7 @@ TEST_F(RouteTableTest, FixedParametersOfTheScreens)
 TEST_F(RouteTableTest, RouteRedirectsEndOnTheirTargetsAndUnknownPathsOnTheErrorView)
 {
     EXPECT_EQ(resolve(QStringLiteral("/voice-message")).name, QStringLiteral("chat"));
-    EXPECT_EQ(screen(QStringLiteral("/voice-message")), QStringLiteral("ChatListScreen"));
+    EXPECT_EQ(screen(QStringLiteral("/voice-message")), QStringLiteral("HomeScreen"));
     EXPECT_EQ(resolve(QStringLiteral("/AI/Customize")).location.text, QStringLiteral("/ai/config"));
     EXPECT_EQ(screen(QStringLiteral("/ai/customize")), QStringLiteral("AIConfigScreen"));
 

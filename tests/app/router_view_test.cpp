@@ -1,8 +1,10 @@
 #include "app/router_provider.h"
 #include "core/matrix/matrix_service.h"
 #include "core/services/app_log_service.h"
+#include "core/providers/session_providers.h"
 #include "core/services/onboarding_service.h"
 #include "features/home/room_tools/pending_room_shell_controller.h"
+#include "platform/state/computed.h"
 #include "tests/app/root_view_fixture.h"
 #include "tests/support/await_task.h"
 
@@ -25,6 +27,12 @@ class RouterViewTest : public tessaly::testing::RootViewFixture {
     {
         OnboardingService::instance().reset();
         MatrixService::instance()._setState(MatrixServiceState::uninitialized);
+        // The home screen's lists see a signed-in session, so the narrow one
+        // does not bring up the service; the router sees it settling and
+        // lets every page through.
+        providers_.override(tessaly::core::matrixCurrentStateProvider,
+                            std::make_unique<tessaly::platform::Computed<MatrixServiceState>>(
+                                [](tessaly::platform::Ref&) { return MatrixServiceState::loggedIn; }));
         configure();
         RootViewFixture::SetUp();
         host_.show(QStringLiteral("VeskaApp"));
@@ -107,8 +115,8 @@ TEST_F(RouterViewTest, NamedRoomRoutesFollowTheWindowSize)
     EXPECT_TRUE(evaluate(QStringLiteral("AppRouter.goNamed('chat-detail', {chatId: '!r:hs'})")).toBool());
     ASSERT_EQ(depth(), 1);
     EXPECT_EQ(evaluate(QStringLiteral("AppRouter.location")).toString(), QStringLiteral("/chats/%21r%3Ahs"));
-    EXPECT_EQ(pageProperty("screen"), QStringLiteral("WebDesktopScaffold"));
-    EXPECT_EQ(pageParameters().value(QStringLiteral("initialRoomId")).toString(), QStringLiteral("!r:hs"));
+    EXPECT_EQ(page()->objectName(), QStringLiteral("homeScreen"));
+    EXPECT_EQ(pageProperty("initialRoomId"), QStringLiteral("!r:hs"));
 
     view_.window().resize(700, 900);
     QTest::qWait(0);
@@ -125,7 +133,7 @@ TEST_F(RouterViewTest, APendingRoomOpensTheShellOnNarrowWindowsWhichGivesWayToTh
 {
     evaluate(QStringLiteral("AppRouter.openPendingRoom('!late/r:hs', false)"));
     ASSERT_EQ(depth(), 1);
-    EXPECT_EQ(pageProperty("screen"), QStringLiteral("WebDesktopScaffold")) << "the desktop frame ignores the mode";
+    EXPECT_EQ(page()->objectName(), QStringLiteral("homeScreen")) << "the desktop frame ignores the mode";
 
     evaluate(QStringLiteral("AppRouter.go('/')"));
     view_.window().resize(700, 900);

@@ -10,6 +10,7 @@
 #include "tests/support/await_task.h"
 #include "tests/support/qml_test_window.h"
 
+#include <QFontInfo>
 #include <QQmlProperty>
 #include <QtQml/qqml.h>
 #include <gtest/gtest.h>
@@ -93,7 +94,13 @@ TEST_F(ThemeViewTest, FontSizeScaleScalesTheTextAndTheThemeFonts)
     EXPECT_DOUBLE_EQ(root_.textScaleFactor(), 1.3);
     EXPECT_EQ(theme.bodyMedium().pixelSize(), 18);
     EXPECT_EQ(theme.fontFamily(), QStringLiteral("Nunito"));
-    EXPECT_EQ(theme.bodyMedium().families().size(), 13);
+    const QFont body = theme.bodyMedium();
+    EXPECT_EQ(body.families().size(), 14) << "the given family, the twelve fallbacks and the system's text font";
+    // Without the listed text fonts installed, the text font is the system's,
+    // never an emoji font whose wide spaces would spread the words.
+    EXPECT_EQ(body.families().first(), QStringLiteral("Nunito"));
+    EXPECT_EQ(body.families().last(), QStringLiteral("Segoe UI Symbol"));
+    EXPECT_FALSE(QFontInfo(body).family().contains(QStringLiteral("Emoji"))) << QFontInfo(body).family().toStdString();
 }
 
 TEST_F(ThemeViewTest, WaitingAppUsesTheDefaultThemeOfTheSystemBrightness)

@@ -1,7 +1,7 @@
 #include "features/auth/logic/desktop_sso_controller.h"
 
 #include "core/services/guarded_zone.h"
-#include "features/auth/logic/organisation_settings.h"
+#include "core/matrix/organisation_settings.h"
 #include "platform/state/view_providers.h"
 
 #include <QPointer>
@@ -33,7 +33,7 @@ void DesktopSsoController::setIdentityProviderId(const QString& id)
 
 QString DesktopSsoController::title() const
 {
-    const QString domain = OrganisationSettings::domain();
+    const QString domain = core::OrganisationSettings::domain();
     return !domain.isEmpty() && baseUrl_.contains(domain) ? QStringLiteral("Đăng nhập Orvex SSO")
                                                           : QStringLiteral("Đăng nhập Matrix SSO");
 }

@@ -2,7 +2,7 @@
 
 #include "core/matrix/matrix_service.h"
 #include "features/auth/logic/auth_settings.h"
-#include "features/auth/logic/organisation_settings.h"
+#include "core/matrix/organisation_settings.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -63,7 +63,7 @@ bool hostWithinDomain(const QString& host, const QString& domain)
 
 HomeserverRecognition HomeserverRecognition::configured()
 {
-    return {core::MatrixService::defaultHomeserverUrl(), OrganisationSettings::domain(),
+    return {core::MatrixService::defaultHomeserverUrl(), core::OrganisationSettings::domain(),
             AuthSettings::publicMatrixDomain()};
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/matrix/homeserver_discovery_notifier.h"
 #include "core/services/guarded_zone.h"
-#include "features/auth/logic/organisation_settings.h"
+#include "core/matrix/organisation_settings.h"
 #include "platform/state/provider_container.h"
 
 #include <QPointer>
@@ -13,7 +13,7 @@ LoginHomeserverChoice::LoginHomeserverChoice(platform::ProviderContainer* provid
                                              QObject* parent)
     : QObject(parent), providers_(providers), notify_(std::move(notify)),
       recognition_(HomeserverRecognition::configured()),
-      identityProviderHost_(OrganisationSettings::identityProviderHost()), text_(recognition_.defaultHomeserverUrl)
+      identityProviderHost_(core::OrganisationSettings::identityProviderHost()), text_(recognition_.defaultHomeserverUrl)
 {
 }
 

@@ -1,5 +1,6 @@
 import QtQuick
 import Tessaly.App
+import Tessaly.Widgets
 import Tessaly.Home
 
 // The home screen after sign-in: the desktop frame with its panes, or the
@@ -18,14 +19,30 @@ Item {
         anchors.fill: parent
         focus: true
         initialRoomId: home.initialRoomId
+        onAccountSwitcherRequested: AccountSwitcherSheet.show(home)
 
-        rail: Rectangle {
-            objectName: "railPlaceholder"
-            width: 72
-            color: Theme.surface
+        rail: WebNavigationRail {
+            activeSection: desktopFrame.controller.activeSection
+            selectedSpaceId: desktopFrame.controller.selectedSpaceId !== "" ? desktopFrame.controller.selectedSpaceId : null
+            onSectionChanged: section => desktopFrame.controller.changeSection(section)
+            onSpaceSelected: spaceId => desktopFrame.controller.selectSpace(spaceId ? spaceId : "")
         }
-        roomListPane: ScreenUnavailablePage {
-            screen: "DesktopRoomListPane"
+        roomListPane: DesktopRoomListPane {
+            id: pane
+            objectName: "desktopRoomListPane"
+            selectedRoomId: desktopFrame.controller.selectedRoomId
+            section: desktopFrame.controller.activeSection
+            selectedSpaceId: desktopFrame.controller.selectedSpaceId
+            messageSearchResults: MessageSearchResults {
+                limit: 30
+                onResult: hit => pane.openSearchHit(hit.roomId, hit.eventId, hit.threadRootId)
+            }
+            onRoomSelected: roomId => desktopFrame.controller.selectRoom(roomId)
+            onNewDirectChatRequested: AppRouter.push("/contacts")
+            onThreadHitOpened: (roomId, threadRootId, eventId, searchWords) =>
+                desktopFrame.controller.openSearchHitInThread(roomId, threadRootId, eventId, searchWords)
+            onRoomOptionsRequested: (roomId, x, y) => roomOptions.showContextMenu(Qt.point(x, y), roomId)
+            onFirstRowsDrawn: StartupProbe.roomListDrawn()
         }
         conversationPane: ScreenUnavailablePage {
             property string roomId
@@ -37,9 +54,40 @@ Item {
             screen: "WebRightDetailPane"
             parameters: ({roomId: roomId, tab: desktopFrame.controller.rightTab})
         }
-        narrowLayout: ScreenUnavailablePage {
-            routeName: "home"
-            screen: "ChatListScreen"
+        narrowLayout: ChatListScreen {
+            id: chatList
+            messageSearchResults: MessageSearchResults {
+                limit: 20
+                onResult: hit => chatList.openSearchHit(hit.roomId, hit.eventId, hit.threadRootId)
+            }
+            bottomNavigation: VeskaBottomNav {
+                id: bottomNav
+                currentIndex: 0
+                onTap: index => bottomNav.goToTab(index)
+            }
+            onAccountSwitcherRequested: AccountSwitcherSheet.show(home)
+            onRoomOpened: roomId => AppRouter.push(AppRouter.roomPath(roomId))
+            onPendingRoomOpened: roomId => AppRouter.openPendingRoom(roomId)
+            onRoomOptionsRequested: roomId => {
+                roomOptions.formatTime = time => chatList.model.formatTime(time)
+                roomOptions.showBottomSheet(roomId)
+            }
         }
+    }
+
+    // The options of a row of either list; its snack bars show over the home screen.
+    RoomOptionsMenu {
+        id: roomOptions
+        anchors.fill: parent
+        onLeaveOrDelete: roomOptions.confirmLeaveOrDelete()
+        onOpenSettings: unavailable.present("RoomSettingsDialog", {roomId: roomOptions.controller.roomId})
+        onPeerProfileRequested: (userId, displayName, avatarUrl, roomId) =>
+            unavailable.present("UserProfileModal", {userId: userId, roomId: roomId})
+        onGroupWallRequested: (groupId, groupName, avatarUrl) =>
+            unavailable.present("GroupSocialFeedScreen", {groupId: groupId})
+    }
+
+    ScreenUnavailableDialog {
+        id: unavailable
     }
 }

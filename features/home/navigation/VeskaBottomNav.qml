@@ -13,6 +13,14 @@ Item {
     property int currentIndex: 0
     signal tap(int index)
 
+    // The hosts' usual answer to a tap: their own tab stays, another one
+    // replaces the location with its route.
+    readonly property var tabRoutes: ["/chat", "/contacts", "/feed", "/discover", "/profile"]
+    function goToTab(index) {
+        if (index !== currentIndex && index >= 0 && index < tabRoutes.length)
+            AppRouter.go(tabRoutes[index])
+    }
+
     readonly property bool desktop: controller.usesDesktopLayout(Window.width, Window.height)
     readonly property color barColor: Theme.surface
 

@@ -12,9 +12,9 @@ Rectangle {
     id: rail
     objectName: "webNavigationRail"
 
-    required property int activeSection
+    required property string activeSection
     property var selectedSpaceId: null
-    signal sectionChanged(int section)
+    signal sectionChanged(string section)
     signal spaceSelected(var spaceId)
 
     readonly property var labels: controller.texts.labels
@@ -36,7 +36,7 @@ Rectangle {
         onSpaceCreated: roomId => {
             detailsForm.close()
             rail.spaceSelected(roomId)
-            rail.sectionChanged(WebNavSection.AllChats)
+            rail.sectionChanged("allChats")
         }
     }
 
@@ -59,7 +59,7 @@ Rectangle {
                 radius: 21
                 color: "transparent"
                 border.width: 2
-                border.color: rail.activeSection === WebNavSection.Profile
+                border.color: rail.activeSection === "profile"
                               ? "white" : Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.6)
                 VeskaAvatar {
                     anchors.centerIn: parent
@@ -86,7 +86,7 @@ Rectangle {
                     if (mouse.button === Qt.RightButton)
                         rail.openAccountSwitcher()
                     else
-                        rail.sectionChanged(WebNavSection.Profile)
+                        rail.sectionChanged("profile")
                 }
             }
             ToolTip.visible: avatarArea.containsMouse
@@ -128,40 +128,40 @@ Rectangle {
             Layout.alignment: Qt.AlignHCenter
             icon: "chat_bubble"
             label: rail.labels.allChats
-            active: rail.activeSection === WebNavSection.AllChats && !rail.spaceSelectedNow
+            active: rail.activeSection === "allChats" && !rail.spaceSelectedNow
             count: controller.allCount
             badgeText: controller.badgeText(count)
             tooltipText: controller.tooltip(label, count)
-            onTapped: rail.selectChats(WebNavSection.AllChats)
+            onTapped: rail.selectChats("allChats")
         }
         NavRailItem {
             objectName: "railDirectMessages"
             Layout.alignment: Qt.AlignHCenter
             icon: "person"
             label: rail.labels.directMessages
-            active: rail.activeSection === WebNavSection.DirectMessages && !rail.spaceSelectedNow
+            active: rail.activeSection === "directMessages" && !rail.spaceSelectedNow
             count: controller.directCount
             badgeText: controller.badgeText(count)
             tooltipText: controller.tooltip(label, count)
-            onTapped: rail.selectChats(WebNavSection.DirectMessages)
+            onTapped: rail.selectChats("directMessages")
         }
         NavRailItem {
             objectName: "railGroups"
             Layout.alignment: Qt.AlignHCenter
             icon: "groups"
             label: rail.labels.groups
-            active: rail.activeSection === WebNavSection.Groups && !rail.spaceSelectedNow
+            active: rail.activeSection === "groups" && !rail.spaceSelectedNow
             count: controller.groupsCount
             badgeText: controller.badgeText(count)
             tooltipText: controller.tooltip(label, count)
-            onTapped: rail.selectChats(WebNavSection.Groups)
+            onTapped: rail.selectChats("groups")
         }
         NavRailItem {
             objectName: "railFeed"
             Layout.alignment: Qt.AlignHCenter
             icon: "dynamic_feed"
             label: rail.labels.feed
-            active: rail.activeSection === WebNavSection.Feed
+            active: rail.activeSection === "feed"
             count: controller.feedCount
             dot: controller.feedHasUnread
             badgeText: controller.badgeText(count)
@@ -169,7 +169,7 @@ Rectangle {
             onTapped: {
                 rail.spaceSelected(null)
                 controller.markFeedAsSeen()
-                rail.sectionChanged(WebNavSection.Feed)
+                rail.sectionChanged("feed")
             }
         }
 
@@ -226,7 +226,7 @@ Rectangle {
                             hoverEnabled: true
                             onClicked: {
                                 rail.spaceSelected(spaceTile.modelData.roomId)
-                                rail.sectionChanged(WebNavSection.AllChats)
+                                rail.sectionChanged("allChats")
                             }
                         }
                         ToolTip.visible: spaceArea.containsMouse
@@ -258,8 +258,8 @@ Rectangle {
             Layout.alignment: Qt.AlignHCenter
             icon: "auto_awesome"
             label: rail.labels.aiAssistant
-            active: rail.activeSection === WebNavSection.AiAssistant
-            onTapped: rail.sectionChanged(WebNavSection.AiAssistant)
+            active: rail.activeSection === "aiAssistant"
+            onTapped: rail.sectionChanged("aiAssistant")
         }
         NavRailItem {
             objectName: "railOffice"
@@ -274,35 +274,35 @@ Rectangle {
             Layout.alignment: Qt.AlignHCenter
             icon: "contacts"
             label: rail.labels.contacts
-            active: rail.activeSection === WebNavSection.Contacts
+            active: rail.activeSection === "contacts"
             count: controller.invitesCount
             badgeText: controller.badgeText(count)
             tooltipText: controller.tooltip(label, count)
-            onTapped: rail.sectionChanged(WebNavSection.Contacts)
+            onTapped: rail.sectionChanged("contacts")
         }
         NavRailItem {
             objectName: "railDiscover"
             Layout.alignment: Qt.AlignHCenter
             icon: "explore"
             label: rail.labels.discover
-            active: rail.activeSection === WebNavSection.Discover
-            onTapped: rail.sectionChanged(WebNavSection.Discover)
+            active: rail.activeSection === "discover"
+            onTapped: rail.sectionChanged("discover")
         }
         NavRailItem {
             objectName: "railProfile"
             Layout.alignment: Qt.AlignHCenter
             icon: "account_circle"
             label: rail.labels.profile
-            active: rail.activeSection === WebNavSection.Profile
-            onTapped: rail.sectionChanged(WebNavSection.Profile)
+            active: rail.activeSection === "profile"
+            onTapped: rail.sectionChanged("profile")
         }
         NavRailItem {
             objectName: "railSettings"
             Layout.alignment: Qt.AlignHCenter
             icon: "settings"
             label: rail.labels.settings
-            active: rail.activeSection === WebNavSection.Settings
-            onTapped: rail.sectionChanged(WebNavSection.Settings)
+            active: rail.activeSection === "settings"
+            onTapped: rail.sectionChanged("settings")
         }
     }
 
@@ -310,7 +310,7 @@ Rectangle {
         id: createDialog
         labels: rail.labels
         onVisibilityChosen: isPublic => detailsForm.ask(isPublic)
-        onSearchChosen: rail.sectionChanged(WebNavSection.Discover)
+        onSearchChosen: rail.sectionChanged("discover")
     }
     SpaceDetailsForm {
         id: detailsForm

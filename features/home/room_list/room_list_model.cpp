@@ -412,6 +412,11 @@ void RoomListModel::listenForShortcuts()
     });
 }
 
+QString RoomListModel::formatTime(const QDateTime& time) const
+{
+    return formatRoomListTime(time.isValid() ? std::optional<QDateTime>(time) : std::nullopt);
+}
+
 void RoomListModel::requestJumpToEvent(const QString& roomId, const QString& eventId, const QString& threadRootId)
 {
     core::JumpToEventTarget target;

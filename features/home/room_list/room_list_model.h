@@ -6,6 +6,7 @@
 
 #include <QAbstractListModel>
 #include <QCoroTask>
+#include <QDateTime>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
@@ -121,6 +122,8 @@ public:
     Q_INVOKABLE void listenForShortcuts();
     // Asks the chat of the room to scroll to the event, on the next turn.
     Q_INVOKABLE void requestJumpToEvent(const QString& roomId, const QString& eventId, const QString& threadRootId);
+    // A row's time text; "" for an invalid time.
+    Q_INVOKABLE QString formatTime(const QDateTime& time) const;
 
 Q_SIGNALS:
     void mobileChanged();

@@ -14,6 +14,11 @@ ItemDelegate {
     padding: 8
     leftPadding: 12
 
+    // Over the menu's own colour in either theme, not the style's light one.
+    background: Rectangle {
+        color: row.down || row.hovered ? Qt.alpha(Theme.textPrimary, 0.08) : "transparent"
+    }
+
     contentItem: Row {
         spacing: 10
         Rectangle {

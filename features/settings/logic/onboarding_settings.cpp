@@ -1,6 +1,6 @@
 #include "features/settings/logic/onboarding_settings.h"
 
-#include "features/auth/logic/organisation_settings.h"
+#include "core/matrix/organisation_settings.h"
 
 namespace tessaly::features::settings {
 namespace {
@@ -21,7 +21,7 @@ QString OnboardingSettings::legalName(bool vietnamese)
 
 QString OnboardingSettings::domain()
 {
-    return auth::OrganisationSettings::domain();
+    return core::OrganisationSettings::domain();
 }
 
 QString OnboardingSettings::contactEmail()

@@ -1,7 +1,7 @@
 #include "features/auth/logic/desktop_sso_controller.h"
 
 #include "core/services/guarded_zone.h"
-#include "features/auth/logic/organisation_settings.h"
+#include "core/matrix/organisation_settings.h"
 #include "tests/features/auth/loopback_probe.h"
 #include "tests/support/await_task.h"
 #include "tests/support/next_signal.h"
@@ -70,7 +70,7 @@ protected:
 
 TEST_F(DesktopSsoControllerTest, TheTitleNamesTheOrganisationOnlyOnItsOwnDomain)
 {
-    controller_.setBaseUrl(QStringLiteral("https://") + OrganisationSettings::domain());
+    controller_.setBaseUrl(QStringLiteral("https://") + core::OrganisationSettings::domain());
     EXPECT_EQ(controller_.title(), QStringLiteral("Đăng nhập Orvex SSO"));
     controller_.setBaseUrl(QStringLiteral("https://matrix.example"));
     EXPECT_EQ(controller_.title(), QStringLiteral("Đăng nhập Matrix SSO"));

@@ -1,7 +1,7 @@
 #include "core/matrix/matrix_service.h"
 #include "core/services/system_launcher.h"
 #include "features/auth/logic/desktop_sso_controller.h"
-#include "features/auth/logic/organisation_settings.h"
+#include "core/matrix/organisation_settings.h"
 #include "tests/features/auth/loopback_probe.h"
 #include "tests/features/auth/sso_view_fixture.h"
 #include "tests/features/auth/sso_browser.h"
@@ -140,7 +140,7 @@ TEST_F(DesktopSsoScreenViewTest, WhileWaitingTheBrowserCanBeOpenedAgainAndLeavin
 TEST_F(DesktopSsoScreenViewTest, ABrowserThatCannotOpenShowsTheFailureWithRetryAndCancel)
 {
     browser_.setMode(SsoBrowser::Mode::refuses);
-    open(QStringLiteral("https://") + features::auth::OrganisationSettings::domain());
+    open(QStringLiteral("https://") + core::OrganisationSettings::domain());
     EXPECT_EQ(shownText("appBarTitle"), QStringLiteral("Đăng nhập Orvex SSO"));
     ASSERT_TRUE(waitForPhase(QStringLiteral("failed")));
     view_.window().grabWindow();

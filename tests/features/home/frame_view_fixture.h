@@ -3,6 +3,7 @@
 #include "core/providers/session_providers.h"
 #include "platform/state/computed.h"
 #include "tests/app/root_view_fixture.h"
+#include "tests/features/home/room_list_fake_session.h"
 
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -12,7 +13,7 @@ namespace tessaly::features::home {
 
 // A scene of the home feature filling the window under the app's root, over
 // a room list and a user id the test sets; any QML warning fails the test.
-class FrameViewFixture : public testing::RootViewFixture {
+class FrameViewFixture : public ::tessaly::testing::RootViewFixture {
 protected:
     FrameViewFixture()
     {
@@ -22,6 +23,16 @@ protected:
         providers_.override(core::currentUserIdProvider,
                             std::make_unique<platform::Computed<std::optional<QString>>>(
                                 [this](platform::Ref& ref) { return ref.watch(userId_).value(); }));
+        // The room lists read a signed-in session's stream; the sort options
+        // stay the test's, so that no room service comes up.
+        providers_.override(core::matrixCurrentStateProvider,
+                            std::make_unique<platform::Computed<core::MatrixServiceState>>(
+                                [](platform::Ref&) { return core::MatrixServiceState::loggedIn; }));
+        providers_.override(core::roomListStreamProvider,
+                            std::make_unique<platform::StreamValue<std::vector<core::RoomInfo>>>(
+                                [](platform::Ref&, platform::StreamSink<std::vector<core::RoomInfo>>) {}));
+        providers_.override<core::ChatRoomSortOptionsState>(core::chatRoomSortOptionsProvider,
+                                                           std::make_unique<testing::PlayedSortOptions>());
     }
 
     // In the window before its bindings settle; it follows the window's size.
@@ -51,7 +62,12 @@ protected:
         return found && found->isVisible() ? found : nullptr;
     }
 
-    void setRooms(std::vector<core::RoomInfo> rooms) { providers_.read(rooms_).set(std::move(rooms)); }
+    void setRooms(std::vector<core::RoomInfo> rooms)
+    {
+        providers_.read(core::roomListStreamProvider)
+            .deliver(platform::AsyncValue<std::vector<core::RoomInfo>>::withData(rooms));
+        providers_.read(rooms_).set(std::move(rooms));
+    }
     void setUser(std::optional<QString> userId) { providers_.read(userId_).set(std::move(userId)); }
 
     static core::RoomInfo room(const QString& id, bool direct)

@@ -1,3 +1,4 @@
+#include "app/router_provider.h"
 #include "core/providers/shortcut_bus_provider.h"
 #include "core/providers/web_frame_providers.h"
 #include "features/home/frame/desktop_frame_controller.h"
@@ -33,7 +34,7 @@ protected:
         ASSERT_NE(frame_, nullptr);
         controller_ = qvariant_cast<DesktopFrameController*>(frame_->property("controller"));
         ASSERT_NE(controller_, nullptr);
-        testing::runQueuedCalls();
+        ::tessaly::testing::runQueuedCalls();
     }
 
     void resize(int width, int height)
@@ -108,10 +109,9 @@ TEST_F(FrameViewTest, TheFrameAndTheNarrowLayoutFollowTheWindowSizeAtOnce)
         SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
         resize(c.width, c.height);
         EXPECT_EQ(frame_->property("desktop").toBool(), c.desktop);
-        EXPECT_EQ(shown(QStringLiteral("railPlaceholder")) != nullptr, c.desktop);
+        EXPECT_EQ(shown(QStringLiteral("webNavigationRail")) != nullptr, c.desktop);
         EXPECT_EQ(shown(QStringLiteral("chatDashboard")) != nullptr, c.desktop);
-        EXPECT_EQ(shownPlaceholder(QStringLiteral("frameNarrowLayout")),
-                  c.desktop ? QString() : QStringLiteral("ChatListScreen"));
+        EXPECT_EQ(shown(QStringLiteral("chatListHeader")) != nullptr, !c.desktop);
     }
     // The frame's own state outlives the switches.
     EXPECT_EQ(controller_->selectedRoomId(), QStringLiteral("!g1"));
@@ -119,7 +119,7 @@ TEST_F(FrameViewTest, TheFrameAndTheNarrowLayoutFollowTheWindowSizeAtOnce)
 
 TEST_F(FrameViewTest, TheChatDashboardShowsTheSelectedRoomOrThePlaceholderAndThePaneOnDemand)
 {
-    EXPECT_EQ(shownPlaceholder(QStringLiteral("roomListPaneSlot")), QStringLiteral("DesktopRoomListPane"));
+    EXPECT_NE(lookup(QStringLiteral("roomSearchField"), shown(QStringLiteral("roomListPaneSlot"))), nullptr);
     EXPECT_EQ(shownPlaceholder(QStringLiteral("conversationPaneSlot")), QStringLiteral("ChatDetailScreen"));
     QQuickItem* conversation =
         lookup(QStringLiteral("screenUnavailablePage"), shown(QStringLiteral("conversationPaneSlot")));
@@ -215,7 +215,7 @@ TEST_F(FrameViewTest, BoundKeysActAnywhereInTheFrameAndTheInRoomKeysAloneDoNothi
         }
         events.clear();
         view_.sendKey(c.key, c.modifiers);
-        testing::runQueuedCalls();
+        ::tessaly::testing::runQueuedCalls();
         EXPECT_EQ(controller_->selectedRoomId(), c.room);
         EXPECT_EQ(controller_->rightTab(), c.rightTab);
         EXPECT_EQ(controller_->activeSection(), c.section);
@@ -357,6 +357,57 @@ TEST_F(FrameViewTest, OtherSectionsShowTheirScreenAndLeavingEndsIt)
     QTest::qWait(0);
     EXPECT_NE(shown(QStringLiteral("chatDashboard")), nullptr);
     EXPECT_EQ(controller_->selectedRoomId(), QStringLiteral("!g1"));
+}
+
+TEST_F(FrameViewTest, TheRailAndTheRoomListDriveTheFrameAndFollowIt)
+{
+    QQuickItem* rail = shown(QStringLiteral("webNavigationRail"));
+    QQuickItem* pane = shown(QStringLiteral("desktopRoomListPane"));
+    ASSERT_NE(rail, nullptr);
+    ASSERT_NE(pane, nullptr);
+
+    QTest::mouseClick(&view_.window(), Qt::LeftButton, {}, centreOf(shown(QStringLiteral("railGroups"))));
+    EXPECT_EQ(controller_->activeSection(), QStringLiteral("groups"));
+    EXPECT_EQ(rail->property("activeSection").toString(), QStringLiteral("groups"));
+    EXPECT_EQ(pane->property("section").toString(), QStringLiteral("groups"));
+
+    QQuickItem* row = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (row = shown(QStringLiteral("roomRow:!g2"))) != nullptr; }, 3000));
+    QTest::mouseClick(&view_.window(), Qt::LeftButton, {}, centreOf(row));
+    EXPECT_EQ(controller_->selectedRoomId(), QStringLiteral("!g2"));
+    EXPECT_EQ(pane->property("selectedRoomId").toString(), QStringLiteral("!g2"));
+
+    // No space is null to the rail and empty to the list.
+    EXPECT_FALSE(rail->property("selectedSpaceId").isValid() && !rail->property("selectedSpaceId").isNull());
+    controller_->selectSpace(QStringLiteral("!space"));
+    EXPECT_EQ(rail->property("selectedSpaceId").toString(), QStringLiteral("!space"));
+    EXPECT_EQ(pane->property("selectedSpaceId").toString(), QStringLiteral("!space"));
+
+    // The direct messages entry leaves the space.
+    QTest::mouseClick(&view_.window(), Qt::LeftButton, {}, centreOf(shown(QStringLiteral("railDirectMessages"))));
+    EXPECT_EQ(controller_->selectedSpaceId(), QString());
+    EXPECT_EQ(controller_->activeSection(), QStringLiteral("directMessages"));
+
+    QTest::mouseClick(&view_.window(), Qt::LeftButton, {}, centreOf(shown(QStringLiteral("railSettings"))));
+    EXPECT_EQ(controller_->activeSection(), QStringLiteral("settings"));
+    EXPECT_EQ(shown(QStringLiteral("desktopRoomListPane")), nullptr);
+}
+
+TEST_F(FrameViewTest, TheNarrowLayoutOpensRoomsAndOtherTabsThroughTheRouter)
+{
+    auto& router = providers_.read(app::routerProvider);
+    resize(500, 800);
+    QQuickItem* row = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (row = shown(QStringLiteral("room:!d1"))) != nullptr; }, 3000));
+    QTest::mouseClick(&view_.window(), Qt::LeftButton, {}, centreOf(row));
+    EXPECT_EQ(router.current().location.text, QStringLiteral("/chats/%21d1"));
+
+    router.go(QStringLiteral("/"));
+    QTest::mouseClick(&view_.window(), Qt::LeftButton, {}, centreOf(shown(QStringLiteral("bottomNavTab_1"))));
+    EXPECT_EQ(router.current().location.text, QStringLiteral("/contacts"));
+    router.go(QStringLiteral("/"));
+    QTest::mouseClick(&view_.window(), Qt::LeftButton, {}, centreOf(shown(QStringLiteral("bottomNavTab_0"))));
+    EXPECT_EQ(router.current().location.text, QStringLiteral("/")) << "the own tab stays";
 }
 
 } // namespace

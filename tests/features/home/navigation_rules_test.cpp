@@ -64,22 +64,32 @@ TEST(AccountSwitcherRulesTest, TheListIsTheSavedOneWithTheLiveProfileOrTheLiveSe
     EXPECT_EQ(AccountSwitcherController::mergeWithSession(saved, live, std::nullopt), saved);
 }
 
-TEST(OfficeAvailabilityTest, OnlyTheOrganisationsDomainAndItsSubdomainsOfferTheOffice)
+TEST(OfficeAvailabilityTest, OnlyTheOrganisationsDomainAndItsSubdomainsOfferTheOfficeAndOnlyWithAPortal)
 {
+    qputenv("TESSALY_ORGANISATION_DOMAIN", "Corp.Example");
+    qputenv("TESSALY_OFFICE_PORTAL_URL", "https://office.corp.example/");
     const struct {
         std::optional<QString> host;
         bool available;
     } cases[] = {
-        {QStringLiteral("veska.vn"), true},
-        {QStringLiteral(" Chat.VESKA.vn "), true},
-        {QStringLiteral("a.b.veska.vn"), true},
-        {QStringLiteral("notveska.vn"), false},
-        {QStringLiteral("veska.vn.example.com"), false},
+        {QStringLiteral("corp.example"), true},
+        {QStringLiteral(" Chat.CORP.example "), true},
+        {QStringLiteral("a.b.corp.example"), true},
+        {QStringLiteral("notcorp.example"), false},
+        {QStringLiteral("corp.example.other.com"), false},
         {QString(), false},
         {std::nullopt, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(core::isOfficeAvailable(c.host), c.available) << c.host.value_or(QStringLiteral("(none)")).toStdString();
+    EXPECT_EQ(core::officePortalUrl(), QUrl(QStringLiteral("https://office.corp.example/")));
+
+    for (const char* portal : {"", "not a url"}) {
+        qputenv("TESSALY_OFFICE_PORTAL_URL", portal);
+        EXPECT_FALSE(core::isOfficeAvailable(QStringLiteral("corp.example"))) << portal;
+    }
+    qunsetenv("TESSALY_ORGANISATION_DOMAIN");
+    qunsetenv("TESSALY_OFFICE_PORTAL_URL");
 }
 
 } // namespace

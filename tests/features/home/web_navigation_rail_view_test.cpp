@@ -13,7 +13,7 @@ import Tessaly.Home
 SnackBarHost {
     id: host
     objectName: "snackBarHost"
-    property int section: WebNavSection.AllChats
+    property string section: "allChats"
     property var space: null
     property var log: []
     WebNavigationRail {
@@ -65,19 +65,19 @@ TEST_F(WebNavigationRailViewTest, ChatItemsClearTheSpaceBeforeTheSectionAndTheBo
     scene_->setProperty("space", QStringLiteral("!space:hs"));
     EXPECT_FALSE(prop(QStringLiteral("railAllChats"), "active").toBool()) << "a selected space outranks the section";
     click(QStringLiteral("railContacts"));
-    EXPECT_EQ(log(), QStringList({QStringLiteral("section:5")}));
+    EXPECT_EQ(log(), QStringList({QStringLiteral("section:contacts")}));
     EXPECT_EQ(scene_->property("space").toString(), QStringLiteral("!space:hs"));
     EXPECT_TRUE(prop(QStringLiteral("railContacts"), "active").toBool());
 
     clearLog();
     click(QStringLiteral("railGroups"));
-    EXPECT_EQ(log(), QStringList({QStringLiteral("space:null"), QStringLiteral("section:2")}));
+    EXPECT_EQ(log(), QStringList({QStringLiteral("space:null"), QStringLiteral("section:groups")}));
     EXPECT_TRUE(prop(QStringLiteral("railGroups"), "active").toBool());
 
     clearLog();
     click(QStringLiteral("railSettings"));
     click(QStringLiteral("railOwnAvatar"));
-    EXPECT_EQ(log(), QStringList({QStringLiteral("section:8"), QStringLiteral("section:7")}));
+    EXPECT_EQ(log(), QStringList({QStringLiteral("section:settings"), QStringLiteral("section:profile")}));
 }
 
 TEST_F(WebNavigationRailViewTest, TheFeedItemMarksTheFeedSeenAndItsDotHidesWhileActive)
@@ -95,7 +95,7 @@ TEST_F(WebNavigationRailViewTest, TheFeedItemMarksTheFeedSeenAndItsDotHidesWhile
 
     feed.setState({.unreadNotificationsCount = 0, .hasUnreadFeedContent = true});
     click(QStringLiteral("railFeed"));
-    EXPECT_EQ(log(), QStringList({QStringLiteral("space:null"), QStringLiteral("section:3")}));
+    EXPECT_EQ(log(), QStringList({QStringLiteral("space:null"), QStringLiteral("section:feed")}));
     EXPECT_TRUE(feed.state().lastSeenFeedAtMs.has_value());
     EXPECT_FALSE(shown(QStringLiteral("railFeed_badge"))) << "no dot on the active item";
 }
@@ -120,7 +120,7 @@ TEST_F(WebNavigationRailViewTest, TheCreateSpaceDialogLeadsToTheFormOrToDiscover
     ASSERT_TRUE(opening("createSpaceDialog", [&] { click(QStringLiteral("railCreateSpace")); }));
     EXPECT_EQ(prop(QStringLiteral("createSpaceTitle"), "text").toString(), label("createSpace"));
     click(QStringLiteral("createSpaceSearch"));
-    EXPECT_EQ(log(), QStringList({QStringLiteral("section:6")}));
+    EXPECT_EQ(log(), QStringList({QStringLiteral("section:discover")}));
 
     ASSERT_TRUE(opening("createSpaceDialog", [&] { click(QStringLiteral("railCreateSpace")); }));
     ASSERT_TRUE(opening("spaceDetailsForm", [&] { click(QStringLiteral("createSpacePrivate")); }));

@@ -1,17 +1,17 @@
-#include "features/auth/logic/organisation_settings.h"
+#include "core/matrix/organisation_settings.h"
 
 #include "core/matrix/matrix_service.h"
 
 #include <QUrl>
 
-namespace tessaly::features::auth {
+namespace tessaly::core {
 
 QString OrganisationSettings::domain()
 {
     const QString configured = qEnvironmentVariable("TESSALY_ORGANISATION_DOMAIN").trimmed();
     if (!configured.isEmpty())
         return configured.toLower();
-    return QUrl(core::MatrixService::defaultHomeserverUrl()).host();
+    return QUrl(MatrixService::defaultHomeserverUrl()).host();
 }
 
 QString OrganisationSettings::identityProviderHost()
@@ -20,4 +20,4 @@ QString OrganisationSettings::identityProviderHost()
     return configured.isEmpty() ? domain() : configured;
 }
 
-} // namespace tessaly::features::auth
+} // namespace tessaly::core

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace tessaly::features::auth {
+namespace tessaly::core {
 
 // The organisation the app is made for, read from the environment so a
 // deployment can name its own.
@@ -17,4 +17,4 @@ public:
     static QString identityProviderHost();
 };
 
-} // namespace tessaly::features::auth
+} // namespace tessaly::core
