@@ -99,6 +99,14 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - 38 - actions.width - 16
                 placeholderText: "Tìm kiếm"
+                color: Theme.textPrimary
+                placeholderTextColor: Theme.textTertiary
+                background: Rectangle {
+                    radius: 10
+                    color: Qt.rgba(Theme.textPrimary.r, Theme.textPrimary.g, Theme.textPrimary.b, 0.06)
+                    border.width: searchField.activeFocus ? 1.5 : 0
+                    border.color: Theme.primary
+                }
                 inputMethodHints: Qt.ImhNoPredictiveText
                 rightPadding: rooms.searchWords.length > 0 ? 30 : 8
                 onTextChanged: rooms.searchText = text

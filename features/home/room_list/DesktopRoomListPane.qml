@@ -98,6 +98,8 @@ Rectangle {
                 anchors.right: searchEnd.left
                 anchors.verticalCenter: parent.verticalCenter
                 background: null
+                color: Theme.textPrimary
+                placeholderTextColor: Theme.textTertiary
                 placeholderText: rooms.texts.searchHint || ""
                 font.pixelSize: 13
                 onTextChanged: rooms.searchText = text

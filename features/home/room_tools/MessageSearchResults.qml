@@ -110,6 +110,9 @@ Item {
             objectName: modelData.key
             width: list.width
             onClicked: controller.open(index)
+            background: Rectangle {
+                color: row.down || row.hovered ? Qt.alpha(Theme.textPrimary, 0.08) : "transparent"
+            }
             contentItem: Item {
                 implicitHeight: Math.max(hitText.implicitHeight, 36)
                 Column {
