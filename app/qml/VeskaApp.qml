@@ -12,6 +12,21 @@ FocusScope {
     objectName: "veskaApp"
     anchors.fill: parent
 
+    // The controls' own colours follow the theme, for the pages and the
+    // popups above them alike.
+    palette.window: Theme.background
+    palette.windowText: Theme.textPrimary
+    palette.base: Theme.surface
+    palette.alternateBase: Theme.surface
+    palette.text: Theme.textPrimary
+    palette.button: Theme.surface
+    palette.buttonText: Theme.textPrimary
+    palette.light: Theme.surface
+    palette.midlight: Qt.alpha(Theme.textPrimary, 0.08)
+    palette.mid: Theme.border
+    palette.placeholderText: Theme.textTertiary
+    palette.highlight: Theme.primary
+
     // The presets apply here, whatever the root shown before chose.
     Binding {
         target: Theme
