@@ -16,6 +16,15 @@ function(tessaly_target_defaults target)
   endif()
   tessaly_target_flags(${target})
   target_precompile_headers(${target} REUSE_FROM ${ARG_PCH})
+  # Unity batches parse the heavy headers once per batch instead of once per file.
+  set_target_properties(${target} PROPERTIES
+    UNITY_BUILD ${TESSALY_UNITY_BUILD}
+    UNITY_BUILD_BATCH_SIZE ${TESSALY_UNITY_BATCH_SIZE})
+  if(TESSALY_UNITY_BUILD)
+    # In a batch every source but the first counts as a header, so types of
+    # anonymous namespaces held by coroutine frames would warn.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 # A static library of one layer; it links only what it names.

@@ -1,5 +1,6 @@
 #include "core/matrix/matrix_service.h"
 
+#include "core/matrix/exception_text.h"
 #include "core/matrix/homeserver_capability_service.h"
 #include "core/matrix/matrix_database_helper.h"
 #include "core/matrix/matrix_secure_store.h"
@@ -30,14 +31,6 @@
 #include "platform/ui/network_image_loader.h"
 
 namespace tessaly::core {
-namespace {
-
-QString text(const std::exception& error)
-{
-    return QString::fromUtf8(error.what());
-}
-
-} // namespace
 
 QCoro::Task<void> MatrixService::logout()
 {
@@ -73,7 +66,7 @@ QCoro::Task<void> MatrixService::logout()
     try {
         co_await PushNotificationService::instance().unregisterMatrixPusher(client_.get());
     } catch (const std::exception& error) {
-        debugConsole(QStringLiteral("⚠️ Unregister pusher on logout note: ") + text(error));
+        debugConsole(QStringLiteral("⚠️ Unregister pusher on logout note: ") + exceptionText(error));
     }
     co_await stopSync();
     KeepAliveSyncService::instance().stopService();
@@ -81,7 +74,7 @@ QCoro::Task<void> MatrixService::logout()
         try {
             co_await client_->logout();
         } catch (const std::exception& error) {
-            debugConsole(QStringLiteral("⚠️ Logout error: ") + text(error));
+            debugConsole(QStringLiteral("⚠️ Logout error: ") + exceptionText(error));
         }
     }
     co_await _disposeCurrentClient();
@@ -134,7 +127,7 @@ QCoro::Task<void> MatrixService::clearCredentials(std::optional<QString> userId)
         else
             co_await store.clearSession();
     } catch (const std::exception& error) {
-        debugConsole(QStringLiteral("⚠️ Error removing account from Vault: ") + text(error));
+        debugConsole(QStringLiteral("⚠️ Error removing account from Vault: ") + exceptionText(error));
     }
     std::optional<QString> decryptedOwner = known ? userId : std::nullopt;
     co_await forgetDecryptedMessages(std::move(decryptedOwner));
@@ -166,7 +159,7 @@ QCoro::Task<void> MatrixService::purgeUserLocalData(QString userId, std::optiona
     try {
         co_await NotificationContextWriter::instance().clearAll();
     } catch (const std::exception& error) {
-        debugConsole(QStringLiteral("⚠️ [MatrixService] Không xoá được cache ngữ cảnh phòng: ") + text(error));
+        debugConsole(QStringLiteral("⚠️ [MatrixService] Không xoá được cache ngữ cảnh phòng: ") + exceptionText(error));
     }
     auto& prefs = platform::PreferencesStore::instance();
     QString sanitized = userId;
@@ -234,7 +227,7 @@ QCoro::Task<void> MatrixService::revokeTokenDirectly(QString accessToken, QStrin
             std::rethrow_exception(failure);
         debugConsole(QStringLiteral("🛡️ [MatrixService] Revoked background session token on ") + redactUrl(base));
     } catch (const std::exception& error) {
-        debugConsole(QStringLiteral("⚠️ [MatrixService] Token revocation note: ") + text(error));
+        debugConsole(QStringLiteral("⚠️ [MatrixService] Token revocation note: ") + exceptionText(error));
     }
     http->close();
 }
@@ -246,7 +239,7 @@ QCoro::Task<void> MatrixService::forgetDecryptedMessages(std::optional<QString> 
     try {
         co_await encryption_->forgetDecryptedMessages(std::move(userId));
     } catch (const std::exception& error) {
-        debugConsole(QStringLiteral("⚠️ [MatrixService] Decrypted message purge: ") + text(error));
+        debugConsole(QStringLiteral("⚠️ [MatrixService] Decrypted message purge: ") + exceptionText(error));
     }
 }
 

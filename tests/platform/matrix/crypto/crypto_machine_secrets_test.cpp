@@ -7,7 +7,7 @@ namespace tessaly::platform::matrix::crypto {
 namespace {
 
 using namespace testing;
-using Kind = OutgoingRequest::Kind;
+using RequestKind = OutgoingRequest::Kind;
 
 constexpr const char* kBackupSecretName = "m.megolm_backup.v1";
 
@@ -17,7 +17,7 @@ std::size_t olmMessagesTo(const std::vector<OutgoingRequest>& requests, const st
 {
     std::size_t count = 0;
     for (const OutgoingRequest& request : requests) {
-        if (request.kind != Kind::toDevice || request.eventType != "m.room.encrypted")
+        if (request.kind != RequestKind::toDevice || request.eventType != "m.room.encrypted")
             continue;
         const Json& messages = request.body.at("messages");
         if (messages.contains(userId) && messages.at(userId).contains(deviceId))
@@ -31,7 +31,7 @@ std::vector<Json> secretRequestsIn(const std::vector<OutgoingRequest>& requests)
 {
     std::vector<Json> out;
     for (const OutgoingRequest& request : requests)
-        if (request.kind == Kind::toDevice && request.eventType == "m.secret.request")
+        if (request.kind == RequestKind::toDevice && request.eventType == "m.secret.request")
             out.push_back(request.body.at("messages").at(kAlice).at("*"));
     return out;
 }

@@ -14,7 +14,7 @@ namespace tessaly::platform::matrix::verification {
 namespace {
 
 using Json = nlohmann::ordered_json;
-using State = QrVerification::State;
+using QrState = QrVerification::State;
 using Kind = QrVerifiedKey::Kind;
 
 constexpr long long kMinute = 60 * 1000;
@@ -153,15 +153,15 @@ TEST(QrVerificationTest, ShowAndScanReachDoneOnBothSides)
         EXPECT_EQ(start[0].content["from_device"], test.scanning.id.deviceId);
         EXPECT_EQ(start[0].content["transaction_id"], kTransaction);
         flow.send(flow.scanner, start);
-        EXPECT_EQ(flow.scanner.state(), State::waitingForConfirmation);
-        EXPECT_EQ(flow.shower.state(), State::confirmingScan);
+        EXPECT_EQ(flow.scanner.state(), QrState::waitingForConfirmation);
+        EXPECT_EQ(flow.shower.state(), QrState::confirmingScan);
         EXPECT_FALSE(flow.shower.verifiedKey().has_value());
 
         flow.send(flow.shower, flow.shower.confirmScanned());
         EXPECT_EQ(flow.sent, (std::vector<std::string>{"m.key.verification.start", "m.key.verification.done",
                                                        "m.key.verification.done"}));
-        EXPECT_EQ(flow.shower.state(), State::done);
-        EXPECT_EQ(flow.scanner.state(), State::done);
+        EXPECT_EQ(flow.shower.state(), QrState::done);
+        EXPECT_EQ(flow.scanner.state(), QrState::done);
         EXPECT_EQ(flow.shower.verifiedKey(), test.showerVerifies);
         EXPECT_EQ(flow.scanner.verifiedKey(), test.scannerVerifies);
     }
@@ -208,8 +208,8 @@ TEST(QrVerificationTest, WrongSecretCancelsWithKeyMismatch)
                 message.content["secret"] = test.secret;
         };
         flow.scan();
-        EXPECT_EQ(flow.shower.state(), State::cancelled);
-        EXPECT_EQ(flow.scanner.state(), State::cancelled);
+        EXPECT_EQ(flow.shower.state(), QrState::cancelled);
+        EXPECT_EQ(flow.scanner.state(), QrState::cancelled);
         EXPECT_EQ(flow.shower.cancelCode(), test.code);
         EXPECT_EQ(flow.scanner.cancelCode(), test.code);
         EXPECT_FALSE(flow.shower.verifiedKey().has_value());
@@ -251,7 +251,7 @@ TEST(QrVerificationTest, ScannerCancelsWhenTheCodeDoesNotFitWhatItKnows)
         ASSERT_EQ(sent.size(), 1U);
         EXPECT_EQ(sent[0].eventType, "m.key.verification.cancel");
         EXPECT_EQ(sent[0].content["code"], cancel_code::keyMismatch);
-        EXPECT_EQ(flow.scanner.state(), State::cancelled);
+        EXPECT_EQ(flow.scanner.state(), QrState::cancelled);
         EXPECT_NE(flow.scanner.cancelReason().find(test.reason), std::string::npos) << flow.scanner.cancelReason();
         EXPECT_FALSE(flow.scanner.verifiedKey().has_value());
     }
@@ -264,12 +264,12 @@ TEST(QrVerificationTest, AnotherCodeInViewLetsTheUserScanAgain)
     const std::vector<std::uint8_t> other(website.begin(), website.end());
 
     EXPECT_TRUE(flow.scanner.scanned(other).empty());
-    EXPECT_EQ(flow.scanner.state(), State::ready);
+    EXPECT_EQ(flow.scanner.state(), QrState::ready);
     EXPECT_NE(flow.scanner.scanError().find("MATRIX prefix"), std::string::npos);
 
     flow.scan();
     EXPECT_TRUE(flow.scanner.scanError().empty());
-    EXPECT_EQ(flow.shower.state(), State::confirmingScan);
+    EXPECT_EQ(flow.shower.state(), QrState::confirmingScan);
 }
 
 TEST(QrVerificationTest, UserCancelReachesTheOtherSide)
@@ -278,8 +278,8 @@ TEST(QrVerificationTest, UserCancelReachesTheOtherSide)
     flow.scan();
     flow.send(flow.shower, flow.shower.cancel());
 
-    EXPECT_EQ(flow.shower.state(), State::cancelled);
-    EXPECT_EQ(flow.scanner.state(), State::cancelled);
+    EXPECT_EQ(flow.shower.state(), QrState::cancelled);
+    EXPECT_EQ(flow.scanner.state(), QrState::cancelled);
     EXPECT_EQ(flow.scanner.cancelCode(), cancel_code::user);
     EXPECT_TRUE(flow.shower.confirmScanned().empty());
     EXPECT_TRUE(flow.shower.cancel().empty());
@@ -298,7 +298,7 @@ TEST(QrVerificationTest, TimesOutAfterTenQuietMinutes)
     const VerificationMessages sent = flow.shower.checkTimeout();
     ASSERT_EQ(sent.size(), 1U);
     EXPECT_EQ(sent[0].content["code"], cancel_code::timeout);
-    EXPECT_EQ(flow.shower.state(), State::cancelled);
+    EXPECT_EQ(flow.shower.state(), QrState::cancelled);
     EXPECT_TRUE(flow.shower.checkTimeout().empty());
 }
 
@@ -306,7 +306,7 @@ TEST(QrVerificationTest, StepsOutOfOrderChangeNothingAndMessagesOutOfOrderCancel
 {
     Flow flow(kAlice1, kBob);
     EXPECT_TRUE(flow.shower.confirmScanned().empty());
-    EXPECT_EQ(flow.shower.state(), State::ready);
+    EXPECT_EQ(flow.shower.state(), QrState::ready);
 
     flow.scan();
     // A second scan does not fit once the start is sent.
@@ -363,9 +363,9 @@ TEST(QrVerificationTest, WhenBothScanTheSmallerDevicesStartStands)
     ASSERT_EQ(bobStart.size(), 1U);
 
     EXPECT_TRUE(alice.receive(bobStart[0].eventType, bobStart[0].content).empty());
-    EXPECT_EQ(alice.state(), State::waitingForConfirmation);
+    EXPECT_EQ(alice.state(), QrState::waitingForConfirmation);
     EXPECT_TRUE(bob.receive(aliceStart[0].eventType, aliceStart[0].content).empty());
-    EXPECT_EQ(bob.state(), State::confirmingScan);
+    EXPECT_EQ(bob.state(), QrState::confirmingScan);
 
     const VerificationMessages bobDone = bob.confirmScanned();
     ASSERT_EQ(bobDone.size(), 1U);
