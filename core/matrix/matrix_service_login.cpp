@@ -1,6 +1,5 @@
 #include "core/matrix/matrix_service.h"
 
-#include "core/matrix/exception_text.h"
 #include "core/matrix/local_http_interceptor.h"
 #include "core/matrix/loopback_host.h"
 #include "core/matrix/matrix_database_helper.h"
@@ -10,6 +9,7 @@
 #include "core/notifications/notification_settings_service.h"
 #include "core/services/app_log_service.h"
 #include "core/services/chat_preferences_service.h"
+#include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 #include "core/utils/secret_redactor.h"
@@ -109,7 +109,7 @@ QCoro::Task<bool> MatrixService::finishLogin(QString userId, bool sso)
         co_await startEncryption();
     } catch (const std::exception& error) {
         AppLogService::warn((sso ? QStringLiteral("Khởi tạo mã hóa SSO cảnh báo: ")
-                                 : QStringLiteral("Khởi tạo mã hóa cảnh báo: ")) + exceptionText(error),
+                                 : QStringLiteral("Khởi tạo mã hóa cảnh báo: ")) + errorText(error),
                             QStringLiteral("CRYPTO"));
     }
     bool needsRecovery = false;
@@ -123,7 +123,7 @@ QCoro::Task<bool> MatrixService::finishLogin(QString userId, bool sso)
         co_await awaitWithin(std::move(ask), std::chrono::seconds(5));
         needsRecovery = *answer;
     } catch (const std::exception& error) {
-        AppLogService::warn(QStringLiteral("shouldPromptForRecovery cảnh báo: ") + exceptionText(error), QStringLiteral("CRYPTO"));
+        AppLogService::warn(QStringLiteral("shouldPromptForRecovery cảnh báo: ") + errorText(error), QStringLiteral("CRYPTO"));
     }
     _setState(MatrixServiceState::loggedIn);
     if (needsRecovery)
@@ -179,7 +179,7 @@ QCoro::Task<bool> MatrixService::loginWithPassword(QString homeserver, QString u
                 AppLogService::matrix(QStringLiteral("✅ Kết nối homeserver thành công: ")
                                       + redactUrl(client_->homeserver().toString()));
             } catch (const std::exception& error) {
-                AppLogService::warn(QStringLiteral("checkHomeserver cảnh báo: ") + exceptionText(error)
+                AppLogService::warn(QStringLiteral("checkHomeserver cảnh báo: ") + errorText(error)
                                     + QStringLiteral(", đặt lại URI ban đầu"));
                 client_->setHomeserver(address);
             }
@@ -200,7 +200,7 @@ QCoro::Task<bool> MatrixService::loginWithPassword(QString homeserver, QString u
     } catch (const std::exception& error) {
         AppLogService::error(QStringLiteral("Đăng nhập thất bại cho ") + username + QStringLiteral(" trên ")
                                  + redactUrl(homeserver),
-                             exceptionText(error), std::nullopt, QStringLiteral("MATRIX"));
+                             errorText(error), std::nullopt, QStringLiteral("MATRIX"));
         failure = std::current_exception();
     }
     co_await failLogin(failure, previous);
@@ -230,7 +230,7 @@ QCoro::Task<bool> MatrixService::loginWithToken(QString homeserver, QString logi
         try {
             co_await client_->checkHomeserver(address);
         } catch (const std::exception& error) {
-            AppLogService::warn(QStringLiteral("checkHomeserver cảnh báo: ") + exceptionText(error));
+            AppLogService::warn(QStringLiteral("checkHomeserver cảnh báo: ") + errorText(error));
             client_->setHomeserver(address);
         }
         auto transport = std::make_shared<LocalHttpInterceptor>(std::make_shared<platform::http::HttpClient>());
@@ -258,7 +258,7 @@ QCoro::Task<bool> MatrixService::loginWithToken(QString homeserver, QString logi
         pendingSsoHomeserver_.reset();
         co_return co_await finishLogin(userId, true);
     } catch (const std::exception& error) {
-        AppLogService::error(QStringLiteral("Đăng nhập SSO thất bại trên ") + redactUrl(homeserver), exceptionText(error),
+        AppLogService::error(QStringLiteral("Đăng nhập SSO thất bại trên ") + redactUrl(homeserver), errorText(error),
                              std::nullopt, QStringLiteral("MATRIX"));
         failure = std::current_exception();
     }
@@ -286,7 +286,7 @@ QCoro::Task<void> MatrixService::migrateSessionToIsolatedDatabase(MatrixCredenti
         if (carried)
             co_await store.storeOlmAccount(*carried, userId);
     } catch (const std::exception& error) {
-        AppLogService::warn(QStringLiteral("Không thể sao lưu Olm account trước khi chuyển DB SSO: ") + exceptionText(error),
+        AppLogService::warn(QStringLiteral("Không thể sao lưu Olm account trước khi chuyển DB SSO: ") + errorText(error),
                             QStringLiteral("CRYPTO"));
         carried.reset();
     }
@@ -294,7 +294,7 @@ QCoro::Task<void> MatrixService::migrateSessionToIsolatedDatabase(MatrixCredenti
     try {
         client_->database().clear();
     } catch (const std::exception& error) {
-        debugConsole(QStringLiteral("⚠️ Error clearing temporary shared SSO database: ") + exceptionText(error));
+        debugConsole(QStringLiteral("⚠️ Error clearing temporary shared SSO database: ") + errorText(error));
     }
     co_await _prepareClientForNewSession(credentials.homeserver(), std::nullopt, userId);
     if (temporary)
@@ -313,7 +313,7 @@ QCoro::Task<void> MatrixService::migrateSessionToIsolatedDatabase(MatrixCredenti
         try {
             client_->database().clear();
         } catch (const std::exception& error) {
-            debugConsole(QStringLiteral("⚠️ Error clearing stale isolated database: ") + exceptionText(error));
+            debugConsole(QStringLiteral("⚠️ Error clearing stale isolated database: ") + errorText(error));
         }
         if (!carried) {
             try {
@@ -372,7 +372,7 @@ QCoro::Task<void> MatrixService::rollbackToPreviousSession(QString userId)
         co_await _startSync();
         debugConsole(QStringLiteral("✅ [MatrixService] Successfully restored previous session: ") + userId);
     } catch (const std::exception& error) {
-        debugConsole(QStringLiteral("⚠️ [MatrixService] Failed to rollback session: ") + exceptionText(error));
+        debugConsole(QStringLiteral("⚠️ [MatrixService] Failed to rollback session: ") + errorText(error));
         _setState(MatrixServiceState::error);
     }
 }
