@@ -8,6 +8,8 @@
 namespace tessaly::platform::matrix::crypto {
 namespace {
 
+using testing::kAlice;
+
 TEST(CrossSigningSeedsTest, OpenOnlyWithThePickleKeyTheyWereSealedWith)
 {
     const CrossSigningKeys keys = CrossSigningKeys::generate(kAlice);

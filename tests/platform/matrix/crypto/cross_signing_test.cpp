@@ -12,6 +12,9 @@
 namespace tessaly::platform::matrix::crypto {
 namespace {
 
+using testing::kAlice;
+using testing::kBob;
+
 using Json = nlohmann::ordered_json;
 
 constexpr KeyUsage kUsages[] = {KeyUsage::master, KeyUsage::selfSigning, KeyUsage::userSigning};

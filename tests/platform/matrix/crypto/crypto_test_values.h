@@ -9,8 +9,10 @@
 // Users, keys and checks that several crypto tests share.
 namespace tessaly::platform::matrix::crypto {
 
+namespace testing {
 inline const std::string kAlice = "@alice:example.org";
 inline const std::string kBob = "@bob:example.org";
+} // namespace testing
 
 // 32 bytes counting up from 0.
 inline std::string sequenceKey()

@@ -37,7 +37,7 @@ const std::string kAliceMaster = key('A');
 const std::string kBobMaster = key('B');
 const Device kAlice1{{"@alice:example.org", "ALICE1"}, key('1'), kAliceMaster, true};
 const Device kAlice2{{"@alice:example.org", "ALICE2"}, key('2'), kAliceMaster, false};
-const Device kBob{{"@bob:example.org", "BOBDEV"}, key('b'), kBobMaster, true};
+const Device kQrBob{{"@bob:example.org", "BOBDEV"}, key('b'), kBobMaster, true};
 
 const std::vector<std::string> kAllQrMethods{"m.qr_code.show.v1", "m.qr_code.scan.v1", "m.reciprocate.v1"};
 
@@ -129,7 +129,7 @@ QrVerifiedKey device(const Device& device)
 TEST(QrVerificationTest, ShowAndScanReachDoneOnBothSides)
 {
     const std::vector<ExchangeCase> cases = {
-        {"another user", kAlice1, kBob, QrCodeMode::verifyingAnotherUser, master(kBob.id.userId, kBobMaster),
+        {"another user", kAlice1, kQrBob, QrCodeMode::verifyingAnotherUser, master(kQrBob.id.userId, kBobMaster),
          master(kAlice1.id.userId, kAliceMaster)},
         {"own device, shower trusts the master key", kAlice1, kAlice2, QrCodeMode::selfTrusted, device(kAlice2),
          master(kAlice2.id.userId, kAliceMaster)},
@@ -169,8 +169,8 @@ TEST(QrVerificationTest, ShowAndScanReachDoneOnBothSides)
 
 TEST(QrVerificationTest, EachCodeHasItsOwnSecret)
 {
-    Flow first(kAlice1, kBob);
-    Flow second(kAlice1, kBob);
+    Flow first(kAlice1, kQrBob);
+    Flow second(kAlice1, kQrBob);
     EXPECT_NE(decodeQrCode(*first.shower.qrCode()).sharedSecret, decodeQrCode(*second.shower.qrCode()).sharedSecret);
 }
 
@@ -196,7 +196,7 @@ TEST(QrVerificationTest, WrongSecretCancelsWithKeyMismatch)
     };
     for (const SecretCase& test : cases) {
         SCOPED_TRACE(test.name);
-        Flow flow(kAlice1, kBob);
+        Flow flow(kAlice1, kQrBob);
         flow.tamper = [&test](VerificationMessage& message) {
             if (message.eventType != "m.key.verification.start")
                 return;
@@ -227,9 +227,9 @@ struct MismatchCase {
 TEST(QrVerificationTest, ScannerCancelsWhenTheCodeDoesNotFitWhatItKnows)
 {
     const std::vector<MismatchCase> cases = {
-        {"their master key", kAlice1, kBob,
+        {"their master key", kAlice1, kQrBob,
          [](QrVerificationSetup& setup) { setup.theirMasterKey = key('X'); }, "master key for the other user"},
-        {"our master key in their eyes", kAlice1, kBob,
+        {"our master key in their eyes", kAlice1, kQrBob,
          [](QrVerificationSetup& setup) { setup.ourMasterKey = key('X'); }, "master key for us"},
         {"our device key", kAlice1, kAlice2, [](QrVerificationSetup& setup) { setup.ourDeviceKey = key('X'); },
          "key for this device"},
@@ -237,7 +237,7 @@ TEST(QrVerificationTest, ScannerCancelsWhenTheCodeDoesNotFitWhatItKnows)
          [](QrVerificationSetup& setup) { setup.ourMasterKey = key('X'); }, "another master key"},
         {"their device key", kAlice2, kAlice1, [](QrVerificationSetup& setup) { setup.theirDeviceKey = key('X'); },
          "key for the other device"},
-        {"transaction", kAlice1, kBob, [](QrVerificationSetup& setup) { setup.transactionId = "other"; },
+        {"transaction", kAlice1, kQrBob, [](QrVerificationSetup& setup) { setup.transactionId = "other"; },
          "another verification"},
         {"own device for another user", kAlice1, kAlice2,
          [](QrVerificationSetup& setup) { setup.us.userId = "@mallory:example.org"; }, "mode does not fit"},
@@ -259,7 +259,7 @@ TEST(QrVerificationTest, ScannerCancelsWhenTheCodeDoesNotFitWhatItKnows)
 
 TEST(QrVerificationTest, AnotherCodeInViewLetsTheUserScanAgain)
 {
-    Flow flow(kAlice1, kBob);
+    Flow flow(kAlice1, kQrBob);
     const std::string website = "https://example.org/menu";
     const std::vector<std::uint8_t> other(website.begin(), website.end());
 
@@ -288,7 +288,7 @@ TEST(QrVerificationTest, UserCancelReachesTheOtherSide)
 
 TEST(QrVerificationTest, TimesOutAfterTenQuietMinutes)
 {
-    Flow flow(kAlice1, kBob);
+    Flow flow(kAlice1, kQrBob);
     flow.now += 9 * kMinute;
     flow.scan();
     flow.now += 9 * kMinute;
@@ -304,7 +304,7 @@ TEST(QrVerificationTest, TimesOutAfterTenQuietMinutes)
 
 TEST(QrVerificationTest, StepsOutOfOrderChangeNothingAndMessagesOutOfOrderCancel)
 {
-    Flow flow(kAlice1, kBob);
+    Flow flow(kAlice1, kQrBob);
     EXPECT_TRUE(flow.shower.confirmScanned().empty());
     EXPECT_EQ(flow.shower.state(), QrState::ready);
 
@@ -334,7 +334,7 @@ TEST(QrVerificationTest, ShowsOnlyWhatTheMethodsAndTrustAllow)
     };
     for (const auto& [name, change] : cases) {
         SCOPED_TRACE(name);
-        QrVerificationSetup setup = setupFor(kAlice1, kBob, now);
+        QrVerificationSetup setup = setupFor(kAlice1, kQrBob, now);
         change(setup);
         QrVerification verification(std::move(setup));
         EXPECT_FALSE(verification.qrCode().has_value());
@@ -355,8 +355,8 @@ TEST(QrVerificationTest, ShowsOnlyWhatTheMethodsAndTrustAllow)
 TEST(QrVerificationTest, WhenBothScanTheSmallerDevicesStartStands)
 {
     long long now = 0;
-    QrVerification alice(setupFor(kAlice1, kBob, now));
-    QrVerification bob(setupFor(kBob, kAlice1, now));
+    QrVerification alice(setupFor(kAlice1, kQrBob, now));
+    QrVerification bob(setupFor(kQrBob, kAlice1, now));
     const VerificationMessages aliceStart = alice.scanned(*bob.qrCode());
     const VerificationMessages bobStart = bob.scanned(*alice.qrCode());
     ASSERT_EQ(aliceStart.size(), 1U);
@@ -372,7 +372,7 @@ TEST(QrVerificationTest, WhenBothScanTheSmallerDevicesStartStands)
     const VerificationMessages aliceDone = alice.receive(bobDone[0].eventType, bobDone[0].content);
     ASSERT_EQ(aliceDone.size(), 1U);
     EXPECT_TRUE(bob.receive(aliceDone[0].eventType, aliceDone[0].content).empty());
-    EXPECT_EQ(alice.verifiedKey(), master(kBob.id.userId, kBobMaster));
+    EXPECT_EQ(alice.verifiedKey(), master(kQrBob.id.userId, kBobMaster));
     EXPECT_EQ(bob.verifiedKey(), master(kAlice1.id.userId, kAliceMaster));
 }
 
