@@ -60,8 +60,8 @@ using Tamper = std::function<void(VerificationMessage&)>;
 
 // `shower` shows its code, `scanner` scans it; messages pass between them
 // until none is left.
-struct Flow {
-    Flow(const Device& showing, const Device& scanning,
+struct QrFlow {
+    QrFlow(const Device& showing, const Device& scanning,
          const std::function<void(QrVerificationSetup&)>& adjustScanner = {})
         : shower(setupFor(showing, scanning, now))
         , scanner(adjusted(setupFor(scanning, showing, now), adjustScanner))
@@ -138,7 +138,7 @@ TEST(QrVerificationTest, ShowAndScanReachDoneOnBothSides)
     };
     for (const ExchangeCase& test : cases) {
         SCOPED_TRACE(test.name);
-        Flow flow(test.showing, test.scanning);
+        QrFlow flow(test.showing, test.scanning);
         const auto code = flow.shower.qrCode();
         ASSERT_TRUE(code.has_value());
         const QrCodeData shown = decodeQrCode(*code);
@@ -169,8 +169,8 @@ TEST(QrVerificationTest, ShowAndScanReachDoneOnBothSides)
 
 TEST(QrVerificationTest, EachCodeHasItsOwnSecret)
 {
-    Flow first(kAlice1, kQrBob);
-    Flow second(kAlice1, kQrBob);
+    QrFlow first(kAlice1, kQrBob);
+    QrFlow second(kAlice1, kQrBob);
     EXPECT_NE(decodeQrCode(*first.shower.qrCode()).sharedSecret, decodeQrCode(*second.shower.qrCode()).sharedSecret);
 }
 
@@ -196,7 +196,7 @@ TEST(QrVerificationTest, WrongSecretCancelsWithKeyMismatch)
     };
     for (const SecretCase& test : cases) {
         SCOPED_TRACE(test.name);
-        Flow flow(kAlice1, kQrBob);
+        QrFlow flow(kAlice1, kQrBob);
         flow.tamper = [&test](VerificationMessage& message) {
             if (message.eventType != "m.key.verification.start")
                 return;
@@ -246,7 +246,7 @@ TEST(QrVerificationTest, ScannerCancelsWhenTheCodeDoesNotFitWhatItKnows)
     };
     for (const MismatchCase& test : cases) {
         SCOPED_TRACE(test.name);
-        Flow flow(test.showing, test.scanning, test.scannerKnows);
+        QrFlow flow(test.showing, test.scanning, test.scannerKnows);
         const VerificationMessages sent = flow.scanner.scanned(*flow.shower.qrCode());
         ASSERT_EQ(sent.size(), 1U);
         EXPECT_EQ(sent[0].eventType, "m.key.verification.cancel");
@@ -259,7 +259,7 @@ TEST(QrVerificationTest, ScannerCancelsWhenTheCodeDoesNotFitWhatItKnows)
 
 TEST(QrVerificationTest, AnotherCodeInViewLetsTheUserScanAgain)
 {
-    Flow flow(kAlice1, kQrBob);
+    QrFlow flow(kAlice1, kQrBob);
     const std::string website = "https://example.org/menu";
     const std::vector<std::uint8_t> other(website.begin(), website.end());
 
@@ -274,7 +274,7 @@ TEST(QrVerificationTest, AnotherCodeInViewLetsTheUserScanAgain)
 
 TEST(QrVerificationTest, UserCancelReachesTheOtherSide)
 {
-    Flow flow(kAlice1, kAlice2);
+    QrFlow flow(kAlice1, kAlice2);
     flow.scan();
     flow.send(flow.shower, flow.shower.cancel());
 
@@ -288,7 +288,7 @@ TEST(QrVerificationTest, UserCancelReachesTheOtherSide)
 
 TEST(QrVerificationTest, TimesOutAfterTenQuietMinutes)
 {
-    Flow flow(kAlice1, kQrBob);
+    QrFlow flow(kAlice1, kQrBob);
     flow.now += 9 * kMinute;
     flow.scan();
     flow.now += 9 * kMinute;
@@ -304,7 +304,7 @@ TEST(QrVerificationTest, TimesOutAfterTenQuietMinutes)
 
 TEST(QrVerificationTest, StepsOutOfOrderChangeNothingAndMessagesOutOfOrderCancel)
 {
-    Flow flow(kAlice1, kQrBob);
+    QrFlow flow(kAlice1, kQrBob);
     EXPECT_TRUE(flow.shower.confirmScanned().empty());
     EXPECT_EQ(flow.shower.state(), QrState::ready);
 
