@@ -3,7 +3,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build run test bench-startup clean
+.PHONY: setup build run test bench-startup bench-rooms clean
 
 setup:
 	@scripts/setup
@@ -19,6 +19,9 @@ test: build
 
 bench-startup: build
 	@scripts/bench-startup "$(BUILD_DIR)"
+
+bench-rooms: build
+	@scripts/bench-rooms "$(BUILD_DIR)"
 
 clean:
 	rm -rf "$(BUILD_DIR)"

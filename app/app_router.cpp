@@ -2,6 +2,8 @@
 
 #include "app/app_root.h"
 #include "app/router_provider.h"
+#include "app/routes/room_open_mode.h"
+#include "core/utils/room_route_path.h"
 #include "core/services/app_log_service.h"
 
 #include <stdexcept>
@@ -34,6 +36,23 @@ void AppRouter::go(const QString& location, const QVariant& extra)
 void AppRouter::push(const QString& location, const QVariant& extra)
 {
     router_.push(location, extra);
+}
+void AppRouter::replace(const QString& location, const QVariant& extra)
+{
+    router_.replace(location, extra);
+}
+QString AppRouter::roomPath(const QString& roomId) const
+{
+    return core::roomRoutePath(roomId);
+}
+void AppRouter::openPendingRoom(const QString& roomId, bool stacked)
+{
+    // Made here: the mode would not survive a trip through the view's script.
+    const QVariant pending = QVariant::fromValue(RoomOpenMode::pending);
+    if (stacked)
+        router_.push(core::roomRoutePath(roomId), pending);
+    else
+        router_.go(core::roomRoutePath(roomId), pending);
 }
 bool AppRouter::canPop() const
 {

@@ -30,6 +30,12 @@ class AppRouter : public QObject {
 
     Q_INVOKABLE void go(const QString& location, const QVariant& extra = {});
     Q_INVOKABLE void push(const QString& location, const QVariant& extra = {});
+    Q_INVOKABLE void replace(const QString& location, const QVariant& extra = {});
+    // The location of a room's screen, the id encoded.
+    Q_INVOKABLE QString roomPath(const QString& roomId) const;
+    // Opens a room the client may not hold yet: on top of the current page,
+    // or in place of every page.
+    Q_INVOKABLE void openPendingRoom(const QString& roomId, bool stacked = true);
     Q_INVOKABLE bool canPop() const;
     Q_INVOKABLE void pop();
     // False, and nothing happens, for an unknown name or a missing path parameter.

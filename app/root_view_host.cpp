@@ -1,6 +1,7 @@
 #include "app/root_view_host.h"
 
 #include "app/view_failure.h"
+#include "features/home/frame/layout_safe_reading_order_traversal_policy.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -9,7 +10,14 @@
 
 namespace tessaly::app {
 
-RootViewHost::RootViewHost(QQmlEngine* engine, QQuickWindow* window) : engine_(engine), window_(window) {}
+RootViewHost::RootViewHost(QQmlEngine* engine, QQuickWindow* window)
+    : engine_(engine), window_(window),
+      traversal_(std::make_unique<features::home::LayoutSafeReadingOrderTraversalPolicy>())
+{
+    traversal_->install(window_);
+}
+
+RootViewHost::~RootViewHost() = default;
 
 void RootViewHost::attach(QQuickItem* item) const
 {

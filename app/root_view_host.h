@@ -3,9 +3,14 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QString>
+#include <memory>
 
 class QQmlEngine;
 class QQuickWindow;
+
+namespace tessaly::features::home {
+class LayoutSafeReadingOrderTraversalPolicy;
+}
 
 namespace tessaly::app {
 
@@ -14,6 +19,7 @@ namespace tessaly::app {
 class RootViewHost {
 public:
     RootViewHost(QQmlEngine* engine, QQuickWindow* window);
+    ~RootViewHost();
 
     void show(const QString& typeName);
     QQuickItem* current() const { return current_; }
@@ -25,6 +31,8 @@ private:
     QQmlEngine* engine_;
     QQuickWindow* window_;
     QPointer<QQuickItem> current_;
+    // The one focus traversal of everything below the root.
+    std::unique_ptr<features::home::LayoutSafeReadingOrderTraversalPolicy> traversal_;
 };
 
 } // namespace tessaly::app

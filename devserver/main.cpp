@@ -1,3 +1,4 @@
+#include "devserver/bench_seed.h"
 #include "devserver/demo_seed.h"
 #include "devserver/homeserver.h"
 #include "devserver/http_server.h"
@@ -45,6 +46,9 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     const QCommandLineOption demo("demo", "Seed demo accounts and rooms.");
     const QCommandLineOption demoPassword("demo-password", "Password of the demo accounts.", "PASSWORD",
                                           "demo-password");
+    const QCommandLineOption benchRooms("bench-rooms",
+                                        "Seed the account bench (demo password) in N rooms of ten messages each.",
+                                        "N", "0");
     const QCommandLineOption registrationToken("registration-token", "Require this token to register.", "TOKEN");
     const QCommandLineOption registrationStage("registration-stage",
                                                "Stage registration asks for: m.login.dummy or m.login.password.",
@@ -62,6 +66,8 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     const QCommandLineOption sendDelayMs("send-delay-ms", "A new room event is answered this much later.", "MS", "0");
     const QCommandLineOption mediaUploadDelayMs("media-upload-delay-ms",
                                                 "A media upload is stored and answered this much later.", "MS", "0");
+    const QCommandLineOption eventClockAheadMs("event-clock-ahead-ms",
+                                               "Room events are stamped this much ahead of the clock.", "MS", "0");
     const QCommandLineOption versionsBeforeThreads("versions-before-threads",
                                                    "/versions names only r0.6.1 to v1.3 (no threaded receipts).");
     const QCommandLineOption noSlidingSync("no-sliding-sync", "No simplified sliding-sync endpoint (404).");
@@ -71,21 +77,26 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     parser.addOptions({port, serverName, db, deterministic, demo, demoPassword, registrationToken, rateLimit, turnUri,
                        admin, registrationStage, registrationDisabled, registrationEmailFlow, crossSigningDummyAuth,
                        crossSigningPasswordAlways, sendDropConnection, sendDelayMs, versionsBeforeThreads, noSlidingSync,
-                       mediaUploadDelayMs});
+                       mediaUploadDelayMs, eventClockAheadMs, benchRooms});
     parser.process(app);
 
     bool portOk = false;
     bool rateOk = false;
     bool delayOk = false;
     bool uploadDelayOk = false;
+    bool clockAheadOk = false;
+    bool benchRoomsOk = false;
     options->port = parser.value(port).toInt(&portOk);
     options->rateLimit = parser.value(rateLimit).toInt(&rateOk);
     options->sendDelayMs = parser.value(sendDelayMs).toInt(&delayOk);
     options->mediaUploadDelayMs = parser.value(mediaUploadDelayMs).toInt(&uploadDelayOk);
+    options->eventClockAheadMs = parser.value(eventClockAheadMs).toInt(&clockAheadOk);
+    options->benchRooms = parser.value(benchRooms).toInt(&benchRoomsOk);
     if (!portOk || options->port < 0 || options->port > 65535 || !rateOk || options->rateLimit < 0 || !delayOk
-        || options->sendDelayMs < 0 || !uploadDelayOk || options->mediaUploadDelayMs < 0) {
-        std::fprintf(stderr, "devserver: --port, --rate-limit, --send-delay-ms and --media-upload-delay-ms take "
-                             "non-negative numbers\n");
+        || options->sendDelayMs < 0 || !uploadDelayOk || options->mediaUploadDelayMs < 0 || !clockAheadOk
+        || options->eventClockAheadMs < 0 || !benchRoomsOk || options->benchRooms < 0) {
+        std::fprintf(stderr, "devserver: --port, --rate-limit, --send-delay-ms, --media-upload-delay-ms, "
+                             "--event-clock-ahead-ms and --bench-rooms take non-negative numbers\n");
         return false;
     }
     options->serverName = parser.value(serverName).toStdString();
@@ -138,9 +149,12 @@ int main(int argc, char** argv)
     const std::string baseUrl = "http://127.0.0.1:" + std::to_string(server.port());
     homeserver.state().options.baseUrl = baseUrl;
     std::vector<std::string> demoLines;
-    // Demo data is seeded once; a reused database already has it.
-    if (options.demo && homeserver.state().accounts.all().empty())
+    // Demo and benchmark data are seeded once; a reused database already has them.
+    const bool empty = homeserver.state().accounts.all().empty();
+    if (options.demo && empty)
         demoLines = tessaly::devserver::seedDemo(homeserver.state());
+    if (options.benchRooms > 0 && empty)
+        demoLines.push_back(tessaly::devserver::seedBenchRooms(homeserver.state(), options.benchRooms));
     std::printf("devserver listening on %s\n", baseUrl.c_str());
     for (const std::string& line : demoLines)
         std::printf("%s\n", line.c_str());

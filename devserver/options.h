@@ -12,6 +12,8 @@ struct Options {
     bool deterministic = false;
     bool demo = false;
     std::string demoPassword = "demo-password";
+    // Rooms of the start-up benchmark's account; 0 seeds none.
+    int benchRooms = 0;
     // Empty: registration needs no token.
     std::string registrationToken;
     // The stage a registration without a token asks for: m.login.dummy or m.login.password.
@@ -31,6 +33,8 @@ struct Options {
     int sendDelayMs = 0;
     // A media upload is stored and answered only this much later.
     int mediaUploadDelayMs = 0;
+    // Room events are stamped this much ahead, as by a server whose clock runs fast.
+    int eventClockAheadMs = 0;
     // /versions names only r0.6.1 to v1.3, so threaded receipts are not offered.
     bool versionsBeforeThreads = false;
     // The simplified sliding-sync endpoint answers 404 M_UNRECOGNIZED, as on a server without it.

@@ -11,7 +11,7 @@ const Event& append(ServerState& state, Room& room, const std::string& sender, E
     Json json = {{"type", draft.type}, {"sender", sender}, {"content", std::move(draft.content)}};
     if (draft.stateKey)
         json["state_key"] = *draft.stateKey;
-    return state.rooms.append(room, std::move(json), state.advance(), state.ids.nowMs(), state.ids.make("$"),
+    return state.rooms.append(room, std::move(json), state.advance(), state.eventTs(), state.ids.make("$"),
                               draft.deviceId, draft.txnId);
 }
 
@@ -225,7 +225,7 @@ const Event& redactEvent(ServerState& state, Room& room, const std::string& acto
     if (target->sender() != actor && state.rooms.powerLevel(room, actor) < state.rooms.actionLevel(room, "redact"))
         forbidden("Your power level is too low to redact others' events.");
     Json json = {{"type", "m.room.redaction"}, {"sender", actor}, {"content", content}, {"redacts", eventId}};
-    const Event& redaction = state.rooms.append(room, std::move(json), state.advance(), state.ids.nowMs(),
+    const Event& redaction = state.rooms.append(room, std::move(json), state.advance(), state.eventTs(),
                                                 state.ids.make("$"), deviceId, txnId);
     // The redaction event is stored by value, so re-find the target.
     target = state.rooms.event(eventId);

@@ -27,6 +27,8 @@ struct ServerState {
 
     // Every change a sync may report moves the stream on.
     std::int64_t advance() { return ++streamPos; }
+    // When a new room event happened, as this server's clock reads it.
+    std::int64_t eventTs() { return ids.nowMs() + options.eventClockAheadMs; }
     std::string userId(const std::string& localpart) const { return "@" + localpart + ":" + options.serverName; }
 
     // Signing a device out takes its keys and waiting messages along; its owner's device list changed.

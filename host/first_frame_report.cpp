@@ -1,28 +1,14 @@
 #include "host/first_frame_report.h"
 
+#include "platform/plugins/process_memory.h"
+
 #include <QDateTime>
-#include <QFile>
 #include <QQuickWindow>
 #include <cstdio>
 #include <memory>
 #include <utility>
 
 namespace tessaly::host {
-namespace {
-
-long residentKib()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
-
-} // namespace
 
 void reportFirstFrameIfAsked(QQuickWindow* window)
 {
@@ -35,7 +21,7 @@ void reportFirstFrameIfAsked(QQuickWindow* window)
         if (std::exchange(*reported, true))
             return;
         std::printf("first-frame epoch-ms=%lld rss-kib=%ld\n",
-                    static_cast<long long>(QDateTime::currentMSecsSinceEpoch()), residentKib());
+                    static_cast<long long>(QDateTime::currentMSecsSinceEpoch()), plugins::residentMemoryKib());
         std::fflush(stdout);
     });
 }

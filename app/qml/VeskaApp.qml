@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tessaly.App
+import Tessaly.Home
 import Tessaly.Widgets
 
 // The app's root view: the app-wide wrappers around the root navigator,
@@ -30,44 +31,55 @@ FocusScope {
         anchors.fill: parent
         navigator: rootNavigator
 
-        AppBadgeSynchronizer {
-            objectName: "badgeSynchronizer"
-        }
-
-        ResponsiveSnackBarTheme {
-            id: snackBarTheme
-            objectName: "snackBarTheme"
+        // Both lie above every page and dialog of the navigator.
+        ConnectionStatusBannerWrapper {
+            objectName: "connectionStatusBanner"
             anchors.fill: parent
 
-            // The pages' snack bars, sized by the responsive snack-bar theme.
-            SnackBarHost {
-                objectName: "snackBarHost"
+            AppUpdatePromptOverlay {
+                objectName: "appUpdatePrompt"
                 anchors.fill: parent
-                snackBarWidth: snackBarTheme.snackBarWidth
 
-                StackView {
-                    id: rootNavigator
-                    objectName: "rootNavigator"
+                AppBadgeSynchronizer {
+                    objectName: "badgeSynchronizer"
+                }
+
+                ResponsiveSnackBarTheme {
+                    id: snackBarTheme
+                    objectName: "snackBarTheme"
                     anchors.fill: parent
-                    focus: true
-                }
-            }
 
-            // The navigator shows the router's pages.
-            RouterPageSync {
-                objectName: "routerPageSync"
-                navigator: rootNavigator
-                navigatorDepth: rootNavigator.depth
-                viewSize: Qt.size(root.width, root.height)
-                onPagesRemoved: (keep, animated) => {
-                    const transition = animated ? StackView.PopTransition : StackView.Immediate
-                    if (keep > 0)
-                        rootNavigator.pop(rootNavigator.get(keep - 1), transition)
-                    else
-                        rootNavigator.clear(transition)
+                    // The pages' snack bars, sized by the responsive snack-bar theme.
+                    SnackBarHost {
+                        objectName: "snackBarHost"
+                        anchors.fill: parent
+                        snackBarWidth: snackBarTheme.snackBarWidth
+
+                        StackView {
+                            id: rootNavigator
+                            objectName: "rootNavigator"
+                            anchors.fill: parent
+                            focus: true
+                        }
+                    }
+
+                    // The navigator shows the router's pages.
+                    RouterPageSync {
+                        objectName: "routerPageSync"
+                        navigator: rootNavigator
+                        navigatorDepth: rootNavigator.depth
+                        viewSize: Qt.size(root.width, root.height)
+                        onPagesRemoved: (keep, animated) => {
+                            const transition = animated ? StackView.PopTransition : StackView.Immediate
+                            if (keep > 0)
+                                rootNavigator.pop(rootNavigator.get(keep - 1), transition)
+                            else
+                                rootNavigator.clear(transition)
+                        }
+                        onPageAdded: (view, properties, animated) => rootNavigator.push(
+                                         view, properties, animated ? StackView.PushTransition : StackView.Immediate)
+                    }
                 }
-                onPageAdded: (view, properties, animated) => rootNavigator.push(
-                                 view, properties, animated ? StackView.PushTransition : StackView.Immediate)
             }
         }
     }

@@ -74,6 +74,8 @@ RouteList accountRoutes()
         builderRoute(u"/login/sso-callback"_s, u"login-sso-callback"_s, ssoCallbackPage),
         screenRoute(u"/onboarding"_s, u"OnboardingScreen"_s, {.name = u"onboarding"_s}),
         screenRoute(u"/login"_s, u"LoginScreen"_s, {.name = u"login"_s, .parameters = {{u"addAccount"_s, false}}}),
+        // Signing in a further account while one is signed in; pushed by the account switcher.
+        screenRoute(u"/add-account"_s, u"LoginScreen"_s, {.name = u"add-account"_s, .parameters = {{u"addAccount"_s, true}}}),
         screenRoute(u"/qr-login"_s, u"QrLoginScreen"_s, {.name = u"qr-login"_s}),
         screenRoute(u"/qr-scanner"_s, u"QrScannerScreen"_s, {.name = u"qr-scanner"_s}),
         builderRoute(u"/register"_s, u"register"_s, registerPage),

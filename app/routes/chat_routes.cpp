@@ -39,7 +39,7 @@ Route pinnedRoute(QString path, QString name)
 RouteList chatRoutes()
 {
     return {
-        screenRoute(u"/"_s, u"ChatListScreen"_s, {.name = u"home"_s}),
+        screenRoute(u"/"_s, u"HomeScreen"_s, {.name = u"home"_s}),
         screenRoute(u"/chat"_s, u"ChatListScreen"_s, {.name = u"chat"_s}),
         builderRoute(u"/chats/:chatId"_s, u"chat-detail"_s, roomPage),
         builderRoute(u"/chat/:chatId"_s, u"chat-detail-alias"_s, roomPage),

@@ -7,9 +7,10 @@ namespace tessaly::app::routes {
 
 std::optional<QString> builtScreenView(const QString& screen)
 {
-    static const QStringList modules{QStringLiteral("Tessaly/Auth"), QStringLiteral("Tessaly/Settings")};
-    for (const QString& module : modules) {
-        const QString view = module + QStringLiteral("/screens/") + screen;
+    static const QStringList folders{QStringLiteral("Tessaly/Auth/screens"), QStringLiteral("Tessaly/Settings/screens"),
+                                     QStringLiteral("Tessaly/Home/frame"), QStringLiteral("Tessaly/Home/room_tools")};
+    for (const QString& folder : folders) {
+        const QString view = folder + u'/' + screen;
         if (QFile::exists(QStringLiteral(":/qt/qml/") + view + QStringLiteral(".qml")))
             return view;
     }

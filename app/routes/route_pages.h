@@ -30,7 +30,8 @@ struct Rail {
 // A built screen is shown with its parameters as the view's properties.
 // Until a screen is built, its route shows the shared page that says so,
 // carrying the screen's name and the parameters the screen is to be given.
-// The view of a screen that a feature module holds ("Tessaly/Auth/screens/LoginScreen").
+// The view of a screen that a feature module holds ("Tessaly/Auth/screens/LoginScreen",
+// "Tessaly/Home/frame/HomeScreen").
 std::optional<QString> builtScreenView(const QString& screen);
 
 Page screenPage(const RouterState& state, const QString& screen, QVariantMap parameters = {},

@@ -30,8 +30,15 @@ public:
 
     void notify(const InAppNotification& notification);
 
-    // Set and cleared by the room screen.
+    // Set by whichever view shows a room: the room screen, the desktop frame.
     void setActiveRoomId(const std::optional<QString>& roomId) { activeRoomId_ = roomId; }
+    // Withdraws the room only while it is still the active one, so a view
+    // going away does not clear the room another view has set since.
+    void clearActiveRoomId(const QString& roomId)
+    {
+        if (activeRoomId_ == roomId)
+            activeRoomId_.reset();
+    }
     const std::optional<QString>& activeRoomId() const { return activeRoomId_; }
     // Whether a room's push rule is do-not-notify; none mutes nothing.
     void setMutedRoomTest(std::function<bool(const QString& roomId)> isMuted) { isMuted_ = std::move(isMuted); }

@@ -5,6 +5,8 @@ namespace tessaly::core {
 // Per-user notification settings; the fields other screens add come with them.
 struct NotificationSettings {
     bool enableAppBadge = true;
+    // Chat heads for in-app notifications.
+    bool enableChatBubbles = false;
     bool showMessagePreview = true;
     bool enableDirectMessages = true;
     bool enableGroupMessages = true;

@@ -22,6 +22,8 @@ NotificationSettings parse(const QString& text)
         out.enableAppBadge = it->get<bool>();
     if (auto it = json.find("show_message_preview"); it != json.end() && it->is_boolean())
         out.showMessagePreview = it->get<bool>();
+    if (auto it = json.find("enable_chat_bubbles"); it != json.end() && it->is_boolean())
+        out.enableChatBubbles = it->get<bool>();
     return out;
 }
 

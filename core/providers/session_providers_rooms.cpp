@@ -24,6 +24,8 @@ platform::Provider<platform::StreamValue<T>> roomServiceStream(
     QString name, QMetaObject::Connection (MatrixRoomService::*stream)(QObject*, std::function<void(const T&)>))
 {
     return platform::streamProvider<T>(std::move(name), [stream](Ref& ref, platform::StreamSink<T> sink) {
+        // Another signed-in user starts the stream again: the last user's value is never shown for the next.
+        ref.watch(currentUserIdProvider);
         (ref.watch(matrixRoomServiceProvider).value()->*stream)(ref.scope(), [sink](const T& value) { sink.add(value); });
     });
 }

@@ -17,3 +17,45 @@ void showAllChatsWithoutRoom(platform::ProviderContainer& providers)
 }
 
 } // namespace tessaly::core
+
+namespace tessaly::core {
+namespace {
+
+struct NamedSection {
+    WebNavSection section;
+    const char16_t* name;
+};
+
+constexpr NamedSection kSectionNames[] = {
+    {WebNavSection::allChats, u"allChats"},       {WebNavSection::directMessages, u"directMessages"},
+    {WebNavSection::groups, u"groups"},           {WebNavSection::feed, u"feed"},
+    {WebNavSection::aiAssistant, u"aiAssistant"}, {WebNavSection::contacts, u"contacts"},
+    {WebNavSection::discover, u"discover"},       {WebNavSection::profile, u"profile"},
+    {WebNavSection::settings, u"settings"},
+};
+
+} // namespace
+
+QString webNavSectionName(WebNavSection section)
+{
+    for (const auto& named : kSectionNames)
+        if (named.section == section)
+            return QString::fromUtf16(named.name);
+    return {};
+}
+
+std::optional<WebNavSection> webNavSectionFromName(const QString& name)
+{
+    for (const auto& named : kSectionNames)
+        if (name == QString::fromUtf16(named.name))
+            return named.section;
+    return std::nullopt;
+}
+
+bool isChatSection(WebNavSection section)
+{
+    return section == WebNavSection::allChats || section == WebNavSection::directMessages ||
+           section == WebNavSection::groups;
+}
+
+} // namespace tessaly::core

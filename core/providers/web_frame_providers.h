@@ -23,3 +23,14 @@ extern const platform::Provider<ActiveSectionHolder> webActiveSectionProvider;
 void showAllChatsWithoutRoom(platform::ProviderContainer& providers);
 
 } // namespace tessaly::core
+
+namespace tessaly::core {
+
+// The sections as the views name them ("allChats", "feed", ...).
+QString webNavSectionName(WebNavSection section);
+// None for a text that names no section.
+std::optional<WebNavSection> webNavSectionFromName(const QString& name);
+// The sections whose content is the chat dashboard.
+bool isChatSection(WebNavSection section);
+
+} // namespace tessaly::core

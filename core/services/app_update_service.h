@@ -42,6 +42,8 @@ public:
                      qint64 maxCheckedInstallerBytes = kMaxCheckedInstallerBytes);
 
     const AppUpdateState& state() const { return state_; }
+    // The moment the service judges snoozes by.
+    QDateTime now() const { return clock_(); }
     // Automatic checks share the one in flight; a user's check always starts anew.
     QCoro::Task<AppUpdateCheckResult> checkForUpdate(bool userInitiated = false);
     QCoro::Task<bool> applyUpdate();

@@ -1,8 +1,12 @@
 #include "platform/matrix/latest_receipts.h"
 
+#include "platform/matrix/own_receipts.h"
+
 namespace tessaly::platform::matrix {
 
-std::vector<ReadReceiptEntry> publicReadReceipts(const nlohmann::ordered_json& content)
+namespace {
+
+std::vector<ReadReceiptEntry> receiptsOfType(const nlohmann::ordered_json& content, const std::string& type)
 {
     std::vector<ReadReceiptEntry> out;
     if (!content.is_object())
@@ -10,7 +14,7 @@ std::vector<ReadReceiptEntry> publicReadReceipts(const nlohmann::ordered_json& c
     for (const auto& [eventId, byType] : content.items()) {
         if (eventId.empty() || !byType.is_object())
             continue;
-        const auto readers = byType.find("m.read");
+        const auto readers = byType.find(type);
         if (readers == byType.end() || !readers->is_object())
             continue;
         for (const auto& [userId, data] : readers->items()) {
@@ -25,6 +29,18 @@ std::vector<ReadReceiptEntry> publicReadReceipts(const nlohmann::ordered_json& c
         }
     }
     return out;
+}
+
+} // namespace
+
+std::vector<ReadReceiptEntry> publicReadReceipts(const nlohmann::ordered_json& content)
+{
+    return receiptsOfType(content, "m.read");
+}
+
+std::vector<ReadReceiptEntry> privateReadReceipts(const nlohmann::ordered_json& content)
+{
+    return receiptsOfType(content, "m.read.private");
 }
 
 LatestReceiptState latestReceiptStateOf(const std::vector<ReadReceiptEntry>& receipts, const std::string& ownUserId)

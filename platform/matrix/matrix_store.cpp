@@ -1,6 +1,7 @@
 #include "platform/matrix/matrix_store.h"
 
 #include "platform/matrix/event_redaction.h"
+#include "platform/matrix/own_receipts.h"
 #include "platform/storage/sqlite_transaction.h"
 
 #include <array>
@@ -10,7 +11,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::array<std::string_view, 5> kSchema{R"(
+constexpr std::array<std::string_view, 6> kSchema{R"(
 CREATE TABLE rooms (room_id TEXT PRIMARY KEY, membership TEXT NOT NULL, prev_batch TEXT);
 CREATE TABLE room_state (
   room_id TEXT NOT NULL, type TEXT NOT NULL, state_key TEXT NOT NULL,
@@ -43,11 +44,20 @@ CREATE TABLE history_events (
   PRIMARY KEY (room_id, event_id));
 CREATE TABLE latest_receipts (room_id TEXT NOT NULL, thread_id TEXT NOT NULL, user_id TEXT NOT NULL,
   event_id TEXT NOT NULL, ts INTEGER NOT NULL, PRIMARY KEY (room_id, thread_id, user_id));
+)", R"(
+CREATE TABLE private_receipts (room_id TEXT NOT NULL, thread_id TEXT NOT NULL, user_id TEXT NOT NULL,
+  event_id TEXT NOT NULL, ts INTEGER NOT NULL, PRIMARY KEY (room_id, thread_id, user_id));
 )"};
 
-constexpr std::array<std::string_view, 9> kTables{"rooms",          "room_state",   "timeline",
-                                                  "account_data",   "sync_position", "client_record",
-                                                  "room_summary",   "history_events", "latest_receipts"};
+constexpr std::array<std::string_view, 10> kTables{"rooms",          "room_state",      "timeline",
+                                                   "account_data",   "sync_position",   "client_record",
+                                                   "room_summary",   "history_events",  "latest_receipts",
+                                                   "private_receipts"};
+
+// The table of each receipt type the store keeps, with its reader.
+using ReceiptReader = std::vector<ReadReceiptEntry> (*)(const Json&);
+constexpr std::array<std::pair<std::string_view, ReceiptReader>, 2> kReceiptTables{
+    {{"latest_receipts", publicReadReceipts}, {"private_receipts", privateReadReceipts}}};
 
 constexpr std::string_view kEventColumns =
     "event_id, type, sender, origin_server_ts, state_key, content, transaction_id, unsigned_data, redacts";
@@ -203,17 +213,20 @@ void MatrixStore::applyReceipts(const RoomChanges& room)
 {
     if (room.receipts.empty())
         return;
-    // A receipt that arrives late does not take a user's receipt back to an older one.
-    SqliteStatement upsert = db_.prepare(
-        "INSERT INTO latest_receipts (room_id, thread_id, user_id, event_id, ts) VALUES (?, ?, ?, ?, ?) "
-        "ON CONFLICT (room_id, thread_id, user_id) DO UPDATE SET event_id = excluded.event_id, ts = excluded.ts "
-        "WHERE excluded.ts >= latest_receipts.ts");
-    for (const Json& content : room.receipts)
-        for (const ReadReceiptEntry& receipt : publicReadReceipts(content))
-            upsert.bind(1, std::string_view(room.roomId)).bind(2, std::string_view(receipt.threadId))
-                .bind(3, std::string_view(receipt.userId)).bind(4, std::string_view(receipt.eventId))
-                .bind(5, static_cast<std::int64_t>(receipt.ts))
-                .run();
+    for (const auto& [table, readReceipts] : kReceiptTables) {
+        const std::string name(table);
+        // A receipt that arrives late does not take a user's receipt back to an older one.
+        SqliteStatement upsert = db_.prepare(
+            "INSERT INTO " + name + " (room_id, thread_id, user_id, event_id, ts) VALUES (?, ?, ?, ?, ?) "
+            "ON CONFLICT (room_id, thread_id, user_id) DO UPDATE SET event_id = excluded.event_id, ts = excluded.ts "
+            "WHERE excluded.ts >= " + name + ".ts");
+        for (const Json& content : room.receipts)
+            for (const ReadReceiptEntry& receipt : readReceipts(content))
+                upsert.bind(1, std::string_view(room.roomId)).bind(2, std::string_view(receipt.threadId))
+                    .bind(3, std::string_view(receipt.userId)).bind(4, std::string_view(receipt.eventId))
+                    .bind(5, static_cast<std::int64_t>(receipt.ts))
+                    .run();
+    }
 }
 
 std::vector<ReadReceiptEntry> MatrixStore::latestReceipts(const std::string& roomId)
@@ -225,6 +238,20 @@ std::vector<ReadReceiptEntry> MatrixStore::latestReceipts(const std::string& roo
     while (query.step())
         out.push_back({query.text(0), query.text(1), query.text(2), query.int64(3)});
     return out;
+}
+
+std::optional<LatestReceipt> MatrixStore::latestReceiptOf(const std::string& roomId, const std::string& threadId,
+                                                          const std::string& userId)
+{
+    std::optional<LatestReceipt> latest;
+    for (const auto& [table, readReceipts] : kReceiptTables) {
+        SqliteStatement query = db_.prepare("SELECT event_id, ts FROM " + std::string(table)
+                                            + " WHERE room_id = ? AND thread_id = ? AND user_id = ?");
+        query.bind(1, std::string_view(roomId)).bind(2, std::string_view(threadId)).bind(3, std::string_view(userId));
+        if (query.step() && (!latest || query.int64(1) > latest->ts))
+            latest = LatestReceipt{query.text(0), query.int64(1)};
+    }
+    return latest;
 }
 
 void MatrixStore::storeMembers(const std::string& roomId, const std::vector<StoredEvent>& members)

@@ -60,6 +60,9 @@ public:
     void storeHistoryEvent(const std::string& roomId, const StoredEvent& event);
     // Each user's latest public read receipt per thread, merged from every sync.
     std::vector<ReadReceiptEntry> latestReceipts(const std::string& roomId);
+    // The later of a user's public and private receipt in one scope (empty thread id: unthreaded).
+    std::optional<LatestReceipt> latestReceiptOf(const std::string& roomId, const std::string& threadId,
+                                                 const std::string& userId);
     // Room account data when roomId is set.
     std::optional<nlohmann::ordered_json> accountData(const std::string& type,
                                                       const std::optional<std::string>& roomId = std::nullopt);

@@ -107,6 +107,14 @@ void Router::push(const QString& location, const QVariant& extra)
     Q_EMIT changed();
 }
 
+void Router::replace(const QString& location, const QVariant& extra)
+{
+    RouterState state = resolve(location, extra);
+    state.pageKey = state.location.path + u'#' + QString::number(++pushCount_);
+    stack_.last() = std::move(state);
+    Q_EMIT changed();
+}
+
 void Router::pop()
 {
     if (canPop())

@@ -31,6 +31,8 @@ class Router : public Observable {
     void go(const QString& location, const QVariant& extra = {});
     // Adds the location's page on top of the stack.
     void push(const QString& location, const QVariant& extra = {});
+    // Puts the location's page in place of the top page; the pages below stay.
+    void replace(const QString& location, const QVariant& extra = {});
     bool canPop() const { return stack_.size() > 1; }
     void pop();
     // Keeps only the first `count` pages (at least one), for a navigator

@@ -4,6 +4,7 @@
 #include "app/routes/web_nav_section.h"
 #include "core/matrix/matrix_service.h"
 #include "core/security/verification_coordinator.h"
+#include "core/utils/room_route_path.h"
 #include "core/veska/post_dto.h"
 #include "platform/router/router.h"
 #include "tests/app/fake_session.h"
@@ -33,6 +34,7 @@ const Row kTable[] = {
     {"/login/sso-callback", "login-sso-callback", "SsoCallbackScreen", "", nullptr},
     {"/onboarding", "onboarding", "OnboardingScreen", "", nullptr},
     {"/login", "login", "LoginScreen", "", nullptr},
+    {"/add-account", "add-account", "LoginScreen", "", nullptr},
     {"/qr-login", "qr-login", "QrLoginScreen", "", nullptr},
     {"/qr-scanner", "qr-scanner", "QrScannerScreen", "", nullptr},
     {"/register", "register", "RegisterScreen", "", nullptr},
@@ -57,7 +59,7 @@ const Row kTable[] = {
     {"/sessions", "", "SessionManagementScreen", "", nullptr},
     {"/devices", "", "SessionManagementScreen", "", nullptr},
     {"/settings/devices", "", "SessionManagementScreen", "", nullptr},
-    {"/", "home", "ChatListScreen", "", nullptr},
+    {"/", "home", "HomeScreen", "", nullptr},
     {"/chat", "chat", "ChatListScreen", "", nullptr},
     {"/chats/:chatId", "chat-detail", "ChatDetailScreen", "", "roomId"},
     {"/chat/:chatId", "chat-detail-alias", "ChatDetailScreen", "", "roomId"},
@@ -201,11 +203,11 @@ class RouteTableTest : public ::testing::Test {
     Router router_{tessaly::app::appRouterConfig(session_.sources(), &session_.state)};
 };
 
-TEST_F(RouteTableTest, TheTableHas122RoutesInOrderWith30Names)
+TEST_F(RouteTableTest, TheTableHas123RoutesInOrderWith31Names)
 {
     const auto routes = tessaly::app::routes::appRoutes();
-    ASSERT_EQ(routes.size(), 122);
-    ASSERT_EQ(std::size(kTable), 122u);
+    ASSERT_EQ(routes.size(), 123);
+    ASSERT_EQ(std::size(kTable), 123u);
     std::set<QString> names;
     std::set<QString> paths;
     for (qsizetype i = 0; i < routes.size(); ++i) {
@@ -215,8 +217,8 @@ TEST_F(RouteTableTest, TheTableHas122RoutesInOrderWith30Names)
             names.insert(routes[i].name);
         paths.insert(routes[i].path.toLower());
     }
-    EXPECT_EQ(names.size(), 30u);
-    EXPECT_EQ(paths.size(), 122u);
+    EXPECT_EQ(names.size(), 31u);
+    EXPECT_EQ(paths.size(), 123u);
 }
 
 TEST_F(RouteTableTest, EveryRouteResolvesToItsScreenWithItsPathParameterInAnyLetterCase)
@@ -235,7 +237,7 @@ TEST_F(RouteTableTest, EveryRouteResolvesToItsScreenWithItsPathParameterInAnyLet
             }
             EXPECT_EQ(state.fullPath, pattern);
             const Page built = router_.build(state, {{400, 800}});
-            if (built.view.endsWith(QStringLiteral("/screens/") + expected))
+            if (built.view.endsWith(u'/' + expected))
                 continue; // a screen that exists shows itself instead of the placeholder
             EXPECT_EQ(built.view, QStringLiteral("ScreenUnavailablePage"));
             EXPECT_EQ(built.properties.value(QStringLiteral("screen")).toString(), expected);
@@ -281,14 +283,32 @@ TEST_F(RouteTableTest, RoomRoutesPickTheirChildByWindowSizeAndOpenMode)
             SCOPED_TRACE(location.toStdString() + " " + c.screen + " " + std::to_string(c.size.width()));
             const Page built = page(location, c.extra, c.size);
             EXPECT_FALSE(built.animated);
-            EXPECT_EQ(built.properties.value(QStringLiteral("screen")).toString(), QString::fromUtf8(c.screen));
-            const QVariantMap given = built.properties.value(QStringLiteral("parameters")).toMap();
+            const bool exists = built.view != QStringLiteral("ScreenUnavailablePage");
+            EXPECT_EQ(exists ? built.view.section(u'/', -1) : built.properties.value(QStringLiteral("screen")).toString(),
+                      QString::fromUtf8(c.screen));
+            const QVariantMap given = parameters(location, c.extra, c.size);
             EXPECT_EQ(given.value(QString::fromUtf8(c.roomParameter)).toString(), QStringLiteral("abc"));
             EXPECT_EQ(given.contains(QStringLiteral("embedded")), QByteArray(c.screen) == "ChatDetailScreen");
             EXPECT_FALSE(given.value(QStringLiteral("embedded")).toBool());
         }
     }
     EXPECT_TRUE(page(QStringLiteral("/chat/abc/pinned")).animated);
+}
+
+TEST_F(RouteTableTest, TheRoomPathEncodesTheIdSoThatTheRoomRouteGivesItBackWhole)
+{
+    for (const char* id : {"!abc:hs.example", "!a/b:hs", "!a?b=c#d:hs", "!khô ng%20:hs", "!r:hs/pinned"}) {
+        const QString roomId = QString::fromUtf8(id);
+        const QString location = tessaly::core::roomRoutePath(roomId);
+        SCOPED_TRACE(location.toStdString());
+        EXPECT_TRUE(location.startsWith(QStringLiteral("/chats/")));
+        EXPECT_EQ(location.count(u'/'), 2) << "the id is one path segment";
+        const RouterState state = resolve(location);
+        ASSERT_FALSE(state.error.has_value());
+        EXPECT_EQ(state.name, QStringLiteral("chat-detail"));
+        EXPECT_EQ(parameters(location).value(QStringLiteral("roomId")).toString(), roomId);
+        EXPECT_FALSE(state.queryParameter(QStringLiteral("b")).has_value());
+    }
 }
 
 TEST_F(RouteTableTest, TheRestoreTabComesFromAnExactQueryValue)
@@ -433,6 +453,7 @@ TEST_F(RouteTableTest, FixedParametersOfTheScreens)
         QVariantMap expected;
     } cases[] = {
         {"/login", {{"addAccount", false}}},
+        {"/add-account", {{"addAccount", true}}},
         {"/settings/profile", {{"showInSettings", true}, {"standaloneSettingsPage", true}}},
         {"/profile", {{"showInSettings", false}, {"standaloneSettingsPage", false}}},
         {"/create-post", {{"isDialog", false}, {"initialFiles", QVariantList()}, {"initialMentions", QVariantList()}}},

@@ -2,6 +2,7 @@
 #include "core/matrix/matrix_service.h"
 #include "core/services/app_log_service.h"
 #include "core/services/onboarding_service.h"
+#include "features/home/room_tools/pending_room_shell_controller.h"
 #include "tests/app/root_view_fixture.h"
 #include "tests/support/await_task.h"
 
@@ -64,21 +65,19 @@ TEST_F(RouterViewTest, TheNavigatorShowsTheCurrentLocationsPageAndNavigatesFromQ
 {
     ASSERT_EQ(depth(), 1);
     ASSERT_NE(page(), nullptr);
-    EXPECT_EQ(page()->objectName(), QStringLiteral("screenUnavailablePage"));
-    EXPECT_EQ(pageProperty("routeName"), QStringLiteral("home"));
-    EXPECT_EQ(pageProperty("screen"), QStringLiteral("ChatListScreen"));
-    auto* text = page()->findChild<QObject*>(QStringLiteral("screenUnavailableText"));
-    auto* route = page()->findChild<QObject*>(QStringLiteral("screenUnavailableRoute"));
-    ASSERT_NE(text, nullptr);
-    ASSERT_NE(route, nullptr);
-    EXPECT_EQ(text->property("text").toString(), QStringLiteral("Màn hình này chưa có trong phiên bản hiện tại."));
-    EXPECT_EQ(route->property("text").toString(), QStringLiteral("home"));
+    // The home route shows its screen; at this width, the desktop frame.
+    EXPECT_EQ(page()->objectName(), QStringLiteral("homeScreen"));
+    EXPECT_NE(page()->findChild<QObject*>(QStringLiteral("desktopFrame")), nullptr);
     EXPECT_EQ(tessaly::app::rootNavigatorKey().currentState(), navigator_);
     EXPECT_EQ(tessaly::app::rootNavigatorKey().debugLabel(), QStringLiteral("root"));
 
     evaluate(QStringLiteral("AppRouter.push('/posts/p1?commentId=c2')"));
     ASSERT_EQ(depth(), 2);
+    EXPECT_EQ(page()->objectName(), QStringLiteral("screenUnavailablePage"));
     EXPECT_EQ(pageProperty("screen"), QStringLiteral("PostDetailScreen"));
+    auto* text = page()->findChild<QObject*>(QStringLiteral("screenUnavailableText"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->property("text").toString(), QStringLiteral("Màn hình này chưa có trong phiên bản hiện tại."));
     EXPECT_EQ(page()->findChild<QObject*>(QStringLiteral("screenUnavailableRoute"))->property("text").toString(),
               QStringLiteral("/posts/:postId"));
     EXPECT_EQ(pageParameters().value(QStringLiteral("postId")).toString(), QStringLiteral("p1"));
@@ -94,7 +93,7 @@ TEST_F(RouterViewTest, TheNavigatorShowsTheCurrentLocationsPageAndNavigatesFromQ
     evaluate(QStringLiteral("AppRouter.push('/settings')"));
     evaluate(QStringLiteral("AppRouter.pop()"));
     EXPECT_EQ(depth(), 1);
-    EXPECT_EQ(pageProperty("routeName"), QStringLiteral("home"));
+    EXPECT_EQ(page()->objectName(), QStringLiteral("homeScreen"));
 
     evaluate(QStringLiteral("AppRouter.go('/nope?x=1')"));
     ASSERT_EQ(depth(), 1);
@@ -122,9 +121,39 @@ TEST_F(RouterViewTest, NamedRoomRoutesFollowTheWindowSize)
     EXPECT_EQ(depth(), 1);
 }
 
+TEST_F(RouterViewTest, APendingRoomOpensTheShellOnNarrowWindowsWhichGivesWayToTheRoom)
+{
+    evaluate(QStringLiteral("AppRouter.openPendingRoom('!late/r:hs', false)"));
+    ASSERT_EQ(depth(), 1);
+    EXPECT_EQ(pageProperty("screen"), QStringLiteral("WebDesktopScaffold")) << "the desktop frame ignores the mode";
+
+    evaluate(QStringLiteral("AppRouter.go('/')"));
+    view_.window().resize(700, 900);
+    QTest::qWait(0);
+    evaluate(QStringLiteral("AppRouter.openPendingRoom('!late/r:hs')"));
+    ASSERT_EQ(depth(), 2);
+    // The pages follow the new window size once it reached the root view.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page()->objectName() == QStringLiteral("pendingRoomShell"); }, 3000));
+    ASSERT_EQ(page()->objectName(), QStringLiteral("pendingRoomShell"));
+    EXPECT_EQ(pageProperty("roomId"), QStringLiteral("!late/r:hs"));
+    EXPECT_EQ(page()->findChild<QObject*>(QStringLiteral("pendingRoomMessage"))->property("text").toString(),
+              QStringLiteral("Đang chuẩn bị cuộc trò chuyện…"));
+
+    // The room arrives under a session of its own: the retry follows it.
+    auto* shell = page()->findChild<tessaly::features::home::PendingRoomShellController*>();
+    ASSERT_NE(shell, nullptr);
+    shell->setSession({[] { return 77; }, [](const QString&) { return true; }, [](const QString&) { return true; }});
+    shell->retry();
+    QTest::qWait(0);
+    ASSERT_EQ(depth(), 2) << "the shell's page was replaced, not stacked";
+    EXPECT_EQ(pageProperty("screen"), QStringLiteral("ChatDetailScreen"));
+    EXPECT_EQ(pageParameters().value(QStringLiteral("roomId")).toString(), QStringLiteral("!late/r:hs"));
+    EXPECT_EQ(evaluate(QStringLiteral("AppRouter.location")).toString(), QStringLiteral("/chats/%21late%2Fr%3Ahs"));
+}
+
 TEST_F(RouterViewTest, ASessionChangeMovesTheShownPageThroughTheRedirect)
 {
-    ASSERT_EQ(pageProperty("routeName"), QStringLiteral("home"));
+    ASSERT_EQ(page()->objectName(), QStringLiteral("homeScreen"));
     evaluate(QStringLiteral("AppRouter.push('/settings')"));
     ASSERT_EQ(depth(), 2);
 

@@ -130,5 +130,28 @@ TEST_F(DemoTest, DemoAccountsSeeTheirVietnameseRooms)
               200);
 }
 
+class BenchRoomsTest : public DevserverTest {
+protected:
+    QStringList extraArguments() const override { return {"--bench-rooms", "3"}; }
+};
+
+TEST_F(BenchRoomsTest, TheBenchAccountSeesEachRoomWithItsTenMessages)
+{
+    const HttpResult login = call("POST", "/_matrix/client/v3/login",
+                                  {{"type", "m.login.password"}, {"user", "bench"}, {"password", "demo-password"}});
+    ASSERT_EQ(login.status, 200);
+    const QByteArray filter = path(R"({"room":{"timeline":{"limit":20}}})");
+    const Json rooms =
+        call("GET", "/_matrix/client/v3/sync?filter=" + filter, nullptr, login.json()["access_token"]).json()["rooms"];
+    ASSERT_EQ(rooms["join"].size(), 3u);
+    for (const auto& [roomId, room] : rooms["join"].items()) {
+        SCOPED_TRACE(roomId);
+        int messages = 0;
+        for (const Json& event : room["timeline"]["events"])
+            messages += event["type"] == "m.room.message";
+        EXPECT_EQ(messages, 10);
+    }
+}
+
 } // namespace
 } // namespace tessaly::devserver::testing

@@ -9,6 +9,17 @@ namespace {
 QmlTestWindow* active = nullptr;
 }
 
+QQuickItem* findItem(QQuickItem* root, const QString& name)
+{
+    if (root->objectName() == name)
+        return root;
+    const auto children = root->childItems();
+    for (QQuickItem* child : children)
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
 QmlTestWindow::QmlTestWindow(QSize size)
 {
     engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -41,6 +52,11 @@ void QmlTestWindow::record(QtMsgType type, const QMessageLogContext& context, co
         active->warnings_ << message;
     if (active && active->previous_)
         active->previous_(type, context, message);
+}
+
+QQuickItem* QmlTestWindow::findItem(const QString& objectName, QQuickItem* root) const
+{
+    return testing::findItem(root ? root : window_.contentItem(), objectName);
 }
 
 bool QmlTestWindow::showAndWaitExposed()

@@ -7,6 +7,10 @@
 
 namespace tessaly::testing {
 
+// The item of the given object name at or below the root: popups and the
+// rows of views lie in the item tree, not always among the object children.
+QQuickItem* findItem(QQuickItem* root, const QString& name);
+
 // An engine and a window under the offscreen platform that records every
 // warning Qt or QML prints while it lives, so a view test can fail on them.
 class QmlTestWindow {
@@ -25,6 +29,10 @@ public:
     {
         return window_.contentItem()->findChild<T*>(objectName);
     }
+
+    // The first item of that name in the item tree below root (the window's
+    // content by default), where popups and repeated rows lie too.
+    QQuickItem* findItem(const QString& objectName, QQuickItem* root = nullptr) const;
 
     // Shows the window and waits until it is exposed and active.
     bool showAndWaitExposed();

@@ -1,8 +1,12 @@
 #include "features/chat/models/thread_state_source.h"
 
+#include "features/chat/models/device_thread_state.h"
+
 namespace tessaly::features::chat {
 
 const core::Derived<ThreadStateSource*> threadStateSourceProvider = platform::computed<ThreadStateSource*>(
-    QStringLiteral("threadStateSourceProvider"), [](platform::Ref&) -> ThreadStateSource* { return nullptr; });
+    QStringLiteral("threadStateSourceProvider"), [](platform::Ref&) -> ThreadStateSource* {
+        return &DeviceThreadState::instance();
+    });
 
 } // namespace tessaly::features::chat

@@ -32,8 +32,7 @@ public:
     virtual std::optional<QString> senderAccountStatusLabel(const QString& roomId, const QString& userId) const = 0;
 };
 
-// Null until the app installs one: then no opened times, receipts or
-// account statuses are known.
+// This device's state; a test may put its own in place.
 extern const core::Derived<ThreadStateSource*> threadStateSourceProvider;
 
 } // namespace tessaly::features::chat

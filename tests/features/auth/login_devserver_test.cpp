@@ -45,7 +45,9 @@ TEST_F(LoginDevserverTest, APasswordSignInOnTheScreenLandsOnTheSignedInRoot)
     EXPECT_TRUE(service().isLoggedIn());
     EXPECT_EQ(service().userId(), userId(QStringLiteral("an")));
     EXPECT_NE(page()->objectName(), QStringLiteral("loginScreen"));
-    EXPECT_EQ(providers_.read(core::webSelectedRoomProvider).value(), std::nullopt);
+    // The old room is gone; the home frame may since have picked one of the new account's rooms.
+    EXPECT_NE(providers_.read(core::webSelectedRoomProvider).value(),
+              std::optional<QString>(QStringLiteral("!old:localhost")));
     EXPECT_EQ(providers_.read(core::webActiveSectionProvider).value(), core::WebNavSection::allChats);
     // The auth state was built again for the new session.
     EXPECT_EQ(providers_.read(core::matrixAuthProvider).value(), core::MatrixAuthState{});

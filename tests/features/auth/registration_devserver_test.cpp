@@ -57,7 +57,9 @@ protected:
         EXPECT_EQ(location(), QStringLiteral("/"));
         EXPECT_TRUE(service().isLoggedIn());
         EXPECT_EQ(service().userId(), userId);
-        EXPECT_EQ(providers_.read(core::webSelectedRoomProvider).value(), std::nullopt);
+        // The old room is gone; the home frame may since have picked one of the new account's rooms.
+        EXPECT_NE(providers_.read(core::webSelectedRoomProvider).value(),
+                  std::optional<QString>(QStringLiteral("!old:localhost")));
         EXPECT_EQ(providers_.read(core::webActiveSectionProvider).value(), core::WebNavSection::allChats);
     }
 

@@ -53,7 +53,9 @@ TEST_F(SsoCallbackScreenViewTest, ATokenFromTheLinkSignsInAndLandsOnAllChatsWith
     EXPECT_TRUE(service().isLoggedIn());
     EXPECT_EQ(service().userId().value_or(QString()), QStringLiteral("@an:localhost"));
     EXPECT_EQ(providers_.read(core::webActiveSectionProvider).value(), core::WebNavSection::allChats);
-    EXPECT_EQ(providers_.read(core::webSelectedRoomProvider).value(), std::nullopt);
+    // The old room is gone; the home frame may since have picked one of the new account's rooms.
+    EXPECT_NE(providers_.read(core::webSelectedRoomProvider).value(),
+              std::optional<QString>(QStringLiteral("!old:localhost")));
 }
 
 TEST_F(SsoCallbackScreenViewTest, OnlyATokenValueSignsInAgainstTheDefaultHomeserver)

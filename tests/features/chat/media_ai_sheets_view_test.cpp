@@ -6,6 +6,7 @@
 #include "tests/features/chat/fake_ai_client.h"
 #include "tests/support/await_task.h"
 #include "tests/support/qml_test_window.h"
+#include "tests/support/quick_items.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -55,19 +56,7 @@ protected:
         app::AppRoot::setInstance(nullptr);
     }
 
-    // Popups and repeated rows lie in the window's item tree, not always
-    // among the object children of the scene.
-    static QQuickItem* findItem(QQuickItem* root, const QString& name)
-    {
-        if (root->objectName() == name)
-            return root;
-        const auto children = root->childItems();
-        for (QQuickItem* child : children)
-            if (QQuickItem* found = findItem(child, name))
-                return found;
-        return nullptr;
-    }
-    QQuickItem* lookup(const QString& name) { return findItem(view_.window().contentItem(), name); }
+    QQuickItem* lookup(const QString& name) { return testing::findItem(view_.window().contentItem(), name); }
 
     template <class T = QQuickItem>
     T* item(const QString& name)
@@ -94,13 +83,11 @@ protected:
     // A real click in the middle of the item, which must be shown and enabled.
     void click(const QString& name)
     {
-        view_.window().grabWindow();
         auto* target = item(name);
         ASSERT_TRUE(target);
         ASSERT_TRUE(target->isVisible()) << name.toStdString();
         ASSERT_TRUE(target->isEnabled()) << name.toStdString();
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(&view_.window(), Qt::LeftButton, {}, centre.toPoint());
+        testing::clickQuickItem(view_.window(), target);
     }
 
     MediaAiRequest request(MediaAiAction action, const QByteArray& bytes, const QString& name, const QString& mime)
@@ -190,9 +177,9 @@ TEST_F(MediaAiSheetsViewTest, TheActionSheetListsTheOfferedActionsAndATapChooses
     for (const auto& row : rows) {
         auto* delegate = item(QString::fromLatin1(row.key));
         ASSERT_NE(delegate, nullptr);
-        EXPECT_EQ(findItem(delegate, QStringLiteral("mediaAiActionTitle"))->property("text").toString(),
+        EXPECT_EQ(testing::findItem(delegate, QStringLiteral("mediaAiActionTitle"))->property("text").toString(),
                   QString::fromUtf8(row.title));
-        EXPECT_EQ(findItem(delegate, QStringLiteral("mediaAiActionSubtitle"))->property("text").toString(),
+        EXPECT_EQ(testing::findItem(delegate, QStringLiteral("mediaAiActionSubtitle"))->property("text").toString(),
                   QString::fromUtf8(row.subtitle));
     }
     click(QStringLiteral("media_ai_action_ocrDocument"));

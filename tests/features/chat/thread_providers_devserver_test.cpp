@@ -1,8 +1,7 @@
 #include "features/chat/models/thread_state_source.h"
 #include "features/chat/models/thread_summary_provider.h"
-#include "platform/http/http_client.h"
 #include "platform/state/computed.h"
-#include "tests/core/rooms/room_service_fixture.h"
+#include "tests/features/chat/thread_peer_fixture.h"
 
 #include <QCoroTimer>
 #include <QHash>
@@ -60,62 +59,16 @@ public:
     int storeReads = 0;
 };
 
-// Until the holder's value passes the test; false when ten seconds pass without.
-template <class Holder, class Test>
-bool eventually(Holder& holder, Test test)
-{
-    while (!test(holder.value())) {
-        if (!awaitTask(tessaly::testing::nextEmission(&holder, &platform::Observable::changed, std::chrono::seconds(10))))
-            return test(holder.value());
-    }
-    return true;
-}
-
-class ThreadProvidersDevserverTest : public core::RoomServiceDevserverTest {
+class ThreadProvidersDevserverTest : public ThreadPeerDevserverTest {
 protected:
     void SetUp() override
     {
-        core::RoomServiceDevserverTest::SetUp();
+        ThreadPeerDevserverTest::SetUp();
         providers_.override(threadStateSourceProvider, std::make_unique<platform::Computed<ThreadStateSource*>>(
                                                            [this](platform::Ref&) { return &state_; }));
     }
 
-    // Binh, joined to the room, talking to the server directly.
-    platform::matrix::MatrixApi& joinedPeer(const QString& roomId)
-    {
-        const Json body{{"username", tessaly::testing::uniqueLocalpart("binh")}, {"password", "pw-binh-123"}};
-        const auto first = awaitTask(binh_.registerAccount(body));
-        Json withAuth = body;
-        withAuth["auth"] = {{"type", "m.login.dummy"}, {"session", first.auth->session.value_or("")}};
-        const platform::matrix::LoginResult session = *awaitTask(binh_.registerAccount(withAuth)).session;
-        binh_.setAccessToken(session.accessToken);
-        binhId_ = QString::fromStdString(session.userId);
-        awaitTask(client().api()->invite(roomId.toStdString(), session.userId));
-        awaitTask(binh_.join(roomId.toStdString()));
-        return binh_;
-    }
-
-    static std::string sendsInThread(platform::matrix::MatrixApi& api, const QString& roomId, const QString& rootId,
-                                     const std::string& text)
-    {
-        static int sent = 0;
-        const std::string root = rootId.toStdString();
-        const Json content{{"msgtype", "m.text"},
-                           {"body", text},
-                           {"m.relates_to",
-                            {{"rel_type", "m.thread"},
-                             {"event_id", root},
-                             {"is_falling_back", true},
-                             {"m.in_reply_to", {{"event_id", root}}}}}};
-        const std::string type = "m.room.message";
-        return awaitTask(api.sendMessageEvent(roomId.toStdString(), type, "thread-" + std::to_string(++sent), content));
-    }
-
     RecordedThreadState state_;
-    platform::http::HttpClient http_;
-    platform::matrix::MatrixApi binh_{http_, server_.url()};
-    QString binhId_;
-    platform::ProviderContainer providers_;
 };
 
 TEST_F(ThreadProvidersDevserverTest, SummariesFollowTheRepliesAndTheUsersReading)

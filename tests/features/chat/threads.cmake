@@ -7,9 +7,12 @@ tessaly_add_test(chat_threads_tests
     chat/thread_summary_test.cpp
   LIBS tessaly_features_chat tessaly_shared_widgets)
 
-# The thread providers over the room service on the development homeserver.
+# The thread providers over the room service on the development homeserver,
+# with a stand-in for this device's thread state and with the real one.
 tessaly_add_test(chat_threads_devserver_tests
   SOURCES
+    chat/device_thread_state_devserver_test.cpp
+    chat/thread_peer_fixture.h
     chat/thread_providers_devserver_test.cpp
     ../core/rooms/room_service_fixture.h
   LIBS tessaly_features_chat tessaly_shared_widgets tessaly_test_homeserver tessaly_test_process tessaly_platform_http

@@ -1,1 +1,26 @@
 # Tests of the desktop room list pane, the mobile conversation list and their sort and filter controls.
+tessaly_add_test(features_home_room_list_tests
+  SOURCES
+    home/chat_list_screen_controller_test.cpp
+    home/room_list_entries_test.cpp
+    home/room_list_fake_session.h
+    home/room_list_model_test.cpp
+    home/room_list_rooms.h
+    home/room_row_texts_test.cpp
+  LIBS tessaly_features_home tessaly_features_chat tessaly_shared_widgets Qt6::Test)
+
+tessaly_add_test(features_home_room_list_view_tests GUI
+  SOURCES
+    home/chat_list_screen_view_test.cpp
+    home/desktop_room_list_pane_view_test.cpp
+    home/room_list_fake_session.h
+    home/room_list_rooms.h
+    home/room_list_view_fixture.h
+  LIBS app tessaly_test_qml Qt6::Test)
+
+tessaly_add_test(features_home_room_list_devserver_tests GUI
+  SOURCES
+    home/room_list_pane_devserver_test.cpp
+  LIBS app tessaly_test_qml tessaly_test_homeserver tessaly_test_process Qt6::Test
+  LABELS integration)
+add_dependencies(features_home_room_list_devserver_tests devserver)

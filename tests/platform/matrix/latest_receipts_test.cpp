@@ -77,8 +77,24 @@ TEST_F(LatestReceiptsTest, MalformedReceiptsAreSkippedAndTheRestKept)
 TEST_F(LatestReceiptsTest, ClearingTheSyncedDataForgetsTheReceipts)
 {
     receive({{{"$1", {{"m.read", {{kAn, read(100)}}}}}}});
+    receive({{{"$1", {{"m.read.private", {{kMe, read(100, "$root")}}}}}}});
     store_.clearSynced();
     EXPECT_EQ(state(), LatestReceiptState{});
+    EXPECT_FALSE(store_.latestReceiptOf(kRoom, "$root", kMe));
+}
+
+TEST_F(LatestReceiptsTest, AUsersReceiptInAThreadIsTheLaterOfThePublicAndThePrivateOne)
+{
+    const auto own = [this] { return store_.latestReceiptOf(kRoom, "$root", kMe); };
+    EXPECT_FALSE(own());
+    receive({{{"$r1", {{"m.read", {{kMe, read(100, "$root")}, {kAn, read(500, "$root")}}}}}}});
+    EXPECT_EQ(own(), (LatestReceipt{"$r1", 100}));
+    receive({{{"$r2", {{"m.read.private", {{kMe, read(200, "$root")}}}}}}});
+    EXPECT_EQ(own(), (LatestReceipt{"$r2", 200}));
+    receive({{{"$r0", {{"m.read.private", {{kMe, read(50, "$root")}}}}}, {{"$r3", {{"m.read", {{kMe, read(300)}}}}}}}});
+    EXPECT_EQ(own(), (LatestReceipt{"$r2", 200})) << "an older private one and an unthreaded one leave it";
+    EXPECT_FALSE(store_.latestReceiptOf(kRoom, "$other", kMe));
+    EXPECT_EQ(store_.latestReceiptOf(kRoom, "$root", kAn), (LatestReceipt{"$r1", 500}));
 }
 
 } // namespace

@@ -147,6 +147,7 @@ void dropUnsignedColumns(const std::string& path)
     db.exec("DROP TABLE history_events");
     // Nor did a version-3 database keep receipts.
     db.exec("DROP TABLE latest_receipts");
+    db.exec("DROP TABLE private_receipts");
     db.exec("PRAGMA user_version=3");
 }
 

@@ -163,6 +163,28 @@ TEST(RouterTest, GoReplacesTheStackPushAddsPopAndTruncateRemove)
     EXPECT_EQ(router.current().queryParameter(QStringLiteral("again")), QStringLiteral("1"));
 }
 
+TEST(RouterTest, ReplaceSwapsOnlyTheTopPageForANewOneWithoutTheOldExtra)
+{
+    Router router(baseConfig());
+    router.push(QStringLiteral("/posts/p1"));
+    router.push(QStringLiteral("/chats/%21a%3Ahs"), QStringLiteral("pending"));
+    const QString belowKey = router.stack()[1].pageKey;
+    const QString oldKey = router.current().pageKey;
+    QSignalSpy changes(&router, &Observable::changed);
+
+    router.replace(QStringLiteral("/chats/%21a%3Ahs"));
+
+    ASSERT_EQ(router.stack().size(), 3);
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(router.stack()[1].pageKey, belowKey);
+    EXPECT_NE(router.current().pageKey, oldKey) << "the new page is built anew";
+    EXPECT_FALSE(router.current().extra.isValid());
+    EXPECT_EQ(router.current().pathParameter(QStringLiteral("chatId")), QStringLiteral("!a:hs"));
+
+    router.pop();
+    EXPECT_EQ(router.current().pageKey, belowKey);
+}
+
 TEST(RouterTest, TheRefreshSignalReRunsTheRedirectForTheCurrentLocation)
 {
     ObservableValue<bool> signedIn(false);

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "devserver/server_state.h"
+
+namespace tessaly::devserver {
+
+// The start-up benchmark's account "bench" (with the demo password) in the
+// given number of rooms, each shared with "bench-peer" and holding ten
+// messages; returns the line describing it for the console.
+std::string seedBenchRooms(ServerState& state, int rooms);
+
+} // namespace tessaly::devserver

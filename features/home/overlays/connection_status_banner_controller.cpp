@@ -1,0 +1,32 @@
+#include "connection_status_banner_controller.h"
+
+namespace tessaly::features::home {
+
+ConnectionStatusBannerController::ConnectionStatusBannerController(QObject* parent)
+    : QObject(parent), status_(core::ConnectivityService::instance().status())
+{
+    subscription_ = core::ConnectivityService::instance().statusStream(
+        this, [this](const core::ConnectionStatus& status) { take(status); });
+}
+
+ConnectionStatusBannerController::~ConnectionStatusBannerController()
+{
+    QObject::disconnect(subscription_);
+}
+
+QString ConnectionStatusBannerController::textFor(const core::ConnectionStatus& status)
+{
+    if (status.quality != core::ConnectionQuality::syncError)
+        return {};
+    return status.message() + QStringLiteral(" • ") + status.hint();
+}
+
+void ConnectionStatusBannerController::take(const core::ConnectionStatus& status)
+{
+    if (status == status_)
+        return;
+    status_ = status;
+    Q_EMIT changed();
+}
+
+} // namespace tessaly::features::home

@@ -1,0 +1,19 @@
+#include "platform/plugins/process_memory.h"
+
+#include <QFile>
+
+namespace tessaly::plugins {
+
+long residentMemoryKib()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+} // namespace tessaly::plugins

@@ -1,0 +1,363 @@
+#include "core/providers/shortcut_bus_provider.h"
+#include "core/providers/web_frame_providers.h"
+#include "features/home/frame/desktop_frame_controller.h"
+#include "tests/features/home/frame_view_fixture.h"
+#include "tests/support/next_turn.h"
+
+#include <functional>
+
+#include <QKeyEvent>
+#include <QQmlProperty>
+#include <QSignalSpy>
+
+namespace tessaly::features::home {
+namespace {
+
+const char* const kHome = R"(import QtQuick
+import Tessaly.Home
+
+HomeScreen { }
+)";
+
+class FrameViewTest : public FrameViewFixture {
+protected:
+    void SetUp() override
+    {
+        FrameViewFixture::SetUp();
+        setUser(QStringLiteral("@an:hs"));
+        setRooms({room(QStringLiteral("!g1"), false), room(QStringLiteral("!d1"), true),
+                  room(QStringLiteral("!g2"), false)});
+        home_ = show(kHome);
+        ASSERT_NE(home_, nullptr);
+        frame_ = qvariant_cast<QObject*>(home_->property("frame"));
+        ASSERT_NE(frame_, nullptr);
+        controller_ = qvariant_cast<DesktopFrameController*>(frame_->property("controller"));
+        ASSERT_NE(controller_, nullptr);
+        testing::runQueuedCalls();
+    }
+
+    void resize(int width, int height)
+    {
+        view_.window().resize(width, height);
+        QTest::qWait(0);
+    }
+
+    QPoint centreOf(QQuickItem* item)
+    {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+
+    // Presses the divider, moves it by the distance in steps and lets go.
+    void drag(const QString& divider, int distance)
+    {
+        QQuickItem* strip = shown(divider);
+        ASSERT_NE(strip, nullptr) << divider.toStdString();
+        QPoint at = centreOf(strip);
+        QTest::mousePress(&view_.window(), Qt::LeftButton, {}, at);
+        const int step = distance > 0 ? 20 : -20;
+        for (int moved = 0; std::abs(moved) < std::abs(distance); moved += step) {
+            at.rx() += step;
+            QTest::mouseMove(&view_.window(), at);
+        }
+        QTest::mouseRelease(&view_.window(), Qt::LeftButton, {}, at);
+    }
+
+    // Key presses carrying the characters, as a keyboard types them.
+    void typeText(const QString& text)
+    {
+        for (const QChar character : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(character));
+            QCoreApplication::sendEvent(&view_.window(), &press);
+            QCoreApplication::sendEvent(&view_.window(), &release);
+        }
+    }
+
+    void doubleClick(const QString& divider)
+    {
+        QQuickItem* strip = shown(divider);
+        ASSERT_NE(strip, nullptr) << divider.toStdString();
+        QTest::mouseDClick(&view_.window(), Qt::LeftButton, {}, centreOf(strip));
+    }
+
+    QString shownPlaceholder(const QString& slot)
+    {
+        QQuickItem* holder = shown(slot);
+        if (!holder)
+            return {};
+        QQuickItem* page = lookup(QStringLiteral("screenUnavailablePage"), holder);
+        return page ? page->property("screen").toString() : QString();
+    }
+
+    QQuickItem* home_ = nullptr;
+    QObject* frame_ = nullptr;
+    DesktopFrameController* controller_ = nullptr;
+};
+
+TEST_F(FrameViewTest, TheFrameAndTheNarrowLayoutFollowTheWindowSizeAtOnce)
+{
+    struct Case {
+        int width;
+        int height;
+        bool desktop;
+    };
+    const Case cases[] = {
+        {700, 500, true}, {700, 800, false}, {768, 1000, true}, {599, 400, false}, {1280, 720, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
+        resize(c.width, c.height);
+        EXPECT_EQ(frame_->property("desktop").toBool(), c.desktop);
+        EXPECT_EQ(shown(QStringLiteral("railPlaceholder")) != nullptr, c.desktop);
+        EXPECT_EQ(shown(QStringLiteral("chatDashboard")) != nullptr, c.desktop);
+        EXPECT_EQ(shownPlaceholder(QStringLiteral("frameNarrowLayout")),
+                  c.desktop ? QString() : QStringLiteral("ChatListScreen"));
+    }
+    // The frame's own state outlives the switches.
+    EXPECT_EQ(controller_->selectedRoomId(), QStringLiteral("!g1"));
+}
+
+TEST_F(FrameViewTest, TheChatDashboardShowsTheSelectedRoomOrThePlaceholderAndThePaneOnDemand)
+{
+    EXPECT_EQ(shownPlaceholder(QStringLiteral("roomListPaneSlot")), QStringLiteral("DesktopRoomListPane"));
+    EXPECT_EQ(shownPlaceholder(QStringLiteral("conversationPaneSlot")), QStringLiteral("ChatDetailScreen"));
+    QQuickItem* conversation =
+        lookup(QStringLiteral("screenUnavailablePage"), shown(QStringLiteral("conversationPaneSlot")));
+    EXPECT_EQ(conversation->property("parameters").toMap().value(QStringLiteral("roomId")).toString(),
+              QStringLiteral("!g1"));
+    EXPECT_EQ(shown(QStringLiteral("rightPaneSlot")), nullptr);
+    EXPECT_EQ(shown(QStringLiteral("emptyChatPlaceholder")), nullptr);
+
+    controller_->toggleRightTab(QStringLiteral("roomInfo"));
+    EXPECT_EQ(shownPlaceholder(QStringLiteral("rightPaneSlot")), QStringLiteral("WebRightDetailPane"));
+    QQuickItem* pane = shown(QStringLiteral("rightPaneSlot"));
+    EXPECT_DOUBLE_EQ(pane->width(), 380);
+    // The pane is kept for its room while its tab or thread changes.
+    controller_->openThread(QStringLiteral("$root"));
+    EXPECT_EQ(shown(QStringLiteral("rightPaneSlot")), pane);
+
+    // Another room is a new screen.
+    controller_->selectRoom(QStringLiteral("!d1"));
+    QQuickItem* next = lookup(QStringLiteral("screenUnavailablePage"), shown(QStringLiteral("conversationPaneSlot")));
+    EXPECT_NE(next, conversation);
+    EXPECT_EQ(next->property("parameters").toMap().value(QStringLiteral("roomId")).toString(), QStringLiteral("!d1"));
+
+    controller_->deselectRoom();
+    EXPECT_NE(shown(QStringLiteral("emptyChatPlaceholder")), nullptr);
+    EXPECT_EQ(lookup(QStringLiteral("emptyChatTitle"))->property("text").toString(),
+              QStringLiteral("Chọn một cuộc trò chuyện để bắt đầu"));
+    EXPECT_EQ(shown(QStringLiteral("rightPaneSlot")), nullptr);
+}
+
+TEST_F(FrameViewTest, DraggingTheDividersResizesWithinBoundsAndADoubleClickRestores)
+{
+    drag(QStringLiteral("roomListDivider"), 60);
+    EXPECT_DOUBLE_EQ(controller_->roomListWidth(), 420);
+    EXPECT_DOUBLE_EQ(shown(QStringLiteral("roomListPaneSlot"))->width(), 420);
+    drag(QStringLiteral("roomListDivider"), -400);
+    EXPECT_DOUBLE_EQ(controller_->roomListWidth(), 260);
+    drag(QStringLiteral("roomListDivider"), 500);
+    EXPECT_DOUBLE_EQ(controller_->roomListWidth(), 600);
+    doubleClick(QStringLiteral("roomListDivider"));
+    EXPECT_DOUBLE_EQ(controller_->roomListWidth(), 360);
+
+    controller_->toggleRightTab(QStringLiteral("pinned"));
+    drag(QStringLiteral("rightPaneDivider"), 40);
+    EXPECT_DOUBLE_EQ(controller_->rightPaneWidth(), 340);
+    drag(QStringLiteral("rightPaneDivider"), 200);
+    EXPECT_DOUBLE_EQ(controller_->rightPaneWidth(), 280);
+    drag(QStringLiteral("rightPaneDivider"), -500);
+    EXPECT_DOUBLE_EQ(controller_->rightPaneWidth(), 650);
+    doubleClick(QStringLiteral("rightPaneDivider"));
+    EXPECT_DOUBLE_EQ(controller_->rightPaneWidth(), 380);
+}
+
+TEST_F(FrameViewTest, BoundKeysActAnywhereInTheFrameAndTheInRoomKeysAloneDoNothing)
+{
+    auto& bus = providers_.read(core::chatShortcutBusProvider);
+    std::vector<core::ChatShortcutEvent> events;
+    QObject context;
+    auto subscription = bus.stream(&context, [&events](const core::ChatShortcutEvent& e) { events.push_back(e); });
+
+    struct Case {
+        const char* what;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString room;
+        QString rightTab;
+        QString section;
+        std::optional<core::ChatShortcutAction> posted;
+    };
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Case cases[] = {
+        {"Up alone", Qt::Key_Up, Qt::NoModifier, "!g1", "", "allChats", std::nullopt},
+        {"Esc alone", Qt::Key_Escape, Qt::NoModifier, "!g1", "", "allChats", std::nullopt},
+        {"room info", Qt::Key_I, ctrl, "!g1", "roomInfo", "allChats", std::nullopt},
+        {"room info again", Qt::Key_I, ctrl, "!g1", "", "allChats", std::nullopt},
+        {"threads", Qt::Key_T, Qt::AltModifier, "!g1", "threads", "allChats", std::nullopt},
+        {"pinned replaces", Qt::Key_P, Qt::AltModifier, "!g1", "pinned", "allChats", std::nullopt},
+        {"next room", Qt::Key_Down, Qt::AltModifier, "!d1", "pinned", "allChats", std::nullopt},
+        {"previous room", Qt::Key_Up, Qt::AltModifier, "!g1", "pinned", "allChats", std::nullopt},
+        {"search", Qt::Key_K, ctrl, "!g1", "pinned", "allChats", core::ChatShortcutAction::focusRoomSearch},
+        {"voice", Qt::Key_M, ctrl | Qt::ShiftModifier, "!g1", "pinned", "allChats",
+         core::ChatShortcutAction::startVoiceMessage},
+        {"settings", Qt::Key_Comma, ctrl, "!g1", "pinned", "settings", std::nullopt},
+        // In the settings search field, a text field inside the frame.
+        {"upload from a field", Qt::Key_U, ctrl, "!g1", "pinned", "settings", core::ChatShortcutAction::uploadFile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (QString::fromUtf8(c.what) == QStringLiteral("upload from a field")) {
+            QQuickItem* field = shown(QStringLiteral("settingsSearchField"));
+            ASSERT_NE(field, nullptr);
+            field->forceActiveFocus();
+            ASSERT_TRUE(field->hasActiveFocus());
+        }
+        events.clear();
+        view_.sendKey(c.key, c.modifiers);
+        testing::runQueuedCalls();
+        EXPECT_EQ(controller_->selectedRoomId(), c.room);
+        EXPECT_EQ(controller_->rightTab(), c.rightTab);
+        EXPECT_EQ(controller_->activeSection(), c.section);
+        if (c.posted) {
+            ASSERT_EQ(events.size(), 1u);
+            EXPECT_EQ(events[0].action, *c.posted);
+            EXPECT_EQ(events[0].roomId, std::optional<QString>(c.room));
+        } else {
+            EXPECT_TRUE(events.empty());
+        }
+    }
+    EXPECT_EQ(providers_.read(core::webActiveSectionProvider).value(), core::WebNavSection::settings);
+}
+
+TEST_F(FrameViewTest, TheHelpShortcutOpensTheDialogWithFifteenRowsInFourGroups)
+{
+    QObject* dialog = home_->findChild<QObject*>(QStringLiteral("keyboardShortcutsHelpDialog"));
+    ASSERT_NE(dialog, nullptr);
+    QSignalSpy opened(dialog, SIGNAL(opened()));
+    view_.sendKey(Qt::Key_Slash, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(opened.count() > 0 || opened.wait(5000));
+    QTest::qWait(50);
+
+    QQuickItem* list = shown(QStringLiteral("keyboardShortcutsList"));
+    ASSERT_NE(list, nullptr);
+    QStringList headings;
+    int rows = 0;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (item->objectName() == QStringLiteral("shortcutGroupHeading"))
+            headings << item->property("text").toString();
+        if (item->objectName().startsWith(QStringLiteral("shortcutRow_")))
+            ++rows;
+        for (QQuickItem* child : item->childItems())
+            walk(child);
+    };
+    walk(list);
+    EXPECT_EQ(headings, (QStringList{"ĐIỀU HƯỚNG", "SOẠN THẢO", "BẢNG ĐIỀU KHIỂN", "TIN NHẮN"}));
+    EXPECT_EQ(rows, 15);
+    EXPECT_EQ(lookup(QStringLiteral("shortcutRow_show_help")), nullptr);
+
+    QStringList caps;
+    std::function<void(QQuickItem*)> labels = [&](QQuickItem* item) {
+        const QVariant label = item->property("label");
+        if (label.isValid() && item->property("isDark").isValid())
+            caps << label.toString();
+        for (QQuickItem* child : item->childItems())
+            labels(child);
+    };
+    labels(lookup(QStringLiteral("shortcutRow_start_voice")));
+    caps.sort();
+    EXPECT_EQ(caps, (QStringList{"Ctrl", "M", "Shift"}));
+
+    // While the dialog holds the focus the frame's keys rest.
+    view_.sendKey(Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(controller_->rightTab(), QString());
+
+    QSignalSpy closed(dialog, SIGNAL(closed()));
+    QQuickItem* close = shown(QStringLiteral("keyboardShortcutsClose"));
+    ASSERT_NE(close, nullptr);
+    QTest::mouseClick(&view_.window(), Qt::LeftButton, {}, centreOf(close));
+    ASSERT_TRUE(closed.count() > 0 || closed.wait(5000));
+}
+
+TEST_F(FrameViewTest, TheSettingsSearchFiltersTheMenuAndTheLogoutDialogNamesTheUser)
+{
+    controller_->changeSection(QStringLiteral("settings"));
+    QTest::qWait(0);
+    EXPECT_EQ(shownPlaceholder(QStringLiteral("settingsScreenSlot")), QStringLiteral("ProfileScreen"));
+    auto* field = shown(QStringLiteral("settingsSearchField"));
+    ASSERT_NE(field, nullptr);
+    field->forceActiveFocus();
+    typeText(QStringLiteral("Đổi"));
+    EXPECT_EQ(controller_->settingsQuery(), QStringLiteral("đổi"));
+    QTest::qWait(0);
+    EXPECT_NE(shown(QStringLiteral("settingsEntry_changePassword")), nullptr);
+    EXPECT_NE(shown(QStringLiteral("settingsEntry_accountSwitch")), nullptr);
+    EXPECT_EQ(shown(QStringLiteral("settingsEntry_about")), nullptr);
+    EXPECT_EQ(shown(QStringLiteral("settingsGroupHeader")), nullptr);
+
+    QTest::mouseClick(&view_.window(), Qt::LeftButton, {},
+                      centreOf(shown(QStringLiteral("settingsEntry_changePassword"))));
+    EXPECT_EQ(controller_->selectedSettingsTab(), QStringLiteral("changePassword"));
+    EXPECT_EQ(shownPlaceholder(QStringLiteral("settingsScreenSlot")), QStringLiteral("ChangePasswordScreen"));
+
+    QObject* dialog = shown(QStringLiteral("settingsDashboard"))->findChild<QObject*>(QStringLiteral("logoutConfirmDialog"));
+    ASSERT_NE(dialog, nullptr);
+    QSignalSpy opened(dialog, SIGNAL(opened()));
+    QTest::mouseClick(&view_.window(), Qt::LeftButton, {}, centreOf(shown(QStringLiteral("settingsLogoutEntry"))));
+    ASSERT_TRUE(opened.count() > 0 || opened.wait(5000));
+    EXPECT_EQ(lookup(QStringLiteral("logoutConfirmText"))->property("text").toString(),
+              QStringLiteral("Bạn có chắc chắn muốn đăng xuất khỏi tài khoản @an:hs?\n\n"
+                             "Khóa mã hóa E2EE và dữ liệu sẽ được lưu an toàn."));
+    QSignalSpy rejected(dialog, SIGNAL(rejected()));
+    QTest::mouseClick(&view_.window(), Qt::LeftButton, {}, centreOf(shown(QStringLiteral("logoutCancelButton"))));
+    ASSERT_TRUE(rejected.count() > 0 || rejected.wait(5000));
+    EXPECT_EQ(controller_->selectedRoomId(), QStringLiteral("!g1"));
+    EXPECT_EQ(controller_->activeSection(), QStringLiteral("settings"));
+
+    // Back in the settings after another section: an empty field over the whole menu, on the entry chosen.
+    controller_->changeSection(QStringLiteral("feed"));
+    controller_->changeSection(QStringLiteral("settings"));
+    QTest::qWait(0);
+    EXPECT_EQ(controller_->settingsQuery(), QString());
+    EXPECT_EQ(shown(QStringLiteral("settingsSearchField"))->property("text").toString(), QString());
+    EXPECT_NE(shown(QStringLiteral("settingsEntry_appearance")), nullptr);
+    EXPECT_NE(shown(QStringLiteral("settingsGroupHeader")), nullptr);
+    EXPECT_EQ(shownPlaceholder(QStringLiteral("settingsScreenSlot")), QStringLiteral("ChangePasswordScreen"));
+}
+
+TEST_F(FrameViewTest, OtherSectionsShowTheirScreenAndLeavingEndsIt)
+{
+    // The chat sections share one dashboard, which stays.
+    QQuickItem* dashboard = shown(QStringLiteral("chatDashboard"));
+    ASSERT_NE(dashboard, nullptr);
+    controller_->changeSection(QStringLiteral("groups"));
+    controller_->changeSection(QStringLiteral("directMessages"));
+    QTest::qWait(0);
+    EXPECT_EQ(shown(QStringLiteral("chatDashboard")), dashboard);
+
+    struct Case {
+        const char* section;
+        const char* screen;
+    };
+    const Case cases[] = {
+        {"feed", "FeedScreen"},       {"aiAssistant", "AIAssistantScreen"}, {"contacts", "ContactsScreen"},
+        {"discover", "DiscoverScreen"}, {"profile", "SocialProfileScreen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section);
+        controller_->changeSection(QString::fromUtf8(c.section));
+        QTest::qWait(0);
+        EXPECT_EQ(shownPlaceholder(QStringLiteral("frameSection")), QString::fromUtf8(c.screen));
+        EXPECT_EQ(lookup(QStringLiteral("chatDashboard")), nullptr);
+    }
+    QQuickItem* profile = lookup(QStringLiteral("screenUnavailablePage"), shown(QStringLiteral("frameSection")));
+    EXPECT_EQ(profile->property("parameters").toMap().value(QStringLiteral("userId")).toString(),
+              QStringLiteral("@an:hs"));
+    controller_->changeSection(QStringLiteral("groups"));
+    QTest::qWait(0);
+    EXPECT_NE(shown(QStringLiteral("chatDashboard")), nullptr);
+    EXPECT_EQ(controller_->selectedRoomId(), QStringLiteral("!g1"));
+}
+
+} // namespace
+} // namespace tessaly::features::home

@@ -1,0 +1,163 @@
+#include "features/home/room_tools/pending_room_shell_controller.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace tessaly::features::home {
+namespace {
+
+using namespace std::chrono_literals;
+using core::PendingOpenPhase;
+
+// A session whose room, timeline and generation the test sets; the shell's
+// times are shrunk a hundredfold (2 ms polls, 150 ms slow, 900 ms failed).
+struct FakeSession {
+    int generation = 1;
+    bool holdsRoom = false;
+    bool timelineOpens = true;
+    int timelineCalls = 0;
+
+    PendingRoomSession session()
+    {
+        return {[this] { return generation; }, [this](const QString&) { return holdsRoom; },
+                [this](const QString&) {
+                    ++timelineCalls;
+                    return timelineOpens;
+                }};
+    }
+};
+
+constexpr PendingRoomTimings kTimings{2ms, 150ms, 900ms};
+
+class PendingRoomShellControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        shell_.setRoomId(QStringLiteral("!late/room:hs"));
+        shell_.setSession(fake_.session());
+        shell_.setTimings(kTimings);
+    }
+
+    // The room's route was asked for, now or within a second.
+    bool opens() { return !ready_.isEmpty() || ready_.wait(1000); }
+
+    // Waits at most the given time for the phase.
+    bool reaches(PendingOpenPhase phase, std::chrono::milliseconds within)
+    {
+        return QTest::qWaitFor([&] { return shell_.phase() == phase; }, int(within.count()));
+    }
+
+    FakeSession fake_;
+    PendingRoomShellController shell_;
+    QSignalSpy ready_{&shell_, &PendingRoomShellController::ready};
+};
+
+TEST_F(PendingRoomShellControllerTest, ARoomTheClientHoldsOpensBeforeAnyTimerWithItsEncodedRoute)
+{
+    fake_.holdsRoom = true;
+    shell_.start();
+    ASSERT_TRUE(opens());
+    EXPECT_EQ(ready_.takeFirst().at(0).toString(), QStringLiteral("/chats/%21late%2Froom%3Ahs"));
+    EXPECT_EQ(shell_.phase(), PendingOpenPhase::waiting);
+    EXPECT_EQ(shell_.message(), QStringLiteral("Đang chuẩn bị cuộc trò chuyện…"));
+    QTest::qWait(200);
+    EXPECT_EQ(shell_.phase(), PendingOpenPhase::waiting) << "the slow timer was stopped";
+    EXPECT_TRUE(ready_.isEmpty());
+}
+
+TEST_F(PendingRoomShellControllerTest, ALateRoomShowsTheSlowTextThenOpens)
+{
+    shell_.start();
+    ASSERT_TRUE(reaches(PendingOpenPhase::slow, 1000ms));
+    EXPECT_EQ(shell_.message(), QStringLiteral("Đang đồng bộ lần đầu, có thể mất một lúc…"));
+    EXPECT_TRUE(ready_.isEmpty());
+    fake_.holdsRoom = true;
+    ASSERT_TRUE(opens());
+    EXPECT_EQ(fake_.timelineCalls, 1);
+}
+
+TEST_F(PendingRoomShellControllerTest, ARoomAfterTheFailureStillOpensWithoutAnyAction)
+{
+    shell_.start();
+    ASSERT_TRUE(reaches(PendingOpenPhase::failed, 2000ms));
+    EXPECT_TRUE(shell_.failed());
+    EXPECT_EQ(shell_.message(), QStringLiteral("Chưa tải xong cuộc trò chuyện."));
+    fake_.holdsRoom = true;
+    EXPECT_TRUE(opens());
+}
+
+TEST_F(PendingRoomShellControllerTest, ATimelineThatDoesNotOpenFailsAtOnceAndRetryOpensIt)
+{
+    fake_.holdsRoom = true;
+    fake_.timelineOpens = false;
+    shell_.start();
+    ASSERT_TRUE(reaches(PendingOpenPhase::failed, 100ms)) << "well before the failure timer";
+    EXPECT_TRUE(ready_.isEmpty());
+
+    fake_.timelineOpens = true;
+    shell_.retry();
+    EXPECT_EQ(shell_.phase(), PendingOpenPhase::waiting);
+    ASSERT_TRUE(opens());
+}
+
+TEST_F(PendingRoomShellControllerTest, RetryRestartsBothTimersFromZero)
+{
+    shell_.start();
+    ASSERT_TRUE(reaches(PendingOpenPhase::failed, 2000ms));
+    QTest::qWait(20);
+    QElapsedTimer sinceRetry;
+    sinceRetry.start();
+    shell_.retry();
+    EXPECT_EQ(shell_.phase(), PendingOpenPhase::waiting);
+    ASSERT_TRUE(reaches(PendingOpenPhase::slow, 1000ms));
+    // Timers may fire up to 5 % early.
+    EXPECT_GE(sinceRetry.elapsed(), 140);
+    ASSERT_TRUE(reaches(PendingOpenPhase::failed, 2000ms));
+    EXPECT_GE(sinceRetry.elapsed(), 850);
+}
+
+TEST_F(PendingRoomShellControllerTest, AfterASessionChangeTheWaitNeverOpensButARetryUnderTheNewSessionDoes)
+{
+    shell_.start();
+    fake_.generation = 2;
+    fake_.holdsRoom = true;
+    ASSERT_TRUE(reaches(PendingOpenPhase::failed, 2000ms));
+    EXPECT_TRUE(ready_.isEmpty()) << "the preparation of the old session yields nothing";
+    EXPECT_EQ(fake_.timelineCalls, 0);
+
+    shell_.retry();
+    ASSERT_TRUE(opens());
+    EXPECT_EQ(ready_.size(), 1);
+}
+
+TEST_F(PendingRoomShellControllerTest, ARetryWhileTheWaitRunsJoinsItAndTheRoomOpensOnce)
+{
+    shell_.start();
+    QTest::qWait(20);
+    shell_.retry();
+    fake_.holdsRoom = true;
+    ASSERT_TRUE(opens());
+    QTest::qWait(50);
+    EXPECT_EQ(ready_.size(), 1);
+    EXPECT_EQ(fake_.timelineCalls, 1);
+}
+
+TEST(PendingRoomShellLifetimeTest, AShellLeftWhileWaitingEndsItsWaitSilently)
+{
+    FakeSession fake;
+    auto* shell = new PendingRoomShellController;
+    shell->setRoomId(QStringLiteral("!r:hs"));
+    shell->setSession(fake.session());
+    shell->setTimings(kTimings);
+    shell->start();
+    QTest::qWait(20);
+    delete shell;
+    fake.holdsRoom = true;
+    QTest::qWait(50);
+    EXPECT_EQ(fake.timelineCalls, 0) << "the next check saw the shell gone";
+}
+
+} // namespace
+} // namespace tessaly::features::home
