@@ -32,7 +32,10 @@ TEST_F(CrossSigningTest, SignsOwnDevicesAndTrustFollowsTheServersCopy)
     const std::vector<OutgoingRequest> uploads = ofKind(alice.outgoingRequests(), RequestKind::signaturesUpload);
     ASSERT_EQ(uploads.size(), 2u);
     for (const OutgoingRequest& upload : uploads) {
-        const auto& [deviceId, object] = *upload.body.at(kAlice).items().begin();
+        // The item proxy is a temporary: bind the key and value, not the proxy.
+        const auto first = upload.body.at(kAlice).begin();
+        const std::string deviceId = first.key();
+        const auto& object = first.value();
         SCOPED_TRACE(deviceId);
         EXPECT_TRUE(signedBy(object, kAlice, selfSigning));
         EXPECT_EQ(object.at("keys"), server.deviceKeys(kAlice, deviceId).at("keys"));
