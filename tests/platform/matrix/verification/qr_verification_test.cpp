@@ -17,10 +17,10 @@ using Json = nlohmann::ordered_json;
 using QrState = QrVerification::State;
 using Kind = QrVerifiedKey::Kind;
 
-constexpr long long kMinute = 60 * 1000;
-constexpr const char* kTransaction = "txn-qr";
+constexpr long long kQrMinute = 60 * 1000;
+constexpr const char* kQrTransaction = "txn-qr";
 
-std::string key(char fill)
+std::string qrKey(char fill)
 {
     return crypto::encodeUnpaddedBase64(std::string(kQrKeyBytes, fill));
 }
@@ -33,11 +33,11 @@ struct Device {
     bool trustsMaster = false;
 };
 
-const std::string kAliceMaster = key('A');
-const std::string kBobMaster = key('B');
-const Device kAlice1{{"@alice:example.org", "ALICE1"}, key('1'), kAliceMaster, true};
-const Device kAlice2{{"@alice:example.org", "ALICE2"}, key('2'), kAliceMaster, false};
-const Device kQrBob{{"@bob:example.org", "BOBDEV"}, key('b'), kBobMaster, true};
+const std::string kQrAliceMaster = qrKey('A');
+const std::string kQrBobMaster = qrKey('B');
+const Device kAlice1{{"@alice:example.org", "ALICE1"}, qrKey('1'), kQrAliceMaster, true};
+const Device kAlice2{{"@alice:example.org", "ALICE2"}, qrKey('2'), kQrAliceMaster, false};
+const Device kQrBob{{"@bob:example.org", "BOBDEV"}, qrKey('b'), kQrBobMaster, true};
 
 const std::vector<std::string> kAllQrMethods{"m.qr_code.show.v1", "m.qr_code.scan.v1", "m.reciprocate.v1"};
 
@@ -52,7 +52,7 @@ QrVerificationSetup setupFor(const Device& us, const Device& them, long long& no
             .theirMasterKey = us.id.userId == them.id.userId ? std::string() : them.masterKey,
             .ourMethods = kAllQrMethods,
             .theirMethods = kAllQrMethods,
-            .transactionId = kTransaction,
+            .transactionId = kQrTransaction,
             .clock = [&now] { return now; }};
 }
 
@@ -129,12 +129,12 @@ QrVerifiedKey device(const Device& device)
 TEST(QrVerificationTest, ShowAndScanReachDoneOnBothSides)
 {
     const std::vector<ExchangeCase> cases = {
-        {"another user", kAlice1, kQrBob, QrCodeMode::verifyingAnotherUser, master(kQrBob.id.userId, kBobMaster),
-         master(kAlice1.id.userId, kAliceMaster)},
+        {"another user", kAlice1, kQrBob, QrCodeMode::verifyingAnotherUser, master(kQrBob.id.userId, kQrBobMaster),
+         master(kAlice1.id.userId, kQrAliceMaster)},
         {"own device, shower trusts the master key", kAlice1, kAlice2, QrCodeMode::selfTrusted, device(kAlice2),
-         master(kAlice2.id.userId, kAliceMaster)},
+         master(kAlice2.id.userId, kQrAliceMaster)},
         {"own device, shower does not trust it", kAlice2, kAlice1, QrCodeMode::selfUntrusted,
-         master(kAlice2.id.userId, kAliceMaster), device(kAlice2)},
+         master(kAlice2.id.userId, kQrAliceMaster), device(kAlice2)},
     };
     for (const ExchangeCase& test : cases) {
         SCOPED_TRACE(test.name);
@@ -143,7 +143,7 @@ TEST(QrVerificationTest, ShowAndScanReachDoneOnBothSides)
         ASSERT_TRUE(code.has_value());
         const QrCodeData shown = decodeQrCode(*code);
         EXPECT_EQ(shown.mode, test.mode);
-        EXPECT_EQ(shown.transactionId, kTransaction);
+        EXPECT_EQ(shown.transactionId, kQrTransaction);
 
         const VerificationMessages start = flow.scanner.scanned(*code);
         ASSERT_EQ(start.size(), 1U);
@@ -151,7 +151,7 @@ TEST(QrVerificationTest, ShowAndScanReachDoneOnBothSides)
         EXPECT_EQ(start[0].content["method"], "m.reciprocate.v1");
         EXPECT_EQ(start[0].content["secret"], shown.sharedSecret);
         EXPECT_EQ(start[0].content["from_device"], test.scanning.id.deviceId);
-        EXPECT_EQ(start[0].content["transaction_id"], kTransaction);
+        EXPECT_EQ(start[0].content["transaction_id"], kQrTransaction);
         flow.send(flow.scanner, start);
         EXPECT_EQ(flow.scanner.state(), QrState::waitingForConfirmation);
         EXPECT_EQ(flow.shower.state(), QrState::confirmingScan);
@@ -228,14 +228,14 @@ TEST(QrVerificationTest, ScannerCancelsWhenTheCodeDoesNotFitWhatItKnows)
 {
     const std::vector<MismatchCase> cases = {
         {"their master key", kAlice1, kQrBob,
-         [](QrVerificationSetup& setup) { setup.theirMasterKey = key('X'); }, "master key for the other user"},
+         [](QrVerificationSetup& setup) { setup.theirMasterKey = qrKey('X'); }, "master key for the other user"},
         {"our master key in their eyes", kAlice1, kQrBob,
-         [](QrVerificationSetup& setup) { setup.ourMasterKey = key('X'); }, "master key for us"},
-        {"our device key", kAlice1, kAlice2, [](QrVerificationSetup& setup) { setup.ourDeviceKey = key('X'); },
+         [](QrVerificationSetup& setup) { setup.ourMasterKey = qrKey('X'); }, "master key for us"},
+        {"our device key", kAlice1, kAlice2, [](QrVerificationSetup& setup) { setup.ourDeviceKey = qrKey('X'); },
          "key for this device"},
         {"the master key shown as trusted", kAlice1, kAlice2,
-         [](QrVerificationSetup& setup) { setup.ourMasterKey = key('X'); }, "another master key"},
-        {"their device key", kAlice2, kAlice1, [](QrVerificationSetup& setup) { setup.theirDeviceKey = key('X'); },
+         [](QrVerificationSetup& setup) { setup.ourMasterKey = qrKey('X'); }, "another master key"},
+        {"their device key", kAlice2, kAlice1, [](QrVerificationSetup& setup) { setup.theirDeviceKey = qrKey('X'); },
          "key for the other device"},
         {"transaction", kAlice1, kQrBob, [](QrVerificationSetup& setup) { setup.transactionId = "other"; },
          "another verification"},
@@ -289,12 +289,12 @@ TEST(QrVerificationTest, UserCancelReachesTheOtherSide)
 TEST(QrVerificationTest, TimesOutAfterTenQuietMinutes)
 {
     QrFlow flow(kAlice1, kQrBob);
-    flow.now += 9 * kMinute;
+    flow.now += 9 * kQrMinute;
     flow.scan();
-    flow.now += 9 * kMinute;
+    flow.now += 9 * kQrMinute;
     EXPECT_TRUE(flow.shower.checkTimeout().empty());
 
-    flow.now += kMinute;
+    flow.now += kQrMinute;
     const VerificationMessages sent = flow.shower.checkTimeout();
     ASSERT_EQ(sent.size(), 1U);
     EXPECT_EQ(sent[0].content["code"], cancel_code::timeout);
@@ -314,7 +314,7 @@ TEST(QrVerificationTest, StepsOutOfOrderChangeNothingAndMessagesOutOfOrderCancel
 
     // Done before our user confirmed the scan.
     const VerificationMessages sent =
-        flow.shower.receive("m.key.verification.done", {{"transaction_id", kTransaction}});
+        flow.shower.receive("m.key.verification.done", {{"transaction_id", kQrTransaction}});
     ASSERT_EQ(sent.size(), 1U);
     EXPECT_EQ(sent[0].content["code"], cancel_code::unexpectedMessage);
     EXPECT_FALSE(flow.shower.verifiedKey().has_value());
@@ -339,7 +339,7 @@ TEST(QrVerificationTest, ShowsOnlyWhatTheMethodsAndTrustAllow)
         QrVerification verification(std::move(setup));
         EXPECT_FALSE(verification.qrCode().has_value());
         const VerificationMessages sent = verification.receive("m.key.verification.start",
-                                                               {{"transaction_id", kTransaction},
+                                                               {{"transaction_id", kQrTransaction},
                                                                 {"from_device", "BOBDEV"},
                                                                 {"method", "m.reciprocate.v1"},
                                                                 {"secret", "AAAAAAAAAAA"}});
@@ -372,8 +372,8 @@ TEST(QrVerificationTest, WhenBothScanTheSmallerDevicesStartStands)
     const VerificationMessages aliceDone = alice.receive(bobDone[0].eventType, bobDone[0].content);
     ASSERT_EQ(aliceDone.size(), 1U);
     EXPECT_TRUE(bob.receive(aliceDone[0].eventType, aliceDone[0].content).empty());
-    EXPECT_EQ(alice.verifiedKey(), master(kQrBob.id.userId, kBobMaster));
-    EXPECT_EQ(bob.verifiedKey(), master(kAlice1.id.userId, kAliceMaster));
+    EXPECT_EQ(alice.verifiedKey(), master(kQrBob.id.userId, kQrBobMaster));
+    EXPECT_EQ(bob.verifiedKey(), master(kAlice1.id.userId, kQrAliceMaster));
 }
 
 } // namespace
