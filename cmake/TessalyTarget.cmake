@@ -16,6 +16,20 @@ function(tessaly_target_defaults target)
   endif()
   tessaly_target_flags(${target})
   target_precompile_headers(${target} REUSE_FROM ${ARG_PCH})
+  # Most targets' moc compilation is empty: loading the precompiled header
+  # would cost it seconds, and the few with moc code lose less without it.
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  set_source_files_properties("${binary_dir}/${target}_autogen/mocs_compilation.cpp"
+    TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  # Unity batches parse the heavy headers once per batch instead of once per file.
+  set_target_properties(${target} PROPERTIES
+    UNITY_BUILD ${TESSALY_UNITY_BUILD}
+    UNITY_BUILD_BATCH_SIZE ${TESSALY_UNITY_BATCH_SIZE})
+  if(TESSALY_UNITY_BUILD)
+    # In a batch every source but the first counts as a header, so types of
+    # anonymous namespaces held by coroutine frames would warn.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 # A static library of one layer; it links only what it names.

@@ -9,6 +9,7 @@
 #include "core/notifications/notification_settings_service.h"
 #include "core/services/app_log_service.h"
 #include "core/services/chat_preferences_service.h"
+#include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 #include "core/utils/secret_redactor.h"
@@ -28,11 +29,6 @@ QString targetUserIdFor(const QString& username)
 {
     const QString trimmed = username.trimmed();
     return trimmed.startsWith('@') ? trimmed : QStringLiteral("@") + trimmed;
-}
-
-QString text(const std::exception& error)
-{
-    return QString::fromUtf8(error.what());
 }
 
 MatrixCredentials credentialsOf(const platform::matrix::LoginResult& result, const QString& homeserver)
@@ -113,7 +109,7 @@ QCoro::Task<bool> MatrixService::finishLogin(QString userId, bool sso)
         co_await startEncryption();
     } catch (const std::exception& error) {
         AppLogService::warn((sso ? QStringLiteral("Khởi tạo mã hóa SSO cảnh báo: ")
-                                 : QStringLiteral("Khởi tạo mã hóa cảnh báo: ")) + text(error),
+                                 : QStringLiteral("Khởi tạo mã hóa cảnh báo: ")) + errorText(error),
                             QStringLiteral("CRYPTO"));
     }
     bool needsRecovery = false;
@@ -127,7 +123,7 @@ QCoro::Task<bool> MatrixService::finishLogin(QString userId, bool sso)
         co_await awaitWithin(std::move(ask), std::chrono::seconds(5));
         needsRecovery = *answer;
     } catch (const std::exception& error) {
-        AppLogService::warn(QStringLiteral("shouldPromptForRecovery cảnh báo: ") + text(error), QStringLiteral("CRYPTO"));
+        AppLogService::warn(QStringLiteral("shouldPromptForRecovery cảnh báo: ") + errorText(error), QStringLiteral("CRYPTO"));
     }
     _setState(MatrixServiceState::loggedIn);
     if (needsRecovery)
@@ -183,7 +179,7 @@ QCoro::Task<bool> MatrixService::loginWithPassword(QString homeserver, QString u
                 AppLogService::matrix(QStringLiteral("✅ Kết nối homeserver thành công: ")
                                       + redactUrl(client_->homeserver().toString()));
             } catch (const std::exception& error) {
-                AppLogService::warn(QStringLiteral("checkHomeserver cảnh báo: ") + text(error)
+                AppLogService::warn(QStringLiteral("checkHomeserver cảnh báo: ") + errorText(error)
                                     + QStringLiteral(", đặt lại URI ban đầu"));
                 client_->setHomeserver(address);
             }
@@ -204,7 +200,7 @@ QCoro::Task<bool> MatrixService::loginWithPassword(QString homeserver, QString u
     } catch (const std::exception& error) {
         AppLogService::error(QStringLiteral("Đăng nhập thất bại cho ") + username + QStringLiteral(" trên ")
                                  + redactUrl(homeserver),
-                             text(error), std::nullopt, QStringLiteral("MATRIX"));
+                             errorText(error), std::nullopt, QStringLiteral("MATRIX"));
         failure = std::current_exception();
     }
     co_await failLogin(failure, previous);
@@ -234,7 +230,7 @@ QCoro::Task<bool> MatrixService::loginWithToken(QString homeserver, QString logi
         try {
             co_await client_->checkHomeserver(address);
         } catch (const std::exception& error) {
-            AppLogService::warn(QStringLiteral("checkHomeserver cảnh báo: ") + text(error));
+            AppLogService::warn(QStringLiteral("checkHomeserver cảnh báo: ") + errorText(error));
             client_->setHomeserver(address);
         }
         auto transport = std::make_shared<LocalHttpInterceptor>(std::make_shared<platform::http::HttpClient>());
@@ -262,7 +258,7 @@ QCoro::Task<bool> MatrixService::loginWithToken(QString homeserver, QString logi
         pendingSsoHomeserver_.reset();
         co_return co_await finishLogin(userId, true);
     } catch (const std::exception& error) {
-        AppLogService::error(QStringLiteral("Đăng nhập SSO thất bại trên ") + redactUrl(homeserver), text(error),
+        AppLogService::error(QStringLiteral("Đăng nhập SSO thất bại trên ") + redactUrl(homeserver), errorText(error),
                              std::nullopt, QStringLiteral("MATRIX"));
         failure = std::current_exception();
     }
@@ -290,7 +286,7 @@ QCoro::Task<void> MatrixService::migrateSessionToIsolatedDatabase(MatrixCredenti
         if (carried)
             co_await store.storeOlmAccount(*carried, userId);
     } catch (const std::exception& error) {
-        AppLogService::warn(QStringLiteral("Không thể sao lưu Olm account trước khi chuyển DB SSO: ") + text(error),
+        AppLogService::warn(QStringLiteral("Không thể sao lưu Olm account trước khi chuyển DB SSO: ") + errorText(error),
                             QStringLiteral("CRYPTO"));
         carried.reset();
     }
@@ -298,7 +294,7 @@ QCoro::Task<void> MatrixService::migrateSessionToIsolatedDatabase(MatrixCredenti
     try {
         client_->database().clear();
     } catch (const std::exception& error) {
-        debugConsole(QStringLiteral("⚠️ Error clearing temporary shared SSO database: ") + text(error));
+        debugConsole(QStringLiteral("⚠️ Error clearing temporary shared SSO database: ") + errorText(error));
     }
     co_await _prepareClientForNewSession(credentials.homeserver(), std::nullopt, userId);
     if (temporary)
@@ -317,7 +313,7 @@ QCoro::Task<void> MatrixService::migrateSessionToIsolatedDatabase(MatrixCredenti
         try {
             client_->database().clear();
         } catch (const std::exception& error) {
-            debugConsole(QStringLiteral("⚠️ Error clearing stale isolated database: ") + text(error));
+            debugConsole(QStringLiteral("⚠️ Error clearing stale isolated database: ") + errorText(error));
         }
         if (!carried) {
             try {
@@ -376,7 +372,7 @@ QCoro::Task<void> MatrixService::rollbackToPreviousSession(QString userId)
         co_await _startSync();
         debugConsole(QStringLiteral("✅ [MatrixService] Successfully restored previous session: ") + userId);
     } catch (const std::exception& error) {
-        debugConsole(QStringLiteral("⚠️ [MatrixService] Failed to rollback session: ") + text(error));
+        debugConsole(QStringLiteral("⚠️ [MatrixService] Failed to rollback session: ") + errorText(error));
         _setState(MatrixServiceState::error);
     }
 }

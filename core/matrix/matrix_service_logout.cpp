@@ -30,14 +30,6 @@
 #include "platform/ui/network_image_loader.h"
 
 namespace tessaly::core {
-namespace {
-
-QString text(const std::exception& error)
-{
-    return QString::fromUtf8(error.what());
-}
-
-} // namespace
 
 QCoro::Task<void> MatrixService::logout()
 {
@@ -73,7 +65,7 @@ QCoro::Task<void> MatrixService::logout()
     try {
         co_await PushNotificationService::instance().unregisterMatrixPusher(client_.get());
     } catch (const std::exception& error) {
-        debugConsole(QStringLiteral("⚠️ Unregister pusher on logout note: ") + text(error));
+        debugConsole(QStringLiteral("⚠️ Unregister pusher on logout note: ") + errorText(error));
     }
     co_await stopSync();
     KeepAliveSyncService::instance().stopService();
@@ -81,7 +73,7 @@ QCoro::Task<void> MatrixService::logout()
         try {
             co_await client_->logout();
         } catch (const std::exception& error) {
-            debugConsole(QStringLiteral("⚠️ Logout error: ") + text(error));
+            debugConsole(QStringLiteral("⚠️ Logout error: ") + errorText(error));
         }
     }
     co_await _disposeCurrentClient();
@@ -134,7 +126,7 @@ QCoro::Task<void> MatrixService::clearCredentials(std::optional<QString> userId)
         else
             co_await store.clearSession();
     } catch (const std::exception& error) {
-        debugConsole(QStringLiteral("⚠️ Error removing account from Vault: ") + text(error));
+        debugConsole(QStringLiteral("⚠️ Error removing account from Vault: ") + errorText(error));
     }
     std::optional<QString> decryptedOwner = known ? userId : std::nullopt;
     co_await forgetDecryptedMessages(std::move(decryptedOwner));
@@ -166,7 +158,7 @@ QCoro::Task<void> MatrixService::purgeUserLocalData(QString userId, std::optiona
     try {
         co_await NotificationContextWriter::instance().clearAll();
     } catch (const std::exception& error) {
-        debugConsole(QStringLiteral("⚠️ [MatrixService] Không xoá được cache ngữ cảnh phòng: ") + text(error));
+        debugConsole(QStringLiteral("⚠️ [MatrixService] Không xoá được cache ngữ cảnh phòng: ") + errorText(error));
     }
     auto& prefs = platform::PreferencesStore::instance();
     QString sanitized = userId;
@@ -234,7 +226,7 @@ QCoro::Task<void> MatrixService::revokeTokenDirectly(QString accessToken, QStrin
             std::rethrow_exception(failure);
         debugConsole(QStringLiteral("🛡️ [MatrixService] Revoked background session token on ") + redactUrl(base));
     } catch (const std::exception& error) {
-        debugConsole(QStringLiteral("⚠️ [MatrixService] Token revocation note: ") + text(error));
+        debugConsole(QStringLiteral("⚠️ [MatrixService] Token revocation note: ") + errorText(error));
     }
     http->close();
 }
@@ -246,7 +238,7 @@ QCoro::Task<void> MatrixService::forgetDecryptedMessages(std::optional<QString> 
     try {
         co_await encryption_->forgetDecryptedMessages(std::move(userId));
     } catch (const std::exception& error) {
-        debugConsole(QStringLiteral("⚠️ [MatrixService] Decrypted message purge: ") + text(error));
+        debugConsole(QStringLiteral("⚠️ [MatrixService] Decrypted message purge: ") + errorText(error));
     }
 }
 

@@ -6,16 +6,16 @@
 namespace tessaly::core {
 namespace {
 
-using Json = nlohmann::json;
+using UnorderedJson = nlohmann::json;
 
-bool hasCiphertext(const Json& deviceEntry)
+bool hasCiphertext(const UnorderedJson& deviceEntry)
 {
     if (!deviceEntry.is_object())
         return false;
     const auto ciphertext = deviceEntry.find("ciphertext");
     if (ciphertext == deviceEntry.end() || !ciphertext->is_object())
         return false;
-    for (const Json& message : *ciphertext) {
+    for (const UnorderedJson& message : *ciphertext) {
         const auto body = message.is_object() ? message.find("body") : message.end();
         if (body != message.end() && body->is_string() && !body->get<std::string>().empty())
             return true;
@@ -39,10 +39,10 @@ bool VerificationSendGuard::allows(const QString& path, const QString& body)
     VerificationSendBinding& binding = *Zone::current();
     if (!binding.allowSends || !binding.isCurrent || !binding.isCurrent())
         return false;
-    const Json json = Json::parse(body.toStdString(), nullptr, false);
+    const UnorderedJson json = UnorderedJson::parse(body.toStdString(), nullptr, false);
     if (!json.is_object() || !json.contains("messages") || !json.at("messages").is_object())
         return false;
-    const Json& messages = json.at("messages");
+    const UnorderedJson& messages = json.at("messages");
     const std::string device = binding.deviceId.toStdString();
     const auto userEntry = messages.find(binding.userId.toStdString());
     const bool userListed = userEntry != messages.end() && userEntry->is_object();

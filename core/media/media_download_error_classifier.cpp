@@ -6,16 +6,16 @@
 namespace tessaly::core {
 namespace {
 
-struct Rule {
+struct DownloadRule {
     MediaDownloadErrorKind kind;
     QStringList fragments;
     QString before;
     QString after;
 };
 
-const std::array<Rule, 5>& rules()
+const std::array<DownloadRule, 5>& downloadRules()
 {
-    static const std::array<Rule, 5> table{{
+    static const std::array<DownloadRule, 5> table{{
         // libolm names its errors OLM_...
         {MediaDownloadErrorKind::decryptionFailed,
          {QStringLiteral("decrypt"), QStringLiteral("olm_"), QStringLiteral("megolm"), QStringLiteral("cipher"),
@@ -46,7 +46,7 @@ MediaDownloadErrorInfo MediaDownloadErrorClassifier::classify(const QString& err
 {
     const QString text = errorText.toLower();
     const QString quoted = QStringLiteral(" \"") + fileName + u'"';
-    for (const Rule& rule : rules()) {
+    for (const DownloadRule& rule : downloadRules()) {
         for (const QString& fragment : rule.fragments) {
             if (text.contains(fragment))
                 return {rule.kind, rule.before + quoted + rule.after};

@@ -16,7 +16,7 @@ using platform::matrix::StoredEvent;
 constexpr int kStoredEventsRead = 15;
 constexpr auto kServerRefreshLimit = std::chrono::seconds(10);
 
-std::optional<Json> inferredFor(const InferredPrevContent& inferred, const StoredEvent& event)
+std::optional<Json> inferredPrevContentOf(const InferredPrevContent& inferred, const StoredEvent& event)
 {
     const auto it = inferred.constFind(QString::fromStdString(event.eventId));
     return it == inferred.cend() ? std::nullopt : std::optional<Json>(*it);
@@ -55,7 +55,7 @@ std::optional<StoredEvent> bestLastEvent(const std::vector<StoredEvent>& events,
         const StoredEvent* standing = best ? &*best : (current ? &*current : nullptr);
         if (best && event.originServerTs <= best->originServerTs)
             continue;
-        if (isPreviewCandidate(event, standing, inferredFor(inferred, event)))
+        if (isPreviewCandidate(event, standing, inferredPrevContentOf(inferred, event)))
             best = event;
     }
     return best;

@@ -13,7 +13,7 @@ using platform::matrix::verification::VerificationState;
 
 constexpr long long kIdleLimitMs = 600 * 1000;
 
-QString userIdOf(const MatrixClient& client)
+QString trackedUserIdOf(const MatrixClient& client)
 {
     return QString::fromStdString(client.userId().value_or(std::string()));
 }
@@ -39,7 +39,7 @@ void VerificationTracking::track(KeyVerification& verification, MatrixClient& cl
 {
     if (tracked_.contains(&verification))
         return;
-    tracked_.insert(&verification, Entry{&verification, &client, currentGeneration_(), userIdOf(client)});
+    tracked_.insert(&verification, Entry{&verification, &client, currentGeneration_(), trackedUserIdOf(client)});
 }
 
 void VerificationTracking::release(KeyVerification* verification)
@@ -52,7 +52,7 @@ bool VerificationTracking::hasActive(MatrixClient& client, bool startRunning)
     const int generation = currentGeneration_();
     if (boundClient_ && boundClient_ != &client && !startRunning && !tracksFor(client))
         return false;
-    if (boundClient_ != &client || boundUserId_ != userIdOf(client) || boundGeneration_ != generation)
+    if (boundClient_ != &client || boundUserId_ != trackedUserIdOf(client) || boundGeneration_ != generation)
         bind(client, generation);
     prune(generation);
     return startRunning || tracksFor(client);
@@ -79,7 +79,7 @@ void VerificationTracking::bind(MatrixClient& client, int generation)
     QObject::disconnect(requests_);
     tracked_.removeIf([&client](const auto& item) { return item.value().client != &client; });
     boundClient_ = &client;
-    boundUserId_ = userIdOf(client);
+    boundUserId_ = trackedUserIdOf(client);
     boundGeneration_ = generation;
     platform::matrix::VerificationManager* manager = client.verification();
     if (!manager)
@@ -97,7 +97,7 @@ void VerificationTracking::bind(MatrixClient& client, int generation)
 
 void VerificationTracking::trackIfBound(KeyVerification* verification, MatrixClient* client, int generation)
 {
-    if (client && boundClient_ == client && currentGeneration_() == generation && boundUserId_ == userIdOf(*client))
+    if (client && boundClient_ == client && currentGeneration_() == generation && boundUserId_ == trackedUserIdOf(*client))
         track(*verification, *client);
 }
 
@@ -107,7 +107,7 @@ void VerificationTracking::prune(int generation)
     tracked_.removeIf([generation, now](const auto& item) {
         const Entry& entry = item.value();
         return !entry.verification || !entry.client || entry.generation != generation
-            || entry.userId != userIdOf(*entry.client) || finished(*entry.verification)
+            || entry.userId != trackedUserIdOf(*entry.client) || finished(*entry.verification)
             || entry.verification->lastActivity() + kIdleLimitMs <= now;
     });
 }

@@ -15,7 +15,7 @@ using platform::crypto::MediaUploadSealed;
 
 namespace {
 
-SealedDataNames namesOf(const QString& storageNamespace)
+SealedDataNames vaultNamesOf(const QString& storageNamespace)
 {
     return sealedDataNames(QLatin1StringView("vault"), storageNamespace);
 }
@@ -51,11 +51,11 @@ QCoro::Task<StoreJson> EncryptedJsonVault::update(QString userKey, Updater updat
     const KeyedAsyncMutex::Lock turn = co_await chains_.lock(ns);
     const std::optional<StoreJson> current = co_await readLogged(ns);
     StoreJson value = updater(current);
-    const std::optional<MediaUploadCipher> cipher = co_await dataKeyCipher(keys_, namesOf(ns).key, KeyCreation::create);
+    const std::optional<MediaUploadCipher> cipher = co_await dataKeyCipher(keys_, vaultNamesOf(ns).key, KeyCreation::create);
     StoreJson plaintext = StoreJson::object();
     plaintext["owner"] = ns.toStdString();
     plaintext["value"] = value;
-    data_->write(namesOf(ns).blob, encodeStoredBlob(cipher->seal(encodePlaintext(plaintext))));
+    data_->write(vaultNamesOf(ns).blob, encodeStoredBlob(cipher->seal(encodePlaintext(plaintext))));
     co_return value;
 }
 
@@ -63,7 +63,7 @@ QCoro::Task<void> EncryptedJsonVault::remove(QString userKey)
 {
     const QString ns = namespaceFor(userKey);
     const KeyedAsyncMutex::Lock turn = co_await chains_.lock(ns);
-    co_await destroySealedData(data_, keys_, namesOf(ns));
+    co_await destroySealedData(data_, keys_, vaultNamesOf(ns));
 }
 
 QCoro::Task<std::optional<StoreJson>> EncryptedJsonVault::readLogged(QString storageNamespace)
@@ -85,14 +85,14 @@ QCoro::Task<std::optional<StoreJson>> EncryptedJsonVault::readLogged(QString sto
 
 QCoro::Task<std::optional<StoreJson>> EncryptedJsonVault::readStored(QString storageNamespace)
 {
-    const std::optional<QString> blob = data_->read(namesOf(storageNamespace).blob);
+    const std::optional<QString> blob = data_->read(vaultNamesOf(storageNamespace).blob);
     if (!blob)
         co_return std::nullopt;
     const std::optional<StoredBlobTexts> texts = parseStoredBlob(*blob);
     if (!texts)
         co_return std::nullopt;
     const std::optional<MediaUploadCipher> cipher =
-        co_await dataKeyCipher(keys_, namesOf(storageNamespace).key, KeyCreation::none);
+        co_await dataKeyCipher(keys_, vaultNamesOf(storageNamespace).key, KeyCreation::none);
     if (!cipher)
         co_return std::nullopt;
     const MediaUploadSealed sealed{decodeBase64(texts->iv), decodeBase64(texts->cipher)};

@@ -18,7 +18,7 @@ using platform::crypto::MediaUploadSealed;
 
 namespace {
 
-SealedDataNames namesOf(const DraftOwner& owner)
+SealedDataNames receiptNamesOf(const DraftOwner& owner)
 {
     return sealedDataNames(QLatin1StringView("receipts"), owner.storageNamespace());
 }
@@ -111,7 +111,7 @@ QCoro::Task<std::vector<ReceiptEntry>> EncryptedReceiptStore::readInTurn(Request
     const quint64 durable = co_await durableGeneration(request.owner);
     if (durable != request.generation || !isStillCurrent(request))
         co_return std::vector<ReceiptEntry>();
-    const std::optional<QString> blob = data_->read(namesOf(request.owner).blob);
+    const std::optional<QString> blob = data_->read(receiptNamesOf(request.owner).blob);
     if (!blob || !isStillCurrent(request))
         co_return std::vector<ReceiptEntry>();
     if (blob->size() > kMaxBlobLength)
@@ -153,7 +153,7 @@ QCoro::Task<std::vector<ReceiptEntry>> EncryptedReceiptStore::readInTurn(Request
 
 QCoro::Task<std::shared_ptr<ReceiptCipher>> EncryptedReceiptStore::cipherFor(Request request, bool create)
 {
-    std::optional<QString> text = co_await keys_.read(namesOf(request.owner).key);
+    std::optional<QString> text = co_await keys_.read(receiptNamesOf(request.owner).key);
     if (!isStillCurrent(request))
         co_return std::shared_ptr<ReceiptCipher>();
     if (!text && !create)
@@ -162,10 +162,10 @@ QCoro::Task<std::shared_ptr<ReceiptCipher>> EncryptedReceiptStore::cipherFor(Req
         const QString created = QString::fromLatin1(MediaUploadCipher::generateKeyBytes().toBase64());
         if (!isStillCurrent(request))
             co_return std::shared_ptr<ReceiptCipher>();
-        co_await keys_.write(namesOf(request.owner).key, created);
+        co_await keys_.write(receiptNamesOf(request.owner).key, created);
         if (!isStillCurrent(request))
             co_return std::shared_ptr<ReceiptCipher>();
-        text = co_await keys_.read(namesOf(request.owner).key);
+        text = co_await keys_.read(receiptNamesOf(request.owner).key);
         if (text != created)
             throw DraftUnavailable();
         if (!isStillCurrent(request))
@@ -212,7 +212,7 @@ QCoro::Task<bool> EncryptedReceiptStore::saveInTurn(Request request, std::vector
         co_return false;
     bool written = true;
     try {
-        data_->write(namesOf(request.owner).blob, *blob);
+        data_->write(receiptNamesOf(request.owner).blob, *blob);
     } catch (const DraftUnavailable&) {
         written = false;
     }
@@ -223,7 +223,7 @@ QCoro::Task<bool> EncryptedReceiptStore::saveInTurn(Request request, std::vector
     blob = co_await sealBlob(request, *cipher, plaintext.build(from));
     if (!blob || !isStillCurrent(request))
         co_return false;
-    data_->write(namesOf(request.owner).blob, *blob);
+    data_->write(receiptNamesOf(request.owner).blob, *blob);
     co_return true;
 }
 
@@ -256,7 +256,7 @@ QCoro::Task<void> EncryptedReceiptStore::purgeInTurn(DraftOwner owner)
     // Never lower it: a generation an earlier purge retired stays retired.
     quint64& inMemory = generations_[owner.storageNamespace()];
     inMemory = std::max(inMemory, next);
-    co_await destroySealedData(data_, keys_, namesOf(owner));
+    co_await destroySealedData(data_, keys_, receiptNamesOf(owner));
 }
 
 } // namespace tessaly::core

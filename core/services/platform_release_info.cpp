@@ -9,11 +9,11 @@
 namespace tessaly::core {
 namespace {
 
-using Json = nlohmann::json;
+using UnorderedJson = nlohmann::json;
 
 // A whole number from 0 to the largest qint64; a fraction is dropped, and a
 // negative or larger value gives none.
-std::optional<qint64> parseCount(const Json* value)
+std::optional<qint64> parseCount(const UnorderedJson* value)
 {
     if (!value)
         return std::nullopt;
@@ -37,12 +37,12 @@ std::optional<qint64> parseCount(const Json* value)
     return parsed && *parsed >= 0 ? parsed : std::nullopt;
 }
 
-QString asText(const Json& value)
+QString asText(const UnorderedJson& value)
 {
     return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString::fromStdString(value.dump());
 }
 
-std::optional<QString> nonEmptyOrNull(const Json* value)
+std::optional<QString> nonEmptyOrNull(const UnorderedJson* value)
 {
     if (!value || value->is_null())
         return std::nullopt;
@@ -50,7 +50,7 @@ std::optional<QString> nonEmptyOrNull(const Json* value)
     return text.isEmpty() ? std::nullopt : std::optional(text);
 }
 
-std::optional<double> parseSize(const Json* value)
+std::optional<double> parseSize(const UnorderedJson* value)
 {
     if (value && value->is_number())
         return value->get<double>();
@@ -63,7 +63,7 @@ std::optional<double> parseSize(const Json* value)
     return std::nullopt;
 }
 
-const Json* member(const Json& json, const char* key)
+const UnorderedJson* member(const UnorderedJson& json, const char* key)
 {
     const auto it = json.find(key);
     return it == json.end() ? nullptr : &*it;
@@ -83,7 +83,7 @@ QString withPackageVersion(const QString& link, qint64 buildCode)
 
 } // namespace
 
-PlatformReleaseInfo PlatformReleaseInfo::fromJson(const Json& json)
+PlatformReleaseInfo PlatformReleaseInfo::fromJson(const UnorderedJson& json)
 {
     PlatformReleaseInfo info;
     const auto version = nonEmptyOrNull(member(json, "version"));
@@ -135,7 +135,7 @@ std::optional<PlatformReleaseInfo> parseReleaseManifest(const QByteArray& body)
         text.chop(1);
     if (!text.startsWith(u'{'))
         return std::nullopt;
-    const Json json = Json::parse(text.toStdString(), nullptr, false);
+    const UnorderedJson json = UnorderedJson::parse(text.toStdString(), nullptr, false);
     if (!json.is_object() || !json.contains("windows") || !json["windows"].is_object())
         return std::nullopt;
     PlatformReleaseInfo info = PlatformReleaseInfo::fromJson(json["windows"]);

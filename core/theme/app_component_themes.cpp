@@ -1,12 +1,13 @@
 #include "core/theme/app_component_themes.h"
 
 #include "core/theme/app_typography.h"
+#include "core/theme/argb_color.h"
 #include "core/theme/veska_colors.h"
 
 namespace tessaly::core {
 namespace {
 
-const QColor kWhite = QColor::fromRgba(0xFFFFFFFF);
+using argb_color::kWhite;
 
 AppTextStyle withWeightAndColor(AppTextStyle style, int weight, const QColor& color)
 {

@@ -1,14 +1,15 @@
 #include "core/theme/app_theme.h"
 
 #include "core/theme/appearance_settings.h"
+#include "core/theme/argb_color.h"
 
 namespace tessaly::core {
 namespace {
 
-QColor c(QRgb argb) { return QColor::fromRgba(argb); }
+using argb_color::c;
 
 const QColor kDefaultAccent = c(0xFF006AFD);
-const QColor kWhite = c(0xFFFFFFFF);
+using argb_color::kWhite;
 
 struct ResolvedColors {
     QColor secondary, background, surface, textPrimary, textSecondary, border;

@@ -1,11 +1,12 @@
 #include "core/theme/appearance_catalogues.h"
 
 #include "core/theme/app_fonts.h"
+#include "core/theme/argb_color.h"
 
 namespace tessaly::core {
 namespace {
 
-QColor c(QRgb argb) { return QColor::fromRgba(argb); }
+using argb_color::c;
 
 ChatWallpaperPreset solid(const QString& id, const QString& label, QRgb light, QRgb dark)
 {

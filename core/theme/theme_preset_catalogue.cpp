@@ -1,9 +1,10 @@
+#include "core/theme/argb_color.h"
 #include "core/theme/veska_theme_preset.h"
 
 namespace tessaly::core {
 namespace {
 
-QColor c(QRgb argb) { return QColor::fromRgba(argb); }
+using argb_color::c;
 
 struct PresetColors {
     QColor primary, secondary, background, surface, textPrimary, textSecondary, border;

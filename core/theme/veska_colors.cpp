@@ -1,11 +1,12 @@
 #include "core/theme/veska_colors.h"
+#include "core/theme/argb_color.h"
 
 #include <cmath>
 
 namespace tessaly::core {
 namespace {
 
-QColor c(QRgb argb) { return QColor::fromRgba(argb); }
+using argb_color::c;
 
 int lerpChannel(int a, int b, double t) { return std::clamp(int(a + (b - a) * t), 0, 255); }
 

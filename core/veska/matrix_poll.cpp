@@ -27,7 +27,7 @@ std::optional<QString> pollJsonText(const QString& body)
     return body.mid(open, close - open + 1);
 }
 
-QString textMember(const ModelJson& json, std::string_view key)
+QString pollText(const ModelJson& json, std::string_view key)
 {
     return jf::strictText(jf::field(json, {key})).value_or(QString());
 }
@@ -38,7 +38,7 @@ PollOption PollOption::fromJson(const ModelJson& json)
 {
     jf::requireObject(json, "option");
     // Voter lists written by other clients may hold numbers.
-    return PollOption{textMember(json, "id"), textMember(json, "text"),
+    return PollOption{pollText(json, "id"), pollText(json, "text"),
                       jf::textFormList(jf::field(json, {"voterIds"})),
                       jf::textFormList(jf::field(json, {"voterNames"}))};
 }
@@ -62,9 +62,9 @@ MatrixPoll MatrixPoll::fromJson(const ModelJson& json)
 {
     jf::requireObject(json, "poll");
     MatrixPoll poll;
-    poll.id = textMember(json, "id");
-    poll.eventId = textMember(json, "eventId");
-    poll.question = textMember(json, "question");
+    poll.id = pollText(json, "id");
+    poll.eventId = pollText(json, "eventId");
+    poll.question = pollText(json, "question");
     const jf::Field options = jf::field(json, {"options"});
     if (options.value) {
         if (!options.value->is_array())
@@ -75,8 +75,8 @@ MatrixPoll MatrixPoll::fromJson(const ModelJson& json)
     poll.maxSelections = int(jf::strictInt(jf::field(json, {"maxSelections"})).value_or(1));
     poll.isAnonymous = jf::strictBool(jf::field(json, {"isAnonymous"})).value_or(false);
     poll.endsAt = jf::strictTimeField(jf::field(json, {"endsAt"}));
-    poll.creatorId = textMember(json, "creatorId");
-    poll.creatorName = textMember(json, "creatorName");
+    poll.creatorId = pollText(json, "creatorId");
+    poll.creatorName = pollText(json, "creatorName");
     poll.isClosed = jf::strictBool(jf::field(json, {"isClosed"})).value_or(false);
     poll.createdAt = jf::strictTimeField(jf::field(json, {"createdAt"})).value_or(QDateTime::currentDateTime());
     return poll;

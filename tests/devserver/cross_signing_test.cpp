@@ -6,7 +6,7 @@
 namespace tessaly::devserver::testing {
 namespace {
 
-const QByteArray kKeys = "/_matrix/client/v3/keys/";
+const QByteArray kKeysPath = "/_matrix/client/v3/keys/";
 
 std::string publicKey(const std::string& name)
 {
@@ -36,7 +36,7 @@ protected:
     {
         const Client an = signUp("an");
         const Client binh = signUp("binh");
-        EXPECT_EQ(call("POST", kKeys + "upload", {{"device_keys", signedDeviceKeys(an)}}, an.token).status, 200);
+        EXPECT_EQ(call("POST", kKeysPath + "upload", {{"device_keys", signedDeviceKeys(an)}}, an.token).status, 200);
         EXPECT_EQ(uploadSigning(an, keySet(an, "a")).status, 200);
         EXPECT_EQ(uploadSigning(binh, keySet(binh, "b")).status, 200);
         return {an, binh};
@@ -44,12 +44,12 @@ protected:
 
     HttpResult uploadSigning(const Client& client, const Json& body)
     {
-        return call("POST", kKeys + "device_signing/upload", body, client.token);
+        return call("POST", kKeysPath + "device_signing/upload", body, client.token);
     }
 
     HttpResult uploadSignatures(const Client& client, const Json& body)
     {
-        return call("POST", kKeys + "signatures/upload", body, client.token);
+        return call("POST", kKeysPath + "signatures/upload", body, client.token);
     }
 
     Json query(const Client& by, const std::vector<std::string>& users)
@@ -57,7 +57,7 @@ protected:
         Json wanted = Json::object();
         for (const std::string& user : users)
             wanted[user] = Json::array();
-        const HttpResult result = call("POST", kKeys + "query", {{"device_keys", wanted}}, by.token);
+        const HttpResult result = call("POST", kKeysPath + "query", {{"device_keys", wanted}}, by.token);
         EXPECT_EQ(result.status, 200) << result.body.toStdString();
         return result.json();
     }
@@ -134,10 +134,10 @@ TEST_F(CrossSigningTest, UploadedSignaturesAppearInQueries)
     EXPECT_EQ(seen["master_keys"][binh.userId]["signatures"][an.userId], binhMaster["signatures"][an.userId]);
 
     // Uploading the same device keys again keeps the signatures; new identity keys drop them.
-    ASSERT_EQ(call("POST", kKeys + "upload", {{"device_keys", signedDeviceKeys(an)}}, an.token).status, 200);
+    ASSERT_EQ(call("POST", kKeysPath + "upload", {{"device_keys", signedDeviceKeys(an)}}, an.token).status, 200);
     const std::string sskId = "ed25519:" + publicKey("aS");
     EXPECT_TRUE(query(binh, {an.userId})["device_keys"][an.userId][an.deviceId]["signatures"][an.userId].contains(sskId));
-    ASSERT_EQ(call("POST", kKeys + "upload", {{"device_keys", signedDeviceKeys(an, "new-curve")}}, an.token).status, 200);
+    ASSERT_EQ(call("POST", kKeysPath + "upload", {{"device_keys", signedDeviceKeys(an, "new-curve")}}, an.token).status, 200);
     EXPECT_FALSE(query(binh, {an.userId})["device_keys"][an.userId][an.deviceId]["signatures"][an.userId].contains(sskId));
 }
 
@@ -239,7 +239,7 @@ TEST_F(CrossSigningTest, NewCrossSigningKeysShowInRoomPeersDeviceLists)
     ASSERT_EQ(uploadSigning(an, keySet(an, "a")).status, 200);
     const Json changed = sync(binh, since)["device_lists"]["changed"];
     EXPECT_NE(std::find(changed.begin(), changed.end(), an.userId), changed.end()) << changed.dump();
-    Json lists = call("GET", kKeys + "changes?from=" + path(since) + "&to=" + path(nextBatch(binh)), nullptr, binh.token).json();
+    Json lists = call("GET", kKeysPath + "changes?from=" + path(since) + "&to=" + path(nextBatch(binh)), nullptr, binh.token).json();
     EXPECT_NE(std::find(lists["changed"].begin(), lists["changed"].end(), an.userId), lists["changed"].end());
 }
 
@@ -248,7 +248,7 @@ using CrossSigningPersistenceTest = WithDatabase<CrossSigningTest>;
 TEST_F(CrossSigningPersistenceTest, KeysAndSignaturesSurviveARestart)
 {
     const Client an = signUp("an");
-    ASSERT_EQ(call("POST", kKeys + "upload", {{"device_keys", signedDeviceKeys(an)}}, an.token).status, 200);
+    ASSERT_EQ(call("POST", kKeysPath + "upload", {{"device_keys", signedDeviceKeys(an)}}, an.token).status, 200);
     ASSERT_EQ(uploadSigning(an, keySet(an, "a")).status, 200);
     const Json signedDevice = SigningKey("aS").sign(signedDeviceKeys(an), an.userId);
     ASSERT_EQ(uploadSignatures(an, {{an.userId, {{an.deviceId, signedDevice}}}}).json()["failures"], Json::object());

@@ -87,17 +87,17 @@ bool roomIsEncrypted(ProjectionContext& context)
     return *context.memo.roomEncrypted;
 }
 
-struct ThreadSummary {
+struct ProjectedThread {
     int count = 0;
     std::optional<QString> latest;
     std::optional<QDateTime> latestAt;
     bool latestIsMine = false;
 };
 
-ThreadSummary threadSummaryOf(const TimelineItem& item, ProjectionContext& context)
+ProjectedThread threadSummaryOf(const TimelineItem& item, ProjectionContext& context)
 {
     const Json& thread = objectMember(objectMember(item.event.unsignedData, "m.relations"), "m.thread");
-    ThreadSummary summary;
+    ProjectedThread summary;
     if (!thread.is_object())
         return summary;
     if (const auto count = thread.find("count"); count != thread.end() && count->is_number())
@@ -182,7 +182,7 @@ TimelineMessage eventToMessage(const TimelineItem& item, ProjectionContext& cont
     const QString sender = text(event.sender);
     const QDateTime time = localEventTime(event.originServerTs, context);
     const Relations relations = relationsOf(item);
-    const ThreadSummary thread = threadSummaryOf(item, context);
+    const ProjectedThread thread = threadSummaryOf(item, context);
 
     TimelineMessage message;
     message.body = cleanQuoteFallback(messageBody(item, context));

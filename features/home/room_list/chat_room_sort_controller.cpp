@@ -18,7 +18,7 @@ constexpr std::array<ChatRoomSortMode, 5> kModes{ChatRoomSortMode::latestActivit
                                                  ChatRoomSortMode::directFirst, ChatRoomSortMode::managedGroupsFirst,
                                                  ChatRoomSortMode::alphabetical};
 
-platform::ProviderContainer& appProviders()
+platform::ProviderContainer& sortControllerProviders()
 {
     platform::ProviderContainer* providers = platform::viewProviders();
     if (!providers)
@@ -48,7 +48,7 @@ bool isSortBannerDue(const core::ChatRoomSortOptions& options)
     return options.mode != ChatRoomSortMode::latestActivity || options.deprioritizeMuted;
 }
 
-ChatRoomSortController::ChatRoomSortController(QObject* parent) : ChatRoomSortController(appProviders(), parent) {}
+ChatRoomSortController::ChatRoomSortController(QObject* parent) : ChatRoomSortController(sortControllerProviders(), parent) {}
 
 ChatRoomSortController::ChatRoomSortController(platform::ProviderContainer& providers, QObject* parent)
     : QObject(parent), providers_(&providers),

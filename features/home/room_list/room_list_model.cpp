@@ -21,7 +21,7 @@ using core::RoomInfo;
 
 constexpr int kMarkAllReadSnackBarMs = 2000;
 
-platform::ProviderContainer& appProviders()
+platform::ProviderContainer& roomListProviders()
 {
     platform::ProviderContainer* providers = platform::viewProviders();
     if (!providers)
@@ -62,7 +62,7 @@ std::vector<QString> keysOf(const std::vector<RoomListEntry>& entries)
 
 } // namespace
 
-RoomListModel::RoomListModel(QObject* parent) : RoomListModel(appProviders(), parent) {}
+RoomListModel::RoomListModel(QObject* parent) : RoomListModel(roomListProviders(), parent) {}
 
 RoomListModel::RoomListModel(platform::ProviderContainer& providers, QObject* parent)
     : QAbstractListModel(parent), providers_(&providers), l10n_(core::lookupL10n(QStringLiteral("vi")))

@@ -9,7 +9,7 @@
 namespace tessaly::platform::matrix::crypto {
 namespace {
 
-using Kind = PassphraseParametersError::Kind;
+using ParametersKind = PassphraseParametersError::Kind;
 
 // A JSON integer; values beyond int64 read as INT64_MAX, too big for anything here.
 std::int64_t clampedInteger(const nlohmann::ordered_json& value)
@@ -21,7 +21,7 @@ std::int64_t clampedInteger(const nlohmann::ordered_json& value)
 
 [[noreturn]] void refuseBits(std::int64_t bits)
 {
-    throw PassphraseParametersError(Kind::badBits,
+    throw PassphraseParametersError(ParametersKind::badBits,
                                     "passphrase key bits must be a multiple of 8 from 8 to 512, not "
                                         + std::to_string(bits));
 }
@@ -31,40 +31,40 @@ std::int64_t clampedInteger(const nlohmann::ordered_json& value)
 void validatePbkdf2Parameters(const Pbkdf2Parameters& parameters)
 {
     if (parameters.iterations < 1 || parameters.iterations > kMaxPassphraseIterations)
-        throw PassphraseParametersError(Kind::badIterations,
+        throw PassphraseParametersError(ParametersKind::badIterations,
                                         "passphrase key iterations must be between 1 and "
                                             + std::to_string(kMaxPassphraseIterations) + ", not "
                                             + std::to_string(parameters.iterations));
     if (parameters.bits <= 0 || parameters.bits % 8 != 0 || parameters.bits > kMaxPassphraseKeyBits)
         refuseBits(parameters.bits);
     if (parameters.salt.size() > std::size_t(INT_MAX))
-        throw PassphraseParametersError(Kind::malformed, "passphrase key salt is too long");
+        throw PassphraseParametersError(ParametersKind::malformed, "passphrase key salt is too long");
 }
 
 Pbkdf2Parameters pbkdf2ParametersFrom(const nlohmann::ordered_json& passphrase)
 {
     if (!passphrase.is_object())
-        throw PassphraseParametersError(Kind::malformed, "passphrase description is not an object");
+        throw PassphraseParametersError(ParametersKind::malformed, "passphrase description is not an object");
     const auto algorithm = passphrase.find("algorithm");
     if (algorithm == passphrase.end() || !algorithm->is_string() || algorithm->get<std::string>() != kPbkdf2Algorithm)
-        throw PassphraseParametersError(Kind::unsupportedAlgorithm, "passphrase algorithm is not m.pbkdf2");
+        throw PassphraseParametersError(ParametersKind::unsupportedAlgorithm, "passphrase algorithm is not m.pbkdf2");
 
     Pbkdf2Parameters parameters;
     const auto salt = passphrase.find("salt");
     if (salt == passphrase.end() || !salt->is_string())
-        throw PassphraseParametersError(Kind::malformed, "passphrase description has no salt");
+        throw PassphraseParametersError(ParametersKind::malformed, "passphrase description has no salt");
     parameters.salt = salt->get<std::string>();
 
     // Integers only: 1.5 or "100000" are refused, not rounded or parsed.
     const auto iterations = passphrase.find("iterations");
     if (iterations == passphrase.end() || !iterations->is_number_integer())
-        throw PassphraseParametersError(Kind::malformed, "passphrase description has no whole number of iterations");
+        throw PassphraseParametersError(ParametersKind::malformed, "passphrase description has no whole number of iterations");
     parameters.iterations = clampedInteger(*iterations);
 
     const auto bits = passphrase.find("bits");
     if (bits != passphrase.end() && !bits->is_null()) {
         if (!bits->is_number_integer())
-            throw PassphraseParametersError(Kind::badBits, "passphrase key bits is not a whole number");
+            throw PassphraseParametersError(ParametersKind::badBits, "passphrase key bits is not a whole number");
         const std::int64_t value = clampedInteger(*bits);
         if (value < INT_MIN || value > INT_MAX)
             refuseBits(value);

@@ -15,7 +15,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 namespace code = cancel_code;
 
-constexpr long long kTimeoutMs = 10 * 60 * 1000;
+constexpr long long kRequestTimeoutMs = 10 * 60 * 1000;
 
 bool speaks(const std::vector<std::string>& methods, std::string_view method)
 {
@@ -400,7 +400,7 @@ VerificationMessages VerificationRequest::cancel()
 
 VerificationMessages VerificationRequest::checkTimeout()
 {
-    if (finished() || setup_.clock() - lastActivity_ < kTimeoutMs)
+    if (finished() || setup_.clock() - lastActivity_ < kRequestTimeoutMs)
         return {};
     return cancelWith(code::timeout, "no answer within ten minutes");
 }

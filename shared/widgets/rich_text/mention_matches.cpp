@@ -2,6 +2,7 @@
 
 #include "core/utils/display_name_sanitizer.h"
 #include "shared/widgets/rich_text/link_policy.h"
+#include "shared/widgets/rich_text/regex_replace.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -12,7 +13,6 @@ namespace {
 
 using core::DisplayNameSanitizer;
 using Pattern = QRegularExpression;
-constexpr auto kAnyCase = QRegularExpression::CaseInsensitiveOption;
 
 class Collector {
 public:

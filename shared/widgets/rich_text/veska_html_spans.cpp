@@ -1,6 +1,7 @@
 #include "core/utils/display_name_sanitizer.h"
 #include "core/utils/html_unescape_util.h"
 #include "shared/widgets/rich_text/link_policy.h"
+#include "shared/widgets/rich_text/regex_replace.h"
 #include "shared/widgets/rich_text/veska_mention_text.h"
 #include "shared/widgets/rich_text/veska_span_builder.h"
 
@@ -11,7 +12,6 @@ namespace tessaly::widgets {
 namespace {
 
 using Pattern = QRegularExpression;
-constexpr auto kAnyCase = QRegularExpression::CaseInsensitiveOption;
 
 // The state of one stretch of HTML outside tables.
 class SegmentParser {

@@ -10,7 +10,6 @@ namespace tessaly::widgets {
 namespace {
 
 using Pattern = QRegularExpression;
-constexpr auto kAnyCase = QRegularExpression::CaseInsensitiveOption;
 
 // One attribute of a tag: its name and its value, quoted or bare.
 const Pattern& attributePattern()

@@ -1,4 +1,5 @@
 #include "shared/widgets/rich_text/rich_table.h"
+#include "shared/widgets/rich_text/regex_replace.h"
 #include "shared/widgets/rich_text/veska_span_builder.h"
 
 #include <QRegularExpression>
@@ -7,7 +8,6 @@ namespace tessaly::widgets {
 namespace {
 
 using Pattern = QRegularExpression;
-constexpr auto kAnyCase = QRegularExpression::CaseInsensitiveOption;
 
 bool alignedTo(const QString& attributes, const QString& side)
 {

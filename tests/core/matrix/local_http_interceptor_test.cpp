@@ -21,7 +21,7 @@ using tessaly::testing::awaitValue;
 using tessaly::testing::RecordingTransport;
 using namespace std::chrono_literals;
 
-constexpr char duplicateKeyBody[] =
+constexpr char duplicateOneTimeKeyBody[] =
     R"({"errcode":"M_UNKNOWN","error":"One time key signed_curve25519:AAAAAQ already exists. Old key: a; new key: b"})";
 
 HttpRequest request(const char* method, const char* url, QByteArray body = {})
@@ -318,7 +318,7 @@ TEST_F(LocalHttpInterceptorTest, OwnerIsCheckedAgainWhenAQueuedDownloadGetsItsSl
 
 TEST_F(LocalHttpInterceptorTest, DuplicateOneTimeKeyAnswerHoldsBackTheNextUpload)
 {
-    inner->answer = answerWithStatus(400, duplicateKeyBody);
+    inner->answer = answerWithStatus(400, duplicateOneTimeKeyBody);
     const HttpRequest upload = request("POST", "https://hs.example/_matrix/client/v3/keys/upload", "{}");
 
     EXPECT_TRUE(holds<HttpError>(sendFailing(upload)));

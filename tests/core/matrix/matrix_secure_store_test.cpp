@@ -14,7 +14,7 @@ using testing::awaitTask;
 const QString kAccessTokenKey = QStringLiteral("veska_matrix_access_token");
 const QString kUserIdKey = QStringLiteral("veska_matrix_user_id");
 const QString kPushActiveUserKey = QStringLiteral("veska_push_queue_active_user");
-const QStringList kSessionKeys = {
+const QStringList kStoreSessionKeys = {
     QStringLiteral("veska_matrix_access_token"), QStringLiteral("veska_matrix_refresh_token"),
     QStringLiteral("veska_matrix_user_id"),      QStringLiteral("veska_matrix_device_id"),
     QStringLiteral("veska_matrix_homeserver"),   QStringLiteral("veska_matrix_session_expiry"),
@@ -165,7 +165,7 @@ TEST_F(SecureStoreTest, StoreSessionWritesTheGlobalKeys)
 
 TEST_F(SecureStoreTest, ClearSessionDeletesOnlyTheLastSessionAndItsPushState)
 {
-    for (const QString& key : kSessionKeys)
+    for (const QString& key : kStoreSessionKeys)
         storage.values.insert(key, QStringLiteral("value"));
     const QStringList kept = {QStringLiteral("veska_matrix_accounts_list"), QStringLiteral("veska_matrix_active_user_id"),
                               QStringLiteral("matrix_credentials")};

@@ -8,7 +8,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const QUrl homeserver(QStringLiteral("https://hs.example:8448"));
+const QUrl runnerHomeserver(QStringLiteral("https://hs.example:8448"));
 
 struct ActionCase {
     const char* name;
@@ -22,7 +22,7 @@ class UiaNextActionTest : public ::testing::TestWithParam<ActionCase> { };
 TEST_P(UiaNextActionTest, DecidesTheActionFromTheOfferedStages)
 {
     const ActionCase& c = GetParam();
-    const UiaSessionState state = UiaSessionRunner::from401(homeserver, Json::parse(c.body));
+    const UiaSessionState state = UiaSessionRunner::from401(runnerHomeserver, Json::parse(c.body));
     EXPECT_EQ(state.nextAction.kind, c.kind) << toString(state.nextAction.kind).toStdString();
     EXPECT_EQ(state.nextAction.stage, c.stage);
     EXPECT_EQ(state.nextAction.fallbackUri.has_value(), c.kind == UiaActionKind::browserFallback);
@@ -71,7 +71,7 @@ TEST(UiaSessionRunnerTest, StagesAreTheUnionOfAllFlowsInFirstSeenOrder)
 TEST(UiaSessionRunnerTest, BrowserFallbackCarriesTheSessionInItsAddress)
 {
     const UiaSessionState state = UiaSessionRunner::from401(
-        homeserver, Json::parse(R"({"session":"abc&d","flows":[{"stages":["m.login.recaptcha"]}]})"));
+        runnerHomeserver, Json::parse(R"({"session":"abc&d","flows":[{"stages":["m.login.recaptcha"]}]})"));
     ASSERT_TRUE(state.nextAction.fallbackUri);
     const QUrl& uri = *state.nextAction.fallbackUri;
     EXPECT_EQ(uri.path(), QStringLiteral("/_matrix/client/v3/auth/m.login.recaptcha/fallback/web"));
@@ -91,7 +91,7 @@ TEST(UiaSessionRunnerTest, FallbackUriKeepsThePathPrefixAndEncodesTheStage)
 TEST(UiaSessionRunnerTest, RetryPayloadOnlyAfterAnOutOfBandStageWithASession)
 {
     const UiaSessionState withSession = UiaSessionRunner::from401(
-        homeserver, Json::parse(R"({"session":"s9","flows":[{"stages":["m.login.email.identity"]}]})"));
+        runnerHomeserver, Json::parse(R"({"session":"s9","flows":[{"stages":["m.login.email.identity"]}]})"));
     EXPECT_FALSE(withSession.retryPayload());
     const UiaSessionState completed = withSession.completeOutOfBandStage();
     EXPECT_TRUE(completed.outOfBandStageCompleted);
@@ -99,7 +99,7 @@ TEST(UiaSessionRunnerTest, RetryPayloadOnlyAfterAnOutOfBandStageWithASession)
     EXPECT_EQ(completed.retryPayload(), Json::parse(R"({"auth":{"session":"s9"}})"));
 
     const UiaSessionState withoutSession = UiaSessionRunner::from401(
-        homeserver, Json::parse(R"({"flows":[{"stages":["m.login.email.identity"]}]})"));
+        runnerHomeserver, Json::parse(R"({"flows":[{"stages":["m.login.email.identity"]}]})"));
     EXPECT_FALSE(withoutSession.completeOutOfBandStage().retryPayload());
 }
 

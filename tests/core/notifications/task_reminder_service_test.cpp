@@ -19,7 +19,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QDateTime kNow(QDate(2024, 5, 6), QTime(9, 0));
+const QDateTime kServiceNow(QDate(2024, 5, 6), QTime(9, 0));
 const QString kFiredKey = QStringLiteral("veska_task_reminders_fired_v1");
 
 struct Recorded {
@@ -61,7 +61,7 @@ protected:
         t.id = id;
         t.eventId = QStringLiteral("$") + id;
         t.title = QStringLiteral("Nộp báo cáo");
-        t.dueDate = kNow.addMSecs(dueInMs);
+        t.dueDate = kServiceNow.addMSecs(dueInMs);
         t.reminderMinutesBefore = leadMinutes;
         t.creatorId = QStringLiteral("@boss:hs");
         return t;
@@ -70,13 +70,13 @@ protected:
     static PersonalMessageReminder reminder(const QString& id, qint64 inMs)
     {
         return {id,       QStringLiteral("!room:hs"), QStringLiteral("$msg"), QStringLiteral("Lan"),
-                QStringLiteral("Gọi lại nhé"), kNow.addMSecs(inMs), kNow};
+                QStringLiteral("Gọi lại nhé"), kServiceNow.addMSecs(inMs), kServiceNow};
     }
 
     testing::TemporaryPreferences prefs;
     InAppNotificationService inApp;
     std::shared_ptr<Recorded> recorded = std::make_shared<Recorded>();
-    QDateTime now = kNow;
+    QDateTime now = kServiceNow;
     std::unique_ptr<TaskReminderService> service = makeService();
 };
 
@@ -87,7 +87,7 @@ TEST_F(TaskReminderServiceTest, ATaskDueInAnHourIsRemindedFortyFiveMinutesAheadA
     EXPECT_EQ(service->armedIdentity(QStringLiteral("abc")), task_reminder_rules::reminderIdentity(t));
     ASSERT_EQ(recorded->scheduled.size(), 1u);
     const auto& [notification, at] = recorded->scheduled.front();
-    EXPECT_EQ(at, kNow.addSecs(45 * 60).toUTC());
+    EXPECT_EQ(at, kServiceNow.addSecs(45 * 60).toUTC());
     EXPECT_EQ(at.timeSpec(), Qt::UTC);
     EXPECT_EQ(notification.id, 920502278);
     EXPECT_EQ(notification.title, QStringLiteral("⏰ Nhắc việc: Nộp báo cáo"));
@@ -168,10 +168,10 @@ TEST_F(TaskReminderServiceTest, RemindersThatFellDueWhileTheAppWasClosedFireOnce
     std::vector<QString> published;
     QObject::connect(&inApp, &InAppNotificationService::published,
                      [&published](const InAppNotification& n) { published.push_back(n.notificationId); });
-    // A fresh service at the given time after kNow, given the same reminders.
+    // A fresh service at the given time after kServiceNow, given the same reminders.
     const auto start = [&](qint64 afterMs) {
         service.reset();
-        now = kNow.addMSecs(afterMs);
+        now = kServiceNow.addMSecs(afterMs);
         published.clear();
         service = makeService();
         service->loadFiredHistory();
@@ -193,7 +193,7 @@ TEST_F(TaskReminderServiceTest, RemindersThatFellDueWhileTheAppWasClosedFireOnce
     std::sort(published.begin(), published.end());
     EXPECT_EQ(published, (std::vector<QString>{QStringLiteral("msg_reminder_r1"),
                                                QStringLiteral("task_reminder_due_")
-                                                   + QString::number(kNow.addSecs(2 * 3600).toMSecsSinceEpoch())}));
+                                                   + QString::number(kServiceNow.addSecs(2 * 3600).toMSecsSinceEpoch())}));
     EXPECT_FALSE(service->armedIdentity(QStringLiteral("done")));
     EXPECT_FALSE(service->armedIdentity(QStringLiteral("msg:timeless")));
     start(3 * 3600 * 1000);
@@ -215,7 +215,7 @@ TEST_F(TaskReminderServiceTest, AFiredTaskPublishesItsTitleBodyAndRoom)
         EXPECT_TRUE(notification->body.startsWith(QStringLiteral("Hạn: ")));
         EXPECT_EQ(notification->roomId, QStringLiteral("!room:hs"));
         EXPECT_EQ(notification->notificationId,
-                  QStringLiteral("task_reminder_") + id + u'_' + QString::number(kNow.toMSecsSinceEpoch()));
+                  QStringLiteral("task_reminder_") + id + u'_' + QString::number(kServiceNow.toMSecsSinceEpoch()));
     }
 }
 
@@ -226,9 +226,9 @@ TEST_F(TaskReminderServiceTest, AReminderBeyondTheTimerRangeWaitsForItsTimeAndFi
     // About 50 days: a plain int timer wraps this round to 20 ms.
     const qint64 farMs = (qint64(1) << 32) + 20;
     service->schedulePersonalReminder(reminder(QStringLiteral("far"), farMs));
-    // Whether the reminder fires soon once the clock reads kNow plus the given time.
+    // Whether the reminder fires soon once the clock reads kServiceNow plus the given time.
     const auto firesAt = [&](qint64 inMs) {
-        now = kNow.addMSecs(inMs);
+        now = kServiceNow.addMSecs(inMs);
         return testing::awaitTask(
                    testing::nextValue<InAppNotification>(&inApp, &InAppNotificationService::published, 300ms))
             .has_value();
@@ -254,7 +254,7 @@ TEST_F(TaskReminderServiceTest, TheStoredHistoryKeepsTheLastFiveHundredIdentitie
     const auto written = nlohmann::ordered_json::parse(prefs.store().getString(kFiredKey)->toStdString());
     ASSERT_EQ(written.size(), 500u);
     EXPECT_EQ(written.front(), "msg:old1@1");
-    EXPECT_EQ(written.back(), "msg:new@" + std::to_string(kNow.addMSecs(10).toMSecsSinceEpoch()));
+    EXPECT_EQ(written.back(), "msg:new@" + std::to_string(kServiceNow.addMSecs(10).toMSecsSinceEpoch()));
 }
 
 TEST_F(TaskReminderServiceTest, WithoutTheSystemServiceRemindersStayInAppAndEachCallTriesAgain)

@@ -9,7 +9,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using platform::matrix::StoredEvent;
 
-const QString kOwn = QStringLiteral("@me:x");
+const QString kOwnUser = QStringLiteral("@me:x");
 
 StoredEvent member(const std::string& sender, const std::string& target, Json content, Json prevContent = nullptr,
                    const std::string& id = "$e")
@@ -95,8 +95,8 @@ TEST_F(RoomEventTextsTest, DescribesEveryMembershipChange)
          SystemNoticeKind::other},
     };
     for (const MembershipCase& c : cases) {
-        EXPECT_EQ(formatMembershipChange(c.event, std::nullopt, kOwn), QString::fromUtf8(c.text)) << c.what;
-        EXPECT_EQ(eventDescription(c.event, std::nullopt, kOwn), QString::fromUtf8(c.text)) << c.what;
+        EXPECT_EQ(formatMembershipChange(c.event, std::nullopt, kOwnUser), QString::fromUtf8(c.text)) << c.what;
+        EXPECT_EQ(eventDescription(c.event, std::nullopt, kOwnUser), QString::fromUtf8(c.text)) << c.what;
         EXPECT_EQ(membershipNoticeKind(c.event, std::nullopt), c.kind) << c.what;
     }
 }
@@ -104,16 +104,16 @@ TEST_F(RoomEventTextsTest, DescribesEveryMembershipChange)
 TEST_F(RoomEventTextsTest, NamesTheActorByOwnUserNameOrFallback)
 {
     const Json invited{{"membership", "invite"}, {"displayname", "Tâm"}};
-    EXPECT_EQ(formatMembershipChange(member("@me:x", "@t:x", invited), std::nullopt, kOwn),
+    EXPECT_EQ(formatMembershipChange(member("@me:x", "@t:x", invited), std::nullopt, kOwnUser),
               QStringLiteral("Bạn đã mời Tâm vào nhóm"));
-    EXPECT_EQ(formatMembershipChange(member("@x=y:x", "@t:x", invited), std::nullopt, kOwn),
+    EXPECT_EQ(formatMembershipChange(member("@x=y:x", "@t:x", invited), std::nullopt, kOwnUser),
               QStringLiteral("Một thành viên đã mời Tâm vào nhóm"));
-    EXPECT_EQ(formatMembershipChange(member("@a:x", "@t=u:x", Json{{"membership", "invite"}}), std::nullopt, kOwn),
+    EXPECT_EQ(formatMembershipChange(member("@a:x", "@t=u:x", Json{{"membership", "invite"}}), std::nullopt, kOwnUser),
               QStringLiteral("Anh đã mời Thành viên vào nhóm"));
 
     testing::SyncedRooms rooms;
     const auto room = rooms.sync("!r:x", Json{{"state", {{"events", {testing::memberEvent("$m", "@x=y:x", joinedAs("Xuân"))}}}}});
-    EXPECT_EQ(formatMembershipChange(member("@x=y:x", "@t:x", invited), std::nullopt, kOwn, &room),
+    EXPECT_EQ(formatMembershipChange(member("@x=y:x", "@t:x", invited), std::nullopt, kOwnUser, &room),
               QStringLiteral("Xuân đã mời Tâm vào nhóm"));
 }
 
@@ -121,12 +121,12 @@ TEST_F(RoomEventTextsTest, AMemberEventWithoutPreviousContentIsReadFromTheInferr
 {
     const StoredEvent renamed = member("@t:x", "@t:x", joinedAs("Tú"));
     const Json inferred = joinedAs("Tâm");
-    EXPECT_EQ(formatMembershipChange(renamed, inferred, kOwn), QStringLiteral("Tâm đã đổi tên hiển thị thành Tú"));
+    EXPECT_EQ(formatMembershipChange(renamed, inferred, kOwnUser), QStringLiteral("Tâm đã đổi tên hiển thị thành Tú"));
     EXPECT_EQ(membershipNoticeKind(renamed, inferred), SystemNoticeKind::displayNameChange);
 
     // What the event says of its previous state wins over the inference.
     const StoredEvent explicitPrev = member("@t:x", "@t:x", joinedAs("Tú"), Json{{"membership", "invite"}});
-    EXPECT_EQ(formatMembershipChange(explicitPrev, inferred, kOwn),
+    EXPECT_EQ(formatMembershipChange(explicitPrev, inferred, kOwnUser),
               QStringLiteral("Tú đã chấp nhận lời mời và tham gia nhóm"));
     StoredEvent inContent = member("@t:x", "@t:x", joinedAs("Tú"));
     inContent.content["prev_content"] = Json{{"membership", "leave"}};
@@ -135,15 +135,15 @@ TEST_F(RoomEventTextsTest, AMemberEventWithoutPreviousContentIsReadFromTheInferr
 
 TEST_F(RoomEventTextsTest, OnlyAMemberWhoWasNotInTheRoomGetsAJoinBanner)
 {
-    EXPECT_EQ(membershipNotificationBody(member("@t:x", "@t:x", joinedAs("Tú")), std::nullopt, kOwn),
+    EXPECT_EQ(membershipNotificationBody(member("@t:x", "@t:x", joinedAs("Tú")), std::nullopt, kOwnUser),
               QStringLiteral("Tú đã tham gia nhóm"));
-    EXPECT_EQ(membershipNotificationBody(member("@t:x", "@t:x", joinedAs("Tú")), Json{{"membership", "invite"}}, kOwn),
+    EXPECT_EQ(membershipNotificationBody(member("@t:x", "@t:x", joinedAs("Tú")), Json{{"membership", "invite"}}, kOwnUser),
               QStringLiteral("Tú đã chấp nhận lời mời và tham gia nhóm"));
     // A name change of a member who was in already, told by the event or by the inference.
-    EXPECT_EQ(membershipNotificationBody(member("@t:x", "@t:x", joinedAs("Tú"), joinedAs("Tâm")), std::nullopt, kOwn),
+    EXPECT_EQ(membershipNotificationBody(member("@t:x", "@t:x", joinedAs("Tú"), joinedAs("Tâm")), std::nullopt, kOwnUser),
               std::nullopt);
-    EXPECT_EQ(membershipNotificationBody(member("@t:x", "@t:x", joinedAs("Tú")), joinedAs("Tâm"), kOwn), std::nullopt);
-    EXPECT_EQ(membershipNotificationBody(member("@t:x", "@t:x", Json{{"membership", "leave"}}), std::nullopt, kOwn),
+    EXPECT_EQ(membershipNotificationBody(member("@t:x", "@t:x", joinedAs("Tú")), joinedAs("Tâm"), kOwnUser), std::nullopt);
+    EXPECT_EQ(membershipNotificationBody(member("@t:x", "@t:x", Json{{"membership", "leave"}}), std::nullopt, kOwnUser),
               std::nullopt);
 }
 
@@ -195,7 +195,7 @@ TEST_F(RoomEventTextsTest, DescribesNonMessageEvents)
         {sent("m.room.power_levels", Json::object()), ""},
     };
     for (const auto& [event, text] : cases)
-        EXPECT_EQ(eventDescription(event, std::nullopt, kOwn), QString::fromUtf8(text)) << event.type;
+        EXPECT_EQ(eventDescription(event, std::nullopt, kOwnUser), QString::fromUtf8(text)) << event.type;
 }
 
 } // namespace

@@ -15,7 +15,7 @@ namespace {
 using testing::awaitTask;
 using testing::OnceGate;
 
-constexpr qint64 kNow = 1'750'000'000'000;
+constexpr qint64 kNowMs = 1'750'000'000'000;
 
 // The native cipher, held at its seal until the test lets it go.
 class HeldCipher final : public ReceiptCipher {
@@ -92,7 +92,7 @@ protected:
         });
     }
 
-    qint64 now = kNow;
+    qint64 now = kNowMs;
     EncryptedReceiptStore receipts{data, keys, createReceiptCipher, [this] { return now; }};
     bool sealing = false;
     std::shared_ptr<OnceGate> release = std::make_shared<OnceGate>();
@@ -102,16 +102,16 @@ TEST_F(EncryptedReceiptStoreTest, SavedEvidenceLoadsBackOldestFirstFromItsSealed
 {
     EXPECT_EQ(awaitTask(receipts.openSession(owner)), 0u);
     EXPECT_TRUE(load().empty());
-    const std::vector<ReceiptEntry> given = {entry(QStringLiteral("@b:hs1"), 2, kNow - 10),
-                                             entry(QStringLiteral("@a:hs1"), 1, kNow - 20)};
+    const std::vector<ReceiptEntry> given = {entry(QStringLiteral("@b:hs1"), 2, kNowMs - 10),
+                                             entry(QStringLiteral("@a:hs1"), 1, kNowMs - 20)};
 
     EXPECT_TRUE(save(given));
 
     EXPECT_EQ(load(), (std::vector<ReceiptEntry>{given[1], given[0]}));
     EXPECT_EQ(opened().dump(), StoreJson::parse(R"({"owner":")" + owner.storageNamespace().toStdString()
                                                 + R"(","generation":0,"receipts":[["!r:hs1","global","@a:hs1","$e",1,)"
-                                                + std::to_string(kNow - 20) + R"(],["!r:hs1","global","@b:hs1","$e",2,)"
-                                                + std::to_string(kNow - 10) + "]]}")
+                                                + std::to_string(kNowMs - 20) + R"(],["!r:hs1","global","@b:hs1","$e",2,)"
+                                                + std::to_string(kNowMs - 10) + "]]}")
                                    .dump());
     EXPECT_FALSE(stored(blobKey())->contains(QStringLiteral("@a:hs1")));
     EXPECT_EQ(secure.values.value(keyName()).size(), 44);
@@ -123,8 +123,8 @@ TEST_F(EncryptedReceiptStoreTest, SavedEvidenceLoadsBackOldestFirstFromItsSealed
 TEST_F(EncryptedReceiptStoreTest, StoredEvidenceAgesOutAtTheNextSave)
 {
     const qint64 limit = EncryptedReceiptStore::kMaxAgeMs;
-    ASSERT_TRUE(save({entry(QStringLiteral("@exact:hs1"), 1, kNow - limit),
-                      entry(QStringLiteral("@older:hs1"), 1, kNow - limit - 1)}));
+    ASSERT_TRUE(save({entry(QStringLiteral("@exact:hs1"), 1, kNowMs - limit),
+                      entry(QStringLiteral("@older:hs1"), 1, kNowMs - limit - 1)}));
     EXPECT_EQ(load().size(), 2u);
 
     ASSERT_TRUE(save({}));
@@ -136,7 +136,7 @@ TEST_F(EncryptedReceiptStoreTest, StoredEvidenceAgesOutAtTheNextSave)
 
 TEST_F(EncryptedReceiptStoreTest, AStaleRequestNeverWritesWhicheverCheckFindsItStale)
 {
-    const std::vector<ReceiptEntry> entries = {entry(QStringLiteral("@a:hs1"), 1, kNow)};
+    const std::vector<ReceiptEntry> entries = {entry(QStringLiteral("@a:hs1"), 1, kNowMs)};
     const auto reset = [&](bool withKey) {
         preferences.store().remove(blobKey());
         if (!withKey)
@@ -170,7 +170,7 @@ TEST_F(EncryptedReceiptStoreTest, EvidenceBeyondOneMebibyteLeavesOutTheOldest)
     for (int i = 0; i < 14'000; ++i)
         many.push_back({QStringLiteral("!room%1:hs1.example").arg(i), QStringLiteral("global"),
                         QStringLiteral("@reader%1:hs1.example").arg(i), QStringLiteral("$event%1").arg(i), i,
-                        kNow - 14'000 + i});
+                        kNowMs - 14'000 + i});
     ASSERT_TRUE(save(many));
 
     EXPECT_LE(encodePlaintext(opened()).size(), EncryptedReceiptStore::kMaxPlaintextBytes);
@@ -188,20 +188,20 @@ TEST_F(EncryptedReceiptStoreTest, ARefusedWriteIsRetriedOnceWithTheNewerHalf)
 {
     std::vector<ReceiptEntry> seven;
     for (int i = 0; i < 7; ++i)
-        seven.push_back(entry(QStringLiteral("@r%1:hs1").arg(i), 1, kNow - 100 + i));
+        seven.push_back(entry(QStringLiteral("@r%1:hs1").arg(i), 1, kNowMs - 100 + i));
     data->refusals = 1;
 
     EXPECT_TRUE(save(seven));
     EXPECT_EQ(load(), (std::vector<ReceiptEntry>(seven.begin() + 4, seven.end())));
 
     data->refusals = 2;
-    EXPECT_THROW(save({entry(QStringLiteral("@late:hs1"), 1, kNow)}), DraftUnavailable);
+    EXPECT_THROW(save({entry(QStringLiteral("@late:hs1"), 1, kNowMs)}), DraftUnavailable);
     EXPECT_EQ(load().size(), 3u);
 }
 
 TEST_F(EncryptedReceiptStoreTest, ABlobThatIsNotCanonicalOrTooLongFailsTheLoad)
 {
-    ASSERT_TRUE(save({entry(QStringLiteral("@a:hs1"), 1, kNow)}));
+    ASSERT_TRUE(save({entry(QStringLiteral("@a:hs1"), 1, kNowMs)}));
     const QString blob = *stored(blobKey());
     const StoredBlobTexts texts = *parseStoredBlob(blob);
     const auto withParts = [](const QString& iv, const QString& cipher) {
@@ -240,7 +240,7 @@ TEST_F(EncryptedReceiptStoreTest, ABlobThatIsNotCanonicalOrTooLongFailsTheLoad)
 
 TEST_F(EncryptedReceiptStoreTest, AStoredEntryOfTheWrongShapeOrAForeignHeaderFailsTheLoad)
 {
-    ASSERT_TRUE(save({entry(QStringLiteral("@a:hs1"), 1, kNow)}));
+    ASSERT_TRUE(save({entry(QStringLiteral("@a:hs1"), 1, kNowMs)}));
     const std::string ns = owner.storageNamespace().toStdString();
     const std::string head = R"({"owner":")" + ns + R"(","generation":0,"receipts":[)";
     const std::string cases[] = {
@@ -269,7 +269,7 @@ TEST_F(EncryptedReceiptStoreTest, ADamagedGenerationFailsEveryOperationOfTheAcco
         EXPECT_THROW(awaitTask(receipts.openSession(owner)), DraftUnavailable);
         EXPECT_THROW(load(), DraftUnavailable);
         // The failed purge of the case before retired the generation in memory.
-        EXPECT_THROW(save({entry(QStringLiteral("@a:hs1"), 1, kNow)}, receipts.epoch(owner)), DraftUnavailable);
+        EXPECT_THROW(save({entry(QStringLiteral("@a:hs1"), 1, kNowMs)}, receipts.epoch(owner)), DraftUnavailable);
         EXPECT_THROW(awaitTask(receipts.purge(owner)), DraftUnavailable);
         EXPECT_EQ(secure.values.value(generationKey()), text);
     }
@@ -277,7 +277,7 @@ TEST_F(EncryptedReceiptStoreTest, ADamagedGenerationFailsEveryOperationOfTheAcco
 
 TEST_F(EncryptedReceiptStoreTest, APurgeRetiresTheGenerationForGood)
 {
-    ASSERT_TRUE(save({entry(QStringLiteral("@a:hs1"), 1, kNow)}));
+    ASSERT_TRUE(save({entry(QStringLiteral("@a:hs1"), 1, kNowMs)}));
 
     QCoro::Task<void> purge = receipts.purge(owner);
     EXPECT_EQ(receipts.epoch(owner), 1u);
@@ -286,12 +286,12 @@ TEST_F(EncryptedReceiptStoreTest, APurgeRetiresTheGenerationForGood)
     EXPECT_EQ(secure.values.value(generationKey()), QStringLiteral("1"));
     EXPECT_EQ(stored(blobKey()), std::nullopt);
     EXPECT_FALSE(secure.values.contains(keyName()));
-    EXPECT_FALSE(save({entry(QStringLiteral("@a:hs1"), 2, kNow)}, 0));
+    EXPECT_FALSE(save({entry(QStringLiteral("@a:hs1"), 2, kNowMs)}, 0));
     EXPECT_EQ(stored(blobKey()), std::nullopt);
 
     EncryptedReceiptStore restarted(data, keys);
     EXPECT_EQ(awaitTask(restarted.openSession(owner)), 1u);
-    const std::vector<ReceiptEntry> fresh = {entry(QStringLiteral("@a:hs1"), 2, kNow)};
+    const std::vector<ReceiptEntry> fresh = {entry(QStringLiteral("@a:hs1"), 2, kNowMs)};
     EXPECT_TRUE(awaitTask(restarted.save(owner, fresh, 1, current)));
     EXPECT_EQ(awaitTask(restarted.load(owner, current)).size(), 1u);
     EXPECT_EQ(receipts.epoch(other), 0u);
@@ -306,7 +306,7 @@ TEST_F(EncryptedReceiptStoreTest, AGenerationRetiredByAFailedPurgeIsNeverCurrent
     secure.failWrites = false;
 
     QCoro::Task<void> purge = receipts.purge(owner);
-    const std::vector<ReceiptEntry> late = {entry(QStringLiteral("@late:hs1"), 1, kNow)};
+    const std::vector<ReceiptEntry> late = {entry(QStringLiteral("@late:hs1"), 1, kNowMs)};
     QCoro::Task<bool> save = receipts.save(owner, late, retired, current);
     awaitTask(std::move(purge));
 
@@ -321,21 +321,21 @@ TEST_F(EncryptedReceiptStoreTest, AGenerationRetiredByAFailedPurgeIsNeverCurrent
 
 TEST_F(EncryptedReceiptStoreTest, APurgeByAnotherInstanceMakesThisOneStale)
 {
-    ASSERT_TRUE(save({entry(QStringLiteral("@a:hs1"), 1, kNow)}));
+    ASSERT_TRUE(save({entry(QStringLiteral("@a:hs1"), 1, kNowMs)}));
     EncryptedReceiptStore elsewhere(data, keys);
     awaitTask(elsewhere.purge(owner));
-    const std::vector<ReceiptEntry> theirs = {entry(QStringLiteral("@b:hs1"), 1, kNow)};
+    const std::vector<ReceiptEntry> theirs = {entry(QStringLiteral("@b:hs1"), 1, kNowMs)};
     ASSERT_TRUE(awaitTask(elsewhere.save(owner, theirs, 1, current)));
 
     EXPECT_TRUE(load().empty());
-    EXPECT_FALSE(save({entry(QStringLiteral("@c:hs1"), 1, kNow)}));
+    EXPECT_FALSE(save({entry(QStringLiteral("@c:hs1"), 1, kNowMs)}));
     EXPECT_EQ(awaitTask(elsewhere.load(owner, current)).front().userId, QStringLiteral("@b:hs1"));
 }
 
 TEST_F(EncryptedReceiptStoreTest, APurgeWhileASaveWaitsOnItsWorkerStopsTheWrite)
 {
     const std::unique_ptr<EncryptedReceiptStore> held = heldStore();
-    const std::vector<ReceiptEntry> entries = {entry(QStringLiteral("@a:hs1"), 1, kNow)};
+    const std::vector<ReceiptEntry> entries = {entry(QStringLiteral("@a:hs1"), 1, kNowMs)};
     QCoro::Task<bool> saving = held->save(owner, entries, 0, current);
     ASSERT_TRUE(sealing);
 
@@ -351,7 +351,7 @@ TEST_F(EncryptedReceiptStoreTest, APurgeWhileASaveWaitsOnItsWorkerStopsTheWrite)
 TEST_F(EncryptedReceiptStoreTest, APurgeByAnotherProcessDuringTheSealStopsTheWrite)
 {
     const std::unique_ptr<EncryptedReceiptStore> held = heldStore();
-    const std::vector<ReceiptEntry> entries = {entry(QStringLiteral("@a:hs1"), 1, kNow)};
+    const std::vector<ReceiptEntry> entries = {entry(QStringLiteral("@a:hs1"), 1, kNowMs)};
     QCoro::Task<bool> saving = held->save(owner, entries, 0, current);
     ASSERT_TRUE(sealing);
 
@@ -367,8 +367,8 @@ TEST_F(EncryptedReceiptStoreTest, APurgeByAnotherProcessDuringTheSealStopsTheWri
 TEST_F(EncryptedReceiptStoreTest, SavesOfAnOwnerRunOneAfterTheOther)
 {
     secure.asynchronous = true;
-    const std::vector<ReceiptEntry> first = {entry(QStringLiteral("@a:hs1"), 1, kNow - 2)};
-    const std::vector<ReceiptEntry> second = {entry(QStringLiteral("@b:hs1"), 1, kNow - 1)};
+    const std::vector<ReceiptEntry> first = {entry(QStringLiteral("@a:hs1"), 1, kNowMs - 2)};
+    const std::vector<ReceiptEntry> second = {entry(QStringLiteral("@b:hs1"), 1, kNowMs - 1)};
     QCoro::Task<bool> one = receipts.save(owner, first, 0, current);
     QCoro::Task<bool> two = receipts.save(owner, second, 0, current);
 

@@ -1,13 +1,14 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/appearance_settings.h"
+#include "tests/core/theme/preset_by_id.h"
 
 #include <gtest/gtest.h>
 
 namespace tessaly::core {
 namespace {
 
-const VeskaThemePreset& preset(const char* id) { return *VeskaThemePreset::getById(QString::fromLatin1(id)); }
+using testing::preset;
 
 TEST(AppThemeTest, DefaultThemesUseTheDefaultColoursAndExtensions)
 {

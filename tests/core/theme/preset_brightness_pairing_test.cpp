@@ -1,12 +1,13 @@
 #include "core/theme/brightness_preset_memory.h"
 #include "core/theme/preset_brightness_pairing.h"
+#include "tests/core/theme/preset_by_id.h"
 
 #include <gtest/gtest.h>
 
 namespace tessaly::core {
 namespace {
 
-const VeskaThemePreset& preset(const char* id) { return *VeskaThemePreset::getById(QString::fromLatin1(id)); }
+using testing::preset;
 
 TEST(PresetBrightnessPairingTest, PairsEveryPresetWithTheOtherBrightnessOfTheSameAccent)
 {

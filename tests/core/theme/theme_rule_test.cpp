@@ -1,11 +1,12 @@
 #include "core/theme/theme_rule.h"
+#include "tests/core/theme/preset_by_id.h"
 
 #include <gtest/gtest.h>
 
 namespace tessaly::core {
 namespace {
 
-const VeskaThemePreset& preset(const char* id) { return *VeskaThemePreset::getById(QString::fromLatin1(id)); }
+using testing::preset;
 
 TEST(ThemeRuleTest, SelectedTakesItsBrightnessAndRememberedOrCounterpartTakesTheOther)
 {

@@ -13,7 +13,7 @@ using namespace std::chrono_literals;
 using testing::awaitTask;
 using testing::nextEmission;
 
-const QString kAddress = QStringLiteral("binh@example.org");
+const QString kVerifyAddress = QStringLiteral("binh@example.org");
 const QString kOldPassword = QStringLiteral("old-password-1");
 const QString kNewPassword = QStringLiteral("new-password-2");
 const QString kDone = QStringLiteral("Mật khẩu đã được đặt lại. Bạn có thể đăng nhập.");
@@ -23,10 +23,10 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
-        token_ = server_.createUserWithEmail(QStringLiteral("binh"), kOldPassword, kAddress);
+        token_ = server_.createUserWithEmail(QStringLiteral("binh"), kOldPassword, kVerifyAddress);
         startSignedOut(server_.url());
         ForgotPasswordController forgot;
-        awaitTask(forgot.send(kAddress));
+        awaitTask(forgot.send(kVerifyAddress));
         ASSERT_TRUE(passwordResetStateProvider().value() && passwordResetStateProvider().value()->isComplete());
         QObject::connect(&verify_, &VerifyAccountController::submittingChanged, [this] {
             if (verify_.submitting())
@@ -103,7 +103,7 @@ TEST_F(VerifyAccountDevserverTest, PasswordsUnderEightCharactersAreRefusedAndSpa
     for (const auto& [password, accepted] : cases) {
         verify_.cancel();
         ForgotPasswordController forgot;
-        awaitTask(forgot.send(kAddress));
+        awaitTask(forgot.send(kVerifyAddress));
         const int before = attempts_;
         awaitTask(verify_.submit(password));
         EXPECT_EQ(attempts_ - before, accepted ? 1 : 0) << '"' << password.toStdString() << '"';

@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 using testing::awaitTask;
 using testing::FakeAiClient;
 
-const QString kRoom = QStringLiteral("!files:example.org");
+const QString kFilesRoom = QStringLiteral("!files:example.org");
 
 // What a stream gave before it ended.
 struct Read {
@@ -89,7 +89,7 @@ protected:
         r.fileName = fileName;
         r.isEncrypted = encrypted;
         r.mimeType = mime;
-        r.roomId = kRoom;
+        r.roomId = kFilesRoom;
         return r;
     }
 
@@ -152,7 +152,7 @@ TEST_F(MediaAiServiceTest, AnEncryptedRoomWithoutConsentSendsNothingAndWithItAsk
               QStringLiteral("Cần sự đồng ý của bạn trước khi gửi nội dung tệp tới AI trong phòng mã hóa đầu cuối."));
     EXPECT_TRUE(ai_.requests.empty());
 
-    consent_.recordConsent(MediaAiConsentChoice::oneTime, kRoom);
+    consent_.recordConsent(MediaAiConsentChoice::oneTime, kFilesRoom);
     sent(request(MediaAiAction::summarizeContent, text, name, QStringLiteral("text/plain"), true));
     EXPECT_EQ(ai_.requests.back().chain, AiCandidateChain::configuredOnly);
     sent(request(MediaAiAction::summarizeContent, text, name, QStringLiteral("text/plain"), false));

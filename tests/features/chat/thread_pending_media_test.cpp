@@ -17,7 +17,7 @@ using testing::awaitTask;
 using Rejection = MediaUploadJournalRejection;
 using Stage = MediaUploadStage;
 
-const QString kRoom = QStringLiteral("!secret-room:example.org");
+const QString kSecretRoom = QStringLiteral("!secret-room:example.org");
 const QString kRoot = QStringLiteral("$thread-root");
 
 ThreadMediaAttachment picture(qsizetype size = 16)
@@ -49,9 +49,9 @@ TEST(ThreadMediaAttachmentTest, TheJobBelongsToTheThreadAndABlankCaptionIsNone)
 {
     const QDateTime at = QDateTime::currentDateTimeUtc();
     const MediaUploadJob job = picture(5).toJob(QStringLiteral("  chú thích \n"), at, 600, QStringLiteral("thread_1_0"),
-                                                kRoom, kRoot, 800);
+                                                kSecretRoom, kRoot, 800);
     EXPECT_EQ(job.id(), QStringLiteral("thread_1_0"));
-    EXPECT_EQ(job.roomId(), kRoom);
+    EXPECT_EQ(job.roomId(), kSecretRoom);
     EXPECT_EQ(job.threadRootId(), kRoot);
     EXPECT_EQ(job.kind(), MediaUploadKind::image);
     EXPECT_EQ(job.fileName(), QStringLiteral("anh.jpg"));
@@ -63,7 +63,7 @@ TEST(ThreadMediaAttachmentTest, TheJobBelongsToTheThreadAndABlankCaptionIsNone)
     EXPECT_EQ(job.caption(), QStringLiteral("chú thích"));
     EXPECT_EQ(job.stage(), Stage::queued);
 
-    const MediaUploadJob blank = picture(5).toJob(QStringLiteral(" \t "), at, std::nullopt, QStringLiteral("j"), kRoom,
+    const MediaUploadJob blank = picture(5).toJob(QStringLiteral(" \t "), at, std::nullopt, QStringLiteral("j"), kSecretRoom,
                                                   kRoot, std::nullopt);
     EXPECT_FALSE(blank.caption());
 }
@@ -77,7 +77,7 @@ protected:
         journal_ = makeJournal();
         queue_ = makeQueue();
         controller_ = std::make_unique<ThreadPendingMediaController>(
-            [this] { return sessionCurrent_; }, [this] { return currentQueue_; }, kRoom, kRoot);
+            [this] { return sessionCurrent_; }, [this] { return currentQueue_; }, kSecretRoom, kRoot);
         controller_->attach();
     }
     void TearDown() override
@@ -158,7 +158,7 @@ TEST_F(ThreadPendingMediaTest, TheControllerShowsItsThreadsJobsUntilTheyAreSent)
 
     // The room's own jobs and other threads' stay out of this thread.
     ASSERT_EQ(awaitTask(queue_->enqueue(MediaUploadJob::queued({.id = QStringLiteral("room-level"),
-                                                                .roomId = kRoom,
+                                                                .roomId = kSecretRoom,
                                                                 .fileName = QStringLiteral("a.txt"),
                                                                 .sizeBytes = 1,
                                                                 .createdAt = now_}),

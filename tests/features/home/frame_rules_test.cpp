@@ -22,7 +22,7 @@ TEST(DesktopLayoutRule, DesktopFrom768WideOrFrom600WhenWiderThanTall)
         {600, 600, false}, {599, 300, false}, {1280, 720, true}, {400, 800, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
         EXPECT_EQ(core::usesDesktopLayout(c.width, c.height), c.desktop);
     }
 }

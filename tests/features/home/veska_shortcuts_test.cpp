@@ -96,7 +96,7 @@ TEST(FrameShortcutMap, EachBoundCombinationGivesItsIntentAndNothingElseBinds)
         {Qt::Key_I, ctrl | Qt::MetaModifier, std::nullopt},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.key << " " << c.modifiers.toInt());
+        SCOPED_TRACE(::testing::Message() << c.key << " " << c.modifiers.toInt());
         EXPECT_EQ(frameIntentForKey(c.key, c.modifiers), c.expected);
     }
 

@@ -9,9 +9,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const std::string kRoom = "!room:example.org";
+const std::string kSummaryRoom = "!room:example.org";
 
-Json stateEvent(const std::string& type, const std::string& key, Json content)
+Json summaryStateEvent(const std::string& type, const std::string& key, Json content)
 {
     return Json{{"event_id", "$" + type + key}, {"type", type}, {"sender", "@bob:example.org"},
                 {"state_key", key}, {"origin_server_ts", 1}, {"content", std::move(content)}};
@@ -22,19 +22,19 @@ Json member(const std::string& userId, const std::string& name = {})
     Json content{{"membership", "join"}};
     if (!name.empty())
         content["displayname"] = name;
-    return stateEvent("m.room.member", userId, std::move(content));
+    return summaryStateEvent("m.room.member", userId, std::move(content));
 }
 
 // One joined room with the given extras merged into its entry.
-Json syncWith(const std::string& batch, Json room)
+Json summarySync(const std::string& batch, Json room)
 {
-    return Json{{"next_batch", batch}, {"rooms", {{"join", {{kRoom, std::move(room)}}}}}};
+    return Json{{"next_batch", batch}, {"rooms", {{"join", {{kSummaryRoom, std::move(room)}}}}}};
 }
 
 class RoomSummaryTest : public ::testing::Test {
 protected:
-    void apply(const std::string& batch, Json room) { store_.applySync(SyncChanges::parse(syncWith(batch, std::move(room)))); }
-    Room room() { return Room(store_, kRoom); }
+    void apply(const std::string& batch, Json room) { store_.applySync(SyncChanges::parse(summarySync(batch, std::move(room)))); }
+    Room room() { return Room(store_, kSummaryRoom); }
 
     QTemporaryDir dir_;
     MatrixStore store_{dir_.filePath("account.db").toStdString()};
@@ -67,7 +67,7 @@ TEST_F(RoomSummaryTest, WrongTypedCountsAreLeftOutAndClearForgetsThem)
     EXPECT_EQ(room().summary().heroes, (std::vector<std::string>{"@a:example.org"}));
 
     store_.clear();
-    EXPECT_EQ(Room(store_, kRoom).unreadNotifications(), (UnreadNotifications{}));
+    EXPECT_EQ(Room(store_, kSummaryRoom).unreadNotifications(), (UnreadNotifications{}));
 }
 
 TEST_F(RoomSummaryTest, DisplayNameFollowsTheMatrixNamingOrder)
@@ -81,11 +81,11 @@ TEST_F(RoomSummaryTest, DisplayNameFollowsTheMatrixNamingOrder)
                                       member("@b:example.org")});
     const Case cases[] = {
         {"explicit name first",
-         {{"state", {{"events", {stateEvent("m.room.name", "", {{"name", "Lobby"}}),
-                                 stateEvent("m.room.canonical_alias", "", {{"alias", "#lobby:example.org"}})}}}}},
+         {{"state", {{"events", {summaryStateEvent("m.room.name", "", {{"name", "Lobby"}}),
+                                 summaryStateEvent("m.room.canonical_alias", "", {{"alias", "#lobby:example.org"}})}}}}},
          "Lobby"},
         {"then the canonical alias",
-         {{"state", {{"events", {stateEvent("m.room.canonical_alias", "", {{"alias", "#lobby:example.org"}})}}}}},
+         {{"state", {{"events", {summaryStateEvent("m.room.canonical_alias", "", {{"alias", "#lobby:example.org"}})}}}}},
          "#lobby:example.org"},
         {"then the heroes, with how many others",
          {{"state", {{"events", members}}},
@@ -101,8 +101,8 @@ TEST_F(RoomSummaryTest, DisplayNameFollowsTheMatrixNamingOrder)
         QTemporaryDir dir;
         MatrixStore store(dir.filePath("case.db").toStdString());
         store.storeClientRecord({{"user_id", "@me:example.org"}});
-        store.applySync(SyncChanges::parse(syncWith("s1", c.room)));
-        EXPECT_EQ(Room(store, kRoom).displayName(), c.expected);
+        store.applySync(SyncChanges::parse(summarySync("s1", c.room)));
+        EXPECT_EQ(Room(store, kSummaryRoom).displayName(), c.expected);
     }
 }
 
@@ -133,7 +133,7 @@ TEST_F(RoomSummaryTest, TheDirectPeerIsWhomMDirectListsElseTheInviterOfADirectIn
     EXPECT_EQ(invited.joinRule(), "invite");
     EXPECT_EQ(Room(store_, "!group-invite:example.org").directPeer(me), std::nullopt);
 
-    const Json direct{{"@other:example.org", {"!elsewhere:example.org"}}, {"@peer:example.org", {kRoom, directInvite}}};
+    const Json direct{{"@other:example.org", {"!elsewhere:example.org"}}, {"@peer:example.org", {kSummaryRoom, directInvite}}};
     store_.applySync(SyncChanges::parse(
         Json{{"next_batch", "s2"}, {"account_data", {{"events", {{{"type", "m.direct"}, {"content", direct}}}}}}}));
     EXPECT_EQ(room().directPeer(me), "@peer:example.org");
@@ -165,12 +165,12 @@ TEST(RoomEncryptionTest, ARoomThatHadEncryptionNeverSendsInTheClear)
         MatrixStore store(dir.filePath("case.db").toStdString());
         int batch = 0;
         for (const Json& content : c.contents) {
-            Json encryption = stateEvent("m.room.encryption", "", content);
+            Json encryption = summaryStateEvent("m.room.encryption", "", content);
             encryption["event_id"] = "$encryption" + std::to_string(++batch);
             const std::string token = "s" + std::to_string(batch);
-            store.applySync(SyncChanges::parse(syncWith(token, {{"state", {{"events", {encryption}}}}})));
+            store.applySync(SyncChanges::parse(summarySync(token, {{"state", {{"events", {encryption}}}}})));
         }
-        const Room room(store, kRoom);
+        const Room room(store, kSummaryRoom);
         switch (c.outcome) {
         case Outcome::plain:
             EXPECT_FALSE(room.encryption().has_value());

@@ -20,7 +20,7 @@ using testing::StubResponse;
 using tessaly::testing::awaitValue;
 using Status = TimelineItem::Status;
 
-constexpr const char* kRoom = "!room:ex.org";
+constexpr const char* kTimelineRoom = "!room:ex.org";
 
 Json event(const std::string& id, const std::string& type, Json content, long long ts)
 {
@@ -32,7 +32,7 @@ SyncChanges syncOf(Json timeline, Json state = Json::array())
 {
     return SyncChanges::parse(Json{
         {"next_batch", "n"},
-        {"rooms", {{"join", {{kRoom, {{"state", {{"events", std::move(state)}}},
+        {"rooms", {{"join", {{kTimelineRoom, {{"state", {{"events", std::move(state)}}},
                                       {"timeline", {{"events", std::move(timeline)}, {"prev_batch", "p1"}}}}}}}}}});
 }
 
@@ -52,7 +52,7 @@ protected:
     MatrixStore store_{dir_.filePath("a.db").toStdString()};
     http::HttpClient http_;
     MatrixApi api_{http_, server_.url()};
-    Timeline timeline_{api_, store_, kRoom};
+    Timeline timeline_{api_, store_, kTimelineRoom};
 };
 
 TEST_F(TimelineTest, LocalEchoGoesFromSendingToSentToSynced)
@@ -111,7 +111,7 @@ TEST_F(TimelineTest, AnEncryptedRoomThatCannotBeEncryptedForFailsTheEchoAndSends
                                                                 {"sender", "@bob:ex.org"}, {"state_key", ""},
                                                                 {"origin_server_ts", 1},
                                                                 {"content", {{"algorithm", c.algorithm}}}}})));
-        Timeline timeline(api_, store, kRoom);
+        Timeline timeline(api_, store, kTimelineRoom);
         bool encrypted = false;
         if (c.encryptor)
             timeline.setEncryptHook([&encrypted](std::string, Json) -> QCoro::Task<Json> {
@@ -148,7 +148,7 @@ TEST_F(TimelineTest, BackPagingPrependsAndStoresTheOlderEvents)
     const QUrlQuery query(QUrl::fromEncoded("http://x" + server_.requests()[0].target));
     EXPECT_EQ(query.queryItemValue("from"), "p1");
     EXPECT_EQ(query.queryItemValue("dir"), "b");
-    EXPECT_EQ(store_.timeline(kRoom, 10).size(), 3u);
+    EXPECT_EQ(store_.timeline(kTimelineRoom, 10).size(), 3u);
     // No end token: the start of the room is reached and nothing more is asked.
     EXPECT_EQ(awaitValue(timeline_.loadOlder(2)), 0);
     EXPECT_EQ(server_.requests().size(), 1);
@@ -193,7 +193,7 @@ TEST_F(TimelineTest, EncryptedEventsAreKeptAndOfferedToTheDecryptHook)
     timeline_.applySync(syncOf(Json::array({encrypted})));
     EXPECT_FALSE(timeline_.items()[0].decrypted.has_value());
 
-    Timeline withHook(api_, store_, kRoom);
+    Timeline withHook(api_, store_, kTimelineRoom);
     withHook.setDecryptHook([](const StoredEvent& e) {
         DecryptedEvent plain{e, crypto::SenderTrust::unknownDevice};
         plain.type = "m.room.message";
@@ -239,15 +239,15 @@ TEST_F(TimelineTest, ARedactionBySyncReducesTheStoredEventItsCurrentStateAndTheO
 
     deliver(store_, timeline_, syncOf(Json::array({redactionOf("$r1", "$msg", 5), redactionOf("$r2", "$ann", 6),
                                                    redactionOf("$r3", "$topic1", 7), redactionOf("$r4", "$gone", 8)})));
-    const std::optional<StoredEvent> message = store_.event(kRoom, "$msg");
+    const std::optional<StoredEvent> message = store_.event(kTimelineRoom, "$msg");
     EXPECT_EQ(message->content, Json::object());
     EXPECT_EQ(message->unsignedData["redacted_because"]["event_id"], "$r1");
-    const std::optional<StoredEvent> member = store_.stateEvent(kRoom, "m.room.member", "@ann:ex.org");
+    const std::optional<StoredEvent> member = store_.stateEvent(kTimelineRoom, "m.room.member", "@ann:ex.org");
     EXPECT_EQ(member->content, (Json{{"membership", "join"}}));
     EXPECT_EQ(member->unsignedData["redacted_because"]["event_id"], "$r2");
-    EXPECT_EQ(store_.event(kRoom, "$topic1")->content, Json::object());
+    EXPECT_EQ(store_.event(kTimelineRoom, "$topic1")->content, Json::object());
     // Only the current state event's row is state; the newer topic stands.
-    EXPECT_EQ(store_.stateEvent(kRoom, "m.room.topic", "")->content["topic"], "new");
+    EXPECT_EQ(store_.stateEvent(kTimelineRoom, "m.room.topic", "")->content["topic"], "new");
     EXPECT_EQ(timeline_.items()[0].event.content, Json::object());
     EXPECT_EQ(timeline_.items()[0].event.unsignedData["redacted_because"]["redacts"], "$msg");
     EXPECT_EQ(timeline_.items()[1].event.content, (Json{{"membership", "join"}}));
@@ -255,7 +255,7 @@ TEST_F(TimelineTest, ARedactionBySyncReducesTheStoredEventItsCurrentStateAndTheO
 
     // The same redaction again, as after a restart, changes nothing.
     deliver(store_, timeline_, syncOf(Json::array({redactionOf("$r5", "$msg", 9)})));
-    EXPECT_EQ(store_.event(kRoom, "$msg")->unsignedData["redacted_because"]["event_id"], "$r1");
+    EXPECT_EQ(store_.event(kTimelineRoom, "$msg")->unsignedData["redacted_because"]["event_id"], "$r1");
     EXPECT_EQ(timeline_.items()[0].event.unsignedData["redacted_because"]["event_id"], "$r1");
 }
 
@@ -283,7 +283,7 @@ TEST_F(TimelineTest, ARedactionInABackPageRedactsTheOlderEventItRemoves)
         return StubResponse{200, QByteArray::fromStdString(Json{{"chunk", chunk}, {"start", "p1"}}.dump())};
     };
     EXPECT_EQ(awaitValue(timeline_.loadOlder(2)), 2);
-    EXPECT_EQ(store_.event(kRoom, "$a")->content, Json::object());
+    EXPECT_EQ(store_.event(kTimelineRoom, "$a")->content, Json::object());
     EXPECT_EQ(timeline_.items()[0].event.eventId, "$a");
     EXPECT_EQ(timeline_.items()[0].event.content, Json::object());
 }
@@ -301,7 +301,7 @@ TEST(RoomTest, StateAndMembersComeFromTheStore)
     name["state_key"] = "";
     store.applySync(syncOf(Json::array(), Json::array({name, member("@ann:ex.org", "join"),
                                                         member("@bob:ex.org", "invite"), member("@cy:ex.org", "leave")})));
-    Room room(store, kRoom);
+    Room room(store, kTimelineRoom);
     EXPECT_EQ(room.name(), "Lobby");
     EXPECT_EQ(room.topic(), "");
     const auto members = room.members();

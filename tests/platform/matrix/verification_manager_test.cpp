@@ -24,7 +24,7 @@ using Json = nlohmann::ordered_json;
 using State = verification::VerificationState;
 
 constexpr long long kMinute = 60 * 1000;
-constexpr const char* kRoom = "!dm:example.org";
+constexpr const char* kDmRoom = "!dm:example.org";
 
 struct Sent {
     std::string userId;
@@ -294,7 +294,7 @@ TEST_P(VerificationRequestAge, OnlyRecentRequestsAreShown)
                       {"from_device", "BOB1"},
                       {"methods", Json::array({"m.sas.v1"})},
                       {"to", kAlice.userId}};
-    alice.manager.receiveRoomEvent(kRoom, {"$age", "m.room.message", kBob.userId, made, std::nullopt, inRoom, {}});
+    alice.manager.receiveRoomEvent(kDmRoom, {"$age", "m.room.message", kBob.userId, made, std::nullopt, inRoom, {}});
     EXPECT_EQ(alice.incoming != nullptr, GetParam().taken);
 }
 
@@ -310,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(Ages, VerificationRequestAge,
 
 TEST_F(VerificationManagerTest, RoomVerificationIgnoresEchoesOtherAddresseesAndRepeats)
 {
-    KeyVerification* ours = awaitValue(alice.manager.requestInRoom(kRoom, kBob.userId));
+    KeyVerification* ours = awaitValue(alice.manager.requestInRoom(kDmRoom, kBob.userId));
     EXPECT_TRUE(alice.keys->followed.count(kBob.userId));
     const std::vector<Sent> request = alice.takeSent();
     ASSERT_EQ(request.size(), 1U);
@@ -319,19 +319,19 @@ TEST_F(VerificationManagerTest, RoomVerificationIgnoresEchoesOtherAddresseesAndR
                                    request[0].content, std::nullopt};
 
     // Our own echo starts nothing; neither does a request to someone else.
-    alice.manager.receiveRoomEvent(kRoom, requestEvent);
-    second.manager.receiveRoomEvent(kRoom, requestEvent);
+    alice.manager.receiveRoomEvent(kDmRoom, requestEvent);
+    second.manager.receiveRoomEvent(kDmRoom, requestEvent);
     EXPECT_EQ(alice.incoming, nullptr);
     EXPECT_EQ(second.incoming, nullptr);
     StoredEvent toCarol = requestEvent;
     toCarol.eventId = "$to-carol";
     toCarol.content["to"] = "@carol:example.org";
-    bob.manager.receiveRoomEvent(kRoom, toCarol);
+    bob.manager.receiveRoomEvent(kDmRoom, toCarol);
     EXPECT_EQ(bob.incoming, nullptr);
 
-    bob.manager.receiveRoomEvent(kRoom, requestEvent);
+    bob.manager.receiveRoomEvent(kDmRoom, requestEvent);
     ASSERT_NE(bob.incoming, nullptr);
-    EXPECT_EQ(bob.incoming->roomId(), kRoom);
+    EXPECT_EQ(bob.incoming->roomId(), kDmRoom);
     awaitTask(bob.incoming->accept());
     const std::vector<Sent> ready = bob.takeSent();
     ASSERT_EQ(ready.size(), 1U);
@@ -339,10 +339,10 @@ TEST_F(VerificationManagerTest, RoomVerificationIgnoresEchoesOtherAddresseesAndR
                                  std::nullopt};
     alice.manager.receiveRoomEvent("!other:example.org", readyEvent);
     EXPECT_EQ(ours->state(), State::waitingAccept);
-    alice.manager.receiveRoomEvent(kRoom, readyEvent);
+    alice.manager.receiveRoomEvent(kDmRoom, readyEvent);
     EXPECT_EQ(ours->state(), State::askChoice);
     // The same event again, after a gap in sync, changes nothing.
-    alice.manager.receiveRoomEvent(kRoom, readyEvent);
+    alice.manager.receiveRoomEvent(kDmRoom, readyEvent);
     EXPECT_EQ(ours->state(), State::askChoice);
     EXPECT_TRUE(alice.sender->sent.empty());
 }
@@ -350,7 +350,7 @@ TEST_F(VerificationManagerTest, RoomVerificationIgnoresEchoesOtherAddresseesAndR
 // Bob asks Alice in a room; her second device answers, so the first one drops it.
 TEST_F(VerificationManagerTest, RoomRequestAnsweredByAnotherOfOurDevicesEndsQuietly)
 {
-    awaitValue(bob.manager.requestInRoom(kRoom, kAlice.userId));
+    awaitValue(bob.manager.requestInRoom(kDmRoom, kAlice.userId));
     pump();
     ASSERT_NE(alice.incoming, nullptr);
     ASSERT_NE(second.incoming, nullptr);
@@ -370,9 +370,9 @@ TEST_F(VerificationManagerTest, RoomAnswerThatArrivesBeforeOurSendReturnedIsKept
                          {"methods", Json::array({"m.sas.v1"})},
                          {"m.relates_to", {{"rel_type", "m.reference"}, {"event_id", eventId}}}};
         alice.manager.receiveRoomEvent(
-            kRoom, {"$early-ready", "m.key.verification.ready", kBob.userId, now, std::nullopt, ready, std::nullopt});
+            kDmRoom, {"$early-ready", "m.key.verification.ready", kBob.userId, now, std::nullopt, ready, std::nullopt});
     };
-    KeyVerification* ours = awaitValue(alice.manager.requestInRoom(kRoom, kBob.userId));
+    KeyVerification* ours = awaitValue(alice.manager.requestInRoom(kDmRoom, kBob.userId));
     EXPECT_EQ(ours->state(), State::askChoice);
     EXPECT_EQ(ours->otherDeviceId(), kBob.deviceId);
 }

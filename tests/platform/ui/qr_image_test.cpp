@@ -36,7 +36,7 @@ TEST(QrImageTest, DrawsFinderPatternsInBlackOnTransparent)
     const QImage image = qrCodeImage(QByteArray("MATRIX\x02\x00", 8));
     const int last = image.width() - 1;
     for (const auto& [x, y] : {std::pair{0, 0}, {last, 0}, {0, last}}) {
-        SCOPED_TRACE(testing::Message() << x << "," << y);
+        SCOPED_TRACE(::testing::Message() << x << "," << y);
         const int dx = x == 0 ? 1 : -1;
         const int dy = y == 0 ? 1 : -1;
         EXPECT_TRUE(dark(image, x, y));             // outer ring

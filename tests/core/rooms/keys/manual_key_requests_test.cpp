@@ -9,7 +9,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using namespace std::chrono_literals;
 
-const QString kRoom = QStringLiteral("!room:localhost");
+const QString kManualRoom = QStringLiteral("!room:localhost");
 
 // A fake clock, and a scheduler that keeps the delayed tasks instead of running them.
 class ManualKeyRequestsTest : public ::testing::Test {
@@ -36,7 +36,7 @@ TEST_F(ManualKeyRequestsTest, AKeyIsTheMessagesMegolmSessionElseTheMessageItself
         {Json::object(), QStringLiteral("event:!room:localhost|$e")},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ManualKeyRequests::throttleKey(kRoom, QStringLiteral("$e"), c.content), c.key) << c.content.dump();
+        EXPECT_EQ(ManualKeyRequests::throttleKey(kManualRoom, QStringLiteral("$e"), c.content), c.key) << c.content.dump();
 }
 
 TEST_F(ManualKeyRequestsTest, ASessionIsRequestedAgainOnlyAMinuteAfterItsLastRequestOrAfterAClear)
@@ -67,13 +67,13 @@ TEST_F(ManualKeyRequestsTest, ASessionIsRequestedAgainOnlyAMinuteAfterItsLastReq
 
 TEST_F(ManualKeyRequestsTest, TheRoomBackupRetryHasAThrottleOfItsOwn)
 {
-    EXPECT_TRUE(requests.claimRequest(kRoom));
-    EXPECT_TRUE(requests.claimRoomBackupRetry(kRoom));
-    EXPECT_FALSE(requests.claimRoomBackupRetry(kRoom));
+    EXPECT_TRUE(requests.claimRequest(kManualRoom));
+    EXPECT_TRUE(requests.claimRoomBackupRetry(kManualRoom));
+    EXPECT_FALSE(requests.claimRoomBackupRetry(kManualRoom));
     nowMs += 60'000;
-    EXPECT_TRUE(requests.claimRoomBackupRetry(kRoom));
+    EXPECT_TRUE(requests.claimRoomBackupRetry(kManualRoom));
     requests.clear();
-    EXPECT_TRUE(requests.claimRoomBackupRetry(kRoom));
+    EXPECT_TRUE(requests.claimRoomBackupRetry(kManualRoom));
 }
 
 TEST_F(ManualKeyRequestsTest, ARequestIsFollowedBySixReemissionsOverTenSeconds)

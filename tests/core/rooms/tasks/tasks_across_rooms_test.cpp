@@ -12,7 +12,7 @@ using testing::idsOf;
 
 using Json = nlohmann::ordered_json;
 
-const QDateTime kNow(QDate(2024, 5, 6), QTime(9, 0));
+const QDateTime kAcrossNow(QDate(2024, 5, 6), QTime(9, 0));
 const QString kRoom = QStringLiteral("!room:hs");
 
 StoredRoomMessage taskMessage(const QString& id, const Json& extra = Json::object(), qint64 atMs = 0)
@@ -21,22 +21,22 @@ StoredRoomMessage taskMessage(const QString& id, const Json& extra = Json::objec
     task.update(extra);
     return {QStringLiteral("$") + id, QStringLiteral("@an:hs"), QStringLiteral("An"),
             QStringLiteral("📋 [TASK_DATA]: ") + QString::fromStdString(Json{{"type", "task"}, {"task", task}}.dump()),
-            kNow.addMSecs(atMs)};
+            kAcrossNow.addMSecs(atMs)};
 }
 
 StoredRoomMessage updateMessage(const QString& taskId, const char* status, qint64 atMs)
 {
     const Json update = {{"type", "task_update"}, {"task_id", taskId.toStdString()}, {"status", status}};
     return {QStringLiteral("$u") + taskId + QString::number(atMs), QStringLiteral("@binh:hs"), QStringLiteral("Bình"),
-            QStringLiteral("📋 [TASK_UPDATE]: ") + QString::fromStdString(update.dump()), kNow.addMSecs(atMs)};
+            QStringLiteral("📋 [TASK_UPDATE]: ") + QString::fromStdString(update.dump()), kAcrossNow.addMSecs(atMs)};
 }
 
 TEST(TasksAcrossRoomsTest, SortsOpenBeforeCompletedThenByDueDateThenNewestCreated)
 {
-    const std::string due1 = kNow.addDays(1).toString(Qt::ISODate).toStdString();
-    const std::string due2 = kNow.addDays(2).toString(Qt::ISODate).toStdString();
-    const std::string old = kNow.addDays(-2).toString(Qt::ISODate).toStdString();
-    const std::string recent = kNow.addDays(-1).toString(Qt::ISODate).toStdString();
+    const std::string due1 = kAcrossNow.addDays(1).toString(Qt::ISODate).toStdString();
+    const std::string due2 = kAcrossNow.addDays(2).toString(Qt::ISODate).toStdString();
+    const std::string old = kAcrossNow.addDays(-2).toString(Qt::ISODate).toStdString();
+    const std::string recent = kAcrossNow.addDays(-1).toString(Qt::ISODate).toStdString();
     const struct {
         const char* name;
         std::vector<StoredRoomMessage> messages;
@@ -58,7 +58,7 @@ TEST(TasksAcrossRoomsTest, SortsOpenBeforeCompletedThenByDueDateThenNewestCreate
     for (const auto& c : cases) {
         TimelineAnnotations annotations;
         TasksAcrossRooms tasks(annotations);
-        tasks.addStoredRoom(kRoom, c.messages, kNow);
+        tasks.addStoredRoom(kRoom, c.messages, kAcrossNow);
         EXPECT_EQ(idsOf(tasks.sorted()), c.expected) << c.name;
     }
 }
@@ -70,8 +70,8 @@ TEST(TasksAcrossRoomsTest, StoredUpdatesApplyWhereverTheyStandAndTheLatestWins)
     // The update before its task, and a later one after it.
     tasks.addStoredRoom(kRoom,
                         {updateMessage("t", "in_progress", 1000), taskMessage("t"), updateMessage("t", "done", 2000),
-                         taskMessage("other"), {QStringLiteral("$plain"), {}, {}, QStringLiteral("hello"), kNow}},
-                        kNow);
+                         taskMessage("other"), {QStringLiteral("$plain"), {}, {}, QStringLiteral("hello"), kAcrossNow}},
+                        kAcrossNow);
     const auto sorted = tasks.sorted();
     ASSERT_EQ(idsOf(sorted), (QStringList{"other", "t"}));
     EXPECT_EQ(sorted[1].status, TaskStatus::completed);
@@ -84,8 +84,8 @@ TEST(TasksAcrossRoomsTest, ALaterRoomsTaskOfTheSameKeyReplacesItAndUpdatesStayIn
 {
     TimelineAnnotations annotations;
     TasksAcrossRooms tasks(annotations);
-    tasks.addStoredRoom(QStringLiteral("!other:hs"), {updateMessage("t", "done", 1000)}, kNow);
-    tasks.addStoredRoom(kRoom, {taskMessage("t"), taskMessage("u")}, kNow);
+    tasks.addStoredRoom(QStringLiteral("!other:hs"), {updateMessage("t", "done", 1000)}, kAcrossNow);
+    tasks.addStoredRoom(kRoom, {taskMessage("t"), taskMessage("u")}, kAcrossNow);
     TimelineMessage projected;
     projected.eventId = QStringLiteral("$t2");
     projected.task = MatrixTask{};
@@ -102,8 +102,8 @@ TEST(TasksAcrossRoomsTest, ALaterRoomsTaskOfTheSameKeyReplacesItAndUpdatesStayIn
 
     TimelineAnnotations fresh;
     TasksAcrossRooms alone(fresh);
-    alone.addStoredRoom(QStringLiteral("!other:hs"), {updateMessage("t", "done", 1000)}, kNow);
-    alone.addStoredRoom(kRoom, {taskMessage("t")}, kNow);
+    alone.addStoredRoom(QStringLiteral("!other:hs"), {updateMessage("t", "done", 1000)}, kAcrossNow);
+    alone.addStoredRoom(kRoom, {taskMessage("t")}, kAcrossNow);
     EXPECT_EQ(alone.sorted().front().status, TaskStatus::pending) << "another room's update";
 }
 

@@ -19,7 +19,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QDateTime kNow(QDate(2026, 3, 2), QTime(9, 0));
+const QDateTime kPromptViewNow(QDate(2026, 3, 2), QTime(9, 0));
 
 using testing::releaseEntry;
 
@@ -120,7 +120,7 @@ protected:
     int clicksBeneath() const { return find(QStringLiteral("beneath"))->property("clicks").toInt(); }
 
     testing::TemporaryPreferences prefs;
-    QDateTime now = kNow;
+    QDateTime now = kPromptViewNow;
     QByteArray manifest;
     bool browserOpens = true;
     QList<QUrl> opened;
@@ -213,17 +213,17 @@ TEST_F(AppUpdatePromptViewTest, LaterHidesTheCardForSixHoursAcrossARestartButNot
     EXPECT_FALSE(shown(QStringLiteral("appUpdateCard")));
     EXPECT_EQ(prefs.store().getInt(QStringLiteral("app_update_snoozed_build_code")), 130);
     EXPECT_EQ(prefs.store().getInt(QStringLiteral("app_update_snoozed_until_ms")),
-              kNow.addSecs(6 * 3600).toMSecsSinceEpoch());
+              kPromptViewNow.addSecs(6 * 3600).toMSecsSinceEpoch());
 
-    now = kNow.addSecs(3600);
+    now = kPromptViewNow.addSecs(3600);
     open(releaseEntry(130, 1));
     EXPECT_FALSE(shown(QStringLiteral("appUpdateCard"))) << "the snooze survives a restart";
 
-    now = kNow.addSecs(6 * 3600);
+    now = kPromptViewNow.addSecs(6 * 3600);
     check(releaseEntry(130, 1));
     EXPECT_TRUE(shown(QStringLiteral("appUpdateCard"))) << "the snooze has run out";
 
-    now = kNow.addSecs(7 * 3600);
+    now = kPromptViewNow.addSecs(7 * 3600);
     open(releaseEntry(130, 1));
     EXPECT_TRUE(shown(QStringLiteral("appUpdateCard")));
     EXPECT_FALSE(prefs.store().getInt(QStringLiteral("app_update_snoozed_build_code"))) << "an expired snooze is removed";

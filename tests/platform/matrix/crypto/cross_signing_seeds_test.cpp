@@ -1,13 +1,14 @@
 #include "platform/matrix/crypto/cross_signing_seeds.h"
 
 #include "platform/matrix/crypto/secret_storage.h"
+#include "tests/platform/matrix/crypto/crypto_test_values.h"
 
 #include <gtest/gtest.h>
 
 namespace tessaly::platform::matrix::crypto {
 namespace {
 
-const std::string kAlice = "@alice:example.org";
+using testing::kAlice;
 
 TEST(CrossSigningSeedsTest, OpenOnlyWithThePickleKeyTheyWereSealedWith)
 {

@@ -3,6 +3,7 @@
 #include "platform/matrix/crypto/olm_account.h"
 #include "platform/matrix/crypto/signed_json.h"
 #include "platform/matrix/crypto/unpadded_base64.h"
+#include "tests/platform/matrix/crypto/crypto_test_values.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +12,12 @@
 namespace tessaly::platform::matrix::crypto {
 namespace {
 
+using testing::kAlice;
+using testing::kBob;
+
 using Json = nlohmann::ordered_json;
 
-const std::string kAlice = "@alice:example.org";
-const std::string kBob = "@bob:example.org";
 constexpr KeyUsage kUsages[] = {KeyUsage::master, KeyUsage::selfSigning, KeyUsage::userSigning};
-
-bool signedBy(const Json& object, const std::string& userId, const PkSigning& signer)
-{
-    return hasValidSignature(object, userId, signer.publicKey(), signer.publicKey());
-}
 
 TEST(CrossSigningSeeds, KeysRecreatedFromExportedSeedsMatch)
 {

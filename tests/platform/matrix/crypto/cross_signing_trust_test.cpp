@@ -3,6 +3,7 @@
 #include "platform/matrix/crypto/cross_signing.h"
 #include "platform/matrix/crypto/olm_account.h"
 #include "platform/matrix/crypto/signed_json.h"
+#include "tests/platform/matrix/crypto/crypto_test_values.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,11 @@
 namespace tessaly::platform::matrix::crypto {
 namespace {
 
+using testing::kAlice;
+using testing::kBob;
+
 using Json = nlohmann::ordered_json;
 
-const std::string kAlice = "@alice:example.org";
-const std::string kBob = "@bob:example.org";
 
 StoredCrossSigningKey stored(const Json& keyObject)
 {

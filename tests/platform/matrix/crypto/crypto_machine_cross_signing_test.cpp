@@ -4,17 +4,13 @@
 #include "platform/matrix/crypto/memory_crypto_store.h"
 #include "platform/matrix/crypto/pk_holders.h"
 #include "platform/matrix/crypto/signed_json.h"
+#include "tests/platform/matrix/crypto/crypto_test_values.h"
 
 namespace tessaly::platform::matrix::crypto {
 namespace {
 
 using namespace testing;
-using Kind = OutgoingRequest::Kind;
-
-bool signedBy(const Json& object, const std::string& userId, const PkSigning& key)
-{
-    return hasValidSignature(object, userId, key.publicKey(), key.publicKey());
-}
+using RequestKind = OutgoingRequest::Kind;
 
 std::optional<StoredCrossSigningKey> keyWithUsage(CryptoStore& store, const std::string& userId, KeyUsage usage)
 {
@@ -33,10 +29,13 @@ TEST_F(CrossSigningTest, SignsOwnDevicesAndTrustFollowsTheServersCopy)
     ASSERT_TRUE(alice.signOwnDevice("ALICE2"));
     ASSERT_TRUE(alice.signOwnDevice("ALICE1"));
 
-    const std::vector<OutgoingRequest> uploads = ofKind(alice.outgoingRequests(), Kind::signaturesUpload);
+    const std::vector<OutgoingRequest> uploads = ofKind(alice.outgoingRequests(), RequestKind::signaturesUpload);
     ASSERT_EQ(uploads.size(), 2u);
     for (const OutgoingRequest& upload : uploads) {
-        const auto& [deviceId, object] = *upload.body.at(kAlice).items().begin();
+        // The item proxy is a temporary: bind the key and value, not the proxy.
+        const auto first = upload.body.at(kAlice).begin();
+        const std::string deviceId = first.key();
+        const auto& object = first.value();
         SCOPED_TRACE(deviceId);
         EXPECT_TRUE(signedBy(object, kAlice, selfSigning));
         EXPECT_EQ(object.at("keys"), server.deviceKeys(kAlice, deviceId).at("keys"));
@@ -46,7 +45,7 @@ TEST_F(CrossSigningTest, SignsOwnDevicesAndTrustFollowsTheServersCopy)
     }
 
     // Accepted signatures make our own keys outdated: the next query brings them back signed.
-    const std::vector<OutgoingRequest> queries = ofKind(alice.outgoingRequests(), Kind::keysQuery);
+    const std::vector<OutgoingRequest> queries = ofKind(alice.outgoingRequests(), RequestKind::keysQuery);
     ASSERT_EQ(queries.size(), 1u);
     EXPECT_TRUE(queries[0].body.at("device_keys").contains(kAlice));
     alice.markRequestAsSent(queries[0].requestId, server.answer(alice, queries[0]));
@@ -71,7 +70,7 @@ TEST_F(CrossSigningTest, SignsAnotherUsersMasterKeyWithTheUserSigningKey)
     server.send(alice);
 
     ASSERT_TRUE(alice.signUserIdentity(kBob));
-    const std::vector<OutgoingRequest> uploads = ofKind(server.send(alice), Kind::signaturesUpload);
+    const std::vector<OutgoingRequest> uploads = ofKind(server.send(alice), RequestKind::signaturesUpload);
     ASSERT_EQ(uploads.size(), 1u);
     const std::string bobsMaster = bobs.key(KeyUsage::master).publicKey();
     EXPECT_TRUE(signedBy(uploads[0].body.at(kBob).at(bobsMaster), kAlice, keys.key(KeyUsage::userSigning)));
@@ -85,7 +84,7 @@ TEST_F(CrossSigningTest, SignsAnotherUsersMasterKeyWithTheUserSigningKey)
 
 TEST_F(CrossSigningTest, QueuesNothingItCannotSign)
 {
-    const auto nothingQueued = [&] { return ofKind(alice.outgoingRequests(), Kind::signaturesUpload).empty(); };
+    const auto nothingQueued = [&] { return ofKind(alice.outgoingRequests(), RequestKind::signaturesUpload).empty(); };
     EXPECT_FALSE(alice.signOwnDevice("ALICE2")) << "no private keys yet";
     EXPECT_TRUE(nothingQueued());
 
@@ -115,7 +114,7 @@ TEST_F(CrossSigningTest, KeysThatNoLongerMatchTheServerAreNotUsed)
     server.send(alice);
 
     EXPECT_FALSE(alice.signOwnDevice("ALICE2"));
-    EXPECT_TRUE(ofKind(alice.outgoingRequests(), Kind::signaturesUpload).empty());
+    EXPECT_TRUE(ofKind(alice.outgoingRequests(), RequestKind::signaturesUpload).empty());
     // Still held, for the caller to replace.
     ASSERT_TRUE(alice.ownCrossSigningKeys());
     EXPECT_EQ(alice.ownCrossSigningKeys()->key(KeyUsage::master).publicKey(),
@@ -130,7 +129,7 @@ TEST_F(CrossSigningTest, AFailedUploadGoesAgainTwiceThenIsDropped)
     std::string requestId;
     for (int attempt = 1; attempt <= 3; ++attempt) {
         SCOPED_TRACE(attempt);
-        const std::vector<OutgoingRequest> uploads = ofKind(alice.outgoingRequests(), Kind::signaturesUpload);
+        const std::vector<OutgoingRequest> uploads = ofKind(alice.outgoingRequests(), RequestKind::signaturesUpload);
         ASSERT_EQ(uploads.size(), 1u);
         if (attempt == 1) {
             requestId = uploads[0].requestId;
@@ -140,7 +139,7 @@ TEST_F(CrossSigningTest, AFailedUploadGoesAgainTwiceThenIsDropped)
             alice.markRequestAsSent(requestId, refusal);
         }
     }
-    EXPECT_TRUE(ofKind(alice.outgoingRequests(), Kind::signaturesUpload).empty());
+    EXPECT_TRUE(ofKind(alice.outgoingRequests(), RequestKind::signaturesUpload).empty());
     // A refusal is no reason to query again.
     EXPECT_FALSE(alice.needsQuery({kAlice}));
 }

@@ -7,7 +7,7 @@ namespace tessaly::platform::matrix::crypto {
 namespace {
 
 using namespace testing;
-using Kind = OutgoingRequest::Kind;
+using RequestKind = OutgoingRequest::Kind;
 
 constexpr const char* kBackupSecretName = "m.megolm_backup.v1";
 
@@ -17,7 +17,7 @@ std::size_t olmMessagesTo(const std::vector<OutgoingRequest>& requests, const st
 {
     std::size_t count = 0;
     for (const OutgoingRequest& request : requests) {
-        if (request.kind != Kind::toDevice || request.eventType != "m.room.encrypted")
+        if (request.kind != RequestKind::toDevice || request.eventType != "m.room.encrypted")
             continue;
         const Json& messages = request.body.at("messages");
         if (messages.contains(userId) && messages.at(userId).contains(deviceId))
@@ -31,7 +31,7 @@ std::vector<Json> secretRequestsIn(const std::vector<OutgoingRequest>& requests)
 {
     std::vector<Json> out;
     for (const OutgoingRequest& request : requests)
-        if (request.kind == Kind::toDevice && request.eventType == "m.secret.request")
+        if (request.kind == RequestKind::toDevice && request.eventType == "m.secret.request")
             out.push_back(request.body.at("messages").at(kAlice).at("*"));
     return out;
 }
@@ -224,9 +224,9 @@ TEST_F(SecretSharingTest, ACancelledRequestIsNotAnsweredAndALateAnswerIsDropped)
 
 // A new device asks as soon as its side of the verification is done, which
 // may be before the device that holds the secrets has marked it verified.
-enum class Trust { verifiedHere, crossSigned };
+enum class SecretTrust { verifiedHere, crossSigned };
 
-class HeldSecretRequestTest : public SecretSharingTest, public ::testing::WithParamInterface<Trust> {
+class HeldSecretRequestTest : public SecretSharingTest, public ::testing::WithParamInterface<SecretTrust> {
 protected:
     HeldSecretRequestTest() { second.setDeviceVerified(kAlice, "ALICE1", true); }
 
@@ -242,7 +242,7 @@ TEST_P(HeldSecretRequestTest, ARequestFromADeviceNotYetTrustedIsAnsweredOnceItIs
     EXPECT_EQ(olmMessagesTo(askFirstDevice(kSelfSigningKeySecretName), kAlice, "ALICE2"), 0u);
     EXPECT_TRUE(server.sync(second).secrets.empty());
 
-    if (GetParam() == Trust::verifiedHere)
+    if (GetParam() == SecretTrust::verifiedHere)
         alice.setDeviceVerified(kAlice, "ALICE2", true);
     else
         ASSERT_TRUE(alice.signOwnDevice("ALICE2"));
@@ -260,7 +260,7 @@ TEST_P(HeldSecretRequestTest, ARequestFromADeviceNotYetTrustedIsAnsweredOnceItIs
     EXPECT_EQ(olmMessagesTo(server.send(alice), kAlice, "ALICE2"), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Trust, HeldSecretRequestTest, ::testing::Values(Trust::verifiedHere, Trust::crossSigned));
+INSTANTIATE_TEST_SUITE_P(Trust, HeldSecretRequestTest, ::testing::Values(SecretTrust::verifiedHere, SecretTrust::crossSigned));
 
 TEST_F(HeldSecretRequestTest, AFewRequestsAreHeldPerDeviceAndACancelledOneGoes)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "crypto_machine_fixture.h"
+#include "tests/platform/matrix/crypto/crypto_test_values.h"
 
 #include "platform/matrix/crypto/decryption_error.h"
 
@@ -12,8 +13,6 @@
 
 namespace tessaly::platform::matrix::crypto::testing {
 
-inline const std::string kAlice = "@alice:example.org";
-inline const std::string kBob = "@bob:example.org";
 inline const std::string kCarol = "@carol:example.org";
 inline const std::string kRoom = "!room:example.org";
 

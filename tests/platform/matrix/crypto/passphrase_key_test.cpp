@@ -9,7 +9,7 @@ namespace tessaly::platform::matrix::crypto {
 namespace {
 
 using Json = nlohmann::ordered_json;
-using Kind = PassphraseParametersError::Kind;
+using ParametersKind = PassphraseParametersError::Kind;
 
 std::string hex(std::string_view bytes)
 {
@@ -71,7 +71,7 @@ struct Absurd {
     const char* name;
     std::int64_t iterations;
     int bits;
-    Kind kind;
+    ParametersKind kind;
 };
 
 class PassphraseKeyAbsurd : public ::testing::TestWithParam<Absurd> {};
@@ -89,16 +89,16 @@ TEST_P(PassphraseKeyAbsurd, IsRefused)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PassphraseKeyAbsurd,
-    ::testing::Values(Absurd{"NoIterations", 0, 256, Kind::badIterations},
-                      Absurd{"NegativeIterations", -1, 256, Kind::badIterations},
-                      Absurd{"MoreIterationsThanWeSpend", kMaxPassphraseIterations + 1, 256, Kind::badIterations},
-                      Absurd{"MoreIterationsThanOpenSslCounts", std::int64_t(INT_MAX) + 1, 256, Kind::badIterations},
-                      Absurd{"NoBits", 1, 0, Kind::badBits},
-                      Absurd{"NegativeBits", 1, -256, Kind::badBits},
-                      Absurd{"BitsNotWholeBytes", 1, 255, Kind::badBits},
-                      Absurd{"SevenBits", 1, 7, Kind::badBits},
-                      Absurd{"MoreBitsThanSha512", 1, 520, Kind::badBits},
-                      Absurd{"FarTooManyBits", 1, 1 << 20, Kind::badBits}),
+    ::testing::Values(Absurd{"NoIterations", 0, 256, ParametersKind::badIterations},
+                      Absurd{"NegativeIterations", -1, 256, ParametersKind::badIterations},
+                      Absurd{"MoreIterationsThanWeSpend", kMaxPassphraseIterations + 1, 256, ParametersKind::badIterations},
+                      Absurd{"MoreIterationsThanOpenSslCounts", std::int64_t(INT_MAX) + 1, 256, ParametersKind::badIterations},
+                      Absurd{"NoBits", 1, 0, ParametersKind::badBits},
+                      Absurd{"NegativeBits", 1, -256, ParametersKind::badBits},
+                      Absurd{"BitsNotWholeBytes", 1, 255, ParametersKind::badBits},
+                      Absurd{"SevenBits", 1, 7, ParametersKind::badBits},
+                      Absurd{"MoreBitsThanSha512", 1, 520, ParametersKind::badBits},
+                      Absurd{"FarTooManyBits", 1, 1 << 20, ParametersKind::badBits}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PassphraseParameters, ReadsTheProtocolsPublishedExample)
@@ -134,7 +134,7 @@ TEST(PassphraseParameters, BitsDefaultTo256)
 struct BadDescription {
     const char* name;
     const char* json;
-    Kind kind;
+    ParametersKind kind;
 };
 
 class PassphraseParametersRefused : public ::testing::TestWithParam<BadDescription> {};
@@ -152,35 +152,35 @@ TEST_P(PassphraseParametersRefused, WithItsKind)
 INSTANTIATE_TEST_SUITE_P(
     Table, PassphraseParametersRefused,
     ::testing::Values(
-        BadDescription{"NotAnObject", R"("m.pbkdf2")", Kind::malformed},
-        BadDescription{"NoAlgorithm", R"({"salt": "s", "iterations": 10})", Kind::unsupportedAlgorithm},
+        BadDescription{"NotAnObject", R"("m.pbkdf2")", ParametersKind::malformed},
+        BadDescription{"NoAlgorithm", R"({"salt": "s", "iterations": 10})", ParametersKind::unsupportedAlgorithm},
         BadDescription{"OtherAlgorithm", R"({"algorithm": "m.argon2", "salt": "s", "iterations": 10})",
-                       Kind::unsupportedAlgorithm},
-        BadDescription{"NoSalt", R"({"algorithm": "m.pbkdf2", "iterations": 10})", Kind::malformed},
-        BadDescription{"NumericSalt", R"({"algorithm": "m.pbkdf2", "salt": 5, "iterations": 10})", Kind::malformed},
-        BadDescription{"NoIterations", R"({"algorithm": "m.pbkdf2", "salt": "s"})", Kind::malformed},
+                       ParametersKind::unsupportedAlgorithm},
+        BadDescription{"NoSalt", R"({"algorithm": "m.pbkdf2", "iterations": 10})", ParametersKind::malformed},
+        BadDescription{"NumericSalt", R"({"algorithm": "m.pbkdf2", "salt": 5, "iterations": 10})", ParametersKind::malformed},
+        BadDescription{"NoIterations", R"({"algorithm": "m.pbkdf2", "salt": "s"})", ParametersKind::malformed},
         BadDescription{"IterationsAsText", R"({"algorithm": "m.pbkdf2", "salt": "s", "iterations": "10"})",
-                       Kind::malformed},
+                       ParametersKind::malformed},
         BadDescription{"FractionalIterations", R"({"algorithm": "m.pbkdf2", "salt": "s", "iterations": 1.5})",
-                       Kind::malformed},
+                       ParametersKind::malformed},
         BadDescription{"ZeroIterations", R"({"algorithm": "m.pbkdf2", "salt": "s", "iterations": 0})",
-                       Kind::badIterations},
+                       ParametersKind::badIterations},
         BadDescription{"NegativeIterations", R"({"algorithm": "m.pbkdf2", "salt": "s", "iterations": -5})",
-                       Kind::badIterations},
+                       ParametersKind::badIterations},
         BadDescription{"MoreIterationsThanWeSpend",
-                       R"({"algorithm": "m.pbkdf2", "salt": "s", "iterations": 10000001})", Kind::badIterations},
+                       R"({"algorithm": "m.pbkdf2", "salt": "s", "iterations": 10000001})", ParametersKind::badIterations},
         BadDescription{"HugeIterations",
                        R"({"algorithm": "m.pbkdf2", "salt": "s", "iterations": 18446744073709551615})",
-                       Kind::badIterations},
+                       ParametersKind::badIterations},
         BadDescription{"BitsNotWholeBytes", R"({"algorithm": "m.pbkdf2", "salt": "s", "iterations": 10, "bits": 100})",
-                       Kind::badBits},
+                       ParametersKind::badBits},
         BadDescription{"TooManyBits", R"({"algorithm": "m.pbkdf2", "salt": "s", "iterations": 10, "bits": 1024})",
-                       Kind::badBits},
+                       ParametersKind::badBits},
         BadDescription{"HugeBits",
                        R"({"algorithm": "m.pbkdf2", "salt": "s", "iterations": 10, "bits": 4294967552})",
-                       Kind::badBits},
+                       ParametersKind::badBits},
         BadDescription{"BitsAsText", R"({"algorithm": "m.pbkdf2", "salt": "s", "iterations": 10, "bits": "256"})",
-                       Kind::badBits}),
+                       ParametersKind::badBits}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

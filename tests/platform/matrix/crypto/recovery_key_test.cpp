@@ -1,5 +1,7 @@
 #include "platform/matrix/crypto/recovery_key.h"
 
+#include "tests/platform/matrix/crypto/crypto_test_values.h"
+
 #include <gtest/gtest.h>
 
 #include <openssl/rand.h>
@@ -11,7 +13,7 @@
 namespace tessaly::platform::matrix::crypto {
 namespace {
 
-using Kind = RecoveryKeyError::Kind;
+using RecoveryKind = RecoveryKeyError::Kind;
 
 std::string bytes(std::initializer_list<int> values)
 {
@@ -19,14 +21,6 @@ std::string bytes(std::initializer_list<int> values)
     for (const int value : values)
         out += static_cast<char>(value);
     return out;
-}
-
-std::string sequenceKey()
-{
-    std::string key;
-    for (int i = 0; i < 32; ++i)
-        key += static_cast<char>(i);
-    return key;
 }
 
 std::string withoutWhitespace(std::string_view text)
@@ -108,7 +102,7 @@ TEST(RecoveryKey, EncodingRefusesKeysThatAreNot32Bytes)
 struct Malformed {
     const char* name;
     const char* input;
-    Kind kind;
+    RecoveryKind kind;
 };
 
 class RecoveryKeyMalformed : public ::testing::TestWithParam<Malformed> {};
@@ -133,37 +127,37 @@ TEST_P(RecoveryKeyMalformed, IsRefusedWithItsKindAndWithoutQuotingTheKey)
 INSTANTIATE_TEST_SUITE_P(
     Table, RecoveryKeyMalformed,
     ::testing::Values(
-        Malformed{"Empty", "", Kind::wrongLength},
-        Malformed{"OnlyWhitespace", "  \t\n ", Kind::wrongLength},
-        Malformed{"OneCharacterShort", "EsTp RvZT njck 8Yrh RAtw XLS8 4Nr2 r9S9 LGAW DaEx VAPB vLR", Kind::wrongLength},
+        Malformed{"Empty", "", RecoveryKind::wrongLength},
+        Malformed{"OnlyWhitespace", "  \t\n ", RecoveryKind::wrongLength},
+        Malformed{"OneCharacterShort", "EsTp RvZT njck 8Yrh RAtw XLS8 4Nr2 r9S9 LGAW DaEx VAPB vLR", RecoveryKind::wrongLength},
         Malformed{"OneCharacterTooMany", "EsTp RvZT njck 8Yrh RAtw XLS8 4Nr2 r9S9 LGAW DaEx VAPB vLRKK",
-                  Kind::wrongLength},
+                  RecoveryKind::wrongLength},
         Malformed{"TwoKeysPasted", "EsTp RvZT njck 8Yrh RAtw XLS8 4Nr2 r9S9 LGAW DaEx VAPB vLRK "
                                    "EsTp RvZT njck 8Yrh RAtw XLS8 4Nr2 r9S9 LGAW DaEx VAPB vLRK",
-                  Kind::wrongLength},
-        Malformed{"Truncated", "AATpRvZTnjck8YrhRAtwXLS84Nr2r9S9", Kind::wrongLength},
+                  RecoveryKind::wrongLength},
+        Malformed{"Truncated", "AATpRvZTnjck8YrhRAtwXLS84Nr2r9S9", RecoveryKind::wrongLength},
         // Prefix and parity right, but around a 31-byte key.
-        Malformed{"ShortKeyInside", "49FxH2edn8c79Cgo8egUQFSx87vBKVJCMnBCytwNhepeo8p", Kind::wrongLength},
-        Malformed{"Zero", "EsTp RvZT njck 8Yrh RAtw XLS8 4Nr2 r9S9 LGAW DaEx VAPB vLR0", Kind::badCharacter},
-        Malformed{"CapitalO", "EsTp RvZT njck 8Yrh RAtw XLS8 4Nr2 r9S9 LGAW DaEx VAPB vLRO", Kind::badCharacter},
-        Malformed{"CapitalI", "EsTp RvZT njck 8Yrh RAtw XLS8 4Nr2 r9S9 LGAW DaEx VAPB vLRI", Kind::badCharacter},
-        Malformed{"SmallL", "EsTp RvZT njck 8Yrh RAtw XLS8 4Nr2 r9S9 LGAW DaEx VAPB vLRl", Kind::badCharacter},
-        Malformed{"BadCharacterInAShortKey", "AATpRvZTnjck8YrhRAtwXLS84Nr0OIl", Kind::badCharacter},
-        Malformed{"Dash", "EsTp-RvZT-njck-8Yrh-RAtw-XLS8-4Nr2-r9S9-LGAW-DaEx-VAPB-vLRK", Kind::badCharacter},
-        Malformed{"NonAscii", "EsTp RvZT njck 8Yrh RAtw XLS8 4Nr2 r9S9 LGAW DaEx VAPB vLR\xc3\xa9", Kind::badCharacter},
+        Malformed{"ShortKeyInside", "49FxH2edn8c79Cgo8egUQFSx87vBKVJCMnBCytwNhepeo8p", RecoveryKind::wrongLength},
+        Malformed{"Zero", "EsTp RvZT njck 8Yrh RAtw XLS8 4Nr2 r9S9 LGAW DaEx VAPB vLR0", RecoveryKind::badCharacter},
+        Malformed{"CapitalO", "EsTp RvZT njck 8Yrh RAtw XLS8 4Nr2 r9S9 LGAW DaEx VAPB vLRO", RecoveryKind::badCharacter},
+        Malformed{"CapitalI", "EsTp RvZT njck 8Yrh RAtw XLS8 4Nr2 r9S9 LGAW DaEx VAPB vLRI", RecoveryKind::badCharacter},
+        Malformed{"SmallL", "EsTp RvZT njck 8Yrh RAtw XLS8 4Nr2 r9S9 LGAW DaEx VAPB vLRl", RecoveryKind::badCharacter},
+        Malformed{"BadCharacterInAShortKey", "AATpRvZTnjck8YrhRAtwXLS84Nr0OIl", RecoveryKind::badCharacter},
+        Malformed{"Dash", "EsTp-RvZT-njck-8Yrh-RAtw-XLS8-4Nr2-r9S9-LGAW-DaEx-VAPB-vLRK", RecoveryKind::badCharacter},
+        Malformed{"NonAscii", "EsTp RvZT njck 8Yrh RAtw XLS8 4Nr2 r9S9 LGAW DaEx VAPB vLR\xc3\xa9", RecoveryKind::badCharacter},
         Malformed{"NonBreakingSpace", "EsTp\xc2\xa0RvZT njck 8Yrh RAtw XLS8 4Nr2 r9S9 LGAW DaEx VAPB vLRK",
-                  Kind::badCharacter},
-        Malformed{"OtherPrefix", "AATpRvZTnjck8YrhRAtwXLS84Nr2r9S9LGAWDaExVAPBvLRk", Kind::wrongPrefix},
+                  RecoveryKind::badCharacter},
+        Malformed{"OtherPrefix", "AATpRvZTnjck8YrhRAtwXLS84Nr2r9S9LGAWDaExVAPBvLRk", RecoveryKind::wrongPrefix},
         // 0x8B 0x02, the key and a matching parity byte.
-        Malformed{"OtherVersion", "EsUK2XMzQ91XMHMNdsnA6YDRpvsEX2ddqzUFhASF8FFp2KYc", Kind::wrongPrefix},
-        Malformed{"TooLargeANumber", "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz", Kind::wrongPrefix},
-        Malformed{"LeadingZeroByte", "1EsTpRvZTnjck8YrhRAtwXLS84Nr2r9S9LGAWDaExVAPBvLR", Kind::wrongPrefix},
+        Malformed{"OtherVersion", "EsUK2XMzQ91XMHMNdsnA6YDRpvsEX2ddqzUFhASF8FFp2KYc", RecoveryKind::wrongPrefix},
+        Malformed{"TooLargeANumber", "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz", RecoveryKind::wrongPrefix},
+        Malformed{"LeadingZeroByte", "1EsTpRvZTnjck8YrhRAtwXLS84Nr2r9S9LGAWDaExVAPBvLR", RecoveryKind::wrongPrefix},
         Malformed{"MistypedLastCharacter", "EsTp RvZT njck 8Yrh RAtw XLS8 4Nr2 r9S9 LGAW DaEx VAPB vLRk",
-                  Kind::wrongParity},
+                  RecoveryKind::wrongParity},
         Malformed{"ParityByteOffByOne", "EsSz ykH7 LCZx 7Cae cmKD wcmY JRXi Ybtu 8iQ3 t8Ez nRwK pUY2",
-                  Kind::wrongParity},
+                  RecoveryKind::wrongParity},
         Malformed{"SwappedCharacters", "EsTp RvZT njck 8Yrh RAtw XLS8 4Nr2 r9S9 LGAW DaEx VAPB vLKR",
-                  Kind::wrongParity}),
+                  RecoveryKind::wrongParity}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RecoveryKey, BadCharacterNamesItsPositionWithoutSpaces)

@@ -2,6 +2,7 @@
 
 #include "platform/matrix/crypto/recovery_key.h"
 #include "platform/matrix/crypto/unpadded_base64.h"
+#include "tests/platform/matrix/crypto/crypto_test_values.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +13,9 @@ namespace tessaly::platform::matrix::crypto {
 namespace {
 
 using Json = nlohmann::ordered_json;
-using Kind = SecretStorageError::Kind;
+using StorageKind = SecretStorageError::Kind;
 
 constexpr const char* kSecretName = "m.cross_signing.master";
-
-std::string sequenceKey()
-{
-    std::string key;
-    for (int i = 0; i < 32; ++i)
-        key += static_cast<char>(i);
-    return key;
-}
 
 std::string bytesOf(const Json& object, const char* member)
 {
@@ -40,7 +33,7 @@ Json flipped(Json object, const char* member, std::size_t at = 0)
     return object;
 }
 
-Kind decryptionFailure(std::string_view key, std::string_view name, const Json& encrypted)
+StorageKind decryptionFailure(std::string_view key, std::string_view name, const Json& encrypted)
 {
     try {
         const std::string plaintext = decryptSecret(key, name, encrypted);
@@ -48,7 +41,7 @@ Kind decryptionFailure(std::string_view key, std::string_view name, const Json& 
     } catch (const SecretStorageError& error) {
         return error.kind();
     }
-    return Kind::malformed;
+    return StorageKind::malformed;
 }
 
 // Computed with an independent implementation (Python's cryptography
@@ -117,14 +110,14 @@ TEST(SecretStorage, TakesAFreshIvWithBit63ClearEachTime)
 TEST(SecretStorage, RefusesTheWrongKey)
 {
     const Json encrypted = encryptSecret(sequenceKey(), kSecretName, "secret");
-    EXPECT_EQ(decryptionFailure(std::string(32, 'k'), kSecretName, encrypted), Kind::badMac);
-    EXPECT_EQ(decryptionFailure(std::string(32, '\0'), kSecretName, kKnownSecret), Kind::badMac);
+    EXPECT_EQ(decryptionFailure(std::string(32, 'k'), kSecretName, encrypted), StorageKind::badMac);
+    EXPECT_EQ(decryptionFailure(std::string(32, '\0'), kSecretName, kKnownSecret), StorageKind::badMac);
 }
 
 TEST(SecretStorage, RefusesTheWrongName)
 {
-    EXPECT_EQ(decryptionFailure(sequenceKey(), "m.cross_signing.self_signing", kKnownSecret), Kind::badMac);
-    EXPECT_EQ(decryptionFailure(sequenceKey(), "", kKnownSecret), Kind::badMac);
+    EXPECT_EQ(decryptionFailure(sequenceKey(), "m.cross_signing.self_signing", kKnownSecret), StorageKind::badMac);
+    EXPECT_EQ(decryptionFailure(sequenceKey(), "", kKnownSecret), StorageKind::badMac);
 }
 
 TEST(SecretStorage, RefusesAlteredCiphertextOrMac)
@@ -132,18 +125,18 @@ TEST(SecretStorage, RefusesAlteredCiphertextOrMac)
     const std::string key = sequenceKey();
     const Json encrypted = encryptSecret(key, kSecretName, "a secret of some length");
     for (std::size_t at : {0u, 10u, 22u})
-        EXPECT_EQ(decryptionFailure(key, kSecretName, flipped(encrypted, "ciphertext", at)), Kind::badMac) << at;
+        EXPECT_EQ(decryptionFailure(key, kSecretName, flipped(encrypted, "ciphertext", at)), StorageKind::badMac) << at;
     for (std::size_t at : {0u, 31u})
-        EXPECT_EQ(decryptionFailure(key, kSecretName, flipped(encrypted, "mac", at)), Kind::badMac) << at;
+        EXPECT_EQ(decryptionFailure(key, kSecretName, flipped(encrypted, "mac", at)), StorageKind::badMac) << at;
 
     Json truncated = encrypted;
     const std::string ciphertext = bytesOf(encrypted, "ciphertext");
     truncated["ciphertext"] = encodeUnpaddedBase64(ciphertext.substr(0, ciphertext.size() - 1));
-    EXPECT_EQ(decryptionFailure(key, kSecretName, truncated), Kind::badMac);
+    EXPECT_EQ(decryptionFailure(key, kSecretName, truncated), StorageKind::badMac);
 
     Json swapped = encrypted;
     swapped["mac"] = encryptSecret(key, kSecretName, "a secret of some length")["mac"];
-    EXPECT_EQ(decryptionFailure(key, kSecretName, swapped), Kind::badMac);
+    EXPECT_EQ(decryptionFailure(key, kSecretName, swapped), StorageKind::badMac);
 }
 
 // The algorithm's MAC covers the ciphertext only, so an altered IV is not
@@ -173,7 +166,7 @@ TEST(SecretStorage, RefusesMalformedData)
     numericMac["mac"] = 5;
     for (const Json& encrypted :
          {noIv, noCiphertext, noMac, shortIv, shortMac, notBase64, numericMac, Json::array(), Json("text")})
-        EXPECT_EQ(decryptionFailure(key, kSecretName, encrypted), Kind::malformed) << encrypted.dump();
+        EXPECT_EQ(decryptionFailure(key, kSecretName, encrypted), StorageKind::malformed) << encrypted.dump();
 }
 
 TEST(SecretStorage, ErrorsDoNotQuoteTheSecret)

@@ -14,13 +14,13 @@ namespace tessaly::platform::matrix::verification {
 namespace {
 
 using Json = nlohmann::ordered_json;
-using State = QrVerification::State;
+using QrState = QrVerification::State;
 using Kind = QrVerifiedKey::Kind;
 
-constexpr long long kMinute = 60 * 1000;
-constexpr const char* kTransaction = "txn-qr";
+constexpr long long kQrMinute = 60 * 1000;
+constexpr const char* kQrTransaction = "txn-qr";
 
-std::string key(char fill)
+std::string qrKey(char fill)
 {
     return crypto::encodeUnpaddedBase64(std::string(kQrKeyBytes, fill));
 }
@@ -33,11 +33,11 @@ struct Device {
     bool trustsMaster = false;
 };
 
-const std::string kAliceMaster = key('A');
-const std::string kBobMaster = key('B');
-const Device kAlice1{{"@alice:example.org", "ALICE1"}, key('1'), kAliceMaster, true};
-const Device kAlice2{{"@alice:example.org", "ALICE2"}, key('2'), kAliceMaster, false};
-const Device kBob{{"@bob:example.org", "BOBDEV"}, key('b'), kBobMaster, true};
+const std::string kQrAliceMaster = qrKey('A');
+const std::string kQrBobMaster = qrKey('B');
+const Device kAlice1{{"@alice:example.org", "ALICE1"}, qrKey('1'), kQrAliceMaster, true};
+const Device kAlice2{{"@alice:example.org", "ALICE2"}, qrKey('2'), kQrAliceMaster, false};
+const Device kQrBob{{"@bob:example.org", "BOBDEV"}, qrKey('b'), kQrBobMaster, true};
 
 const std::vector<std::string> kAllQrMethods{"m.qr_code.show.v1", "m.qr_code.scan.v1", "m.reciprocate.v1"};
 
@@ -52,7 +52,7 @@ QrVerificationSetup setupFor(const Device& us, const Device& them, long long& no
             .theirMasterKey = us.id.userId == them.id.userId ? std::string() : them.masterKey,
             .ourMethods = kAllQrMethods,
             .theirMethods = kAllQrMethods,
-            .transactionId = kTransaction,
+            .transactionId = kQrTransaction,
             .clock = [&now] { return now; }};
 }
 
@@ -60,8 +60,8 @@ using Tamper = std::function<void(VerificationMessage&)>;
 
 // `shower` shows its code, `scanner` scans it; messages pass between them
 // until none is left.
-struct Flow {
-    Flow(const Device& showing, const Device& scanning,
+struct QrFlow {
+    QrFlow(const Device& showing, const Device& scanning,
          const std::function<void(QrVerificationSetup&)>& adjustScanner = {})
         : shower(setupFor(showing, scanning, now))
         , scanner(adjusted(setupFor(scanning, showing, now), adjustScanner))
@@ -129,21 +129,21 @@ QrVerifiedKey device(const Device& device)
 TEST(QrVerificationTest, ShowAndScanReachDoneOnBothSides)
 {
     const std::vector<ExchangeCase> cases = {
-        {"another user", kAlice1, kBob, QrCodeMode::verifyingAnotherUser, master(kBob.id.userId, kBobMaster),
-         master(kAlice1.id.userId, kAliceMaster)},
+        {"another user", kAlice1, kQrBob, QrCodeMode::verifyingAnotherUser, master(kQrBob.id.userId, kQrBobMaster),
+         master(kAlice1.id.userId, kQrAliceMaster)},
         {"own device, shower trusts the master key", kAlice1, kAlice2, QrCodeMode::selfTrusted, device(kAlice2),
-         master(kAlice2.id.userId, kAliceMaster)},
+         master(kAlice2.id.userId, kQrAliceMaster)},
         {"own device, shower does not trust it", kAlice2, kAlice1, QrCodeMode::selfUntrusted,
-         master(kAlice2.id.userId, kAliceMaster), device(kAlice2)},
+         master(kAlice2.id.userId, kQrAliceMaster), device(kAlice2)},
     };
     for (const ExchangeCase& test : cases) {
         SCOPED_TRACE(test.name);
-        Flow flow(test.showing, test.scanning);
+        QrFlow flow(test.showing, test.scanning);
         const auto code = flow.shower.qrCode();
         ASSERT_TRUE(code.has_value());
         const QrCodeData shown = decodeQrCode(*code);
         EXPECT_EQ(shown.mode, test.mode);
-        EXPECT_EQ(shown.transactionId, kTransaction);
+        EXPECT_EQ(shown.transactionId, kQrTransaction);
 
         const VerificationMessages start = flow.scanner.scanned(*code);
         ASSERT_EQ(start.size(), 1U);
@@ -151,17 +151,17 @@ TEST(QrVerificationTest, ShowAndScanReachDoneOnBothSides)
         EXPECT_EQ(start[0].content["method"], "m.reciprocate.v1");
         EXPECT_EQ(start[0].content["secret"], shown.sharedSecret);
         EXPECT_EQ(start[0].content["from_device"], test.scanning.id.deviceId);
-        EXPECT_EQ(start[0].content["transaction_id"], kTransaction);
+        EXPECT_EQ(start[0].content["transaction_id"], kQrTransaction);
         flow.send(flow.scanner, start);
-        EXPECT_EQ(flow.scanner.state(), State::waitingForConfirmation);
-        EXPECT_EQ(flow.shower.state(), State::confirmingScan);
+        EXPECT_EQ(flow.scanner.state(), QrState::waitingForConfirmation);
+        EXPECT_EQ(flow.shower.state(), QrState::confirmingScan);
         EXPECT_FALSE(flow.shower.verifiedKey().has_value());
 
         flow.send(flow.shower, flow.shower.confirmScanned());
         EXPECT_EQ(flow.sent, (std::vector<std::string>{"m.key.verification.start", "m.key.verification.done",
                                                        "m.key.verification.done"}));
-        EXPECT_EQ(flow.shower.state(), State::done);
-        EXPECT_EQ(flow.scanner.state(), State::done);
+        EXPECT_EQ(flow.shower.state(), QrState::done);
+        EXPECT_EQ(flow.scanner.state(), QrState::done);
         EXPECT_EQ(flow.shower.verifiedKey(), test.showerVerifies);
         EXPECT_EQ(flow.scanner.verifiedKey(), test.scannerVerifies);
     }
@@ -169,8 +169,8 @@ TEST(QrVerificationTest, ShowAndScanReachDoneOnBothSides)
 
 TEST(QrVerificationTest, EachCodeHasItsOwnSecret)
 {
-    Flow first(kAlice1, kBob);
-    Flow second(kAlice1, kBob);
+    QrFlow first(kAlice1, kQrBob);
+    QrFlow second(kAlice1, kQrBob);
     EXPECT_NE(decodeQrCode(*first.shower.qrCode()).sharedSecret, decodeQrCode(*second.shower.qrCode()).sharedSecret);
 }
 
@@ -196,7 +196,7 @@ TEST(QrVerificationTest, WrongSecretCancelsWithKeyMismatch)
     };
     for (const SecretCase& test : cases) {
         SCOPED_TRACE(test.name);
-        Flow flow(kAlice1, kBob);
+        QrFlow flow(kAlice1, kQrBob);
         flow.tamper = [&test](VerificationMessage& message) {
             if (message.eventType != "m.key.verification.start")
                 return;
@@ -208,8 +208,8 @@ TEST(QrVerificationTest, WrongSecretCancelsWithKeyMismatch)
                 message.content["secret"] = test.secret;
         };
         flow.scan();
-        EXPECT_EQ(flow.shower.state(), State::cancelled);
-        EXPECT_EQ(flow.scanner.state(), State::cancelled);
+        EXPECT_EQ(flow.shower.state(), QrState::cancelled);
+        EXPECT_EQ(flow.scanner.state(), QrState::cancelled);
         EXPECT_EQ(flow.shower.cancelCode(), test.code);
         EXPECT_EQ(flow.scanner.cancelCode(), test.code);
         EXPECT_FALSE(flow.shower.verifiedKey().has_value());
@@ -227,17 +227,17 @@ struct MismatchCase {
 TEST(QrVerificationTest, ScannerCancelsWhenTheCodeDoesNotFitWhatItKnows)
 {
     const std::vector<MismatchCase> cases = {
-        {"their master key", kAlice1, kBob,
-         [](QrVerificationSetup& setup) { setup.theirMasterKey = key('X'); }, "master key for the other user"},
-        {"our master key in their eyes", kAlice1, kBob,
-         [](QrVerificationSetup& setup) { setup.ourMasterKey = key('X'); }, "master key for us"},
-        {"our device key", kAlice1, kAlice2, [](QrVerificationSetup& setup) { setup.ourDeviceKey = key('X'); },
+        {"their master key", kAlice1, kQrBob,
+         [](QrVerificationSetup& setup) { setup.theirMasterKey = qrKey('X'); }, "master key for the other user"},
+        {"our master key in their eyes", kAlice1, kQrBob,
+         [](QrVerificationSetup& setup) { setup.ourMasterKey = qrKey('X'); }, "master key for us"},
+        {"our device key", kAlice1, kAlice2, [](QrVerificationSetup& setup) { setup.ourDeviceKey = qrKey('X'); },
          "key for this device"},
         {"the master key shown as trusted", kAlice1, kAlice2,
-         [](QrVerificationSetup& setup) { setup.ourMasterKey = key('X'); }, "another master key"},
-        {"their device key", kAlice2, kAlice1, [](QrVerificationSetup& setup) { setup.theirDeviceKey = key('X'); },
+         [](QrVerificationSetup& setup) { setup.ourMasterKey = qrKey('X'); }, "another master key"},
+        {"their device key", kAlice2, kAlice1, [](QrVerificationSetup& setup) { setup.theirDeviceKey = qrKey('X'); },
          "key for the other device"},
-        {"transaction", kAlice1, kBob, [](QrVerificationSetup& setup) { setup.transactionId = "other"; },
+        {"transaction", kAlice1, kQrBob, [](QrVerificationSetup& setup) { setup.transactionId = "other"; },
          "another verification"},
         {"own device for another user", kAlice1, kAlice2,
          [](QrVerificationSetup& setup) { setup.us.userId = "@mallory:example.org"; }, "mode does not fit"},
@@ -246,12 +246,12 @@ TEST(QrVerificationTest, ScannerCancelsWhenTheCodeDoesNotFitWhatItKnows)
     };
     for (const MismatchCase& test : cases) {
         SCOPED_TRACE(test.name);
-        Flow flow(test.showing, test.scanning, test.scannerKnows);
+        QrFlow flow(test.showing, test.scanning, test.scannerKnows);
         const VerificationMessages sent = flow.scanner.scanned(*flow.shower.qrCode());
         ASSERT_EQ(sent.size(), 1U);
         EXPECT_EQ(sent[0].eventType, "m.key.verification.cancel");
         EXPECT_EQ(sent[0].content["code"], cancel_code::keyMismatch);
-        EXPECT_EQ(flow.scanner.state(), State::cancelled);
+        EXPECT_EQ(flow.scanner.state(), QrState::cancelled);
         EXPECT_NE(flow.scanner.cancelReason().find(test.reason), std::string::npos) << flow.scanner.cancelReason();
         EXPECT_FALSE(flow.scanner.verifiedKey().has_value());
     }
@@ -259,27 +259,27 @@ TEST(QrVerificationTest, ScannerCancelsWhenTheCodeDoesNotFitWhatItKnows)
 
 TEST(QrVerificationTest, AnotherCodeInViewLetsTheUserScanAgain)
 {
-    Flow flow(kAlice1, kBob);
+    QrFlow flow(kAlice1, kQrBob);
     const std::string website = "https://example.org/menu";
     const std::vector<std::uint8_t> other(website.begin(), website.end());
 
     EXPECT_TRUE(flow.scanner.scanned(other).empty());
-    EXPECT_EQ(flow.scanner.state(), State::ready);
+    EXPECT_EQ(flow.scanner.state(), QrState::ready);
     EXPECT_NE(flow.scanner.scanError().find("MATRIX prefix"), std::string::npos);
 
     flow.scan();
     EXPECT_TRUE(flow.scanner.scanError().empty());
-    EXPECT_EQ(flow.shower.state(), State::confirmingScan);
+    EXPECT_EQ(flow.shower.state(), QrState::confirmingScan);
 }
 
 TEST(QrVerificationTest, UserCancelReachesTheOtherSide)
 {
-    Flow flow(kAlice1, kAlice2);
+    QrFlow flow(kAlice1, kAlice2);
     flow.scan();
     flow.send(flow.shower, flow.shower.cancel());
 
-    EXPECT_EQ(flow.shower.state(), State::cancelled);
-    EXPECT_EQ(flow.scanner.state(), State::cancelled);
+    EXPECT_EQ(flow.shower.state(), QrState::cancelled);
+    EXPECT_EQ(flow.scanner.state(), QrState::cancelled);
     EXPECT_EQ(flow.scanner.cancelCode(), cancel_code::user);
     EXPECT_TRUE(flow.shower.confirmScanned().empty());
     EXPECT_TRUE(flow.shower.cancel().empty());
@@ -288,25 +288,25 @@ TEST(QrVerificationTest, UserCancelReachesTheOtherSide)
 
 TEST(QrVerificationTest, TimesOutAfterTenQuietMinutes)
 {
-    Flow flow(kAlice1, kBob);
-    flow.now += 9 * kMinute;
+    QrFlow flow(kAlice1, kQrBob);
+    flow.now += 9 * kQrMinute;
     flow.scan();
-    flow.now += 9 * kMinute;
+    flow.now += 9 * kQrMinute;
     EXPECT_TRUE(flow.shower.checkTimeout().empty());
 
-    flow.now += kMinute;
+    flow.now += kQrMinute;
     const VerificationMessages sent = flow.shower.checkTimeout();
     ASSERT_EQ(sent.size(), 1U);
     EXPECT_EQ(sent[0].content["code"], cancel_code::timeout);
-    EXPECT_EQ(flow.shower.state(), State::cancelled);
+    EXPECT_EQ(flow.shower.state(), QrState::cancelled);
     EXPECT_TRUE(flow.shower.checkTimeout().empty());
 }
 
 TEST(QrVerificationTest, StepsOutOfOrderChangeNothingAndMessagesOutOfOrderCancel)
 {
-    Flow flow(kAlice1, kBob);
+    QrFlow flow(kAlice1, kQrBob);
     EXPECT_TRUE(flow.shower.confirmScanned().empty());
-    EXPECT_EQ(flow.shower.state(), State::ready);
+    EXPECT_EQ(flow.shower.state(), QrState::ready);
 
     flow.scan();
     // A second scan does not fit once the start is sent.
@@ -314,7 +314,7 @@ TEST(QrVerificationTest, StepsOutOfOrderChangeNothingAndMessagesOutOfOrderCancel
 
     // Done before our user confirmed the scan.
     const VerificationMessages sent =
-        flow.shower.receive("m.key.verification.done", {{"transaction_id", kTransaction}});
+        flow.shower.receive("m.key.verification.done", {{"transaction_id", kQrTransaction}});
     ASSERT_EQ(sent.size(), 1U);
     EXPECT_EQ(sent[0].content["code"], cancel_code::unexpectedMessage);
     EXPECT_FALSE(flow.shower.verifiedKey().has_value());
@@ -334,12 +334,12 @@ TEST(QrVerificationTest, ShowsOnlyWhatTheMethodsAndTrustAllow)
     };
     for (const auto& [name, change] : cases) {
         SCOPED_TRACE(name);
-        QrVerificationSetup setup = setupFor(kAlice1, kBob, now);
+        QrVerificationSetup setup = setupFor(kAlice1, kQrBob, now);
         change(setup);
         QrVerification verification(std::move(setup));
         EXPECT_FALSE(verification.qrCode().has_value());
         const VerificationMessages sent = verification.receive("m.key.verification.start",
-                                                               {{"transaction_id", kTransaction},
+                                                               {{"transaction_id", kQrTransaction},
                                                                 {"from_device", "BOBDEV"},
                                                                 {"method", "m.reciprocate.v1"},
                                                                 {"secret", "AAAAAAAAAAA"}});
@@ -355,25 +355,25 @@ TEST(QrVerificationTest, ShowsOnlyWhatTheMethodsAndTrustAllow)
 TEST(QrVerificationTest, WhenBothScanTheSmallerDevicesStartStands)
 {
     long long now = 0;
-    QrVerification alice(setupFor(kAlice1, kBob, now));
-    QrVerification bob(setupFor(kBob, kAlice1, now));
+    QrVerification alice(setupFor(kAlice1, kQrBob, now));
+    QrVerification bob(setupFor(kQrBob, kAlice1, now));
     const VerificationMessages aliceStart = alice.scanned(*bob.qrCode());
     const VerificationMessages bobStart = bob.scanned(*alice.qrCode());
     ASSERT_EQ(aliceStart.size(), 1U);
     ASSERT_EQ(bobStart.size(), 1U);
 
     EXPECT_TRUE(alice.receive(bobStart[0].eventType, bobStart[0].content).empty());
-    EXPECT_EQ(alice.state(), State::waitingForConfirmation);
+    EXPECT_EQ(alice.state(), QrState::waitingForConfirmation);
     EXPECT_TRUE(bob.receive(aliceStart[0].eventType, aliceStart[0].content).empty());
-    EXPECT_EQ(bob.state(), State::confirmingScan);
+    EXPECT_EQ(bob.state(), QrState::confirmingScan);
 
     const VerificationMessages bobDone = bob.confirmScanned();
     ASSERT_EQ(bobDone.size(), 1U);
     const VerificationMessages aliceDone = alice.receive(bobDone[0].eventType, bobDone[0].content);
     ASSERT_EQ(aliceDone.size(), 1U);
     EXPECT_TRUE(bob.receive(aliceDone[0].eventType, aliceDone[0].content).empty());
-    EXPECT_EQ(alice.verifiedKey(), master(kBob.id.userId, kBobMaster));
-    EXPECT_EQ(bob.verifiedKey(), master(kAlice1.id.userId, kAliceMaster));
+    EXPECT_EQ(alice.verifiedKey(), master(kQrBob.id.userId, kQrBobMaster));
+    EXPECT_EQ(bob.verifiedKey(), master(kAlice1.id.userId, kQrAliceMaster));
 }
 
 } // namespace

@@ -12,9 +12,9 @@ namespace {
 
 using crypto::OlmError;
 
-const SasDevice kAlice{"@alice:example.org", "ALICEDEV"};
-const SasDevice kBob{"@bob:example.org", "BOBDEV"};
-constexpr const char* kTransaction = "txn1";
+const SasDevice kHolderAlice{"@alice:example.org", "ALICEDEV"};
+const SasDevice kHolderBob{"@bob:example.org", "BOBDEV"};
+constexpr const char* kHolderTransaction = "txn1";
 constexpr const char* kAliceEd25519 = "nE6W2fCblxDcOFmeEtCHNl8/l8bXcu7GKyAswA4r3mM";
 
 class SasHolderTest : public ::testing::Test {
@@ -26,7 +26,7 @@ protected:
     }
 
     // Alice started, so her device comes first on both sides.
-    std::string info() const { return sasInfo({kAlice, alice.publicKey()}, {kBob, bob.publicKey()}, kTransaction); }
+    std::string info() const { return sasInfo({kHolderAlice, alice.publicKey()}, {kHolderBob, bob.publicKey()}, kHolderTransaction); }
 
     SasHolder alice = SasHolder::create();
     SasHolder bob = SasHolder::create();
@@ -46,7 +46,7 @@ TEST_F(SasHolderTest, BothSidesDeriveTheSameBytes)
     EXPECT_EQ(bytes.size(), kSasEmojiBytes);
     EXPECT_EQ(bob.generateBytes(info(), kSasEmojiBytes), bytes);
 
-    const std::string otherTransaction = sasInfo({kAlice, alice.publicKey()}, {kBob, bob.publicKey()}, "txn2");
+    const std::string otherTransaction = sasInfo({kHolderAlice, alice.publicKey()}, {kHolderBob, bob.publicKey()}, "txn2");
     EXPECT_NE(bob.generateBytes(otherTransaction, kSasEmojiBytes), bytes);
 }
 
@@ -65,15 +65,15 @@ class SasMacTest : public SasHolderTest, public ::testing::WithParamInterface<Sa
 TEST_P(SasMacTest, TheReceiverRecomputesTheSendersMac)
 {
     const std::string keyId = "ed25519:ALICEDEV";
-    const std::string info = sasMacInfo(kAlice, kBob, kTransaction, keyId);
+    const std::string info = sasMacInfo(kHolderAlice, kHolderBob, kHolderTransaction, keyId);
     const std::string mac = alice.calculateMac(kAliceEd25519, info, GetParam());
     EXPECT_EQ(mac.size(), 43u);
     EXPECT_EQ(bob.calculateMac(kAliceEd25519, info, GetParam()), mac);
 
     // The key, its id and the direction are all bound.
     EXPECT_NE(bob.calculateMac("another key", info, GetParam()), mac);
-    EXPECT_NE(bob.calculateMac(kAliceEd25519, sasKeyIdsMacInfo(kAlice, kBob, kTransaction), GetParam()), mac);
-    EXPECT_NE(bob.calculateMac(kAliceEd25519, sasMacInfo(kBob, kAlice, kTransaction, keyId), GetParam()), mac);
+    EXPECT_NE(bob.calculateMac(kAliceEd25519, sasKeyIdsMacInfo(kHolderAlice, kHolderBob, kHolderTransaction), GetParam()), mac);
+    EXPECT_NE(bob.calculateMac(kAliceEd25519, sasMacInfo(kHolderBob, kHolderAlice, kHolderTransaction, keyId), GetParam()), mac);
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, SasMacTest,
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Methods, SasMacTest,
 
 TEST_F(SasHolderTest, OriginalMethodIsTheSameMacInLibolmsOwnBase64)
 {
-    const std::string info = sasMacInfo(kAlice, kBob, kTransaction, "ed25519:ALICEDEV");
+    const std::string info = sasMacInfo(kHolderAlice, kHolderBob, kHolderTransaction, "ed25519:ALICEDEV");
     const std::string v2 = alice.calculateMac(kAliceEd25519, info, SasMacMethod::hkdfHmacSha256V2);
     const std::string original = alice.calculateMac(kAliceEd25519, info, SasMacMethod::hkdfHmacSha256);
     // libolm encodes that MAC over its own buffer, so only the first 3 bytes come out right.

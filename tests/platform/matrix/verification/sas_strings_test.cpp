@@ -116,20 +116,20 @@ TEST(SasBits, TooFewBytesAreRejected)
     EXPECT_NO_THROW(sasDecimals(Bytes(kSasDecimalBytes)));
 }
 
-const SasDevice kAlice{"@alice:example.org", "ALICEDEV"};
-const SasDevice kBob{"@bob:example.org", "BOBDEV"};
+const SasDevice kInfoAlice{"@alice:example.org", "ALICEDEV"};
+const SasDevice kInfoBob{"@bob:example.org", "BOBDEV"};
 
 TEST(SasInfo, StarterComesFirstWithBarsBetween)
 {
-    EXPECT_EQ(sasInfo({kAlice, "aliceKey"}, {kBob, "bobKey"}, "txn1"),
+    EXPECT_EQ(sasInfo({kInfoAlice, "aliceKey"}, {kInfoBob, "bobKey"}, "txn1"),
               "MATRIX_KEY_VERIFICATION_SAS|@alice:example.org|ALICEDEV|aliceKey|@bob:example.org|BOBDEV|bobKey|txn1");
 }
 
 TEST(SasInfo, MacInfoNamesSenderThenReceiverWithoutSeparators)
 {
-    EXPECT_EQ(sasMacInfo(kAlice, kBob, "txn1", "ed25519:ALICEDEV"),
+    EXPECT_EQ(sasMacInfo(kInfoAlice, kInfoBob, "txn1", "ed25519:ALICEDEV"),
               "MATRIX_KEY_VERIFICATION_MAC@alice:example.orgALICEDEV@bob:example.orgBOBDEVtxn1ed25519:ALICEDEV");
-    EXPECT_EQ(sasKeyIdsMacInfo(kBob, kAlice, "txn1"),
+    EXPECT_EQ(sasKeyIdsMacInfo(kInfoBob, kInfoAlice, "txn1"),
               "MATRIX_KEY_VERIFICATION_MAC@bob:example.orgBOBDEV@alice:example.orgALICEDEVtxn1KEY_IDS");
 }
 

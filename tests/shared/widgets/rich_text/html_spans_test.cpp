@@ -8,19 +8,19 @@ namespace {
 using namespace tessaly::widgets;
 using tessaly::testing::spanText;
 
-const QColor kBody = QColor::fromRgba(0xFF0F172A);
-const QColor kPrimary = QColor::fromRgba(0xFF0068FF);
+const QColor kBodyColour = QColor::fromRgba(0xFF0F172A);
+const QColor kPrimaryColour = QColor::fromRgba(0xFF0068FF);
 
 SpanTheme theme(bool dark)
 {
-    return {.dark = dark, .primary = kPrimary, .link = dark ? QColor::fromRgba(0xFF93C5FD) : kPrimary};
+    return {.dark = dark, .primary = kPrimaryColour, .link = dark ? QColor::fromRgba(0xFF93C5FD) : kPrimaryColour};
 }
 
 class HtmlSpans : public ::testing::Test {
 protected:
     InlineSpans build(const char* html, bool dark = false, const Participants& participants = {}) const
     {
-        return builder_.buildHtmlSpans(theme(dark), kBody, participants, QString::fromUtf8(html));
+        return builder_.buildHtmlSpans(theme(dark), kBodyColour, participants, QString::fromUtf8(html));
     }
 
     // The first span whose text is exactly `text`.
@@ -74,7 +74,7 @@ TEST_F(HtmlSpans, FormattingTagsSetTheStyleOfTheirText)
     const SpanStyle plain = *spanOf(spans, "plain").style;
     EXPECT_EQ(plain.weight, 400);
     EXPECT_EQ(plain.italic, false);
-    EXPECT_EQ(plain.color, kBody);
+    EXPECT_EQ(plain.color, kBodyColour);
     EXPECT_EQ(plain.decoration, TextDecoration::none);
 }
 
@@ -98,15 +98,15 @@ TEST_F(HtmlSpans, AnUncolouredInnerSpanEndsTheOuterColour)
     const QColor red = QColor::fromRgba(0xFFDC2626);
     EXPECT_EQ(spanOf(spans, "a").style->color, red);
     EXPECT_EQ(spanOf(spans, "b").style->color, red);
-    EXPECT_EQ(spanOf(spans, "c").style->color, kBody);
-    EXPECT_EQ(spanOf(spans, "d").style->color, kBody);
+    EXPECT_EQ(spanOf(spans, "c").style->color, kBodyColour);
+    EXPECT_EQ(spanOf(spans, "d").style->color, kBodyColour);
 }
 
 TEST_F(HtmlSpans, FontTagsColourTheirText)
 {
     const InlineSpans spans = build("<font color='#123456'>x</font><font color=\"purple\">y</font>");
     EXPECT_EQ(spanOf(spans, "x").style->color, QColor::fromRgba(0xFF123456));
-    EXPECT_EQ(spanOf(spans, "y").style->color, kBody);
+    EXPECT_EQ(spanOf(spans, "y").style->color, kBodyColour);
 }
 
 struct ColorCase {
@@ -169,10 +169,10 @@ TEST_F(HtmlSpans, ALinkIsUnderlinedInTheLinkColour)
 {
     const InlineSpans spans = build("<a href=\"https://host\"><b>bold link</b></a>");
     const InlineSpan& link = spanOf(spans, "bold link");
-    EXPECT_EQ(link.style->color, kPrimary);
+    EXPECT_EQ(link.style->color, kPrimaryColour);
     EXPECT_EQ(link.style->weight, 700);
     EXPECT_EQ(link.style->decoration, TextDecoration::underline);
-    EXPECT_EQ(link.style->decorationColor, kPrimary);
+    EXPECT_EQ(link.style->decorationColor, kPrimaryColour);
     EXPECT_EQ(link.cursor, MouseCursor::click);
 }
 
