@@ -19,4 +19,4 @@ target_sources(tessaly_features_chat PRIVATE
   screens/timeline_list_model.cpp screens/timeline_list_model.h
   screens/timeline_list_rows.cpp screens/timeline_list_rows.h
   screens/timeline_rows.cpp screens/timeline_rows.h)
-target_link_libraries(tessaly_features_chat PUBLIC tessaly_core_notifications tessaly_core_l10n)
+target_link_libraries(tessaly_features_chat PUBLIC tessaly_core_notifications tessaly_core_l10n tessaly_core_session_utils)

@@ -17,17 +17,22 @@ Item {
     visible: text.length > 0
     implicitHeight: visible ? pill.height + 8 : 0
 
+    TextMetrics {
+        id: metrics
+        text: notice.text
+        font.pixelSize: 11
+        font.weight: Font.Medium
+    }
     Rectangle {
         id: pill
         anchors.centerIn: parent
-        width: Math.min(content.implicitWidth + 24, 560, notice.width)
+        width: content.implicitWidth + 24
         height: content.implicitHeight + 10
         radius: height / 2
         color: Qt.rgba(notice.iconColour.r, notice.iconColour.g, notice.iconColour.b, 0.08)
         Row {
             id: content
             anchors.centerIn: parent
-            width: Math.min(implicitWidth, pill.width - 24)
             spacing: 6
             VeskaIcon {
                 objectName: "noticeIcon"
@@ -40,7 +45,8 @@ Item {
             Text {
                 objectName: "noticeText"
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, pill.width - 24 - 20 - time.implicitWidth - 12)
+                // At most 560 px for the whole pill.
+                width: Math.min(metrics.advanceWidth + 2, Math.min(560, notice.width) - 24 - 14 - time.implicitWidth - 12)
                 text: notice.text
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap

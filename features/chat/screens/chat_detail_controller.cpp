@@ -34,6 +34,7 @@ const QString kPendingUpload = QStringLiteral("Tệp đang gửi, hãy đợi g�
 constexpr int kFeedbackMs = 4000;
 constexpr int kOlderLoadWaitSteps = 100;
 constexpr std::chrono::milliseconds kOlderLoadWaitStep{50};
+constexpr int kPageArrivalSteps = 20;
 
 QVariantMap messageMap(const std::optional<TimelineMessage>& message)
 {
@@ -73,7 +74,7 @@ ChatDetailController::~ChatDetailController()
 {
     if (draft_)
         draft_->dispose();
-    if (!completed_)
+    if (!completed_ || roomId_.isEmpty())
         return;
     core::InAppNotificationService::instance().clearActiveRoomId(roomId_);
     if (core::MatrixRoomService* service = core::MatrixRoomService::existing())
@@ -99,6 +100,13 @@ void ChatDetailController::componentComplete()
 {
     completed_ = true;
     userId_ = providers_.read(core::currentUserIdProvider).value();
+    if (!roomId_.isEmpty())
+        start();
+}
+
+// The view may be given its room only after it was made.
+void ChatDetailController::start()
+{
     OpenThreadRegistry::activeAccountKey = userId_.value_or(QString());
     core::InAppNotificationService::instance().setActiveRoomId(roomId_);
     if (core::MatrixRoomService* service = rooms())
@@ -116,6 +124,10 @@ void ChatDetailController::setRoomId(const QString& roomId)
     Q_EMIT roomIdChanged();
     if (!completed_)
         return;
+    if (previous.isEmpty()) {
+        start();
+        return;
+    }
     if (core::MatrixRoomService* service = rooms())
         service->clearActiveRoomId(previous);
     resetForRoomChange();
@@ -629,8 +641,14 @@ QCoro::Task<void> ChatDetailController::runJump(QString eventId, QString searchQ
             core::MatrixRoomService* service = self->rooms();
             if (!service)
                 co_return false;
+            const size_t before = self->state() ? self->state()->messages.size() : 0;
             const bool more = co_await service->loadMoreMessages(room);
-            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            // The page reaches the list through the timeline holder a moment later.
+            for (int step = 0; step < kPageArrivalSteps && more && !cancelled(); ++step) {
+                if (self->state() && self->state()->messages.size() != before)
+                    break;
+                co_await QCoro::sleepFor(kOlderLoadWaitStep);
+            }
             co_return more;
         };
         bool found = false;

@@ -164,6 +164,7 @@ Q_SIGNALS:
     void composerFocusRequested();
 
 private:
+    void start();
     void subscribe();
     void onTimelineState();
     void onSessionChanged();

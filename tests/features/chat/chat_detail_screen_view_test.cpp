@@ -3,6 +3,7 @@
 #include "features/chat/screens/stranger_banner_texts.h"
 #include "features/chat/screens/timeline_list_model.h"
 #include "features/chat/screens/timeline_list_rows.h"
+#include "platform/state/provider_container.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/support/qml_test_window.h"
 #include "tests/support/quick_items.h"
@@ -83,8 +84,9 @@ protected:
         settle();
     }
 
-    app::AppRoot root_;
     tessaly::testing::TemporaryPreferences prefs_;
+    platform::ProviderContainer providers_;
+    app::AppRoot root_{providers_};
     tessaly::testing::QmlTestWindow view_{QSize(900, 700)};
     QQuickItem* scene_ = nullptr;
 };

@@ -137,7 +137,7 @@ TEST(TimelineMessageRulesTest, StripsReplyFallbackMarkupAndDecodesEntitiesOnce)
     EXPECT_EQ(stripReplyFallbackAndHtml(QStringLiteral("Xem <a href=\"https://x\">trang</a> <b>này</b>")),
               QStringLiteral("Xem trang này"));
     EXPECT_EQ(stripReplyFallbackAndHtml(QStringLiteral("a &lt; b &amp; c&nbsp;d &#39;e&#39;")),
-              QStringLiteral("a < b & c\u00a0d 'e'"));
+              QStringLiteral("a < b & c d 'e'"));
     // The writer typed "&lt;" literally: it stays so.
     EXPECT_EQ(stripReplyFallbackAndHtml(QStringLiteral("&amp;lt;b&amp;gt;")), QStringLiteral("&lt;b&gt;"));
 }
