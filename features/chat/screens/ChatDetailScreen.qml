@@ -26,34 +26,34 @@ FocusScope {
     property Component footer: null
     property Component typingRow: null
 
-    readonly property ChatDetailController controller: state
-    readonly property var replyingTo: state.replyingTo
-    readonly property var editingMessage: state.editingMessage
+    readonly property ChatDetailController controller: chat
+    readonly property var replyingTo: chat.replyingTo
+    readonly property var editingMessage: chat.editingMessage
     // The composer's text, kept in the room's draft.
-    property alias composerText: state.composerText
+    property alias composerText: chat.composerText
     property string selectedEventId
 
     // The composer takes the focus.
     signal composerFocusRequested()
 
-    function setReplyingTo(message) { state.setReplyingTo(typeof message === "string" ? message : message.eventId) }
-    function setEditing(message) { state.setEditing(typeof message === "string" ? message : message.eventId) }
-    function clearReplyEdit() { state.clearReplyEdit() }
+    function setReplyingTo(message) { chat.setReplyingTo(typeof message === "string" ? message : message.eventId) }
+    function setEditing(message) { chat.setEditing(typeof message === "string" ? message : message.eventId) }
+    function clearReplyEdit() { chat.clearReplyEdit() }
     function scrollToBottom() { timeline.scrollToNewest() }
-    function jumpToEvent(eventId, searchQuery) { state.jumpToEvent(eventId, searchQuery || "") }
+    function jumpToEvent(eventId, searchQuery) { chat.jumpToEvent(eventId, searchQuery || "") }
     function call(action, argument) {
         if (typeof action === "function")
             action(argument)
     }
 
     ChatDetailController {
-        id: state
+        id: chat
         roomId: screen.roomId
         embedded: screen.isEmbedded
         languageCode: L10n.languageCode
         onFeedback: (text, durationMs, error) => SnackBar.show(screen, text, durationMs)
         onScrollToNewestRequested: animated => timeline.scrollToNewest()
-        onPositionRequested: (row, eventId) => state.jumpPositioned(eventId, timeline.showRow(row))
+        onPositionRequested: (row, eventId) => chat.jumpPositioned(eventId, timeline.showRow(row))
         onComposerFocusRequested: screen.composerFocusRequested()
         onThreadRequested: (rootId, rootLoaded, focusEventId) => {
             if (screen.isEmbedded) {
@@ -79,7 +79,7 @@ FocusScope {
     }
     ChatBackground {
         anchors.fill: parent
-        settings: state.appearance
+        settings: chat.appearance
     }
 
     Column {
@@ -96,7 +96,7 @@ FocusScope {
         Row {
             objectName: "locatingRow"
             anchors.horizontalCenter: parent.horizontalCenter
-            visible: state.isLocatingMessage
+            visible: chat.isLocatingMessage
             height: visible ? 32 : 0
             spacing: 8
             BusyIndicator {
@@ -114,16 +114,16 @@ FocusScope {
         }
         Item {
             width: parent.width
-            visible: state.isInvite
+            visible: chat.isInvite
             height: visible ? banner.implicitHeight + 16 : 0
             StrangerSafetyBanner {
                 id: banner
                 x: 12
                 y: 8
                 width: parent.width - 24
-                isGroup: state.isGroup
-                texts: state.bannerTexts
-                onAcceptRequested: state.acceptInvite()
+                isGroup: chat.isGroup
+                texts: chat.bannerTexts
+                onAcceptRequested: chat.acceptInvite()
                 onDeclineRequested: declineDialog.ask()
             }
         }
@@ -131,22 +131,22 @@ FocusScope {
             id: timeline
             width: parent.width
             height: column.height - y - typingSlot.height - footerSlot.height
-            model: state.timeline
-            listState: state.listState
-            errorText: state.errorText
-            loadingOlder: state.isLoadingOlder
-            compact: state.appearance.compact === true
-            flashEventId: state.flashEventId
+            model: chat.timeline
+            listState: chat.listState
+            errorText: chat.errorText
+            loadingOlder: chat.isLoadingOlder
+            compact: chat.appearance.compact === true
+            flashEventId: chat.flashEventId
             selectedEventId: screen.selectedEventId
-            onLoadOlderRequested: state.loadOlderMessages()
-            onRetryRequested: state.retry()
-            onScrolled: (offset, maxOffset) => state.viewScrolled(offset, maxOffset)
+            onLoadOlderRequested: chat.loadOlderMessages()
+            onRetryRequested: chat.retry()
+            onScrolled: (offset, maxOffset) => chat.viewScrolled(offset, maxOffset)
             onReplyRequested: eventId => screen.setReplyingTo(eventId)
-            onRepliedTapped: eventId => state.jumpToEvent(eventId, "")
-            onThreadRequested: eventId => state.openThread(eventId)
+            onRepliedTapped: eventId => chat.jumpToEvent(eventId, "")
+            onThreadRequested: eventId => chat.openThread(eventId)
             onMessageTapped: eventId => screen.selectedEventId = screen.selectedEventId === eventId ? "" : eventId
-            onRetryUploadRequested: key => state.retryPendingUpload(key)
-            onCancelUploadRequested: key => state.cancelPendingUpload(key)
+            onRetryUploadRequested: key => chat.retryPendingUpload(key)
+            onCancelUploadRequested: key => chat.cancelPendingUpload(key)
         }
         Loader {
             id: typingSlot
@@ -169,18 +169,18 @@ FocusScope {
     ThreadReplyPill {
         x: 16
         width: parent.width - 32
-        y: parent.height - height - (state.isAwayFromLatest ? 150 : 95)
-        visible: state.threadNoticeLabel !== ""
-        label: state.threadNoticeLabel
-        onOpenRequested: state.openThreadNotice()
-        onDismissRequested: state.dismissThreadNotice()
+        y: parent.height - height - (chat.isAwayFromLatest ? 150 : 95)
+        visible: chat.threadNoticeLabel !== ""
+        label: chat.threadNoticeLabel
+        onOpenRequested: chat.openThreadNotice()
+        onDismissRequested: chat.dismissThreadNotice()
     }
     JumpToNewestChip {
         x: parent.width - width - 20
         y: parent.height - height - 95
-        visible: state.isAwayFromLatest
-        text: state.jumpChipText
-        onActivated: state.jumpToNewest()
+        visible: chat.isAwayFromLatest
+        text: chat.jumpChipText
+        onActivated: chat.jumpToNewest()
     }
 
     Component {
@@ -194,7 +194,7 @@ FocusScope {
                 anchors.verticalCenter: parent.verticalCenter
                 x: 16
                 width: parent.width - 32
-                text: state.chatName
+                text: chat.chatName
                 elide: Text.ElideRight
                 color: Theme.appBarForeground
                 font: Theme.titleMedium
@@ -207,17 +207,17 @@ FocusScope {
         objectName: "declineInviteDialog"
         property int sessionAtOpen: 0
         function ask() {
-            sessionAtOpen = state.sessionGeneration()
+            sessionAtOpen = chat.sessionGeneration()
             open()
         }
         anchors.centerIn: parent
         modal: true
-        title: state.bannerTexts.confirmTitle || ""
+        title: chat.bannerTexts.confirmTitle || ""
         Label {
             objectName: "declineInviteText"
             width: Math.min(screen.width - 80, 360)
             wrapMode: Text.WordWrap
-            text: state.bannerTexts.confirmText || ""
+            text: chat.bannerTexts.confirmText || ""
         }
         footer: DialogButtonBox {
             Button {
@@ -228,12 +228,12 @@ FocusScope {
             }
             Button {
                 objectName: "declineConfirm"
-                text: state.bannerTexts.confirmButton || ""
+                text: chat.bannerTexts.confirmButton || ""
                 palette.buttonText: Theme.error
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
             }
         }
-        onAccepted: state.declineInvite(sessionAtOpen)
+        onAccepted: chat.declineInvite(sessionAtOpen)
     }
 
     ScreenUnavailableDialog {

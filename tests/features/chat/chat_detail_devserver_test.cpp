@@ -135,7 +135,8 @@ TEST_F(ChatDetailDevserverTest, ThePeersMessagesArriveAndOlderHistoryIsPagedToAJ
     const QString target = QString::fromStdString(oldest);
     QSignalSpy positioned(controller.get(), &ChatDetailController::positionRequested);
     controller->jumpToEvent(target);
-    ASSERT_TRUE(positioned.wait(60000));
+    // At once when the first page already holds it.
+    ASSERT_TRUE(!positioned.isEmpty() || positioned.wait(60000));
     const int row = positioned.at(0).at(0).toInt();
     EXPECT_EQ(positioned.at(0).at(1).toString(), target);
     EXPECT_EQ(model->data(model->index(row), TimelineListModel::BodyRole).toString(), QStringLiteral("tin số 0"));
