@@ -410,7 +410,8 @@ QCoro::Task<void> ChatComposerController::send()
                 co_await std::move(sending);
             }
             run->outcome = true;
-            if (self && self->isCurrent(*run))
+            // An edit keeps the reading position.
+            if (run->editId.isEmpty() && self && self->isCurrent(*run))
                 Q_EMIT self->scrollToBottomRequested();
         }
     } catch (const core::MessageSendException& error) {

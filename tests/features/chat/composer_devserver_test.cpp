@@ -194,7 +194,9 @@ TEST_F(ComposerDevserverTest, AFailedSendKeepsTheTextAndAQuickMessageGoesOutBesi
 
     composer.setRoomId(roomId_);
     composer.controller().setText(QStringLiteral("nháp còn đây"));
+    QSignalSpy sent(&composer, &ChatComposerController::scrollToBottomRequested);
     composer.sendStandaloneText(ChatComposerController::quickMessages().at(2));
+    ASSERT_TRUE(sent.wait(10000)) << "the quick message went out";
     EXPECT_TRUE(nio({"expect", roomId_, ChatComposerController::quickMessages().at(2), ownId_}));
     EXPECT_EQ(composer.text(), QStringLiteral("nháp còn đây"));
 }

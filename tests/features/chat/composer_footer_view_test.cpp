@@ -95,6 +95,13 @@ protected:
         testing::clickQuickItem(view_.window(), target);
     }
     QObject* screen() { return item<QObject>(QStringLiteral("fakeScreen")); }
+    // The sheets are popups, outside the item tree.
+    QObject* popup(const QString& name)
+    {
+        auto* found = scene_->findChild<QObject*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
     QObject* messenger() { return item<QObject>(QStringLiteral("snackBarHost")); }
 
     void focusField()
@@ -187,9 +194,10 @@ TEST_F(ComposerFooterViewTest, TheComposerIsWideFromSevenHundredPixels)
     }
     // The wide one keeps its key hint; the narrow one its own placeholder.
     resize(699);
-    EXPECT_EQ(item(QStringLiteral("chatComposerField"))->property("placeholderText").toString(),
-              QStringLiteral("Nhập @, tin nhắn..."));
+    QTRY_COMPARE(item(QStringLiteral("chatComposerField"))->property("placeholderText").toString(),
+                 QStringLiteral("Nhập @, tin nhắn..."));
     resize(700);
+    QTRY_VERIFY(view_.findItem(QStringLiteral("chatComposerKeyHint")));
     EXPECT_EQ(item(QStringLiteral("chatComposerKeyHint"))->property("text").toString(),
               QStringLiteral("Enter gửi • Shift+Enter xuống dòng"));
 }
@@ -247,7 +255,8 @@ TEST_F(ComposerFooterViewTest, EmojiPicksLandInOrderAtTheCaretAndTheSheetStaysOp
     type(QStringLiteral("[]"));
     view_.sendKey(Qt::Key_Left);
     click(QStringLiteral("chatEmojiButton"));
-    auto* sheet = item<QObject>(QStringLiteral("chatEmojiSheet"));
+    auto* sheet = popup(QStringLiteral("chatEmojiSheet"));
+    ASSERT_NE(sheet, nullptr);
     QTRY_VERIFY(sheet->property("opened").toBool());
     const QStringList emoji = controller_->emojiList();
     ASSERT_EQ(emoji.size(), 109);
@@ -268,7 +277,8 @@ TEST_F(ComposerFooterViewTest, AFormattingTileClosesTheSheetAndWrapsTheSelection
     type(QStringLiteral("abc"));
     controller_->setFieldValue(QStringLiteral("abc"), 1, 2);
     click(QStringLiteral("chatToolbar_format"));
-    auto* sheet = item<QObject>(QStringLiteral("chatFormattingSheet"));
+    auto* sheet = popup(QStringLiteral("chatFormattingSheet"));
+    ASSERT_NE(sheet, nullptr);
     QTRY_VERIFY(sheet->property("opened").toBool());
     EXPECT_EQ(item(QStringLiteral("chatFormattingSheetTitle"))->property("text").toString(),
               QStringLiteral("Định dạng văn bản"));
@@ -297,7 +307,8 @@ TEST_F(ComposerFooterViewTest, AFailedQuickLikeOrQuickMessageIsShownAndLeavesThe
     focusField();
     type(QStringLiteral("nhap"));
     click(QStringLiteral("chatToolbar_quickMessages"));
-    auto* sheet = item<QObject>(QStringLiteral("chatQuickMessagesSheet"));
+    auto* sheet = popup(QStringLiteral("chatQuickMessagesSheet"));
+    ASSERT_NE(sheet, nullptr);
     QTRY_VERIFY(sheet->property("opened").toBool());
     EXPECT_EQ(controller_->quickMessages().size(), 7);
     click(QStringLiteral("chatQuickMessage_2"));
