@@ -105,6 +105,24 @@ TEST_F(AttachmentDevserverTest, DroppedFilesReachThePeerUnderTheirBaseNamesWithT
     }
 }
 
+TEST_F(AttachmentDevserverTest, AfterALogoutDuringThePreviewNothingIsQueuedAndTheUserIsToldOnce)
+{
+    const QString roomId = createRoom("Đăng xuất");
+    ChatAttachmentController controller;
+    controller.setRoomId(roomId);
+    QSignalSpy told(&controller, &ChatAttachmentController::snackBarRequested);
+    QSignalSpy sending(&controller, &ChatAttachmentController::sendingMediaChanged);
+    ASSERT_TRUE(controller.handleDroppedUrls({writeFile(QStringLiteral("hoá đơn.txt"), "123")}));
+    ASSERT_TRUE(controller.previewOpen());
+
+    awaitTask(session().logout());
+    controller.confirmPreview(QString());
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0][0].toString(), ChatAttachmentController::kSessionChangedText);
+    EXPECT_TRUE(sending.isEmpty());
+    EXPECT_FALSE(controller.previewOpen());
+}
+
 TEST_F(AttachmentDevserverTest, ALocationIsSentOnlyWithThePositionAndAFailedOneIsShown)
 {
     const QString roomId = createRoom("Vị trí");
