@@ -27,8 +27,10 @@
 #include "core/voip/call_kit_service.h"
 #include "features/chat/models/thread_read_marker_store.h"
 #include "features/chat/models/thread_read_marking.h"
+#include "features/chat/screens/chat_attachment_controller.h"
 #include "platform/plugins/app_embedding.h"
 #include "platform/plugins/audio_recorder_plugin.h"
+#include "platform/plugins/file_selector_plugin.h"
 #include "platform/plugins/firebase_core_plugin.h"
 #include "platform/plugins/geolocation_plugin.h"
 #include "platform/plugins/plugin_registry.h"
@@ -71,6 +73,10 @@ StartupSteps AppContext::startupSteps()
                 VoiceMessageService::setRecorderPlugin(plugins ? plugins->get<plugins::AudioRecorderPlugin>()
                                                                : nullptr);
                 MatrixRoomService::setGeolocationPlugin(plugins ? plugins->get<plugins::GeolocationPlugin>() : nullptr);
+                features::chat::ChatAttachmentController::setInputs(
+                    {.files = plugins ? plugins->get<plugins::FileSelectorPlugin>() : nullptr,
+                     .recorder = plugins ? plugins->get<plugins::AudioRecorderPlugin>() : nullptr,
+                     .position = plugins ? plugins->get<plugins::GeolocationPlugin>() : nullptr});
                 AppBadgeService::instance().setLabelSink([window](const QString& label, const QColor&) {
                     window->setTitle(label);
                     return true;

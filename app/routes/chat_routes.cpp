@@ -22,7 +22,7 @@ Page roomPage(const RouterState& state, const ViewContext& context)
     else if (extraAs<RoomOpenMode>(state.extra) == RoomOpenMode::pending)
         page = screenPage(state, u"PendingRoomShell"_s, {{u"roomId"_s, roomId}});
     else
-        page = screenPage(state, u"ChatDetailScreen"_s, {{u"roomId"_s, roomId}, {u"embedded"_s, false}});
+        page = screenPage(state, u"ChatDetailScreen"_s, {{u"roomId"_s, roomId}, {u"isEmbedded"_s, false}});
     page.animated = false;
     return page;
 }

@@ -8,7 +8,8 @@ namespace tessaly::app::routes {
 std::optional<QString> builtScreenView(const QString& screen)
 {
     static const QStringList folders{QStringLiteral("Tessaly/Auth/screens"), QStringLiteral("Tessaly/Settings/screens"),
-                                     QStringLiteral("Tessaly/Home/frame"), QStringLiteral("Tessaly/Home/room_tools")};
+                                     QStringLiteral("Tessaly/Home/frame"), QStringLiteral("Tessaly/Home/room_tools"),
+                                     QStringLiteral("Tessaly/Chat/screens")};
     for (const QString& folder : folders) {
         const QString view = folder + u'/' + screen;
         if (QFile::exists(QStringLiteral(":/qt/qml/") + view + QStringLiteral(".qml")))

@@ -376,6 +376,11 @@ public:
     QCoro::Task<void> sendThreadReadReceipt(QString eventId, QString roomId, QString threadRootId);
     void resetThreadReceiptGate();
 
+    // --- the personal vault (matrix_room_service_vault.cpp)
+    // The vault is the encrypted room we created and are the only member of;
+    // its name plays no part. False when logged out or for an unknown room.
+    bool isPersonalVault(const QString& roomId) const;
+
     // Drops everything of the previous account. Without rebinding, the
     // listeners wait for the session's next signed-in state.
     void resetForNewAccount(bool rebindListeners = true);

@@ -98,6 +98,8 @@ public:
     QCoro::Task<void> setReadMarkers(const std::string& roomId, const std::string& fullyReadEventId,
                                      const std::optional<std::string>& receiptEventId = std::nullopt,
                                      bool sendPublic = false);
+    // Tells the room that the user is typing for the next timeoutMs, or stopped.
+    QCoro::Task<void> setTyping(const std::string& roomId, const std::string& userId, bool typing, int timeoutMs);
     QCoro::Task<Json> context(const std::string& roomId, const std::string& eventId, int limit);
     QCoro::Task<Json> event(const std::string& roomId, const std::string& eventId);
     // One page of the events that relate to eventId with that relation and event type, newest first.

@@ -98,6 +98,15 @@ QCoro::Task<void> MatrixApi::sendReceipt(const std::string& roomId, const std::s
                     std::move(body));
 }
 
+QCoro::Task<void> MatrixApi::setTyping(const std::string& roomId, const std::string& userId, bool typing,
+                                        int timeoutMs)
+{
+    Json body = {{"typing", typing}};
+    if (typing)
+        body["timeout"] = timeoutMs;
+    return callVoid("PUT", endpoint("rooms", requireRoomId(roomId), "typing", requireUserId(userId)), std::move(body));
+}
+
 QCoro::Task<void> MatrixApi::setReadMarkers(const std::string& roomId, const std::string& fullyReadEventId,
                                              const std::optional<std::string>& receiptEventId, bool sendPublic)
 {

@@ -4,6 +4,7 @@
 #include "platform/matrix/client_secret_storage.h"
 #include "platform/matrix/matrix_error.h"
 #include "platform/matrix/matrix_store.h"
+#include "platform/matrix/room_typing.h"
 #include "platform/matrix/sync_loop.h"
 #include "platform/matrix/uia_request.h"
 #include "platform/matrix/verification_follow_up.h"
@@ -37,6 +38,7 @@ MatrixClient::MatrixClient(ClientOptions options) : options_(std::move(options))
         throw MatrixError::invalidArgument("a client needs a database and an HTTP client");
     secretStorage_ = std::make_unique<ClientSecretStorage>(*this);
     uiaRequests_ = std::make_unique<UiaRequests>();
+    RoomTyping::of(*this);
 }
 
 MatrixClient::~MatrixClient()

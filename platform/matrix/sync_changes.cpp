@@ -138,6 +138,32 @@ std::vector<Json> parseReceipts(const Json& room)
     return out;
 }
 
+// The last m.typing event wins; user ids that are not strings are skipped.
+std::optional<std::vector<std::string>> parseTyping(const Json& room)
+{
+    std::optional<std::vector<std::string>> out;
+    const auto section = room.find("ephemeral");
+    if (section == room.end() || !section->is_object())
+        return out;
+    const auto events = section->find("events");
+    if (events == section->end() || !events->is_array())
+        return out;
+    for (const Json& event : *events) {
+        if (!event.is_object() || event.value("type", Json()) != "m.typing")
+            continue;
+        const auto content = event.find("content");
+        if (content == event.end() || !content->is_object())
+            continue;
+        std::vector<std::string> users;
+        if (const auto ids = content->find("user_ids"); ids != content->end() && ids->is_array())
+            for (const Json& id : *ids)
+                if (id.is_string())
+                    users.push_back(id.get<std::string>());
+        out = std::move(users);
+    }
+    return out;
+}
+
 std::vector<std::string> userList(const Json& section, const char* key)
 {
     std::vector<std::string> out;
@@ -196,6 +222,7 @@ RoomChanges parseRoom(const std::string& roomId, const Json& room, const char* m
     changes.unreadNotifications = parseUnread(room);
     changes.summary = parseSummary(room);
     changes.receipts = parseReceipts(room);
+    changes.typingUserIds = parseTyping(room);
     return changes;
 }
 

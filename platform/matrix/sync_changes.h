@@ -56,6 +56,8 @@ struct RoomChanges {
     RoomSummary summary;
     // The content of each ephemeral m.receipt event, in sync order.
     std::vector<nlohmann::ordered_json> receipts;
+    // The users typing now, from the room's last m.typing event; absent when the sync has none.
+    std::optional<std::vector<std::string>> typingUserIds;
 };
 
 // A message sent straight to this device.

@@ -293,8 +293,8 @@ TEST_F(RouteTableTest, RoomRoutesPickTheirChildByWindowSizeAndOpenMode)
             EXPECT_EQ(screenOf(built), QString::fromUtf8(c.screen));
             const QVariantMap given = parameters(location, c.extra, c.size);
             EXPECT_EQ(given.value(QString::fromUtf8(c.roomParameter)).toString(), QStringLiteral("abc"));
-            EXPECT_EQ(given.contains(QStringLiteral("embedded")), QByteArray(c.screen) == "ChatDetailScreen");
-            EXPECT_FALSE(given.value(QStringLiteral("embedded")).toBool());
+            EXPECT_EQ(given.contains(QStringLiteral("isEmbedded")), QByteArray(c.screen) == "ChatDetailScreen");
+            EXPECT_FALSE(given.value(QStringLiteral("isEmbedded")).toBool());
         }
     }
     EXPECT_TRUE(page(QStringLiteral("/chat/abc/pinned")).animated);

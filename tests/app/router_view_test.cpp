@@ -121,8 +121,9 @@ TEST_F(RouterViewTest, NamedRoomRoutesFollowTheWindowSize)
     view_.window().resize(700, 900);
     QTest::qWait(0);
     ASSERT_EQ(depth(), 1);
-    EXPECT_EQ(pageProperty("screen"), QStringLiteral("ChatDetailScreen"));
-    EXPECT_EQ(pageParameters().value(QStringLiteral("roomId")).toString(), QStringLiteral("!r:hs"));
+    EXPECT_EQ(page()->objectName(), QStringLiteral("chatDetailScreen"));
+    EXPECT_EQ(pageProperty("roomId"), QStringLiteral("!r:hs"));
+    EXPECT_FALSE(page()->property("isEmbedded").toBool());
 
     EXPECT_FALSE(evaluate(QStringLiteral("AppRouter.pushNamed('no-such-route')")).toBool());
     EXPECT_FALSE(evaluate(QStringLiteral("AppRouter.pushNamed('chat-detail')")).toBool());
@@ -154,8 +155,8 @@ TEST_F(RouterViewTest, APendingRoomOpensTheShellOnNarrowWindowsWhichGivesWayToTh
     shell->retry();
     QTest::qWait(0);
     ASSERT_EQ(depth(), 2) << "the shell's page was replaced, not stacked";
-    EXPECT_EQ(pageProperty("screen"), QStringLiteral("ChatDetailScreen"));
-    EXPECT_EQ(pageParameters().value(QStringLiteral("roomId")).toString(), QStringLiteral("!late/r:hs"));
+    EXPECT_EQ(page()->objectName(), QStringLiteral("chatDetailScreen"));
+    EXPECT_EQ(pageProperty("roomId"), QStringLiteral("!late/r:hs"));
     EXPECT_EQ(evaluate(QStringLiteral("AppRouter.location")).toString(), QStringLiteral("/chats/%21late%2Fr%3Ahs"));
 }
 

@@ -2,6 +2,7 @@ import QtQuick
 import Tessaly.App
 import Tessaly.Widgets
 import Tessaly.Home
+import Tessaly.Chat
 
 // The home screen after sign-in: the desktop frame with its panes, or the
 // narrow layout. Panes not built yet show the page that says so.
@@ -44,10 +45,14 @@ Item {
             onRoomOptionsRequested: (roomId, x, y) => roomOptions.showContextMenu(Qt.point(x, y), roomId)
             onFirstRowsDrawn: StartupProbe.roomListDrawn()
         }
-        conversationPane: ScreenUnavailablePage {
-            property string roomId
-            screen: "ChatDetailScreen"
-            parameters: ({roomId: roomId, embedded: true})
+        conversationPane: ChatDetailScreen {
+            isEmbedded: true
+            openThreadsAction: () => desktopFrame.controller.toggleThreadList()
+            openThreadAction: rootId => desktopFrame.controller.openThreadForRoom(roomId, rootId)
+            openRoomInfoAction: () => desktopFrame.controller.toggleRightTab("roomInfo")
+            openPinnedAction: () => desktopFrame.controller.toggleRightTab("pinned")
+            openSearchAction: () => desktopFrame.controller.toggleRightTab("search")
+            closeRoomAction: () => desktopFrame.controller.deselectRoom()
         }
         rightPane: ScreenUnavailablePage {
             property string roomId

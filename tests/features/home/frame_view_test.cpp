@@ -120,11 +120,11 @@ TEST_F(FrameViewTest, TheFrameAndTheNarrowLayoutFollowTheWindowSizeAtOnce)
 TEST_F(FrameViewTest, TheChatDashboardShowsTheSelectedRoomOrThePlaceholderAndThePaneOnDemand)
 {
     EXPECT_NE(lookup(QStringLiteral("roomSearchField"), shown(QStringLiteral("roomListPaneSlot"))), nullptr);
-    EXPECT_EQ(shownPlaceholder(QStringLiteral("conversationPaneSlot")), QStringLiteral("ChatDetailScreen"));
     QQuickItem* conversation =
-        lookup(QStringLiteral("screenUnavailablePage"), shown(QStringLiteral("conversationPaneSlot")));
-    EXPECT_EQ(conversation->property("parameters").toMap().value(QStringLiteral("roomId")).toString(),
-              QStringLiteral("!g1"));
+        lookup(QStringLiteral("chatDetailScreen"), shown(QStringLiteral("conversationPaneSlot")));
+    ASSERT_NE(conversation, nullptr);
+    EXPECT_EQ(conversation->property("roomId").toString(), QStringLiteral("!g1"));
+    EXPECT_TRUE(conversation->property("isEmbedded").toBool());
     EXPECT_EQ(shown(QStringLiteral("rightPaneSlot")), nullptr);
     EXPECT_EQ(shown(QStringLiteral("emptyChatPlaceholder")), nullptr);
 
@@ -138,9 +138,10 @@ TEST_F(FrameViewTest, TheChatDashboardShowsTheSelectedRoomOrThePlaceholderAndThe
 
     // Another room is a new screen.
     controller_->selectRoom(QStringLiteral("!d1"));
-    QQuickItem* next = lookup(QStringLiteral("screenUnavailablePage"), shown(QStringLiteral("conversationPaneSlot")));
+    QQuickItem* next = lookup(QStringLiteral("chatDetailScreen"), shown(QStringLiteral("conversationPaneSlot")));
+    ASSERT_NE(next, nullptr);
     EXPECT_NE(next, conversation);
-    EXPECT_EQ(next->property("parameters").toMap().value(QStringLiteral("roomId")).toString(), QStringLiteral("!d1"));
+    EXPECT_EQ(next->property("roomId").toString(), QStringLiteral("!d1"));
 
     controller_->deselectRoom();
     EXPECT_NE(shown(QStringLiteral("emptyChatPlaceholder")), nullptr);

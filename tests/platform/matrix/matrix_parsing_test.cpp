@@ -181,5 +181,28 @@ TEST(SyncChangesTest, ARoomKeepsTheContentOfItsReceiptEventsOnly)
     EXPECT_EQ(changes.rooms[0].receipts, expected);
 }
 
+TEST(SyncChangesTest, ARoomTakesTheUsersOfItsLastTypingEvent)
+{
+    const struct {
+        const char* ephemeral;
+        std::optional<std::vector<std::string>> typing;
+    } cases[] = {
+        {R"({"events": [{"type": "m.receipt", "content": {}}]})", std::nullopt},
+        {R"({"events": [{"type": "m.typing", "content": {"user_ids": ["@a:x", 5, "@b:x"]}}]})",
+         std::vector<std::string>{"@a:x", "@b:x"}},
+        {R"({"events": [{"type": "m.typing", "content": {"user_ids": ["@a:x"]}},
+                        {"type": "m.typing", "content": {"user_ids": []}}]})",
+         std::vector<std::string>{}},
+        {R"({"events": [{"type": "m.typing", "content": 3}]})", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const Json sync = Json::parse(std::string(R"({"next_batch": "s1", "rooms": {"join": {"!r:x": {"ephemeral": )") +
+                                      c.ephemeral + "}}}}");
+        const SyncChanges changes = SyncChanges::parse(sync);
+        ASSERT_EQ(changes.rooms.size(), 1);
+        EXPECT_EQ(changes.rooms[0].typingUserIds, c.typing) << c.ephemeral;
+    }
+}
+
 } // namespace
 } // namespace tessaly::platform::matrix

@@ -11,8 +11,8 @@ import sys
 import time
 
 from nio import (AsyncClient, JoinResponse, RoomCreateResponse, LoginResponse, ProfileSetDisplayNameResponse, ReceiptEvent,
-                 RegisterResponse, RoomMessageText, RoomSendResponse, SyncResponse,
-                 UpdateReceiptMarkerResponse)
+                 RegisterResponse, RoomMessageText, RoomSendResponse, RoomTypingResponse, SyncResponse,
+                 TypingNoticeEvent, UpdateReceiptMarkerResponse)
 
 # Big enough that one sync shows the whole of a small test room.
 SYNC_FILTER = {"room": {"timeline": {"limit": 50}}}
@@ -158,6 +158,32 @@ async def read(args):
         await client.close()
 
 
+async def typing(args):
+    """Tells the room that this peer types ("on") or stopped ("off")."""
+    async with session(args) as client:
+        await joined_room(client, args.room_id)
+        check(await client.room_typing(args.room_id, typing_state=args.state == "on", timeout=30000),
+              RoomTypingResponse, "typing")
+
+
+async def expect_typing(args):
+    """Waits until this peer's syncs show the user typing ("on") or not ("off") in the room."""
+    async with session(args) as client:
+        deadline = time.monotonic() + args.timeout
+        since = None
+        users = None
+        while time.monotonic() < deadline:
+            synced = check(await client.sync(timeout=1000, since=since, sync_filter=SYNC_FILTER), SyncResponse, "sync")
+            room = synced.rooms.join.get(args.room_id)
+            for event in room.ephemeral if room else []:
+                if isinstance(event, TypingNoticeEvent):
+                    users = event.users
+            if users is not None and (args.typer in users) == (args.state == "on"):
+                return
+            since = synced.next_batch
+        raise PeerError(f"{args.typer} never {args.state} typing in {args.room_id}, last seen {users}")
+
+
 def parser():
     root = argparse.ArgumentParser(description=__doc__)
     commands = root.add_subparsers(dest="command", required=True)
@@ -178,6 +204,8 @@ def parser():
     command("receipts", receipts, "room_id", "reader")
     command("read", read, "room_id")
     command("expect", expect, "room_id", "body", "sender").add_argument("--timeout", type=float, default=20)
+    command("typing", typing, "room_id", "state")
+    command("expect-typing", expect_typing, "room_id", "typer", "state").add_argument("--timeout", type=float, default=20)
     return root
 
 

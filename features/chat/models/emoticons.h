@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <utility>
+#include <vector>
+
+namespace tessaly::features::chat {
+
+// Typed emoticons and shortcodes with their emoji, in the order they are applied.
+const std::vector<std::pair<QString, QString>>& emoticonTable();
+
+// Shortcodes (":fire:") are replaced anywhere; other emoticons only where
+// they stand alone between white space or the ends of the text.
+QString processAllEmoticons(const QString& text);
+
+} // namespace tessaly::features::chat

@@ -1,0 +1,77 @@
+#include "features/chat/models/media_preview_item.h"
+
+#include "core/media/media_mime_resolver.h"
+
+#include <QBuffer>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace tessaly::features::chat {
+
+using core::CanonicalMediaKind;
+using core::MediaMimeResolver;
+
+MediaPreviewItem buildMediaPreviewItem(QByteArray bytes, QString fileName, std::optional<QString> mimeType)
+{
+    const QString byName = MediaMimeResolver::resolve(fileName);
+    const QString resolved = MediaMimeResolver::resolve(fileName, mimeType);
+    const CanonicalMediaKind kind = MediaMimeResolver::kindFor(resolved);
+    MediaPreviewItem item;
+    item.isImage = kind == CanonicalMediaKind::image;
+    item.isVideo = kind == CanonicalMediaKind::video;
+    if (!item.isImage && byName.startsWith(QLatin1String("image/"))) {
+        QString line = QStringLiteral("[MediaPreview] ");
+        line += fileName;
+        line += QStringLiteral(": ");
+        line += resolved;
+        line += QStringLiteral(" (platform: ");
+        line += mimeType.value_or(QStringLiteral("null"));
+        line += QStringLiteral(") — sẽ hiển thị như tệp thường.");
+        qWarning().noquote() << line;
+    }
+    item.sizeBytes = bytes.size();
+    item.bytes = std::move(bytes);
+    item.fileName = std::move(fileName);
+    item.mimeType = resolved;
+    return item;
+}
+
+QList<MediaPreviewItem> measureMediaPreviewItems(QList<MediaPreviewItem> items)
+{
+    for (MediaPreviewItem& item : items) {
+        if (!item.isImage || item.width)
+            continue;
+        QBuffer buffer(&item.bytes);
+        buffer.open(QIODevice::ReadOnly);
+        const QSize size = QImageReader(&buffer).size();
+        if (size.isValid()) {
+            item.width = size.width();
+            item.height = size.height();
+        }
+    }
+    return items;
+}
+
+QString attachmentBaseName(const QString& localPath)
+{
+    return QFileInfo(localPath).fileName();
+}
+
+LocalAttachmentRead readLocalAttachment(const QUrl& url)
+{
+    const QString path = url.isLocalFile() ? url.toLocalFile() : url.toString();
+    LocalAttachmentRead read{.item = std::nullopt, .fileName = attachmentBaseName(path)};
+    if (read.fileName.isEmpty())
+        read.fileName = path;
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return read;
+    read.item = buildMediaPreviewItem(file.readAll(), read.fileName);
+    if (file.error() != QFileDevice::NoError)
+        read.item.reset();
+    return read;
+}
+
+} // namespace tessaly::features::chat

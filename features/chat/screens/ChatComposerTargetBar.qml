@@ -1,0 +1,57 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tessaly.App
+
+// The bar above the composer naming the message being edited or replied to.
+Rectangle {
+    id: bar
+
+    property string glyph
+    property string title
+    property string quote
+    signal closeClicked()
+
+    implicitHeight: 48
+    color: Theme.accentSurface
+    border.color: Theme.border
+    border.width: 0
+
+    Rectangle { width: 3; height: parent.height; color: Theme.primary }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 4
+        spacing: 8
+        Label { text: bar.glyph; font.pixelSize: 16; color: Theme.primary }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 0
+            Label {
+                objectName: bar.objectName + "Title"
+                text: bar.title
+                font.bold: true
+                font.pixelSize: 12
+                color: Theme.primary
+                elide: Text.ElideRight
+                Layout.fillWidth: true
+            }
+            Label {
+                objectName: bar.objectName + "Quote"
+                text: bar.quote
+                font.pixelSize: 12
+                color: Theme.textSecondary
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                Layout.fillWidth: true
+            }
+        }
+        ToolButton {
+            objectName: bar.objectName + "Close"
+            text: "✕"
+            Accessible.name: "Đóng"
+            onClicked: bar.closeClicked()
+        }
+    }
+}

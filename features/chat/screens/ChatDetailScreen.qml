@@ -1,0 +1,242 @@
+import QtQuick
+import QtQuick.Controls
+import Tessaly.App
+import Tessaly.Widgets
+import Tessaly.Chat
+
+// The room screen: header, the locating row, the invitation banner, the
+// timeline, the typing row and the composer footer, with the thread notice
+// and the jump-to-newest chip over them. The desktop frame embeds it with
+// its actions; elsewhere it stands alone and the actions stay null.
+FocusScope {
+    id: screen
+    objectName: "chatDetailScreen"
+
+    property string roomId
+    property bool isEmbedded: false
+    // The frame's actions; a null one is never called.
+    property var openThreadsAction: null
+    property var openThreadAction: null
+    property var openRoomInfoAction: null
+    property var openPinnedAction: null
+    property var openSearchAction: null
+    property var closeRoomAction: null
+    // Filled by their own screens; each is given this screen as `screen`.
+    property Component header: defaultHeader
+    property Component footer: null
+    property Component typingRow: null
+
+    readonly property ChatDetailController controller: chat
+    readonly property var replyingTo: chat.replyingTo
+    readonly property var editingMessage: chat.editingMessage
+    // The composer's text, kept in the room's draft.
+    property alias composerText: chat.composerText
+    property string selectedEventId
+
+    // The composer takes the focus.
+    signal composerFocusRequested()
+
+    function setReplyingTo(message) { chat.setReplyingTo(typeof message === "string" ? message : message.eventId) }
+    function setEditing(message) { chat.setEditing(typeof message === "string" ? message : message.eventId) }
+    function clearReplyEdit() { chat.clearReplyEdit() }
+    function scrollToBottom() { timeline.scrollToNewest() }
+    function jumpToEvent(eventId, searchQuery) { chat.jumpToEvent(eventId, searchQuery || "") }
+    function call(action, argument) {
+        if (typeof action === "function")
+            action(argument)
+    }
+
+    ChatDetailController {
+        id: chat
+        roomId: screen.roomId
+        embedded: screen.isEmbedded
+        languageCode: L10n.languageCode
+        onFeedback: (text, durationMs, error) => SnackBar.show(screen, text, durationMs)
+        onScrollToNewestRequested: animated => timeline.scrollToNewest()
+        onPositionRequested: (row, eventId) => chat.jumpPositioned(eventId, timeline.showRow(row))
+        onComposerFocusRequested: screen.composerFocusRequested()
+        onThreadRequested: (rootId, rootLoaded, focusEventId) => {
+            if (screen.isEmbedded) {
+                if (typeof screen.openThreadAction === "function")
+                    screen.openThreadAction(rootId)
+                else if (rootLoaded)
+                    screen.call(screen.openThreadsAction)
+            } else {
+                unavailable.present("ThreadViewScreen", {roomId: screen.roomId, threadRootId: rootId, eventId: focusEventId})
+            }
+        }
+        onRoomClosed: {
+            if (screen.isEmbedded)
+                screen.call(screen.closeRoomAction)
+            else
+                AppRouter.go("/chat")
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.isDark ? "#0F172A" : "#EBF1F7"
+    }
+    ChatBackground {
+        anchors.fill: parent
+        settings: chat.appearance
+    }
+
+    Column {
+        id: column
+        anchors.fill: parent
+
+        Loader {
+            id: headerSlot
+            objectName: "headerSlot"
+            width: parent.width
+            sourceComponent: screen.header
+            onLoaded: if ("screen" in item) item.screen = screen
+        }
+        Row {
+            objectName: "locatingRow"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: chat.isLocatingMessage
+            height: visible ? 32 : 0
+            spacing: 8
+            BusyIndicator {
+                width: 16
+                height: 16
+                anchors.verticalCenter: parent.verticalCenter
+                running: parent.visible
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Đang tìm tin nhắn..."
+                color: Theme.textSecondary
+                font: Theme.bodySmall
+            }
+        }
+        Item {
+            width: parent.width
+            visible: chat.isInvite
+            height: visible ? banner.implicitHeight + 16 : 0
+            StrangerSafetyBanner {
+                id: banner
+                x: 12
+                y: 8
+                width: parent.width - 24
+                isGroup: chat.isGroup
+                texts: chat.bannerTexts
+                onAcceptRequested: chat.acceptInvite()
+                onDeclineRequested: declineDialog.ask()
+            }
+        }
+        TimelineView {
+            id: timeline
+            width: parent.width
+            height: column.height - y - typingSlot.height - footerSlot.height
+            model: chat.timeline
+            listState: chat.listState
+            errorText: chat.errorText
+            loadingOlder: chat.isLoadingOlder
+            compact: chat.appearance.compact === true
+            flashEventId: chat.flashEventId
+            selectedEventId: screen.selectedEventId
+            onLoadOlderRequested: chat.loadOlderMessages()
+            onRetryRequested: chat.retry()
+            onScrolled: (offset, maxOffset) => chat.viewScrolled(offset, maxOffset)
+            onReplyRequested: eventId => screen.setReplyingTo(eventId)
+            onRepliedTapped: eventId => chat.jumpToEvent(eventId, "")
+            onThreadRequested: eventId => chat.openThread(eventId)
+            onMessageTapped: eventId => screen.selectedEventId = screen.selectedEventId === eventId ? "" : eventId
+            onRetryUploadRequested: key => chat.retryPendingUpload(key)
+            onCancelUploadRequested: key => chat.cancelPendingUpload(key)
+        }
+        Loader {
+            id: typingSlot
+            objectName: "typingRowSlot"
+            width: parent.width
+            height: item ? item.implicitHeight : 0
+            sourceComponent: screen.typingRow
+            onLoaded: if ("screen" in item) item.screen = screen
+        }
+        Loader {
+            id: footerSlot
+            objectName: "footerSlot"
+            width: parent.width
+            height: item ? item.implicitHeight : 0
+            sourceComponent: screen.footer
+            onLoaded: if ("screen" in item) item.screen = screen
+        }
+    }
+
+    ThreadReplyPill {
+        x: 16
+        width: parent.width - 32
+        y: parent.height - height - (chat.isAwayFromLatest ? 150 : 95)
+        visible: chat.threadNoticeLabel !== ""
+        label: chat.threadNoticeLabel
+        onOpenRequested: chat.openThreadNotice()
+        onDismissRequested: chat.dismissThreadNotice()
+    }
+    JumpToNewestChip {
+        x: parent.width - width - 20
+        y: parent.height - height - 95
+        visible: chat.isAwayFromLatest
+        text: chat.jumpChipText
+        onActivated: chat.jumpToNewest()
+    }
+
+    Component {
+        id: defaultHeader
+        Rectangle {
+            objectName: "chatHeader"
+            implicitHeight: 56
+            color: Theme.appBarBackground
+            Text {
+                objectName: "chatHeaderTitle"
+                anchors.verticalCenter: parent.verticalCenter
+                x: 16
+                width: parent.width - 32
+                text: chat.chatName
+                elide: Text.ElideRight
+                color: Theme.appBarForeground
+                font: Theme.titleMedium
+            }
+        }
+    }
+
+    Dialog {
+        id: declineDialog
+        objectName: "declineInviteDialog"
+        property int sessionAtOpen: 0
+        function ask() {
+            sessionAtOpen = chat.sessionGeneration()
+            open()
+        }
+        anchors.centerIn: parent
+        modal: true
+        title: chat.bannerTexts.confirmTitle || ""
+        Label {
+            objectName: "declineInviteText"
+            width: Math.min(screen.width - 80, 360)
+            wrapMode: Text.WordWrap
+            text: chat.bannerTexts.confirmText || ""
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "declineCancel"
+                text: "Hủy"
+                flat: true
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+            Button {
+                objectName: "declineConfirm"
+                text: chat.bannerTexts.confirmButton || ""
+                palette.buttonText: Theme.error
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+        }
+        onAccepted: chat.declineInvite(sessionAtOpen)
+    }
+
+    ScreenUnavailableDialog {
+        id: unavailable
+    }
+}

@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Controls
+import Tessaly.App
+import Tessaly.Chat
+
+// The round send button; a spinner while a send is in flight.
+RoundButton {
+    id: button
+    objectName: "chatSendButton"
+
+    required property ChatComposerController controller
+    required property string tip
+
+    enabled: !controller.isSending
+    implicitWidth: 36
+    implicitHeight: 36
+    highlighted: true
+    contentItem: Item {
+        BusyIndicator {
+            anchors.centerIn: parent
+            width: 18
+            height: 18
+            running: button.controller.isSending
+            visible: running
+        }
+        Text {
+            anchors.centerIn: parent
+            visible: !button.controller.isSending
+            text: "➤"
+            color: Theme.onPrimary
+            font.pixelSize: 16
+        }
+    }
+    ToolTip.visible: hovered
+    ToolTip.text: tip
+    Accessible.name: tip
+    onClicked: controller.sendMessage()
+}

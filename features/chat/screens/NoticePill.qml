@@ -1,0 +1,66 @@
+import QtQuick
+import Tessaly.App
+import Tessaly.Widgets
+
+// A centred system notice: an icon by its kind, its text and its time.
+Item {
+    id: notice
+    property string text
+    property string kind: "info"
+    property string timeText
+    readonly property color iconColour: kind === "joined" ? "#10B981"
+                                      : kind === "left" ? "#EF4444"
+                                      : Theme.isDark ? "#93C5FD" : Theme.primary
+    readonly property string iconName: kind === "joined" ? "person_add"
+                                     : kind === "left" ? "remove_circle_outline"
+                                     : kind === "profile" ? "account_circle" : "info_outline"
+    visible: text.length > 0
+    implicitHeight: visible ? pill.height + 8 : 0
+
+    TextMetrics {
+        id: metrics
+        text: notice.text
+        font.pixelSize: 11
+        font.weight: Font.Medium
+    }
+    Rectangle {
+        id: pill
+        anchors.centerIn: parent
+        width: content.implicitWidth + 24
+        height: content.implicitHeight + 10
+        radius: height / 2
+        color: Qt.rgba(notice.iconColour.r, notice.iconColour.g, notice.iconColour.b, 0.08)
+        Row {
+            id: content
+            anchors.centerIn: parent
+            spacing: 6
+            VeskaIcon {
+                objectName: "noticeIcon"
+                anchors.verticalCenter: parent.verticalCenter
+                width: 14
+                height: 14
+                name: notice.iconName
+                color: notice.iconColour
+            }
+            Text {
+                objectName: "noticeText"
+                anchors.verticalCenter: parent.verticalCenter
+                // At most 560 px for the whole pill.
+                width: Math.min(metrics.advanceWidth + 2, Math.min(560, notice.width) - 24 - 14 - time.implicitWidth - 12)
+                text: notice.text
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                color: Theme.textSecondary
+                font.pixelSize: 11
+                font.weight: Font.Medium
+            }
+            Text {
+                id: time
+                anchors.verticalCenter: parent.verticalCenter
+                text: notice.timeText
+                color: Theme.textTertiary
+                font.pixelSize: 9
+            }
+        }
+    }
+}

@@ -1,0 +1,217 @@
+import QtQuick
+import QtQuick.Controls
+import Tessaly.App
+import Tessaly.Widgets
+
+// The room's list, newest at the bottom: pending uploads, messages with their
+// separators, and the history row at the top; or the loading, empty and
+// error views.
+Item {
+    id: view
+    objectName: "timelineView"
+    property var model
+    // "list", "loading", "empty" or "error".
+    property string listState: "loading"
+    property string errorText
+    property bool loadingOlder: false
+    property bool compact: false
+    property string flashEventId
+    property string selectedEventId
+
+    signal loadOlderRequested()
+    signal retryRequested()
+    // Offset from the newest end and the largest offset, on every scroll.
+    signal scrolled(real offset, real maxOffset)
+    signal replyRequested(string eventId)
+    signal repliedTapped(string eventId)
+    signal threadRequested(string eventId)
+    signal messageTapped(string eventId)
+    signal retryUploadRequested(string rowKey)
+    signal cancelUploadRequested(string rowKey)
+
+    readonly property real offsetFromNewest: list.originY + list.contentHeight - list.contentY - list.height
+    readonly property real maxOffset: Math.max(0, list.contentHeight - list.height)
+
+    function scrollToNewest() {
+        list.positionViewAtBeginning()
+    }
+    // Whether the row is drawn in view afterwards.
+    function showRow(row) {
+        if (row < 0 || row >= list.count)
+            return false
+        list.positionViewAtIndex(row, ListView.Center)
+        list.forceLayout()
+        const item = list.itemAtIndex(row)
+        return item !== null && item.y + item.height > list.contentY && item.y < list.contentY + list.height
+    }
+
+    ListView {
+        id: list
+        objectName: "timelineList"
+        anchors.fill: parent
+        visible: view.listState === "list"
+        model: view.model
+        verticalLayoutDirection: ListView.BottomToTop
+        cacheBuffer: 1800
+        boundsBehavior: Flickable.DragOverBounds
+        leftMargin: 16
+        rightMargin: 16
+        topMargin: view.compact ? 8 : 16
+        bottomMargin: view.compact ? 8 : 16
+        onContentYChanged: view.scrolled(view.offsetFromNewest, view.maxOffset)
+
+        delegate: Item {
+            id: slot
+            required property int index
+            required property string rowKind
+            required property string rowKey
+            required property string eventId
+            required property string senderName
+            required property string senderAvatar
+            required property bool isMe
+            required property string body
+            required property bool edited
+            required property string rowType
+            required property string contentKind
+            required property bool bigEmoji
+            required property bool showTime
+            required property bool swipeToReply
+            required property real topSpacing
+            required property real bottomSpacing
+            required property var corners
+            required property bool firstInGroup
+            required property string separatorText
+            required property string timeText
+            required property string fullTime
+            required property var readers
+            required property string repliedSender
+            required property string repliedText
+            required property string noticeKind
+            required property string fileName
+            required property string status
+            required property int threadReplyCount
+            required property string pendingStatus
+            required property bool pendingFailed
+
+            objectName: "timelineRow_" + rowKey
+            width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+            height: loader.item ? loader.item.implicitHeight : 0
+
+            Loader {
+                id: loader
+                width: parent.width
+                sourceComponent: slot.rowKind === "message" ? messageRow
+                               : slot.rowKind === "pending" ? pendingRow : historyRow
+            }
+            Component {
+                id: messageRow
+                MessageRow {
+                    rowKey: slot.rowKey
+                    eventId: slot.eventId
+                    senderName: slot.senderName
+                    senderAvatar: slot.senderAvatar
+                    isMe: slot.isMe
+                    body: slot.body
+                    edited: slot.edited
+                    rowType: slot.rowType
+                    contentKind: slot.contentKind
+                    bigEmoji: slot.bigEmoji
+                    showTime: slot.showTime
+                    swipeToReply: slot.swipeToReply
+                    topSpacing: slot.topSpacing
+                    bottomSpacing: slot.bottomSpacing
+                    corners: slot.corners
+                    firstInGroup: slot.firstInGroup
+                    separatorText: slot.separatorText
+                    timeText: slot.timeText
+                    fullTime: slot.fullTime
+                    readers: slot.readers
+                    repliedSender: slot.repliedSender
+                    repliedText: slot.repliedText
+                    noticeKind: slot.noticeKind
+                    fileName: slot.fileName
+                    status: slot.status
+                    threadReplyCount: slot.threadReplyCount
+                    flashed: view.flashEventId !== "" && view.flashEventId === slot.eventId
+                    selected: view.selectedEventId !== "" && view.selectedEventId === slot.eventId
+                    onReplyRequested: eventId => view.replyRequested(eventId)
+                    onRepliedTapped: eventId => view.repliedTapped(eventId)
+                    onThreadRequested: eventId => view.threadRequested(eventId)
+                    onTapped: eventId => view.messageTapped(eventId)
+                }
+            }
+            Component {
+                id: pendingRow
+                PendingUploadRow {
+                    rowKey: slot.rowKey
+                    fileName: slot.fileName
+                    pendingStatus: slot.pendingStatus
+                    pendingFailed: slot.pendingFailed
+                    onRetryRequested: key => view.retryUploadRequested(key)
+                    onCancelRequested: key => view.cancelUploadRequested(key)
+                }
+            }
+            Component {
+                id: historyRow
+                TimelineHistoryRow {
+                    loading: view.loadingOlder
+                    onLoadRequested: view.loadOlderRequested()
+                }
+            }
+        }
+    }
+
+    BusyIndicator {
+        objectName: "timelineLoading"
+        anchors.centerIn: parent
+        visible: view.listState === "loading"
+        running: visible
+    }
+    Column {
+        objectName: "timelineEmpty"
+        anchors.centerIn: parent
+        visible: view.listState === "empty"
+        spacing: 8
+        VeskaIcon {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 48
+            height: 48
+            name: "chat_bubble_outline"
+            color: Theme.textTertiary
+        }
+        Text {
+            text: "Chưa có tin nhắn"
+            color: Theme.textSecondary
+            font: Theme.bodyMedium
+        }
+    }
+    Column {
+        objectName: "timelineError"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 32, 420)
+        visible: view.listState === "error"
+        spacing: 8
+        VeskaIcon {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 48
+            height: 48
+            name: "error_outline"
+            color: Theme.error
+        }
+        Text {
+            objectName: "timelineErrorText"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: view.errorText
+            color: Theme.textSecondary
+            font: Theme.bodyMedium
+        }
+        Button {
+            objectName: "timelineRetry"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "Thử lại"
+            onClicked: view.retryRequested()
+        }
+    }
+}

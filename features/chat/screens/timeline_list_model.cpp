@@ -1,0 +1,279 @@
+#include "features/chat/screens/timeline_list_model.h"
+
+#include <QSet>
+#include <QVariantMap>
+
+namespace tessaly::features::chat {
+namespace {
+
+using core::MessageStatus;
+
+QString kindName(TimelineRowKind kind)
+{
+    switch (kind) {
+    case TimelineRowKind::pending:
+        return QStringLiteral("pending");
+    case TimelineRowKind::message:
+        return QStringLiteral("message");
+    case TimelineRowKind::history:
+        return QStringLiteral("history");
+    }
+    return {};
+}
+
+QString rowTypeName(MessageRowKind kind)
+{
+    switch (kind) {
+    case MessageRowKind::call:
+        return QStringLiteral("call");
+    case MessageRowKind::notice:
+        return QStringLiteral("notice");
+    case MessageRowKind::bubble:
+        return QStringLiteral("bubble");
+    }
+    return {};
+}
+
+// What the bubble content draws: one of image, video, audio, file, undecryptable, redacted, text, other.
+QString contentKind(const core::TimelineMessage& message, const MessageRowFrame& frame)
+{
+    if (frame.image)
+        return QStringLiteral("image");
+    if (frame.video)
+        return QStringLiteral("video");
+    if (frame.audio)
+        return QStringLiteral("audio");
+    if (frame.file)
+        return QStringLiteral("file");
+    if (message.isRedacted || message.type == core::MessageType::redacted)
+        return QStringLiteral("redacted");
+    if (frame.undecryptable)
+        return QStringLiteral("undecryptable");
+    if (frame.plainText)
+        return QStringLiteral("text");
+    return QStringLiteral("other");
+}
+
+QString noticeKindName(NoticeKind kind)
+{
+    switch (kind) {
+    case NoticeKind::joined:
+        return QStringLiteral("joined");
+    case NoticeKind::left:
+        return QStringLiteral("left");
+    case NoticeKind::profile:
+        return QStringLiteral("profile");
+    case NoticeKind::info:
+        return QStringLiteral("info");
+    }
+    return {};
+}
+
+QString statusName(MessageStatus status)
+{
+    switch (status) {
+    case MessageStatus::sending:
+        return QStringLiteral("sending");
+    case MessageStatus::sent:
+        return QStringLiteral("sent");
+    case MessageStatus::synced:
+        return QStringLiteral("synced");
+    case MessageStatus::error:
+        return QStringLiteral("error");
+    }
+    return {};
+}
+
+QVariantList readerList(const std::vector<core::ReadReceiptInfo>& readers)
+{
+    QVariantList list;
+    for (const core::ReadReceiptInfo& reader : readers)
+        list.append(QVariantMap{{QStringLiteral("userId"), reader.userId},
+                                {QStringLiteral("displayName"), reader.displayName},
+                                {QStringLiteral("avatarUrl"), reader.avatarUrl.value_or(QString())}});
+    return list;
+}
+
+QVariant messageData(const TimelineRow& row, int role)
+{
+    const core::TimelineMessage& message = *row.message;
+    switch (role) {
+    case TimelineListModel::EventIdRole:
+        return message.eventId;
+    case TimelineListModel::SenderIdRole:
+        return message.senderId;
+    case TimelineListModel::SenderNameRole:
+        return message.senderName;
+    case TimelineListModel::SenderAvatarRole:
+        return message.senderAvatar.value_or(QString());
+    case TimelineListModel::IsMeRole:
+        return message.isMe;
+    case TimelineListModel::BodyRole:
+        return message.isSystemNotice ? noticeText(message.body) : stripReplyFallbackAndHtml(message.body);
+    case TimelineListModel::EditedRole:
+        return message.editedEventId.has_value();
+    case TimelineListModel::RedactedRole:
+        return message.isRedacted || message.type == core::MessageType::redacted;
+    case TimelineListModel::RowTypeRole:
+        return rowTypeName(row.frame.kind);
+    case TimelineListModel::ContentKindRole:
+        return contentKind(message, row.frame);
+    case TimelineListModel::BigEmojiRole:
+        return row.frame.bigEmoji;
+    case TimelineListModel::FramedRole:
+        return row.frame.framed;
+    case TimelineListModel::ShowTimeRole:
+        return row.frame.showTime;
+    case TimelineListModel::SwipeToReplyRole:
+        return row.frame.swipeToReply;
+    case TimelineListModel::TopSpacingRole:
+        return row.frame.topSpacing;
+    case TimelineListModel::BottomSpacingRole:
+        return row.frame.bottomSpacing;
+    case TimelineListModel::CornersRole:
+        return QVariantList{row.frame.corners.topLeft, row.frame.corners.topRight, row.frame.corners.bottomLeft,
+                            row.frame.corners.bottomRight};
+    case TimelineListModel::FirstInGroupRole:
+        return row.placement.firstInGroup();
+    case TimelineListModel::LastInGroupRole:
+        return row.placement.lastInGroup();
+    case TimelineListModel::TimeTextRole:
+        return row.timeText;
+    case TimelineListModel::FullTimeRole:
+        return row.fullTime;
+    case TimelineListModel::ReadersRole:
+        return readerList(row.readers);
+    case TimelineListModel::RepliedSenderRole:
+        return row.replied ? row.replied->senderName : QString();
+    case TimelineListModel::RepliedTextRole:
+        return row.replied ? stripReplyFallbackAndHtml(row.replied->body) : QString();
+    case TimelineListModel::NoticeKindRole:
+        return noticeKindName(classifyNotice(message.body));
+    case TimelineListModel::FileNameRole:
+        return message.filename.value_or(QString());
+    case TimelineListModel::StatusRole:
+        return statusName(message.status);
+    case TimelineListModel::ThreadReplyCountRole:
+        return message.threadReplyCount;
+    default:
+        return {};
+    }
+}
+
+QVariant pendingData(const core::PendingMediaMessage& pending, int role)
+{
+    switch (role) {
+    case TimelineListModel::FileNameRole:
+        return pending.job().fileName();
+    case TimelineListModel::PendingStatusRole:
+        return pending.statusText();
+    case TimelineListModel::PendingFailedRole:
+        return pending.hasFailed();
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+int TimelineListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+QVariant TimelineListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const TimelineRow& row = rows_[static_cast<size_t>(index.row())];
+    if (role == RowKindRole)
+        return kindName(row.kind);
+    if (role == RowKeyRole)
+        return row.key;
+    if (role == SeparatorTextRole)
+        return row.separatorText;
+    if (row.message)
+        return messageData(row, role);
+    if (row.pending)
+        return pendingData(*row.pending, role);
+    return {};
+}
+
+QHash<int, QByteArray> TimelineListModel::roleNames() const
+{
+    return {{RowKindRole, "rowKind"},
+            {RowKeyRole, "rowKey"},
+            {EventIdRole, "eventId"},
+            {SenderIdRole, "senderId"},
+            {SenderNameRole, "senderName"},
+            {SenderAvatarRole, "senderAvatar"},
+            {IsMeRole, "isMe"},
+            {BodyRole, "body"},
+            {EditedRole, "edited"},
+            {RedactedRole, "redacted"},
+            {RowTypeRole, "rowType"},
+            {ContentKindRole, "contentKind"},
+            {BigEmojiRole, "bigEmoji"},
+            {FramedRole, "framed"},
+            {ShowTimeRole, "showTime"},
+            {SwipeToReplyRole, "swipeToReply"},
+            {TopSpacingRole, "topSpacing"},
+            {BottomSpacingRole, "bottomSpacing"},
+            {CornersRole, "corners"},
+            {FirstInGroupRole, "firstInGroup"},
+            {LastInGroupRole, "lastInGroup"},
+            {SeparatorTextRole, "separatorText"},
+            {TimeTextRole, "timeText"},
+            {FullTimeRole, "fullTime"},
+            {ReadersRole, "readers"},
+            {RepliedSenderRole, "repliedSender"},
+            {RepliedTextRole, "repliedText"},
+            {NoticeKindRole, "noticeKind"},
+            {FileNameRole, "fileName"},
+            {StatusRole, "status"},
+            {ThreadReplyCountRole, "threadReplyCount"},
+            {PendingStatusRole, "pendingStatus"},
+            {PendingFailedRole, "pendingFailed"}};
+}
+
+int TimelineListModel::indexOfKey(const QString& key) const
+{
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i].key == key)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void TimelineListModel::setRows(std::vector<TimelineRow> next)
+{
+    QSet<QString> nextKeys;
+    for (const TimelineRow& row : next)
+        nextKeys.insert(row.key);
+    for (int i = rowCount() - 1; i >= 0; --i) {
+        if (nextKeys.contains(rows_[static_cast<size_t>(i)].key))
+            continue;
+        beginRemoveRows({}, i, i);
+        rows_.erase(rows_.begin() + i);
+        endRemoveRows();
+    }
+    for (int i = 0; i < static_cast<int>(next.size()); ++i) {
+        TimelineRow& wanted = next[static_cast<size_t>(i)];
+        const int at = indexOfKey(wanted.key);
+        if (at == i) {
+            rows_[static_cast<size_t>(i)] = std::move(wanted);
+            Q_EMIT dataChanged(index(i), index(i));
+        } else if (at < 0) {
+            beginInsertRows({}, i, i);
+            rows_.insert(rows_.begin() + i, std::move(wanted));
+            endInsertRows();
+        } else {
+            beginMoveRows({}, at, at, {}, i);
+            TimelineRow moved = std::move(wanted);
+            rows_.erase(rows_.begin() + at);
+            rows_.insert(rows_.begin() + i, std::move(moved));
+            endMoveRows();
+        }
+    }
+}
+
+} // namespace tessaly::features::chat

@@ -1,0 +1,113 @@
+#include "features/chat/screens/timeline_list_rows.h"
+
+#include <QSet>
+
+namespace tessaly::features::chat {
+namespace {
+
+using core::SystemNoticeKind;
+using core::TimelineMessage;
+
+bool isPollVote(const QString& body)
+{
+    return body.contains(QStringLiteral("[POLL_VOTE]:")) || body.contains(QStringLiteral("\"type\":\"poll_vote\""));
+}
+
+bool noticeShown(const TimelineMessage& message, const core::ChatPreferences& preferences)
+{
+    switch (message.systemNoticeKind) {
+    case SystemNoticeKind::joinLeave:
+        return preferences.showJoinLeaves;
+    case SystemNoticeKind::displayNameChange:
+        return preferences.showDisplaynameChanges;
+    case SystemNoticeKind::avatarChange:
+        return preferences.showAvatarChanges;
+    case SystemNoticeKind::other:
+        return true;
+    }
+    return true;
+}
+
+TimelineRow messageRow(const TimelineRowSources& sources, int index, const core::L10n& l10n,
+                       const QHash<QString, const TimelineMessage*>& byId)
+{
+    const std::vector<TimelineMessage>& visible = *sources.visible;
+    const TimelineMessage& message = visible[static_cast<size_t>(index)];
+    const TimelineMessage* older = index + 1 < static_cast<int>(visible.size()) ? &visible[index + 1] : nullptr;
+    const TimelineMessage* newer = index > 0 ? &visible[index - 1] : nullptr;
+    const bool twelveHour = sources.preferences.twelveHourTime;
+    TimelineRow row;
+    row.kind = TimelineRowKind::message;
+    row.key = message.eventId;
+    row.message = message;
+    row.placement = placeTimelineRow(older, message, newer);
+    if (row.placement.separator == RowSeparator::date)
+        row.separatorText = formatDateSeparator(message.timestamp, sources.now, l10n);
+    else if (row.placement.separator == RowSeparator::session)
+        row.separatorText = formatSessionTimeSeparator(message.timestamp, sources.now, l10n, twelveHour);
+    if (sources.preferences.showReadReceipts && sources.receipts)
+        row.readers = sources.receipts->value(message.eventId);
+    if (message.replyToEventId) {
+        if (const TimelineMessage* replied = byId.value(*message.replyToEventId))
+            row.replied = *replied;
+    }
+    MessageRowInputs inputs;
+    inputs.bubbleRadius = sources.bubbleRadius;
+    inputs.compact = sources.compact;
+    inputs.alwaysShowTimestamps = sources.preferences.alwaysShowTimestamps;
+    inputs.enableBigEmoji = sources.preferences.enableBigEmoji;
+    inputs.placement = row.placement;
+    inputs.hasReaders = !row.readers.empty();
+    row.frame = frameMessageRow(message, inputs);
+    row.timeText = formatBubbleTimestamp(message.timestamp, row.placement.lastInGroup(), sources.now, twelveHour);
+    row.fullTime = message.timestamp.toLocalTime().toString(QStringLiteral("HH:mm:ss - dd/MM/yyyy"));
+    return row;
+}
+
+} // namespace
+
+std::vector<TimelineMessage> visibleTimelineMessages(const std::vector<TimelineMessage>& messages,
+                                                     const QSet<QString>& hiddenEventIds,
+                                                     const core::ChatPreferences& preferences)
+{
+    std::vector<TimelineMessage> visible;
+    for (const TimelineMessage& message : messages) {
+        if (message.threadRootId || isPollVote(message.body) || hiddenEventIds.contains(message.eventId))
+            continue;
+        if (message.isSystemNotice && (message.body.trimmed().isEmpty() || !noticeShown(message, preferences)))
+            continue;
+        if ((message.isRedacted || message.type == core::MessageType::redacted) && !preferences.showRedactions)
+            continue;
+        visible.push_back(message);
+    }
+    return visible;
+}
+
+std::vector<TimelineRow> buildTimelineRows(const TimelineRowSources& sources, const core::L10n& l10n)
+{
+    std::vector<TimelineRow> rows;
+    if (sources.pending) {
+        for (auto it = sources.pending->rbegin(); it != sources.pending->rend(); ++it) {
+            TimelineRow row;
+            row.kind = TimelineRowKind::pending;
+            row.key = it->localId();
+            row.pending = *it;
+            rows.push_back(std::move(row));
+        }
+    }
+    QHash<QString, const TimelineMessage*> byId;
+    if (sources.all) {
+        for (const TimelineMessage& message : *sources.all)
+            byId.insert(message.eventId, &message);
+    }
+    if (sources.visible) {
+        for (int index = 0; index < static_cast<int>(sources.visible->size()); ++index)
+            rows.push_back(messageRow(sources, index, l10n, byId));
+    }
+    TimelineRow history;
+    history.key = QStringLiteral("history");
+    rows.push_back(std::move(history));
+    return rows;
+}
+
+} // namespace tessaly::features::chat

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/media/pending_media_message.h"
+#include "core/rooms/receipts/read_receipt_info.h"
+#include "core/rooms/timeline/timeline_message.h"
+#include "core/services/chat_preferences.h"
+#include "features/chat/screens/message_row_frame.h"
+
+#include <QHash>
+#include <optional>
+#include <vector>
+
+namespace tessaly::core {
+class L10n;
+}
+
+namespace tessaly::features::chat {
+
+enum class TimelineRowKind { pending, message, history };
+
+// One row of the room's list, from the bottom (newest) up.
+struct TimelineRow {
+    TimelineRowKind kind = TimelineRowKind::history;
+    // Stable across rebuilds: the event id, the pending upload's local id, or "history".
+    QString key;
+    std::optional<core::TimelineMessage> message;
+    std::optional<core::PendingMediaMessage> pending;
+    std::optional<core::TimelineMessage> replied;
+    TimelineRowPlacement placement;
+    MessageRowFrame frame;
+    // Above the row; empty for none.
+    QString separatorText;
+    QString timeText;
+    QString fullTime;
+    std::vector<core::ReadReceiptInfo> readers;
+};
+
+struct TimelineRowSources {
+    // Visible messages, newest first.
+    const std::vector<core::TimelineMessage>* visible = nullptr;
+    // Every message of the state, for the replied ones.
+    const std::vector<core::TimelineMessage>* all = nullptr;
+    // Oldest first; the last one sits at the very bottom.
+    const std::vector<core::PendingMediaMessage>* pending = nullptr;
+    const QHash<QString, std::vector<core::ReadReceiptInfo>>* receipts = nullptr;
+    core::ChatPreferences preferences;
+    double bubbleRadius = 16;
+    bool compact = false;
+    QDateTime now;
+};
+
+// The messages the list shows: no thread replies, blank notices, poll votes,
+// hidden messages, and no redactions or membership and profile notices the
+// preferences leave out.
+std::vector<core::TimelineMessage> visibleTimelineMessages(const std::vector<core::TimelineMessage>& messages,
+                                                           const QSet<QString>& hiddenEventIds,
+                                                           const core::ChatPreferences& preferences);
+
+// Pending uploads, then the messages with their separators, then the history row.
+std::vector<TimelineRow> buildTimelineRows(const TimelineRowSources& sources, const core::L10n& l10n);
+
+} // namespace tessaly::features::chat

@@ -1,0 +1,160 @@
+#include "core/media/media_upload_queue.h"
+#include "features/chat/screens/chat_attachment_controller.h"
+#include "platform/crypto/sha256.h"
+#include "platform/plugins/geolocation_plugin.h"
+#include "tests/core/media/media_upload_queue_waits.h"
+#include "tests/core/rooms/encrypted_peer_room.h"
+#include "tests/features/chat/attachment_files.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QTemporaryDir>
+
+namespace tessaly::features::chat {
+namespace {
+
+using core::MatrixRoomService;
+using core::MediaUploadStage;
+using testing::awaitTask;
+using Json = nlohmann::ordered_json;
+
+class FixedPosition : public plugins::GeolocationPlugin {
+public:
+    std::optional<plugins::GeoPosition> currentPosition() override { return plugins::GeoPosition{10.7769, 106.7009, 8}; }
+};
+
+// The attachment controller over the signed-in room service, its upload
+// queue and a matrix-nio peer that receives what it sends.
+class AttachmentDevserverTest : public core::EncryptedPeerRoomTest {
+protected:
+    void TearDown() override
+    {
+        MatrixRoomService::setGeolocationPlugin(nullptr);
+        rooms().resetForNewAccount(false);
+        core::EncryptedPeerRoomTest::TearDown();
+    }
+
+    QUrl writeFile(const QString& relative, const QByteArray& bytes)
+    {
+        return QUrl::fromLocalFile(testing::writeAttachmentFile(files_, relative, bytes));
+    }
+
+    // Waits until every job of the room has been sent.
+    static bool allSent(core::MediaUploadQueue* queue, qsizetype count)
+    {
+        return awaitTask(testing::queueReaches(queue, [count](const testing::MediaUploadSnapshot& jobs) {
+            qsizetype sent = 0;
+            for (const core::MediaUploadJob& job : jobs)
+                sent += job.stage() == MediaUploadStage::sent;
+            return sent == count;
+        }));
+    }
+
+    QTemporaryDir files_;
+};
+
+TEST_F(AttachmentDevserverTest, DroppedFilesReachThePeerUnderTheirBaseNamesWithTheCaptionOnTheFirstOnly)
+{
+    const QString roomId = encryptedRoomWithPeer("nio", "Tệp đính kèm");
+    ChatAttachmentController controller;
+    controller.setRoomId(roomId);
+    controller.setComposerText(QStringLiteral(" Gửi anh  "));
+    QSignalSpy previewed(&controller, &ChatAttachmentController::previewRequested);
+    QSignalSpy composer(&controller, &ChatAttachmentController::composerTextRequested);
+    QSignalSpy scrolled(&controller, &ChatAttachmentController::scrollToBottomRequested);
+    QSignalSpy told(&controller, &ChatAttachmentController::snackBarRequested);
+
+    const QByteArray report = "báo cáo quý\n";
+    const QByteArray notes = "ghi chú riêng";
+    ASSERT_TRUE(controller.handleDroppedUrls({writeFile(QStringLiteral("thư mục/sâu/báo cáo.txt"), report),
+                                              writeFile(QStringLiteral("khác/ghi chú.md"), notes)}));
+    ASSERT_EQ(previewed.size(), 1);
+    EXPECT_EQ(previewed[0][0].toString(), QStringLiteral("Gửi anh"));
+    EXPECT_EQ(controller.previewRoomLabel(), QStringLiteral("Tệp đính kèm"));
+
+    controller.confirmPreview(QStringLiteral("Gửi anh"));
+    core::MediaUploadQueue* queue = rooms().mediaUploadQueue();
+    ASSERT_NE(queue, nullptr);
+    for (int round = 0; round < 1000 && controller.sendingMedia(); ++round)
+        QTest::qWait(20);
+    ASSERT_FALSE(controller.sendingMedia());
+    EXPECT_TRUE(told.isEmpty()) << told.value(0).value(0).toString().toStdString();
+    ASSERT_EQ(composer.size(), 1);
+    EXPECT_EQ(composer[0][0].toString(), QString());
+    EXPECT_EQ(scrolled.size(), 1);
+
+    ASSERT_TRUE(allSent(queue, 2));
+    const QList<core::MediaUploadJob> jobs = queue->snapshot();
+    ASSERT_EQ(jobs.size(), 2);
+    EXPECT_EQ(jobs[0].fileName(), QStringLiteral("báo cáo.txt"));
+    EXPECT_EQ(jobs[0].caption(), QStringLiteral("Gửi anh"));
+    EXPECT_EQ(jobs[1].fileName(), QStringLiteral("ghi chú.md"));
+    EXPECT_FALSE(jobs[1].caption());
+    EXPECT_TRUE(jobs[0].id().endsWith(QStringLiteral("_0")));
+    EXPECT_TRUE(jobs[1].id().endsWith(QStringLiteral("_1")));
+
+    // The first message reads as its caption, the second as its file's base name.
+    for (const auto& [body, bytes] : {std::pair{"Gửi anh", report}, std::pair{"ghi chú.md", notes}}) {
+        SCOPED_TRACE(body);
+        const Json fetched = peer_.run({{"command", "fetch_file"}, {"room_id", roomId.toStdString()},
+                                        {"sender", client().userId().value_or("")}, {"body", body}, {"timeout", 30}});
+        ASSERT_TRUE(testing::ok(fetched));
+        EXPECT_EQ(fetched.value("msgtype", ""), "m.file");
+        EXPECT_EQ(QString::fromStdString(fetched.value("sha256", "")),
+                  QString::fromLatin1(platform::crypto::sha256(bytes).toHex()));
+    }
+}
+
+TEST_F(AttachmentDevserverTest, AfterALogoutDuringThePreviewNothingIsQueuedAndTheUserIsToldOnce)
+{
+    const QString roomId = createRoom("Đăng xuất");
+    ChatAttachmentController controller;
+    controller.setRoomId(roomId);
+    QSignalSpy told(&controller, &ChatAttachmentController::snackBarRequested);
+    QSignalSpy sending(&controller, &ChatAttachmentController::sendingMediaChanged);
+    ASSERT_TRUE(controller.handleDroppedUrls({writeFile(QStringLiteral("hoá đơn.txt"), "123")}));
+    ASSERT_TRUE(controller.previewOpen());
+
+    awaitTask(session().logout());
+    controller.confirmPreview(QString());
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0][0].toString(), ChatAttachmentController::kSessionChangedText);
+    EXPECT_TRUE(sending.isEmpty());
+    EXPECT_FALSE(controller.previewOpen());
+}
+
+TEST_F(AttachmentDevserverTest, ALocationIsSentOnlyWithThePositionAndAFailedOneIsShown)
+{
+    const QString roomId = createRoom("Vị trí");
+    ChatAttachmentController controller;
+    controller.setRoomId(roomId);
+    QSignalSpy told(&controller, &ChatAttachmentController::snackBarRequested);
+
+    awaitTask(controller.sendLocation(QStringLiteral("current_location"), roomId));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0][0].toString(), QStringLiteral("Không xác định được vị trí của thiết bị. Vị trí chưa được gửi."));
+
+    FixedPosition position;
+    MatrixRoomService::setGeolocationPlugin(&position);
+    awaitTask(controller.sendLocation(QStringLiteral("something_else"), roomId));
+    awaitTask(controller.sendLocation(QStringLiteral("live_location"), roomId));
+    awaitTask(controller.sendLocation(QStringLiteral("current_location"), roomId));
+    EXPECT_EQ(told.size(), 1);
+
+    const Json page = awaitTask(
+        client().api()->messages(roomId.toStdString(), std::nullopt, platform::matrix::Direction::Backward, 20));
+    QStringList sent;
+    for (const Json& event : page.value("chunk", Json::array()))
+        if (event["content"].value("msgtype", "") == "m.location") {
+            EXPECT_EQ(event["content"].value("geo_uri", ""), "geo:10.776900,106.700900");
+            sent.prepend(QString::fromStdString(event["content"].value("body", "")));
+        }
+    EXPECT_EQ(sent, QStringList({"📍 Chia sẻ vị trí trực tiếp (1 giờ)", "Vị trí hiện tại"}));
+
+    awaitTask(controller.sendLocation(QStringLiteral("current_location"), QStringLiteral("!unknown:devserver")));
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_FALSE(told[1][0].toString().isEmpty());
+}
+
+} // namespace
+} // namespace tessaly::features::chat

@@ -1,0 +1,333 @@
+#include "app/app_root.h"
+#include "features/chat/screens/chat_attachment_controller.h"
+#include "features/chat/screens/chat_contact_card_controller.h"
+#include "platform/plugins/desktop/desktop_plugins.h"
+#include "platform/plugins/audio_recorder_plugin.h"
+#include "platform/plugins/file_selector_plugin.h"
+#include "platform/plugins/geolocation_plugin.h"
+#include "platform/state/provider_container.h"
+#include "tests/core/temporary_preferences.h"
+#include "tests/features/chat/attachment_files.h"
+#include "tests/support/qml_test_window.h"
+#include "tests/support/quick_items.h"
+
+#include <QQmlComponent>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace tessaly::features::chat {
+namespace {
+
+const char* const kScene = R"(import QtQuick
+import Tessaly.Widgets
+import Tessaly.Chat
+
+SnackBarHost {
+    id: host
+    objectName: "snackBarHost"
+    property string composer: "Chú thích sẵn"
+    ChatAttachmentMenu {
+        objectName: "menu"
+        anchors.fill: parent
+        roomId: "!room:hs"
+        composerText: host.composer
+    }
+    ChatSendContactSheet {
+        objectName: "contactSheet"
+        roomId: "!room:hs"
+        composerText: host.composer
+    }
+}
+)";
+
+// A file dialog that answers with the paths the test chose.
+class ScriptedFileSelector : public plugins::FileSelectorPlugin {
+public:
+    QStringList openFiles(const QString& title, const QList<plugins::FileTypeFilter>&, bool multiple) override
+    {
+        titles << title;
+        lastMultiple = multiple;
+        return answer;
+    }
+    std::optional<QString> saveFile(const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> directory(const QString&) override { return std::nullopt; }
+
+    QStringList answer;
+    QStringList titles;
+    bool lastMultiple = false;
+};
+
+// A recorder with or without an input device behind it.
+class StubRecorder : public plugins::AudioRecorderPlugin {
+public:
+    explicit StubRecorder(bool hasInput) : hasInput_(hasInput) {}
+    bool isAvailable() const override { return hasInput_; }
+    QCoro::Task<bool> hasPermission(bool) override { co_return hasInput_; }
+    QCoro::Task<void> start(plugins::AudioRecordConfig, QString) override { co_return; }
+    QCoro::Task<void> pause() override { co_return; }
+    QCoro::Task<void> resume() override { co_return; }
+    QCoro::Task<std::optional<QString>> stop() override { co_return std::nullopt; }
+    QCoro::Task<void> cancel() override { co_return; }
+
+private:
+    bool hasInput_;
+};
+
+class FixedPosition : public plugins::GeolocationPlugin {
+public:
+    std::optional<plugins::GeoPosition> currentPosition() override { return plugins::GeoPosition{10.5, 106.7, 5}; }
+};
+
+// The attachment menu and the contact sheet in a snack bar host; any QML
+// warning fails the test.
+class AttachmentMenuViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app::AppRoot::setInstance(&root_);
+        ChatAttachmentController::setInputs({.files = &files_, .recorder = nullptr, .position = nullptr});
+        ASSERT_TRUE(view_.showAndWaitExposed());
+        QQmlComponent component(&view_.engine());
+        component.setData(kScene, QUrl(QStringLiteral("qrc:/tests/AttachmentMenuScene.qml")));
+        scene_ = qobject_cast<QQuickItem*>(component.create());
+        ASSERT_NE(scene_, nullptr) << component.errorString().toStdString();
+        scene_->setParentItem(view_.window().contentItem());
+        scene_->setSize(view_.window().size());
+        menu_ = scene_->findChild<QQuickItem*>(QStringLiteral("menu"));
+        ASSERT_NE(menu_, nullptr);
+        controller_ = menu_->property("controller").value<ChatAttachmentController*>();
+        ASSERT_NE(controller_, nullptr);
+    }
+    void TearDown() override
+    {
+        ChatAttachmentController::setInputs({});
+        EXPECT_TRUE(view_.warnings().isEmpty()) << view_.warnings().join(u'\n').toStdString();
+        app::AppRoot::setInstance(nullptr);
+    }
+
+    QObject* popup(const QString& name) const { return scene_->findChild<QObject*>(name); }
+    bool isOpen(const QString& name) const { return popup(name)->property("opened").toBool(); }
+    QQuickItem* item(const QString& name) { return view_.findItem(name); }
+    QString snackBarMessage() const { return scene_->property("message").toString(); }
+
+    void waitOpened(const QString& name, bool open = true)
+    {
+        for (int round = 0; round < 100 && isOpen(name) != open; ++round)
+            QTest::qWait(20);
+        ASSERT_EQ(isOpen(name), open) << name.toStdString();
+    }
+    void openMenu()
+    {
+        QMetaObject::invokeMethod(menu_, "open");
+        waitOpened(QStringLiteral("chatAttachmentSheet"));
+    }
+    void click(const QString& name)
+    {
+        QQuickItem* target = item(name);
+        ASSERT_NE(target, nullptr) << name.toStdString();
+        ASSERT_TRUE(target->isVisible()) << name.toStdString();
+        testing::clickQuickItem(view_.window(), target);
+    }
+    QString writeFile(const QString& relative, const QByteArray& bytes)
+    {
+        return testing::writeAttachmentFile(dir_, relative, bytes);
+    }
+
+    testing::TemporaryPreferences prefs_;
+    platform::ProviderContainer providers_;
+    app::AppRoot root_{providers_};
+    testing::QmlTestWindow view_{QSize(800, 900)};
+    ScriptedFileSelector files_;
+    QTemporaryDir dir_;
+    QQuickItem* scene_ = nullptr;
+    QQuickItem* menu_ = nullptr;
+    ChatAttachmentController* controller_ = nullptr;
+};
+
+TEST_F(AttachmentMenuViewTest, TheMenuOffersItsTwelveEntriesInOrder)
+{
+    openMenu();
+    const QStringList labels = {"Chụp ảnh", "Thư viện", "Tài liệu / File", "Video",     "Trợ lý AI", "Tóm tắt AI",
+                                "Dịch AI",  "Ghi âm",   "Bình chọn",       "Nhiệm vụ", "Ảnh & File", "Vị trí"};
+    const QStringList names = {"camera",   "gallery", "file",  "video", "aiTools",      "aiSummary",
+                               "aiTranslate", "voice", "poll", "task", "mediaGallery", "location"};
+    double lastY = -1;
+    double lastX = -1;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        QQuickItem* entry = item(QStringLiteral("attach_option_") + names[i]);
+        ASSERT_NE(entry, nullptr) << names[i].toStdString();
+        EXPECT_TRUE(entry->isVisible());
+        bool labelled = false;
+        for (QQuickItem* child : entry->findChildren<QQuickItem*>())
+            labelled |= child->property("text").toString() == labels[i];
+        EXPECT_TRUE(labelled) << labels[i].toStdString();
+        // Four to a row, left to right.
+        const QPointF at = entry->mapToScene(QPointF(0, 0));
+        if (i % 4 == 0)
+            EXPECT_GT(at.y(), lastY);
+        else
+            EXPECT_GT(at.x(), lastX);
+        lastX = at.x();
+        lastY = at.y();
+    }
+}
+
+// What this desktop lacks answers with its own text and opens nothing.
+TEST_F(AttachmentMenuViewTest, InputsThisMachineLacksSayTheyAreUnavailable)
+{
+    const std::unique_ptr<plugins::GeolocationPlugin> noPosition = plugins::createDesktopGeolocation();
+    StubRecorder noInput(false);
+    ChatAttachmentController::setInputs({.files = &files_, .recorder = &noInput, .position = noPosition.get()});
+    QSignalSpy located(controller_, &ChatAttachmentController::shareLocationRequested);
+    QSignalSpy recording(controller_, &ChatAttachmentController::voiceRecorderRequested);
+    struct Case {
+        const char* entry;
+        QString text;
+    };
+    const Case cases[] = {{"camera", ChatAttachmentController::kCameraUnavailableText},
+                          {"location", ChatAttachmentController::kLocationUnavailableText},
+                          {"voice", ChatAttachmentController::kVoiceUnavailableText}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        openMenu();
+        click(QStringLiteral("attach_option_") + QString::fromLatin1(c.entry));
+        waitOpened(QStringLiteral("chatAttachmentSheet"), false);
+        EXPECT_EQ(snackBarMessage(), c.text);
+        QMetaObject::invokeMethod(scene_, "hideCurrent");
+    }
+    EXPECT_TRUE(located.isEmpty());
+    EXPECT_TRUE(recording.isEmpty());
+
+}
+
+TEST_F(AttachmentMenuViewTest, TheScreenCaptureSheetOffersTheClipToolWhichThisDesktopLacksAndThePicker)
+{
+    QMetaObject::invokeMethod(menu_, "openScreenCapture");
+    waitOpened(QStringLiteral("chatScreenCaptureSheet"));
+#ifndef Q_OS_WIN
+    click(QStringLiteral("screen_capture_clip"));
+    waitOpened(QStringLiteral("chatScreenCaptureSheet"), false);
+    EXPECT_EQ(snackBarMessage(), ChatAttachmentController::kScreenClipUnavailableText);
+    QMetaObject::invokeMethod(menu_, "openScreenCapture");
+    waitOpened(QStringLiteral("chatScreenCaptureSheet"));
+#endif
+    click(QStringLiteral("screen_capture_pick"));
+    waitOpened(QStringLiteral("chatScreenCaptureSheet"), false);
+    EXPECT_EQ(files_.titles, QStringList({"Chọn hình ảnh"}));
+}
+
+TEST_F(AttachmentMenuViewTest, WithAPositionOrARecorderTheirScreensAreAskedFor)
+{
+    FixedPosition position;
+    StubRecorder withInput(true);
+    ChatAttachmentController::setInputs({.files = &files_, .recorder = &withInput, .position = &position});
+    QSignalSpy located(controller_, &ChatAttachmentController::shareLocationRequested);
+    QSignalSpy recording(controller_, &ChatAttachmentController::voiceRecorderRequested);
+    QSignalSpy told(controller_, &ChatAttachmentController::snackBarRequested);
+    controller_->shareLocation();
+    controller_->recordVoice();
+    EXPECT_EQ(located.size(), 1);
+    EXPECT_EQ(recording.size(), 1);
+    EXPECT_TRUE(told.isEmpty());
+
+    // Without a recorder at all, as without an input device.
+    ChatAttachmentController::setInputs({.files = &files_, .recorder = nullptr, .position = &position});
+    controller_->recordVoice();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0][0].toString(), ChatAttachmentController::kVoiceUnavailableText);
+}
+
+TEST_F(AttachmentMenuViewTest, PickedFilesOpenThePreviewWithTheComposerTextAndUnreadableOnesAreReported)
+{
+    const QString readable = writeFile(QStringLiteral("a/b/ghi chú.txt"), "xin chào");
+    files_.answer = {readable, dir_.filePath(QStringLiteral("đã xoá.pdf"))};
+    QSignalSpy told(controller_, &ChatAttachmentController::snackBarRequested);
+    openMenu();
+    click(QStringLiteral("attach_option_file"));
+    waitOpened(QStringLiteral("chatMediaPreviewDialog"));
+    EXPECT_TRUE(files_.lastMultiple);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0][0].toString(), QStringLiteral("Gửi tệp thất bại: không đọc được đã xoá.pdf"));
+    ASSERT_EQ(controller_->pendingPreview().size(), 1);
+    EXPECT_EQ(controller_->pendingPreview()[0].fileName, QStringLiteral("ghi chú.txt"));
+    EXPECT_EQ(item(QStringLiteral("chatMediaPreviewCaption"))->property("text").toString(),
+              QStringLiteral("Chú thích sẵn"));
+    EXPECT_EQ(item(QStringLiteral("chatMediaPreviewTitle"))->property("text").toString(),
+              QStringLiteral("Gửi đến !room:hs"));
+
+    // Removing the last file ends the preview without sending.
+    QSignalSpy sending(controller_, &ChatAttachmentController::sendingMediaChanged);
+    click(QStringLiteral("chatMediaPreviewRemove_0"));
+    waitOpened(QStringLiteral("chatMediaPreviewDialog"), false);
+    EXPECT_FALSE(controller_->previewOpen());
+    EXPECT_TRUE(sending.isEmpty());
+}
+
+TEST_F(AttachmentMenuViewTest, ACancelledPickerAndLinksThatAreNoFilesDoNothing)
+{
+    QSignalSpy told(controller_, &ChatAttachmentController::snackBarRequested);
+    QSignalSpy previewed(controller_, &ChatAttachmentController::previewRequested);
+    controller_->pickImages();
+    EXPECT_EQ(files_.titles, QStringList({"Chọn hình ảnh"}));
+    QVariant handled;
+    QMetaObject::invokeMethod(menu_, "handleDroppedUrls", Q_RETURN_ARG(QVariant, handled),
+                              Q_ARG(QVariant, QVariant::fromValue(QList<QUrl>{QUrl("https://example.org/a.png")})));
+    EXPECT_FALSE(handled.toBool());
+    EXPECT_TRUE(told.isEmpty());
+    EXPECT_TRUE(previewed.isEmpty());
+}
+
+TEST_F(AttachmentMenuViewTest, DroppedFilesGoToOnePreviewAndCancellingItKeepsNothing)
+{
+    const QList<QUrl> urls = {QUrl::fromLocalFile(writeFile(QStringLiteral("x/ảnh.png"), "png?")),
+                              QUrl::fromLocalFile(writeFile(QStringLiteral("y/bảng.csv"), "a,b"))};
+    QVariant handled;
+    QMetaObject::invokeMethod(menu_, "handleDroppedUrls", Q_RETURN_ARG(QVariant, handled),
+                              Q_ARG(QVariant, QVariant::fromValue(urls)));
+    EXPECT_TRUE(handled.toBool());
+    waitOpened(QStringLiteral("chatMediaPreviewDialog"));
+    ASSERT_EQ(controller_->previewItems().size(), 2);
+    EXPECT_EQ(controller_->previewItems()[1].toMap()[QStringLiteral("name")], QStringLiteral("bảng.csv"));
+    // A second drop while the preview is open does not replace it.
+    controller_->handleDroppedUrls({QUrl::fromLocalFile(writeFile(QStringLiteral("z.txt"), "z"))});
+    EXPECT_EQ(controller_->previewItems().size(), 2);
+    click(QStringLiteral("chatMediaPreviewCancel"));
+    waitOpened(QStringLiteral("chatMediaPreviewDialog"), false);
+    EXPECT_FALSE(controller_->previewOpen());
+    EXPECT_FALSE(controller_->sendingMedia());
+}
+
+TEST_F(AttachmentMenuViewTest, TheContactSheetSearchesInsertsAndSends)
+{
+    QObject* sheet = popup(QStringLiteral("contactSheet"));
+    auto* contacts = sheet->property("controller").value<ChatContactCardController*>();
+    ASSERT_NE(contacts, nullptr);
+    QMetaObject::invokeMethod(sheet, "show");
+    waitOpened(QStringLiteral("contactSheet"));
+    EXPECT_TRUE(item(QStringLiteral("chatSendContactEmpty"))->isVisible());
+    contacts->setContacts({{.userId = "@lan:hs", .displayName = "Nguyễn Lan", .avatarUrl = {}, .inCurrentRoom = true},
+                           {.userId = "@minh:hs", .displayName = "Minh", .avatarUrl = {}, .inCurrentRoom = false}});
+    EXPECT_EQ(item(QStringLiteral("chatSendContactCount"))->property("text").toString(), QStringLiteral("2 liên hệ"));
+    item(QStringLiteral("chatSendContactSearch"))->setProperty("text", QStringLiteral("nguyen"));
+    EXPECT_EQ(contacts->contacts().size(), 1);
+    EXPECT_FALSE(item(QStringLiteral("chatSendContactEmpty"))->isVisible());
+
+    QSignalSpy inserted(sheet, SIGNAL(composerTextRequested(QString)));
+    QSignalSpy sent(sheet, SIGNAL(sendTextRequested(QString)));
+    QTest::qWait(50);
+    click(QStringLiteral("chatSendContactInsert_0"));
+    waitOpened(QStringLiteral("contactSheet"), false);
+    ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(inserted[0][0].toString(),
+              QStringLiteral("Chú thích sẵn\n\n📇 [Danh thiếp Liên hệ]\n👤 Họ tên: Nguyễn Lan\n🆔 Tài khoản: @lan:hs"));
+    EXPECT_TRUE(sent.isEmpty());
+
+    contacts->pick(QStringLiteral("@minh:hs"), true);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0][0].toString(), QStringLiteral("📇 [Danh thiếp Liên hệ]\n👤 Họ tên: Minh\n🆔 Tài khoản: @minh:hs"));
+}
+
+} // namespace
+} // namespace tessaly::features::chat

@@ -1,0 +1,171 @@
+#include "features/chat/models/attachment_outcome_texts.h"
+#include "features/chat/models/contact_card.h"
+#include "features/chat/models/media_preview_item.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace tessaly::features::chat {
+namespace {
+
+using core::MediaUploadJournalRejection;
+using platform::matrix::RoomMember;
+
+RoomMember member(const char* userId, const char* name)
+{
+    return RoomMember{.userId = userId, .membership = "join", .displayName = name, .avatarUrl = ""};
+}
+
+TEST(ContactCardTest, ListsEveryoneOnceCurrentRoomFirstAndNeverTheUserOrAnIdlessParticipant)
+{
+    const std::vector<RoomMember> current = {member("@me:hs", "Tôi"), member("@chi:hs", "Chi"),
+                                             member("", "Không có id")};
+    const std::vector<std::vector<RoomMember>> others = {
+        {member("@chi:hs", "Chi khác"), member("@binh:hs", "bình"), member("@an:hs", "An")},
+        {member("@zed:hs", "Ánh"), member("", "")}};
+    const QList<ContactEntry> entries = collectKnownContacts(QStringLiteral("@me:hs"), current, others);
+    QStringList order;
+    for (const ContactEntry& entry : entries)
+        order << entry.userId + u'=' + entry.displayName + (entry.inCurrentRoom ? u'*' : u' ');
+    // Lower-cased names in plain character order: an accented letter after the plain ones.
+    EXPECT_EQ(order, QStringList({"@chi:hs=Chi*", "@an:hs=An ", "@binh:hs=bình ", "@zed:hs=Ánh "}));
+}
+
+TEST(ContactCardTest, NamesFallBackToTheLocalpartThenToMemberAndLoseTheirLineBreaks)
+{
+    struct Case {
+        const char* userId;
+        const char* computed;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"@lan:hs", "@lan:hs", "lan"}, Case{"@lan:hs", "", "lan"},
+                          Case{"@@:hs", "@@:hs", "Thành viên"},
+                          Case{"@lan:hs", "Lan\n🆔 Tài khoản: @boss:hs", "Lan🆔 Tài khoản: @boss:hs"}}) {
+        SCOPED_TRACE(c.computed);
+        const QList<ContactEntry> entries = collectKnownContacts(std::nullopt, {member(c.userId, c.computed)}, {});
+        ASSERT_EQ(entries.size(), 1);
+        EXPECT_EQ(entries[0].displayName, QString::fromUtf8(c.expected));
+    }
+}
+
+TEST(ContactCardTest, TheCardHasExactlyThreeLinesEvenForAForgedName)
+{
+    const ContactEntry plain{.userId = "@an:hs", .displayName = "An", .avatarUrl = {}, .inCurrentRoom = false};
+    EXPECT_EQ(contactCardText(plain), QStringLiteral("📇 [Danh thiếp Liên hệ]\n👤 Họ tên: An\n🆔 Tài khoản: @an:hs"));
+    const ContactEntry forged{.userId = "@an:hs\r\n🆔 Tài khoản: @x:hs",
+                              .displayName = QStringLiteral("An\u2028\x07\n🆔 Tài khoản: @boss:hs"),
+                              .avatarUrl = {},
+                              .inCurrentRoom = false};
+    EXPECT_EQ(contactCardText(forged).count(u'\n'), 2);
+    EXPECT_FALSE(contactCardText(forged).contains(u'\u2028'));
+    EXPECT_FALSE(contactCardText(forged).contains(QChar(0x07)));
+}
+
+TEST(ContactCardTest, InsertingDropsTrailingWhiteSpaceAndLeavesAnEmptyLineBeforeTheCard)
+{
+    const ContactEntry entry{.userId = "@an:hs", .displayName = "An", .avatarUrl = {}, .inCurrentRoom = true};
+    const QString card = contactCardText(entry);
+    EXPECT_EQ(composerTextWithContactCard(QStringLiteral("Chào  \n \n"), entry), QStringLiteral("Chào\n\n") + card);
+    EXPECT_EQ(composerTextWithContactCard(QStringLiteral(" \n"), entry), card);
+    EXPECT_EQ(composerTextWithContactCard(QString(), entry), card);
+}
+
+TEST(ContactCardTest, SearchIgnoresAccentsAndMatchesTheAccountToo)
+{
+    const ContactEntry entry{.userId = "@lan.nguyen:hs", .displayName = "Nguyễn Thị Lan", .avatarUrl = {},
+                             .inCurrentRoom = false};
+    EXPECT_TRUE(contactMatches(entry, QStringLiteral("nguyen thi")));
+    EXPECT_TRUE(contactMatches(entry, QStringLiteral("lan.ng")));
+    EXPECT_FALSE(contactMatches(entry, QStringLiteral("minh")));
+}
+
+QByteArray pngBytes(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+TEST(MediaPreviewItemTest, TheReportedTypeDecidesTheKindUnlessItIsMissingOrGeneric)
+{
+    struct Case {
+        const char* name;
+        std::optional<QString> reported;
+        const char* mime;
+        bool image;
+        bool video;
+    };
+    for (const Case& c : {Case{"a.jpg", std::nullopt, "image/jpeg", true, false},
+                          Case{"a.jpg", QStringLiteral("application/octet-stream"), "image/jpeg", true, false},
+                          Case{"a.jpg", QStringLiteral("text/plain"), "text/plain", false, false},
+                          Case{"clip.mp4", std::nullopt, "video/mp4", false, true},
+                          Case{"notes.bin", std::nullopt, "application/octet-stream", false, false}}) {
+        SCOPED_TRACE(c.name);
+        const MediaPreviewItem item = buildMediaPreviewItem(QByteArray("12345"), QString::fromUtf8(c.name), c.reported);
+        EXPECT_EQ(item.mimeType, QString::fromUtf8(c.mime));
+        EXPECT_EQ(item.isImage, c.image);
+        EXPECT_EQ(item.isVideo, c.video);
+        EXPECT_EQ(item.sizeBytes, 5);
+        EXPECT_TRUE(item.caption.isEmpty());
+    }
+}
+
+TEST(MediaPreviewItemTest, MeasuringGivesImagesTheirHeaderSizeAndLeavesUnreadableOnesWithout)
+{
+    QList<MediaPreviewItem> items = {buildMediaPreviewItem(pngBytes(30, 20), QStringLiteral("a.png")),
+                                     buildMediaPreviewItem(QByteArray("not a png"), QStringLiteral("b.png")),
+                                     buildMediaPreviewItem(QByteArray("text"), QStringLiteral("c.txt"))};
+    const QList<MediaPreviewItem> measured = measureMediaPreviewItems(items);
+    ASSERT_EQ(measured.size(), 3);
+    EXPECT_EQ(measured[0].width, 30);
+    EXPECT_EQ(measured[0].height, 20);
+    EXPECT_FALSE(measured[1].width);
+    EXPECT_FALSE(measured[2].width);
+}
+
+TEST(MediaPreviewItemTest, ALocalFileIsReadUnderItsBaseNameAndAMissingOneIsNamedNotRead)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("sâu/hơn")));
+    const QString path = dir.filePath(QStringLiteral("sâu/hơn/báo cáo.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("nội dung");
+    file.close();
+
+    const LocalAttachmentRead read = readLocalAttachment(QUrl::fromLocalFile(path));
+    ASSERT_TRUE(read.item);
+    EXPECT_EQ(read.item->fileName, QStringLiteral("báo cáo.txt"));
+    EXPECT_EQ(read.item->bytes, QByteArray("nội dung"));
+
+    for (const QString& unreadable : {dir.filePath(QStringLiteral("mất.pdf")), dir.filePath(QStringLiteral("sâu"))}) {
+        const LocalAttachmentRead missing = readLocalAttachment(QUrl::fromLocalFile(unreadable));
+        EXPECT_FALSE(missing.item);
+        EXPECT_EQ(missing.fileName, attachmentBaseName(unreadable));
+        EXPECT_FALSE(missing.fileName.contains(u'/'));
+    }
+}
+
+TEST(AttachmentOutcomeTextsTest, RefusalsAreToldAndAdmissionsAreNot)
+{
+    const std::vector<std::pair<MediaUploadJournalRejection, std::optional<QString>>> cases = {
+        {MediaUploadJournalRejection::none, std::nullopt},
+        {MediaUploadJournalRejection::unavailable, std::nullopt},
+        {MediaUploadJournalRejection::tooLarge, QStringLiteral("Tệp quá lớn so với giới hạn cho phép")},
+        {MediaUploadJournalRejection::tooManyJobs, QStringLiteral("Đang có quá nhiều tệp chờ gửi, hãy đợi bớt")},
+        {MediaUploadJournalRejection::storageFull, QStringLiteral("Hết dung lượng lưu tạm, hãy gửi bớt tệp đang chờ")},
+        {MediaUploadJournalRejection::queueClosed, QStringLiteral("Phiên đăng nhập đã đổi, hãy chọn lại tệp")}};
+    for (const auto& [rejection, text] : cases)
+        EXPECT_EQ(enqueueRejectionText(rejection), text) << int(rejection);
+    EXPECT_EQ(batchFailureText(2, 5), QStringLiteral("Có 2/5 tệp không gửi được, hãy chọn lại"));
+    EXPECT_EQ(batchFailureText(5, 5), QStringLiteral("Không gửi được tệp nào, hãy thử lại"));
+}
+
+} // namespace
+} // namespace tessaly::features::chat

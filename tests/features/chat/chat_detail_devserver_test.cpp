@@ -1,0 +1,150 @@
+#include "features/chat/screens/chat_detail_controller.h"
+#include "platform/matrix/matrix_api.h"
+#include "platform/state/provider_container.h"
+#include "tests/core/rooms/room_service_fixture.h"
+#include "tests/platform/matrix/nio_peer_process.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace tessaly::features::chat {
+namespace {
+
+using core::Json;
+using tessaly::testing::awaitTask;
+using namespace std::chrono_literals;
+
+// The room screen's controller over our signed-in account, with a
+// matrix-nio peer who invites us and writes to us.
+class ChatDetailDevserverTest : public core::RoomServiceDevserverTest {
+protected:
+    void SetUp() override
+    {
+        core::RoomServiceDevserverTest::SetUp();
+        const tessaly::testing::ProcessResult registered =
+            tessaly::testing::runNioPeer({"register", url(), nioUser_, nioPassword_});
+        ASSERT_TRUE(tessaly::testing::nioPeerSucceeded(registered));
+        nioUserId_ = registered.standardOutput.trimmed();
+    }
+
+    QString url() const { return server_.url().toString(); }
+    QString ownId() const { return session().userId().value_or(QString()); }
+    tessaly::testing::ProcessResult nio(QStringList arguments) const
+    {
+        arguments.insert(1, url());
+        arguments.insert(2, nioUser_);
+        arguments.insert(3, nioPassword_);
+        return tessaly::testing::runNioPeer(arguments);
+    }
+    // A room the peer made, with us invited, once our client knows it.
+    QString invitedRoom(const QString& name)
+    {
+        const tessaly::testing::ProcessResult created = nio({"create", name, ownId()});
+        EXPECT_TRUE(tessaly::testing::nioPeerSucceeded(created));
+        const QString roomId = created.standardOutput.trimmed();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return membership(roomId) == "invite"; }, 20000));
+        return roomId;
+    }
+    static std::string membership(const QString& roomId)
+    {
+        const auto room = rooms().getRoomById(roomId);
+        return room ? room->membership() : std::string();
+    }
+    std::unique_ptr<ChatDetailController> open(const QString& roomId)
+    {
+        auto controller = std::make_unique<ChatDetailController>(providers_);
+        controller->setRoomId(roomId);
+        controller->componentComplete();
+        return controller;
+    }
+
+    QString nioUser_ = QString::fromStdString(tessaly::testing::uniqueLocalpart("nio"));
+    QString nioPassword_ = QStringLiteral("pw-nio-peer-1");
+    QString nioUserId_;
+    platform::ProviderContainer providers_;
+};
+
+TEST_F(ChatDetailDevserverTest, AcceptingTheInvitationJoinsAndTheBannerGoes)
+{
+    const QString roomId = invitedRoom(QStringLiteral("Dự án Sông Hồng"));
+    auto controller = open(roomId);
+    EXPECT_TRUE(controller->isInvite());
+    EXPECT_TRUE(controller->isGroup());
+    EXPECT_EQ(controller->bannerTexts().value(QStringLiteral("heading")).toString(),
+              QStringLiteral("👥 LỜI MỜI THAM GIA NHÓM"));
+
+    QSignalSpy feedback(controller.get(), &ChatDetailController::feedback);
+    controller->acceptInvite();
+    ASSERT_TRUE(feedback.wait(20000));
+    EXPECT_EQ(feedback.at(0).at(0).toString(), QStringLiteral("✅ Đã tham gia nhóm!"));
+    EXPECT_FALSE(feedback.at(0).at(2).toBool());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !controller->isInvite(); }, 20000));
+    EXPECT_EQ(membership(roomId), "join");
+}
+
+TEST_F(ChatDetailDevserverTest, DecliningLeavesTheRoomAndClosesItButNotAfterTheSessionChanged)
+{
+    const QString roomId = invitedRoom(QStringLiteral("Nhóm lạ"));
+    auto controller = open(roomId);
+    QSignalSpy closed(controller.get(), &ChatDetailController::roomClosed);
+    QSignalSpy feedback(controller.get(), &ChatDetailController::feedback);
+
+    // A confirmation opened in an earlier session does nothing.
+    controller->declineInvite(controller->sessionGeneration() - 1);
+    QTest::qWait(200);
+    EXPECT_EQ(feedback.count(), 0);
+    EXPECT_EQ(membership(roomId), "invite");
+
+    controller->declineInvite(controller->sessionGeneration());
+    ASSERT_TRUE(closed.wait(20000));
+    ASSERT_EQ(feedback.count(), 1);
+    EXPECT_EQ(feedback.at(0).at(0).toString(), QStringLiteral("Đã từ chối lời mời vào nhóm"));
+    EXPECT_NE(membership(roomId), "invite");
+}
+
+TEST_F(ChatDetailDevserverTest, ThePeersMessagesArriveAndOlderHistoryIsPagedToAJumpTarget)
+{
+    Json body = {{"name", "Phòng trò chuyện"}, {"invite", Json::array({nioUserId_.toStdString()})}};
+    const QString roomId = QString::fromStdString(awaitTask(client().api()->createRoom(body)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return membership(roomId) == "join"; }, 20000));
+    ASSERT_TRUE(tessaly::testing::nioPeerSucceeded(nio({"join", roomId})));
+    platform::matrix::MatrixApi& api = *client().api();
+    const std::string type = "m.room.message";
+    std::string oldest;
+    for (int i = 0; i < 70; ++i) {
+        const Json content{{"msgtype", "m.text"}, {"body", "tin số " + std::to_string(i)}};
+        const std::string txn = "shell-" + std::to_string(i);
+        const std::string id = awaitTask(api.sendMessageEvent(roomId.toStdString(), type, txn, content));
+        if (i == 0)
+            oldest = id;
+    }
+    auto controller = open(roomId);
+    TimelineListModel* model = controller->timeline();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->listState() == QStringLiteral("list"); }, 20000));
+
+    const Json hello{{"msgtype", "m.text"}, {"body", "Chào từ nio"}};
+    ASSERT_TRUE(tessaly::testing::nioPeerSucceeded(
+        nio({"send", roomId, QStringLiteral("m.room.message"), QString::fromStdString(hello.dump())})));
+    auto bodyAt = [&](int row) { return model->data(model->index(row), TimelineListModel::BodyRole).toString(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount() > 1 && bodyAt(0) == QStringLiteral("Chào từ nio"); },
+                                20000));
+    EXPECT_FALSE(model->data(model->index(0), TimelineListModel::IsMeRole).toBool());
+    EXPECT_EQ(model->data(model->index(model->rowCount() - 1), TimelineListModel::RowKindRole).toString(),
+              QStringLiteral("history"));
+
+    const QString target = QString::fromStdString(oldest);
+    QSignalSpy positioned(controller.get(), &ChatDetailController::positionRequested);
+    controller->jumpToEvent(target);
+    // At once when the first page already holds it.
+    ASSERT_TRUE(!positioned.isEmpty() || positioned.wait(60000));
+    const int row = positioned.at(0).at(0).toInt();
+    EXPECT_EQ(positioned.at(0).at(1).toString(), target);
+    EXPECT_EQ(model->data(model->index(row), TimelineListModel::BodyRole).toString(), QStringLiteral("tin số 0"));
+    EXPECT_TRUE(controller->isLocatingMessage());
+    controller->jumpPositioned(target, true);
+    EXPECT_FALSE(controller->isLocatingMessage());
+    EXPECT_EQ(controller->flashEventId(), target);
+}
+
+} // namespace
+} // namespace tessaly::features::chat

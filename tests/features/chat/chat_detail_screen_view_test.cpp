@@ -1,0 +1,204 @@
+#include "app/app_root.h"
+#include "core/l10n/app_localizations.h"
+#include "features/chat/screens/stranger_banner_texts.h"
+#include "features/chat/screens/timeline_list_model.h"
+#include "features/chat/screens/timeline_list_rows.h"
+#include "platform/state/provider_container.h"
+#include "tests/core/temporary_preferences.h"
+#include "tests/support/qml_test_window.h"
+#include "tests/support/quick_items.h"
+
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace tessaly::features::chat {
+namespace {
+
+using core::MessageType;
+using core::TimelineMessage;
+
+TimelineMessage message(const char* id, const char* sender, const QDateTime& at, const QString& body)
+{
+    TimelineMessage m;
+    m.id = QString::fromUtf8(id);
+    m.eventId = QString::fromUtf8(id);
+    m.senderId = QString::fromUtf8(sender);
+    m.senderName = QString::fromUtf8(sender + 1);
+    m.body = body;
+    m.timestamp = at;
+    return m;
+}
+
+// Each piece of the room screen in a shown window; any QML warning fails the test.
+class ChatDetailScreenViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app::AppRoot::setInstance(&root_);
+        ASSERT_TRUE(view_.showAndWaitExposed());
+    }
+    void TearDown() override
+    {
+        delete scene_;
+        EXPECT_TRUE(view_.warnings().isEmpty()) << view_.warnings().join(u'\n').toStdString();
+        app::AppRoot::setInstance(nullptr);
+    }
+
+    void show(const QString& qml, const QVariantMap& properties = {})
+    {
+        QQmlComponent component(&view_.engine());
+        const QString scene = QStringLiteral("import QtQuick\nimport Tessaly.Widgets\nimport Tessaly.Chat\n") + qml;
+        component.setData(scene.toUtf8(), QUrl(QStringLiteral("qrc:/tests/ChatDetailScene.qml")));
+        scene_ = qobject_cast<QQuickItem*>(component.createWithInitialProperties(properties));
+        ASSERT_NE(scene_, nullptr) << component.errorString().toStdString();
+        scene_->setParentItem(view_.window().contentItem());
+        scene_->setSize(view_.window().size());
+        settle();
+    }
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            view_.window().grabWindow();
+        }
+    }
+    QQuickItem* item(const QString& name, QQuickItem* root = nullptr)
+    {
+        QQuickItem* found = tessaly::testing::findItem(root ? root : view_.window().contentItem(), name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    QString text(const QString& name, QQuickItem* root = nullptr)
+    {
+        QQuickItem* found = item(name, root);
+        return found ? found->property("text").toString() : QString();
+    }
+    static bool shown(QQuickItem* target) { return target && target->isVisible() && target->height() > 0; }
+    void click(QQuickItem* target)
+    {
+        ASSERT_TRUE(shown(target));
+        tessaly::testing::clickQuickItem(view_.window(), target);
+        settle();
+    }
+
+    tessaly::testing::TemporaryPreferences prefs_;
+    platform::ProviderContainer providers_;
+    app::AppRoot root_{providers_};
+    tessaly::testing::QmlTestWindow view_{QSize(900, 700)};
+    QQuickItem* scene_ = nullptr;
+};
+
+TEST_F(ChatDetailScreenViewTest, TheListShowsRowsSeparatorsNoticesAndTheHistoryRow)
+{
+    const core::L10nVi vi;
+    const QDateTime now = QDateTime::currentDateTime();
+    std::vector<TimelineMessage> messages = {
+        message("$reply", "@binh:hs", now, QStringLiteral("Ổn &amp; chắc")),
+        message("$notice", "@binh:hs", now.addSecs(-60), QStringLiteral("<b>Bình</b> đã rời nhóm")),
+        message("$first", "@an:hs", now.addSecs(-120), QStringLiteral("Chào <i>bạn</i>")),
+    };
+    messages[0].replyToEventId = QStringLiteral("$first");
+    messages[1].isSystemNotice = true;
+    TimelineRowSources sources;
+    sources.visible = &messages;
+    sources.all = &messages;
+    sources.now = now;
+    TimelineListModel model;
+    model.setRows(buildTimelineRows(sources, vi));
+
+    show(QStringLiteral("TimelineView { listState: \"list\" }"), {{QStringLiteral("model"), QVariant::fromValue(&model)}});
+    QSignalSpy older(scene_, SIGNAL(loadOlderRequested()));
+
+    QQuickItem* reply = item(QStringLiteral("timelineRow_$reply"));
+    EXPECT_EQ(text(QStringLiteral("bubbleText"), reply), QStringLiteral("Ổn & chắc"));
+    EXPECT_TRUE(shown(item(QStringLiteral("replyQuote"), reply)));
+    QQuickItem* notice = item(QStringLiteral("timelineRow_$notice"));
+    EXPECT_EQ(text(QStringLiteral("noticeText"), notice), QStringLiteral("Bình đã rời nhóm"));
+    EXPECT_EQ(item(QStringLiteral("noticeIcon"), notice)->property("name").toString(),
+              QStringLiteral("remove_circle_outline"));
+    QQuickItem* first = item(QStringLiteral("timelineRow_$first"));
+    EXPECT_EQ(text(QStringLiteral("bubbleText"), first), QStringLiteral("Chào bạn"));
+    EXPECT_TRUE(text(QStringLiteral("separatorText"), first).startsWith(QStringLiteral("Hôm nay, ")));
+
+    click(item(QStringLiteral("historyLoadPill")));
+    EXPECT_EQ(older.count(), 1);
+    scene_->setProperty("loadingOlder", true);
+    settle();
+    EXPECT_EQ(text(QStringLiteral("historyLoadingText")), QStringLiteral("Đang tải tin nhắn cũ hơn..."));
+    EXPECT_TRUE(shown(item(QStringLiteral("historyLoadingText"))));
+}
+
+TEST_F(ChatDetailScreenViewTest, TheListShowsItsLoadingEmptyAndErrorViews)
+{
+    TimelineListModel model;
+    show(QStringLiteral("TimelineView { listState: \"empty\" }"), {{QStringLiteral("model"), QVariant::fromValue(&model)}});
+    EXPECT_TRUE(shown(item(QStringLiteral("timelineEmpty"))));
+    EXPECT_FALSE(shown(item(QStringLiteral("timelineLoading"))));
+
+    scene_->setProperty("listState", QStringLiteral("error"));
+    scene_->setProperty("errorText", QStringLiteral("Lỗi tải tin nhắn: mất mạng"));
+    settle();
+    EXPECT_FALSE(shown(item(QStringLiteral("timelineEmpty"))));
+    EXPECT_EQ(text(QStringLiteral("timelineErrorText")), QStringLiteral("Lỗi tải tin nhắn: mất mạng"));
+    QSignalSpy retried(scene_, SIGNAL(retryRequested()));
+    click(item(QStringLiteral("timelineRetry")));
+    EXPECT_EQ(retried.count(), 1);
+
+    scene_->setProperty("listState", QStringLiteral("loading"));
+    settle();
+    EXPECT_TRUE(shown(item(QStringLiteral("timelineLoading"))));
+}
+
+TEST_F(ChatDetailScreenViewTest, TheBannerShowsBothFormsAndAnswers)
+{
+    const core::L10nVi vi;
+    auto textsOf = [&](bool group) {
+        const StrangerBannerTexts texts = strangerBannerTexts(group, QStringLiteral("Dự án"), vi);
+        return QVariantMap{{QStringLiteral("heading"), texts.heading},
+                           {QStringLiteral("title"), texts.title},
+                           {QStringLiteral("body"), texts.body},
+                           {QStringLiteral("declineLabel"), texts.declineLabel},
+                           {QStringLiteral("acceptLabel"), texts.acceptLabel}};
+    };
+    show(QStringLiteral("StrangerSafetyBanner { }"),
+         {{QStringLiteral("isGroup"), true}, {QStringLiteral("texts"), textsOf(true)}});
+    EXPECT_EQ(text(QStringLiteral("bannerHeading")), QStringLiteral("👥 LỜI MỜI THAM GIA NHÓM"));
+    EXPECT_EQ(text(QStringLiteral("bannerTitle")), QStringLiteral("Bạn được mời tham gia nhóm \"Dự án\""));
+    QSignalSpy accepted(scene_, SIGNAL(acceptRequested()));
+    QSignalSpy declined(scene_, SIGNAL(declineRequested()));
+    click(item(QStringLiteral("bannerAccept")));
+    click(item(QStringLiteral("bannerDecline")));
+    EXPECT_EQ(accepted.count(), 1);
+    EXPECT_EQ(declined.count(), 1);
+
+    scene_->setProperty("isGroup", false);
+    scene_->setProperty("texts", textsOf(false));
+    settle();
+    EXPECT_EQ(text(QStringLiteral("bannerDecline")), QStringLiteral("Từ chối & Xóa"));
+    EXPECT_TRUE(text(QStringLiteral("bannerBody")).contains(QStringLiteral("mã OTP")));
+}
+
+TEST_F(ChatDetailScreenViewTest, TheScreenOfAnUnknownRoomShowsItsFrameWithoutABanner)
+{
+    show(QStringLiteral("ChatDetailScreen { roomId: \"!nowhere:hs\" }"));
+    EXPECT_TRUE(shown(item(QStringLiteral("chatHeader"))));
+    EXPECT_TRUE(shown(item(QStringLiteral("timelineView"))));
+    EXPECT_FALSE(shown(item(QStringLiteral("strangerSafetyBanner"))));
+    EXPECT_FALSE(shown(item(QStringLiteral("jumpToNewestChip"))));
+    EXPECT_FALSE(shown(item(QStringLiteral("threadReplyPill"))));
+    EXPECT_FALSE(shown(item(QStringLiteral("locatingRow"))));
+    // The composer's slots stay empty until their components are given.
+    EXPECT_EQ(item(QStringLiteral("footerSlot"))->height(), 0);
+    EXPECT_EQ(item(QStringLiteral("typingRowSlot"))->height(), 0);
+    auto* controller = scene_->property("controller").value<QObject*>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->property("jumpChipText").toString(), QStringLiteral("Mới nhất"));
+    EXPECT_FALSE(controller->property("isSelfChat").toBool());
+    EXPECT_FALSE(controller->property("isInvite").toBool());
+}
+
+} // namespace
+} // namespace tessaly::features::chat

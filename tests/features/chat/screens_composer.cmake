@@ -1,0 +1,18 @@
+# The composer's editing rules, its footer views, and sending and typing on the devserver.
+tessaly_add_test(features_chat_screens_composer_tests
+  SOURCES
+    chat/composer_editing_test.cpp
+  LIBS tessaly_features_chat tessaly_shared_widgets)
+
+tessaly_add_test(features_chat_screens_composer_view_tests GUI
+  SOURCES
+    chat/composer_footer_view_test.cpp
+  LIBS app tessaly_test_qml Qt6::Test)
+
+tessaly_add_test(features_chat_screens_composer_devserver_tests
+  SOURCES
+    chat/composer_devserver_test.cpp
+    ../core/rooms/room_service_fixture.h
+  LIBS tessaly_test_homeserver tessaly_test_nio_peer tessaly_features_chat tessaly_shared_widgets tessaly_test_process Qt6::Test
+  LABELS integration)
+add_dependencies(features_chat_screens_composer_devserver_tests devserver)

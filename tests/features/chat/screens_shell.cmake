@@ -1,0 +1,19 @@
+# The room screen's rows, their model, the row frame and the invitation texts.
+tessaly_add_test(features_chat_screens_shell_tests
+  SOURCES
+    chat/timeline_rows_test.cpp
+  LIBS tessaly_features_chat tessaly_shared_widgets)
+
+tessaly_add_test(features_chat_screens_shell_view_tests GUI
+  SOURCES
+    chat/chat_detail_screen_view_test.cpp
+  LIBS app tessaly_test_qml Qt6::Test)
+
+# The controller over the development homeserver with a matrix-nio peer.
+tessaly_add_test(features_chat_screens_shell_devserver_tests
+  SOURCES
+    chat/chat_detail_devserver_test.cpp
+    ../core/rooms/room_service_fixture.h
+  LIBS tessaly_features_chat tessaly_shared_widgets tessaly_test_homeserver tessaly_test_nio_peer tessaly_test_process Qt6::Test
+  LABELS integration)
+add_dependencies(features_chat_screens_shell_devserver_tests devserver)
