@@ -12,6 +12,8 @@ ScrollView {
     property int maxLines: 6
     property alias placeholderText: field.placeholderText
     readonly property alias field: field
+    // Returns whether it took the paste; otherwise the text is pasted here.
+    property var pasteFilter: null
 
     function focusField() { field.forceActiveFocus() }
 
@@ -63,6 +65,11 @@ ScrollView {
         onSelectionStartChanged: push()
         onSelectionEndChanged: push()
         Keys.onPressed: (event) => {
+            if (event.matches(StandardKey.Paste) && typeof scroller.pasteFilter === "function"
+                    && scroller.pasteFilter()) {
+                event.accepted = true
+                return
+            }
             event.accepted = scroller.controller.handleKey(event.key, event.modifiers, field.preeditText.length > 0)
         }
 

@@ -7,7 +7,7 @@ import Tessaly.Chat
 // The bottom band of the room screen: whether the user may write here, the
 // rows above the field, and the wide (from 700 px) or narrow composer. The
 // screen gives its room, reply and edit targets and, when it binds a draft,
-// the draft-bound text (composerText) and the draft session (draftSession).
+// the draft-bound text (composerTextSource) and the draft session (draftSession).
 Item {
     id: root
     objectName: "chatComposerFooter"
@@ -17,6 +17,8 @@ Item {
     readonly property alias typingSender: typingSender
     readonly property bool wide: Window.width >= 700
     readonly property Item field: composerLoader.item ? composerLoader.item.field : null
+    // Returns whether it took a paste (an image or files); the field pastes the rest.
+    property var pasteFilter: null
 
     // The tools that live beside the composer; the screen opens them.
     signal attachRequested()
@@ -56,7 +58,7 @@ Item {
         roomId: root.screen.roomId
         replyEventId: root.screen.replyingTo ? root.screen.replyingTo.eventId : ""
         editEventId: root.screen.editingMessage ? root.screen.editingMessage.eventId : ""
-        textSource: root.screen.composerText ?? null
+        textSource: root.screen.composerTextSource ?? null
         draftSession: root.screen.draftSession ?? null
         view: root
         languageCode: L10n.languageCode

@@ -66,6 +66,7 @@ ColumnLayout {
             Layout.fillWidth: true
             controller: composer.controller
             maxLines: 6
+            pasteFilter: composer.footer.pasteFilter
             placeholderText: composer.controller.wideHint
         }
         ChatToolbarButton {

@@ -21,16 +21,20 @@ FocusScope {
     property var openPinnedAction: null
     property var openSearchAction: null
     property var closeRoomAction: null
-    // Filled by their own screens; each is given this screen as `screen`.
+    // Each slot's item is given this screen as `screen`.
     property Component header: defaultHeader
-    property Component footer: null
-    property Component typingRow: null
+    property Component footer: defaultFooter
+    property Component typingRow: defaultTypingRow
 
     readonly property ChatDetailController controller: chat
     readonly property var replyingTo: chat.replyingTo
     readonly property var editingMessage: chat.editingMessage
-    // The composer's text, kept in the room's draft.
+    // The composer's text, kept in the room's draft; the composer edits
+    // it through composerTextSource.
     property alias composerText: chat.composerText
+    readonly property QtObject composerTextSource: chat.composerTextSource
+    readonly property QtObject draftSession: chat.draftSession
+    readonly property Item composer: footerSlot.item
     property string selectedEventId
 
     // The composer takes the focus.
@@ -166,6 +170,17 @@ FocusScope {
         }
     }
 
+    // Files dropped on the room go to the pre-send preview.
+    DropArea {
+        objectName: "chatDropArea"
+        anchors.fill: parent
+        enabled: !chat.isInvite
+        onDropped: drop => {
+            if (drop.hasUrls && attachMenu.handleDroppedUrls(drop.urls))
+                drop.acceptProposedAction()
+        }
+    }
+
     ThreadReplyPill {
         x: 16
         width: parent.width - 32
@@ -181,6 +196,52 @@ FocusScope {
         visible: chat.isAwayFromLatest
         text: chat.jumpChipText
         onActivated: chat.jumpToNewest()
+    }
+
+    Component {
+        id: defaultTypingRow
+        ChatTypingRow { screen: screen }
+    }
+    Component {
+        id: defaultFooter
+        ChatComposerFooter {
+            screen: screen
+            pasteFilter: () => attachMenu.handlePaste()
+            onAttachRequested: attachMenu.open()
+            onImagesRequested: attachMenu.controller.pickImages()
+            onFileRequested: attachMenu.controller.pickFiles()
+            onContactCardRequested: contactSheet.show()
+            onScreenCaptureRequested: attachMenu.openScreenCapture()
+            onAiToolsRequested: attachMenu.aiTools.openToolsSheet()
+            onVoiceRequested: attachMenu.controller.recordVoice()
+        }
+    }
+
+    ChatAttachmentMenu {
+        id: attachMenu
+        anchors.fill: parent
+        roomId: screen.roomId
+        composerText: screen.composerText
+        textSending: screen.composer ? screen.composer.controller.isSending : false
+        roomEncrypted: chat.isEncrypted
+        onComposerTextRequested: text => screen.composerText = text
+        onScrollToBottomRequested: screen.scrollToBottom()
+        onPollRequested: unavailable.present("CreatePollScreen", {roomId: screen.roomId})
+        onTaskRequested: unavailable.present("CreateTaskScreen", {roomId: screen.roomId})
+        onMediaGalleryRequested: unavailable.present("ChatMediaGalleryScreen", {roomId: screen.roomId})
+        onShareLocationRequested: unavailable.present("ShareLocationScreen", {roomId: screen.roomId})
+        onVoiceRecorderRequested: unavailable.present("VoiceRecorderSheet", {roomId: screen.roomId})
+        onAiAssistantRequested: unavailable.present("AiAssistantScreen", {roomId: screen.roomId})
+    }
+    ChatSendContactSheet {
+        id: contactSheet
+        roomId: screen.roomId
+        composerText: screen.composerText
+        onSendTextRequested: text => {
+            if (screen.composer)
+                screen.composer.controller.sendStandaloneText(text)
+        }
+        onComposerTextRequested: text => screen.composerText = text
     }
 
     Component {

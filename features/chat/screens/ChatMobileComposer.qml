@@ -28,6 +28,7 @@ RowLayout {
         Layout.fillWidth: true
         controller: composer.controller
         maxLines: 5
+        pasteFilter: composer.footer.pasteFilter
         placeholderText: "Nhập @, tin nhắn..."
     }
     Repeater {

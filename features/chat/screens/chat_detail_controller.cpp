@@ -459,6 +459,12 @@ bool ChatDetailController::isGroup() const
     return info && !info->isDirectChat;
 }
 
+bool ChatDetailController::isEncrypted() const
+{
+    const std::optional<core::RoomInfo> info = providers_.read(core::roomInfoByIdProvider(roomId_)).value();
+    return info && info->isEncrypted;
+}
+
 QVariantMap ChatDetailController::bannerTexts() const
 {
     const StrangerBannerTexts texts = strangerBannerTexts(isGroup(), chatName(), l10n());

@@ -47,6 +47,7 @@ class ChatDetailController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool isSelfChat READ isSelfChat NOTIFY roomChanged)
     Q_PROPERTY(bool isInvite READ isInvite NOTIFY roomChanged)
     Q_PROPERTY(bool isGroup READ isGroup NOTIFY roomChanged)
+    Q_PROPERTY(bool isEncrypted READ isEncrypted NOTIFY roomChanged)
     Q_PROPERTY(QVariantMap bannerTexts READ bannerTexts NOTIFY roomChanged)
     Q_PROPERTY(bool isLoadingOlder READ isLoadingOlder NOTIFY loadingOlderChanged)
     Q_PROPERTY(bool isLocatingMessage READ isLocatingMessage NOTIFY locatingChanged)
@@ -59,7 +60,8 @@ class ChatDetailController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QVariantMap replyingTo READ replyingTo NOTIFY replyEditChanged)
     Q_PROPERTY(QVariantMap editingMessage READ editingMessage NOTIFY replyEditChanged)
     Q_PROPERTY(QString composerText READ composerText WRITE setComposerText NOTIFY composerTextChanged)
-    Q_PROPERTY(bool hasDraftSession READ hasDraftSession NOTIFY draftSessionChanged)
+    Q_PROPERTY(QObject* composerTextSource READ composerTextSource CONSTANT)
+    Q_PROPERTY(QObject* draftSession READ draftSession NOTIFY draftSessionChanged)
     Q_PROPERTY(QVariantMap appearance READ appearance NOTIFY appearanceChanged)
 
 public:
@@ -85,6 +87,7 @@ public:
     bool isSelfChat() const;
     bool isInvite() const;
     bool isGroup() const;
+    bool isEncrypted() const;
     QVariantMap bannerTexts() const;
     bool isLoadingOlder() const { return loadingOlder_; }
     bool isLocatingMessage() const { return locating_; }
@@ -98,10 +101,10 @@ public:
     QVariantMap editingMessage() const;
     QString composerText() const { return composer_.text(); }
     void setComposerText(const QString& text);
-    bool hasDraftSession() const { return draft_ != nullptr; }
-    QVariantMap appearance() const;
     // The composer's text, which the draft session keeps.
-    TextEditingController& composer() { return composer_; }
+    QObject* composerTextSource() { return &composer_; }
+    QObject* draftSession() const { return draft_.get(); }
+    QVariantMap appearance() const;
 
     // Pages older history once; a second call meanwhile does nothing.
     Q_INVOKABLE void loadOlderMessages();

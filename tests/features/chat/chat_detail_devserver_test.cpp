@@ -1,5 +1,4 @@
 #include "features/chat/screens/chat_detail_controller.h"
-#include "platform/matrix/matrix_api.h"
 #include "platform/state/provider_container.h"
 #include "tests/core/rooms/room_service_fixture.h"
 #include "tests/platform/matrix/nio_peer_process.h"
@@ -104,46 +103,45 @@ TEST_F(ChatDetailDevserverTest, DecliningLeavesTheRoomAndClosesItButNotAfterTheS
 
 TEST_F(ChatDetailDevserverTest, ThePeersMessagesArriveAndOlderHistoryIsPagedToAJumpTarget)
 {
-    Json body = {{"name", "Phòng trò chuyện"}, {"invite", Json::array({nioUserId_.toStdString()})}};
-    const QString roomId = QString::fromStdString(awaitTask(client().api()->createRoom(body)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return membership(roomId) == "join"; }, 20000));
-    ASSERT_TRUE(tessaly::testing::nioPeerSucceeded(nio({"join", roomId})));
-    platform::matrix::MatrixApi& api = *client().api();
-    const std::string type = "m.room.message";
-    std::string oldest;
-    for (int i = 0; i < 70; ++i) {
-        const Json content{{"msgtype", "m.text"}, {"body", "tin số " + std::to_string(i)}};
-        const std::string txn = "shell-" + std::to_string(i);
-        const std::string id = awaitTask(api.sendMessageEvent(roomId.toStdString(), type, txn, content));
-        if (i == 0)
-            oldest = id;
-    }
+    // The history is written before we join, so our first sync holds only its newest page.
+    const QString roomId = invitedRoom(QStringLiteral("Phòng trò chuyện"));
+    const tessaly::testing::ProcessResult sent = nio({"send-many", roomId, QStringLiteral("130"), QStringLiteral("tin số")});
+    ASSERT_TRUE(tessaly::testing::nioPeerSucceeded(sent));
+    const QString oldest = sent.standardOutput.trimmed();
     auto controller = open(roomId);
+    controller->acceptInvite();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->isInvite(); }, 20000));
     TimelineListModel* model = controller->timeline();
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller->listState() == QStringLiteral("list"); }, 20000));
+    auto bodyAt = [&](int row) { return model->data(model->index(row), TimelineListModel::BodyRole).toString(); };
+    auto holds = [&](const QString& body) {
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (bodyAt(row) == body)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holds(QStringLiteral("tin số 129")); }, 20000));
+    ASSERT_FALSE(holds(QStringLiteral("tin số 0"))) << "the first page already held the whole history";
 
     const Json hello{{"msgtype", "m.text"}, {"body", "Chào từ nio"}};
     ASSERT_TRUE(tessaly::testing::nioPeerSucceeded(
         nio({"send", roomId, QStringLiteral("m.room.message"), QString::fromStdString(hello.dump())})));
-    auto bodyAt = [&](int row) { return model->data(model->index(row), TimelineListModel::BodyRole).toString(); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount() > 1 && bodyAt(0) == QStringLiteral("Chào từ nio"); },
                                 20000));
     EXPECT_FALSE(model->data(model->index(0), TimelineListModel::IsMeRole).toBool());
     EXPECT_EQ(model->data(model->index(model->rowCount() - 1), TimelineListModel::RowKindRole).toString(),
               QStringLiteral("history"));
 
-    const QString target = QString::fromStdString(oldest);
     QSignalSpy positioned(controller.get(), &ChatDetailController::positionRequested);
-    controller->jumpToEvent(target);
-    // At once when the first page already holds it.
-    ASSERT_TRUE(!positioned.isEmpty() || positioned.wait(60000));
+    controller->jumpToEvent(oldest);
+    ASSERT_TRUE(positioned.wait(60000));
     const int row = positioned.at(0).at(0).toInt();
-    EXPECT_EQ(positioned.at(0).at(1).toString(), target);
-    EXPECT_EQ(model->data(model->index(row), TimelineListModel::BodyRole).toString(), QStringLiteral("tin số 0"));
+    EXPECT_EQ(positioned.at(0).at(1).toString(), oldest);
+    EXPECT_EQ(bodyAt(row), QStringLiteral("tin số 0"));
     EXPECT_TRUE(controller->isLocatingMessage());
-    controller->jumpPositioned(target, true);
+    controller->jumpPositioned(oldest, true);
     EXPECT_FALSE(controller->isLocatingMessage());
-    EXPECT_EQ(controller->flashEventId(), target);
+    EXPECT_EQ(controller->flashEventId(), oldest);
 }
 
 } // namespace

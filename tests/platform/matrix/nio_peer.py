@@ -87,6 +87,18 @@ async def send(args):
         print(sent.event_id)
 
 
+async def send_many(args):
+    """Sends count texts "<prefix> 0" ... oldest first; prints the first one's id."""
+    async with session(args) as client:
+        check(await client.sync(timeout=0, sync_filter=SYNC_FILTER), SyncResponse, "sync")
+        first = None
+        for number in range(int(args.count)):
+            content = {"msgtype": "m.text", "body": f"{args.prefix} {number}"}
+            sent = check(await client.room_send(args.room_id, "m.room.message", content), RoomSendResponse, "send")
+            first = first or sent.event_id
+        print(first)
+
+
 async def dump(args):
     """Prints the room's timeline as nio received it, one JSON array of raw events."""
     async with session(args) as client:
@@ -200,6 +212,7 @@ def parser():
     command("join", join, "room_id")
     command("create", create, "name", "invitee")
     command("send", send, "room_id", "event_type", "content")
+    command("send-many", send_many, "room_id", "count", "prefix")
     command("dump", dump, "room_id")
     command("receipts", receipts, "room_id", "reader")
     command("read", read, "room_id")
