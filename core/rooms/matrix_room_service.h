@@ -476,6 +476,7 @@ private:
     const std::vector<PersonalMessageReminder>& storedUpcomingReminders() const;
     void emitPinnedEvents(const QString& roomId);
     // A failed write is noted after failureLead and rethrown.
+    QCoro::Task<void> saveOwnAccountData(std::string type, nlohmann::ordered_json content);
     QCoro::Task<void> persistStarredMessages(std::vector<StarredMessage> messages, QString failureLead);
     QCoro::Task<bool> writePinnedEvent(QString roomId, QString eventId, bool pinned);
     // Arms the reminders of all tasks and personal reminders, also of those

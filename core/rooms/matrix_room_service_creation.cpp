@@ -2,6 +2,7 @@
 
 #include "core/matrix/matrix_service.h"
 #include "core/rooms/direct_chats.h"
+#include "core/services/error_type_name.h"
 #include "core/utils/debug_console.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"
@@ -18,11 +19,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 using platform::matrix::Room;
-
-QString errorText(const std::exception& error)
-{
-    return QString::fromUtf8(error.what());
-}
 
 void putOptional(Json& body, const char* key, const std::optional<QString>& value)
 {

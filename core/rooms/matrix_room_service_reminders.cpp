@@ -4,7 +4,6 @@
 #include "core/notifications/task_reminder_service.h"
 #include "core/rooms/tasks/account_data_lists.h"
 #include "core/utils/debug_console.h"
-#include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_store.h"
 #include "platform/matrix/room.h"
@@ -85,10 +84,8 @@ QCoro::Task<std::optional<PersonalMessageReminder>> MatrixRoomService::addPerson
     const nlohmann::ordered_json content = personalRemindersContent(stored, storedUpcomingReminders());
     taskLists_.remindersCache = upcomingReminders(readPersonalReminders(content), now);
     TaskReminderService::instance().schedulePersonalReminder(reminder);
-    const std::string userId = session_.userId().value_or(QString()).toStdString();
-    const std::shared_ptr<platform::matrix::MatrixApi> api = client().api();
     try {
-        co_await api->setAccountData(userId, "im.veska.personal_reminders", content);
+        co_await saveOwnAccountData("im.veska.personal_reminders", content);
     } catch (const std::exception& error) {
         debugConsole(QStringLiteral("⚠️ Không lưu được nhắc hẹn cá nhân lên Account Data: ")
                      + QString::fromUtf8(error.what()));

@@ -145,13 +145,11 @@ QCoro::Task<void> MatrixRoomService::persistStarredMessages(std::vector<StarredM
     if (messages.size() > StarredMessage::kMaxKept)
         messages.resize(StarredMessage::kMaxKept);
     const nlohmann::ordered_json content = starredMessagesContent(messages);
-    const std::string userId = session_.userId().value_or(QString()).toStdString();
-    const std::shared_ptr<platform::matrix::MatrixApi> api = client().api();
     const int generation = serviceGeneration_;
     taskLists_.starredCache = std::move(messages);
     emitStarredMessages();
     try {
-        co_await api->setAccountData(userId, "im.veska.starred_messages", content);
+        co_await saveOwnAccountData("im.veska.starred_messages", content);
     } catch (const std::exception& error) {
         debugConsole(failureLead + QString::fromUtf8(error.what()));
         if (generation == serviceGeneration_)
