@@ -27,14 +27,17 @@ FocusScope {
     property Component typingRow: defaultTypingRow
 
     readonly property ChatDetailController controller: chat
-    readonly property var replyingTo: chat.replyingTo
-    readonly property var editingMessage: chat.editingMessage
+    // Null when there is none, so a plain truth test answers.
+    readonly property var replyingTo: chat.replyingTo.eventId ? chat.replyingTo : null
+    readonly property var editingMessage: chat.editingMessage.eventId ? chat.editingMessage : null
     // The composer's text, kept in the room's draft; the composer edits
     // it through composerTextSource.
     property alias composerText: chat.composerText
     readonly property QtObject composerTextSource: chat.composerTextSource
     readonly property QtObject draftSession: chat.draftSession
     readonly property Item composer: footerSlot.item
+    // The slot items' own `screen` would shadow the id inside their bindings.
+    readonly property Item hostScreen: screen
     property string selectedEventId
 
     // The composer takes the focus.
@@ -200,12 +203,12 @@ FocusScope {
 
     Component {
         id: defaultTypingRow
-        ChatTypingRow { screen: screen }
+        ChatTypingRow { screen: hostScreen }
     }
     Component {
         id: defaultFooter
         ChatComposerFooter {
-            screen: screen
+            screen: hostScreen
             pasteFilter: () => attachMenu.handlePaste()
             onAttachRequested: attachMenu.open()
             onImagesRequested: attachMenu.controller.pickImages()
@@ -263,7 +266,7 @@ FocusScope {
         }
     }
 
-    Dialog {
+    Popup {
         id: declineDialog
         objectName: "declineInviteDialog"
         property int sessionAtOpen: 0
@@ -271,30 +274,50 @@ FocusScope {
             sessionAtOpen = chat.sessionGeneration()
             open()
         }
+        parent: Overlay.overlay
         anchors.centerIn: parent
+        width: Math.min(parent ? parent.width - 48 : 360, 400)
         modal: true
-        title: chat.bannerTexts.confirmTitle || ""
-        Label {
-            objectName: "declineInviteText"
-            width: Math.min(screen.width - 80, 360)
-            wrapMode: Text.WordWrap
-            text: chat.bannerTexts.confirmText || ""
-        }
-        footer: DialogButtonBox {
-            Button {
-                objectName: "declineCancel"
-                text: "Hủy"
-                flat: true
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+        padding: 20
+        background: Rectangle { radius: 16; color: Theme.surface }
+        contentItem: Column {
+            spacing: 12
+            Text {
+                objectName: "declineInviteTitle"
+                width: declineDialog.availableWidth
+                wrapMode: Text.WordWrap
+                text: chat.bannerTexts.confirmTitle || ""
+                color: Theme.textPrimary
+                font: Theme.titleMedium
             }
-            Button {
-                objectName: "declineConfirm"
-                text: chat.bannerTexts.confirmButton || ""
-                palette.buttonText: Theme.error
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            Text {
+                objectName: "declineInviteText"
+                width: declineDialog.availableWidth
+                wrapMode: Text.WordWrap
+                text: chat.bannerTexts.confirmText || ""
+                color: Theme.textSecondary
+                font: Theme.bodyMedium
+            }
+            Row {
+                anchors.right: parent.right
+                spacing: 8
+                Button {
+                    objectName: "declineCancel"
+                    text: "Hủy"
+                    flat: true
+                    onClicked: declineDialog.close()
+                }
+                Button {
+                    objectName: "declineConfirm"
+                    text: chat.bannerTexts.confirmButton || ""
+                    palette.buttonText: Theme.error
+                    onClicked: {
+                        declineDialog.close()
+                        chat.declineInvite(declineDialog.sessionAtOpen)
+                    }
+                }
             }
         }
-        onAccepted: chat.declineInvite(sessionAtOpen)
     }
 
     ScreenUnavailableDialog {

@@ -190,9 +190,12 @@ TEST_F(ChatDetailScreenViewTest, TheScreenOfAnUnknownRoomShowsItsFrameWithoutABa
     EXPECT_FALSE(shown(item(QStringLiteral("jumpToNewestChip"))));
     EXPECT_FALSE(shown(item(QStringLiteral("threadReplyPill"))));
     EXPECT_FALSE(shown(item(QStringLiteral("locatingRow"))));
-    // The composer's slots stay empty until their components are given.
-    EXPECT_EQ(item(QStringLiteral("footerSlot"))->height(), 0);
+    // The composer is there; the typing row takes no room while nobody types.
+    EXPECT_TRUE(shown(item(QStringLiteral("chatComposerFooter"))));
+    EXPECT_GT(item(QStringLiteral("footerSlot"))->height(), 0);
     EXPECT_EQ(item(QStringLiteral("typingRowSlot"))->height(), 0);
+    EXPECT_FALSE(shown(item(QStringLiteral("chatReplyBar"))));
+    EXPECT_FALSE(shown(item(QStringLiteral("chatEditBar"))));
     auto* controller = scene_->property("controller").value<QObject*>();
     ASSERT_NE(controller, nullptr);
     EXPECT_EQ(controller->property("jumpChipText").toString(), QStringLiteral("Mới nhất"));
