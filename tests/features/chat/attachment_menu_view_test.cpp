@@ -299,6 +299,76 @@ TEST_F(AttachmentMenuViewTest, DroppedFilesGoToOnePreviewAndCancellingItKeepsNot
     EXPECT_FALSE(controller_->sendingMedia());
 }
 
+TEST_F(AttachmentMenuViewTest, ThePreviewOffersTheUploadModeOnlyForPictures)
+{
+    controller_->handleDroppedUrls({QUrl::fromLocalFile(writeFile(QStringLiteral("ảnh.png"), "png?")),
+                                    QUrl::fromLocalFile(writeFile(QStringLiteral("bảng.csv"), "a,b"))});
+    waitOpened(QStringLiteral("chatMediaPreviewDialog"));
+    QQuickItem* row = item(QStringLiteral("chatMediaPreviewUploadModeRow"));
+    QQuickItem* mode = item(QStringLiteral("chatMediaPreviewUploadMode"));
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(mode, nullptr);
+    EXPECT_TRUE(row->isVisible());
+    EXPECT_EQ(mode->property("currentIndex").toInt(), 0);
+    EXPECT_EQ(mode->property("count").toInt(), 3);
+    controller_->setPreviewUploadMode(2);
+    EXPECT_EQ(mode->property("currentIndex").toInt(), 2);
+    // Without the picture nothing is optimised, so there is nothing to choose.
+    click(QStringLiteral("chatMediaPreviewRemove_0"));
+    EXPECT_FALSE(row->isVisible());
+    click(QStringLiteral("chatMediaPreviewCancel"));
+    waitOpened(QStringLiteral("chatMediaPreviewDialog"), false);
+}
+
+TEST_F(AttachmentMenuViewTest, WithoutAnAiProviderTheToolsOpenTheSetUpDialog)
+{
+    const QStringList entries = {"attach_option_aiSummary", "attach_option_aiTranslate"};
+    for (const QString& entry : entries) {
+        SCOPED_TRACE(entry.toStdString());
+        openMenu();
+        click(entry);
+        waitOpened(QStringLiteral("chatAiConfigDialog"));
+        EXPECT_EQ(popup(QStringLiteral("chatAiConfigDialog"))->property("title").toString(),
+                  QStringLiteral("Cấu hình API Key AI"));
+        EXPECT_TRUE(item(QStringLiteral("chatAiConfigBody"))->property("text").toString().startsWith(
+            QStringLiteral("Để sử dụng các tính năng Trợ lý AI")));
+        click(QStringLiteral("chatAiConfigLater"));
+        waitOpened(QStringLiteral("chatAiConfigDialog"), false);
+    }
+    // The tools sheet opens all the same; its tools ask for the set-up.
+    openMenu();
+    click(QStringLiteral("attach_option_aiTools"));
+    waitOpened(QStringLiteral("chatAiToolsSheet"));
+    click(QStringLiteral("ai_tool_ask"));
+    waitOpened(QStringLiteral("chatAiConfigDialog"));
+    EXPECT_FALSE(isOpen(QStringLiteral("chatAiQuestionDialog")));
+    EXPECT_TRUE(snackBarMessage().isEmpty());
+    click(QStringLiteral("chatAiConfigLater"));
+    waitOpened(QStringLiteral("chatAiConfigDialog"), false);
+}
+
+TEST_F(AttachmentMenuViewTest, ThePendingRowOfAnUploadWithoutAPictureShowsNone)
+{
+    QQmlComponent component(&view_.engine());
+    component.setData(R"(import QtQuick
+import Tessaly.Chat
+PendingUploadRow {
+    width: 300
+    rowKey: "veska.pending.1_0"
+    fileName: "ghi chú.txt"
+    pendingStatus: "Đang chờ"
+    pendingFailed: false
+}
+)", QUrl(QStringLiteral("qrc:/tests/PendingRowScene.qml")));
+    std::unique_ptr<QQuickItem> row(qobject_cast<QQuickItem*>(component.create()));
+    ASSERT_NE(row, nullptr) << component.errorString().toStdString();
+    row->setParentItem(view_.window().contentItem());
+    EXPECT_EQ(row->property("previewSource").toString(), QString());
+    QQuickItem* picture = row->findChild<QQuickItem*>(QStringLiteral("pendingPreviewImage"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->isVisible());
+}
+
 TEST_F(AttachmentMenuViewTest, TheContactSheetSearchesInsertsAndSends)
 {
     QObject* sheet = popup(QStringLiteral("contactSheet"));
