@@ -1,6 +1,9 @@
 #include "app/app_root.h"
+#include "core/media/media_upload_journal.h"
+#include "core/media/media_upload_queue.h"
 #include "features/chat/screens/chat_attachment_controller.h"
 #include "features/chat/screens/chat_contact_card_controller.h"
+#include "features/chat/screens/pending_upload_previews.h"
 #include "platform/plugins/desktop/desktop_plugins.h"
 #include "platform/plugins/audio_recorder_plugin.h"
 #include "platform/plugins/file_selector_plugin.h"
@@ -8,6 +11,8 @@
 #include "platform/state/provider_container.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/features/chat/attachment_files.h"
+#include "tests/support/await_task.h"
+#include "tests/support/in_memory_secure_storage.h"
 #include "tests/support/qml_test_window.h"
 #include "tests/support/quick_items.h"
 
@@ -347,26 +352,48 @@ TEST_F(AttachmentMenuViewTest, WithoutAnAiProviderTheToolsOpenTheSetUpDialog)
     waitOpened(QStringLiteral("chatAiConfigDialog"), false);
 }
 
-TEST_F(AttachmentMenuViewTest, ThePendingRowOfAnUploadWithoutAPictureShowsNone)
+// A queued image's row shows its picture; a row without one, and every row
+// once the account's queue has closed, shows none.
+TEST_F(AttachmentMenuViewTest, APendingRowShowsItsQueuedPictureUntilTheQueueCloses)
 {
+    testing::InMemorySecureStorage keys;
+    core::MediaUploadJournal journal([this] { return dir_.path(); }, keys);
+    core::MediaUploadQueue queue(
+        journal, [](core::MediaUploadJob, QByteArray, core::MediaUploadProgressCallback) -> QCoro::Task<QString> {
+            co_return QString();
+        },
+        [](core::MediaUploadJob, QString) -> QCoro::Task<QString> { co_return QString(); }, QStringLiteral("@an:hs"));
+    PendingUploadPreviews& previews = PendingUploadPreviews::instance();
+    ASSERT_TRUE(previews.remember(&queue, QStringLiteral("1_0"), testing::pngBytes(40, 20), true));
+
     QQmlComponent component(&view_.engine());
     component.setData(R"(import QtQuick
 import Tessaly.Chat
-PendingUploadRow {
+Column {
     width: 300
-    rowKey: "veska.pending.1_0"
-    fileName: "ghi chú.txt"
-    pendingStatus: "Đang chờ"
-    pendingFailed: false
+    PendingUploadRow { objectName: "pictured"; width: 300; rowKey: "veska.pending.1_0"; fileName: "ảnh.png"; pendingStatus: "Đang gửi"; pendingFailed: false }
+    PendingUploadRow { objectName: "plain"; width: 300; rowKey: "veska.pending.1_1"; fileName: "ghi chú.txt"; pendingStatus: "Đang chờ"; pendingFailed: false }
 }
 )", QUrl(QStringLiteral("qrc:/tests/PendingRowScene.qml")));
-    std::unique_ptr<QQuickItem> row(qobject_cast<QQuickItem*>(component.create()));
-    ASSERT_NE(row, nullptr) << component.errorString().toStdString();
-    row->setParentItem(view_.window().contentItem());
-    EXPECT_EQ(row->property("previewSource").toString(), QString());
-    QQuickItem* picture = row->findChild<QQuickItem*>(QStringLiteral("pendingPreviewImage"));
-    ASSERT_NE(picture, nullptr);
-    EXPECT_FALSE(picture->isVisible());
+    std::unique_ptr<QQuickItem> rows(qobject_cast<QQuickItem*>(component.create()));
+    ASSERT_NE(rows, nullptr) << component.errorString().toStdString();
+    rows->setParentItem(view_.window().contentItem());
+    const auto picture = [&](const char* row) {
+        return rows->findChild<QQuickItem*>(QString::fromLatin1(row))->findChild<QQuickItem*>(
+            QStringLiteral("pendingPreviewImage"));
+    };
+    for (int round = 0; round < 100 && !picture("pictured")->isVisible(); ++round)
+        QTest::qWait(20);
+    EXPECT_TRUE(picture("pictured")->isVisible());
+    // At the picture's aspect ratio.
+    EXPECT_DOUBLE_EQ(picture("pictured")->height(), picture("pictured")->width() / 2);
+    EXPECT_FALSE(picture("plain")->isVisible());
+
+    testing::awaitTask(queue.dispose());
+    EXPECT_FALSE(previews.bytesFor(QStringLiteral("1_0")));
+    for (int round = 0; round < 100 && picture("pictured")->isVisible(); ++round)
+        QTest::qWait(20);
+    EXPECT_FALSE(picture("pictured")->isVisible());
 }
 
 TEST_F(AttachmentMenuViewTest, TheContactSheetSearchesInsertsAndSends)
