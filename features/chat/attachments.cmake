@@ -17,3 +17,7 @@ target_sources(tessaly_features_chat PRIVATE
   screens/chat_attachment_controller.cpp screens/chat_attachment_controller.h
   screens/chat_contact_card_controller.cpp screens/chat_contact_card_controller.h)
 target_link_libraries(tessaly_features_chat PUBLIC tessaly_plugins)
+# Small pictures of queued images for their pending bubbles.
+target_sources(tessaly_features_chat PRIVATE
+  models/pending_preview_bytes.cpp models/pending_preview_bytes.h
+  screens/pending_upload_previews.cpp screens/pending_upload_previews.h)

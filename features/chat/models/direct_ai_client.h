@@ -25,10 +25,19 @@ struct DirectAIMessage {
 // backups and the built-in gateway when it does not answer.
 enum class AiCandidateChain { configuredOnly, withBackups };
 
+// A backup provider answered for the configured one; their display names.
+struct AiFallback {
+    QString configuredProvider;
+    QString answeringProvider;
+};
+
 // One streamed answer, read piece by piece.
 class AiTextStream {
 public:
     virtual ~AiTextStream() = default;
+    // Once the answer is complete: set when another provider than the
+    // configured one gave it.
+    virtual std::optional<AiFallback> fallback() const { return std::nullopt; }
     // The next piece of text; none once the answer is complete or the stream
     // was cancelled. Raises the error that ended the request.
     virtual QCoro::Task<std::optional<QString>> next() = 0;

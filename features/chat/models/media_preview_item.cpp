@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QImageWriter>
 
 namespace tessaly::features::chat {
 
@@ -35,6 +36,32 @@ MediaPreviewItem buildMediaPreviewItem(QByteArray bytes, QString fileName, std::
     item.bytes = std::move(bytes);
     item.fileName = std::move(fileName);
     item.mimeType = resolved;
+    return item;
+}
+
+MediaPreviewItem atPickQuality(MediaPreviewItem item)
+{
+    if (!item.isImage || item.mimeType != QLatin1String("image/jpeg"))
+        return item;
+    QBuffer source(&item.bytes);
+    source.open(QIODevice::ReadOnly);
+    QImageReader reader(&source, "jpeg");
+    // The written file carries no orientation tag; the pixels take it.
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return item;
+    QByteArray encoded;
+    QBuffer target(&encoded);
+    target.open(QIODevice::WriteOnly);
+    QImageWriter writer(&target, "jpeg");
+    writer.setQuality(kPickImageQuality);
+    if (!writer.write(image))
+        return item;
+    item.bytes = std::move(encoded);
+    item.sizeBytes = item.bytes.size();
+    item.width.reset();
+    item.height.reset();
     return item;
 }
 

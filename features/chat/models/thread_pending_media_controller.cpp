@@ -81,25 +81,15 @@ void ThreadPendingMediaController::applySnapshot(const QList<MediaUploadJob>& jo
 
 void ThreadPendingMediaController::releaseStalePreviewBytes()
 {
-    std::erase_if(previewBytes_, [this](const std::pair<QString, QByteArray>& preview) {
-        return std::none_of(pending_.cbegin(), pending_.cend(),
-                            [&](const PendingMediaMessage& message) { return message.job().id() == preview.first; });
+    previewBytes_.retainIf([this](const QString& jobId) {
+        return std::any_of(pending_.cbegin(), pending_.cend(),
+                           [&](const PendingMediaMessage& message) { return message.job().id() == jobId; });
     });
-}
-
-void ThreadPendingMediaController::rememberPreviewBytes(const QString& jobId, const ThreadMediaAttachment& attachment)
-{
-    if (!attachment.isImage() || attachment.bytes.size() > kMaxPreviewBytes || previewBytes_.size() >= kMaxPreviews)
-        return;
-    previewBytes_.emplace_back(jobId, attachment.bytes);
 }
 
 std::optional<QByteArray> ThreadPendingMediaController::previewBytesFor(const QString& jobId) const
 {
-    for (const auto& [id, bytes] : previewBytes_)
-        if (id == jobId)
-            return bytes;
-    return std::nullopt;
+    return previewBytes_.bytesFor(jobId);
 }
 
 QString ThreadPendingMediaController::nextJobId()
@@ -130,7 +120,7 @@ QCoro::Task<MediaUploadJournalRejection> ThreadPendingMediaController::enqueue(T
     if (!self || disposed_ || !isSessionCurrent_() || !queue || queueOf_() != queue.data())
         co_return Rejection::queueClosed;
     if (result == Rejection::none || result == Rejection::unavailable)
-        rememberPreviewBytes(jobId, attachment);
+        previewBytes_.remember(jobId, attachment.bytes, attachment.isImage());
     co_return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/media/media_upload_values.h"
 #include "core/media/pending_media_message.h"
+#include "features/chat/models/pending_preview_bytes.h"
 #include "features/chat/models/thread_media_attachment.h"
 
 #include <QByteArray>
@@ -25,9 +26,6 @@ class ThreadPendingMediaController : public QObject {
 public:
     using QueueOf = std::function<MediaUploadQueue*()>;
     using IsSessionCurrent = std::function<bool()>;
-
-    static constexpr qsizetype kMaxPreviewBytes = 2'097'152;
-    static constexpr std::size_t kMaxPreviews = 12;
 
     ThreadPendingMediaController(IsSessionCurrent isSessionCurrent, QueueOf queueOf, QString roomId,
                                  QString threadRootId, QObject* parent = nullptr);
@@ -57,7 +55,6 @@ Q_SIGNALS:
 private:
     void applySnapshot(const QList<MediaUploadJob>& jobs);
     void releaseStalePreviewBytes();
-    void rememberPreviewBytes(const QString& jobId, const ThreadMediaAttachment& attachment);
     void unbind();
     void onQueueEnded();
     QString nextJobId();
@@ -67,8 +64,7 @@ private:
     QString roomId_;
     QString threadRootId_;
     std::vector<PendingMediaMessage> pending_;
-    // In the order they were kept.
-    std::vector<std::pair<QString, QByteArray>> previewBytes_;
+    features::chat::PendingPreviewBytes previewBytes_;
     std::vector<QMetaObject::Connection> subscription_;
     std::optional<QString> boundUserId_;
     bool disposed_ = false;

@@ -21,12 +21,12 @@ Item {
     signal assistantRequested()
     signal summaryProduced(string answer, int messageCount)
 
-    function openToolsSheet() { if (ai.checkAvailable()) toolsSheet.open() }
+    function openToolsSheet() { toolsSheet.open() }
     function summarize() { ai.summarize() }
     function rewrite() { ai.rewrite() }
     function translate() { ai.translate("") }
     function suggestReplies() { ai.suggestReplies() }
-    function askInline() { if (ai.checkAvailable()) questionDialog.ask() }
+    function askInline() { if (ai.checkConfig()) questionDialog.ask() }
 
     ChatAiToolsController {
         id: ai
@@ -37,6 +37,7 @@ Item {
         onSnackBarRequested: (text) => SnackBar.show(tools, text)
         onComposerTextRequested: (text) => tools.composerTextRequested(text)
         onLanguageRequested: languageDialog.open()
+        onConfigurationRequested: configDialog.open()
         onResultReady: (title, text, insertText) => resultDialog.show(title, text, insertText)
         onSuggestionsReady: (suggestions) => suggestionsSheet.show(suggestions)
         onSummaryProduced: (answer, count) => tools.summaryProduced(answer, count)
@@ -105,8 +106,53 @@ Item {
         case "rewrite": ai.rewrite(); break
         case "translate": ai.translate(""); break
         case "replies": ai.suggestReplies(); break
-        case "ask": questionDialog.ask(); break
+        case "ask": tools.askInline(); break
         case "assistant": tools.assistantRequested(); break
+        }
+    }
+
+    Dialog {
+        id: configDialog
+        objectName: "chatAiConfigDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: parent ? Math.min(parent.width - 48, 440) : 0
+        modal: true
+        title: "Cấu hình API Key AI"
+        contentItem: ColumnLayout {
+            spacing: 8
+            Text {
+                objectName: "chatAiConfigBody"
+                Layout.fillWidth: true
+                text: "Để sử dụng các tính năng Trợ lý AI (Tóm tắt, Viết lại, Dịch, Gợi ý, Hỏi đáp), bạn cần nhập API Key trong phần Cấu hình AI."
+                wrapMode: Text.WordWrap
+                font.family: Theme.fontFamily
+                color: Theme.textPrimary
+            }
+            Text {
+                Layout.fillWidth: true
+                text: "Hỗ trợ Google Gemini miễn phí, OpenAI, DeepSeek, Claude, v.v."
+                wrapMode: Text.WordWrap
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
+                color: Theme.textSecondary
+            }
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "chatAiConfigLater"
+                text: "Để sau"
+                flat: true
+                onClicked: configDialog.close()
+            }
+            Button {
+                objectName: "chatAiConfigNow"
+                text: "Cấu hình AI ngay"
+                onClicked: {
+                    configDialog.close()
+                    AppRouter.push("/ai/config")
+                }
+            }
         }
     }
 

@@ -5,7 +5,8 @@ import Tessaly.Widgets
 import Tessaly.App
 import Tessaly.Chat
 
-// The pre-send preview: the picked files, each removable, and one caption.
+// The pre-send preview: the picked files, each removable, one caption and,
+// for pictures, how they are uploaded.
 Popup {
     id: dialog
     objectName: "chatMediaPreviewDialog"
@@ -77,6 +78,25 @@ Popup {
                     contentItem: VeskaIcon { implicitWidth: 18; implicitHeight: 18; name: "close"; color: Theme.textSecondary }
                     onClicked: dialog.controller.removePreviewItem(row.index)
                 }
+            }
+        }
+        RowLayout {
+            objectName: "chatMediaPreviewUploadModeRow"
+            Layout.fillWidth: true
+            visible: dialog.controller ? dialog.controller.previewItems.some(item => item.isImage) : false
+            Text {
+                text: "Chất lượng ảnh"
+                font.family: Theme.fontFamily
+                font.pixelSize: 14
+                color: Theme.textSecondary
+            }
+            ComboBox {
+                objectName: "chatMediaPreviewUploadMode"
+                Layout.fillWidth: true
+                // In the order of MediaUploadMode.
+                model: ["Tự động tối ưu", "Luôn tối ưu ảnh", "Gửi ảnh gốc"]
+                currentIndex: dialog.controller ? dialog.controller.previewUploadMode : 0
+                onActivated: index => dialog.controller.previewUploadMode = index
             }
         }
         TextField {

@@ -1,6 +1,7 @@
 import QtQuick
 import Tessaly.App
 import Tessaly.Widgets
+import Tessaly.Chat
 
 // A queued upload of this room, at the bottom of the list until its message arrives.
 Item {
@@ -12,6 +13,9 @@ Item {
     signal retryRequested(string rowKey)
     signal cancelRequested(string rowKey)
     implicitHeight: card.height + 8
+    // A queued image shows its picture until its message arrives.
+    readonly property string previewSource: PendingUploadPreviews.revision >= 0
+                                            ? PendingUploadPreviews.sourceFor(row.rowKey) : ""
 
     Rectangle {
         id: card
@@ -26,6 +30,17 @@ Item {
             anchors.fill: parent
             anchors.margins: 8
             spacing: 4
+            Image {
+                objectName: "pendingPreviewImage"
+                visible: status === Image.Ready
+                width: parent.width
+                height: visible && sourceSize.width > 0
+                        ? Math.min(width * sourceSize.height / sourceSize.width, 240) : 0
+                source: row.previewSource
+                fillMode: Image.PreserveAspectCrop
+                clip: true
+                asynchronous: true
+            }
             Text {
                 width: parent.width
                 text: row.fileName

@@ -12,9 +12,6 @@
 
 namespace tessaly::features::chat {
 
-const QString ChatAiToolsController::kUnavailableText =
-    QStringLiteral("Trợ lý AI chưa sẵn sàng trên máy này nên chưa dùng được công cụ AI.");
-
 ChatAiToolsController::ChatAiToolsController(QObject* parent)
     : QObject(parent)
 {
@@ -67,11 +64,12 @@ void ChatAiToolsController::setLoading(bool loading, const QString& text)
     Q_EMIT loadingChanged();
 }
 
-bool ChatAiToolsController::checkAvailable()
+bool ChatAiToolsController::checkConfig()
 {
+    // Without a registered client no provider is set up for this user.
     if (DirectAIClient::instance())
         return true;
-    Q_EMIT snackBarRequested(kUnavailableText);
+    Q_EMIT configurationRequested();
     return false;
 }
 
@@ -86,7 +84,7 @@ void ChatAiToolsController::translate(const QString& languageLabel)
         core::spawn(runTranslation(languageLabel));
         return;
     }
-    if (!checkAvailable())
+    if (!checkConfig())
         return;
     if (composerText_.trimmed().isEmpty()) {
         Q_EMIT snackBarRequested(QStringLiteral("Vui lòng nhập tin nhắn cần dịch."));
@@ -132,6 +130,7 @@ QCoro::Task<std::optional<QString>> ChatAiToolsController::runTask(QString error
                                     .attachmentNames = {}});
     QString answer;
     QString failure;
+    std::optional<QString> fallbackNote;
     try {
         const std::shared_ptr<AiTextStream> stream = DirectAIClient::instance()->chatStream(messages, chain);
         for (;;) {
@@ -139,6 +138,13 @@ QCoro::Task<std::optional<QString>> ChatAiToolsController::runTask(QString error
             if (!piece || !self || seq != self->requestSeq_)
                 break;
             answer += *piece;
+        }
+        if (const std::optional<AiFallback> fallback = stream->fallback()) {
+            QString note = fallback->configuredProvider;
+            note += QStringLiteral(" không phản hồi — đã trả lời bằng ");
+            note += fallback->answeringProvider;
+            note += u'.';
+            fallbackNote = note;
         }
     } catch (const std::exception& error) {
         failure = errorLabel;
@@ -152,6 +158,8 @@ QCoro::Task<std::optional<QString>> ChatAiToolsController::runTask(QString error
         Q_EMIT snackBarRequested(failure);
         co_return std::nullopt;
     }
+    if (fallbackNote)
+        Q_EMIT snackBarRequested(QStringLiteral("↪ ") + *fallbackNote);
     co_return answer;
 }
 
@@ -161,7 +169,7 @@ QCoro::Task<std::optional<QString>> ChatAiToolsController::runOverTranscript(int
                                                                              int* counted)
 {
     QPointer<ChatAiToolsController> self(this);
-    if (!checkAvailable())
+    if (!checkConfig())
         co_return std::nullopt;
     core::MatrixRoomService* rooms = core::MatrixRoomService::existing();
     const AiTranscript transcript =
@@ -195,7 +203,7 @@ QCoro::Task<void> ChatAiToolsController::runSummary()
 QCoro::Task<void> ChatAiToolsController::runRewrite()
 {
     QPointer<ChatAiToolsController> self(this);
-    if (!checkAvailable())
+    if (!checkConfig())
         co_return;
     const QString text = composerText_.trimmed();
     if (text.isEmpty()) {
@@ -213,7 +221,7 @@ QCoro::Task<void> ChatAiToolsController::runRewrite()
 QCoro::Task<void> ChatAiToolsController::runTranslation(QString languageLabel)
 {
     QPointer<ChatAiToolsController> self(this);
-    if (!checkAvailable())
+    if (!checkConfig())
         co_return;
     const QString text = composerText_.trimmed();
     if (text.isEmpty()) {
@@ -250,7 +258,7 @@ QCoro::Task<void> ChatAiToolsController::runQuestion(QString question)
 {
     QPointer<ChatAiToolsController> self(this);
     const QString trimmed = question.trimmed();
-    if (trimmed.isEmpty() || !checkAvailable())
+    if (trimmed.isEmpty() || !checkConfig())
         co_return;
     const std::optional<QString> answer =
         co_await runTask(QStringLiteral("Lỗi AI"), QStringLiteral("AI đang tìm câu trả lời..."), trimmed);

@@ -30,8 +30,6 @@ class ChatAiToolsController : public QObject {
     Q_PROPERTY(QStringList languages READ languages CONSTANT)
 
 public:
-    static const QString kUnavailableText;
-
     explicit ChatAiToolsController(QObject* parent = nullptr);
 
     QString roomId() const { return roomId_; }
@@ -46,8 +44,8 @@ public:
     QString loadingText() const { return loadingText_; }
     QStringList languages() const;
 
-    // Whether an AI client serves this app; tells the user when not.
-    Q_INVOKABLE bool checkAvailable();
+    // Whether the user's AI provider may be used; asks for its set-up when not.
+    Q_INVOKABLE bool checkConfig();
     Q_INVOKABLE void summarize();
     Q_INVOKABLE void rewrite();
     // An empty label asks for the language first.
@@ -70,6 +68,8 @@ Q_SIGNALS:
     void consentHostChanged();
     void loadingChanged();
     void snackBarRequested(const QString& text);
+    // The set-up dialog: no usable AI provider is configured.
+    void configurationRequested();
     void composerTextRequested(const QString& text);
     void languageRequested();
     // The result dialog: its title, the answer, and what "insert" puts into the composer.

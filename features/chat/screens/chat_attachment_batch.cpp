@@ -7,6 +7,7 @@
 #include "core/rooms/sending/message_send_exception.h"
 #include "core/services/error_type_name.h"
 #include "features/chat/models/attachment_outcome_texts.h"
+#include "features/chat/screens/pending_upload_previews.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -48,7 +49,8 @@ void warnWithType(const QString& text, const std::exception_ptr& error)
 } // namespace
 
 QCoro::Task<void> ChatAttachmentController::sendMediaItemsNow(QList<MediaPreviewItem> items, QString caption,
-                                                              core::MediaSendIntent intent, QString roomId)
+                                                              core::MediaSendIntent intent, QString roomId,
+                                                              core::MediaUploadMode uploadMode)
 {
     QPointer<ChatAttachmentController> self(this);
     if (items.isEmpty() || sendingMedia_ || textSending_ || intent.roomId() != roomId || !checkIntent(intent))
@@ -92,7 +94,9 @@ QCoro::Task<void> ChatAttachmentController::sendMediaItemsNow(QList<MediaPreview
                                                                                     .height = item.height,
                                                                                     .createdAt =
                                                                                         QDateTime::currentDateTimeUtc(),
-                                                                                    .caption = itemCaption});
+                                                                                    .caption = itemCaption,
+                                                                                    .threadRootId = std::nullopt,
+                                                                                    .uploadMode = uploadMode});
                     const core::MediaUploadJournalRejection outcome = co_await queue->enqueue(job, item.bytes);
                     if (!self)
                         co_return;
@@ -104,6 +108,9 @@ QCoro::Task<void> ChatAttachmentController::sendMediaItemsNow(QList<MediaPreview
                         refused = true;
                         Q_EMIT snackBarRequested(*text);
                     }
+                    if (outcome == core::MediaUploadJournalRejection::none
+                        || outcome == core::MediaUploadJournalRejection::unavailable)
+                        PendingUploadPreviews::instance().remember(queue, job.id(), item.bytes, item.isImage);
                 }
             } catch (const std::exception&) {
                 QString text = QStringLiteral("Không xếp được tệp thứ ");

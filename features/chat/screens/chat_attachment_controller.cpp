@@ -1,6 +1,7 @@
 #include "chat_attachment_controller.h"
 
 #include "core/matrix/matrix_service.h"
+#include "core/media/media_upload_mode_store.h"
 #include "core/rooms/matrix_room_service.h"
 #include "core/services/guarded_zone.h"
 #include "core/services/screen_capture_service.h"
@@ -125,8 +126,22 @@ bool ChatAttachmentController::checkIntent(const core::MediaSendIntent& intent)
     return false;
 }
 
+int ChatAttachmentController::previewUploadMode() const
+{
+    return int(preview_ ? preview_->uploadMode : core::MediaUploadMode::autoOptimize);
+}
+
+void ChatAttachmentController::setPreviewUploadMode(int mode)
+{
+    constexpr int modes = int(core::EnumNames<core::MediaUploadMode>::names.size());
+    if (!preview_ || mode < 0 || mode >= modes || int(preview_->uploadMode) == mode)
+        return;
+    preview_->uploadMode = core::MediaUploadMode(mode);
+    Q_EMIT previewChanged();
+}
+
 void ChatAttachmentController::pickWith(const QString& title, const QStringList& extensions, bool multiple,
-                                        const QString& errorPrefix)
+                                        const QString& errorPrefix, PickedImages images)
 {
     plugins::FileSelectorPlugin* files = inputs().files;
     if (!files || !files->isAvailable()) {
@@ -146,7 +161,7 @@ void ChatAttachmentController::pickWith(const QString& title, const QStringList&
     QList<QUrl> urls;
     for (const QString& path : paths)
         urls.append(QUrl::fromLocalFile(path));
-    previewLocalFiles(urls, errorPrefix);
+    previewFiles(urls, errorPrefix, images);
 }
 
 void ChatAttachmentController::pickImages()
@@ -154,7 +169,7 @@ void ChatAttachmentController::pickImages()
     pickWith(QStringLiteral("Chọn hình ảnh"),
              {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("gif"),
               QStringLiteral("webp"), QStringLiteral("bmp"), QStringLiteral("heic")},
-             true, kImageErrorPrefix);
+             true, kImageErrorPrefix, PickedImages::atPickQuality);
 }
 
 void ChatAttachmentController::pickVideo()
@@ -180,6 +195,12 @@ void ChatAttachmentController::pickAudio()
 
 void ChatAttachmentController::previewLocalFiles(const QList<QUrl>& urls, const QString& errorPrefix)
 {
+    previewFiles(urls, errorPrefix, PickedImages::asRead);
+}
+
+void ChatAttachmentController::previewFiles(const QList<QUrl>& urls, const QString& errorPrefix,
+                                            PickedImages images)
+{
     if (urls.isEmpty())
         return;
     const core::MediaSendIntent intent = captureIntent(roomId_);
@@ -187,7 +208,9 @@ void ChatAttachmentController::previewLocalFiles(const QList<QUrl>& urls, const 
     QStringList unreadable;
     for (const QUrl& url : urls) {
         LocalAttachmentRead read = readLocalAttachment(url);
-        if (read.item)
+        if (read.item && images == PickedImages::atPickQuality)
+            items.append(atPickQuality(std::move(*read.item)));
+        else if (read.item)
             items.append(std::move(*read.item));
         else
             unreadable.append(read.fileName);
@@ -237,15 +260,28 @@ bool ChatAttachmentController::handlePaste()
 void ChatAttachmentController::previewAndSend(QList<MediaPreviewItem> items, core::MediaSendIntent intent,
                                               QString roomId)
 {
+    core::spawn(openPreview(std::move(items), std::move(intent), std::move(roomId)));
+}
+
+QCoro::Task<void> ChatAttachmentController::openPreview(QList<MediaPreviewItem> items, core::MediaSendIntent intent,
+                                                        QString roomId)
+{
     // One preview at a time, as one dialog shows it.
     if (items.isEmpty() || preview_ || intent.roomId() != roomId || !checkIntent(intent))
-        return;
+        co_return;
+    QPointer<ChatAttachmentController> self(this);
     QString label = roomId;
     if (core::MatrixRoomService* rooms = core::MatrixRoomService::existing())
         if (const std::optional<core::RoomInfo> info = rooms->getRoomInfoById(roomId); info && !info->name.isEmpty())
             label = info->name;
     const QString caption = roomId == roomId_ ? composerText_.trimmed() : QString();
-    preview_.emplace(PendingPreview{.items = std::move(items), .intent = intent, .roomId = roomId, .roomLabel = label});
+    const QString userId = intent.userId().value_or(QString());
+    const core::MediaUploadMode mode = co_await core::MediaUploadModeStore::instance().loadForUser(userId);
+    core::MatrixService& session = core::MatrixService::instance();
+    if (!self || preview_ || !intent.isCurrent(session, session.userId()))
+        co_return;
+    preview_.emplace(PendingPreview{
+        .items = std::move(items), .intent = intent, .roomId = roomId, .roomLabel = label, .uploadMode = mode});
     Q_EMIT previewChanged();
     Q_EMIT previewRequested(caption);
 }
@@ -275,7 +311,8 @@ void ChatAttachmentController::confirmPreview(const QString& caption)
     Q_EMIT previewChanged();
     if (preview.items.isEmpty() || !checkIntent(preview.intent))
         return;
-    core::spawn(sendMediaItemsNow(std::move(preview.items), caption.trimmed(), preview.intent, preview.roomId));
+    core::spawn(sendMediaItemsNow(std::move(preview.items), caption.trimmed(), preview.intent, preview.roomId,
+                                  preview.uploadMode));
 }
 
 void ChatAttachmentController::takePhoto()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/media/media_upload_mode.h"
 #include "core/rooms/media/media_send_intent.h"
 #include "features/chat/models/media_preview_item.h"
 
@@ -41,6 +42,8 @@ class ChatAttachmentController : public QObject {
     Q_PROPERTY(QVariantList previewItems READ previewItems NOTIFY previewChanged)
     Q_PROPERTY(bool previewOpen READ previewOpen NOTIFY previewChanged)
     Q_PROPERTY(QString previewRoomLabel READ previewRoomLabel NOTIFY previewChanged)
+    // The preview's MediaUploadMode by index, starting from the user's stored choice.
+    Q_PROPERTY(int previewUploadMode READ previewUploadMode WRITE setPreviewUploadMode NOTIFY previewChanged)
 
 public:
     // What the host offers; each may be missing or unavailable.
@@ -71,6 +74,8 @@ public:
     QVariantList previewItems() const;
     bool previewOpen() const { return preview_.has_value(); }
     QString previewRoomLabel() const { return preview_ ? preview_->roomLabel : QString(); }
+    int previewUploadMode() const;
+    void setPreviewUploadMode(int mode);
 
     // System pickers; a cancelled dialog ends silently.
     Q_INVOKABLE void pickImages();
@@ -101,7 +106,7 @@ public:
     void previewAndSend(QList<MediaPreviewItem> items, core::MediaSendIntent intent, QString roomId);
     QList<MediaPreviewItem> pendingPreview() const { return preview_ ? preview_->items : QList<MediaPreviewItem>(); }
     QCoro::Task<void> sendMediaItemsNow(QList<MediaPreviewItem> items, QString caption, core::MediaSendIntent intent,
-                                        QString roomId);
+                                        QString roomId, core::MediaUploadMode uploadMode);
     QCoro::Task<void> sendLocation(QString result, QString roomId);
 
 Q_SIGNALS:
@@ -125,11 +130,18 @@ private:
         core::MediaSendIntent intent;
         QString roomId;
         QString roomLabel;
+        core::MediaUploadMode uploadMode = core::MediaUploadMode::autoOptimize;
     };
+
+    QCoro::Task<void> openPreview(QList<MediaPreviewItem> items, core::MediaSendIntent intent, QString roomId);
 
     core::MediaSendIntent captureIntent(const QString& roomId) const;
     bool checkIntent(const core::MediaSendIntent& intent);
-    void pickWith(const QString& title, const QStringList& extensions, bool multiple, const QString& errorPrefix);
+    // Images picked from the gallery come at the pickers' image quality.
+    enum class PickedImages { asRead, atPickQuality };
+    void pickWith(const QString& title, const QStringList& extensions, bool multiple, const QString& errorPrefix,
+                  PickedImages images = PickedImages::asRead);
+    void previewFiles(const QList<QUrl>& urls, const QString& errorPrefix, PickedImages images);
     void setSendingMedia(bool sending);
     QCoro::Task<void> sendDirectly(core::MatrixRoomService& rooms, MediaPreviewItem item,
                                    std::optional<QString> caption, QString roomId);

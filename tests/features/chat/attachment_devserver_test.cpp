@@ -1,9 +1,12 @@
+#include "core/media/media_upload_mode_store.h"
 #include "core/media/media_upload_queue.h"
 #include "features/chat/screens/chat_attachment_controller.h"
+#include "features/chat/screens/pending_upload_previews.h"
 #include "platform/crypto/sha256.h"
 #include "platform/plugins/geolocation_plugin.h"
 #include "tests/core/media/media_upload_queue_waits.h"
 #include "tests/core/rooms/encrypted_peer_room.h"
+#include "tests/core/temporary_preferences.h"
 #include "tests/features/chat/attachment_files.h"
 
 #include <QSignalSpy>
@@ -103,6 +106,49 @@ TEST_F(AttachmentDevserverTest, DroppedFilesReachThePeerUnderTheirBaseNamesWithT
         EXPECT_EQ(QString::fromStdString(fetched.value("sha256", "")),
                   QString::fromLatin1(platform::crypto::sha256(bytes).toHex()));
     }
+}
+
+TEST_F(AttachmentDevserverTest, ThePreviewStartsFromTheUsersUploadModeAndAQueuedImageShowsItsPictureUntilSent)
+{
+    testing::TemporaryPreferences prefs;
+    const QString userId = QString::fromStdString(client().userId().value_or(""));
+    prefs.store().setString(core::MediaUploadModeStore::storageKeyForUser(userId), QStringLiteral("original"));
+    const QString roomId = createRoom("Ảnh chờ gửi");
+    ChatAttachmentController controller;
+    controller.setRoomId(roomId);
+    core::MediaUploadQueue* queue = rooms().mediaUploadQueue();
+    ASSERT_NE(queue, nullptr);
+
+    PendingUploadPreviews& previews = PendingUploadPreviews::instance();
+    QSet<QString> pictured;
+    QObject context;
+    QObject::connect(&previews, &PendingUploadPreviews::changed, &context, [&] {
+        for (const core::MediaUploadJob& job : queue->snapshot())
+            if (previews.bytesFor(job.id()))
+                pictured.insert(job.fileName());
+    });
+
+    const QByteArray picture = testing::pngBytes(24, 16);
+    ASSERT_TRUE(controller.handleDroppedUrls(
+        {writeFile(QStringLiteral("ảnh.png"), picture), writeFile(QStringLiteral("ghi chú.txt"), "chữ")}));
+    ASSERT_TRUE(controller.previewOpen());
+    EXPECT_EQ(controller.previewUploadMode(), int(core::MediaUploadMode::original));
+    controller.setPreviewUploadMode(int(core::MediaUploadMode::alwaysOptimize));
+    controller.setPreviewUploadMode(7);
+    EXPECT_EQ(controller.previewUploadMode(), int(core::MediaUploadMode::alwaysOptimize));
+    controller.confirmPreview(QString());
+    for (int round = 0; round < 1000 && controller.sendingMedia(); ++round)
+        QTest::qWait(20);
+    ASSERT_TRUE(allSent(queue, 2));
+
+    const QList<core::MediaUploadJob> jobs = queue->snapshot();
+    ASSERT_EQ(jobs.size(), 2);
+    for (const core::MediaUploadJob& job : jobs)
+        EXPECT_EQ(job.uploadMode(), core::MediaUploadMode::alwaysOptimize) << job.fileName().toStdString();
+    EXPECT_EQ(pictured, QSet<QString>{QStringLiteral("ảnh.png")});
+    for (const core::MediaUploadJob& job : jobs)
+        EXPECT_FALSE(previews.bytesFor(job.id())) << "dropped once sent";
+    EXPECT_TRUE(previews.sourceFor(QStringLiteral("veska.pending.") + jobs[0].id()).isEmpty());
 }
 
 TEST_F(AttachmentDevserverTest, AfterALogoutDuringThePreviewNothingIsQueuedAndTheUserIsToldOnce)

@@ -1,6 +1,9 @@
 #include "app/app_root.h"
+#include "core/media/media_upload_journal.h"
+#include "core/media/media_upload_queue.h"
 #include "features/chat/screens/chat_attachment_controller.h"
 #include "features/chat/screens/chat_contact_card_controller.h"
+#include "features/chat/screens/pending_upload_previews.h"
 #include "platform/plugins/desktop/desktop_plugins.h"
 #include "platform/plugins/audio_recorder_plugin.h"
 #include "platform/plugins/file_selector_plugin.h"
@@ -8,6 +11,8 @@
 #include "platform/state/provider_container.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/features/chat/attachment_files.h"
+#include "tests/support/await_task.h"
+#include "tests/support/in_memory_secure_storage.h"
 #include "tests/support/qml_test_window.h"
 #include "tests/support/quick_items.h"
 
@@ -297,6 +302,98 @@ TEST_F(AttachmentMenuViewTest, DroppedFilesGoToOnePreviewAndCancellingItKeepsNot
     waitOpened(QStringLiteral("chatMediaPreviewDialog"), false);
     EXPECT_FALSE(controller_->previewOpen());
     EXPECT_FALSE(controller_->sendingMedia());
+}
+
+TEST_F(AttachmentMenuViewTest, ThePreviewOffersTheUploadModeOnlyForPictures)
+{
+    controller_->handleDroppedUrls({QUrl::fromLocalFile(writeFile(QStringLiteral("ảnh.png"), "png?")),
+                                    QUrl::fromLocalFile(writeFile(QStringLiteral("bảng.csv"), "a,b"))});
+    waitOpened(QStringLiteral("chatMediaPreviewDialog"));
+    QQuickItem* row = item(QStringLiteral("chatMediaPreviewUploadModeRow"));
+    QQuickItem* mode = item(QStringLiteral("chatMediaPreviewUploadMode"));
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(mode, nullptr);
+    EXPECT_TRUE(row->isVisible());
+    EXPECT_EQ(mode->property("currentIndex").toInt(), 0);
+    EXPECT_EQ(mode->property("count").toInt(), 3);
+    controller_->setPreviewUploadMode(2);
+    EXPECT_EQ(mode->property("currentIndex").toInt(), 2);
+    // Without the picture nothing is optimised, so there is nothing to choose.
+    click(QStringLiteral("chatMediaPreviewRemove_0"));
+    EXPECT_FALSE(row->isVisible());
+    click(QStringLiteral("chatMediaPreviewCancel"));
+    waitOpened(QStringLiteral("chatMediaPreviewDialog"), false);
+}
+
+TEST_F(AttachmentMenuViewTest, WithoutAnAiProviderTheToolsOpenTheSetUpDialog)
+{
+    const QStringList entries = {"attach_option_aiSummary", "attach_option_aiTranslate"};
+    for (const QString& entry : entries) {
+        SCOPED_TRACE(entry.toStdString());
+        openMenu();
+        click(entry);
+        waitOpened(QStringLiteral("chatAiConfigDialog"));
+        EXPECT_EQ(popup(QStringLiteral("chatAiConfigDialog"))->property("title").toString(),
+                  QStringLiteral("Cấu hình API Key AI"));
+        EXPECT_TRUE(item(QStringLiteral("chatAiConfigBody"))->property("text").toString().startsWith(
+            QStringLiteral("Để sử dụng các tính năng Trợ lý AI")));
+        click(QStringLiteral("chatAiConfigLater"));
+        waitOpened(QStringLiteral("chatAiConfigDialog"), false);
+    }
+    // The tools sheet opens all the same; its tools ask for the set-up.
+    openMenu();
+    click(QStringLiteral("attach_option_aiTools"));
+    waitOpened(QStringLiteral("chatAiToolsSheet"));
+    click(QStringLiteral("ai_tool_ask"));
+    waitOpened(QStringLiteral("chatAiConfigDialog"));
+    EXPECT_FALSE(isOpen(QStringLiteral("chatAiQuestionDialog")));
+    EXPECT_TRUE(snackBarMessage().isEmpty());
+    click(QStringLiteral("chatAiConfigLater"));
+    waitOpened(QStringLiteral("chatAiConfigDialog"), false);
+}
+
+// A queued image's row shows its picture; a row without one, and every row
+// once the account's queue has closed, shows none.
+TEST_F(AttachmentMenuViewTest, APendingRowShowsItsQueuedPictureUntilTheQueueCloses)
+{
+    testing::InMemorySecureStorage keys;
+    core::MediaUploadJournal journal([this] { return dir_.path(); }, keys);
+    core::MediaUploadQueue queue(
+        journal, [](core::MediaUploadJob, QByteArray, core::MediaUploadProgressCallback) -> QCoro::Task<QString> {
+            co_return QString();
+        },
+        [](core::MediaUploadJob, QString) -> QCoro::Task<QString> { co_return QString(); }, QStringLiteral("@an:hs"));
+    PendingUploadPreviews& previews = PendingUploadPreviews::instance();
+    ASSERT_TRUE(previews.remember(&queue, QStringLiteral("1_0"), testing::pngBytes(40, 20), true));
+
+    QQmlComponent component(&view_.engine());
+    component.setData(R"(import QtQuick
+import Tessaly.Chat
+Column {
+    width: 300
+    PendingUploadRow { objectName: "pictured"; width: 300; rowKey: "veska.pending.1_0"; fileName: "ảnh.png"; pendingStatus: "Đang gửi"; pendingFailed: false }
+    PendingUploadRow { objectName: "plain"; width: 300; rowKey: "veska.pending.1_1"; fileName: "ghi chú.txt"; pendingStatus: "Đang chờ"; pendingFailed: false }
+}
+)", QUrl(QStringLiteral("qrc:/tests/PendingRowScene.qml")));
+    std::unique_ptr<QQuickItem> rows(qobject_cast<QQuickItem*>(component.create()));
+    ASSERT_NE(rows, nullptr) << component.errorString().toStdString();
+    rows->setParentItem(view_.window().contentItem());
+    const auto picture = [&](const char* row) {
+        return rows->findChild<QQuickItem*>(QString::fromLatin1(row))->findChild<QQuickItem*>(
+            QStringLiteral("pendingPreviewImage"));
+    };
+    for (int round = 0; round < 100 && !picture("pictured")->isVisible(); ++round)
+        QTest::qWait(20);
+    EXPECT_TRUE(picture("pictured")->isVisible());
+    // At the picture's aspect ratio.
+    EXPECT_DOUBLE_EQ(picture("pictured")->height(), picture("pictured")->width() / 2);
+    EXPECT_FALSE(picture("plain")->isVisible());
+
+    testing::awaitTask(queue.dispose());
+    EXPECT_FALSE(previews.bytesFor(QStringLiteral("1_0")));
+    for (int round = 0; round < 100 && picture("pictured")->isVisible(); ++round)
+        QTest::qWait(20);
+    EXPECT_FALSE(picture("pictured")->isVisible());
 }
 
 TEST_F(AttachmentMenuViewTest, TheContactSheetSearchesInsertsAndSends)

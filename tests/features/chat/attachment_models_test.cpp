@@ -1,9 +1,17 @@
 #include "features/chat/models/attachment_outcome_texts.h"
 #include "features/chat/models/contact_card.h"
+#include "core/media/media_upload_mode_store.h"
 #include "features/chat/models/media_preview_item.h"
+#include "features/chat/models/pending_preview_bytes.h"
+#include "tests/core/temporary_preferences.h"
+#include "tests/features/chat/attachment_files.h"
+#include "tests/support/await_task.h"
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -11,6 +19,7 @@ namespace tessaly::features::chat {
 namespace {
 
 using core::MediaUploadJournalRejection;
+using testing::pngBytes;
 using platform::matrix::RoomMember;
 
 RoomMember member(const char* userId, const char* name)
@@ -81,17 +90,6 @@ TEST(ContactCardTest, SearchIgnoresAccentsAndMatchesTheAccountToo)
     EXPECT_FALSE(contactMatches(entry, QStringLiteral("minh")));
 }
 
-QByteArray pngBytes(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 TEST(MediaPreviewItemTest, TheReportedTypeDecidesTheKindUnlessItIsMissingOrGeneric)
 {
     struct Case {
@@ -127,6 +125,102 @@ TEST(MediaPreviewItemTest, MeasuringGivesImagesTheirHeaderSizeAndLeavesUnreadabl
     EXPECT_EQ(measured[0].height, 20);
     EXPECT_FALSE(measured[1].width);
     EXPECT_FALSE(measured[2].width);
+}
+
+QByteArray noisyJpeg(int width, int height, QImageIOHandler::Transformation transformation)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator noise(7);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, noise.generate() | 0xff000000);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(100);
+    writer.setTransformation(transformation);
+    writer.write(image);
+    return bytes;
+}
+
+QSize uprightSize(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    return reader.read().size();
+}
+
+TEST(MediaPreviewItemTest, APickedJpegComesAtThePickQualityUprightAndOtherPicturesStayAsRead)
+{
+    const QByteArray original = noisyJpeg(120, 80, QImageIOHandler::TransformationRotate90);
+    ASSERT_EQ(uprightSize(original), QSize(80, 120));
+    MediaPreviewItem photo = buildMediaPreviewItem(original, QStringLiteral("ảnh.jpg"));
+    photo.width = 120;
+    const MediaPreviewItem picked = atPickQuality(photo);
+    EXPECT_LT(picked.bytes.size(), original.size());
+    EXPECT_EQ(picked.sizeBytes, picked.bytes.size());
+    EXPECT_EQ(picked.fileName, QStringLiteral("ảnh.jpg"));
+    EXPECT_EQ(picked.mimeType, QStringLiteral("image/jpeg"));
+    // The turn is in the pixels now, so the size is measured afresh.
+    EXPECT_EQ(uprightSize(picked.bytes), QSize(80, 120));
+    EXPECT_FALSE(picked.width);
+
+    for (const MediaPreviewItem& kept : {buildMediaPreviewItem(pngBytes(30, 20), QStringLiteral("a.png")),
+                                         buildMediaPreviewItem(QByteArray("not a jpeg"), QStringLiteral("b.jpg")),
+                                         buildMediaPreviewItem(original, QStringLiteral("ảnh.jpg"),
+                                                               QStringLiteral("text/plain"))}) {
+        SCOPED_TRACE(kept.fileName.toStdString());
+        EXPECT_EQ(atPickQuality(kept), kept);
+    }
+}
+
+TEST(PendingPreviewBytesTest, KeepsOnlyImagesOfAtMostTwoMegabytesAndTwelveOfThem)
+{
+    PendingPreviewBytes previews;
+    EXPECT_FALSE(previews.remember(QStringLiteral("big"), QByteArray(3'000'000, 'x'), true));
+    EXPECT_FALSE(previews.remember(QStringLiteral("file"), QByteArray(10, 'x'), false));
+    EXPECT_TRUE(previews.remember(QStringLiteral("edge"), QByteArray(PendingPreviewBytes::kMaxBytes, 'x'), true));
+    for (int i = 1; i < 12; ++i)
+        EXPECT_TRUE(previews.remember(QString::number(i), QByteArray::number(i), true)) << i;
+    EXPECT_FALSE(previews.remember(QStringLiteral("13th"), QByteArray("small"), true));
+    EXPECT_FALSE(previews.bytesFor(QStringLiteral("big")));
+    EXPECT_FALSE(previews.bytesFor(QStringLiteral("13th")));
+    EXPECT_EQ(previews.bytesFor(QStringLiteral("5")), QByteArray("5"));
+
+    EXPECT_TRUE(previews.retainIf([](const QString& jobId) { return jobId != QLatin1String("edge"); }));
+    EXPECT_FALSE(previews.retainIf([](const QString&) { return true; }));
+    EXPECT_EQ(previews.size(), 11u);
+    EXPECT_TRUE(previews.remember(QStringLiteral("13th"), QByteArray("small"), true)) << "a freed place takes one";
+    EXPECT_TRUE(previews.clear());
+    EXPECT_FALSE(previews.clear());
+    EXPECT_FALSE(previews.bytesFor(QStringLiteral("5")));
+}
+
+TEST(MediaUploadModeStoreTest, EachUserHasTheirOwnChoiceAndAnythingUnreadableIsTheAutomaticOne)
+{
+    testing::TemporaryPreferences prefs;
+    using core::MediaUploadMode;
+    using core::MediaUploadModeStore;
+    const MediaUploadModeStore& store = MediaUploadModeStore::instance();
+    prefs.store().setString(MediaUploadModeStore::storageKeyForUser(QStringLiteral("@an:hs")),
+                            QStringLiteral("original"));
+    prefs.store().setString(MediaUploadModeStore::storageKeyForUser(QStringLiteral("@binh:hs")),
+                            QStringLiteral("gốc"));
+    struct Case {
+        const char* userId;
+        MediaUploadMode expected;
+    };
+    for (const Case& c : {Case{"@an:hs", MediaUploadMode::original}, Case{"@binh:hs", MediaUploadMode::autoOptimize},
+                          Case{"@chi:hs", MediaUploadMode::autoOptimize}, Case{"", MediaUploadMode::autoOptimize}}) {
+        SCOPED_TRACE(c.userId);
+        EXPECT_EQ(testing::awaitTask(store.loadForUser(QString::fromUtf8(c.userId))), c.expected);
+    }
+    EXPECT_NE(MediaUploadModeStore::storageKeyForUser(QStringLiteral("@a/b:hs")),
+              MediaUploadModeStore::storageKeyForUser(QStringLiteral("@a_b:hs")));
 }
 
 TEST(MediaPreviewItemTest, ALocalFileIsReadUnderItsBaseNameAndAMissingOneIsNamedNotRead)

@@ -11,6 +11,7 @@
 namespace tessaly::testing {
 
 using features::chat::AiCandidateChain;
+using features::chat::AiFallback;
 using features::chat::AiTextStream;
 using features::chat::DirectAIClient;
 using features::chat::DirectAIMessage;
@@ -33,7 +34,10 @@ public:
         error_ = std::move(error);
         wake();
     }
+    // The answer comes from another provider than the configured one.
+    void answeredBy(AiFallback fallback) { fallback_ = std::move(fallback); }
     bool isCancelled() const { return cancelled_; }
+    std::optional<AiFallback> fallback() const override { return fallback_; }
 
     QCoro::Task<std::optional<QString>> next() override
     {
@@ -71,6 +75,7 @@ private:
     bool finished_ = false;
     bool cancelled_ = false;
     std::exception_ptr error_;
+    std::optional<AiFallback> fallback_;
     std::shared_ptr<core::SharedCompletion> wake_;
 };
 
@@ -92,6 +97,8 @@ public:
     std::shared_ptr<AiTextStream> chatStream(QList<DirectAIMessage> messages, AiCandidateChain chain) override
     {
         auto stream = std::make_shared<FakeAiStream>();
+        if (fallback)
+            stream->answeredBy(*fallback);
         if (answer) {
             for (const QString& piece : *answer)
                 stream->push(piece);
@@ -105,6 +112,8 @@ public:
 
     // When set, each request is answered at once with these pieces.
     std::optional<QStringList> answer;
+    // When set, each answer comes from a backup provider.
+    std::optional<AiFallback> fallback;
     std::vector<Request> requests;
 };
 

@@ -58,13 +58,14 @@ TEST(RoomAiPromptsTest, TranslationWritesTheLanguageLabelNotItsCode)
     EXPECT_EQ(aiSummaryInsert(QStringLiteral("Tóm lại")), QStringLiteral("📌 [Tóm tắt AI]:\nTóm lại"));
 }
 
-// Without an AI client every tool says so and asks nothing.
-TEST(ChatAiToolsTest, WithoutAnAiClientEveryToolReportsItselfUnavailable)
+// Without an AI client no provider is set up: every tool asks for the set-up and sends nothing.
+TEST(ChatAiToolsTest, WithoutAnAiClientEveryToolAsksForTheSetUp)
 {
     ASSERT_EQ(DirectAIClient::instance(), nullptr);
     ChatAiToolsController tools;
     tools.setComposerText(QStringLiteral("xin chào"));
     QSignalSpy told(&tools, &ChatAiToolsController::snackBarRequested);
+    QSignalSpy setUp(&tools, &ChatAiToolsController::configurationRequested);
     QSignalSpy composer(&tools, &ChatAiToolsController::composerTextRequested);
     QSignalSpy asked(&tools, &ChatAiToolsController::languageRequested);
     tools.summarize();
@@ -73,9 +74,10 @@ TEST(ChatAiToolsTest, WithoutAnAiClientEveryToolReportsItselfUnavailable)
     tools.translate(QStringLiteral("English"));
     tools.suggestReplies();
     tools.ask(QStringLiteral("Mấy giờ rồi?"));
-    ASSERT_EQ(told.size(), 6);
-    for (const QList<QVariant>& call : told)
-        EXPECT_EQ(call[0].toString(), ChatAiToolsController::kUnavailableText);
+    EXPECT_EQ(setUp.size(), 6);
+    EXPECT_FALSE(tools.checkConfig());
+    EXPECT_EQ(setUp.size(), 7);
+    EXPECT_TRUE(told.isEmpty());
     EXPECT_TRUE(composer.isEmpty());
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_FALSE(tools.loading());
@@ -110,6 +112,22 @@ TEST_F(ChatAiToolsClientTest, ARewriteReplacesTheComposerTextAndAnEncryptedRoomU
         EXPECT_EQ(told[0][0].toString(), QStringLiteral("✨ Đã trau chuốt tin nhắn thành công!"));
         EXPECT_FALSE(tools_.loading());
     }
+}
+
+TEST_F(ChatAiToolsClientTest, AnAnswerFromABackupProviderIsUsedAndNamesBothProviders)
+{
+    tools_.setComposerText(QStringLiteral("chào"));
+    client_.answer = QStringList{QStringLiteral(" Xin chào anh. ")};
+    client_.fallback = testing::AiFallback{.configuredProvider = "OpenAI (ChatGPT)", .answeringProvider = "Google Gemini"};
+    QSignalSpy composer(&tools_, &ChatAiToolsController::composerTextRequested);
+    QSignalSpy told(&tools_, &ChatAiToolsController::snackBarRequested);
+    testing::awaitTask(tools_.runRewrite());
+    ASSERT_EQ(composer.size(), 1);
+    EXPECT_EQ(composer[0][0].toString(), QStringLiteral("Xin chào anh."));
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(told[0][0].toString(),
+              QStringLiteral("↪ OpenAI (ChatGPT) không phản hồi — đã trả lời bằng Google Gemini."));
+    EXPECT_EQ(told[1][0].toString(), QStringLiteral("✨ Đã trau chuốt tin nhắn thành công!"));
 }
 
 TEST_F(ChatAiToolsClientTest, ACancelledTranslationLeavesTheComposerAloneWhenItsAnswerComesLate)

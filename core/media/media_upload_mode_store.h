@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/media/media_upload_mode.h"
+
+#include <QCoroTask>
+#include <QString>
+
+namespace tessaly::core {
+
+// Each user's image optimisation choice for attachments, kept in the app's
+// preferences. The settings page writes it; the pre-send preview starts from it.
+class MediaUploadModeStore {
+public:
+    static MediaUploadModeStore& instance();
+
+    // autoOptimize for an empty id, a missing or unknown value, or an unreadable store.
+    QCoro::Task<MediaUploadMode> loadForUser(QString userId) const;
+
+    static QString storageKeyForUser(const QString& userId);
+};
+
+} // namespace tessaly::core
