@@ -170,6 +170,9 @@ public:
     // An unknown or released lease only trims.
     void releaseTimelineLease(const QString& roomId, TimelineLease lease);
     void disposeTimeline(const QString& roomId);
+    // Closes the least recently used timelines beyond the limit that are
+    // neither active nor leased.
+    void trimTimelinesLru();
     // Projects the room's open timeline again at once.
     void refreshTimeline(const QString& roomId);
     // Projects every open timeline again within the emission window, after a
@@ -524,7 +527,6 @@ private:
     void createTimeline(const QString& roomId, quint64 token);
     QCoro::Task<bool> loadInitialRoomData(QString roomId, std::shared_ptr<platform::matrix::Timeline> timeline,
                                           int sessionGeneration);
-    void trimTimelinesLru();
     // trimmed: shortens the room's cached list as trimming does.
     void disposeTimelineInternal(const QString& roomId, bool trimmed);
     // Drops the open timelines without cancelling them, as the session core re-initialises.

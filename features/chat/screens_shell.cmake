@@ -20,3 +20,7 @@ target_sources(tessaly_features_chat PRIVATE
   screens/timeline_list_rows.cpp screens/timeline_list_rows.h
   screens/timeline_rows.cpp screens/timeline_rows.h)
 target_link_libraries(tessaly_features_chat PUBLIC tessaly_core_notifications tessaly_core_l10n tessaly_core_session_utils)
+# The room screen's hidden messages and the personal cloud room's filter.
+target_sources(tessaly_features_chat PRIVATE
+  models/hidden_message_store.cpp models/hidden_message_store.h
+  screens/vault_message_filter.cpp screens/vault_message_filter.h)

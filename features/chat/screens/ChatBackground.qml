@@ -1,17 +1,19 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import Tessaly.App
 
-// The chat's background: the custom picture over the base colour, else the
-// wallpaper preset's gradient or colour. The blur is not drawn: this
-// toolkit build has no blur effect.
+// The chat's background: the custom picture over the base colour, blurred
+// when asked, else the wallpaper preset's gradient or colour.
 Item {
     id: background
     objectName: "chatBackground"
-    // customSource, customOpacity and the preset's colours, from the controller.
+    // customSource, customOpacity, customBlur (a sigma) and the preset's
+    // colours, from the controller.
     property var settings: ({})
     property bool dark: Theme.isDark
     readonly property color baseColour: dark ? "#0F172A" : "#EBF1F7"
     readonly property bool custom: !!settings.customSource
+    readonly property real blurSigma: custom && settings.customBlur > 0 ? settings.customBlur : 0
     readonly property var presetFrom: dark ? settings.darkFrom : settings.lightFrom
     readonly property var presetTo: dark ? settings.darkTo : settings.lightTo
     readonly property var presetColour: dark ? settings.darkColor : settings.lightColor
@@ -19,7 +21,7 @@ Item {
     Item {
         id: customLayer
         anchors.fill: parent
-        visible: background.custom
+        visible: background.custom && background.blurSigma === 0
         Rectangle {
             anchors.fill: parent
             color: background.baseColour
@@ -31,6 +33,18 @@ Item {
             fillMode: Image.PreserveAspectCrop
             opacity: background.settings.customOpacity || 0.05
             asynchronous: true
+        }
+    }
+    Loader {
+        objectName: "wallpaperBlur"
+        anchors.fill: parent
+        active: background.blurSigma > 0
+        sourceComponent: GaussianBlur {
+            readonly property int reach: Math.ceil(background.blurSigma * 3)
+            source: customLayer
+            deviation: background.blurSigma
+            radius: reach
+            samples: reach * 2 + 1
         }
     }
     Rectangle {

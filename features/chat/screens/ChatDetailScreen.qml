@@ -5,9 +5,10 @@ import Tessaly.Widgets
 import Tessaly.Chat
 
 // The room screen: header, the locating row, the invitation banner, the
-// timeline, the typing row and the composer footer, with the thread notice
-// and the jump-to-newest chip over them. The desktop frame embeds it with
-// its actions; elsewhere it stands alone and the actions stay null.
+// personal cloud's filter chips, the timeline, the typing row and the
+// composer footer, with the thread notice and the jump-to-newest chip over
+// them. The desktop frame embeds it with its actions; elsewhere it stands
+// alone and the actions stay null.
 FocusScope {
     id: screen
     objectName: "chatDetailScreen"
@@ -134,6 +135,13 @@ FocusScope {
                 onDeclineRequested: declineDialog.ask()
             }
         }
+        ChatVaultFilterBar {
+            width: parent.width
+            visible: chat.isSelfChat
+            height: visible ? implicitHeight : 0
+            selectedIndex: chat.vaultFilter
+            onChipSelected: index => chat.vaultFilter = index
+        }
         TimelineView {
             id: timeline
             width: parent.width
@@ -145,6 +153,8 @@ FocusScope {
             compact: chat.appearance.compact === true
             flashEventId: chat.flashEventId
             selectedEventId: screen.selectedEventId
+            restoreOffset: chat.restoreOffset
+            onRestoreDone: chat.scrollRestored()
             onLoadOlderRequested: chat.loadOlderMessages()
             onRetryRequested: chat.retry()
             onScrolled: (offset, maxOffset) => chat.viewScrolled(offset, maxOffset)

@@ -17,6 +17,11 @@ Item {
     property bool compact: false
     property string flashEventId
     property string selectedEventId
+    // The offset from the newest end to bring the list back to once it has
+    // rows; -1 for none. restoreDone answers it.
+    property real restoreOffset: -1
+    // How far the list is pulled past its oldest end to load older history.
+    readonly property real pullDistance: 32
 
     signal loadOlderRequested()
     signal retryRequested()
@@ -28,9 +33,20 @@ Item {
     signal messageTapped(string eventId)
     signal retryUploadRequested(string rowKey)
     signal cancelUploadRequested(string rowKey)
+    signal restoreDone()
 
     readonly property real offsetFromNewest: list.originY + list.contentHeight - list.contentY - list.height
     readonly property real maxOffset: Math.max(0, list.contentHeight - list.height)
+
+    function restoreScroll() {
+        if (restoreOffset <= 0 || listState !== "list" || list.count < 2)
+            return
+        list.contentY = list.originY + list.contentHeight - list.height - Math.min(restoreOffset, maxOffset)
+        restoreDone()
+    }
+    onRestoreOffsetChanged: Qt.callLater(restoreScroll)
+    Component.onCompleted: Qt.callLater(restoreScroll)
+    onListStateChanged: Qt.callLater(restoreScroll)
 
     function scrollToNewest() {
         list.positionViewAtBeginning()
@@ -59,6 +75,16 @@ Item {
         topMargin: view.compact ? 8 : 16
         bottomMargin: view.compact ? 8 : 16
         onContentYChanged: view.scrolled(view.offsetFromNewest, view.maxOffset)
+        onCountChanged: Qt.callLater(view.restoreScroll)
+        // Pulled past the oldest end (the top) and let go: older history.
+        property bool pulled: false
+        onVerticalOvershootChanged: if (dragging && verticalOvershoot <= -view.pullDistance) pulled = true
+        onDraggingChanged: {
+            if (!dragging && pulled) {
+                pulled = false
+                view.loadOlderRequested()
+            }
+        }
 
         delegate: Item {
             id: slot
@@ -161,6 +187,23 @@ Item {
         }
     }
 
+    Rectangle {
+        objectName: "pullIndicator"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: Math.min(-list.verticalOvershoot, view.pullDistance) - height
+        visible: list.visible && list.verticalOvershoot < 0
+        width: 32
+        height: 32
+        radius: 16
+        color: Theme.surface
+        border.color: Theme.primary
+        border.width: list.pulled ? 3 : 1
+        BusyIndicator {
+            anchors.fill: parent
+            anchors.margins: 4
+            running: parent.visible && (list.pulled || view.loadingOlder)
+        }
+    }
     BusyIndicator {
         objectName: "timelineLoading"
         anchors.centerIn: parent

@@ -12,8 +12,10 @@
 #include "core/rooms/timeline/timeline_visibility.h"
 #include "core/utils/display_name_sanitizer.h"
 #include "features/chat/models/bind_composer_draft.h"
+#include "features/chat/models/hidden_message_store.h"
 #include "features/chat/models/message_history_locator.h"
 #include "features/chat/screens/timeline_list_rows.h"
+#include "features/chat/screens/vault_message_filter.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/state/view_providers.h"
@@ -77,8 +79,39 @@ ChatDetailController::~ChatDetailController()
     if (!completed_ || roomId_.isEmpty())
         return;
     core::InAppNotificationService::instance().clearActiveRoomId(roomId_);
-    if (core::MatrixRoomService* service = core::MatrixRoomService::existing())
+    if (core::MatrixRoomService* service = core::MatrixRoomService::existing()) {
         service->clearActiveRoomId(roomId_);
+        service->trimTimelinesLru();
+    }
+    saveScrollOffset(roomId_);
+}
+
+QHash<QString, double>& ChatDetailController::savedScrollOffsets()
+{
+    static QHash<QString, double> offsets;
+    return offsets;
+}
+
+void ChatDetailController::saveScrollOffset(const QString& roomId)
+{
+    if (offsetReported_)
+        savedScrollOffsets().insert(roomId, lastOffset_ > kSavedOffsetMin ? lastOffset_ : -1);
+}
+
+void ChatDetailController::takeSavedOffset()
+{
+    lastOffset_ = 0;
+    offsetReported_ = false;
+    restoreOffset_ = savedScrollOffsets().value(roomId_, -1);
+    Q_EMIT restoreOffsetChanged();
+}
+
+void ChatDetailController::scrollRestored()
+{
+    if (restoreOffset_ < 0)
+        return;
+    restoreOffset_ = -1;
+    Q_EMIT restoreOffsetChanged();
 }
 
 core::MatrixRoomService* ChatDetailController::rooms() const
@@ -111,6 +144,8 @@ void ChatDetailController::start()
     core::InAppNotificationService::instance().setActiveRoomId(roomId_);
     if (core::MatrixRoomService* service = rooms())
         service->setActiveRoomId(roomId_);
+    hiddenEventIds_.unite(HiddenMessageStore::load(userId_.value_or(QString()), roomId_));
+    takeSavedOffset();
     subscribe();
     bindDraft();
 }
@@ -130,6 +165,7 @@ void ChatDetailController::setRoomId(const QString& roomId)
     }
     if (core::MatrixRoomService* service = rooms())
         service->clearActiveRoomId(previous);
+    saveScrollOffset(previous);
     resetForRoomChange();
 }
 
@@ -174,9 +210,13 @@ void ChatDetailController::resetForRoomChange()
     setAway(false, 0);
     cancelJump();
     previousMessages_.clear();
-    if (core::MatrixRoomService* service = rooms())
+    takeSavedOffset();
+    core::MatrixRoomService* service = rooms();
+    if (service)
         service->setActiveRoomId(roomId_);
     OpenThreadRegistry::activeAccountKey = userId_.value_or(QString());
+    if (service)
+        service->trimTimelinesLru();
     subscribe();
     bindDraft();
 }
@@ -362,6 +402,8 @@ void ChatDetailController::rebuildRows()
     static const std::vector<TimelineMessage> kNone;
     const std::vector<TimelineMessage>& messages = state() ? state()->messages : kNone;
     visible_ = visibleTimelineMessages(messages, hiddenEventIds_, preferences);
+    if (vaultFilter_ != 0 && isSelfChat())
+        visible_ = vaultFilteredMessages(std::move(visible_), vaultFilter_);
     QHash<QString, std::vector<core::ReadReceiptInfo>> receipts;
     core::MatrixRoomService* service = rooms();
     if (preferences.showReadReceipts && service && service->clientOrNull())
@@ -516,6 +558,7 @@ QVariantMap ChatDetailController::appearance() const
         map.insert(QStringLiteral("customSource"),
                    QString(QStringLiteral("data:application/octet-stream;base64,") + QString::fromLatin1(bytes->toBase64())));
         map.insert(QStringLiteral("customOpacity"), std::clamp(appearance.customWallpaperOpacity, 0.05, 1.0));
+        map.insert(QStringLiteral("customBlur"), appearance.customWallpaperBlur > 0 ? appearance.customWallpaperBlur : 0.0);
     }
     const core::ChatWallpaperPreset& preset = appearance.currentWallpaper();
     map.insert(QStringLiteral("lightColor"), colourOrNone(preset.lightColor.isValid() ? std::optional(preset.lightColor) : std::nullopt));
@@ -529,6 +572,15 @@ QVariantMap ChatDetailController::appearance() const
         map.insert(QStringLiteral("darkTo"), preset.darkGradient->to);
     }
     return map;
+}
+
+void ChatDetailController::setVaultFilter(int filter)
+{
+    if (filter == vaultFilter_)
+        return;
+    vaultFilter_ = filter;
+    Q_EMIT vaultFilterChanged();
+    rebuildRows();
 }
 
 void ChatDetailController::setLoadingOlder(bool loading)
@@ -592,6 +644,7 @@ void ChatDetailController::retry()
 void ChatDetailController::viewScrolled(double offset, double maxOffset)
 {
     lastOffset_ = offset;
+    offsetReported_ = true;
     const bool away = offset > kAwayDistance;
     if (away != away_)
         setAway(away, away ? unseenNewCount_ : 0);

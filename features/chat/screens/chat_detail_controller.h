@@ -63,12 +63,18 @@ class ChatDetailController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QObject* composerTextSource READ composerTextSource CONSTANT)
     Q_PROPERTY(QObject* draftSession READ draftSession NOTIFY draftSessionChanged)
     Q_PROPERTY(QVariantMap appearance READ appearance NOTIFY appearanceChanged)
+    // The personal cloud room's chip; 0 shows everything.
+    Q_PROPERTY(int vaultFilter READ vaultFilter WRITE setVaultFilter NOTIFY vaultFilterChanged)
+    // The offset from the newest end the room was left at; -1 for none.
+    Q_PROPERTY(double restoreOffset READ restoreOffset NOTIFY restoreOffsetChanged)
 
 public:
     static constexpr double kAwayDistance = 160;
     static constexpr double kOlderPageDistance = 150;
     static constexpr int kFlashMs = 1500;
     static constexpr int kThreadNoticeMs = 8000;
+    // Offsets at or below this are kept as -1: the list sat at the newest end.
+    static constexpr double kSavedOffsetMin = 80;
 
     explicit ChatDetailController(QObject* parent = nullptr);
     ChatDetailController(platform::ProviderContainer& providers, QObject* parent = nullptr);
@@ -105,6 +111,11 @@ public:
     QObject* composerTextSource() { return &composer_; }
     QObject* draftSession() const { return draft_.get(); }
     QVariantMap appearance() const;
+    int vaultFilter() const { return vaultFilter_; }
+    void setVaultFilter(int filter);
+    double restoreOffset() const { return restoreOffset_; }
+    // Room id → the offset its screen was left at, for every screen of the process.
+    static QHash<QString, double>& savedScrollOffsets();
 
     // Pages older history once; a second call meanwhile does nothing.
     Q_INVOKABLE void loadOlderMessages();
@@ -112,6 +123,8 @@ public:
     Q_INVOKABLE void retry();
     // The list's offset from its newest end and its largest offset.
     Q_INVOKABLE void viewScrolled(double offset, double maxOffset);
+    // The view moved the list back to restoreOffset (or gave up).
+    Q_INVOKABLE void scrollRestored();
     // The view came within 1 px of the newest end.
     Q_INVOKABLE void jumpToNewest();
     // Brings the message into view (paging history when needed) and flashes it.
@@ -152,6 +165,8 @@ Q_SIGNALS:
     void composerTextChanged();
     void draftSessionChanged();
     void appearanceChanged();
+    void vaultFilterChanged();
+    void restoreOffsetChanged();
     // A short message at the bottom of the screen; error marks a failure.
     void feedback(const QString& text, int durationMs, bool error);
     // Animated for the jump button, at once when new messages arrive at the end.
@@ -177,6 +192,8 @@ private:
     void rebuildRows();
     void bindDraft();
     void resetForRoomChange();
+    void saveScrollOffset(const QString& roomId);
+    void takeSavedOffset();
     void cancelJump();
     void setLoadingOlder(bool loading);
     void setLocating(bool locating);
@@ -218,6 +235,10 @@ private:
     bool away_ = false;
     int unseenNewCount_ = 0;
     double lastOffset_ = 0;
+    // The view reported an offset for the room shown.
+    bool offsetReported_ = false;
+    double restoreOffset_ = -1;
+    int vaultFilter_ = 0;
     int jumpGeneration_ = 0;
     // The row the view is asked to show and its answer, while a jump waits for it.
     std::optional<QString> positioning_;

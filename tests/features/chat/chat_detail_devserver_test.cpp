@@ -1,4 +1,6 @@
+#include "features/chat/models/hidden_message_store.h"
 #include "features/chat/screens/chat_detail_controller.h"
+#include "platform/storage/preferences_store.h"
 #include "platform/state/provider_container.h"
 #include "tests/core/rooms/room_service_fixture.h"
 #include "tests/platform/matrix/nio_peer_process.h"
@@ -57,6 +59,27 @@ protected:
         return controller;
     }
 
+    // Our own encrypted room with nobody else in it: the personal cloud.
+    QString personalCloud()
+    {
+        Json body = {{"name", "Cloud của tôi"},
+                     {"initial_state",
+                      Json::array({{{"type", "m.room.encryption"},
+                                    {"state_key", ""},
+                                    {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}}})}};
+        const QString roomId = QString::fromStdString(awaitTask(client().api()->createRoom(body)));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rooms().isPersonalVault(roomId); }, 20000));
+        return roomId;
+    }
+    // Written as plain events, which our client shows as they are.
+    QString post(const QString& roomId, const Json& content)
+    {
+        const std::string txn = "t" + std::to_string(++txn_);
+        return QString::fromStdString(
+            awaitTask(client().api()->sendMessageEvent(roomId.toStdString(), "m.room.message", txn, content)));
+    }
+
+    int txn_ = 0;
     QString nioUser_ = QString::fromStdString(tessaly::testing::uniqueLocalpart("nio"));
     QString nioPassword_ = QStringLiteral("pw-nio-peer-1");
     QString nioUserId_;
@@ -142,6 +165,76 @@ TEST_F(ChatDetailDevserverTest, ThePeersMessagesArriveAndOlderHistoryIsPagedToAJ
     controller->jumpPositioned(oldest, true);
     EXPECT_FALSE(controller->isLocatingMessage());
     EXPECT_EQ(controller->flashEventId(), oldest);
+}
+
+TEST_F(ChatDetailDevserverTest, ThePersonalCloudHidesDeletedMessagesAndFiltersByChip)
+{
+    const QString roomId = personalCloud();
+    const QString note = post(roomId, {{"msgtype", "m.text"}, {"body", "mua sữa"}});
+    const QString link = post(roomId, {{"msgtype", "m.text"}, {"body", "đọc https://example.org"}});
+    const QString picture = post(roomId, {{"msgtype", "m.image"}, {"body", "bien.png"}, {"url", "mxc://hs/bien"}});
+    const QString file = post(roomId, {{"msgtype", "m.file"}, {"body", "hopdong.pdf"}, {"url", "mxc://hs/hopdong"}});
+    const QString hidden = post(roomId, {{"msgtype", "m.text"}, {"body", "đã xóa phía tôi"}});
+    platform::PreferencesStore::instance().setString(HiddenMessageStore::key(ownId(), roomId),
+                                                     QStringLiteral("[\"") + hidden + QStringLiteral("\"]"));
+
+    auto controller = open(roomId);
+    EXPECT_TRUE(controller->isSelfChat());
+    TimelineListModel* model = controller->timeline();
+    // Of the posted messages; the room's own notices do not matter here.
+    const QStringList posted{note, link, picture, file, hidden};
+    auto shown = [&] {
+        QStringList out;
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (const QString id = model->data(model->index(row), TimelineListModel::EventIdRole).toString();
+                posted.contains(id))
+                out << id;
+        return out;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown().contains(note); }, 20000));
+    EXPECT_FALSE(shown().contains(hidden));
+
+    const struct {
+        int chip;
+        QStringList shown;
+    } chips[] = {{1, {picture}}, {2, {file}}, {3, {link}}, {4, {note}}, {0, {file, picture, link, note}}};
+    for (const auto& c : chips) {
+        controller->setVaultFilter(c.chip);
+        EXPECT_EQ(shown(), c.shown) << "chip " << c.chip;
+    }
+
+    // The hidden message stays out of reach of a jump, however far history is paged.
+    QSignalSpy feedback(controller.get(), &ChatDetailController::feedback);
+    controller->jumpToEvent(hidden);
+    ASSERT_TRUE(!feedback.isEmpty() || feedback.wait(30000));
+    EXPECT_EQ(feedback.at(0).at(0).toString(), QStringLiteral("Không tìm thấy tin nhắn trong lịch sử đã tải"));
+    EXPECT_FALSE(controller->isLocatingMessage());
+}
+
+TEST_F(ChatDetailDevserverTest, TheScrollOffsetIsKeptPerRoomAcrossRoomChangesAndClosing)
+{
+    const QString first = createRoom("Phòng một");
+    const QString second = createRoom("Phòng hai");
+    ChatDetailController::savedScrollOffsets().clear();
+    auto controller = open(first);
+    EXPECT_EQ(controller->restoreOffset(), -1);
+    controller->viewScrolled(420, 5000);
+    controller->setRoomId(second);
+    EXPECT_EQ(ChatDetailController::savedScrollOffsets().value(first), 420);
+    EXPECT_EQ(controller->restoreOffset(), -1);
+
+    // Near the newest end counts as none.
+    controller->viewScrolled(80, 5000);
+    controller->setRoomId(first);
+    EXPECT_EQ(ChatDetailController::savedScrollOffsets().value(second), -1);
+    EXPECT_EQ(controller->restoreOffset(), 420);
+    controller->scrollRestored();
+    EXPECT_EQ(controller->restoreOffset(), -1);
+
+    controller->viewScrolled(900, 5000);
+    controller.reset();
+    EXPECT_EQ(ChatDetailController::savedScrollOffsets().value(first), 900);
+    EXPECT_EQ(open(first)->restoreOffset(), 900);
 }
 
 } // namespace

@@ -1,13 +1,18 @@
 #include "app/app_root.h"
 #include "core/l10n/app_localizations.h"
+#include "core/providers/appearance_settings_provider.h"
 #include "features/chat/screens/stranger_banner_texts.h"
 #include "features/chat/screens/timeline_list_model.h"
 #include "features/chat/screens/timeline_list_rows.h"
 #include "platform/state/provider_container.h"
 #include "tests/core/temporary_preferences.h"
+#include "tests/support/await_task.h"
 #include "tests/support/qml_test_window.h"
 #include "tests/support/quick_items.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -30,6 +35,15 @@ TimelineMessage message(const char* id, const char* sender, const QDateTime& at,
     m.body = body;
     m.timestamp = at;
     return m;
+}
+
+QByteArray pngOf(const QImage& picture)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return png;
 }
 
 // Each piece of the room screen in a shown window; any QML warning fails the test.
@@ -84,6 +98,36 @@ protected:
         settle();
     }
 
+    // A list of many rows, far taller than the window.
+    void showLongList(TimelineListModel& model, const QString& properties = {})
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int i = 0; i < 60; ++i)
+            longMessages_.push_back(message(("$m" + std::to_string(i)).c_str(), i % 2 ? "@an:hs" : "@binh:hs",
+                                            now.addSecs(-60 * i), QStringLiteral("Tin nhắn số ") + QString::number(i)));
+        TimelineRowSources sources;
+        sources.visible = &longMessages_;
+        sources.all = &longMessages_;
+        sources.now = now;
+        model.setRows(buildTimelineRows(sources, vi_));
+        show(QStringLiteral("TimelineView { listState: \"list\"; ") + properties + QStringLiteral(" }"),
+             {{QStringLiteral("model"), QVariant::fromValue(&model)}});
+    }
+    // Presses the middle of the window and moves down by the distance in steps.
+    void dragDown(int distance)
+    {
+        QPoint at(view_.window().width() / 2, view_.window().height() / 3);
+        QTest::mousePress(&view_.window(), Qt::LeftButton, {}, at);
+        for (int moved = 0; moved < distance; moved += 10) {
+            at.ry() += 10;
+            QTest::mouseMove(&view_.window(), at, 16);
+        }
+        QTest::mouseRelease(&view_.window(), Qt::LeftButton, {}, at, 16);
+        settle();
+    }
+
+    const core::L10nVi vi_;
+    std::vector<TimelineMessage> longMessages_;
     tessaly::testing::TemporaryPreferences prefs_;
     platform::ProviderContainer providers_;
     app::AppRoot root_{providers_};
@@ -190,6 +234,7 @@ TEST_F(ChatDetailScreenViewTest, TheScreenOfAnUnknownRoomShowsItsFrameWithoutABa
     EXPECT_FALSE(shown(item(QStringLiteral("jumpToNewestChip"))));
     EXPECT_FALSE(shown(item(QStringLiteral("threadReplyPill"))));
     EXPECT_FALSE(shown(item(QStringLiteral("locatingRow"))));
+    EXPECT_FALSE(shown(item(QStringLiteral("chatVaultFilterBar"))));
     // The composer is there; the typing row takes no room while nobody types.
     EXPECT_TRUE(shown(item(QStringLiteral("chatComposerFooter"))));
     EXPECT_GT(item(QStringLiteral("footerSlot"))->height(), 0);
@@ -201,6 +246,89 @@ TEST_F(ChatDetailScreenViewTest, TheScreenOfAnUnknownRoomShowsItsFrameWithoutABa
     EXPECT_EQ(controller->property("jumpChipText").toString(), QStringLiteral("Mới nhất"));
     EXPECT_FALSE(controller->property("isSelfChat").toBool());
     EXPECT_FALSE(controller->property("isInvite").toBool());
+}
+
+TEST_F(ChatDetailScreenViewTest, TheListReturnsToTheSavedOffsetOnce)
+{
+    TimelineListModel model;
+    showLongList(model);
+    QSignalSpy restored(scene_, SIGNAL(restoreDone()));
+    scene_->setProperty("restoreOffset", 600);
+    ASSERT_TRUE(restored.wait(2000));
+    settle();
+    EXPECT_NEAR(scene_->property("offsetFromNewest").toReal(), 600, 1);
+    EXPECT_EQ(restored.count(), 1);
+}
+
+TEST_F(ChatDetailScreenViewTest, PullingPastTheOldestEndLoadsOlderHistory)
+{
+    TimelineListModel model;
+    showLongList(model);
+    QSignalSpy older(scene_, SIGNAL(loadOlderRequested()));
+    QQuickItem* list = item(QStringLiteral("timelineList"));
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    settle();
+    older.clear();
+
+    // A short pull springs back without loading.
+    dragDown(50);
+    QTest::qWait(600);
+    EXPECT_EQ(older.count(), 0);
+    dragDown(200);
+    EXPECT_EQ(older.count(), 1);
+}
+
+TEST_F(ChatDetailScreenViewTest, TheCustomWallpaperIsClampedAndBlurredWhenAsked)
+{
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    core::AppearanceSettings settings;
+    settings.chatWallpaperId = QStringLiteral("custom");
+    settings.customWallpaperBase64 = QString::fromLatin1(pngOf(picture).toBase64());
+    settings.customWallpaperOpacity = 0;
+    settings.customWallpaperBlur = 0;
+    auto& appearance = providers_.read(core::appearanceSettingsProvider);
+    tessaly::testing::awaitTask(appearance.update(settings));
+    // The screen's background as its controller feeds it.
+    show(QStringLiteral("Item { ChatDetailController { id: chat; roomId: \"!nowhere:hs\" } "
+                        "ChatBackground { anchors.fill: parent; settings: chat.appearance } }"));
+    EXPECT_DOUBLE_EQ(item(QStringLiteral("customWallpaper"))->opacity(), 0.05);
+    EXPECT_FALSE(item(QStringLiteral("wallpaperBlur"))->property("active").toBool());
+
+    settings.customWallpaperOpacity = 3;
+    settings.customWallpaperBlur = 6;
+    tessaly::testing::awaitTask(appearance.update(settings));
+    settle();
+    EXPECT_DOUBLE_EQ(item(QStringLiteral("customWallpaper"))->opacity(), 1);
+    QQuickItem* blur = item(QStringLiteral("wallpaperBlur"));
+    ASSERT_TRUE(blur->property("active").toBool());
+    auto* effect = blur->property("item").value<QQuickItem*>();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_DOUBLE_EQ(effect->property("deviation").toReal(), 6);
+}
+
+TEST_F(ChatDetailScreenViewTest, TheBlurSoftensTheWallpapersEdges)
+{
+    QImage picture(200, 200, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter(&picture).fillRect(0, 0, 100, 200, Qt::black);
+    const QString source = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(pngOf(picture).toBase64());
+    auto edgePixel = [&](double sigma) {
+        show(QStringLiteral("ChatBackground { width: 200; height: 200 }"),
+             {{QStringLiteral("settings"), QVariantMap{{QStringLiteral("customSource"), source},
+                                                        {QStringLiteral("customOpacity"), 1.0},
+                                                        {QStringLiteral("customBlur"), sigma}}}});
+        scene_->setSize(QSizeF(200, 200));
+        // Image.Ready: the picture is decoded off the UI thread.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("customWallpaper"))->property("status").toInt() == 1; }));
+        settle();
+        const QImage shot = view_.window().grabWindow();
+        delete scene_;
+        scene_ = nullptr;
+        return qGray(shot.pixel(97, 100));
+    };
+    EXPECT_LT(edgePixel(0), 10);
+    EXPECT_GT(edgePixel(8), 40);
 }
 
 } // namespace

@@ -17,3 +17,9 @@ tessaly_add_test(features_chat_screens_shell_devserver_tests
   LIBS tessaly_features_chat tessaly_shared_widgets tessaly_test_homeserver tessaly_test_nio_peer tessaly_test_process Qt6::Test
   LABELS integration)
 add_dependencies(features_chat_screens_shell_devserver_tests devserver)
+
+# The room screen's hidden messages and the personal cloud room's chips.
+tessaly_add_test(features_chat_screens_filters_tests
+  SOURCES
+    chat/room_screen_filters_test.cpp
+  LIBS tessaly_features_chat tessaly_shared_widgets)
