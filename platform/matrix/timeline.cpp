@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QUuid>
 #include <algorithm>
+#include <unordered_set>
 
 namespace tessaly::platform::matrix {
 
@@ -164,11 +165,44 @@ void Timeline::redactItems(const std::vector<StoredEvent>& events)
 
 bool Timeline::canLoadOlder() const
 {
-    return store_.prevBatch(roomId_).has_value();
+    return store_.prevBatch(roomId_).has_value() || !storedBefore(1).empty();
+}
+
+std::vector<StoredEvent> Timeline::storedBefore(int limit) const
+{
+    const auto oldest = std::find_if(items_.begin(), items_.end(), [](const TimelineItem& item) {
+        return item.status == TimelineItem::Status::Synced && !item.event.eventId.empty();
+    });
+    if (oldest == items_.end())
+        return {};
+    return store_.timelineBefore(roomId_, oldest->event.eventId, limit);
+}
+
+void Timeline::prependOlder(const std::vector<StoredEvent>& page)
+{
+    std::unordered_set<std::string> known;
+    known.reserve(items_.size());
+    for (const TimelineItem& item : items_)
+        known.insert(item.event.eventId);
+    std::vector<TimelineItem> older;
+    older.reserve(page.size());
+    for (auto it = page.rbegin(); it != page.rend(); ++it) {
+        if (!known.contains(it->eventId))
+            older.push_back(makeItem(*it));
+    }
+    items_.insert(items_.begin(), std::make_move_iterator(older.begin()), std::make_move_iterator(older.end()));
+    redactItems(page);
+    emit changed();
 }
 
 QCoro::Task<int> Timeline::loadOlder(int limit)
 {
+    // A restart opens on the newest stored events only; the rest of the store comes before the server.
+    const std::vector<StoredEvent> stored = storedBefore(limit);
+    if (!stored.empty()) {
+        prependOlder(stored);
+        co_return static_cast<int>(stored.size());
+    }
     const std::optional<std::string> from = store_.prevBatch(roomId_);
     if (!from)
         co_return 0;
@@ -191,19 +225,8 @@ QCoro::Task<int> Timeline::loadOlder(int limit)
     if (page.contains("end") && page["end"].is_string())
         end = page["end"].get<std::string>();
     store_.storeBackPage(roomId_, events, end);
-    if (!self)
-        co_return static_cast<int>(events.size());
-    // The page comes newest first.
-    std::vector<TimelineItem> older;
-    for (auto it = events.rbegin(); it != events.rend(); ++it) {
-        const bool known = std::any_of(items_.begin(), items_.end(),
-                                       [&](const TimelineItem& item) { return item.event.eventId == it->eventId; });
-        if (!known)
-            older.push_back(makeItem(*it));
-    }
-    items_.insert(items_.begin(), std::make_move_iterator(older.begin()), std::make_move_iterator(older.end()));
-    redactItems(events);
-    emit changed();
+    if (self)
+        prependOlder(events);
     co_return static_cast<int>(events.size());
 }
 
