@@ -443,19 +443,6 @@ std::vector<StoredEvent> MatrixStore::timelineNewestFirst(const std::string& roo
     return out;
 }
 
-std::vector<StoredEvent> MatrixStore::timelineBefore(const std::string& roomId, const std::string& eventId, int limit)
-{
-    SqliteStatement query = db_.prepare("SELECT " + std::string(kEventColumns)
-                                        + " FROM timeline WHERE room_id = ?1 AND ordering < (SELECT ordering FROM "
-                                          "timeline WHERE room_id = ?1 AND event_id = ?2) ORDER BY ordering DESC LIMIT ?3");
-    query.bind(1, std::string_view(roomId)).bind(2, std::string_view(eventId))
-        .bind(3, static_cast<std::int64_t>(limit));
-    std::vector<StoredEvent> out;
-    while (query.step())
-        out.push_back(readEvent(query));
-    return out;
-}
-
 std::optional<StoredEvent> MatrixStore::event(const std::string& roomId, const std::string& eventId)
 {
     for (const char* table : {"timeline", "history_events"}) {

@@ -53,8 +53,6 @@ public:
     std::vector<StoredEvent> messageTimeline(const std::string& roomId, int limit);
     // Up to `limit` events, newest first, after skipping the `skip` newest.
     std::vector<StoredEvent> timelineNewestFirst(const std::string& roomId, int skip, int limit);
-    // Up to `limit` stored events older than that one, newest first; none when it is not stored.
-    std::vector<StoredEvent> timelineBefore(const std::string& roomId, const std::string& eventId, int limit);
     // From the timeline, else from the events stored apart from it.
     std::optional<StoredEvent> event(const std::string& roomId, const std::string& eventId);
     // An event fetched on its own (a thread's reply), kept so that event()

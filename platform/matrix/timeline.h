@@ -54,11 +54,10 @@ public:
     void retry(const std::string& transactionId);
     // Slot for SyncLoop::synced.
     void applySync(const SyncChanges& changes);
-    // Up to limit older events: those stored before the oldest item first,
-    // else fetched through /messages and stored; returns how many were
-    // added (0 at the start of the room).
+    // Fetches up to limit older events through /messages and stores them;
+    // returns how many were added (0 at the start of the room).
     QCoro::Task<int> loadOlder(int limit);
-    // False once the items reach the start of the room.
+    // False once the start of the room was reached.
     bool canLoadOlder() const;
     // While a loadOlder call waits for its page.
     bool isLoadingOlder() const { return loadingOlder_; }
@@ -72,10 +71,6 @@ private:
     QCoro::Task<void> transmit(std::string transactionId);
     TimelineItem makeItem(StoredEvent event) const;
     TimelineItem* echo(const std::string& transactionId);
-    // Stored events older than the oldest synced item, newest first.
-    std::vector<StoredEvent> storedBefore(int limit) const;
-    // Puts a page of older events (newest first) before the items.
-    void prependOlder(const std::vector<StoredEvent>& page);
     // Applies the redactions among events to the items.
     void redactItems(const std::vector<StoredEvent>& events);
 

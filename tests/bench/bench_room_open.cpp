@@ -7,7 +7,8 @@
 //                            first frame with message rows, then pages back
 //                            through all messages and reads the resident
 //                            memory before and after; prints
-//                            "room-open open-ms=… rss-before-kib=… rss-after-kib=… rows=…".
+//                            "room-open open-ms=… rss-before-kib=… rss-after-kib=… rows=… set-ms=…"
+//                            (set-ms: the part before the screen returns to the event loop).
 #include "app/app_root.h"
 #include "core/matrix/matrix_service.h"
 #include "core/rooms/matrix_room_service.h"
@@ -137,6 +138,8 @@ QCoro::Task<int> measure()
     auto drawn = qCoro(&frame, &tessaly::bench::FirstRowsFrame::swapped, 30s);
     frame.start();
     screen->setProperty("roomId", roomId);
+    // What the screen does before it returns to the event loop, apart from laying out and drawing.
+    const double setMs = frame.millisecondsSinceStart();
     view.window().update();
     co_await std::move(drawn);
     if (!frame.seen()) {
@@ -156,8 +159,8 @@ QCoro::Task<int> measure()
     }
     co_await QCoro::sleepFor(1s);
     const long after = tessaly::plugins::residentMemoryKib();
-    std::printf("room-open open-ms=%.1f rss-before-kib=%ld rss-after-kib=%ld rows=%d\n", openMs, before, after,
-                chat->timeline()->rowCount());
+    std::printf("room-open open-ms=%.1f rss-before-kib=%ld rss-after-kib=%ld rows=%d set-ms=%.1f\n", openMs, before,
+                after, chat->timeline()->rowCount(), setMs);
     std::fflush(stdout);
     for (const QString& warning : view.warnings())
         std::fprintf(stderr, "%s\n", qPrintable(warning));

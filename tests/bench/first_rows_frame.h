@@ -22,6 +22,7 @@ public:
     void start();
     bool seen() const { return swappedNs_.load() >= 0; }
     double milliseconds() const { return static_cast<double>(swappedNs_.load()) / 1e6; }
+    double millisecondsSinceStart() const { return static_cast<double>(clock_.nsecsElapsed()) / 1e6; }
 
 signals:
     void swapped();

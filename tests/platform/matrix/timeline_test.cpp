@@ -187,6 +187,18 @@ TEST_F(TimelineTest, AReopenedTimelinePagesThroughTheStoredEventsBeforeAskingThe
     EXPECT_EQ(ids().size(), 3u);
 }
 
+TEST_F(TimelineTest, ItemsTheStoreDoesNotLineUpWithPageBackThroughTheServer)
+{
+    store_.applySync(syncOf(Json::array({event("$a", "m.room.message", {{"body", "a"}}, 1),
+                                         event("$b", "m.room.message", {{"body", "b"}}, 2)})));
+    timeline_.applySync(syncOf(Json::array({event("$x", "m.room.message", {{"body", "x"}}, 3)})));
+    answer_ = [](const StubRequest&) { return StubResponse{200, R"({"chunk":[],"start":"p1"})"}; };
+    EXPECT_EQ(awaitValue(timeline_.loadOlder(5)), 0);
+    EXPECT_EQ(server_.requests().size(), 1);
+    ASSERT_EQ(timeline_.items().size(), 1u);
+    EXPECT_EQ(timeline_.items()[0].event.eventId, "$x");
+}
+
 TEST_F(TimelineTest, ABackPageIsMarkedAsFetchingUntilItArrivesOrFails)
 {
     store_.applySync(syncOf(Json::array({event("$c", "m.room.message", {{"body", "c"}}, 3)})));
