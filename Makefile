@@ -3,7 +3,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build run test bench-startup bench-rooms clean
+.PHONY: setup build run test bench-startup bench-rooms bench-room-open clean
 
 setup:
 	@scripts/setup
@@ -22,6 +22,9 @@ bench-startup: build
 
 bench-rooms: build
 	@scripts/bench-rooms "$(BUILD_DIR)"
+
+bench-room-open: build
+	@scripts/bench-room-open "$(BUILD_DIR)"
 
 clean:
 	rm -rf "$(BUILD_DIR)"

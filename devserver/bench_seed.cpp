@@ -4,30 +4,65 @@
 #include "devserver/user_auth.h"
 
 namespace tessaly::devserver {
+namespace {
 
 constexpr int kMessagesPerRoom = 10;
 
+struct BenchPair {
+    std::string bench;
+    std::string peer;
+};
+
+// Both options may be given together: the accounts are made once.
+BenchPair benchAccounts(ServerState& state)
+{
+    const BenchPair pair{state.userId("bench"), state.userId("bench-peer")};
+    if (!state.accounts.find(pair.bench)) {
+        createAccount(state, "bench", state.options.demoPassword).displayName = "Người đo thử";
+        createAccount(state, "bench-peer", state.options.demoPassword).displayName = "Đồng nghiệp";
+    }
+    return pair;
+}
+
+// A private room of the two, named, holding `messages` texts "Tin nhắn <n><suffix>", the senders alternating.
+void seedSharedRoom(ServerState& state, const BenchPair& pair, const std::string& name, int messages,
+                    const std::string& bodySuffix)
+{
+    const std::string roomId =
+        createRoom(state, pair.bench, {{"preset", "private_chat"}, {"name", name}, {"invite", {pair.peer}}});
+    Room& room = *state.rooms.find(roomId);
+    changeMembership(state, room, pair.peer, pair.peer, "join");
+    for (int message = 1; message <= messages; ++message) {
+        const std::string& sender = message % 2 ? pair.peer : pair.bench;
+        std::string body = "Tin nhắn ";
+        body += std::to_string(message);
+        body += bodySuffix;
+        sendEvent(state, room, sender, {"m.room.message", {{"msgtype", "m.text"}, {"body", body}}, std::nullopt, "", ""});
+    }
+}
+
+std::string accountLine(ServerState& state, const BenchPair& pair)
+{
+    return "bench account " + pair.bench + " password " + state.options.demoPassword;
+}
+
+} // namespace
+
 std::string seedBenchRooms(ServerState& state, int rooms)
 {
-    User& user = createAccount(state, "bench", state.options.demoPassword);
-    user.displayName = "Người đo thử";
-    const std::string bench = user.id;
-    createAccount(state, "bench-peer", state.options.demoPassword).displayName = "Đồng nghiệp";
-    const std::string peer = state.userId("bench-peer");
+    const BenchPair pair = benchAccounts(state);
     for (int room = 1; room <= rooms; ++room) {
         const std::string name = "Phòng đo thử " + std::to_string(room);
-        const std::string roomId =
-            createRoom(state, bench, {{"preset", "private_chat"}, {"name", name}, {"invite", {peer}}});
-        changeMembership(state, *state.rooms.find(roomId), peer, peer, "join");
-        for (int message = 1; message <= kMessagesPerRoom; ++message) {
-            const std::string& sender = message % 2 ? peer : bench;
-            const std::string body = "Tin nhắn " + std::to_string(message) + " của " + name;
-            sendEvent(state, *state.rooms.find(roomId), sender,
-                      {"m.room.message", {{"msgtype", "m.text"}, {"body", body}}, std::nullopt, "", ""});
-        }
+        seedSharedRoom(state, pair, name, kMessagesPerRoom, " của " + name);
     }
-    return "bench account " + bench + " password " + state.options.demoPassword + " in " + std::to_string(rooms)
-           + " rooms";
+    return accountLine(state, pair) + " in " + std::to_string(rooms) + " rooms";
+}
+
+std::string seedBenchHistory(ServerState& state, int messages)
+{
+    const BenchPair pair = benchAccounts(state);
+    seedSharedRoom(state, pair, "Lịch sử đo thử", messages, "");
+    return accountLine(state, pair) + " with " + std::to_string(messages) + " messages in \"Lịch sử đo thử\"";
 }
 
 } // namespace tessaly::devserver

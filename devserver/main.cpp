@@ -49,6 +49,9 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     const QCommandLineOption benchRooms("bench-rooms",
                                         "Seed the account bench (demo password) in N rooms of ten messages each.",
                                         "N", "0");
+    const QCommandLineOption benchHistory("bench-history",
+                                          "Seed the account bench (demo password) in one room of N messages.", "N",
+                                          "0");
     const QCommandLineOption registrationToken("registration-token", "Require this token to register.", "TOKEN");
     const QCommandLineOption registrationStage("registration-stage",
                                                "Stage registration asks for: m.login.dummy or m.login.password.",
@@ -77,7 +80,7 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     parser.addOptions({port, serverName, db, deterministic, demo, demoPassword, registrationToken, rateLimit, turnUri,
                        admin, registrationStage, registrationDisabled, registrationEmailFlow, crossSigningDummyAuth,
                        crossSigningPasswordAlways, sendDropConnection, sendDelayMs, versionsBeforeThreads, noSlidingSync,
-                       mediaUploadDelayMs, eventClockAheadMs, benchRooms});
+                       mediaUploadDelayMs, eventClockAheadMs, benchRooms, benchHistory});
     parser.process(app);
 
     bool portOk = false;
@@ -86,17 +89,20 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     bool uploadDelayOk = false;
     bool clockAheadOk = false;
     bool benchRoomsOk = false;
+    bool benchHistoryOk = false;
     options->port = parser.value(port).toInt(&portOk);
     options->rateLimit = parser.value(rateLimit).toInt(&rateOk);
     options->sendDelayMs = parser.value(sendDelayMs).toInt(&delayOk);
     options->mediaUploadDelayMs = parser.value(mediaUploadDelayMs).toInt(&uploadDelayOk);
     options->eventClockAheadMs = parser.value(eventClockAheadMs).toInt(&clockAheadOk);
     options->benchRooms = parser.value(benchRooms).toInt(&benchRoomsOk);
+    options->benchHistory = parser.value(benchHistory).toInt(&benchHistoryOk);
     if (!portOk || options->port < 0 || options->port > 65535 || !rateOk || options->rateLimit < 0 || !delayOk
         || options->sendDelayMs < 0 || !uploadDelayOk || options->mediaUploadDelayMs < 0 || !clockAheadOk
-        || options->eventClockAheadMs < 0 || !benchRoomsOk || options->benchRooms < 0) {
+        || options->eventClockAheadMs < 0 || !benchRoomsOk || options->benchRooms < 0 || !benchHistoryOk
+        || options->benchHistory < 0) {
         std::fprintf(stderr, "devserver: --port, --rate-limit, --send-delay-ms, --media-upload-delay-ms, "
-                             "--event-clock-ahead-ms and --bench-rooms take non-negative numbers\n");
+                             "--event-clock-ahead-ms, --bench-rooms and --bench-history take non-negative numbers\n");
         return false;
     }
     options->serverName = parser.value(serverName).toStdString();
@@ -155,6 +161,8 @@ int main(int argc, char** argv)
         demoLines = tessaly::devserver::seedDemo(homeserver.state());
     if (options.benchRooms > 0 && empty)
         demoLines.push_back(tessaly::devserver::seedBenchRooms(homeserver.state(), options.benchRooms));
+    if (options.benchHistory > 0 && empty)
+        demoLines.push_back(tessaly::devserver::seedBenchHistory(homeserver.state(), options.benchHistory));
     std::printf("devserver listening on %s\n", baseUrl.c_str());
     for (const std::string& line : demoLines)
         std::printf("%s\n", line.c_str());

@@ -14,6 +14,8 @@ struct Options {
     std::string demoPassword = "demo-password";
     // Rooms of the start-up benchmark's account; 0 seeds none.
     int benchRooms = 0;
+    // Messages in the room-open benchmark's room; 0 seeds none.
+    int benchHistory = 0;
     // Empty: registration needs no token.
     std::string registrationToken;
     // The stage a registration without a token asks for: m.login.dummy or m.login.password.

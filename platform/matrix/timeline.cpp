@@ -8,8 +8,32 @@
 #include <QPointer>
 #include <QUuid>
 #include <algorithm>
+#include <unordered_set>
 
 namespace tessaly::platform::matrix {
+namespace {
+
+// Up to limit stored events older than the items, newest first. The synced
+// items are the newest stored events, so the page starts that many rows
+// down; a store that does not line up with them gives none.
+std::vector<StoredEvent> storedBeforeItems(MatrixStore& store, const std::string& roomId,
+                                           const std::vector<TimelineItem>& items, int limit)
+{
+    const auto synced = [](const TimelineItem& item) {
+        return item.status == TimelineItem::Status::Synced && !item.event.eventId.empty();
+    };
+    const auto oldest = std::find_if(items.begin(), items.end(), synced);
+    if (oldest == items.end())
+        return {};
+    const int newer = static_cast<int>(std::count_if(oldest, items.end(), synced));
+    std::vector<StoredEvent> page = store.timelineNewestFirst(roomId, newer - 1, limit + 1);
+    if (page.empty() || page.front().eventId != oldest->event.eventId)
+        return {};
+    page.erase(page.begin());
+    return page;
+}
+
+} // namespace
 
 Timeline::Timeline(MatrixApi& api, MatrixStore& store, std::string roomId, QObject* parent)
     : QObject(parent), api_(api), store_(store), roomId_(requireRoomId(roomId))
@@ -164,41 +188,47 @@ void Timeline::redactItems(const std::vector<StoredEvent>& events)
 
 bool Timeline::canLoadOlder() const
 {
-    return store_.prevBatch(roomId_).has_value();
+    return store_.prevBatch(roomId_).has_value() || !storedBeforeItems(store_, roomId_, items_, 1).empty();
 }
 
 QCoro::Task<int> Timeline::loadOlder(int limit)
 {
-    const std::optional<std::string> from = store_.prevBatch(roomId_);
-    if (!from)
-        co_return 0;
-    QPointer<Timeline> self(this);
-    loadingOlder_ = true;
-    Json page;
-    try {
-        page = co_await api_.messages(roomId_, from, Direction::Backward, limit);
-    } catch (...) {
+    // A restart opens on the newest stored events only; the rest of the store comes before the server.
+    std::vector<StoredEvent> events = storedBeforeItems(store_, roomId_, items_, limit);
+    if (events.empty()) {
+        const std::optional<std::string> from = store_.prevBatch(roomId_);
+        if (!from)
+            co_return 0;
+        QPointer<Timeline> self(this);
+        loadingOlder_ = true;
+        Json page;
+        try {
+            page = co_await api_.messages(roomId_, from, Direction::Backward, limit);
+        } catch (...) {
+            if (self)
+                loadingOlder_ = false;
+            throw;
+        }
         if (self)
             loadingOlder_ = false;
-        throw;
+        for (const Json& event : page["chunk"])
+            events.push_back(parseEvent(event));
+        std::optional<std::string> end;
+        if (page.contains("end") && page["end"].is_string())
+            end = page["end"].get<std::string>();
+        store_.storeBackPage(roomId_, events, end);
+        if (!self)
+            co_return static_cast<int>(events.size());
     }
-    if (self)
-        loadingOlder_ = false;
-    std::vector<StoredEvent> events;
-    for (const Json& event : page["chunk"])
-        events.push_back(parseEvent(event));
-    std::optional<std::string> end;
-    if (page.contains("end") && page["end"].is_string())
-        end = page["end"].get<std::string>();
-    store_.storeBackPage(roomId_, events, end);
-    if (!self)
-        co_return static_cast<int>(events.size());
     // The page comes newest first.
+    std::unordered_set<std::string> known;
+    known.reserve(items_.size());
+    for (const TimelineItem& item : items_)
+        known.insert(item.event.eventId);
     std::vector<TimelineItem> older;
+    older.reserve(events.size());
     for (auto it = events.rbegin(); it != events.rend(); ++it) {
-        const bool known = std::any_of(items_.begin(), items_.end(),
-                                       [&](const TimelineItem& item) { return item.event.eventId == it->eventId; });
-        if (!known)
+        if (!known.contains(it->eventId))
             older.push_back(makeItem(*it));
     }
     items_.insert(items_.begin(), std::make_move_iterator(older.begin()), std::make_move_iterator(older.end()));

@@ -2,14 +2,9 @@
 // credential store, and waits for its first sync, so that the app started next
 // restores the session with its rooms already stored. Used by the start-up
 // benchmark: bench_sign_in <homeserver> <user> <password>.
-#include "core/matrix/matrix_secure_store.h"
 #include "core/matrix/matrix_service.h"
-#include "core/rooms/room_sessions.h"
-#include "core/security/matrix_crypto_service.h"
 #include "platform/matrix/matrix_client.h"
-#include "platform/plugins/desktop/desktop_plugins.h"
-#include "platform/plugins/plugin_registry.h"
-#include "platform/plugins/secure_storage_plugin.h"
+#include "tests/bench/bench_session.h"
 
 #include <QCoroSignal>
 #include <QCoroTimer>
@@ -52,13 +47,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: bench_sign_in <homeserver> <user> <password>\n");
         return 2;
     }
-    // The host's name, so that the data folder is the app's.
-    QCoreApplication::setApplicationName(QStringLiteral("tessaly"));
-    tessaly::plugins::PluginRegistry plugins;
-    plugins.registerPlugin(tessaly::plugins::createKeychainSecureStorage(QStringLiteral("Tessaly")));
-    tessaly::core::MatrixSecureStore::setPluginRegistry(&plugins);
-    tessaly::core::MatrixCryptoService::install(MatrixService::instance());
-    tessaly::core::RoomSessions::install(MatrixService::instance());
+    const tessaly::bench::BenchSession benchSession;
     int status = 1;
     QTimer::singleShot(0, &app, [&] {
         signIn(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]))

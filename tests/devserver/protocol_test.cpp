@@ -4,6 +4,7 @@
 #include <QUrlQuery>
 
 #include <set>
+#include <vector>
 
 namespace tessaly::devserver::testing {
 namespace {
@@ -150,6 +151,59 @@ TEST_F(BenchRoomsTest, TheBenchAccountSeesEachRoomWithItsTenMessages)
         for (const Json& event : room["timeline"]["events"])
             messages += event["type"] == "m.room.message";
         EXPECT_EQ(messages, 10);
+    }
+}
+
+class BenchHistoryTest : public DevserverTest {
+protected:
+    // Both seeds at once share the one pair of accounts.
+    QStringList extraArguments() const override { return {"--bench-rooms", "2", "--bench-history", "130"}; }
+};
+
+TEST_F(BenchHistoryTest, TheHistoryRoomPagesBackThroughEveryMessageWithoutAGap)
+{
+    const HttpResult login = call("POST", "/_matrix/client/v3/login",
+                                  {{"type", "m.login.password"}, {"user", "bench"}, {"password", "demo-password"}});
+    ASSERT_EQ(login.status, 200);
+    const std::string token = login.json()["access_token"];
+    const QByteArray filter = path(R"({"room":{"timeline":{"limit":10}}})");
+    const Json rooms = call("GET", "/_matrix/client/v3/sync?filter=" + filter, nullptr, token).json()["rooms"]["join"];
+    ASSERT_EQ(rooms.size(), 3u);
+    std::string roomId;
+    for (const auto& [id, room] : rooms.items()) {
+        for (const Json& event : room["state"]["events"])
+            if (event["type"] == "m.room.name" && event["content"]["name"] == "Lịch sử đo thử")
+                roomId = id;
+    }
+    ASSERT_FALSE(roomId.empty());
+
+    // Newest first: the synced slice, then /messages pages back to the start.
+    std::vector<Json> events(rooms[roomId]["timeline"]["events"].rbegin(), rooms[roomId]["timeline"]["events"].rend());
+    Json from = rooms[roomId]["timeline"]["prev_batch"];
+    for (int page = 0; from.is_string() && page < 10; ++page) {
+        const HttpResult older = call("GET", "/_matrix/client/v3/rooms/" + path(roomId) + "/messages?dir=b&limit=50&from="
+                                                 + path(from.get<std::string>()),
+                                      nullptr, token);
+        ASSERT_EQ(older.status, 200);
+        const Json body = older.json();
+        events.insert(events.end(), body["chunk"].begin(), body["chunk"].end());
+        from = body.value("end", Json());
+    }
+    EXPECT_TRUE(from.is_null()) << "the history does not end";
+
+    std::vector<std::string> bodies;
+    std::vector<std::string> senders;
+    for (const Json& event : events) {
+        if (event["type"] != "m.room.message")
+            continue;
+        bodies.push_back(event["content"]["body"]);
+        senders.push_back(event["sender"]);
+    }
+    ASSERT_EQ(bodies.size(), 130u);
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        const std::size_t number = bodies.size() - i;
+        EXPECT_EQ(bodies[i], "Tin nhắn " + std::to_string(number));
+        EXPECT_EQ(senders[i], number % 2 ? "@bench-peer:localhost" : "@bench:localhost") << number;
     }
 }
 

@@ -256,24 +256,49 @@ void TimelineListModel::setRows(std::vector<TimelineRow> next)
         rows_.erase(rows_.begin() + i);
         endRemoveRows();
     }
-    for (int i = 0; i < static_cast<int>(next.size()); ++i) {
+    QSet<QString> present;
+    for (const TimelineRow& row : rows_)
+        present.insert(row.key);
+    // A page of history keeps thousands of rows in place: they are announced
+    // as runs, and looked up only when they moved.
+    int keptFrom = -1;
+    const auto announceKept = [&](int end) {
+        if (keptFrom >= 0)
+            Q_EMIT dataChanged(index(keptFrom), index(end - 1));
+        keptFrom = -1;
+    };
+    const int count = static_cast<int>(next.size());
+    int i = 0;
+    while (i < count) {
         TimelineRow& wanted = next[static_cast<size_t>(i)];
-        const int at = indexOfKey(wanted.key);
-        if (at == i) {
+        if (i < rowCount() && rows_[static_cast<size_t>(i)].key == wanted.key) {
             rows_[static_cast<size_t>(i)] = std::move(wanted);
-            Q_EMIT dataChanged(index(i), index(i));
-        } else if (at < 0) {
-            beginInsertRows({}, i, i);
-            rows_.insert(rows_.begin() + i, std::move(wanted));
-            endInsertRows();
-        } else {
+            if (keptFrom < 0)
+                keptFrom = i;
+            ++i;
+            continue;
+        }
+        announceKept(i);
+        const int at = present.contains(wanted.key) ? indexOfKey(wanted.key) : -1;
+        if (at > i) {
+            // Moved here; the next turn takes its new content.
             beginMoveRows({}, at, at, {}, i);
-            TimelineRow moved = std::move(wanted);
+            TimelineRow moved = std::move(rows_[static_cast<size_t>(at)]);
             rows_.erase(rows_.begin() + at);
             rows_.insert(rows_.begin() + i, std::move(moved));
             endMoveRows();
+            continue;
         }
+        int end = i + 1;
+        while (end < count && !present.contains(next[static_cast<size_t>(end)].key))
+            ++end;
+        beginInsertRows({}, i, end - 1);
+        rows_.insert(rows_.begin() + i, std::make_move_iterator(next.begin() + i),
+                     std::make_move_iterator(next.begin() + end));
+        endInsertRows();
+        i = end;
     }
+    announceKept(count);
 }
 
 } // namespace tessaly::features::chat

@@ -71,6 +71,7 @@ std::vector<TimelineMessage> visibleTimelineMessages(const std::vector<TimelineM
                                                      const core::ChatPreferences& preferences)
 {
     std::vector<TimelineMessage> visible;
+    visible.reserve(messages.size());
     for (const TimelineMessage& message : messages) {
         if (message.threadRootId || isPollVote(message.body) || hiddenEventIds.contains(message.eventId))
             continue;
@@ -85,7 +86,11 @@ std::vector<TimelineMessage> visibleTimelineMessages(const std::vector<TimelineM
 
 std::vector<TimelineRow> buildTimelineRows(const TimelineRowSources& sources, const core::L10n& l10n)
 {
+    // Rows are large and a long history has thousands: grown one by one, the
+    // vector would copy them over and over and hold up to twice their room.
     std::vector<TimelineRow> rows;
+    const std::size_t pendingRows = sources.pending ? sources.pending->size() : 0;
+    rows.reserve(pendingRows + (sources.visible ? sources.visible->size() : 0) + 1);
     if (sources.pending) {
         for (auto it = sources.pending->rbegin(); it != sources.pending->rend(); ++it) {
             TimelineRow row;

@@ -323,17 +323,20 @@ TEST(TimelineListRowsTest, VisibilityFollowsThePreferences)
     EXPECT_EQ(ids(visibleTimelineMessages(all, {}, preferences)), (QStringList{"$h", "$k"}));
 }
 
-TEST(TimelineListModelTest, KeepsRowsByKeyAcrossUpdates)
+// The rows of these messages (newest first) at kNow.
+std::vector<TimelineRow> rowsOf(std::vector<TimelineMessage> messages)
 {
     const core::L10nVi vi;
+    TimelineRowSources sources;
+    sources.visible = &messages;
+    sources.all = &messages;
+    sources.now = kNow;
+    return buildTimelineRows(sources, vi);
+}
+
+TEST(TimelineListModelTest, KeepsRowsByKeyAcrossUpdates)
+{
     TimelineListModel model;
-    auto rowsOf = [&](std::vector<TimelineMessage> messages) {
-        TimelineRowSources sources;
-        sources.visible = &messages;
-        sources.all = &messages;
-        sources.now = kNow;
-        return buildTimelineRows(sources, vi);
-    };
     model.setRows(rowsOf({message("$b", "@an", at(10, 1)), message("$a", "@an", at(10, 0))}));
     int inserted = 0;
     int removed = 0;
@@ -355,6 +358,40 @@ TEST(TimelineListModelTest, KeepsRowsByKeyAcrossUpdates)
     EXPECT_EQ(model.indexOfKey(QStringLiteral("$z")), 3);
     EXPECT_EQ(model.data(model.index(3), TimelineListModel::SeparatorTextRole).toString(),
               QStringLiteral("Hôm nay, 05/03"));
+}
+
+TEST(TimelineListModelTest, AnOlderPageComesAsOneInsertAndTheKeptRowsAsOneChange)
+{
+    TimelineListModel model;
+    model.setRows(rowsOf({message("$c", "@an", at(10, 3)), message("$b", "@binh", at(10, 2))}));
+    std::vector<std::pair<int, int>> inserted;
+    std::vector<std::pair<int, int>> changed;
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex&, int first, int last) { inserted.emplace_back(first, last); });
+    QObject::connect(&model, &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& first, const QModelIndex& last) {
+                         changed.emplace_back(first.row(), last.row());
+                     });
+    // Three older messages by the same sender as the oldest shown one join its group.
+    model.setRows(rowsOf({message("$c", "@an", at(10, 3)), message("$b", "@binh", at(10, 2)),
+                          message("$a3", "@binh", at(10, 2)), message("$a2", "@binh", at(10, 1)),
+                          message("$a1", "@binh", at(10, 0))}));
+    EXPECT_EQ(inserted, (std::vector<std::pair<int, int>>{{2, 4}}));
+    EXPECT_EQ(changed, (std::vector<std::pair<int, int>>{{0, 1}, {5, 5}}));
+    QStringList keys;
+    for (int i = 0; i < model.rowCount(); ++i)
+        keys << model.data(model.index(i), TimelineListModel::RowKeyRole).toString();
+    EXPECT_EQ(keys, (QStringList{"$c", "$b", "$a3", "$a2", "$a1", "history"}));
+    // $b is no longer the first of its group: the kept row carries the new placement.
+    EXPECT_FALSE(model.data(model.index(1), TimelineListModel::FirstInGroupRole).toBool());
+
+    // A row that moved takes its new content too.
+    changed.clear();
+    std::vector<TimelineMessage> reordered = {message("$b", "@binh", at(10, 2)), message("$c", "@an", at(10, 3))};
+    reordered[0].body = QStringLiteral("sửa lại");
+    model.setRows(rowsOf(reordered));
+    EXPECT_EQ(model.data(model.index(0), TimelineListModel::RowKeyRole).toString(), QStringLiteral("$b"));
+    EXPECT_EQ(model.data(model.index(0), TimelineListModel::BodyRole).toString(), QStringLiteral("sửa lại"));
 }
 
 TEST(StrangerBannerTextsTest, NamesTheInvitationAndItsButtonsByLanguage)

@@ -154,6 +154,51 @@ TEST_F(TimelineTest, BackPagingPrependsAndStoresTheOlderEvents)
     EXPECT_EQ(server_.requests().size(), 1);
 }
 
+TEST_F(TimelineTest, AReopenedTimelinePagesThroughTheStoredEventsBeforeAskingTheServer)
+{
+    store_.applySync(syncOf(Json::array({event("$c", "m.room.message", {{"body", "c"}}, 3)})));
+    store_.storeBackPage(kTimelineRoom,
+                         {parseEvent(event("$b", "m.room.message", {{"body", "b"}}, 2)),
+                          parseEvent(event("$a", "m.room.message", {{"body", "a"}}, 1))},
+                         "p0");
+    answer_ = [](const StubRequest&) { return StubResponse{200, R"({"chunk":[],"start":"p0"})"}; };
+    timeline_.load(1);
+    const auto ids = [this] {
+        std::vector<std::string> out;
+        for (const TimelineItem& item : timeline_.items())
+            out.push_back(item.event.eventId);
+        return out;
+    };
+    ASSERT_EQ(ids(), (std::vector<std::string>{"$c"}));
+    EXPECT_TRUE(timeline_.canLoadOlder());
+
+    EXPECT_EQ(awaitValue(timeline_.loadOlder(1)), 1);
+    EXPECT_EQ(ids(), (std::vector<std::string>{"$b", "$c"}));
+    EXPECT_EQ(awaitValue(timeline_.loadOlder(5)), 1);
+    EXPECT_EQ(ids(), (std::vector<std::string>{"$a", "$b", "$c"}));
+    EXPECT_TRUE(server_.requests().isEmpty());
+
+    // The store is used up: the server goes on from the stored token, here to the start.
+    EXPECT_TRUE(timeline_.canLoadOlder());
+    EXPECT_EQ(awaitValue(timeline_.loadOlder(5)), 0);
+    ASSERT_EQ(server_.requests().size(), 1);
+    EXPECT_EQ(QUrlQuery(QUrl::fromEncoded("http://x" + server_.requests()[0].target)).queryItemValue("from"), "p0");
+    EXPECT_FALSE(timeline_.canLoadOlder());
+    EXPECT_EQ(ids().size(), 3u);
+}
+
+TEST_F(TimelineTest, ItemsTheStoreDoesNotLineUpWithPageBackThroughTheServer)
+{
+    store_.applySync(syncOf(Json::array({event("$a", "m.room.message", {{"body", "a"}}, 1),
+                                         event("$b", "m.room.message", {{"body", "b"}}, 2)})));
+    timeline_.applySync(syncOf(Json::array({event("$x", "m.room.message", {{"body", "x"}}, 3)})));
+    answer_ = [](const StubRequest&) { return StubResponse{200, R"({"chunk":[],"start":"p1"})"}; };
+    EXPECT_EQ(awaitValue(timeline_.loadOlder(5)), 0);
+    EXPECT_EQ(server_.requests().size(), 1);
+    ASSERT_EQ(timeline_.items().size(), 1u);
+    EXPECT_EQ(timeline_.items()[0].event.eventId, "$x");
+}
+
 TEST_F(TimelineTest, ABackPageIsMarkedAsFetchingUntilItArrivesOrFails)
 {
     store_.applySync(syncOf(Json::array({event("$c", "m.room.message", {{"body", "c"}}, 3)})));

@@ -1,0 +1,195 @@
+// The room-open benchmark's program, run by scripts/bench-room-open on an
+// account bench_sign_in signed in:
+//   bench_room_open prepare  pages the whole history of the room
+//                            "Lịch sử đo thử" into the local store;
+//   bench_room_open measure  restores the session on the stored data, shows
+//                            the room screen, times setting its room to the
+//                            first frame with message rows, then pages back
+//                            through all messages and reads the resident
+//                            memory before and after; prints
+//                            "room-open open-ms=… rss-before-kib=… rss-after-kib=… rows=… set-ms=…"
+//                            (set-ms: the part before the screen returns to the event loop).
+#include "app/app_root.h"
+#include "core/matrix/matrix_service.h"
+#include "core/rooms/matrix_room_service.h"
+#include "features/chat/screens/chat_detail_controller.h"
+#include "features/chat/screens/timeline_list_model.h"
+#include "platform/matrix/matrix_client.h"
+#include "platform/matrix/matrix_store.h"
+#include "platform/matrix/timeline.h"
+#include "platform/plugins/process_memory.h"
+#include "platform/state/provider_container.h"
+#include "tests/bench/bench_session.h"
+#include "tests/bench/first_rows_frame.h"
+#include "tests/support/qml_test_window.h"
+
+#include <QCoroSignal>
+#include <QCoroTimer>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+using namespace std::chrono_literals;
+using tessaly::core::MatrixRoomService;
+using tessaly::core::MatrixService;
+using tessaly::features::chat::ChatDetailController;
+
+constexpr const char* kRoomName = "Lịch sử đo thử";
+constexpr int kPreparePage = 500;
+
+// The room's id from the stored state; empty while it is not stored.
+QString historyRoom(tessaly::platform::matrix::MatrixStore& store)
+{
+    for (const auto& room : store.rooms()) {
+        const auto name = store.stateEvent(room.roomId, "m.room.name", "");
+        if (name && name->content.value("name", std::string()) == kRoomName)
+            return QString::fromStdString(room.roomId);
+    }
+    return {};
+}
+
+QCoro::Task<QString> restoredRoom()
+{
+    MatrixService& session = MatrixService::instance();
+    co_await session.initialize();
+    if (!session.isLoggedIn()) {
+        std::fprintf(stderr, "bench_room_open: no stored session; run bench_sign_in first\n");
+        co_return QString();
+    }
+    const QString roomId = historyRoom(session.client().database());
+    if (roomId.isEmpty())
+        std::fprintf(stderr, "bench_room_open: the room \"%s\" is not stored\n", kRoomName);
+    co_return roomId;
+}
+
+QCoro::Task<int> prepare()
+{
+    const QString roomId = co_await restoredRoom();
+    if (roomId.isEmpty())
+        co_return 1;
+    auto& client = MatrixService::instance().client();
+    tessaly::platform::matrix::Timeline timeline(*client.api(), client.database(), roomId.toStdString());
+    timeline.load(kPreparePage);
+    while (timeline.canLoadOlder())
+        co_await timeline.loadOlder(kPreparePage);
+    std::printf("stored %zu events of %s\n", timeline.items().size(), qPrintable(roomId));
+    co_await MatrixService::instance().stopSync();
+    co_return 0;
+}
+
+// Waits until the room service knows the room, as the room list does before it can be opened.
+QCoro::Task<bool> roomKnown(MatrixRoomService& rooms, QString roomId)
+{
+    for (int i = 0; i < 3000 && !rooms.getRoomById(roomId); ++i)
+        co_await QCoro::sleepFor(10ms);
+    co_return rooms.getRoomById(roomId).has_value();
+}
+
+// False when a page does not come within a minute.
+QCoro::Task<bool> pageThroughHistory(MatrixRoomService& rooms, ChatDetailController& chat, QString roomId)
+{
+    while (rooms.canRequestHistory(roomId)) {
+        // A page from the store is shown before the call returns; nothing can end a wait armed after it.
+        chat.loadOlderMessages();
+        while (chat.isLoadingOlder()) {
+            auto loaded = qCoro(&chat, &ChatDetailController::loadingOlderChanged, 60s);
+            const auto changed = co_await std::move(loaded);
+            if (!changed)
+                co_return false;
+        }
+        // Lets the list lay out and draw the page, as it does while scrolled.
+        co_await QCoro::sleepFor(1ms);
+    }
+    co_return true;
+}
+
+QCoro::Task<int> measure()
+{
+    const QString roomId = co_await restoredRoom();
+    if (roomId.isEmpty())
+        co_return 1;
+    MatrixRoomService& rooms = MatrixRoomService::instance(MatrixService::instance());
+    const bool known = co_await roomKnown(rooms, roomId);
+    if (!known) {
+        std::fprintf(stderr, "bench_room_open: the room service does not know the room\n");
+        co_return 1;
+    }
+
+    tessaly::platform::ProviderContainer providers;
+    tessaly::app::AppRoot root(providers);
+    tessaly::app::AppRoot::setInstance(&root);
+    tessaly::testing::QmlTestWindow view(QSize(1280, 900));
+    view.showAndWaitExposed();
+    QQmlComponent component(&view.engine());
+    component.setData("import Tessaly.Chat\nChatDetailScreen {}\n", QUrl());
+    auto* screen = qobject_cast<QQuickItem*>(component.create());
+    if (!screen) {
+        std::fprintf(stderr, "bench_room_open: %s\n", qPrintable(component.errorString()));
+        co_return 1;
+    }
+    screen->setParentItem(view.window().contentItem());
+    screen->setSize(view.window().size());
+    co_await QCoro::sleepFor(200ms);
+
+    tessaly::bench::FirstRowsFrame frame(view.window(), *screen);
+    auto drawn = qCoro(&frame, &tessaly::bench::FirstRowsFrame::swapped, 30s);
+    frame.start();
+    screen->setProperty("roomId", roomId);
+    // What the screen does before it returns to the event loop, apart from laying out and drawing.
+    const double setMs = frame.millisecondsSinceStart();
+    view.window().update();
+    co_await std::move(drawn);
+    if (!frame.seen()) {
+        std::fprintf(stderr, "bench_room_open: no message rows drawn within 30 s\n");
+        co_return 1;
+    }
+    const double openMs = frame.milliseconds();
+
+    // What the open set going (decryption, receipts, the composer) settles first.
+    co_await QCoro::sleepFor(1s);
+    const long before = tessaly::plugins::residentMemoryKib();
+    auto* chat = screen->property("controller").value<ChatDetailController*>();
+    const bool paged = co_await pageThroughHistory(rooms, *chat, roomId);
+    if (!paged) {
+        std::fprintf(stderr, "bench_room_open: a page of history did not come within a minute\n");
+        co_return 1;
+    }
+    co_await QCoro::sleepFor(1s);
+    const long after = tessaly::plugins::residentMemoryKib();
+    std::printf("room-open open-ms=%.1f rss-before-kib=%ld rss-after-kib=%ld rows=%d set-ms=%.1f\n", openMs, before,
+                after, chat->timeline()->rowCount(), setMs);
+    std::fflush(stdout);
+    for (const QString& warning : view.warnings())
+        std::fprintf(stderr, "%s\n", qPrintable(warning));
+
+    delete screen;
+    tessaly::app::AppRoot::setInstance(nullptr);
+    co_await MatrixService::instance().stopSync();
+    co_return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    const QString mode = argc == 2 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (mode != QLatin1String("prepare") && mode != QLatin1String("measure")) {
+        std::fprintf(stderr, "usage: bench_room_open prepare|measure\n");
+        return 2;
+    }
+    const tessaly::bench::BenchSession benchSession;
+    int status = 1;
+    QTimer::singleShot(0, &app, [&] {
+        auto run = mode == QLatin1String("prepare") ? prepare() : measure();
+        std::move(run).then([&](int result) {
+            status = result;
+            QCoreApplication::quit();
+        });
+    });
+    QGuiApplication::exec();
+    return status;
+}
