@@ -119,8 +119,9 @@ std::vector<PresenceUpdate> parsePresence(const Json& sync)
     return out;
 }
 
-// Receipts are ephemeral: an entry that is not a receipt event is skipped.
-std::vector<Json> parseReceipts(const Json& room)
+// The contents of the room's ephemeral events of one type, in order;
+// entries that are no such event with an object content are skipped.
+std::vector<Json> ephemeralContents(const Json& room, std::string_view type)
 {
     std::vector<Json> out;
     const auto section = room.find("ephemeral");
@@ -130,7 +131,7 @@ std::vector<Json> parseReceipts(const Json& room)
     if (events == section->end() || !events->is_array())
         return out;
     for (const Json& event : *events) {
-        if (!event.is_object() || event.value("type", Json()) != "m.receipt")
+        if (!event.is_object() || event.value("type", Json()) != type)
             continue;
         if (const auto content = event.find("content"); content != event.end() && content->is_object())
             out.push_back(*content);
@@ -141,27 +142,15 @@ std::vector<Json> parseReceipts(const Json& room)
 // The last m.typing event wins; user ids that are not strings are skipped.
 std::optional<std::vector<std::string>> parseTyping(const Json& room)
 {
-    std::optional<std::vector<std::string>> out;
-    const auto section = room.find("ephemeral");
-    if (section == room.end() || !section->is_object())
-        return out;
-    const auto events = section->find("events");
-    if (events == section->end() || !events->is_array())
-        return out;
-    for (const Json& event : *events) {
-        if (!event.is_object() || event.value("type", Json()) != "m.typing")
-            continue;
-        const auto content = event.find("content");
-        if (content == event.end() || !content->is_object())
-            continue;
-        std::vector<std::string> users;
-        if (const auto ids = content->find("user_ids"); ids != content->end() && ids->is_array())
-            for (const Json& id : *ids)
-                if (id.is_string())
-                    users.push_back(id.get<std::string>());
-        out = std::move(users);
-    }
-    return out;
+    const std::vector<Json> typing = ephemeralContents(room, "m.typing");
+    if (typing.empty())
+        return std::nullopt;
+    std::vector<std::string> users;
+    if (const auto ids = typing.back().find("user_ids"); ids != typing.back().end() && ids->is_array())
+        for (const Json& id : *ids)
+            if (id.is_string())
+                users.push_back(id.get<std::string>());
+    return users;
 }
 
 std::vector<std::string> userList(const Json& section, const char* key)
@@ -221,7 +210,7 @@ RoomChanges parseRoom(const std::string& roomId, const Json& room, const char* m
     changes.accountData = parseAccountData(room);
     changes.unreadNotifications = parseUnread(room);
     changes.summary = parseSummary(room);
-    changes.receipts = parseReceipts(room);
+    changes.receipts = ephemeralContents(room, "m.receipt");
     changes.typingUserIds = parseTyping(room);
     return changes;
 }

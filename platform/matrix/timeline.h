@@ -54,8 +54,9 @@ public:
     void retry(const std::string& transactionId);
     // Slot for SyncLoop::synced.
     void applySync(const SyncChanges& changes);
-    // Fetches up to limit older events through /messages and stores them;
-    // returns how many were added (0 at the start of the room).
+    // Adds up to limit older events: those the store already holds first,
+    // then pages from /messages, which it stores; returns how many were
+    // added (0 at the start of the room).
     QCoro::Task<int> loadOlder(int limit);
     // False once the start of the room was reached.
     bool canLoadOlder() const;

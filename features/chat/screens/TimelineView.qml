@@ -44,9 +44,16 @@ Item {
         list.contentY = list.originY + list.contentHeight - list.height - Math.min(restoreOffset, maxOffset)
         restoreDone()
     }
-    onRestoreOffsetChanged: Qt.callLater(restoreScroll)
-    Component.onCompleted: Qt.callLater(restoreScroll)
-    onListStateChanged: Qt.callLater(restoreScroll)
+    // A timer of the view rather than Qt.callLater: a call queued for a
+    // view that is gone by then must not run.
+    Timer {
+        id: restoreLater
+        interval: 0
+        onTriggered: view.restoreScroll()
+    }
+    onRestoreOffsetChanged: restoreLater.restart()
+    Component.onCompleted: restoreLater.restart()
+    onListStateChanged: restoreLater.restart()
 
     function scrollToNewest() {
         list.positionViewAtBeginning()
@@ -75,7 +82,7 @@ Item {
         topMargin: view.compact ? 8 : 16
         bottomMargin: view.compact ? 8 : 16
         onContentYChanged: view.scrolled(view.offsetFromNewest, view.maxOffset)
-        onCountChanged: Qt.callLater(view.restoreScroll)
+        onCountChanged: restoreLater.restart()
         // Pulled past the oldest end (the top) and let go: older history.
         property bool pulled: false
         onVerticalOvershootChanged: if (dragging && verticalOvershoot <= -view.pullDistance) pulled = true
