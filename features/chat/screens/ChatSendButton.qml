@@ -14,7 +14,12 @@ RoundButton {
     enabled: !controller.isSending
     implicitWidth: 36
     implicitHeight: 36
-    highlighted: true
+    // Its own fill: the style's highlight is near white in the light palette.
+    background: Rectangle {
+        radius: width / 2
+        color: button.down ? Qt.darker(Theme.primary, 1.15) : Theme.primary
+        opacity: button.enabled ? 1 : 0.6
+    }
     contentItem: Item {
         BusyIndicator {
             anchors.centerIn: parent
