@@ -87,9 +87,7 @@ QString formatBubbleTimestamp(const QDateTime& time, bool lastInGroup, const QDa
     if (!lastInGroup || day == today)
         return text;
     text += QStringLiteral(" • ");
-    text += QStringLiteral("%1/%2").arg(day.day(), 2, 10, QLatin1Char('0')).arg(day.month(), 2, 10, QLatin1Char('0'));
-    if (day.year() != today.year())
-        text += u'/' + QString::number(day.year());
+    text += day.toString(day.year() != today.year() ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("dd/MM"));
     return text;
 }
 
