@@ -28,12 +28,15 @@
 #include "features/chat/models/thread_read_marker_store.h"
 #include "features/chat/models/thread_read_marking.h"
 #include "features/chat/screens/chat_attachment_controller.h"
+#include "features/chat/screens/message_actions_controller.h"
 #include "platform/plugins/app_embedding.h"
 #include "platform/plugins/audio_recorder_plugin.h"
 #include "platform/plugins/file_selector_plugin.h"
 #include "platform/plugins/firebase_core_plugin.h"
 #include "platform/plugins/geolocation_plugin.h"
 #include "platform/plugins/plugin_registry.h"
+#include "platform/plugins/share_plugin.h"
+#include "platform/plugins/text_to_speech_plugin.h"
 #include "platform/plugins/url_launcher_plugin.h"
 #include "platform/ui/app_lifecycle.h"
 #include "shared/widgets/contacts/contact_interaction_utils.h"
@@ -73,6 +76,9 @@ StartupSteps AppContext::startupSteps()
                 VoiceMessageService::setRecorderPlugin(plugins ? plugins->get<plugins::AudioRecorderPlugin>()
                                                                : nullptr);
                 MatrixRoomService::setGeolocationPlugin(plugins ? plugins->get<plugins::GeolocationPlugin>() : nullptr);
+                features::chat::MessageActionsController::setInputs(
+                    {.share = plugins ? plugins->get<plugins::SharePlugin>() : nullptr,
+                     .speech = plugins ? plugins->get<plugins::TextToSpeechPlugin>() : nullptr});
                 features::chat::ChatAttachmentController::setInputs(
                     {.files = plugins ? plugins->get<plugins::FileSelectorPlugin>() : nullptr,
                      .recorder = plugins ? plugins->get<plugins::AudioRecorderPlugin>() : nullptr,

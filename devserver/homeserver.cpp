@@ -26,6 +26,7 @@ Homeserver::Homeserver(Options options) : state_(std::move(options)), rateLimite
     addAuthRoutes(router_, state_);
     addDeviceRoutes(router_, state_);
     addRoomRoutes(router_, state_);
+    addReportRoutes(router_, state_);
     addSyncRoutes(router_, state_);
     addHistoryRoutes(router_, state_);
     addEphemeralRoutes(router_, state_);

@@ -9,6 +9,8 @@ void addMetaRoutes(Router& router, ServerState& state);
 void addAuthRoutes(Router& router, ServerState& state);
 void addDeviceRoutes(Router& router, ServerState& state);
 void addRoomRoutes(Router& router, ServerState& state);
+// Event reports, with a record a test reads at /_devserver/reports/v1/reports.
+void addReportRoutes(Router& router, ServerState& state);
 void addSyncRoutes(Router& router, ServerState& state);
 void addHistoryRoutes(Router& router, ServerState& state);
 void addEphemeralRoutes(Router& router, ServerState& state);

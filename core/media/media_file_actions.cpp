@@ -7,6 +7,7 @@
 #include "platform/plugins/share_plugin.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -18,6 +19,35 @@ namespace {
 QString sanitizedName(const QString& fileName, const std::optional<QString>& mimeType)
 {
     return MediaFilenameSanitizer::sanitize(fileName, MediaMimeResolver::resolve(fileName, mimeType));
+}
+
+// Once per process: whatever was handed to another program goes when the app quits.
+void removeSharedCopiesAtExit()
+{
+    static bool connected = false;
+    if (connected || !QCoreApplication::instance())
+        return;
+    connected = true;
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] {
+        MediaFileActions::removeSharedCopies();
+    });
+}
+
+bool handedOver(plugins::SharePlugin* share, const QString& fileName, const std::optional<QString>& mimeType,
+                const QString& path)
+{
+    if (!share || !share->isAvailable())
+        return false;
+    try {
+        // The name is the subject; the share sheet takes the file itself.
+        share->share(sanitizedName(fileName, mimeType), {path});
+        return true;
+    } catch (const plugins::PluginUnavailable&) {
+        return false;
+    } catch (const std::exception& error) {
+        debugConsole(QStringLiteral("MediaFileActions.shareDecryptedFile error: ") + QString::fromUtf8(error.what()));
+        return false;
+    }
 }
 
 void toast(const ToastTarget& view, const QString& message)
@@ -52,18 +82,12 @@ bool MediaFileActions::shareDecryptedFile(plugins::SharePlugin* share, const QSt
         debugConsole(QStringLiteral("MediaFileActions.shareDecryptedFile: file does not exist"));
         return false;
     }
-    if (!share || !share->isAvailable())
-        return false;
-    try {
-        // The name is the subject; the share sheet takes the file itself.
-        share->share(sanitizedName(fileName, mimeType), {path});
-        return true;
-    } catch (const plugins::PluginUnavailable&) {
-        return false;
-    } catch (const std::exception& error) {
-        debugConsole(QStringLiteral("MediaFileActions.shareDecryptedFile error: ") + QString::fromUtf8(error.what()));
+    if (!handedOver(share, fileName, mimeType, path)) {
+        private_share_folder::removeFile(path);
         return false;
     }
+    removeSharedCopiesAtExit();
+    return true;
 }
 
 bool MediaFileActions::openFile(const QString& path)

@@ -48,7 +48,9 @@ public:
     static bool shareDecryptedBytes(plugins::SharePlugin* share, const QByteArray& bytes, const QString& fileName,
                                     const std::optional<QString>& mimeType);
     // True when shared or when the user closed the share sheet; false when
-    // the file is missing or the system has no share sheet.
+    // the file is missing or the system has no share sheet. A copy in the
+    // private share folder goes at once when the share fails, else when the
+    // app quits (the receiving program may still be reading it).
     static bool shareDecryptedFile(plugins::SharePlugin* share, const QString& fileName,
                                    const std::optional<QString>& mimeType, const QString& path);
     // Opens the file with the system's default application; false when it

@@ -69,6 +69,15 @@ void writeNewFile(const QString& filePath, const QByteArray& bytes)
     }
 }
 
+void removeFile(const QString& filePath)
+{
+    const QFileInfo file(filePath);
+    const QString folder = location();
+    if (isOwnFolder(QFileInfo(folder)) && !file.isSymLink() && file.isFile()
+        && QFileInfo(file.absolutePath()).canonicalFilePath() == QFileInfo(folder).canonicalFilePath())
+        QFile::remove(file.absoluteFilePath());
+}
+
 void removeAll()
 {
     const QString folder = location();

@@ -16,6 +16,8 @@ QString path();
 std::unique_ptr<QFile> createNewFile(const QString& filePath);
 // Writes bytes to such a new file; raises and leaves nothing behind on failure.
 void writeNewFile(const QString& filePath, const QByteArray& bytes);
+// Deletes one copy when it lies directly in the folder; anything else is left alone.
+void removeFile(const QString& filePath);
 // Deletes the folder with every decrypted copy in it; a link or a folder of
 // another user in its place is left alone.
 void removeAll();

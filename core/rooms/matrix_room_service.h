@@ -124,7 +124,7 @@ public:
     std::vector<PersonalMessageReminder> getPersonalReminders() const;
     void refreshPersonalRemindersCache();
     // Arms and stores a reminder on the message; none when logged out. A
-    // failed write is only noted: the reminder still fires on this device.
+    // failed write is rethrown, the reminder still armed for this run.
     QCoro::Task<std::optional<PersonalMessageReminder>> addPersonalMessageReminder(TimelineMessage message,
                                                                                    QDateTime at, QString roomId);
     // Latest star first; empty when logged out.
@@ -135,8 +135,8 @@ public:
     // A failed write shows the stored list again and is rethrown.
     QCoro::Task<void> starMessage(QString roomId, TimelineMessage message);
     QCoro::Task<void> unstarMessage(QString eventId);
-    // Whether the message is starred afterwards.
-    QCoro::Task<bool> toggleStarMessage(QString roomId, TimelineMessage message);
+    // Whether the message is starred afterwards; none when logged out.
+    QCoro::Task<std::optional<bool>> toggleStarMessage(QString roomId, TimelineMessage message);
     QMetaObject::Connection starredMessagesStream(QObject* context,
                                                   std::function<void(const std::vector<StarredMessage>&)> listener);
     // Empty for an unknown room.
@@ -150,8 +150,8 @@ public:
     // failed write is rethrown.
     QCoro::Task<bool> pinMessage(QString roomId, QString eventId);
     QCoro::Task<bool> unpinMessage(QString roomId, QString eventId);
-    // Whether the message is pinned afterwards.
-    QCoro::Task<bool> togglePinMessage(QString roomId, QString eventId);
+    // Whether the message is pinned afterwards; none for an unknown room or when logged out.
+    QCoro::Task<std::optional<bool>> togglePinMessage(QString roomId, QString eventId);
     QMetaObject::Connection pinnedEventIdsStream(const QString& roomId, QObject* context,
                                                  std::function<void(const QStringList&)> listener);
 
@@ -297,8 +297,11 @@ public:
 
     // --- message operations and room creation (matrix_room_service_messages.cpp,
     //     matrix_room_service_creation.cpp)
-    // Nothing for an unknown room or an event the room does not hold.
-    QCoro::Task<void> deleteMessage(QString eventId, QString roomId, QString reason = {});
+    // True once the redaction was sent; false for an unknown room or an
+    // event the room does not hold. A refusal of the server is rethrown.
+    QCoro::Task<bool> deleteMessage(QString eventId, QString roomId, QString reason = {});
+    // Hands the event to the homeserver's administrators; false for an unknown room.
+    QCoro::Task<bool> reportMessage(QString roomId, QString eventId);
     // A text message goes on with who wrote it in front, a media message as
     // its bytes sent again; bytes that cannot be loaded or sent fail the copy.
     QCoro::Task<QString> forwardMessage(QString sourceRoomId, QString targetRoomId, TimelineMessage message);

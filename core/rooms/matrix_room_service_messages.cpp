@@ -51,13 +51,13 @@ void MatrixRoomService::setGeolocationPlugin(plugins::GeolocationPlugin* plugin)
     geolocation = plugin;
 }
 
-QCoro::Task<void> MatrixRoomService::deleteMessage(QString eventId, QString roomId, QString reason)
+QCoro::Task<bool> MatrixRoomService::deleteMessage(QString eventId, QString roomId, QString reason)
 {
     if (!getRoomById(roomId))
-        co_return;
+        co_return false;
     QPointer<platform::matrix::Timeline> timeline(getOrCreateTimeline(roomId));
     if (!timeline)
-        co_return;
+        co_return false;
     std::optional<platform::matrix::StoredEvent> event;
     try {
         event = co_await timeline->eventById(eventId.toStdString());
@@ -66,7 +66,7 @@ QCoro::Task<void> MatrixRoomService::deleteMessage(QString eventId, QString room
             throw;
     }
     if (!event || !timeline)
-        co_return;
+        co_return false;
     std::shared_ptr<platform::matrix::MatrixApi> api = client().api();
     const std::string txn = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
     QCoro::Task<std::string> redaction = api->redact(roomId.toStdString(), event->eventId, txn, reason.toStdString());
@@ -74,6 +74,16 @@ QCoro::Task<void> MatrixRoomService::deleteMessage(QString eventId, QString room
     co_await std::move(redaction);
     emitTimeline(roomId, true);
     debugConsole(QStringLiteral("✅ Deleted message: ") + eventId);
+    co_return true;
+}
+
+QCoro::Task<bool> MatrixRoomService::reportMessage(QString roomId, QString eventId)
+{
+    if (!getRoomById(roomId))
+        co_return false;
+    const std::shared_ptr<platform::matrix::MatrixApi> api = client().api();
+    co_await api->reportEvent(roomId.toStdString(), eventId.toStdString());
+    co_return true;
 }
 
 QCoro::Task<QString> MatrixRoomService::forwardMessage(QString sourceRoomId, QString targetRoomId,

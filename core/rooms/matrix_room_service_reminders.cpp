@@ -89,6 +89,7 @@ QCoro::Task<std::optional<PersonalMessageReminder>> MatrixRoomService::addPerson
     } catch (const std::exception& error) {
         debugConsole(QStringLiteral("⚠️ Không lưu được nhắc hẹn cá nhân lên Account Data: ")
                      + QString::fromUtf8(error.what()));
+        throw;
     }
     co_return reminder;
 }

@@ -120,8 +120,10 @@ QCoro::Task<void> MatrixRoomService::starMessage(QString roomId, TimelineMessage
     debugConsole(QStringLiteral("⭐ Starred message ") + message.eventId);
 }
 
-QCoro::Task<bool> MatrixRoomService::toggleStarMessage(QString roomId, TimelineMessage message)
+QCoro::Task<std::optional<bool>> MatrixRoomService::toggleStarMessage(QString roomId, TimelineMessage message)
 {
+    if (!session_.isLoggedIn())
+        co_return std::nullopt;
     if (isMessageStarred(message.eventId)) {
         co_await unstarMessage(message.eventId);
         co_return false;
@@ -199,10 +201,11 @@ QCoro::Task<bool> MatrixRoomService::unpinMessage(QString roomId, QString eventI
     co_return co_await writePinnedEvent(std::move(roomId), std::move(eventId), false);
 }
 
-QCoro::Task<bool> MatrixRoomService::togglePinMessage(QString roomId, QString eventId)
+QCoro::Task<std::optional<bool>> MatrixRoomService::togglePinMessage(QString roomId, QString eventId)
 {
     const bool pin = !isMessagePinned(roomId, eventId);
-    co_await writePinnedEvent(std::move(roomId), std::move(eventId), pin);
+    if (!co_await writePinnedEvent(std::move(roomId), std::move(eventId), pin))
+        co_return std::nullopt;
     co_return pin;
 }
 

@@ -87,6 +87,9 @@ public:
                                             const std::string& stateKey, Json content);
     QCoro::Task<std::string> redact(const std::string& roomId, const std::string& eventId,
                                     const std::string& txnId, const std::string& reason = {});
+    // Reports the event to the homeserver's administrators; an empty reason is left out.
+    QCoro::Task<void> reportEvent(const std::string& roomId, const std::string& eventId,
+                                  const std::string& reason = {});
     // A filter, when given, goes with the request as its RoomEventFilter.
     QCoro::Task<Json> messages(const std::string& roomId, const std::optional<std::string>& from, Direction dir,
                                int limit, const std::optional<Json>& filter = std::nullopt);

@@ -86,6 +86,15 @@ QCoro::Task<std::string> MatrixApi::redact(const std::string& roomId, const std:
     co_return requireEventIdFrom(json);
 }
 
+QCoro::Task<void> MatrixApi::reportEvent(const std::string& roomId, const std::string& eventId,
+                                          const std::string& reason)
+{
+    Json body = Json::object();
+    if (!reason.empty())
+        body["reason"] = reason;
+    co_await call("POST", endpoint("rooms", requireRoomId(roomId), "report", requireEventId(eventId)), std::move(body));
+}
+
 QCoro::Task<void> MatrixApi::sendReceipt(const std::string& roomId, const std::string& receiptType,
                                           const std::string& eventId, const std::optional<std::string>& threadId)
 {

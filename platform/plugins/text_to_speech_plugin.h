@@ -10,8 +10,10 @@ class TextToSpeechPlugin : public Plugin {
 public:
     static QString registrationKey() { return QStringLiteral("text_to_speech"); }
     QString key() const override { return registrationKey(); }
-    // False when no speech engine can say it.
-    virtual bool speak(const QString& text, const QLocale& locale) = 0;
+    enum class Outcome { failed, inLocale, defaultVoice };
+    // Failed when no speech engine can say it; otherwise whether a voice of
+    // the locale speaks it or the engine's own.
+    virtual Outcome speak(const QString& text, const QLocale& locale) = 0;
     virtual void stop() = 0;
 };
 

@@ -44,6 +44,18 @@ QString aiRewritePrompt(const QString& text)
         + text;
 }
 
+QString aiTranslateMessagePrompt(const QString& languageLabel, const QString& body)
+{
+    return QStringLiteral("Dịch đoạn văn sau sang ") + languageLabel
+           + QStringLiteral(", giữ nguyên phong cách ngữ cảnh tự nhiên, chỉ trả về nội dung đã dịch:\n\n") + body;
+}
+
+QString aiExplainMessagePrompt(const QString& body)
+{
+    return QStringLiteral("Hãy giải thích và tóm tắt ngắn gọn, dễ hiểu nội dung tin nhắn sau đây bằng tiếng Việt:\n\n")
+           + body;
+}
+
 QString aiTranslatePrompt(const QString& languageLabel, const QString& text)
 {
     QString prompt = QStringLiteral("Dịch đoạn văn sau sang ");

@@ -28,6 +28,9 @@ AiTranscript aiTranscript(const core::TimelineMessages& newestFirst, int limit);
 QString aiSummaryPrompt(const QString& transcript);
 QString aiRewritePrompt(const QString& text);
 QString aiTranslatePrompt(const QString& languageLabel, const QString& text);
+// Of a message of the room, its body as it stands.
+QString aiTranslateMessagePrompt(const QString& languageLabel, const QString& body);
+QString aiExplainMessagePrompt(const QString& body);
 QString aiSmartRepliesPrompt(const QString& transcript);
 // The composer's text for a summary.
 QString aiSummaryInsert(const QString& answer);

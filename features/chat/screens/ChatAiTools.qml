@@ -27,6 +27,9 @@ Item {
     function translate() { ai.translate("") }
     function suggestReplies() { ai.suggestReplies() }
     function askInline() { if (ai.checkConfig()) questionDialog.ask() }
+    // A message of the room: explained, or translated after the language is picked.
+    function explainMessage(body) { ai.explainMessage(body) }
+    function translateMessage(body) { ai.translateMessage(body, "") }
 
     ChatAiToolsController {
         id: ai
@@ -36,7 +39,9 @@ Item {
         consentHost: consentSheets
         onSnackBarRequested: (text) => SnackBar.show(tools, text)
         onComposerTextRequested: (text) => tools.composerTextRequested(text)
-        onLanguageRequested: languageDialog.open()
+        onLanguageRequested: languageDialog.ask("Dịch tin đang soạn sang:", "")
+        onMessageLanguageRequested: body => languageDialog.ask("Dịch tin nhắn với AI sang:", body)
+        onTranslationReady: (language, original, translation) => translationDialog.show(language, original, translation)
         onConfigurationRequested: configDialog.open()
         onResultReady: (title, text, insertText) => resultDialog.show(title, text, insertText)
         onSuggestionsReady: (suggestions) => suggestionsSheet.show(suggestions)
@@ -188,11 +193,17 @@ Item {
     Dialog {
         id: languageDialog
         objectName: "chatAiLanguageDialog"
+        // The message to translate; "" for the composer's text.
+        property string messageBody: ""
+        function ask(heading, body) {
+            title = heading
+            messageBody = body
+            open()
+        }
         parent: Overlay.overlay
         anchors.centerIn: parent
         width: 300
         modal: true
-        title: "Dịch tin đang soạn sang:"
         contentItem: ColumnLayout {
             Repeater {
                 model: ai.languages
@@ -204,7 +215,10 @@ Item {
                     text: modelData
                     onClicked: {
                         languageDialog.close()
-                        ai.translate(modelData)
+                        if (languageDialog.messageBody !== "")
+                            ai.translateMessage(languageDialog.messageBody, modelData)
+                        else
+                            ai.translate(modelData)
                     }
                 }
             }
@@ -283,6 +297,7 @@ Item {
             }
             Button {
                 objectName: "chatAiResultInsert"
+                visible: resultDialog.insertText !== ""
                 text: "Chèn vào ô chat"
                 onClicked: {
                     resultDialog.close()
@@ -290,6 +305,62 @@ Item {
                 }
             }
             Button { text: "Đóng"; flat: true; onClicked: resultDialog.close() }
+        }
+    }
+
+    Dialog {
+        id: translationDialog
+        objectName: "chatAiTranslationDialog"
+        property string original: ""
+        property string translation: ""
+        function show(language, originalText, translated) {
+            title = "Bản dịch (" + language + ")"
+            original = originalText
+            translation = translated
+            open()
+        }
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: parent ? Math.min(parent.width - 48, 520) : 0
+        height: parent ? Math.min(parent.height - 96, 520) : 0
+        modal: true
+        contentItem: ScrollView {
+            clip: true
+            ColumnLayout {
+                width: translationDialog.availableWidth
+                spacing: 6
+                Text { text: "Nội dung gốc:"; color: Theme.textSecondary; font.family: Theme.fontFamily }
+                Text {
+                    Layout.fillWidth: true
+                    text: translationDialog.original
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: Theme.textPrimary
+                    font.family: Theme.fontFamily
+                }
+                Text { Layout.topMargin: 8; text: "Bản dịch AI:"; color: Theme.textSecondary; font.family: Theme.fontFamily }
+                Text {
+                    objectName: "chatAiTranslationText"
+                    Layout.fillWidth: true
+                    text: translationDialog.translation
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font.weight: Font.Medium
+                    font.family: Theme.fontFamily
+                    color: Theme.textPrimary
+                }
+            }
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "chatAiTranslationCopy"
+                text: "⧉"
+                flat: true
+                ToolTip.visible: hovered
+                ToolTip.text: "Sao chép"
+                onClicked: ai.copyTranslation(translationDialog.translation)
+            }
+            Button { text: "Đóng"; flat: true; onClicked: translationDialog.close() }
         }
     }
 

@@ -49,6 +49,10 @@ FocusScope {
     function clearReplyEdit() { chat.clearReplyEdit() }
     function scrollToBottom() { timeline.scrollToNewest() }
     function jumpToEvent(eventId, searchQuery) { chat.jumpToEvent(eventId, searchQuery || "") }
+    // The desktop menu of a message at a point of the screen; the action sheet on touch.
+    function openMessageActions(eventId, x, y) { messageActions.openContextMenu(eventId, x, y) }
+    function openMessageSheet(eventId) { messageActions.openSheet(eventId) }
+    function openMessageReceipts(eventId) { messageActions.openReceipts(eventId) }
     function call(action, argument) {
         if (typeof action === "function")
             action(argument)
@@ -164,6 +168,11 @@ FocusScope {
             onMessageTapped: eventId => screen.selectedEventId = screen.selectedEventId === eventId ? "" : eventId
             onRetryUploadRequested: key => chat.retryPendingUpload(key)
             onCancelUploadRequested: key => chat.cancelPendingUpload(key)
+            onMessageMenuRequested: (eventId, x, y) => {
+                const at = timeline.mapToItem(screen, x, y)
+                screen.openMessageActions(eventId, at.x, at.y)
+            }
+            onMessageHeld: eventId => screen.openMessageSheet(eventId)
         }
         Loader {
             id: typingSlot
@@ -245,6 +254,24 @@ FocusScope {
         onShareLocationRequested: unavailable.present("ShareLocationScreen", {roomId: screen.roomId})
         onVoiceRecorderRequested: unavailable.present("VoiceRecorderSheet", {roomId: screen.roomId})
         onAiAssistantRequested: unavailable.present("AiAssistantScreen", {roomId: screen.roomId})
+    }
+    MessageActions {
+        id: messageActions
+        anchors.fill: parent
+        roomId: screen.roomId
+        selfChat: chat.isSelfChat
+        languageCode: L10n.languageCode
+        onReplyRequested: eventId => screen.setReplyingTo(eventId)
+        onEditRequested: eventId => screen.setEditing(eventId)
+        onThreadRequested: eventId => chat.openThread(eventId)
+        onTaskRequested: (eventId, body) => unavailable.present("CreateTaskDialog", {roomId: screen.roomId, initialText: body})
+        onHiddenForMe: eventId => chat.hideForMe(eventId)
+        onExplainRequested: body => attachMenu.aiTools.explainMessage(body)
+        onTranslateRequested: body => attachMenu.aiTools.translateMessage(body)
+        onCloudRoomRequested: cloudId => {
+            if (!screen.isEmbedded)
+                AppRouter.push(AppRouter.roomPath(cloudId))
+        }
     }
     ChatSendContactSheet {
         id: contactSheet

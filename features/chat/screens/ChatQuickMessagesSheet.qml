@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Tessaly.App
 import Tessaly.Chat
 
-// The fixed quick messages; a tap closes the sheet and sends the text at once.
+// The fixed quick messages, then the user's saved ones; a tap closes the
+// sheet and sends the text at once.
 ChatBottomSheet {
     id: sheet
     objectName: "chatQuickMessagesSheet"
@@ -11,13 +12,13 @@ ChatBottomSheet {
     required property ChatComposerController controller
 
     title: "Tin nhắn mẫu nhanh"
+    onAboutToShow: list.model = sheet.controller.quickMessages.concat(sheet.controller.savedQuickMessages())
     height: Math.min(parent ? parent.height : 480, list.contentHeight + 96)
 
     ListView {
         id: list
         anchors.fill: parent
         clip: true
-        model: sheet.controller.quickMessages
         delegate: ItemDelegate {
             required property string modelData
             required property int index

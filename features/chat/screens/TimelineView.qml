@@ -34,6 +34,9 @@ Item {
     signal retryUploadRequested(string rowKey)
     signal cancelUploadRequested(string rowKey)
     signal restoreDone()
+    // A secondary click on a message at that point of the view, and a long press.
+    signal messageMenuRequested(string eventId, real x, real y)
+    signal messageHeld(string eventId)
 
     readonly property real offsetFromNewest: list.originY + list.contentHeight - list.contentY - list.height
     readonly property real maxOffset: Math.max(0, list.contentHeight - list.height)
@@ -171,6 +174,19 @@ Item {
                     onRepliedTapped: eventId => view.repliedTapped(eventId)
                     onThreadRequested: eventId => view.threadRequested(eventId)
                     onTapped: eventId => view.messageTapped(eventId)
+
+                    id: messageItem
+                    TapHandler {
+                        acceptedButtons: Qt.RightButton
+                        onTapped: eventPoint => {
+                            const at = messageItem.mapToItem(view, eventPoint.position.x, eventPoint.position.y)
+                            view.messageMenuRequested(slot.eventId, at.x, at.y)
+                        }
+                    }
+                    TapHandler {
+                        acceptedButtons: Qt.LeftButton
+                        onLongPressed: view.messageHeld(slot.eventId)
+                    }
                 }
             }
             Component {

@@ -93,6 +93,48 @@ void ChatAiToolsController::translate(const QString& languageLabel)
     Q_EMIT languageRequested();
 }
 
+void ChatAiToolsController::explainMessage(const QString& body)
+{
+    core::spawn(runMessageExplanation(body));
+}
+
+void ChatAiToolsController::translateMessage(const QString& body, const QString& languageLabel)
+{
+    if (!checkConfig())
+        return;
+    if (languageLabel.isEmpty())
+        Q_EMIT messageLanguageRequested(body);
+    else
+        core::spawn(runMessageTranslation(body, languageLabel));
+}
+
+QCoro::Task<void> ChatAiToolsController::runMessageExplanation(QString body)
+{
+    QPointer<ChatAiToolsController> self(this);
+    if (!checkConfig())
+        co_return;
+    const bool consented = co_await ensureConsent();
+    if (!self || !consented)
+        co_return;
+    const std::optional<QString> answer = co_await runTask(
+        QStringLiteral("Lỗi giải thích"), QStringLiteral("AI đang phân tích tin nhắn..."), aiExplainMessagePrompt(body));
+    if (self && answer)
+        Q_EMIT resultReady(QStringLiteral("📖 Giải thích nội dung"), answer->trimmed(), QString());
+}
+
+QCoro::Task<void> ChatAiToolsController::runMessageTranslation(QString body, QString languageLabel)
+{
+    QPointer<ChatAiToolsController> self(this);
+    const bool consented = co_await ensureConsent();
+    if (!self || !consented)
+        co_return;
+    const QString loadingText = QStringLiteral("AI đang dịch sang ") + languageLabel + QStringLiteral("...");
+    const std::optional<QString> answer =
+        co_await runTask(QStringLiteral("Lỗi dịch"), loadingText, aiTranslateMessagePrompt(languageLabel, body));
+    if (self && answer)
+        Q_EMIT translationReady(languageLabel, body, answer->trimmed());
+}
+
 void ChatAiToolsController::cancel()
 {
     ++requestSeq_;
@@ -103,6 +145,12 @@ void ChatAiToolsController::copyToClipboard(const QString& text)
 {
     QGuiApplication::clipboard()->setText(text);
     Q_EMIT snackBarRequested(QStringLiteral("Đã sao chép vào bộ nhớ tạm"));
+}
+
+void ChatAiToolsController::copyTranslation(const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    Q_EMIT snackBarRequested(QStringLiteral("Đã sao chép bản dịch!"));
 }
 
 QCoro::Task<bool> ChatAiToolsController::ensureConsent()

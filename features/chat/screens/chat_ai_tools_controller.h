@@ -52,14 +52,21 @@ public:
     Q_INVOKABLE void translate(const QString& languageLabel = QString());
     Q_INVOKABLE void suggestReplies();
     Q_INVOKABLE void ask(const QString& question);
+    // A message of the room, after the room's consent: explained in the
+    // result dialog, or translated (an empty label asks for the language).
+    Q_INVOKABLE void explainMessage(const QString& body);
+    Q_INVOKABLE void translateMessage(const QString& body, const QString& languageLabel = QString());
     Q_INVOKABLE void cancel();
     Q_INVOKABLE void copyToClipboard(const QString& text);
+    Q_INVOKABLE void copyTranslation(const QString& text);
 
     QCoro::Task<void> runSummary();
     QCoro::Task<void> runRewrite();
     QCoro::Task<void> runTranslation(QString languageLabel);
     QCoro::Task<void> runSuggestions();
     QCoro::Task<void> runQuestion(QString question);
+    QCoro::Task<void> runMessageExplanation(QString body);
+    QCoro::Task<void> runMessageTranslation(QString body, QString languageLabel);
 
 Q_SIGNALS:
     void roomIdChanged();
@@ -72,6 +79,9 @@ Q_SIGNALS:
     void configurationRequested();
     void composerTextRequested(const QString& text);
     void languageRequested();
+    // The language a message is translated into.
+    void messageLanguageRequested(const QString& body);
+    void translationReady(const QString& languageLabel, const QString& original, const QString& translation);
     // The result dialog: its title, the answer, and what "insert" puts into the composer.
     void resultReady(const QString& title, const QString& text, const QString& insertText);
     void suggestionsReady(const QStringList& suggestions);

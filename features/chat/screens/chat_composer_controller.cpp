@@ -9,6 +9,7 @@
 #include "features/chat/models/composer_draft_session.h"
 #include "features/chat/models/composer_editing.h"
 #include "features/chat/models/emoticons.h"
+#include "features/chat/models/quick_template_store.h"
 #include "shared/widgets/feedback/snack_bar_messenger.h"
 
 #include <QDebug>
@@ -213,6 +214,11 @@ QStringList ChatComposerController::quickMessages()
         QStringLiteral("Xin chào! Rất vui được trao đổi công việc cùng bạn. 🤝"),
         QStringLiteral("Chúc bạn một ngày làm việc tràn đầy năng lượng! 🚀✨"),
     };
+}
+
+QStringList ChatComposerController::savedQuickMessages() const
+{
+    return QuickTemplateStore::load(core::MatrixService::instance().userId().value_or(QString()));
 }
 
 QStringList ChatComposerController::emojiList()

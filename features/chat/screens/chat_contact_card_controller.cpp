@@ -30,9 +30,10 @@ void ChatContactCardController::setComposerText(const QString& text)
 
 void ChatContactCardController::setQuery(const QString& query)
 {
-    if (query_ == query)
+    const QString trimmed = query.trimmed();
+    if (query_ == trimmed)
         return;
-    query_ = query;
+    query_ = trimmed;
     Q_EMIT contactsChanged();
 }
 

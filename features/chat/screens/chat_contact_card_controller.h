@@ -15,6 +15,7 @@ class ChatContactCardController : public QObject {
     QML_ELEMENT
     Q_PROPERTY(QString roomId READ roomId WRITE setRoomId NOTIFY roomIdChanged)
     Q_PROPERTY(QString composerText READ composerText WRITE setComposerText NOTIFY composerTextChanged)
+    // Kept trimmed: a query of spaces shows everyone.
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY contactsChanged)
     // Maps of userId, displayName, avatarUrl, inCurrentRoom, filtered by the query.
     Q_PROPERTY(QVariantList contacts READ contacts NOTIFY contactsChanged)

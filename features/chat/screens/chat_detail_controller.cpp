@@ -760,6 +760,14 @@ bool ChatDetailController::messageActionAllowed(const QString& eventId)
     return false;
 }
 
+void ChatDetailController::hideForMe(const QString& eventId)
+{
+    if (eventId.isEmpty() || hiddenEventIds_.contains(eventId))
+        return;
+    hiddenEventIds_.insert(eventId);
+    rebuildRows();
+}
+
 void ChatDetailController::setReplyingTo(const QString& eventId)
 {
     const std::optional<TimelineMessage> message = messageById(eventId);

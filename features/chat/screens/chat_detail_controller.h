@@ -134,6 +134,8 @@ public:
     Q_INVOKABLE void jumpPositioned(const QString& eventId, bool shown);
     // False after telling the user, for a pending upload's id.
     Q_INVOKABLE bool messageActionAllowed(const QString& eventId);
+    // Deleted for oneself: the timeline stops showing it at once.
+    Q_INVOKABLE void hideForMe(const QString& eventId);
     Q_INVOKABLE void setReplyingTo(const QString& eventId);
     Q_INVOKABLE void setEditing(const QString& eventId);
     Q_INVOKABLE void clearReplyEdit();

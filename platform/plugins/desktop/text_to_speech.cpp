@@ -10,18 +10,21 @@ class DesktopTextToSpeech final : public TextToSpeechPlugin {
 public:
     bool isAvailable() const override { return !QTextToSpeech::availableEngines().isEmpty(); }
 
-    bool speak(const QString& text, const QLocale& locale) override
+    Outcome speak(const QString& text, const QLocale& locale) override
     {
         if (!isAvailable())
-            return false;
+            return Outcome::failed;
         if (!engine_)
             engine_ = std::make_unique<QTextToSpeech>();
         if (engine_->state() == QTextToSpeech::Error)
-            return false;
-        if (engine_->availableLocales().contains(locale))
+            return Outcome::failed;
+        const bool hasLocale = engine_->availableLocales().contains(locale);
+        if (hasLocale)
             engine_->setLocale(locale);
         engine_->say(text);
-        return true;
+        if (engine_->state() == QTextToSpeech::Error)
+            return Outcome::failed;
+        return hasLocale ? Outcome::inLocale : Outcome::defaultVoice;
     }
 
     void stop() override

@@ -5,6 +5,7 @@
 #include "tests/support/await_task.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -174,6 +175,23 @@ TEST_F(MediaFileActionsTest, LogoutRemovesEveryDecryptedCopy)
     EXPECT_FALSE(QFileInfo::exists(shareFolder()));
     MediaFileActions::removeSharedCopies();
     EXPECT_TRUE(MediaFileActions::shareDecryptedBytes(&share, "again", QStringLiteral("a.jpg"), std::nullopt));
+}
+
+TEST_F(MediaFileActionsTest, AFailedShareDropsItsCopyAtOnceAHandedOverOneGoesAtExit)
+{
+    share.available = false;
+    EXPECT_FALSE(MediaFileActions::shareDecryptedBytes(&share, "secret", QStringLiteral("a.jpg"), std::nullopt));
+    EXPECT_TRUE(QDir(shareFolder()).isEmpty(QDir::Files)) << "nothing decrypted stays behind";
+
+    share.available = true;
+    ASSERT_TRUE(MediaFileActions::shareDecryptedBytes(&share, "secret", QStringLiteral("a.jpg"), std::nullopt));
+    EXPECT_FALSE(QDir(shareFolder()).isEmpty(QDir::Files)) << "the receiving program may still read it";
+    const QString outside = writeFile(QStringLiteral("mine.pdf"));
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
+
+    EXPECT_FALSE(QFileInfo::exists(shareFolder()));
+    EXPECT_TRUE(QFileInfo::exists(outside)) << "only the private share folder is emptied";
 }
 
 class CopyMessageTest : public MediaFileActionsTest {

@@ -184,7 +184,7 @@ TEST_F(RoomOperationsTest, AnEditAndARedactionShowInOurTimelineAndAtTheNioPeer)
         awaitTask(rooms().editMessage(roomId, original, QStringLiteral("Bản đã sửa"), [&] { ++echoes; }));
     EXPECT_EQ(echoes, 1);
     const QString doomed = awaitTask(rooms().sendTextMessage(roomId, QStringLiteral("Sẽ xoá")));
-    awaitTask(rooms().deleteMessage(doomed, roomId, QStringLiteral("User deleted message")));
+    EXPECT_TRUE(awaitTask(rooms().deleteMessage(doomed, roomId, QStringLiteral("User deleted message"))));
     EXPECT_TRUE(awaitItem(timeline, [&](const TimelineItem& item) {
         return item.event.eventId == doomed.toStdString() && isRedacted(item.event.content);
     }));
@@ -206,8 +206,8 @@ TEST_F(RoomOperationsTest, AnEditAndARedactionShowInOurTimelineAndAtTheNioPeer)
     ASSERT_TRUE(seenDoomed);
     EXPECT_TRUE(isRedacted(*seenDoomed)) << seenDoomed->dump();
 
-    // An event the room does not hold is left alone.
-    EXPECT_NO_THROW(awaitTask(rooms().deleteMessage(QStringLiteral("$missing+event"), roomId)));
+    // An event the room does not hold is left alone, and nothing claims it was recalled.
+    EXPECT_FALSE(awaitTask(rooms().deleteMessage(QStringLiteral("$missing+event"), roomId)));
 }
 
 TEST_F(RoomOperationsTest, TheVaultIsTheEncryptedRoomWeCreatedAloneNeverARoomCalledSo)

@@ -404,11 +404,37 @@ TEST_F(AttachmentMenuViewTest, TheContactSheetSearchesInsertsAndSends)
     QMetaObject::invokeMethod(sheet, "show");
     waitOpened(QStringLiteral("contactSheet"));
     EXPECT_TRUE(item(QStringLiteral("chatSendContactEmpty"))->isVisible());
+    EXPECT_EQ(item(QStringLiteral("chatSendContactEmpty"))->property("text").toString(),
+              QStringLiteral("Không có liên hệ khả dụng"));
     contacts->setContacts({{.userId = "@lan:hs", .displayName = "Nguyễn Lan", .avatarUrl = {}, .inCurrentRoom = true},
                            {.userId = "@minh:hs", .displayName = "Minh", .avatarUrl = {}, .inCurrentRoom = false}});
-    EXPECT_EQ(item(QStringLiteral("chatSendContactCount"))->property("text").toString(), QStringLiteral("2 liên hệ"));
-    item(QStringLiteral("chatSendContactSearch"))->setProperty("text", QStringLiteral("nguyen"));
-    EXPECT_EQ(contacts->contacts().size(), 1);
+    const QString count = QStringLiteral("2 liên hệ có sẵn trong danh bạ doanh nghiệp");
+    EXPECT_EQ(item(QStringLiteral("chatSendContactCount"))->property("text").toString(), count);
+    EXPECT_TRUE(item(QStringLiteral("chatSendContactInRoom_0"))->isVisible());
+    QQuickItem* search = item(QStringLiteral("chatSendContactSearch"));
+    struct Case {
+        const char* typed;
+        int shown;
+        bool clearable;
+    };
+    // Spaces count as no query; an account id alone finds its contact.
+    for (const Case& c : {Case{"   ", 2, false}, Case{"minh:hs", 1, true}, Case{"xyz", 0, true}, Case{"nguyen", 1, true}}) {
+        search->setProperty("text", QString::fromUtf8(c.typed));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(contacts->contacts().size(), c.shown) << c.typed;
+        EXPECT_EQ(item(QStringLiteral("chatSendContactClear"))->isVisible(), c.clearable) << c.typed;
+        EXPECT_EQ(item(QStringLiteral("chatSendContactCount"))->property("text").toString(), count) << "all, not the matches";
+    }
+    search->setProperty("text", QStringLiteral("xyz"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(item(QStringLiteral("chatSendContactEmpty"))->property("text").toString(),
+              QStringLiteral("Không tìm thấy liên hệ khớp với \"xyz\""));
+    QTest::qWait(50);
+    click(QStringLiteral("chatSendContactClear"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(contacts->contacts().size(), 2);
+    search->setProperty("text", QStringLiteral("nguyen"));
+    QCoreApplication::processEvents();
     EXPECT_FALSE(item(QStringLiteral("chatSendContactEmpty"))->isVisible());
 
     QSignalSpy inserted(sheet, SIGNAL(composerTextRequested(QString)));

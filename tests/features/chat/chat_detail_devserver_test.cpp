@@ -2,8 +2,7 @@
 #include "features/chat/screens/chat_detail_controller.h"
 #include "platform/storage/preferences_store.h"
 #include "platform/state/provider_container.h"
-#include "tests/core/rooms/room_service_fixture.h"
-#include "tests/platform/matrix/nio_peer_process.h"
+#include "tests/features/chat/nio_peer_fixture.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -17,26 +16,8 @@ using namespace std::chrono_literals;
 
 // The room screen's controller over our signed-in account, with a
 // matrix-nio peer who invites us and writes to us.
-class ChatDetailDevserverTest : public core::RoomServiceDevserverTest {
+class ChatDetailDevserverTest : public NioPeerDevserverTest {
 protected:
-    void SetUp() override
-    {
-        core::RoomServiceDevserverTest::SetUp();
-        const tessaly::testing::ProcessResult registered =
-            tessaly::testing::runNioPeer({"register", url(), nioUser_, nioPassword_});
-        ASSERT_TRUE(tessaly::testing::nioPeerSucceeded(registered));
-        nioUserId_ = registered.standardOutput.trimmed();
-    }
-
-    QString url() const { return server_.url().toString(); }
-    QString ownId() const { return session().userId().value_or(QString()); }
-    tessaly::testing::ProcessResult nio(QStringList arguments) const
-    {
-        arguments.insert(1, url());
-        arguments.insert(2, nioUser_);
-        arguments.insert(3, nioPassword_);
-        return tessaly::testing::runNioPeer(arguments);
-    }
     // A room the peer made, with us invited, once our client knows it.
     QString invitedRoom(const QString& name)
     {
@@ -80,9 +61,6 @@ protected:
     }
 
     int txn_ = 0;
-    QString nioUser_ = QString::fromStdString(tessaly::testing::uniqueLocalpart("nio"));
-    QString nioPassword_ = QStringLiteral("pw-nio-peer-1");
-    QString nioUserId_;
     platform::ProviderContainer providers_;
 };
 

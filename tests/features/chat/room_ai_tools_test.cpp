@@ -175,5 +175,36 @@ TEST_F(ChatAiToolsClientTest, AFailedRequestIsToldWithTheToolsLabelAndEmptyInput
                                   "Chưa có đủ tin nhắn văn bản để tóm tắt.", "Chưa có tin nhắn nào để gợi ý."}));
 }
 
+TEST_F(ChatAiToolsClientTest, AMessageIsExplainedOrTranslatedAsItStandsAfterItsLanguageIsPicked)
+{
+    const QString body = QStringLiteral("> <@a:hs> cũ\n\nHọp lúc 9h nhé");
+    QSignalSpy result(&tools_, &ChatAiToolsController::resultReady);
+    QSignalSpy translated(&tools_, &ChatAiToolsController::translationReady);
+    QSignalSpy language(&tools_, &ChatAiToolsController::messageLanguageRequested);
+    client_.answer = QStringList{QStringLiteral(" Cuộc họp lúc 9 giờ. ")};
+
+    testing::awaitTask(tools_.runMessageExplanation(body));
+    ASSERT_EQ(client_.requests.size(), 1u);
+    EXPECT_EQ(client_.requests[0].messages[0].content,
+              QStringLiteral("Hãy giải thích và tóm tắt ngắn gọn, dễ hiểu nội dung tin nhắn sau đây bằng tiếng Việt:\n\n") + body);
+    ASSERT_EQ(result.size(), 1);
+    EXPECT_EQ(result[0][0].toString(), QStringLiteral("📖 Giải thích nội dung"));
+    EXPECT_EQ(result[0][1].toString(), QStringLiteral("Cuộc họp lúc 9 giờ."));
+    EXPECT_EQ(result[0][2].toString(), QString()) << "nothing to insert into the composer";
+
+    tools_.translateMessage(body);
+    ASSERT_EQ(language.size(), 1) << "the language first";
+    EXPECT_EQ(client_.requests.size(), 1u);
+    client_.answer = QStringList{QStringLiteral("Meeting at 9.")};
+    testing::awaitTask(tools_.runMessageTranslation(body, QStringLiteral("English")));
+    ASSERT_EQ(client_.requests.size(), 2u);
+    EXPECT_EQ(client_.requests[1].messages[0].content,
+              QStringLiteral("Dịch đoạn văn sau sang English, giữ nguyên phong cách ngữ cảnh tự nhiên, chỉ trả về nội "
+                             "dung đã dịch:\n\n") + body);
+    ASSERT_EQ(translated.size(), 1);
+    EXPECT_EQ(translated[0][0].toString(), QStringLiteral("English"));
+    EXPECT_EQ(translated[0][2].toString(), QStringLiteral("Meeting at 9."));
+}
+
 } // namespace
 } // namespace tessaly::features::chat

@@ -13,6 +13,7 @@ tessaly_add_test(features_chat_screens_shell_view_tests GUI
 tessaly_add_test(features_chat_screens_shell_devserver_tests
   SOURCES
     chat/chat_detail_devserver_test.cpp
+    chat/nio_peer_fixture.h
     ../core/rooms/room_service_fixture.h
   LIBS tessaly_features_chat tessaly_shared_widgets tessaly_test_homeserver tessaly_test_nio_peer tessaly_test_process Qt6::Test
   LABELS integration)

@@ -160,13 +160,15 @@ TEST_F(TasksDevserverTest, PinnedIdsFollowTheRoomStateStarsAreCutAndCappedAndRem
     EXPECT_TRUE(awaitTask(rooms().unpinMessage(roomId, QStringLiteral("$a"))));
     EXPECT_EQ(pinned.back(), (QStringList{"$b"}));
     ASSERT_TRUE(afterSyncs([&] { return rooms().getPinnedEventIds(roomId) == QStringList{"$b"}; }));
-    EXPECT_TRUE(awaitTask(rooms().togglePinMessage(roomId, QStringLiteral("$c"))));
+    EXPECT_EQ(awaitTask(rooms().togglePinMessage(roomId, QStringLiteral("$c"))), std::optional<bool>(true));
     EXPECT_EQ(pinned.back(), (QStringList{"$b", "$c"}));
     ASSERT_TRUE(afterSyncs([&] { return rooms().getPinnedEventIds(roomId) == QStringList{"$b", "$c"}; }));
     const std::size_t beforeRepeat = pinned.size();
     EXPECT_TRUE(awaitTask(rooms().pinMessage(roomId, QStringLiteral("$c"))));
     EXPECT_EQ(pinned.size(), beforeRepeat) << "already pinned: nothing sent";
     EXPECT_FALSE(awaitTask(rooms().pinMessage(QStringLiteral("!unknown:hs"), QStringLiteral("$c"))));
+    EXPECT_EQ(awaitTask(rooms().togglePinMessage(QStringLiteral("!unknown:hs"), QStringLiteral("$c"))), std::nullopt)
+        << "nothing written: no answer, not the unpinned state";
     // Once the room asks for more than the user has, nothing is written.
     awaitTask(client().api()->sendStateEvent(
         roomId.toStdString(), "m.room.power_levels", "",
@@ -218,7 +220,7 @@ TEST_F(TasksDevserverTest, PinnedIdsFollowTheRoomStateStarsAreCutAndCappedAndRem
 
     awaitTask(rooms().starMessage(roomId, message));
     EXPECT_EQ(rooms().getStarredMessagesInRoom(roomId).size(), 200u) << "starred once";
-    EXPECT_FALSE(awaitTask(rooms().toggleStarMessage(roomId, message)));
+    EXPECT_EQ(awaitTask(rooms().toggleStarMessage(roomId, message)), std::optional<bool>(false));
     EXPECT_FALSE(rooms().isMessageStarred(QStringLiteral("$new")));
     const Json after = awaitTask(client().api()->accountData(session().userId()->toStdString(),
                                                              "im.veska.starred_messages"));

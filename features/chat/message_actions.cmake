@@ -1,0 +1,21 @@
+# What a user does to one message: the desktop context menu, the action
+# sheet and the quick reactions, their operations, the dialogs behind them
+# (event details, readers, reminders, forwarding, quick templates, text
+# selection) and the saved quick templates.
+qt_target_qml_sources(tessaly_features_chat QML_FILES
+  screens/MessageActions.qml
+  screens/MessageActionSheet.qml
+  screens/MessageConfirmDialog.qml
+  screens/MessageContextMenu.qml
+  screens/MessageDialogFrame.qml
+  screens/MessageEventSourceDialog.qml
+  screens/MessageForwardDialog.qml
+  screens/MessageReadersSheet.qml
+  screens/MessageReminderDialog.qml
+  screens/MessageTemplateDialog.qml
+  screens/MessageTextSheet.qml)
+target_sources(tessaly_features_chat PRIVATE
+  models/message_action_rules.cpp models/message_action_rules.h
+  models/quick_template_store.cpp models/quick_template_store.h
+  screens/message_actions_controller.cpp screens/message_actions_controller.h
+  screens/messenger_snack_bar_host.cpp screens/messenger_snack_bar_host.h)
