@@ -96,6 +96,24 @@ TEST_F(RoomFeaturesTest, RedactionStripsContentAndOnlyModeratorsRedactOthers)
     EXPECT_EQ(event["unsigned"]["redacted_because"]["content"]["reason"], "oops");
 }
 
+TEST_F(RoomFeaturesTest, ReportsOfEventsInTheRoomAreKeptForTheTestHook)
+{
+    const std::string eventId = sendText(an_, roomId_, "vi phạm", "1");
+    EXPECT_EQ(call("POST", room("/report/" + path(eventId).toStdString()), {{"reason", "spam"}}, binh_).status, 200);
+    EXPECT_EQ(call("POST", room("/report/" + path("$missing").toStdString()), Json::object(), binh_).status, 404);
+    const std::string other = createRoom(an_, {{"preset", "public_chat"}});
+    const std::string elsewhere = sendText(an_, other, "ở phòng khác", "2");
+    EXPECT_EQ(call("POST", room("/report/" + path(elsewhere).toStdString()), Json::object(), binh_).status, 404)
+        << "an event of another room";
+
+    const Json reports = call("GET", "/_devserver/reports/v1/reports", nullptr, {}).json()["reports"];
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0]["event_id"], eventId);
+    EXPECT_EQ(reports[0]["room_id"], roomId_);
+    EXPECT_EQ(reports[0]["user_id"], "@binh:localhost");
+    EXPECT_EQ(reports[0]["reason"], "spam");
+}
+
 TEST_F(RoomFeaturesTest, LazyLoadingSendsOnlyTimelineSendersAndOneself)
 {
     const std::string chi = registerUser("chi");
