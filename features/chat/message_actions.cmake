@@ -3,10 +3,12 @@
 # (event details, readers, reminders, forwarding, quick templates, text
 # selection) and the saved quick templates.
 qt_target_qml_sources(tessaly_features_chat QML_FILES
+  screens/ChatItemDelegate.qml
   screens/MessageActions.qml
   screens/MessageActionSheet.qml
   screens/MessageConfirmDialog.qml
   screens/MessageContextMenu.qml
+  screens/MessageDialogButton.qml
   screens/MessageDialogFrame.qml
   screens/MessageEventSourceDialog.qml
   screens/MessageForwardDialog.qml

@@ -133,7 +133,7 @@ Popup {
             Layout.preferredHeight: contentHeight
             clip: true
             model: contacts.contacts
-            delegate: ItemDelegate {
+            delegate: ChatItemDelegate {
                 id: row
                 required property var modelData
                 required property int index

@@ -29,7 +29,7 @@ Popup {
         const f = sheet.flags
         const all = [
             { key: "reply", label: tr("Trả lời", "回复", "ឆ្លើយតប", "Reply"), glyph: "↩", shown: true },
-            { key: "copy", label: tr("Sao chép", "复制", "ចម្លង", "Copy"), glyph: "⧉", shown: true },
+            { key: "copy", label: tr("Sao chép", "复制", "ចម្លង", "Copy"), glyph: "📋", shown: true },
             { key: "forward", label: tr("Chuyển tiếp", "转发", "បញ្ជូនបន្ត", "Forward"), glyph: "↪", shown: true },
             { key: "task", label: "Tạo việc / Lịch", glyph: "☑", shown: f.mayMakeTask === true },
             { key: "reminder", label: "Nhắc hẹn", glyph: "⏰", shown: true },
@@ -89,6 +89,7 @@ Popup {
                 ToolButton {
                     objectName: "messageActionSheetClose"
                     text: "✕"
+                    palette.buttonText: Theme.textPrimary
                     Accessible.name: "Đóng"
                     onClicked: sheet.close()
                 }
@@ -125,12 +126,13 @@ Popup {
                 rowSpacing: 10
                 Repeater {
                     model: sheet.entries()
-                    delegate: ItemDelegate {
+                    delegate: ChatItemDelegate {
                         id: cell
                         required property var modelData
                         objectName: "sheetEntry_" + modelData.key
                         Layout.preferredWidth: (grid.width - 24) / 4
                         Layout.fillWidth: true
+                        Layout.alignment: Qt.AlignTop
                         padding: 2
                         onClicked: sheet.choose(modelData.key)
                         onPressAndHold: if (modelData.holdable) { sheet.close(); sheet.heldDetails() }

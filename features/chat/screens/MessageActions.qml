@@ -62,7 +62,7 @@ Item {
             return
         ops.receiptsEventId = eventId
         readersSheet.sentAt = ops.sentAtText(eventId)
-        readersSheet.preview = ops.menuFor(eventId).body || ""
+        readersSheet.preview = ops.selectableText(eventId)
         readersSheet.open()
     }
 

@@ -46,18 +46,17 @@ Popup {
         RowLayout {
             Layout.alignment: Qt.AlignRight
             spacing: 8
-            Button {
+            MessageDialogButton {
                 objectName: dialog.objectName + "Cancel"
                 text: "Hủy"
-                flat: true
                 onClicked: dialog.close()
             }
-            Button {
+            MessageDialogButton {
                 objectName: dialog.objectName + "Confirm"
                 text: dialog.confirmText
                 font.bold: true
-                palette.button: "#DC2626"
-                palette.buttonText: "white"
+                highlighted: true
+                fill: "#DC2626"
                 onClicked: {
                     dialog.close()
                     dialog.confirmed()

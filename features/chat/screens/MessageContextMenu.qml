@@ -25,7 +25,7 @@ Popup {
         const f = menu.flags
         return [
             { key: "reply", label: "Trả lời", glyph: "↩", shown: true },
-            { key: "copy", label: f.isImage ? "Sao chép ảnh" : "Sao chép", glyph: "⧉", shown: true },
+            { key: "copy", label: f.isImage ? "Sao chép ảnh" : "Sao chép", glyph: "📋", shown: true },
             { key: "forward", label: "Chuyển tiếp", glyph: "↪", shown: true },
             { key: "thread", label: "Mở luồng thảo luận", glyph: "💬", shown: true },
             { key: "download", label: "Tải tệp về máy", glyph: "⬇", shown: f.media === true },
@@ -108,7 +108,7 @@ Popup {
                         implicitHeight: 1
                         color: Theme.border
                     }
-                    ItemDelegate {
+                    ChatItemDelegate {
                         objectName: "contextEntry_" + modelData.key
                         Layout.fillWidth: true
                         implicitHeight: 28
@@ -156,6 +156,7 @@ Popup {
                         flat: true
                         text: modelData.label
                         font.pixelSize: 12
+                        palette.buttonText: Theme.textPrimary
                         background: Rectangle { radius: 13; color: Theme.isDark ? "#312E81" : "#EDE9FE" }
                         onClicked: menu.choose(modelData.key)
                     }

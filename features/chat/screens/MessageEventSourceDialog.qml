@@ -19,11 +19,12 @@ MessageDialogFrame {
     }
 
     title: "Chi tiết sự kiện (Event Details)"
-    height: Math.min(parent ? parent.height - 48 : 520, 520)
+    height: Math.min(parent ? parent.height - 48 : 520, implicitHeight)
 
     Flickable {
         Layout.fillWidth: true
         Layout.fillHeight: true
+        Layout.preferredHeight: lines.implicitHeight
         clip: true
         contentHeight: lines.implicitHeight
         ColumnLayout {
@@ -66,15 +67,14 @@ MessageDialogFrame {
     }
 
     buttons: [
-        Button {
+        MessageDialogButton {
             objectName: "eventSourceCopyId"
             text: "Sao chép Event ID"
-            flat: true
             onClicked: {
                 dialog.close()
                 dialog.controller.copyText(dialog.details.eventId, "Đã sao chép Event ID", false)
             }
         },
-        Button { text: "Đóng"; onClicked: dialog.close() }
+        MessageDialogButton { text: "Đóng"; onClicked: dialog.close() }
     ]
 }

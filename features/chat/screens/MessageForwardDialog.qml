@@ -57,7 +57,7 @@ MessageDialogFrame {
         Layout.preferredHeight: 320
         clip: true
         model: dialog.shownRooms
-        delegate: ItemDelegate {
+        delegate: ChatItemDelegate {
             id: row
             required property var modelData
             required property int index
@@ -68,11 +68,12 @@ MessageDialogFrame {
                 Text {
                     Layout.fillWidth: true
                     text: row.modelData.name
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: Theme.textPrimary
                     font: Theme.bodyMedium
                 }
-                Button {
+                MessageDialogButton {
                     objectName: "forwardSend_" + row.index
                     text: "Gửi"
                     highlighted: true
@@ -86,6 +87,6 @@ MessageDialogFrame {
     }
 
     buttons: [
-        Button { objectName: "forwardClose"; text: "Đóng"; flat: true; onClicked: dialog.close() }
+        MessageDialogButton { objectName: "forwardClose"; text: "Đóng"; onClicked: dialog.close() }
     ]
 }

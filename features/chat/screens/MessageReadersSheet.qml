@@ -60,7 +60,7 @@ ChatBottomSheet {
             Layout.fillHeight: true
             clip: true
             model: sheet.controller.readers
-            delegate: ItemDelegate {
+            delegate: ChatItemDelegate {
                 id: reader
                 required property var modelData
                 required property int index
@@ -75,6 +75,7 @@ ChatBottomSheet {
                         Text {
                             Layout.fillWidth: true
                             text: reader.modelData.displayName
+                            textFormat: Text.PlainText
                             font.bold: true
                             elide: Text.ElideRight
                             color: Theme.textPrimary

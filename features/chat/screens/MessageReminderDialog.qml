@@ -42,7 +42,7 @@ MessageDialogFrame {
 
     Repeater {
         model: dialog.choosingOwn ? [] : dialog.rows
-        delegate: ItemDelegate {
+        delegate: ChatItemDelegate {
             required property var modelData
             required property int index
             objectName: "reminderRow_" + index
@@ -55,7 +55,7 @@ MessageDialogFrame {
         }
     }
     Rectangle { visible: !dialog.choosingOwn; Layout.fillWidth: true; implicitHeight: 1; color: Theme.border }
-    ItemDelegate {
+    ChatItemDelegate {
         objectName: "reminderOwnTime"
         visible: !dialog.choosingOwn
         Layout.fillWidth: true
@@ -73,7 +73,7 @@ MessageDialogFrame {
     }
 
     buttons: [
-        Button {
+        MessageDialogButton {
             objectName: "reminderOwnApply"
             visible: dialog.choosingOwn
             text: "Đặt nhắc hẹn"
@@ -84,6 +84,6 @@ MessageDialogFrame {
                 dialog.controller.remindAt(dialog.eventId, at)
             }
         },
-        Button { objectName: "reminderClose"; text: "Đóng"; flat: true; onClicked: dialog.close() }
+        MessageDialogButton { objectName: "reminderClose"; text: "Đóng"; onClicked: dialog.close() }
     ]
 }

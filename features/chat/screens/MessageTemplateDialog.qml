@@ -34,8 +34,8 @@ MessageDialogFrame {
     }
 
     buttons: [
-        Button { objectName: "templateCancel"; text: "Hủy"; flat: true; onClicked: dialog.close() },
-        Button {
+        MessageDialogButton { objectName: "templateCancel"; text: "Hủy"; onClicked: dialog.close() },
+        MessageDialogButton {
             objectName: "templateSave"
             text: "Lưu mẫu"
             highlighted: true

@@ -34,11 +34,10 @@ ChatBottomSheet {
                 color: Theme.textSecondary
                 font: Theme.bodySmall
             }
-            Button {
+            MessageDialogButton {
                 objectName: "selectableTextCopyAll"
                 text: "Chép tất cả"
-                flat: true
-                onClicked: {
+                    onClicked: {
                     sheet.close()
                     sheet.controller.copyText(sheet.text, "Đã sao chép toàn bộ tin nhắn", true)
                 }

@@ -589,7 +589,8 @@ QVariantMap MessageActionsController::eventDetails(const QString& eventId) const
     if (!shown)
         return {};
     return {{QStringLiteral("eventId"), shown->eventId},
-            {QStringLiteral("sender"), shown->senderName + QStringLiteral(" (") + shown->senderId + u')'},
+            {QStringLiteral("sender"), shown->senderName + QStringLiteral(" (")
+                                           + (shown->senderId.isEmpty() && shown->isMe ? ownUserId() : shown->senderId) + u')'},
             {QStringLiteral("time"), shown->timestamp.toString(Qt::ISODateWithMs)},
             {QStringLiteral("type"), QStringLiteral("MessageType.") + core::messageTypeName(shown->type)},
             {QStringLiteral("body"), shown->body}};
