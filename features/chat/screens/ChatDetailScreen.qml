@@ -112,9 +112,9 @@ FocusScope {
         }
     }
 
-    // The desktop frame's chat shortcuts for this room.
+    // The desktop frame's chat shortcuts for this room, while it is shown.
     ChatRoomShortcuts {
-        roomId: screen.roomId
+        roomId: screen.visible && screen.Window.window ? screen.roomId : ""
         onFocusComposerRequested: screen.focusComposer()
         onUploadFileRequested: attachMenu.controller.pickFiles()
         onVoiceMessageRequested: attachMenu.controller.recordVoice()
