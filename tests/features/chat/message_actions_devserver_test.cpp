@@ -138,11 +138,15 @@ protected:
     {
         return *qobject_cast<MessageActionsController*>(actionsItem()->property("controller").value<QObject*>());
     }
-    // Popups are objects of the scene, their items lie in the window's overlay.
-    bool popupShown(const QString& name) const
+    // Popups are objects of the scene, their items lie in the window's
+    // overlay; one counts as shown once it has opened and been drawn.
+    bool popupShown(const QString& name)
     {
         QObject* popup = scene_->findChild<QObject*>(name);
-        return popup && popup->property("visible").toBool();
+        if (!popup || !QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, 2000))
+            return false;
+        settle();
+        return true;
     }
     void settle()
     {
