@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Window
 import Tessaly.App
 import Tessaly.Widgets
+import Tessaly.Chat
 
 // One message of the list: its separator, then a notice pill, a call row or
 // a chat bubble with avatar, sender, content, time, quick reactions,
@@ -194,8 +195,9 @@ Item {
                         id: frameHolder
                         anchors.right: row.isMe ? parent.right : undefined
                         width: (row.bigEmoji ? emoji.implicitWidth : frame.width) + (row.insetForQuick ? 2 : 0)
+                        // The quick row hangs under the corner, so the time row and its retry stay reachable.
                         height: (row.bigEmoji ? emoji.implicitHeight : frame.height) + (row.insetForQuick ? 2 : 0)
-                               + (row.quickShown && row.lastInGroup && row.reactions.length === 0 ? 10 : 0)
+                               + (row.quickShown ? quickRow.height - 4 : 0)
 
                         Text {
                             id: emoji
@@ -307,8 +309,7 @@ Item {
                             id: quickRow
                             visible: row.quickShown
                             x: (row.bigEmoji ? emoji.width : frame.width) - width + 6
-                            y: (row.bigEmoji ? emoji.height : frame.height) - height
-                               + (row.reactions.length > 0 ? 0 : row.lastInGroup ? 8 : -2)
+                            y: (row.bigEmoji ? emoji.height : frame.height) - 4
                             myReactions: row.bubble.myReactions || []
                             showMore: row.selected
                             onReactionRequested: key => row.reactionToggled(row.eventId, key)
@@ -318,7 +319,8 @@ Item {
                     }
                     ReactionChips {
                         anchors.right: row.isMe ? parent.right : undefined
-                        width: Math.min(implicitWidth, row.frameMaxWidth)
+                        width: row.frameMaxWidth
+                        alignRight: row.isMe
                         topPadding: visible ? 4 : 0
                         reactions: row.reactions
                         onToggled: key => row.reactionToggled(row.eventId, key)
@@ -357,7 +359,7 @@ Item {
                 property real lastX: 0
                 onActiveChanged: {
                     if (active) {
-                        lastX = 0
+                        lastX = NaN
                         return
                     }
                     const reached = Math.abs(row.shift) >= 42
@@ -369,6 +371,11 @@ Item {
                 onTranslationChanged: {
                     if (!active)
                         return
+                    // Only the movement after the drag started counts.
+                    if (isNaN(lastX)) {
+                        lastX = translation.x
+                        return
+                    }
                     const step = translation.x - lastX
                     lastX = translation.x
                     springBack.stop()

@@ -68,6 +68,8 @@ protected:
         QQmlComponent component(&view_.engine());
         const QString scene = QStringLiteral("import QtQuick\nimport Tessaly.Widgets\nimport Tessaly.Chat\n") + qml;
         component.setData(scene.toUtf8(), QUrl(QStringLiteral("qrc:/tests/ChatDetailScene.qml")));
+        // Creating a component that failed to load would crash.
+        ASSERT_FALSE(component.isError()) << component.errorString().toStdString();
         scene_ = qobject_cast<QQuickItem*>(component.createWithInitialProperties(properties));
         ASSERT_NE(scene_, nullptr) << component.errorString().toStdString();
         scene_->setParentItem(view_.window().contentItem());
@@ -308,8 +310,11 @@ TEST_F(ChatDetailScreenViewTest, PullingPastTheOldestEndLoadsOlderHistory)
     showLongList(model);
     QSignalSpy older(scene_, SIGNAL(loadOlderRequested()));
     QQuickItem* list = item(QStringLiteral("timelineList"));
-    QMetaObject::invokeMethod(list, "positionViewAtEnd");
-    settle();
+    // Rows differ in height, so the list learns where its end is as it goes.
+    for (int round = 0; round < 4; ++round) {
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        settle();
+    }
     older.clear();
 
     // A short pull springs back without loading.
@@ -508,7 +513,9 @@ TEST_F(ChatDetailScreenViewTest, ReactionChipsAndTheQuickRowToggleTheUsersReacti
 
 TEST_F(ChatDetailScreenViewTest, TheUsersSheetListsEachReactionWithItsCount)
 {
-    show(QStringLiteral("ReactionUsersSheet { }"));
+    // The sheet is a popup: an item holds it.
+    show(QStringLiteral("Item { function show(reactions) { sheet.show(reactions) } "
+                        "readonly property bool sheetOpen: sheet.visible; ReactionUsersSheet { id: sheet } }"));
     const QVariantList reactions{
         QVariantMap{{QStringLiteral("key"), QStringLiteral("👍")}, {QStringLiteral("count"), 2},
                     {QStringLiteral("heart"), false}, {QStringLiteral("names"), QStringList{QStringLiteral("Bạn"), QStringLiteral("An")}}},
@@ -522,8 +529,9 @@ TEST_F(ChatDetailScreenViewTest, TheUsersSheetListsEachReactionWithItsCount)
     EXPECT_EQ(text(QStringLiteral("reactionUsersCount"), first), QStringLiteral("2 lượt bày tỏ cảm xúc"));
     QQuickItem* second = item(QStringLiteral("reactionUsersRow_1"));
     EXPECT_EQ(text(QStringLiteral("reactionUsersNames"), second), QStringLiteral("3 người"));
+    EXPECT_TRUE(scene_->property("sheetOpen").toBool());
     click(item(QStringLiteral("reactionUsersClose")));
-    EXPECT_FALSE(scene_->property("visible").toBool());
+    EXPECT_FALSE(scene_->property("sheetOpen").toBool());
 }
 
 TEST_F(ChatDetailScreenViewTest, ASwipeFollowsAtSeventyTwoPercentAndRepliesPastTheTrigger)

@@ -18,16 +18,16 @@ Item {
         model: 4
         Item {
             required property int index
-            readonly property bool right: index % 2 === 1
-            readonly property bool bottom: index >= 2
-            x: right ? frame.leftWidth : 0
-            y: bottom ? frame.topHeight : 0
-            width: right ? frame.width - frame.leftWidth : frame.leftWidth
-            height: bottom ? frame.height - frame.topHeight : frame.topHeight
+            readonly property bool atRight: index % 2 === 1
+            readonly property bool atBottom: index >= 2
+            x: atRight ? frame.leftWidth : 0
+            y: atBottom ? frame.topHeight : 0
+            width: atRight ? frame.width - frame.leftWidth : frame.leftWidth
+            height: atBottom ? frame.height - frame.topHeight : frame.topHeight
             clip: true
             Rectangle {
-                x: parent.right ? -frame.leftWidth : 0
-                y: parent.bottom ? -frame.topHeight : 0
+                x: parent.atRight ? -frame.leftWidth : 0
+                y: parent.atBottom ? -frame.topHeight : 0
                 width: frame.width
                 height: frame.height
                 radius: frame.corners[parent.index] || 0

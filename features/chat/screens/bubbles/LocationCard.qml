@@ -14,7 +14,7 @@ Rectangle {
 
     signal linkRequested(url link)
 
-    implicitWidth: 280
+    implicitWidth: 300
     implicitHeight: row.implicitHeight + 16
     radius: 10
     color: own ? (Theme.isDark ? Qt.rgba(1, 1, 1, 0.12) : "#C7DEFF")
@@ -55,6 +55,8 @@ Rectangle {
                 objectName: "locationDetail"
                 width: parent.width
                 text: card.coordinatesText.length > 0 ? card.coordinatesText : "Chạm để xem vị trí trên bản đồ"
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
                 font.family: Theme.fontFamily
                 font.pixelSize: 11

@@ -58,9 +58,9 @@ Row {
         font.pixelSize: 11
         font.bold: true
         color: Theme.error
-        TapHandler {
-            gesturePolicy: TapHandler.ReleaseWithinBounds
-            onTapped: {
+        MouseArea {
+            anchors.fill: parent
+            onClicked: {
                 if (mark.retrying)
                     return
                 mark.retrying = true

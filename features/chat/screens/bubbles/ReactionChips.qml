@@ -11,15 +11,18 @@ Flow {
 
     // Maps of key, count, mine, heart, names and tooltip.
     property var reactions: []
+    // Under an own bubble the chips line up from the right, still in their order.
+    property bool alignRight: false
 
     signal toggled(string key)
     signal usersRequested()
 
     visible: reactions.length > 0
     spacing: 5
+    layoutDirection: alignRight ? Qt.RightToLeft : Qt.LeftToRight
 
     Repeater {
-        model: chips.reactions
+        model: chips.alignRight ? chips.reactions.slice().reverse() : chips.reactions
         Rectangle {
             id: chip
             required property var modelData
@@ -28,7 +31,7 @@ Flow {
             readonly property bool heart: modelData.heart
             readonly property color accent: heart ? "#EF4444" : Theme.primary
 
-            objectName: "reactionChip_" + index
+            objectName: "reactionChip_" + (chips.alignRight ? chips.reactions.length - 1 - index : index)
             implicitWidth: chipRow.implicitWidth + 16
             implicitHeight: 28
             radius: 14

@@ -26,10 +26,7 @@ QUrl webAddressIn(const QString& text)
     if (!match.hasMatch())
         return {};
     const QUrl url(match.captured(0), QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-        return {};
-    return url;
+    return isWebAddress(url) ? url : QUrl();
 }
 
 // How a parsed decimal prints: shortest form, whole numbers with ".0".
@@ -66,6 +63,12 @@ int senderColorIndex(const QString& displayName)
     for (const QChar unit : displayName)
         sum += unit.unicode();
     return sum % 8;
+}
+
+bool isWebAddress(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 bool isHeartReaction(const QString& key)
@@ -180,9 +183,7 @@ std::optional<LocationCard> locationCard(const QString& body, const QUrl& mapSea
 QUrl mapSearchBaseUrl()
 {
     const QUrl configured(qEnvironmentVariable("TESSALY_MAP_SEARCH_URL").trimmed(), QUrl::StrictMode);
-    const QString scheme = configured.scheme().toLower();
-    if (configured.isValid() && !configured.host().isEmpty() &&
-        (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
+    if (isWebAddress(configured))
         return configured;
     return QUrl(QStringLiteral("https://www.google.com"));
 }

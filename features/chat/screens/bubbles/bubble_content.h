@@ -16,6 +16,9 @@ int senderColorIndex(const QString& displayName);
 
 bool isHeartReaction(const QString& key);
 
+// A well-formed http(s) address with a host: the only links a bubble opens.
+bool isWebAddress(const QUrl& url);
+
 // One chip under a bubble, in the order the reactions were first seen.
 struct ReactionChip {
     QString key;

@@ -6,6 +6,7 @@
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 #include "core/utils/media_saver.h"
+#include "features/chat/screens/bubbles/bubble_content.h"
 #include "shared/widgets/rich_text/link_launcher.h"
 
 #include <QPointer>
@@ -125,10 +126,7 @@ void ChatBubbleActions::downloadFile(const QString& eventId, const QString& file
 
 bool ChatBubbleActions::openLink(const QUrl& link)
 {
-    const QString scheme = link.scheme().toLower();
-    if (!link.isValid() || link.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-        return false;
-    return widgets::LinkLauncher::launch(link.toString(QUrl::FullyEncoded));
+    return isWebAddress(link) && widgets::LinkLauncher::launch(link.toString(QUrl::FullyEncoded));
 }
 
 void ChatBubbleActions::retrySend(const QString& eventId)
