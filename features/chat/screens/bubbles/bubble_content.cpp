@@ -1,5 +1,6 @@
 #include "features/chat/screens/bubbles/bubble_content.h"
 
+#include "core/notifications/media_caption_extractor.h"
 #include "core/services/smart_date_keyword_detector.h"
 #include "features/chat/screens/message_row_frame.h"
 #include "features/chat/screens/timeline_rows.h"
@@ -135,15 +136,7 @@ QString fileSizeText(std::optional<qint64> bytes)
 
 std::optional<QString> mediaCaption(const TimelineMessage& message)
 {
-    static const QRegularExpression fileName(
-        QStringLiteral(R"(^\S+\.(jpe?g|png|gif|webp|heic|bmp|svg|mp4|mov|webm|mkv|avi|mp3|m4a|ogg|wav|aac|)"
-                       R"(pdf|docx?|xlsx?|pptx?|txt|csv|zip|rar|7z)$)"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QString body = message.body.trimmed();
-    const QString name = message.filename.value_or(QString()).trimmed();
-    if (body.isEmpty() || (name.isEmpty() ? fileName.match(body).hasMatch() : body == name))
-        return std::nullopt;
-    return body;
+    return core::MediaCaptionExtractor::extractForDisplay(message.body, message.filename.value_or(QString()));
 }
 
 std::optional<LocationCard> locationCard(const QString& body, const QUrl& mapSearchBase)
