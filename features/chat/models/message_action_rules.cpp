@@ -168,9 +168,4 @@ QStringList quickReactionPopupReactions()
             QStringLiteral("😢"), QStringLiteral("🙏"), QStringLiteral("🔥"), QStringLiteral("🎉")};
 }
 
-bool isHeartReaction(const QString& key)
-{
-    return key.contains(QChar(0x2764));
-}
-
 } // namespace tessaly::features::chat

@@ -79,7 +79,5 @@ std::vector<core::RoomInfo> forwardCandidates(const std::vector<core::RoomInfo>&
 QStringList contextMenuReactions();
 QStringList actionSheetReactions();
 QStringList quickReactionPopupReactions();
-// "❤️", "❤" or anything holding "❤" is drawn as the red heart.
-bool isHeartReaction(const QString& key);
 
 } // namespace tessaly::features::chat

@@ -351,6 +351,7 @@ FocusScope {
         onThreadRequested: eventId => chat.openThread(eventId)
         onTaskRequested: (eventId, body) => unavailable.present("CreateTaskDialog", {roomId: screen.roomId, initialText: body})
         onHiddenForMe: eventId => chat.hideForMe(eventId)
+        onReactionRequested: (eventId, key) => screen.addReaction(eventId, key)
         onExplainRequested: body => attachMenu.aiTools.explainMessage(body)
         onTranslateRequested: body => attachMenu.aiTools.translateMessage(body)
         onCloudRoomRequested: cloudId => {

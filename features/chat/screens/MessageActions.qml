@@ -23,6 +23,8 @@ Item {
     signal threadRequested(string eventId)
     signal taskRequested(string eventId, string body)
     signal hiddenForMe(string eventId)
+    // The user's reaction with that key, added or taken back by the screen.
+    signal reactionRequested(string eventId, string key)
     // The message's body for the room's AI tools.
     signal explainRequested(string body)
     signal translateRequested(string body)
@@ -110,14 +112,14 @@ Item {
         id: contextMenu
         reactions: ops.reactions("menu")
         onPicked: action => actions.run(action, flags)
-        onReacted: key => ops.react(flags.eventId, key)
+        onReacted: key => actions.reactionRequested(flags.eventId, key)
     }
     MessageActionSheet {
         id: sheet
         reactions: ops.reactions("sheet")
         languageCode: actions.languageCode
         onPicked: action => actions.run(action, flags)
-        onReacted: key => ops.react(flags.eventId, key)
+        onReacted: key => actions.reactionRequested(flags.eventId, key)
         onHeldDetails: sourceDialog.ask(flags.eventId)
     }
 
@@ -146,7 +148,7 @@ Item {
                     font.family: "Noto Color Emoji"
                     onClicked: {
                         quickReactions.close()
-                        ops.react(quickReactions.eventId, modelData)
+                        actions.reactionRequested(quickReactions.eventId, modelData)
                     }
                 }
             }

@@ -219,33 +219,12 @@ QStringList MessageActionsController::reactions(const QString& surface) const
     return contextMenuReactions();
 }
 
-bool MessageActionsController::isHeart(const QString& key) const
-{
-    return isHeartReaction(key);
-}
-
 bool MessageActionsController::allowed(const QString& eventId)
 {
     if (!core::PendingMediaMessage::isLocalId(eventId))
         return true;
     snack(kPendingUpload);
     return false;
-}
-
-void MessageActionsController::react(const QString& eventId, const QString& key)
-{
-    core::MatrixRoomService* service = rooms();
-    if (!allowed(eventId) || !service)
-        return;
-    core::spawn([](QPointer<MessageActionsController> self, core::MatrixRoomService* service, QString roomId,
-                   QString eventId, QString key) -> QCoro::Task<void> {
-        try {
-            co_await service->sendReaction(eventId, key, roomId);
-        } catch (const std::exception& error) {
-            if (self)
-                self->snack(QStringLiteral("Lỗi: ") + core::errorText(error), 4000, true);
-        }
-    }(this, service, roomId_, eventId, key));
 }
 
 void MessageActionsController::copy(const QString& eventId)

@@ -70,11 +70,9 @@ public:
     // x, y and maxHeight of the desktop menu in an overlay of that size.
     Q_INVOKABLE QVariantMap placeContextMenu(double x, double y, double width, double height, int entries) const;
     Q_INVOKABLE QStringList reactions(const QString& surface) const;
-    Q_INVOKABLE bool isHeart(const QString& key) const;
     // False after telling the user, for a pending upload.
     Q_INVOKABLE bool allowed(const QString& eventId);
 
-    Q_INVOKABLE void react(const QString& eventId, const QString& key);
     Q_INVOKABLE void copy(const QString& eventId);
     Q_INVOKABLE void recall(const QString& eventId);
     Q_INVOKABLE void deleteForMe(const QString& eventId);
