@@ -12,13 +12,19 @@ ChatBottomSheet {
     required property ChatComposerController controller
 
     title: "Tin nhắn mẫu nhanh"
-    onAboutToShow: list.model = sheet.controller.quickMessages.concat(sheet.controller.savedQuickMessages())
+    // Read again on every opening: a template may have been saved meanwhile.
+    property int openings: 0
+    onAboutToShow: openings++
     height: Math.min(parent ? parent.height : 480, list.contentHeight + 96)
 
     ListView {
         id: list
         anchors.fill: parent
         clip: true
+        model: {
+            sheet.openings
+            return sheet.controller.quickMessagesWithSaved()
+        }
         delegate: ItemDelegate {
             required property string modelData
             required property int index

@@ -225,9 +225,9 @@ QStringList ChatComposerController::quickMessages()
     };
 }
 
-QStringList ChatComposerController::savedQuickMessages() const
+QStringList ChatComposerController::quickMessagesWithSaved() const
 {
-    return QuickTemplateStore::load(core::MatrixService::instance().userId().value_or(QString()));
+    return quickMessages() + QuickTemplateStore::load(core::MatrixService::instance().userId().value_or(QString()));
 }
 
 QStringList ChatComposerController::emojiList()

@@ -85,8 +85,8 @@ public:
     int mentionSelectedIndex() const { return mention_.selectedIndex; }
     const MentionSuggestionState& mention() const { return mention_; }
     static QStringList quickMessages();
-    // The user's own, saved from his messages, after the fixed ones.
-    Q_INVOKABLE QStringList savedQuickMessages() const;
+    // The fixed ones, then the user's own saved from his messages.
+    Q_INVOKABLE QStringList quickMessagesWithSaved() const;
     static QStringList emojiList();
 
     // What the field shows now, after the user typed or moved the caret.
