@@ -359,7 +359,7 @@ void ChatDetailController::onTimelineState()
     const bool firstState = previousMessages_.empty();
     previousMessages_ = current->messages;
     rebuildRows();
-    if (firstState)
+    if (firstState || readingBack_)
         return;
     const int arrived = static_cast<int>(std::count_if(visible_.begin(), visible_.end(), [&](const TimelineMessage& m) {
         return freshIds.contains(m.eventId) && (!newestBefore || m.timestamp > *newestBefore);
@@ -375,7 +375,8 @@ void ChatDetailController::onTimelineState()
 void ChatDetailController::markRead(const std::vector<TimelineMessage>& fresh)
 {
     core::MatrixRoomService* service = rooms();
-    if (!service || fresh.empty() ||
+    // The list's newest message is not the room's: nothing is read by reading it.
+    if (!service || fresh.empty() || readingBack_ || newestOutOfList() ||
         std::all_of(fresh.begin(), fresh.end(), [](const TimelineMessage& m) { return m.threadRootId.has_value(); }))
         return;
     std::optional<QString> newest;
@@ -645,16 +646,38 @@ void ChatDetailController::viewScrolled(double offset, double maxOffset)
 {
     lastOffset_ = offset;
     offsetReported_ = true;
-    const bool away = offset > kAwayDistance;
+    const bool away = offset > kAwayDistance || newestOutOfList();
     if (away != away_)
         setAway(away, away ? unseenNewCount_ : 0);
     if (offset >= maxOffset - kOlderPageDistance && !loadingOlder_ && !locating_)
         loadOlderMessages();
+    else if (offset <= kNewerPageDistance && !locating_ && newestOutOfList())
+        bringBackNewer(false);
+}
+
+bool ChatDetailController::newestOutOfList() const
+{
+    core::MatrixRoomService* service = rooms();
+    return service && service->canRequestNewer(roomId_);
+}
+
+void ChatDetailController::bringBackNewer(bool newest)
+{
+    core::MatrixRoomService* service = rooms();
+    if (!service)
+        return;
+    readingBack_ = true;
+    if (newest)
+        service->showNewestMessages(roomId_);
+    else
+        service->loadNewerMessages(roomId_);
+    readingBack_ = false;
 }
 
 void ChatDetailController::jumpToNewest()
 {
     cancelJump();
+    bringBackNewer(true);
     Q_EMIT scrollToNewestRequested(true);
 }
 
@@ -690,6 +713,11 @@ QCoro::Task<void> ChatDetailController::runJump(QString eventId, QString searchQ
         return !self || self->roomId_ != room || self->jumpGeneration_ != generation ||
                self->sessionGeneration() != sessionAtStart;
     };
+    if (!visibleContains(eventId)) {
+        // A message newer than what older pages left in the list is searched from the newest end.
+        if (core::MatrixRoomService* service = rooms(); service && service->isStoredAfterLoaded(roomId_, eventId))
+            bringBackNewer(true);
+    }
     if (!visibleContains(eventId)) {
         setLocating(true);
         std::function<QCoro::Task<bool>()> loadPage = [self, cancelled, room]() -> QCoro::Task<bool> {

@@ -278,6 +278,53 @@ TEST_F(ChatDetailScreenViewTest, PullingPastTheOldestEndLoadsOlderHistory)
     EXPECT_EQ(older.count(), 1);
 }
 
+TEST_F(ChatDetailScreenViewTest, RowsInViewStayInPlaceWhilePagesComeAndGoAtEitherEnd)
+{
+    TimelineListModel model;
+    showLongList(model);
+    QQuickItem* list = item(QStringLiteral("timelineList"));
+    const QDateTime now = QDateTime::currentDateTime();
+    // Rows i to j of the long history, newest first: message i is i minutes old.
+    const auto window = [&](int newest, int oldest) {
+        std::vector<TimelineMessage> messages;
+        for (int i = newest; i <= oldest; ++i)
+            messages.push_back(message(("$m" + std::to_string(i)).c_str(), i % 2 ? "@an:hs" : "@binh:hs",
+                                       now.addSecs(-60 * i), QStringLiteral("Tin nhắn số ") + QString::number(i)));
+        return messages;
+    };
+    std::vector<TimelineMessage> shownMessages;
+    const auto showWindow = [&](int newest, int oldest) {
+        shownMessages = window(newest, oldest);
+        TimelineRowSources sources;
+        sources.visible = &shownMessages;
+        sources.all = &shownMessages;
+        sources.now = now;
+        model.setRows(buildTimelineRows(sources, vi_));
+        settle();
+    };
+    const auto sceneY = [&](const char* row) {
+        QQuickItem* found = item(QString::fromUtf8(row));
+        return found ? found->mapToScene(QPointF(0, 0)).y() : -1.0;
+    };
+
+    // Near the oldest end, an older page comes in above and the newest rows go out below.
+    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 55), Q_ARG(int, 0));
+    settle();
+    const double before = sceneY("timelineRow_$m55");
+    ASSERT_GT(before, 0);
+    showWindow(20, 79);
+    EXPECT_NEAR(sceneY("timelineRow_$m55"), before, 1);
+
+    // Back near the newest end of what is left, the newer page comes in below.
+    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 12), Q_ARG(int, 0));
+    settle();
+    const double nearNewest = sceneY("timelineRow_$m32");
+    ASSERT_GT(nearNewest, 0);
+    showWindow(0, 59);
+    EXPECT_NEAR(sceneY("timelineRow_$m32"), nearNewest, 1);
+    EXPECT_EQ(model.rowCount(), 61);
+}
+
 TEST_F(ChatDetailScreenViewTest, TheCustomWallpaperIsClampedAndBlurredWhenAsked)
 {
     QImage picture(8, 8, QImage::Format_RGB32);
