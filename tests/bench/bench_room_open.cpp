@@ -15,6 +15,7 @@
 #include "core/rooms/matrix_room_service.h"
 #include "features/chat/screens/chat_detail_controller.h"
 #include "features/chat/screens/timeline_list_model.h"
+#include "host/graphics_backend.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_store.h"
 #include "platform/matrix/timeline.h"
@@ -127,6 +128,8 @@ QCoro::Task<int> measure(bool pageThrough)
     tessaly::app::AppRoot root(providers);
     tessaly::app::AppRoot::setInstance(&root);
     tessaly::testing::QmlTestWindow view(QSize(1280, 900));
+    // As the app's host does: the rows prepared beyond the viewport are made between frames.
+    view.engine().setIncubationController(view.window().incubationController());
     view.showAndWaitExposed();
     QQmlComponent component(&view.engine());
     component.setData("import Tessaly.Chat\nChatDetailScreen {}\n", QUrl());
@@ -187,6 +190,8 @@ QCoro::Task<int> measure(bool pageThrough)
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
+    // As the app's window would: without a GPU, Qt Quick's own software renderer.
+    tessaly::host::chooseGraphicsBackend();
     const QString mode = argc == 2 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (mode != QLatin1String("prepare") && mode != QLatin1String("measure") && mode != QLatin1String("open")) {
         std::fprintf(stderr, "usage: bench_room_open prepare|measure|open\n");

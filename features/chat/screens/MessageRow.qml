@@ -61,7 +61,7 @@ Item {
             visible: row.rowType === "notice" && text.length > 0
             text: row.rowType === "notice" ? row.body : ""
             kind: row.noticeKind
-            timeText: row.timeText
+            timeText: row.rowType === "notice" ? row.timeText : ""
         }
         Text {
             objectName: "callRowText"
@@ -69,7 +69,8 @@ Item {
             visible: row.rowType === "call"
             height: visible ? implicitHeight + 8 : 0
             horizontalAlignment: Text.AlignHCenter
-            text: "📞 " + row.body
+            // Emoji glyphs are costly to lay out: hidden texts hold none.
+            text: visible ? "📞 " + row.body : ""
             color: Theme.textSecondary
             font: Theme.bodySmall
         }
@@ -165,7 +166,7 @@ Item {
                                     x: 6
                                     y: 4
                                     width: parent.width - 12
-                                    text: row.repliedSender + ": " + row.repliedText
+                                    text: visible ? row.repliedSender + ": " + row.repliedText : ""
                                     elide: Text.ElideRight
                                     maximumLineCount: 2
                                     wrapMode: Text.WordWrap
@@ -196,7 +197,7 @@ Item {
                             Text {
                                 objectName: "threadReplies"
                                 visible: row.threadReplyCount > 0
-                                text: "💬 " + row.threadReplyCount + " trả lời"
+                                text: visible ? "💬 " + row.threadReplyCount + " trả lời" : ""
                                 color: row.isMe ? Theme.onPrimary : Theme.primary
                                 font: Theme.labelSmall
                                 TapHandler { onTapped: row.threadRequested(row.eventId) }
@@ -218,12 +219,12 @@ Item {
                         }
                         Text {
                             visible: row.isMe && row.status === "sending"
-                            text: "🕓"
+                            text: visible ? "🕓" : ""
                             font.pixelSize: 10
                         }
                         Text {
                             visible: row.isMe && row.status === "error"
-                            text: "⚠"
+                            text: visible ? "⚠" : ""
                             color: Theme.error
                             font.pixelSize: 10
                         }

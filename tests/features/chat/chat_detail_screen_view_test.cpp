@@ -37,6 +37,16 @@ TimelineMessage message(const char* id, const char* sender, const QDateTime& at,
     return m;
 }
 
+// Messages newest to oldest of a long history in which message i is i minutes old.
+std::vector<TimelineMessage> historyMessages(int newest, int oldest, const QDateTime& now)
+{
+    std::vector<TimelineMessage> messages;
+    for (int i = newest; i <= oldest; ++i)
+        messages.push_back(message(("$m" + std::to_string(i)).c_str(), i % 2 ? "@an:hs" : "@binh:hs",
+                                   now.addSecs(-60 * i), QStringLiteral("Tin nhắn số ") + QString::number(i)));
+    return messages;
+}
+
 QByteArray pngOf(const QImage& picture)
 {
     QByteArray png;
@@ -102,9 +112,7 @@ protected:
     void showLongList(TimelineListModel& model, const QString& properties = {})
     {
         const QDateTime now = QDateTime::currentDateTime();
-        for (int i = 0; i < 60; ++i)
-            longMessages_.push_back(message(("$m" + std::to_string(i)).c_str(), i % 2 ? "@an:hs" : "@binh:hs",
-                                            now.addSecs(-60 * i), QStringLiteral("Tin nhắn số ") + QString::number(i)));
+        longMessages_ = historyMessages(0, 59, now);
         TimelineRowSources sources;
         sources.visible = &longMessages_;
         sources.all = &longMessages_;
@@ -284,45 +292,67 @@ TEST_F(ChatDetailScreenViewTest, RowsInViewStayInPlaceWhilePagesComeAndGoAtEithe
     showLongList(model);
     QQuickItem* list = item(QStringLiteral("timelineList"));
     const QDateTime now = QDateTime::currentDateTime();
-    // Rows i to j of the long history, newest first: message i is i minutes old.
-    const auto window = [&](int newest, int oldest) {
-        std::vector<TimelineMessage> messages;
-        for (int i = newest; i <= oldest; ++i)
-            messages.push_back(message(("$m" + std::to_string(i)).c_str(), i % 2 ? "@an:hs" : "@binh:hs",
-                                       now.addSecs(-60 * i), QStringLiteral("Tin nhắn số ") + QString::number(i)));
-        return messages;
+    std::vector<TimelineMessage> shown;
+    const struct {
+        const char* why;
+        int index;
+        const char* row;
+        int newest;
+        int oldest;
+    } pages[] = {
+        {"near the oldest end, an older page comes in above and the newest rows go out below", 55,
+         "timelineRow_$m55", 20, 79},
+        {"near the newest end of what is left, the newer page comes in below", 12, "timelineRow_$m32", 0, 59},
     };
-    std::vector<TimelineMessage> shownMessages;
-    const auto showWindow = [&](int newest, int oldest) {
-        shownMessages = window(newest, oldest);
+    for (const auto& page : pages) {
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, page.index), Q_ARG(int, 0));
+        settle();
+        QQuickItem* row = item(QString::fromUtf8(page.row));
+        ASSERT_NE(row, nullptr) << page.why;
+        const double before = row->mapToScene(QPointF(0, 0)).y();
+        shown = historyMessages(page.newest, page.oldest, now);
         TimelineRowSources sources;
-        sources.visible = &shownMessages;
-        sources.all = &shownMessages;
+        sources.visible = &shown;
+        sources.all = &shown;
         sources.now = now;
         model.setRows(buildTimelineRows(sources, vi_));
         settle();
-    };
-    const auto sceneY = [&](const char* row) {
-        QQuickItem* found = item(QString::fromUtf8(row));
-        return found ? found->mapToScene(QPointF(0, 0)).y() : -1.0;
-    };
-
-    // Near the oldest end, an older page comes in above and the newest rows go out below.
-    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 55), Q_ARG(int, 0));
-    settle();
-    const double before = sceneY("timelineRow_$m55");
-    ASSERT_GT(before, 0);
-    showWindow(20, 79);
-    EXPECT_NEAR(sceneY("timelineRow_$m55"), before, 1);
-
-    // Back near the newest end of what is left, the newer page comes in below.
-    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 12), Q_ARG(int, 0));
-    settle();
-    const double nearNewest = sceneY("timelineRow_$m32");
-    ASSERT_GT(nearNewest, 0);
-    showWindow(0, 59);
-    EXPECT_NEAR(sceneY("timelineRow_$m32"), nearNewest, 1);
+        row = item(QString::fromUtf8(page.row));
+        ASSERT_NE(row, nullptr) << page.why;
+        EXPECT_NEAR(row->mapToScene(QPointF(0, 0)).y(), before, 1) << page.why;
+    }
     EXPECT_EQ(model.rowCount(), 61);
+}
+
+TEST_F(ChatDetailScreenViewTest, RowsBeyondTheViewAreMadeOnlyOnceTheFirstRowsAreDrawn)
+{
+    TimelineListModel model;
+    std::vector<TimelineMessage> messages = historyMessages(0, 59, QDateTime::currentDateTime());
+    TimelineRowSources sources;
+    sources.visible = &messages;
+    sources.all = &messages;
+    sources.now = QDateTime::currentDateTime();
+    model.setRows(buildTimelineRows(sources, vi_));
+    QQmlComponent component(&view_.engine());
+    component.setData("import Tessaly.Chat\nTimelineView { listState: \"list\" }", QUrl());
+    scene_ = qobject_cast<QQuickItem*>(component.createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue(&model)}}));
+    ASSERT_NE(scene_, nullptr) << component.errorString().toStdString();
+    scene_->setParentItem(view_.window().contentItem());
+    scene_->setSize(view_.window().size());
+    QQuickItem* list = item(QStringLiteral("timelineList"));
+    const auto rowsMade = [&] {
+        int rows = 0;
+        for (QQuickItem* child : list->property("contentItem").value<QQuickItem*>()->childItems())
+            rows += child->objectName().startsWith(QLatin1String("timelineRow_")) ? 1 : 0;
+        return rows;
+    };
+    QSignalSpy swapped(&view_.window(), &QQuickWindow::frameSwapped);
+    while (rowsMade() == 0)
+        ASSERT_TRUE(swapped.wait(5000));
+    // Rows are at least 50 px high.
+    const int inFirstFrame = rowsMade();
+    EXPECT_LE(inFirstFrame, int(list->height() / 50) + 2) << "the first frame made rows far beyond the view";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("cacheBuffer").toInt() == 1800 && rowsMade() > inFirstFrame; }));
 }
 
 TEST_F(ChatDetailScreenViewTest, TheCustomWallpaperIsClampedAndBlurredWhenAsked)
