@@ -182,9 +182,11 @@ TEST_F(RoomTimelinesDevserverTest, PagingBackThroughTwoThousandMessagesAndForwar
 
     // What the listener was last given is the window, every message once.
     std::set<QString> shown;
-    for (const TimelineMessage& row : listener.lists.back())
-        if (row.body.startsWith(QStringLiteral("m ")))
+    for (const TimelineMessage& row : listener.lists.back()) {
+        if (row.body.startsWith(QStringLiteral("m "))) {
             EXPECT_TRUE(shown.insert(row.eventId).second) << row.eventId.toStdString();
+        }
+    }
     EXPECT_EQ(shown.size(), messageBodies(items).size()) << "every page shows at once";
 
     // Forward again from the store: the newest pages come back in order, and nothing is asked of the server.
@@ -228,9 +230,11 @@ TEST_F(RoomTimelinesDevserverTest, ARoomPagedBackReturnsToItsNewestMessagesWhere
     ASSERT_TRUE(listener.awaitBody(QStringLiteral("n 599")));
     QPointer<platform::matrix::Timeline> timeline = rooms().openTimeline(roomId);
     ASSERT_TRUE(timeline);
-    while (!rooms().canRequestNewer(roomId) && rooms().canRequestHistory(roomId))
-        if (!awaitTask(rooms().loadMoreMessages(roomId)))
+    while (!rooms().canRequestNewer(roomId) && rooms().canRequestHistory(roomId)) {
+        if (!awaitTask(rooms().loadMoreMessages(roomId))) {
             ASSERT_TRUE(awaitTask(testing::nextEmission(timeline.data(), &platform::matrix::Timeline::changed, 10s)));
+        }
+    }
     ASSERT_TRUE(rooms().canRequestNewer(roomId));
     EXPECT_FALSE(listener.shows(QStringLiteral("n 599")));
 
