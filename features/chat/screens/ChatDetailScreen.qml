@@ -43,15 +43,54 @@ FocusScope {
 
     // The composer takes the focus.
     signal composerFocusRequested()
+    // A message's options (long press, the quick row's more button) and its
+    // context menu at the pointer's screen position (secondary click).
+    signal messageOptionsRequested(string eventId)
+    signal messageContextMenuRequested(string eventId, real x, real y)
+    signal readReceiptsRequested(string eventId)
 
     function setReplyingTo(message) { chat.setReplyingTo(typeof message === "string" ? message : message.eventId) }
     function setEditing(message) { chat.setEditing(typeof message === "string" ? message : message.eventId) }
     function clearReplyEdit() { chat.clearReplyEdit() }
     function scrollToBottom() { timeline.scrollToNewest() }
     function jumpToEvent(eventId, searchQuery) { chat.jumpToEvent(eventId, searchQuery || "") }
+    // Adds the user's reaction with that key, or takes it back.
+    function addReaction(eventId, key) {
+        if (chat.messageActionAllowed(eventId))
+            bubbleActions.toggleReaction(eventId, key)
+    }
     function call(action, argument) {
         if (typeof action === "function")
             action(argument)
+    }
+    function focusComposer() {
+        if (composer && typeof composer.focusComposer === "function")
+            composer.focusComposer()
+    }
+    // Whether the item is a text field or lies inside one.
+    function inTextField(item) {
+        for (let at = item; at; at = at.parent) {
+            if (at instanceof TextInput || at instanceof TextEdit)
+                return true
+        }
+        return false
+    }
+    // Opening a room gives its composer the focus, unless the user is typing elsewhere.
+    function focusComposerOnOpen() {
+        const window = screen.Window.window
+        if (!screen.visible || !window || inTextField(window.activeFocusItem))
+            return
+        focusComposer()
+    }
+
+    onComposerFocusRequested: focusComposer()
+    Component.onCompleted: focusOnOpen.restart()
+    onRoomIdChanged: focusOnOpen.restart()
+    // After the first frame, once the composer is in its slot.
+    Timer {
+        id: focusOnOpen
+        interval: 0
+        onTriggered: screen.focusComposerOnOpen()
     }
 
     ChatDetailController {
@@ -63,6 +102,8 @@ FocusScope {
         onScrollToNewestRequested: animated => timeline.scrollToNewest()
         onPositionRequested: (row, eventId) => chat.jumpPositioned(eventId, timeline.showRow(row))
         onComposerFocusRequested: screen.composerFocusRequested()
+        onAnchorCaptureRequested: timeline.captureAnchor()
+        onAnchorRestoreRequested: timeline.restoreAnchor()
         onThreadRequested: (rootId, rootLoaded, focusEventId) => {
             if (screen.isEmbedded) {
                 if (typeof screen.openThreadAction === "function")
@@ -79,6 +120,24 @@ FocusScope {
             else
                 AppRouter.go("/chat")
         }
+    }
+
+    ChatBubbleActions {
+        id: bubbleActions
+        roomId: screen.roomId
+        onFeedback: (text, durationMs, error) => SnackBar.show(screen, text, durationMs)
+        onRetryFinished: (eventId, sent) => timeline.retryEnded(eventId, sent)
+    }
+
+    // The desktop frame's chat shortcuts for this room, while it is shown.
+    ChatRoomShortcuts {
+        roomId: screen.visible && screen.Window.window ? screen.roomId : ""
+        onFocusComposerRequested: screen.focusComposer()
+        onUploadFileRequested: attachMenu.controller.pickFiles()
+        onVoiceMessageRequested: attachMenu.controller.recordVoice()
+        onEditLastMessageRequested: chat.editMyLastMessage()
+        onSearchRequested: screen.call(screen.openSearchAction)
+        onScreenCaptureRequested: attachMenu.openScreenCapture()
     }
 
     Rectangle {
@@ -158,7 +217,32 @@ FocusScope {
             onLoadOlderRequested: chat.loadOlderMessages()
             onRetryRequested: chat.retry()
             onScrolled: (offset, maxOffset) => chat.viewScrolled(offset, maxOffset)
-            onReplyRequested: eventId => screen.setReplyingTo(eventId)
+            isGroup: chat.isGroup
+            roomId: screen.roomId
+            flashQuery: chat.flashSearchQuery
+            quickReactionsEnabled: chat.appearance.showQuickReactions !== false
+            onReplyRequested: eventId => {
+                screen.selectedEventId = ""
+                screen.setReplyingTo(eventId)
+            }
+            onOptionsRequested: eventId => screen.messageOptionsRequested(eventId)
+            onContextMenuRequested: (eventId, x, y) => screen.messageContextMenuRequested(eventId, x, y)
+            onReadReceiptsRequested: eventId => screen.readReceiptsRequested(eventId)
+            onReactionToggled: (eventId, key) => screen.addReaction(eventId, key)
+            onReactionUsersRequested: (eventId, reactions) => reactionUsers.show(reactions)
+            onKeyRequested: eventId => bubbleActions.requestKey(eventId)
+            onDownloadRequested: (eventId, name, url) => {
+                if (chat.messageActionAllowed(eventId))
+                    bubbleActions.downloadFile(eventId, name, url, screen)
+            }
+            onAiRequested: (eventId, name) => {
+                if (chat.messageActionAllowed(eventId))
+                    mediaAi.startFlow(eventId, name, chat.isEncrypted, screen.roomId)
+            }
+            onLinkRequested: link => bubbleActions.openLink(link)
+            onRetrySendRequested: eventId => bubbleActions.retrySend(eventId)
+            onProfileRequested: (userId, name, avatar) => unavailable.present("UserProfileModal", {userId: userId, displayName: name, avatarUrl: avatar, roomId: screen.roomId})
+            onCreateTaskRequested: text => unavailable.present("CreateTaskDialog", {roomId: screen.roomId, initialText: text})
             onRepliedTapped: eventId => chat.jumpToEvent(eventId, "")
             onThreadRequested: eventId => chat.openThread(eventId)
             onMessageTapped: eventId => screen.selectedEventId = screen.selectedEventId === eventId ? "" : eventId
@@ -328,6 +412,14 @@ FocusScope {
                 }
             }
         }
+    }
+
+    ReactionUsersSheet {
+        id: reactionUsers
+    }
+    MediaAiSheets {
+        id: mediaAi
+        anchors.fill: parent
     }
 
     ScreenUnavailableDialog {
