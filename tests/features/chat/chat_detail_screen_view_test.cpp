@@ -179,6 +179,19 @@ protected:
         settle();
     }
 
+    // New rows for the shown list, kept in place as the screen does around every change of a scrolled list.
+    void changeScrolledList(TimelineListModel& model, const std::vector<TimelineMessage>& messages, const QDateTime& now)
+    {
+        TimelineRowSources sources;
+        sources.visible = &messages;
+        sources.all = &messages;
+        sources.now = now;
+        QMetaObject::invokeMethod(scene_, "captureAnchor");
+        model.setRows(buildTimelineRows(sources, vi_));
+        QMetaObject::invokeMethod(scene_, "restoreAnchor");
+        settle();
+    }
+
     const core::L10nVi vi_;
     std::vector<TimelineMessage> longMessages_;
     std::vector<TimelineMessage> shownMessages_;
@@ -355,14 +368,7 @@ TEST_F(ChatDetailScreenViewTest, RowsChangingUnderAScrolledListKeepTheRowsInView
     const QDateTime now = QDateTime::currentDateTime();
     longMessages_.insert(longMessages_.begin(), message("$new", "@an:hs", now.addSecs(30), QStringLiteral("Mới đến")));
     longMessages_[6].body = QStringLiteral("Dài hơn\nhai dòng\nba dòng\nbốn dòng");
-    TimelineRowSources sources;
-    sources.visible = &longMessages_;
-    sources.all = &longMessages_;
-    sources.now = now;
-    QMetaObject::invokeMethod(scene_, "captureAnchor");
-    model.setRows(buildTimelineRows(sources, vi_));
-    QMetaObject::invokeMethod(scene_, "restoreAnchor");
-    settle();
+    changeScrolledList(model, longMessages_, now);
     EXPECT_NEAR(topOf("$m10"), before, 0.5);
 }
 
@@ -424,12 +430,7 @@ TEST_F(ChatDetailScreenViewTest, RowsInViewStayInPlaceWhilePagesComeAndGoAtEithe
         ASSERT_NE(row, nullptr) << page.why;
         const double before = row->mapToScene(QPointF(0, 0)).y();
         shown = historyMessages(page.newest, page.oldest, now);
-        TimelineRowSources sources;
-        sources.visible = &shown;
-        sources.all = &shown;
-        sources.now = now;
-        model.setRows(buildTimelineRows(sources, vi_));
-        settle();
+        changeScrolledList(model, shown, now);
         row = item(QString::fromUtf8(page.row));
         ASSERT_NE(row, nullptr) << page.why;
         EXPECT_NEAR(row->mapToScene(QPointF(0, 0)).y(), before, 1) << page.why;
