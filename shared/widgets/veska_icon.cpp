@@ -2,6 +2,7 @@
 
 #include <QCache>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QMutex>
 #include <QPainter>
@@ -40,6 +41,23 @@ QImage colouredShape(const QString& name, const QByteArray& svg, QSize size, con
     return shape;
 }
 
+// The icon files are read once each: every row of a list names a few of them.
+QByteArray iconFile(const QString& name)
+{
+    static QHash<QString, QByteArray> files;
+    if (name.isEmpty())
+        return {};
+    const auto known = files.constFind(name);
+    if (known != files.cend())
+        return *known;
+    QByteArray svg;
+    QFile file(QStringLiteral(":/qt/qml/Tessaly/Widgets/icons/") + name + QStringLiteral(".svg"));
+    if (file.open(QIODevice::ReadOnly))
+        svg = file.readAll();
+    files.insert(name, svg);
+    return svg;
+}
+
 } // namespace
 
 VeskaIcon::VeskaIcon(QQuickItem* parent) : QQuickPaintedItem(parent)
@@ -58,10 +76,7 @@ void VeskaIcon::setName(const QString& name)
     if (name_ == name)
         return;
     name_ = name;
-    svg_.clear();
-    QFile file(QStringLiteral(":/qt/qml/Tessaly/Widgets/icons/%1.svg").arg(name));
-    if (!name.isEmpty() && file.open(QIODevice::ReadOnly))
-        svg_ = file.readAll();
+    svg_ = iconFile(name);
     Q_EMIT nameChanged();
     update();
 }
