@@ -12,19 +12,20 @@ ChatBottomSheet {
     required property ChatComposerController controller
 
     title: "Tin nhắn mẫu nhanh"
-    // Read again on every opening: a template may have been saved meanwhile.
-    property int openings: 0
-    onAboutToShow: openings++
+    // Read again on every opening: a template may have been saved meanwhile
+    // (templates are only ever added, so a new count means new texts).
+    onAboutToShow: {
+        const fresh = sheet.controller.quickMessagesWithSaved()
+        if (fresh.length !== list.count)
+            list.model = fresh
+    }
     height: Math.min(parent ? parent.height : 480, list.contentHeight + 96)
 
     ListView {
         id: list
         anchors.fill: parent
         clip: true
-        model: {
-            sheet.openings
-            return sheet.controller.quickMessagesWithSaved()
-        }
+        model: sheet.controller.quickMessagesWithSaved()
         delegate: ItemDelegate {
             required property string modelData
             required property int index
