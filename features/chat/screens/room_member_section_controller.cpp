@@ -81,6 +81,11 @@ void RoomMemberSectionController::subscribe()
     subscriptions_.push_back(providers_.listen(core::roomMembersSnapshotProvider(roomId_), changed));
     subscriptions_.push_back(providers_.listen(core::autoMemberLoadStateProvider(roomId_), changed));
     subscriptions_.push_back(providers_.listen(core::roomPresentationProvider(roomId_), changed));
+    // Membership changes reach the room's state with each sync.
+    disconnect(synced_);
+    if (core::MatrixRoomService* service = core::MatrixRoomService::existing(); service && service->clientOrNull())
+        synced_ = connect(service->clientOrNull(), &platform::matrix::MatrixClient::synced, this,
+                          &RoomMemberSectionController::rowsChanged);
     initial_ = providers_.read(core::roomMembersSnapshotProvider(roomId_)).value();
     Q_EMIT rowsChanged();
     // After the first frame, once: the full list when the one held is not complete.
@@ -192,19 +197,22 @@ QVariantList RoomMemberSectionController::rows(const QString& membership) const
         // Without the room nobody can be removed.
         viewer.joined = false;
     }
-    std::vector<core::RoomMemberEntry> entries;
-    for (const core::RoomMemberEntry& entry : snapshot->members)
-        if (entry.membership == membership)
-            entries.push_back(entry);
-    // The snapshots hold joined and invited members; bans come from the room's state.
-    if (membership == QStringLiteral("ban") && room && client)
-        for (const platform::matrix::StoredEvent& event : client->database().roomState(roomId_.toStdString()))
-            if (event.type == "m.room.member" && event.stateKey && event.content.is_object() &&
-                event.content.value("membership", std::string()) == "ban") {
-                const QString userId = QString::fromStdString(*event.stateKey);
-                if (std::none_of(entries.begin(), entries.end(), [&](const auto& e) { return e.userId == userId; }))
-                    entries.push_back({userId, membership});
-            }
+    // The snapshot's members as the room's state has them now, and those
+    // the snapshot does not hold yet (bans among them: snapshots leave them out).
+    std::vector<core::RoomMemberEntry> entries = snapshot->members;
+    if (room && client) {
+        for (core::RoomMemberEntry& entry : entries)
+            if (const auto state = room->memberState(entry.userId.toStdString()); state && state->content.is_object())
+                entry.membership = QString::fromStdString(state->content.value("membership", std::string()));
+        for (const platform::matrix::StoredEvent& event : client->database().roomState(roomId_.toStdString())) {
+            if (event.type != "m.room.member" || !event.stateKey || !event.content.is_object())
+                continue;
+            const QString userId = QString::fromStdString(*event.stateKey);
+            if (std::none_of(entries.begin(), entries.end(), [&](const auto& e) { return e.userId == userId; }))
+                entries.push_back({userId, QString::fromStdString(event.content.value("membership", std::string()))});
+        }
+    }
+    std::erase_if(entries, [&](const core::RoomMemberEntry& entry) { return entry.membership != membership; });
     for (const core::RoomMemberEntry& entry : entries) {
         const MemberRowFacts facts{entry.userId, entry.membership, room ? core::powerLevelOf(*room, entry.userId) : 0};
         const MemberRole role = memberRole(facts);

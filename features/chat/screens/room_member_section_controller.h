@@ -69,6 +69,7 @@ private:
 
     platform::ProviderContainer& providers_;
     std::vector<platform::Subscription> subscriptions_;
+    QMetaObject::Connection synced_;
     bool completed_ = false;
     QString roomId_;
     std::optional<core::RoomMembersSnapshot> initial_;

@@ -321,8 +321,9 @@ TEST_F(RoomHeaderDevserverTest, TheMeetingLinkOpensOnlyOnceItWasPostedIntoTheGro
     calls->sendMeetingLinkAndJoin();
     const QString invitation = QStringLiteral("📞 Cuộc gọi video nhóm: \"Họp tuần\"\nBấm vào liên kết bên dưới để tham gia "
                                               "cuộc họp trực tuyến:\n") + link + u'#';
-    ASSERT_TRUE(nioPeerSucceeded(nio({"expect", roomId, invitation, ownId(), QStringLiteral("--timeout"), QStringLiteral("60")})));
+    // The meeting opens once the server took the invitation; nio then reads it.
     ASSERT_TRUE(QTest::qWaitFor([&] { return launcher_.launched.size() == 1; }, 20000));
+    ASSERT_TRUE(nioPeerSucceeded(nio({"expect", roomId, invitation, ownId()})));
     EXPECT_TRUE(launcher_.launched.front().toString(QUrl::FullyDecoded).startsWith(link + QStringLiteral("#userInfo.displayName=")));
     // A new call is a new meeting.
     ASSERT_TRUE(calls->prepareMeeting(true));
@@ -333,7 +334,7 @@ TEST_F(RoomHeaderDevserverTest, TheMeetingLinkOpensOnlyOnceItWasPostedIntoTheGro
     QSignalSpy feedback(nowhere.get(), &RoomCallsController::feedback);
     ASSERT_TRUE(nowhere->prepareMeeting(false));
     nowhere->sendMeetingLinkAndJoin();
-    ASSERT_TRUE(feedback.wait(20000));
+    ASSERT_TRUE(!feedback.isEmpty() || feedback.wait(20000));
     EXPECT_TRUE(feedback.at(0).at(0).toString().startsWith(QStringLiteral("Không gửi được liên kết vào nhóm: ")));
     EXPECT_EQ(launcher_.launched.size(), 1);
 }
