@@ -1,5 +1,7 @@
 #include "features/chat/models/composer_editing.h"
 
+#include "features/chat/models/emoticons.h"
+
 #include <algorithm>
 
 namespace tessaly::features::chat {
@@ -59,6 +61,30 @@ TextEditingValue insertAtSelection(const TextEditingValue& value, const QString&
     const int a = std::clamp(std::min(value.selection.start, value.selection.end), 0, length);
     const int b = std::clamp(std::max(value.selection.start, value.selection.end), 0, length);
     return withText(text.left(a) + piece + text.mid(b), static_cast<int>(a + piece.size()));
+}
+
+bool mayEndTypedEmoticon(const QString& text)
+{
+    return text.endsWith(u' ') || text.endsWith(u':') || text.endsWith(u'\n');
+}
+
+std::optional<TextEditingValue> replaceTypedEmoticon(const TextEditingValue& value)
+{
+    const int cursor = value.selection.start;
+    if (cursor <= 0 || cursor > value.text.size())
+        return std::nullopt;
+    const QString before = value.text.left(cursor);
+    for (const auto& [form, emoji] : emoticonTable()) {
+        QString replaced;
+        if (before.endsWith(form + u' '))
+            replaced = before.chopped(form.size() + 1) + emoji + u' ';
+        else if (isEmoticonShortcode(form) && before.endsWith(form))
+            replaced = before.chopped(form.size()) + emoji;
+        else
+            continue;
+        return withText(replaced + value.text.mid(cursor), static_cast<int>(replaced.size()));
+    }
+    return std::nullopt;
 }
 
 bool enterSends(Qt::KeyboardModifiers modifiers, bool ctrlEnterToSend)

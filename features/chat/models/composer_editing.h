@@ -4,6 +4,7 @@
 #include "features/chat/models/text_editing_controller.h"
 
 #include <QString>
+#include <optional>
 
 namespace tessaly::features::chat {
 
@@ -18,6 +19,14 @@ TextEditingValue applyLinePrefix(const TextEditingValue& value, const QString& p
 // Replaces the selection (clamped to the text), or appends without one; the
 // caret goes after the piece.
 TextEditingValue insertAtSelection(const TextEditingValue& value, const QString& piece);
+
+// Whether a keystroke that leaves this text may have finished an emoticon:
+// it ends with a space, ":" or a line break.
+bool mayEndTypedEmoticon(const QString& text);
+// The emoticon just typed before the caret as its emoji: a form followed by
+// one space keeps the space, a shortcode is replaced as it closes. None when
+// nothing before the caret ends an emoticon.
+std::optional<TextEditingValue> replaceTypedEmoticon(const TextEditingValue& value);
 
 // Whether Enter with these modifiers sends rather than starts a new line.
 bool enterSends(Qt::KeyboardModifiers modifiers, bool ctrlEnterToSend);

@@ -37,12 +37,12 @@ std::vector<std::pair<QString, QString>> buildTable()
     return table;
 }
 
-bool isShortcode(const QString& key)
-{
-    return key.size() > 1 && key.startsWith(u':') && key.endsWith(u':');
-}
-
 } // namespace
+
+bool isEmoticonShortcode(const QString& form)
+{
+    return form.size() > 1 && form.startsWith(u':') && form.endsWith(u':');
+}
 
 const std::vector<std::pair<QString, QString>>& emoticonTable()
 {
@@ -56,7 +56,7 @@ QString processAllEmoticons(const QString& text)
         return text;
     QString out = text;
     for (const auto& [key, emoji] : emoticonTable()) {
-        if (isShortcode(key)) {
+        if (isEmoticonShortcode(key)) {
             out.replace(key, emoji);
             continue;
         }

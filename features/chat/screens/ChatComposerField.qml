@@ -50,6 +50,9 @@ ScrollView {
             pushing = true
             scroller.controller.setFieldValue(text, selectionStart, selectionEnd)
             pushing = false
+            // The controller may have rewritten what was typed (an emoticon).
+            if (text !== scroller.controller.text)
+                pull()
         }
 
         // A selection survives a click on the toolbar, which formats it.

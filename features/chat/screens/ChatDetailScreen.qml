@@ -61,6 +61,35 @@ FocusScope {
         else
             AppRouter.go("/chat")
     }
+    function focusComposer() {
+        if (composer && typeof composer.focusComposer === "function")
+            composer.focusComposer()
+    }
+    // Whether the item is a text field or lies inside one.
+    function inTextField(item) {
+        for (let at = item; at; at = at.parent) {
+            if (at instanceof TextInput || at instanceof TextEdit)
+                return true
+        }
+        return false
+    }
+    // Opening a room gives its composer the focus, unless the user is typing elsewhere.
+    function focusComposerOnOpen() {
+        const window = screen.Window.window
+        if (!screen.visible || !window || inTextField(window.activeFocusItem))
+            return
+        focusComposer()
+    }
+
+    onComposerFocusRequested: focusComposer()
+    Component.onCompleted: focusOnOpen.restart()
+    onRoomIdChanged: focusOnOpen.restart()
+    // After the first frame, once the composer is in its slot.
+    Timer {
+        id: focusOnOpen
+        interval: 0
+        onTriggered: screen.focusComposerOnOpen()
+    }
 
     ChatDetailController {
         id: chat
@@ -71,6 +100,8 @@ FocusScope {
         onScrollToNewestRequested: animated => timeline.scrollToNewest()
         onPositionRequested: (row, eventId) => chat.jumpPositioned(eventId, timeline.showRow(row))
         onComposerFocusRequested: screen.composerFocusRequested()
+        onAnchorCaptureRequested: timeline.captureAnchor()
+        onAnchorRestoreRequested: timeline.restoreAnchor()
         onThreadRequested: (rootId, rootLoaded, focusEventId) => {
             if (screen.isEmbedded) {
                 if (typeof screen.openThreadAction === "function")
@@ -82,6 +113,17 @@ FocusScope {
             }
         }
         onRoomClosed: screen.closeRoom()
+    }
+
+    // The desktop frame's chat shortcuts for this room, while it is shown.
+    ChatRoomShortcuts {
+        roomId: screen.visible && screen.Window.window ? screen.roomId : ""
+        onFocusComposerRequested: screen.focusComposer()
+        onUploadFileRequested: attachMenu.controller.pickFiles()
+        onVoiceMessageRequested: attachMenu.controller.recordVoice()
+        onEditLastMessageRequested: chat.editMyLastMessage()
+        onSearchRequested: screen.call(screen.openSearchAction)
+        onScreenCaptureRequested: attachMenu.openScreenCapture()
     }
 
     Rectangle {

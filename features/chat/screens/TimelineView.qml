@@ -55,6 +55,68 @@ Item {
     Component.onCompleted: restoreLater.restart()
     onListStateChanged: restoreLater.restart()
 
+    // The row whose top is the highest inside the view, with its distance
+    // from the view's top, while the rows change under a scrolled list.
+    property var anchorItem: null
+    property real anchorTop: 0
+    // Where the list was left by the last correction.
+    property real anchorContentY: 0
+    function captureAnchor() {
+        anchorWatch.stop()
+        anchorItem = null
+        if (listState !== "list" || offsetFromNewest <= 1 || list.height <= 0)
+            return
+        let best = null
+        const rows = list.contentItem.children
+        for (let i = 0; i < rows.length; ++i) {
+            const child = rows[i]
+            const top = child.y - list.contentY
+            if (child.visible && child.height > 0 && top >= 0 && top < list.height && (!best || child.y < best.y))
+                best = child
+        }
+        anchorItem = best
+        anchorTop = best ? best.y - list.contentY : 0
+    }
+    // The rows go on laying themselves out for a moment (their text and
+    // columns settle in the next frame): the row is followed that long.
+    function restoreAnchor() {
+        if (!anchorItem)
+            return
+        list.forceLayout()
+        correctAnchor()
+        anchorWatch.restart()
+    }
+    function correctAnchor() {
+        const item = anchorItem
+        if (!item || !item.parent) {
+            anchorItem = null
+            return
+        }
+        const shift = (item.y - list.contentY) - anchorTop
+        if (Math.abs(shift) > 0.5) {
+            const lowest = list.originY - list.topMargin
+            const highest = Math.max(lowest, list.originY + list.contentHeight + list.bottomMargin - list.height)
+            list.contentY = Math.min(highest, Math.max(lowest, list.contentY + shift))
+        }
+        anchorContentY = list.contentY
+    }
+    Timer {
+        id: anchorWatch
+        interval: 250
+        onTriggered: view.anchorItem = null
+    }
+    Connections {
+        target: view.anchorItem
+        enabled: anchorWatch.running
+        function onYChanged() {
+            // The user scrolled meanwhile: their place wins.
+            if (Math.abs(list.contentY - view.anchorContentY) > 1)
+                view.anchorItem = null
+            else
+                view.correctAnchor()
+        }
+    }
+
     function scrollToNewest() {
         list.positionViewAtBeginning()
     }

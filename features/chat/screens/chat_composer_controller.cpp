@@ -135,6 +135,15 @@ void ChatComposerController::bindText(TextEditingController* controller)
 void ChatComposerController::textChanged()
 {
     Q_EMIT valueChanged();
+    // The rewrite announces itself again; that change sees the flag and does the rest.
+    if (!replacingEmoticon_ && mayEndTypedEmoticon(text_->text())) {
+        if (std::optional<TextEditingValue> replaced = replaceTypedEmoticon(text_->value())) {
+            replacingEmoticon_ = true;
+            text_->setValue(std::move(*replaced));
+            replacingEmoticon_ = false;
+            return;
+        }
+    }
     const bool content = !text_->text().trimmed().isEmpty();
     if (content != hasContent_) {
         hasContent_ = content;

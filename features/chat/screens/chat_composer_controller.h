@@ -155,6 +155,7 @@ private:
     bool isSendingMedia_ = false;
     bool peerUnavailable_ = false;
     bool isInvite_ = false;
+    bool replacingEmoticon_ = false;
     MentionSuggestionState mention_;
     QTimer mentionTimer_;
     std::chrono::milliseconds draftTimeLimit_ = kDraftTimeLimit;

@@ -14,6 +14,7 @@
 #include "features/chat/models/bind_composer_draft.h"
 #include "features/chat/models/hidden_message_store.h"
 #include "features/chat/models/message_history_locator.h"
+#include "features/chat/screens/chat_room_shortcuts.h"
 #include "features/chat/screens/timeline_list_rows.h"
 #include "features/chat/screens/vault_message_filter.h"
 #include "platform/matrix/matrix_api.h"
@@ -78,7 +79,9 @@ ChatDetailController::~ChatDetailController()
         draft_->dispose();
     if (!completed_ || roomId_.isEmpty())
         return;
+    opening_.close();
     core::InAppNotificationService::instance().clearActiveRoomId(roomId_);
+    OpenThreadRegistry::resetAccount(screenUserId_);
     if (core::MatrixRoomService* service = core::MatrixRoomService::existing()) {
         service->clearActiveRoomId(roomId_);
         service->trimTimelinesLru();
@@ -133,6 +136,7 @@ void ChatDetailController::componentComplete()
 {
     completed_ = true;
     userId_ = providers_.read(core::currentUserIdProvider).value();
+    screenUserId_ = userId_.value_or(QString());
     if (!roomId_.isEmpty())
         start();
 }
@@ -148,6 +152,18 @@ void ChatDetailController::start()
     takeSavedOffset();
     subscribe();
     bindDraft();
+    openAfterFirstFrame();
+}
+
+// Once the room is on screen: it is read, and the opening's work starts.
+void ChatDetailController::openAfterFirstFrame()
+{
+    QTimer::singleShot(0, this, [this, room = roomId_] {
+        if (roomId_ != room)
+            return;
+        markRead({});
+        opening_.open(roomId_);
+    });
 }
 
 void ChatDetailController::setRoomId(const QString& roomId)
@@ -166,7 +182,9 @@ void ChatDetailController::setRoomId(const QString& roomId)
     if (core::MatrixRoomService* service = rooms())
         service->clearActiveRoomId(previous);
     saveScrollOffset(previous);
+    opening_.close();
     resetForRoomChange();
+    openAfterFirstFrame();
 }
 
 void ChatDetailController::setEmbedded(bool embedded)
@@ -232,9 +250,6 @@ void ChatDetailController::cancelJump()
 void ChatDetailController::subscribe()
 {
     subscriptions_.clear();
-    for (const QMetaObject::Connection& connection : connections_)
-        disconnect(connection);
-    connections_.clear();
     auto roomFacts = [this](auto&) { Q_EMIT roomChanged(); };
     subscriptions_.push_back(providers_.listen(core::roomInfoByIdProvider(roomId_), [this](auto& holder) {
         if (const auto& info = holder.value(); info && info->directPeerUserId && !info->isPeerUnavailable()) {
@@ -273,19 +288,37 @@ void ChatDetailController::subscribe()
     subscriptions_.push_back(providers_.listen(core::timelineNotifierProvider(roomId_),
                                                [attach](auto& holder) { attach(holder.value()); }));
     attach(providers_.read(core::timelineNotifierProvider(roomId_)).value());
-    if (core::MatrixRoomService* service = rooms()) {
-        if (core::MediaUploadQueue* queue = service->mediaUploadQueue())
-            connections_.push_back(connect(queue, &core::MediaUploadQueue::jobs, this, [this] { onPendingJobs(); }));
-    }
-    onPendingJobs();
+    boundQueue_.clear();
+    bindUploadQueue();
     onJumpRequest();
     Q_EMIT roomChanged();
     Q_EMIT appearanceChanged();
 }
 
+// The account's upload queue; another account's replaces it, and a queue
+// that closed is let go after the signal, when the room service holds the next.
+void ChatDetailController::bindUploadQueue()
+{
+    core::MatrixRoomService* service = rooms();
+    core::MediaUploadQueue* queue = service ? service->mediaUploadQueue() : nullptr;
+    if (queue != boundQueue_) {
+        for (const QMetaObject::Connection& connection : connections_)
+            disconnect(connection);
+        connections_.clear();
+        boundQueue_ = queue;
+        if (queue) {
+            connections_.push_back(connect(queue, &core::MediaUploadQueue::jobs, this, [this] { onPendingJobs(); }));
+            connections_.push_back(connect(queue, &core::MediaUploadQueue::closed, this,
+                                           &ChatDetailController::bindUploadQueue, Qt::QueuedConnection));
+        }
+    }
+    onPendingJobs();
+}
+
 void ChatDetailController::onSessionChanged()
 {
     bindDraft();
+    bindUploadQueue();
     Q_EMIT roomChanged();
 }
 
@@ -295,12 +328,12 @@ void ChatDetailController::onUserChanged()
     ++jumpGeneration_;
     positioning_.reset();
     clearFlash();
+    bindUploadQueue();
 }
 
 void ChatDetailController::onPendingJobs()
 {
-    core::MatrixRoomService* service = rooms();
-    core::MediaUploadQueue* queue = service ? service->mediaUploadQueue() : nullptr;
+    core::MediaUploadQueue* queue = boundQueue_.data();
     std::vector<PendingMediaMessage> next;
     if (queue)
         next = PendingMediaMessage::project(queue->snapshot(), roomId_, std::nullopt);
@@ -341,7 +374,6 @@ void ChatDetailController::onTimelineState()
     for (const TimelineMessage& message : current->messages)
         if (!seen.contains(message.eventId))
             fresh.push_back(message);
-    markRead(fresh);
     const QString room = roomId_;
     const auto replies = ThreadReplyNotice::incomingReplies(
         [room](const QString& root) { return OpenThreadRegistry::isOpen(room, root); }, userId_.value_or(QString()),
@@ -358,7 +390,13 @@ void ChatDetailController::onTimelineState()
         freshIds.insert(message.eventId);
     const bool firstState = previousMessages_.empty();
     previousMessages_ = current->messages;
+    const bool keepAnchor = !firstState && lastOffset_ > 1;
+    if (keepAnchor)
+        Q_EMIT anchorCaptureRequested();
     rebuildRows();
+    if (keepAnchor)
+        Q_EMIT anchorRestoreRequested();
+    markRead(fresh);
     if (firstState)
         return;
     const int arrived = static_cast<int>(std::count_if(visible_.begin(), visible_.end(), [&](const TimelineMessage& m) {
@@ -375,11 +413,13 @@ void ChatDetailController::onTimelineState()
 void ChatDetailController::markRead(const std::vector<TimelineMessage>& fresh)
 {
     core::MatrixRoomService* service = rooms();
-    if (!service || fresh.empty() ||
-        std::all_of(fresh.begin(), fresh.end(), [](const TimelineMessage& m) { return m.threadRootId.has_value(); }))
+    // Replies in threads alone leave the room as it was; an edit or a reaction marks it.
+    if (!service || (!fresh.empty() && std::all_of(fresh.begin(), fresh.end(), [](const TimelineMessage& m) {
+                         return m.threadRootId.has_value();
+                     })))
         return;
     std::optional<QString> newest;
-    for (const TimelineMessage& message : state()->messages) {
+    for (const TimelineMessage& message : visible_) {
         if (!message.threadRootId) {
             newest = message.editedEventId.value_or(message.eventId);
             break;
@@ -787,6 +827,14 @@ void ChatDetailController::setEditing(const QString& eventId)
     composer_.setText(stripReplyFallbackAndHtml(message->body));
     Q_EMIT replyEditChanged();
     Q_EMIT composerFocusRequested();
+}
+
+void ChatDetailController::editMyLastMessage()
+{
+    if (!composer_.text().isEmpty() || editing_ || !state())
+        return;
+    if (const std::optional<TimelineMessage> message = lastOwnEditableMessage(state()->messages))
+        setEditing(message->eventId);
 }
 
 void ChatDetailController::clearReplyEdit()

@@ -6,6 +6,7 @@
 #include "features/chat/models/composer_draft_session.h"
 #include "features/chat/models/text_editing_controller.h"
 #include "features/chat/models/thread_reply_notice.h"
+#include "features/chat/screens/chat_room_opening.h"
 #include "features/chat/screens/stranger_banner_texts.h"
 #include "features/chat/screens/timeline_list_model.h"
 #include "platform/state/provider_container.h"
@@ -24,6 +25,7 @@
 namespace tessaly::core {
 class L10n;
 class MatrixRoomService;
+class MediaUploadQueue;
 class MatrixService;
 } // namespace tessaly::core
 
@@ -137,6 +139,8 @@ public:
     Q_INVOKABLE void setReplyingTo(const QString& eventId);
     Q_INVOKABLE void setEditing(const QString& eventId);
     Q_INVOKABLE void clearReplyEdit();
+    // With an empty composer and no edit running: edits the user's newest text message.
+    Q_INVOKABLE void editMyLastMessage();
     Q_INVOKABLE void openThread(const QString& rootEventId);
     Q_INVOKABLE void openThreadNotice();
     Q_INVOKABLE void dismissThreadNotice();
@@ -180,6 +184,10 @@ Q_SIGNALS:
     void roomClosed();
     // The composer takes the focus (a reply or edit started).
     void composerFocusRequested();
+    // Around a change of the rows while the list is away from its newest end:
+    // the view notes where its rows stand, then puts them back there.
+    void anchorCaptureRequested();
+    void anchorRestoreRequested();
 
 private:
     void start();
@@ -188,6 +196,7 @@ private:
     void onSessionChanged();
     void onUserChanged();
     void onPendingJobs();
+    void bindUploadQueue();
     void onJumpRequest();
     void rebuildRows();
     void bindDraft();
@@ -200,6 +209,7 @@ private:
     void setAway(bool away, int unseen);
     void clearFlash();
     void markRead(const std::vector<core::TimelineMessage>& fresh);
+    void openAfterFirstFrame();
     std::optional<core::TimelineMessage> messageById(const QString& eventId) const;
     bool visibleContains(const QString& eventId) const;
     QCoro::Task<void> runJump(QString eventId, QString searchQuery);
@@ -210,7 +220,9 @@ private:
 
     platform::ProviderContainer& providers_;
     std::vector<platform::Subscription> subscriptions_;
+    // Of the upload queue bound.
     std::vector<QMetaObject::Connection> connections_;
+    QPointer<core::MediaUploadQueue> boundQueue_;
     bool completed_ = false;
     QString roomId_;
     bool embedded_ = false;
@@ -244,6 +256,9 @@ private:
     std::optional<QString> positioning_;
     QString positioningQuery_;
     std::optional<QString> userId_;
+    // The account the screen started with; its open threads are forgotten at the end.
+    QString screenUserId_;
+    ChatRoomOpening opening_{providers_};
 };
 
 } // namespace tessaly::features::chat

@@ -165,25 +165,40 @@ void ChatTypingSender::textChanged(const QString& text, bool editing)
         return;
     const QDateTime at = now();
     owner->lastInputAt = at;
-    const TypingAction action = TypingPolicy::nextAction(owner->serverTyping, owner->lastSentAt, at, text);
-    if (!core::ChatPreferencesService::instance().current().sendTypingNotifications) {
+    const bool wanted = core::ChatPreferencesService::instance().current().sendTypingNotifications;
+    const TypingAction action = TypingPolicy::nextAction(owner->serverTyping || owner->inFlight, owner->lastSentAt,
+                                                         at, wanted ? text : QString());
+    idleTimer_.stop();
+    if (!wanted) {
+        // A start told before the user turned typing off is withdrawn.
         if (action == TypingAction::stop)
             send(false, owner);
         return;
     }
+    const bool blank = text.trimmed().isEmpty();
     if (owner->inFlight)
-        send(!text.trimmed().isEmpty(), owner);
+        send(!blank, owner);
     else if (action == TypingAction::start || action == TypingAction::refresh)
         send(true, owner);
     else if (action == TypingAction::stop)
         send(false, owner);
-    idleTimer_.start();
+    if ((owner->serverTyping || owner->inFlight) && !blank) {
+        idleOwner_ = owner;
+        idleArmedAt_ = at;
+        idleTimer_.start();
+    }
 }
 
+// Typing stops when no change followed the one that armed the timer.
 void ChatTypingSender::idleElapsed()
 {
-    if (owner_ && TypingPolicy::shouldStopAfterIdle(owner_->serverTyping, owner_->lastInputAt, now()))
-        send(false, owner_);
+    const std::shared_ptr<Owner> owner = idleOwner_.lock();
+    if (!owner || owner != owner_ || !owner->ownsSession())
+        return;
+    const bool typing = owner->serverTyping || owner->inFlight || owner->pendingTyping == true;
+    if (TypingPolicy::shouldStopAfterIdle(typing, owner->lastInputAt,
+                                          idleArmedAt_.addMSecs(TypingPolicy::kIntervalMs)))
+        send(false, owner);
 }
 
 void ChatTypingSender::stop()

@@ -82,6 +82,9 @@ private:
     std::shared_ptr<Owner> owner_;
     int ownerEpoch_ = 0;
     QTimer idleTimer_;
+    // The owner and the change the idle stop was armed for.
+    std::weak_ptr<Owner> idleOwner_;
+    QDateTime idleArmedAt_;
 };
 
 } // namespace tessaly::features::chat

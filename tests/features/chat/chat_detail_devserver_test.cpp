@@ -1,9 +1,15 @@
+#include "core/media/media_upload_queue.h"
+#include "core/providers/session_providers.h"
+#include "core/rooms/people/auto_member_loader.h"
+#include "core/services/read_receipt_privacy.h"
 #include "features/chat/models/hidden_message_store.h"
 #include "features/chat/screens/chat_detail_controller.h"
 #include "platform/storage/preferences_store.h"
+#include "platform/ui/app_lifecycle.h"
 #include "platform/state/provider_container.h"
 #include "tests/core/rooms/room_service_fixture.h"
 #include "tests/platform/matrix/nio_peer_process.h"
+#include "tests/support/next_turn.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -209,6 +215,92 @@ TEST_F(ChatDetailDevserverTest, ThePersonalCloudHidesDeletedMessagesAndFiltersBy
     ASSERT_TRUE(!feedback.isEmpty() || feedback.wait(30000));
     EXPECT_EQ(feedback.at(0).at(0).toString(), QStringLiteral("Không tìm thấy tin nhắn trong lịch sử đã tải"));
     EXPECT_FALSE(controller->isLocatingMessage());
+}
+
+TEST_F(ChatDetailDevserverTest, OpeningARoomMarksItReadAndLoadsAGroupsMembersButNotTheClouds)
+{
+    platform::AppLifecycle::instance().report(platform::AppLifecycleState::resumed);
+    core::ReadReceiptPrivacy::setEnabled(true, ownId());
+    const QString group = invitedRoom(QStringLiteral("Nhóm dự án"));
+    awaitTask(client().api()->join(group.toStdString()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return membership(group) == "join"; }, 20000));
+    const Json hello{{"msgtype", "m.text"}, {"body", "Đọc giúp nhé"}};
+    ASSERT_TRUE(tessaly::testing::nioPeerSucceeded(
+        nio({"send", group, QStringLiteral("m.room.message"), QString::fromStdString(hello.dump())})));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto room = rooms().getRoomById(group);
+            const auto last = room ? room->latestEvents(1) : std::vector<platform::matrix::StoredEvent>{};
+            return !last.empty() && QString::fromStdString(last.back().sender) == nioUserId_;
+        },
+        20000));
+    const QString cloud = personalCloud();
+    auto snapshotOf = [&](const QString& roomId) { return providers_.read(core::roomMembersSnapshotProvider(roomId)).value(); };
+    ASSERT_TRUE(snapshotOf(group) && !snapshotOf(group)->isComplete) << "only the members our sync brought";
+
+    auto cloudScreen = open(cloud);
+    auto groupScreen = open(group);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return snapshotOf(group) && snapshotOf(group)->isComplete; }, 20000));
+    EXPECT_FALSE(providers_.read(core::autoMemberLoadStateProvider(cloud)).value());
+    EXPECT_FALSE(snapshotOf(cloud) && snapshotOf(cloud)->isComplete);
+
+    bool peerSeesOurReceipt = false;
+    for (int attempt = 0; attempt < 10 && !peerSeesOurReceipt; ++attempt)
+        peerSeesOurReceipt = nio({"receipts", group, ownId()}).standardOutput.split('\n').contains("m.read");
+    EXPECT_TRUE(peerSeesOurReceipt) << "the open marked the peer's message read";
+}
+
+TEST_F(ChatDetailDevserverTest, EditingTheLastMessageTakesTheNewestOwnTextOnlyWithAnEmptyComposer)
+{
+    const QString roomId = createRoom("Sửa tin");
+    const QString first = post(roomId, {{"msgtype", "m.text"}, {"body", "bản đầu"}});
+    const QString newest = post(roomId, {{"msgtype", "m.text"}, {"body", "bản mới nhất"}});
+    post(roomId, {{"msgtype", "m.file"}, {"body", "tep.pdf"}, {"url", "mxc://hs/tep"}});
+    auto controller = open(roomId);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return controller->timeline()->indexOfKey(newest) >= 0 && controller->timeline()->indexOfKey(first) >= 0;
+        },
+        20000));
+
+    controller->setComposerText(QStringLiteral("đang viết"));
+    controller->editMyLastMessage();
+    EXPECT_TRUE(controller->editingMessage().isEmpty()) << "the composer holds text";
+
+    controller->setComposerText(QString());
+    controller->editMyLastMessage();
+    EXPECT_EQ(controller->editingMessage().value(QStringLiteral("eventId")).toString(), newest);
+    EXPECT_EQ(controller->composerText(), QStringLiteral("bản mới nhất"));
+}
+
+TEST_F(ChatDetailDevserverTest, AfterAnAccountChangeTheScreenFollowsTheNewAccountsUploads)
+{
+    const QString roomId = createRoom("Tệp gửi đi");
+    auto controller = open(roomId);
+    TimelineListModel* model = controller->timeline();
+    auto pendingRows = [&] {
+        int rows = 0;
+        for (int row = 0; row < model->rowCount(); ++row)
+            rows += model->data(model->index(row), TimelineListModel::RowKindRole).toString() == QStringLiteral("pending");
+        return rows;
+    };
+    signIn(tessaly::testing::uniqueLocalpart("binh"));
+    core::MediaUploadQueue* queue = rooms().mediaUploadQueue();
+    ASSERT_NE(queue, nullptr);
+    ASSERT_EQ(queue->userId(), ownId()) << "the new account's queue";
+    tessaly::testing::runQueuedCalls();
+
+    // The new account is not in the room: its upload waits as a failure the user may retry.
+    const QByteArray bytes("tai-lieu");
+    core::MediaUploadJob::Fields fields;
+    fields.id = QStringLiteral("doi_tai_khoan_1");
+    fields.roomId = roomId;
+    fields.fileName = QStringLiteral("ghichu.txt");
+    fields.mimeType = QStringLiteral("text/plain");
+    fields.sizeBytes = bytes.size();
+    fields.createdAt = QDateTime::currentDateTimeUtc();
+    awaitTask(queue->enqueue(core::MediaUploadJob::queued(fields), bytes));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pendingRows() == 1; }, 20000)) << "the screen shows the new queue's job";
 }
 
 TEST_F(ChatDetailDevserverTest, TheScrollOffsetIsKeptPerRoomAcrossRoomChangesAndClosing)

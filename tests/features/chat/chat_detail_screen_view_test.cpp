@@ -1,12 +1,14 @@
 #include "app/app_root.h"
 #include "core/l10n/app_localizations.h"
 #include "core/providers/appearance_settings_provider.h"
+#include "core/providers/shortcut_bus_provider.h"
 #include "features/chat/screens/stranger_banner_texts.h"
 #include "features/chat/screens/timeline_list_model.h"
 #include "features/chat/screens/timeline_list_rows.h"
 #include "platform/state/provider_container.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/support/await_task.h"
+#include "tests/support/next_turn.h"
 #include "tests/support/qml_test_window.h"
 #include "tests/support/quick_items.h"
 
@@ -246,6 +248,70 @@ TEST_F(ChatDetailScreenViewTest, TheScreenOfAnUnknownRoomShowsItsFrameWithoutABa
     EXPECT_EQ(controller->property("jumpChipText").toString(), QStringLiteral("Mới nhất"));
     EXPECT_FALSE(controller->property("isSelfChat").toBool());
     EXPECT_FALSE(controller->property("isInvite").toBool());
+}
+
+TEST_F(ChatDetailScreenViewTest, OpeningFocusesTheComposerUnlessTheUserTypesElsewhereAndTheShortcutFocusesIt)
+{
+    // Opened while another field has the focus: it keeps it.
+    show(QStringLiteral("Item { TextInput { objectName: \"otherField\"; width: 200; height: 30;"
+                        " focus: true }\n"
+                        "ChatDetailScreen { y: 40; width: parent.width; height: parent.height - 40;"
+                        " roomId: \"!nowhere:hs\" } }"));
+    QQuickItem* other = item(QStringLiteral("otherField"));
+    QQuickItem* composer = item(QStringLiteral("chatComposerField"));
+    ASSERT_TRUE(other && composer);
+    EXPECT_TRUE(other->hasActiveFocus());
+    EXPECT_FALSE(composer->hasActiveFocus());
+
+    // The frame's shortcut for this room, or for any room, takes it to the composer.
+    core::ChatShortcutBus& bus = providers_.read(core::chatShortcutBusProvider);
+    bus.dispatch(core::ChatShortcutAction::focusComposer, QStringLiteral("!elsewhere:hs"));
+    tessaly::testing::runQueuedCalls();
+    settle();
+    EXPECT_TRUE(other->hasActiveFocus());
+    bus.dispatch(core::ChatShortcutAction::focusComposer);
+    tessaly::testing::runQueuedCalls();
+    settle();
+    EXPECT_TRUE(composer->hasActiveFocus());
+    delete scene_;
+    scene_ = nullptr;
+
+    // Nothing else typing: the composer takes the focus.
+    show(QStringLiteral("ChatDetailScreen { roomId: \"!nowhere:hs\" }"));
+    composer = item(QStringLiteral("chatComposerField"));
+    ASSERT_TRUE(composer);
+    EXPECT_TRUE(composer->hasActiveFocus());
+}
+
+TEST_F(ChatDetailScreenViewTest, RowsChangingUnderAScrolledListKeepTheRowsInView)
+{
+    TimelineListModel model;
+    showLongList(model);
+    QQuickItem* list = item(QStringLiteral("timelineList"));
+    ASSERT_TRUE(list);
+    list->setProperty("contentY", list->property("contentY").toReal() - 400);
+    settle();
+    ASSERT_GT(scene_->property("offsetFromNewest").toReal(), 300) << "away from the newest end";
+    auto topOf = [&](const char* rowKey) {
+        QQuickItem* row = item(QStringLiteral("timelineRow_") + QString::fromUtf8(rowKey));
+        return row ? row->mapToItem(nullptr, QPointF(0, 0)).y() : -1.0;
+    };
+    const double before = topOf("$m10");
+    ASSERT_GT(before, 0) << "the row is in view";
+
+    // A new message at the newest end and a taller one among those shown.
+    const QDateTime now = QDateTime::currentDateTime();
+    longMessages_.insert(longMessages_.begin(), message("$new", "@an:hs", now.addSecs(30), QStringLiteral("Mới đến")));
+    longMessages_[6].body = QStringLiteral("Dài hơn\nhai dòng\nba dòng\nbốn dòng");
+    TimelineRowSources sources;
+    sources.visible = &longMessages_;
+    sources.all = &longMessages_;
+    sources.now = now;
+    QMetaObject::invokeMethod(scene_, "captureAnchor");
+    model.setRows(buildTimelineRows(sources, vi_));
+    QMetaObject::invokeMethod(scene_, "restoreAnchor");
+    settle();
+    EXPECT_NEAR(topOf("$m10"), before, 0.5);
 }
 
 TEST_F(ChatDetailScreenViewTest, TheListReturnsToTheSavedOffsetOnce)

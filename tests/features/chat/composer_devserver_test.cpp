@@ -1,3 +1,4 @@
+#include "core/services/chat_preferences_service.h"
 #include "features/chat/screens/chat_composer_controller.h"
 #include "features/chat/screens/chat_typing_sender.h"
 #include "features/chat/screens/chat_typing_users.h"
@@ -92,6 +93,36 @@ TEST_F(ComposerDevserverTest, OurTypingReachesThePeerAndARoomChangeStopsIt)
     sender.textChanged(QStringLiteral("   "), false);
     ASSERT_TRUE(until([&] { return !typingSeenByUs(ownId_); }));
     EXPECT_TRUE(nio({"expect-typing", roomId_, ownId_, "off"}));
+}
+
+TEST_F(ComposerDevserverTest, TypingStopsWhenNoChangeFollowsAndAfterTheUserTurnsItOff)
+{
+    ChatTypingSender sender;
+    sender.setIdleIntervalForTesting(300);
+    sender.setRoomId(roomId_);
+    sender.textChanged(QStringLiteral("Đang nghĩ"), false);
+    ASSERT_TRUE(until([&] { return typingSeenByUs(ownId_); }));
+    // Nothing more is typed: the idle stop withdraws the start.
+    ASSERT_TRUE(until([&] { return !typingSeenByUs(ownId_); })) << "the idle stop reached the server";
+    EXPECT_TRUE(nio({"expect-typing", roomId_, ownId_, "off"}));
+
+    sender.textChanged(QStringLiteral("Đang nghĩ tiếp"), false);
+    ASSERT_TRUE(until([&] { return typingSeenByUs(ownId_); }));
+    EXPECT_TRUE(nio({"expect-typing", roomId_, ownId_, "on"}));
+    auto& preferences = core::ChatPreferencesService::instance();
+    const core::ChatPreferences before = preferences.current();
+    core::ChatPreferences off = before;
+    off.sendTypingNotifications = false;
+    preferences.update(off);
+    // Any change after turning it off withdraws the start; later ones tell nothing.
+    sender.textChanged(QStringLiteral("Đang nghĩ tiếp nữa"), false);
+    ASSERT_TRUE(until([&] { return !typingSeenByUs(ownId_); }));
+    sender.textChanged(QStringLiteral("Đang nghĩ tiếp nữa rồi"), false);
+    for (int round = 0; round < 3; ++round)
+        awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 1s));
+    EXPECT_FALSE(typingSeenByUs(ownId_));
+    EXPECT_TRUE(nio({"expect-typing", roomId_, ownId_, "off"}));
+    preferences.update(before);
 }
 
 TEST_F(ComposerDevserverTest, ThePeersTypingShowsInTheTypingLineUntilItStops)

@@ -52,6 +52,43 @@ TEST(EmoticonsTest, ShortcodesGoAnywhereOtherEmoticonsOnlyWhereTheyStandAlone)
         EXPECT_EQ(processAllEmoticons(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
 
+TEST(EmoticonsTest, TypingReplacesTheEmoticonJustBeforeTheCaret)
+{
+    const struct {
+        const char* text;
+        int caret;
+        const char* out;
+        int outCaret;
+    } cases[] = {
+        {"hello :) ", 9, "hello 😊 ", 9},
+        {"x:fire:", 7, "x🔥", 3},
+        {"8) ", 3, "😎 ", 3},
+        {"ok <3 ", 6, "ok \u2764\uFE0F ", 6},
+        // Only the text before the caret counts: ":) " in the middle of the text.
+        {"a :) b ", 5, "a 😊 b ", 5},
+        {"a :) b ", 7, nullptr, 0},
+        // A form needs its single space; anything else stays.
+        {":)  ", 4, nullptr, 0},
+        {"hi :", 4, nullptr, 0},
+        {":) ", 0, nullptr, 0},
+        {":) ", 9, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        const std::optional<TextEditingValue> out = replaceTypedEmoticon(caretAt(QString::fromUtf8(c.text), c.caret));
+        if (!c.out) {
+            EXPECT_FALSE(out) << c.text << " at " << c.caret;
+            continue;
+        }
+        ASSERT_TRUE(out) << c.text;
+        EXPECT_EQ(out->text, QString::fromUtf8(c.out)) << c.text;
+        EXPECT_EQ(out->selection, TextRange::collapsed(c.outCaret)) << c.text;
+    }
+    EXPECT_TRUE(mayEndTypedEmoticon(QStringLiteral("a ")));
+    EXPECT_TRUE(mayEndTypedEmoticon(QStringLiteral("a:")));
+    EXPECT_TRUE(mayEndTypedEmoticon(QStringLiteral("a\n")));
+    EXPECT_FALSE(mayEndTypedEmoticon(QStringLiteral(":)")));
+}
+
 TEST(ComposerEditingTest, MarkdownWrapsTheSelectionOrAppendsTheMarkersAtTheEnd)
 {
     const struct {

@@ -161,6 +161,20 @@ TEST_F(ComposerFooterViewTest, ShiftEnterStartsANewLineAndEnterSendsWhatWasTyped
     QTRY_VERIFY(!controller_->isSending());
 }
 
+TEST_F(ComposerFooterViewTest, AnEmoticonTypedInTheFieldTurnsIntoItsEmojiWhereTheCaretIs)
+{
+    focusField();
+    auto* field = item(QStringLiteral("chatComposerField"));
+    type(QStringLiteral("hello :) "));
+    EXPECT_EQ(composerText(), QStringLiteral("hello 😊 "));
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("hello 😊 "));
+    EXPECT_EQ(field->property("cursorPosition").toInt(), static_cast<int>(QStringLiteral("hello 😊 ").size()));
+    // A shortcode goes as soon as it closes, without a space; typing goes on after the emoji.
+    type(QStringLiteral("x:fire:y"));
+    EXPECT_EQ(composerText(), QStringLiteral("hello 😊 x🔥y"));
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("hello 😊 x🔥y"));
+}
+
 TEST_F(ComposerFooterViewTest, EnterOnBlankTextDoesNothingAndModifiedEntersFollowThePreference)
 {
     focusField();

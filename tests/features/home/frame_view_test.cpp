@@ -199,12 +199,13 @@ TEST_F(FrameViewTest, BoundKeysActAnywhereInTheFrameAndTheInRoomKeysAloneDoNothi
         {"pinned replaces", Qt::Key_P, Qt::AltModifier, "!g1", "pinned", "allChats", std::nullopt},
         {"next room", Qt::Key_Down, Qt::AltModifier, "!d1", "pinned", "allChats", std::nullopt},
         {"previous room", Qt::Key_Up, Qt::AltModifier, "!g1", "pinned", "allChats", std::nullopt},
-        {"search", Qt::Key_K, ctrl, "!g1", "pinned", "allChats", core::ChatShortcutAction::focusRoomSearch},
-        {"voice", Qt::Key_M, ctrl | Qt::ShiftModifier, "!g1", "pinned", "allChats",
+        // The room screen answers by toggling the pane's search tab.
+        {"search", Qt::Key_K, ctrl, "!g1", "search", "allChats", core::ChatShortcutAction::focusRoomSearch},
+        {"voice", Qt::Key_M, ctrl | Qt::ShiftModifier, "!g1", "search", "allChats",
          core::ChatShortcutAction::startVoiceMessage},
-        {"settings", Qt::Key_Comma, ctrl, "!g1", "pinned", "settings", std::nullopt},
+        {"settings", Qt::Key_Comma, ctrl, "!g1", "search", "settings", std::nullopt},
         // In the settings search field, a text field inside the frame.
-        {"upload from a field", Qt::Key_U, ctrl, "!g1", "pinned", "settings", core::ChatShortcutAction::uploadFile},
+        {"upload from a field", Qt::Key_U, ctrl, "!g1", "search", "settings", core::ChatShortcutAction::uploadFile},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
