@@ -24,15 +24,23 @@ bool looksLikeFileName(const QString& text)
 
 } // namespace
 
+std::optional<QString> MediaCaptionExtractor::extractForDisplay(const QString& body, const QString& fileName)
+{
+    const QString text = body.trimmed();
+    const QString name = fileName.trimmed();
+    if (text.isEmpty() || (name.isEmpty() ? looksLikeFileName(text) : text == name))
+        return std::nullopt;
+    return text;
+}
+
 std::optional<QString> MediaCaptionExtractor::extract(const nlohmann::ordered_json& content)
 {
     static const QRegularExpression lineBreaks(QStringLiteral(R"(\s*[\r\n]+\s*)"));
     constexpr qsizetype kMaxLength = 120;
-    const QString body = textOf(content, "body");
-    const QString fileName = textOf(content, "filename");
-    if (body.isEmpty() || (fileName.isEmpty() ? looksLikeFileName(body) : body == fileName))
+    const std::optional<QString> body = extractForDisplay(textOf(content, "body"), textOf(content, "filename"));
+    if (!body)
         return std::nullopt;
-    QString caption = QString(body).replace(lineBreaks, QStringLiteral(" ")).trimmed();
+    QString caption = QString(*body).replace(lineBreaks, QStringLiteral(" ")).trimmed();
     if (caption.size() > kMaxLength) {
         caption.truncate(kMaxLength);
         while (!caption.isEmpty() && caption.back().isSpace())

@@ -43,12 +43,22 @@ FocusScope {
 
     // The composer takes the focus.
     signal composerFocusRequested()
+    // A message's options (long press, the quick row's more button) and its
+    // context menu at the pointer's screen position (secondary click).
+    signal messageOptionsRequested(string eventId)
+    signal messageContextMenuRequested(string eventId, real x, real y)
+    signal readReceiptsRequested(string eventId)
 
     function setReplyingTo(message) { chat.setReplyingTo(typeof message === "string" ? message : message.eventId) }
     function setEditing(message) { chat.setEditing(typeof message === "string" ? message : message.eventId) }
     function clearReplyEdit() { chat.clearReplyEdit() }
     function scrollToBottom() { timeline.scrollToNewest() }
     function jumpToEvent(eventId, searchQuery) { chat.jumpToEvent(eventId, searchQuery || "") }
+    // Adds the user's reaction with that key, or takes it back.
+    function addReaction(eventId, key) {
+        if (chat.messageActionAllowed(eventId))
+            bubbleActions.toggleReaction(eventId, key)
+    }
     function call(action, argument) {
         if (typeof action === "function")
             action(argument)
@@ -113,6 +123,13 @@ FocusScope {
             }
         }
         onRoomClosed: screen.closeRoom()
+    }
+
+    ChatBubbleActions {
+        id: bubbleActions
+        roomId: screen.roomId
+        onFeedback: (text, durationMs, error) => SnackBar.show(screen, text, durationMs)
+        onRetryFinished: (eventId, sent) => timeline.retryEnded(eventId, sent)
     }
 
     // The desktop frame's chat shortcuts for this room, while it is shown.
@@ -215,7 +232,32 @@ FocusScope {
             onLoadOlderRequested: chat.loadOlderMessages()
             onRetryRequested: chat.retry()
             onScrolled: (offset, maxOffset) => chat.viewScrolled(offset, maxOffset)
-            onReplyRequested: eventId => screen.setReplyingTo(eventId)
+            isGroup: chat.isGroup
+            roomId: screen.roomId
+            flashQuery: chat.flashSearchQuery
+            quickReactionsEnabled: chat.appearance.showQuickReactions !== false
+            onReplyRequested: eventId => {
+                screen.selectedEventId = ""
+                screen.setReplyingTo(eventId)
+            }
+            onOptionsRequested: eventId => screen.messageOptionsRequested(eventId)
+            onContextMenuRequested: (eventId, x, y) => screen.messageContextMenuRequested(eventId, x, y)
+            onReadReceiptsRequested: eventId => screen.readReceiptsRequested(eventId)
+            onReactionToggled: (eventId, key) => screen.addReaction(eventId, key)
+            onReactionUsersRequested: (eventId, reactions) => reactionUsers.show(reactions)
+            onKeyRequested: eventId => bubbleActions.requestKey(eventId)
+            onDownloadRequested: (eventId, name, url) => {
+                if (chat.messageActionAllowed(eventId))
+                    bubbleActions.downloadFile(eventId, name, url, screen)
+            }
+            onAiRequested: (eventId, name) => {
+                if (chat.messageActionAllowed(eventId))
+                    mediaAi.startFlow(eventId, name, chat.isEncrypted, screen.roomId)
+            }
+            onLinkRequested: link => bubbleActions.openLink(link)
+            onRetrySendRequested: eventId => bubbleActions.retrySend(eventId)
+            onProfileRequested: (userId, name, avatar) => unavailable.present("UserProfileModal", {userId: userId, displayName: name, avatarUrl: avatar, roomId: screen.roomId})
+            onCreateTaskRequested: text => unavailable.present("CreateTaskDialog", {roomId: screen.roomId, initialText: text})
             onRepliedTapped: eventId => chat.jumpToEvent(eventId, "")
             onThreadRequested: eventId => chat.openThread(eventId)
             onMessageTapped: eventId => screen.selectedEventId = screen.selectedEventId === eventId ? "" : eventId
@@ -371,6 +413,14 @@ FocusScope {
                 }
             }
         }
+    }
+
+    ReactionUsersSheet {
+        id: reactionUsers
+    }
+    MediaAiSheets {
+        id: mediaAi
+        anchors.fill: parent
     }
 
     ScreenUnavailableDialog {

@@ -1,13 +1,17 @@
 import QtQuick
+import QtQuick.Window
 import Tessaly.App
 import Tessaly.Widgets
+import Tessaly.Chat
 
 // One message of the list: its separator, then a notice pill, a call row or
-// a chat bubble with avatar, sender, time, readers and the swipe to reply.
+// a chat bubble with avatar, sender, content, time, quick reactions,
+// reaction chips, thread and readers, and the swipe to reply.
 Item {
     id: row
     required property string rowKey
     required property string eventId
+    required property string senderId
     required property string senderName
     required property string senderAvatar
     required property bool isMe
@@ -22,6 +26,7 @@ Item {
     required property real bottomSpacing
     required property var corners
     required property bool firstInGroup
+    required property bool lastInGroup
     required property string separatorText
     required property string timeText
     required property string fullTime
@@ -32,17 +37,55 @@ Item {
     required property string fileName
     required property string status
     required property int threadReplyCount
+    required property var bubble
     property bool flashed: false
     property bool selected: false
+    property bool isGroup: false
+    property string roomId
+    property string highlightQuery
+    property bool quickReactionsEnabled: true
 
     signal replyRequested(string eventId)
     signal repliedTapped(string eventId)
     signal threadRequested(string eventId)
     signal tapped(string eventId)
+    // The message's options: a long press or the quick row's more button.
+    signal optionsRequested(string eventId)
+    // A secondary click; the position is the pointer's on the screen.
+    signal contextMenuRequested(string eventId, real x, real y)
+    signal reactionToggled(string eventId, string key)
+    signal reactionUsersRequested(string eventId, var reactions)
+    signal readReceiptsRequested(string eventId)
+    signal profileRequested(string userId, string displayName, string avatarUrl)
+    signal downloadRequested(string eventId, string fileName, string mediaUrl)
+    signal aiRequested(string eventId, string fileName)
+    signal keyRequested(string eventId)
+    signal linkRequested(url link)
+    signal retrySendRequested(string eventId)
+    signal createTaskRequested(string text)
 
-    readonly property real bubbleMaxWidth: Math.min(width * 0.72, 560)
-    // How far the bubble follows a horizontal drag.
+    readonly property string kind: bubble.kind || "text"
+    readonly property bool redacted: kind === "redacted"
+    readonly property bool undecryptable: kind === "undecryptable"
+    readonly property bool boxed: ["image", "video", "audio", "file", "forwardedFile", "undecryptable"].indexOf(kind) >= 0
+    readonly property var reactions: bubble.reactions || []
+    // The window's width sets the bubble's limit, not the pane's.
+    readonly property real windowWidth: Window.width > 0 ? Window.width : width
+    readonly property real frameMaxWidth: Math.min(windowWidth <= 760 ? windowWidth : Math.min(windowWidth * 0.62, 620),
+                                                   width - (showAvatarColumn ? 40 : 0) - (readers.length > 0 ? 70 : 0) - 8)
+    readonly property real inset: boxed || (isMe && kind === "location") ? 4 : 12
+    readonly property bool showAvatarColumn: !isMe && isGroup
+    readonly property bool quickShown: quickReactionsEnabled && !redacted && (lastInGroup || selected)
+    readonly property bool insetForQuick: !isMe && !undecryptable && quickReactionsEnabled
+    // How far the bubble follows a horizontal drag, and whether it passed the trigger.
     property real shift: 0
+    property bool triggered: false
+    readonly property real swipeProgress: Math.min(1, Math.abs(shift) / 42)
+
+    function senderColor(index) {
+        return ["#2E7D32", "#8E24AA", Theme.primary, "#D84315", "#00838F", "#C2185B", "#4527A0", "#0288D1"][index] || "#2E7D32"
+    }
+    function retryEnded(sent) { timeRow.sendState.retryEnded(sent) }
 
     implicitHeight: content.implicitHeight
 
@@ -78,171 +121,232 @@ Item {
             objectName: "bubbleRow"
             visible: row.rowType === "bubble"
             width: parent.width
-            height: visible ? bubbleColumn.implicitHeight + row.topSpacing + row.bottomSpacing : 0
+            height: visible ? bubbleLine.implicitHeight + row.topSpacing + row.bottomSpacing : 0
 
-            VeskaIcon {
-                objectName: "swipeReplyIcon"
+            Rectangle {
+                objectName: "highlightBackground"
+                anchors.fill: parent
+                radius: 16
+                color: row.flashed ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.18) : "transparent"
+            }
+            Rectangle {
+                objectName: "swipeReplyBadge"
                 visible: Math.abs(row.shift) > 4
-                opacity: Math.min(1, Math.abs(row.shift) / 42)
-                x: row.isMe ? bubbleRow.width - 20 : 4
+                x: row.shift > 0 ? 14 : bubbleRow.width - width - 14
                 anchors.verticalCenter: parent.verticalCenter
-                width: 18
-                height: 18
-                name: "arrow_back"
-                color: Theme.primary
+                width: 28
+                height: 28
+                radius: 14
+                scale: 0.75 + 0.3 * row.swipeProgress
+                opacity: row.swipeProgress
+                color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, row.swipeProgress >= 1 ? 0.92 : 0.22)
+                VeskaIcon {
+                    anchors.centerIn: parent
+                    width: 16
+                    height: 16
+                    name: "reply"
+                    color: row.swipeProgress >= 1 ? "white" : Theme.primary
+                }
             }
             Row {
                 id: bubbleLine
                 x: (row.isMe ? bubbleRow.width - width : 0) + row.shift
                 y: row.topSpacing
-                spacing: 6
+                spacing: 0
                 layoutDirection: row.isMe ? Qt.RightToLeft : Qt.LeftToRight
 
                 Item {
-                    width: row.isMe ? 0 : 32
+                    visible: row.showAvatarColumn
+                    width: 40
                     height: 32
-                    visible: !row.isMe
                     VeskaAvatar {
                         objectName: "senderAvatar"
                         visible: row.firstInGroup
                         size: 32
                         name: row.senderName
                         avatarUrl: row.senderAvatar
+                        TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: row.profileRequested(row.senderId, row.senderName, row.senderAvatar) }
                     }
                 }
                 Column {
                     id: bubbleColumn
-                    spacing: 2
+                    spacing: 0
+                    Row {
+                        visible: row.showAvatarColumn && row.firstInGroup
+                        spacing: 6
+                        bottomPadding: 2
+                        Text {
+                            objectName: "senderName"
+                            width: Math.min(implicitWidth, row.frameMaxWidth - statusBadge.width - 6)
+                            text: row.senderName
+                            elide: Text.ElideRight
+                            color: row.senderColor(row.bubble.senderColor || 0)
+                            font.family: Theme.fontFamily
+                            font.pointSize: 12.5
+                            font.bold: true
+                        }
+                        SenderAccountStatusBadge {
+                            id: statusBadge
+                            anchors.verticalCenter: parent.verticalCenter
+                            label: row.bubble.senderStatus || ""
+                        }
+                    }
+                    Item {
+                        id: frameHolder
+                        anchors.right: row.isMe ? parent.right : undefined
+                        width: (row.bigEmoji ? emoji.implicitWidth : frame.width) + (row.insetForQuick ? 2 : 0)
+                        // The quick row hangs under the corner, so the time row and its retry stay reachable.
+                        height: (row.bigEmoji ? emoji.implicitHeight : frame.height) + (row.insetForQuick ? 2 : 0)
+                               + (row.quickShown ? quickRow.height - 4 : 0)
+
+                        Text {
+                            id: emoji
+                            objectName: "bigEmoji"
+                            visible: row.bigEmoji
+                            text: row.body
+                            font.pointSize: 42
+                        }
+                        BubbleFrame {
+                            id: frame
+                            objectName: "bubble"
+                            visible: !row.bigEmoji
+                            width: row.bigEmoji ? 0 : Math.max(bubbleBody.width + 2 * row.inset, row.boxed ? 0 : 84)
+                            height: row.bigEmoji ? 0 : bubbleBody.implicitHeight + (row.inset === 4 ? 8 : 12)
+                            corners: row.corners
+                            fill: row.flashed ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, Theme.isDark ? 0.38 : 0.22)
+                                : row.undecryptable ? "transparent"
+                                : row.isMe ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, Theme.isDark ? 0.22 : 0.10)
+                                : Theme.surface
+                            borderWidth: row.flashed ? 2 : row.undecryptable ? 0 : 1
+                            borderColor: row.flashed ? Theme.primary
+                                       : Theme.isDark ? Qt.rgba(1, 1, 1, 0.08)
+                                       : row.isMe ? "#D4E5FF" : "#E2E8F0"
+
+                            Column {
+                                id: bubbleBody
+                                x: row.inset
+                                y: row.inset === 4 ? 4 : 6
+                                width: Math.max(quote.visible ? quote.implicitWidth : 0, body.width,
+                                                taskChip.visible ? taskChip.width : 0,
+                                                timeRow.visible ? timeRow.implicitWidth : 0)
+                                spacing: 4
+                                ReplyQuote {
+                                    id: quote
+                                    visible: row.repliedText.length > 0 || (row.bubble.replyTarget || "").length > 0
+                                    anchors.right: row.isMe ? parent.right : undefined
+                                    width: Math.min(implicitWidth, row.frameMaxWidth - 2 * row.inset)
+                                    loaded: row.bubble.repliedLoaded === true
+                                    senderName: row.repliedSender
+                                    senderColor: row.senderColor(row.bubble.repliedColor || 0)
+                                    quoteText: row.repliedText
+                                    isMedia: row.bubble.repliedIsMedia === true
+                                    target: row.bubble.replyTarget || ""
+                                    onJumpRequested: eventId => row.repliedTapped(eventId)
+                                }
+                                MessageBubbleContent {
+                                    id: body
+                                    anchors.right: row.isMe ? parent.right : undefined
+                                    bubble: row.bubble
+                                    eventId: row.eventId
+                                    roomId: row.roomId
+                                    body: row.body
+                                    own: row.isMe
+                                    maxWidth: row.frameMaxWidth - 2 * row.inset
+                                    highlightQuery: row.flashed ? row.highlightQuery : ""
+                                    onKeyRequested: row.keyRequested(row.eventId)
+                                    onDownloadRequested: (name, url) => row.downloadRequested(row.eventId, name, url)
+                                    onAiRequested: name => row.aiRequested(row.eventId, name)
+                                    onLinkRequested: link => row.linkRequested(link)
+                                    onContextMenuRequested: position => row.contextMenuRequested(row.eventId, position.x, position.y)
+                                    onProfileRequested: userId => row.profileRequested(userId, "", "")
+                                }
+                                Rectangle {
+                                    id: taskChip
+                                    objectName: "taskIntentChip"
+                                    visible: row.bubble.taskIntent === true
+                                    anchors.right: parent.right
+                                    width: taskRow.implicitWidth + 12
+                                    height: 22
+                                    radius: 11
+                                    color: Qt.rgba(0.063, 0.725, 0.506, 0.12)
+                                    border.color: "#10B981"
+                                    Row {
+                                        id: taskRow
+                                        anchors.centerIn: parent
+                                        spacing: 4
+                                        VeskaIcon { width: 12; height: 12; name: "auto_awesome"; color: "#10B981"; anchors.verticalCenter: parent.verticalCenter }
+                                        Text { text: "Tạo việc / Lịch hẹn (AI)"; font.pixelSize: 11; color: "#10B981" }
+                                    }
+                                    TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: row.createTaskRequested(row.body) }
+                                }
+                                MessageTimeRow {
+                                    id: timeRow
+                                    visible: row.showTime
+                                    anchors.right: row.isMe ? parent.right : undefined
+                                    own: row.isMe
+                                    edited: row.edited && !row.redacted
+                                    timeText: row.timeText
+                                    fullTime: row.fullTime
+                                    status: row.status
+                                    seen: row.readers.length > 0
+                                    canRetry: row.bubble.canRetry === true
+                                    encrypted: row.bubble.encrypted === true
+                                    onRetryRequested: row.retrySendRequested(row.eventId)
+                                }
+                            }
+                        }
+                        TapHandler {
+                            objectName: "bubbleTap"
+                            onTapped: if (row.bubble.tapSelects) row.tapped(row.eventId)
+                            onLongPressed: row.optionsRequested(row.eventId)
+                        }
+                        TapHandler {
+                            acceptedButtons: Qt.RightButton
+                            onTapped: eventPoint => row.contextMenuRequested(row.eventId, eventPoint.globalPosition.x,
+                                                                             eventPoint.globalPosition.y)
+                        }
+                        QuickReactionRow {
+                            id: quickRow
+                            visible: row.quickShown
+                            x: (row.bigEmoji ? emoji.width : frame.width) - width + 6
+                            y: (row.bigEmoji ? emoji.height : frame.height) - 4
+                            myReactions: row.bubble.myReactions || []
+                            showMore: row.selected
+                            onReactionRequested: key => row.reactionToggled(row.eventId, key)
+                            onReplyRequested: row.replyRequested(row.eventId)
+                            onMoreRequested: row.optionsRequested(row.eventId)
+                        }
+                    }
+                    ReactionChips {
+                        anchors.right: row.isMe ? parent.right : undefined
+                        width: row.frameMaxWidth
+                        alignRight: row.isMe
+                        topPadding: visible ? 4 : 0
+                        reactions: row.reactions
+                        onToggled: key => row.reactionToggled(row.eventId, key)
+                        onUsersRequested: row.reactionUsersRequested(row.eventId, row.reactions)
+                    }
                     Text {
-                        objectName: "senderName"
-                        visible: !row.isMe && row.firstInGroup
-                        text: row.senderName
+                        objectName: "threadReplies"
+                        visible: row.threadReplyCount > 0
+                        anchors.right: row.isMe ? parent.right : undefined
+                        topPadding: 4
+                        text: "💬 " + row.threadReplyCount + " trả lời"
                         color: Theme.primary
                         font: Theme.labelSmall
+                        TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: row.threadRequested(row.eventId) }
                     }
-                    Rectangle {
-                        id: bubble
-                        objectName: "bubble"
-                        width: Math.min(bubbleText.implicitWidth, row.bubbleMaxWidth - 40) + 24
-                        height: bubbleBody.implicitHeight + 16
-                        color: row.flashed ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.35)
-                             : row.bigEmoji ? "transparent"
-                             : row.isMe ? Theme.primary : Theme.surface
-                        // The largest corner for the whole bubble; a square patch
-                        // rounds each smaller corner.
-                        radius: Math.max(row.corners[0], row.corners[1], row.corners[2], row.corners[3])
-
-                        Repeater {
-                            model: 4
-                            Rectangle {
-                                required property int index
-                                readonly property real corner: row.corners[index]
-                                visible: corner < bubble.radius
-                                width: Math.min(bubble.radius, bubble.width / 2)
-                                height: Math.min(bubble.radius, bubble.height / 2)
-                                x: index % 2 === 0 ? 0 : bubble.width - width
-                                y: index < 2 ? 0 : bubble.height - height
-                                radius: corner
-                                color: bubble.color
-                            }
-                        }
-
-                        Column {
-                            id: bubbleBody
-                            x: 12
-                            y: 8
-                            width: bubble.width - 24
-                            spacing: 4
-                            Rectangle {
-                                objectName: "replyQuote"
-                                visible: row.repliedSender.length > 0 || row.repliedText.length > 0
-                                width: parent.width
-                                height: visible ? quote.implicitHeight + 8 : 0
-                                radius: 6
-                                color: Qt.rgba(0, 0, 0, 0.08)
-                                Text {
-                                    id: quote
-                                    x: 6
-                                    y: 4
-                                    width: parent.width - 12
-                                    text: row.repliedSender + ": " + row.repliedText
-                                    elide: Text.ElideRight
-                                    maximumLineCount: 2
-                                    wrapMode: Text.WordWrap
-                                    color: row.isMe ? Theme.onPrimary : Theme.textSecondary
-                                    font: Theme.bodySmall
-                                }
-                                TapHandler { onTapped: row.repliedTapped(row.eventId) }
-                            }
-                            Text {
-                                id: bubbleText
-                                objectName: "bubbleText"
-                                width: Math.min(implicitWidth, row.bubbleMaxWidth - 40)
-                                text: row.contentKind === "text" ? row.body
-                                    : row.contentKind === "redacted" ? "🚫 Tin nhắn đã bị thu hồi"
-                                    : row.contentKind === "undecryptable" ? "🔒 Không thể giải mã tin nhắn này"
-                                    : row.contentKind === "image" ? "🖼 " + (row.fileName || row.body)
-                                    : row.contentKind === "video" ? "🎬 " + (row.fileName || row.body)
-                                    : row.contentKind === "audio" ? "🎵 " + (row.fileName || row.body)
-                                    : row.contentKind === "file" ? "📎 " + (row.fileName || row.body)
-                                    : row.body
-                                textFormat: Text.PlainText
-                                wrapMode: Text.Wrap
-                                color: row.isMe && !row.bigEmoji ? Theme.onPrimary : Theme.textPrimary
-                                font.family: Theme.bodyMedium.family
-                                font.pixelSize: row.bigEmoji ? 40 : Theme.bodyMedium.pixelSize
-                                font.italic: row.contentKind === "redacted" || row.contentKind === "undecryptable"
-                            }
-                            Text {
-                                objectName: "threadReplies"
-                                visible: row.threadReplyCount > 0
-                                text: "💬 " + row.threadReplyCount + " trả lời"
-                                color: row.isMe ? Theme.onPrimary : Theme.primary
-                                font: Theme.labelSmall
-                                TapHandler { onTapped: row.threadRequested(row.eventId) }
-                            }
-                        }
-                        TapHandler { onTapped: row.tapped(row.eventId) }
-                    }
-                    Row {
-                        objectName: "timeLine"
-                        visible: row.showTime || row.selected
-                        anchors.right: row.isMe ? parent.right : undefined
-                        spacing: 4
-                        Text {
-                            objectName: "timeText"
-                            text: (row.selected ? row.fullTime : row.timeText)
-                                  + (row.edited ? " • (đã chỉnh sửa)" : "")
-                            color: Theme.textTertiary
-                            font.pixelSize: 10
-                        }
-                        Text {
-                            visible: row.isMe && row.status === "sending"
-                            text: "🕓"
-                            font.pixelSize: 10
-                        }
-                        Text {
-                            visible: row.isMe && row.status === "error"
-                            text: "⚠"
-                            color: Theme.error
-                            font.pixelSize: 10
-                        }
-                        Repeater {
-                            objectName: "readers"
-                            model: row.readers.slice(0, 3)
-                            VeskaAvatar {
-                                required property var modelData
-                                size: 14
-                                name: modelData.displayName
-                                avatarUrl: modelData.avatarUrl
-                            }
-                        }
-                        Text {
-                            visible: row.readers.length > 3
-                            text: "+" + (row.readers.length - 3)
-                            color: Theme.textTertiary
-                            font.pixelSize: 10
-                        }
+                }
+                Item {
+                    visible: row.readers.length > 0
+                    width: receipts.implicitWidth + 5
+                    height: frameHolder.height + (row.showAvatarColumn && row.firstInGroup ? 18 : 0)
+                    CompactReadReceiptAvatars {
+                        id: receipts
+                        x: row.isMe ? 0 : 5
+                        anchors.bottom: parent.bottom
+                        readers: row.readers
+                        onTapped: row.readReceiptsRequested(row.eventId)
                     }
                 }
             }
@@ -252,12 +356,37 @@ Item {
                 enabled: row.swipeToReply
                 target: null
                 yAxis.enabled: false
-                onTranslationChanged: row.shift = Math.max(-58, Math.min(58, translation.x * 0.72))
+                property real lastX: 0
                 onActiveChanged: {
-                    if (active)
+                    if (active) {
+                        lastX = NaN
                         return
-                    if (Math.abs(row.shift) >= 42)
+                    }
+                    const reached = Math.abs(row.shift) >= 42
+                    row.triggered = false
+                    springBack.start()
+                    if (reached)
                         row.replyRequested(row.eventId)
+                }
+                onTranslationChanged: {
+                    if (!active)
+                        return
+                    // Only the movement after the drag started counts.
+                    if (isNaN(lastX)) {
+                        lastX = translation.x
+                        return
+                    }
+                    const step = translation.x - lastX
+                    lastX = translation.x
+                    springBack.stop()
+                    row.shift = Math.max(-58, Math.min(58, row.shift + 0.72 * step))
+                    if (Math.abs(row.shift) >= 42 && !row.triggered)
+                        row.triggered = true
+                    else if (Math.abs(row.shift) < 42 && row.triggered)
+                        row.triggered = false
+                }
+                onCanceled: {
+                    row.triggered = false
                     springBack.start()
                 }
             }
@@ -267,6 +396,7 @@ Item {
                 property: "shift"
                 to: 0
                 duration: 180
+                easing.type: Easing.OutCubic
             }
         }
     }

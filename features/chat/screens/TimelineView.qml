@@ -17,6 +17,10 @@ Item {
     property bool compact: false
     property string flashEventId
     property string selectedEventId
+    property string flashQuery
+    property bool isGroup: false
+    property string roomId
+    property bool quickReactionsEnabled: true
     // The offset from the newest end to bring the list back to once it has
     // rows; -1 for none. restoreDone answers it.
     property real restoreOffset: -1
@@ -34,6 +38,19 @@ Item {
     signal retryUploadRequested(string rowKey)
     signal cancelUploadRequested(string rowKey)
     signal restoreDone()
+    // What the bubbles ask for; the row's signals of the same names.
+    signal optionsRequested(string eventId)
+    signal contextMenuRequested(string eventId, real x, real y)
+    signal reactionToggled(string eventId, string key)
+    signal reactionUsersRequested(string eventId, var reactions)
+    signal readReceiptsRequested(string eventId)
+    signal profileRequested(string userId, string displayName, string avatarUrl)
+    signal downloadRequested(string eventId, string fileName, string mediaUrl)
+    signal aiRequested(string eventId, string fileName)
+    signal keyRequested(string eventId)
+    signal linkRequested(url link)
+    signal retrySendRequested(string eventId)
+    signal createTaskRequested(string text)
 
     readonly property real offsetFromNewest: list.originY + list.contentHeight - list.contentY - list.height
     readonly property real maxOffset: Math.max(0, list.contentHeight - list.height)
@@ -54,6 +71,13 @@ Item {
     onRestoreOffsetChanged: restoreLater.restart()
     Component.onCompleted: restoreLater.restart()
     onListStateChanged: restoreLater.restart()
+
+    // A send retry of the message ended.
+    function retryEnded(eventId, sent) {
+        const item = list.itemAtIndex(view.model ? view.model.indexOfKey(eventId) : -1)
+        if (item && item.row)
+            item.row.retryEnded(sent)
+    }
 
     // The row whose top is the highest inside the view, with its distance
     // from the view's top, while the rows change under a scrolled list.
@@ -161,6 +185,7 @@ Item {
             required property string rowKind
             required property string rowKey
             required property string eventId
+            required property string senderId
             required property string senderName
             required property string senderAvatar
             required property bool isMe
@@ -175,6 +200,7 @@ Item {
             required property real bottomSpacing
             required property var corners
             required property bool firstInGroup
+            required property bool lastInGroup
             required property string separatorText
             required property string timeText
             required property string fullTime
@@ -187,6 +213,8 @@ Item {
             required property int threadReplyCount
             required property string pendingStatus
             required property bool pendingFailed
+            required property var bubble
+            readonly property Item row: rowKind === "message" ? loader.item : null
 
             objectName: "timelineRow_" + rowKey
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
@@ -203,6 +231,7 @@ Item {
                 MessageRow {
                     rowKey: slot.rowKey
                     eventId: slot.eventId
+                    senderId: slot.senderId
                     senderName: slot.senderName
                     senderAvatar: slot.senderAvatar
                     isMe: slot.isMe
@@ -217,6 +246,7 @@ Item {
                     bottomSpacing: slot.bottomSpacing
                     corners: slot.corners
                     firstInGroup: slot.firstInGroup
+                    lastInGroup: slot.lastInGroup
                     separatorText: slot.separatorText
                     timeText: slot.timeText
                     fullTime: slot.fullTime
@@ -227,12 +257,29 @@ Item {
                     fileName: slot.fileName
                     status: slot.status
                     threadReplyCount: slot.threadReplyCount
+                    bubble: slot.bubble || ({})
+                    isGroup: view.isGroup
+                    roomId: view.roomId
+                    highlightQuery: view.flashQuery
+                    quickReactionsEnabled: view.quickReactionsEnabled
                     flashed: view.flashEventId !== "" && view.flashEventId === slot.eventId
                     selected: view.selectedEventId !== "" && view.selectedEventId === slot.eventId
                     onReplyRequested: eventId => view.replyRequested(eventId)
                     onRepliedTapped: eventId => view.repliedTapped(eventId)
                     onThreadRequested: eventId => view.threadRequested(eventId)
                     onTapped: eventId => view.messageTapped(eventId)
+                    onOptionsRequested: eventId => view.optionsRequested(eventId)
+                    onContextMenuRequested: (eventId, x, y) => view.contextMenuRequested(eventId, x, y)
+                    onReactionToggled: (eventId, key) => view.reactionToggled(eventId, key)
+                    onReactionUsersRequested: (eventId, reactions) => view.reactionUsersRequested(eventId, reactions)
+                    onReadReceiptsRequested: eventId => view.readReceiptsRequested(eventId)
+                    onProfileRequested: (userId, name, avatar) => view.profileRequested(userId, name, avatar)
+                    onDownloadRequested: (eventId, name, url) => view.downloadRequested(eventId, name, url)
+                    onAiRequested: (eventId, name) => view.aiRequested(eventId, name)
+                    onKeyRequested: eventId => view.keyRequested(eventId)
+                    onLinkRequested: link => view.linkRequested(link)
+                    onRetrySendRequested: eventId => view.retrySendRequested(eventId)
+                    onCreateTaskRequested: text => view.createTaskRequested(text)
                 }
             }
             Component {

@@ -457,6 +457,16 @@ void ChatDetailController::rebuildRows()
     sources.bubbleRadius = appearance.bubbleRadius;
     sources.compact = appearance.isCompactMode;
     sources.now = QDateTime::currentDateTime();
+    static const QUrl mapSearchBase = mapSearchBaseUrl();
+    sources.mapSearchBase = mapSearchBase;
+    if (service && service->clientOrNull()) {
+        sources.canRetry = [service, this](const TimelineMessage& message) {
+            return bool(service->messageRetry(roomId_, message.eventId));
+        };
+        sources.senderStatusLabel = [room = service->getRoomById(roomId_)](const QString& senderId) {
+            return core::MatrixRoomService::senderAccountStatusLabel(room, senderId).value_or(QString());
+        };
+    }
     model_.setRows(buildTimelineRows(sources, l10n()));
     Q_EMIT timelineChanged();
 }
@@ -592,7 +602,8 @@ void ChatDetailController::setComposerText(const QString& text)
 QVariantMap ChatDetailController::appearance() const
 {
     const core::AppearanceSettings appearance = providers_.read(core::appearanceSettingsProvider).value();
-    QVariantMap map{{QStringLiteral("compact"), appearance.isCompactMode}};
+    QVariantMap map{{QStringLiteral("compact"), appearance.isCompactMode},
+                    {QStringLiteral("showQuickReactions"), appearance.showQuickReactions}};
     const std::optional<QByteArray> bytes = appearance.customWallpaperBytes();
     if (bytes && !bytes->isEmpty()) {
         map.insert(QStringLiteral("customSource"),

@@ -4,6 +4,7 @@
 #include "core/rooms/timeline/timeline_visibility.h"
 #include "core/utils/chat_clock_format.h"
 #include "core/utils/html_unescape_util.h"
+#include "features/chat/screens/bubbles/bubble_content.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -64,7 +65,7 @@ MessageRowFrame frameMessageRow(const core::TimelineMessage& message, const Mess
     frame.bigEmoji = inputs.enableBigEmoji && !frame.image && !frame.file && !frame.undecryptable &&
                      isOnlyEmoji(message.body);
     frame.framed = media || type == MessageType::location || type == MessageType::poll ||
-                   isForwardedFileMessage(message.body);
+                   (!message.isMe && forwardedFileCard(message.body));
     const bool redacted = message.isRedacted || type == MessageType::redacted;
     frame.plainText = !frame.undecryptable && !redacted && !frame.framed;
     const TimelineRowPlacement& placement = inputs.placement;
@@ -99,11 +100,6 @@ bool isOnlyEmoji(const QString& text)
     static const QRegularExpression emoji(
         QStringLiteral("^(\\x{00a9}|\\x{00ae}|[\\x{2000}-\\x{3300}]|[\\x{1f000}-\\x{1fbff}]|[\\x{2600}-\\x{27bf}])+$"));
     return emoji.match(trimmed).hasMatch();
-}
-
-bool isForwardedFileMessage(const QString& body)
-{
-    return containsAny(body, {"📎 [Tệp:", "📎 [Tập tin:"}) && containsAny(body, {"http://", "https://", "/_matrix/media/"});
 }
 
 NoticeKind classifyNotice(const QString& body)

@@ -54,8 +54,6 @@ MessageRowFrame frameMessageRow(const core::TimelineMessage& message, const Mess
 QString formatBubbleTimestamp(const QDateTime& time, bool lastInGroup, const QDateTime& now, bool twelveHour);
 // At most four code points, all emoji.
 bool isOnlyEmoji(const QString& text);
-// The text form of a forwarded file with its link.
-bool isForwardedFileMessage(const QString& body);
 
 NoticeKind classifyNotice(const QString& body);
 // The notice's body without markup, entities decoded once.

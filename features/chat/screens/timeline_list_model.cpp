@@ -34,26 +34,6 @@ QString rowTypeName(MessageRowKind kind)
     return {};
 }
 
-// What the bubble content draws: one of image, video, audio, file, undecryptable, redacted, text, other.
-QString contentKind(const core::TimelineMessage& message, const MessageRowFrame& frame)
-{
-    if (frame.image)
-        return QStringLiteral("image");
-    if (frame.video)
-        return QStringLiteral("video");
-    if (frame.audio)
-        return QStringLiteral("audio");
-    if (frame.file)
-        return QStringLiteral("file");
-    if (message.isRedacted || message.type == core::MessageType::redacted)
-        return QStringLiteral("redacted");
-    if (frame.undecryptable)
-        return QStringLiteral("undecryptable");
-    if (frame.plainText)
-        return QStringLiteral("text");
-    return QStringLiteral("other");
-}
-
 QString noticeKindName(NoticeKind kind)
 {
     switch (kind) {
@@ -94,6 +74,71 @@ QVariantList readerList(const std::vector<core::ReadReceiptInfo>& readers)
     return list;
 }
 
+QString failureKindName(const std::optional<core::DecryptionFailureKind>& kind)
+{
+    if (!kind)
+        return {};
+    switch (*kind) {
+    case core::DecryptionFailureKind::missingKey:
+        return QStringLiteral("missingKey");
+    case core::DecryptionFailureKind::earlierIndex:
+        return QStringLiteral("earlierIndex");
+    case core::DecryptionFailureKind::integrityFailure:
+        return QStringLiteral("integrityFailure");
+    case core::DecryptionFailureKind::unknown:
+        return QStringLiteral("unknown");
+    }
+    return {};
+}
+
+QVariantList reactionList(const std::vector<ReactionChip>& chips)
+{
+    QVariantList list;
+    for (const ReactionChip& chip : chips)
+        list.append(QVariantMap{{QStringLiteral("key"), chip.key},
+                                {QStringLiteral("count"), chip.count},
+                                {QStringLiteral("mine"), chip.mine},
+                                {QStringLiteral("heart"), chip.heart},
+                                {QStringLiteral("names"), chip.names},
+                                {QStringLiteral("tooltip"), chip.tooltip}});
+    return list;
+}
+
+QVariantMap bubbleData(const TimelineRow& row)
+{
+    const core::TimelineMessage& message = *row.message;
+    const BubbleContent& content = row.content;
+    QVariantMap bubble{{QStringLiteral("kind"), content.kind},
+                       {QStringLiteral("reactions"), reactionList(content.reactions)},
+                       {QStringLiteral("myReactions"), message.myReactions},
+                       {QStringLiteral("senderColor"), content.senderColor},
+                       {QStringLiteral("caption"), content.caption.value_or(QString())},
+                       {QStringLiteral("fileName"), message.filename.value_or(message.body)},
+                       {QStringLiteral("fileSizeText"), fileSizeText(message.size)},
+                       {QStringLiteral("mediaUrl"), message.mediaUrl.value_or(QString())},
+                       {QStringLiteral("encrypted"), message.isEncrypted},
+                       {QStringLiteral("tapSelects"), content.tapSelects},
+                       {QStringLiteral("taskIntent"), content.taskIntent},
+                       {QStringLiteral("canRetry"), row.canRetry},
+                       {QStringLiteral("senderStatus"), row.senderStatusLabel},
+                       {QStringLiteral("failureKind"), failureKindName(message.decryptionFailureKind)},
+                       {QStringLiteral("replyTarget"), message.replyToEventId.value_or(row.replied ? row.replied->eventId : QString())},
+                       {QStringLiteral("repliedLoaded"), row.replied.has_value()},
+                       {QStringLiteral("repliedColor"), row.replied ? senderColorIndex(row.replied->senderName) : 2},
+                       {QStringLiteral("repliedIsMedia"), row.replied && isMediaMessage(*row.replied)}};
+    if (content.location)
+        bubble.insert(QStringLiteral("location"),
+                      QVariantMap{{QStringLiteral("title"), content.location->title},
+                                  {QStringLiteral("coordinatesText"), content.location->coordinatesText},
+                                  {QStringLiteral("link"), content.location->link}});
+    if (content.forwarded)
+        bubble.insert(QStringLiteral("forwarded"),
+                      QVariantMap{{QStringLiteral("claimedForwarder"), content.forwarded->claimedForwarder},
+                                  {QStringLiteral("fileName"), content.forwarded->fileName},
+                                  {QStringLiteral("mediaUrl"), content.forwarded->mediaUrl}});
+    return bubble;
+}
+
 QVariant messageData(const TimelineRow& row, int role)
 {
     const core::TimelineMessage& message = *row.message;
@@ -117,7 +162,7 @@ QVariant messageData(const TimelineRow& row, int role)
     case TimelineListModel::RowTypeRole:
         return rowTypeName(row.frame.kind);
     case TimelineListModel::ContentKindRole:
-        return contentKind(message, row.frame);
+        return row.content.kind;
     case TimelineListModel::BigEmojiRole:
         return row.frame.bigEmoji;
     case TimelineListModel::FramedRole:
@@ -146,7 +191,7 @@ QVariant messageData(const TimelineRow& row, int role)
     case TimelineListModel::RepliedSenderRole:
         return row.replied ? row.replied->senderName : QString();
     case TimelineListModel::RepliedTextRole:
-        return row.replied ? stripReplyFallbackAndHtml(row.replied->body) : QString();
+        return row.replied ? replyQuoteText(*row.replied) : QString();
     case TimelineListModel::NoticeKindRole:
         return noticeKindName(classifyNotice(message.body));
     case TimelineListModel::FileNameRole:
@@ -155,6 +200,8 @@ QVariant messageData(const TimelineRow& row, int role)
         return statusName(message.status);
     case TimelineListModel::ThreadReplyCountRole:
         return message.threadReplyCount;
+    case TimelineListModel::BubbleRole:
+        return bubbleData(row);
     default:
         return {};
     }
@@ -233,7 +280,8 @@ QHash<int, QByteArray> TimelineListModel::roleNames() const
             {StatusRole, "status"},
             {ThreadReplyCountRole, "threadReplyCount"},
             {PendingStatusRole, "pendingStatus"},
-            {PendingFailedRole, "pendingFailed"}};
+            {PendingFailedRole, "pendingFailed"},
+            {BubbleRole, "bubble"}};
 }
 
 int TimelineListModel::indexOfKey(const QString& key) const

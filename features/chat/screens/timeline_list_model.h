@@ -49,6 +49,8 @@ public:
         ThreadReplyCountRole,
         PendingStatusRole,
         PendingFailedRole,
+        // A map of what the bubble content draws: reactions, cards, colours.
+        BubbleRole,
     };
 
     explicit TimelineListModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}

@@ -59,6 +59,11 @@ TimelineRow messageRow(const TimelineRowSources& sources, int index, const core:
     inputs.placement = row.placement;
     inputs.hasReaders = !row.readers.empty();
     row.frame = frameMessageRow(message, inputs);
+    row.content = bubbleContent(message, row.frame, sources.mapSearchBase);
+    row.canRetry = message.isMe && message.status == core::MessageStatus::error && sources.canRetry &&
+                   sources.canRetry(message);
+    if (!message.isMe && row.placement.firstInGroup() && sources.senderStatusLabel)
+        row.senderStatusLabel = sources.senderStatusLabel(message.senderId);
     row.timeText = formatBubbleTimestamp(message.timestamp, row.placement.lastInGroup(), sources.now, twelveHour);
     row.fullTime = message.timestamp.toLocalTime().toString(QStringLiteral("HH:mm:ss - dd/MM/yyyy"));
     return row;

@@ -4,9 +4,12 @@
 #include "core/rooms/receipts/read_receipt_info.h"
 #include "core/rooms/timeline/timeline_message.h"
 #include "core/services/chat_preferences.h"
+#include "features/chat/screens/bubbles/bubble_content.h"
 #include "features/chat/screens/message_row_frame.h"
 
 #include <QHash>
+#include <QUrl>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -33,6 +36,11 @@ struct TimelineRow {
     QString timeText;
     QString fullTime;
     std::vector<core::ReadReceiptInfo> readers;
+    BubbleContent content;
+    // The room service can send the failed message again.
+    bool canRetry = false;
+    // What became of the sender's account; empty for nothing to say.
+    QString senderStatusLabel;
 };
 
 struct TimelineRowSources {
@@ -47,6 +55,10 @@ struct TimelineRowSources {
     double bubbleRadius = 16;
     bool compact = false;
     QDateTime now;
+    QUrl mapSearchBase;
+    // Unset: no retries and no account states.
+    std::function<bool(const core::TimelineMessage&)> canRetry;
+    std::function<QString(const QString& senderId)> senderStatusLabel;
 };
 
 // The messages the list shows: no thread replies, blank notices, poll votes,

@@ -3,6 +3,7 @@
 #include "core/rooms/people/auto_member_loader.h"
 #include "core/services/read_receipt_privacy.h"
 #include "features/chat/models/hidden_message_store.h"
+#include "features/chat/screens/bubbles/chat_bubble_actions.h"
 #include "features/chat/screens/chat_detail_controller.h"
 #include "platform/storage/preferences_store.h"
 #include "platform/ui/app_lifecycle.h"
@@ -327,6 +328,58 @@ TEST_F(ChatDetailDevserverTest, TheScrollOffsetIsKeptPerRoomAcrossRoomChangesAnd
     controller.reset();
     EXPECT_EQ(ChatDetailController::savedScrollOffsets().value(first), 900);
     EXPECT_EQ(open(first)->restoreOffset(), 900);
+}
+
+TEST_F(ChatDetailDevserverTest, AHeartTappedTwiceIsOneReactionThePeerSeesAndATapMoreTakesItBack)
+{
+    const QString roomId = invitedRoom(QStringLiteral("Thả tim"));
+    auto controller = open(roomId);
+    controller->acceptInvite();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->isInvite(); }, 20000));
+    const Json hello{{"msgtype", "m.text"}, {"body", "Thả tim đi"}};
+    const tessaly::testing::ProcessResult sent =
+        nio({"send", roomId, QStringLiteral("m.room.message"), QString::fromStdString(hello.dump())});
+    ASSERT_TRUE(tessaly::testing::nioPeerSucceeded(sent));
+    const QString target = sent.standardOutput.trimmed();
+    TimelineListModel* model = controller->timeline();
+    auto reactionsOf = [&]() -> QVariantList {
+        const int row = model->indexOfKey(target);
+        return row < 0 ? QVariantList()
+                       : model->data(model->index(row), TimelineListModel::BubbleRole).toMap()
+                             .value(QStringLiteral("reactions")).toList();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->indexOfKey(target) >= 0; }, 20000));
+    // Our live hearts on the message, as the peer's own sync shows them.
+    auto peersHearts = [&] {
+        const tessaly::testing::ProcessResult dumped = nio({"dump", roomId});
+        EXPECT_TRUE(tessaly::testing::nioPeerSucceeded(dumped));
+        int live = 0;
+        for (const Json& event : Json::parse(dumped.standardOutput.toStdString()))
+            if (event.value("type", "") == "m.reaction" && event.value("sender", "") == ownId().toStdString()) {
+                const Json relation = event.value("content", Json::object()).value("m.relates_to", Json::object());
+                live += relation.value("event_id", "") == target.toStdString() && relation.value("key", "") == "❤️";
+            }
+        return live;
+    };
+
+    const QString heart = QStringLiteral("❤️");
+    ChatBubbleActions actions;
+    actions.setRoomId(roomId);
+    actions.toggleReaction(target, heart);
+    EXPECT_TRUE(actions.isTogglingReaction(target, heart));
+    actions.toggleReaction(target, heart);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !reactionsOf().isEmpty(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !actions.isTogglingReaction(target, heart); }, 20000));
+    const QVariantMap chip = reactionsOf().at(0).toMap();
+    EXPECT_EQ(chip.value(QStringLiteral("key")).toString(), heart);
+    EXPECT_EQ(chip.value(QStringLiteral("count")).toInt(), 1);
+    EXPECT_TRUE(chip.value(QStringLiteral("mine")).toBool());
+    EXPECT_TRUE(chip.value(QStringLiteral("heart")).toBool());
+    EXPECT_EQ(peersHearts(), 1);
+
+    actions.toggleReaction(target, heart);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reactionsOf().isEmpty(); }, 20000));
+    EXPECT_EQ(peersHearts(), 0);
 }
 
 } // namespace

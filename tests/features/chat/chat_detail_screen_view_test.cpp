@@ -13,6 +13,8 @@
 #include "tests/support/quick_items.h"
 
 #include <QBuffer>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QImage>
 #include <QPainter>
 #include <QQmlComponent>
@@ -68,6 +70,8 @@ protected:
         QQmlComponent component(&view_.engine());
         const QString scene = QStringLiteral("import QtQuick\nimport Tessaly.Widgets\nimport Tessaly.Chat\n") + qml;
         component.setData(scene.toUtf8(), QUrl(QStringLiteral("qrc:/tests/ChatDetailScene.qml")));
+        // Creating a component that failed to load would crash.
+        ASSERT_FALSE(component.isError()) << component.errorString().toStdString();
         scene_ = qobject_cast<QQuickItem*>(component.createWithInitialProperties(properties));
         ASSERT_NE(scene_, nullptr) << component.errorString().toStdString();
         scene_->setParentItem(view_.window().contentItem());
@@ -115,6 +119,45 @@ protected:
         show(QStringLiteral("TimelineView { listState: \"list\"; ") + properties + QStringLiteral(" }"),
              {{QStringLiteral("model"), QVariant::fromValue(&model)}});
     }
+    // The list of the given messages, newest first, in a group room or not.
+    void showMessages(TimelineListModel& model, std::vector<TimelineMessage> messages, bool group = true)
+    {
+        delete scene_;
+        scene_ = nullptr;
+        shownMessages_ = std::move(messages);
+        TimelineRowSources sources;
+        sources.visible = &shownMessages_;
+        sources.all = &shownMessages_;
+        sources.now = QDateTime::currentDateTime();
+        sources.mapSearchBase = QUrl(QStringLiteral("https://maps.example"));
+        sources.canRetry = [](const TimelineMessage& m) { return m.eventId == QStringLiteral("$failed"); };
+        model.setRows(buildTimelineRows(sources, vi_));
+        show(QStringLiteral("TimelineView { listState: \"list\"; isGroup: ") + (group ? "true" : "false") +
+                 QStringLiteral(" }"),
+             {{QStringLiteral("model"), QVariant::fromValue(&model)}});
+    }
+    // A press and a horizontal drag by the distance in steps; where the pointer is held.
+    QPoint swipe(QQuickItem* target, int distance)
+    {
+        QPoint at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        QTest::mousePress(&view_.window(), Qt::LeftButton, {}, at);
+        const int step = distance > 0 ? 1 : -1;
+        for (int moved = 0; moved != distance; moved += step) {
+            at.rx() += step;
+            QTest::mouseMove(&view_.window(), at, 2);
+        }
+        settle();
+        return at;
+    }
+    void longPress(QQuickItem* target)
+    {
+        const QPoint at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        QTest::mousePress(&view_.window(), Qt::LeftButton, {}, at);
+        QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 200);
+        QTest::mouseRelease(&view_.window(), Qt::LeftButton, {}, at);
+        settle();
+    }
+
     // Presses the middle of the window and moves down by the distance in steps.
     void dragDown(int distance)
     {
@@ -130,6 +173,7 @@ protected:
 
     const core::L10nVi vi_;
     std::vector<TimelineMessage> longMessages_;
+    std::vector<TimelineMessage> shownMessages_;
     tessaly::testing::TemporaryPreferences prefs_;
     platform::ProviderContainer providers_;
     app::AppRoot root_{providers_};
@@ -332,8 +376,11 @@ TEST_F(ChatDetailScreenViewTest, PullingPastTheOldestEndLoadsOlderHistory)
     showLongList(model);
     QSignalSpy older(scene_, SIGNAL(loadOlderRequested()));
     QQuickItem* list = item(QStringLiteral("timelineList"));
-    QMetaObject::invokeMethod(list, "positionViewAtEnd");
-    settle();
+    // Rows differ in height, so the list learns where its end is as it goes.
+    for (int round = 0; round < 4; ++round) {
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        settle();
+    }
     older.clear();
 
     // A short pull springs back without loading.
@@ -395,6 +442,221 @@ TEST_F(ChatDetailScreenViewTest, TheBlurSoftensTheWallpapersEdges)
     };
     EXPECT_LT(edgePixel(0), 10);
     EXPECT_GT(edgePixel(8), 40);
+}
+
+TEST_F(ChatDetailScreenViewTest, EachKindOfMessageShowsItsOwnBubble)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    std::vector<TimelineMessage> messages = {
+        message("$failed", "@me:hs", now, QStringLiteral("Không gửi được")),
+        message("$edited", "@me:hs", now.addSecs(-60), QStringLiteral("Đã sửa lại")),
+        message("$reply", "@an:hs", now.addSecs(-120), QStringLiteral("Trả lời tin cũ")),
+        message("$recalled", "@an:hs", now.addSecs(-180), QStringLiteral("bí mật")),
+    };
+    std::vector<TimelineMessage> cards = {
+        message("$file", "@an:hs", now.addSecs(-240), QStringLiteral("q3.pdf")),
+        message("$forward", "@an:hs", now.addSecs(-300),
+                QStringLiteral("📌 [Chuyển tiếp từ An]:\n📎 [Tệp: a.pdf] mxc://hs.example/abc")),
+        message("$place", "@an:hs", now.addSecs(-360), QStringLiteral("Hồ Gươm\ngeo:21.0285,105.8542")),
+        message("$hostile", "@an:hs", now.addSecs(-420), QStringLiteral("javascript:alert(1) http")),
+        message("$locked", "@an:hs", now.addSecs(-480), QString()),
+    };
+    messages[0].isMe = messages[1].isMe = true;
+    messages[0].status = core::MessageStatus::error;
+    messages[1].editedEventId = QStringLiteral("$edit");
+    messages[2].replyToEventId = QStringLiteral("$gone");
+    messages[3].isRedacted = true;
+    cards[0].type = MessageType::file;
+    cards[0].filename = QStringLiteral("q3.pdf");
+    cards[0].size = 1048576;
+    cards[0].mediaUrl = QStringLiteral("mxc://hs/q3");
+    cards[2].type = cards[3].type = MessageType::location;
+    cards[4].type = MessageType::encrypted;
+    cards[4].decryptionFailureKind = core::DecryptionFailureKind::missingKey;
+    TimelineListModel model;
+    showMessages(model, messages);
+
+    QQuickItem* failed = item(QStringLiteral("timelineRow_$failed"));
+    EXPECT_TRUE(shown(item(QStringLiteral("sendStateFailed"), failed)));
+    QSignalSpy retried(scene_, SIGNAL(retrySendRequested(QString)));
+    click(item(QStringLiteral("sendStateRetry"), failed));
+    ASSERT_EQ(retried.count(), 1);
+    EXPECT_TRUE(shown(item(QStringLiteral("sendStateSending"), failed)));
+    QMetaObject::invokeMethod(scene_, "retryEnded", Q_ARG(QVariant, QStringLiteral("$failed")), Q_ARG(QVariant, false));
+    settle();
+    EXPECT_TRUE(shown(item(QStringLiteral("sendStateFailed"), failed)));
+
+    EXPECT_TRUE(shown(item(QStringLiteral("editedMark"), item(QStringLiteral("timelineRow_$edited")))));
+    QQuickItem* reply = item(QStringLiteral("timelineRow_$reply"));
+    EXPECT_EQ(text(QStringLiteral("replyQuoteSender"), reply), QStringLiteral("Tin nhắn đã trả lời"));
+    EXPECT_EQ(text(QStringLiteral("replyQuoteText"), reply), QStringLiteral("Chạm để xem tin nhắn gốc"));
+    QSignalSpy jumped(scene_, SIGNAL(repliedTapped(QString)));
+    click(item(QStringLiteral("replyQuote"), reply));
+    ASSERT_EQ(jumped.count(), 1);
+    EXPECT_EQ(jumped.at(0).at(0).toString(), QStringLiteral("$gone"));
+
+    QQuickItem* recalled = item(QStringLiteral("timelineRow_$recalled"));
+    EXPECT_EQ(text(QStringLiteral("redactedText"), recalled), QStringLiteral("Tin nhắn đã được thu hồi"));
+    EXPECT_FALSE(item(QStringLiteral("quickReactionRow"), recalled)->isVisible());
+
+    showMessages(model, cards);
+    QQuickItem* file = item(QStringLiteral("timelineRow_$file"));
+    EXPECT_EQ(text(QStringLiteral("fileSize"), file), QStringLiteral("1024.0 KB"));
+    EXPECT_NE(item(QStringLiteral("file_ai_button_$file"), file), nullptr);
+    QSignalSpy downloads(scene_, SIGNAL(downloadRequested(QString, QString, QString)));
+    click(item(QStringLiteral("fileDownload"), file));
+    ASSERT_EQ(downloads.count(), 1);
+    EXPECT_EQ(downloads.at(0).at(2).toString(), QStringLiteral("mxc://hs/q3"));
+
+    QQuickItem* forward = item(QStringLiteral("timelineRow_$forward"));
+    EXPECT_EQ(text(QStringLiteral("forwardedFrom"), forward), QStringLiteral("Chuyển tiếp từ An"));
+    EXPECT_TRUE(shown(item(QStringLiteral("forwardedUnverified"), forward)));
+    click(item(QStringLiteral("fileDownload"), forward));
+    ASSERT_EQ(downloads.count(), 2);
+    EXPECT_EQ(downloads.at(1).at(1).toString(), QStringLiteral("a.pdf"));
+    EXPECT_EQ(downloads.at(1).at(2).toString(), QStringLiteral("mxc://hs.example/abc"));
+
+    QQuickItem* place = item(QStringLiteral("timelineRow_$place"));
+    EXPECT_EQ(text(QStringLiteral("locationTitle"), place), QStringLiteral("Hồ Gươm"));
+    EXPECT_EQ(text(QStringLiteral("locationDetail"), place), QStringLiteral("Toạ độ: 21.0285, 105.8542 • Mở bản đồ"));
+    QSignalSpy links(scene_, SIGNAL(linkRequested(QUrl)));
+    click(item(QStringLiteral("locationCard"), place));
+    ASSERT_EQ(links.count(), 1);
+    EXPECT_EQ(links.at(0).at(0).toUrl().host(), QStringLiteral("maps.example"));
+
+    // A location body without coordinates or a web address is only text.
+    QQuickItem* hostile = item(QStringLiteral("timelineRow_$hostile"));
+    EXPECT_EQ(tessaly::testing::findItem(hostile, QStringLiteral("locationCard")), nullptr);
+    EXPECT_EQ(text(QStringLiteral("bubbleText"), hostile), QStringLiteral("javascript:alert(1) http"));
+
+    QQuickItem* locked = item(QStringLiteral("timelineRow_$locked"));
+    EXPECT_EQ(text(QStringLiteral("decryptionFailureDetail"), locked), QStringLiteral("Chạm để yêu cầu khoá từ thiết bị khác"));
+    QSignalSpy keys(scene_, SIGNAL(keyRequested(QString)));
+    click(item(QStringLiteral("decryptionFailureBubble"), locked));
+    EXPECT_EQ(keys.count(), 1);
+}
+
+TEST_F(ChatDetailScreenViewTest, ReactionChipsAndTheQuickRowToggleTheUsersReactions)
+{
+    TimelineMessage liked = message("$liked", "@an:hs", QDateTime::currentDateTime(), QStringLiteral("Tin vui"));
+    liked.reactions = {{QStringLiteral("👍"), 3}, {QStringLiteral("❤️"), 1}};
+    liked.myReactions = {QStringLiteral("👍")};
+    liked.reactionUsers = {{QStringLiteral("👍"), {QStringLiteral("Bạn"), QStringLiteral("An"), QStringLiteral("Bình")}}};
+    TimelineListModel model;
+    showMessages(model, {liked});
+    QQuickItem* row = item(QStringLiteral("timelineRow_$liked"));
+
+    QQuickItem* thumbs = item(QStringLiteral("reactionChip_0"), row);
+    EXPECT_EQ(text(QStringLiteral("reactionKey"), thumbs), QStringLiteral("👍"));
+    EXPECT_EQ(text(QStringLiteral("reactionCount"), thumbs), QStringLiteral("3"));
+    EXPECT_EQ(thumbs->property("border").value<QObject*>()->property("width").toReal(), 1.5);
+    QQuickItem* heart = item(QStringLiteral("reactionChip_1"), row);
+    EXPECT_TRUE(shown(item(QStringLiteral("reactionHeart"), heart)));
+    EXPECT_FALSE(item(QStringLiteral("reactionCount"), heart)->isVisible());
+
+    QSignalSpy toggled(scene_, SIGNAL(reactionToggled(QString, QString)));
+    QSignalSpy selected(scene_, SIGNAL(messageTapped(QString)));
+    click(thumbs);
+    ASSERT_EQ(toggled.count(), 1);
+    EXPECT_EQ(toggled.at(0).at(1).toString(), QStringLiteral("👍"));
+
+    QQuickItem* like = item(QStringLiteral("quickLike"), row);
+    EXPECT_EQ(like->property("tip").toString(), QStringLiteral("Bỏ thích (👍)"));
+    EXPECT_EQ(like->property("icon").toString(), QStringLiteral("thumb_up"));
+    EXPECT_EQ(item(QStringLiteral("quickHeart"), row)->property("tip").toString(), QStringLiteral("Thả tim"));
+    click(item(QStringLiteral("quickHeart"), row));
+    ASSERT_EQ(toggled.count(), 2);
+    EXPECT_EQ(toggled.at(1).at(1).toString(), QStringLiteral("❤️"));
+    // A button of the row is not a tap on the bubble.
+    EXPECT_EQ(selected.count(), 0);
+    EXPECT_FALSE(item(QStringLiteral("quickMore"), row)->isVisible());
+
+    QSignalSpy users(scene_, SIGNAL(reactionUsersRequested(QString, QVariant)));
+    longPress(heart);
+    ASSERT_EQ(users.count(), 1);
+    EXPECT_EQ(users.at(0).at(1).toList().size(), 2);
+}
+
+TEST_F(ChatDetailScreenViewTest, TheUsersSheetListsEachReactionWithItsCount)
+{
+    // The sheet is a popup: an item holds it.
+    show(QStringLiteral("Item { function show(reactions) { sheet.show(reactions) } "
+                        "readonly property bool sheetOpen: sheet.visible; ReactionUsersSheet { id: sheet } }"));
+    const QVariantList reactions{
+        QVariantMap{{QStringLiteral("key"), QStringLiteral("👍")}, {QStringLiteral("count"), 2},
+                    {QStringLiteral("heart"), false}, {QStringLiteral("names"), QStringList{QStringLiteral("Bạn"), QStringLiteral("An")}}},
+        QVariantMap{{QStringLiteral("key"), QStringLiteral("❤️")}, {QStringLiteral("count"), 3},
+                    {QStringLiteral("heart"), true}, {QStringLiteral("names"), QStringList()}}};
+    QMetaObject::invokeMethod(scene_, "show", Q_ARG(QVariant, reactions));
+    settle();
+    EXPECT_EQ(text(QStringLiteral("reactionUsersTitle")), QStringLiteral("Người bày tỏ cảm xúc"));
+    QQuickItem* first = item(QStringLiteral("reactionUsersRow_0"));
+    EXPECT_EQ(text(QStringLiteral("reactionUsersNames"), first), QStringLiteral("Bạn, An"));
+    EXPECT_EQ(text(QStringLiteral("reactionUsersCount"), first), QStringLiteral("2 lượt bày tỏ cảm xúc"));
+    QQuickItem* second = item(QStringLiteral("reactionUsersRow_1"));
+    EXPECT_EQ(text(QStringLiteral("reactionUsersNames"), second), QStringLiteral("3 người"));
+    EXPECT_TRUE(scene_->property("sheetOpen").toBool());
+    click(item(QStringLiteral("reactionUsersClose")));
+    EXPECT_FALSE(scene_->property("sheetOpen").toBool());
+}
+
+TEST_F(ChatDetailScreenViewTest, ASwipeFollowsAtSeventyTwoPercentAndRepliesPastTheTrigger)
+{
+    TimelineMessage sent = message("$sent", "@an:hs", QDateTime::currentDateTime(), QStringLiteral("Vuốt để trả lời"));
+    TimelineListModel model;
+    showMessages(model, {sent});
+    QQuickItem* row = item(QStringLiteral("timelineRow_$sent"));
+    QObject* messageRow = row->property("row").value<QObject*>();
+    ASSERT_NE(messageRow, nullptr);
+    QSignalSpy replies(scene_, SIGNAL(replyRequested(QString)));
+    QQuickItem* bubble = item(QStringLiteral("bubble"), row);
+
+    // The drag starts past the handler's threshold; what follows counts.
+    const int threshold = QGuiApplication::styleHints()->startDragDistance();
+    QPoint held = swipe(bubble, threshold + 50);
+    EXPECT_NEAR(messageRow->property("shift").toReal(), 36, 1.5);
+    QTest::mouseRelease(&view_.window(), Qt::LeftButton, {}, held, 16);
+    settle();
+    EXPECT_EQ(replies.count(), 0);
+
+    QTest::qWait(300);
+    held = swipe(bubble, threshold + 100);
+    EXPECT_NEAR(messageRow->property("shift").toReal(), 58, 0.01);
+    EXPECT_TRUE(messageRow->property("triggered").toBool());
+    QTest::mouseRelease(&view_.window(), Qt::LeftButton, {}, held, 16);
+    settle();
+    ASSERT_EQ(replies.count(), 1);
+    EXPECT_EQ(replies.at(0).at(0).toString(), QStringLiteral("$sent"));
+
+    // A message that cannot be answered takes no swipe.
+    TimelineMessage sending = message("$sending", "@me:hs", QDateTime::currentDateTime(), QStringLiteral("Đang gửi"));
+    sending.isMe = true;
+    sending.status = core::MessageStatus::sending;
+    showMessages(model, {sending});
+    EXPECT_FALSE(item(QStringLiteral("timelineRow_$sending"))->property("row").value<QObject*>()->property("swipeToReply").toBool());
+}
+
+TEST_F(ChatDetailScreenViewTest, GroupRoomsNameAndColourTheFirstBubbleOfARunOnly)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    std::vector<TimelineMessage> messages = {message("$second", "@AB:hs", now, QStringLiteral("Hai")),
+                                             message("$first", "@AB:hs", now.addSecs(-30), QStringLiteral("Một"))};
+    for (TimelineMessage& m : messages)
+        m.senderName = QStringLiteral("AB");
+    TimelineListModel model;
+    showMessages(model, messages);
+    QQuickItem* first = item(QStringLiteral("timelineRow_$first"));
+    QQuickItem* name = item(QStringLiteral("senderName"), first);
+    EXPECT_TRUE(name->isVisible());
+    EXPECT_EQ(name->property("color").value<QColor>(), QColor(QStringLiteral("#D84315")));
+    EXPECT_TRUE(item(QStringLiteral("senderAvatar"), first)->isVisible());
+    QQuickItem* second = item(QStringLiteral("timelineRow_$second"));
+    EXPECT_FALSE(item(QStringLiteral("senderName"), second)->isVisible());
+    EXPECT_FALSE(item(QStringLiteral("senderAvatar"), second)->isVisible());
+
+    showMessages(model, messages, false);
+    EXPECT_FALSE(item(QStringLiteral("senderName"), item(QStringLiteral("timelineRow_$first")))->isVisible());
+    EXPECT_FALSE(item(QStringLiteral("senderAvatar"), item(QStringLiteral("timelineRow_$first")))->isVisible());
 }
 
 } // namespace

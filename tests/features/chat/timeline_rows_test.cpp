@@ -163,9 +163,12 @@ TEST(MessageRowFrameTest, ClassifiesContent)
     EXPECT_TRUE(frameOf(blank).undecryptable);
     EXPECT_FALSE(frameOf(blank).plainText);
 
+    // Only a file the homeserver holds is framed as a forwarded file.
     TimelineMessage forwarded = message("d", "@an", at(10, 0));
-    forwarded.body = QStringLiteral("📎 [Tệp: a.pdf] https://hs/_matrix/media/x");
+    forwarded.body = QStringLiteral("📎 [Tệp: a.pdf] mxc://hs/x");
     EXPECT_TRUE(frameOf(forwarded).framed);
+    forwarded.body = QStringLiteral("📎 [Tệp: a.pdf] https://hs/_matrix/media/x");
+    EXPECT_FALSE(frameOf(forwarded).framed);
 
     TimelineMessage call = message("e", "@an", at(10, 0));
     call.callHistory = core::ProjectedCallHistory{};

@@ -1,0 +1,103 @@
+import QtQuick
+import Tessaly.App
+import Tessaly.Widgets
+
+// What a bubble shows inside its frame, by the message's kind.
+Column {
+    id: content
+
+    // The row's bubble map (kind, cards, caption, file facts).
+    property var bubble: ({})
+    property string kind: bubble.kind || "text"
+    property string eventId
+    property string roomId
+    property string body
+    property bool own: false
+    property real maxWidth: 400
+    property string highlightQuery
+
+    signal keyRequested()
+    signal downloadRequested(string fileName, string mediaUrl)
+    signal aiRequested(string fileName)
+    signal linkRequested(url link)
+    signal contextMenuRequested(point globalPosition)
+    signal profileRequested(string userId)
+
+    spacing: 4
+
+    Row {
+        objectName: "redactedBubble"
+        visible: content.kind === "redacted"
+        spacing: 4
+        VeskaIcon { width: 14; height: 14; name: "block"; color: Theme.textTertiary; anchors.verticalCenter: parent.verticalCenter }
+        Text {
+            objectName: "redactedText"
+            text: "Tin nhắn đã được thu hồi"
+            font.family: Theme.fontFamily
+            font.pixelSize: 12
+            font.italic: true
+            color: Theme.textTertiary
+        }
+    }
+    Loader {
+        active: content.kind === "undecryptable"
+        visible: active
+        sourceComponent: DecryptionFailureBubble {
+            failureKind: content.bubble.failureKind || ""
+            onRequestKey: content.keyRequested()
+        }
+    }
+    Loader {
+        active: content.kind === "image" || content.kind === "video" || content.kind === "audio"
+        visible: active
+        sourceComponent: MediaFrame {
+            width: Math.min(implicitWidth, content.maxWidth)
+            kind: content.kind
+            fileName: content.bubble.fileName || ""
+        }
+    }
+    Loader {
+        active: content.kind === "file" || content.kind === "forwardedFile"
+        visible: active
+        sourceComponent: FileCard {
+            readonly property var forwardedCard: content.bubble.forwarded || ({})
+            width: Math.min(implicitWidth, content.maxWidth)
+            own: content.own
+            forwarded: content.kind === "forwardedFile"
+            eventId: content.eventId
+            fileName: forwarded ? forwardedCard.fileName : content.bubble.fileName
+            sizeText: content.bubble.fileSizeText || ""
+            claimedForwarder: forwarded ? forwardedCard.claimedForwarder : ""
+            onDownloadRequested: content.downloadRequested(fileName, forwarded ? forwardedCard.mediaUrl : content.bubble.mediaUrl)
+            onAiRequested: content.aiRequested(fileName)
+        }
+    }
+    Loader {
+        active: content.kind === "location"
+        visible: active
+        sourceComponent: LocationCard {
+            readonly property var location: content.bubble.location || ({})
+            width: Math.min(implicitWidth, content.maxWidth)
+            own: content.own
+            title: location.title || ""
+            coordinatesText: location.coordinatesText || ""
+            link: location.link || ""
+            onLinkRequested: link => content.linkRequested(link)
+        }
+    }
+    VeskaMentionText {
+        id: bodyText
+        objectName: content.kind === "text" ? "bubbleText" : "bubbleCaption"
+        readonly property string shown: content.kind === "text" ? content.body
+                                      : (content.kind === "image" || content.kind === "video" || content.kind === "file")
+                                        ? (content.bubble.caption || "") : ""
+        visible: shown.length > 0
+        width: Math.min(implicitWidth, content.maxWidth)
+        text: shown
+        roomId: content.roomId
+        isOwnMessage: content.own
+        highlightQuery: content.kind === "text" ? content.highlightQuery : ""
+        onSecondaryClicked: position => content.contextMenuRequested(position)
+        onUserProfileRequested: userId => content.profileRequested(userId)
+    }
+}

@@ -1,0 +1,83 @@
+import QtQuick
+import QtQuick.Controls
+import Tessaly.App
+import Tessaly.Widgets
+
+// The delivery mark of an own message: sending, failed with its retry, sent
+// or seen. A retry in progress shows as sending until it ends.
+Row {
+    id: mark
+    objectName: "messageSendState"
+
+    // "sending", "sent", "synced" or "error".
+    property string status
+    property bool isSeen: false
+    property bool canRetry: false
+    property bool retrying: false
+    property color tint: Theme.textTertiary
+
+    signal retryRequested()
+
+    // The retry ended; a failure keeps the message and says so.
+    function retryEnded(sent) {
+        retrying = false
+        if (!sent)
+            SnackBar.show(mark, "Gửi thất bại. Tin nhắn vẫn được giữ lại.", 4000)
+    }
+
+    spacing: 4
+
+    BusyIndicator {
+        objectName: "sendStateSending"
+        visible: mark.status === "sending" || mark.retrying
+        running: visible
+        width: 12
+        height: 12
+        anchors.verticalCenter: parent.verticalCenter
+        ToolTip.visible: visible && sendingHover.hovered
+        ToolTip.text: "Đang gửi"
+        HoverHandler { id: sendingHover }
+    }
+    VeskaIcon {
+        objectName: "sendStateFailed"
+        visible: mark.status === "error" && !mark.retrying
+        width: 13
+        height: 13
+        anchors.verticalCenter: parent.verticalCenter
+        name: "error_outline"
+        color: Theme.error
+        ToolTip.visible: visible && failedHover.hovered
+        ToolTip.text: "Gửi thất bại"
+        HoverHandler { id: failedHover }
+    }
+    Text {
+        objectName: "sendStateRetry"
+        visible: mark.status === "error" && !mark.retrying && mark.canRetry
+        anchors.verticalCenter: parent.verticalCenter
+        text: "Gửi lại"
+        font.pixelSize: 11
+        font.bold: true
+        color: Theme.error
+        MouseArea {
+            anchors.fill: parent
+            onClicked: {
+                if (mark.retrying)
+                    return
+                mark.retrying = true
+                mark.retryRequested()
+            }
+        }
+    }
+    VeskaIcon {
+        objectName: "sendStateDone"
+        visible: (mark.status === "sent" || mark.status === "synced") && !mark.retrying
+        width: 13
+        height: 13
+        anchors.verticalCenter: parent.verticalCenter
+        name: mark.isSeen ? "done_all" : "check"
+        color: mark.tint
+        ToolTip.visible: visible && doneHover.hovered
+        ToolTip.text: mark.isSeen ? "Đã xem" : "Gửi thành công tới máy chủ"
+        HoverHandler { id: doneHover }
+    }
+}

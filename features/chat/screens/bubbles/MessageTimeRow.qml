@@ -1,0 +1,68 @@
+import QtQuick
+import QtQuick.Controls
+import Tessaly.App
+import Tessaly.Widgets
+
+// Under a bubble's content: edited, the time with its full form on hover,
+// the delivery mark of an own message and the lock of an encrypted one.
+Row {
+    id: timeRow
+    objectName: "timeLine"
+
+    property bool own: false
+    property bool edited: false
+    property string timeText
+    property string fullTime
+    property string status
+    property bool seen: false
+    property bool canRetry: false
+    property bool encrypted: false
+    readonly property color tint: own ? (Theme.isDark ? "#93C5FD" : "#60A5FA")
+                                      : (Theme.isDark ? Qt.rgba(1, 1, 1, 0.38) : "#94A3B8")
+    readonly property alias sendState: mark
+
+    signal retryRequested()
+
+    spacing: 4
+
+    Text {
+        objectName: "editedMark"
+        visible: timeRow.edited
+        anchors.verticalCenter: parent.verticalCenter
+        text: "(đã chỉnh sửa) "
+        font.family: Theme.fontFamily
+        font.pixelSize: 10
+        font.italic: true
+        color: timeRow.tint
+    }
+    Text {
+        objectName: "timeText"
+        anchors.verticalCenter: parent.verticalCenter
+        text: timeRow.timeText
+        font.family: Theme.fontFamily
+        font.pixelSize: 10
+        color: timeRow.tint
+        HoverHandler { id: timeHover }
+        ToolTip.visible: timeHover.hovered
+        ToolTip.text: timeRow.fullTime
+    }
+    MessageSendState {
+        id: mark
+        visible: timeRow.own
+        anchors.verticalCenter: parent.verticalCenter
+        status: timeRow.status
+        isSeen: timeRow.seen
+        canRetry: timeRow.canRetry
+        tint: timeRow.tint
+        onRetryRequested: timeRow.retryRequested()
+    }
+    VeskaIcon {
+        objectName: "encryptedMark"
+        visible: timeRow.encrypted
+        anchors.verticalCenter: parent.verticalCenter
+        width: 10
+        height: 10
+        name: "lock"
+        color: timeRow.tint
+    }
+}

@@ -1,0 +1,25 @@
+# The bubble content of the room screen's messages: the cards of each kind,
+# the reply quote, the time row with the delivery mark, the reactions with
+# their quick row and users sheet, and the actions the bubbles start.
+qt_target_qml_sources(tessaly_features_chat QML_FILES
+  screens/bubbles/BubbleFrame.qml
+  screens/bubbles/CompactReadReceiptAvatars.qml
+  screens/bubbles/DecryptionFailureBubble.qml
+  screens/bubbles/FileCard.qml
+  screens/bubbles/LocationCard.qml
+  screens/bubbles/MediaFrame.qml
+  screens/bubbles/MessageBubbleContent.qml
+  screens/bubbles/MessageSendState.qml
+  screens/bubbles/MessageTimeRow.qml
+  screens/bubbles/QuickReactionButton.qml
+  screens/bubbles/QuickReactionRow.qml
+  screens/bubbles/ReactionChips.qml
+  screens/bubbles/ReactionUsersSheet.qml
+  screens/bubbles/ReplyQuote.qml)
+target_sources(tessaly_features_chat PRIVATE
+  screens/bubbles/bubble_content.cpp screens/bubbles/bubble_content.h
+  screens/bubbles/chat_bubble_actions.cpp screens/bubbles/chat_bubble_actions.h)
+# The link launcher comes from the widgets, which the app links whole.
+target_link_libraries(tessaly_features_chat PUBLIC tessaly_core_security)
+# The type registration names the headers without their folder.
+target_include_directories(tessaly_features_chat PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/screens/bubbles")
