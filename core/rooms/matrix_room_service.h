@@ -193,6 +193,15 @@ public:
     bool canRequestHistory(const QString& roomId) const;
     // Loads a page of older history and shows it; yields whether it asked the server.
     QCoro::Task<bool> loadMoreMessages(QString roomId);
+    // Older pages pushed the room's newest messages out of its open timeline:
+    // they come back from the store page by page, or all at once with showNewestMessages.
+    bool canRequestNewer(const QString& roomId) const;
+    // Shows a page of the newer stored messages; false when there was none.
+    bool loadNewerMessages(const QString& roomId);
+    // Shows the newest stored messages again when older pages pushed them out.
+    void showNewestMessages(const QString& roomId);
+    // The event is stored, newer than what the room's open timeline holds.
+    bool isStoredAfterLoaded(const QString& roomId, const QString& eventId) const;
 
     // --- sending (matrix_room_service_sending.cpp)
     // Each yields the event id or throws MessageSendException; onEcho is called

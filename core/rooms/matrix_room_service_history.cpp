@@ -8,6 +8,7 @@ namespace tessaly::core {
 namespace {
 
 constexpr int kOlderPage = 50;
+constexpr int kNewerPage = 50;
 constexpr int kMaxPasses = 5;
 // Enough rows to fill a screen; a run stops there or after one page's worth of events.
 constexpr int kShownRows = 25;
@@ -30,17 +31,18 @@ QCoro::Task<bool> MatrixRoomService::loadMoreMessages(QString roomId)
     const auto isCurrent = [&] {
         return serviceGeneration_ == serviceGeneration && timelines_.open.value(roomId) == timeline;
     };
-    const std::size_t before = timeline->items().size();
+    // Counted by what the pages added: the timeline keeps a bounded window.
+    int added = 0;
     try {
         for (int pass = 0; pass < kMaxPasses && timeline->canLoadOlder(); ++pass) {
-            co_await timeline->loadOlder(kOlderPage);
+            added += co_await timeline->loadOlder(kOlderPage);
             // A reset or a disposal in between: the page belongs to a timeline nobody shows.
             if (!isCurrent())
                 co_return false;
             const auto room = getRoomById(roomId);
             ProjectionContext context = projectionContextFor(roomId, room ? &*room : nullptr);
             if (countMainTimelineRows(timeline->items(), context) >= kShownRows
-                || timeline->items().size() >= before + kOlderPage)
+                || added >= kOlderPage)
                 break;
         }
     } catch (const std::exception& error) {
@@ -50,6 +52,36 @@ QCoro::Task<bool> MatrixRoomService::loadMoreMessages(QString roomId)
     }
     emitTimeline(roomId, true);
     co_return true;
+}
+
+bool MatrixRoomService::canRequestNewer(const QString& roomId) const
+{
+    const auto* timeline = openTimeline(roomId);
+    return timeline && timeline->canLoadNewer();
+}
+
+bool MatrixRoomService::loadNewerMessages(const QString& roomId)
+{
+    auto* timeline = openTimeline(roomId);
+    if (!timeline || !timeline->canLoadNewer() || timeline->loadNewer(kNewerPage) == 0)
+        return false;
+    emitTimeline(roomId, true);
+    return true;
+}
+
+void MatrixRoomService::showNewestMessages(const QString& roomId)
+{
+    auto* timeline = openTimeline(roomId);
+    if (!timeline || !timeline->canLoadNewer())
+        return;
+    timeline->load(RoomTimelines::kStoredEventsOnOpen);
+    emitTimeline(roomId, true);
+}
+
+bool MatrixRoomService::isStoredAfterLoaded(const QString& roomId, const QString& eventId) const
+{
+    const auto* timeline = openTimeline(roomId);
+    return timeline && timeline->isStoredAfterItems(eventId.toStdString());
 }
 
 } // namespace tessaly::core

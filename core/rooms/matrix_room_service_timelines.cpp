@@ -13,7 +13,6 @@
 namespace tessaly::core {
 namespace {
 
-constexpr int kStoredEventsOnOpen = 100;
 constexpr int kHistoryRequests = 3;
 constexpr int kHistoryPage = 40;
 constexpr int kFirstScreenMessages = 25;
@@ -126,6 +125,7 @@ void MatrixRoomService::createTimeline(const QString& roomId, quint64 token)
     connect(timeline.get(), &QObject::destroyed, [api, store] {});
     connect(&client, &platform::matrix::MatrixClient::synced, timeline.get(), &platform::matrix::Timeline::applySync);
     client.configureTimeline(*timeline);
+    timeline->setRetainedEvents(RoomTimelines::kRetainedEvents);
     const int serviceGeneration = serviceGeneration_;
     const int sessionGeneration = session_.sessionGeneration();
     QPointer<platform::matrix::MatrixClient> opener(&client);
@@ -137,7 +137,7 @@ void MatrixRoomService::createTimeline(const QString& roomId, quint64 token)
         if (isCurrent())
             emitTimeline(roomId);
     });
-    timeline->load(kStoredEventsOnOpen);
+    timeline->load(RoomTimelines::kStoredEventsOnOpen);
     timelines_.open.insert(roomId, timeline);
     markTimelineUsed(roomId);
     trimTimelinesLru();

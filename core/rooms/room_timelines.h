@@ -26,6 +26,11 @@ struct RoomTimelines {
     static constexpr int kMaxOpen = 4;
     static constexpr int kMaxCachedRooms = 20;
     static constexpr int kEmitWindowMs = 60;
+    // The newest stored events a timeline shows when opened or brought back to its newest end.
+    static constexpr int kStoredEventsOnOpen = 100;
+    // Stored events an open timeline keeps in memory: eight older pages; the
+    // rest is read from the store again when paged back to.
+    static constexpr int kRetainedEvents = 400;
 
     explicit RoomTimelines(std::function<bool(int generation)> isCurrentSession)
         : initialLoads(std::move(isCurrentSession))

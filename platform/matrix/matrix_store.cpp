@@ -443,6 +443,42 @@ std::vector<StoredEvent> MatrixStore::timelineNewestFirst(const std::string& roo
     return out;
 }
 
+std::vector<StoredEvent> MatrixStore::timelineBefore(const std::string& roomId, const std::string& eventId, int limit)
+{
+    return beside(roomId, eventId, true, limit);
+}
+
+std::vector<StoredEvent> MatrixStore::timelineAfter(const std::string& roomId, const std::string& eventId, int limit)
+{
+    return beside(roomId, eventId, false, limit);
+}
+
+bool MatrixStore::isLaterInTimeline(const std::string& roomId, const std::string& eventId,
+                                    const std::string& thanEventId)
+{
+    SqliteStatement query = db_.prepare(
+        "SELECT 1 FROM timeline later, timeline earlier WHERE later.room_id = ?1 AND later.event_id = ?2 "
+        "AND earlier.room_id = ?1 AND earlier.event_id = ?3 AND later.ordering > earlier.ordering");
+    query.bind(1, std::string_view(roomId)).bind(2, std::string_view(eventId)).bind(3, std::string_view(thanEventId));
+    return query.step();
+}
+
+std::vector<StoredEvent> MatrixStore::beside(const std::string& roomId, const std::string& eventId, bool older,
+                                             int limit)
+{
+    SqliteStatement query = db_.prepare(
+        "SELECT " + std::string(kEventColumns) + " FROM timeline WHERE room_id = ?1 AND ordering "
+        + (older ? "<" : ">")
+        + " (SELECT ordering FROM timeline WHERE room_id = ?1 AND event_id = ?2) ORDER BY ordering "
+        + (older ? "DESC" : "ASC") + " LIMIT ?3");
+    query.bind(1, std::string_view(roomId)).bind(2, std::string_view(eventId))
+        .bind(3, static_cast<std::int64_t>(limit));
+    std::vector<StoredEvent> out;
+    while (query.step())
+        out.push_back(readEvent(query));
+    return out;
+}
+
 std::optional<StoredEvent> MatrixStore::event(const std::string& roomId, const std::string& eventId)
 {
     for (const char* table : {"timeline", "history_events"}) {

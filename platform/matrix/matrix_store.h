@@ -53,6 +53,14 @@ public:
     std::vector<StoredEvent> messageTimeline(const std::string& roomId, int limit);
     // Up to `limit` events, newest first, after skipping the `skip` newest.
     std::vector<StoredEvent> timelineNewestFirst(const std::string& roomId, int skip, int limit);
+    // Up to `limit` events older than the stored event eventId, newest first;
+    // none when that event is not in the timeline.
+    std::vector<StoredEvent> timelineBefore(const std::string& roomId, const std::string& eventId, int limit);
+    // Up to `limit` events newer than the stored event eventId, oldest first;
+    // none when that event is not in the timeline.
+    std::vector<StoredEvent> timelineAfter(const std::string& roomId, const std::string& eventId, int limit);
+    // Both events are in the timeline and eventId comes after thanEventId.
+    bool isLaterInTimeline(const std::string& roomId, const std::string& eventId, const std::string& thanEventId);
     // From the timeline, else from the events stored apart from it.
     std::optional<StoredEvent> event(const std::string& roomId, const std::string& eventId);
     // An event fetched on its own (a thread's reply), kept so that event()
@@ -95,6 +103,8 @@ private:
     long long orderingBound(const std::string& roomId, bool newest);
     // The newest `limit` timeline rows that meet condition (an SQL "AND ..." or nothing), oldest first.
     std::vector<StoredEvent> newestOldestFirst(const std::string& roomId, std::string_view condition, int limit);
+    // Timeline rows on one side of a stored event, nearest first.
+    std::vector<StoredEvent> beside(const std::string& roomId, const std::string& eventId, bool older, int limit);
 
     std::string path_;
     SqliteDatabase db_;

@@ -13,24 +13,38 @@
 namespace tessaly::platform::matrix {
 namespace {
 
-// Up to limit stored events older than the items, newest first. The synced
-// items are the newest stored events, so the page starts that many rows
-// down; a store that does not line up with them gives none.
+bool isStoredItem(const TimelineItem& item)
+{
+    return item.status == TimelineItem::Status::Synced && !item.event.eventId.empty();
+}
+
+// The oldest or the newest item that the store holds, or none.
+const TimelineItem* storedEnd(const std::vector<TimelineItem>& items, bool newest)
+{
+    if (newest) {
+        const auto it = std::find_if(items.rbegin(), items.rend(), isStoredItem);
+        return it == items.rend() ? nullptr : &*it;
+    }
+    const auto it = std::find_if(items.begin(), items.end(), isStoredItem);
+    return it == items.end() ? nullptr : &*it;
+}
+
+// Up to limit stored events older than the items, newest first; none when
+// the store does not hold the oldest of them.
 std::vector<StoredEvent> storedBeforeItems(MatrixStore& store, const std::string& roomId,
                                            const std::vector<TimelineItem>& items, int limit)
 {
-    const auto synced = [](const TimelineItem& item) {
-        return item.status == TimelineItem::Status::Synced && !item.event.eventId.empty();
-    };
-    const auto oldest = std::find_if(items.begin(), items.end(), synced);
-    if (oldest == items.end())
-        return {};
-    const int newer = static_cast<int>(std::count_if(oldest, items.end(), synced));
-    std::vector<StoredEvent> page = store.timelineNewestFirst(roomId, newer - 1, limit + 1);
-    if (page.empty() || page.front().eventId != oldest->event.eventId)
-        return {};
-    page.erase(page.begin());
-    return page;
+    const TimelineItem* oldest = storedEnd(items, false);
+    return oldest ? store.timelineBefore(roomId, oldest->event.eventId, limit) : std::vector<StoredEvent>();
+}
+
+std::unordered_set<std::string> itemIds(const std::vector<TimelineItem>& items)
+{
+    std::unordered_set<std::string> known;
+    known.reserve(items.size());
+    for (const TimelineItem& item : items)
+        known.insert(item.event.eventId);
+    return known;
 }
 
 } // namespace
@@ -58,9 +72,12 @@ TimelineItem* Timeline::echo(const std::string& transactionId)
 
 void Timeline::load(int limit)
 {
-    items_.clear();
+    std::erase_if(items_, [](const TimelineItem& item) { return item.status == TimelineItem::Status::Synced; });
+    std::vector<TimelineItem> stored;
     for (StoredEvent& event : store_.timeline(roomId_, limit))
-        items_.push_back(makeItem(std::move(event)));
+        stored.push_back(makeItem(std::move(event)));
+    items_.insert(items_.begin(), std::make_move_iterator(stored.begin()), std::make_move_iterator(stored.end()));
+    newerStored_ = false;
     emit changed();
 }
 
@@ -156,6 +173,18 @@ void Timeline::applySync(const SyncChanges& changes)
     if (room->limited) {
         // The items before the gap are not contiguous any more; keep only pending echoes.
         std::erase_if(items_, [](const TimelineItem& item) { return item.status == TimelineItem::Status::Synced; });
+        newerStored_ = false;
+    }
+    if (newerStored_) {
+        // The newest events are read from the store once paged to; an echo they confirm goes now.
+        for (const StoredEvent& event : room->timeline)
+            if (event.transactionId)
+                std::erase_if(items_, [&](const TimelineItem& item) {
+                    return item.status != TimelineItem::Status::Synced && item.event.transactionId == event.transactionId;
+                });
+        redactItems(room->timeline);
+        emit changed();
+        return;
     }
     for (const StoredEvent& event : room->timeline) {
         TimelineItem* pending = event.transactionId ? echo(*event.transactionId) : nullptr;
@@ -221,10 +250,7 @@ QCoro::Task<int> Timeline::loadOlder(int limit)
             co_return static_cast<int>(events.size());
     }
     // The page comes newest first.
-    std::unordered_set<std::string> known;
-    known.reserve(items_.size());
-    for (const TimelineItem& item : items_)
-        known.insert(item.event.eventId);
+    const std::unordered_set<std::string> known = itemIds(items_);
     std::vector<TimelineItem> older;
     older.reserve(events.size());
     for (auto it = events.rbegin(); it != events.rend(); ++it) {
@@ -233,8 +259,56 @@ QCoro::Task<int> Timeline::loadOlder(int limit)
     }
     items_.insert(items_.begin(), std::make_move_iterator(older.begin()), std::make_move_iterator(older.end()));
     redactItems(events);
+    dropBeyondRetained(true);
     emit changed();
     co_return static_cast<int>(events.size());
+}
+
+int Timeline::loadNewer(int limit)
+{
+    const TimelineItem* newest = storedEnd(items_, true);
+    if (!newerStored_ || !newest || limit <= 0)
+        return 0;
+    // One more than asked tells whether the newest stored event is reached.
+    std::vector<StoredEvent> events = store_.timelineAfter(roomId_, newest->event.eventId, limit + 1);
+    newerStored_ = static_cast<int>(events.size()) > limit;
+    if (newerStored_)
+        events.pop_back();
+    const std::unordered_set<std::string> known = itemIds(items_);
+    std::vector<TimelineItem> newer;
+    newer.reserve(events.size());
+    for (StoredEvent& event : events)
+        if (!known.contains(event.eventId))
+            newer.push_back(makeItem(std::move(event)));
+    const auto after = std::find_if(items_.rbegin(), items_.rend(), isStoredItem).base();
+    items_.insert(after, std::make_move_iterator(newer.begin()), std::make_move_iterator(newer.end()));
+    dropBeyondRetained(false);
+    emit changed();
+    return static_cast<int>(newer.size());
+}
+
+bool Timeline::isStoredAfterItems(const std::string& eventId) const
+{
+    const TimelineItem* newest = storedEnd(items_, true);
+    return newerStored_ && newest && store_.isLaterInTimeline(roomId_, eventId, newest->event.eventId);
+}
+
+void Timeline::dropBeyondRetained(bool newest)
+{
+    if (retained_ <= 0)
+        return;
+    auto excess = static_cast<std::ptrdiff_t>(std::count_if(items_.begin(), items_.end(), isStoredItem)) - retained_;
+    if (excess <= 0)
+        return;
+    const auto drop = [&excess](const TimelineItem& item) { return isStoredItem(item) && excess-- > 0; };
+    if (newest) {
+        // Erased from the end: the reversed range keeps the oldest.
+        const auto kept = std::remove_if(items_.rbegin(), items_.rend(), drop);
+        items_.erase(items_.begin(), kept.base());
+        newerStored_ = true;
+    } else {
+        items_.erase(std::remove_if(items_.begin(), items_.end(), drop), items_.end());
+    }
 }
 
 QCoro::Task<std::optional<StoredEvent>> Timeline::eventById(std::string eventId)

@@ -30,7 +30,9 @@ struct TimelineItem {
 };
 
 // One room's events, oldest first: what the store holds, pages fetched
-// backwards, and local echoes of what this client sends.
+// backwards, and local echoes of what this client sends. With a retained
+// bound it keeps a window of that many stored events: older pages push the
+// newest out, and those are read from the store again by loadNewer.
 class Timeline : public QObject {
     Q_OBJECT
 public:
@@ -46,7 +48,9 @@ public:
     // Decrypts again the events of that Megolm session that are still unreadable.
     void redecrypt(const std::string& sessionId);
 
-    // The newest stored events replace the items.
+    // At most this many stored events stay in the items; 0 keeps all.
+    void setRetainedEvents(int count) { retained_ = count; }
+    // The newest stored events replace the stored items; local echoes stay.
     void load(int limit);
     // Adds a local echo at once and sends it; returns the transaction id.
     std::string send(const std::string& type, Json content);
@@ -62,6 +66,13 @@ public:
     bool canLoadOlder() const;
     // While a loadOlder call waits for its page.
     bool isLoadingOlder() const { return loadingOlder_; }
+    // Older pages pushed the newest events out of the items; until they are
+    // read again, synced events are only stored.
+    bool canLoadNewer() const { return newerStored_; }
+    // Adds up to limit stored events newer than the items; returns how many.
+    int loadNewer(int limit);
+    // The event is stored after the newest of the items, out of the window.
+    bool isStoredAfterItems(const std::string& eventId) const;
     // The store first, then the server.
     QCoro::Task<std::optional<StoredEvent>> eventById(std::string eventId);
 
@@ -74,6 +85,8 @@ private:
     TimelineItem* echo(const std::string& transactionId);
     // Applies the redactions among events to the items.
     void redactItems(const std::vector<StoredEvent>& events);
+    // Drops the stored items beyond the retained bound, from the newest end or the oldest.
+    void dropBeyondRetained(bool newest);
 
     MatrixApi& api_;
     MatrixStore& store_;
@@ -82,6 +95,8 @@ private:
     DecryptHook decrypt_;
     RoomEventEncryptor encrypt_;
     bool loadingOlder_ = false;
+    int retained_ = 0;
+    bool newerStored_ = false;
 };
 
 } // namespace tessaly::platform::matrix

@@ -4,16 +4,18 @@
 //                            "Lịch sử đo thử" into the local store;
 //   bench_room_open measure  restores the session on the stored data, shows
 //                            the room screen, times setting its room to the
-//                            first frame with message rows, then pages back
+//                            first frame with message rows, then scrolls back
 //                            through all messages and reads the resident
 //                            memory before and after; prints
 //                            "room-open open-ms=… rss-before-kib=… rss-after-kib=… rows=… set-ms=…"
-//                            (set-ms: the part before the screen returns to the event loop).
+//                            (set-ms: the part before the screen returns to the event loop);
+//   bench_room_open open     the same up to the first frame only, for a profiler.
 #include "app/app_root.h"
 #include "core/matrix/matrix_service.h"
 #include "core/rooms/matrix_room_service.h"
 #include "features/chat/screens/chat_detail_controller.h"
 #include "features/chat/screens/timeline_list_model.h"
+#include "host/graphics_backend.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_store.h"
 #include "platform/matrix/timeline.h"
@@ -88,10 +90,14 @@ QCoro::Task<bool> roomKnown(MatrixRoomService& rooms, QString roomId)
     co_return rooms.getRoomById(roomId).has_value();
 }
 
-// False when a page does not come within a minute.
-QCoro::Task<bool> pageThroughHistory(MatrixRoomService& rooms, ChatDetailController& chat, QString roomId)
+// Scrolls the list to its oldest end page after page, as a reader does;
+// false when a page does not come within a minute.
+QCoro::Task<bool> pageThroughHistory(MatrixRoomService& rooms, ChatDetailController& chat, QQuickItem& list,
+                                     QString roomId)
 {
     while (rooms.canRequestHistory(roomId)) {
+        // Coming near the oldest end asks for the page; asked again, it is not asked twice.
+        QMetaObject::invokeMethod(&list, "positionViewAtEnd");
         // A page from the store is shown before the call returns; nothing can end a wait armed after it.
         chat.loadOlderMessages();
         while (chat.isLoadingOlder()) {
@@ -106,7 +112,7 @@ QCoro::Task<bool> pageThroughHistory(MatrixRoomService& rooms, ChatDetailControl
     co_return true;
 }
 
-QCoro::Task<int> measure()
+QCoro::Task<int> measure(bool pageThrough)
 {
     const QString roomId = co_await restoredRoom();
     if (roomId.isEmpty())
@@ -122,6 +128,8 @@ QCoro::Task<int> measure()
     tessaly::app::AppRoot root(providers);
     tessaly::app::AppRoot::setInstance(&root);
     tessaly::testing::QmlTestWindow view(QSize(1280, 900));
+    // As the app's host does: the rows prepared beyond the viewport are made between frames.
+    view.engine().setIncubationController(view.window().incubationController());
     view.showAndWaitExposed();
     QQmlComponent component(&view.engine());
     component.setData("import Tessaly.Chat\nChatDetailScreen {}\n", QUrl());
@@ -147,20 +155,26 @@ QCoro::Task<int> measure()
         co_return 1;
     }
     const double openMs = frame.milliseconds();
-
-    // What the open set going (decryption, receipts, the composer) settles first.
-    co_await QCoro::sleepFor(1s);
-    const long before = tessaly::plugins::residentMemoryKib();
-    auto* chat = screen->property("controller").value<ChatDetailController*>();
-    const bool paged = co_await pageThroughHistory(rooms, *chat, roomId);
-    if (!paged) {
-        std::fprintf(stderr, "bench_room_open: a page of history did not come within a minute\n");
-        co_return 1;
+    if (pageThrough) {
+        // What the open set going (decryption, receipts, the composer) settles first.
+        co_await QCoro::sleepFor(1s);
+        const long before = tessaly::plugins::residentMemoryKib();
+        auto* chat = screen->property("controller").value<ChatDetailController*>();
+        QQuickItem* list = tessaly::testing::findItem(screen, QStringLiteral("timelineList"));
+        bool paged = false;
+        if (list)
+            paged = co_await pageThroughHistory(rooms, *chat, *list, roomId);
+        if (!paged) {
+            std::fprintf(stderr, "bench_room_open: a page of history did not come within a minute\n");
+            co_return 1;
+        }
+        co_await QCoro::sleepFor(1s);
+        const long after = tessaly::plugins::residentMemoryKib();
+        std::printf("room-open open-ms=%.1f rss-before-kib=%ld rss-after-kib=%ld rows=%d set-ms=%.1f\n", openMs,
+                    before, after, chat->timeline()->rowCount(), setMs);
+    } else {
+        std::printf("room-open open-ms=%.1f set-ms=%.1f\n", openMs, setMs);
     }
-    co_await QCoro::sleepFor(1s);
-    const long after = tessaly::plugins::residentMemoryKib();
-    std::printf("room-open open-ms=%.1f rss-before-kib=%ld rss-after-kib=%ld rows=%d set-ms=%.1f\n", openMs, before,
-                after, chat->timeline()->rowCount(), setMs);
     std::fflush(stdout);
     for (const QString& warning : view.warnings())
         std::fprintf(stderr, "%s\n", qPrintable(warning));
@@ -176,15 +190,17 @@ QCoro::Task<int> measure()
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
+    // As the app's window would: without a GPU, Qt Quick's own software renderer.
+    tessaly::host::chooseGraphicsBackend();
     const QString mode = argc == 2 ? QString::fromLocal8Bit(argv[1]) : QString();
-    if (mode != QLatin1String("prepare") && mode != QLatin1String("measure")) {
-        std::fprintf(stderr, "usage: bench_room_open prepare|measure\n");
+    if (mode != QLatin1String("prepare") && mode != QLatin1String("measure") && mode != QLatin1String("open")) {
+        std::fprintf(stderr, "usage: bench_room_open prepare|measure|open\n");
         return 2;
     }
     const tessaly::bench::BenchSession benchSession;
     int status = 1;
     QTimer::singleShot(0, &app, [&] {
-        auto run = mode == QLatin1String("prepare") ? prepare() : measure();
+        auto run = mode == QLatin1String("prepare") ? prepare() : measure(mode == QLatin1String("measure"));
         std::move(run).then([&](int result) {
             status = result;
             QCoreApplication::quit();

@@ -104,7 +104,7 @@ Item {
             visible: row.rowType === "notice" && text.length > 0
             text: row.rowType === "notice" ? row.body : ""
             kind: row.noticeKind
-            timeText: row.timeText
+            timeText: row.rowType === "notice" ? row.timeText : ""
         }
         Text {
             objectName: "callRowText"
@@ -112,7 +112,8 @@ Item {
             visible: row.rowType === "call"
             height: visible ? implicitHeight + 8 : 0
             horizontalAlignment: Text.AlignHCenter
-            text: "📞 " + row.body
+            // Hidden texts hold none: they are laid out and drawn all the same, emoji dearest.
+            text: visible ? "📞 " + row.body : ""
             color: Theme.textSecondary
             font: Theme.bodySmall
         }
@@ -331,7 +332,7 @@ Item {
                         visible: row.threadReplyCount > 0
                         anchors.right: row.isMe ? parent.right : undefined
                         topPadding: 4
-                        text: "💬 " + row.threadReplyCount + " trả lời"
+                        text: visible ? "💬 " + row.threadReplyCount + " trả lời" : ""
                         color: Theme.primary
                         font: Theme.labelSmall
                         TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: row.threadRequested(row.eventId) }

@@ -161,7 +161,19 @@ Item {
         visible: view.listState === "list"
         model: view.model
         verticalLayoutDirection: ListView.BottomToTop
-        cacheBuffer: 1800
+        // 1,800 px of rows are prepared beyond the viewport once the first
+        // rows are drawn: opening a room makes the rows in view alone. The
+        // first frame swapped after the rows came may be one begun before.
+        cacheBuffer: framesWithRows > 1 ? 1800 : 0
+        property int framesWithRows: 0
+        Connections {
+            target: list.Window.window
+            enabled: list.framesWithRows < 2 && list.count > 1
+            function onFrameSwapped() {
+                if (++list.framesWithRows < 2)
+                    list.Window.window.update()
+            }
+        }
         boundsBehavior: Flickable.DragOverBounds
         leftMargin: 16
         rightMargin: 16

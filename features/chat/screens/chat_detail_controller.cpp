@@ -397,7 +397,7 @@ void ChatDetailController::onTimelineState()
     if (keepAnchor)
         Q_EMIT anchorRestoreRequested();
     markRead(fresh);
-    if (firstState)
+    if (firstState || readingBack_)
         return;
     const int arrived = static_cast<int>(std::count_if(visible_.begin(), visible_.end(), [&](const TimelineMessage& m) {
         return freshIds.contains(m.eventId) && (!newestBefore || m.timestamp > *newestBefore);
@@ -413,10 +413,11 @@ void ChatDetailController::onTimelineState()
 void ChatDetailController::markRead(const std::vector<TimelineMessage>& fresh)
 {
     core::MatrixRoomService* service = rooms();
-    // Replies in threads alone leave the room as it was; an edit or a reaction marks it.
-    if (!service || (!fresh.empty() && std::all_of(fresh.begin(), fresh.end(), [](const TimelineMessage& m) {
-                         return m.threadRootId.has_value();
-                     })))
+    // Replies in threads alone leave the room as it was; an edit or a reaction marks it. While the
+    // list's newest message is not the room's, nothing is read by reading it.
+    if (!service || newestOutOfList() || (!fresh.empty() && std::all_of(fresh.begin(), fresh.end(), [](const TimelineMessage& m) {
+                                               return m.threadRootId.has_value();
+                                           })))
         return;
     std::optional<QString> newest;
     for (const TimelineMessage& message : visible_) {
@@ -696,16 +697,38 @@ void ChatDetailController::viewScrolled(double offset, double maxOffset)
 {
     lastOffset_ = offset;
     offsetReported_ = true;
-    const bool away = offset > kAwayDistance;
+    const bool away = offset > kAwayDistance || newestOutOfList();
     if (away != away_)
         setAway(away, away ? unseenNewCount_ : 0);
     if (offset >= maxOffset - kOlderPageDistance && !loadingOlder_ && !locating_)
         loadOlderMessages();
+    else if (offset <= kNewerPageDistance && !locating_ && newestOutOfList())
+        bringBackNewer(false);
+}
+
+bool ChatDetailController::newestOutOfList() const
+{
+    core::MatrixRoomService* service = rooms();
+    return service && service->canRequestNewer(roomId_);
+}
+
+void ChatDetailController::bringBackNewer(bool newest)
+{
+    core::MatrixRoomService* service = rooms();
+    if (!service)
+        return;
+    readingBack_ = true;
+    if (newest)
+        service->showNewestMessages(roomId_);
+    else
+        service->loadNewerMessages(roomId_);
+    readingBack_ = false;
 }
 
 void ChatDetailController::jumpToNewest()
 {
     cancelJump();
+    bringBackNewer(true);
     Q_EMIT scrollToNewestRequested(true);
 }
 
@@ -741,6 +764,11 @@ QCoro::Task<void> ChatDetailController::runJump(QString eventId, QString searchQ
         return !self || self->roomId_ != room || self->jumpGeneration_ != generation ||
                self->sessionGeneration() != sessionAtStart;
     };
+    if (!visibleContains(eventId)) {
+        // A message newer than what older pages left in the list is searched from the newest end.
+        if (core::MatrixRoomService* service = rooms(); service && service->isStoredAfterLoaded(roomId_, eventId))
+            bringBackNewer(true);
+    }
     if (!visibleContains(eventId)) {
         setLocating(true);
         std::function<QCoro::Task<bool>()> loadPage = [self, cancelled, room]() -> QCoro::Task<bool> {

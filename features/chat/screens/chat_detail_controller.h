@@ -73,6 +73,10 @@ class ChatDetailController : public QObject, public QQmlParserStatus {
 public:
     static constexpr double kAwayDistance = 160;
     static constexpr double kOlderPageDistance = 150;
+    // Newer rows that older pages pushed out come back this far from the
+    // list's newest end, before its last row is in view, so that what is
+    // shown stays in place.
+    static constexpr double kNewerPageDistance = 1800;
     static constexpr int kFlashMs = 1500;
     static constexpr int kThreadNoticeMs = 8000;
     // Offsets at or below this are kept as -1: the list sat at the newest end.
@@ -207,6 +211,10 @@ private:
     void setLoadingOlder(bool loading);
     void setLocating(bool locating);
     void setAway(bool away, int unseen);
+    // The room's timeline holds older messages only; the newest are in the store.
+    bool newestOutOfList() const;
+    // Reads the newer page or the newest messages back; what it adds is no news.
+    void bringBackNewer(bool newest);
     void clearFlash();
     void markRead(const std::vector<core::TimelineMessage>& fresh);
     void openAfterFirstFrame();
@@ -247,6 +255,8 @@ private:
     bool away_ = false;
     int unseenNewCount_ = 0;
     double lastOffset_ = 0;
+    // Rows read back from the store are arriving, not new messages.
+    bool readingBack_ = false;
     // The view reported an offset for the room shown.
     bool offsetReported_ = false;
     double restoreOffset_ = -1;

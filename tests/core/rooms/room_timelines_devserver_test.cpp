@@ -115,7 +115,17 @@ TEST_F(RoomTimelinesDevserverTest, OpeningARoomShowsItsStoredMessagesThenItsHist
     EXPECT_TRUE(listener.awaitBody(QStringLiteral("chào từ máy khác")));
 }
 
-TEST_F(RoomTimelinesDevserverTest, PagingBackThroughTwoThousandMessagesReachesTheFirstEventWithoutGapOrRepeat)
+// The bodies of the room's text messages among items, oldest first.
+std::vector<std::string> messageBodies(const std::vector<platform::matrix::TimelineItem>& items)
+{
+    std::vector<std::string> bodies;
+    for (const auto& item : items)
+        if (item.event.type == "m.room.message")
+            bodies.push_back(item.event.content.value("body", ""));
+    return bodies;
+}
+
+TEST_F(RoomTimelinesDevserverTest, PagingBackThroughTwoThousandMessagesAndForwardAgainKeepsABoundedWindowWithoutGapOrRepeat)
 {
     constexpr int kMessages = 2000;
     Peer peer(server_.url());
@@ -129,57 +139,120 @@ TEST_F(RoomTimelinesDevserverTest, PagingBackThroughTwoThousandMessagesReachesTh
     Received listener(rooms(), roomId);
     QPointer<platform::matrix::Timeline> timeline = rooms().openTimeline(roomId);
     ASSERT_TRUE(timeline);
+    // Each page's bodies go in front of those seen before: together they must be the whole room in order.
+    std::vector<std::string> seen = messageBodies(timeline->items());
     std::vector<std::size_t> added;
+    std::size_t largest = 0;
     while (rooms().canRequestHistory(roomId)) {
-        const std::size_t before = timeline->items().size();
+        const std::string oldestBefore = timeline->items().front().event.eventId;
         auto run = rooms().loadMoreMessages(roomId);
-        if (run.isReady()) {
-            // The opening's own history load is under way: the run was refused.
+        // The opening's own history load may be under way: then the run is refused and its page awaited.
+        const bool refused = run.isReady();
+        if (refused) {
             ASSERT_FALSE(awaitTask(std::move(run)));
             ASSERT_TRUE(awaitTask(testing::nextEmission(timeline.data(), &platform::matrix::Timeline::changed, 10s)));
-            continue;
+        } else {
+            EXPECT_FALSE(awaitTask(rooms().loadMoreMessages(roomId))) << "one run at a time";
+            ASSERT_TRUE(awaitTask(std::move(run)));
         }
-        EXPECT_FALSE(awaitTask(rooms().loadMoreMessages(roomId))) << "one run at a time";
-        ASSERT_TRUE(awaitTask(std::move(run)));
-        added.push_back(timeline->items().size() - before);
+        const auto& items = timeline->items();
+        const auto previousOldest = std::find_if(items.begin(), items.end(),
+                                                 [&](const auto& item) { return item.event.eventId == oldestBefore; });
+        ASSERT_NE(previousOldest, items.end()) << "a page pushed out the oldest rows instead of the newest";
+        const std::vector<platform::matrix::TimelineItem> page(items.begin(), previousOldest);
+        const std::vector<std::string> older = messageBodies(page);
+        if (!refused)
+            added.push_back(page.size());
+        seen.insert(seen.begin(), older.begin(), older.end());
+        largest = std::max(largest, items.size());
     }
     EXPECT_FALSE(awaitTask(rooms().loadMoreMessages(roomId))) << "the start of the room was reached";
     ASSERT_GT(added.size(), 30u);
     // A full screen asks for one page of 50 per run; the last page is what was left.
     EXPECT_TRUE(std::all_of(added.begin(), added.end() - 1, [](std::size_t n) { return n == 50; }));
-
-    const auto& items = timeline->items();
-    ASSERT_FALSE(items.empty());
-    EXPECT_EQ(items.front().event.type, "m.room.create");
-    std::set<std::string> eventIds;
-    std::vector<std::string> bodies;
-    for (const auto& item : items) {
-        EXPECT_TRUE(eventIds.insert(item.event.eventId).second) << "repeated " << item.event.eventId;
-        if (item.event.type == "m.room.message")
-            bodies.push_back(item.event.content.value("body", ""));
-    }
-    ASSERT_EQ(bodies.size(), std::size_t(kMessages));
+    EXPECT_LE(largest, std::size_t(RoomTimelines::kRetainedEvents)) << "the window grew past its bound";
+    EXPECT_EQ(timeline->items().front().event.type, "m.room.create");
+    ASSERT_EQ(seen.size(), std::size_t(kMessages));
     for (int i = 0; i < kMessages; ++i)
-        ASSERT_EQ(bodies[i], "m " + std::to_string(i)) << "gap or reorder at " << i;
+        ASSERT_EQ(seen[i], "m " + std::to_string(i)) << "gap or reorder at " << i;
+    const auto& items = timeline->items();
     const auto& positions = rooms().eventPositionsFor(roomId, items);
     EXPECT_EQ(positions.size(), qsizetype(items.size()));
     EXPECT_EQ(positions.value(QString::fromStdString(items.back().event.eventId)), int(items.size()) - 1);
 
+    // What the listener was last given is the window, every message once.
     std::set<QString> shown;
     for (const TimelineMessage& row : listener.lists.back()) {
         if (row.body.startsWith(QStringLiteral("m "))) {
             EXPECT_TRUE(shown.insert(row.eventId).second) << row.eventId.toStdString();
         }
     }
-    EXPECT_EQ(shown.size(), std::size_t(kMessages)) << "every page shows at once";
+    EXPECT_EQ(shown.size(), messageBodies(items).size()) << "every page shows at once";
+
+    // Forward again from the store: the newest pages come back in order, and nothing is asked of the server.
+    ASSERT_TRUE(rooms().canRequestNewer(roomId));
+    std::vector<std::string> forward = messageBodies(items);
+    while (rooms().canRequestNewer(roomId)) {
+        const std::string newestBefore = timeline->items().back().event.eventId;
+        ASSERT_TRUE(rooms().loadNewerMessages(roomId));
+        const auto& now = timeline->items();
+        const auto previousNewest = std::find_if(now.begin(), now.end(),
+                                                 [&](const auto& item) { return item.event.eventId == newestBefore; });
+        ASSERT_NE(previousNewest, now.end()) << "a newer page pushed out the newest rows";
+        const std::vector<platform::matrix::TimelineItem> page(previousNewest + 1, now.end());
+        const std::vector<std::string> newer = messageBodies(page);
+        forward.insert(forward.end(), newer.begin(), newer.end());
+        EXPECT_LE(now.size(), std::size_t(RoomTimelines::kRetainedEvents));
+    }
+    EXPECT_FALSE(rooms().loadNewerMessages(roomId));
+    EXPECT_EQ(forward, seen) << "the pages forward repeat or miss messages";
+    EXPECT_TRUE(listener.shows(QStringLiteral("m 1999")));
 
     // Closed by hand, the room keeps its whole list and pages no more.
     const auto shownRows = listener.lists.back().size();
+    const QString kept = listener.lists.back().front().eventId;
     rooms().disposeTimeline(roomId);
     EXPECT_FALSE(awaitTask(rooms().loadMoreMessages(roomId)));
     EXPECT_FALSE(rooms().canRequestHistory(roomId));
     EXPECT_EQ(rooms().getCachedMessages(roomId).size(), shownRows);
-    EXPECT_TRUE(rooms().getMessageById(roomId, *shown.begin()));
+    EXPECT_TRUE(rooms().getMessageById(roomId, kept));
+}
+
+TEST_F(RoomTimelinesDevserverTest, ARoomPagedBackReturnsToItsNewestMessagesWhereNewOnesArrive)
+{
+    constexpr int kMessages = 600;
+    Peer peer(server_.url());
+    const QString roomId = peer.createRoom("Về mới nhất");
+    ASSERT_TRUE(joinPeerRoom(peer, roomId));
+    for (int i = 0; i < kMessages; ++i)
+        say(roomId, "n " + std::to_string(i), *peer.client->api());
+    Received listener(rooms(), roomId);
+    ASSERT_TRUE(listener.awaitBody(QStringLiteral("n 599")));
+    QPointer<platform::matrix::Timeline> timeline = rooms().openTimeline(roomId);
+    ASSERT_TRUE(timeline);
+    while (!rooms().canRequestNewer(roomId) && rooms().canRequestHistory(roomId)) {
+        if (!awaitTask(rooms().loadMoreMessages(roomId))) {
+            ASSERT_TRUE(awaitTask(testing::nextEmission(timeline.data(), &platform::matrix::Timeline::changed, 10s)));
+        }
+    }
+    ASSERT_TRUE(rooms().canRequestNewer(roomId));
+    EXPECT_FALSE(listener.shows(QStringLiteral("n 599")));
+
+    // What arrives meanwhile is stored, not shown; the way back shows it too.
+    const Json content{{"msgtype", "m.text"}, {"body", "mới đến"}};
+    const std::string arrived =
+        awaitTask(peer.client->api()->sendMessageEvent(roomId.toStdString(), "m.room.message", "back1", content));
+    while (!client().database().event(roomId.toStdString(), arrived))
+        ASSERT_TRUE(awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s)));
+    EXPECT_FALSE(listener.shows(QStringLiteral("mới đến")));
+    EXPECT_TRUE(rooms().isStoredAfterLoaded(roomId, QString::fromStdString(arrived)));
+    EXPECT_FALSE(rooms().isStoredAfterLoaded(roomId, listener.lists.back().back().eventId));
+
+    rooms().showNewestMessages(roomId);
+    EXPECT_FALSE(rooms().canRequestNewer(roomId));
+    EXPECT_TRUE(listener.shows(QStringLiteral("mới đến")));
+    EXPECT_TRUE(listener.shows(QStringLiteral("n 599")));
+    EXPECT_EQ(timeline->items().size(), std::size_t(RoomTimelines::kStoredEventsOnOpen));
 }
 
 TEST_F(RoomTimelinesDevserverTest, ListenersOfARoomShareItsTimelineAndAResetEndsTheirStreamWithAnEmptyList)

@@ -5,6 +5,7 @@
 #include "features/chat/models/hidden_message_store.h"
 #include "features/chat/screens/bubbles/chat_bubble_actions.h"
 #include "features/chat/screens/chat_detail_controller.h"
+#include "platform/matrix/matrix_store.h"
 #include "platform/storage/preferences_store.h"
 #include "platform/ui/app_lifecycle.h"
 #include "platform/state/provider_container.h"
@@ -172,6 +173,70 @@ TEST_F(ChatDetailDevserverTest, ThePeersMessagesArriveAndOlderHistoryIsPagedToAJ
     controller->jumpPositioned(oldest, true);
     EXPECT_FALSE(controller->isLocatingMessage());
     EXPECT_EQ(controller->flashEventId(), oldest);
+}
+
+TEST_F(ChatDetailDevserverTest, AScreenScrolledFarBackReadsTheNewerRowsBackAndJumpsToTheNewestEnd)
+{
+    constexpr int kMessages = 460;
+    const QString roomId = createRoom("Phòng dài");
+    QString newest;
+    QString early;
+    for (int i = 0; i < kMessages; ++i) {
+        newest = post(roomId, {{"msgtype", "m.text"}, {"body", "dòng " + std::to_string(i)}});
+        if (i == 300)
+            early = newest;
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client().database().event(roomId.toStdString(), newest.toStdString()).has_value(); },
+                                30000));
+    auto controller = open(roomId);
+    TimelineListModel* model = controller->timeline();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->indexOfKey(newest) == 0; }, 20000));
+
+    // At the oldest end the list asks for a page; one from the store is there before the call returns.
+    const auto scrolledToTheTop = [&] {
+        QSignalSpy loaded(controller.get(), &ChatDetailController::loadingOlderChanged);
+        controller->viewScrolled(5000, 5000);
+        while (controller->isLoadingOlder())
+            if (!loaded.wait(20000))
+                return false;
+        return true;
+    };
+    // Scrolled up page after page until the newest rows are pushed out of the list.
+    for (int page = 0; page < 20 && model->indexOfKey(newest) >= 0; ++page)
+        ASSERT_TRUE(scrolledToTheTop());
+    ASSERT_EQ(model->indexOfKey(newest), -1) << "the newest row stayed in the list";
+    EXPECT_GT(model->indexOfKey(early), 0);
+    controller->viewScrolled(4000, 5000);
+    EXPECT_TRUE(controller->isAwayFromLatest()) << "the newest rows are out of the list";
+    EXPECT_EQ(controller->unseenNewCount(), 0);
+
+    // Near the newest row left, the next newer rows come back from the store; no new messages are counted.
+    const QString lowest = model->data(model->index(0), TimelineListModel::EventIdRole).toString();
+    controller->viewScrolled(600, 5000);
+    EXPECT_GT(model->indexOfKey(lowest), 0) << "no newer rows came back below";
+    EXPECT_LE(model->rowCount(), core::RoomTimelines::kRetainedEvents + 1);
+    EXPECT_EQ(controller->unseenNewCount(), 0);
+    EXPECT_TRUE(controller->isAwayFromLatest());
+
+    // A jump to a message newer than the list goes back to the newest end and finds it.
+    QSignalSpy positioned(controller.get(), &ChatDetailController::positionRequested);
+    controller->jumpToEvent(newest);
+    ASSERT_TRUE(!positioned.isEmpty() || positioned.wait(20000));
+    EXPECT_EQ(positioned.at(0).at(1).toString(), newest);
+    EXPECT_EQ(positioned.at(0).at(0).toInt(), 0);
+    controller->jumpPositioned(newest, true);
+    EXPECT_FALSE(rooms().canRequestNewer(roomId));
+
+    // Back again, the chip brings the newest end at once.
+    for (int page = 0; page < 20 && !rooms().canRequestNewer(roomId); ++page)
+        ASSERT_TRUE(scrolledToTheTop());
+    ASSERT_TRUE(rooms().canRequestNewer(roomId));
+    QSignalSpy toNewest(controller.get(), &ChatDetailController::scrollToNewestRequested);
+    controller->jumpToNewest();
+    EXPECT_EQ(toNewest.count(), 1);
+    EXPECT_EQ(model->indexOfKey(newest), 0);
+    controller->viewScrolled(0, 5000);
+    EXPECT_FALSE(controller->isAwayFromLatest());
 }
 
 TEST_F(ChatDetailDevserverTest, ThePersonalCloudHidesDeletedMessagesAndFiltersByChip)

@@ -41,6 +41,16 @@ TimelineMessage message(const char* id, const char* sender, const QDateTime& at,
     return m;
 }
 
+// Messages newest to oldest of a long history in which message i is i minutes old.
+std::vector<TimelineMessage> historyMessages(int newest, int oldest, const QDateTime& now)
+{
+    std::vector<TimelineMessage> messages;
+    for (int i = newest; i <= oldest; ++i)
+        messages.push_back(message(("$m" + std::to_string(i)).c_str(), i % 2 ? "@an:hs" : "@binh:hs",
+                                   now.addSecs(-60 * i), QStringLiteral("Tin nhắn số ") + QString::number(i)));
+    return messages;
+}
+
 QByteArray pngOf(const QImage& picture)
 {
     QByteArray png;
@@ -108,9 +118,7 @@ protected:
     void showLongList(TimelineListModel& model, const QString& properties = {})
     {
         const QDateTime now = QDateTime::currentDateTime();
-        for (int i = 0; i < 60; ++i)
-            longMessages_.push_back(message(("$m" + std::to_string(i)).c_str(), i % 2 ? "@an:hs" : "@binh:hs",
-                                            now.addSecs(-60 * i), QStringLiteral("Tin nhắn số ") + QString::number(i)));
+        longMessages_ = historyMessages(0, 59, now);
         TimelineRowSources sources;
         sources.visible = &longMessages_;
         sources.all = &longMessages_;
@@ -168,6 +176,19 @@ protected:
             QTest::mouseMove(&view_.window(), at, 16);
         }
         QTest::mouseRelease(&view_.window(), Qt::LeftButton, {}, at, 16);
+        settle();
+    }
+
+    // New rows for the shown list, kept in place as the screen does around every change of a scrolled list.
+    void changeScrolledList(TimelineListModel& model, const std::vector<TimelineMessage>& messages, const QDateTime& now)
+    {
+        TimelineRowSources sources;
+        sources.visible = &messages;
+        sources.all = &messages;
+        sources.now = now;
+        QMetaObject::invokeMethod(scene_, "captureAnchor");
+        model.setRows(buildTimelineRows(sources, vi_));
+        QMetaObject::invokeMethod(scene_, "restoreAnchor");
         settle();
     }
 
@@ -347,14 +368,7 @@ TEST_F(ChatDetailScreenViewTest, RowsChangingUnderAScrolledListKeepTheRowsInView
     const QDateTime now = QDateTime::currentDateTime();
     longMessages_.insert(longMessages_.begin(), message("$new", "@an:hs", now.addSecs(30), QStringLiteral("Mới đến")));
     longMessages_[6].body = QStringLiteral("Dài hơn\nhai dòng\nba dòng\nbốn dòng");
-    TimelineRowSources sources;
-    sources.visible = &longMessages_;
-    sources.all = &longMessages_;
-    sources.now = now;
-    QMetaObject::invokeMethod(scene_, "captureAnchor");
-    model.setRows(buildTimelineRows(sources, vi_));
-    QMetaObject::invokeMethod(scene_, "restoreAnchor");
-    settle();
+    changeScrolledList(model, longMessages_, now);
     EXPECT_NEAR(topOf("$m10"), before, 0.5);
 }
 
@@ -389,6 +403,70 @@ TEST_F(ChatDetailScreenViewTest, PullingPastTheOldestEndLoadsOlderHistory)
     EXPECT_EQ(older.count(), 0);
     dragDown(200);
     EXPECT_EQ(older.count(), 1);
+}
+
+TEST_F(ChatDetailScreenViewTest, RowsInViewStayInPlaceWhilePagesComeAndGoAtEitherEnd)
+{
+    TimelineListModel model;
+    showLongList(model);
+    QQuickItem* list = item(QStringLiteral("timelineList"));
+    const QDateTime now = QDateTime::currentDateTime();
+    std::vector<TimelineMessage> shown;
+    const struct {
+        const char* why;
+        int index;
+        const char* row;
+        int newest;
+        int oldest;
+    } pages[] = {
+        {"near the oldest end, an older page comes in above and the newest rows go out below", 55,
+         "timelineRow_$m55", 20, 79},
+        {"near the newest end of what is left, the newer page comes in below", 12, "timelineRow_$m32", 0, 59},
+    };
+    for (const auto& page : pages) {
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, page.index), Q_ARG(int, 0));
+        settle();
+        QQuickItem* row = item(QString::fromUtf8(page.row));
+        ASSERT_NE(row, nullptr) << page.why;
+        const double before = row->mapToScene(QPointF(0, 0)).y();
+        shown = historyMessages(page.newest, page.oldest, now);
+        changeScrolledList(model, shown, now);
+        row = item(QString::fromUtf8(page.row));
+        ASSERT_NE(row, nullptr) << page.why;
+        EXPECT_NEAR(row->mapToScene(QPointF(0, 0)).y(), before, 1) << page.why;
+    }
+    EXPECT_EQ(model.rowCount(), 61);
+}
+
+TEST_F(ChatDetailScreenViewTest, RowsBeyondTheViewAreMadeOnlyOnceTheFirstRowsAreDrawn)
+{
+    TimelineListModel model;
+    std::vector<TimelineMessage> messages = historyMessages(0, 59, QDateTime::currentDateTime());
+    TimelineRowSources sources;
+    sources.visible = &messages;
+    sources.all = &messages;
+    sources.now = QDateTime::currentDateTime();
+    model.setRows(buildTimelineRows(sources, vi_));
+    QQmlComponent component(&view_.engine());
+    component.setData("import Tessaly.Chat\nTimelineView { listState: \"list\" }", QUrl());
+    scene_ = qobject_cast<QQuickItem*>(component.createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue(&model)}}));
+    ASSERT_NE(scene_, nullptr) << component.errorString().toStdString();
+    scene_->setParentItem(view_.window().contentItem());
+    scene_->setSize(view_.window().size());
+    QQuickItem* list = item(QStringLiteral("timelineList"));
+    const auto rowsMade = [&] {
+        int rows = 0;
+        for (QQuickItem* child : list->property("contentItem").value<QQuickItem*>()->childItems())
+            rows += child->objectName().startsWith(QLatin1String("timelineRow_")) ? 1 : 0;
+        return rows;
+    };
+    QSignalSpy swapped(&view_.window(), &QQuickWindow::frameSwapped);
+    while (rowsMade() == 0)
+        ASSERT_TRUE(swapped.wait(5000));
+    // Rows are at least 50 px high.
+    const int inFirstFrame = rowsMade();
+    EXPECT_LE(inFirstFrame, int(list->height() / 50) + 2) << "the first frame made rows far beyond the view";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("cacheBuffer").toInt() == 1800 && rowsMade() > inFirstFrame; }));
 }
 
 TEST_F(ChatDetailScreenViewTest, TheCustomWallpaperIsClampedAndBlurredWhenAsked)

@@ -199,6 +199,77 @@ TEST_F(TimelineTest, ItemsTheStoreDoesNotLineUpWithPageBackThroughTheServer)
     EXPECT_EQ(timeline_.items()[0].event.eventId, "$x");
 }
 
+TEST_F(TimelineTest, ABoundedTimelinePushesOutItsNewestWhenPagingBackAndReadsThemAgainFromTheStore)
+{
+    const auto message = [](int n) {
+        return event("$" + std::to_string(n), "m.room.message", {{"body", std::to_string(n)}}, n);
+    };
+    store_.applySync(syncOf(Json::array({message(1), message(2), message(3), message(4), message(5), message(6)})));
+    const auto ids = [this] {
+        std::vector<std::string> out;
+        for (const TimelineItem& item : timeline_.items())
+            out.push_back(item.event.eventId);
+        return out;
+    };
+    timeline_.setRetainedEvents(3);
+    timeline_.load(2);
+    EXPECT_FALSE(timeline_.canLoadNewer());
+
+    EXPECT_EQ(awaitValue(timeline_.loadOlder(2)), 2);
+    EXPECT_EQ(ids(), (std::vector<std::string>{"$3", "$4", "$5"}));
+    EXPECT_TRUE(timeline_.canLoadNewer());
+
+    // Arriving while the newest are out, an event is only stored.
+    const SyncChanges arrived = syncOf(Json::array({message(7)}));
+    store_.applySync(arrived);
+    timeline_.applySync(arrived);
+    EXPECT_EQ(ids(), (std::vector<std::string>{"$3", "$4", "$5"}));
+    EXPECT_TRUE(timeline_.isStoredAfterItems("$7"));
+    EXPECT_TRUE(timeline_.isStoredAfterItems("$6"));
+    EXPECT_FALSE(timeline_.isStoredAfterItems("$4"));
+    EXPECT_FALSE(timeline_.isStoredAfterItems("$2"));
+
+    EXPECT_EQ(timeline_.loadNewer(1), 1);
+    EXPECT_EQ(ids(), (std::vector<std::string>{"$4", "$5", "$6"}));
+    EXPECT_TRUE(timeline_.canLoadNewer());
+    EXPECT_EQ(timeline_.loadNewer(5), 1);
+    EXPECT_EQ(ids(), (std::vector<std::string>{"$5", "$6", "$7"}));
+    EXPECT_FALSE(timeline_.canLoadNewer()) << "the newest stored event is back";
+    EXPECT_FALSE(timeline_.isStoredAfterItems("$7"));
+
+    // At the newest end again, what sync brings shows; back pages come from the store again.
+    const SyncChanges next = syncOf(Json::array({message(8)}));
+    store_.applySync(next);
+    timeline_.applySync(next);
+    EXPECT_EQ(ids(), (std::vector<std::string>{"$5", "$6", "$7", "$8"}));
+    EXPECT_EQ(awaitValue(timeline_.loadOlder(3)), 3);
+    EXPECT_EQ(ids(), (std::vector<std::string>{"$2", "$3", "$4"}));
+    timeline_.load(2);
+    EXPECT_EQ(ids(), (std::vector<std::string>{"$7", "$8"}));
+    EXPECT_FALSE(timeline_.canLoadNewer());
+    EXPECT_TRUE(server_.requests().isEmpty());
+}
+
+TEST_F(TimelineTest, AGapInTheSyncBringsABoundedTimelineBackToTheNewestEnd)
+{
+    const auto message = [](int n) {
+        return event("$" + std::to_string(n), "m.room.message", {{"body", std::to_string(n)}}, n);
+    };
+    store_.applySync(syncOf(Json::array({message(1), message(2), message(3)})));
+    timeline_.setRetainedEvents(2);
+    timeline_.load(1);
+    EXPECT_EQ(awaitValue(timeline_.loadOlder(2)), 2);
+    ASSERT_TRUE(timeline_.canLoadNewer());
+
+    SyncChanges gap = syncOf(Json::array({message(9)}));
+    gap.rooms[0].limited = true;
+    store_.applySync(gap);
+    timeline_.applySync(gap);
+    ASSERT_EQ(timeline_.items().size(), 1u);
+    EXPECT_EQ(timeline_.items()[0].event.eventId, "$9");
+    EXPECT_FALSE(timeline_.canLoadNewer());
+}
+
 TEST_F(TimelineTest, ABackPageIsMarkedAsFetchingUntilItArrivesOrFails)
 {
     store_.applySync(syncOf(Json::array({event("$c", "m.room.message", {{"body", "c"}}, 3)})));
