@@ -2,6 +2,8 @@
 
 #include "platform/matrix/room.h"
 
+#include <string_view>
+
 namespace tessaly::core {
 namespace {
 
@@ -28,6 +30,13 @@ int powerLevelOf(const platform::matrix::Room& room, const QString& userId)
     if (const auto own = integerIn(content.value("users", Json()), userId.toStdString()))
         return *own;
     return integerIn(content, "users_default").value_or(0);
+}
+
+int membershipActionLevel(const platform::matrix::Room& room, const char* action)
+{
+    const int fallback = std::string_view(action) == "invite" ? 0 : 50;
+    const auto levels = room.state("m.room.power_levels");
+    return levels ? integerIn(levels->content, action).value_or(fallback) : fallback;
 }
 
 bool maySendState(const platform::matrix::Room& room, const QString& userId, const char* type)

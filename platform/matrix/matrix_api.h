@@ -80,6 +80,7 @@ public:
     QCoro::Task<void> forget(const std::string& roomId);
     QCoro::Task<void> kick(const std::string& roomId, const std::string& userId, const std::string& reason = {});
     QCoro::Task<void> ban(const std::string& roomId, const std::string& userId, const std::string& reason = {});
+    QCoro::Task<void> unban(const std::string& roomId, const std::string& userId);
 
     QCoro::Task<std::string> sendMessageEvent(const std::string& roomId, const std::string& type,
                                               const std::string& txnId, Json content);

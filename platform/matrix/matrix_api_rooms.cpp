@@ -54,6 +54,11 @@ QCoro::Task<void> MatrixApi::ban(const std::string& roomId, const std::string& u
     return membership(roomId, "ban", std::move(body));
 }
 
+QCoro::Task<void> MatrixApi::unban(const std::string& roomId, const std::string& userId)
+{
+    return membership(roomId, "unban", Json{{"user_id", requireUserId(userId)}});
+}
+
 QCoro::Task<std::string> MatrixApi::sendMessageEvent(const std::string& roomId, const std::string& type,
                                                      const std::string& txnId, Json content)
 {

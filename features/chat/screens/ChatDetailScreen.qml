@@ -73,6 +73,14 @@ FocusScope {
         if (typeof action === "function")
             action(argument)
     }
+    function openAiTools() { attachMenu.aiTools.openToolsSheet() }
+    // The frame closes the room, or the room list shows.
+    function closeRoom() {
+        if (screen.isEmbedded)
+            screen.call(screen.closeRoomAction)
+        else
+            AppRouter.go("/chat")
+    }
     function focusComposer() {
         if (composer && typeof composer.focusComposer === "function")
             composer.focusComposer()
@@ -124,12 +132,7 @@ FocusScope {
                 unavailable.present("ThreadViewScreen", {roomId: screen.roomId, threadRootId: rootId, eventId: focusEventId})
             }
         }
-        onRoomClosed: {
-            if (screen.isEmbedded)
-                screen.call(screen.closeRoomAction)
-            else
-                AppRouter.go("/chat")
-        }
+        onRoomClosed: screen.closeRoom()
     }
 
     ChatBubbleActions {
@@ -169,6 +172,18 @@ FocusScope {
             width: parent.width
             sourceComponent: screen.header
             onLoaded: if ("screen" in item) item.screen = screen
+        }
+        PinnedMessagesBanner {
+            width: parent.width
+            height: implicitHeight
+            roomId: screen.roomId
+            onJumpRequested: eventId => screen.jumpToEvent(eventId)
+            onListRequested: {
+                if (typeof screen.openPinnedAction === "function")
+                    screen.openPinnedAction()
+                else
+                    AppRouter.push(AppRouter.roomPath(screen.roomId) + "/pinned")
+            }
         }
         Row {
             objectName: "locatingRow"
@@ -372,21 +387,7 @@ FocusScope {
 
     Component {
         id: defaultHeader
-        Rectangle {
-            objectName: "chatHeader"
-            implicitHeight: 56
-            color: Theme.appBarBackground
-            Text {
-                objectName: "chatHeaderTitle"
-                anchors.verticalCenter: parent.verticalCenter
-                x: 16
-                width: parent.width - 32
-                text: chat.chatName
-                elide: Text.ElideRight
-                color: Theme.appBarForeground
-                font: Theme.titleMedium
-            }
-        }
+        RoomHeader { screen: hostScreen }
     }
 
     Popup {

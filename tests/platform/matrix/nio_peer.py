@@ -10,7 +10,7 @@ import json
 import sys
 import time
 
-from nio import (AsyncClient, JoinResponse, RoomCreateResponse, LoginResponse, ProfileSetDisplayNameResponse, ReceiptEvent,
+from nio import (AsyncClient, JoinResponse, RoomCreateResponse, RoomLeaveResponse, RoomPutStateResponse, LoginResponse, ProfileSetDisplayNameResponse, ReceiptEvent,
                  RegisterResponse, RoomMessageText, RoomSendResponse, RoomTypingResponse, SyncResponse,
                  TypingNoticeEvent, UpdateReceiptMarkerResponse)
 
@@ -85,6 +85,20 @@ async def send(args):
         sent = check(await client.room_send(args.room_id, args.event_type, json.loads(args.content)),
                      RoomSendResponse, "send")
         print(sent.event_id)
+
+
+async def put_state(args):
+    """Sets one state event (empty state key) with the given JSON content; prints its id."""
+    async with session(args) as client:
+        check(await client.sync(timeout=0, sync_filter=SYNC_FILTER), SyncResponse, "sync")
+        put = check(await client.room_put_state(args.room_id, args.event_type, json.loads(args.content)),
+                    RoomPutStateResponse, "put state")
+        print(put.event_id)
+
+
+async def leave(args):
+    async with session(args) as client:
+        check(await client.room_leave(args.room_id), RoomLeaveResponse, "leave")
 
 
 async def send_many(args):
@@ -212,6 +226,8 @@ def parser():
     command("join", join, "room_id")
     command("create", create, "name", "invitee")
     command("send", send, "room_id", "event_type", "content")
+    command("put-state", put_state, "room_id", "event_type", "content")
+    command("leave", leave, "room_id")
     command("send-many", send_many, "room_id", "count", "prefix")
     command("dump", dump, "room_id")
     command("receipts", receipts, "room_id", "reader")

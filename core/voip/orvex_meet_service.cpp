@@ -1,0 +1,51 @@
+#include "core/voip/orvex_meet_service.h"
+
+#include "core/services/system_launcher.h"
+#include "platform/crypto/secure_random.h"
+#include "platform/plugins/url_launcher_plugin.h"
+
+#include <QDebug>
+#include <QUrl>
+
+namespace tessaly::core {
+
+QString OrvexMeetService::serverHost(const QString& organisationDomain)
+{
+    const QString configured = qEnvironmentVariable("TESSALY_MEET_HOST").trimmed();
+    return configured.isEmpty() ? QStringLiteral("meet.") + organisationDomain : configured;
+}
+
+QString OrvexMeetService::newMeetingName()
+{
+    return QStringLiteral("veska_") + QString::fromLatin1(platform::crypto::randomBytes(16).toHex());
+}
+
+QString OrvexMeetService::meetUrl(const QString& host, const QString& meetingName, const QString& displayName)
+{
+    QString url = QStringLiteral("https://") + host + u'/' + meetingName;
+    if (const QString name = displayName.trimmed(); !name.isEmpty())
+        url += QStringLiteral("#userInfo.displayName=\"") + QString::fromLatin1(QUrl::toPercentEncoding(name, "!~*'()")) +
+               u'"';
+    return url;
+}
+
+QString OrvexMeetService::formatInviteMessage(bool video, const QString& host, const QString& meetingName,
+                                              const QString& groupName)
+{
+    return QStringLiteral("📞 ") + (video ? QStringLiteral("Cuộc gọi video nhóm") : QStringLiteral("Cuộc gọi thoại nhóm")) +
+           QStringLiteral(": \"") + groupName + QStringLiteral("\"\nBấm vào liên kết bên dưới để tham gia cuộc họp trực tuyến:\n") +
+           meetUrl(host, meetingName) + u'#';
+}
+
+bool OrvexMeetService::launchMeeting(const QString& host, const QString& meetingName, const QString& displayName)
+{
+    plugins::UrlLauncherPlugin* launcher = SystemLauncher::plugin();
+    const QUrl url(meetUrl(host, meetingName, displayName));
+    if (!launcher || !launcher->launch(url)) {
+        qDebug() << "Lỗi mở Orvex Meet:" << (launcher ? "the browser did not open it" : "no URL launcher");
+        return false;
+    }
+    return true;
+}
+
+} // namespace tessaly::core

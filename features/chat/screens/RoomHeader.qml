@@ -1,0 +1,294 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tessaly.App
+import Tessaly.Widgets
+import Tessaly.Chat
+
+// The band at the top of the room screen: back, the conversation with its
+// status, and the buttons out of the timeline. Embedded in the desktop
+// frame it carries the pane buttons; alone it has the menu instead.
+Rectangle {
+    id: root
+    objectName: "chatHeader"
+
+    // The room screen (ChatDetailScreen) it belongs to.
+    property Item screen
+    readonly property string roomId: screen ? screen.roomId : ""
+    readonly property bool embedded: screen ? screen.isEmbedded : false
+    readonly property string chatName: screen && screen.controller ? screen.controller.chatName : ""
+    // RoomHeaderController and RoomCallsController, or a test's stand-ins.
+    property var header: ownHeader
+    property var calls: ownCalls
+    readonly property var unavailableDialog: unavailable
+
+    function hasAction(name) { return !!screen && typeof screen[name] === "function" }
+    function runAction(name) { if (hasAction(name)) screen[name]() }
+    function notify(text) { SnackBar.show(root.screen ? root.screen : root, text, 4000) }
+    function openProfile() {
+        unavailable.present("UserProfileModal", {userId: header.calleeUserId, displayName: chatName,
+                                                 avatarUrl: header.avatarUrl, roomId: roomId})
+    }
+    function openConversation() {
+        if (header.isGroup) {
+            if (embedded && hasAction("openRoomInfoAction"))
+                runAction("openRoomInfoAction")
+            else
+                infoSheet.openSheet()
+        } else if (header.calleeUserId !== "") {
+            openProfile()
+        }
+    }
+    function openSocialWall() {
+        if (header.isGroup) {
+            unavailable.present("GroupSocialFeedScreen", {groupId: roomId, groupName: chatName,
+                                                         avatarUrl: header.avatarUrl, fromChat: true})
+            return
+        }
+        const userId = header.isSelfChat ? header.ownUserId : header.calleeUserId
+        if (userId !== "")
+            AppRouter.push("/user/" + encodeURIComponent(userId))
+    }
+    function openTasks() { unavailable.present("MediaGalleryDialog", {roomId: roomId, initialTab: 4}) }
+    function showCallHistory() { historySheet.open() }
+    function pressCall(video) { header.pressCall(video) }
+    function openAiTools() { if (screen) screen.openAiTools() }
+
+    implicitHeight: 60
+    color: Theme.appBarBackground
+
+    RoomHeaderController {
+        id: ownHeader
+        roomId: root.roomId
+    }
+    RoomCallsController {
+        id: ownCalls
+        roomId: root.roomId
+        chatName: root.chatName
+    }
+    Connections {
+        target: root.header
+        ignoreUnknownSignals: true
+        function onFeedback(text) { root.notify(text) }
+        function onGroupCallRequested(video) { groupCall.ask(video) }
+        function onDirectCallRequested(calleeUserId, video) {
+            unavailable.present("OutgoingCallScreen", {roomId: root.roomId, calleeUserId: calleeUserId,
+                                                       calleeName: root.chatName, isVideo: video})
+        }
+    }
+
+    readonly property color faintText: Theme.isDark ? "#94A3B8" : "#64748B"
+    readonly property string callTip: header.isPeerUnavailable ? "Không hoạt động" : ""
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: root.embedded ? 12 : 4
+        anchors.rightMargin: 8
+        spacing: 6
+
+        RoomHeaderButton {
+            objectName: "headerBack"
+            visible: !root.embedded
+            iconName: "arrow_back"
+            tip: "Quay lại"
+            onActivated: AppRouter.pop()
+        }
+        VeskaAvatar {
+            objectName: "headerAvatar"
+            size: 38
+            avatarUrl: root.header.avatarUrl
+            name: root.header.title
+            showPresence: !root.header.isGroup && !root.header.isPeerUnavailable && root.header.hasPresence
+            presenceKind: root.header.presenceKind
+            availability: root.header.availability
+            TapHandler { onTapped: root.openConversation() }
+        }
+        ColumnLayout {
+            objectName: "headerTitleColumn"
+            Layout.fillWidth: true
+            // The row's room alone decides its width, never what its texts would take.
+            Layout.preferredWidth: 0
+            spacing: 1
+            // A plain row: the title takes its own width, cut beside the lock and the pill.
+            Row {
+                id: titleRow
+                Layout.fillWidth: true
+                spacing: 4
+                Text {
+                    objectName: "chatHeaderTitle"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, titleRow.width - (lock.visible ? lock.width + 4 : 0)
+                                    - (availabilityPill.visible ? availabilityPill.width + 4 : 0))
+                    text: root.chatName !== "" ? root.chatName : root.header.title
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    color: Theme.appBarForeground
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 16
+                    font.bold: true
+                }
+                VeskaIcon {
+                    id: lock
+                    objectName: "headerLock"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: root.header.isEncrypted
+                    width: 14
+                    height: 14
+                    name: "lock"
+                    color: Theme.isDark ? "#4ADE80" : "#16A34A"
+                }
+                PeerAvailabilityBadge {
+                    id: availabilityPill
+                    objectName: "headerAvailability"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: implicitWidth
+                    height: implicitHeight
+                    visible: root.header.isPeerUnavailable
+                    status: root.header.availability === Availability.Active ? Availability.Unavailable
+                                                                              : root.header.availability
+                }
+            }
+            Text {
+                objectName: "headerStatus"
+                Layout.fillWidth: true
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
+                readonly property bool peerDown: !root.header.isGroup && root.header.isPeerUnavailable
+                readonly property bool peerOnline: !root.header.isGroup && root.header.isOnline
+                text: root.header.isGroup ? root.header.memberSubtitle
+                                          : (peerDown ? "Không hoạt động" : root.header.presenceLabel)
+                color: peerDown ? (Theme.isDark ? "#FCA5A5" : "#DC2626")
+                                : (peerOnline ? (Theme.isDark ? "#4ADE80" : "#16A34A") : root.faintText)
+                font.weight: peerDown || peerOnline ? Font.DemiBold : Font.Normal
+            }
+            TapHandler { onTapped: root.openConversation() }
+        }
+
+        RoomHeaderButton {
+            objectName: "headerAi"
+            visible: root.embedded
+            iconName: "auto_awesome"
+            tint: "#F59E0B"
+            tip: "Trợ lý Veska AI"
+            onActivated: root.openAiTools()
+        }
+        RoomHeaderButton {
+            objectName: "headerSocialWall"
+            visible: root.embedded && !root.header.isSelfChat
+            iconName: root.header.isGroup ? "dynamic_feed" : "article"
+            tip: root.header.isGroup ? "Nhật ký & Tường nhóm" : "Xem Trang Nhật ký cá nhân"
+            onActivated: root.openSocialWall()
+        }
+        RoomHeaderButton {
+            objectName: "headerCallHistory"
+            visible: root.embedded && !root.header.isGroup
+            iconName: "history"
+            tip: "Lịch sử cuộc gọi"
+            onActivated: root.showCallHistory()
+        }
+        RoomHeaderButton {
+            objectName: "headerVoiceCall"
+            iconName: "phone"
+            faint: root.header.isPeerUnavailable
+            tip: root.callTip !== "" ? root.callTip : "Gọi thoại"
+            onActivated: root.pressCall(false)
+        }
+        RoomHeaderButton {
+            objectName: "headerVideoCall"
+            iconName: "videocam"
+            faint: root.header.isPeerUnavailable
+            tip: root.callTip !== "" ? root.callTip : "Gọi video"
+            onActivated: root.pressCall(true)
+        }
+        RoomHeaderButton {
+            objectName: "headerTasks"
+            visible: root.embedded
+            iconName: "task_alt"
+            tip: "Nhiệm vụ & Lịch của phòng"
+            onActivated: root.openTasks()
+        }
+        RoomHeaderButton {
+            objectName: "headerPinned"
+            visible: root.embedded
+            enabled: root.hasAction("openPinnedAction")
+            iconName: "push_pin"
+            tip: "Tin nhắn đã ghim"
+            onActivated: root.runAction("openPinnedAction")
+        }
+        RoomHeaderButton {
+            objectName: "headerThreads"
+            visible: root.embedded
+            enabled: root.hasAction("openThreadsAction")
+            iconName: "forum"
+            badge: root.header.unreadThreadCount
+            tip: root.header.unreadThreadCount > 0 ? "Luồng trò chuyện (" + root.header.unreadThreadCount + " mới)"
+                                                   : "Luồng trò chuyện (Threads)"
+            onActivated: root.runAction("openThreadsAction")
+        }
+        RoomHeaderButton {
+            objectName: "headerSearch"
+            visible: root.embedded
+            enabled: root.hasAction("openSearchAction")
+            iconName: "search"
+            tip: "Tìm kiếm trong phòng"
+            onActivated: root.runAction("openSearchAction")
+        }
+        RoomHeaderButton {
+            objectName: "headerRoomInfo"
+            visible: root.embedded
+            enabled: root.hasAction("openRoomInfoAction")
+            iconName: "info_outline"
+            tip: "Thông tin phòng & Thành viên"
+            onActivated: root.runAction("openRoomInfoAction")
+        }
+        RoomHeaderButton {
+            objectName: "headerMenu"
+            visible: !root.embedded
+            iconName: "menu"
+            badge: root.header.unreadThreadCount
+            tip: "Tùy chọn & Thông tin phòng"
+            onActivated: infoSheet.openSheet()
+        }
+    }
+
+    RoomInfoSheet {
+        id: infoSheet
+        objectName: "roomInfoSheet"
+        host: root
+    }
+    GroupCallDialog {
+        id: groupCall
+        objectName: "groupCallDialog"
+        calls: root.calls
+        onNotice: text => root.notify(text)
+    }
+    RoomCallHistorySheet {
+        id: historySheet
+        objectName: "callHistorySheet"
+        calls: root.calls
+        onCallAgainRequested: rowId => {
+            const kind = root.calls.callAgainKind(rowId, root.header.isGroup)
+            if (kind < 0)
+                return
+            callAgain.video = kind === 1
+            callAgain.roomAtAsk = root.roomId
+            callAgain.open()
+        }
+    }
+    RoomConfirmDialog {
+        id: callAgain
+        objectName: "callAgainDialog"
+        property bool video: false
+        property string roomAtAsk
+        title: video ? "Gọi lại bằng video?" : "Gọi lại bằng thoại?"
+        text: "Gọi cho " + root.chatName + "?"
+        confirmText: "Gọi lại"
+        destructive: false
+        onConfirmed: if (roomAtAsk === root.roomId) root.pressCall(video)
+    }
+    ScreenUnavailableDialog {
+        id: unavailable
+    }
+}

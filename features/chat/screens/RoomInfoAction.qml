@@ -1,0 +1,48 @@
+import QtQuick
+import Tessaly.App
+import Tessaly.Widgets
+
+// One entry of the sheet's action row: an icon in a round chip and its label.
+Item {
+    id: action
+
+    required property string icon
+    required property string label
+
+    signal activated()
+
+    implicitWidth: 72
+    implicitHeight: column.implicitHeight
+    Accessible.role: Accessible.Button
+    Accessible.name: label
+
+    Column {
+        id: column
+        width: parent.width
+        spacing: 6
+        Rectangle {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 46
+            height: 46
+            radius: 23
+            color: Theme.accentSurface
+            VeskaIcon {
+                anchors.centerIn: parent
+                width: 22
+                height: 22
+                name: action.icon
+                color: Theme.primary
+            }
+        }
+        Text {
+            objectName: action.objectName + "Label"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: action.label
+            elide: Text.ElideRight
+            color: Theme.textPrimary
+            font: Theme.labelSmall
+        }
+    }
+    TapHandler { onTapped: action.activated() }
+}

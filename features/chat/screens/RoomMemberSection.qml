@@ -1,0 +1,159 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tessaly.App
+import Tessaly.Widgets
+import Tessaly.Chat
+
+// The group's members in the room information sheet: joined, then invited,
+// then banned, with the load of the full list when the one held is not complete.
+ColumnLayout {
+    id: section
+    objectName: "memberSection"
+
+    property string roomId
+    // RoomMemberSectionController, or a test's stand-in.
+    property var members: ownMembers
+
+    signal profileRequested(string userId)
+    signal roomOpenRequested(string location)
+
+    function choose(value, userId) {
+        if (value === "kick" || value === "ban") {
+            confirm.ask(value, userId)
+            return
+        }
+        members.act(value, userId)
+    }
+
+    spacing: 0
+
+    RoomMemberSectionController {
+        id: ownMembers
+        roomId: section.roomId
+    }
+    Connections {
+        target: section.members
+        ignoreUnknownSignals: true
+        function onToast(text) { VeskaToast.show(section, text) }
+        function onProfileRequested(userId) { section.profileRequested(userId) }
+        function onRoomOpenRequested(location) { section.roomOpenRequested(location) }
+    }
+
+    RowLayout {
+        objectName: "memberLoadRow"
+        visible: section.members.loadState !== ""
+        Layout.fillWidth: true
+        Layout.leftMargin: 16
+        Layout.rightMargin: 16
+        spacing: 8
+        BusyIndicator {
+            visible: section.members.loadState === "loading"
+            running: visible
+            implicitWidth: 18
+            implicitHeight: 18
+        }
+        Text {
+            objectName: "memberLoadText"
+            Layout.fillWidth: true
+            wrapMode: Text.WordWrap
+            text: section.members.loadText
+            color: section.members.loadState === "failed" ? Theme.error : Theme.textSecondary
+            font: Theme.bodySmall
+        }
+        Button {
+            objectName: "memberReload"
+            visible: section.members.loadState === "failed"
+            text: "Tải lại"
+            flat: true
+            onClicked: section.members.loadFullMembers()
+        }
+    }
+    Text {
+        Layout.fillWidth: true
+        Layout.leftMargin: 16
+        Layout.rightMargin: 16
+        Layout.bottomMargin: 4
+        wrapMode: Text.WordWrap
+        text: "Chạm vào thành viên để xem thông tin, nhắn tin riêng hoặc gọi điện."
+        color: Theme.textSecondary
+        font: Theme.bodySmall
+    }
+    Repeater {
+        model: section.members.joinedRows
+        delegate: RoomMemberRow {
+            required property var modelData
+            Layout.fillWidth: true
+            member: modelData
+            onTapped: section.profileRequested(modelData.userId)
+            onOptionChosen: value => section.choose(value, modelData.userId)
+        }
+    }
+    Text {
+        objectName: "invitedHeading"
+        visible: section.members.invitedRows.length > 0
+        Layout.leftMargin: 16
+        Layout.topMargin: 8
+        text: "ĐANG CHỜ THAM GIA (" + section.members.invitedRows.length + ")"
+        color: Theme.textSecondary
+        font: Theme.labelSmall
+    }
+    Repeater {
+        model: section.members.invitedRows
+        delegate: RoomMemberRow {
+            required property var modelData
+            Layout.fillWidth: true
+            member: modelData
+            onTapped: section.profileRequested(modelData.userId)
+            onOptionChosen: value => section.choose(value, modelData.userId)
+        }
+    }
+    Text {
+        objectName: "bannedHeading"
+        visible: section.members.bannedRows.length > 0
+        Layout.leftMargin: 16
+        Layout.topMargin: 8
+        text: "ĐÃ BỊ CHẶN KHỎI NHÓM"
+        color: Theme.error
+        font: Theme.labelSmall
+    }
+    Repeater {
+        model: section.members.bannedRows
+        delegate: RoomMemberRow {
+            required property var modelData
+            Layout.fillWidth: true
+            member: modelData
+            onTapped: section.profileRequested(modelData.userId)
+            onOptionChosen: value => section.choose(value, modelData.userId)
+        }
+    }
+
+    RoomConfirmDialog {
+        id: confirm
+        objectName: "memberConfirmDialog"
+        property string action
+        property string userId
+        property bool invited: false
+        function ask(value, target) {
+            action = value
+            userId = target
+            invited = section.members.invitedRows.some(row => row.userId === target)
+            const name = section.members.memberName(target)
+            if (value === "ban") {
+                title = "Chặn " + name + " khỏi nhóm?"
+                text = name + " sẽ bị xóa khỏi nhóm và không thể tham gia lại cho đến khi được gỡ chặn."
+                confirmText = "Chặn"
+            } else if (invited) {
+                title = "Thu hồi lời mời?"
+                text = "Lời mời tham gia nhóm của " + name + " sẽ bị hủy."
+                confirmText = "Thu hồi"
+            } else {
+                title = "Xóa " + name + " khỏi nhóm?"
+                text = name + " sẽ không còn nhận được tin nhắn của nhóm."
+                confirmText = "Xóa"
+            }
+            open()
+        }
+        onConfirmed: section.members.act(action, userId)
+    }
+}

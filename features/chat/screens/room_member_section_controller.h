@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/rooms/people/room_members_snapshot_store.h"
+#include "platform/state/provider_container.h"
+
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+#include <vector>
+
+namespace tessaly::features::chat {
+
+// The group's members in the room information sheet: joined, invited and
+// banned rows with their roles and the options the user may take on each;
+// the full member list is loaded once when the snapshot is not complete.
+class RoomMemberSectionController : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(QString roomId READ roomId WRITE setRoomId NOTIFY roomIdChanged)
+    // Rows: userId, name, avatarUrl, isMe, membership, roleKind, roleLabel,
+    // chip, entries (value, label, divided).
+    Q_PROPERTY(QVariantList joinedRows READ joinedRows NOTIFY rowsChanged)
+    Q_PROPERTY(QVariantList invitedRows READ invitedRows NOTIFY rowsChanged)
+    Q_PROPERTY(QVariantList bannedRows READ bannedRows NOTIFY rowsChanged)
+    // "loading", "failed" or "".
+    Q_PROPERTY(QString loadState READ loadState NOTIFY rowsChanged)
+    Q_PROPERTY(QString loadText READ loadText NOTIFY rowsChanged)
+
+public:
+    explicit RoomMemberSectionController(QObject* parent = nullptr);
+    RoomMemberSectionController(platform::ProviderContainer& providers, QObject* parent = nullptr);
+    ~RoomMemberSectionController() override;
+
+    QString roomId() const { return roomId_; }
+    void setRoomId(const QString& roomId);
+    QVariantList joinedRows() const { return rows(QStringLiteral("join")); }
+    QVariantList invitedRows() const { return rows(QStringLiteral("invite")); }
+    QVariantList bannedRows() const { return rows(QStringLiteral("ban")); }
+    QString loadState() const;
+    QString loadText() const;
+
+    // Runs once at a time, and not at all after a complete load.
+    Q_INVOKABLE void loadFullMembers();
+    // An option of a member's menu. kick, ban and unban come after the
+    // view's confirmation.
+    Q_INVOKABLE void act(const QString& value, const QString& userId);
+    Q_INVOKABLE QString memberName(const QString& userId) const;
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+Q_SIGNALS:
+    void roomIdChanged();
+    void rowsChanged();
+    void toast(const QString& text);
+    void profileRequested(const QString& userId);
+    // A direct room with the member, by its route.
+    void roomOpenRequested(const QString& location);
+
+private:
+    void subscribe();
+    std::optional<core::RoomMembersSnapshot> currentSnapshot() const;
+    QVariantList rows(const QString& membership) const;
+    void runMemberAction(QString value, QString userId);
+
+    platform::ProviderContainer& providers_;
+    std::vector<platform::Subscription> subscriptions_;
+    QMetaObject::Connection synced_;
+    bool completed_ = false;
+    QString roomId_;
+    std::optional<core::RoomMembersSnapshot> initial_;
+    std::optional<core::RoomMembersSnapshot> loaded_;
+    bool loading_ = false;
+    bool loadFailed_ = false;
+    bool autoLoadStarted_ = false;
+};
+
+} // namespace tessaly::features::chat

@@ -1,0 +1,409 @@
+#include "app/app_root.h"
+#include "platform/state/provider_container.h"
+#include "tests/core/temporary_preferences.h"
+#include "tests/support/qml_test_window.h"
+#include "tests/support/quick_items.h"
+
+#include <QDir>
+#include <QJSValue>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace tessaly::features::chat {
+namespace {
+
+// Stand-ins for the header's controllers and the room screen, with the
+// room's facts as properties the tests set.
+const char* const kFakes = R"qml(
+    property bool embedded: false
+    property var shownCalls: []
+    Item {
+        id: fakeScreen
+        property string roomId: "!r:hs"
+        property bool isEmbedded: scene.embedded
+        property var controller: QtObject { property string chatName: "Nhóm Dự án"; property int vaultFilter: 0 }
+        property var openThreadsAction: null
+        property var openPinnedAction: null
+        property var openSearchAction: null
+        property var openRoomInfoAction: null
+        function openAiTools() {}
+        function closeRoom() {}
+    }
+    QtObject {
+        id: fakeHeader
+        objectName: "fakeHeader"
+        property string title: "Nhóm Dự án"
+        property string avatarUrl: ""
+        property bool isSelfChat: false
+        property bool isGroup: true
+        property bool kindKnown: true
+        property bool isEncrypted: true
+        property bool isPeerUnavailable: false
+        property int availability: Availability.Active
+        property string directPeerUserId: ""
+        property string calleeUserId: ""
+        property string ownUserId: "@me:hs"
+        property bool hasPresence: false
+        property int presenceKind: Presence.Unknown
+        property string presenceLabel: "Không rõ trạng thái"
+        property bool isOnline: false
+        property string memberSubtitle: "2 trực tuyến · 5 thành viên"
+        property int unreadThreadCount: 0
+        signal feedback(string text)
+        signal groupCallRequested(bool video)
+        signal directCallRequested(string calleeUserId, bool video)
+        function pressCall(video) { scene.shownCalls = scene.shownCalls.concat([video ? "video" : "voice"]) }
+    }
+    QtObject {
+        id: fakeInfo
+        objectName: "fakeInfo"
+        property bool isSelfChat: false
+        property bool isGroup: true
+        property string subtitle: ""
+        property string memberLabel: "5 thành viên"
+        property int unreadThreadCount: 0
+        property bool notificationsOn: true
+        property bool roomKnown: true
+        property var left: []
+        signal feedback(string text, int durationMs)
+        signal roomLeft()
+        function capture(self, group, presence) { isSelfChat = self; isGroup = !self && group; subtitle = group ? "5 thành viên" : presence }
+        function toggleNotifications() {}
+        function markRead() {}
+        function sessionGeneration() { return 7 }
+        function leave(group, generation) { left = [group, generation] }
+        function settingsAvailable() { return false }
+        function maySettingsEdit() { return false }
+    }
+)qml";
+
+class RoomHeaderViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app::AppRoot::setInstance(&root_);
+        ASSERT_TRUE(view_.showAndWaitExposed());
+    }
+    void TearDown() override
+    {
+        delete scene_;
+        EXPECT_TRUE(view_.warnings().isEmpty()) << view_.warnings().join(u'\n').toStdString();
+        app::AppRoot::setInstance(nullptr);
+    }
+
+    void show(const QString& body)
+    {
+        QQmlComponent component(&view_.engine());
+        const QString scene = QStringLiteral("import QtQuick\nimport Tessaly.Widgets\nimport Tessaly.Chat\nItem {\n"
+                                             "id: scene\n") +
+                              QString::fromUtf8(kFakes) + body + QStringLiteral("\n}\n");
+        component.setData(scene.toUtf8(), QUrl(QStringLiteral("qrc:/tests/RoomHeaderScene.qml")));
+        scene_ = qobject_cast<QQuickItem*>(component.create());
+        ASSERT_NE(scene_, nullptr) << component.errorString().toStdString();
+        scene_->setParentItem(view_.window().contentItem());
+        scene_->setSize(view_.window().size());
+        settle();
+    }
+    void showHeader() { show(QStringLiteral("RoomHeader { width: parent.width; screen: fakeScreen; header: fakeHeader }")); }
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            view_.window().grabWindow();
+        }
+    }
+    QObject* fake(const char* name) { return object(name); }
+    // Popups are objects, not items of the tree.
+    QObject* object(const char* name)
+    {
+        QObject* found = scene_->findChild<QObject*>(QString::fromUtf8(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    // A JavaScript value of a QML property as a plain variant.
+    QVariant plain(const char* object, const char* property)
+    {
+        const QVariant value = fake(object)->property(property);
+        return value.canConvert<QJSValue>() ? value.value<QJSValue>().toVariant() : value;
+    }
+    void set(const char* object, const char* property, const QVariant& value)
+    {
+        ASSERT_TRUE(fake(object)) << object;
+        fake(object)->setProperty(property, value);
+        settle();
+    }
+    QQuickItem* item(const QString& name)
+    {
+        QQuickItem* found = view_.findItem(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    QString text(const QString& name)
+    {
+        QQuickItem* found = item(name);
+        return found ? found->property("text").toString() : QString();
+    }
+    QString tip(const QString& name)
+    {
+        QQuickItem* found = item(name);
+        return found ? found->property("tip").toString() : QString();
+    }
+    bool visible(const QString& name)
+    {
+        QQuickItem* found = view_.findItem(name);
+        return found && found->isVisible();
+    }
+    void click(const QString& name)
+    {
+        QQuickItem* target = item(name);
+        ASSERT_TRUE(target && target->isVisible()) << name.toStdString();
+        tessaly::testing::clickQuickItem(view_.window(), target);
+        settle();
+    }
+    // With TESSALY_VIEW_SHOTS set, the window as a user sees it, for a look.
+    void shoot(const char* name)
+    {
+        const QString folder = qEnvironmentVariable("TESSALY_VIEW_SHOTS");
+        if (!folder.isEmpty())
+            view_.window().grabWindow().save(QDir(folder).filePath(QString::fromUtf8(name) + QStringLiteral(".png")));
+    }
+
+    tessaly::testing::TemporaryPreferences prefs_;
+    platform::ProviderContainer providers_;
+    app::AppRoot root_{providers_};
+    tessaly::testing::QmlTestWindow view_{QSize(420, 760)};
+    QQuickItem* scene_ = nullptr;
+};
+
+TEST_F(RoomHeaderViewTest, AFullScreenDirectRoomWithAnUnavailablePeerShowsItAndStillTakesTheCallPress)
+{
+    showHeader();
+    set("fakeHeader", "isGroup", false);
+    set("fakeHeader", "isPeerUnavailable", true);
+    set("fakeHeader", "availability", 2);
+    const QStringList shown{"headerBack", "headerAvatar", "headerVoiceCall", "headerVideoCall", "headerMenu"};
+    for (const QString& name : shown)
+        EXPECT_TRUE(visible(name)) << name.toStdString();
+    for (const char* hidden : {"headerAi", "headerSocialWall", "headerCallHistory", "headerTasks", "headerPinned",
+                               "headerThreads", "headerSearch", "headerRoomInfo"})
+        EXPECT_FALSE(visible(QString::fromUtf8(hidden))) << hidden;
+    EXPECT_EQ(text("headerStatus"), QStringLiteral("Không hoạt động"));
+    EXPECT_TRUE(visible("headerAvailability"));
+    EXPECT_EQ(tip("headerVoiceCall"), QStringLiteral("Không hoạt động"));
+    EXPECT_EQ(tip("headerVideoCall"), QStringLiteral("Không hoạt động"));
+    EXPECT_TRUE(item("headerVideoCall")->property("faint").toBool());
+    EXPECT_FALSE(visible("veska-avatar-presence-dot"));
+    click("headerVideoCall");
+    const QVariant calls = scene_->property("shownCalls");
+    EXPECT_EQ((calls.canConvert<QJSValue>() ? calls.value<QJSValue>().toVariant() : calls).toStringList(),
+              QStringList{"video"});
+}
+
+TEST_F(RoomHeaderViewTest, AnEmbeddedGroupCountsUnreadThreadsAndDisablesTheFramesMissingPanes)
+{
+    showHeader();
+    scene_->setProperty("embedded", true);
+    set("fakeHeader", "unreadThreadCount", 0);
+    settle();
+    EXPECT_EQ(tip("headerThreads"), QStringLiteral("Luồng trò chuyện (Threads)"));
+    EXPECT_FALSE(visible("headerThreadsBadge"));
+    set("fakeHeader", "unreadThreadCount", 3);
+    EXPECT_EQ(tip("headerThreads"), QStringLiteral("Luồng trò chuyện (3 mới)"));
+    EXPECT_TRUE(visible("headerThreadsBadge"));
+    EXPECT_FALSE(visible("headerCallHistory"));
+    EXPECT_FALSE(visible("headerBack"));
+    EXPECT_FALSE(visible("headerMenu"));
+    EXPECT_EQ(tip("headerSocialWall"), QStringLiteral("Nhật ký & Tường nhóm"));
+    for (const char* pane : {"headerPinned", "headerThreads", "headerSearch", "headerRoomInfo"})
+        EXPECT_FALSE(item(QString::fromUtf8(pane))->isEnabled()) << pane;
+    EXPECT_EQ(text("headerStatus"), QStringLiteral("2 trực tuyến · 5 thành viên"));
+    EXPECT_TRUE(visible("headerLock"));
+    EXPECT_EQ(tip("headerVoiceCall"), QStringLiteral("Gọi thoại"));
+    // Without the frame's room pane, a tap on the group opens the sheet.
+    click("headerAvatar");
+    EXPECT_TRUE(object("roomInfoSheet")->property("visible").toBool());
+}
+
+TEST_F(RoomHeaderViewTest, TheSheetOfAGroupListsItsRowsAndLeavesOnlyAfterTheConfirmation)
+{
+    showHeader();
+    QObject* sheet = object("roomInfoSheet");
+    sheet->setProperty("info", QVariant::fromValue(fake("fakeInfo")));
+    set("fakeInfo", "unreadThreadCount", 2);
+    QMetaObject::invokeMethod(sheet, "openSheet");
+    settle();
+    EXPECT_EQ(text("roomInfoName"), QStringLiteral("Nhóm Dự án"));
+    EXPECT_EQ(text("roomInfoSubtitle"), QStringLiteral("5 thành viên"));
+    EXPECT_TRUE(visible("infoActionAdd"));
+    EXPECT_FALSE(visible("infoActionHistory"));
+    EXPECT_EQ(text("infoActionNotificationsLabel"), QStringLiteral("Thông báo"));
+    set("fakeInfo", "notificationsOn", false);
+    EXPECT_EQ(text("infoActionNotificationsLabel"), QStringLiteral("Đã tắt"));
+    EXPECT_TRUE(visible("groupThreadsRowPill"));
+    EXPECT_EQ(item("groupThreadsRow")->property("pill").toString(), QStringLiteral("2 mới"));
+    EXPECT_EQ(text("roomInfoMemberLabel"), QStringLiteral("5 thành viên"));
+    EXPECT_EQ(item("roomInfoLeave")->property("title").toString(), QStringLiteral("Rời khỏi nhóm"));
+    shoot("room_info_sheet_group");
+
+    QMetaObject::invokeMethod(item("roomInfoLeave"), "activated");
+    settle();
+    EXPECT_EQ(text("leaveRoomDialogTitle"), QStringLiteral("Rời khỏi nhóm?"));
+    EXPECT_TRUE(plain("fakeInfo", "left").toList().isEmpty());
+    click("leaveRoomDialogConfirm");
+    EXPECT_EQ(plain("fakeInfo", "left").toList(), (QVariantList{true, 7}));
+}
+
+TEST_F(RoomHeaderViewTest, TheSheetsOfADirectRoomAndOfThePersonalCloud)
+{
+    showHeader();
+    set("fakeHeader", "isGroup", false);
+    set("fakeHeader", "presenceLabel", QStringLiteral("Hoạt động 5 phút trước"));
+    QObject* sheet = object("roomInfoSheet");
+    sheet->setProperty("info", QVariant::fromValue(fake("fakeInfo")));
+    set("fakeInfo", "unreadThreadCount", 2);
+    QMetaObject::invokeMethod(sheet, "openSheet");
+    settle();
+    EXPECT_EQ(text("roomInfoSubtitle"), QStringLiteral("Hoạt động 5 phút trước"));
+    // Captured: a later presence does not reach the open sheet.
+    set("fakeHeader", "presenceLabel", QStringLiteral("Trực tuyến"));
+    EXPECT_EQ(text("roomInfoSubtitle"), QStringLiteral("Hoạt động 5 phút trước"));
+    EXPECT_TRUE(visible("infoActionHistory"));
+    EXPECT_FALSE(visible("infoActionAdd"));
+    EXPECT_TRUE(visible("roomInfoDirectList"));
+    EXPECT_EQ(item("directThreadsRow")->property("pill").toString(), QStringLiteral("2 mới"));
+    EXPECT_EQ(item("roomInfoLeave")->property("title").toString(), QStringLiteral("Xóa cuộc trò chuyện"));
+    shoot("room_info_sheet_direct");
+    QMetaObject::invokeMethod(sheet, "close");
+    settle();
+
+    set("fakeHeader", "isSelfChat", true);
+    QMetaObject::invokeMethod(sheet, "openSheet");
+    settle();
+    EXPECT_TRUE(visible("roomInfoSelfList"));
+    for (const char* hidden : {"infoActionNotifications", "infoActionWall", "infoActionAdd", "infoActionHistory",
+                               "roomInfoMarkRead", "roomInfoLeave", "roomInfoGroupList", "roomInfoDirectList"})
+        EXPECT_FALSE(visible(QString::fromUtf8(hidden))) << hidden;
+}
+
+TEST_F(RoomHeaderViewTest, TheGroupCallDialogShowsTheMeetingWithoutASecureClaimAndSendsOnce)
+{
+    show(QStringLiteral(R"qml(
+        QtObject {
+            id: fakeCalls
+            objectName: "fakeCalls"
+            property bool meetingVideo: false
+            property string meetingLink: "https://meet.example.org/veska_0a1b"
+            property string meetingText: "Cuộc họp trực tuyến dành cho nhóm \"Nhóm Dự án\" trên hệ thống Orvex Meet (meet.example.org)."
+            property bool sendingLink: false
+            property int sends: 0
+            signal feedback(string text)
+            function prepareMeeting(video) { meetingVideo = video; return true }
+            function sendMeetingLinkAndJoin() { sends += 1 }
+        }
+        GroupCallDialog { objectName: "groupCallDialog"; calls: fakeCalls }
+    )qml"));
+    QMetaObject::invokeMethod(object("groupCallDialog"), "ask", Q_ARG(QVariant, false));
+    settle();
+    EXPECT_EQ(text("groupCallTitle"), QStringLiteral("Cuộc gọi thoại nhóm"));
+    EXPECT_EQ(text("groupCallLink"), QStringLiteral("https://meet.example.org/veska_0a1b"));
+    EXPECT_FALSE(text("groupCallText").contains(QStringLiteral("bảo mật")));
+    click("groupCallSend");
+    EXPECT_EQ(fake("fakeCalls")->property("sends").toInt(), 1);
+    EXPECT_FALSE(object("groupCallDialog")->property("visible").toBool());
+}
+
+TEST_F(RoomHeaderViewTest, ThePinnedBannerShowsTheLatestAndJumpsToIt)
+{
+    show(QStringLiteral(R"qml(
+        property string jumped
+        QtObject {
+            id: fakePinned
+            objectName: "fakePinned"
+            property int count: 2
+            property string label: "Đã ghim (2)"
+            property string senderName: "Bình"
+            property string preview: "📊 [Bình chọn] Ăn trưa ở đâu?"
+            property string eventId: "$later"
+            property string listTooltip: "Xem tất cả tin nhắn ghim (2)"
+        }
+        PinnedMessagesBanner { width: parent.width; pinned: fakePinned; onJumpRequested: id => scene.jumped = id }
+    )qml"));
+    EXPECT_EQ(text("pinnedLabel"), QStringLiteral("Đã ghim (2)"));
+    EXPECT_EQ(text("pinnedSender"), QStringLiteral("• Bình"));
+    EXPECT_EQ(text("pinnedPreview"), QStringLiteral("📊 [Bình chọn] Ăn trưa ở đâu?"));
+    click("pinnedPreview");
+    EXPECT_EQ(scene_->property("jumped").toString(), QStringLiteral("$later"));
+    set("fakePinned", "count", 0);
+    EXPECT_FALSE(visible("pinnedBanner"));
+}
+
+TEST_F(RoomHeaderViewTest, TheMemberSectionGroupsMembersAndConfirmsRemovalButNotUnbanning)
+{
+    show(QStringLiteral(R"qml(
+        QtObject {
+            id: fakeMembers
+            objectName: "fakeMembers"
+            property var joinedRows: [
+                {userId: "@me:hs", name: "An", avatarUrl: "", isMe: true, membership: "join", roleKind: "owner",
+                 roleLabel: "👑 Trưởng nhóm", chip: "👑 Trưởng nhóm", entries: [{value: "view_profile", label: "Xem thông tin", divided: false}]},
+                {userId: "@nio:hs", name: "Nio", avatarUrl: "", isMe: false, membership: "join", roleKind: "member",
+                 roleLabel: "Thành viên", chip: "", entries: [{value: "kick", label: "Xóa khỏi nhóm", divided: true}]}]
+            property var invitedRows: [{userId: "@c:hs", name: "Chi", avatarUrl: "", isMe: false, membership: "invite",
+                 roleKind: "invited", roleLabel: "Đã mời — chờ tham gia", chip: "", entries: []}]
+            property var bannedRows: [{userId: "@d:hs", name: "Dũng", avatarUrl: "", isMe: false, membership: "ban",
+                 roleKind: "banned", roleLabel: "Đã bị chặn khỏi nhóm", chip: "", entries: []}]
+            property string loadState: "loading"
+            property string loadText: "Đang tải danh sách thành viên (12/?)…"
+            property var acted: []
+            signal toast(string text)
+            signal profileRequested(string userId)
+            signal roomOpenRequested(string location)
+            function act(value, userId) { acted = acted.concat([value + " " + userId]) }
+            function memberName(userId) { return userId === "@nio:hs" ? "Nio" : userId }
+            function loadFullMembers() {}
+        }
+        RoomMemberSection { width: parent.width; members: fakeMembers }
+    )qml"));
+    EXPECT_EQ(text("memberLoadText"), QStringLiteral("Đang tải danh sách thành viên (12/?)…"));
+    EXPECT_FALSE(visible("memberReload"));
+    EXPECT_EQ(text("invitedHeading"), QStringLiteral("ĐANG CHỜ THAM GIA (1)"));
+    EXPECT_TRUE(visible("bannedHeading"));
+    set("fakeMembers", "loadState", QStringLiteral("failed"));
+    EXPECT_TRUE(visible("memberReload"));
+
+    QQuickItem* section = item("memberSection");
+    QMetaObject::invokeMethod(section, "choose", Q_ARG(QVariant, QStringLiteral("kick")),
+                              Q_ARG(QVariant, QStringLiteral("@nio:hs")));
+    settle();
+    EXPECT_EQ(text("memberConfirmDialogTitle"), QStringLiteral("Xóa Nio khỏi nhóm?"));
+    EXPECT_TRUE(plain("fakeMembers", "acted").toList().isEmpty());
+    click("memberConfirmDialogConfirm");
+    QMetaObject::invokeMethod(section, "choose", Q_ARG(QVariant, QStringLiteral("unban")),
+                              Q_ARG(QVariant, QStringLiteral("@d:hs")));
+    settle();
+    EXPECT_EQ(plain("fakeMembers", "acted").toStringList(), (QStringList{"kick @nio:hs", "unban @d:hs"}));
+}
+
+TEST_F(RoomHeaderViewTest, HeaderScreenshots)
+{
+    if (qEnvironmentVariable("TESSALY_VIEW_SHOTS").isEmpty())
+        GTEST_SKIP() << "set TESSALY_VIEW_SHOTS to a folder to look at the header";
+    show(QStringLiteral("Column { width: parent.width; spacing: 12\n"
+                        "RoomHeader { width: parent.width; screen: fakeScreen; header: fakeHeader }\n"
+                        "RoomHeader { width: parent.width; screen: fakeScreen; header: directHeader }\n}\n"
+                        "QtObject { id: directHeader; property string title: \"Bình\"; property string avatarUrl: \"\"; "
+                        "property bool isSelfChat: false; property bool isGroup: false; property bool kindKnown: true; "
+                        "property bool isEncrypted: true; property bool isPeerUnavailable: false; property int availability: 0; "
+                        "property string directPeerUserId: \"@binh:hs\"; property string calleeUserId: \"@binh:hs\"; "
+                        "property string ownUserId: \"@me:hs\"; property bool hasPresence: true; property int presenceKind: 0; "
+                        "property string presenceLabel: \"Trực tuyến\"; property bool isOnline: true; "
+                        "property string memberSubtitle: \"\"; property int unreadThreadCount: 2; "
+                        "signal feedback(string text); signal groupCallRequested(bool video); "
+                        "signal directCallRequested(string calleeUserId, bool video); function pressCall(video) {} }"));
+    shoot("room_headers");
+}
+
+} // namespace
+} // namespace tessaly::features::chat
