@@ -18,6 +18,7 @@ qt_target_qml_sources(tessaly_features_chat QML_FILES
   screens/bubbles/ReplyQuote.qml)
 target_sources(tessaly_features_chat PRIVATE
   screens/bubbles/bubble_content.cpp screens/bubbles/bubble_content.h
+  screens/bubbles/bubble_shape.cpp screens/bubbles/bubble_shape.h
   screens/bubbles/chat_bubble_actions.cpp screens/bubbles/chat_bubble_actions.h)
 # The link launcher comes from the widgets, which the app links whole.
 target_link_libraries(tessaly_features_chat PUBLIC tessaly_core_security)

@@ -7,8 +7,9 @@
 //                            first frame with message rows, then scrolls back
 //                            through all messages and reads the resident
 //                            memory before and after; prints
-//                            "room-open open-ms=… rss-before-kib=… rss-after-kib=… rows=… set-ms=…"
-//                            (set-ms: the part before the screen returns to the event loop);
+//                            "room-open open-ms=… rss-before-kib=… rss-after-kib=… rows=… set-ms=… cpu-ms=…"
+//                            (set-ms: the part before the screen returns to the event loop;
+//                            cpu-ms: the processor time of the open);
 //   bench_room_open open     the same up to the first frame only, for a profiler.
 #include "app/app_root.h"
 #include "core/matrix/matrix_service.h"
@@ -155,6 +156,7 @@ QCoro::Task<int> measure(bool pageThrough)
         co_return 1;
     }
     const double openMs = frame.milliseconds();
+    const double cpuMs = frame.cpuMilliseconds();
     if (pageThrough) {
         // What the open set going (decryption, receipts, the composer) settles first.
         co_await QCoro::sleepFor(1s);
@@ -170,10 +172,10 @@ QCoro::Task<int> measure(bool pageThrough)
         }
         co_await QCoro::sleepFor(1s);
         const long after = tessaly::plugins::residentMemoryKib();
-        std::printf("room-open open-ms=%.1f rss-before-kib=%ld rss-after-kib=%ld rows=%d set-ms=%.1f\n", openMs,
-                    before, after, chat->timeline()->rowCount(), setMs);
+        std::printf("room-open open-ms=%.1f rss-before-kib=%ld rss-after-kib=%ld rows=%d set-ms=%.1f cpu-ms=%.1f\n",
+                    openMs, before, after, chat->timeline()->rowCount(), setMs, cpuMs);
     } else {
-        std::printf("room-open open-ms=%.1f set-ms=%.1f\n", openMs, setMs);
+        std::printf("room-open open-ms=%.1f set-ms=%.1f cpu-ms=%.1f\n", openMs, setMs, cpuMs);
     }
     std::fflush(stdout);
     for (const QString& warning : view.warnings())

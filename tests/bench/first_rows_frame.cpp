@@ -3,8 +3,19 @@
 #include "tests/support/qml_test_window.h"
 
 #include <QQuickWindow>
+#include <ctime>
 
 namespace tessaly::bench {
+namespace {
+
+qint64 processCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+} // namespace
 
 FirstRowsFrame::FirstRowsFrame(QQuickWindow& window, QQuickItem& screen) : screen_(screen)
 {
@@ -21,6 +32,7 @@ FirstRowsFrame::FirstRowsFrame(QQuickWindow& window, QQuickItem& screen) : scree
             if (!rowsInFrame_ || seen())
                 return;
             swappedNs_ = clock_.nsecsElapsed();
+            swappedCpuNs_ = processCpuNs();
             QMetaObject::invokeMethod(this, &FirstRowsFrame::swapped, Qt::QueuedConnection);
         },
         Qt::DirectConnection);
@@ -28,6 +40,7 @@ FirstRowsFrame::FirstRowsFrame(QQuickWindow& window, QQuickItem& screen) : scree
 
 void FirstRowsFrame::start()
 {
+    startCpuNs_ = processCpuNs();
     clock_.start();
     started_ = true;
 }

@@ -23,6 +23,9 @@ public:
     bool seen() const { return swappedNs_.load() >= 0; }
     double milliseconds() const { return static_cast<double>(swappedNs_.load()) / 1e6; }
     double millisecondsSinceStart() const { return static_cast<double>(clock_.nsecsElapsed()) / 1e6; }
+    // The processor time the whole process spent meanwhile: on a busy machine
+    // it moves less than the wall clock does.
+    double cpuMilliseconds() const { return static_cast<double>(swappedCpuNs_.load() - startCpuNs_) / 1e6; }
 
 signals:
     void swapped();
@@ -36,6 +39,8 @@ private:
     std::atomic<bool> started_{false};
     std::atomic<bool> rowsInFrame_{false};
     std::atomic<qint64> swappedNs_{-1};
+    qint64 startCpuNs_ = 0;
+    std::atomic<qint64> swappedCpuNs_{0};
 };
 
 } // namespace tessaly::bench

@@ -85,7 +85,10 @@ Item {
     function senderColor(index) {
         return ["#2E7D32", "#8E24AA", Theme.primary, "#D84315", "#00838F", "#C2185B", "#4527A0", "#0288D1"][index] || "#2E7D32"
     }
-    function retryEnded(sent) { timeRow.sendState.retryEnded(sent) }
+    function retryEnded(sent) {
+        if (bubbleLoader.item)
+            bubbleLoader.item.retryEnded(sent)
+    }
 
     implicitHeight: content.implicitHeight
 
@@ -93,60 +96,81 @@ Item {
         id: content
         width: parent.width
 
-        DateSeparatorPill {
+        // What a row does not show is not made: a row is made each time it
+        // scrolls into view, and the list's first frame waits for them all.
+        Loader {
             width: parent.width
-            visible: row.separatorText.length > 0
-            height: visible ? implicitHeight : 0
-            text: row.separatorText
+            active: row.separatorText.length > 0
+            visible: active
+            sourceComponent: DateSeparatorPill { text: row.separatorText }
         }
-        NoticePill {
+        Loader {
             width: parent.width
-            visible: row.rowType === "notice" && text.length > 0
-            text: row.rowType === "notice" ? row.body : ""
-            kind: row.noticeKind
-            timeText: row.rowType === "notice" ? row.timeText : ""
+            active: row.rowType === "notice" && row.body.length > 0
+            visible: active
+            sourceComponent: NoticePill {
+                text: row.body
+                kind: row.noticeKind
+                timeText: row.timeText
+            }
         }
-        Text {
-            objectName: "callRowText"
+        Loader {
             width: parent.width
-            visible: row.rowType === "call"
-            height: visible ? implicitHeight + 8 : 0
-            horizontalAlignment: Text.AlignHCenter
-            // Hidden texts hold none: they are laid out and drawn all the same, emoji dearest.
-            text: visible ? "📞 " + row.body : ""
-            color: Theme.textSecondary
-            font: Theme.bodySmall
+            active: row.rowType === "call"
+            visible: active
+            sourceComponent: Text {
+                objectName: "callRowText"
+                height: implicitHeight + 8
+                horizontalAlignment: Text.AlignHCenter
+                text: "📞 " + row.body
+                color: Theme.textSecondary
+                font: Theme.bodySmall
+            }
         }
+        Loader {
+            id: bubbleLoader
+            width: parent.width
+            active: row.rowType === "bubble"
+            visible: active
+            sourceComponent: bubbleComponent
+        }
+    }
+
+    Component {
+        id: bubbleComponent
         Item {
             id: bubbleRow
             objectName: "bubbleRow"
-            visible: row.rowType === "bubble"
-            width: parent.width
-            height: visible ? bubbleLine.implicitHeight + row.topSpacing + row.bottomSpacing : 0
+            height: bubbleLine.implicitHeight + row.topSpacing + row.bottomSpacing
+
+            function retryEnded(sent) { timeRow.sendState.retryEnded(sent) }
 
             Rectangle {
                 objectName: "highlightBackground"
+                visible: row.flashed
                 anchors.fill: parent
                 radius: 16
-                color: row.flashed ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.18) : "transparent"
+                color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.18)
             }
-            Rectangle {
-                objectName: "swipeReplyBadge"
-                visible: Math.abs(row.shift) > 4
+            Loader {
+                active: Math.abs(row.shift) > 4
                 x: row.shift > 0 ? 14 : bubbleRow.width - width - 14
                 anchors.verticalCenter: parent.verticalCenter
-                width: 28
-                height: 28
-                radius: 14
-                scale: 0.75 + 0.3 * row.swipeProgress
-                opacity: row.swipeProgress
-                color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, row.swipeProgress >= 1 ? 0.92 : 0.22)
-                VeskaIcon {
-                    anchors.centerIn: parent
-                    width: 16
-                    height: 16
-                    name: "reply"
-                    color: row.swipeProgress >= 1 ? "white" : Theme.primary
+                sourceComponent: Rectangle {
+                    objectName: "swipeReplyBadge"
+                    width: 28
+                    height: 28
+                    radius: 14
+                    scale: 0.75 + 0.3 * row.swipeProgress
+                    opacity: row.swipeProgress
+                    color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, row.swipeProgress >= 1 ? 0.92 : 0.22)
+                    VeskaIcon {
+                        anchors.centerIn: parent
+                        width: 16
+                        height: 16
+                        name: "reply"
+                        color: row.swipeProgress >= 1 ? "white" : Theme.primary
+                    }
                 }
             }
             Row {
@@ -156,11 +180,12 @@ Item {
                 spacing: 0
                 layoutDirection: row.isMe ? Qt.RightToLeft : Qt.LeftToRight
 
-                Item {
-                    visible: row.showAvatarColumn
+                Loader {
+                    active: row.showAvatarColumn
+                    visible: active
                     width: 40
                     height: 32
-                    VeskaAvatar {
+                    sourceComponent: VeskaAvatar {
                         objectName: "senderAvatar"
                         visible: row.firstInGroup
                         size: 32
@@ -172,24 +197,27 @@ Item {
                 Column {
                     id: bubbleColumn
                     spacing: 0
-                    Row {
-                        visible: row.showAvatarColumn && row.firstInGroup
-                        spacing: 6
-                        bottomPadding: 2
-                        Text {
-                            objectName: "senderName"
-                            width: Math.min(implicitWidth, row.frameMaxWidth - statusBadge.width - 6)
-                            text: row.senderName
-                            elide: Text.ElideRight
-                            color: row.senderColor(row.bubble.senderColor || 0)
-                            font.family: Theme.fontFamily
-                            font.pointSize: 12.5
-                            font.bold: true
-                        }
-                        SenderAccountStatusBadge {
-                            id: statusBadge
-                            anchors.verticalCenter: parent.verticalCenter
-                            label: row.bubble.senderStatus || ""
+                    Loader {
+                        active: row.showAvatarColumn && row.firstInGroup
+                        visible: active
+                        sourceComponent: Row {
+                            spacing: 6
+                            bottomPadding: 2
+                            Text {
+                                objectName: "senderName"
+                                width: Math.min(implicitWidth, row.frameMaxWidth - statusBadge.width - 6)
+                                text: row.senderName
+                                elide: Text.ElideRight
+                                color: row.senderColor(row.bubble.senderColor || 0)
+                                font.family: Theme.fontFamily
+                                font.pointSize: 12.5
+                                font.bold: true
+                            }
+                            SenderAccountStatusBadge {
+                                id: statusBadge
+                                anchors.verticalCenter: parent.verticalCenter
+                                label: row.bubble.senderStatus || ""
+                            }
                         }
                     }
                     Item {
@@ -200,12 +228,15 @@ Item {
                         height: (row.bigEmoji ? emoji.implicitHeight : frame.height) + (row.insetForQuick ? 2 : 0)
                                + (row.quickShown ? quickRow.height - 4 : 0)
 
-                        Text {
+                        Loader {
                             id: emoji
-                            objectName: "bigEmoji"
-                            visible: row.bigEmoji
-                            text: row.body
-                            font.pointSize: 42
+                            active: row.bigEmoji
+                            visible: active
+                            sourceComponent: Text {
+                                objectName: "bigEmoji"
+                                text: row.body
+                                font.pointSize: 42
+                            }
                         }
                         BubbleFrame {
                             id: frame
@@ -227,22 +258,25 @@ Item {
                                 id: bubbleBody
                                 x: row.inset
                                 y: row.inset === 4 ? 4 : 6
-                                width: Math.max(quote.visible ? quote.implicitWidth : 0, body.width,
-                                                taskChip.visible ? taskChip.width : 0,
+                                width: Math.max(quote.active ? quote.implicitWidth : 0, body.width,
+                                                taskChip.active ? taskChip.implicitWidth : 0,
                                                 timeRow.visible ? timeRow.implicitWidth : 0)
                                 spacing: 4
-                                ReplyQuote {
+                                Loader {
                                     id: quote
-                                    visible: row.repliedText.length > 0 || (row.bubble.replyTarget || "").length > 0
+                                    active: row.repliedText.length > 0 || (row.bubble.replyTarget || "").length > 0
+                                    visible: active
                                     anchors.right: row.isMe ? parent.right : undefined
-                                    width: Math.min(implicitWidth, row.frameMaxWidth - 2 * row.inset)
-                                    loaded: row.bubble.repliedLoaded === true
-                                    senderName: row.repliedSender
-                                    senderColor: row.senderColor(row.bubble.repliedColor || 0)
-                                    quoteText: row.repliedText
-                                    isMedia: row.bubble.repliedIsMedia === true
-                                    target: row.bubble.replyTarget || ""
-                                    onJumpRequested: eventId => row.repliedTapped(eventId)
+                                    sourceComponent: ReplyQuote {
+                                        width: Math.min(implicitWidth, row.frameMaxWidth - 2 * row.inset)
+                                        loaded: row.bubble.repliedLoaded === true
+                                        senderName: row.repliedSender
+                                        senderColor: row.senderColor(row.bubble.repliedColor || 0)
+                                        quoteText: row.repliedText
+                                        isMedia: row.bubble.repliedIsMedia === true
+                                        target: row.bubble.replyTarget || ""
+                                        onJumpRequested: eventId => row.repliedTapped(eventId)
+                                    }
                                 }
                                 MessageBubbleContent {
                                     id: body
@@ -261,24 +295,27 @@ Item {
                                     onContextMenuRequested: position => row.contextMenuRequested(row.eventId, position.x, position.y)
                                     onProfileRequested: userId => row.profileRequested(userId, "", "")
                                 }
-                                Rectangle {
+                                Loader {
                                     id: taskChip
-                                    objectName: "taskIntentChip"
-                                    visible: row.bubble.taskIntent === true
+                                    active: row.bubble.taskIntent === true
+                                    visible: active
                                     anchors.right: parent.right
-                                    width: taskRow.implicitWidth + 12
-                                    height: 22
-                                    radius: 11
-                                    color: Qt.rgba(0.063, 0.725, 0.506, 0.12)
-                                    border.color: "#10B981"
-                                    Row {
-                                        id: taskRow
-                                        anchors.centerIn: parent
-                                        spacing: 4
-                                        VeskaIcon { width: 12; height: 12; name: "auto_awesome"; color: "#10B981"; anchors.verticalCenter: parent.verticalCenter }
-                                        Text { text: "Tạo việc / Lịch hẹn (AI)"; font.pixelSize: 11; color: "#10B981" }
+                                    sourceComponent: Rectangle {
+                                        objectName: "taskIntentChip"
+                                        width: taskRow.implicitWidth + 12
+                                        height: 22
+                                        radius: 11
+                                        color: Qt.rgba(0.063, 0.725, 0.506, 0.12)
+                                        border.color: "#10B981"
+                                        Row {
+                                            id: taskRow
+                                            anchors.centerIn: parent
+                                            spacing: 4
+                                            VeskaIcon { width: 12; height: 12; name: "auto_awesome"; color: "#10B981"; anchors.verticalCenter: parent.verticalCenter }
+                                            Text { text: "Tạo việc / Lịch hẹn (AI)"; font.pixelSize: 11; color: "#10B981" }
+                                        }
+                                        TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: row.createTaskRequested(row.body) }
                                     }
-                                    TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: row.createTaskRequested(row.body) }
                                 }
                                 MessageTimeRow {
                                     id: timeRow
@@ -306,48 +343,61 @@ Item {
                             onTapped: eventPoint => row.contextMenuRequested(row.eventId, eventPoint.globalPosition.x,
                                                                              eventPoint.globalPosition.y)
                         }
-                        QuickReactionRow {
+                        Loader {
                             id: quickRow
-                            visible: row.quickShown
+                            active: row.quickShown
+                            visible: active
                             x: (row.bigEmoji ? emoji.width : frame.width) - width + 6
                             y: (row.bigEmoji ? emoji.height : frame.height) - 4
-                            myReactions: row.bubble.myReactions || []
-                            showMore: row.selected
-                            onReactionRequested: key => row.reactionToggled(row.eventId, key)
-                            onReplyRequested: row.replyRequested(row.eventId)
-                            onMoreRequested: row.optionsRequested(row.eventId)
+                            sourceComponent: QuickReactionRow {
+                                myReactions: row.bubble.myReactions || []
+                                showMore: row.selected
+                                onReactionRequested: key => row.reactionToggled(row.eventId, key)
+                                onReplyRequested: row.replyRequested(row.eventId)
+                                onMoreRequested: row.optionsRequested(row.eventId)
+                            }
                         }
                     }
-                    ReactionChips {
+                    Loader {
+                        active: row.reactions.length > 0
+                        visible: active
                         anchors.right: row.isMe ? parent.right : undefined
                         width: row.frameMaxWidth
-                        alignRight: row.isMe
-                        topPadding: visible ? 4 : 0
-                        reactions: row.reactions
-                        onToggled: key => row.reactionToggled(row.eventId, key)
-                        onUsersRequested: row.reactionUsersRequested(row.eventId, row.reactions)
+                        sourceComponent: ReactionChips {
+                            alignRight: row.isMe
+                            topPadding: 4
+                            reactions: row.reactions
+                            onToggled: key => row.reactionToggled(row.eventId, key)
+                            onUsersRequested: row.reactionUsersRequested(row.eventId, row.reactions)
+                        }
                     }
-                    Text {
-                        objectName: "threadReplies"
-                        visible: row.threadReplyCount > 0
+                    Loader {
+                        active: row.threadReplyCount > 0
+                        visible: active
                         anchors.right: row.isMe ? parent.right : undefined
-                        topPadding: 4
-                        text: visible ? "💬 " + row.threadReplyCount + " trả lời" : ""
-                        color: Theme.primary
-                        font: Theme.labelSmall
-                        TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: row.threadRequested(row.eventId) }
+                        sourceComponent: Text {
+                            objectName: "threadReplies"
+                            topPadding: 4
+                            text: "💬 " + row.threadReplyCount + " trả lời"
+                            color: Theme.primary
+                            font: Theme.labelSmall
+                            TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: row.threadRequested(row.eventId) }
+                        }
                     }
                 }
-                Item {
-                    visible: row.readers.length > 0
-                    width: receipts.implicitWidth + 5
-                    height: frameHolder.height + (row.showAvatarColumn && row.firstInGroup ? 18 : 0)
-                    CompactReadReceiptAvatars {
-                        id: receipts
-                        x: row.isMe ? 0 : 5
-                        anchors.bottom: parent.bottom
-                        readers: row.readers
-                        onTapped: row.readReceiptsRequested(row.eventId)
+                Loader {
+                    active: row.readers.length > 0
+                    visible: active
+                    sourceComponent: Item {
+                        implicitWidth: receipts.implicitWidth + 5
+                        implicitHeight: frameHolder.height + (row.showAvatarColumn && row.firstInGroup ? 18 : 0)
+                        CompactReadReceiptAvatars {
+                            id: receipts
+                            x: row.isMe ? 0 : 5
+                            anchors.bottom: parent.bottom
+                            readers: row.readers
+                            onTapped: row.readReceiptsRequested(row.eventId)
+                        }
                     }
                 }
             }

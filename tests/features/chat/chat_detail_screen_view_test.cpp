@@ -101,6 +101,8 @@ protected:
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
     }
+    // Null where nothing of the name is made.
+    static QQuickItem* find(const QString& name, QQuickItem* root) { return tessaly::testing::findItem(root, name); }
     QString text(const QString& name, QQuickItem* root = nullptr)
     {
         QQuickItem* found = item(name, root);
@@ -575,7 +577,7 @@ TEST_F(ChatDetailScreenViewTest, EachKindOfMessageShowsItsOwnBubble)
 
     QQuickItem* recalled = item(QStringLiteral("timelineRow_$recalled"));
     EXPECT_EQ(text(QStringLiteral("redactedText"), recalled), QStringLiteral("Tin nhắn đã được thu hồi"));
-    EXPECT_FALSE(item(QStringLiteral("quickReactionRow"), recalled)->isVisible());
+    EXPECT_FALSE(shown(find(QStringLiteral("quickReactionRow"), recalled)));
 
     showMessages(model, cards);
     QQuickItem* file = item(QStringLiteral("timelineRow_$file"));
@@ -729,12 +731,12 @@ TEST_F(ChatDetailScreenViewTest, GroupRoomsNameAndColourTheFirstBubbleOfARunOnly
     EXPECT_EQ(name->property("color").value<QColor>(), QColor(QStringLiteral("#D84315")));
     EXPECT_TRUE(item(QStringLiteral("senderAvatar"), first)->isVisible());
     QQuickItem* second = item(QStringLiteral("timelineRow_$second"));
-    EXPECT_FALSE(item(QStringLiteral("senderName"), second)->isVisible());
-    EXPECT_FALSE(item(QStringLiteral("senderAvatar"), second)->isVisible());
+    EXPECT_FALSE(shown(find(QStringLiteral("senderName"), second)));
+    EXPECT_FALSE(shown(find(QStringLiteral("senderAvatar"), second)));
 
     showMessages(model, messages, false);
-    EXPECT_FALSE(item(QStringLiteral("senderName"), item(QStringLiteral("timelineRow_$first")))->isVisible());
-    EXPECT_FALSE(item(QStringLiteral("senderAvatar"), item(QStringLiteral("timelineRow_$first")))->isVisible());
+    EXPECT_FALSE(shown(find(QStringLiteral("senderName"), item(QStringLiteral("timelineRow_$first")))));
+    EXPECT_FALSE(shown(find(QStringLiteral("senderAvatar"), item(QStringLiteral("timelineRow_$first")))));
 }
 
 } // namespace

@@ -27,16 +27,20 @@ Row {
 
     spacing: 4
 
-    BusyIndicator {
-        objectName: "sendStateSending"
-        visible: mark.status === "sending" || mark.retrying
-        running: visible
-        width: 12
-        height: 12
+    // Made only while a message is on its way: every own row has this mark.
+    Loader {
+        active: mark.status === "sending" || mark.retrying
+        visible: active
         anchors.verticalCenter: parent.verticalCenter
-        ToolTip.visible: visible && sendingHover.hovered
-        ToolTip.text: "Đang gửi"
-        HoverHandler { id: sendingHover }
+        sourceComponent: BusyIndicator {
+            objectName: "sendStateSending"
+            running: true
+            width: 12
+            height: 12
+            ToolTip.visible: sendingHover.hovered
+            ToolTip.text: "Đang gửi"
+            HoverHandler { id: sendingHover }
+        }
     }
     VeskaIcon {
         objectName: "sendStateFailed"
