@@ -12,6 +12,8 @@ Popup {
 
     // RoomCallsController, or a test's stand-in.
     property var calls
+    // Calls are called back only where the room allows it (not in groups).
+    property bool canCallBack: true
 
     signal callAgainRequested(string rowId)
 
@@ -65,7 +67,7 @@ Popup {
                 required property var modelData
                 width: ListView.view.width
                 call: modelData
-                canCallBack: true
+                canCallBack: sheet.canCallBack
                 onCallBack: {
                     sheet.close()
                     sheet.callAgainRequested(modelData.id)

@@ -274,6 +274,7 @@ Rectangle {
         id: historySheet
         objectName: "callHistorySheet"
         calls: root.calls
+        canCallBack: !root.header.isGroup
         onCallAgainRequested: rowId => {
             const kind = root.calls.callAgainKind(rowId, root.header.isGroup)
             if (kind >= 0)

@@ -58,7 +58,7 @@ protected:
     void SetUp() override
     {
         QmlSceneFixture::SetUp();
-        showScene(QString::fromUtf8(kScene));
+        show(QString::fromUtf8(kScene));
         picker_ = scene_->findChild<QObject*>(u"picker"_s);
         ASSERT_NE(picker_, nullptr);
     }
@@ -70,10 +70,10 @@ protected:
     }
     void search(const QString& text)
     {
-        find(u"fullEmojiPickerSearch"_s)->setProperty("text", text);
+        item(u"fullEmojiPickerSearch"_s)->setProperty("text", text);
         settle();
     }
-    QStringList gridOf(const QString& name) { return find(name)->property("emoji").toStringList(); }
+    QStringList gridOf(const QString& name) { return item(name)->property("emoji").toStringList(); }
     QStringList picks() const { return scene_->property("picks").toStringList(); }
 
     QObject* picker_ = nullptr;
@@ -92,7 +92,7 @@ TEST_F(EmojiPickerViewTest, AWideWindowGetsTheDialogAndANarrowOneTheSheet)
         EXPECT_EQ(picker_->property("width").toReal(), pickerWidth);
         EXPECT_EQ(picker_->property("height").toReal(), pickerHeight);
         shoot(dialog ? u"emoji_picker_dialog"_s : u"emoji_picker_sheet"_s);
-        tap(find(u"fullEmojiPickerClose"_s));
+        click(item(u"fullEmojiPickerClose"_s));
         EXPECT_FALSE(picker_->property("visible").toBool());
     }
 }
@@ -100,43 +100,43 @@ TEST_F(EmojiPickerViewTest, AWideWindowGetsTheDialogAndANarrowOneTheSheet)
 TEST_F(EmojiPickerViewTest, TabsShowTheirGridsAndASearchReplacesThemUntilItIsCleared)
 {
     openPicker();
-    EXPECT_EQ(textOf(u"fullEmojiPickerTitle"_s), u"Chọn biểu tượng cảm xúc"_s);
-    EXPECT_EQ(find(u"fullEmojiPickerSearch"_s)->property("placeholderText").toString(),
+    EXPECT_EQ(text(u"fullEmojiPickerTitle"_s), u"Chọn biểu tượng cảm xúc"_s);
+    EXPECT_EQ(item(u"fullEmojiPickerSearch"_s)->property("placeholderText").toString(),
               u"Tìm kiếm emoji (ví dụ: cuoi, tim, like, fire...)"_s);
-    EXPECT_EQ(textOf(u"fullEmojiPickerTab_4"_s), u"Đồ vật & Biểu tượng"_s);
+    EXPECT_EQ(text(u"fullEmojiPickerTab_4"_s), u"Đồ vật & Biểu tượng"_s);
     EXPECT_EQ(gridOf(u"fullEmojiPickerPage_0"_s).size(), 30);
     EXPECT_EQ(gridOf(u"fullEmojiPickerPage_1"_s).size(), 90);
 
-    tap(find(u"fullEmojiPickerTab_2"_s));
-    EXPECT_EQ(find(u"fullEmojiPickerTabs"_s)->property("currentIndex").toInt(), 2);
-    EXPECT_TRUE(isShown(find(u"emojiCell_0"_s, find(u"fullEmojiPickerPage_2"_s))));
+    click(item(u"fullEmojiPickerTab_2"_s));
+    EXPECT_EQ(item(u"fullEmojiPickerTabs"_s)->property("currentIndex").toInt(), 2);
+    EXPECT_TRUE(shown(item(u"emojiCell_0"_s, item(u"fullEmojiPickerPage_2"_s))));
 
-    EXPECT_FALSE(isShown(find(u"fullEmojiPickerClear"_s)));
+    EXPECT_FALSE(shown(item(u"fullEmojiPickerClear"_s)));
     search(u"Tim "_s);
-    EXPECT_FALSE(find(u"fullEmojiPickerTabs"_s)->isVisible());
+    EXPECT_FALSE(item(u"fullEmojiPickerTabs"_s)->isVisible());
     EXPECT_EQ(gridOf(u"fullEmojiPickerResults"_s), (QStringList{u"❤️"_s, u"😍"_s, u"💖"_s}));
-    EXPECT_TRUE(isShown(find(u"fullEmojiPickerResults"_s)));
+    EXPECT_TRUE(shown(item(u"fullEmojiPickerResults"_s)));
     shoot(u"emoji_picker_search"_s);
 
     search(u"dog"_s);
-    EXPECT_TRUE(isShown(find(u"fullEmojiPickerNoMatch"_s)));
-    EXPECT_EQ(textOf(u"fullEmojiPickerNoMatch"_s), u"Không tìm thấy emoji phù hợp"_s);
-    EXPECT_FALSE(isShown(find(u"fullEmojiPickerResults"_s)));
+    EXPECT_TRUE(shown(item(u"fullEmojiPickerNoMatch"_s)));
+    EXPECT_EQ(text(u"fullEmojiPickerNoMatch"_s), u"Không tìm thấy emoji phù hợp"_s);
+    EXPECT_FALSE(shown(item(u"fullEmojiPickerResults"_s)));
 
-    tap(find(u"fullEmojiPickerClear"_s));
-    EXPECT_EQ(find(u"fullEmojiPickerSearch"_s)->property("text").toString(), QString());
-    EXPECT_TRUE(find(u"fullEmojiPickerTabs"_s)->isVisible());
-    EXPECT_EQ(find(u"fullEmojiPickerTabs"_s)->property("currentIndex").toInt(), 2) << "the tab survives the search";
+    click(item(u"fullEmojiPickerClear"_s));
+    EXPECT_EQ(item(u"fullEmojiPickerSearch"_s)->property("text").toString(), QString());
+    EXPECT_TRUE(item(u"fullEmojiPickerTabs"_s)->isVisible());
+    EXPECT_EQ(item(u"fullEmojiPickerTabs"_s)->property("currentIndex").toInt(), 2) << "the tab survives the search";
 }
 
 TEST_F(EmojiPickerViewTest, EveryTapHandsItsEmojiOnAndThePickerStaysOpen)
 {
     openPicker();
-    QQuickItem* page = find(u"fullEmojiPickerPage_0"_s);
-    tap(find(u"emojiCell_0"_s, page));
-    tap(find(u"emojiCell_1"_s, page));
+    QQuickItem* page = item(u"fullEmojiPickerPage_0"_s);
+    click(item(u"emojiCell_0"_s, page));
+    click(item(u"emojiCell_1"_s, page));
     search(u"haha"_s);
-    tap(find(u"emojiCell_1"_s, find(u"fullEmojiPickerResults"_s)));
+    click(item(u"emojiCell_1"_s, item(u"fullEmojiPickerResults"_s)));
     EXPECT_EQ(picks(), (QStringList{u"❤️"_s, u"👍"_s, u"🤣"_s}));
     EXPECT_TRUE(picker_->property("opened").toBool());
 }

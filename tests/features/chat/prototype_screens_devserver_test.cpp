@@ -136,11 +136,11 @@ TEST_F(PrototypeScreensDevserverTest, TheSampleScreensSendNothingAndTheirSampleA
     tap(u"mediaPickerDone"_s);
     item(u"picker"_s)->setVisible(false);
     item(u"stickers"_s)->setVisible(true);
-    tap(u"sticker_5"_s);
+    tap(u"sticker_1"_s);
     const QVariantList choices = scene_->property("choices").toList();
     ASSERT_EQ(choices.size(), 2);
     EXPECT_EQ(choices[0].toList(), QVariantList{3});
-    EXPECT_EQ(choices[1].toString(), u"sticker_0_5"_s);
+    EXPECT_EQ(choices[1].toString(), u"sticker_0_1"_s);
     EXPECT_TRUE(roomMessages(roomId).isEmpty()) << "no event reached the devserver";
 
     // With the device's position the room gets that one, and no sample address.

@@ -14,13 +14,13 @@ protected:
 
     void showScreen(const QString& type, const QString& properties = {})
     {
-        showScene(u"Item {\n    id: host\n    property var results: []\n    "_s + type +
+        show(u"Item {\n    id: host\n    property var results: []\n    "_s + type +
                   u" {\n        objectName: \"screen\"\n        anchors.fill: parent\n        "_s + properties +
                   u"\n        onFinished: result => host.results = host.results.concat([result])\n    }\n}\n"_s);
-        screen_ = find(u"screen"_s);
+        screen_ = item(u"screen"_s);
     }
     QVariantList results() const { return scene_->property("results").toList(); }
-    QString title() { return textOf(u"prototypeScreenTitle"_s); }
+    QString title() { return text(u"prototypeScreenTitle"_s); }
 
     QQuickItem* screen_ = nullptr;
 };
@@ -29,30 +29,30 @@ TEST_F(PrototypeScreensViewTest, TheAlbumShowsSamplePhotosVideosAndFilesFromTheB
 {
     showScreen(u"GroupMediaAlbumScreen"_s, u"groupId: \"!g:hs\""_s);
     EXPECT_EQ(title(), u"Media nhóm"_s);
-    EXPECT_EQ(textOf(u"groupMediaAlbumTab_0"_s), u"Ảnh"_s);
-    EXPECT_EQ(find(u"groupMediaAlbumPhotos"_s)->property("count").toInt(), 30);
-    QQuickItem* photo = find(u"samplePicture"_s, find(u"albumPhoto_4"_s));
+    EXPECT_EQ(text(u"groupMediaAlbumTab_0"_s), u"Ảnh"_s);
+    EXPECT_EQ(item(u"groupMediaAlbumPhotos"_s)->property("count").toInt(), 30);
+    QQuickItem* photo = item(u"samplePicture"_s, item(u"albumPhoto_4"_s));
     EXPECT_EQ(photo->property("source").toUrl().scheme(), u"qrc"_s) << "a bundled picture, never one from the network";
     EXPECT_TRUE(photo->property("source").toUrl().path().endsWith(u"photo_4.png"_s));
     EXPECT_EQ(photo->property("status").toInt(), 1) << "Image.Ready";
     shoot(u"prototype_album_photos"_s);
 
-    tap(find(u"groupMediaAlbumTab_1"_s));
-    QQuickItem* film = find(u"albumVideo_0"_s);
-    EXPECT_TRUE(find(u"samplePicture"_s, film)->property("source").toUrl().path().endsWith(u"video_0.png"_s));
-    EXPECT_EQ(textOf(u"sampleBadgeText"_s, film), u"1:30"_s);
+    click(item(u"groupMediaAlbumTab_1"_s));
+    QQuickItem* film = item(u"albumVideo_0"_s);
+    EXPECT_TRUE(item(u"samplePicture"_s, film)->property("source").toUrl().path().endsWith(u"video_0.png"_s));
+    EXPECT_EQ(text(u"sampleBadgeText"_s, film), u"1:30"_s);
     EXPECT_NEAR(film->width() / film->height(), 16.0 / 9.0, 0.02);
     shoot(u"prototype_album_videos"_s);
 
-    tap(find(u"groupMediaAlbumTab_2"_s));
-    QQuickItem* files = find(u"groupMediaAlbumFiles"_s);
+    click(item(u"groupMediaAlbumTab_2"_s));
+    QQuickItem* files = item(u"groupMediaAlbumFiles"_s);
     EXPECT_EQ(files->property("count").toInt(), 15);
     QMetaObject::invokeMethod(files, "positionViewAtEnd");
     settle();
-    EXPECT_EQ(textOf(u"albumFileTitle"_s, find(u"albumFile_14"_s)), u"Document_15.pdf"_s);
-    tap(find(u"albumFileDownload"_s, find(u"albumFile_14"_s)));
+    EXPECT_EQ(text(u"albumFileTitle"_s, item(u"albumFile_14"_s)), u"Document_15.pdf"_s);
+    click(item(u"albumFileDownload"_s, item(u"albumFile_14"_s)));
     EXPECT_TRUE(results().isEmpty());
-    tap(find(u"prototypeScreenBack"_s));
+    click(item(u"prototypeScreenBack"_s));
     ASSERT_EQ(results().size(), 1);
     EXPECT_FALSE(results()[0].isValid()) << "going back is no choice";
 }
@@ -61,26 +61,26 @@ TEST_F(PrototypeScreensViewTest, TheMediaPickerNumbersTheTilesInSelectionOrderAn
 {
     showScreen(u"MediaPickerScreen"_s);
     EXPECT_EQ(title(), u"Chọn ảnh/video"_s);
-    QQuickItem* done = find(u"mediaPickerDone"_s);
+    QQuickItem* done = item(u"mediaPickerDone"_s);
     EXPECT_EQ(done->property("contentItem").value<QObject*>()->property("text").toString(), u"Xong (0)"_s);
     EXPECT_FALSE(done->isEnabled());
-    EXPECT_TRUE(isShown(find(u"sampleBadge"_s, find(u"mediaPickerTile_5"_s)))) << "a multiple of five shows 0:30";
-    EXPECT_EQ(textOf(u"sampleBadgeText"_s, find(u"mediaPickerTile_5"_s)), u"0:30"_s);
-    EXPECT_FALSE(isShown(find(u"sampleBadge"_s, find(u"mediaPickerTile_6"_s))));
+    EXPECT_TRUE(shown(item(u"sampleBadge"_s, item(u"mediaPickerTile_5"_s)))) << "a multiple of five shows 0:30";
+    EXPECT_EQ(text(u"sampleBadgeText"_s, item(u"mediaPickerTile_5"_s)), u"0:30"_s);
+    EXPECT_FALSE(shown(item(u"sampleBadge"_s, item(u"mediaPickerTile_6"_s))));
 
     for (int tile : {7, 2, 9})
-        tap(find(u"mediaPickerTile_"_s + QString::number(tile)));
-    EXPECT_EQ(textOf(u"mediaPickerOrder"_s, find(u"mediaPickerTile_9"_s)), u"3"_s);
-    tap(find(u"mediaPickerTile_2"_s));
-    EXPECT_EQ(textOf(u"mediaPickerOrder"_s, find(u"mediaPickerTile_7"_s)), u"1"_s);
-    EXPECT_EQ(textOf(u"mediaPickerOrder"_s, find(u"mediaPickerTile_9"_s)), u"2"_s);
-    EXPECT_FALSE(isShown(find(u"mediaPickerOrder"_s, find(u"mediaPickerTile_2"_s))));
+        click(item(u"mediaPickerTile_"_s + QString::number(tile)));
+    EXPECT_EQ(text(u"mediaPickerOrder"_s, item(u"mediaPickerTile_9"_s)), u"3"_s);
+    click(item(u"mediaPickerTile_2"_s));
+    EXPECT_EQ(text(u"mediaPickerOrder"_s, item(u"mediaPickerTile_7"_s)), u"1"_s);
+    EXPECT_EQ(text(u"mediaPickerOrder"_s, item(u"mediaPickerTile_9"_s)), u"2"_s);
+    EXPECT_FALSE(shown(item(u"mediaPickerOrder"_s, item(u"mediaPickerTile_2"_s))));
     EXPECT_EQ(done->property("contentItem").value<QObject*>()->property("text").toString(), u"Xong (2)"_s);
     shoot(u"prototype_media_picker"_s);
 
-    tap(find(u"mediaPickerCamera"_s));
+    click(item(u"mediaPickerCamera"_s));
     EXPECT_TRUE(results().isEmpty());
-    tap(done);
+    click(done);
     ASSERT_EQ(results().size(), 1);
     EXPECT_EQ(results()[0].toList(), (QVariantList{7, 9}));
 }
@@ -90,29 +90,29 @@ TEST_F(PrototypeScreensViewTest, ShareLocationTellsWhichOfItsTwoChoicesWasTaken)
     showScreen(u"ShareLocationScreen"_s);
     EXPECT_EQ(title(), u"Chia sẻ vị trí"_s);
     shoot(u"prototype_share_location"_s);
-    tap(find(u"shareCurrentLocation"_s));
-    tap(find(u"shareLiveLocation"_s));
+    click(item(u"shareCurrentLocation"_s));
+    click(item(u"shareLiveLocation"_s));
     EXPECT_EQ(results(), (QVariantList{u"current_location"_s, u"live_location"_s}));
 }
 
 TEST_F(PrototypeScreensViewTest, AStickerTileClosesWithItsTabAndIndex)
 {
     showScreen(u"StickerPickerScreen"_s);
-    EXPECT_EQ(find(u"stickerPickerPanel"_s)->height(), 400);
-    QQuickItem* page = find(u"stickerPickerPage_0"_s);
+    EXPECT_EQ(item(u"stickerPickerPanel"_s)->height(), 400);
+    QQuickItem* page = item(u"stickerPickerPage_0"_s);
     EXPECT_EQ(page->property("count").toInt(), 20);
-    EXPECT_EQ(find(u"sticker_12"_s, page)->property("sticker").toString(), u"🎉"_s);
-    EXPECT_EQ(find(u"sticker_4"_s, page)->property("sticker").toString(), u"🎉"_s);
+    EXPECT_EQ(item(u"sticker_12"_s, page)->property("sticker").toString(), u"🎉"_s);
+    EXPECT_EQ(item(u"sticker_4"_s, page)->property("sticker").toString(), u"🎉"_s);
     shoot(u"prototype_sticker_picker"_s);
 
-    tap(find(u"stickerPickerTab_2"_s));
-    QQuickItem* third = find(u"stickerPickerPage_2"_s);
+    click(item(u"stickerPickerTab_2"_s));
+    QQuickItem* third = item(u"stickerPickerPage_2"_s);
     QMetaObject::invokeMethod(third, "positionViewAtEnd");
     settle();
-    QQuickItem* last = find(u"sticker_19"_s, third);
+    QQuickItem* last = item(u"sticker_19"_s, third);
     EXPECT_EQ(last->property("sticker").toString(), u"😎"_s);
-    tap(last);
-    tap(find(u"stickerPickerOutside"_s));
+    click(last);
+    click(item(u"stickerPickerOutside"_s));
     ASSERT_EQ(results().size(), 2);
     EXPECT_EQ(results()[0].toString(), u"sticker_2_19"_s);
     EXPECT_FALSE(results()[1].isValid());

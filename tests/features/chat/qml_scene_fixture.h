@@ -9,11 +9,12 @@
 
 #include <QCoreApplication>
 #include <QQmlComponent>
+#include <QVariantMap>
 #include <gtest/gtest.h>
 
 namespace tessaly::features::chat {
 
-// One QML scene of the chat module in a shown window; any QML warning
+// A scene of the chat module's views in a shown window; any QML warning
 // fails the test.
 class QmlSceneFixture : public ::testing::Test {
 protected:
@@ -33,15 +34,15 @@ protected:
     }
 
     // The scene's QML after the imports of the chat module.
-    void showScene(const QString& qml)
+    void show(const QString& qml, const QVariantMap& properties = {})
     {
         QQmlComponent component(&view_.engine());
-        const QString scene = QStringLiteral("import QtQuick\nimport Tessaly.App\nimport Tessaly.Widgets\n"
-                                             "import Tessaly.Chat\n") +
-                              qml;
+        const QString scene =
+            QStringLiteral("import QtQuick\nimport Tessaly.App\nimport Tessaly.Widgets\nimport Tessaly.Chat\n") + qml;
         component.setData(scene.toUtf8(), QUrl(QStringLiteral("qrc:/tests/ChatScene.qml")));
+        // Creating a component that failed to load would crash.
         ASSERT_FALSE(component.isError()) << component.errorString().toStdString();
-        scene_ = qobject_cast<QQuickItem*>(component.create());
+        scene_ = qobject_cast<QQuickItem*>(component.createWithInitialProperties(properties));
         ASSERT_NE(scene_, nullptr) << component.errorString().toStdString();
         scene_->setParentItem(view_.window().contentItem());
         scene_->setSize(view_.window().size());
@@ -54,21 +55,21 @@ protected:
             view_.window().grabWindow();
         }
     }
-    QQuickItem* find(const QString& name, QQuickItem* root = nullptr)
+    QQuickItem* item(const QString& name, QQuickItem* root = nullptr)
     {
         QQuickItem* found = tessaly::testing::findItem(root ? root : view_.window().contentItem(), name);
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
     }
-    QString textOf(const QString& name, QQuickItem* root = nullptr)
+    QString text(const QString& name, QQuickItem* root = nullptr)
     {
-        QQuickItem* found = find(name, root);
+        QQuickItem* found = item(name, root);
         return found ? found->property("text").toString() : QString();
     }
-    static bool isShown(QQuickItem* target) { return target && target->isVisible() && target->width() > 0; }
-    void tap(QQuickItem* target)
+    static bool shown(QQuickItem* target) { return target && target->isVisible() && target->height() > 0; }
+    void click(QQuickItem* target)
     {
-        ASSERT_TRUE(isShown(target));
+        ASSERT_TRUE(shown(target));
         tessaly::testing::clickQuickItem(view_.window(), target);
         settle();
     }

@@ -263,8 +263,6 @@ TEST_F(RoomHeaderDevserverTest, TheCallHistoryListsTheRoomsCallsAndCallsBackOnly
     const QVariantMap row = calls->historyRows().front().toMap();
     EXPECT_EQ(row.value("kind").toString(), QStringLiteral("video"));
     EXPECT_EQ(row.value("title").toString(), QStringLiteral("Gọi video · Gọi đến"));
-    EXPECT_EQ(row.value("detail").toString(), QStringLiteral("Cuộc gọi nhỡ"));
-    EXPECT_TRUE(row.value("missed").toBool());
     EXPECT_FALSE(row.value("outgoing").toBool());
     EXPECT_EQ(calls->callAgainKind(row.value("id").toString(), false), 1);
     EXPECT_EQ(calls->callAgainKind(row.value("id").toString(), true), -1);

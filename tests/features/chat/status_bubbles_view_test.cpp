@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace tessaly::features::chat {
 namespace {
@@ -103,6 +104,20 @@ SnackBarHost {
             CompactReadReceiptAvatars { objectName: "sevenReaders"; readers: host.readers(7) }
         }
     }
+    RoomCallHistorySheet {
+        objectName: "historySheet"
+        calls: QtObject {
+            objectName: "calls"
+            property var historyRows: []
+            property bool historyHasMore: false
+            property bool historyLoadFailed: false
+            property bool historyLoading: false
+            function followHistory(open) {}
+            function loadMoreHistory() {}
+        }
+        onCallAgainRequested: rowId => host.calledBack = rowId
+    }
+    property string calledBack
     function readers(count) {
         const list = []
         for (let i = 0; i < count; ++i)
@@ -117,7 +132,7 @@ protected:
     void SetUp() override
     {
         QmlSceneFixture::SetUp();
-        showScene(QString::fromUtf8(kScene));
+        show(QString::fromUtf8(kScene));
         setCall("outgoingVideo", callOf(true, CallHistoryDirection::outgoing, CallHistoryOutcome::ended, 59'000));
         setCall("missedVoice", callOf(false, CallHistoryDirection::incoming, CallHistoryOutcome::missed));
         setCall("unknownKind", callOf(std::nullopt, CallHistoryDirection::incoming, CallHistoryOutcome::ended, 3'600'000));
@@ -126,20 +141,20 @@ protected:
     }
     void setCall(const char* name, const ProjectedCallHistory& call)
     {
-        find(QString::fromLatin1(name))->setProperty("call", callHistoryCardData(call));
+        item(QString::fromLatin1(name))->setProperty("call", callHistoryCardData(call));
     }
-    QQuickItem* part(const char* card, const char* name) { return find(QString::fromLatin1(name), find(QString::fromLatin1(card))); }
+    QQuickItem* part(const char* card, const char* name) { return item(QString::fromLatin1(name), item(QString::fromLatin1(card))); }
     QColor colorOf(const char* card, const char* name) { return part(card, name)->property("color").value<QColor>(); }
     QColor themeColor(const char* name) { return scene_->property(name).value<QColor>(); }
 };
 
 TEST_F(StatusBubblesViewTest, CallCardsShowTheirLinesAndCallBackOnlyForAKnownKind)
 {
-    EXPECT_EQ(textOf("callHistoryTitle", find("outgoingVideo")), QStringLiteral("Gọi video · Gọi đi"));
-    EXPECT_EQ(textOf("callHistoryDetail", find("outgoingVideo")), QStringLiteral("Đã kết thúc · 0:59"));
-    EXPECT_EQ(textOf("callHistoryTime", find("outgoingVideo")), QStringLiteral("07/03 09:05"));
-    EXPECT_EQ(textOf("callHistoryDetail", find("unknownKind")), QStringLiteral("Đã kết thúc · 60:00"));
-    EXPECT_EQ(textOf("callHistoryTitle", find("unknownKind")), QStringLiteral("Cuộc gọi · Gọi đến"));
+    EXPECT_EQ(text("callHistoryTitle", item("outgoingVideo")), QStringLiteral("Gọi video · Gọi đi"));
+    EXPECT_EQ(text("callHistoryDetail", item("outgoingVideo")), QStringLiteral("Đã kết thúc · 0:59"));
+    EXPECT_EQ(text("callHistoryTime", item("outgoingVideo")), QStringLiteral("07/03 09:05"));
+    EXPECT_EQ(text("callHistoryDetail", item("unknownKind")), QStringLiteral("Đã kết thúc · 60:00"));
+    EXPECT_EQ(text("callHistoryTitle", item("unknownKind")), QStringLiteral("Cuộc gọi · Gọi đến"));
 
     EXPECT_EQ(colorOf("missedVoice", "callHistoryIcon"), themeColor("error"));
     EXPECT_EQ(colorOf("outgoingVideo", "callHistoryIcon"), themeColor("primary"));
@@ -153,12 +168,12 @@ TEST_F(StatusBubblesViewTest, CallCardsShowTheirLinesAndCallBackOnlyForAKnownKin
     EXPECT_GT(outgoing->mapToScene({}).x(), 250);
     EXPECT_LT(incoming->mapToScene({}).x(), 250);
 
-    EXPECT_FALSE(isShown(part("unknownKind", "callHistoryCallBack")));
-    EXPECT_FALSE(isShown(part("groupCall", "callHistoryCallBack")));
+    EXPECT_FALSE(shown(part("unknownKind", "callHistoryCallBack")));
+    EXPECT_FALSE(shown(part("groupCall", "callHistoryCallBack")));
     QQuickItem* callBack = part("outgoingVideo", "callHistoryCallBack");
     EXPECT_EQ(callBack->property("contentItem").value<QObject*>()->property("name").toString(),
               QStringLiteral("videocam_outlined"));
-    tap(callBack);
+    click(callBack);
     EXPECT_EQ(scene_->property("callBacks").toInt(), 1);
 }
 
@@ -183,55 +198,77 @@ TEST_F(StatusBubblesViewTest, ADecryptionFailureNamesItsKindAndOnlyAKeyProblemAs
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QQuickItem* bubble = find(QString::fromLatin1(c.name));
-        EXPECT_EQ(textOf("decryptionFailureTitle", bubble), QStringLiteral("Tin nhắn chưa thể giải mã"));
-        EXPECT_EQ(textOf("decryptionFailureDetail", bubble), QString::fromUtf8(c.detail));
-        EXPECT_EQ(find("decryptionFailureIcon", bubble)->property("name").toString(), QString::fromLatin1(c.icon));
+        QQuickItem* bubble = item(QString::fromLatin1(c.name));
+        EXPECT_EQ(text("decryptionFailureTitle", bubble), QStringLiteral("Tin nhắn chưa thể giải mã"));
+        EXPECT_EQ(text("decryptionFailureDetail", bubble), QString::fromUtf8(c.detail));
+        EXPECT_EQ(item("decryptionFailureIcon", bubble)->property("name").toString(), QString::fromLatin1(c.icon));
         EXPECT_EQ(bubble->property("accent").value<QColor>().name(), QString::fromLatin1(c.accent));
-        tap(bubble);
+        click(bubble);
         EXPECT_EQ(scene_->property("keyRequests").toInt(), c.keyRequests);
     }
 }
 
 TEST_F(StatusBubblesViewTest, TheSendMarkFollowsTheStatusAndAFailedRetryKeepsTheMessage)
 {
-    EXPECT_TRUE(isShown(find("sendStateSending", find("sending"))));
-    EXPECT_FALSE(isShown(find("sendStateDone", find("sending"))));
-    EXPECT_EQ(find("sendStateDone", find("sent"))->property("name").toString(), QStringLiteral("check"));
-    EXPECT_EQ(find("sendStateDone", find("seen"))->property("name").toString(), QStringLiteral("done_all"));
-    EXPECT_TRUE(isShown(find("sendStateFailed", find("failedNoRetry"))));
-    EXPECT_FALSE(isShown(find("sendStateRetry", find("failedNoRetry"))));
+    EXPECT_TRUE(shown(item("sendStateSending", item("sending"))));
+    EXPECT_FALSE(shown(item("sendStateDone", item("sending"))));
+    EXPECT_EQ(item("sendStateDone", item("sent"))->property("name").toString(), QStringLiteral("check"));
+    EXPECT_EQ(item("sendStateDone", item("seen"))->property("name").toString(), QStringLiteral("done_all"));
+    EXPECT_TRUE(shown(item("sendStateFailed", item("failedNoRetry"))));
+    EXPECT_FALSE(shown(item("sendStateRetry", item("failedNoRetry"))));
 
-    QQuickItem* failed = find("failed");
-    EXPECT_EQ(textOf("sendStateRetry", failed), QStringLiteral("Gửi lại"));
-    tap(find("sendStateRetry", failed));
+    QQuickItem* failed = item("failed");
+    EXPECT_EQ(text("sendStateRetry", failed), QStringLiteral("Gửi lại"));
+    click(item("sendStateRetry", failed));
     EXPECT_EQ(scene_->property("retries").toInt(), 1);
     // While the retry runs the mark shows sending and offers no second retry.
-    EXPECT_TRUE(isShown(find("sendStateSending", failed)));
-    EXPECT_FALSE(isShown(find("sendStateRetry", failed)));
+    EXPECT_TRUE(shown(item("sendStateSending", failed)));
+    EXPECT_FALSE(shown(item("sendStateRetry", failed)));
 
     QMetaObject::invokeMethod(failed, "retryEnded", Q_ARG(QVariant, false));
     settle();
     EXPECT_EQ(scene_->property("message").toString(), QStringLiteral("Gửi thất bại. Tin nhắn vẫn được giữ lại."));
-    EXPECT_TRUE(isShown(find("sendStateFailed", failed)));
-    EXPECT_TRUE(isShown(find("sendStateRetry", failed)));
-    tap(find("sendStateRetry", failed));
+    EXPECT_TRUE(shown(item("sendStateFailed", failed)));
+    EXPECT_TRUE(shown(item("sendStateRetry", failed)));
+    click(item("sendStateRetry", failed));
     EXPECT_EQ(scene_->property("retries").toInt(), 2) << "the user can retry again";
 }
 
 TEST_F(StatusBubblesViewTest, ReadersShowUpToThreeAvatarsAndTheCountOfTheOthers)
 {
-    EXPECT_FALSE(find("noReaders")->isVisible());
-    EXPECT_EQ(find("noReaders")->width(), 0);
-    EXPECT_FALSE(isShown(find("compactReadReceiptsMore", find("threeReaders"))));
-    EXPECT_EQ(textOf("compactReadReceiptsMore", find("fourReaders")), QStringLiteral("+1"));
-    EXPECT_TRUE(isShown(find("compactReadReceiptsMore", find("fourReaders"))));
-    EXPECT_EQ(textOf("compactReadReceiptsMore", find("sevenReaders")), QStringLiteral("+4"));
+    EXPECT_FALSE(item("noReaders")->isVisible());
+    EXPECT_EQ(item("noReaders")->width(), 0);
+    EXPECT_FALSE(shown(item("compactReadReceiptsMore", item("threeReaders"))));
+    EXPECT_EQ(text("compactReadReceiptsMore", item("fourReaders")), QStringLiteral("+1"));
+    EXPECT_TRUE(shown(item("compactReadReceiptsMore", item("fourReaders"))));
+    EXPECT_EQ(text("compactReadReceiptsMore", item("sevenReaders")), QStringLiteral("+4"));
     // Three overlapping avatars of 16 with their rings: each after the first shows 60 % of its width.
-    QQuickItem* three = find("threeReaders");
+    QQuickItem* three = item("threeReaders");
     EXPECT_NEAR(three->width(), 18.4 + 2 * 0.6 * 18.4, 0.01);
-    EXPECT_NEAR(find("fourReaders")->width(), three->width() + find("compactReadReceiptsMore", find("fourReaders"))->width() - 0.4 * 18.4, 0.01);
+    EXPECT_NEAR(item("fourReaders")->width(), three->width() + item("compactReadReceiptsMore", item("fourReaders"))->width() - 0.4 * 18.4, 0.01);
     shoot(QStringLiteral("status_bubbles"));
+}
+
+TEST_F(StatusBubblesViewTest, TheCallHistorySheetListsItsCallsAsCardsThatCallBack)
+{
+    QObject* sheet = scene_->findChild<QObject*>(QStringLiteral("historySheet"));
+    ProjectedCallHistory call = callOf(false, CallHistoryDirection::incoming, CallHistoryOutcome::ended, 187'000);
+    call.id = QStringLiteral("$voice");
+    sheet->findChild<QObject*>(QStringLiteral("calls"))->setProperty("historyRows", QVariantList{callHistoryCardData(call)});
+    QMetaObject::invokeMethod(sheet, "open");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->property("opened").toBool(); }));
+    settle();
+    QQuickItem* list = item("callHistoryList");
+    EXPECT_EQ(text("callHistoryDetail", list), QStringLiteral("Đã kết thúc · 3:07"));
+    click(item("callHistoryCallBack", list));
+    EXPECT_EQ(scene_->property("calledBack").toString(), QStringLiteral("$voice"));
+
+    // Where the room has no call back, its cards offer none.
+    sheet->setProperty("canCallBack", false);
+    QMetaObject::invokeMethod(sheet, "open");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->property("opened").toBool(); }));
+    settle();
+    EXPECT_FALSE(shown(item("callHistoryCallBack", item("callHistoryList"))));
 }
 
 } // namespace
