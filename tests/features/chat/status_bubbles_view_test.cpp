@@ -1,4 +1,7 @@
+#include "core/l10n/app_localizations.h"
 #include "features/chat/screens/bubbles/call_history_card.h"
+#include "features/chat/screens/timeline_list_model.h"
+#include "features/chat/screens/timeline_list_rows.h"
 #include "tests/features/chat/qml_scene_fixture.h"
 
 #include <QColor>
@@ -269,6 +272,50 @@ TEST_F(StatusBubblesViewTest, TheCallHistorySheetListsItsCallsAsCardsThatCallBac
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->property("opened").toBool(); }));
     settle();
     EXPECT_FALSE(shown(item("callHistoryCallBack", item("callHistoryList"))));
+}
+
+// A call of the room's timeline, in a direct room and in a group.
+class TimelineCallCardViewTest : public QmlSceneFixture {
+protected:
+    void showCall(bool group)
+    {
+        delete scene_;
+        scene_ = nullptr;
+        core::TimelineMessage row;
+        row.id = row.eventId = QStringLiteral("$call");
+        row.type = core::MessageType::call;
+        row.timestamp = QDateTime::currentDateTime();
+        row.isMe = true;
+        row.callHistory = callOf(true, CallHistoryDirection::outgoing, CallHistoryOutcome::ended, 125'000);
+        messages_ = {row};
+        TimelineRowSources sources;
+        sources.visible = &messages_;
+        sources.all = &messages_;
+        sources.now = QDateTime::currentDateTime();
+        model_.setRows(buildTimelineRows(sources, vi_));
+        show(QStringLiteral("TimelineView { listState: \"list\"; isGroup: ") + (group ? "true" : "false") +
+                 QStringLiteral(" }"),
+             {{QStringLiteral("model"), QVariant::fromValue(&model_)}});
+    }
+
+    const core::L10nVi vi_;
+    std::vector<core::TimelineMessage> messages_;
+    TimelineListModel model_;
+};
+
+TEST_F(TimelineCallCardViewTest, ACallRowIsACardThatCallsBackOnlyOutsideGroups)
+{
+    showCall(false);
+    QQuickItem* card = item("callHistoryCard");
+    shoot(QStringLiteral("timeline_call_card"));
+    EXPECT_EQ(text("callHistoryDetail", card), QStringLiteral("Đã kết thúc · 2:05"));
+    QSignalSpy calledBack(scene_, SIGNAL(callBackRequested(bool)));
+    click(item("callHistoryCallBack", card));
+    ASSERT_EQ(calledBack.size(), 1);
+    EXPECT_TRUE(calledBack[0][0].toBool()) << "a video call is called back by video";
+
+    showCall(true);
+    EXPECT_FALSE(shown(item("callHistoryCallBack", item("callHistoryCard"))));
 }
 
 } // namespace
