@@ -63,6 +63,7 @@ Item {
     signal linkRequested(url link)
     signal retrySendRequested(string eventId)
     signal createTaskRequested(string text)
+    signal callBackRequested(bool video)
 
     readonly property string kind: bubble.kind || "text"
     readonly property bool redacted: kind === "redacted"
@@ -118,13 +119,11 @@ Item {
             width: parent.width
             active: row.rowType === "call"
             visible: active
-            sourceComponent: Text {
-                objectName: "callRowText"
-                height: implicitHeight + 8
-                horizontalAlignment: Text.AlignHCenter
-                text: "📞 " + row.body
-                color: Theme.textSecondary
-                font: Theme.bodySmall
+            sourceComponent: CallHistoryCard {
+                call: row.bubble.call || ({})
+                // Group rooms have no call back from the timeline.
+                canCallBack: !row.isGroup
+                onCallBack: row.callBackRequested(row.bubble.call.kind === "video")
             }
         }
         Loader {

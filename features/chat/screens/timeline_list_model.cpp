@@ -1,5 +1,7 @@
 #include "features/chat/screens/timeline_list_model.h"
 
+#include "features/chat/screens/bubbles/call_history_card.h"
+
 #include <QSet>
 #include <QVariantMap>
 
@@ -116,6 +118,8 @@ QVariantMap bubbleData(const TimelineRow& row)
                        {QStringLiteral("fileName"), message.filename.value_or(message.body)},
                        {QStringLiteral("fileSizeText"), fileSizeText(message.size)},
                        {QStringLiteral("mediaUrl"), message.mediaUrl.value_or(QString())},
+                       {QStringLiteral("videoFileName"), message.filename.value_or(QString())},
+                       {QStringLiteral("videoSizeText"), videoSizeText(message.size)},
                        {QStringLiteral("encrypted"), message.isEncrypted},
                        {QStringLiteral("tapSelects"), content.tapSelects},
                        {QStringLiteral("taskIntent"), content.taskIntent},
@@ -131,6 +135,8 @@ QVariantMap bubbleData(const TimelineRow& row)
                       QVariantMap{{QStringLiteral("title"), content.location->title},
                                   {QStringLiteral("coordinatesText"), content.location->coordinatesText},
                                   {QStringLiteral("link"), content.location->link}});
+    if (message.callHistory)
+        bubble.insert(QStringLiteral("call"), callHistoryCardData(*message.callHistory));
     if (content.forwarded)
         bubble.insert(QStringLiteral("forwarded"),
                       QVariantMap{{QStringLiteral("claimedForwarder"), content.forwarded->claimedForwarder},

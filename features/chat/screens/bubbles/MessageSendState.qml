@@ -35,8 +35,8 @@ Row {
         sourceComponent: BusyIndicator {
             objectName: "sendStateSending"
             running: true
-            width: 12
-            height: 12
+            width: 10
+            height: 10
             ToolTip.visible: sendingHover.hovered
             ToolTip.text: "Đang gửi"
             HoverHandler { id: sendingHover }
