@@ -217,7 +217,10 @@ TEST_F(VoiceDevserverTest, TheClipPlaysToItsEndAndASecondMessageTakesOverTheOneP
     EXPECT_EQ(first->samples(), (QList<qreal>{0.2, 0.6, 1.0}));
     EXPECT_EQ(first->timeText(), QStringLiteral("00:02"));
 
-    // To the end: from a private file named from the event id's hash.
+    // To the end: from a private file named from the event id's hash. A
+    // second tap while it loads joins that load instead of pausing it.
+    click(view_.findItem(QStringLiteral("first")), "voicePlayButton");
+    EXPECT_TRUE(first->loading());
     click(view_.findItem(QStringLiteral("first")), "voicePlayButton");
     ASSERT_TRUE(QTest::qWaitFor([&] { return first->playing(); }, 15000)) << first->errorText().toStdString();
     const QString firstFile = QDir(voiceFolder()).filePath(sha256(firstId.toUtf8()) + QStringLiteral(".ogg"));
@@ -255,6 +258,28 @@ TEST_F(VoiceDevserverTest, TheClipPlaysToItsEndAndASecondMessageTakesOverTheOneP
     EXPECT_FALSE(QFileInfo::exists(firstFile));
     EXPECT_TRUE(QDir(voiceFolder()).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(shared->source().isEmpty()) << "the player let go of the file";
+}
+
+TEST_F(VoiceDevserverTest, AMessageWithoutAudioShowsItsErrorAndARetry)
+{
+    const QString roomId = roomWithNio();
+    const QString playable = sendClip(roomId);
+    // An encrypted message whose file cannot be had: its address would only give ciphertext.
+    const QVariantMap missing{{"mediaUrl", QStringLiteral("mxc://localhost/none")}, {"encrypted", true},
+                              {"mimeType", QStringLiteral("audio/ogg")}};
+    showPlayers(roomId, QStringLiteral("$missing:localhost"), missing, playable, bubbleOf(roomId, playable));
+    VoiceWaveformPlayerController* broken = player("first");
+    ASSERT_NE(broken, nullptr);
+    EXPECT_EQ(broken->samples().size(), 42) << "a placeholder waveform without one of its own";
+    click(view_.findItem(QStringLiteral("first")), "voicePlayButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return broken->hasError(); }, 15000));
+    const QString text = QStringLiteral("Tệp âm thanh bị lỗi hoặc không có dữ liệu để phát.");
+    EXPECT_EQ(broken->errorText(), text);
+    EXPECT_FALSE(broken->playing());
+    EXPECT_EQ(scene_->property("message").toString(), text);
+    EXPECT_EQ(scene_->property("actionLabel").toString(), QStringLiteral("Thử lại"));
+    EXPECT_TRUE(view_.findItem(QStringLiteral("voiceErrorText"), view_.findItem(QStringLiteral("first")))->isVisible());
+    EXPECT_TRUE(QDir(voiceFolder()).entryList(QDir::Files).isEmpty()) << "nothing was written";
 }
 
 TEST_F(VoiceDevserverTest, ATranscriptLeavesTheDeviceOnlyWithTheRoomsConsent)

@@ -44,6 +44,12 @@ SnackBarHost {
         objectName: "sheet"
         roomId: "!nowhere:hs"
     }
+    property bool withPage: false
+    Loader {
+        active: host.withPage
+        anchors.fill: parent
+        sourceComponent: VoiceMessageScreen { roomId: "!nowhere:hs" }
+    }
 }
 )";
 
@@ -217,6 +223,21 @@ TEST_F(VoiceRecorderViewTest, CancelAndFilePickingCloseAfterDiscardingTheRecordi
     ASSERT_TRUE(QTest::qWaitFor([&] { return closed.size() == 2; }));
     EXPECT_EQ(picking.size(), 1);
     EXPECT_EQ(stand_.voice.state(), VoiceRecordingState::idle);
+}
+
+TEST_F(VoiceRecorderViewTest, TheVoiceMessagePageRecordsInACentredCardWithoutTheFileButton)
+{
+    scene_->setProperty("withPage", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stand_.voice.state() == VoiceRecordingState::recording; }));
+    QQuickItem* card = item(QStringLiteral("voiceMessageCard"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_DOUBLE_EQ(card->width(), 480 - 32);
+    EXPECT_DOUBLE_EQ(card->property("radius").toDouble(), 28);
+    EXPECT_FALSE(visible(QStringLiteral("voicePickFile")));
+    // Leaving the page discards the recording.
+    scene_->setProperty("withPage", false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stand_.voice.state() == VoiceRecordingState::idle; }));
+    EXPECT_FALSE(QFileInfo::exists(stand_.microphone.path));
 }
 
 } // namespace

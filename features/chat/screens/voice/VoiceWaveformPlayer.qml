@@ -36,7 +36,7 @@ Column {
         waveform: root.bubble.audioWaveform || []
         durationMs: root.bubble.audioDurationMs || 0
         consentHost: consentSheets.item
-        onSnackBarRequested: (text) => SnackBar.show(root, text, 3000)
+        view: root
     }
     // Asked only in an encrypted room, before a transcript.
     Loader {

@@ -14,6 +14,7 @@
 #include "features/chat/screens/voice/voice_audio_files.h"
 #include "features/chat/screens/voice/voice_duration_text.h"
 #include "features/chat/screens/voice/voice_player_manager.h"
+#include "shared/widgets/feedback/snack_bar_messenger.h"
 
 #include <QMediaPlayer>
 #include <algorithm>
@@ -292,7 +293,16 @@ void VoiceWaveformPlayerController::fail(const std::exception_ptr& error, const 
     playing_ = false;
     error_ = info;
     Q_EMIT changed();
-    Q_EMIT snackBarRequested(info.message);
+    if (widgets::SnackBarMessenger* messenger = widgets::SnackBarMessenger::nearest(view_)) {
+        QPointer<VoiceWaveformPlayerController> self(this);
+        messenger->showSnackBar({.message = info.message,
+                                 .actionLabel = QStringLiteral("Thử lại"),
+                                 .action = [self] {
+                                     if (self)
+                                         self->togglePlay();
+                                 },
+                                 .duration = std::chrono::seconds(3)});
+    }
 }
 
 void VoiceWaveformPlayerController::cycleSpeed()

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
+#include <QQuickItem>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
@@ -36,6 +37,8 @@ class VoiceWaveformPlayerController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(qint64 durationMs MEMBER messageDurationMs_ NOTIFY inputsChanged)
     // Asks for the room's consent before a transcript in an encrypted room.
     Q_PROPERTY(tessaly::features::chat::MediaAiSheetHost* consentHost MEMBER consentHost_ NOTIFY inputsChanged)
+    // Where a failure shows its snack bar with "Thử lại".
+    Q_PROPERTY(QQuickItem* view MEMBER view_ NOTIFY inputsChanged)
 
     Q_PROPERTY(QList<qreal> samples READ samples NOTIFY changed)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
@@ -86,7 +89,6 @@ public:
 Q_SIGNALS:
     void inputsChanged();
     void changed();
-    void snackBarRequested(const QString& text);
 
 private:
     QCoro::Task<void> runTogglePlay();
@@ -115,6 +117,7 @@ private:
     QList<qreal> messageWaveform_;
     qint64 messageDurationMs_ = 0;
     QPointer<MediaAiSheetHost> consentHost_;
+    QPointer<QQuickItem> view_;
 
     QList<qreal> samples_;
     bool loading_ = false;
