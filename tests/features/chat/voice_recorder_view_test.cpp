@@ -178,6 +178,19 @@ TEST_F(VoiceRecorderViewTest, AFailedSendKeepsTheRecordingInReviewWithTheErrorAn
     EXPECT_TRUE(closed.isEmpty());
 }
 
+TEST_F(VoiceRecorderViewTest, FiveMinutesStopTheRecordingForReview)
+{
+    VoiceRecorderController* recorder = showPanel();
+    ASSERT_NE(recorder, nullptr);
+    stand_.microphone.level(-10);
+    stand_.clock->advance(300'000ms);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder->isReviewing(); }));
+    EXPECT_EQ(text(QStringLiteral("voiceRecorderTime")), QStringLiteral("05:00"));
+    EXPECT_EQ(snackBar(), VoiceRecorderController::kLimitReachedText);
+    EXPECT_TRUE(visible(QStringLiteral("voiceReviewActions")));
+    EXPECT_EQ(stand_.voice.state(), VoiceRecordingState::idle);
+}
+
 TEST_F(VoiceRecorderViewTest, ARefusedMicrophoneOffersToAskAgain)
 {
     stand_.microphone.granted = false;
