@@ -1,41 +1,49 @@
 #include "core/media/private_share_folder.h"
 
-#include "core/media/private_folder.h"
+#include "core/media/private_temp_folder.h"
+
+#include <stdexcept>
 
 namespace tessaly::core::private_share_folder {
 namespace {
 
-const PrivateFolder& folder()
-{
-    static const PrivateFolder shared(QStringLiteral("veska_share_cache"));
-    return shared;
-}
+const QString kShareFolderName = QStringLiteral("veska_share_cache");
+constexpr QFileDevice::Permissions kFileMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 } // namespace
 
 QString path()
 {
-    return folder().path();
+    return private_temp_folder::ensure(kShareFolderName);
 }
 
 std::unique_ptr<QFile> createNewFile(const QString& filePath)
 {
-    return PrivateFolder::createNewFile(filePath);
+    auto file = std::make_unique<QFile>(filePath);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::NewOnly, kFileMode))
+        throw std::runtime_error("cannot create " + file->errorString().toStdString());
+    return file;
 }
 
 void writeNewFile(const QString& filePath, const QByteArray& bytes)
 {
-    PrivateFolder::writeNewFile(filePath, bytes);
+    const std::unique_ptr<QFile> file = createNewFile(filePath);
+    const bool written = file->write(bytes) == bytes.size() && file->flush();
+    file->close();
+    if (!written) {
+        file->remove();
+        throw std::runtime_error("cannot write the decrypted copy");
+    }
 }
 
 void removeFile(const QString& filePath)
 {
-    folder().removeFile(filePath);
+    private_temp_folder::removeFile(kShareFolderName, filePath);
 }
 
 void removeAll()
 {
-    folder().removeAll();
+    private_temp_folder::removeAll(kShareFolderName);
 }
 
 } // namespace tessaly::core::private_share_folder

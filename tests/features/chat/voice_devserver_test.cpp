@@ -144,6 +144,9 @@ protected:
             .filePath(QStringLiteral("veska_voice_cache"));
     }
 
+    // The playback files of this test alone: tests run side by side.
+    QTemporaryDir temporaryRoot_;
+    testing::EnvironmentScope tmpdir_{"TMPDIR", temporaryRoot_.path().toUtf8()};
     // The null sink is the only audio sink the player may choose.
     testing::EnvironmentScope sink_{"GST_PLUGIN_FEATURE_RANK",
                                     "fakeaudiosink:MAX,pulsesink:NONE,alsasink:NONE,openalsink:NONE,jackaudiosink:NONE"};

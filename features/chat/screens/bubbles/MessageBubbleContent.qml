@@ -49,12 +49,25 @@ Column {
         }
     }
     Loader {
-        active: content.kind === "image" || content.kind === "video"
+        active: content.kind === "image"
         visible: active
         sourceComponent: MediaFrame {
             width: Math.min(implicitWidth, content.maxWidth)
             kind: content.kind
             fileName: content.bubble.fileName || ""
+        }
+    }
+    Loader {
+        active: content.kind === "video"
+        visible: active
+        sourceComponent: VideoBubble {
+            width: implicitWidth
+            maxWidth: content.maxWidth
+            roomId: content.roomId
+            eventId: content.eventId
+            fileName: content.bubble.videoFileName || ""
+            sizeText: content.bubble.videoSizeText || ""
+            mediaUrl: content.bubble.mediaUrl || ""
         }
     }
     Loader {

@@ -1,10 +1,12 @@
 #include "features/chat/screens/voice/voice_audio_files.h"
 
+#include "core/media/private_share_folder.h"
+#include "core/media/private_temp_folder.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/shared_completion.h"
+#include "platform/crypto/sha256.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <stdexcept>
@@ -24,7 +26,7 @@ VoiceAudioFiles& VoiceAudioFiles::instance()
     return files;
 }
 
-VoiceAudioFiles::VoiceAudioFiles(QString folderName) : folder_(std::move(folderName)) {}
+VoiceAudioFiles::VoiceAudioFiles(QString folderName) : folderName_(std::move(folderName)) {}
 
 VoiceAudioFiles::~VoiceAudioFiles()
 {
@@ -33,8 +35,7 @@ VoiceAudioFiles::~VoiceAudioFiles()
 
 QString VoiceAudioFiles::fileNameFor(const QString& eventId, const QString& extension)
 {
-    const QByteArray hash = QCryptographicHash::hash(eventId.toUtf8(), QCryptographicHash::Sha256).toHex();
-    return QString::fromLatin1(hash) + u'.' + extension;
+    return platform::crypto::sha256Hex(eventId.toUtf8()) + u'.' + extension;
 }
 
 QCoro::Task<QString> VoiceAudioFiles::acquire(QString eventId, QString extension, Loader load)
@@ -65,13 +66,13 @@ QCoro::Task<void> VoiceAudioFiles::load(QString eventId, QString extension, Load
         const QByteArray bytes = co_await loader();
         if (bytes.isEmpty())
             throw VoiceAudioMissing();
-        const QDir folder(folder_.path());
+        const QDir folder(core::private_temp_folder::ensure(folderName_));
         path = folder.filePath(fileNameFor(eventId, extension));
         // Written under another name first: a player never opens half a file.
         const QString partial = path + QStringLiteral(".") + QString::number(QCoreApplication::applicationPid())
                                 + QStringLiteral(".part");
         QFile::remove(partial);
-        core::PrivateFolder::writeNewFile(partial, bytes);
+        core::private_share_folder::writeNewFile(partial, bytes);
         QFile::remove(path);
         if (!QFile::rename(partial, path)) {
             QFile::remove(partial);
@@ -87,7 +88,7 @@ QCoro::Task<void> VoiceAudioFiles::load(QString eventId, QString extension, Load
         else
             found->path = path;
     } else if (!failure) {
-        folder_.removeFile(path);
+        core::private_temp_folder::removeFile(folderName_, path);
     }
     done->complete(failure);
     dropIfUnheld(eventId);
@@ -112,7 +113,7 @@ void VoiceAudioFiles::dropIfUnheld(const QString& eventId)
     if (found->pending && !found->pending->isDone())
         return;
     if (!found->path.isEmpty())
-        folder_.removeFile(found->path);
+        core::private_temp_folder::removeFile(folderName_, found->path);
     entries_.erase(found);
 }
 
@@ -120,7 +121,7 @@ void VoiceAudioFiles::removeAll()
 {
     for (auto it = entries_.begin(); it != entries_.end(); ++it)
         if (!it->path.isEmpty())
-            folder_.removeFile(it->path);
+            core::private_temp_folder::removeFile(folderName_, it->path);
     entries_.clear();
 }
 

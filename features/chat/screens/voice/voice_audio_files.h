@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/media/private_folder.h"
-
 #include <QByteArray>
 #include <QCoroTask>
 #include <QHash>
@@ -55,7 +53,7 @@ private:
                            std::shared_ptr<core::SharedCompletion> done);
     void dropIfUnheld(const QString& eventId);
 
-    core::PrivateFolder folder_;
+    QString folderName_;
     QHash<QString, Entry> entries_;
 };
 
