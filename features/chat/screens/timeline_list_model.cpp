@@ -130,6 +130,11 @@ QVariantMap bubbleData(const TimelineRow& row)
                        {QStringLiteral("repliedLoaded"), row.replied.has_value()},
                        {QStringLiteral("repliedColor"), row.replied ? senderColorIndex(row.replied->senderName) : 2},
                        {QStringLiteral("repliedIsMedia"), row.replied && isMediaMessage(*row.replied)}};
+    if (content.kind == QLatin1String("audio")) {
+        bubble.insert(QStringLiteral("mimeType"), message.mimetype.value_or(QString()));
+        bubble.insert(QStringLiteral("audioWaveform"), QVariant::fromValue(message.audioWaveform.value_or(QList<double>())));
+        bubble.insert(QStringLiteral("audioDurationMs"), message.audioDurationMs.value_or(0));
+    }
     if (content.location)
         bubble.insert(QStringLiteral("location"),
                       QVariantMap{{QStringLiteral("title"), content.location->title},
