@@ -2,6 +2,10 @@
 
 #include <QFile>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace tessaly::plugins {
 
 long residentMemoryKib()
@@ -14,6 +18,13 @@ long residentMemoryKib()
             return line.mid(6).trimmed().split(' ').value(0).toLong();
     }
     return -1;
+}
+
+void releaseFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 } // namespace tessaly::plugins

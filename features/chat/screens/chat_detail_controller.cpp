@@ -19,6 +19,7 @@
 #include "features/chat/screens/vault_message_filter.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"
+#include "platform/plugins/process_memory.h"
 #include "platform/state/view_providers.h"
 
 #include <QCoroTimer>
@@ -35,6 +36,7 @@ using core::TimelineMessage;
 const QString kNotFound = QStringLiteral("Không tìm thấy tin nhắn trong lịch sử đã tải");
 const QString kPendingUpload = QStringLiteral("Tệp đang gửi, hãy đợi gửi xong");
 constexpr int kFeedbackMs = 4000;
+constexpr int kMemoryReleaseMs = 300;
 constexpr int kOlderLoadWaitSteps = 100;
 constexpr std::chrono::milliseconds kOlderLoadWaitStep{50};
 constexpr int kPageArrivalSteps = 20;
@@ -71,6 +73,11 @@ ChatDetailController::ChatDetailController(platform::ProviderContainer& provider
     flashTimer_.setSingleShot(true);
     flashTimer_.setInterval(kFlashMs);
     connect(&flashTimer_, &QTimer::timeout, this, &ChatDetailController::clearFlash);
+    // Paging makes and drops rows by the hundred; what they held goes back to
+    // the system once a reader stops paging.
+    memoryRelease_.setSingleShot(true);
+    memoryRelease_.setInterval(kMemoryReleaseMs);
+    connect(&memoryRelease_, &QTimer::timeout, this, [] { plugins::releaseFreedMemory(); });
 }
 
 ChatDetailController::~ChatDetailController()
@@ -641,6 +648,8 @@ void ChatDetailController::setLoadingOlder(bool loading)
         return;
     loadingOlder_ = loading;
     Q_EMIT loadingOlderChanged();
+    if (!loading)
+        memoryRelease_.start();
 }
 
 void ChatDetailController::setLocating(bool locating)

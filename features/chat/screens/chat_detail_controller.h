@@ -252,6 +252,8 @@ private:
     std::optional<QString> flashEventId_;
     std::optional<QString> flashSearchQuery_;
     QTimer flashTimer_;
+    // After paging, once the rows scrolled past are gone.
+    QTimer memoryRelease_;
     bool loadingOlder_ = false;
     bool locating_ = false;
     bool away_ = false;
