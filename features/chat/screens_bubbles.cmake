@@ -3,6 +3,7 @@
 # their quick row and users sheet, and the actions the bubbles start.
 qt_target_qml_sources(tessaly_features_chat QML_FILES
   screens/bubbles/BubbleFrame.qml
+  screens/bubbles/CallHistoryCard.qml
   screens/bubbles/CompactReadReceiptAvatars.qml
   screens/bubbles/DecryptionFailureBubble.qml
   screens/bubbles/FileCard.qml
@@ -18,6 +19,7 @@ qt_target_qml_sources(tessaly_features_chat QML_FILES
   screens/bubbles/ReplyQuote.qml)
 target_sources(tessaly_features_chat PRIVATE
   screens/bubbles/bubble_content.cpp screens/bubbles/bubble_content.h
+  screens/bubbles/call_history_card.cpp screens/bubbles/call_history_card.h
   screens/bubbles/chat_bubble_actions.cpp screens/bubbles/chat_bubble_actions.h)
 # The link launcher comes from the widgets, which the app links whole.
 target_link_libraries(tessaly_features_chat PUBLIC tessaly_core_security)

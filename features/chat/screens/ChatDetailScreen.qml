@@ -266,6 +266,10 @@ FocusScope {
             }
             onLinkRequested: link => bubbleActions.openLink(link)
             onRetrySendRequested: eventId => bubbleActions.retrySend(eventId)
+            onCallBackRequested: video => {
+                if (headerSlot.item && typeof headerSlot.item.askCallBack === "function")
+                    headerSlot.item.askCallBack(video)
+            }
             onProfileRequested: (userId, name, avatar) => unavailable.present("UserProfileModal", {userId: userId, displayName: name, avatarUrl: avatar, roomId: screen.roomId})
             onCreateTaskRequested: text => unavailable.present("CreateTaskDialog", {roomId: screen.roomId, initialText: text})
             onRepliedTapped: eventId => chat.jumpToEvent(eventId, "")
@@ -351,9 +355,13 @@ FocusScope {
         onPollRequested: unavailable.present("CreatePollScreen", {roomId: screen.roomId})
         onTaskRequested: unavailable.present("CreateTaskScreen", {roomId: screen.roomId})
         onMediaGalleryRequested: unavailable.present("ChatMediaGalleryScreen", {roomId: screen.roomId})
-        onShareLocationRequested: unavailable.present("ShareLocationScreen", {roomId: screen.roomId})
-        onVoiceRecorderRequested: unavailable.present("VoiceRecorderSheet", {roomId: screen.roomId})
+        onVoiceRecorderRequested: voiceRecorder.open()
         onAiAssistantRequested: unavailable.present("AiAssistantScreen", {roomId: screen.roomId})
+    }
+    VoiceRecorderSheet {
+        id: voiceRecorder
+        roomId: screen.roomId
+        onPickFileRequested: attachMenu.controller.pickFiles()
     }
     MessageActions {
         id: messageActions

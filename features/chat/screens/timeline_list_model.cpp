@@ -1,5 +1,7 @@
 #include "features/chat/screens/timeline_list_model.h"
 
+#include "features/chat/screens/bubbles/call_history_card.h"
+
 #include <QSet>
 #include <QVariantMap>
 
@@ -128,11 +130,18 @@ QVariantMap bubbleData(const TimelineRow& row)
                        {QStringLiteral("repliedLoaded"), row.replied.has_value()},
                        {QStringLiteral("repliedColor"), row.replied ? senderColorIndex(row.replied->senderName) : 2},
                        {QStringLiteral("repliedIsMedia"), row.replied && isMediaMessage(*row.replied)}};
+    if (content.kind == QLatin1String("audio")) {
+        bubble.insert(QStringLiteral("mimeType"), message.mimetype.value_or(QString()));
+        bubble.insert(QStringLiteral("audioWaveform"), QVariant::fromValue(message.audioWaveform.value_or(QList<double>())));
+        bubble.insert(QStringLiteral("audioDurationMs"), message.audioDurationMs.value_or(0));
+    }
     if (content.location)
         bubble.insert(QStringLiteral("location"),
                       QVariantMap{{QStringLiteral("title"), content.location->title},
                                   {QStringLiteral("coordinatesText"), content.location->coordinatesText},
                                   {QStringLiteral("link"), content.location->link}});
+    if (message.callHistory)
+        bubble.insert(QStringLiteral("call"), callHistoryCardData(*message.callHistory));
     if (content.forwarded)
         bubble.insert(QStringLiteral("forwarded"),
                       QVariantMap{{QStringLiteral("claimedForwarder"), content.forwarded->claimedForwarder},
