@@ -19,6 +19,7 @@ Column {
     signal keyRequested()
     signal downloadRequested(string fileName, string mediaUrl)
     signal aiRequested(string fileName)
+    signal mediaViewerRequested(string fileName)
     signal linkRequested(url link)
     signal contextMenuRequested(point globalPosition)
     signal profileRequested(string userId)
@@ -48,7 +49,20 @@ Column {
         }
     }
     Loader {
-        active: content.kind === "image" || content.kind === "video" || content.kind === "audio"
+        active: content.kind === "image"
+        visible: active
+        sourceComponent: MatrixImageWidget {
+            roomId: content.roomId
+            eventId: content.eventId
+            fileName: content.bubble.fileName || ""
+            mediaWidth: content.bubble.mediaWidth
+            mediaHeight: content.bubble.mediaHeight
+            maxWidth: content.maxWidth
+            onViewerRequested: (eventId, roomId, name) => content.mediaViewerRequested(name)
+        }
+    }
+    Loader {
+        active: content.kind === "video" || content.kind === "audio"
         visible: active
         sourceComponent: MediaFrame {
             width: Math.min(implicitWidth, content.maxWidth)
