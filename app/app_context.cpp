@@ -28,6 +28,7 @@
 #include "features/chat/models/thread_read_marker_store.h"
 #include "features/chat/models/thread_read_marking.h"
 #include "features/chat/screens/chat_attachment_controller.h"
+#include "features/chat/screens/media_viewer/chat_media_files.h"
 #include "features/chat/screens/message_actions_controller.h"
 #include "platform/plugins/app_embedding.h"
 #include "platform/plugins/audio_recorder_plugin.h"
@@ -79,6 +80,8 @@ StartupSteps AppContext::startupSteps()
                 features::chat::MessageActionsController::setInputs(
                     {.share = plugins ? plugins->get<plugins::SharePlugin>() : nullptr,
                      .speech = plugins ? plugins->get<plugins::TextToSpeechPlugin>() : nullptr});
+                features::chat::ChatMediaFiles::setSharePlugin(plugins ? plugins->get<plugins::SharePlugin>()
+                                                                       : nullptr);
                 features::chat::ChatAttachmentController::setInputs(
                     {.files = plugins ? plugins->get<plugins::FileSelectorPlugin>() : nullptr,
                      .recorder = plugins ? plugins->get<plugins::AudioRecorderPlugin>() : nullptr,

@@ -8,6 +8,8 @@
 #include "core/utils/with_timeout.h"
 #include "platform/http/http_error.h"
 
+#include <utility>
+
 namespace tessaly::core {
 namespace {
 
@@ -72,6 +74,20 @@ bool MediaUploadQueue::stillRunnable(const QString& jobId) const
     return !disposed_ && !canceledIds_.contains(jobId) && indexOf(jobId).has_value();
 }
 
+MediaUploadQueue::Operation::Operation(MediaUploadQueue& queue)
+    : queue_(queue)
+{
+    ++queue_.operations_;
+}
+
+// Declared first in each call, so it is let go last: dispose() may resume,
+// and the queue be deleted, from inside this destructor.
+MediaUploadQueue::Operation::~Operation()
+{
+    if (--queue_.operations_ == 0 && queue_.operationsDone_)
+        std::exchange(queue_.operationsDone_, nullptr)->complete();
+}
+
 void MediaUploadQueue::trimTerminalJobs()
 {
     qsizetype terminal = std::count_if(jobs_.cbegin(), jobs_.cend(), [](const auto& job) { return job.isTerminal(); });
@@ -125,6 +141,7 @@ QCoro::Task<void> MediaUploadQueue::drain()
 
 QCoro::Task<MediaUploadJournalRejection> MediaUploadQueue::enqueue(MediaUploadJob job, QByteArray bytes)
 {
+    const Operation operation(*this);
     if (disposed_)
         co_return Rejection::queueClosed;
     if (bytes.size() != job.sizeBytes())
@@ -300,6 +317,7 @@ QCoro::Task<void> MediaUploadQueue::settleCanceled(QString jobId)
 
 QCoro::Task<void> MediaUploadQueue::cancel(QString jobId)
 {
+    const Operation operation(*this);
     const std::optional<MediaUploadJob> job = find(jobId);
     // The room message, once on its way, cannot be called back.
     if (disposed_ || !job || job->isTerminal() || sendingId_ == jobId)
@@ -312,6 +330,7 @@ QCoro::Task<void> MediaUploadQueue::cancel(QString jobId)
 
 QCoro::Task<void> MediaUploadQueue::retry(QString jobId)
 {
+    const Operation operation(*this);
     const std::optional<MediaUploadJob> job = find(jobId);
     if (disposed_ || !job || job->stage() != Stage::failed || !job->failure() || !isRetryable(job->failure()->reason))
         co_return;
@@ -323,6 +342,7 @@ QCoro::Task<void> MediaUploadQueue::retry(QString jobId)
 
 QCoro::Task<void> MediaUploadQueue::restore()
 {
+    const Operation operation(*this);
     if (disposed_)
         co_return;
     const QList<MediaUploadJob> loaded = co_await journal_.loadResumable(userId_);
@@ -343,6 +363,10 @@ QCoro::Task<void> MediaUploadQueue::dispose()
     disposed_ = true;
     if (drain_ && !drain_->isDone())
         co_await SharedCompletion::wait(drain_);
+    while (operations_ > 0) {
+        operationsDone_ = std::make_shared<SharedCompletion>();
+        co_await SharedCompletion::wait(operationsDone_);
+    }
     jobs_.clear();
     canceledIds_.clear();
     memoryBytes_.clear();

@@ -44,7 +44,8 @@ public:
     QCoro::Task<void> retry(QString jobId);
     // Adds the account's unfinished jobs from the journal.
     QCoro::Task<void> restore();
-    // Waits for the job being run, then empties the queue; later calls do nothing.
+    // Waits for the job being run and for the calls above still under way,
+    // then empties the queue; later calls do nothing.
     QCoro::Task<void> dispose();
 
     QList<MediaUploadJob> snapshot() const { return jobs_; }
@@ -58,6 +59,19 @@ Q_SIGNALS:
     void closed();
 
 private:
+    // Held by each public call for as long as it runs, so that dispose() and
+    // the deletion after it never come while a call still awaits the journal.
+    class Operation {
+    public:
+        explicit Operation(MediaUploadQueue& queue);
+        ~Operation();
+        Operation(const Operation&) = delete;
+        Operation& operator=(const Operation&) = delete;
+
+    private:
+        MediaUploadQueue& queue_;
+    };
+
     std::optional<qsizetype> indexOf(const QString& jobId) const;
     std::optional<MediaUploadJob> find(const QString& jobId) const;
     void replace(const MediaUploadJob& job);
@@ -84,6 +98,8 @@ private:
     QHash<QString, QByteArray> memoryBytes_;
     std::optional<QString> sendingId_;
     std::shared_ptr<SharedCompletion> drain_;
+    int operations_ = 0;
+    std::shared_ptr<SharedCompletion> operationsDone_;
     bool disposed_ = false;
     bool closed_ = false;
 };

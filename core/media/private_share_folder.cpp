@@ -1,53 +1,20 @@
 #include "core/media/private_share_folder.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
-#include <stdexcept>
+#include "core/media/private_temp_folder.h"
 
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
+#include <stdexcept>
 
 namespace tessaly::core::private_share_folder {
 namespace {
 
-constexpr QFileDevice::Permissions kFolderMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                 | QFileDevice::ExeOwner;
+const QString kShareFolderName = QStringLiteral("veska_share_cache");
 constexpr QFileDevice::Permissions kFileMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
-QString location()
-{
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
-        .filePath(QStringLiteral("veska_share_cache"));
-}
-
-// A real folder of this user; a shared temporary folder lets others plant the name.
-bool isOwnFolder(const QFileInfo& info)
-{
-#ifdef Q_OS_UNIX
-    const bool own = info.ownerId() == ::geteuid();
-#else
-    const bool own = true;
-#endif
-    return !info.isSymLink() && info.isDir() && own;
-}
 
 } // namespace
 
 QString path()
 {
-    const QString folder = location();
-    QFileInfo info(folder);
-    if (!info.exists() && !info.isSymLink() && !QDir().mkdir(folder, kFolderMode))
-        throw std::runtime_error("cannot create the private share folder");
-    info.refresh();
-    if (!isOwnFolder(info))
-        throw std::runtime_error("access denied: the private share folder is not this user's own");
-    if (!QFile::setPermissions(folder, kFolderMode))
-        throw std::runtime_error("permission denied: the private share folder cannot be made private");
-    return folder;
+    return private_temp_folder::ensure(kShareFolderName);
 }
 
 std::unique_ptr<QFile> createNewFile(const QString& filePath)
@@ -71,18 +38,12 @@ void writeNewFile(const QString& filePath, const QByteArray& bytes)
 
 void removeFile(const QString& filePath)
 {
-    const QFileInfo file(filePath);
-    const QString folder = location();
-    if (isOwnFolder(QFileInfo(folder)) && !file.isSymLink() && file.isFile()
-        && QFileInfo(file.absolutePath()).canonicalFilePath() == QFileInfo(folder).canonicalFilePath())
-        QFile::remove(file.absoluteFilePath());
+    private_temp_folder::removeFile(kShareFolderName, filePath);
 }
 
 void removeAll()
 {
-    const QString folder = location();
-    if (isOwnFolder(QFileInfo(folder)))
-        QDir(folder).removeRecursively();
+    private_temp_folder::removeAll(kShareFolderName);
 }
 
 } // namespace tessaly::core::private_share_folder

@@ -116,6 +116,8 @@ QVariantMap bubbleData(const TimelineRow& row)
                        {QStringLiteral("fileName"), message.filename.value_or(message.body)},
                        {QStringLiteral("fileSizeText"), fileSizeText(message.size)},
                        {QStringLiteral("mediaUrl"), message.mediaUrl.value_or(QString())},
+                       {QStringLiteral("videoFileName"), message.filename.value_or(QString())},
+                       {QStringLiteral("videoSizeText"), videoSizeText(message.size)},
                        {QStringLiteral("encrypted"), message.isEncrypted},
                        {QStringLiteral("tapSelects"), content.tapSelects},
                        {QStringLiteral("taskIntent"), content.taskIntent},

@@ -409,5 +409,19 @@ TEST_F(MediaUploadQueueTest, DisposeWaitsForAMessageOnItsWayAndThenClosesTheQueu
     EXPECT_EQ(rowsOf(QStringLiteral("late")), 0);
 }
 
+TEST_F(MediaUploadQueueTest, DisposeWaitsForCallsStillReadingTheJournalSoTheQueueCanBeDeletedAfterIt)
+{
+    keys_.asynchronous = true;
+    auto restoring = queue_->restore();
+    auto enqueuing = queue_->enqueue(newJob(QStringLiteral("late")), bytesOf(QStringLiteral("late")));
+    auto closing = queue_->dispose();
+    ASSERT_FALSE(restoring.isReady());
+    ASSERT_FALSE(enqueuing.isReady());
+    awaitTask(std::move(closing));
+    EXPECT_TRUE(restoring.isReady());
+    EXPECT_TRUE(enqueuing.isReady());
+    EXPECT_EQ(rowsOf(QStringLiteral("late")), 0) << "a job the closing queue took is not left in the journal";
+}
+
 } // namespace
 } // namespace tessaly::core

@@ -319,7 +319,7 @@ TEST_F(ChatDetailDevserverTest, EditingTheLastMessageTakesTheNewestOwnTextOnlyWi
 
 // Crashes now and then under a full parallel run (the upload queue switch on registering a
 // second account); passes alone. Off until that crash is found.
-TEST_F(ChatDetailDevserverTest, DISABLED_AfterAnAccountChangeTheScreenFollowsTheNewAccountsUploads)
+TEST_F(ChatDetailDevserverTest, AfterAnAccountChangeTheScreenFollowsTheNewAccountsUploads)
 {
     const QString roomId = createRoom("Tệp gửi đi");
     auto controller = open(roomId);

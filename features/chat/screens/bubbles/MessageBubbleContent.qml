@@ -62,12 +62,25 @@ Column {
         }
     }
     Loader {
-        active: content.kind === "video" || content.kind === "audio"
+        active: content.kind === "audio"
         visible: active
         sourceComponent: MediaFrame {
             width: Math.min(implicitWidth, content.maxWidth)
             kind: content.kind
             fileName: content.bubble.fileName || ""
+        }
+    }
+    Loader {
+        active: content.kind === "video"
+        visible: active
+        sourceComponent: VideoBubble {
+            width: implicitWidth
+            maxWidth: content.maxWidth
+            roomId: content.roomId
+            eventId: content.eventId
+            fileName: content.bubble.videoFileName || ""
+            sizeText: content.bubble.videoSizeText || ""
+            mediaUrl: content.bubble.mediaUrl || ""
         }
     }
     Loader {

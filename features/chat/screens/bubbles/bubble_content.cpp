@@ -134,6 +134,13 @@ QString fileSizeText(std::optional<qint64> bytes)
     return QString::number(double(*bytes) / 1024.0, 'f', 1) + QStringLiteral(" KB");
 }
 
+QString videoSizeText(std::optional<qint64> bytes)
+{
+    if (!bytes || *bytes <= 0)
+        return {};
+    return QString::number(double(*bytes) / 1048576.0, 'f', 1) + QStringLiteral(" MB");
+}
+
 std::optional<QString> mediaCaption(const TimelineMessage& message)
 {
     return core::MediaCaptionExtractor::extractForDisplay(message.body, message.filename.value_or(QString()));

@@ -36,6 +36,9 @@ QString replyQuoteText(const core::TimelineMessage& message);
 // "1500.0 KB"; empty without a size.
 QString fileSizeText(std::optional<qint64> bytes);
 
+// "5.0 MB" for a film's card; empty without a size.
+QString videoSizeText(std::optional<qint64> bytes);
+
 // The caption under a picture, film or file: the body unless it only names the file.
 std::optional<QString> mediaCaption(const core::TimelineMessage& message);
 
