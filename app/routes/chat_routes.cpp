@@ -54,7 +54,7 @@ RouteList chatRoutes()
                     {.name = u"group-info"_s, .rail = Rail{}, .fromPath = {{u"roomId"_s, u"groupId"_s}}}),
         screenRoute(u"/group/:groupId/manage"_s, u"GroupManagementScreen"_s),
         screenRoute(u"/group/:groupId/poll"_s, u"GroupPollScreen"_s),
-        screenRoute(u"/group/:groupId/media"_s, u"GroupMediaAlbumScreen"_s),
+        screenRoute(u"/group/:groupId/media"_s, u"GroupMediaAlbumScreen"_s, {.fromPath = {{u"groupId"_s, u"groupId"_s}}}),
         screenRoute(u"/tasks"_s, u"TasksDashboardScreen"_s, {.rail = Rail{}}),
         // Only the message id travels in the path; the screen finds the message.
         screenRoute(u"/forward-message/:messageId"_s, u"ForwardMessageScreen"_s,

@@ -3,6 +3,7 @@
 #include "core/utils/json_fields.h"
 
 #include <QHash>
+#include <cmath>
 
 namespace tessaly::core {
 
@@ -10,12 +11,34 @@ namespace {
 
 using json_fields::stringMember;
 
-bool offersVideo(const nlohmann::ordered_json& content)
+std::optional<bool> offersVideo(const nlohmann::ordered_json& content)
 {
     if (!content.is_object() || !content.contains("offer"))
-        return false;
+        return std::nullopt;
     const auto sdp = stringMember(content.at("offer"), "sdp");
-    return sdp && sdp->contains(QLatin1String("m=video"));
+    if (sdp && sdp->contains(QLatin1String("m=video")))
+        return true;
+    if (sdp && sdp->contains(QLatin1String("m=audio")))
+        return false;
+    return std::nullopt;
+}
+
+// Other clients report the length in seconds or, above 100,000, in milliseconds.
+std::optional<qint64> reportedDurationMs(const nlohmann::ordered_json& content)
+{
+    if (!content.is_object())
+        return std::nullopt;
+    auto value = content.find("duration");
+    if (value == content.end() || value->is_null())
+        value = content.find("call_duration");
+    if (value == content.end() || !value->is_number())
+        return std::nullopt;
+    const double number = value->get<double>();
+    if (!(number > 0))
+        return std::nullopt;
+    if (number > 100000)
+        return qint64(std::llround(number));
+    return qint64(std::llround(number)) * 1000;
 }
 
 struct CallGroup {
@@ -45,12 +68,17 @@ CallHistoryEvent CallHistoryEvent::fromMatrix(const nlohmann::ordered_json& cont
                                               bool redacted, const QString& roomId, const QString& sender,
                                               qint64 originServerTs, const QString& type)
 {
-    CallHistoryEvent event{roomId, eventId, type, sender, QDateTime::fromMSecsSinceEpoch(originServerTs), redacted,
-                           std::nullopt, std::nullopt, std::nullopt};
+    CallHistoryEvent event{.roomId = roomId,
+                           .eventId = eventId,
+                           .type = type,
+                           .sender = sender,
+                           .time = QDateTime::fromMSecsSinceEpoch(originServerTs),
+                           .redacted = redacted};
     if (redacted)
         return event;
     event.callId = stringMember(content, "call_id");
     event.reason = stringMember(content, "reason");
+    event.durationMs = reportedDurationMs(content);
     if (type == QLatin1String("m.call.invite"))
         event.video = offersVideo(content);
     return event;
@@ -106,8 +134,11 @@ std::vector<ProjectedCallHistory> projectCallHistory(const std::vector<CallHisto
         std::optional<QString> caller;
         if (!invite.sender.isEmpty())
             caller = invite.sender;
+        std::optional<qint64> duration;
+        if (group.answered && group.hangup && !group.reject)
+            duration = group.hangup->durationMs;
         rows.push_back(ProjectedCallHistory{invite.eventId, invite.roomId, *invite.callId, caller, invite.time,
-                                            direction, outcomeOf(group, direction), invite.video.value_or(false)});
+                                            direction, outcomeOf(group, direction), invite.video, duration});
     }
     return rows;
 }

@@ -21,7 +21,10 @@ struct CallHistoryEvent {
     bool redacted = false;
     std::optional<QString> callId;
     std::optional<QString> reason;
+    // True for a video offer, false for a voice one; none when the invite tells neither.
     std::optional<bool> video;
+    // The call's length as the event reports it ("duration" or "call_duration").
+    std::optional<qint64> durationMs;
 
     // A redacted event keeps no call id, reason or video flag.
     static CallHistoryEvent fromMatrix(const nlohmann::ordered_json& content, const QString& eventId, bool redacted,
@@ -39,7 +42,9 @@ struct ProjectedCallHistory {
     QDateTime time;
     CallHistoryDirection direction = CallHistoryDirection::unknown;
     CallHistoryOutcome outcome = CallHistoryOutcome::unknown;
-    bool video = false;
+    std::optional<bool> video;
+    // Only for a call that was answered and then hung up.
+    std::optional<qint64> durationMs;
 };
 
 // One row per call (room and call id) of the invite, answer, reject and

@@ -4,6 +4,7 @@
 # selection) and the saved quick templates.
 qt_target_qml_sources(tessaly_features_chat QML_FILES
   screens/ChatItemDelegate.qml
+  screens/ChatTabButton.qml
   screens/MessageActions.qml
   screens/MessageActionSheet.qml
   screens/MessageConfirmDialog.qml
@@ -21,3 +22,9 @@ target_sources(tessaly_features_chat PRIVATE
   models/quick_template_store.cpp models/quick_template_store.h
   screens/message_actions_controller.cpp screens/message_actions_controller.h
   screens/messenger_snack_bar_host.cpp screens/messenger_snack_bar_host.h)
+# The full emoji picker behind the quick reactions' add buttons.
+qt_target_qml_sources(tessaly_features_chat QML_FILES
+  screens/FullEmojiPickerDialog.qml)
+target_sources(tessaly_features_chat PRIVATE
+  models/emoji_catalog.cpp models/emoji_catalog.h
+  screens/full_emoji_picker_state.cpp screens/full_emoji_picker_state.h)

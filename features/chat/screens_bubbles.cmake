@@ -4,6 +4,7 @@
 # chat media pictures decrypted in memory (screens/media).
 qt_target_qml_sources(tessaly_features_chat QML_FILES
   screens/bubbles/BubbleFrame.qml
+  screens/bubbles/CallHistoryCard.qml
   screens/bubbles/CompactReadReceiptAvatars.qml
   screens/bubbles/DecryptionFailureBubble.qml
   screens/bubbles/FileCard.qml
@@ -22,6 +23,7 @@ qt_target_qml_sources(tessaly_features_chat QML_FILES
   screens/bubbles/ReplyQuote.qml)
 target_sources(tessaly_features_chat PRIVATE
   screens/bubbles/bubble_content.cpp screens/bubbles/bubble_content.h
+  screens/bubbles/call_history_card.cpp screens/bubbles/call_history_card.h
   screens/bubbles/chat_bubble_actions.cpp screens/bubbles/chat_bubble_actions.h
   screens/media/chat_image_bytes.cpp screens/media/chat_image_bytes.h
   screens/media/chat_media_image.cpp screens/media/chat_media_image.h

@@ -25,8 +25,6 @@ Item {
     signal pollRequested()
     signal taskRequested()
     signal mediaGalleryRequested()
-    // The share-location screen is to open; its result goes to sendLocationResult.
-    signal shareLocationRequested()
     signal voiceRecorderRequested()
     signal aiAssistantRequested()
     signal aiSummaryProduced(string answer, int messageCount)
@@ -37,7 +35,6 @@ Item {
     function openScreenCapture() { screenCapture.open() }
     function handleDroppedUrls(urls) { return attachments.handleDroppedUrls(urls) }
     function handlePaste() { return attachments.handlePaste() }
-    function sendLocationResult(result) { attachments.sendLocationResult(result) }
 
     ChatAttachmentController {
         id: attachments
@@ -48,7 +45,7 @@ Item {
         onPreviewRequested: (caption) => preview.openWith(caption)
         onComposerTextRequested: (text) => menu.composerTextRequested(text)
         onScrollToBottomRequested: menu.scrollToBottomRequested()
-        onShareLocationRequested: menu.shareLocationRequested()
+        onShareLocationRequested: locationScreen.open()
         onVoiceRecorderRequested: menu.voiceRecorderRequested()
     }
 
@@ -71,6 +68,31 @@ Item {
     ChatMediaPreviewDialog {
         id: preview
         controller: attachments
+    }
+
+    // The share-location screen over the room. Either choice sends the
+    // device's own position; going back sends nothing.
+    Popup {
+        id: locationScreen
+        objectName: "shareLocationPopup"
+        parent: Overlay.overlay
+        x: 0
+        y: 0
+        width: parent ? parent.width : 0
+        height: parent ? parent.height : 0
+        modal: true
+        focus: true
+        padding: 0
+        closePolicy: Popup.CloseOnEscape
+        contentItem: ShareLocationScreen {
+            objectName: "hostedShareLocationScreen"
+            popOnFinish: false
+            onFinished: result => {
+                locationScreen.close()
+                if (typeof result === "string")
+                    attachments.sendLocationResult(result)
+            }
+        }
     }
 
     Popup {

@@ -268,6 +268,10 @@ FocusScope {
             // The room media viewer pages through the room's media from this event.
             onMediaViewerRequested: (eventId, name) => unavailable.present("RoomMediaViewer", {eventId: eventId, roomId: screen.roomId, fileName: name})
             onRetrySendRequested: eventId => bubbleActions.retrySend(eventId)
+            onCallBackRequested: video => {
+                if (headerSlot.item && typeof headerSlot.item.askCallBack === "function")
+                    headerSlot.item.askCallBack(video)
+            }
             onProfileRequested: (userId, name, avatar) => unavailable.present("UserProfileModal", {userId: userId, displayName: name, avatarUrl: avatar, roomId: screen.roomId})
             onCreateTaskRequested: text => unavailable.present("CreateTaskDialog", {roomId: screen.roomId, initialText: text})
             onRepliedTapped: eventId => chat.jumpToEvent(eventId, "")
@@ -353,7 +357,6 @@ FocusScope {
         onPollRequested: unavailable.present("CreatePollScreen", {roomId: screen.roomId})
         onTaskRequested: unavailable.present("CreateTaskScreen", {roomId: screen.roomId})
         onMediaGalleryRequested: unavailable.present("ChatMediaGalleryScreen", {roomId: screen.roomId})
-        onShareLocationRequested: unavailable.present("ShareLocationScreen", {roomId: screen.roomId})
         onVoiceRecorderRequested: unavailable.present("VoiceRecorderSheet", {roomId: screen.roomId})
         onAiAssistantRequested: unavailable.present("AiAssistantScreen", {roomId: screen.roomId})
     }

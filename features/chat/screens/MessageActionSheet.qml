@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tessaly.App
+import Tessaly.Widgets
 
 // The centred sheet of one message: a row of reactions and a grid of large
 // buttons. Labels with localised forms follow the label language.
@@ -16,6 +17,8 @@ Popup {
     signal picked(string action)
     signal reacted(string key)
     signal heldDetails()
+    // The add button: the full emoji picker for this message.
+    signal moreReactionsRequested()
 
     function tr(vi, zh, km, en) {
         switch (languageCode) {
@@ -115,6 +118,12 @@ Popup {
                             font.family: "Noto Color Emoji"
                             onClicked: { sheet.reacted(modelData); sheet.close() }
                         }
+                    }
+                    ToolButton {
+                        objectName: "sheetReactionMore"
+                        Accessible.name: "Thêm biểu tượng cảm xúc"
+                        contentItem: VeskaIcon { implicitWidth: 20; implicitHeight: 20; name: "add_reaction"; color: Theme.textSecondary }
+                        onClicked: { sheet.close(); sheet.moreReactionsRequested() }
                     }
                 }
             }

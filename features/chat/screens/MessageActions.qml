@@ -121,6 +121,7 @@ Item {
         onPicked: action => actions.run(action, flags)
         onReacted: key => actions.reactionRequested(flags.eventId, key)
         onHeldDetails: sourceDialog.ask(flags.eventId)
+        onMoreReactionsRequested: emojiPicker.showFor(flags.eventId)
     }
 
     // The eight quick reactions, centred over the screen.
@@ -150,6 +151,15 @@ Item {
                         quickReactions.close()
                         actions.reactionRequested(quickReactions.eventId, modelData)
                     }
+                }
+            }
+            ToolButton {
+                objectName: "quickReactionMore"
+                Accessible.name: "Thêm biểu tượng cảm xúc"
+                contentItem: VeskaIcon { implicitWidth: 22; implicitHeight: 22; name: "add_reaction"; color: Theme.textSecondary }
+                onClicked: {
+                    quickReactions.close()
+                    emojiPicker.showFor(quickReactions.eventId)
                 }
             }
         }
@@ -196,6 +206,16 @@ Item {
     MessageTemplateDialog {
         id: templateDialog
         controller: ops
+    }
+    // Each pick is one more reaction to the message; the picker stays open.
+    FullEmojiPickerDialog {
+        id: emojiPicker
+        property string eventId
+        function showFor(id) {
+            eventId = id
+            show()
+        }
+        onEmojiSelected: emoji => actions.reactionRequested(eventId, emoji)
     }
     MessageTextSheet {
         id: textSheet

@@ -64,6 +64,7 @@ Item {
     signal linkRequested(url link)
     signal retrySendRequested(string eventId)
     signal createTaskRequested(string text)
+    signal callBackRequested(bool video)
 
     readonly property string kind: bubble.kind || "text"
     readonly property bool redacted: kind === "redacted"
@@ -107,16 +108,16 @@ Item {
             kind: row.noticeKind
             timeText: row.rowType === "notice" ? row.timeText : ""
         }
-        Text {
-            objectName: "callRowText"
+        Loader {
             width: parent.width
-            visible: row.rowType === "call"
-            height: visible ? implicitHeight + 8 : 0
-            horizontalAlignment: Text.AlignHCenter
-            // Hidden texts hold none: they are laid out and drawn all the same, emoji dearest.
-            text: visible ? "📞 " + row.body : ""
-            color: Theme.textSecondary
-            font: Theme.bodySmall
+            active: row.rowType === "call"
+            visible: active
+            sourceComponent: CallHistoryCard {
+                call: row.bubble.call || ({})
+                // Group rooms have no call back from the timeline.
+                canCallBack: !row.isGroup
+                onCallBack: row.callBackRequested(row.bubble.call.kind === "video")
+            }
         }
         Item {
             id: bubbleRow

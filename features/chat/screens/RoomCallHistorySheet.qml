@@ -3,14 +3,17 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tessaly.App
 import Tessaly.Widgets
+import Tessaly.Chat
 
 // The calls of the loaded part of the room's timeline, newest first, with
-// older history on demand; a row calls back.
+// older history on demand; a card calls back.
 Popup {
     id: sheet
 
     // RoomCallsController, or a test's stand-in.
     property var calls
+    // Calls are called back only where the room allows it (not in groups).
+    property bool canCallBack: true
 
     signal callAgainRequested(string rowId)
 
@@ -59,36 +62,15 @@ Popup {
             Layout.fillHeight: true
             clip: true
             model: sheet.calls ? sheet.calls.historyRows : []
-            delegate: ItemDelegate {
-                id: row
+            spacing: 4
+            delegate: CallHistoryCard {
                 required property var modelData
                 width: ListView.view.width
-                contentItem: RowLayout {
-                    spacing: 12
-                    VeskaIcon {
-                        width: 22
-                        height: 22
-                        name: row.modelData.video ? "videocam" : "phone"
-                        color: row.modelData.outgoing ? Theme.primary : Theme.success
-                    }
-                    ColumnLayout {
-                        Layout.fillWidth: true
-                        spacing: 2
-                        Text {
-                            text: (row.modelData.outgoing ? "Cuộc gọi đi" : "Cuộc gọi đến") + " • " + row.modelData.outcome
-                            color: Theme.textPrimary
-                            font: Theme.bodyMedium
-                        }
-                        Text {
-                            text: row.modelData.time
-                            color: Theme.textSecondary
-                            font: Theme.bodySmall
-                        }
-                    }
-                }
-                onClicked: {
+                call: modelData
+                canCallBack: sheet.canCallBack
+                onCallBack: {
                     sheet.close()
-                    sheet.callAgainRequested(row.modelData.id)
+                    sheet.callAgainRequested(modelData.id)
                 }
             }
         }

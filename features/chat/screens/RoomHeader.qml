@@ -52,6 +52,12 @@ Rectangle {
     function openTasks() { unavailable.present("MediaGalleryDialog", {roomId: roomId, initialTab: 4}) }
     function showCallHistory() { historySheet.open() }
     function pressCall(video) { header.pressCall(video) }
+    // A call card's call back: confirmed first, then the call of that kind.
+    function askCallBack(video) {
+        callAgain.video = video
+        callAgain.roomAtAsk = root.roomId
+        callAgain.open()
+    }
     function openAiTools() { if (screen) screen.openAiTools() }
 
     implicitHeight: 60
@@ -268,13 +274,11 @@ Rectangle {
         id: historySheet
         objectName: "callHistorySheet"
         calls: root.calls
+        canCallBack: !root.header.isGroup
         onCallAgainRequested: rowId => {
             const kind = root.calls.callAgainKind(rowId, root.header.isGroup)
-            if (kind < 0)
-                return
-            callAgain.video = kind === 1
-            callAgain.roomAtAsk = root.roomId
-            callAgain.open()
+            if (kind >= 0)
+                root.askCallBack(kind === 1)
         }
     }
     RoomConfirmDialog {

@@ -53,6 +53,7 @@ Item {
     signal linkRequested(url link)
     signal retrySendRequested(string eventId)
     signal createTaskRequested(string text)
+    signal callBackRequested(bool video)
 
     readonly property real offsetFromNewest: list.originY + list.contentHeight - list.contentY - list.height
     readonly property real maxOffset: Math.max(0, list.contentHeight - list.height)
@@ -294,6 +295,7 @@ Item {
                     onLinkRequested: link => view.linkRequested(link)
                     onRetrySendRequested: eventId => view.retrySendRequested(eventId)
                     onCreateTaskRequested: text => view.createTaskRequested(text)
+                    onCallBackRequested: video => view.callBackRequested(video)
                 }
             }
             Component {

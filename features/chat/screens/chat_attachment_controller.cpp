@@ -1,7 +1,6 @@
 #include "chat_attachment_controller.h"
 
 #include "core/matrix/matrix_service.h"
-#include "core/media/media_upload_mode_store.h"
 #include "core/rooms/matrix_room_service.h"
 #include "core/services/guarded_zone.h"
 #include "core/services/screen_capture_service.h"
@@ -99,18 +98,6 @@ void ChatAttachmentController::setSendingMedia(bool sending)
     Q_EMIT sendingMediaChanged();
 }
 
-QVariantList ChatAttachmentController::previewItems() const
-{
-    QVariantList list;
-    for (const MediaPreviewItem& item : pendingPreview())
-        list.append(QVariantMap{{QStringLiteral("name"), item.fileName},
-                                {QStringLiteral("mimeType"), item.mimeType},
-                                {QStringLiteral("sizeBytes"), item.sizeBytes},
-                                {QStringLiteral("isImage"), item.isImage},
-                                {QStringLiteral("isVideo"), item.isVideo}});
-    return list;
-}
-
 core::MediaSendIntent ChatAttachmentController::captureIntent(const QString& roomId) const
 {
     core::MatrixService& session = core::MatrixService::instance();
@@ -124,20 +111,6 @@ bool ChatAttachmentController::checkIntent(const core::MediaSendIntent& intent)
         return true;
     Q_EMIT snackBarRequested(kSessionChangedText);
     return false;
-}
-
-int ChatAttachmentController::previewUploadMode() const
-{
-    return int(preview_ ? preview_->uploadMode : core::MediaUploadMode::autoOptimize);
-}
-
-void ChatAttachmentController::setPreviewUploadMode(int mode)
-{
-    constexpr int modes = int(core::EnumNames<core::MediaUploadMode>::names.size());
-    if (!preview_ || mode < 0 || mode >= modes || int(preview_->uploadMode) == mode)
-        return;
-    preview_->uploadMode = core::MediaUploadMode(mode);
-    Q_EMIT previewChanged();
 }
 
 void ChatAttachmentController::pickWith(const QString& title, const QStringList& extensions, bool multiple,
@@ -255,64 +228,6 @@ bool ChatAttachmentController::handlePaste()
     items.append(buildMediaPreviewItem(bytes, stampedName("image_", ".png"), QStringLiteral("image/png")));
     previewAndSend(std::move(items), intent, roomId_);
     return true;
-}
-
-void ChatAttachmentController::previewAndSend(QList<MediaPreviewItem> items, core::MediaSendIntent intent,
-                                              QString roomId)
-{
-    core::spawn(openPreview(std::move(items), std::move(intent), std::move(roomId)));
-}
-
-QCoro::Task<void> ChatAttachmentController::openPreview(QList<MediaPreviewItem> items, core::MediaSendIntent intent,
-                                                        QString roomId)
-{
-    // One preview at a time, as one dialog shows it.
-    if (items.isEmpty() || preview_ || intent.roomId() != roomId || !checkIntent(intent))
-        co_return;
-    QPointer<ChatAttachmentController> self(this);
-    QString label = roomId;
-    if (core::MatrixRoomService* rooms = core::MatrixRoomService::existing())
-        if (const std::optional<core::RoomInfo> info = rooms->getRoomInfoById(roomId); info && !info->name.isEmpty())
-            label = info->name;
-    const QString caption = roomId == roomId_ ? composerText_.trimmed() : QString();
-    const QString userId = intent.userId().value_or(QString());
-    const core::MediaUploadMode mode = co_await core::MediaUploadModeStore::instance().loadForUser(userId);
-    core::MatrixService& session = core::MatrixService::instance();
-    if (!self || preview_ || !intent.isCurrent(session, session.userId()))
-        co_return;
-    preview_.emplace(PendingPreview{
-        .items = std::move(items), .intent = intent, .roomId = roomId, .roomLabel = label, .uploadMode = mode});
-    Q_EMIT previewChanged();
-    Q_EMIT previewRequested(caption);
-}
-
-void ChatAttachmentController::removePreviewItem(int index)
-{
-    if (!preview_ || index < 0 || index >= preview_->items.size())
-        return;
-    preview_->items.removeAt(index);
-    Q_EMIT previewChanged();
-}
-
-void ChatAttachmentController::cancelPreview()
-{
-    if (!preview_)
-        return;
-    preview_.reset();
-    Q_EMIT previewChanged();
-}
-
-void ChatAttachmentController::confirmPreview(const QString& caption)
-{
-    if (!preview_)
-        return;
-    PendingPreview preview = std::move(*preview_);
-    preview_.reset();
-    Q_EMIT previewChanged();
-    if (preview.items.isEmpty() || !checkIntent(preview.intent))
-        return;
-    core::spawn(sendMediaItemsNow(std::move(preview.items), caption.trimmed(), preview.intent, preview.roomId,
-                                  preview.uploadMode));
 }
 
 void ChatAttachmentController::takePhoto()

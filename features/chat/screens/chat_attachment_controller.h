@@ -3,6 +3,7 @@
 #include "core/media/media_upload_mode.h"
 #include "core/rooms/media/media_send_intent.h"
 #include "features/chat/models/media_preview_item.h"
+#include "features/chat/models/media_preview_selection.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -38,12 +39,16 @@ class ChatAttachmentController : public QObject {
     // True while the composer sends a text; a batch waits for nothing and is dropped.
     Q_PROPERTY(bool textSending READ textSending WRITE setTextSending NOTIFY textSendingChanged)
     Q_PROPERTY(bool sendingMedia READ sendingMedia NOTIFY sendingMediaChanged)
-    // Maps of name, mimeType, sizeBytes, isImage, isVideo; empty without a preview.
+    // Maps of name, mimeType, sizeBytes, formattedSize, isImage, isVideo and
+    // source (a picture's, empty when it does not decode); empty without a preview.
     Q_PROPERTY(QVariantList previewItems READ previewItems NOTIFY previewChanged)
     Q_PROPERTY(bool previewOpen READ previewOpen NOTIFY previewChanged)
     Q_PROPERTY(QString previewRoomLabel READ previewRoomLabel NOTIFY previewChanged)
-    // The preview's MediaUploadMode by index, starting from the user's stored choice.
-    Q_PROPERTY(int previewUploadMode READ previewUploadMode WRITE setPreviewUploadMode NOTIFY previewChanged)
+    // The item on display.
+    Q_PROPERTY(int previewIndex READ previewIndex NOTIFY previewIndexChanged)
+    // The preview's MediaUploadMode by index, starting from the user's stored
+    // choice; it holds for this send only.
+    Q_PROPERTY(int previewUploadMode READ previewUploadMode WRITE setPreviewUploadMode NOTIFY previewUploadModeChanged)
 
 public:
     // What the host offers; each may be missing or unavailable.
@@ -71,8 +76,9 @@ public:
     bool textSending() const { return textSending_; }
     void setTextSending(bool sending);
     bool sendingMedia() const { return sendingMedia_; }
-    QVariantList previewItems() const;
+    QVariantList previewItems() const { return preview_ ? preview_->rows : QVariantList(); }
     bool previewOpen() const { return preview_.has_value(); }
+    int previewIndex() const { return preview_ ? preview_->selection.current() : 0; }
     QString previewRoomLabel() const { return preview_ ? preview_->roomLabel : QString(); }
     int previewUploadMode() const;
     void setPreviewUploadMode(int mode);
@@ -88,8 +94,12 @@ public:
     // neither, so that the composer pastes text.
     Q_INVOKABLE bool handlePaste();
 
-    Q_INVOKABLE void removePreviewItem(int index);
-    Q_INVOKABLE void confirmPreview(const QString& caption);
+    // The caption field's text goes with each step; the text to show comes back.
+    Q_INVOKABLE QString showPreviewItem(int index, const QString& captionText);
+    // Removing the last item ends the preview with nothing sent.
+    Q_INVOKABLE QString removeShownPreviewItem();
+    // Sends the preview's result: its items, each with its caption.
+    Q_INVOKABLE void confirmPreview(const QString& captionText);
     Q_INVOKABLE void cancelPreview();
 
     Q_INVOKABLE void takePhoto();
@@ -104,7 +114,10 @@ public:
     void previewLocalFiles(const QList<QUrl>& urls, const QString& errorPrefix);
     // The preview for already-read items.
     void previewAndSend(QList<MediaPreviewItem> items, core::MediaSendIntent intent, QString roomId);
-    QList<MediaPreviewItem> pendingPreview() const { return preview_ ? preview_->items : QList<MediaPreviewItem>(); }
+    QList<MediaPreviewItem> pendingPreview() const
+    {
+        return preview_ ? preview_->selection.items() : QList<MediaPreviewItem>();
+    }
     QCoro::Task<void> sendMediaItemsNow(QList<MediaPreviewItem> items, QString caption, core::MediaSendIntent intent,
                                         QString roomId, core::MediaUploadMode uploadMode);
     QCoro::Task<void> sendLocation(QString result, QString roomId);
@@ -115,6 +128,8 @@ Q_SIGNALS:
     void textSendingChanged();
     void sendingMediaChanged();
     void previewChanged();
+    void previewIndexChanged();
+    void previewUploadModeChanged();
     // Open the preview with this caption.
     void previewRequested(const QString& initialCaption);
     void snackBarRequested(const QString& text);
@@ -126,7 +141,8 @@ Q_SIGNALS:
 
 private:
     struct PendingPreview {
-        QList<MediaPreviewItem> items;
+        MediaPreviewSelection selection;
+        QVariantList rows;
         core::MediaSendIntent intent;
         QString roomId;
         QString roomLabel;

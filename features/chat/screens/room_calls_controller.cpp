@@ -1,10 +1,11 @@
 #include "features/chat/screens/room_calls_controller.h"
 
+#include "features/chat/screens/bubbles/call_history_card.h"
+
 #include "core/matrix/organisation_settings.h"
 #include "core/providers/session_providers.h"
 #include "core/rooms/matrix_room_service.h"
 #include "core/rooms/sending/message_send_exception.h"
-#include "core/rooms/timeline/call_rows.h"
 #include "core/rooms/timeline_notifier.h"
 #include "core/voip/orvex_meet_service.h"
 #include "platform/matrix/matrix_client.h"
@@ -159,13 +160,7 @@ QVariantList RoomCallsController::historyRows() const
     for (const core::TimelineMessage& message : state->messages) {
         if (!message.callHistory || message.callHistory->roomId != roomId_)
             continue;
-        const core::ProjectedCallHistory& call = *message.callHistory;
-        rows.append(QVariantMap{
-            {QStringLiteral("id"), call.id},
-            {QStringLiteral("video"), call.video},
-            {QStringLiteral("outgoing"), call.direction == core::CallHistoryDirection::outgoing},
-            {QStringLiteral("outcome"), core::callOutcomeText(call.outcome)},
-            {QStringLiteral("time"), call.time.toLocalTime().toString(QStringLiteral("HH:mm dd/MM/yyyy"))}});
+        rows.append(callHistoryCardData(*message.callHistory));
     }
     return rows;
 }
@@ -204,7 +199,7 @@ int RoomCallsController::callAgainKind(const QString& rowId, bool isGroup) const
         return -1;
     for (const core::TimelineMessage& message : state->messages)
         if (message.callHistory && message.callHistory->id == rowId && message.callHistory->roomId == roomId_)
-            return message.callHistory->video ? 1 : 0;
+            return message.callHistory->video ? int(*message.callHistory->video) : -1;
     return -1;
 }
 

@@ -58,7 +58,7 @@ public:
     Q_INVOKABLE void joinMeeting();
     Q_INVOKABLE void loadMoreHistory();
     // The row's video flag when it may be called back from this room: a row
-    // of this room, in a room that is not a group; else -1.
+    // of this room whose kind is known, in a room that is not a group; else -1.
     Q_INVOKABLE int callAgainKind(const QString& rowId, bool isGroup) const;
     // Follows the room's timeline for the history sheet while it is open.
     Q_INVOKABLE void followHistory(bool open);

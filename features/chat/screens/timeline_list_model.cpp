@@ -1,5 +1,7 @@
 #include "features/chat/screens/timeline_list_model.h"
 
+#include "features/chat/screens/bubbles/call_history_card.h"
+
 #include <QSet>
 #include <QVariantMap>
 
@@ -136,6 +138,8 @@ QVariantMap bubbleData(const TimelineRow& row)
                       QVariantMap{{QStringLiteral("title"), content.location->title},
                                   {QStringLiteral("coordinatesText"), content.location->coordinatesText},
                                   {QStringLiteral("link"), content.location->link}});
+    if (message.callHistory)
+        bubble.insert(QStringLiteral("call"), callHistoryCardData(*message.callHistory));
     if (content.forwarded)
         bubble.insert(QStringLiteral("forwarded"),
                       QVariantMap{{QStringLiteral("claimedForwarder"), content.forwarded->claimedForwarder},

@@ -108,6 +108,39 @@ TEST_F(AttachmentDevserverTest, DroppedFilesReachThePeerUnderTheirBaseNamesWithT
     }
 }
 
+TEST_F(AttachmentDevserverTest, EachFileGoesWithTheCaptionTheUserGaveItInThePreview)
+{
+    const QString roomId = encryptedRoomWithPeer("nio", "Chú thích riêng");
+    ChatAttachmentController controller;
+    controller.setRoomId(roomId);
+    controller.setComposerText(QStringLiteral("Gửi anh"));
+    QSignalSpy composer(&controller, &ChatAttachmentController::composerTextRequested);
+    const QByteArray second = "tệp thứ hai";
+    ASSERT_TRUE(controller.handleDroppedUrls(
+        {writeFile(QStringLiteral("một.txt"), "một"), writeFile(QStringLiteral("hai.txt"), second)}));
+    ASSERT_TRUE(controller.previewOpen());
+    // Paging on keeps the composer's caption with the first file.
+    EXPECT_EQ(controller.showPreviewItem(1, QStringLiteral("Gửi anh")), QString());
+    controller.confirmPreview(QStringLiteral("  Bảng lương tháng 3 "));
+    core::MediaUploadQueue* queue = rooms().mediaUploadQueue();
+    ASSERT_NE(queue, nullptr);
+    for (int round = 0; round < 1000 && controller.sendingMedia(); ++round)
+        QTest::qWait(20);
+    ASSERT_TRUE(allSent(queue, 2));
+    const QList<core::MediaUploadJob> jobs = queue->snapshot();
+    ASSERT_EQ(jobs.size(), 2);
+    EXPECT_EQ(jobs[0].caption(), QStringLiteral("Gửi anh"));
+    EXPECT_EQ(jobs[1].caption(), QStringLiteral("Bảng lương tháng 3"));
+    // The composer's text was not the caption sent last, so it stays.
+    EXPECT_TRUE(composer.isEmpty());
+    const Json fetched = peer_.run({{"command", "fetch_file"}, {"room_id", roomId.toStdString()},
+                                    {"sender", client().userId().value_or("")}, {"body", "Bảng lương tháng 3"},
+                                    {"timeout", 30}});
+    ASSERT_TRUE(testing::ok(fetched));
+    EXPECT_EQ(QString::fromStdString(fetched.value("sha256", "")),
+              QString::fromLatin1(platform::crypto::sha256(second).toHex()));
+}
+
 TEST_F(AttachmentDevserverTest, ThePreviewStartsFromTheUsersUploadModeAndAQueuedImageShowsItsPictureUntilSent)
 {
     testing::TemporaryPreferences prefs;

@@ -1,6 +1,7 @@
 #include "app/app_root.h"
 #include "core/media/media_upload_journal.h"
 #include "core/media/media_upload_queue.h"
+#include "features/chat/models/media_preview_selection.h"
 #include "features/chat/screens/chat_attachment_controller.h"
 #include "features/chat/screens/chat_contact_card_controller.h"
 #include "features/chat/screens/pending_upload_previews.h"
@@ -15,6 +16,7 @@
 #include "tests/support/in_memory_secure_storage.h"
 #include "tests/support/qml_test_window.h"
 #include "tests/support/quick_items.h"
+#include "tests/support/view_shots.h"
 
 #include <QQmlComponent>
 #include <QSignalSpy>
@@ -260,11 +262,14 @@ TEST_F(AttachmentMenuViewTest, PickedFilesOpenThePreviewWithTheComposerTextAndUn
     EXPECT_EQ(item(QStringLiteral("chatMediaPreviewCaption"))->property("text").toString(),
               QStringLiteral("Chú thích sẵn"));
     EXPECT_EQ(item(QStringLiteral("chatMediaPreviewTitle"))->property("text").toString(),
-              QStringLiteral("Gửi đến !room:hs"));
+              QStringLiteral("Gửi tới !room:hs"));
+    // One file: no counter and no strip.
+    EXPECT_FALSE(item(QStringLiteral("chatMediaPreviewCounter"))->isVisible());
+    EXPECT_FALSE(item(QStringLiteral("chatMediaPreviewStrip"))->isVisible());
 
     // Removing the last file ends the preview without sending.
     QSignalSpy sending(controller_, &ChatAttachmentController::sendingMediaChanged);
-    click(QStringLiteral("chatMediaPreviewRemove_0"));
+    click(QStringLiteral("chatMediaPreviewRemove"));
     waitOpened(QStringLiteral("chatMediaPreviewDialog"), false);
     EXPECT_FALSE(controller_->previewOpen());
     EXPECT_TRUE(sending.isEmpty());
@@ -298,31 +303,91 @@ TEST_F(AttachmentMenuViewTest, DroppedFilesGoToOnePreviewAndCancellingItKeepsNot
     // A second drop while the preview is open does not replace it.
     controller_->handleDroppedUrls({QUrl::fromLocalFile(writeFile(QStringLiteral("z.txt"), "z"))});
     EXPECT_EQ(controller_->previewItems().size(), 2);
-    click(QStringLiteral("chatMediaPreviewCancel"));
+    click(QStringLiteral("chatMediaPreviewClose"));
     waitOpened(QStringLiteral("chatMediaPreviewDialog"), false);
     EXPECT_FALSE(controller_->previewOpen());
     EXPECT_FALSE(controller_->sendingMedia());
 }
 
-TEST_F(AttachmentMenuViewTest, ThePreviewOffersTheUploadModeOnlyForPictures)
+TEST_F(AttachmentMenuViewTest, ThePreviewPagesThroughItsFilesEachWithItsOwnCaption)
 {
-    controller_->handleDroppedUrls({QUrl::fromLocalFile(writeFile(QStringLiteral("ảnh.png"), "png?")),
-                                    QUrl::fromLocalFile(writeFile(QStringLiteral("bảng.csv"), "a,b"))});
+    const QByteArray picture = testing::pngBytes(40, 30);
+    controller_->handleDroppedUrls({QUrl::fromLocalFile(writeFile(QStringLiteral("ảnh.png"), picture)),
+                                    QUrl::fromLocalFile(writeFile(QStringLiteral("bảng.csv"), "a,b")),
+                                    QUrl::fromLocalFile(writeFile(QStringLiteral("hỏng.png"), "png?"))});
     waitOpened(QStringLiteral("chatMediaPreviewDialog"));
-    QQuickItem* row = item(QStringLiteral("chatMediaPreviewUploadModeRow"));
+    const auto textOf = [&](const char* name) { return item(QString::fromLatin1(name))->property("text").toString(); };
+    EXPECT_EQ(textOf("chatMediaPreviewCounter"), QStringLiteral("1 / 3"));
+    EXPECT_EQ(textOf("chatMediaPreviewSummary"), QStringLiteral("3 tệp được chọn • ") + formattedSize(picture.size()));
+    EXPECT_EQ(textOf("chatMediaPreviewCaption"), QStringLiteral("Chú thích sẵn"));
+    QQuickItem* shown = item(QStringLiteral("chatMediaPreviewPicture"));
+    EXPECT_TRUE(shown->isVisible());
+    QTRY_COMPARE(shown->property("status").toInt(), 1); // Image.Ready
+    EXPECT_TRUE(item(QStringLiteral("chatMediaPreviewStrip"))->isVisible());
     QQuickItem* mode = item(QStringLiteral("chatMediaPreviewUploadMode"));
-    ASSERT_NE(row, nullptr);
-    ASSERT_NE(mode, nullptr);
-    EXPECT_TRUE(row->isVisible());
     EXPECT_EQ(mode->property("currentIndex").toInt(), 0);
-    EXPECT_EQ(mode->property("count").toInt(), 3);
+    EXPECT_EQ(mode->property("model").toStringList(),
+              (QStringList{"Tự động tối ưu", "Luôn tối ưu", "Giữ nguyên tệp gốc"}));
     controller_->setPreviewUploadMode(2);
     EXPECT_EQ(mode->property("currentIndex").toInt(), 2);
-    // Without the picture nothing is optimised, so there is nothing to choose.
-    click(QStringLiteral("chatMediaPreviewRemove_0"));
-    EXPECT_FALSE(row->isVisible());
-    click(QStringLiteral("chatMediaPreviewCancel"));
+    testing::saveViewShot(view_.window(), QStringLiteral("media_preview_picture"));
+
+    // The composer's caption stays with the first file; the second has none yet.
+    click(QStringLiteral("chatMediaPreviewThumb_1"));
+    EXPECT_EQ(textOf("chatMediaPreviewCounter"), QStringLiteral("2 / 3"));
+    EXPECT_EQ(textOf("chatMediaPreviewCaption"), QString());
+    EXPECT_EQ(textOf("chatMediaPreviewName"), QStringLiteral("bảng.csv"));
+    EXPECT_EQ(textOf("chatMediaPreviewDetail"), QStringLiteral("text/csv • 3 B"));
+    item(QStringLiteral("chatMediaPreviewCaption"))->setProperty("text", QStringLiteral("  bảng số liệu "));
+    click(QStringLiteral("chatMediaPreviewThumb_2"));
+    EXPECT_EQ(textOf("chatMediaPreviewBrokenText"),
+              QStringLiteral("Không xem trước được ảnh này, nhưng vẫn gửi được bình thường."));
+    testing::saveViewShot(view_.window(), QStringLiteral("media_preview_broken"));
+    click(QStringLiteral("chatMediaPreviewThumb_0"));
+    EXPECT_EQ(textOf("chatMediaPreviewCaption"), QStringLiteral("Chú thích sẵn"));
+    ASSERT_EQ(controller_->pendingPreview().size(), 3);
+    EXPECT_EQ(controller_->pendingPreview()[1].caption, QStringLiteral("bảng số liệu"));
+
+    // Removing the last file while it shows brings up the new last one with its own caption.
+    click(QStringLiteral("chatMediaPreviewThumb_2"));
+    click(QStringLiteral("chatMediaPreviewRemove"));
+    EXPECT_EQ(textOf("chatMediaPreviewCounter"), QStringLiteral("2 / 2"));
+    EXPECT_EQ(textOf("chatMediaPreviewCaption"), QStringLiteral("bảng số liệu"));
+    EXPECT_TRUE(isOpen(QStringLiteral("chatMediaPreviewDialog")));
+
+    // Escape leaves with nothing sent.
+    view_.sendKey(Qt::Key_Escape);
     waitOpened(QStringLiteral("chatMediaPreviewDialog"), false);
+    EXPECT_FALSE(controller_->previewOpen());
+    EXPECT_FALSE(controller_->sendingMedia());
+}
+
+TEST_F(AttachmentMenuViewTest, ShiftEnterBreaksTheCaptionsLineAndEnterSendsUnlessAnInputMethodComposes)
+{
+    controller_->handleDroppedUrls({QUrl::fromLocalFile(writeFile(QStringLiteral("ghi chú.txt"), "chữ"))});
+    waitOpened(QStringLiteral("chatMediaPreviewDialog"));
+    QQuickItem* caption = item(QStringLiteral("chatMediaPreviewCaption"));
+    EXPECT_TRUE(caption->hasActiveFocus());
+    caption->setProperty("text", QStringLiteral("ab"));
+    caption->setProperty("cursorPosition", 1);
+    view_.sendKey(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(caption->property("text").toString(), QStringLiteral("a\nb"));
+    EXPECT_EQ(caption->property("cursorPosition").toInt(), 2);
+
+    QInputMethodEvent composing(QStringLiteral("xin"), {});
+    QCoreApplication::sendEvent(caption, &composing);
+    ASSERT_TRUE(caption->property("inputMethodComposing").toBool());
+    view_.sendKey(Qt::Key_Return);
+    EXPECT_TRUE(isOpen(QStringLiteral("chatMediaPreviewDialog"))) << "Enter belongs to the input method";
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("xin"));
+    QCoreApplication::sendEvent(caption, &commit);
+
+    // A text send in progress lets the batch drop silently: only the closing is watched here.
+    controller_->setTextSending(true);
+    view_.sendKey(Qt::Key_Return);
+    waitOpened(QStringLiteral("chatMediaPreviewDialog"), false);
+    EXPECT_FALSE(controller_->previewOpen());
 }
 
 TEST_F(AttachmentMenuViewTest, WithoutAnAiProviderTheToolsOpenTheSetUpDialog)

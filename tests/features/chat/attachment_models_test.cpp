@@ -2,6 +2,7 @@
 #include "features/chat/models/contact_card.h"
 #include "core/media/media_upload_mode_store.h"
 #include "features/chat/models/media_preview_item.h"
+#include "features/chat/models/media_preview_selection.h"
 #include "features/chat/models/pending_preview_bytes.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/features/chat/attachment_files.h"
@@ -176,6 +177,61 @@ TEST(MediaPreviewItemTest, APickedJpegComesAtThePickQualityUprightAndOtherPictur
         SCOPED_TRACE(kept.fileName.toStdString());
         EXPECT_EQ(atPickQuality(kept), kept);
     }
+}
+
+TEST(MediaPreviewSelectionTest, SizesReadInBytesKilobytesOrMegabytes)
+{
+    const std::pair<qint64, const char*> cases[] = {{0, "0 B"},          {1023, "1023 B"},          {1024, "1.0 KB"},
+                                                    {1536, "1.5 KB"},    {1048575, "1024.0 KB"},    {1048576, "1.00 MB"},
+                                                    {5767168, "5.50 MB"}};
+    for (const auto& [bytes, text] : cases)
+        EXPECT_EQ(formattedSize(bytes), QString::fromUtf8(text)) << bytes;
+}
+
+MediaPreviewSelection threeFiles()
+{
+    QList<MediaPreviewItem> items;
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        items.append(buildMediaPreviewItem(QByteArray(name), QString::fromLatin1(name)));
+    return MediaPreviewSelection(std::move(items));
+}
+
+TEST(MediaPreviewSelectionTest, EachItemKeepsItsOwnTrimmedCaptionAsTheUserPagesThroughThem)
+{
+    MediaPreviewSelection selection = threeFiles();
+    EXPECT_EQ(selection.openingCaption(QStringLiteral("Ảnh hôm qua")), QStringLiteral("Ảnh hôm qua"));
+    EXPECT_EQ(selection.openingCaption(std::nullopt), QString());
+    EXPECT_FALSE(selection.show(0, QStringLiteral("x"))) << "the item already on display";
+    EXPECT_FALSE(selection.show(3, QStringLiteral("x")));
+    EXPECT_EQ(selection.show(1, QStringLiteral("  Ảnh hôm qua ")), QString());
+    EXPECT_EQ(selection.items()[0].caption, QStringLiteral("Ảnh hôm qua"));
+    EXPECT_EQ(selection.show(0, QStringLiteral("thứ hai")), QStringLiteral("Ảnh hôm qua"));
+    EXPECT_EQ(selection.items()[1].caption, QStringLiteral("thứ hai"));
+
+    const std::optional<MediaPreviewResult> result = selection.submit(QStringLiteral("   "), core::MediaUploadMode::original);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->caption, QString()) << "spaces only are no caption";
+    EXPECT_EQ(result->uploadMode, core::MediaUploadMode::original);
+    ASSERT_EQ(result->items.size(), 3);
+    EXPECT_EQ(result->items[0].caption, QString());
+    EXPECT_EQ(result->items[1].caption, QStringLiteral("thứ hai"));
+}
+
+TEST(MediaPreviewSelectionTest, RemovingTheShownItemShowsItsNeighbourAndTheLastRemovalLeavesNothingToSend)
+{
+    MediaPreviewSelection selection = threeFiles();
+    selection.show(1, QStringLiteral("một"));
+    selection.show(2, QStringLiteral("hai"));
+    EXPECT_EQ(selection.removeCurrent(), QStringLiteral("hai")) << "the new last item with its own caption";
+    EXPECT_EQ(selection.current(), 1);
+    ASSERT_EQ(selection.items().size(), 2);
+    EXPECT_EQ(selection.items()[1].fileName, QStringLiteral("b.txt"));
+    selection.show(0, QStringLiteral("hai"));
+    EXPECT_EQ(selection.removeCurrent(), QStringLiteral("hai"));
+    EXPECT_EQ(selection.current(), 0);
+    EXPECT_FALSE(selection.removeCurrent());
+    EXPECT_TRUE(selection.isEmpty());
+    EXPECT_FALSE(selection.submit(QStringLiteral("x"), core::MediaUploadMode::autoOptimize));
 }
 
 TEST(PendingPreviewBytesTest, KeepsOnlyImagesOfAtMostTwoMegabytesAndTwelveOfThem)

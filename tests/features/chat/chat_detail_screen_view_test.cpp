@@ -7,6 +7,7 @@
 #include "features/chat/screens/timeline_list_rows.h"
 #include "platform/state/provider_container.h"
 #include "tests/core/temporary_preferences.h"
+#include "tests/features/chat/qml_scene_fixture.h"
 #include "tests/support/await_task.h"
 #include "tests/support/next_turn.h"
 #include "tests/support/qml_test_window.h"
@@ -61,59 +62,8 @@ QByteArray pngOf(const QImage& picture)
 }
 
 // Each piece of the room screen in a shown window; any QML warning fails the test.
-class ChatDetailScreenViewTest : public ::testing::Test {
+class ChatDetailScreenViewTest : public QmlSceneFixture {
 protected:
-    void SetUp() override
-    {
-        app::AppRoot::setInstance(&root_);
-        ASSERT_TRUE(view_.showAndWaitExposed());
-    }
-    void TearDown() override
-    {
-        delete scene_;
-        EXPECT_TRUE(view_.warnings().isEmpty()) << view_.warnings().join(u'\n').toStdString();
-        app::AppRoot::setInstance(nullptr);
-    }
-
-    void show(const QString& qml, const QVariantMap& properties = {})
-    {
-        QQmlComponent component(&view_.engine());
-        const QString scene = QStringLiteral("import QtQuick\nimport Tessaly.Widgets\nimport Tessaly.Chat\n") + qml;
-        component.setData(scene.toUtf8(), QUrl(QStringLiteral("qrc:/tests/ChatDetailScene.qml")));
-        // Creating a component that failed to load would crash.
-        ASSERT_FALSE(component.isError()) << component.errorString().toStdString();
-        scene_ = qobject_cast<QQuickItem*>(component.createWithInitialProperties(properties));
-        ASSERT_NE(scene_, nullptr) << component.errorString().toStdString();
-        scene_->setParentItem(view_.window().contentItem());
-        scene_->setSize(view_.window().size());
-        settle();
-    }
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            view_.window().grabWindow();
-        }
-    }
-    QQuickItem* item(const QString& name, QQuickItem* root = nullptr)
-    {
-        QQuickItem* found = tessaly::testing::findItem(root ? root : view_.window().contentItem(), name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
-    }
-    QString text(const QString& name, QQuickItem* root = nullptr)
-    {
-        QQuickItem* found = item(name, root);
-        return found ? found->property("text").toString() : QString();
-    }
-    static bool shown(QQuickItem* target) { return target && target->isVisible() && target->height() > 0; }
-    void click(QQuickItem* target)
-    {
-        ASSERT_TRUE(shown(target));
-        tessaly::testing::clickQuickItem(view_.window(), target);
-        settle();
-    }
-
     // A list of many rows, far taller than the window.
     void showLongList(TimelineListModel& model, const QString& properties = {})
     {
@@ -195,11 +145,6 @@ protected:
     const core::L10nVi vi_;
     std::vector<TimelineMessage> longMessages_;
     std::vector<TimelineMessage> shownMessages_;
-    tessaly::testing::TemporaryPreferences prefs_;
-    platform::ProviderContainer providers_;
-    app::AppRoot root_{providers_};
-    tessaly::testing::QmlTestWindow view_{QSize(900, 700)};
-    QQuickItem* scene_ = nullptr;
 };
 
 TEST_F(ChatDetailScreenViewTest, TheListShowsRowsSeparatorsNoticesAndTheHistoryRow)

@@ -14,3 +14,10 @@ tessaly_add_test(features_chat_message_actions_devserver_tests GUI
        QCoro6::Network Qt6::Test
   LABELS integration)
 add_dependencies(features_chat_message_actions_devserver_tests devserver)
+
+# The full emoji picker: its tabs, the search and the picks.
+tessaly_add_test(features_chat_emoji_picker_view_tests GUI
+  SOURCES
+    chat/emoji_picker_view_test.cpp
+    chat/qml_scene_fixture.h
+  LIBS app tessaly_test_qml Qt6::Test)

@@ -261,7 +261,8 @@ TEST_F(RoomHeaderDevserverTest, TheCallHistoryListsTheRoomsCallsAndCallsBackOnly
     calls->followHistory(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return calls->historyRows().size() == 1; }, 20000));
     const QVariantMap row = calls->historyRows().front().toMap();
-    EXPECT_TRUE(row.value("video").toBool());
+    EXPECT_EQ(row.value("kind").toString(), QStringLiteral("video"));
+    EXPECT_EQ(row.value("title").toString(), QStringLiteral("Gọi video · Gọi đến"));
     EXPECT_FALSE(row.value("outgoing").toBool());
     EXPECT_EQ(calls->callAgainKind(row.value("id").toString(), false), 1);
     EXPECT_EQ(calls->callAgainKind(row.value("id").toString(), true), -1);

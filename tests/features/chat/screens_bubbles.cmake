@@ -4,6 +4,13 @@ tessaly_add_test(features_chat_screens_bubbles_tests
     chat/bubble_content_test.cpp
   LIBS tessaly_features_chat tessaly_shared_widgets)
 
+# The status bubbles: call cards, decryption failures, the send mark and the readers.
+tessaly_add_test(features_chat_status_bubbles_view_tests GUI
+  SOURCES
+    chat/qml_scene_fixture.h
+    chat/status_bubbles_view_test.cpp
+  LIBS app tessaly_test_qml Qt6::Test)
+
 # The chat media sizing rule, the pixel probe and the bubbles' byte cache.
 tessaly_add_test(features_chat_media_sizing_tests GUI
   SOURCES

@@ -7,6 +7,7 @@ tessaly_add_test(features_chat_screens_shell_tests
 tessaly_add_test(features_chat_screens_shell_view_tests GUI
   SOURCES
     chat/chat_detail_screen_view_test.cpp
+    chat/qml_scene_fixture.h
   LIBS app tessaly_test_qml Qt6::Test)
 
 # The controller over the development homeserver with a matrix-nio peer.

@@ -5,7 +5,7 @@ import Tessaly.Widgets
 // Up to three overlapping reader avatars and the count of the others; one
 // tap target.
 Row {
-    id: readers
+    id: receipts
     objectName: "compactReadReceipts"
 
     // Maps of userId, displayName and avatarUrl, in the order given.
@@ -14,10 +14,11 @@ Row {
     signal tapped()
 
     visible: readers.length > 0
-    spacing: -6.4
+    // From the second avatar on, each shows only 60 % of its width.
+    spacing: -0.4 * 18.4
 
     Repeater {
-        model: readers.readers.slice(0, 3)
+        model: receipts.readers.slice(0, 3)
         Rectangle {
             required property var modelData
             width: 18.4
@@ -34,14 +35,14 @@ Row {
     }
     Text {
         objectName: "compactReadReceiptsMore"
-        visible: readers.readers.length > 3
+        visible: receipts.readers.length > 3
         leftPadding: 8
         anchors.verticalCenter: parent.verticalCenter
-        text: "+" + (readers.readers.length - 3)
+        text: "+" + (receipts.readers.length - 3)
         font.family: Theme.fontFamily
         font.pixelSize: 10
         font.weight: Font.DemiBold
         color: Theme.textSecondary
     }
-    TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: readers.tapped() }
+    TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: receipts.tapped() }
 }

@@ -29,9 +29,10 @@ Rectangle {
         y: 8
         spacing: 8
         VeskaIcon {
+            objectName: "decryptionFailureIcon"
             width: 22
             height: 22
-            name: failure.kind === "integrityFailure" ? "shield" : "lock_outline"
+            name: failure.kind === "integrityFailure" ? "gpp_bad" : "lock_clock"
             color: failure.accent
         }
         Column {

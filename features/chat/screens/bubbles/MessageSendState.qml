@@ -31,8 +31,8 @@ Row {
         objectName: "sendStateSending"
         visible: mark.status === "sending" || mark.retrying
         running: visible
-        width: 12
-        height: 12
+        width: 10
+        height: 10
         anchors.verticalCenter: parent.verticalCenter
         ToolTip.visible: visible && sendingHover.hovered
         ToolTip.text: "Đang gửi"

@@ -66,12 +66,56 @@ TEST(CallRowsTest, ACallBecomesOneRowWithItsOutcome)
     EXPECT_EQ(rows[0].body, QStringLiteral("Đã kết thúc"));
     EXPECT_TRUE(rows[0].isMe);
     ASSERT_TRUE(rows[0].callHistory);
-    EXPECT_TRUE(rows[0].callHistory->video);
+    EXPECT_EQ(rows[0].callHistory->video, true);
     EXPECT_EQ(rows[0].timestamp, QDateTime::fromMSecsSinceEpoch(1000));
     EXPECT_EQ(rows[1].body, QStringLiteral("Cuộc gọi nhỡ"));
     EXPECT_FALSE(rows[1].isMe);
     EXPECT_EQ(rows[1].senderId, QStringLiteral("@an:x"));
     EXPECT_TRUE(rows[1].senderName.isEmpty());
+}
+
+TEST(CallRowsTest, AnAnsweredCallCarriesTheLengthItsHangupReports)
+{
+    struct Case {
+        const char* name;
+        Json hangup;
+        bool answered;
+        std::optional<qint64> durationMs;
+    };
+    const Case cases[] = {
+        {"seconds", {{"duration", 95}}, true, 95000},
+        {"milliseconds above 100000", {{"duration", 150000}}, true, 150000},
+        {"exactly 100000 is seconds", {{"duration", 100000}}, true, 100000000},
+        {"rounded", {{"duration", 95.6}}, true, 96000},
+        {"the other field", {{"call_duration", 12}}, true, 12000},
+        {"zero", {{"duration", 0}}, true, std::nullopt},
+        {"negative", {{"duration", -5}}, true, std::nullopt},
+        {"text", {{"duration", "95"}}, true, std::nullopt},
+        {"never answered", {{"duration", 95}}, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json hangup = c.hangup;
+        hangup["reason"] = "user_hangup";
+        std::vector<platform::matrix::TimelineItem> items{
+            itemOf(callEvent("$inv", "m.call.invite", "@me:x", 1000, {{"offer", {{"sdp", "v=0\r\nm=audio 9 RTP\r\n"}}}}))};
+        if (c.answered)
+            items.push_back(itemOf(callEvent("$ans", "m.call.answer", "@an:x", 2000)));
+        items.push_back(itemOf(callEvent("$hang", "m.call.hangup", "@an:x", 3000, hangup)));
+        const auto rows = projectLoadedCallMessages(QStringLiteral("!room:x"), items, testing::kOwnId, QStringLiteral("@an:x"));
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].callHistory->video, false);
+        EXPECT_EQ(rows[0].callHistory->durationMs, c.durationMs);
+    }
+}
+
+TEST(CallRowsTest, AnInviteWhoseOfferTellsNoMediaIsOfUnknownKind)
+{
+    const auto rows = projectLoadedCallMessages(QStringLiteral("!room:x"),
+                                                {itemOf(callEvent("$inv", "m.call.invite", "@an:x", 1000))},
+                                                testing::kOwnId, QStringLiteral("@an:x"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_FALSE(rows[0].callHistory->video.has_value());
 }
 
 TimelineMessage row(const char* id, qint64 ms, MessageStatus status = MessageStatus::synced)
