@@ -10,7 +10,6 @@ qt_target_qml_sources(tessaly_features_chat QML_FILES
   screens/bubbles/FileCard.qml
   screens/bubbles/LocationCard.qml
   screens/bubbles/MatrixImageWidget.qml
-  screens/bubbles/MediaFrame.qml
   screens/bubbles/MessageBubbleContent.qml
   screens/bubbles/MessageSendState.qml
   screens/bubbles/MessageTimeRow.qml

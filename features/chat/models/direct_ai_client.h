@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QCoroTask>
 #include <QList>
 #include <QString>
@@ -53,6 +54,9 @@ public:
 
     // Streams the answer of the signed-in user's AI configuration to the messages.
     virtual std::shared_ptr<AiTextStream> chatStream(QList<DirectAIMessage> messages, AiCandidateChain chain) = 0;
+    // The words spoken in the audio, none when the provider heard nothing.
+    virtual QCoro::Task<std::optional<QString>> transcribeAudio(QByteArray bytes, QString mimeType,
+                                                                AiCandidateChain chain) = 0;
 
     // The registered client, or null.
     static DirectAIClient* instance();

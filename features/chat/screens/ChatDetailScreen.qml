@@ -357,8 +357,13 @@ FocusScope {
         onPollRequested: unavailable.present("CreatePollScreen", {roomId: screen.roomId})
         onTaskRequested: unavailable.present("CreateTaskScreen", {roomId: screen.roomId})
         onMediaGalleryRequested: unavailable.present("ChatMediaGalleryScreen", {roomId: screen.roomId})
-        onVoiceRecorderRequested: unavailable.present("VoiceRecorderSheet", {roomId: screen.roomId})
+        onVoiceRecorderRequested: voiceRecorder.open()
         onAiAssistantRequested: unavailable.present("AiAssistantScreen", {roomId: screen.roomId})
+    }
+    VoiceRecorderSheet {
+        id: voiceRecorder
+        roomId: screen.roomId
+        onPickFileRequested: attachMenu.controller.pickFiles()
     }
     MessageActions {
         id: messageActions

@@ -58,6 +58,7 @@ void RoomHeaderController::subscribe()
     subscriptions_.push_back(providers_.listen(core::roomInfoByIdProvider(roomId_), refresh));
     subscriptions_.push_back(providers_.listen(core::roomPresentationProvider(roomId_), refresh));
     subscriptions_.push_back(providers_.listen(core::directPeerProfileRevisionProvider, refresh));
+    subscriptions_.push_back(providers_.listen(core::directPeerProfileRepositoryProvider, refresh));
     subscriptions_.push_back(providers_.listen(core::matrixStateProvider, refresh));
     subscriptions_.push_back(providers_.listen(core::currentUserIdProvider, refresh));
     subscriptions_.push_back(providers_.listen(unreadThreadCountProvider(roomId_), refresh));
@@ -93,7 +94,16 @@ std::optional<core::RoomInfo> RoomHeaderController::info() const
 
 QString RoomHeaderController::title() const
 {
-    return roomId_.isEmpty() ? QString() : providers_.read(core::roomPresentationProvider(roomId_)).value().title;
+    if (roomId_.isEmpty())
+        return {};
+    const QString roomTitle = providers_.read(core::roomPresentationProvider(roomId_)).value().title;
+    // A direct chat is titled by its peer's profile once another view loaded it;
+    // nothing is fetched for the title.
+    const std::optional<core::RoomInfo> room = info();
+    core::DirectPeerProfileRepository* profiles = providers_.read(core::directPeerProfileRepositoryProvider).value();
+    if (!room || !room->isDirectChat || !room->directPeerUserId || !profiles)
+        return roomTitle;
+    return core::directPeerProfileDisplayName(profiles->cached(*room->directPeerUserId), roomTitle);
 }
 
 QString RoomHeaderController::avatarUrl() const

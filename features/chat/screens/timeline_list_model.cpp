@@ -133,6 +133,11 @@ QVariantMap bubbleData(const TimelineRow& row)
                        {QStringLiteral("repliedIsVideo"), row.replied && row.replied->type == core::MessageType::video},
                        {QStringLiteral("mediaWidth"), message.width ? QVariant(*message.width) : QVariant()},
                        {QStringLiteral("mediaHeight"), message.height ? QVariant(*message.height) : QVariant()}};
+    if (content.kind == QLatin1String("audio")) {
+        bubble.insert(QStringLiteral("mimeType"), message.mimetype.value_or(QString()));
+        bubble.insert(QStringLiteral("audioWaveform"), QVariant::fromValue(message.audioWaveform.value_or(QList<double>())));
+        bubble.insert(QStringLiteral("audioDurationMs"), message.audioDurationMs.value_or(0));
+    }
     if (content.location)
         bubble.insert(QStringLiteral("location"),
                       QVariantMap{{QStringLiteral("title"), content.location->title},

@@ -108,6 +108,13 @@ public:
         return stream;
     }
 
+    QCoro::Task<std::optional<QString>> transcribeAudio(QByteArray bytes, QString mimeType,
+                                                        AiCandidateChain chain) override
+    {
+        transcriptions.push_back({std::move(bytes), std::move(mimeType), chain});
+        co_return transcript;
+    }
+
     FakeAiStream& lastStream() { return *requests.back().stream; }
 
     // When set, each request is answered at once with these pieces.
@@ -115,6 +122,15 @@ public:
     // When set, each answer comes from a backup provider.
     std::optional<AiFallback> fallback;
     std::vector<Request> requests;
+
+    struct Transcription {
+        QByteArray bytes;
+        QString mimeType;
+        AiCandidateChain chain;
+    };
+    // What each transcription yields.
+    std::optional<QString> transcript;
+    std::vector<Transcription> transcriptions;
 };
 
 } // namespace tessaly::testing

@@ -1,3 +1,5 @@
+#include "core/providers/session_providers.h"
+#include "core/rooms/people/direct_peer_profile_repository.h"
 #include "core/rooms/room_push_rule_state.h"
 #include "core/services/system_launcher.h"
 #include "features/chat/screens/pinned_banner_controller.h"
@@ -267,6 +269,24 @@ TEST_F(RoomHeaderDevserverTest, TheCallHistoryListsTheRoomsCallsAndCallsBackOnly
     EXPECT_EQ(calls->callAgainKind(row.value("id").toString(), false), 1);
     EXPECT_EQ(calls->callAgainKind(row.value("id").toString(), true), -1);
     EXPECT_EQ(calls->callAgainKind(QStringLiteral("$other"), false), -1);
+}
+
+TEST_F(RoomHeaderDevserverTest, ADirectChatIsTitledByThePeersProfileOnceAViewLoadedIt)
+{
+    const QString roomId = directWithNio();
+    awaitTask(client().api()->sendStateEvent(roomId.toStdString(), "m.room.name", "", Json{{"name", "Phòng riêng"}}));
+    auto header = open<RoomHeaderController>(roomId);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return header->title() == QStringLiteral("Phòng riêng"); }, 20000));
+    ASSERT_TRUE(nioPeerSucceeded(nio({"join-send-rename", roomId, QStringLiteral("chào"), QStringLiteral("Bình Nio")})));
+    EXPECT_EQ(header->title(), QStringLiteral("Phòng riêng")) << "the title fetches nothing itself";
+
+    // Another view loads the peer's profile: the title follows at once.
+    core::DirectPeerProfileRepository* profiles = providers_.read(core::directPeerProfileRepositoryProvider).value();
+    ASSERT_NE(profiles, nullptr);
+    QSignalSpy changed(header.get(), &RoomHeaderController::changed);
+    awaitTask(profiles->requestVisible(nioUserId_));
+    EXPECT_FALSE(changed.isEmpty());
+    EXPECT_EQ(header->title(), QStringLiteral("Bình Nio"));
 }
 
 TEST_F(RoomHeaderDevserverTest, ACallGoesOnlyToAMemberTheRoomNames)

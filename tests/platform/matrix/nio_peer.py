@@ -6,11 +6,12 @@ with the reason on stderr otherwise."""
 import argparse
 import asyncio
 import contextlib
+import hashlib
 import json
 import sys
 import time
 
-from nio import (AsyncClient, JoinResponse, RoomCreateResponse, RoomLeaveResponse, RoomPutStateResponse, LoginResponse, ProfileSetDisplayNameResponse, ReceiptEvent,
+from nio import (AsyncClient, DownloadResponse, JoinResponse, RoomCreateResponse, RoomLeaveResponse, RoomPutStateResponse, LoginResponse, ProfileSetDisplayNameResponse, ReceiptEvent,
                  RegisterResponse, RoomMessageText, RoomSendResponse, RoomTypingResponse, SyncResponse,
                  TypingNoticeEvent, UpdateReceiptMarkerResponse)
 
@@ -123,6 +124,13 @@ async def dump(args):
         print(json.dumps([event.source for event in room.timeline.events]))
 
 
+async def download(args):
+    """Downloads one mxc:// file as this peer and prints the SHA-256 of its bytes."""
+    async with session(args) as client:
+        fetched = check(await client.download(mxc=args.mxc), DownloadResponse, "download")
+        print(hashlib.sha256(fetched.body).hexdigest())
+
+
 def has_message(response, room_id, sender, body):
     room = response.rooms.join.get(room_id)
     if room is None:
@@ -230,6 +238,7 @@ def parser():
     command("leave", leave, "room_id")
     command("send-many", send_many, "room_id", "count", "prefix")
     command("dump", dump, "room_id")
+    command("download", download, "mxc")
     command("receipts", receipts, "room_id", "reader")
     command("read", read, "room_id")
     command("expect", expect, "room_id", "body", "sender").add_argument("--timeout", type=float, default=20)

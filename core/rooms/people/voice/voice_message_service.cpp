@@ -16,6 +16,7 @@ using plugins::AudioRecorderState;
 namespace {
 
 plugins::AudioRecorderPlugin* hostRecorder = nullptr;
+VoiceMessageService* testInstance = nullptr;
 
 // Failures ignored: a file that stays behind is in the temporary folder.
 void removeFile(const std::optional<QString>& path)
@@ -35,10 +36,17 @@ plugins::AudioRecorderPlugin& recorderOrRaise(plugins::AudioRecorderPlugin* reco
 
 VoiceMessageService& VoiceMessageService::instance()
 {
+    if (testInstance)
+        return *testInstance;
     // Never freed, like the recorder it drives.
     static auto* service = new VoiceMessageService(hostRecorder, GuardClock::system(),
                                                    QStandardPaths::writableLocation(QStandardPaths::TempLocation));
     return *service;
+}
+
+void VoiceMessageService::setInstanceForTesting(VoiceMessageService* service)
+{
+    testInstance = service;
 }
 
 void VoiceMessageService::setRecorderPlugin(plugins::AudioRecorderPlugin* recorder)

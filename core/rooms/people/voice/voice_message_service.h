@@ -43,6 +43,8 @@ public:
     static VoiceMessageService& instance();
     // The host's recorder; without one no recording starts.
     static void setRecorderPlugin(plugins::AudioRecorderPlugin* recorder);
+    // Makes instance() the given service; none restores the process's own.
+    static void setInstanceForTesting(VoiceMessageService* service);
 
     VoiceMessageService(plugins::AudioRecorderPlugin* recorder, std::shared_ptr<GuardClock> clock,
                         QString temporaryFolder);

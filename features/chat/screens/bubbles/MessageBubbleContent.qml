@@ -1,6 +1,7 @@
 import QtQuick
 import Tessaly.App
 import Tessaly.Widgets
+import Tessaly.Chat
 
 // What a bubble shows inside its frame, by the message's kind.
 Column {
@@ -62,15 +63,6 @@ Column {
         }
     }
     Loader {
-        active: content.kind === "audio"
-        visible: active
-        sourceComponent: MediaFrame {
-            width: Math.min(implicitWidth, content.maxWidth)
-            kind: content.kind
-            fileName: content.bubble.fileName || ""
-        }
-    }
-    Loader {
         active: content.kind === "video"
         visible: active
         sourceComponent: VideoBubble {
@@ -81,6 +73,17 @@ Column {
             fileName: content.bubble.videoFileName || ""
             sizeText: content.bubble.videoSizeText || ""
             mediaUrl: content.bubble.mediaUrl || ""
+        }
+    }
+    Loader {
+        active: content.kind === "audio"
+        visible: active
+        sourceComponent: VoiceWaveformPlayer {
+            width: Math.max(230, Math.min(320, content.maxWidth))
+            roomId: content.roomId
+            eventId: content.eventId
+            bubble: content.bubble
+            own: content.own
         }
     }
     Loader {
