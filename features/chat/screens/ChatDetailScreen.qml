@@ -265,6 +265,8 @@ FocusScope {
                     mediaAi.startFlow(eventId, name, chat.isEncrypted, screen.roomId)
             }
             onLinkRequested: link => bubbleActions.openLink(link)
+            // The room media viewer pages through the room's media from this event.
+            onMediaViewerRequested: (eventId, name) => unavailable.present("RoomMediaViewer", {eventId: eventId, roomId: screen.roomId, fileName: name})
             onRetrySendRequested: eventId => bubbleActions.retrySend(eventId)
             onCallBackRequested: video => {
                 if (headerSlot.item && typeof headerSlot.item.askCallBack === "function")
