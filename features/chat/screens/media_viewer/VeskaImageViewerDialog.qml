@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Window
 import Tessaly.App
 import Tessaly.Chat
 import Tessaly.Widgets
@@ -100,6 +101,8 @@ Popup {
                     visible: status !== ChatMediaImage.Error
                     roomId: dialog.roomId
                     eventId: dialog.eventId
+                    // The window's width, not the drawn one, which follows the picture.
+                    decodeWidth: Math.ceil(Math.max(dialog.width, dialog.height) * Screen.devicePixelRatio)
                     fillMode: ChatMediaImage.Fit
                 }
                 Rectangle {
