@@ -3,7 +3,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build run test bench-startup bench-rooms bench-room-open clean
+.PHONY: setup build run test bench-startup bench-rooms bench-room-open bench-room-images clean
 
 setup:
 	@scripts/setup
@@ -25,6 +25,9 @@ bench-rooms: build
 
 bench-room-open: build
 	@scripts/bench-room-open "$(BUILD_DIR)"
+
+bench-room-images: build
+	@scripts/bench-room-images "$(BUILD_DIR)"
 
 clean:
 	rm -rf "$(BUILD_DIR)"

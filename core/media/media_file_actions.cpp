@@ -21,18 +21,6 @@ QString sanitizedName(const QString& fileName, const std::optional<QString>& mim
     return MediaFilenameSanitizer::sanitize(fileName, MediaMimeResolver::resolve(fileName, mimeType));
 }
 
-// Once per process: whatever was handed to another program goes when the app quits.
-void removeSharedCopiesAtExit()
-{
-    static bool connected = false;
-    if (connected || !QCoreApplication::instance())
-        return;
-    connected = true;
-    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] {
-        MediaFileActions::removeSharedCopies();
-    });
-}
-
 bool handedOver(plugins::SharePlugin* share, const QString& fileName, const std::optional<QString>& mimeType,
                 const QString& path)
 {
@@ -88,6 +76,17 @@ bool MediaFileActions::shareDecryptedFile(plugins::SharePlugin* share, const QSt
     }
     removeSharedCopiesAtExit();
     return true;
+}
+
+void MediaFileActions::removeSharedCopiesAtExit()
+{
+    static bool connected = false;
+    if (connected || !QCoreApplication::instance())
+        return;
+    connected = true;
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] {
+        MediaFileActions::removeSharedCopies();
+    });
 }
 
 bool MediaFileActions::openFile(const QString& path)

@@ -60,6 +60,8 @@ public:
     // other message its body. True when something was copied.
     static QCoro::Task<bool> copyMessageToClipboard(ToastTarget view, CopiedMessage message,
                                                     MessageImageSources images);
+    // Once per process: whatever was handed to another program goes when the app quits.
+    static void removeSharedCopiesAtExit();
     // Deletes every decrypted copy made for sharing; the session calls it at logout.
     static void removeSharedCopies();
 };

@@ -1,5 +1,6 @@
 #include "core/media/media_upload_job.h"
 
+#include "core/media/media_aspect_ratio.h"
 #include "core/media/media_upload_errors.h"
 
 #include <algorithm>
@@ -132,11 +133,10 @@ MediaUploadJob MediaUploadJob::retry() const
 
 double MediaUploadJob::safeAspectRatio() const
 {
-    const std::optional<int>& w = fields_.width;
-    const std::optional<int>& h = fields_.height;
-    if (!w || !h || *w < 1 || *h < 1)
-        return 1.33;
-    return std::clamp(double(*w) / double(*h), 0.001, 10.0);
+    const auto side = [](const std::optional<int>& value) {
+        return value ? std::optional<qint64>(*value) : std::nullopt;
+    };
+    return safeMediaAspectRatio(side(fields_.width), side(fields_.height));
 }
 
 bool MediaUploadJob::operator==(const MediaUploadJob& other) const

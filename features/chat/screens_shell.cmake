@@ -7,7 +7,6 @@ qt_target_qml_sources(tessaly_features_chat QML_FILES
   screens/JumpToNewestChip.qml
   screens/MessageRow.qml
   screens/NoticePill.qml
-  screens/PendingUploadRow.qml
   screens/StrangerSafetyBanner.qml
   screens/ThreadReplyPill.qml
   screens/TimelineHistoryRow.qml
@@ -23,4 +22,4 @@ target_link_libraries(tessaly_features_chat PUBLIC tessaly_core_notifications te
 # The room screen's hidden messages and the personal cloud room's filter.
 target_sources(tessaly_features_chat PRIVATE
   models/hidden_message_store.cpp models/hidden_message_store.h
-  screens/vault_message_filter.cpp screens/vault_message_filter.h)
+  screens/room_timeline_visibility.cpp screens/room_timeline_visibility.h)

@@ -19,7 +19,11 @@ QSize decodeSizeFor(QSize source, int targetSize)
     return {m, std::max(1, int(std::lround(double(h) * m / w)))};
 }
 
-QImage decodeImage(const QByteArray& bytes, int targetSize)
+namespace {
+
+// Decodes at the size `sizeFor` picks from the upright picture's size.
+template <class SizeFor>
+QImage decodeScaled(const QByteArray& bytes, SizeFor sizeFor)
 {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -29,13 +33,30 @@ QImage decodeImage(const QByteArray& bytes, int targetSize)
     QSize size = reader.size();
     if (reader.transformation() & QImageIOHandler::TransformationRotate90)
         size.transpose();
-    const QSize scaled = decodeSizeFor(size, targetSize);
+    const QSize scaled = sizeFor(size);
     if (scaled.isEmpty())
         return {};
     if (scaled != size)
         reader.setScaledSize(reader.transformation() & QImageIOHandler::TransformationRotate90 ? scaled.transposed()
                                                                                              : scaled);
     return reader.read();
+}
+
+} // namespace
+
+QImage decodeImage(const QByteArray& bytes, int targetSize)
+{
+    return decodeScaled(bytes, [targetSize](QSize size) { return decodeSizeFor(size, targetSize); });
+}
+
+QImage decodeImageAtWidth(const QByteArray& bytes, int width)
+{
+    return decodeScaled(bytes, [width](QSize size) {
+        if (size.width() <= 0 || size.height() <= 0)
+            return QSize();
+        const int w = std::clamp(width, 1, size.width());
+        return QSize(w, std::max(1, int(std::lround(double(size.height()) * w / size.width()))));
+    });
 }
 
 } // namespace tessaly::platform

@@ -12,5 +12,7 @@ QSize decodeSizeFor(QSize source, int targetSize);
 
 // A null image when the bytes are not a picture.
 QImage decodeImage(const QByteArray& bytes, int targetSize);
+// The same, `width` pixels wide (never wider than the picture itself).
+QImage decodeImageAtWidth(const QByteArray& bytes, int width);
 
 } // namespace tessaly::platform

@@ -1,6 +1,7 @@
 #include "features/chat/models/media_preview_item.h"
 
 #include "core/media/media_mime_resolver.h"
+#include "features/chat/models/media_pixel_size.h"
 
 #include <QBuffer>
 #include <QDebug>
@@ -70,12 +71,9 @@ QList<MediaPreviewItem> measureMediaPreviewItems(QList<MediaPreviewItem> items)
     for (MediaPreviewItem& item : items) {
         if (!item.isImage || item.width)
             continue;
-        QBuffer buffer(&item.bytes);
-        buffer.open(QIODevice::ReadOnly);
-        const QSize size = QImageReader(&buffer).size();
-        if (size.isValid()) {
-            item.width = size.width();
-            item.height = size.height();
+        if (const std::optional<MediaPixelSize> size = probeImage(item.bytes)) {
+            item.width = size->width;
+            item.height = size->height;
         }
     }
     return items;

@@ -132,6 +132,9 @@ Item {
                 glyph: "↩"
                 title: "Trả lời " + (root.screen.replyingTo ? (root.screen.replyingTo.senderName ?? "") : "")
                 quote: root.screen.replyingTo ? (root.screen.replyingTo.body ?? "") : ""
+                mediaRoomId: root.screen.roomId ?? ""
+                mediaEventId: root.screen.replyingTo && root.screen.replyingTo.isMedia ? root.screen.replyingTo.eventId : ""
+                mediaIsVideo: !!root.screen.replyingTo && root.screen.replyingTo.isVideo === true
                 onCloseClicked: {
                     composerCtl.clearReply()
                     root.screen.setReplyingTo(null)

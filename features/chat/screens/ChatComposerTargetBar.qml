@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tessaly.App
+import Tessaly.Chat
 
 // The bar above the composer naming the message being edited or replied to.
 Rectangle {
@@ -10,6 +11,10 @@ Rectangle {
     property string glyph
     property string title
     property string quote
+    // The quoted picture or film, drawn small beside the quote; none without an event.
+    property string mediaRoomId
+    property string mediaEventId
+    property bool mediaIsVideo: false
     signal closeClicked()
 
     implicitHeight: 48
@@ -46,6 +51,13 @@ Rectangle {
                 maximumLineCount: 1
                 Layout.fillWidth: true
             }
+        }
+        ReplyMediaThumbnail {
+            visible: bar.mediaEventId.length > 0
+            roomId: bar.mediaRoomId
+            eventId: bar.mediaEventId
+            isVideo: bar.mediaIsVideo
+            size: 32
         }
         ToolButton {
             objectName: bar.objectName + "Close"

@@ -265,6 +265,8 @@ FocusScope {
                     mediaAi.startFlow(eventId, name, chat.isEncrypted, screen.roomId)
             }
             onLinkRequested: link => bubbleActions.openLink(link)
+            // The room media viewer pages through the room's media from this event.
+            onMediaViewerRequested: eventId => roomMediaViewer.createObject(screen, {roomId: screen.roomId, initialEventId: eventId}).open()
             onRetrySendRequested: eventId => bubbleActions.retrySend(eventId)
             onCallBackRequested: video => {
                 if (headerSlot.item && typeof headerSlot.item.askCallBack === "function")
@@ -458,6 +460,10 @@ FocusScope {
     MediaAiSheets {
         id: mediaAi
         anchors.fill: parent
+    }
+    Component {
+        id: roomMediaViewer
+        RoomMediaViewer { onClosed: destroy() }
     }
 
     ScreenUnavailableDialog {

@@ -59,6 +59,7 @@ Item {
     signal profileRequested(string userId, string displayName, string avatarUrl)
     signal downloadRequested(string eventId, string fileName, string mediaUrl)
     signal aiRequested(string eventId, string fileName)
+    signal mediaViewerRequested(string eventId, string fileName)
     signal keyRequested(string eventId)
     signal linkRequested(url link)
     signal retrySendRequested(string eventId)
@@ -273,6 +274,8 @@ Item {
                                         senderColor: row.senderColor(row.bubble.repliedColor || 0)
                                         quoteText: row.repliedText
                                         isMedia: row.bubble.repliedIsMedia === true
+                                        isVideo: row.bubble.repliedIsVideo === true
+                                        roomId: row.roomId
                                         target: row.bubble.replyTarget || ""
                                         onJumpRequested: eventId => row.repliedTapped(eventId)
                                     }
@@ -290,6 +293,7 @@ Item {
                                     onKeyRequested: row.keyRequested(row.eventId)
                                     onDownloadRequested: (name, url) => row.downloadRequested(row.eventId, name, url)
                                     onAiRequested: name => row.aiRequested(row.eventId, name)
+                                    onMediaViewerRequested: name => row.mediaViewerRequested(row.eventId, name)
                                     onLinkRequested: link => row.linkRequested(link)
                                     onContextMenuRequested: position => row.contextMenuRequested(row.eventId, position.x, position.y)
                                     onProfileRequested: userId => row.profileRequested(userId, "", "")

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Tessaly.App
 import Tessaly.Widgets
+import Tessaly.Chat
 
 // The room's list, newest at the bottom: pending uploads, messages with their
 // separators, and the history row at the top; or the loading, empty and
@@ -47,6 +48,7 @@ Item {
     signal profileRequested(string userId, string displayName, string avatarUrl)
     signal downloadRequested(string eventId, string fileName, string mediaUrl)
     signal aiRequested(string eventId, string fileName)
+    signal mediaViewerRequested(string eventId, string fileName)
     signal keyRequested(string eventId)
     signal linkRequested(url link)
     signal retrySendRequested(string eventId)
@@ -224,8 +226,7 @@ Item {
             required property string fileName
             required property string status
             required property int threadReplyCount
-            required property string pendingStatus
-            required property bool pendingFailed
+            required property var pending
             required property var bubble
             readonly property Item row: rowKind === "message" ? loader.item : null
 
@@ -289,6 +290,7 @@ Item {
                     onProfileRequested: (userId, name, avatar) => view.profileRequested(userId, name, avatar)
                     onDownloadRequested: (eventId, name, url) => view.downloadRequested(eventId, name, url)
                     onAiRequested: (eventId, name) => view.aiRequested(eventId, name)
+                    onMediaViewerRequested: (eventId, name) => view.mediaViewerRequested(eventId, name)
                     onKeyRequested: eventId => view.keyRequested(eventId)
                     onLinkRequested: link => view.linkRequested(link)
                     onRetrySendRequested: eventId => view.retrySendRequested(eventId)
@@ -298,11 +300,9 @@ Item {
             }
             Component {
                 id: pendingRow
-                PendingUploadRow {
+                PendingMediaBubble {
                     rowKey: slot.rowKey
-                    fileName: slot.fileName
-                    pendingStatus: slot.pendingStatus
-                    pendingFailed: slot.pendingFailed
+                    pending: slot.pending || ({})
                     onRetryRequested: key => view.retryUploadRequested(key)
                     onCancelRequested: key => view.cancelUploadRequested(key)
                 }

@@ -15,8 +15,8 @@
 #include "features/chat/models/hidden_message_store.h"
 #include "features/chat/models/message_history_locator.h"
 #include "features/chat/screens/chat_room_shortcuts.h"
+#include "features/chat/screens/room_timeline_visibility.h"
 #include "features/chat/screens/timeline_list_rows.h"
-#include "features/chat/screens/vault_message_filter.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/plugins/process_memory.h"
@@ -51,6 +51,7 @@ QVariantMap messageMap(const std::optional<TimelineMessage>& message)
             {QStringLiteral("body"), stripReplyFallbackAndHtml(message->body)},
             {QStringLiteral("isMe"), message->isMe},
             {QStringLiteral("isMedia"), isMediaMessage(*message)},
+            {QStringLiteral("isVideo"), message->type == core::MessageType::video},
             {QStringLiteral("fileName"), message->filename.value_or(QString())}};
 }
 
@@ -449,9 +450,8 @@ void ChatDetailController::rebuildRows()
     const core::AppearanceSettings appearance = providers_.read(core::appearanceSettingsProvider).value();
     static const std::vector<TimelineMessage> kNone;
     const std::vector<TimelineMessage>& messages = state() ? state()->messages : kNone;
-    visible_ = visibleTimelineMessages(messages, hiddenEventIds_, preferences);
-    if (vaultFilter_ != 0 && isSelfChat())
-        visible_ = vaultFilteredMessages(std::move(visible_), vaultFilter_);
+    visible_ = RoomTimelineVisibility::visibleMessages(hiddenEventIds_, isSelfChat(), messages, vaultFilter_,
+                                                       preferences);
     QHash<QString, std::vector<core::ReadReceiptInfo>> receipts;
     core::MatrixRoomService* service = rooms();
     if (preferences.showReadReceipts && service && service->clientOrNull())

@@ -6,6 +6,7 @@
 #include "core/utils/html_unescape_util.h"
 #include "features/chat/screens/bubbles/bubble_content.h"
 
+#include <QImageReader>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -24,6 +25,17 @@ bool containsAny(const QString& text, std::initializer_list<const char*> parts)
 {
     return std::any_of(parts.begin(), parts.end(),
                        [&](const char* part) { return text.contains(QString::fromUtf8(part)); });
+}
+
+// HEIC and HEIF pictures, which no image reader here decodes, go as files.
+bool isUnreadablePicture(const core::TimelineMessage& message)
+{
+    static const bool readable = QImageReader::supportedImageFormats().contains("heic");
+    if (readable)
+        return false;
+    const QString mime = message.mimetype.value_or(QString()).toLower();
+    return mime.startsWith(QLatin1String("image/heic")) || mime.startsWith(QLatin1String("image/heif")) ||
+           endsWithAny(message.filename.value_or(QString()).toLower(), {".heic", ".heif"});
 }
 
 BubbleCorners cornersFor(bool own, const TimelineRowPlacement& placement, double r)
@@ -51,13 +63,16 @@ MessageRowFrame frameMessageRow(const core::TimelineMessage& message, const Mess
     }
     const bool hasMedia = message.mediaUrl && !message.mediaUrl->isEmpty();
     const MessageType type = message.type;
-    frame.image = endsWithAny(message.filename.value_or(QString()).toLower(),
-                              {".png", ".jpg", ".jpeg", ".webp", ".gif", ".heic"}) ||
-                  type == MessageType::image ||
-                  (hasMedia && type != MessageType::video && type != MessageType::audio && type != MessageType::file);
+    const bool unreadable = isUnreadablePicture(message);
+    frame.image = !unreadable && (endsWithAny(message.filename.value_or(QString()).toLower(),
+                                              {".png", ".jpg", ".jpeg", ".webp", ".gif"}) ||
+                                  type == MessageType::image ||
+                                  (hasMedia && type != MessageType::video && type != MessageType::audio &&
+                                   type != MessageType::file));
     frame.audio = type == MessageType::audio && !frame.image && hasMedia;
     frame.video = type == MessageType::video && !frame.image && hasMedia;
-    frame.file = (type == MessageType::file || type == MessageType::video || type == MessageType::audio) &&
+    frame.file = (unreadable || type == MessageType::file || type == MessageType::video ||
+                  type == MessageType::audio) &&
                  !frame.image && !frame.audio && !frame.video;
     const bool media = frame.image || frame.file || frame.audio || frame.video;
     frame.undecryptable = !media && (type == MessageType::encrypted || message.body.trimmed().isEmpty() ||

@@ -129,7 +129,10 @@ QVariantMap bubbleData(const TimelineRow& row)
                        {QStringLiteral("replyTarget"), message.replyToEventId.value_or(row.replied ? row.replied->eventId : QString())},
                        {QStringLiteral("repliedLoaded"), row.replied.has_value()},
                        {QStringLiteral("repliedColor"), row.replied ? senderColorIndex(row.replied->senderName) : 2},
-                       {QStringLiteral("repliedIsMedia"), row.replied && isMediaMessage(*row.replied)}};
+                       {QStringLiteral("repliedIsMedia"), row.replied && isMediaMessage(*row.replied)},
+                       {QStringLiteral("repliedIsVideo"), row.replied && row.replied->type == core::MessageType::video},
+                       {QStringLiteral("mediaWidth"), message.width ? QVariant(*message.width) : QVariant()},
+                       {QStringLiteral("mediaHeight"), message.height ? QVariant(*message.height) : QVariant()}};
     if (content.kind == QLatin1String("audio")) {
         bubble.insert(QStringLiteral("mimeType"), message.mimetype.value_or(QString()));
         bubble.insert(QStringLiteral("audioWaveform"), QVariant::fromValue(message.audioWaveform.value_or(QList<double>())));
@@ -223,10 +226,19 @@ QVariant pendingData(const core::PendingMediaMessage& pending, int role)
     switch (role) {
     case TimelineListModel::FileNameRole:
         return pending.job().fileName();
-    case TimelineListModel::PendingStatusRole:
-        return pending.statusText();
-    case TimelineListModel::PendingFailedRole:
-        return pending.hasFailed();
+    case TimelineListModel::PendingRole: {
+        const std::optional<double> progress = pending.progressFraction();
+        return QVariantMap{{QStringLiteral("stage"), core::nameOf(pending.job().stage())},
+                           {QStringLiteral("kind"), core::nameOf(pending.job().kind())},
+                           {QStringLiteral("inFlight"), pending.isInFlight()},
+                           {QStringLiteral("failed"), pending.hasFailed()},
+                           {QStringLiteral("canRetry"), pending.canRetry()},
+                           {QStringLiteral("canCancel"), pending.canCancel()},
+                           {QStringLiteral("statusText"), pending.statusText()},
+                           {QStringLiteral("aspectRatio"), pending.safeAspectRatio()},
+                           // -1 while the total is unknown.
+                           {QStringLiteral("progress"), progress.value_or(-1.0)}};
+    }
     default:
         return {};
     }
@@ -290,8 +302,7 @@ QHash<int, QByteArray> TimelineListModel::roleNames() const
             {FileNameRole, "fileName"},
             {StatusRole, "status"},
             {ThreadReplyCountRole, "threadReplyCount"},
-            {PendingStatusRole, "pendingStatus"},
-            {PendingFailedRole, "pendingFailed"},
+            {PendingRole, "pending"},
             {BubbleRole, "bubble"}};
 }
 

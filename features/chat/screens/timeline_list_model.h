@@ -47,8 +47,8 @@ public:
         FileNameRole,
         StatusRole,
         ThreadReplyCountRole,
-        PendingStatusRole,
-        PendingFailedRole,
+        // The pending upload's stage, kind, progress and buttons.
+        PendingRole,
         // A map of what the bubble content draws: reactions, cards, colours.
         BubbleRole,
     };

@@ -1,32 +1,9 @@
 #include "features/chat/screens/timeline_list_rows.h"
 
-#include <QSet>
-
 namespace tessaly::features::chat {
 namespace {
 
-using core::SystemNoticeKind;
 using core::TimelineMessage;
-
-bool isPollVote(const QString& body)
-{
-    return body.contains(QStringLiteral("[POLL_VOTE]:")) || body.contains(QStringLiteral("\"type\":\"poll_vote\""));
-}
-
-bool noticeShown(const TimelineMessage& message, const core::ChatPreferences& preferences)
-{
-    switch (message.systemNoticeKind) {
-    case SystemNoticeKind::joinLeave:
-        return preferences.showJoinLeaves;
-    case SystemNoticeKind::displayNameChange:
-        return preferences.showDisplaynameChanges;
-    case SystemNoticeKind::avatarChange:
-        return preferences.showAvatarChanges;
-    case SystemNoticeKind::other:
-        return true;
-    }
-    return true;
-}
 
 TimelineRow messageRow(const TimelineRowSources& sources, int index, const core::L10n& l10n,
                        const QHash<QString, const TimelineMessage*>& byId)
@@ -70,24 +47,6 @@ TimelineRow messageRow(const TimelineRowSources& sources, int index, const core:
 }
 
 } // namespace
-
-std::vector<TimelineMessage> visibleTimelineMessages(const std::vector<TimelineMessage>& messages,
-                                                     const QSet<QString>& hiddenEventIds,
-                                                     const core::ChatPreferences& preferences)
-{
-    std::vector<TimelineMessage> visible;
-    visible.reserve(messages.size());
-    for (const TimelineMessage& message : messages) {
-        if (message.threadRootId || isPollVote(message.body) || hiddenEventIds.contains(message.eventId))
-            continue;
-        if (message.isSystemNotice && (message.body.trimmed().isEmpty() || !noticeShown(message, preferences)))
-            continue;
-        if ((message.isRedacted || message.type == core::MessageType::redacted) && !preferences.showRedactions)
-            continue;
-        visible.push_back(message);
-    }
-    return visible;
-}
 
 std::vector<TimelineRow> buildTimelineRows(const TimelineRowSources& sources, const core::L10n& l10n)
 {

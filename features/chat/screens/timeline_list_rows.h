@@ -61,13 +61,6 @@ struct TimelineRowSources {
     std::function<QString(const QString& senderId)> senderStatusLabel;
 };
 
-// The messages the list shows: no thread replies, blank notices, poll votes,
-// hidden messages, and no redactions or membership and profile notices the
-// preferences leave out.
-std::vector<core::TimelineMessage> visibleTimelineMessages(const std::vector<core::TimelineMessage>& messages,
-                                                           const QSet<QString>& hiddenEventIds,
-                                                           const core::ChatPreferences& preferences);
-
 // Pending uploads, then the messages with their separators, then the history row.
 std::vector<TimelineRow> buildTimelineRows(const TimelineRowSources& sources, const core::L10n& l10n);
 

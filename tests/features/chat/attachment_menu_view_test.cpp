@@ -436,8 +436,8 @@ TEST_F(AttachmentMenuViewTest, APendingRowShowsItsQueuedPictureUntilTheQueueClos
 import Tessaly.Chat
 Column {
     width: 300
-    PendingUploadRow { objectName: "pictured"; width: 300; rowKey: "veska.pending.1_0"; fileName: "ảnh.png"; pendingStatus: "Đang gửi"; pendingFailed: false }
-    PendingUploadRow { objectName: "plain"; width: 300; rowKey: "veska.pending.1_1"; fileName: "ghi chú.txt"; pendingStatus: "Đang chờ"; pendingFailed: false }
+    PendingMediaBubble { objectName: "pictured"; width: 300; rowKey: "veska.pending.1_0"; pending: ({kind: "image", stage: "sending", inFlight: true, statusText: "Đang gửi", aspectRatio: 2}) }
+    PendingMediaBubble { objectName: "plain"; width: 300; rowKey: "veska.pending.1_1"; pending: ({kind: "image", stage: "queued", inFlight: true, statusText: "Đang chờ gửi"}) }
 }
 )", QUrl(QStringLiteral("qrc:/tests/PendingRowScene.qml")));
     std::unique_ptr<QQuickItem> rows(qobject_cast<QQuickItem*>(component.create()));
@@ -445,20 +445,21 @@ Column {
     rows->setParentItem(view_.window().contentItem());
     const auto picture = [&](const char* row) {
         return rows->findChild<QQuickItem*>(QString::fromLatin1(row))->findChild<QQuickItem*>(
-            QStringLiteral("pendingPreviewImage"));
+            QStringLiteral("pendingMediaPreview"));
     };
-    for (int round = 0; round < 100 && !picture("pictured")->isVisible(); ++round)
-        QTest::qWait(20);
-    EXPECT_TRUE(picture("pictured")->isVisible());
-    // At the picture's aspect ratio.
-    EXPECT_DOUBLE_EQ(picture("pictured")->height(), picture("pictured")->width() / 2);
-    EXPECT_FALSE(picture("plain")->isVisible());
+    const auto shown = [&](const char* row) { return picture(row)->property("pictureSize").toSize().width() > 0; };
+    if (!shown("pictured")) {
+        ASSERT_TRUE(QSignalSpy(picture("pictured"), SIGNAL(statusChanged())).wait(5000));
+    }
+    EXPECT_TRUE(shown("pictured"));
+    // In the job's aspect ratio.
+    const QQuickItem* frame = picture("pictured")->parentItem();
+    EXPECT_DOUBLE_EQ(frame->height(), frame->width() / 2);
+    EXPECT_FALSE(shown("plain"));
 
     testing::awaitTask(queue.dispose());
     EXPECT_FALSE(previews.bytesFor(QStringLiteral("1_0")));
-    for (int round = 0; round < 100 && picture("pictured")->isVisible(); ++round)
-        QTest::qWait(20);
-    EXPECT_FALSE(picture("pictured")->isVisible());
+    EXPECT_FALSE(shown("pictured"));
 }
 
 TEST_F(AttachmentMenuViewTest, TheContactSheetSearchesInsertsAndSends)

@@ -33,7 +33,7 @@ void waitUntil(QObject* sender, const char* signal, Read read, const Value& valu
 {
     QSignalSpy spy(sender, signal);
     while (read() != value)
-        ASSERT_TRUE(spy.wait(15000)) << "still " << int(read());
+        ASSERT_TRUE(spy.wait(15000)) << "the awaited value never came";
 }
 
 } // namespace tessaly::testing

@@ -1,5 +1,5 @@
 #include "features/chat/models/hidden_message_store.h"
-#include "features/chat/screens/vault_message_filter.h"
+#include "features/chat/screens/room_timeline_visibility.h"
 #include "tests/core/temporary_preferences.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +31,74 @@ QStringList ids(const std::vector<TimelineMessage>& list)
     return out;
 }
 
-TEST(VaultMessageFilterTest, EachChipKeepsItsKind)
+std::vector<TimelineMessage> vault(const std::vector<TimelineMessage>& all, int filter)
+{
+    return RoomTimelineVisibility::visibleMessages({}, true, all, filter);
+}
+
+TEST(RoomTimelineVisibilityTest, TheGeneralRuleHidesByKindAndPreference)
+{
+    using core::SystemNoticeKind;
+    const auto with = [](TimelineMessage m, auto change) {
+        change(m);
+        return m;
+    };
+    const auto notice = [&](const char* id, SystemNoticeKind noticeKind, const char* body = "Bình đã tham gia") {
+        return with(TimelineMessage{}, [&](TimelineMessage& m) {
+            m.eventId = QString::fromUtf8(id);
+            m.isSystemNotice = true;
+            m.systemNoticeKind = noticeKind;
+            m.body = QString::fromUtf8(body);
+        });
+    };
+    const std::vector<TimelineMessage> all = {
+        with(kind("$thread", MessageType::image, QStringLiteral("ảnh"), "a.png"),
+             [](TimelineMessage& m) { m.threadRootId = QStringLiteral("$root"); }),
+        notice("$blank", SystemNoticeKind::other, "  \n "),
+        // A vote never reaches the list (the projection drops it by its
+        // content); a text that only talks like one is a message.
+        kind("$vote-text", MessageType::text, QStringLiteral("🗳️ [POLL_VOTE]: {\"type\":\"poll_vote\"}")),
+        kind("$poll", MessageType::poll, QStringLiteral("📊 Ăn gì?")),
+        kind("$hidden", MessageType::text, QStringLiteral("đã xoá ở máy này")),
+        with(kind("$recalled", MessageType::text, QString()), [](TimelineMessage& m) { m.isRedacted = true; }),
+        kind("$redacted-type", MessageType::redacted, QString()),
+        notice("$join", SystemNoticeKind::joinLeave),
+        notice("$name", SystemNoticeKind::displayNameChange, "An đổi tên"),
+        notice("$avatar", SystemNoticeKind::avatarChange, "An đổi ảnh"),
+        notice("$other", SystemNoticeKind::other, "Phòng đã được mã hoá"),
+    };
+    core::ChatPreferences allOff;
+    allOff.showRedactions = false;
+    allOff.showJoinLeaves = false;
+    allOff.showDisplaynameChanges = false;
+    allOff.showAvatarChanges = false;
+    core::ChatPreferences joinsOff;
+    joinsOff.showJoinLeaves = false;
+    const QStringList always = {"$vote-text", "$poll"};
+    const struct {
+        const char* name;
+        core::ChatPreferences preferences;
+        bool selfChat;
+        int filter;
+        QStringList shown;
+    } cases[] = {
+        {"defaults", {}, false, 0,
+         always + QStringList{"$recalled", "$redacted-type", "$join", "$name", "$avatar", "$other"}},
+        {"joins off", joinsOff, false, 0,
+         always + QStringList{"$recalled", "$redacted-type", "$name", "$avatar", "$other"}},
+        {"all off", allOff, false, 0, always + QStringList{"$other"}},
+        // Outside the personal cloud a chip changes nothing.
+        {"chip elsewhere", allOff, false, 4, always + QStringList{"$other"}},
+        {"text chip at home", allOff, true, 4, {"$vote-text", "$other"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ids(RoomTimelineVisibility::visibleMessages({QStringLiteral("$hidden")}, c.selfChat, all, c.filter,
+                                                              c.preferences)),
+                  c.shown)
+            << c.name;
+}
+
+TEST(RoomTimelineVisibilityTest, EachVaultChipKeepsItsKind)
 {
     const std::vector<TimelineMessage> all = {
         kind("$note", MessageType::text, QStringLiteral("mua sữa")),
@@ -56,7 +123,7 @@ TEST(VaultMessageFilterTest, EachChipKeepsItsKind)
         {-1, ids(all)},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ids(vaultFilteredMessages(all, c.filter)), c.kept) << "chip " << c.filter;
+        EXPECT_EQ(ids(vault(all, c.filter)), c.kept) << "chip " << c.filter;
 }
 
 TEST(HiddenMessageStoreTest, KeysAreSafePerUserAndRoom)

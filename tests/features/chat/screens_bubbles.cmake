@@ -10,3 +10,25 @@ tessaly_add_test(features_chat_status_bubbles_view_tests GUI
     chat/qml_scene_fixture.h
     chat/status_bubbles_view_test.cpp
   LIBS app tessaly_test_qml Qt6::Test)
+
+# The chat media sizing rule, the pixel probe and the bubbles' byte cache.
+tessaly_add_test(features_chat_media_sizing_tests GUI
+  SOURCES
+    chat/media_sizing_test.cpp
+  LIBS tessaly_features_chat tessaly_shared_widgets)
+
+# The image bubble, the reply thumbnail and the pending media bubble.
+tessaly_add_test(features_chat_media_bubbles_view_tests GUI
+  SOURCES
+    chat/media_bubbles_view_test.cpp
+  LIBS app tessaly_test_qml Qt6::Test)
+
+# A matrix-nio peer's encrypted picture drawn decrypted on the room screen.
+tessaly_add_test(features_chat_media_bubbles_devserver_tests GUI
+  SOURCES
+    chat/media_bubbles_devserver_test.cpp
+    ../core/rooms/encrypted_peer_room.h
+    ../core/rooms/room_service_fixture.h
+  LIBS app tessaly_test_qml tessaly_test_homeserver tessaly_test_matrix_clients tessaly_test_process Qt6::Test
+  LABELS integration)
+add_dependencies(features_chat_media_bubbles_devserver_tests devserver)

@@ -299,33 +299,6 @@ TEST(TimelineListRowsTest, OrdersPendingMessagesAndTheHistoryRow)
     EXPECT_EQ(rows[2].kind, TimelineRowKind::history);
 }
 
-TEST(TimelineListRowsTest, VisibilityFollowsThePreferences)
-{
-    TimelineMessage threadReply = message("$t", "@an", at(10, 0));
-    threadReply.threadRootId = QStringLiteral("$root");
-    TimelineMessage vote = message("$v", "@an", at(10, 0));
-    vote.body = QStringLiteral("[POLL_VOTE]:1");
-    TimelineMessage join = notice("$j", QStringLiteral("Bình đã tham gia"), at(10, 0));
-    join.systemNoticeKind = core::SystemNoticeKind::joinLeave;
-    TimelineMessage redacted = message("$r", "@an", at(10, 0), MessageType::redacted);
-    const TimelineMessage hidden = message("$h", "@an", at(10, 0));
-    const TimelineMessage kept = message("$k", "@an", at(10, 0));
-    const std::vector<TimelineMessage> all = {threadReply, vote, join, redacted, hidden, kept,
-                                              notice("$blank", QStringLiteral("  "), at(10, 0))};
-    auto ids = [](const std::vector<TimelineMessage>& list) {
-        QStringList out;
-        for (const TimelineMessage& m : list)
-            out << m.eventId;
-        return out;
-    };
-    core::ChatPreferences preferences;
-    EXPECT_EQ(ids(visibleTimelineMessages(all, {QStringLiteral("$h")}, preferences)),
-              (QStringList{"$j", "$r", "$k"}));
-    preferences.showJoinLeaves = false;
-    preferences.showRedactions = false;
-    EXPECT_EQ(ids(visibleTimelineMessages(all, {}, preferences)), (QStringList{"$h", "$k"}));
-}
-
 // The rows of these messages (newest first) at kNow.
 std::vector<TimelineRow> rowsOf(std::vector<TimelineMessage> messages)
 {

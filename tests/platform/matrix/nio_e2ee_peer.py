@@ -8,7 +8,7 @@ Each command is answered with one JSON line on stdout: {"ok": true, ...} or
 Commands: login(url, user, password, store), create_room(name, invite),
 join(room_id), send(room_id, body), expect(room_id, sender, body, timeout),
 await_devices(user, count, timeout), quit.
-Encrypted attachments: send_file(room_id, path, msgtype, mimetype, body) uploads
+Encrypted attachments: send_file(room_id, path, msgtype, mimetype, body, w, h) uploads
 the file encrypted and sends it; fetch_file(room_id, sender, body, timeout)
 downloads and decrypts (the hash checked) the attachment of that message and
 answers the msgtype, the mimetype, the SHA-256 of the plain bytes in hex and
@@ -122,7 +122,7 @@ class Peer:
                      RoomSendResponse, "send")
         return {"event_id": sent.event_id}
 
-    async def send_file(self, room_id, path, msgtype, mimetype, body):
+    async def send_file(self, room_id, path, msgtype, mimetype, body, w=None, h=None):
         with open(path, "rb") as source:
             plain = source.read()
         ciphertext, keys = encrypt_attachment(plain)
@@ -130,8 +130,10 @@ class Peer:
                                                "crypt", filesize=len(ciphertext))
         check(uploaded, UploadResponse, "upload")
         keys["url"] = uploaded.content_uri
-        content = {"msgtype": msgtype, "body": body, "file": keys,
-                   "info": {"mimetype": mimetype, "size": len(plain)}}
+        info = {"mimetype": mimetype, "size": len(plain)}
+        if w and h:
+            info.update({"w": w, "h": h})
+        content = {"msgtype": msgtype, "body": body, "file": keys, "info": info}
         sent = check(await self.client.room_send(room_id, "m.room.message", content, ignore_unverified_devices=True),
                      RoomSendResponse, "send")
         return {"event_id": sent.event_id}

@@ -20,6 +20,7 @@ Column {
     signal keyRequested()
     signal downloadRequested(string fileName, string mediaUrl)
     signal aiRequested(string fileName)
+    signal mediaViewerRequested(string fileName)
     signal linkRequested(url link)
     signal contextMenuRequested(point globalPosition)
     signal profileRequested(string userId)
@@ -51,10 +52,14 @@ Column {
     Loader {
         active: content.kind === "image"
         visible: active
-        sourceComponent: MediaFrame {
-            width: Math.min(implicitWidth, content.maxWidth)
-            kind: content.kind
+        sourceComponent: MatrixImageWidget {
+            roomId: content.roomId
+            eventId: content.eventId
             fileName: content.bubble.fileName || ""
+            mediaWidth: content.bubble.mediaWidth
+            mediaHeight: content.bubble.mediaHeight
+            maxWidth: content.maxWidth
+            onViewerRequested: (eventId, roomId, name) => content.mediaViewerRequested(name)
         }
     }
     Loader {

@@ -12,6 +12,8 @@ Rectangle {
     property color senderColor: Theme.primary
     property string quoteText
     property bool isMedia: false
+    property bool isVideo: false
+    property string roomId
     property string target
 
     signal jumpRequested(string eventId)
@@ -64,18 +66,18 @@ Rectangle {
             font: Theme.bodySmall
         }
     }
-    Rectangle {
-        // The picture itself comes with the media bubbles.
-        objectName: "replyMediaThumbnail"
-        visible: quote.isMedia
+    Loader {
+        active: quote.isMedia
+        visible: active
         anchors.right: parent.right
         anchors.rightMargin: 4
         anchors.verticalCenter: parent.verticalCenter
-        width: 38
-        height: 38
-        radius: 6
-        color: Theme.isDark ? Qt.rgba(1, 1, 1, 0.1) : "#E2E8F0"
-        VeskaIcon { anchors.centerIn: parent; width: 18; height: 18; name: "image"; color: Theme.textTertiary }
+        sourceComponent: ReplyMediaThumbnail {
+            roomId: quote.roomId
+            eventId: quote.target
+            isVideo: quote.isVideo
+            size: 38
+        }
     }
     TapHandler {
         gesturePolicy: TapHandler.ReleaseWithinBounds

@@ -1,0 +1,136 @@
+#include "app/app_root.h"
+#include "features/chat/screens/chat_detail_controller.h"
+#include "features/chat/screens/timeline_list_model.h"
+#include "platform/state/provider_container.h"
+#include "tests/core/rooms/encrypted_peer_room.h"
+#include "tests/support/png_bytes.h"
+#include "tests/support/qml_test_window.h"
+
+#include <QDir>
+#include <QFile>
+#include <QQmlComponent>
+#include <QSignalSpy>
+
+namespace tessaly::features::chat {
+namespace {
+
+using core::Json;
+
+const QColor kLeft(0x1e, 0x6f, 0xd9);
+const QColor kRight(0xf2, 0x8c, 0x28);
+
+// A picture whose two halves differ, so that a drawn one can be told apart.
+QByteArray twoColourPng()
+{
+    QImage image(480, 320, QImage::Format_RGB32);
+    image.fill(kLeft);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = image.width() / 2; x < image.width(); ++x)
+            image.setPixelColor(x, y, kRight);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The room screen over the signed-in session, with a matrix-nio peer in an
+// encrypted room.
+class MediaBubblesDevserverTest : public core::EncryptedPeerRoomTest {
+protected:
+    void SetUp() override
+    {
+        core::EncryptedPeerRoomTest::SetUp();
+        app::AppRoot::setInstance(&root_);
+        ASSERT_TRUE(view_.showAndWaitExposed());
+    }
+    void TearDown() override
+    {
+        delete screen_;
+        app::AppRoot::setInstance(nullptr);
+        EXPECT_TRUE(view_.warnings().isEmpty()) << view_.warnings().join(u'\n').toStdString();
+        core::EncryptedPeerRoomTest::TearDown();
+    }
+
+    ChatDetailController* showRoom(const QString& roomId)
+    {
+        QQmlComponent component(&view_.engine());
+        component.setData("import Tessaly.Chat\nChatDetailScreen {}\n", QUrl(QStringLiteral("qrc:/tests/Room.qml")));
+        screen_ = qobject_cast<QQuickItem*>(component.create());
+        EXPECT_NE(screen_, nullptr) << component.errorString().toStdString();
+        if (!screen_)
+            return nullptr;
+        screen_->setParentItem(view_.window().contentItem());
+        screen_->setSize(view_.window().size());
+        screen_->setProperty("roomId", roomId);
+        return screen_->property("controller").value<ChatDetailController*>();
+    }
+
+    // Waits until the list holds the event as a picture, as it does once
+    // the event is decrypted.
+    bool awaitImageRow(TimelineListModel& model, const QString& eventId)
+    {
+        const auto isImage = [&] {
+            const int row = model.indexOfKey(eventId);
+            return row >= 0 &&
+                   model.data(model.index(row), TimelineListModel::ContentKindRole).toString() == u"image";
+        };
+        for (int round = 0; round < 40 && !isImage(); ++round) {
+            QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+            QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+            QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+            if (!reset.wait(1000) && inserted.isEmpty() && changed.isEmpty())
+                continue;
+        }
+        return isImage();
+    }
+
+    platform::ProviderContainer providers_;
+    app::AppRoot root_{providers_};
+    tessaly::testing::QmlTestWindow view_{QSize(900, 700)};
+    QQuickItem* screen_ = nullptr;
+};
+
+TEST_F(MediaBubblesDevserverTest, ThePeersEncryptedPictureShowsDecryptedInItsBubble)
+{
+    const QString roomId = encryptedRoomWithPeer("nio-picture", "Ảnh mã hoá");
+    ASSERT_FALSE(roomId.isEmpty());
+    QFile source(storeDir_.filePath(QStringLiteral("picture.png")));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write(twoColourPng());
+    source.close();
+    const Json sent = peer_.run({{"command", "send_file"}, {"room_id", roomId.toStdString()},
+                                 {"path", source.fileName().toStdString()}, {"msgtype", "m.image"},
+                                 {"mimetype", "image/png"}, {"body", "ảnh bí mật.png"}, {"w", 480}, {"h", 320}});
+    ASSERT_TRUE(testing::ok(sent));
+    const QString eventId = QString::fromStdString(sent.value("event_id", ""));
+
+    ChatDetailController* chat = showRoom(roomId);
+    ASSERT_NE(chat, nullptr);
+    ASSERT_TRUE(awaitImageRow(*chat->timeline(), eventId));
+    QQuickItem* picture = nullptr;
+    for (int round = 0; round < 20 && !picture; ++round) {
+        QCoreApplication::processEvents();
+        view_.window().grabWindow();
+        picture = view_.findItem(QStringLiteral("matrixImagePicture"));
+    }
+    ASSERT_NE(picture, nullptr);
+    for (int round = 0; round < 5 && picture->property("status").toInt() != 2; ++round) {
+        ASSERT_TRUE(QSignalSpy(picture, SIGNAL(statusChanged())).wait(10000));
+    }
+    EXPECT_EQ(picture->property("status").toInt(), 2);
+    // 280 × 186.7 for a 3:2 picture, decoded at 480 (its own width).
+    EXPECT_DOUBLE_EQ(picture->width(), 280);
+    EXPECT_EQ(picture->property("pictureSize").toSize(), QSize(480, 320));
+
+    const QImage frame = view_.window().grabWindow();
+    const QPointF left = picture->mapToScene({picture->width() * 0.25, picture->height() / 2});
+    const QPointF right = picture->mapToScene({picture->width() * 0.75, picture->height() / 2});
+    EXPECT_EQ(frame.pixelColor(left.toPoint()), kLeft);
+    EXPECT_EQ(frame.pixelColor(right.toPoint()), kRight);
+    if (const QString folder = qEnvironmentVariable("TESSALY_SCREENSHOT_DIR"); !folder.isEmpty())
+        frame.save(QDir(folder).filePath(QStringLiteral("encrypted-picture.png")));
+}
+
+} // namespace
+} // namespace tessaly::features::chat
