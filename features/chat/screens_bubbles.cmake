@@ -24,6 +24,7 @@ target_sources(tessaly_features_chat PRIVATE
   screens/bubbles/bubble_content.cpp screens/bubbles/bubble_content.h
   screens/bubbles/call_history_card.cpp screens/bubbles/call_history_card.h
   screens/bubbles/bubble_shape.cpp screens/bubbles/bubble_shape.h
+  screens/bubbles/rounded_box.cpp screens/bubbles/rounded_box.h
   screens/bubbles/chat_bubble_actions.cpp screens/bubbles/chat_bubble_actions.h
   screens/media/chat_image_bytes.cpp screens/media/chat_image_bytes.h
   screens/media/chat_media_image.cpp screens/media/chat_media_image.h

@@ -1,7 +1,8 @@
 #include "features/chat/screens/bubbles/bubble_shape.h"
 
+#include "features/chat/screens/bubbles/rounded_box.h"
+
 #include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 
 namespace tessaly::features::chat {
@@ -61,24 +62,7 @@ void BubbleShape::paint(QPainter* painter)
     const QRectF box = QRectF(0, 0, width(), height()).adjusted(inset, inset, -inset, -inset);
     if (box.isEmpty())
         return;
-    const qreal limit = std::min(box.width(), box.height()) / 2;
-    const qreal topLeft = std::min(radiusAt(0), limit);
-    const qreal topRight = std::min(radiusAt(1), limit);
-    const qreal bottomLeft = std::min(radiusAt(2), limit);
-    const qreal bottomRight = std::min(radiusAt(3), limit);
-
-    QPainterPath path;
-    path.moveTo(box.left() + topLeft, box.top());
-    path.lineTo(box.right() - topRight, box.top());
-    path.arcTo(QRectF(box.right() - 2 * topRight, box.top(), 2 * topRight, 2 * topRight), 90, -90);
-    path.lineTo(box.right(), box.bottom() - bottomRight);
-    path.arcTo(QRectF(box.right() - 2 * bottomRight, box.bottom() - 2 * bottomRight, 2 * bottomRight, 2 * bottomRight),
-               0, -90);
-    path.lineTo(box.left() + bottomLeft, box.bottom());
-    path.arcTo(QRectF(box.left(), box.bottom() - 2 * bottomLeft, 2 * bottomLeft, 2 * bottomLeft), 270, -90);
-    path.lineTo(box.left(), box.top() + topLeft);
-    path.arcTo(QRectF(box.left(), box.top(), 2 * topLeft, 2 * topLeft), 180, -90);
-    path.closeSubpath();
+    const QPainterPath path = roundedBox(box, radiusAt(0), radiusAt(1), radiusAt(3), radiusAt(2));
 
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(bordered ? QPen(borderColor_, borderWidth_) : QPen(Qt::NoPen));
