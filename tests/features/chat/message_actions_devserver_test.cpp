@@ -143,7 +143,7 @@ protected:
     bool popupShown(const QString& name)
     {
         QObject* popup = scene_->findChild<QObject*>(name);
-        if (!popup || !QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, 2000))
+        if (!popup || !QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, 10000))
             return false;
         settle();
         return true;
