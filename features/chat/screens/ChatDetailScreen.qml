@@ -74,6 +74,19 @@ FocusScope {
             action(argument)
     }
     function openAiTools() { attachMenu.aiTools.openToolsSheet() }
+    // A thread over the whole window, at a reply to show when given.
+    function openThreadView(rootId, targetEventId, searchQuery) {
+        threadView.createObject(screen, {roomId: screen.roomId, rootEventId: rootId,
+                                         targetEventId: targetEventId || "", searchQuery: searchQuery || ""}).open()
+    }
+    // The room's threads over the whole window; "all" or "unread" first.
+    function openThreadList(filter) {
+        threadList.createObject(screen, {roomId: screen.roomId, initialFilter: filter}).open()
+    }
+    // The task dialog, with the chat message it is made from, if any.
+    function openTaskDialog(text) {
+        taskDialog.createObject(screen, {roomId: screen.roomId, initialText: text, host: screen}).open()
+    }
     // The frame closes the room, or the room list shows.
     function closeRoom() {
         if (screen.isEmbedded)
@@ -129,7 +142,7 @@ FocusScope {
                 else if (rootLoaded)
                     screen.call(screen.openThreadsAction)
             } else {
-                unavailable.present("ThreadViewScreen", {roomId: screen.roomId, threadRootId: rootId, eventId: focusEventId})
+                screen.openThreadView(rootId, focusEventId, chat.flashSearchQuery)
             }
         }
         onRoomClosed: screen.closeRoom()
@@ -273,7 +286,7 @@ FocusScope {
                     headerSlot.item.askCallBack(video)
             }
             onProfileRequested: (userId, name, avatar) => unavailable.present("UserProfileModal", {userId: userId, displayName: name, avatarUrl: avatar, roomId: screen.roomId})
-            onCreateTaskRequested: text => unavailable.present("CreateTaskDialog", {roomId: screen.roomId, initialText: text})
+            onCreateTaskRequested: text => screen.openTaskDialog(text)
             onRepliedTapped: eventId => chat.jumpToEvent(eventId, "")
             onThreadRequested: eventId => chat.openThread(eventId)
             onMessageTapped: eventId => screen.selectedEventId = screen.selectedEventId === eventId ? "" : eventId
@@ -354,8 +367,8 @@ FocusScope {
         roomEncrypted: chat.isEncrypted
         onComposerTextRequested: text => screen.composerText = text
         onScrollToBottomRequested: screen.scrollToBottom()
-        onPollRequested: unavailable.present("CreatePollScreen", {roomId: screen.roomId})
-        onTaskRequested: unavailable.present("CreateTaskScreen", {roomId: screen.roomId})
+        onPollRequested: pollDialog.createObject(screen, {roomId: screen.roomId, host: screen}).open()
+        onTaskRequested: screen.openTaskDialog("")
         onMediaGalleryRequested: unavailable.present("ChatMediaGalleryScreen", {roomId: screen.roomId})
         onVoiceRecorderRequested: voiceRecorder.open()
         onAiAssistantRequested: unavailable.present("AiAssistantScreen", {roomId: screen.roomId})
@@ -374,7 +387,7 @@ FocusScope {
         onReplyRequested: eventId => screen.setReplyingTo(eventId)
         onEditRequested: eventId => screen.setEditing(eventId)
         onThreadRequested: eventId => chat.openThread(eventId)
-        onTaskRequested: (eventId, body) => unavailable.present("CreateTaskDialog", {roomId: screen.roomId, initialText: body})
+        onTaskRequested: (eventId, body) => screen.openTaskDialog(body)
         onHiddenForMe: eventId => chat.hideForMe(eventId)
         onReactionRequested: (eventId, key) => screen.addReaction(eventId, key)
         onExplainRequested: body => attachMenu.aiTools.explainMessage(body)
@@ -460,6 +473,25 @@ FocusScope {
     MediaAiSheets {
         id: mediaAi
         anchors.fill: parent
+    }
+    Component {
+        id: pollDialog
+        CreatePollDialog { onClosed: destroy() }
+    }
+    Component {
+        id: threadView
+        ThreadViewScreen { onClosed: destroy() }
+    }
+    Component {
+        id: threadList
+        ThreadListScreen {
+            onClosed: destroy()
+            onThreadRequested: rootId => screen.openThreadView(rootId, "", "")
+        }
+    }
+    Component {
+        id: taskDialog
+        CreateTaskDialog { onClosed: destroy() }
     }
     Component {
         id: roomMediaViewer

@@ -69,7 +69,7 @@ Item {
     readonly property string kind: bubble.kind || "text"
     readonly property bool redacted: kind === "redacted"
     readonly property bool undecryptable: kind === "undecryptable"
-    readonly property bool boxed: ["image", "video", "audio", "file", "forwardedFile", "undecryptable"].indexOf(kind) >= 0
+    readonly property bool boxed: ["image", "video", "audio", "file", "forwardedFile", "undecryptable", "poll", "task"].indexOf(kind) >= 0
     readonly property var reactions: bubble.reactions || []
     // The window's width sets the bubble's limit, not the pane's.
     readonly property real windowWidth: Window.width > 0 ? Window.width : width
@@ -378,13 +378,16 @@ Item {
                         active: row.threadReplyCount > 0
                         visible: active
                         anchors.right: row.isMe ? parent.right : undefined
-                        sourceComponent: Text {
-                            objectName: "threadReplies"
-                            topPadding: 4
-                            text: "💬 " + row.threadReplyCount + " trả lời"
-                            color: Theme.primary
-                            font: Theme.labelSmall
-                            TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: row.threadRequested(row.eventId) }
+                        sourceComponent: Item {
+                            implicitWidth: summaryBar.implicitWidth
+                            implicitHeight: summaryBar.implicitHeight + 4
+                            ThreadSummaryBar {
+                                id: summaryBar
+                                y: 4
+                                roomId: row.roomId
+                                rootEventId: row.eventId
+                                onTapped: row.threadRequested(row.eventId)
+                            }
                         }
                     }
                 }

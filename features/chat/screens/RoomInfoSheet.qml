@@ -29,7 +29,10 @@ Popup {
         action()
     }
     function openThreads(filterUnread) {
-        host.unavailableDialog.present("ThreadListScreen", {roomId: host.roomId, initialFilter: filterUnread ? "unread" : "all"})
+        if (screen && typeof screen.openThreadList === "function")
+            screen.openThreadList(filterUnread ? "unread" : "all")
+        else
+            host.unavailableDialog.present("ThreadListScreen", {roomId: host.roomId, initialFilter: filterUnread ? "unread" : "all"})
     }
     function openArchive(tab) { host.unavailableDialog.present("MediaGalleryDialog", {roomId: host.roomId, initialTab: tab}) }
     function openSearch() {

@@ -8,8 +8,6 @@
 namespace tessaly::features::chat {
 namespace {
 
-using core::MessageStatus;
-
 QString kindName(TimelineRowKind kind)
 {
     switch (kind) {
@@ -51,20 +49,6 @@ QString noticeKindName(NoticeKind kind)
     return {};
 }
 
-QString statusName(MessageStatus status)
-{
-    switch (status) {
-    case MessageStatus::sending:
-        return QStringLiteral("sending");
-    case MessageStatus::sent:
-        return QStringLiteral("sent");
-    case MessageStatus::synced:
-        return QStringLiteral("synced");
-    case MessageStatus::error:
-        return QStringLiteral("error");
-    }
-    return {};
-}
 
 QVariantList readerList(const std::vector<core::ReadReceiptInfo>& readers)
 {
@@ -145,6 +129,11 @@ QVariantMap bubbleData(const TimelineRow& row)
                                   {QStringLiteral("link"), content.location->link}});
     if (message.callHistory)
         bubble.insert(QStringLiteral("call"), callHistoryCardData(*message.callHistory));
+    // The cards read the poll and the task as the room service projects them.
+    if (content.kind == QLatin1String("poll"))
+        bubble.insert(QStringLiteral("pollJson"), QString::fromStdString(message.poll->toJson().dump()));
+    if (content.kind == QLatin1String("task"))
+        bubble.insert(QStringLiteral("taskJson"), QString::fromStdString(message.task->toJson().dump()));
     if (content.forwarded)
         bubble.insert(QStringLiteral("forwarded"),
                       QVariantMap{{QStringLiteral("claimedForwarder"), content.forwarded->claimedForwarder},

@@ -148,4 +148,19 @@ QString stripReplyFallbackAndHtml(const QString& text)
     return core::HtmlUnescapeUtil::unescape(cleaned);
 }
 
+QString statusName(core::MessageStatus status)
+{
+    switch (status) {
+    case core::MessageStatus::sending:
+        return QStringLiteral("sending");
+    case core::MessageStatus::sent:
+        return QStringLiteral("sent");
+    case core::MessageStatus::synced:
+        return QStringLiteral("synced");
+    case core::MessageStatus::error:
+        return QStringLiteral("error");
+    }
+    return {};
+}
+
 } // namespace tessaly::features::chat

@@ -39,6 +39,8 @@ QString formatSessionTimeSeparator(const QDateTime& time, const QDateTime& now, 
 
 // Pictures and films, and files whose names say they are one.
 bool isMediaMessage(const core::TimelineMessage& message);
+// "sending", "sent", "synced" or "error", as the send marks read it.
+QString statusName(core::MessageStatus status);
 // The text of a message without its reply fallback and markup, entities
 // decoded exactly once.
 QString stripReplyFallbackAndHtml(const QString& text);

@@ -16,6 +16,9 @@ public:
 
     // Nothing happens when the context has no messenger around it.
     Q_INVOKABLE void show(QQuickItem* context, const QString& message, int durationMs = 4000);
+    // tone: "error" (the red look), "success" (green), "info" (blue),
+    // "neutral" (grey); anything else is the plain look.
+    Q_INVOKABLE void showTone(QQuickItem* context, const QString& message, int durationMs, const QString& tone);
 };
 
 } // namespace tessaly::widgets

@@ -19,6 +19,23 @@ protected:
     }
 
     QString url() const { return server_.url().toString(); }
+    // Our room with the peer joined in it, its timeline open for the test.
+    QString sharedRoom(const char* name)
+    {
+        const QString roomId = createRoom(name);
+        tessaly::testing::awaitTask(client().api()->invite(roomId.toStdString(), nioUserId_.toStdString()));
+        EXPECT_TRUE(tessaly::testing::nioPeerSucceeded(nio({"join", roomId})));
+        rooms().retainRoomTimeline(roomId);
+        rooms().getOrCreateTimeline(roomId);
+        return roomId;
+    }
+    // The room's events as the peer's sync shows them.
+    core::Json peerTimeline(const QString& roomId) const
+    {
+        const tessaly::testing::ProcessResult dumped = nio({"dump", roomId});
+        EXPECT_TRUE(tessaly::testing::nioPeerSucceeded(dumped));
+        return core::Json::parse(dumped.standardOutput.toStdString(), nullptr, false);
+    }
     QString ownId() const { return session().userId().value_or(QString()); }
     // One command of the peer's script, signed in as the peer.
     tessaly::testing::ProcessResult nio(QStringList arguments) const

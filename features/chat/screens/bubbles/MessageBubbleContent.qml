@@ -115,6 +115,26 @@ Column {
             onLinkRequested: link => content.linkRequested(link)
         }
     }
+    Loader {
+        active: content.kind === "poll"
+        visible: active
+        sourceComponent: PollBubbleCard {
+            width: Math.min(implicitWidth, content.maxWidth)
+            roomId: content.roomId
+            eventId: content.eventId
+            pollJson: content.bubble.pollJson || ""
+        }
+    }
+    Loader {
+        active: content.kind === "task"
+        visible: active
+        sourceComponent: TaskBubbleCard {
+            width: Math.min(implicitWidth, content.maxWidth)
+            roomId: content.roomId
+            eventId: content.eventId
+            taskJson: content.bubble.taskJson || ""
+        }
+    }
     VeskaMentionText {
         id: bodyText
         objectName: content.kind === "text" ? "bubbleText" : "bubbleCaption"

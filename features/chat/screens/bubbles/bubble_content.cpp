@@ -239,6 +239,10 @@ BubbleContent bubbleContent(const TimelineMessage& message, const MessageRowFram
         content.kind = QStringLiteral("location");
     else if (frame.file)
         content.kind = QStringLiteral("file");
+    else if (message.poll)
+        content.kind = QStringLiteral("poll");
+    else if (message.task)
+        content.kind = QStringLiteral("task");
     else if (!message.isMe && (content.forwarded = forwardedFileCard(message.body)))
         content.kind = QStringLiteral("forwardedFile");
     else

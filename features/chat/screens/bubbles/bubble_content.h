@@ -70,7 +70,7 @@ struct MessageRowFrame;
 // What one bubble draws besides the frame, worked out once per row.
 struct BubbleContent {
     // "redacted", "undecryptable", "image", "video", "audio", "location",
-    // "file", "forwardedFile" or "text".
+    // "file", "poll", "task", "forwardedFile" or "text".
     QString kind;
     std::optional<LocationCard> location;
     std::optional<ForwardedFileCard> forwarded;

@@ -1,0 +1,162 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tessaly.App
+import Tessaly.Widgets
+import Tessaly.Chat
+
+// The reply bar of the thread view: the quoted message, the text field, a
+// quick emoji and the send button. Enter sends (or Ctrl+Enter, as the user
+// chose); Escape drops the quote.
+Rectangle {
+    id: composer
+    objectName: "threadComposer"
+
+    required property ThreadViewController thread
+
+    function focusField() { field.forceActiveFocus() }
+    function sendNow() {
+        if (field.inputMethodComposing || composer.thread.sending)
+            return
+        composer.thread.send(field.text)
+    }
+
+    implicitHeight: column.implicitHeight + 16
+    color: Theme.surface
+    Rectangle { width: parent.width; height: 1; color: Theme.border }
+
+    ColumnLayout {
+        id: column
+        x: 8
+        y: 8
+        width: parent.width - 16
+        spacing: 6
+        Rectangle {
+            objectName: "threadReplyBanner"
+            visible: composer.thread.replyTarget.eventId !== undefined
+            Layout.fillWidth: true
+            implicitHeight: 44
+            radius: 8
+            color: Theme.isDark ? "#1E293B" : "#F1F5F9"
+            Rectangle { width: 3.5; height: parent.height; color: Theme.primary }
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 12
+                spacing: 8
+                Column {
+                    Layout.fillWidth: true
+                    Text {
+                        objectName: "threadReplyBannerSender"
+                        width: parent.width
+                        text: "↩ " + (composer.thread.replyTarget.senderName || "")
+                        elide: Text.ElideRight
+                        font.bold: true
+                        font.pixelSize: 12
+                        color: Theme.primary
+                    }
+                    Text {
+                        objectName: "threadReplyBannerText"
+                        width: parent.width
+                        text: composer.thread.replyTarget.text || ""
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        font.pixelSize: 12
+                        color: Theme.textSecondary
+                    }
+                }
+                ReplyMediaThumbnail {
+                    visible: composer.thread.replyTarget.isMedia === true
+                    size: 34
+                    roomId: composer.thread.roomId
+                    eventId: composer.thread.replyTarget.eventId || ""
+                }
+                ToolButton {
+                    objectName: "threadCancelReply"
+                    text: "✕"
+                    ToolTip.visible: hovered
+                    ToolTip.text: "Hủy trích dẫn (Esc)"
+                    onClicked: composer.thread.clearReply()
+                }
+            }
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 4
+            ToolButton {
+                objectName: "threadEmojiButton"
+                enabled: !composer.thread.sending
+                contentItem: VeskaIcon { name: "mood"; color: Theme.textSecondary }
+                ToolTip.visible: hovered
+                ToolTip.text: "Biểu tượng cảm xúc"
+                onClicked: emojiPicker.open()
+            }
+            ScrollView {
+                Layout.fillWidth: true
+                Layout.maximumHeight: 96
+                ChatTextArea {
+                    id: field
+                    objectName: "threadComposerField"
+                    wrapMode: TextEdit.Wrap
+                    placeholderText: composer.thread.hintText
+                    text: composer.thread.composerText
+                    onTextChanged: composer.thread.composerText = text
+                    Keys.onPressed: event => {
+                        if (event.isAutoRepeat || field.inputMethodComposing)
+                            return
+                        if (event.key === Qt.Key_Escape && composer.thread.replyTarget.eventId !== undefined) {
+                            composer.thread.clearReply()
+                            event.accepted = true
+                            return
+                        }
+                        if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
+                            return
+                        if (composer.thread.enterSends(event.modifiers)) {
+                            composer.sendNow()
+                            event.accepted = true
+                        }
+                    }
+                }
+            }
+            RoundButton {
+                objectName: "threadSendButton"
+                enabled: !composer.thread.sending
+                highlighted: true
+                implicitWidth: 40
+                implicitHeight: 40
+                contentItem: Item {
+                    VeskaIcon { anchors.centerIn: parent; visible: !composer.thread.sending; name: "send"; width: 18; height: 18; color: "white" }
+                    BusyIndicator { anchors.centerIn: parent; visible: composer.thread.sending; running: visible; width: 18; height: 18 }
+                }
+                onClicked: composer.sendNow()
+            }
+        }
+    }
+
+    Popup {
+        id: emojiPicker
+        objectName: "threadEmojiPicker"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: 260
+        padding: 12
+        modal: true
+        Overlay.modal: Rectangle { color: "transparent" }
+        background: Rectangle { radius: 12; color: Theme.surface; border.color: Theme.border }
+        contentItem: Flow {
+            spacing: 6
+            Repeater {
+                model: ["👍", "❤️", "😂", "😮", "😢", "🙏", "🔥", "✨", "🎉", "👏", "🤝", "💯", "😊", "😍", "😎", "🤩"]
+                delegate: ToolButton {
+                    required property string modelData
+                    text: modelData
+                    font.pixelSize: 20
+                    onClicked: {
+                        emojiPicker.close()
+                        composer.thread.composerText = field.text + modelData
+                        field.cursorPosition = field.length
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,244 @@
+#include "features/chat/widgets/thread_list_controller.h"
+
+#include "core/rooms/matrix_room_service.h"
+#include "core/services/app_log_service.h"
+#include "features/chat/models/provided_thread_summaries.h"
+#include "features/chat/models/thread_read_marking.h"
+#include "platform/state/view_providers.h"
+
+#include <QPointer>
+
+namespace tessaly::features::chat {
+namespace {
+
+constexpr int kMarkedMs = 2000;
+
+std::optional<ThreadFilter> filterNamed(const QString& name)
+{
+    if (name == QLatin1String("all"))
+        return ThreadFilter::all;
+    if (name == QLatin1String("participating"))
+        return ThreadFilter::participating;
+    if (name == QLatin1String("unread"))
+        return ThreadFilter::unread;
+    return std::nullopt;
+}
+
+} // namespace
+
+ThreadListController::ThreadListController(QObject* parent)
+    : ThreadListController(*platform::viewProviders(), parent)
+{
+}
+
+ThreadListController::ThreadListController(platform::ProviderContainer& providers, QObject* parent)
+    : QObject(parent), providers_(providers)
+{
+}
+
+void ThreadListController::componentComplete()
+{
+    completed_ = true;
+    subscribe();
+    fetch(false);
+}
+
+void ThreadListController::subscribe()
+{
+    subscriptions_.clear();
+    if (roomId_.isEmpty())
+        return;
+    const auto changed = [this](auto&) { Q_EMIT this->changed(); };
+    subscriptions_.push_back(providers_.listen(threadProjectionsProvider(roomId_), changed));
+    subscriptions_.push_back(providers_.listen(threadSummariesProvider(roomId_), changed));
+    subscriptions_.push_back(providers_.listen(unreadThreadCountProvider(roomId_), changed));
+}
+
+QString ThreadListController::filter() const
+{
+    switch (filter_) {
+    case ThreadFilter::participating:
+        return QStringLiteral("participating");
+    case ThreadFilter::unread:
+        return QStringLiteral("unread");
+    case ThreadFilter::all:
+        break;
+    }
+    return QStringLiteral("all");
+}
+
+void ThreadListController::setInitialFilter(const QString& filter)
+{
+    if (const std::optional<ThreadFilter> chosen = filterNamed(filter); chosen && !completed_) {
+        filter_ = *chosen;
+        Q_EMIT changed();
+    }
+}
+
+void ThreadListController::setSearchText(const QString& text)
+{
+    if (text == searchText_)
+        return;
+    searchText_ = text;
+    Q_EMIT changed();
+}
+
+std::vector<ThreadInfo> ThreadListController::currentRows() const
+{
+    if (roomId_.isEmpty())
+        return {};
+    return threadListRows(providers_.read(threadProjectionsProvider(roomId_)).value(),
+                          providers_.read(threadSummariesProvider(roomId_)).value(), searchText_, filter_);
+}
+
+QVariantList ThreadListController::rows() const
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    QVariantList list;
+    for (const ThreadInfo& row : currentRows())
+        list.append(QVariantMap{{QStringLiteral("rootEventId"), row.rootEventId},
+                                {QStringLiteral("rootPreview"), row.rootPreview},
+                                {QStringLiteral("rootSenderName"), row.rootSenderName},
+                                {QStringLiteral("rootSenderAvatarUrl"), row.rootSenderAvatarUrl},
+                                {QStringLiteral("replyCount"), row.replyCount},
+                                {QStringLiteral("timeText"), threadListTime(row.latestActivityAt, now)},
+                                {QStringLiteral("latestPreview"), row.latestPreview},
+                                {QStringLiteral("isUnread"), row.isUnread},
+                                {QStringLiteral("participated"), row.participated},
+                                {QStringLiteral("senderStatus"), row.senderStatus}});
+    return list;
+}
+
+int ThreadListController::unreadCount() const
+{
+    return roomId_.isEmpty() ? 0 : providers_.read(unreadThreadCountProvider(roomId_)).value();
+}
+
+bool ThreadListController::partial() const
+{
+    return canLoadMore() || !searchText_.trimmed().isEmpty() ||
+           (filter_ != ThreadFilter::all && !loadedRoots_.isEmpty());
+}
+
+QString ThreadListController::emptyTitle() const
+{
+    return threadListEmpty(filter_, partial()).title;
+}
+
+QString ThreadListController::emptyHint() const
+{
+    return threadListEmpty(filter_, partial()).hint;
+}
+
+void ThreadListController::reload()
+{
+    fetch(false);
+}
+
+void ThreadListController::loadMore()
+{
+    fetch(true);
+}
+
+void ThreadListController::fetch(bool more)
+{
+    if (more && (loadingMore_ || !canLoadMore()))
+        return;
+    const int generation = ++fetchGeneration_;
+    const std::optional<QString> from = more ? nextBatch_ : std::nullopt;
+    if (more) {
+        loadingMore_ = true;
+    } else {
+        loading_ = true;
+        loadedRoots_.clear();
+        nextBatch_.reset();
+        hasMore_ = true;
+    }
+    Q_EMIT changed();
+    [](QPointer<ThreadListController> self, QString room, std::optional<QString> from, bool participated,
+       int generation) -> QCoro::Task<void> {
+        std::optional<core::MatrixThreadsPage> page;
+        try {
+            core::MatrixRoomService* rooms = core::MatrixRoomService::existing();
+            if (!rooms)
+                throw std::runtime_error("no room service");
+            page = co_await rooms->fetchRoomThreadProjectionPage(room, from, participated);
+        } catch (const std::exception& error) {
+            core::AppLogService::debug(QStringLiteral("⚠️ Error fetching threads: ") + QString::fromUtf8(error.what()),
+                                       QStringLiteral("THREADS"));
+        }
+        if (!self || self->fetchGeneration_ != generation)
+            co_return;
+        self->failed_ = !page;
+        if (page) {
+            self->providers_.invalidate(threadProjectionsProvider(room).name);
+            self->providers_.invalidate(threadSummariesProvider(room).name);
+            for (const auto& raw : page->rootEvents)
+                if (const auto id = raw.find("event_id"); id != raw.end() && id->is_string())
+                    self->loadedRoots_.insert(QString::fromStdString(id->get<std::string>()));
+            self->nextBatch_ = page->nextBatch;
+            self->hasMore_ = page->nextBatch.has_value() && !page->rootEvents.empty();
+        }
+        self->loading_ = false;
+        self->loadingMore_ = false;
+        Q_EMIT self->changed();
+    }(this, roomId_, from, filter_ == ThreadFilter::participating, generation);
+}
+
+void ThreadListController::selectFilter(const QString& filter)
+{
+    const std::optional<ThreadFilter> chosen = filterNamed(filter);
+    if (!chosen)
+        return;
+    filter_ = *chosen;
+    ++fetchGeneration_;
+    loadingMore_ = false;
+    Q_EMIT changed();
+    fetch(false);
+}
+
+void ThreadListController::clearFilter()
+{
+    filter_ = ThreadFilter::all;
+    Q_EMIT changed();
+}
+
+void ThreadListController::markThreadRead(const QString& rootEventId)
+{
+    [](QPointer<ThreadListController> self, QString room, QString root) -> QCoro::Task<void> {
+        if (!self)
+            co_return;
+        platform::ProviderContainer& providers = self->providers_;
+        ProvidedThreadSummaries summaries(providers);
+        // Named: GCC 12 mishandles brace-initialised coroutine arguments.
+        const core::ThreadReadView view{&providers, &summaries};
+        try {
+            auto marking = core::markThreadOpened(view, room, root);
+            co_await std::move(marking);
+        } catch (const std::exception&) {
+        }
+    }(this, roomId_, rootEventId);
+}
+
+void ThreadListController::markAllRead()
+{
+    [](QPointer<ThreadListController> self, QString room) -> QCoro::Task<void> {
+        if (!self)
+            co_return;
+        platform::ProviderContainer& providers = self->providers_;
+        ProvidedThreadSummaries summaries(providers);
+        int marked = 0;
+        const core::ThreadReadView view{&providers, &summaries};
+        try {
+            auto marking = core::markAllThreadsOpened(view, room);
+            marked = co_await std::move(marking);
+        } catch (const std::exception&) {
+        }
+        if (self)
+            Q_EMIT self->feedback(QStringLiteral("✓ Đã đánh dấu ") + QString::number(marked) +
+                                      QStringLiteral(" luồng thảo luận là đã đọc"),
+                                  kMarkedMs, QStringLiteral("plain"));
+    }(this, roomId_);
+}
+
+} // namespace tessaly::features::chat

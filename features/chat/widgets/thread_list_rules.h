@@ -1,0 +1,45 @@
+#pragma once
+
+#include "features/chat/models/thread_summary.h"
+#include "features/chat/models/thread_summary_provider.h"
+
+#include <QDateTime>
+#include <QString>
+#include <vector>
+
+namespace tessaly::features::chat {
+
+enum class ThreadFilter { all, participating, unread };
+
+// One row of the thread list.
+struct ThreadInfo {
+    QString rootEventId;
+    QString rootPreview;
+    QString rootSenderName;
+    QString rootSenderAvatarUrl;
+    int replyCount = 0;
+    QDateTime latestActivityAt;
+    QString latestPreview;
+    bool isUnread = false;
+    bool participated = false;
+    // "Đã khóa", "Đã rời phòng", "Đã bị chặn" or "".
+    QString senderStatus;
+};
+
+// The threads with replies, unread from the summaries, newest activity
+// first, then searched (accents folded) and filtered.
+std::vector<ThreadInfo> threadListRows(const ThreadProjections& projections, const std::vector<ThreadSummary>& summaries,
+                                       const QString& search, ThreadFilter filter);
+
+// The empty list's title and hint. Partial: more can be loaded, a search is
+// on, or a filter other than all while pages came.
+struct ThreadListEmpty {
+    QString title;
+    QString hint;
+};
+ThreadListEmpty threadListEmpty(ThreadFilter filter, bool partial);
+
+// "Vừa xong", "5p trước", "3h trước", else "5/3".
+QString threadListTime(const QDateTime& at, const QDateTime& now);
+
+} // namespace tessaly::features::chat

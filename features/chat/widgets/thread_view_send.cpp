@@ -1,0 +1,119 @@
+#include "core/rooms/matrix_room_service.h"
+#include "core/rooms/sending/message_send_exception.h"
+#include "features/chat/models/composer_draft_session.h"
+#include "features/chat/widgets/room_action.h"
+#include "features/chat/widgets/thread_view_controller.h"
+
+#include <QPointer>
+
+#include <functional>
+
+namespace tessaly::features::chat {
+
+using core::MessageSendException;
+using core::TimelineMessage;
+
+namespace {
+
+constexpr int kSendFeedbackMs = 4000;
+
+// What a failed send tells the composer; the outcome stays open for a send
+// that may still arrive.
+struct SendFailure {
+    QString message;
+    bool outcomeKnown = true;
+};
+
+SendFailure describeSendFailure(const std::exception& error)
+{
+    if (const auto* send = dynamic_cast<const MessageSendException*>(&error))
+        if (send->code() == QStringLiteral("SEND_TIMEOUT") || send->code() == QStringLiteral("SEND_PENDING"))
+            return {QStringLiteral("Tin nhắn đang được xử lý; vui lòng chờ xác nhận, không gửi lại."), false};
+    return {QStringLiteral("Không thể gửi phản hồi. Nội dung được giữ lại.")};
+}
+
+} // namespace
+
+void ThreadViewController::send(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || sending_ > 0)
+        return;
+    ++sending_;
+    Q_EMIT changed();
+    sendReply(trimmed, replyTarget_);
+}
+
+QCoro::Task<void> ThreadViewController::sendReply(QString text, std::optional<TimelineMessage> target)
+{
+    QPointer<ThreadViewController> self(this);
+    const QString room = roomId_;
+    const QString root = rootEventId_;
+    const QString fullText = composer_.text();
+    const int edits = composerEdits_;
+    const int session = navigationSession_;
+    QPointer<ComposerDraftSession> draft = draft_.get();
+    const std::optional<QString> quoted = target ? std::optional<QString>(target->eventId) : std::nullopt;
+    const auto current = [self, room, root, session] {
+        return self && self->roomId_ == room && self->rootEventId_ == root && self->sessionGeneration() == session;
+    };
+    // The composer keeps what was typed while the send ran.
+    const auto settle = [self, current, fullText, edits, quoted] {
+        if (!current())
+            return;
+        if (self->composerEdits_ == edits && self->composer_.text() == fullText)
+            self->composer_.setText(QString());
+        if (self->replyTarget_ && quoted == self->replyTarget_->eventId)
+            self->clearReply();
+    };
+    auto echoed = std::make_shared<bool>(false);
+    std::optional<core::TextDraft> snapshot;
+    std::optional<SendFailure> failure;
+    try {
+        if (draft) {
+            co_await draft->pendingSave();
+            if (current() && draft) {
+                snapshot = draft->captureSendSnapshot(fullText, quoted);
+                co_await draft->pendingSave();
+            }
+        }
+        if (!current())
+            throw MessageSendException(QStringLiteral("Không thể gửi phản hồi. Nội dung được giữ lại."),
+                                       QStringLiteral("SEND_FAILED"));
+        core::MatrixRoomService& rooms = joinedRoomService(room);
+        // Named, not a temporary: GCC 12 destroys a lambda temporary in a co_await twice.
+        std::function<void()> onEcho = [echoed, settle] {
+            *echoed = true;
+            settle();
+        };
+        auto sending = rooms.sendThreadReply(room, root, text, quoted, std::move(onEcho));
+        co_await std::move(sending);
+        *echoed = true;
+    } catch (const std::exception& error) {
+        failure = describeSendFailure(error);
+    }
+    const bool outcomeKnown = !failure || failure->outcomeKnown;
+    if (draft && snapshot && outcomeKnown) {
+        [](QPointer<ComposerDraftSession> draft, core::TextDraft snapshot, bool sent) -> QCoro::Task<void> {
+            try {
+                if (draft)
+                    co_await draft->finishSend(std::move(snapshot), sent);
+            } catch (const std::exception&) {
+            }
+        }(draft, *snapshot, !failure || *echoed);
+    }
+    if (!self)
+        co_return;
+    --self->sending_;
+    Q_EMIT self->changed();
+    if (failure) {
+        if (current())
+            Q_EMIT self->feedback(QStringLiteral("Lỗi gửi phản hồi: ") + failure->message, kSendFeedbackMs,
+                                  QStringLiteral("error"));
+        co_return;
+    }
+    settle();
+    Q_EMIT self->scrollToEndRequested();
+}
+
+} // namespace tessaly::features::chat

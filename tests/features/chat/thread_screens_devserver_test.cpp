@@ -1,0 +1,162 @@
+#include "features/chat/models/thread_summary_provider.h"
+#include "features/chat/widgets/thread_list_controller.h"
+#include "features/chat/widgets/thread_summary_bar_controller.h"
+#include "features/chat/widgets/thread_view_controller.h"
+#include "platform/state/provider_container.h"
+#include "platform/ui/app_lifecycle.h"
+#include "tests/features/chat/nio_peer_fixture.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace tessaly::features::chat {
+namespace {
+
+using core::Json;
+using tessaly::testing::awaitTask;
+
+// The thread view, list and summary bar over our account on the devserver,
+// with a matrix-nio peer who answers in threads and reads our replies.
+class ThreadScreensDevserverTest : public NioPeerDevserverTest {
+protected:
+    void SetUp() override
+    {
+        NioPeerDevserverTest::SetUp();
+        platform::AppLifecycle::instance().report(platform::AppLifecycleState::resumed);
+    }
+    QString nioRepliesInThread(const QString& roomId, const QString& rootId, const char* body)
+    {
+        const std::string root = rootId.toStdString();
+        const Json content = {{"msgtype", "m.text"},
+                              {"body", body},
+                              {"m.relates_to",
+                               {{"rel_type", "m.thread"},
+                                {"event_id", root},
+                                {"is_falling_back", true},
+                                {"m.in_reply_to", {{"event_id", root}}}}}};
+        const tessaly::testing::ProcessResult sent =
+            nio({"send", roomId, QStringLiteral("m.room.message"), QString::fromStdString(content.dump())});
+        EXPECT_TRUE(tessaly::testing::nioPeerSucceeded(sent));
+        return sent.standardOutput.trimmed();
+    }
+    Json peerEvent(const QString& roomId, const QString& body) const
+    {
+        for (const Json& event : peerTimeline(roomId))
+            if (event["content"].value("body", "") == body.toStdString())
+                return event;
+        return Json();
+    }
+    std::unique_ptr<ThreadViewController> openThread(const QString& roomId, const QString& rootId)
+    {
+        auto thread = std::make_unique<ThreadViewController>(providers_);
+        thread->setRoomId(roomId);
+        thread->setRootEventId(rootId);
+        thread->componentComplete();
+        return thread;
+    }
+    static bool holdsReply(const ThreadViewController& thread, const QString& body)
+    {
+        const std::vector<core::TimelineMessage> replies = thread.currentReplies();
+        return std::any_of(replies.cbegin(), replies.cend(),
+                           [&](const core::TimelineMessage& reply) { return reply.body == body; });
+    }
+    static QString toldBy(ThreadViewController& thread, const std::function<void()>& action)
+    {
+        QSignalSpy told(&thread, &ThreadViewController::feedback);
+        action();
+        EXPECT_TRUE(!told.isEmpty() || told.wait(20000));
+        return told.value(0).value(0).toString();
+    }
+
+    platform::ProviderContainer providers_;
+};
+
+TEST_F(ThreadScreensDevserverTest, ANioReplyShowsInTheThreadAndOursReachesThePeerInTheThread)
+{
+    const QString roomId = sharedRoom("Luồng nio");
+    const QString root = awaitTask(rooms().sendTextMessage(roomId, QStringLiteral("Gốc của luồng")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getMessageById(roomId, root).has_value(); }, 20000));
+    const QString nioReply = nioRepliesInThread(roomId, root, "Nio trả lời trong luồng");
+
+    // Unread until we open it: the bar and the room's count say so.
+    ThreadSummaryBarController bar(providers_);
+    bar.setProperty("roomId", roomId);
+    bar.setProperty("rootEventId", root);
+    bar.componentComplete();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.unread() && bar.replyCount() == 1; }, 20000));
+    ASSERT_FALSE(bar.senderName().isEmpty());
+    EXPECT_EQ(bar.line(), QStringLiteral("<b>") + bar.senderName().toHtmlEscaped() +
+                              QStringLiteral("</b> : Nio trả lời trong luồng"));
+    EXPECT_EQ(providers_.read(unreadThreadCountProvider(roomId)).value(), 1);
+
+    auto thread = openThread(roomId, root);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holdsReply(*thread, QStringLiteral("Nio trả lời trong luồng")); }, 20000));
+    EXPECT_TRUE(thread->hasRoot());
+    EXPECT_EQ(thread->root().value(QStringLiteral("text")).toString(), QStringLiteral("Gốc của luồng"));
+    EXPECT_EQ(thread->replyCountText(), QStringLiteral("1 phản hồi"));
+    thread->markRead(nioReply, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return providers_.read(unreadThreadCountProvider(roomId)).value() == 0; }, 20000));
+
+    // Quoting the peer's reply: the relation names the quote, without the fallback to the root.
+    thread->setReply(nioReply);
+    EXPECT_EQ(thread->hintText(), QStringLiteral("Trả lời ") + thread->replyTarget().value("senderName").toString() +
+                                      QStringLiteral("…"));
+    thread->setComposerText(QStringLiteral("  Mình đồng ý  "));
+    QSignalSpy told(thread.get(), &ThreadViewController::feedback);
+    thread->send(thread->composerText());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !thread->sending(); }, 20000));
+    ASSERT_TRUE(told.isEmpty()) << told.value(0).value(0).toString().toStdString();
+    ASSERT_TRUE(tessaly::testing::nioPeerSucceeded(nio({"expect", roomId, QStringLiteral("Mình đồng ý"), ownId()})));
+    EXPECT_TRUE(thread->composerText().isEmpty());
+    EXPECT_TRUE(thread->replyTarget().isEmpty());
+    const Json ours = peerEvent(roomId, QStringLiteral("Mình đồng ý"));
+    const Json relation = ours["content"]["m.relates_to"];
+    EXPECT_EQ(relation.value("rel_type", ""), "m.thread");
+    EXPECT_EQ(relation.value("event_id", ""), root.toStdString());
+    EXPECT_FALSE(relation.value("is_falling_back", true));
+    EXPECT_EQ(relation["m.in_reply_to"].value("event_id", ""), nioReply.toStdString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holdsReply(*thread, QStringLiteral("Mình đồng ý")); }, 20000));
+
+    // The room's thread list shows the thread with both replies, as one we took part in.
+    ThreadListController list(providers_);
+    list.setProperty("roomId", roomId);
+    list.componentComplete();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QVariantList rows = list.rows();
+        return !list.loading() && rows.size() == 1 && rows[0].toMap().value("replyCount").toInt() == 2;
+    }, 20000));
+    EXPECT_TRUE(list.rows()[0].toMap().value("participated").toBool());
+    EXPECT_FALSE(list.failed());
+}
+
+TEST_F(ThreadScreensDevserverTest, PinningSaysOnlyWhatHappenedAndAReplyInARoomWeAreNotInKeepsTheText)
+{
+    const QString roomId = sharedRoom("Ghim trong luồng");
+    const QString root = awaitTask(rooms().sendTextMessage(roomId, QStringLiteral("Gốc")));
+    const QString nioReply = nioRepliesInThread(roomId, root, "Ghim cái này");
+    auto thread = openThread(roomId, root);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holdsReply(*thread, QStringLiteral("Ghim cái này")); }, 20000));
+    EXPECT_EQ(toldBy(*thread, [&] { thread->togglePin(nioReply); }), QStringLiteral("📌 Đã ghim tin nhắn"));
+    // The room's pinned events change with the next sync.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().isMessagePinned(roomId, nioReply); }, 20000));
+    EXPECT_TRUE(thread->messageActions(nioReply).value("pinned").toBool());
+    EXPECT_EQ(toldBy(*thread, [&] { thread->togglePin(nioReply); }), QStringLiteral("📌 Đã bỏ ghim tin nhắn"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !rooms().isMessagePinned(roomId, nioReply); }, 20000));
+
+    // An invitation we did not take: nothing is pinned or sent, the text stays.
+    const tessaly::testing::ProcessResult created = nio({"create", QStringLiteral("Chưa vào"), ownId()});
+    ASSERT_TRUE(tessaly::testing::nioPeerSucceeded(created));
+    const QString invited = created.standardOutput.trimmed();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getRoomById(invited).has_value(); }, 20000));
+    auto outside = openThread(invited, QStringLiteral("$root"));
+    EXPECT_EQ(toldBy(*outside, [&] { outside->togglePin(QStringLiteral("$root")); }),
+              QStringLiteral("Lỗi ghim tin nhắn: Bạn không ở trong phòng chat này."));
+    outside->setComposerText(QStringLiteral("Không gửi được"));
+    EXPECT_EQ(toldBy(*outside, [&] { outside->send(outside->composerText()); }),
+              QStringLiteral("Lỗi gửi phản hồi: Không thể gửi phản hồi. Nội dung được giữ lại."));
+    EXPECT_EQ(outside->composerText(), QStringLiteral("Không gửi được"));
+    EXPECT_FALSE(outside->sending());
+}
+
+} // namespace
+} // namespace tessaly::features::chat
