@@ -63,6 +63,8 @@ FocusScope {
     function openMessageActions(eventId, x, y) { messageActions.openContextMenu(eventId, x, y) }
     function openMessageSheet(eventId) { messageActions.openSheet(eventId) }
     function openMessageReceipts(eventId) { messageActions.openReceipts(eventId) }
+    // The room media viewer pages through the room's media from this event.
+    function openMediaViewer(eventId) { roomMediaViewer.createObject(screen, {roomId: roomId, initialEventId: eventId}).open() }
     onMessageContextMenuRequested: (eventId, x, y) => {
         const at = screen.mapFromGlobal(x, y)
         screen.openMessageActions(eventId, at.x, at.y)
@@ -83,6 +85,7 @@ FocusScope {
     function openThreadList(filter) {
         threadList.createObject(screen, {roomId: screen.roomId, initialFilter: filter}).open()
     }
+    function openPollDialog() { pollDialog.createObject(screen, {roomId: screen.roomId, host: screen}).open() }
     // The task dialog, with the chat message it is made from, if any.
     function openTaskDialog(text) {
         taskDialog.createObject(screen, {roomId: screen.roomId, initialText: text, host: screen}).open()
@@ -278,8 +281,7 @@ FocusScope {
                     mediaAi.startFlow(eventId, name, chat.isEncrypted, screen.roomId)
             }
             onLinkRequested: link => bubbleActions.openLink(link)
-            // The room media viewer pages through the room's media from this event.
-            onMediaViewerRequested: eventId => roomMediaViewer.createObject(screen, {roomId: screen.roomId, initialEventId: eventId}).open()
+            onMediaViewerRequested: eventId => screen.openMediaViewer(eventId)
             onRetrySendRequested: eventId => bubbleActions.retrySend(eventId)
             onCallBackRequested: video => {
                 if (headerSlot.item && typeof headerSlot.item.askCallBack === "function")
@@ -367,7 +369,7 @@ FocusScope {
         roomEncrypted: chat.isEncrypted
         onComposerTextRequested: text => screen.composerText = text
         onScrollToBottomRequested: screen.scrollToBottom()
-        onPollRequested: pollDialog.createObject(screen, {roomId: screen.roomId, host: screen}).open()
+        onPollRequested: screen.openPollDialog()
         onTaskRequested: screen.openTaskDialog("")
         onMediaGalleryRequested: unavailable.present("ChatMediaGalleryScreen", {roomId: screen.roomId})
         onVoiceRecorderRequested: voiceRecorder.open()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJSValue>
 #include <QObject>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
@@ -19,6 +20,11 @@ public:
     // tone: "error" (the red look), "success" (green), "info" (blue),
     // "neutral" (grey); anything else is the plain look.
     Q_INVOKABLE void showTone(QQuickItem* context, const QString& message, int durationMs, const QString& tone);
+    // The red error look.
+    Q_INVOKABLE void showError(QQuickItem* context, const QString& message, int durationMs = 4000);
+    // With one action button; the action runs when it is pressed.
+    Q_INVOKABLE void showWithAction(QQuickItem* context, const QString& message, const QString& actionLabel,
+                                    const QJSValue& action, int durationMs = 4000);
 };
 
 } // namespace tessaly::widgets
