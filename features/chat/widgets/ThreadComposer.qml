@@ -120,9 +120,9 @@ Rectangle {
             RoundButton {
                 objectName: "threadSendButton"
                 enabled: !composer.thread.sending
-                highlighted: true
                 implicitWidth: 40
                 implicitHeight: 40
+                background: Rectangle { radius: 20; color: Theme.primary; opacity: parent.enabled ? 1 : 0.6 }
                 contentItem: Item {
                     VeskaIcon { anchors.centerIn: parent; visible: !composer.thread.sending; name: "send"; width: 18; height: 18; color: "white" }
                     BusyIndicator { anchors.centerIn: parent; visible: composer.thread.sending; running: visible; width: 18; height: 18 }
