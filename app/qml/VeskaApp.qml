@@ -59,6 +59,12 @@ FocusScope {
                     objectName: "badgeSynchronizer"
                 }
 
+                // Its banner lies in the window's overlay layer.
+                InAppNotificationListener {
+                    objectName: "inAppNotificationListener"
+                    anchors.fill: parent
+                }
+
                 ResponsiveSnackBarTheme {
                     id: snackBarTheme
                     objectName: "snackBarTheme"

@@ -56,7 +56,10 @@ TEST_F(SocialAlertDispatchTest, WithoutPreviewsTheBannerHidesTextAndPictureButTh
         EXPECT_EQ(desktop.body, QStringLiteral("Lan vừa đăng một bài viết mới"));
         EXPECT_EQ(desktop.title, QStringLiteral("Nhật ký • Lan"));
         EXPECT_EQ(desktop.id, RecordedAlerts::idOfEvent(QStringLiteral("$event")));
-        EXPECT_EQ(desktop.payload, RecordedAlerts::payloadOf(QStringLiteral("!feed:x"), QStringLiteral("$event")));
+        const NotificationPayload target = NotificationPayload::decode(desktop.payload);
+        EXPECT_EQ(target.roomId, QStringLiteral("!feed:x"));
+        EXPECT_EQ(target.eventId, QStringLiteral("$event"));
+        EXPECT_EQ(target.route, QStringLiteral("/posts/%24post"));
     }
 }
 
