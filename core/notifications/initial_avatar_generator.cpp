@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFont>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
@@ -27,6 +28,15 @@ const QString kAccented = QStringLiteral(
 const QString kBase = QStringLiteral(
     "aaaaaaaaaaaaaaaaaeeeeeeeeeeeiiiiiooooooooooooooooouuuuuuuuuuuyyyyyd"
     "AAAAAAAAAAAAAAAAAEEEEEEEEEEEIIIIIOOOOOOOOOOOOOOOOOUUUUUUUUUUUYYYYYD");
+
+QByteArray encodePng(const QImage& image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
 
 QString withoutDiacritics(QString text)
 {
@@ -73,6 +83,9 @@ std::optional<QByteArray> generatePngBytes(const QString& name)
             if ((x - kSize / 2) * (x - kSize / 2) + (y - kSize / 2) * (y - kSize / 2) < kRadius * kRadius)
                 image.setPixel(x, y, disc);
 
+    // Fonts need the GUI application: a process without one gets the plain disc.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return encodePng(image);
     // Liberation Sans has Arial's metrics; letters it lacks are left out.
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(24);
@@ -91,11 +104,7 @@ std::optional<QByteArray> generatePngBytes(const QString& name)
         painter.setPen(Qt::white);
         painter.drawText(left, top - extent.top(), initials);
     }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
+    return encodePng(image);
 }
 
 } // namespace tessaly::core::InitialAvatarGenerator

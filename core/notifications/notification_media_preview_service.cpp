@@ -40,8 +40,12 @@ QCoro::Task<std::optional<QByteArray>> NotificationMediaPreviewService::resolve(
     if (accountId.isEmpty() || eventId.isEmpty() || !content.is_object())
         co_return std::nullopt;
     const QString key = accountId + u'|' + eventId;
-    co_return co_await previews_.resolve(
-        key, [this, accountId, roomId, eventId, content, key] { return fetch(accountId, roomId, eventId, content, key); });
+    // Built apart: GCC 12 miscompiles temporaries inside a co_await.
+    NotificationPictureStore::Fetch download = [this, accountId, roomId, eventId, content, key] {
+        return fetch(accountId, roomId, eventId, content, key);
+    };
+    std::optional<QByteArray> preview = co_await previews_.resolve(key, std::move(download));
+    co_return preview;
 }
 
 QCoro::Task<std::optional<QByteArray>> NotificationMediaPreviewService::fetch(QString accountId, QString roomId,

@@ -168,8 +168,11 @@ QCoro::Task<bool> PushNotificationService::showNotification(EventNotificationReq
     if (preview && request.senderAvatarMxc && !account.isEmpty() && !avatars.peek(account, *request.senderAvatarMxc)) {
         try {
             const QString url = *request.senderAvatarMxc;
-            co_await awaitWithin([&avatars, account, url]() -> QCoro::Task<void> { co_await avatars.resolve(account, url); },
-                                 std::chrono::milliseconds(kAvatarWaitMs));
+            // Built apart: GCC 12 miscompiles temporaries inside a co_await.
+            std::function<QCoro::Task<void>()> fetch = [&avatars, account, url]() -> QCoro::Task<void> {
+                co_await avatars.resolve(account, url);
+            };
+            co_await awaitWithin(std::move(fetch), std::chrono::milliseconds(kAvatarWaitMs));
         } catch (const TimeoutError&) {
             // The initials stand in until the picture is there.
         }

@@ -16,9 +16,10 @@ MatrixRoomService& roomsOf(MatrixService& session) { return MatrixRoomService::i
 QCoro::Task<std::optional<QByteArray>> within(std::function<QCoro::Task<std::optional<QByteArray>>()> work, int limitMs)
 {
     auto result = std::make_shared<std::optional<QByteArray>>();
+    // Built apart: GCC 12 miscompiles temporaries inside a co_await.
+    std::function<QCoro::Task<void>()> fill = [work, result]() -> QCoro::Task<void> { *result = co_await work(); };
     try {
-        co_await awaitWithin([work, result]() -> QCoro::Task<void> { *result = co_await work(); },
-                             std::chrono::milliseconds(limitMs));
+        co_await awaitWithin(std::move(fill), std::chrono::milliseconds(limitMs));
     } catch (const TimeoutError&) {
         co_return std::nullopt;
     }
@@ -87,11 +88,12 @@ QCoro::Task<std::optional<QByteArray>> RoomNotificationSession::thumbnail(QStrin
     if (!client)
         co_return std::nullopt;
     std::shared_ptr<platform::matrix::MatrixApi> api = client->api();
-    co_return co_await within(
-        [api, mxcUrl, size]() -> QCoro::Task<std::optional<QByteArray>> {
-            co_return co_await api->thumbnailMedia(mxcUrl.toStdString(), size, size);
-        },
-        timeoutMs);
+    std::function<QCoro::Task<std::optional<QByteArray>>()> fetch = [api, mxcUrl,
+                                                                     size]() -> QCoro::Task<std::optional<QByteArray>> {
+        co_return co_await api->thumbnailMedia(mxcUrl.toStdString(), size, size);
+    };
+    std::optional<QByteArray> bytes = co_await within(std::move(fetch), timeoutMs);
+    co_return bytes;
 }
 
 QCoro::Task<std::optional<QByteArray>> RoomNotificationSession::mediaBytes(QString roomId, QString eventId, bool,
@@ -101,8 +103,11 @@ QCoro::Task<std::optional<QByteArray>> RoomNotificationSession::mediaBytes(QStri
     MatrixRoomService* rooms = MatrixRoomService::existing();
     if (!rooms)
         co_return std::nullopt;
-    co_return co_await within(
-        [rooms, roomId, eventId]() { return rooms->downloadAttachmentBytes(roomId, eventId); }, timeoutMs);
+    std::function<QCoro::Task<std::optional<QByteArray>>()> fetch = [rooms, roomId, eventId] {
+        return rooms->downloadAttachmentBytes(roomId, eventId);
+    };
+    std::optional<QByteArray> bytes = co_await within(std::move(fetch), timeoutMs);
+    co_return bytes;
 }
 
 bool RoomNotificationSession::canNavigate() { return navigation_.ready && navigation_.ready(); }

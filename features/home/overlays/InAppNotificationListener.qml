@@ -23,7 +23,6 @@ Item {
             else
                 AppRouter.go(location)
         }
-        onSerialChanged: entering.restart()
     }
 
     Rectangle {
@@ -39,23 +38,24 @@ Item {
         color: Qt.alpha(Theme.surface, 0.96)
         border.width: 1
         border.color: Theme.primary
-        visible: banner.shown || leaving.running
-        opacity: 0
-        y: 10 - 1.2 * height
+        visible: banner.shown || opacity > 0
+        opacity: banner.shown ? 1 : 0
+        y: banner.shown ? 10 : 10 - 1.2 * height
 
         readonly property bool desktopLayout: listener.width >= 768
                                               || (listener.width >= 600 && listener.width > listener.height)
 
-        ParallelAnimation {
-            id: entering
-            NumberAnimation { target: card; property: "y"; from: 10 - 1.2 * card.height; to: 10; duration: 350; easing.type: Easing.OutCubic }
-            NumberAnimation { target: card; property: "opacity"; from: 0; to: 1; duration: 350; easing.type: Easing.OutQuad }
+        Behavior on y {
+            NumberAnimation {
+                duration: 350
+                easing.type: banner.shown ? Easing.OutCubic : Easing.InCubic
+            }
         }
-        ParallelAnimation {
-            id: leaving
-            running: !banner.shown && card.opacity > 0
-            NumberAnimation { target: card; property: "y"; to: 10 - 1.2 * card.height; duration: 350; easing.type: Easing.InCubic }
-            NumberAnimation { target: card; property: "opacity"; to: 0; duration: 350 }
+        Behavior on opacity {
+            NumberAnimation {
+                duration: 350
+                easing.type: Easing.OutQuad
+            }
         }
 
         HoverHandler {

@@ -62,7 +62,7 @@ public:
         return ids;
     }
     // What the user does: an action key, or the text typed into the card.
-    void emit(const QString& signal, uint serverId, const QString& text)
+    void answer(const QString& signal, uint serverId, const QString& text)
     {
         QDBusMessage message = QDBusMessage::createMethodCall(kNotifications, kNotificationsPath,
                                                               QStringLiteral("org.freedesktop.DBus.Mock"),
@@ -107,9 +107,9 @@ class DesktopNotificationsDevserverTest : public EncryptedPeerRoomTest {
 protected:
     void start(const QString& capabilities)
     {
-        server_ = std::make_unique<NotificationServer>(capabilities);
-        ASSERT_TRUE(server_->connected());
-        auto desktop = std::make_unique<platform::DesktopNotifications>(server_->bus());
+        notifications_ = std::make_unique<NotificationServer>(capabilities);
+        ASSERT_TRUE(notifications_->connected());
+        auto desktop = std::make_unique<platform::DesktopNotifications>(notifications_->bus());
         desktop_ = desktop.get();
         auto service = std::make_unique<FreedesktopNotificationService>(std::move(desktop));
         service_ = service.get();
@@ -133,23 +133,24 @@ protected:
             return 0;
         return delivered.takeFirst().at(1).toUInt();
     }
-    bool peerReceives(const QString& roomId, const char* text)
+    // A message of ours whose body ends with the text (a reply's begins with its quote).
+    ::testing::AssertionResult peerReceives(const QString& roomId, const std::string& ending)
     {
-        return testing::ok(peer_.run({{"command", "expect"}, {"room_id", roomId.toStdString()},
-                                      {"sender", client().userId().value_or("")}, {"body", text}, {"timeout", 30}}));
+        return testing::ok(peer_.run({{"command", "expect_ending"}, {"room_id", roomId.toStdString()},
+                                      {"sender", client().userId().value_or("")}, {"ending", ending}, {"timeout", 30}}));
     }
     bool awaitClosed(uint serverId)
     {
         QSignalSpy closed(desktop_, &platform::DesktopNotifications::closed);
         for (;;) {
-            if (std::ranges::count(server_->closed(), serverId) > 0 && !closed.isEmpty())
+            if (std::ranges::count(notifications_->closed(), serverId) > 0 && !closed.isEmpty())
                 return true;
             if (!closed.wait(15'000))
-                return std::ranges::count(server_->closed(), serverId) > 0;
+                return std::ranges::count(notifications_->closed(), serverId) > 0;
         }
     }
 
-    std::unique_ptr<NotificationServer> server_;
+    std::unique_ptr<NotificationServer> notifications_;
     platform::DesktopNotifications* desktop_ = nullptr;
     FreedesktopNotificationService* service_ = nullptr;
     QStringList routes_;
@@ -169,7 +170,7 @@ TEST_F(DesktopNotificationsDevserverTest, AMessageIsACardThatReadingWithdrawsAnd
 
     const uint first = peerSends(roomId, "Họp lúc 9 giờ nhé");
     ASSERT_NE(first, 0U);
-    const ReceivedCard card = server_->cards().back();
+    const ReceivedCard card = notifications_->cards().back();
     EXPECT_EQ(card.appName, QStringLiteral("Tessaly@Orvex"));
     EXPECT_EQ(card.summary, QStringLiteral("Phòng thẻ"));
     EXPECT_TRUE(card.body.endsWith(QStringLiteral(": Họp lúc 9 giờ nhé"))) << card.body.toStdString();
@@ -181,8 +182,8 @@ TEST_F(DesktopNotificationsDevserverTest, AMessageIsACardThatReadingWithdrawsAnd
               QStringLiteral("Nhập tin nhắn trả lời..."));
     EXPECT_TRUE(card.hints.contains(QStringLiteral("image-data"))) << "the sender's initials";
 
-    server_->emit(QStringLiteral("NotificationReplied"), first, QStringLiteral("Đã nhận, cảm ơn"));
-    EXPECT_TRUE(peerReceives(roomId, "Đã nhận, cảm ơn"));
+    notifications_->answer(QStringLiteral("NotificationReplied"), first, QStringLiteral("Đã nhận, cảm ơn"));
+    EXPECT_TRUE(peerReceives(roomId, "\n\nĐã nhận, cảm ơn")) << "a reply, its quote first";
     EXPECT_TRUE(awaitClosed(first)) << "the answered card is withdrawn";
 
     const uint second = peerSends(roomId, "Còn một việc nữa");
@@ -198,10 +199,10 @@ TEST_F(DesktopNotificationsDevserverTest, WithoutInlineReplyTheReplyActionOpensT
     ASSERT_FALSE(roomId.isEmpty());
     const uint card = peerSends(roomId, "Xem giúp mình");
     ASSERT_NE(card, 0U);
-    EXPECT_TRUE(server_->cards().back().actions.contains(QStringLiteral("veska.action.reply")));
-    EXPECT_FALSE(server_->cards().back().hints.contains(QStringLiteral("x-kde-reply-placeholder-text")));
+    EXPECT_TRUE(notifications_->cards().back().actions.contains(QStringLiteral("veska.action.reply")));
+    EXPECT_FALSE(notifications_->cards().back().hints.contains(QStringLiteral("x-kde-reply-placeholder-text")));
 
-    server_->emit(QStringLiteral("ActionInvoked"), card, QStringLiteral("veska.action.reply"));
+    notifications_->answer(QStringLiteral("ActionInvoked"), card, QStringLiteral("veska.action.reply"));
     ASSERT_TRUE(awaitTask(testing::gateOpens(navigated_, 15s)));
     EXPECT_EQ(routes_, QStringList{roomRoutePath(roomId)}) << "the room, where the composer takes the answer";
 }

@@ -38,6 +38,8 @@ protected:
 TEST_F(SocialAlertDispatchTest, WithoutPreviewsTheBannerHidesTextAndPictureButTheDesktopKeepsThem)
 {
     for (const bool preview : {true, false}) {
+        // The same event twice within 15 s would be one card.
+        PushNotificationService::instance().forgetShownForTesting();
         const size_t banners = recorded_->banners.size();
         const size_t shown = recorded_->desktop.size();
         testing::awaitTask(dispatchSocialNotification(dispatch(preview)));
