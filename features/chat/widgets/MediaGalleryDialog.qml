@@ -42,6 +42,7 @@ Popup {
     RoomArchiveController {
         id: ownController
         roomId: dialog.roomId
+        active: dialog.visible
     }
     Connections {
         target: dialog.controller
@@ -72,9 +73,10 @@ Popup {
             id: tabs
             objectName: "mediaGalleryTabs"
             Layout.fillWidth: true
+            background: Rectangle { color: "transparent" }
             Repeater {
                 model: ["Ảnh/Video (", "Tệp tin (", "Liên kết (", "Bình chọn (", "Nhiệm vụ ("]
-                TabButton {
+                ChatTabButton {
                     required property string modelData
                     required property int index
                     objectName: "mediaGalleryTab_" + index
@@ -242,8 +244,7 @@ Popup {
                                 font: Theme.bodySmall
                             }
                         }
-                        Button {
-                            flat: true
+                        MessageDialogButton {
                             text: "↑ Xem gốc"
                             onClicked: dialog.jump(fileRow.modelData.eventId)
                         }
