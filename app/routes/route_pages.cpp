@@ -9,6 +9,7 @@ std::optional<QString> builtScreenView(const QString& screen)
 {
     static const QStringList folders{QStringLiteral("Tessaly/Auth/screens"), QStringLiteral("Tessaly/Settings/screens"),
                                      QStringLiteral("Tessaly/Home/frame"), QStringLiteral("Tessaly/Home/room_tools"),
+                                     QStringLiteral("Tessaly/Security/screens"),
                                      QStringLiteral("Tessaly/Chat/screens"),
                                      QStringLiteral("Tessaly/Chat/screens/prototype")};
     for (const QString& folder : folders) {

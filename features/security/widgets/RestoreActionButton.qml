@@ -1,0 +1,17 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tessaly.Widgets
+
+// "Khôi phục", or a spinner with "Đang khôi phục..." while a restore runs.
+VeskaButton {
+    id: button
+
+    property bool restoring: false
+    signal triggered()
+
+    Layout.fillWidth: true
+    implicitHeight: 52
+    text: restoring ? "Đang khôi phục..." : "Khôi phục"
+    pressedAction: restoring ? null : () => button.triggered()
+}
