@@ -3,6 +3,7 @@
 #include "host/graphics_backend.h"
 #include "host/first_frame_report.h"
 #include "host/host_window.h"
+#include "platform/plugins/process_memory.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
     tessaly::win::attachConsole();
     tessaly::win::ComApartment com;
 #endif
+    tessaly::plugins::keepLargeBlocksOutOfHeap();
     const QStringList arguments = entryPointArguments(argc, argv);
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);

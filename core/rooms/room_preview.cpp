@@ -74,11 +74,6 @@ QString contentPlainText(const Json& content)
     return QString::fromStdString(stringAt(content, "body").value_or(std::string()));
 }
 
-bool isPollVoteText(const QString& text)
-{
-    return containsAny(text, {"[POLL_VOTE]:", "\"type\":\"poll_vote\""});
-}
-
 } // namespace
 
 bool isNonBumpingMemberEvent(const StoredEvent& event)
@@ -102,7 +97,7 @@ bool isPreviewEvent(const StoredEvent& event, const std::optional<Json>& inferre
     if (isSocialEvent(event))
         return false;
     if (event.type == "m.room.message" || event.type == "m.room.encrypted")
-        return !isPollVoteText(eventPlainText(event)) && stringAt(event.content, "type") != "poll_vote";
+        return stringAt(event.content, "type") != "poll_vote";
     if (event.type == "m.room.member") {
         std::optional<QString> previous = memberPrevValue(event, "membership");
         if (!previous && inferredPrev)
@@ -176,8 +171,6 @@ QString formatLastMessagePreview(const QString& text)
         return poll && !poll->question.isEmpty() ? QStringLiteral("📊 [Bình chọn] ") + poll->question
                                                   : QStringLiteral("📊 [Bình chọn mới]");
     }
-    if (isPollVoteText(text))
-        return QStringLiteral("🗳️ Đã tham gia bình chọn");
     QString line = cleanQuoteFallback(text);
     if (containsHtmlMarkup(line))
         line = stripMarkup(line);

@@ -39,7 +39,8 @@ bool isTaskMessageBody(const QString& body)
 RelayKind relayKindOf(const QString& body, const ModelJson& content)
 {
     const QString type = contentType(content);
-    if (containsAny(body, {"[POLL_VOTE]:", R"("type":"poll_vote")"}) || type == QLatin1String("poll_vote"))
+    // A vote is told by its content alone: a text that only quotes one is a message.
+    if (type == QLatin1String("poll_vote"))
         return RelayKind::pollVote;
     if (containsAny(body, {"[POLL_CLOSE]:", R"("type":"poll_close")"}) || type == QLatin1String("poll_close"))
         return RelayKind::pollClose;

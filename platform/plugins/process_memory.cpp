@@ -27,4 +27,12 @@ void releaseFreedMemory()
 #endif
 }
 
+void keepLargeBlocksOutOfHeap()
+{
+#ifdef __GLIBC__
+    // Setting the bar also stops the allocator from moving it.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
 } // namespace tessaly::plugins

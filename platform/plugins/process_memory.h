@@ -10,4 +10,10 @@ long residentMemoryKib();
 // stays resident without this; nothing where the allocator cannot.
 void releaseFreedMemory();
 
+// Blocks of 128 KiB and more (pictures' bytes and pixels) get pages of their
+// own that go back to the system when freed. Otherwise the allocator raises
+// that bar after the first such block and keeps the rest in its heap, where
+// scrolling through pictures leaves them resident. Once, at start.
+void keepLargeBlocksOutOfHeap();
+
 } // namespace tessaly::plugins

@@ -206,7 +206,8 @@ QCoro::Task<int> measure()
             chat->loadOlderMessages();
         stillAtOldest = atOldest && !rooms.canRequestHistory(roomId) && !chat->isLoadingOlder() ? stillAtOldest + 1 : 0;
         const double step = list->height() * 0.8;
-        const double top = list->property("originY").toDouble();
+        // The oldest end lies a top margin above the content's origin.
+        const double top = list->property("originY").toDouble() - list->property("topMargin").toDouble();
         list->setProperty("contentY", std::max(top, list->property("contentY").toDouble() - step));
         co_await QCoro::sleepFor(16ms);
     }
@@ -227,6 +228,8 @@ QCoro::Task<int> measure()
 
 int main(int argc, char** argv)
 {
+    // As the app does at start.
+    tessaly::plugins::keepLargeBlocksOutOfHeap();
     QGuiApplication app(argc, argv);
     tessaly::host::chooseGraphicsBackend();
     const QString mode = argc >= 2 ? QString::fromLocal8Bit(argv[1]) : QString();

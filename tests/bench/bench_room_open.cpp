@@ -191,6 +191,8 @@ QCoro::Task<int> measure(bool pageThrough)
 
 int main(int argc, char** argv)
 {
+    // As the app does at start.
+    tessaly::plugins::keepLargeBlocksOutOfHeap();
     QGuiApplication app(argc, argv);
     // As the app's window would: without a GPU, Qt Quick's own software renderer.
     tessaly::host::chooseGraphicsBackend();

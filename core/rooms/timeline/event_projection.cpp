@@ -195,7 +195,7 @@ TimelineMessage eventToMessage(const TimelineItem& item, ProjectionContext& cont
                 context.annotations ? context.annotations->applyToPoll(context.roomId, *poll, eventId) : *poll;
             message.type = MessageType::poll;
         }
-    } else if (const RelayKind relay = relayKindOf(message.body, Json());
+    } else if (const RelayKind relay = relayKindOf(message.body, event.content);
                context.annotations && (relay == RelayKind::pollVote || relay == RelayKind::pollClose)) {
         context.annotations->processIncomingVoteEvent(context.roomId, message.body, eventId, sender,
                                                       senderDisplayName(sender, context), time);

@@ -153,7 +153,10 @@ struct PreviewCase {
 TEST_F(RoomInfoTest, TheNewestPreviewableEventReadsAsOneLine)
 {
     const Json poll = textEvent("$poll", "@lan:x", 20, R"(📊 [POLL_DATA]: {"type":"poll","poll":{"id":"p1","question":"Đi đâu?","options":[]}})");
-    const Json vote = textEvent("$vote", "@lan:x", 30, R"(🗳️ [POLL_VOTE]: {"type":"poll_vote","poll_id":"p1"})");
+    const Json vote = roomEvent("$vote", "m.room.message", "@lan:x", 30,
+                                {{"msgtype", "m.text"},
+                                 {"body", R"(🗳️ [POLL_VOTE]: {"type":"poll_vote","poll_id":"p1"})"},
+                                 {"type", "poll_vote"}});
     const Json reaction = roomEvent("$r", "m.reaction", "@lan:x", 30,
                                     {{"m.relates_to", {{"rel_type", "m.annotation"}, {"event_id", "$1"}, {"key", "👍"}}}});
     const Json html = roomEvent("$h", "m.room.message", "@lan:x", 20,

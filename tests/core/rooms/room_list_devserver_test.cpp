@@ -161,7 +161,8 @@ TEST_F(RoomListDevserverTest, AReactionOrAPollVoteLeavesTheRoomsLastMessage)
     const QString lastEvent = findRoom(rooms().getRooms(), group)->lastEventId.value_or(QString());
 
     const std::string voted = say(binh_, group, Json{{"msgtype", "m.text"},
-                                                     {"body", R"(🗳️ [POLL_VOTE]: {"type":"poll_vote","poll_id":"p1"})"}});
+                                                     {"body", R"(🗳️ [POLL_VOTE]: {"type":"poll_vote","poll_id":"p1"})"},
+                                                     {"type", "poll_vote"}});
     const Json reaction{{"m.relates_to", {{"rel_type", "m.annotation"}, {"event_id", voted}, {"key", "👍"}}}};
     const auto after = listOnceSynced(group, say(binh_, group, reaction, "m.reaction"));
     ASSERT_TRUE(findRoom(after, group));

@@ -130,7 +130,10 @@ TEST_F(StoredRoomsTest, PollVotesReactionsAndOlderEditsNeverBecomeTheLastEvent)
     const auto room = join(stateOnly(Json::array({roomEvent("$c", "m.room.create", "@me:x", 1, Json::object(), "")})));
     const auto parsed = [](const Json& raw) { return platform::matrix::parseEvent(raw); };
     const auto current = parsed(textEvent("$1", "@an:x", 10, "chào"));
-    const auto vote = parsed(textEvent("$v", "@an:x", 20, R"(🗳️ [POLL_VOTE]: {"type":"poll_vote","poll_id":"p"})"));
+    const auto vote = parsed(roomEvent("$v", "m.room.message", "@an:x", 20,
+                                       {{"msgtype", "m.text"},
+                                        {"body", R"(🗳️ [POLL_VOTE]: {"type":"poll_vote","poll_id":"p"})"},
+                                        {"type", "poll_vote"}}));
     const auto reaction = parsed(roomEvent("$r", "m.reaction", "@an:x", 21,
                                            {{"m.relates_to", {{"rel_type", "m.annotation"}, {"event_id", "$1"}}}}));
     const auto oldEdit = parsed(roomEvent(

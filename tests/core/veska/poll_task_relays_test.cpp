@@ -146,8 +146,11 @@ TEST(PollTaskRelaysTest, BodiesAreRecognisedByTheirMarkersAndClosingQuotes)
         {R"(x "poll":{"question":"Q"})", {}, true, false, RelayKind::none},
         {task.encodeToMessageBody(), {}, false, true, RelayKind::none},
         {R"({"type":"task"})", {}, false, true, RelayKind::none},
-        {pollVoteMessage("p", "", "@a:x", "A", {}).body, {}, false, false, RelayKind::pollVote},
-        {R"({"type":"poll_vote"})", {}, false, false, RelayKind::pollVote},
+        {pollVoteMessage("p", "", "@a:x", "A", {}).body, pollVoteMessage("p", "", "@a:x", "A", {}).content, false, false,
+         RelayKind::pollVote},
+        // Only its content makes a vote: texts that look like one are messages.
+        {pollVoteMessage("p", "", "@a:x", "A", {}).body, {}, false, false, RelayKind::none},
+        {R"({"type":"poll_vote"})", {}, false, false, RelayKind::none},
         {pollCloseMessage("p", "", "@a:x", kAt).body, {}, false, false, RelayKind::pollClose},
         {R"({"type":"poll_close"})", {}, false, false, RelayKind::pollClose},
         {taskStatusMessage("t", "", TaskStatus::completed, "@a:x", kAt).body, {}, false, false, RelayKind::taskUpdate},

@@ -44,7 +44,8 @@ std::vector<platform::matrix::TimelineItem> roomEvents()
             break;
         case 3:
             content = {{"msgtype", "m.text"},
-                       {"body", "🗳️ [POLL_VOTE]: {\"type\":\"poll_vote\",\"poll_id\":\"p\",\"selected_options\":[\"a\"]}"}};
+                       {"body", "🗳️ [POLL_VOTE]: {\"type\":\"poll_vote\",\"poll_id\":\"p\",\"selected_options\":[\"a\"]}"},
+                       {"type", "poll_vote"}};
             break;
         default:
             content = {{"msgtype", "m.text"}, {"body", "tin nhắn bình thường số " + std::to_string(i)}};

@@ -12,6 +12,14 @@ Json textContent(const std::string& body)
     return Json{{"msgtype", "m.text"}, {"body", body}};
 }
 
+// A vote as clients send it: its kind in the content, its payload in the body.
+Json voteContent(const std::string& body)
+{
+    Json content = textContent(body);
+    content["type"] = "poll_vote";
+    return content;
+}
+
 Json reaction(const std::string& id, const std::string& sender, const std::string& target, Json key)
 {
     Json relation{{"rel_type", "m.annotation"}, {"event_id", target}};
@@ -100,8 +108,8 @@ TEST_F(TimelineAnnotationsTest, ReactionsCountEachSenderOncePerKey)
 TEST_F(TimelineAnnotationsTest, AVoteShowsTheVoterByMemberStateAndTheLatestVoteWins)
 {
     // The pass meets the newer vote first; the older one must not replace it.
-    pass({messageEvent("$v0", "@bo:x", textContent(voteBody("poll1", {"a"})), 1000),
-          messageEvent("$v1", "@bo:x", textContent(voteBody("poll1", {"b"})), 2000)});
+    pass({messageEvent("$v0", "@bo:x", voteContent(voteBody("poll1", {"a"})), 1000),
+          messageEvent("$v1", "@bo:x", voteContent(voteBody("poll1", {"b"})), 2000)});
     MatrixPoll shown = poll();
     ASSERT_EQ(shown.options.size(), 2);
     EXPECT_TRUE(shown.options[0].voterIds.isEmpty());
@@ -109,7 +117,7 @@ TEST_F(TimelineAnnotationsTest, AVoteShowsTheVoterByMemberStateAndTheLatestVoteW
     // Not the "voter_name" the message claims.
     EXPECT_EQ(shown.options[1].voterNames, QStringList{QStringLiteral("Bơ")});
 
-    pass({messageEvent("$v2", "@bo:x", textContent(voteBody("poll1", Json::array())), 3000)});
+    pass({messageEvent("$v2", "@bo:x", voteContent(voteBody("poll1", Json::array())), 3000)});
     shown = poll();
     EXPECT_TRUE(shown.options[0].voterIds.isEmpty() && shown.options[1].voterIds.isEmpty());
 }
@@ -157,7 +165,7 @@ TEST_F(TimelineAnnotationsTest, AStatusChangeCountsForItsSenderWhateverItsUpdate
 
 TEST_F(TimelineAnnotationsTest, AMalformedRelayChangesNothing)
 {
-    pass({messageEvent("$v1", "@bo:x", textContent("🗳️ [POLL_VOTE]: {\"poll_id\":7,\"selected_options\":[\"a\"]}")),
+    pass({messageEvent("$v1", "@bo:x", voteContent("🗳️ [POLL_VOTE]: {\"poll_id\":7,\"selected_options\":[\"a\"]}")),
           messageEvent("$c1", "@an:x", textContent("🔒 [POLL_CLOSE]: {\"type\":\"poll_close\",\"poll_id\":[1],\"poll_event_id\":\"$poll\"}")),
           messageEvent("$u1", "@bo:x", textContent("📋 [TASK_UPDATE]: {\"task_id\":{},\"task_event_id\":\"$task\",\"status\":\"done\"}"))});
     const MatrixPoll shown = poll();
@@ -172,7 +180,7 @@ TEST_F(TimelineAnnotationsTest, VotesClosesAndUpdatesStayInTheirRoom)
     const platform::matrix::Room otherRoom = rooms_.sync(other, Json::object());
     ProjectionContext elsewhere = contextFor(QString::fromStdString(other), &otherRoom);
     std::vector<platform::matrix::TimelineItem> items;
-    for (const Json& event : {messageEvent("$ov", "@an:x", textContent(voteBody("poll1", {"a"}))),
+    for (const Json& event : {messageEvent("$ov", "@an:x", voteContent(voteBody("poll1", {"a"}))),
                               messageEvent("$oc", "@an:x", textContent(closeBody("poll1"))),
                               messageEvent("$ou", "@an:x", textContent(taskUpdate("task1", {{"status", "done"}})))})
         items.push_back(itemOf(event));
@@ -212,7 +220,7 @@ TEST_F(TimelineAnnotationsTest, ATakenBackVoteCloseOrStatusShowsWhatWasThereBefo
     EXPECT_EQ(task().status, TaskStatus::pending);
     EXPECT_FALSE(task().completedBy);
 
-    platform::matrix::TimelineItem failed = itemOf(messageEvent("$fv", "@an:x", textContent(voteBody("poll1", {"b"})), 3000));
+    platform::matrix::TimelineItem failed = itemOf(messageEvent("$fv", "@an:x", voteContent(voteBody("poll1", {"b"})), 3000));
     failed.status = platform::matrix::TimelineItem::Status::Failed;
     relayPass({failed}, context_);
     EXPECT_EQ(poll().options[0].voterIds, QStringList{an});
@@ -224,7 +232,7 @@ TEST_F(TimelineAnnotationsTest, AnUnreadableRelayMessageIsReadAgainOnceDecrypted
     std::vector<platform::matrix::TimelineItem> items{itemOf(encrypted)};
     relayPass(items, context_);
     EXPECT_FALSE(annotations_.wasExamined(QStringLiteral("$e1")));
-    items[0] = itemOf(encrypted, messageEvent("$e1", "@bo:x", textContent(voteBody("poll1", {"a"}))));
+    items[0] = itemOf(encrypted, messageEvent("$e1", "@bo:x", voteContent(voteBody("poll1", {"a"}))));
     relayPass(items, context_);
     EXPECT_TRUE(annotations_.wasExamined(QStringLiteral("$e1")));
     EXPECT_EQ(poll().options[0].voterIds, QStringList{QStringLiteral("@bo:x")});
@@ -238,7 +246,7 @@ TEST_F(TimelineAnnotationsTest, TheExaminedSetIsEmptiedAboveItsBoundAndClearForg
     pass(events);
     EXPECT_FALSE(annotations_.wasExamined(QStringLiteral("$x0")));
 
-    pass({messageEvent("$v", "@bo:x", textContent(voteBody("poll1", {"a"})))});
+    pass({messageEvent("$v", "@bo:x", voteContent(voteBody("poll1", {"a"})))});
     annotations_.recordTaskUpdate(QString::fromStdString(testing::kRoomId), QStringLiteral("task1"), {},
                                   TaskStatus::completed, QStringLiteral("@bo:x"));
     annotations_.clear();
