@@ -147,10 +147,12 @@ Item {
         id: setupComplete
         Item {
             objectName: "e2eeCompleteView"
-            // Each time this view shows, home follows two seconds later.
+            // Each time this view shows, home follows two seconds later; only
+            // while this screen is the page on top, so that a screen opened
+            // over it (a new recovery key, say) is never replaced.
             Timer {
                 interval: 2000
-                running: true
+                running: screen.StackView.status === StackView.Active
                 onTriggered: AppRouter.replace("/")
             }
             ColumnLayout {

@@ -14,4 +14,14 @@ VeskaButton {
     implicitHeight: 52
     text: restoring ? "Đang khôi phục..." : "Khôi phục"
     pressedAction: restoring ? null : () => button.triggered()
+
+    BusyIndicator {
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.left: parent.left
+        anchors.leftMargin: 20
+        width: 22
+        height: 22
+        visible: button.restoring
+        running: visible
+    }
 }

@@ -1,5 +1,8 @@
 #include "core/security/matrix_crypto_service.h"
 #include "features/security/providers/e2ee_provider.h"
+#include "features/security/screens/bootstrap_cross_signing_controller.h"
+#include "features/security/screens/e2ee_status_controller.h"
+#include "features/security/widgets/encryption_setup_gate_listener.h"
 #include "features/security/screens/recovery_key_display_controller.h"
 #include "features/security/screens/recovery_key_restore_controller.h"
 #include "features/security/screens/recovery_key_setup_controller.h"
@@ -14,6 +17,9 @@ namespace tessaly::testing {
 namespace {
 
 using namespace Qt::StringLiterals;
+using features::security::BootstrapCrossSigningController;
+using features::security::E2EEStatusController;
+using features::security::EncryptionSetupGateListener;
 using features::security::RecoveryKeyDisplayController;
 using features::security::RecoveryKeyRestoreController;
 using features::security::RecoveryKeySetupController;
@@ -30,6 +36,24 @@ protected:
     }
 
     static core::MatrixCryptoService& crypto() { return core::MatrixCryptoService::instance(); }
+
+    // A real click on an item anywhere in the window, dialogs included.
+    void clickInWindow(const QString& name)
+    {
+        settle();
+        view_.window().grabWindow();
+        QQuickItem* item = findItem(view_.window().contentItem(), name);
+        ASSERT_NE(item, nullptr) << name.toStdString();
+        ASSERT_TRUE(item->isVisible() && item->isEnabled()) << name.toStdString();
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(&view_.window(), Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    bool dialogShownInWindow(const QString& name) const
+    {
+        auto* dialog = view_.find(name);
+        return dialog && dialog->property("visible").toBool();
+    }
 
     bool dialogShown(const QString& name) const
     {
@@ -169,6 +193,61 @@ TEST_F(SecurityScreensTest, ARestoreTakesOnlyTheRightKeyAndAWrongOneChangesNothi
     EXPECT_EQ(takeSnackBarMessage(), u"Đã mở khoá bảo mật, nhưng bản sao lưu trên máy chủ chưa có khoá tin nhắn nào "
                                      u"— tin nhắn cũ vẫn chưa đọc được."_s);
     EXPECT_EQ(awaitTask(crypto().getRecoveryKey()), key);
+}
+
+TEST_F(SecurityScreensTest, AFreshAccountIsLedFromTheStatusScreenThroughTheBootstrapToItsKey)
+{
+    const QString password = u"  bootstrap pw  "_s;
+    signIn(u"dung"_s, password);
+    navigate(u"/e2ee-setup"_s, true);
+    auto* status = child<E2EEStatusController>(u"e2eeStatusController"_s);
+    ASSERT_TRUE(waitUntil(status, &E2EEStatusController::changed,
+                          [&] { return status->setupState() == u"needsSetup"_s && !status->loading(); }));
+    settle();
+    EXPECT_TRUE(shown(u"e2eeFirstDeviceView"_s));
+    saveViewShot(view_.window(), u"e2ee-setup-first-device"_s);
+
+    navigate(u"/security/cross-signing"_s, true);
+    auto* bootstrap = child<BootstrapCrossSigningController>(u"bootstrapController"_s);
+    ASSERT_TRUE(waitUntil(bootstrap, &BootstrapCrossSigningController::changed,
+                          [&] { return !bootstrap->detectingLoginMethod(); }));
+    EXPECT_TRUE(shown(u"bootstrapForm"_s));
+    child(u"bootstrapPassword"_s)->setProperty("text", u"   "_s);
+    click(u"bootstrapSetup"_s);
+    EXPECT_EQ(takeSnackBarMessage(), u"Please enter your Matrix password for verification"_s);
+
+    child(u"bootstrapPassword"_s)->setProperty("text", password);
+    auto* form = child<E2EEStatusController>(u"e2eeStatusController"_s);
+    click(u"bootstrapSetup"_s);
+    ASSERT_TRUE(waitUntil(form, &E2EEStatusController::changed, [&] {
+        return !form->recoveryKey().isEmpty() || dialogShown(u"bootstrapReplaceWarning"_s);
+    }) || dialogShown(u"bootstrapReplaceWarning"_s));
+    if (dialogShown(u"bootstrapReplaceWarning"_s))
+        click(u"bootstrapResetAnyway"_s);
+    ASSERT_TRUE(waitUntil(form, &E2EEStatusController::changed, [&] { return !form->recoveryKey().isEmpty(); }));
+    settle();
+    EXPECT_TRUE(shown(u"bootstrapKeyView"_s));
+    EXPECT_EQ(text(u"bootstrapTitle"_s), u"Account Secured!"_s);
+    EXPECT_FALSE(child<QQuickItem>(u"bootstrapDone"_s)->isEnabled());
+    clickInWindow(u"bootstrapSavedConfirmed"_s);
+    EXPECT_TRUE(child<QQuickItem>(u"bootstrapDone"_s)->isEnabled());
+    saveViewShot(view_.window(), u"bootstrap-key"_s);
+}
+
+TEST_F(SecurityScreensTest, TheGateOfAFreshSignInOffersTheFirstKeyAndOpensItsSetup)
+{
+    root_.setEncryptionGateEnabled(true);
+    signIn(u"em"_s, u"pw-gate-123"_s);
+    auto* gate = qobject_cast<EncryptionSetupGateListener*>(view_.find(u"encryptionSetupGateListener"_s));
+    ASSERT_NE(gate, nullptr);
+    ASSERT_TRUE(waitUntil(gate, &EncryptionSetupGateListener::promptRequested,
+                          [&] { return dialogShownInWindow(u"encryptionGateDialog"_s); }));
+    settle();
+    EXPECT_EQ(findItem(view_.window().contentItem(), u"encryptionGateTitle"_s)->property("text").toString(),
+              u"Thiết lập bảo mật lần đầu"_s);
+    saveViewShot(view_.window(), u"encryption-gate"_s);
+    clickInWindow(u"encryptionGatePrimaryButton"_s);
+    ASSERT_TRUE(waitForLocation(u"/recovery-key-setup"_s));
 }
 
 } // namespace
