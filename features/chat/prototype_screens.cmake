@@ -1,11 +1,14 @@
 # Routed screens of fixed sample content with bundled sample pictures: the
-# group media album, the media picker, the share-location screen and the
-# sticker picker. They send nothing; they only tell the choice that closed them.
+# group media album, the media picker, the share-location screen, the
+# sticker picker, a chat's recalled messages and a group's management menu.
+# They send nothing; they only tell the choice that closed them.
 qt_target_qml_sources(tessaly_features_chat
   QML_FILES
+    screens/prototype/GroupManagementScreen.qml
     screens/prototype/GroupMediaAlbumScreen.qml
     screens/prototype/MediaPickerScreen.qml
     screens/prototype/PrototypeScreen.qml
+    screens/prototype/RecalledMessagesScreen.qml
     screens/prototype/SampleBadge.qml
     screens/prototype/SamplePicture.qml
     screens/prototype/SampleTile.qml

@@ -59,4 +59,13 @@ QImage decodeImageAtWidth(const QByteArray& bytes, int width)
     });
 }
 
+QImage decodeImageWithin(const QByteArray& bytes, int edge)
+{
+    return decodeScaled(bytes, [edge](QSize size) {
+        if (size.width() <= 0 || size.height() <= 0)
+            return QSize();
+        return size.width() <= edge && size.height() <= edge ? size : size.scaled(edge, edge, Qt::KeepAspectRatio);
+    });
+}
+
 } // namespace tessaly::platform

@@ -14,5 +14,7 @@ QSize decodeSizeFor(QSize source, int targetSize);
 QImage decodeImage(const QByteArray& bytes, int targetSize);
 // The same, `width` pixels wide (never wider than the picture itself).
 QImage decodeImageAtWidth(const QByteArray& bytes, int width);
+// The same, fitted into a square of `edge` pixels (never larger than the picture itself).
+QImage decodeImageWithin(const QByteArray& bytes, int edge);
 
 } // namespace tessaly::platform

@@ -63,6 +63,8 @@ FocusScope {
     function openMessageActions(eventId, x, y) { messageActions.openContextMenu(eventId, x, y) }
     function openMessageSheet(eventId) { messageActions.openSheet(eventId) }
     function openMessageReceipts(eventId) { messageActions.openReceipts(eventId) }
+    // The room media viewer pages through the room's media from this event.
+    function openMediaViewer(eventId) { roomMediaViewer.createObject(screen, {roomId: roomId, initialEventId: eventId}).open() }
     onMessageContextMenuRequested: (eventId, x, y) => {
         const at = screen.mapFromGlobal(x, y)
         screen.openMessageActions(eventId, at.x, at.y)
@@ -265,8 +267,7 @@ FocusScope {
                     mediaAi.startFlow(eventId, name, chat.isEncrypted, screen.roomId)
             }
             onLinkRequested: link => bubbleActions.openLink(link)
-            // The room media viewer pages through the room's media from this event.
-            onMediaViewerRequested: eventId => roomMediaViewer.createObject(screen, {roomId: screen.roomId, initialEventId: eventId}).open()
+            onMediaViewerRequested: eventId => screen.openMediaViewer(eventId)
             onRetrySendRequested: eventId => bubbleActions.retrySend(eventId)
             onCallBackRequested: video => {
                 if (headerSlot.item && typeof headerSlot.item.askCallBack === "function")

@@ -50,6 +50,14 @@ Popup {
             }
         }
         Text {
+            objectName: "callHistoryNote"
+            Layout.fillWidth: true
+            text: "Chỉ gồm sự kiện Matrix đã tải của phòng này; lịch sử có thể chưa đầy đủ."
+            wrapMode: Text.Wrap
+            color: Theme.textSecondary
+            font: Theme.bodySmall
+        }
+        Text {
             objectName: "callHistoryEmpty"
             visible: !!sheet.calls && sheet.calls.historyRows.length === 0
             text: "Chưa có cuộc gọi trong phần đã tải"
@@ -85,7 +93,8 @@ Popup {
             Layout.alignment: Qt.AlignHCenter
             visible: !!sheet.calls && (sheet.calls.historyHasMore || sheet.calls.historyLoadFailed)
             enabled: !!sheet.calls && !sheet.calls.historyLoading
-            text: !!sheet.calls && sheet.calls.historyLoadFailed ? "Thử lại" : "Tải tin cũ hơn"
+            text: !sheet.calls ? "" : sheet.calls.historyLoading ? "Đang tải…"
+                                   : sheet.calls.historyLoadFailed ? "Thử lại" : "Tải tin cũ hơn"
             onClicked: sheet.calls.loadMoreHistory()
         }
     }

@@ -21,6 +21,8 @@ Rectangle {
     property var header: ownHeader
     property var calls: ownCalls
     readonly property var unavailableDialog: unavailable
+    // The room archive, opened on one of its tabs.
+    readonly property var archiveDialog: archive
 
     function hasAction(name) { return !!screen && typeof screen[name] === "function" }
     function runAction(name) { if (hasAction(name)) screen[name]() }
@@ -49,7 +51,7 @@ Rectangle {
         if (userId !== "")
             AppRouter.push("/user/" + encodeURIComponent(userId))
     }
-    function openTasks() { unavailable.present("MediaGalleryDialog", {roomId: roomId, initialTab: 4}) }
+    function openTasks() { archive.show(4) }
     function showCallHistory() { historySheet.open() }
     function pressCall(video) { header.pressCall(video) }
     // A call card's call back: confirmed first, then the call of that kind.
@@ -63,6 +65,14 @@ Rectangle {
     implicitHeight: 60
     color: Theme.appBarBackground
 
+    MediaGalleryDialog {
+        id: archive
+        roomId: root.roomId
+        feedbackContext: root.screen ? root.screen : root
+        onMediaViewerRequested: eventId => { if (root.hasAction("openMediaViewer")) root.screen.openMediaViewer(eventId) }
+        onCreatePollRequested: unavailable.present("CreatePollDialog", {roomId: root.roomId})
+        onCreateTaskRequested: unavailable.present("CreateTaskDialog", {roomId: root.roomId})
+    }
     RoomHeaderController {
         id: ownHeader
         roomId: root.roomId

@@ -31,12 +31,12 @@ Popup {
     function openThreads(filterUnread) {
         host.unavailableDialog.present("ThreadListScreen", {roomId: host.roomId, initialFilter: filterUnread ? "unread" : "all"})
     }
-    function openArchive(tab) { host.unavailableDialog.present("MediaGalleryDialog", {roomId: host.roomId, initialTab: tab}) }
+    function openArchive(tab) { host.archiveDialog.show(tab) }
     function openSearch() {
         if (host.embedded)
             host.runAction("openSearchAction")
         else
-            host.unavailableDialog.present("RoomMessageSearchDelegate", {roomId: host.roomId})
+            roomSearch.show()
     }
     function openPinned() {
         if (host.embedded)
@@ -46,11 +46,11 @@ Popup {
     }
     function addMember() {
         if (info.roomKnown)
-            host.unavailableDialog.present("SmartAddMemberDialog", {roomId: host.roomId})
+            addMemberDialog.show()
     }
     function openSettings() {
         if (info.settingsAvailable())
-            host.unavailableDialog.present("RoomSettingsDialog", {roomId: host.roomId, mayEdit: info.maySettingsEdit()})
+            settingsDialog.openFor(host.roomId)
     }
     function selectVault(filter) {
         if (screen && screen.controller)
@@ -71,6 +71,20 @@ Popup {
         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 20; color: parent.color }
     }
 
+    RoomMessageSearchDelegate {
+        id: roomSearch
+        roomId: sheet.host.roomId
+        onHitChosen: (eventId, threadRootId, query) => ChatJump.request(sheet.host.roomId, eventId, threadRootId, query)
+    }
+    RoomSettingsDialog {
+        id: settingsDialog
+        feedbackContext: sheet.screen ? sheet.screen : sheet.host
+    }
+    SmartAddMemberDialog {
+        id: addMemberDialog
+        roomId: sheet.host.roomId
+        feedbackContext: sheet.screen ? sheet.screen : sheet.host
+    }
     RoomInfoSheetController {
         id: ownInfo
         roomId: sheet.host.roomId

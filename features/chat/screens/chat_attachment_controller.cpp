@@ -61,6 +61,11 @@ void ChatAttachmentController::setInputs(Inputs value)
     inputs() = value;
 }
 
+plugins::FileSelectorPlugin* ChatAttachmentController::filePicker()
+{
+    return inputs().files;
+}
+
 ChatAttachmentController::ChatAttachmentController(QObject* parent)
     : QObject(parent)
 {

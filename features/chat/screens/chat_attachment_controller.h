@@ -58,6 +58,8 @@ public:
         plugins::GeolocationPlugin* position = nullptr;
     };
     static void setInputs(Inputs inputs);
+    // The host's file dialogs, for the other screens that pick a file.
+    static plugins::FileSelectorPlugin* filePicker();
 
     static const QString kSessionChangedText;
     static const QString kBatchFailedText;

@@ -3,11 +3,9 @@
 #include "core/providers/session_providers.h"
 #include "core/rooms/matrix_room_service.h"
 #include "core/rooms/timeline_notifier.h"
-#include "core/utils/display_name_sanitizer.h"
+#include "features/chat/models/pinned_messages.h"
 #include "features/chat/screens/quote_texts.h"
 #include "platform/state/view_providers.h"
-
-#include <QHash>
 
 namespace tessaly::features::chat {
 
@@ -53,28 +51,12 @@ void PinnedBannerController::subscribe()
 
 void PinnedBannerController::recompute()
 {
-    std::vector<TimelineMessage> shown;
-    core::MatrixRoomService* service = core::MatrixRoomService::existing();
     const auto& pinned =
         roomId_.isEmpty() ? platform::AsyncValue<QStringList>() : providers_.read(core::pinnedEventIdsStreamProvider(roomId_)).value();
-    if (pinned.hasData() && pinned.value && !pinned.value->isEmpty()) {
-        QHash<QString, TimelineMessage> index;
-        if (service)
-            for (const TimelineMessage& message : service->getCachedMessages(roomId_))
-                index.insert(message.eventId, message);
-        if (const core::TimelineState* state = timeline_.state())
-            for (const TimelineMessage& message : state->messages)
-                index.insert(message.eventId, message);
-        for (const QString& id : *pinned.value) {
-            std::optional<TimelineMessage> message;
-            if (const auto found = index.constFind(id); found != index.cend())
-                message = *found;
-            else if (service)
-                message = service->getMessageById(roomId_, id);
-            if (message && !message->isRedacted && message->type != core::MessageType::redacted)
-                shown.push_back(std::move(*message));
-        }
-    }
+    const std::vector<TimelineMessage> shown =
+        pinned.hasData() && pinned.value
+            ? resolvePinnedMessages(*pinned.value, roomId_, core::MatrixRoomService::existing(), timeline_.state())
+            : std::vector<TimelineMessage>();
     count_ = static_cast<int>(shown.size());
     if (shown.empty()) {
         senderName_.clear();
@@ -82,9 +64,7 @@ void PinnedBannerController::recompute()
         eventId_.clear();
     } else {
         const TimelineMessage& latest = shown.back();
-        senderName_ = core::DisplayNameSanitizer::isRawOrInvalid(latest.senderName)
-                          ? core::DisplayNameSanitizer::cleanMatrixId(latest.senderId)
-                          : latest.senderName;
+        senderName_ = pinnedSenderName(latest);
         preview_ = formatPinnedPreviewText(latest);
         eventId_ = latest.eventId;
     }

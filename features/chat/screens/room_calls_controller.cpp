@@ -172,7 +172,7 @@ bool RoomCallsController::historyHasMore() const
 
 void RoomCallsController::loadMoreHistory()
 {
-    if (!timeline_.notifier() || historyLoading_)
+    if (!timeline_.notifier() || historyLoading_ || !historyHasMore())
         return;
     historyLoading_ = true;
     historyLoadFailed_ = false;

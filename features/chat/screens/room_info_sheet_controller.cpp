@@ -167,10 +167,4 @@ bool RoomInfoSheetController::settingsAvailable() const
     return service && service->getRoomById(roomId_) && service->getRoomInfoById(roomId_);
 }
 
-bool RoomInfoSheetController::maySettingsEdit() const
-{
-    core::MatrixRoomService* service = core::MatrixRoomService::existing();
-    return service && service->canChangeRoomInfo(roomId_);
-}
-
 } // namespace tessaly::features::chat

@@ -51,7 +51,6 @@ public:
     Q_INVOKABLE void leave(bool isGroup, int sessionGenerationAtConfirm);
     // Whether the room settings can open: the room and its list record are known.
     Q_INVOKABLE bool settingsAvailable() const;
-    Q_INVOKABLE bool maySettingsEdit() const;
 
 Q_SIGNALS:
     void roomIdChanged();

@@ -85,11 +85,16 @@ Item {
         id: roomOptions
         anchors.fill: parent
         onLeaveOrDelete: roomOptions.confirmLeaveOrDelete()
-        onOpenSettings: unavailable.present("RoomSettingsDialog", {roomId: roomOptions.controller.roomId})
+        onOpenSettings: roomSettings.openFor(roomOptions.controller.roomId)
         onPeerProfileRequested: (userId, displayName, avatarUrl, roomId) =>
             unavailable.present("UserProfileModal", {userId: userId, roomId: roomId})
         onGroupWallRequested: (groupId, groupName, avatarUrl) =>
             unavailable.present("GroupSocialFeedScreen", {groupId: groupId})
+    }
+
+    RoomSettingsDialog {
+        id: roomSettings
+        feedbackContext: home
     }
 
     ScreenUnavailableDialog {

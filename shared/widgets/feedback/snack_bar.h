@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJSValue>
 #include <QObject>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
@@ -16,6 +17,11 @@ public:
 
     // Nothing happens when the context has no messenger around it.
     Q_INVOKABLE void show(QQuickItem* context, const QString& message, int durationMs = 4000);
+    // The red error look.
+    Q_INVOKABLE void showError(QQuickItem* context, const QString& message, int durationMs = 4000);
+    // With one action button; the action runs when it is pressed.
+    Q_INVOKABLE void showWithAction(QQuickItem* context, const QString& message, const QString& actionLabel,
+                                    const QJSValue& action, int durationMs = 4000);
 };
 
 } // namespace tessaly::widgets

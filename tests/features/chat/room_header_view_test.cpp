@@ -75,7 +75,6 @@ const char* const kFakes = R"qml(
         function sessionGeneration() { return 7 }
         function leave(group, generation) { left = [group, generation] }
         function settingsAvailable() { return false }
-        function maySettingsEdit() { return false }
     }
 )qml";
 

@@ -11,7 +11,7 @@ import json
 import sys
 import time
 
-from nio import (AsyncClient, DownloadResponse, ToDeviceMessage, ToDeviceResponse, JoinResponse, RoomCreateResponse, RoomLeaveResponse, RoomPutStateResponse, LoginResponse, ProfileSetDisplayNameResponse, ReceiptEvent,
+from nio import (AsyncClient, DownloadResponse, ToDeviceMessage, ToDeviceResponse, JoinResponse, RoomCreateResponse, RoomGetStateResponse, RoomLeaveResponse, RoomPutStateResponse, LoginResponse, ProfileSetDisplayNameResponse, ReceiptEvent,
                  RegisterResponse, RoomMessageText, RoomSendResponse, RoomTypingResponse, SyncResponse,
                  TypingNoticeEvent, UpdateReceiptMarkerResponse)
 
@@ -254,6 +254,24 @@ async def send_verification_requests(args):
         await client.close()
 
 
+async def invited(args):
+    """Prints the ids of the rooms this peer is invited to, one JSON array."""
+    async with session(args) as client:
+        synced = check(await client.sync(timeout=0, sync_filter=SYNC_FILTER), SyncResponse, "sync")
+        print(json.dumps(sorted(synced.rooms.invite.keys())))
+
+
+async def room_state(args):
+    """Prints the room's state as this peer reads it from the server: one JSON
+    object from "type|state_key" to content; joins first with --join."""
+    async with session(args) as client:
+        if args.join:
+            check(await client.join(args.room_id), JoinResponse, "join")
+        state = check(await client.room_get_state(args.room_id), RoomGetStateResponse, "get state")
+        print(json.dumps({f"{event['type']}|{event.get('state_key', '')}": event.get("content", {})
+                          for event in state.events}))
+
+
 def parser():
     root = argparse.ArgumentParser(description=__doc__)
     commands = root.add_subparsers(dest="command", required=True)
@@ -279,6 +297,8 @@ def parser():
     command("read", read, "room_id")
     command("expect", expect, "room_id", "body", "sender").add_argument("--timeout", type=float, default=20)
     command("typing", typing, "room_id", "state")
+    command("invited", invited)
+    command("room-state", room_state, "room_id").add_argument("--join", action="store_true")
     command("expect-typing", expect_typing, "room_id", "typer", "state").add_argument("--timeout", type=float, default=20)
     requests = command("send-verification-requests", send_verification_requests, "to_user", "to_device", "count")
     requests.add_argument("--expect-code")

@@ -1,0 +1,22 @@
+import QtQuick
+import QtQuick.Controls
+
+// The last row of an archive list that shows one page more.
+Item {
+    id: row
+
+    property bool shown: false
+    property alias text: button.text
+
+    signal clicked()
+
+    height: shown ? button.implicitHeight + 12 : 0
+    visible: shown
+    Button {
+        id: button
+        objectName: "archiveMore"
+        anchors.centerIn: parent
+        flat: true
+        onClicked: row.clicked()
+    }
+}
