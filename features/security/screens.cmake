@@ -7,6 +7,7 @@ qt_target_qml_sources(tessaly_features_security QML_FILES
   screens/RecoveryKeyRestoreScreen.qml
   screens/RecoveryKeySetupScreen.qml
   widgets/RecoveryKeyText.qml
+  widgets/SecurityDialog.qml
   widgets/RestoreActionButton.qml
   widgets/RestoreResetLink.qml
   widgets/RestoreTabHeader.qml

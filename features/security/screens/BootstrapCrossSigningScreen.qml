@@ -224,14 +224,11 @@ Item {
         }
     }
 
-    Dialog {
+    SecurityDialog {
         id: replaceWarning
         objectName: "bootstrapReplaceWarning"
         property bool replace: false
-        parent: Overlay.overlay
-        anchors.centerIn: parent
         width: parent ? Math.min(parent.width - 48, 460) : 0
-        modal: true
         closePolicy: Popup.NoAutoClose
         title: "Tài khoản đã có khóa bảo mật"
         onAboutToShow: replace = false

@@ -165,14 +165,11 @@ Item {
         }
     }
 
-    Dialog {
+    SecurityDialog {
         id: shareDialog
         objectName: "recoveryShareDialog"
         property bool confirmed: false
-        parent: Overlay.overlay
-        anchors.centerIn: parent
         width: parent ? Math.min(parent.width - 48, 440) : 0
-        modal: true
         title: "Chia sẻ Khóa Khôi phục?"
         onAboutToShow: confirmed = false
         onClosed: if (confirmed) controller.confirmShare()

@@ -215,13 +215,10 @@ Item {
         onSubmitted: password => controller.answerPasswordDialog(password)
     }
 
-    Dialog {
+    SecurityDialog {
         id: unsavedDialog
         objectName: "unsavedKeyDialog"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
         width: parent ? Math.min(parent.width - 48, 440) : 0
-        modal: true
         title: "Chưa lưu khóa phục hồi"
         contentItem: SecurityDialogText {
             text: "Khóa phục hồi mới đã được tạo trên máy chủ nhưng bạn chưa đánh dấu đã lưu.\n\nHãy sao chép và cất giữ khóa này ở nơi an toàn trước khi rời màn hình để không bị mất quyền khôi phục tin nhắn về sau."

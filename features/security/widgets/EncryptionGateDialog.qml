@@ -7,7 +7,7 @@ import Tessaly.Widgets
 // The post-login gate's two dialogs: first setup of a new account, or the
 // restore of keys the account already has. Only a button closes it; its
 // choice goes to `answered`, -1 when it closed without one.
-Dialog {
+SecurityDialog {
     id: dialog
 
     // "setupNew" or "restoreExisting".
@@ -27,10 +27,7 @@ Dialog {
     }
 
     objectName: "encryptionGateDialog"
-    parent: Overlay.overlay
-    anchors.centerIn: parent
     width: parent ? Math.min(parent.width - 48, 480) : 0
-    modal: true
     closePolicy: Popup.NoAutoClose
     onClosed: answered(choice)
 

@@ -7,7 +7,7 @@ import Tessaly.Widgets
 
 // Asks whether this device verifies another device of the account. The
 // controller decides when it closes; this view only follows it.
-Dialog {
+SecurityDialog {
     id: dialog
 
     required property IncomingVerificationDialogController controller
@@ -16,10 +16,7 @@ Dialog {
     readonly property var icons: ({ laptop: "laptop", phone: "phone", desktop: "desktop_windows", devices: "devices" })
 
     objectName: "incomingVerificationDialog"
-    parent: Overlay.overlay
-    anchors.centerIn: parent
     width: parent ? Math.min(parent.width - 48, 440) : 0
-    modal: true
     closePolicy: Popup.NoAutoClose
     onClosed: {
         controller.dismiss()

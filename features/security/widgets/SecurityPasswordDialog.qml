@@ -6,7 +6,7 @@ import Tessaly.Widgets
 
 // A dialog that asks for the account password. A blank answer shows the
 // error and keeps it open; any other is given exactly as typed.
-Dialog {
+SecurityDialog {
     id: dialog
 
     property string intro
@@ -38,11 +38,7 @@ Dialog {
         close()
         submitted(password)
     }
-
-    parent: Overlay.overlay
-    anchors.centerIn: parent
     width: parent ? Math.min(parent.width - 48, 460) : 0
-    modal: true
 
     contentItem: ColumnLayout {
         spacing: 10

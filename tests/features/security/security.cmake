@@ -24,7 +24,7 @@ tessaly_add_test(security_screen_tests GUI
     security/security_screens_test.cpp
     settings/account_screen_fixture.h
     ../platform/matrix/devserver_process.cpp
-  LIBS app tessaly_test_qml tessaly_test_process Qt6::Test Qt6::Network QCoro6::Network
+  LIBS app tessaly_test_qml tessaly_test_process tessaly_test_nio_peer Qt6::Test Qt6::Network QCoro6::Network
   LABELS integration)
 add_dependencies(security_screen_tests devserver)
 target_compile_definitions(security_screen_tests PRIVATE TESSALY_DEVSERVER_PATH="$<TARGET_FILE:devserver>")

@@ -7,7 +7,9 @@
 #include "features/security/screens/recovery_key_restore_controller.h"
 #include "features/security/screens/recovery_key_setup_controller.h"
 #include "features/settings/logic/backup_restore_controller.h"
+#include "features/security/widgets/verification_listener.h"
 #include "tests/features/settings/account_screen_fixture.h"
+#include "tests/platform/matrix/nio_peer_process.h"
 #include "tests/support/view_shots.h"
 
 #include <QClipboard>
@@ -20,7 +22,9 @@ using namespace Qt::StringLiterals;
 using features::security::BootstrapCrossSigningController;
 using features::security::E2EEStatusController;
 using features::security::EncryptionSetupGateListener;
+using features::security::IncomingVerificationDialogController;
 using features::security::RecoveryKeyDisplayController;
+using features::security::VerificationListener;
 using features::security::RecoveryKeyRestoreController;
 using features::security::RecoveryKeySetupController;
 using features::settings::BackupRestoreController;
@@ -248,6 +252,41 @@ TEST_F(SecurityScreensTest, TheGateOfAFreshSignInOffersTheFirstKeyAndOpensItsSet
     saveViewShot(view_.window(), u"encryption-gate"_s);
     clickInWindow(u"encryptionGatePrimaryButton"_s);
     ASSERT_TRUE(waitForLocation(u"/recovery-key-setup"_s));
+}
+
+TEST_F(SecurityScreensTest, ARequestOfAnotherDeviceOfTheAccountIsAskedAboutAndRejected)
+{
+    const QString password = u"pw-incoming-123"_s;
+    signIn(u"giang"_s, password);
+    auto* listener = qobject_cast<VerificationListener*>(view_.find(u"verificationListener"_s));
+    ASSERT_NE(listener, nullptr);
+    QPointer<IncomingVerificationDialogController> dialog;
+    QObject::connect(listener, &VerificationListener::dialogRequested,
+                     [&](IncomingVerificationDialogController* shown) { dialog = shown; });
+    const ProcessResult sent = runNioPeer({u"send-verification-requests"_s, server_.url().toString(),
+                                           *service().userId(), password, *service().userId(),
+                                           *service().deviceId(), u"1"_s});
+    ASSERT_TRUE(nioPeerSucceeded(sent));
+    const QString nioDevice = QString::fromUtf8(sent.standardOutput).trimmed();
+    ASSERT_TRUE(waitUntil(listener, &VerificationListener::dialogRequested,
+                          [&] { return dialogShownInWindow(u"incomingVerificationDialog"_s); }));
+    settle();
+    EXPECT_EQ(findItem(view_.window().contentItem(), u"incomingVerificationDeviceName"_s)->property("text").toString(),
+              nioDevice);
+    EXPECT_EQ(findItem(view_.window().contentItem(), u"incomingVerificationDeviceId"_s)->property("text").toString(),
+              u"ID: "_s + nioDevice);
+    saveViewShot(view_.window(), u"incoming-verification"_s);
+    ASSERT_NE(dialog, nullptr);
+    std::optional<features::security::IncomingDialogResult> result;
+    QObject::connect(dialog, &IncomingVerificationDialogController::finished,
+                     [&](features::security::IncomingDialogResult closed) { result = closed; });
+    clickInWindow(u"incomingVerificationReject"_s);
+    ASSERT_TRUE(waitUntil(dialog.data(), &IncomingVerificationDialogController::changed,
+                          [&] { return result.has_value(); }));
+    EXPECT_EQ(result, features::security::IncomingDialogResult::rejected);
+    settle();
+    EXPECT_FALSE(dialogShownInWindow(u"incomingVerificationDialog"_s));
+    EXPECT_FALSE(listener->queue().active().has_value());
 }
 
 } // namespace
