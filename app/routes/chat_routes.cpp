@@ -34,6 +34,15 @@ Route pinnedRoute(QString path, QString name)
         {.name = std::move(name), .parameters = {{u"initialTab"_s, 0}}, .fromPath = {{u"roomId"_s, u"chatId"_s}}});
 }
 
+// The message id travels in the path and its room in the query ("roomId");
+// without the room the screen says it has nothing to forward.
+Page forwardPage(const RouterState& state, const ViewContext&)
+{
+    QVariantMap parameters{{u"messageId"_s, state.pathParameter(u"messageId"_s)}};
+    insertIfPresent(parameters, u"sourceRoomId"_s, state.queryParameter(u"roomId"_s));
+    return screenPage(state, u"ForwardMessageScreen"_s, parameters);
+}
+
 } // namespace
 
 RouteList chatRoutes()
@@ -56,9 +65,7 @@ RouteList chatRoutes()
         screenRoute(u"/group/:groupId/poll"_s, u"GroupPollScreen"_s),
         screenRoute(u"/group/:groupId/media"_s, u"GroupMediaAlbumScreen"_s, {.fromPath = {{u"groupId"_s, u"groupId"_s}}}),
         screenRoute(u"/tasks"_s, u"TasksDashboardScreen"_s, {.rail = Rail{}}),
-        // Only the message id travels in the path; the screen finds the message.
-        screenRoute(u"/forward-message/:messageId"_s, u"ForwardMessageScreen"_s,
-                    {.fromPath = {{u"messageId"_s, u"messageId"_s}}}),
+        builderRoute(u"/forward-message/:messageId"_s, {}, forwardPage),
         screenRoute(u"/media-picker"_s, u"MediaPickerScreen"_s),
         screenRoute(u"/sticker-picker"_s, u"StickerPickerScreen"_s),
         screenRoute(u"/share-location"_s, u"ShareLocationScreen"_s),

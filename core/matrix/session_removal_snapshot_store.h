@@ -60,6 +60,8 @@ public:
         return owner_ && *owner_ == owner && accepts(owner, client);
     }
     const std::optional<std::vector<Row>>& snapshot() const { return snapshot_; }
+    // The owner of the published snapshot; none since a load began and until it publishes.
+    const std::optional<SessionRemovalSnapshotOwner>& publishedOwner() const { return owner_; }
     int generation() const { return generation_; }
 
     QSet<QString> selection;

@@ -4,9 +4,7 @@
 #include "core/utils/debug_console.h"
 
 namespace tessaly::core {
-namespace {
-
-QString describe(const std::exception_ptr& error)
+QString describeError(const std::exception_ptr& error)
 {
     try {
         std::rethrow_exception(error);
@@ -16,6 +14,8 @@ QString describe(const std::exception_ptr& error)
         return QStringLiteral("unknown error");
     }
 }
+
+namespace {
 
 QCoro::Task<void> guarded(QCoro::Task<void> work)
 {
@@ -30,7 +30,7 @@ QCoro::Task<void> guarded(QCoro::Task<void> work)
 
 void reportZoneError(const std::exception_ptr& error)
 {
-    const QString text = describe(error);
+    const QString text = describeError(error);
     // C++ exceptions carry no stack trace; the text is all there is.
     AppLogService::error(QStringLiteral("Uncaught zone error: ") + text, text, std::nullopt,
                          QStringLiteral("ZONE"));

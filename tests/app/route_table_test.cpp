@@ -471,6 +471,8 @@ TEST_F(RouteTableTest, FixedParametersOfTheScreens)
         {"/groups/%21g%3Ahs", {{"roomId", "!g:hs"}}},
         {"/post/p9/delete", {}},
         {"/chat/r1/recalled", {}},
+        {"/forward-message/%24e1", {{"messageId", "$e1"}}},
+        {"/forward-message/%24e1?roomId=%21r%3Ahs", {{"messageId", "$e1"}, {"sourceRoomId", "!r:hs"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.location);

@@ -89,7 +89,7 @@ Rectangle {
                     font: Theme.bodySmall
                 }
             }
-            Button {
+            MessageDialogButton {
                 objectName: "createGroupHeaderButton"
                 enabled: !screen.busy
                 highlighted: true
@@ -496,7 +496,7 @@ Rectangle {
     }
 
     // 6. Floating create button
-    Button {
+    MessageDialogButton {
         objectName: "createGroupFab"
         anchors.bottom: parent.bottom
         anchors.horizontalCenter: parent.horizontalCenter

@@ -7,6 +7,7 @@ import Tessaly.Chat
 
 // Picks the rooms a message goes on to and forwards it to each of them.
 // Opened without a message of a known room, it says so and sends nothing.
+// Its route: "/forward-message/" + the event id + "?roomId=" + the room id.
 Rectangle {
     id: screen
     objectName: "forwardMessageScreen"

@@ -105,7 +105,7 @@ Rectangle {
                         color: Theme.textSecondary
                         font: Theme.bodySmall
                     }
-                    Button {
+                    MessageDialogButton {
                         objectName: "groupInfoLoadAll"
                         visible: screen.controller.offersFullLoad
                         enabled: !screen.controller.loading

@@ -75,8 +75,9 @@ Rectangle {
             id: tabs
             Layout.fillWidth: true
             currentIndex: 0
-            TabButton { objectName: "pinnedTab"; text: "📌 Đã ghim trong phòng" }
-            TabButton { objectName: "starredTab"; text: "⭐ Đã đánh dấu sao" }
+            background: Rectangle { color: Theme.surface }
+            ChatTabButton { objectName: "pinnedTab"; text: "📌 Đã ghim trong phòng" }
+            ChatTabButton { objectName: "starredTab"; text: "⭐ Đã đánh dấu sao" }
         }
         StackLayout {
             Layout.fillWidth: true
@@ -119,19 +120,24 @@ Rectangle {
                     spacing: 10
                     clip: true
                     model: screen.controller.pinnedCards
-                    header: Rectangle {
+                    header: Item {
                         width: ListView.view.width
-                        height: banner.implicitHeight + 16
-                        radius: 8
-                        color: Theme.accentSurface
-                        Text {
+                        height: banner.height + 10
+                        Rectangle {
                             id: banner
-                            anchors.centerIn: parent
-                            width: parent.width - 16
-                            wrapMode: Text.Wrap
-                            text: "Mọi thành viên trong phòng đều có thể thấy các tin nhắn đã ghim này."
-                            color: Theme.textSecondary
-                            font: Theme.bodySmall
+                            width: parent.width
+                            height: bannerText.implicitHeight + 16
+                            radius: 8
+                            color: Theme.accentSurface
+                            Text {
+                                id: bannerText
+                                anchors.centerIn: parent
+                                width: parent.width - 16
+                                wrapMode: Text.Wrap
+                                text: "Mọi thành viên trong phòng đều có thể thấy các tin nhắn đã ghim này."
+                                color: Theme.textSecondary
+                                font: Theme.bodySmall
+                            }
                         }
                     }
                     footer: Text {

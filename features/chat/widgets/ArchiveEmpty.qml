@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tessaly.App
+import Tessaly.Chat
 import Tessaly.Widgets
 
 // An empty tab of the room archive, with its create button when it has one.
@@ -29,7 +30,7 @@ ColumnLayout {
         color: Theme.textSecondary
         font: Theme.bodyMedium
     }
-    Button {
+    MessageDialogButton {
         objectName: "archiveEmptyAction"
         Layout.alignment: Qt.AlignHCenter
         visible: empty.actionText !== ""

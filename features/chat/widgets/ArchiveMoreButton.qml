@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Tessaly.Chat
 
 // The last row of an archive list that shows one page more.
 Item {
@@ -12,11 +13,10 @@ Item {
 
     height: shown ? button.implicitHeight + 12 : 0
     visible: shown
-    Button {
+    MessageDialogButton {
         id: button
         objectName: "archiveMore"
         anchors.centerIn: parent
-        flat: true
         onClicked: row.clicked()
     }
 }

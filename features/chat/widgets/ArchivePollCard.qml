@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tessaly.App
+import Tessaly.Chat
 
 // A poll of the room archive: its state, question, first options with their
 // shares and the way back to the poll card where the user votes.
@@ -100,8 +101,7 @@ Rectangle {
                 color: Theme.textSecondary
                 font: Theme.bodySmall
             }
-            Button {
-                flat: true
+            MessageDialogButton {
                 text: "Xem & Biểu quyết"
                 onClicked: card.jumpRequested()
             }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tessaly.App
+import Tessaly.Chat
 import Tessaly.Widgets
 
 // A task of the room archive: ticked off in place, its deadline, assignee
@@ -65,7 +66,7 @@ Rectangle {
                 font: Theme.bodySmall
             }
         }
-        Button {
+        MessageDialogButton {
             text: "Xem tin"
             onClicked: row.jumpRequested()
         }

@@ -72,9 +72,10 @@ Popup {
             id: tabs
             objectName: "mediaGalleryTabs"
             Layout.fillWidth: true
+            background: Rectangle { color: "transparent" }
             Repeater {
                 model: ["Ảnh/Video (", "Tệp tin (", "Liên kết (", "Bình chọn (", "Nhiệm vụ ("]
-                TabButton {
+                ChatTabButton {
                     required property string modelData
                     required property int index
                     objectName: "mediaGalleryTab_" + index
@@ -242,8 +243,7 @@ Popup {
                                 font: Theme.bodySmall
                             }
                         }
-                        Button {
-                            flat: true
+                        MessageDialogButton {
                             text: "↑ Xem gốc"
                             onClicked: dialog.jump(fileRow.modelData.eventId)
                         }

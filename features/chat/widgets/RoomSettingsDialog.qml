@@ -111,9 +111,10 @@ Popup {
             id: tabs
             objectName: "roomSettingsTabs"
             Layout.fillWidth: true
+            background: Rectangle { color: "transparent" }
             Repeater {
                 model: dialog.controller.tabLabels
-                TabButton {
+                ChatTabButton {
                     required property string modelData
                     required property int index
                     objectName: "roomSettingsTab_" + index
@@ -160,7 +161,7 @@ Popup {
                         color: dialog.canEdit ? Theme.textSecondary : dialog.amber
                         font: Theme.bodySmall
                     }
-                    Button {
+                    MessageDialogButton {
                         objectName: "roomSettingsSave"
                         Layout.alignment: Qt.AlignRight
                                                 visible: dialog.canEdit
@@ -271,10 +272,11 @@ Popup {
                         title: "Quyền phân tích AI (Media AI)"
                         detail: dialog.controller.aiConsentText
                     }
-                    Button {
+                    MessageDialogButton {
                         objectName: "room_settings_revoke_ai_consent_button"
                         visible: dialog.controller.aiConsent !== "none"
                         text: "Thu hồi"
+                        fill: Theme.error
                         palette.buttonText: Theme.error
                         onClicked: dialog.controller.revokeAiConsent()
                     }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tessaly.App
+import Tessaly.Chat
 import Tessaly.Widgets
 
 // One information row of the room settings: an icon, a title and its text.

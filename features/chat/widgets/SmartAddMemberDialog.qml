@@ -257,14 +257,13 @@ Popup {
         RowLayout {
             Layout.alignment: Qt.AlignRight
             spacing: 8
-            Button {
+            MessageDialogButton {
                 objectName: "smartAddMemberCancel"
-                flat: true
                 text: "Hủy"
                 enabled: !dialog.controller.inviting
                 onClicked: dialog.close()
             }
-            Button {
+            MessageDialogButton {
                 objectName: "smartAddMemberInvite"
                 highlighted: true
                 enabled: !dialog.controller.inviting && dialog.controller.selectedCount > 0

@@ -100,6 +100,27 @@ TEST_F(FeedbackViewTest, TheErrorSnackBarIsRedAndItsCloseActionRunsTheCallersAct
     EXPECT_FALSE(host->showing());
 }
 
+TEST_F(FeedbackViewTest, ViewsShowErrorSnackBarsAndSnackBarsWithAnAction)
+{
+    show(QStringLiteral("SnackBarHost { width: 600; height: 400\n"
+                        " property int applied: 0\n"
+                        " Item { id: inside; objectName: 'inside'; anchors.fill: parent }\n"
+                        " function warn() { SnackBar.showError(inside, 'Không thể mời: Hà', 4000) }\n"
+                        " function suggest() { SnackBar.showWithAction(inside, 'Vui lòng nhập tên', 'Gợi ý tên', () => applied++, 4000) } }"));
+    auto* host = qobject_cast<SnackBarMessenger*>(page_);
+    ASSERT_TRUE(host);
+    QMetaObject::invokeMethod(page_, "warn");
+    EXPECT_TRUE(host->error());
+    EXPECT_EQ(host->message(), QStringLiteral("Không thể mời: Hà"));
+    host->hideCurrent();
+    QMetaObject::invokeMethod(page_, "suggest");
+    EXPECT_FALSE(host->error());
+    EXPECT_EQ(host->actionLabel(), QStringLiteral("Gợi ý tên"));
+    click(item("snackBarAction"));
+    EXPECT_EQ(prop(page_, "applied").toInt(), 1);
+    EXPECT_FALSE(host->showing());
+}
+
 TEST_F(FeedbackViewTest, CopyingReplacesTheShownSnackBarWithATwoSecondConfirmation)
 {
     show(QStringLiteral("SnackBarHost { width: 600; height: 400; snackBarWidth: 480\n"
