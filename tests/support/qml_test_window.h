@@ -23,6 +23,11 @@ public:
     QQmlEngine& engine() { return engine_; }
     QQuickWindow& window() { return window_; }
     const QStringList& warnings() const { return warnings_; }
+    // Forgets the warnings so far that begin so: what the machine, not the view, says.
+    void forgetWarnings(const QString& prefix)
+    {
+        warnings_.removeIf([&](const QString& line) { return line.startsWith(prefix); });
+    }
 
     template <class T = QObject>
     T* find(const QString& objectName) const

@@ -187,11 +187,11 @@ Rectangle {
                     }
                     VerificationText {
                         objectName: "qrPreparing"
-                        visible: controller.qrCode.byteLength === 0
+                        visible: !controller.hasQrCode
                         text: "Đang chuẩn bị mã QR xác minh Matrix..."
                     }
                     Rectangle {
-                        visible: controller.qrCode.byteLength > 0
+                        visible: controller.hasQrCode
                         Layout.alignment: Qt.AlignHCenter
                         Layout.preferredWidth: 220
                         Layout.preferredHeight: 220

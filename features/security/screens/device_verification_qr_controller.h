@@ -33,6 +33,7 @@ class DeviceVerificationQrController : public QObject {
     Q_PROPERTY(QString page READ page NOTIFY changed)
     Q_PROPERTY(bool confirming READ confirming NOTIFY changed)
     Q_PROPERTY(QByteArray qrCode READ qrCode NOTIFY changed)
+    Q_PROPERTY(bool hasQrCode READ hasQrCode NOTIFY changed)
     // Empty while a request to all our devices has no answer.
     Q_PROPERTY(QString otherDeviceId READ otherDeviceId NOTIFY changed)
     // What the last failed step could not do; cleared by the next step.
@@ -46,6 +47,7 @@ public:
     QString page() const;
     bool confirming() const { return confirming_; }
     QByteArray qrCode() const;
+    bool hasQrCode() const { return !qrCode().isEmpty(); }
     QString otherDeviceId() const;
     QString errorText() const { return errorText_; }
 

@@ -20,6 +20,13 @@ protected:
         core::MatrixCryptoService::install(service());
     }
 
+    void TearDown() override
+    {
+        // A machine without a sound server says so when the camera's devices are listed.
+        view_.forgetWarnings(QStringLiteral("PulseAudioService:"));
+        AccountScreenTest::TearDown();
+    }
+
     QQuickItem* anywhere(const QString& name) const { return view_.findItem(name); }
     bool shownAnywhere(const QString& name) const
     {
