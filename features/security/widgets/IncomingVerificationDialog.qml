@@ -13,7 +13,6 @@ SecurityDialog {
     required property IncomingVerificationDialogController controller
     // Where its snack bars go: an item inside the app's snack bar host.
     required property Item snackBarContext
-    readonly property var icons: ({ laptop: "laptop", phone: "phone", desktop: "desktop_windows", devices: "devices" })
 
     objectName: "incomingVerificationDialog"
     width: parent ? Math.min(parent.width - 48, 440) : 0
@@ -81,7 +80,7 @@ SecurityDialog {
                         anchors.centerIn: parent
                         implicitWidth: 24
                         implicitHeight: 24
-                        name: dialog.icons[dialog.controller.deviceIcon]
+                        name: dialog.controller.deviceIcon
                         color: Theme.primary
                     }
                 }

@@ -4,10 +4,10 @@
 #include "core/services/app_log_service.h"
 #include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
+#include "features/security/models/device_icons.h"
 
 #include <QDateTime>
 #include <QPointer>
-#include <algorithm>
 
 namespace tessaly::features::security {
 
@@ -41,19 +41,9 @@ IncomingVerificationDialogController::IncomingVerificationDialogController(Coord
     tick_.start();
 }
 
-QString IncomingVerificationDialogController::deviceIconFor(const QString& deviceLabel)
+QString IncomingVerificationDialogController::deviceIcon() const
 {
-    const QString label = deviceLabel.toLower();
-    const auto containsAny = [&](std::initializer_list<QString> words) {
-        return std::any_of(words.begin(), words.end(), [&](const QString& word) { return label.contains(word); });
-    };
-    if (containsAny({u"web"_s, u"chrome"_s, u"firefox"_s, u"edge"_s}))
-        return u"laptop"_s;
-    if (containsAny({u"android"_s, u"ios"_s, u"iphone"_s, u"ipad"_s, u"mobile"_s}))
-        return u"phone"_s;
-    if (containsAny({u"desktop"_s, u"windows"_s, u"macos"_s, u"linux"_s}))
-        return u"desktop"_s;
-    return u"devices"_s;
+    return verificationDeviceIcon(deviceLabel_);
 }
 
 void IncomingVerificationDialogController::tick()

@@ -23,7 +23,7 @@ class IncomingVerificationDialogController : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Made by the verification listener")
     Q_PROPERTY(QString deviceLabel READ deviceLabel CONSTANT)
-    // "laptop", "phone", "desktop" or "devices".
+    // The icon's name, by the device label.
     Q_PROPERTY(QString deviceIcon READ deviceIcon CONSTANT)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(bool expired READ expired NOTIFY changed)
@@ -39,10 +39,8 @@ public:
     IncomingVerificationDialogController(Coordinator coordinator, QString deviceLabel, Check ownerIsCurrent,
                                          Check navigatorReady, Clock clock = {}, QObject* parent = nullptr);
 
-    static QString deviceIconFor(const QString& deviceLabel);
-
     QString deviceLabel() const { return deviceLabel_; }
-    QString deviceIcon() const { return deviceIconFor(deviceLabel_); }
+    QString deviceIcon() const;
     bool busy() const { return busy_; }
     bool expired() const { return expired_; }
     QString message() const { return message_; }

@@ -3,7 +3,6 @@
 #include "features/security/providers/post_login_encryption_gate.h"
 #include "features/security/screens/recovery_key_display_controller.h"
 #include "features/security/screens/recovery_key_restore_controller.h"
-#include "features/security/widgets/incoming_verification_dialog_controller.h"
 #include "tests/support/await_task.h"
 
 #include <QCoroTimer>
@@ -83,18 +82,6 @@ TEST(OtherDeviceListTest, NewestFirstThenVerifiedThenById)
     // A device the server does not list is named by its id.
     EXPECT_EQ(rows[1].displayName, u"B"_s);
     EXPECT_EQ(rows[1].lastSeenMs, 0);
-}
-
-TEST(IncomingVerificationDialogTest, TheDeviceIconFollowsTheFirstRuleThatMatches)
-{
-    const std::pair<QString, QString> cases[] = {
-        {u"Thiết bị khác"_s, u"devices"_s},
-        {u"My iPhone"_s, u"phone"_s},
-        {u"web android"_s, u"laptop"_s},
-        {u"Tessaly Windows · DEV1"_s, u"desktop"_s},
-    };
-    for (const auto& [label, icon] : cases)
-        EXPECT_EQ(IncomingVerificationDialogController::deviceIconFor(label), icon) << label.toStdString();
 }
 
 TEST(RecoveryKeyDisplayTest, TheShareTextHoldsTheKeyBetweenItsTwoLinesAndTheMaskIsEightGroups)
