@@ -42,6 +42,7 @@ Popup {
     RoomArchiveController {
         id: ownController
         roomId: dialog.roomId
+        active: dialog.visible
     }
     Connections {
         target: dialog.controller

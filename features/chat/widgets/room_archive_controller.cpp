@@ -51,15 +51,34 @@ void RoomArchiveController::setRoomId(const QString& roomId)
     fileLimit_ = kFilePage;
     linkLimit_ = kLinkPage;
     Q_EMIT roomIdChanged();
-    if (completed_)
-        timeline_.follow(roomId_);
+    follow();
+}
+
+void RoomArchiveController::setActive(bool active)
+{
+    if (active == active_)
+        return;
+    active_ = active;
+    follow();
 }
 
 void RoomArchiveController::componentComplete()
 {
     completed_ = true;
-    timeline_.follow(roomId_);
-    rebuild();
+    follow();
+}
+
+void RoomArchiveController::follow()
+{
+    if (!completed_)
+        return;
+    timeline_.follow(active_ ? roomId_ : QString());
+    if (active_) {
+        rebuild();
+    } else {
+        archive_ = {};
+        Q_EMIT changed();
+    }
 }
 
 void RoomArchiveController::rebuild()

@@ -21,6 +21,8 @@ class RoomArchiveController : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString roomId READ roomId WRITE setRoomId NOTIFY roomIdChanged)
+    // Only an active archive follows the room's timeline; the dialog is active while shown.
+    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY changed)
     // Totals of the five tabs, media first.
     Q_PROPERTY(QVariantList totals READ totals NOTIFY changed)
     // Maps of eventId, isVideo and time.
@@ -47,6 +49,8 @@ public:
 
     QString roomId() const { return roomId_; }
     void setRoomId(const QString& roomId);
+    bool active() const { return active_; }
+    void setActive(bool active);
     QVariantList totals() const;
     QVariantList mediaRows() const;
     QVariantList fileRows() const;
@@ -72,12 +76,14 @@ Q_SIGNALS:
     void failed(const QString& text);
 
 private:
+    void follow();
     void rebuild();
 
     platform::ProviderContainer& providers_;
     TimelineFollower timeline_;
     QString roomId_;
     bool completed_ = false;
+    bool active_ = true;
     RoomArchive archive_;
     int mediaLimit_ = kMediaPage;
     int fileLimit_ = kFilePage;

@@ -39,14 +39,6 @@ void SmartAddMemberController::setRoomId(const QString& roomId)
         return;
     roomId_ = roomId;
     Q_EMIT roomIdChanged();
-    if (completed_)
-        reload();
-}
-
-void SmartAddMemberController::componentComplete()
-{
-    completed_ = true;
-    reload();
 }
 
 void SmartAddMemberController::reload()

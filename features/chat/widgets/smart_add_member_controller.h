@@ -3,7 +3,6 @@
 #include "features/chat/models/member_candidates.h"
 
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QSet>
 #include <QString>
 #include <QVariantList>
@@ -14,11 +13,12 @@ namespace tessaly::features::chat {
 
 // The add-member dialog of one room: everybody the user shares a room with,
 // filtered as the user types, the homeserver's user directory, a typed
-// account, and the invitations, one after another.
-class SmartAddMemberController : public QObject, public QQmlParserStatus {
+// account, and the invitations, one after another. The people are gathered
+// when the dialog opens (reload), not before: walking every room is no cost
+// a room screen should pay.
+class SmartAddMemberController : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString roomId READ roomId WRITE setRoomId NOTIFY roomIdChanged)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY changed)
     // Maps of userId, name, avatarUrl, member and selected.
@@ -45,9 +45,6 @@ public:
     bool offersTypedAccount() const;
     bool inviting() const { return inviting_; }
 
-    void classBegin() override {}
-    void componentComplete() override;
-
     // Builds the known people again from the client's rooms.
     Q_INVOKABLE void reload();
     Q_INVOKABLE void toggle(const QString& userId);
@@ -68,7 +65,6 @@ private:
 
     QString roomId_;
     QString searchText_;
-    bool completed_ = false;
     bool inviting_ = false;
     QSet<QString> roomMembers_;
     std::vector<MemberCandidate> known_;

@@ -149,7 +149,7 @@ TEST_F(ChatRoomToolsDevserverTest, TheAddMemberDialogInvitesWhomItOffersAndRepor
 
     SmartAddMemberController dialog;
     dialog.setRoomId(roomId);
-    dialog.componentComplete();
+    dialog.reload();
     ASSERT_TRUE(rowsHold(dialog.shownRows(), nioUserId_)) << "people of our other rooms are offered";
     EXPECT_FALSE(rowsHold(dialog.shownRows(), ownId()));
 
