@@ -33,6 +33,7 @@
 #include "features/chat/screens/chat_attachment_controller.h"
 #include "features/chat/screens/media_viewer/chat_media_files.h"
 #include "features/chat/screens/message_actions_controller.h"
+#include "features/security/screens/recovery_key_display_controller.h"
 #include "platform/plugins/app_embedding.h"
 #include "platform/plugins/audio_recorder_plugin.h"
 #include "platform/plugins/file_selector_plugin.h"
@@ -54,6 +55,7 @@ AppContext::AppContext(const plugins::AppEmbedding& embedding)
     : embedding_(embedding), root_(providers_), rootView_(embedding.engine, embedding.view)
 {
     AppRoot::setInstance(&root_);
+    root_.setEncryptionGateEnabled(true);
     installQuitFlush();
 }
 
@@ -86,6 +88,8 @@ StartupSteps AppContext::startupSteps()
                      .speech = plugins ? plugins->get<plugins::TextToSpeechPlugin>() : nullptr});
                 features::chat::ChatMediaFiles::setSharePlugin(plugins ? plugins->get<plugins::SharePlugin>()
                                                                        : nullptr);
+                features::security::RecoveryKeyDisplayController::setFileSelector(
+                    plugins ? plugins->get<plugins::FileSelectorPlugin>() : nullptr);
                 features::chat::ChatAttachmentController::setInputs(
                     {.files = plugins ? plugins->get<plugins::FileSelectorPlugin>() : nullptr,
                      .recorder = plugins ? plugins->get<plugins::AudioRecorderPlugin>() : nullptr,

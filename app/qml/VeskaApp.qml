@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Tessaly.App
 import Tessaly.Home
+import Tessaly.Security
 import Tessaly.Widgets
 
 // The app's root view: the app-wide wrappers around the root navigator,
@@ -85,6 +86,12 @@ FocusScope {
                                 anchors.fill: parent
                                 focus: true
                             }
+                        }
+
+                        // Incoming verification requests and the post-login encryption gate.
+                        SecurityListeners {
+                            objectName: "securityListeners"
+                            navigator: rootNavigator
                         }
                     }
 
