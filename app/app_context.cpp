@@ -1,6 +1,8 @@
 #include "app/app_context.h"
 
 #include "app/quit_flush.h"
+#include "app/router_provider.h"
+#include "app/routes/room_open_mode.h"
 #include "app/ui_error_handler.h"
 #include "core/l10n/relative_time_vi.h"
 #include "core/matrix/matrix_secure_store.h"
@@ -14,6 +16,7 @@
 #include "core/notifications/push_notification_service.h"
 #include "core/notifications/store_ownership_keeper.h"
 #include "core/providers/app_update_provider.h"
+#include "core/rooms/alerts/room_notification_session.h"
 #include "core/rooms/matrix_room_service.h"
 #include "core/rooms/people/voice/voice_message_service.h"
 #include "core/rooms/room_sessions.h"
@@ -30,6 +33,7 @@
 #include "features/chat/screens/chat_attachment_controller.h"
 #include "features/chat/screens/media_viewer/chat_media_files.h"
 #include "features/chat/screens/message_actions_controller.h"
+#include "features/security/screens/recovery_key_display_controller.h"
 #include "platform/plugins/app_embedding.h"
 #include "platform/plugins/audio_recorder_plugin.h"
 #include "platform/plugins/file_selector_plugin.h"
@@ -51,11 +55,13 @@ AppContext::AppContext(const plugins::AppEmbedding& embedding)
     : embedding_(embedding), root_(providers_), rootView_(embedding.engine, embedding.view)
 {
     AppRoot::setInstance(&root_);
+    root_.setEncryptionGateEnabled(true);
     installQuitFlush();
 }
 
 AppContext::~AppContext()
 {
+    core::PushNotificationService::instance().setSession(nullptr);
     AppRoot::setInstance(nullptr);
 }
 
@@ -82,6 +88,8 @@ StartupSteps AppContext::startupSteps()
                      .speech = plugins ? plugins->get<plugins::TextToSpeechPlugin>() : nullptr});
                 features::chat::ChatMediaFiles::setSharePlugin(plugins ? plugins->get<plugins::SharePlugin>()
                                                                        : nullptr);
+                features::security::RecoveryKeyDisplayController::setFileSelector(
+                    plugins ? plugins->get<plugins::FileSelectorPlugin>() : nullptr);
                 features::chat::ChatAttachmentController::setInputs(
                     {.files = plugins ? plugins->get<plugins::FileSelectorPlugin>() : nullptr,
                      .recorder = plugins ? plugins->get<plugins::AudioRecorderPlugin>() : nullptr,
@@ -100,9 +108,27 @@ StartupSteps AppContext::startupSteps()
         .initializeNotificationSettings =
             []() -> QCoro::Task<void> { co_await NotificationSettingsService::instance().initialize(); },
         .initializePush =
-            [plugins] {
+            [this, plugins, window] {
                 auto& push = PushNotificationService::instance();
                 push.setMessagingPlugin(plugins ? plugins->get<plugins::FirebaseCorePlugin>() : nullptr);
+                auto& router = providers_.read(routerProvider);
+                notificationSession_ = std::make_unique<RoomNotificationSession>(
+                    MatrixService::instance(),
+                    RoomNotificationSession::Navigation{
+                        .ready = [window] { return window->isVisible(); },
+                        .open =
+                            [&router](const QString& route, bool push) {
+                                // A chat opens its pending shell until the room is there.
+                                const QVariant extra = route.startsWith(QLatin1String("/chats/"))
+                                                           ? QVariant::fromValue(RoomOpenMode::pending)
+                                                           : QVariant();
+                                if (push)
+                                    router.push(route, extra);
+                                else
+                                    router.go(route, extra);
+                            }});
+                push.setSession(notificationSession_.get());
+                push.setWindowSizeSource([window] { return window->size(); });
                 return push.initialize();
             },
         .requestPushPermission = [] { return PushNotificationService::instance().requestPermission(); },

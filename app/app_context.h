@@ -5,8 +5,14 @@
 #include "app/root_view_host.h"
 #include "platform/state/provider_container.h"
 
+#include <memory>
+
 namespace tessaly::plugins {
 struct AppEmbedding;
+}
+
+namespace tessaly::core {
+class RoomNotificationSession;
 }
 
 namespace tessaly::app {
@@ -25,6 +31,8 @@ private:
     platform::ProviderContainer providers_;
     AppRoot root_;
     RootViewHost rootView_;
+    // What the desktop's notification cards act on.
+    std::unique_ptr<core::RoomNotificationSession> notificationSession_;
 };
 
 } // namespace tessaly::app

@@ -22,6 +22,14 @@ AppRoot* AppRoot::create(QQmlEngine*, QJSEngine*)
 }
 
 AppRoot* AppRoot::instance() { return current; }
+
+void AppRoot::setEncryptionGateEnabled(bool enabled)
+{
+    if (encryptionGateEnabled_ == enabled)
+        return;
+    encryptionGateEnabled_ = enabled;
+    Q_EMIT encryptionGateEnabledChanged();
+}
 void AppRoot::setInstance(AppRoot* root)
 {
     current = root;

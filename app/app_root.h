@@ -21,6 +21,10 @@ class AppRoot : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(double textScaleFactor READ textScaleFactor NOTIFY textScalerChanged)
+    // The app's own root runs the post-login encryption gate; views shown
+    // alone (tests) leave it off, so that its dialog does not cover them.
+    Q_PROPERTY(bool encryptionGateEnabled READ encryptionGateEnabled WRITE setEncryptionGateEnabled NOTIFY
+                   encryptionGateEnabledChanged)
 
 public:
     explicit AppRoot(platform::ProviderContainer& providers, QObject* parent = nullptr);
@@ -36,6 +40,9 @@ public:
     // Announces only a scaler that differs, so text does not relayout for nothing.
     void setTextScaler(const core::AppTextScaler& scaler);
 
+    bool encryptionGateEnabled() const { return encryptionGateEnabled_; }
+    void setEncryptionGateEnabled(bool enabled);
+
     Q_INVOKABLE double scaleFont(double size) const { return textScaler_.scale(size); }
     // Keeps the text scaler's factor at the appearance settings' font size scale.
     void followAppearanceSettings();
@@ -44,11 +51,13 @@ public:
 
 Q_SIGNALS:
     void textScalerChanged();
+    void encryptionGateEnabledChanged();
 
 private:
     platform::ProviderContainer& providers_;
     core::AppTextScaler textScaler_;
     bool followsAppearance_ = false;
+    bool encryptionGateEnabled_ = false;
 };
 
 } // namespace tessaly::app

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Tessaly.App
 import Tessaly.Home
+import Tessaly.Security
 import Tessaly.Widgets
 
 // The app's root view: the app-wide wrappers around the root navigator,
@@ -59,6 +60,12 @@ FocusScope {
                     objectName: "badgeSynchronizer"
                 }
 
+                // Its banner lies in the window's overlay layer.
+                InAppNotificationListener {
+                    objectName: "inAppNotificationListener"
+                    anchors.fill: parent
+                }
+
                 ResponsiveSnackBarTheme {
                     id: snackBarTheme
                     objectName: "snackBarTheme"
@@ -79,6 +86,12 @@ FocusScope {
                                 anchors.fill: parent
                                 focus: true
                             }
+                        }
+
+                        // Incoming verification requests and the post-login encryption gate.
+                        SecurityListeners {
+                            objectName: "securityListeners"
+                            navigator: rootNavigator
                         }
                     }
 

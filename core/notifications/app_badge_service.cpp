@@ -1,12 +1,13 @@
 #include "core/notifications/app_badge_service.h"
 
+#include "core/notifications/product_title.h"
 #include "core/services/app_log_service.h"
 
 #include <algorithm>
 
 namespace tessaly::core {
 namespace {
-const QString kTitle = QStringLiteral("Tessaly@Orvex");
+const QString kTitle = productTitle();
 const QColor kBadgeColor = QColor::fromRgba(0xFF0068FF);
 } // namespace
 

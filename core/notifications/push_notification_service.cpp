@@ -1,23 +1,24 @@
 #include "core/notifications/push_notification_service.h"
 
+#include "core/notifications/freedesktop_notification_service.h"
+#include "core/notifications/notification_avatar_service.h"
+#include "core/notifications/notification_media_preview_service.h"
+#include "core/notifications/notification_session.h"
 #include "core/notifications/system_notification_service.h"
-#include "core/notifications/task_reminder_rules.h"
 #include "core/services/error_type_name.h"
 #include "core/utils/debug_console.h"
+#include "platform/notifications/desktop_notifications.h"
 #include "platform/plugins/firebase_core_plugin.h"
+
+#include <QCoroSignal>
 
 namespace tessaly::core {
 
-namespace {
-
-int notificationIdOfEvent(const QString& eventId)
+PushNotificationService::PushNotificationService()
 {
-    return task_reminder_rules::notificationIdFor(QStringLiteral("event:") + eventId);
+    setSystemNotifications(
+        std::make_unique<FreedesktopNotificationService>(std::make_unique<platform::DesktopNotifications>()));
 }
-
-} // namespace
-
-PushNotificationService::PushNotificationService() : system_(std::make_unique<DesktopSystemNotificationService>()) {}
 
 PushNotificationService::~PushNotificationService() = default;
 
@@ -27,114 +28,126 @@ PushNotificationService& PushNotificationService::instance()
     return service;
 }
 
-bool PushNotificationService::messagingAvailable() const
+void PushNotificationService::setSystemNotifications(std::unique_ptr<SystemNotificationService> system)
 {
-    return messaging_ && messaging_->isAvailable();
+    system_ = std::move(system);
+    systemReady_ = false;
+    // One handler per service: a click runs its action once.
+    system_->setResponseHandler([this](const SystemNotificationResponse& response) { handleNotificationResponse(response); });
 }
+
+void PushNotificationService::setSession(NotificationSession* session)
+{
+    session_ = session;
+    NotificationAvatarService::instance().setSession(session);
+    NotificationMediaPreviewService::instance().setSession(session);
+}
+
+SystemNotificationService& PushNotificationService::system() { return *system_; }
+
+void PushNotificationService::ensureSystem()
+{
+    if (systemReady_)
+        return;
+    try {
+        system_->initialize();
+        systemReady_ = true;
+        debugConsole(QStringLiteral("✅ Local notifications initialized successfully"));
+    } catch (const std::exception&) {
+        debugConsole(QStringLiteral("⚠️ Error initializing local notifications: ") + errorTypeName(std::current_exception()));
+    }
+}
+
+void PushNotificationService::setState(PushServiceState state)
+{
+    state_ = state;
+    Q_EMIT stateChanged(state);
+}
+
+void PushNotificationService::setPusherState(MatrixPusherRegistrationState state)
+{
+    pusherState_ = state;
+    Q_EMIT pusherStateChanged(state);
+}
+
+bool PushNotificationService::messagingAvailable() const { return messaging_ && messaging_->isAvailable(); }
 
 QCoro::Task<void> PushNotificationService::initialize()
 {
     if (state_ == PushServiceState::ready)
         co_return;
-    state_ = PushServiceState::initializing;
-    // Pusher registration comes with the notification pipeline; it needs a
-    // messaging token, which this desktop never has.
-    if (!messagingAvailable())
-        debugConsole(QStringLiteral("ℹ️ Push messaging unavailable on this platform; no pusher registered"));
-    state_ = PushServiceState::ready;
+    // Single-flight: a second caller waits for the start already running.
+    while (state_ == PushServiceState::initializing)
+        co_await qCoro(this, &PushNotificationService::stateChanged);
+    if (state_ != PushServiceState::ready)
+        co_await startUp();
+}
+
+QCoro::Task<void> PushNotificationService::startUp()
+{
+    setState(PushServiceState::initializing);
+    ensureSystem();
+    if (messagingAvailable())
+        token_ = messaging_->messagingToken();
+    else
+        debugConsole(QStringLiteral("ℹ️ Firebase FCM optional notice: no messaging service on this platform"));
+    co_await registerMatrixPusher(nullptr);
+    setState(PushServiceState::ready);
 }
 
 QCoro::Task<bool> PushNotificationService::requestPermission()
 {
     if (state_ == PushServiceState::uninitialized)
         co_await initialize();
-    // Desktop notifications need no permission; only messaging would ask.
+    // The desktop's cards need no permission; only messaging would ask.
     co_return true;
 }
 
-QCoro::Task<void> PushNotificationService::cancelBackgroundSummaryOnResume()
+QCoro::Task<bool> PushNotificationService::areNotificationsEnabled() { return requestPermission(); }
+
+QCoro::Task<std::optional<QString>> PushNotificationService::getToken()
 {
-    // No background summaries are scheduled yet, so there is none to cancel.
-    co_return;
+    if (!token_ && messagingAvailable())
+        token_ = messaging_->messagingToken();
+    co_return token_;
 }
 
 QCoro::Task<void> PushNotificationService::registerMatrixPusher(platform::matrix::MatrixClient* clientOverride)
 {
-    // A pusher needs a messaging token, and this desktop never gets one.
-    pusherRegistered_ = false;
-    debugConsole(clientOverride ? QStringLiteral("ℹ️ Matrix pusher not registered: no messaging token on this device")
-                                : QStringLiteral("ℹ️ Matrix pusher not registered: no signed-in client"));
-    co_return;
+    const bool hasClient = clientOverride || (session_ && session_->currentUserId());
+    if (!hasClient) {
+        setPusherState(MatrixPusherRegistrationState::waitingForClient);
+        debugConsole(QStringLiteral("ℹ️ Matrix client not logged in, skipping pusher registration"));
+        co_return;
+    }
+    const std::optional<QString> token = co_await getToken();
+    if (!token || token->isEmpty()) {
+        // The desktop never gets a messaging token, so no pusher is registered.
+        setPusherState(MatrixPusherRegistrationState::waitingForToken);
+        debugConsole(QStringLiteral("ℹ️ FCM token not available, skipping pusher registration"));
+        co_return;
+    }
+    // A token would come only from a messaging service this build has none of.
+    setPusherState(MatrixPusherRegistrationState::failed);
+    debugConsole(QStringLiteral("⚠️ [Matrix Pusher] Pusher registration note: no push gateway for this platform"));
 }
 
 QCoro::Task<void> PushNotificationService::unregisterMatrixPusher(platform::matrix::MatrixClient*)
 {
     // Without a token no pusher was registered, so there is none to delete.
-    pusherRegistered_ = false;
     co_return;
 }
 
-void PushNotificationService::clearConversationHistory(const std::optional<QString>&)
+void PushNotificationService::clearConversationHistory(const std::optional<QString>& userId)
 {
-    // No notification was shown yet, so no history is kept.
+    const QString account = userId.value_or(QString());
+    NotificationAvatarService::instance().clear(account);
+    NotificationMediaPreviewService::instance().clear(account);
 }
 
-QCoro::Task<bool> PushNotificationService::showNotification(EventNotificationRequest request)
+bool PushNotificationService::isDesktopLayout(int width, int height)
 {
-    try {
-        SystemNotification notification;
-        notification.id = notificationIdOfEvent(request.eventId);
-        notification.title = request.title;
-        notification.body = request.body;
-        notification.payload = task_reminder_rules::notificationPayload(request.roomId, request.eventId);
-        system_->show(notification);
-        if (!request.roomId.isEmpty() && !request.eventId.isEmpty()) {
-            QStringList& shown = shownByRoom_[request.roomId];
-            if (!shown.contains(request.eventId))
-                shown.append(request.eventId);
-        }
-        co_return true;
-    } catch (const std::exception&) {
-        debugConsole(QStringLiteral("⚠️ showNotification failed: ") + errorTypeName(std::current_exception()));
-    }
-    co_return false;
-}
-
-void PushNotificationService::cancelForEvent(const QString& eventId, const std::optional<QString>& roomId)
-{
-    if (eventId.isEmpty())
-        return;
-    withdraw(eventId);
-    if (roomId) {
-        if (auto shown = shownByRoom_.find(*roomId); shown != shownByRoom_.end())
-            shown->removeAll(eventId);
-        return;
-    }
-    for (QStringList& shown : shownByRoom_)
-        shown.removeAll(eventId);
-}
-
-void PushNotificationService::cancelForRoom(const QString& roomId)
-{
-    if (roomId.isEmpty())
-        return;
-    for (const QString& eventId : shownByRoom_.take(roomId))
-        withdraw(eventId);
-    debugConsole(QStringLiteral("[NOTIFDIAG] isolate=main stage=cancel_room"));
-}
-
-void PushNotificationService::withdraw(const QString& eventId)
-{
-    try {
-        system_->cancel(notificationIdOfEvent(eventId));
-    } catch (const std::exception&) {
-        debugConsole(QStringLiteral("⚠️ cancelForEvent failed: ") + errorTypeName(std::current_exception()));
-    }
-}
-
-void PushNotificationService::setSystemNotifications(std::unique_ptr<SystemNotificationService> system)
-{
-    system_ = std::move(system);
+    return width >= 768 || (width >= 600 && width > height);
 }
 
 } // namespace tessaly::core

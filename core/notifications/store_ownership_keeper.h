@@ -17,6 +17,8 @@ public:
     static StoreOwnershipKeeper& instance();
 
     QCoro::Task<void> start();
+    // Releases the lease and follows the app's lifecycle no more.
+    QCoro::Task<void> stop();
     bool holdsLease() const { return holds_; }
 
     // Tests pin the clock.
@@ -24,11 +26,17 @@ public:
 
 private:
     bool acquire();
+    void tick();
+    void release();
+    void onLifecycle(int state);
+    void markForeground();
+    void markBackground();
     qint64 now() const;
 
     bool started_ = false;
     bool holds_ = false;
     QTimer renewal_;
+    QMetaObject::Connection lifecycle_;
     std::function<qint64()> nowMs_;
 };
 

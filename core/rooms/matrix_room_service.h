@@ -219,6 +219,8 @@ public:
                                          std::function<void()> onEcho = {});
     // Adds the user's reaction with that key, or redacts it when the user has it already.
     QCoro::Task<void> sendReaction(QString eventId, QString key, QString roomId);
+    // Adds the user's reaction; one the user already gave stays as it is.
+    QCoro::Task<void> addReaction(QString eventId, QString key, QString roomId);
     // Sends the failed echo again under its transaction id; none unless the
     // room's open timeline holds it failed and the room has no send in flight.
     std::function<QCoro::Task<QString>()> messageRetry(const QString& roomId, const QString& transactionId);
@@ -569,6 +571,8 @@ private:
     void ensureDirectPeerIsActive(const QString& roomId);
     QCoro::Task<platform::matrix::StoredEvent> validateReply(QString roomId, QString eventId);
     void resetSending();
+    // toggle: an own reaction of the key is taken back; otherwise it stays.
+    QCoro::Task<void> reactTo(QString eventId, QString key, QString roomId, bool toggle);
     RoomSends sends_;
 
     // --- message alerts (matrix_room_service_alerts.cpp)

@@ -267,6 +267,16 @@ QCoro::Task<QString> MatrixRoomService::retryEcho(QString roomId, std::string tr
 
 QCoro::Task<void> MatrixRoomService::sendReaction(QString eventId, QString key, QString roomId)
 {
+    co_await reactTo(std::move(eventId), std::move(key), std::move(roomId), true);
+}
+
+QCoro::Task<void> MatrixRoomService::addReaction(QString eventId, QString key, QString roomId)
+{
+    co_await reactTo(std::move(eventId), std::move(key), std::move(roomId), false);
+}
+
+QCoro::Task<void> MatrixRoomService::reactTo(QString eventId, QString key, QString roomId, bool toggle)
+{
     if (!getRoomById(roomId))
         co_return;
     platform::matrix::MatrixClient& matrix = client();
@@ -288,6 +298,8 @@ QCoro::Task<void> MatrixRoomService::sendReaction(QString eventId, QString key, 
             if (!own && isOwnReaction(platform::matrix::parseEvent(event), userId, target, reactionKey))
                 own = event.value("event_id", "");
     }
+    if (own && !toggle)
+        co_return;
     const std::string txn = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
     if (own) {
         co_await api->redact(roomId.toStdString(), *own, txn);

@@ -60,6 +60,8 @@ public:
     QCoro::Task<EncryptionGateRequirement> checkEncryptionGateRequirement();
     QCoro::Task<bool> shouldPromptForRecovery() override;
     QCoro::Task<bool> hasExistingBackup();
+    // The same, but a server that cannot be read (or no session) is an error, not a no.
+    QCoro::Task<bool> readExistingBackup();
     QCoro::Task<bool> hasExistingCrossSigning();
     QCoro::Task<bool> hasOtherActiveDevices();
     // Errs towards yes, so existing keys are never replaced unawares.

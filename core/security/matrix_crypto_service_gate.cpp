@@ -48,32 +48,50 @@ QCoro::Task<EncryptionGateRequirement> MatrixCryptoService::checkEncryptionGateR
 
 QCoro::Task<bool> MatrixCryptoService::hasExistingBackup()
 {
-    std::shared_ptr<platform::matrix::MatrixApi> api;
-    std::string userId;
+    bool exists = false;
     try {
-        auto& client = this->client();
-        if (!client.isLogged())
-            co_return false;
-        if (client.secretStorage().hasSecretStorage()) {
-            const auto keyId = co_await client.secretStorage().defaultKeyId();
-            if (keyId && !keyId->empty()) {
-                debugConsole(QStringLiteral("🔍 Backup check: in-memory defaultKeyId=") + QString::fromStdString(*keyId));
-                co_return true;
-            }
-        }
-        api = client.api();
-        userId = client.userId().value_or(std::string());
+        exists = co_await readExistingBackup();
     } catch (const std::exception& error) {
         debugConsole(QStringLiteral("⚠️ Backup check failed: ") + errorText(error));
-        co_return false;
     }
+    co_return exists;
+}
+
+namespace {
+
+bool isNotFoundAnswer(const std::exception& error)
+{
+    const auto* matrix = dynamic_cast<const platform::matrix::MatrixError*>(&error);
+    return matrix && matrix->errcode() == "M_NOT_FOUND";
+}
+
+} // namespace
+
+QCoro::Task<bool> MatrixCryptoService::readExistingBackup()
+{
+    auto& client = this->client();
+    if (!client.isLogged())
+        throw MatrixServiceError(QStringLiteral("Matrix client not logged in"));
+    if (client.secretStorage().hasSecretStorage()) {
+        const auto keyId = co_await client.secretStorage().defaultKeyId();
+        if (keyId && !keyId->empty()) {
+            debugConsole(QStringLiteral("🔍 Backup check: in-memory defaultKeyId=") + QString::fromStdString(*keyId));
+            co_return true;
+        }
+    }
+    const std::shared_ptr<platform::matrix::MatrixApi> api = client.api();
+    const std::string userId = client.userId().value_or(std::string());
+    // Absent data is an answer; any other failure of both lookups is none.
+    std::exception_ptr failure;
     try {
         const auto content = co_await api->accountData(userId, platform::matrix::kDefaultKeyEventType);
         if (const auto key = textField(content, "key"); key && !key->empty()) {
             debugConsole(QStringLiteral("🔍 Backup check: server account_data defaultKeyId=") + QString::fromStdString(*key));
             co_return true;
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        if (!isNotFoundAnswer(error))
+            failure = std::current_exception();
     }
     try {
         const auto version = co_await api->getBackupVersion();
@@ -81,8 +99,12 @@ QCoro::Task<bool> MatrixCryptoService::hasExistingBackup()
             debugConsole(QStringLiteral("🔍 Backup check: server active key backup version=") + QString::fromStdString(*text));
             co_return true;
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        if (!isNotFoundAnswer(error))
+            throw;
     }
+    if (failure)
+        std::rethrow_exception(failure);
     co_return false;
 }
 

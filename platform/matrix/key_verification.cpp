@@ -94,6 +94,11 @@ QCoro::Task<void> KeyVerification::cancel()
     return act([](VerificationRequest& flow) { return flow.cancel(); });
 }
 
+QCoro::Task<void> KeyVerification::cancelWithCode(std::string code)
+{
+    return act([code = std::move(code)](VerificationRequest& flow) { return flow.cancelWithCode(code); });
+}
+
 void KeyVerification::receive(const std::string& type, const nlohmann::ordered_json& content)
 {
     const VerificationState before = state();

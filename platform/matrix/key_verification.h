@@ -70,6 +70,8 @@ public:
     // The user saw them scan our code.
     QCoro::Task<void> confirmQrScan();
     QCoro::Task<void> cancel();
+    // Cancels with a code of the protocol ("m.timeout"), sent also as the reason.
+    QCoro::Task<void> cancelWithCode(std::string code);
 
     // For the manager: a message of the other party, and the clock's tick.
     void receive(const std::string& type, const nlohmann::ordered_json& content);

@@ -173,6 +173,8 @@ public:
     // Returns the mxc:// URI.
     QCoro::Task<std::string> uploadMedia(QByteArray data, QByteArray contentType, const std::string& fileName);
     QCoro::Task<QByteArray> downloadMedia(const std::string& mxcUri);
+    // The server's scaled copy of a picture, at most width × height.
+    QCoro::Task<QByteArray> thumbnailMedia(const std::string& mxcUri, int width, int height);
     // The authenticated media API's configuration ("m.upload.size", ...).
     QCoro::Task<Json> mediaConfig();
 
@@ -193,6 +195,7 @@ public:
     }
 
 private:
+    QCoro::Task<QByteArray> fetchMedia(std::string mxcUri, const char* kind, QUrlQuery query);
     struct RawBody {
         QByteArray data;
         QByteArray contentType;

@@ -131,12 +131,26 @@ QCoro::Task<std::string> MatrixApi::uploadMedia(QByteArray data, QByteArray cont
 
 QCoro::Task<QByteArray> MatrixApi::downloadMedia(const std::string& mxcUri)
 {
+    return fetchMedia(mxcUri, "download", {});
+}
+
+QCoro::Task<QByteArray> MatrixApi::thumbnailMedia(const std::string& mxcUri, int width, int height)
+{
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("width"), QString::number(width));
+    query.addQueryItem(QStringLiteral("height"), QString::number(height));
+    query.addQueryItem(QStringLiteral("method"), QStringLiteral("scale"));
+    return fetchMedia(mxcUri, "thumbnail", query);
+}
+
+QCoro::Task<QByteArray> MatrixApi::fetchMedia(std::string mxcUri, const char* kind, QUrlQuery query)
+{
     const MxcUri mxc = parseMxc(mxcUri);
     std::exception_ptr failure;
     try {
         const http::HttpResponse response = co_await send(
-            "GET", endpointAt("/_matrix/client/v1", {}, "media", "download", mxc.server, mxc.mediaId),
-            std::nullopt, requestTimeout_);
+            "GET", endpointAt("/_matrix/client/v1", query, "media", kind, mxc.server, mxc.mediaId), std::nullopt,
+            requestTimeout_);
         co_return response.body;
     } catch (const MatrixError& error) {
         // Servers without authenticated media answer 404 or M_UNRECOGNIZED.
@@ -146,8 +160,7 @@ QCoro::Task<QByteArray> MatrixApi::downloadMedia(const std::string& mxcUri)
     if (failure)
         std::rethrow_exception(failure);
     const http::HttpResponse response = co_await send(
-        "GET", endpointAt("/_matrix/media/v3", {}, "download", mxc.server, mxc.mediaId), std::nullopt,
-        requestTimeout_);
+        "GET", endpointAt("/_matrix/media/v3", query, kind, mxc.server, mxc.mediaId), std::nullopt, requestTimeout_);
     co_return response.body;
 }
 

@@ -1,10 +1,12 @@
 #include "core/rooms/alerts/message_alerts.h"
 
 #include "core/notifications/in_app_notification_service.h"
+#include "core/notifications/notification_media_preview_service.h"
 #include "core/notifications/push_notification_service.h"
 #include "core/rooms/alerts/message_alert_body.h"
 #include "core/rooms/alerts/social_candidates.h"
 #include "core/rooms/text_message_content.h"
+#include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 #include "core/utils/display_name_sanitizer.h"
 #include "core/utils/json_fields.h"
@@ -126,6 +128,7 @@ QCoro::Task<void> MessageAlerts::alertInvitation(MessageAlertSources& sources, Q
         InAppNotificationService::instance().notify(banner);
         const QString title = invitation.direct ? QStringLiteral("Lời mời kết nối mới") : QStringLiteral("Lời mời tham gia nhóm");
         EventNotificationRequest request{body, title, key, roomId};
+        request.targetUserId = ownUserId;
         co_await PushNotificationService::instance().showNotification(std::move(request));
     } catch (const std::exception& error) {
         logFailure(error);
@@ -238,6 +241,17 @@ QCoro::Task<void> MessageAlerts::alertMessage(MessageAlertSources& sources, QStr
     const bool group = !label.isEmpty() && label != senderName;
     EventNotificationRequest request{group ? senderName + QStringLiteral(": ") + body : body,
                                      group ? label : senderName, eventId, roomId};
+    request.roomName = label;
+    request.senderId = senderId;
+    request.senderName = senderName;
+    request.senderAvatarMxc = sender.avatarUrl;
+    request.receivedAt = QDateTime::fromMSecsSinceEpoch(event.originServerTs);
+    request.targetUserId = ownUserId;
+    // A picture of the message may follow the card; none is fetched without previews.
+    if (settings.showMessagePreview)
+        spawn(NotificationMediaPreviewService::instance()
+                  .resolve(ownUserId, roomId, eventId, looked ? looked->content : event.content)
+                  .then([](auto) {}));
     co_await PushNotificationService::instance().showNotification(std::move(request));
 }
 

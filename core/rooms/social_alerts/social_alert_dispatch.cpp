@@ -34,6 +34,11 @@ QCoro::Task<void> dispatchSocialNotification(SocialDispatch d)
     desktop.title = alert.title;
     desktop.eventId = d.eventId;
     desktop.roomId = d.roomId;
+    desktop.isSocialNotification = true;
+    desktop.route = alert.route;
+    desktop.socialPostId = alert.postId;
+    desktop.socialCommentId = alert.commentId.value_or(QString());
+    desktop.socialKind = alert.kind;
     co_await push.showNotification(std::move(desktop));
 }
 

@@ -398,6 +398,13 @@ VerificationMessages VerificationRequest::cancel()
     return cancelWith(code::user, "the user cancelled");
 }
 
+VerificationMessages VerificationRequest::cancelWithCode(std::string_view code)
+{
+    if (finished())
+        return {};
+    return cancelWith(code, std::string(code));
+}
+
 VerificationMessages VerificationRequest::checkTimeout()
 {
     if (finished() || setup_.clock() - lastActivity_ < kRequestTimeoutMs)

@@ -85,6 +85,8 @@ public:
     // The user saw different SAS.
     VerificationMessages mismatch();
     VerificationMessages cancel();
+    // Cancels with this code, which is also the reason; nothing once finished.
+    VerificationMessages cancelWithCode(std::string_view code);
     // Cancels when ten minutes passed since the request or the last message.
     VerificationMessages checkTimeout();
 

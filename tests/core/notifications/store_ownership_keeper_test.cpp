@@ -1,6 +1,7 @@
 #include "core/notifications/store_ownership_keeper.h"
 
 #include "platform/storage/preferences_store.h"
+#include "platform/ui/app_lifecycle.h"
 #include "tests/support/await_task.h"
 
 #include <QTemporaryDir>
@@ -79,6 +80,30 @@ TEST(StoreOwnershipKeeperDeathTest, StartMarksForegroundAndTakesLeaseUnlessAnoth
             : nlohmann::json::parse(*c.storedLease);
         EXPECT_EQ(storedJson(written, ownerKey), expectedLease);
     }
+}
+
+TEST(StoreOwnershipKeeperTest, FollowsTheLifecycleAndReleasesItsLeaseWhenTheAppGoes)
+{
+    QTemporaryDir dir;
+    PreferencesStore::setInstanceForTesting(std::make_unique<PreferencesStore>(dir.filePath(QStringLiteral("p.ini"))));
+    auto& prefs = PreferencesStore::instance();
+    auto& keeper = StoreOwnershipKeeper::instance();
+    keeper.setClockForTesting([] { return now; });
+    auto& lifecycle = platform::AppLifecycle::instance();
+    tessaly::testing::awaitTask(keeper.start());
+    ASSERT_TRUE(keeper.holdsLease());
+    lifecycle.report(platform::AppLifecycleState::paused);
+    EXPECT_FALSE(prefs.contains(foregroundKey));
+    lifecycle.report(platform::AppLifecycleState::resumed);
+    EXPECT_EQ(storedJson(prefs, foregroundKey), (nlohmann::json{{"expires_at_ms", now + 20'000}}));
+
+    lifecycle.report(platform::AppLifecycleState::detached);
+    EXPECT_FALSE(keeper.holdsLease());
+    EXPECT_FALSE(prefs.contains(ownerKey)) << "its own lease is released";
+    EXPECT_FALSE(prefs.contains(foregroundKey));
+    lifecycle.report(platform::AppLifecycleState::resumed);
+    EXPECT_FALSE(prefs.contains(foregroundKey)) << "a stopped keeper follows the lifecycle no more";
+    PreferencesStore::setInstanceForTesting(nullptr);
 }
 
 } // namespace

@@ -7,6 +7,7 @@ Each command is answered with one JSON line on stdout: {"ok": true, ...} or
 
 Commands: login(url, user, password, store), create_room(name, invite),
 join(room_id), send(room_id, body), expect(room_id, sender, body, timeout),
+expect_ending(room_id, sender, ending, timeout),
 await_devices(user, count, timeout), quit.
 Encrypted attachments: send_file(room_id, path, msgtype, mimetype, body, w, h) uploads
 the file encrypted and sends it; fetch_file(room_id, sender, body, timeout)
@@ -153,6 +154,13 @@ class Peer:
     async def expect(self, room_id, sender, body, timeout):
         await self.wait_for(lambda: (room_id, sender, body) in self.messages, timeout,
                             f"{body!r} from {sender} ({self.undecrypted} undecryptable so far)")
+        return {}
+
+    async def expect_ending(self, room_id, sender, ending, timeout):
+        # A reply's body begins with the quote of the message it answers.
+        await self.wait_for(lambda: any(r == room_id and s == sender and b.endswith(ending)
+                                        for r, s, b in self.messages), timeout,
+                            f"a message ending {ending!r} from {sender} ({self.undecrypted} undecryptable so far)")
         return {}
 
     async def await_devices(self, user, count, timeout):

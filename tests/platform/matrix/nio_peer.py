@@ -11,7 +11,7 @@ import json
 import sys
 import time
 
-from nio import (AsyncClient, DownloadResponse, JoinResponse, RoomCreateResponse, RoomGetStateResponse, RoomLeaveResponse, RoomPutStateResponse, LoginResponse, ProfileSetDisplayNameResponse, ReceiptEvent,
+from nio import (AsyncClient, DownloadResponse, ToDeviceMessage, ToDeviceResponse, JoinResponse, RoomCreateResponse, RoomGetStateResponse, RoomLeaveResponse, RoomPutStateResponse, LoginResponse, ProfileSetDisplayNameResponse, ReceiptEvent,
                  RegisterResponse, RoomMessageText, RoomSendResponse, RoomTypingResponse, SyncResponse,
                  TypingNoticeEvent, UpdateReceiptMarkerResponse)
 
@@ -218,6 +218,42 @@ async def expect_typing(args):
         raise PeerError(f"{args.typer} never {args.state} typing in {args.room_id}, last seen {users}")
 
 
+async def send_verification_requests(args):
+    """Sends `count` raw key-verification requests to one device, then, with
+    --expect-code, waits for the cancels of that code and prints them."""
+    client = await logged_in(args.url, args.user, args.password)
+    try:
+        print(client.device_id, flush=True)
+        transactions = []
+        for index in range(int(args.count)):
+            transaction = f"nio-request-{client.device_id}-{index}"
+            transactions.append(transaction)
+            content = {"from_device": client.device_id, "methods": ["m.sas.v1"],
+                       "timestamp": int(time.time() * 1000), "transaction_id": transaction}
+            check(await client.to_device(ToDeviceMessage("m.key.verification.request", args.to_user,
+                                                         args.to_device, content)),
+                  ToDeviceResponse, "to-device request")
+        if not args.expect_code:
+            return
+        deadline = time.monotonic() + args.timeout
+        since = None
+        seen = []
+        while time.monotonic() < deadline and not seen:
+            response = check(await client.sync(timeout=2000, since=since), SyncResponse, "sync")
+            since = response.next_batch
+            for event in response.to_device_events:
+                source = event.source
+                content = source.get("content", {})
+                if source.get("type") == "m.key.verification.cancel" and content.get("code") == args.expect_code:
+                    seen.append(content.get("transaction_id"))
+        if not seen:
+            raise PeerError(f"no cancel with {args.expect_code} arrived")
+        for transaction in seen:
+            print("cancelled", transaction, flush=True)
+    finally:
+        await client.close()
+
+
 async def invited(args):
     """Prints the ids of the rooms this peer is invited to, one JSON array."""
     async with session(args) as client:
@@ -264,6 +300,9 @@ def parser():
     command("invited", invited)
     command("room-state", room_state, "room_id").add_argument("--join", action="store_true")
     command("expect-typing", expect_typing, "room_id", "typer", "state").add_argument("--timeout", type=float, default=20)
+    requests = command("send-verification-requests", send_verification_requests, "to_user", "to_device", "count")
+    requests.add_argument("--expect-code")
+    requests.add_argument("--timeout", type=float, default=30)
     return root
 
 

@@ -40,7 +40,7 @@ protected:
     RecordedAlerts recorded_;
 };
 
-TEST_F(MessageAlertsDevserverTest, APeersEncryptedMessageAlertsWithItsTextAndWithoutPreviewTheBannerStaysGeneric)
+TEST_F(MessageAlertsDevserverTest, APeersEncryptedMessageAlertsWithItsTextAndWithoutPreviewNothingOfItShows)
 {
     const QString roomId = encryptedRoomWithPeer("nio-alerts", "Phòng mã hoá");
     ASSERT_FALSE(roomId.isEmpty());
@@ -52,7 +52,11 @@ TEST_F(MessageAlertsDevserverTest, APeersEncryptedMessageAlertsWithItsTextAndWit
     ASSERT_TRUE(desktop);
     EXPECT_EQ(desktop->title, QStringLiteral("Phòng mã hoá"));
     EXPECT_TRUE(desktop->body.endsWith(QStringLiteral(": Họp lúc 9 giờ nhé"))) << desktop->body.toStdString();
+    EXPECT_EQ(desktop->actions.size(), 3);
+    EXPECT_FALSE(desktop->largeIcon.isEmpty()) << "the sender's initials";
 
+    // As a sign-in does; a registration leaves the user's settings unloaded.
+    awaitTask(NotificationSettingsService::instance().loadSettingsForUser(QString::fromStdString(*client().userId())));
     NotificationSettings quiet = NotificationSettingsService::instance().current();
     quiet.showMessagePreview = false;
     NotificationSettingsService::instance().setCurrent(quiet);
@@ -62,7 +66,15 @@ TEST_F(MessageAlertsDevserverTest, APeersEncryptedMessageAlertsWithItsTextAndWit
     EXPECT_EQ(hidden->body, QStringLiteral("Bạn có tin nhắn mới"));
     EXPECT_FALSE(hidden->avatarUrl);
     ASSERT_TRUE(hiddenDesktop);
-    EXPECT_TRUE(hiddenDesktop->body.endsWith(QStringLiteral(": Mật khẩu wifi mới")));
+    // Nothing of the encrypted message reaches the system's card.
+    EXPECT_EQ(hiddenDesktop->title, QStringLiteral("Tessaly@Orvex"));
+    EXPECT_EQ(hiddenDesktop->body, QStringLiteral("Bạn có tin nhắn mới"));
+    EXPECT_EQ(hiddenDesktop->subText, QStringLiteral("Tessaly@Orvex"));
+    EXPECT_TRUE(hiddenDesktop->actions.isEmpty());
+    EXPECT_TRUE(hiddenDesktop->largeIcon.isEmpty());
+    EXPECT_TRUE(hiddenDesktop->picture.isEmpty());
+    EXPECT_TRUE(hiddenDesktop->privateVisibility);
+    EXPECT_FALSE(hiddenDesktop->payload.contains(QStringLiteral("wifi")));
 }
 
 } // namespace

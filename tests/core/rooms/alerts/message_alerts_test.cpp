@@ -1,6 +1,9 @@
 #include "core/rooms/alerts/message_alerts.h"
 #include "core/rooms/timeline/message_text.h"
+#include "core/notifications/notification_settings_service.h"
+#include "core/notifications/push_request_store.h"
 #include "tests/core/rooms/alerts/recorded_alerts.h"
+#include "tests/core/temporary_preferences.h"
 #include "tests/support/await_task.h"
 
 #include <gtest/gtest.h>
@@ -205,7 +208,7 @@ const AlertCase kCases[] = {
      {{"$a", {{"msgtype", "m.text"}, {"body", "Nội dung riêng"}}}},
      [](FakeSources& s) { s.notificationSettings.showMessagePreview = false; },
      {QStringLiteral("Bạn có tin nhắn mới")},
-     {QStringLiteral("Nhóm dự án | Lan: Nội dung riêng")}},
+     {QStringLiteral("Tessaly@Orvex | Bạn có tin nhắn mới")}},
     {"media and edits",
      {message("$img", {{"msgtype", "m.image"}, {"body", "IMG_2041.jpg"}}),
       message("$cap", {{"msgtype", "m.image"}, {"body", "Ảnh\n họp"}, {"filename", "a.jpg"}}),
@@ -285,6 +288,10 @@ TEST_P(MessageAlertsTest, DecidesWhichEventsAlert)
     if (c.setup)
         c.setup(sources);
     MessageAlerts alerts([] { return kStart; });
+    // The cards are the signed-in account's, with the same settings the decision read.
+    tessaly::testing::TemporaryPreferences prefs;
+    testing::awaitTask(PushRequestStore::rememberActiveUser(kOwn));
+    testing::awaitTask(NotificationSettingsService::instance().updateSettings(sources.notificationSettings, kOwn));
     RecordedAlerts recorded;
     // The room service's test; join banners and invitations leave muting to the banners.
     InAppNotificationService::instance().setMutedRoomTest(

@@ -3,7 +3,8 @@
 #include "core/notifications/in_app_notification_service.h"
 #include "core/notifications/push_notification_service.h"
 #include "core/notifications/system_notification_service.h"
-#include "core/notifications/task_reminder_rules.h"
+#include "core/notifications/notification_id.h"
+#include "core/notifications/notification_payload.h"
 
 #include <QObject>
 #include <memory>
@@ -22,6 +23,7 @@ public:
 
     RecordedAlerts()
     {
+        PushNotificationService::instance().forgetShownForTesting();
         PushNotificationService::instance().setSystemNotifications(std::make_unique<Sink>(lists_));
         QObject::connect(&InAppNotificationService::instance(), &InAppNotificationService::published, &context_,
                          [lists = lists_](const InAppNotification& banner) { lists->banners.push_back(banner); });
@@ -31,15 +33,8 @@ public:
         PushNotificationService::instance().setSystemNotifications(std::make_unique<DesktopSystemNotificationService>());
     }
 
-    // The id and payload that the desktop notification of an event carries.
-    static int idOfEvent(const QString& eventId)
-    {
-        return task_reminder_rules::notificationIdFor(QStringLiteral("event:") + eventId);
-    }
-    static QString payloadOf(const QString& roomId, const QString& eventId)
-    {
-        return task_reminder_rules::notificationPayload(roomId, eventId);
-    }
+    // The id that the desktop notification of an event carries.
+    static int idOfEvent(const QString& eventId) { return NotificationId::forSource(eventId); }
 
     const Lists& operator*() const { return *lists_; }
     const Lists* operator->() const { return lists_.get(); }

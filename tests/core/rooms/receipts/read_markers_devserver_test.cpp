@@ -1,4 +1,4 @@
-#include "core/notifications/task_reminder_rules.h"
+#include "core/notifications/notification_id.h"
 #include "core/services/encrypted_draft_store.h"
 #include "core/services/read_receipt_privacy.h"
 #include "platform/matrix/matrix_api.h"
@@ -158,7 +158,7 @@ TEST_F(ReadMarkersDevserverTest, MarkingARoomReadWithdrawsItsNotifications)
         {QStringLiteral("cũ"), QStringLiteral("Nio"), QStringLiteral("$older"), roomId_})));
     platform::AppLifecycle::instance().report(platform::AppLifecycleState::resumed);
     awaitTask(rooms().markAsRead(roomId_, true));
-    const auto idOf = [](const QString& id) { return task_reminder_rules::notificationIdFor(QStringLiteral("event:") + id); };
+    const auto idOf = [](const QString& id) { return NotificationId::forSource(id); };
     EXPECT_THAT(alerts->withdrawn, ::testing::IsSupersetOf({idOf(eventId), idOf(QStringLiteral("$older"))}));
 }
 

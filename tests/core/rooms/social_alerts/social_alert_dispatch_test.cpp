@@ -38,6 +38,8 @@ protected:
 TEST_F(SocialAlertDispatchTest, WithoutPreviewsTheBannerHidesTextAndPictureButTheDesktopKeepsThem)
 {
     for (const bool preview : {true, false}) {
+        // The same event twice within 15 s would be one card.
+        PushNotificationService::instance().forgetShownForTesting();
         const size_t banners = recorded_->banners.size();
         const size_t shown = recorded_->desktop.size();
         testing::awaitTask(dispatchSocialNotification(dispatch(preview)));
@@ -56,7 +58,10 @@ TEST_F(SocialAlertDispatchTest, WithoutPreviewsTheBannerHidesTextAndPictureButTh
         EXPECT_EQ(desktop.body, QStringLiteral("Lan vừa đăng một bài viết mới"));
         EXPECT_EQ(desktop.title, QStringLiteral("Nhật ký • Lan"));
         EXPECT_EQ(desktop.id, RecordedAlerts::idOfEvent(QStringLiteral("$event")));
-        EXPECT_EQ(desktop.payload, RecordedAlerts::payloadOf(QStringLiteral("!feed:x"), QStringLiteral("$event")));
+        const NotificationPayload target = NotificationPayload::decode(desktop.payload);
+        EXPECT_EQ(target.roomId, QStringLiteral("!feed:x"));
+        EXPECT_EQ(target.eventId, QStringLiteral("$event"));
+        EXPECT_EQ(target.route, QStringLiteral("/posts/%24post"));
     }
 }
 

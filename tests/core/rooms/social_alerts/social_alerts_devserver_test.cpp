@@ -84,7 +84,8 @@ TEST_F(SocialAlertsDevserverTest, APeersPostMentioningTheUserAlertsUnderThePeers
     const SystemNotification& desktop = recorded_->desktop.front();
     EXPECT_EQ(desktop.title, QStringLiteral("Nhật ký • Lan Nguyễn"));
     EXPECT_EQ(desktop.body, banner.body);
-    EXPECT_EQ(desktop.payload, RecordedAlerts::payloadOf(roomId, postId));
+    EXPECT_EQ(NotificationPayload::decode(desktop.payload).roomId, roomId);
+    EXPECT_EQ(NotificationPayload::decode(desktop.payload).eventId, postId);
     EXPECT_FALSE(desktop.body.contains(QStringLiteral("Giám đốc")));
 }
 

@@ -1,0 +1,168 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tessaly.App
+import Tessaly.Home
+import Tessaly.Widgets
+
+// The own account's new-device alert, one at a time, and the confirmation
+// that signs the device out.
+Item {
+    id: host
+
+    NewDeviceAlertController {
+        id: alerts
+        objectName: "newDeviceAlerts"
+        onNavigate: location => AppRouter.push(location)
+        onReported: text => VeskaToast.show(host, text)
+    }
+
+    Dialog {
+        id: alertDialog
+        objectName: "newDeviceAlertDialog"
+        parent: host.Overlay.overlay
+        anchors.centerIn: parent
+        width: 440
+        modal: true
+        closePolicy: Popup.NoAutoClose
+        visible: alerts.open && !alerts.confirming
+        onOpened: alerts.shown()
+        padding: 24
+
+        contentItem: ColumnLayout {
+            spacing: 12
+            RowLayout {
+                spacing: 12
+                Rectangle {
+                    Layout.preferredWidth: 36
+                    Layout.preferredHeight: 36
+                    radius: 18
+                    color: "#EF4444"
+                    VeskaIcon {
+                        anchors.centerIn: parent
+                        width: 20
+                        height: 20
+                        name: "warning"
+                        color: "white"
+                    }
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: "Đăng nhập mới. Đây có phải là bạn không?"
+                    wrapMode: Text.Wrap
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 16
+                    font.bold: true
+                    color: Theme.textPrimary
+                }
+            }
+            Column {
+                Layout.fillWidth: true
+                Layout.leftMargin: 48
+                spacing: 4
+                Text {
+                    objectName: "newDeviceName"
+                    width: parent.width
+                    text: alerts.displayName
+                    elide: Text.ElideRight
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                    color: Theme.textPrimary
+                }
+                Text {
+                    objectName: "newDeviceDetail"
+                    width: parent.width
+                    text: alerts.detail
+                    wrapMode: Text.Wrap
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 12
+                    color: Theme.textSecondary
+                }
+            }
+            RowLayout {
+                Layout.alignment: Qt.AlignRight
+                spacing: 8
+                Button {
+                    objectName: "newDeviceNotMe"
+                    text: "Không"
+                    flat: true
+                    palette.buttonText: "#DC2626"
+                    background: Rectangle {
+                        radius: 8
+                        color: "transparent"
+                        border.width: 1
+                        border.color: "#DC2626"
+                    }
+                    onClicked: alerts.notMe()
+                }
+                Button {
+                    objectName: "newDeviceItWasMe"
+                    text: "Đó là tôi"
+                    palette.buttonText: "white"
+                    background: Rectangle {
+                        radius: 8
+                        color: "#111827"
+                    }
+                    onClicked: alerts.itWasMe()
+                }
+            }
+        }
+    }
+
+    Dialog {
+        id: confirmDialog
+        objectName: "newDeviceSignOutDialog"
+        parent: host.Overlay.overlay
+        anchors.centerIn: parent
+        width: 440
+        modal: true
+        visible: alerts.open && alerts.confirming
+        title: "Đăng xuất thiết bị lạ?"
+        // The barrier counts as no.
+        onRejected: alerts.cancelSignOut()
+        padding: 24
+
+        contentItem: ColumnLayout {
+            spacing: 12
+            Text {
+                Layout.fillWidth: true
+                text: "Hệ thống sẽ ngay lập tức hủy phiên đăng nhập của thiết bị \"" + alerts.displayName + "\" ("
+                      + alerts.deviceId + ")."
+                wrapMode: Text.Wrap
+                font.family: Theme.fontFamily
+                font.pixelSize: 14
+                color: Theme.textPrimary
+            }
+            // The homeserver asks for the account's password before it signs a device out.
+            TextField {
+                id: password
+                objectName: "newDevicePassword"
+                Layout.fillWidth: true
+                echoMode: TextInput.Password
+                placeholderText: "Mật khẩu tài khoản"
+                enabled: !alerts.busy
+            }
+            RowLayout {
+                Layout.alignment: Qt.AlignRight
+                spacing: 8
+                Button {
+                    text: "Hủy"
+                    flat: true
+                    enabled: !alerts.busy
+                    onClicked: alerts.cancelSignOut()
+                }
+                Button {
+                    objectName: "newDeviceSignOut"
+                    text: "Đăng xuất ngay"
+                    enabled: !alerts.busy && password.text.length > 0
+                    palette.buttonText: "white"
+                    background: Rectangle {
+                        radius: 8
+                        color: "#DC2626"
+                    }
+                    onClicked: alerts.signOutDevice(password.text)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,244 @@
+#include "core/notifications/freedesktop_notification_service.h"
+#include "core/notifications/push_notification_service.h"
+#include "core/rooms/alerts/room_notification_session.h"
+#include "core/utils/room_route_path.h"
+#include "platform/notifications/desktop_notifications.h"
+#include "platform/ui/app_lifecycle.h"
+#include "tests/core/rooms/encrypted_peer_room.h"
+#include "tests/support/next_signal.h"
+#include "tests/support/server_process.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+
+namespace tessaly::core {
+namespace {
+
+const QString kNotifications = QStringLiteral("org.freedesktop.Notifications");
+const QString kNotificationsPath = QStringLiteral("/org/freedesktop/Notifications");
+
+// One Notify call as the server received it.
+struct ReceivedCard {
+    QString appName;
+    uint replacesId = 0;
+    QString summary;
+    QString body;
+    QStringList actions;
+    QVariantMap hints;
+};
+
+// The desktop's notification server of python3-dbusmock on a bus of its own.
+class NotificationServer {
+public:
+    explicit NotificationServer(const QString& capabilities)
+        : process_(QStringLiteral("/usr/bin/python3"), {QStringLiteral(TESSALY_NOTIFICATION_SERVER_PATH), capabilities}),
+          bus_(QDBusConnection::connectToBus(QString::fromUtf8(process_.firstLine().trimmed()), capabilities))
+    {
+    }
+    ~NotificationServer() { QDBusConnection::disconnectFromBus(bus_.name()); }
+
+    QDBusConnection bus() const { return bus_; }
+    bool connected() const { return bus_.isConnected(); }
+
+    std::vector<ReceivedCard> cards() const
+    {
+        std::vector<ReceivedCard> cards;
+        for (const QVariantList& args : calls(QStringLiteral("Notify")))
+            cards.push_back({args.value(0).toString(), args.value(1).toUInt(), args.value(3).toString(),
+                             args.value(4).toString(), qdbus_cast<QStringList>(args.value(5)),
+                             qdbus_cast<QVariantMap>(args.value(6))});
+        return cards;
+    }
+    std::vector<uint> closed() const
+    {
+        std::vector<uint> ids;
+        for (const QVariantList& args : calls(QStringLiteral("CloseNotification")))
+            ids.push_back(args.value(0).toUInt());
+        return ids;
+    }
+    // What the user does: an action key, or the text typed into the card.
+    void answer(const QString& signal, uint serverId, const QString& text)
+    {
+        QDBusMessage message = QDBusMessage::createMethodCall(kNotifications, kNotificationsPath,
+                                                              QStringLiteral("org.freedesktop.DBus.Mock"),
+                                                              QStringLiteral("EmitSignal"));
+        message << kNotifications << signal << QStringLiteral("us")
+                << QVariantList{QVariant::fromValue(QDBusVariant(serverId)), QVariant::fromValue(QDBusVariant(text))};
+        bus_.call(message);
+    }
+
+private:
+    std::vector<QVariantList> calls(const QString& method) const
+    {
+        QDBusMessage message = QDBusMessage::createMethodCall(kNotifications, kNotificationsPath,
+                                                              QStringLiteral("org.freedesktop.DBus.Mock"),
+                                                              QStringLiteral("GetMethodCalls"));
+        message << method;
+        const QDBusMessage reply = bus_.call(message);
+        std::vector<QVariantList> calls;
+        if (reply.type() != QDBusMessage::ReplyMessage)
+            return calls;
+        const QDBusArgument array = reply.arguments().value(0).value<QDBusArgument>();
+        array.beginArray();
+        while (!array.atEnd()) {
+            qulonglong at = 0;
+            QVariantList args;
+            array.beginStructure();
+            array >> at >> args;
+            array.endStructure();
+            calls.push_back(args);
+        }
+        array.endArray();
+        return calls;
+    }
+
+    testing::ServerProcess process_;
+    QDBusConnection bus_;
+};
+
+// The signed-in session's cards on the desktop's server for what a matrix-nio
+// peer writes into an encrypted room, and the user's answers from the card.
+class DesktopNotificationsDevserverTest : public EncryptedPeerRoomTest {
+protected:
+    void start(const QString& capabilities)
+    {
+        notifications_ = std::make_unique<NotificationServer>(capabilities);
+        ASSERT_TRUE(notifications_->connected());
+        auto desktop = std::make_unique<platform::DesktopNotifications>(notifications_->bus());
+        desktop_ = desktop.get();
+        auto service = std::make_unique<FreedesktopNotificationService>(std::move(desktop));
+        service_ = service.get();
+        PushNotificationService::instance().setSystemNotifications(std::move(service));
+        PushNotificationService::instance().setSession(&session_);
+        platform::AppLifecycle::instance().report(platform::AppLifecycleState::resumed);
+    }
+    void TearDown() override
+    {
+        PushNotificationService::instance().setSession(nullptr);
+        PushNotificationService::instance().setSystemNotifications(std::make_unique<DesktopSystemNotificationService>());
+        EncryptedPeerRoomTest::TearDown();
+    }
+
+    // The server's id of the card for the peer's next message.
+    uint peerSends(const QString& roomId, const char* text)
+    {
+        QSignalSpy delivered(service_, &FreedesktopNotificationService::delivered);
+        EXPECT_TRUE(testing::ok(peer_.run({{"command", "send"}, {"room_id", roomId.toStdString()}, {"body", text}})));
+        if (delivered.isEmpty() && !delivered.wait(30'000))
+            return 0;
+        return delivered.takeFirst().at(1).toUInt();
+    }
+    // A message of ours whose body ends with the text (a reply's begins with its quote).
+    ::testing::AssertionResult peerReceives(const QString& roomId, const std::string& ending)
+    {
+        return testing::ok(peer_.run({{"command", "expect_ending"}, {"room_id", roomId.toStdString()},
+                                      {"sender", client().userId().value_or("")}, {"ending", ending}, {"timeout", 30}}));
+    }
+    bool awaitClosed(uint serverId)
+    {
+        QSignalSpy closed(desktop_, &platform::DesktopNotifications::closed);
+        for (;;) {
+            if (std::ranges::count(notifications_->closed(), serverId) > 0 && !closed.isEmpty())
+                return true;
+            if (!closed.wait(15'000))
+                return std::ranges::count(notifications_->closed(), serverId) > 0;
+        }
+    }
+
+    std::unique_ptr<NotificationServer> notifications_;
+    platform::DesktopNotifications* desktop_ = nullptr;
+    FreedesktopNotificationService* service_ = nullptr;
+    QStringList routes_;
+    std::shared_ptr<testing::OnceGate> navigated_ = std::make_shared<testing::OnceGate>();
+    RoomNotificationSession session_{MatrixService::instance(),
+                                     {[] { return true; }, [this](const QString& route, bool) {
+                                          routes_ << route;
+                                          navigated_->open();
+                                      }}};
+};
+
+TEST_F(DesktopNotificationsDevserverTest, AMessageIsACardThatReadingWithdrawsAndATypedReplyAnswers)
+{
+    start(QStringLiteral("body actions inline-reply"));
+    const QString roomId = encryptedRoomWithPeer("nio-card", "Phòng thẻ");
+    ASSERT_FALSE(roomId.isEmpty());
+
+    const uint first = peerSends(roomId, "Họp lúc 9 giờ nhé");
+    ASSERT_NE(first, 0U);
+    const ReceivedCard card = notifications_->cards().back();
+    EXPECT_EQ(card.appName, QStringLiteral("Tessaly@Orvex"));
+    EXPECT_EQ(card.summary, QStringLiteral("Phòng thẻ"));
+    EXPECT_TRUE(card.body.endsWith(QStringLiteral(": Họp lúc 9 giờ nhé"))) << card.body.toStdString();
+    EXPECT_EQ(card.actions, (QStringList{QStringLiteral("default"), QStringLiteral("Mở"), QStringLiteral("inline-reply"),
+                                         QStringLiteral("Trả lời"), QStringLiteral("veska.action.like"),
+                                         QStringLiteral("👍"), QStringLiteral("veska.action.mark_read"),
+                                         QStringLiteral("Đã đọc")}));
+    EXPECT_EQ(card.hints.value(QStringLiteral("x-kde-reply-placeholder-text")).toString(),
+              QStringLiteral("Nhập tin nhắn trả lời..."));
+    EXPECT_TRUE(card.hints.contains(QStringLiteral("image-data"))) << "the sender's initials";
+
+    notifications_->answer(QStringLiteral("NotificationReplied"), first, QStringLiteral("Đã nhận, cảm ơn"));
+    EXPECT_TRUE(peerReceives(roomId, "\n\nĐã nhận, cảm ơn")) << "a reply, its quote first";
+    EXPECT_TRUE(awaitClosed(first)) << "the answered card is withdrawn";
+
+    const uint second = peerSends(roomId, "Còn một việc nữa");
+    ASSERT_NE(second, 0U);
+    awaitTask(rooms().markAsRead(roomId, true));
+    EXPECT_TRUE(awaitClosed(second)) << "reading the room withdraws the server's card";
+}
+
+TEST_F(DesktopNotificationsDevserverTest, WithoutInlineReplyTheReplyActionOpensTheRoom)
+{
+    start(QStringLiteral("body actions"));
+    const QString roomId = encryptedRoomWithPeer("nio-open", "Phòng mở");
+    ASSERT_FALSE(roomId.isEmpty());
+    const uint card = peerSends(roomId, "Xem giúp mình");
+    ASSERT_NE(card, 0U);
+    EXPECT_TRUE(notifications_->cards().back().actions.contains(QStringLiteral("veska.action.reply")));
+    EXPECT_FALSE(notifications_->cards().back().hints.contains(QStringLiteral("x-kde-reply-placeholder-text")));
+
+    notifications_->answer(QStringLiteral("ActionInvoked"), card, QStringLiteral("veska.action.reply"));
+    ASSERT_TRUE(awaitTask(testing::gateOpens(navigated_, 15s)));
+    EXPECT_EQ(routes_, QStringList{roomRoutePath(roomId)}) << "the room, where the composer takes the answer";
+}
+
+TEST_F(DesktopNotificationsDevserverTest, TheThumbsUpActionNeverTakesBackTheUsersReaction)
+{
+    const QString roomId = createRoom("Phòng thích");
+    const QString eventId = awaitTask(rooms().sendTextMessage(roomId, QStringLiteral("Tin để thích")));
+    const auto ownThumbs = [&] {
+        const Json page = awaitTask(client().api()->relations(roomId.toStdString(), eventId.toStdString(),
+                                                              "m.annotation", "m.reaction"));
+        int count = 0;
+        for (const Json& event : page.value("chunk", Json::array()))
+            count += event["sender"] == client().userId().value_or("")
+                     && event["content"]["m.relates_to"]["key"] == "👍";
+        return count;
+    };
+    for (int press = 0; press < 2; ++press)
+        awaitTask(session_.addReaction(roomId, eventId, QStringLiteral("👍")));
+    EXPECT_EQ(ownThumbs(), 1);
+}
+
+TEST_F(DesktopNotificationsDevserverTest, WithoutAMessagingTokenNoPusherIsRegistered)
+{
+    awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
+    EXPECT_EQ(PushNotificationService::instance().pusherState(), MatrixPusherRegistrationState::waitingForToken);
+    QNetworkAccessManager http;
+    QNetworkRequest request(QUrl(server_.url().toString() + QStringLiteral("/_matrix/client/v3/pushers")));
+    request.setRawHeader("Authorization", "Bearer " + QByteArray::fromStdString(client().accessToken().value_or("")));
+    std::unique_ptr<QNetworkReply> reply(http.get(request));
+    QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+    ASSERT_TRUE(finished.wait(10'000));
+    const Json body = Json::parse(reply->readAll().toStdString(), nullptr, false);
+    ASSERT_TRUE(body.contains("pushers")) << body.dump();
+    EXPECT_TRUE(body["pushers"].empty());
+}
+
+} // namespace
+} // namespace tessaly::core

@@ -1,0 +1,90 @@
+#include "core/security/security_alert_service.h"
+#include "features/home/overlays/new_device_alert_controller.h"
+#include "platform/matrix/client_encryption.h"
+#include "tests/features/home/overlays/signed_in_overlay_fixture.h"
+#include "tests/platform/matrix/devserver_client.h"
+#include "tests/support/view_shots.h"
+
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace tessaly::features::home {
+namespace {
+
+using namespace std::chrono_literals;
+using tessaly::testing::awaitTask;
+
+// A second device signs in to the signed-in account while the window shows
+// the in-app notification listener; any QML warning fails.
+class NewDeviceAlertDevserverTest : public testing::SignedInOverlayTest {
+protected:
+    void SetUp() override
+    {
+        SignedInOverlayTest::SetUp();
+        awaitTask(core::SecurityAlertService::instance().checkNewDevices(session().client()));
+        ASSERT_NO_FATAL_FAILURE(show("InAppNotificationListener"));
+        alerts_ = scene_->findChild<NewDeviceAlertController*>(QStringLiteral("newDeviceAlerts"));
+        ASSERT_NE(alerts_, nullptr);
+    }
+    // The dialog of the device that just signed in.
+    bool deviceSignsIn()
+    {
+        QSignalSpy changed(alerts_, &NewDeviceAlertController::changed);
+        other_ = tessaly::testing::loggedInClient(QUrl(url_), otherDir_, "overlay-an", "pw-overlay", "");
+        awaitTask(other_->encryption()->sendOutgoingRequests());
+        while (!alerts_->isOpen())
+            if (!changed.wait(20'000))
+                return false;
+        return true;
+    }
+    QString otherId() const { return QString::fromStdString(*other_->deviceId()); }
+    QString textOf(const char* name)
+    {
+        return tessaly::testing::findOverlayItem(view_, QString::fromLatin1(name))->property("text").toString();
+    }
+
+    NewDeviceAlertController* alerts_ = nullptr;
+    QTemporaryDir otherDir_;
+    std::unique_ptr<platform::matrix::MatrixClient> other_;
+};
+
+TEST_F(NewDeviceAlertDevserverTest, ANewDeviceAsksWhetherItWasTheUserAndItWasOpensItsVerification)
+{
+    ASSERT_TRUE(deviceSignsIn());
+    QQuickItem* dialog = tessaly::testing::findOverlayItem(view_, QStringLiteral("newDeviceName"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 2000));
+    EXPECT_EQ(textOf("newDeviceName"), QStringLiteral("Thiết bị mới"));
+    EXPECT_TRUE(textOf("newDeviceDetail").startsWith(QStringLiteral("Chưa xác thực · Hoạt động cuối ")));
+    EXPECT_TRUE(textOf("newDeviceDetail").endsWith(QStringLiteral(" · ") + otherId()));
+    tessaly::testing::saveViewShot(view_.window(), QStringLiteral("new_device_alert"));
+
+    QSignalSpy navigate(alerts_, &NewDeviceAlertController::navigate);
+    alerts_->itWasMe();
+    ASSERT_EQ(navigate.size(), 1);
+    EXPECT_EQ(navigate.front().at(0).toString(),
+              QStringLiteral("/verify-device/") + QString::fromLatin1(QUrl::toPercentEncoding(otherId())));
+    EXPECT_FALSE(alerts_->isOpen());
+    EXPECT_TRUE(core::SecurityAlertService::instance().pendingAlerts().isEmpty()) << "shown once, never again";
+}
+
+TEST_F(NewDeviceAlertDevserverTest, NotMeSignsTheDeviceOutAfterTheConfirmation)
+{
+    ASSERT_TRUE(deviceSignsIn());
+    alerts_->notMe();
+    EXPECT_TRUE(alerts_->confirming());
+    QSignalSpy reported(alerts_, &NewDeviceAlertController::reported);
+    alerts_->signOutDevice(QStringLiteral("pw-overlay"));
+    ASSERT_TRUE(reported.wait(20'000));
+    EXPECT_EQ(reported.front().at(0).toString(), QStringLiteral("✅ Đã ngắt kết nối thiết bị lạ thành công!"));
+    QStringList devices;
+    for (const auto& device : awaitTask(session().client().getDevices()))
+        devices << QString::fromStdString(device.deviceId);
+    EXPECT_FALSE(devices.contains(otherId()));
+    EXPECT_FALSE(alerts_->isOpen());
+}
+
+} // namespace
+} // namespace tessaly::features::home
