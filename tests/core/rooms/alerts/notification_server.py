@@ -27,7 +27,7 @@ def main():
     server, _ = DBusTestCase.spawn_server_template(
         "notification_daemon", {"capabilities": capabilities}, stdout=subprocess.DEVNULL)
     mock = dbus.Interface(DBusTestCase.get_dbus().get_object(BUS_NAME, PATH), MOCK)
-    # The template's CloseNotification takes a signed id; the specification's is unsigned.
+    # The template's CloseNotification takes a signed id; the desktop protocol's is unsigned.
     mock.AddMethod(BUS_NAME, "CloseNotification", "u", "",
                    'self.EmitSignal("", "NotificationClosed", "uu", [args[0], 3])')
 
