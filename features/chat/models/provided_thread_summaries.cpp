@@ -1,5 +1,6 @@
 #include "features/chat/models/provided_thread_summaries.h"
 
+#include "core/services/app_log_service.h"
 #include "features/chat/models/thread_summary_provider.h"
 #include "platform/state/provider_container.h"
 
@@ -17,6 +18,34 @@ std::vector<core::ThreadSummaryAccess::Thread> ProvidedThreadSummaries::threadsO
 void ProvidedThreadSummaries::invalidate(const QString& roomId)
 {
     providers_.invalidate(threadSummariesProvider(roomId).name);
+}
+
+QCoro::Task<void> markThreadOpenedWith(platform::ProviderContainer& providers, QString roomId, QString rootId,
+                                       std::optional<QString> latestReplyEventId)
+{
+    ProvidedThreadSummaries summaries(providers);
+    // Named: GCC 12 mishandles brace-initialised coroutine arguments.
+    const core::ThreadReadView view{&providers, &summaries};
+    try {
+        auto marking = core::markThreadOpened(view, roomId, rootId, latestReplyEventId);
+        co_await std::move(marking);
+    } catch (const std::exception& error) {
+        core::AppLogService::debug(QStringLiteral("thread not marked read: ") + QString::fromUtf8(error.what()),
+                                   QStringLiteral("THREADS"));
+    }
+}
+
+QCoro::Task<void> refreshOpenThreadReceiptWith(platform::ProviderContainer& providers, QString roomId, QString rootId)
+{
+    ProvidedThreadSummaries summaries(providers);
+    const core::ThreadReadView view{&providers, &summaries};
+    try {
+        auto refreshing = core::refreshOpenThreadReceipt(view, roomId, rootId);
+        co_await std::move(refreshing);
+    } catch (const std::exception& error) {
+        core::AppLogService::debug(QStringLiteral("thread receipt not sent: ") + QString::fromUtf8(error.what()),
+                                   QStringLiteral("THREADS"));
+    }
 }
 
 } // namespace tessaly::features::chat

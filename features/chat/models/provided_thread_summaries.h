@@ -2,6 +2,10 @@
 
 #include "features/chat/models/thread_read_marking.h"
 
+#include <QCoroTask>
+#include <QString>
+#include <optional>
+
 namespace tessaly::platform {
 class ProviderContainer;
 }
@@ -20,5 +24,11 @@ public:
 private:
     platform::ProviderContainer& providers_;
 };
+
+// A view's read marks over the summaries of its providers, which outlive
+// the marks; a mark that fails is logged and left to the next one.
+QCoro::Task<void> markThreadOpenedWith(platform::ProviderContainer& providers, QString roomId, QString rootId,
+                                       std::optional<QString> latestReplyEventId = std::nullopt);
+QCoro::Task<void> refreshOpenThreadReceiptWith(platform::ProviderContainer& providers, QString roomId, QString rootId);
 
 } // namespace tessaly::features::chat

@@ -14,6 +14,8 @@ Popup {
 
     property string roomId
     property string rootEventId
+    // Shown inside the desktop right pane: no app bar.
+    property bool embedded: false
     property string targetEventId
     property string searchQuery
     readonly property ThreadViewController controller: thread
@@ -53,6 +55,7 @@ Popup {
             anchors.fill: parent
             spacing: 0
             Rectangle {
+                visible: !screen.embedded
                 Layout.fillWidth: true
                 implicitHeight: 56
                 color: Theme.appBarBackground

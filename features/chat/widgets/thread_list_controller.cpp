@@ -205,19 +205,7 @@ void ThreadListController::clearFilter()
 
 void ThreadListController::markThreadRead(const QString& rootEventId)
 {
-    [](QPointer<ThreadListController> self, QString room, QString root) -> QCoro::Task<void> {
-        if (!self)
-            co_return;
-        platform::ProviderContainer& providers = self->providers_;
-        ProvidedThreadSummaries summaries(providers);
-        // Named: GCC 12 mishandles brace-initialised coroutine arguments.
-        const core::ThreadReadView view{&providers, &summaries};
-        try {
-            auto marking = core::markThreadOpened(view, room, root);
-            co_await std::move(marking);
-        } catch (const std::exception&) {
-        }
-    }(this, roomId_, rootEventId);
+    markThreadOpenedWith(providers_, roomId_, rootEventId);
 }
 
 void ThreadListController::markAllRead()

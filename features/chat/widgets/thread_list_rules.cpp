@@ -7,9 +7,8 @@
 #include <algorithm>
 
 namespace tessaly::features::chat {
-namespace {
 
-QString statusOfMembership(const std::optional<QString>& membership)
+QString threadSenderStatusText(const std::optional<QString>& membership)
 {
     if (membership == QStringLiteral("deactivated"))
         return QStringLiteral("Đã khóa");
@@ -19,8 +18,6 @@ QString statusOfMembership(const std::optional<QString>& membership)
         return QStringLiteral("Đã bị chặn");
     return {};
 }
-
-} // namespace
 
 std::vector<ThreadInfo> threadListRows(const ThreadProjections& projections, const std::vector<ThreadSummary>& summaries,
                                        const QString& search, ThreadFilter filter)
@@ -43,7 +40,7 @@ std::vector<ThreadInfo> threadListRows(const ThreadProjections& projections, con
                        .latestPreview = projection->latestPreview(),
                        .isUnread = unread.value(projection->rootEventId),
                        .participated = projection->participated,
-                       .senderStatus = statusOfMembership(projection->senderMembership)};
+                       .senderStatus = threadSenderStatusText(projection->senderMembership)};
         rows.push_back(std::move(row));
     }
     std::stable_sort(rows.begin(), rows.end(),

@@ -26,6 +26,9 @@ struct ThreadInfo {
     QString senderStatus;
 };
 
+// The badge of a root sender's membership ("deactivated", "leave", "ban"), "" otherwise.
+QString threadSenderStatusText(const std::optional<QString>& membership);
+
 // The threads with replies, unread from the summaries, newest activity
 // first, then searched (accents folded) and filtered.
 std::vector<ThreadInfo> threadListRows(const ThreadProjections& projections, const std::vector<ThreadSummary>& summaries,

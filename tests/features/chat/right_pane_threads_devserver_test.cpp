@@ -1,0 +1,364 @@
+#include "app/app_root.h"
+#include "core/providers/session_providers.h"
+#include "features/chat/models/thread_summary_provider.h"
+#include "features/chat/widgets/web_right_detail_pane/pane_threads.h"
+#include "platform/state/provider_container.h"
+#include "platform/ui/app_lifecycle.h"
+#include "tests/core/temporary_preferences.h"
+#include "tests/features/chat/nio_peer_fixture.h"
+#include "tests/support/qml_test_window.h"
+#include "tests/support/quick_items.h"
+#include "tests/support/view_shots.h"
+
+#include <QQmlComponent>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace tessaly::features::chat {
+namespace {
+
+using core::Json;
+using tessaly::testing::awaitTask;
+
+// The desktop pane's threads, pinned and search tabs in a shown window, over
+// our account on the devserver, with a matrix-nio peer who answers in
+// threads and reads what the pane sent.
+class RightPaneThreadsDevserverTest : public NioPeerDevserverTest {
+protected:
+    void SetUp() override
+    {
+        NioPeerDevserverTest::SetUp();
+        platform::AppLifecycle::instance().report(platform::AppLifecycleState::resumed);
+        app::AppRoot::setInstance(&root_);
+        ASSERT_TRUE(view_.showAndWaitExposed());
+    }
+    void TearDown() override
+    {
+        delete scene_;
+        scene_ = nullptr;
+        EXPECT_TRUE(view_.warnings().isEmpty()) << view_.warnings().join(u'\n').toStdString();
+        app::AppRoot::setInstance(nullptr);
+        NioPeerDevserverTest::TearDown();
+    }
+
+    // The three tabs side by side, 380 pixels each, for the room.
+    void show(const QString& roomId)
+    {
+        QQmlComponent component(&view_.engine());
+        component.setData(R"(
+import QtQuick
+import Tessaly.App
+import Tessaly.Widgets
+import Tessaly.Chat
+SnackBarHost {
+    id: scene
+    property string roomId
+    property string askedTab
+    PaneThreads { id: threads; objectName: "threads"; roomId: scene.roomId; tabShown: true; languageCode: "vi" }
+    PaneRoomSearch { id: search; objectName: "search"; roomId: scene.roomId }
+    Row {
+        anchors.fill: parent
+        spacing: 1
+        RightPaneThreadsTab { width: 380; height: parent.height; threads: threads }
+        RightPanePinnedTab { width: 380; height: parent.height; roomId: scene.roomId }
+        RightPaneSearchTab {
+            width: 380
+            height: parent.height
+            search: search
+            threads: threads
+            onTabChangeRequested: tab => scene.askedTab = tab
+        }
+    }
+}
+)",
+                          QUrl(QStringLiteral("qrc:/tests/RightPaneScene.qml")));
+        ASSERT_FALSE(component.isError()) << component.errorString().toStdString();
+        scene_ = qobject_cast<QQuickItem*>(component.createWithInitialProperties({{"roomId", roomId}}));
+        ASSERT_NE(scene_, nullptr) << component.errorString().toStdString();
+        scene_->setParentItem(view_.window().contentItem());
+        scene_->setSize(view_.window().size());
+        settle();
+    }
+    PaneThreads& threads() { return *scene_->findChild<PaneThreads*>(QStringLiteral("threads")); }
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            view_.window().grabWindow();
+        }
+    }
+    QQuickItem* item(const QString& name) { return tessaly::testing::findItem(view_.window().contentItem(), name); }
+    static bool shown(QQuickItem* target) { return target && target->isVisible() && target->height() > 0; }
+    bool waitShown(const QString& name)
+    {
+        return QTest::qWaitFor([&] {
+            settle();
+            return shown(item(name));
+        }, 20000);
+    }
+    QString text(const QString& name)
+    {
+        QQuickItem* found = item(name);
+        return found ? found->property("text").toString() : QString();
+    }
+    void click(const QString& name)
+    {
+        QQuickItem* target = item(name);
+        ASSERT_TRUE(shown(target)) << name.toStdString();
+        tessaly::testing::clickQuickItem(view_.window(), target);
+        settle();
+    }
+    void shoot(const QString& name) { tessaly::testing::saveViewShot(view_.window(), name); }
+
+    QString nioRepliesInThread(const QString& roomId, const QString& rootId, const QString& body)
+    {
+        const std::string root = rootId.toStdString();
+        const Json content = {{"msgtype", "m.text"},
+                              {"body", body.toStdString()},
+                              {"m.relates_to",
+                               {{"rel_type", "m.thread"},
+                                {"event_id", root},
+                                {"is_falling_back", true},
+                                {"m.in_reply_to", {{"event_id", root}}}}}};
+        const tessaly::testing::ProcessResult sent =
+            nio({"send", roomId, QStringLiteral("m.room.message"), QString::fromStdString(content.dump())});
+        EXPECT_TRUE(tessaly::testing::nioPeerSucceeded(sent));
+        return sent.standardOutput.trimmed();
+    }
+    QString sendOwn(const QString& roomId, const QString& text)
+    {
+        const QString eventId = awaitTask(rooms().sendTextMessage(roomId, text));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rooms().getMessageById(roomId, eventId).has_value(); }, 20000));
+        return eventId;
+    }
+    Json peerEvent(const QString& roomId, const QString& body) const
+    {
+        for (const Json& event : peerTimeline(roomId))
+            if (event["content"].value("body", "") == body.toStdString())
+                return event;
+        return Json();
+    }
+    static bool rowsHold(const QVariantList& rows, const char* key, const QString& value)
+    {
+        return std::any_of(rows.cbegin(), rows.cend(),
+                           [&](const QVariant& row) { return row.toMap().value(QLatin1String(key)).toString() == value; });
+    }
+
+    tessaly::testing::TemporaryPreferences prefs_;
+    platform::ProviderContainer providers_;
+    app::AppRoot root_{providers_};
+    tessaly::testing::QmlTestWindow view_{QSize(1160, 720)};
+    QQuickItem* scene_ = nullptr;
+};
+
+TEST_F(RightPaneThreadsDevserverTest, TheListOpensTheThreadWhereNioRepliesAppearAndThePaneReplyReachesNioInTheThread)
+{
+    const QString roomId = sharedRoom("Luồng trong bảng");
+    const QString root = sendOwn(roomId, QStringLiteral("Kế hoạch quý mới"));
+    const QString nioReply = nioRepliesInThread(roomId, root, QStringLiteral("Nio góp ý đầu tiên"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getMessageById(roomId, nioReply).has_value(); }, 20000));
+    show(roomId);
+    PaneThreadList& list = *threads().list();
+
+    // The room's thread, unread, with its reply and today's time.
+    ASSERT_TRUE(waitShown(QStringLiteral("paneThreadRow_0")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.loading() && list.rows().size() == 1; }, 20000));
+    const QVariantMap row = list.rows()[0].toMap();
+    EXPECT_EQ(row.value("rootId").toString(), root);
+    EXPECT_EQ(row.value("replyCount").toInt(), 1);
+    EXPECT_TRUE(row.value("isUnread").toBool());
+    EXPECT_EQ(row.value("latestPreview").toString(), QStringLiteral("Nio góp ý đầu tiên"));
+    EXPECT_EQ(text(QStringLiteral("paneThreadPreview")), QStringLiteral("Kế hoạch quý mới"));
+    EXPECT_TRUE(shown(item(QStringLiteral("paneThreadNewBadge"))));
+    EXPECT_TRUE(text(QStringLiteral("paneThreadTime")).contains(QRegularExpression(QStringLiteral("^\\d{1,2}:\\d\\d [AP]M$"))))
+        << text(QStringLiteral("paneThreadTime")).toStdString();
+    shoot(QStringLiteral("right_pane_thread_list"));
+    // A day later the same thread reads as yesterday's.
+    list.setClock([] { return QDateTime::currentDateTime().addDays(1); });
+    EXPECT_EQ(list.rows()[0].toMap().value("timeText").toString(), QStringLiteral("Hôm qua"));
+    list.setClock([] { return QDateTime::currentDateTime(); });
+
+    // "unread" shares the pages of "all"; "my" asks for its own.
+    list.selectFilter(QStringLiteral("unread"));
+    EXPECT_FALSE(list.loading());
+    EXPECT_EQ(list.rows().size(), 1);
+    list.selectFilter(QStringLiteral("my"));
+    EXPECT_TRUE(list.loading());
+    list.selectFilter(QStringLiteral("all"));
+    EXPECT_FALSE(list.loading());
+    EXPECT_EQ(list.rows().size(), 1);
+
+    // Opened from the list: the pane's own conversation, and the thread reads as read.
+    click(QStringLiteral("paneThreadRow_0"));
+    EXPECT_EQ(threads().activeRootId(), root);
+    ASSERT_TRUE(waitShown(QStringLiteral("paneReply_") + nioReply));
+    EXPECT_TRUE(shown(item(QStringLiteral("paneRootRow"))));
+    EXPECT_EQ(text(QStringLiteral("paneReplyCount")), QStringLiteral("1 PHẢN HỒI"));
+    EXPECT_TRUE(text(QStringLiteral("paneThreadDay")).startsWith(QStringLiteral("Hôm nay, ")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return providers_.read(unreadThreadCountProvider(roomId)).value() == 0; }, 20000));
+
+    // nio answers again while the thread is open: the reply shows in the pane.
+    const QString second = nioRepliesInThread(roomId, root, QStringLiteral("Nio bổ sung thêm"));
+    ASSERT_TRUE(waitShown(QStringLiteral("paneReply_") + second));
+
+    // The menu of nio's reply: we created the room, so we may recall it; one click opens one menu.
+    QObject* menu = scene_->findChild<QObject*>(QStringLiteral("paneMessageMenu"));
+    ASSERT_NE(menu, nullptr);
+    QQuickItem* anchor = item(QStringLiteral("paneReply_") + second);
+    QMetaObject::invokeMethod(menu, "openAt", Q_ARG(QVariant, QVariant::fromValue(anchor)), Q_ARG(QVariant, second));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 5000));
+    settle();
+    EXPECT_TRUE(shown(item(QStringLiteral("paneMenuRecall"))));
+    EXPECT_EQ(text(QStringLiteral("paneMenuPin")), QStringLiteral("Ghim tin nhắn"));
+    EXPECT_EQ(text(QStringLiteral("paneMenuCopy")), QStringLiteral("Sao chép tin nhắn"));
+    EXPECT_TRUE(shown(item(QStringLiteral("paneMenuTask"))));
+    shoot(QStringLiteral("right_pane_message_menu"));
+    EXPECT_FALSE(threads().conversation()->claimMenu());
+    QMetaObject::invokeMethod(menu, "close");
+    settle();
+
+    // Quoting nio's first reply, typed and sent with Enter.
+    threads().composer()->setReply(nioReply);
+    settle();
+    EXPECT_TRUE(shown(item(QStringLiteral("paneQuoteBanner"))));
+    EXPECT_TRUE(text(QStringLiteral("paneQuoteSender")).startsWith(QStringLiteral("Đang trả lời ")));
+    EXPECT_EQ(text(QStringLiteral("paneQuoteText")), QStringLiteral("Nio góp ý đầu tiên"));
+    QQuickItem* field = item(QStringLiteral("paneComposerField"));
+    ASSERT_TRUE(shown(field));
+    field->forceActiveFocus();
+    QTest::keyClicks(&view_.window(), QStringLiteral("  Đồng ý với nio  "));
+    EXPECT_EQ(threads().composer()->text(), QStringLiteral("  Đồng ý với nio  "));
+    shoot(QStringLiteral("right_pane_composer_quote"));
+    QSignalSpy told(threads().composer(), &PaneThreadComposer::snackBar);
+    QTest::keyClick(&view_.window(), Qt::Key_Return);
+    ASSERT_TRUE(tessaly::testing::nioPeerSucceeded(nio({"expect", roomId, QStringLiteral("Đồng ý với nio"), ownId()})));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !threads().composer()->sending(); }, 20000));
+    EXPECT_TRUE(told.isEmpty()) << told.value(0).value(0).toString().toStdString();
+    EXPECT_TRUE(threads().composer()->text().isEmpty());
+    EXPECT_TRUE(threads().composer()->replyTarget().isEmpty());
+    const Json relation = peerEvent(roomId, QStringLiteral("Đồng ý với nio"))["content"]["m.relates_to"];
+    EXPECT_EQ(relation.value("rel_type", ""), "m.thread");
+    EXPECT_EQ(relation.value("event_id", ""), root.toStdString());
+    EXPECT_EQ(relation["m.in_reply_to"].value("event_id", ""), nioReply.toStdString());
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        settle();
+        return rowsHold(threads().conversation()->rows(), "text", QStringLiteral("Đồng ý với nio"));
+    }, 20000));
+    EXPECT_EQ(text(QStringLiteral("paneReplyCount")), QStringLiteral("3 PHẢN HỒI"));
+    shoot(QStringLiteral("right_pane_conversation"));
+
+    // Back to the list: the thread is ours now too.
+    threads().back();
+    settle();
+    EXPECT_TRUE(waitShown(QStringLiteral("paneThreadRow_0")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.rows().value(0).toMap().value("replyCount").toInt() == 3; }, 20000));
+    EXPECT_TRUE(list.rows()[0].toMap().value("participated").toBool());
+    EXPECT_FALSE(list.rows()[0].toMap().value("isUnread").toBool());
+}
+
+TEST_F(RightPaneThreadsDevserverTest, ASearchHitInAThreadOpensTheThreadViewAtItAndAnyOtherHitShowsInTheChat)
+{
+    const QString roomId = sharedRoom("Tìm trong bảng");
+    const QString plain = sendOwn(roomId, QStringLiteral("Ngân sách năm nay"));
+    const QString root = sendOwn(roomId, QStringLiteral("Câu hỏi về hợp đồng"));
+    const QString hit = nioRepliesInThread(roomId, root, QStringLiteral("Ngân sách của hợp đồng đã duyệt"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getMessageById(roomId, hit).has_value(); }, 20000));
+    show(roomId);
+
+    // Typed without diacritics.
+    QQuickItem* field = item(QStringLiteral("paneSearchField"));
+    ASSERT_TRUE(shown(field));
+    field->forceActiveFocus();
+    QTest::keyClicks(&view_.window(), QStringLiteral(" ngan sach "));
+    PaneRoomSearch& search = *scene_->findChild<PaneRoomSearch*>(QStringLiteral("search"));
+    EXPECT_EQ(search.query(), QStringLiteral("ngan sach"));
+    QObject* results = scene_->findChild<QObject*>(QStringLiteral("messageSearchResultsController"));
+    ASSERT_NE(results, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        settle();
+        return results->property("rows").toList().size() == 2;
+    }, 20000));
+    shoot(QStringLiteral("right_pane_search"));
+    int threadRow = -1;
+    int plainRow = -1;
+    const QVariantList rows = results->property("rows").toList();
+    for (int i = 0; i < rows.size(); ++i)
+        (rows[i].toMap().value("body").toString().contains(QStringLiteral("hợp đồng")) ? threadRow : plainRow) = i;
+    ASSERT_GE(threadRow, 0);
+    ASSERT_GE(plainRow, 0);
+
+    // A message of the main timeline: the chat jumps to it, highlighting the query.
+    QMetaObject::invokeMethod(results, "open", Q_ARG(int, plainRow));
+    const std::optional<core::JumpToEventTarget> jump = providers_.read(core::chatJumpToEventProvider).value();
+    ASSERT_TRUE(jump.has_value());
+    EXPECT_EQ(jump->eventId, plain);
+    EXPECT_FALSE(jump->threadRootId.has_value());
+    EXPECT_EQ(jump->searchText, std::optional<QString>(QStringLiteral("ngan sach")));
+    EXPECT_TRUE(scene_->property("askedTab").toString().isEmpty());
+
+    // A reply in a thread: the pane opens the thread at it and asks for the threads tab.
+    QMetaObject::invokeMethod(results, "open", Q_ARG(int, threadRow));
+    EXPECT_EQ(scene_->property("askedTab").toString(), QStringLiteral("threads"));
+    EXPECT_EQ(threads().activeRootId(), root);
+    EXPECT_EQ(threads().targetEventId(), hit);
+    EXPECT_EQ(threads().searchText(), QStringLiteral("ngan sach"));
+    QObject* embedded = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        settle();
+        embedded = scene_->findChild<QObject*>(QStringLiteral("paneEmbeddedThread"));
+        return embedded && embedded->property("opened").toBool();
+    }, 10000));
+    EXPECT_TRUE(embedded->property("embedded").toBool());
+    QObject* controller = embedded->property("controller").value<QObject*>();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        settle();
+        return controller->property("highlightedEventId").toString() == hit;
+    }, 20000));
+    EXPECT_FALSE(shown(item(QStringLiteral("threadTitle"))));
+    shoot(QStringLiteral("right_pane_embedded_thread"));
+}
+
+TEST_F(RightPaneThreadsDevserverTest, ThePinnedTabCountsEveryPinShowsWhatItCanAndUnpins)
+{
+    const QString roomId = sharedRoom("Ghim trong bảng");
+    const QString first = sendOwn(roomId, QStringLiteral("Hạn nộp thứ sáu"));
+    const QString second = nioRepliesInThread(roomId, first, QStringLiteral("Phòng họp B"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getMessageById(roomId, second).has_value(); }, 20000));
+    show(roomId);
+    EXPECT_TRUE(waitShown(QStringLiteral("panePinnedEmpty")));
+    EXPECT_EQ(text(QStringLiteral("panePinnedHeader")), QStringLiteral("Tin nhắn đã ghim (0)"));
+
+    // One id the server never had: counted, without a card.
+    const Json pinned = {{"pinned", {first.toStdString(), "$khong-co:localhost", second.toStdString()}}};
+    awaitTask(client().api()->sendStateEvent(roomId.toStdString(), "m.room.pinned_events", "", pinned));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        settle();
+        return text(QStringLiteral("panePinnedHeader")) == QStringLiteral("Tin nhắn đã ghim (3)") &&
+               shown(item(QStringLiteral("panePinnedCard_1")));
+    }, 20000));
+    EXPECT_EQ(text(QStringLiteral("panePinnedOlder")), QStringLiteral("+ 1 tin nhắn ghim cũ hơn"));
+    EXPECT_EQ(text(QStringLiteral("panePinnedText")), QStringLiteral("Hạn nộp thứ sáu"));
+    shoot(QStringLiteral("right_pane_pinned"));
+
+    click(QStringLiteral("panePinnedText"));
+    const std::optional<core::JumpToEventTarget> jump = providers_.read(core::chatJumpToEventProvider).value();
+    ASSERT_TRUE(jump.has_value());
+    EXPECT_EQ(jump->roomId, roomId);
+    EXPECT_EQ(jump->eventId, first);
+
+    // Unpinned: nio reads the room's new list, and the card goes.
+    click(QStringLiteral("panePinnedUnpin"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        settle();
+        return text(QStringLiteral("panePinnedHeader")) == QStringLiteral("Tin nhắn đã ghim (2)");
+    }, 20000));
+    const tessaly::testing::ProcessResult state = nio({"room-state", roomId});
+    ASSERT_TRUE(tessaly::testing::nioPeerSucceeded(state));
+    const Json seen = Json::parse(state.standardOutput.toStdString(), nullptr, false);
+    EXPECT_EQ(seen["m.room.pinned_events|"]["pinned"],
+              Json::array({"$khong-co:localhost", second.toStdString()}));
+}
+
+} // namespace
+} // namespace tessaly::features::chat
