@@ -1,6 +1,7 @@
 #include "app/app_root.h"
 #include "core/providers/session_providers.h"
 #include "features/chat/models/thread_summary_provider.h"
+#include "features/chat/widgets/web_right_detail_pane/pane_room_search.h"
 #include "features/chat/widgets/web_right_detail_pane/pane_threads.h"
 #include "platform/state/provider_container.h"
 #include "platform/ui/app_lifecycle.h"
@@ -10,6 +11,7 @@
 #include "tests/support/quick_items.h"
 #include "tests/support/view_shots.h"
 
+#include <QKeyEvent>
 #include <QQmlComponent>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -110,6 +112,16 @@ SnackBarHost {
         settle();
     }
     void shoot(const QString& name) { tessaly::testing::saveViewShot(view_.window(), name); }
+    // Key presses carrying the characters, as a keyboard types them.
+    void typeText(const QString& text)
+    {
+        for (const QChar character : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(character));
+            QCoreApplication::sendEvent(&view_.window(), &press);
+            QCoreApplication::sendEvent(&view_.window(), &release);
+        }
+    }
 
     QString nioRepliesInThread(const QString& roomId, const QString& rootId, const QString& body)
     {
@@ -227,7 +239,7 @@ TEST_F(RightPaneThreadsDevserverTest, TheListOpensTheThreadWhereNioRepliesAppear
     QQuickItem* field = item(QStringLiteral("paneComposerField"));
     ASSERT_TRUE(shown(field));
     field->forceActiveFocus();
-    QTest::keyClicks(&view_.window(), QStringLiteral("  Đồng ý với nio  "));
+    typeText(QStringLiteral("  Đồng ý với nio  "));
     EXPECT_EQ(threads().composer()->text(), QStringLiteral("  Đồng ý với nio  "));
     shoot(QStringLiteral("right_pane_composer_quote"));
     QSignalSpy told(threads().composer(), &PaneThreadComposer::snackBar);
@@ -270,7 +282,7 @@ TEST_F(RightPaneThreadsDevserverTest, ASearchHitInAThreadOpensTheThreadViewAtItA
     QQuickItem* field = item(QStringLiteral("paneSearchField"));
     ASSERT_TRUE(shown(field));
     field->forceActiveFocus();
-    QTest::keyClicks(&view_.window(), QStringLiteral(" ngan sach "));
+    typeText(QStringLiteral(" ngan sach "));
     PaneRoomSearch& search = *scene_->findChild<PaneRoomSearch*>(QStringLiteral("search"));
     EXPECT_EQ(search.query(), QStringLiteral("ngan sach"));
     QObject* results = scene_->findChild<QObject*>(QStringLiteral("messageSearchResultsController"));
