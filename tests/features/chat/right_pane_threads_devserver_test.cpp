@@ -57,6 +57,7 @@ SnackBarHost {
     id: scene
     property string roomId
     property string askedTab
+    Rectangle { anchors.fill: parent; color: Theme.surface }
     PaneThreads { id: threads; objectName: "threads"; roomId: scene.roomId; tabShown: true; languageCode: "vi" }
     PaneRoomSearch { id: search; objectName: "search"; roomId: scene.roomId }
     Row {
@@ -285,7 +286,9 @@ TEST_F(RightPaneThreadsDevserverTest, ASearchHitInAThreadOpensTheThreadViewAtItA
     typeText(QStringLiteral(" ngan sach "));
     PaneRoomSearch& search = *scene_->findChild<PaneRoomSearch*>(QStringLiteral("search"));
     EXPECT_EQ(search.query(), QStringLiteral("ngan sach"));
-    QObject* results = scene_->findChild<QObject*>(QStringLiteral("messageSearchResultsController"));
+    QQuickItem* resultList = item(QStringLiteral("messageSearchResults"));
+    ASSERT_NE(resultList, nullptr);
+    QObject* results = resultList->findChild<QObject*>(QStringLiteral("messageSearchResultsController"));
     ASSERT_NE(results, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] {
         settle();
@@ -296,7 +299,7 @@ TEST_F(RightPaneThreadsDevserverTest, ASearchHitInAThreadOpensTheThreadViewAtItA
     int plainRow = -1;
     const QVariantList rows = results->property("rows").toList();
     for (int i = 0; i < rows.size(); ++i)
-        (rows[i].toMap().value("body").toString().contains(QStringLiteral("hợp đồng")) ? threadRow : plainRow) = i;
+        (rows[i].toMap().value("key").toString().endsWith(hit) ? threadRow : plainRow) = i;
     ASSERT_GE(threadRow, 0);
     ASSERT_GE(plainRow, 0);
 
@@ -318,7 +321,7 @@ TEST_F(RightPaneThreadsDevserverTest, ASearchHitInAThreadOpensTheThreadViewAtItA
     QObject* embedded = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         settle();
-        embedded = scene_->findChild<QObject*>(QStringLiteral("paneEmbeddedThread"));
+        embedded = item(QStringLiteral("paneThreadsTab"))->property("embeddedThread").value<QObject*>();
         return embedded && embedded->property("opened").toBool();
     }, 10000));
     EXPECT_TRUE(embedded->property("embedded").toBool());

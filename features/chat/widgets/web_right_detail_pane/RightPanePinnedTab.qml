@@ -115,16 +115,18 @@ Item {
                     }
                 }
             }
-            footer: Text {
-                objectName: "panePinnedOlder"
-                visible: pinned.olderText !== ""
+            footer: Item {
                 width: cards.width
-                height: visible ? implicitHeight + 16 : 0
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                text: pinned.olderText
-                font: Theme.labelSmall
-                color: Theme.textTertiary
+                height: pinned.olderText !== "" ? older.implicitHeight + 16 : 0
+                Text {
+                    id: older
+                    objectName: "panePinnedOlder"
+                    visible: pinned.olderText !== ""
+                    anchors.centerIn: parent
+                    text: pinned.olderText
+                    font: Theme.labelSmall
+                    color: Theme.textTertiary
+                }
             }
         }
     }

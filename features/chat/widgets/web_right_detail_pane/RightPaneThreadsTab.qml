@@ -16,6 +16,8 @@ Item {
     required property PaneThreads threads
     readonly property bool threadOpen: threads.activeRootId !== ""
     readonly property bool atTarget: threadOpen && threads.targetEventId !== ""
+    // The thread view while one is shown at an event.
+    readonly property var embeddedThread: embedded.object
 
     RightPaneThreadList {
         visible: !tab.threadOpen
@@ -31,6 +33,7 @@ Item {
         id: host
         anchors.fill: parent
         Instantiator {
+            id: embedded
             model: tab.atTarget ? [tab.threads.roomId + "-" + tab.threads.activeRootId] : []
             delegate: ThreadViewScreen {
                 objectName: "paneEmbeddedThread"
