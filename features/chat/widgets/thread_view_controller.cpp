@@ -1,7 +1,6 @@
 #include "features/chat/widgets/thread_view_controller.h"
 
 #include "core/matrix/matrix_service.h"
-#include "core/media/media_file_actions.h"
 #include "core/providers/session_providers.h"
 #include "core/rooms/matrix_room_service.h"
 #include "core/rooms/timeline/timeline_visibility.h"
@@ -12,6 +11,7 @@
 #include "features/chat/models/composer_draft_session.h"
 #include "features/chat/models/composer_editing.h"
 #include "features/chat/models/message_action_rules.h"
+#include "features/chat/models/message_clipboard.h"
 #include "features/chat/models/message_history_locator.h"
 #include "features/chat/models/provided_thread_summaries.h"
 #include "features/chat/models/thread_reply_notice.h"
@@ -486,21 +486,10 @@ void ThreadViewController::recall(const QString& eventId)
 
 void ThreadViewController::copy(const QString& eventId)
 {
-    const std::optional<TimelineMessage> message = findMessage(eventId);
-    core::MatrixRoomService* rooms = core::MatrixRoomService::existing();
-    if (!message)
-        return;
-    core::ToastTarget target{QPointer<QObject>(this), [this](const QString& text) {
-                                 Q_EMIT feedback(text, kPinFeedbackMs, QStringLiteral("plain"));
-                             }};
-    core::CopiedMessage copied{message->eventId, message->type == core::MessageType::image, message->body,
-                               message->filename};
-    core::MessageImageSources images;
-    if (rooms)
-        images.roomService = [rooms, room = roomId_, eventId]() { return rooms->downloadAttachmentBytes(room, eventId); };
-    [](core::ToastTarget target, core::CopiedMessage copied, core::MessageImageSources images) -> QCoro::Task<void> {
-        co_await core::MediaFileActions::copyMessageToClipboard(std::move(target), std::move(copied), std::move(images));
-    }(std::move(target), std::move(copied), std::move(images));
+    if (const std::optional<TimelineMessage> message = findMessage(eventId))
+        copyMessageOfRoom({QPointer<QObject>(this),
+                           [this](const QString& text) { Q_EMIT feedback(text, kPinFeedbackMs, QStringLiteral("plain")); }},
+                          *message, roomId_);
 }
 
 bool ThreadViewController::enterSends(int modifiers) const

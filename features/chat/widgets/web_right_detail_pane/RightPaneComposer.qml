@@ -130,7 +130,7 @@ Rectangle {
                 ToolTip.text: "Biểu tượng cảm xúc"
                 onClicked: emojis.open()
             }
-            TextField {
+            ChatTextField {
                 id: field
                 objectName: "paneComposerField"
                 Layout.fillWidth: true

@@ -65,7 +65,8 @@ Popup {
                     required property string modelData
                     text: modelData
                     implicitWidth: 30
-                    font.pixelSize: 18
+                    padding: 0
+                    font.pixelSize: 17
                     onClicked: { menu.close(); menu.reactionChosen(menu.eventId, modelData) }
                 }
             }

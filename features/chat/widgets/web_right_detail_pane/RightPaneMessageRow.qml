@@ -143,8 +143,8 @@ Item {
             id: tools
             anchors.centerIn: parent
             spacing: 0
-            ToolButton { text: "👍"; implicitWidth: 28; implicitHeight: 28; onClicked: row.reactionToggled(row.message.eventId, "👍") }
-            ToolButton { text: "❤️"; implicitWidth: 28; implicitHeight: 28; onClicked: row.reactionToggled(row.message.eventId, "❤️") }
+            ToolButton { text: "👍"; implicitWidth: 28; implicitHeight: 28; padding: 0; onClicked: row.reactionToggled(row.message.eventId, "👍") }
+            ToolButton { text: "❤️"; implicitWidth: 28; implicitHeight: 28; padding: 0; onClicked: row.reactionToggled(row.message.eventId, "❤️") }
             ToolButton {
                 objectName: "paneHoverReply"
                 implicitWidth: 28

@@ -21,7 +21,7 @@ Item {
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
-        TextField {
+        ChatTextField {
             id: field
             objectName: "paneSearchField"
             Layout.fillWidth: true
@@ -30,7 +30,6 @@ Item {
             placeholderText: "Tìm kiếm trong cuộc trò chuyện..."
             text: tab.search.text
             onTextEdited: tab.search.text = text
-            background: Rectangle { radius: 10; color: Theme.isDark ? "#1E293B" : "#F1F5F9" }
             VeskaIcon { x: 10; anchors.verticalCenter: parent.verticalCenter; name: "search"; width: 18; height: 18; color: Theme.textSecondary }
         }
         Repeater {
