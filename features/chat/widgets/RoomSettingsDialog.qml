@@ -238,6 +238,30 @@ Popup {
                             }
                         }
                     }
+                    Text {
+                        Layout.topMargin: 12
+                        text: "Âm thanh riêng"
+                        color: Theme.textPrimary
+                        font: Theme.titleSmall
+                    }
+                    Text { text: "Kiểu âm báo"; color: Theme.textSecondary; font: Theme.bodySmall }
+                    ComboBox {
+                        objectName: "roomSettingsSound"
+                        Layout.fillWidth: true
+                        enabled: dialog.controller.notificationLevel !== 2
+                        model: dialog.controller.soundPresetNames
+                        currentIndex: dialog.controller.soundPresetIndex
+                        displayText: currentIndex < 0 ? "" : currentText
+                        onActivated: index => dialog.controller.setSoundPreset(index)
+                    }
+                    Button {
+                        objectName: "roomSettingsSoundPreview"
+                        enabled: dialog.controller.notificationLevel !== 2
+                        flat: false
+                        text: "Nghe thử âm báo"
+                        icon.source: "qrc:/qt/qml/Tessaly/Widgets/icons/play_arrow.svg"
+                        onClicked: dialog.controller.playSoundSample()
+                    }
                 }
             }
 

@@ -1,10 +1,13 @@
 #include "features/chat/models/thread_summary_provider.h"
+#include "features/chat/widgets/thread_composer_attachment.h"
 #include "features/chat/widgets/thread_list_controller.h"
 #include "features/chat/widgets/thread_summary_bar_controller.h"
 #include "features/chat/widgets/thread_view_controller.h"
 #include "platform/state/provider_container.h"
 #include "platform/ui/app_lifecycle.h"
 #include "tests/features/chat/nio_peer_fixture.h"
+#include "tests/features/chat/qml_scene_fixture.h"
+#include "tests/support/png_bytes.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -14,6 +17,7 @@ namespace {
 
 using core::Json;
 using tessaly::testing::awaitTask;
+using namespace std::chrono_literals;
 
 // The thread view, list and summary bar over our account on the devserver,
 // with a matrix-nio peer who answers in threads and reads our replies.
@@ -156,6 +160,135 @@ TEST_F(ThreadScreensDevserverTest, PinningSaysOnlyWhatHappenedAndAReplyInARoomWe
               QStringLiteral("Lỗi gửi phản hồi: Không thể gửi phản hồi. Nội dung được giữ lại."));
     EXPECT_EQ(outside->composerText(), QStringLiteral("Không gửi được"));
     EXPECT_FALSE(outside->sending());
+}
+
+TEST_F(ThreadScreensDevserverTest, APictureFromTheComposerReachesThePeerInTheThreadWithItsCaption)
+{
+    const QString roomId = sharedRoom("Luồng có ảnh");
+    const QString root = awaitTask(rooms().sendTextMessage(roomId, QStringLiteral("Gửi sơ đồ vào đây")));
+    auto thread = openThread(roomId, root);
+    ThreadComposerAttachment attachment;
+    attachment.set({.bytes = tessaly::testing::pngBytes({64, 48}, QColor(0x25, 0x63, 0xeb)), .name = QStringLiteral("so-do.png"), .mimeType = QStringLiteral("image/png")});
+    ASSERT_TRUE(attachment.present());
+    EXPECT_EQ(attachment.kind(), QStringLiteral("image"));
+    EXPECT_TRUE(attachment.thumbnail().startsWith(QStringLiteral("data:image/png;base64,")));
+
+    thread->setComposerText(QStringLiteral("  Sơ đồ mới "));
+    QSignalSpy told(thread.get(), &ThreadViewController::feedback);
+    thread->send(thread->composerText(), &attachment);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !thread->sending(); }, 20000));
+    ASSERT_TRUE(told.isEmpty()) << told.value(0).value(0).toString().toStdString();
+    // Sent or queued: the composer lets both go.
+    EXPECT_FALSE(attachment.present());
+    EXPECT_TRUE(thread->composerText().isEmpty());
+    ASSERT_TRUE(tessaly::testing::nioPeerSucceeded(nio({"expect", roomId, QStringLiteral("Sơ đồ mới"), ownId()})));
+    const Json picture = peerEvent(roomId, QStringLiteral("Sơ đồ mới"));
+    EXPECT_EQ(picture["content"].value("msgtype", ""), "m.image");
+    EXPECT_EQ(picture["content"]["m.relates_to"].value("rel_type", ""), "m.thread");
+    EXPECT_EQ(picture["content"]["m.relates_to"].value("event_id", ""), root.toStdString());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return thread->pendingUploads().isEmpty(); }, 20000));
+}
+
+TEST_F(ThreadScreensDevserverTest, AReplyWhoseDraftIsNotWrittenInTimeIsNotSentAndKeepsItsText)
+{
+    const QString roomId = sharedRoom("Bản nháp chậm");
+    const QString root = awaitTask(rooms().sendTextMessage(roomId, QStringLiteral("Gốc")));
+    auto thread = openThread(roomId, root);
+    ASSERT_NE(thread->draftSession(), nullptr);
+    awaitTask(thread->draftSession()->ready());
+    // No draft write ends within no time at all.
+    thread->setDraftTimeLimitForTesting(0ms);
+    thread->setComposerText(QStringLiteral("Chưa được gửi"));
+    EXPECT_EQ(toldBy(*thread, [&] { thread->send(thread->composerText()); }),
+              QStringLiteral("Lỗi gửi phản hồi: Bản nháp đang được lưu; chưa bắt đầu gửi. Vui lòng chờ rồi thử lại."));
+    EXPECT_FALSE(thread->sending());
+    EXPECT_EQ(thread->composerText(), QStringLiteral("Chưa được gửi"));
+    EXPECT_FALSE(holdsReply(*thread, QStringLiteral("Chưa được gửi")));
+
+    // Once the draft may take its time, the same text goes.
+    thread->setDraftTimeLimitForTesting(30s);
+    thread->send(thread->composerText());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !thread->sending(); }, 20000));
+    ASSERT_TRUE(tessaly::testing::nioPeerSucceeded(nio({"expect", roomId, QStringLiteral("Chưa được gửi"), ownId()})));
+    EXPECT_TRUE(thread->composerText().isEmpty());
+}
+
+// The thread view in a shown window over our account, with the peer's replies.
+class ThreadViewSceneDevserverTest : public QmlSceneFixtureOver<ThreadScreensDevserverTest> {
+protected:
+    ThreadViewSceneDevserverTest() : QmlSceneFixtureOver<ThreadScreensDevserverTest>({720, 860}) {}
+
+    QQuickItem* openView(const QString& roomId, const QString& root)
+    {
+        show(QStringLiteral("SnackBarHost { ThreadViewScreen { objectName: \"threadViewScreen\"; roomId: \"%1\"; "
+                            "rootEventId: \"%2\" } }")
+                 .arg(roomId, root));
+        return openPopup(QStringLiteral("threadViewScreen"));
+    }
+    bool popupOpened(const QString& name)
+    {
+        QObject* found = popup(name);
+        const bool opened = found && QTest::qWaitFor([&] { return found->property("opened").toBool(); }, 10000);
+        settle();
+        return opened;
+    }
+    void closePopup(const QString& name)
+    {
+        QMetaObject::invokeMethod(popup(name), "close");
+        settle();
+    }
+    void askActions(const QString& eventId)
+    {
+        QMetaObject::invokeMethod(popup(QStringLiteral("threadMessageActions")), "ask", Q_ARG(QVariant, eventId));
+        settle();
+    }
+};
+
+TEST_F(ThreadViewSceneDevserverTest, ThePeersRepliesShowWithTheirForwardReactionsAndProfile)
+{
+    const QString roomId = sharedRoom("Nhóm Dự án Alpha");
+    const QString root = awaitTask(rooms().sendTextMessage(roomId, QStringLiteral("Kế hoạch ra mắt tuần sau")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getMessageById(roomId, root).has_value(); }, 20000));
+    const QString first = nioRepliesInThread(roomId, root, "Mình sẽ chuẩn bị slide trình bày");
+    nioRepliesInThread(roomId, root, "Nhớ gửi bản nháp trước thứ Năm nhé");
+    awaitTask(rooms().sendThreadReply(roomId, root, QStringLiteral("Đã rõ, cảm ơn mọi người!"), first));
+
+    QQuickItem* view = openView(roomId, root);
+    ASSERT_NE(view, nullptr);
+    const QString firstRow = QStringLiteral("threadReply_") + first;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            settle();
+            return text(QStringLiteral("threadReplyCount"), view) == QStringLiteral("3 phản hồi") &&
+                   find(firstRow, view) != nullptr;
+        },
+        20000));
+    EXPECT_FALSE(shown(find(QStringLiteral("threadNoReplies"), view)));
+    EXPECT_TRUE(shown(item(QStringLiteral("threadAttachButton"), view)));
+    shoot(QStringLiteral("thread_view_peer_replies"));
+
+    // The peer's reply: forward it, or react with any emoji.
+    askActions(first);
+    ASSERT_TRUE(popupOpened(QStringLiteral("threadMessageActions")));
+    shoot(QStringLiteral("thread_view_actions"));
+    click(item(QStringLiteral("threadActionForward")));
+    ASSERT_TRUE(popupOpened(QStringLiteral("forwardMessagePopup")));
+    QQuickItem* forward = contentOf(popup(QStringLiteral("forwardMessagePopup")));
+    EXPECT_TRUE(shown(find(QStringLiteral("forwardScreenList"), forward)));
+    EXPECT_FALSE(shown(find(QStringLiteral("forwardNoMessage"), forward)));
+    shoot(QStringLiteral("thread_view_forward"));
+    // Back from the forward screen returns to the thread.
+    click(item(QStringLiteral("appBarBack"), forward));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !popup(QStringLiteral("forwardMessagePopup"))->property("visible").toBool(); }, 5000));
+
+    askActions(first);
+    click(item(QStringLiteral("threadActionMoreReactions")));
+    ASSERT_TRUE(popupOpened(QStringLiteral("fullEmojiPicker")));
+    closePopup(QStringLiteral("fullEmojiPicker"));
+
+    // The peer's avatar opens the profile.
+    click(item(QStringLiteral("threadReplyAvatar"), find(firstRow, view)));
+    EXPECT_TRUE(popupOpened(QStringLiteral("screenUnavailableDialog")));
 }
 
 } // namespace
