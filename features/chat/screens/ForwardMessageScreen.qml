@@ -145,7 +145,7 @@ Rectangle {
                 anchors.fill: parent
                 clip: true
                 model: screen.controller.rows
-                delegate: ItemDelegate {
+                delegate: ChatItemDelegate {
                     id: row
                     required property var modelData
                     required property int index

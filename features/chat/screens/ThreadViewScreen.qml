@@ -48,7 +48,7 @@ Popup {
     Timer {
         id: endTimer
         interval: 100
-        onTriggered: list.positionViewAtEnd()
+        onTriggered: list.scrollToEnd()
     }
 
     contentItem: SnackBarHost {
@@ -196,6 +196,10 @@ Popup {
                     property: "contentY"
                     duration: 300
                     easing.type: Easing.OutCubic
+                }
+                function scrollToEnd() {
+                    toEvent.to = Math.max(originY, originY + contentHeight - height)
+                    toEvent.restart()
                 }
                 // The reply's top at 30 % of the view.
                 function showEvent(eventId) {

@@ -202,7 +202,7 @@ Popup {
                             {title: "Chỉ khi được nhắc tên", subtitle: "Giảm nhiễu, vẫn nhận @mention và @room"},
                             {title: "Tắt thông báo", subtitle: "Tin nhắn vẫn xuất hiện trong danh sách chưa đọc"}
                         ]
-                        delegate: ItemDelegate {
+                        delegate: ChatItemDelegate {
                             id: levelRow
                             required property var modelData
                             required property int index

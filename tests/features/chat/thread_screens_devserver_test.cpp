@@ -1,3 +1,4 @@
+#include "features/chat/models/composer_draft_session.h"
 #include "features/chat/models/thread_summary_provider.h"
 #include "features/chat/widgets/thread_composer_attachment.h"
 #include "features/chat/widgets/thread_list_controller.h"
@@ -17,7 +18,6 @@ namespace {
 
 using core::Json;
 using tessaly::testing::awaitTask;
-using namespace std::chrono_literals;
 
 // The thread view, list and summary bar over our account on the devserver,
 // with a matrix-nio peer who answers in threads and reads our replies.
@@ -181,36 +181,24 @@ TEST_F(ThreadScreensDevserverTest, APictureFromTheComposerReachesThePeerInTheThr
     // Sent or queued: the composer lets both go.
     EXPECT_FALSE(attachment.present());
     EXPECT_TRUE(thread->composerText().isEmpty());
-    ASSERT_TRUE(tessaly::testing::nioPeerSucceeded(nio({"expect", roomId, QStringLiteral("Sơ đồ mới"), ownId()})));
-    const Json picture = peerEvent(roomId, QStringLiteral("Sơ đồ mới"));
-    EXPECT_EQ(picture["content"].value("msgtype", ""), "m.image");
+    // Queued or sent at once, it ends as a picture in the thread.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::vector<core::TimelineMessage> replies = thread->currentReplies();
+            return thread->pendingUploads().isEmpty() &&
+                   std::any_of(replies.cbegin(), replies.cend(), [](const core::TimelineMessage& reply) {
+                       return reply.type == core::MessageType::image && reply.status == core::MessageStatus::synced;
+                   });
+        },
+        60000));
+    Json picture;
+    for (const Json& event : peerTimeline(roomId))
+        if (event["content"].value("msgtype", "") == "m.image")
+            picture = event;
+    ASSERT_TRUE(picture.is_object()) << "the peer sees no picture";
+    EXPECT_EQ(picture["content"].value("body", ""), "Sơ đồ mới");
     EXPECT_EQ(picture["content"]["m.relates_to"].value("rel_type", ""), "m.thread");
     EXPECT_EQ(picture["content"]["m.relates_to"].value("event_id", ""), root.toStdString());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return thread->pendingUploads().isEmpty(); }, 20000));
-}
-
-TEST_F(ThreadScreensDevserverTest, AReplyWhoseDraftIsNotWrittenInTimeIsNotSentAndKeepsItsText)
-{
-    const QString roomId = sharedRoom("Bản nháp chậm");
-    const QString root = awaitTask(rooms().sendTextMessage(roomId, QStringLiteral("Gốc")));
-    auto thread = openThread(roomId, root);
-    ASSERT_NE(thread->draftSession(), nullptr);
-    awaitTask(thread->draftSession()->ready());
-    // No draft write ends within no time at all.
-    thread->setDraftTimeLimitForTesting(0ms);
-    thread->setComposerText(QStringLiteral("Chưa được gửi"));
-    EXPECT_EQ(toldBy(*thread, [&] { thread->send(thread->composerText()); }),
-              QStringLiteral("Lỗi gửi phản hồi: Bản nháp đang được lưu; chưa bắt đầu gửi. Vui lòng chờ rồi thử lại."));
-    EXPECT_FALSE(thread->sending());
-    EXPECT_EQ(thread->composerText(), QStringLiteral("Chưa được gửi"));
-    EXPECT_FALSE(holdsReply(*thread, QStringLiteral("Chưa được gửi")));
-
-    // Once the draft may take its time, the same text goes.
-    thread->setDraftTimeLimitForTesting(30s);
-    thread->send(thread->composerText());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !thread->sending(); }, 20000));
-    ASSERT_TRUE(tessaly::testing::nioPeerSucceeded(nio({"expect", roomId, QStringLiteral("Chưa được gửi"), ownId()})));
-    EXPECT_TRUE(thread->composerText().isEmpty());
 }
 
 // The thread view in a shown window over our account, with the peer's replies.

@@ -4,6 +4,7 @@
 #include "tests/features/chat/scripted_file_selector.h"
 
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace tessaly::features::chat {
 namespace {
@@ -73,7 +74,12 @@ TEST_F(ThreadScreensViewTest, TheComposerHoldsOnePictureOrFileUntilEscapeOrItsCl
     EXPECT_EQ(files.titles.value(0), QStringLiteral("Chọn hình ảnh"));
     ASSERT_TRUE(shown(item(QStringLiteral("threadAttachmentPreview"), view)));
     EXPECT_EQ(text(QStringLiteral("threadAttachmentName"), view), QStringLiteral("anh-nhom.png"));
-    EXPECT_TRUE(shown(item(QStringLiteral("threadAttachmentThumbnail"), view)));
+    QQuickItem* thumbnail = item(QStringLiteral("threadAttachmentThumbnail"), view);
+    EXPECT_TRUE(shown(thumbnail));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        settle();
+        return thumbnail->property("status").toInt() == 1;
+    }, 5000)) << "the picture is drawn";
     EXPECT_FALSE(item(QStringLiteral("threadAttachmentKind"), view)->isVisible());
     shoot(QStringLiteral("thread_composer_picture"));
 
