@@ -180,12 +180,15 @@ TEST_F(EmojiVerificationScreenTest, NioIsPickedFromTheListAndVerifiedByEmoji)
     ASSERT_NO_FATAL_FAILURE(signInWithNio());
     ASSERT_NE(openDeviceList(), nullptr);
     const QString cardName = QStringLiteral("deviceCard_") + QString::fromStdString(nioDevice_);
-    ASSERT_TRUE(shown(cardName));
-    EXPECT_EQ(child(cardName)->findChild<QObject*>(QStringLiteral("deviceCardName"))->property("text").toString(),
-              QStringLiteral("nio e2ee peer"));
+    QQuickItem* card = anywhere(cardName);
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->isVisible());
+    QQuickItem* name = view_.findItem(QStringLiteral("deviceCardName"), card);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->property("text").toString(), QStringLiteral("nio e2ee peer"));
     shot(QStringLiteral("verification-device-list"));
 
-    click(cardName);
+    clickAnywhere(cardName);
     const QString location = QStringLiteral("/verify-device/") + QString::fromStdString(nioDevice_);
     ASSERT_TRUE(waitForLocation(location));
     auto* controller = emojiScreen();
@@ -235,9 +238,12 @@ TEST_F(EmojiVerificationScreenTest, AMismatchWithNiosRequestShowsItWasCancelled)
     EXPECT_EQ(controller->content(), QStringLiteral("comparing"));
     EXPECT_EQ(symbols(controller->emoji()), niosEmoji(transaction));
 
+    // Once the mismatch went out, the page says the user cancelled, not that it failed.
     click(QStringLiteral("emojiDeny"));
-    ASSERT_TRUE(showsContent(controller, QStringLiteral("error")));
-    EXPECT_EQ(controller->message(), QStringLiteral("Verification cancelled"));
+    ASSERT_TRUE(waitUntil(controller, &DeviceVerificationEmojiController::changed,
+                          [&] { return controller->message() == QStringLiteral("Verification cancelled"); }))
+        << controller->message().toStdString();
+    EXPECT_EQ(controller->content(), QStringLiteral("error"));
     EXPECT_EQ(text(QStringLiteral("emojiErrorTitle")), QStringLiteral("Xác thực không thành công"));
     // Opened for their request, without a device id: nothing to retry.
     EXPECT_FALSE(shown(QStringLiteral("emojiRetry")));
@@ -368,7 +374,7 @@ TEST_F(EmojiVerificationScreenTest, TheDeviceListShowsAFailedLoadAndRecoversOnRe
     const QVariantMap row = list->devices().front().toMap();
     EXPECT_EQ(row.value(QStringLiteral("displayName")).toString(), QStringLiteral("verifying device"));
     EXPECT_EQ(row.value(QStringLiteral("icon")).toString(), QStringLiteral("devices"));
-    EXPECT_TRUE(shown(cardName));
+    EXPECT_TRUE(shownAnywhere(cardName));
     router_->pop();
     settle();
 
@@ -390,7 +396,7 @@ TEST_F(EmojiVerificationScreenTest, TheDeviceListShowsAFailedLoadAndRecoversOnRe
     ASSERT_TRUE(waitUntil(list, &DeviceVerificationListController::changed, [&] { return !list->loading(); }));
     EXPECT_TRUE(list->errorText().isEmpty());
     EXPECT_EQ(list->devices().size(), 1);
-    ASSERT_TRUE(shown(cardName));
+    ASSERT_TRUE(shownAnywhere(cardName));
     settle();
     shot(QStringLiteral("verification-device-list-retried"));
 
@@ -398,7 +404,7 @@ TEST_F(EmojiVerificationScreenTest, TheDeviceListShowsAFailedLoadAndRecoversOnRe
     QSignalSpy opened(list, &DeviceVerificationListController::verificationRequested);
     list->startVerification(QString());
     EXPECT_EQ(opened.count(), 0);
-    click(cardName);
+    clickAnywhere(cardName);
     ASSERT_TRUE(waitForLocation(QStringLiteral("/verify-device/") + QString::fromStdString(old.deviceId())));
     auto* controller = emojiScreen();
     ASSERT_NE(controller, nullptr);
