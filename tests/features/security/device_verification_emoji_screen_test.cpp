@@ -195,8 +195,9 @@ TEST_F(EmojiVerificationScreenTest, NioIsPickedFromTheListAndVerifiedByEmoji)
     ASSERT_NE(controller, nullptr);
     EXPECT_EQ(controller->deviceId(), QString::fromStdString(nioDevice_));
     ASSERT_TRUE(waitUntil(controller, &DeviceVerificationEmojiController::changed,
-                          [&] { return controller->phase() == QStringLiteral("waitingPeer"); }));
-    EXPECT_EQ(controller->message(), QStringLiteral("Đang chờ thiết bị kia phản hồi..."));
+                          [&] { return controller->message() == QStringLiteral("Đang chờ thiết bị kia phản hồi..."); }))
+        << controller->message().toStdString();
+    EXPECT_EQ(controller->phase(), QStringLiteral("waitingPeer"));
     KeyVerification* ours = ourRequest();
     ASSERT_NE(ours, nullptr);
 
@@ -332,7 +333,7 @@ TEST_F(EmojiVerificationScreenTest, AnUnansweredRequestHintsThenExpiresAndIsAske
     auto* controller = emojiScreen();
     ASSERT_NE(controller, nullptr);
     ASSERT_TRUE(waitUntil(controller, &DeviceVerificationEmojiController::changed,
-                          [&] { return controller->phase() == QStringLiteral("waitingPeer"); }));
+                          [&] { return controller->message() == QStringLiteral("Đang chờ thiết bị kia phản hồi..."); }));
     ASSERT_TRUE(old.syncUntil([&] { return old.incoming() != nullptr; }));
     const std::string first = old.incoming()->id();
 
