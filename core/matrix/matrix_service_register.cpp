@@ -88,6 +88,7 @@ QCoro::Task<void> MatrixService::registerAccount(QString homeserver, QString use
                                              std::nullopt});
         co_await _saveCredentials(credentials);
         co_await moveToOwnDatabase(credentials);
+        co_await loadUserServices(userId);
         if (rooms_)
             rooms_->resetRoomService(true);
         co_await startEncryption();

@@ -19,7 +19,8 @@ QString signatureOf(const NotificationRoomContext& context)
 
 } // namespace
 
-NotificationContextWriter::NotificationContextWriter(NotificationContextStore& store) : store_(store)
+NotificationContextWriter::NotificationContextWriter(NotificationContextStore& store, std::function<qint64()> nowMs)
+    : store_(store), nowMs_(std::move(nowMs))
 {
     debounce_.setSingleShot(true);
     debounce_.setInterval(kDebounceMs);
@@ -31,7 +32,8 @@ NotificationContextWriter::NotificationContextWriter(NotificationContextStore& s
 
 NotificationContextWriter& NotificationContextWriter::instance()
 {
-    static NotificationContextWriter writer(NotificationContextStore::instance());
+    static NotificationContextWriter writer(NotificationContextStore::instance(),
+                                            [] { return QDateTime::currentMSecsSinceEpoch(); });
     return writer;
 }
 
@@ -56,7 +58,7 @@ void NotificationContextWriter::flush()
     const std::vector<NotificationContextRoom> rooms = std::move(*unwritten_);
     unwritten_.reset();
     firstRequest_.invalidate();
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = nowMs_();
     std::vector<NotificationRoomContext> changed;
     for (const NotificationContextRoom& room : rooms) {
         if (room.isSpace || room.displayName.trimmed().isEmpty())
@@ -85,10 +87,12 @@ void NotificationContextWriter::flush()
 QCoro::Task<void> NotificationContextWriter::purgeIfDue()
 {
     auto& prefs = platform::PreferencesStore::instance();
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    const qint64 last = prefs.getInt(kLastPurgeKey).value_or(0);
-    // A purge time in the future (clock set back) must not block purging.
-    if (last <= now && now - last < kPurgeIntervalMs)
+    const qint64 now = nowMs_();
+    // A purge time up to a day ahead (a clock set back a little) waits until a
+    // day after it; one further ahead would hold purging off for longer than
+    // the interval, so it counts as due.
+    if (const std::optional<qint64> last = prefs.getInt(kLastPurgeKey);
+        last && *last > now - kPurgeIntervalMs && *last <= now + kPurgeIntervalMs)
         co_return;
     store_.purgeExpired(now);
     prefs.setInt(kLastPurgeKey, now);

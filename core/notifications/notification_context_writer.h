@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -34,7 +35,8 @@ public:
     static constexpr int kDebounceMs = 500;
     static constexpr qint64 kMaxDelayMs = 3'000;
 
-    explicit NotificationContextWriter(NotificationContextStore& store);
+    // nowMs: the wall clock, in milliseconds since the epoch.
+    NotificationContextWriter(NotificationContextStore& store, std::function<qint64()> nowMs);
     static NotificationContextWriter& instance();
 
     void scheduleWrite(std::vector<NotificationContextRoom> rooms);
@@ -53,6 +55,7 @@ private:
     void flush();
 
     NotificationContextStore& store_;
+    std::function<qint64()> nowMs_;
     QTimer debounce_;
     std::optional<std::vector<NotificationContextRoom>> unwritten_;
     QElapsedTimer firstRequest_;

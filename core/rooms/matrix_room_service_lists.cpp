@@ -2,6 +2,7 @@
 
 #include "core/matrix/matrix_service.h"
 #include "core/matrix/matrix_social_service.h"
+#include "core/notifications/notification_context_writer.h"
 #include "core/rooms/direct_chat_merge.h"
 #include "core/rooms/direct_chats.h"
 #include "core/rooms/face_directory_room.h"
@@ -22,6 +23,15 @@ using platform::matrix::StoredEvent;
 bool listed(const std::string& membership)
 {
     return membership == "join" || membership == "invite";
+}
+
+std::vector<NotificationContextRoom> notificationContextRooms(const std::vector<RoomInfo>& rooms)
+{
+    std::vector<NotificationContextRoom> contexts;
+    contexts.reserve(rooms.size());
+    for (const RoomInfo& room : rooms)
+        contexts.push_back({room.roomId, room.name, room.avatarMxc, room.isDirectChat, room.isSpace});
+    return contexts;
 }
 
 } // namespace
@@ -203,7 +213,10 @@ void MatrixRoomService::publishRoomList()
     // Signed in without a client the list cannot be built; the next emission will.
     if (session_.isLoggedIn() && !session_.clientOrNull())
         return;
-    Q_EMIT roomListChanged(getRooms());
+    const std::vector<RoomInfo> rooms = getRooms();
+    // Notifications raised without the client take their room titles from these.
+    NotificationContextWriter::instance().scheduleWrite(notificationContextRooms(rooms));
+    Q_EMIT roomListChanged(rooms);
 }
 
 void MatrixRoomService::syncRoomLastEventsFromSyncUpdate(const platform::matrix::SyncChanges& changes)

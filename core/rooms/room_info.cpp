@@ -125,7 +125,9 @@ RoomInfo RoomInfo::fromRoom(const Room& room, const RoomInfoSources& sources)
             avatar = peer.avatar;
     }
     info.avatarUrl = avatar ? homeserverMediaUrl(sources.homeserver, *avatar) : std::nullopt;
-    if (!info.avatarUrl)
+    if (info.avatarUrl)
+        info.avatarMxc = avatar->trimmed();
+    else
         info.avatarUrl = peer.fallbackAvatar;
     info.name = RoomTitleResolver::resolve(info).title;
     info.ownPowerLevel = powerLevelOf(room, sources.ownUserId);

@@ -30,6 +30,8 @@ struct RoomInfo {
     QString roomId;
     QString name;
     std::optional<QString> avatarUrl;
+    // The mxc:// URI that avatarUrl downloads, when it is one.
+    std::optional<QString> avatarMxc;
     QString topic;
     bool isDirectChat = false;
     bool isEncrypted = false;

@@ -2,6 +2,7 @@
 // event loop, timers, signals and coroutines.
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 
@@ -16,6 +17,12 @@ using TestApplication = QCoreApplication;
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // The app data folder (databases, preferences) of every test is one of
+    // this run's own unless the test sets its own, so nothing a test stores
+    // lands in the user's folder or carries over to the next run.
+    QTemporaryDir data;
+    if (data.isValid())
+        qputenv("XDG_DATA_HOME", data.path().toUtf8());
 #ifdef TESSALY_TEST_GUI
     // Views render offscreen unless a test run asks for a real display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -27,5 +34,6 @@ int main(int argc, char** argv)
     // with requests still in Qt's network threads: leaving without tearing
     // down the application under them keeps a passed run from crashing at exit.
     std::fflush(nullptr);
+    data.remove();
     std::_Exit(result);
 }

@@ -1,6 +1,7 @@
 #include "core/matrix/matrix_auth_notifier.h"
 #include "core/matrix/matrix_secure_store.h"
 #include "core/matrix/matrix_service.h"
+#include "core/notifications/notification_settings_service.h"
 #include "core/services/draft_storage.h"
 #include "stub_http_server.h"
 #include "tests/core/temporary_preferences.h"
@@ -94,6 +95,32 @@ TEST_F(MatrixServiceRegistrationTest, DummyAndPasswordStagesAreAnsweredInTurn)
     EXPECT_EQ(stub.auths[1]["session"], "uia-1");
     EXPECT_EQ(service.userId(), QStringLiteral("@an:stub"));
     EXPECT_TRUE(service.isLoggedIn());
+}
+
+TEST_F(MatrixServiceRegistrationTest, TheNewAccountsNotificationSettingsBecomeCurrent)
+{
+    auto& settings = NotificationSettingsService::instance();
+    const QString earlier = QStringLiteral("@khac:stub");
+    awaitTask(settings.loadSettingsForUser(earlier));
+    NotificationSettings quiet = settings.current();
+    quiet.showMessagePreview = false;
+    awaitTask(settings.updateSettings(quiet, earlier));
+    ASSERT_FALSE(settings.current().showMessagePreview);
+
+    RegistrationStub stub({"m.login.dummy"});
+    testing::StubHttpServer server([&stub](const StubRequest& r) { return stub.answer(r); });
+    awaitTask(MatrixService::instance().registerAccount(server.url().toString(), QStringLiteral("an"),
+                                                        QStringLiteral("pw-123456")));
+    ASSERT_EQ(MatrixService::instance().userId(), QStringLiteral("@an:stub"));
+
+    EXPECT_TRUE(settings.current().showMessagePreview) << "the earlier account's settings stay its own";
+    NotificationSettings silent = settings.current();
+    silent.enableSound = false;
+    awaitTask(settings.updateSettings(silent));
+    EXPECT_FALSE(NotificationSettingsService::readStoredSettings(QStringLiteral("@an:stub")).enableSound)
+        << "a change goes to the new account";
+    EXPECT_TRUE(NotificationSettingsService::readStoredSettings(earlier).enableSound);
+    EXPECT_FALSE(NotificationSettingsService::readStoredSettings(earlier).showMessagePreview);
 }
 
 TEST_F(MatrixServiceRegistrationTest, AServerThatNeverFinishesEndsInAnError)

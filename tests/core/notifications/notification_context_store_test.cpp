@@ -52,7 +52,7 @@ TEST(NotificationContextWriterTest, WritesOnlyChangedRoomsAfterTheBurstAndSkipsS
 {
     QTemporaryDir dir;
     NotificationContextStore store([&] { return dir.path(); });
-    NotificationContextWriter writer(store);
+    NotificationContextWriter writer(store, [] { return QDateTime::currentMSecsSinceEpoch(); });
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     std::vector<NotificationContextRoom> rooms{
         {QStringLiteral("!a:hs"), QStringLiteral("An"), std::nullopt, true, false},

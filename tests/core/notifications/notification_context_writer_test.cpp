@@ -1,11 +1,16 @@
 #include "core/notifications/notification_context_writer.h"
 
+#include "core/notifications/notification_context_store.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/support/await_task.h"
 
-#include <QDateTime>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 
 namespace tessaly::core {
@@ -15,45 +20,105 @@ using tessaly::testing::awaitTask;
 
 const QString lastPurgeKey = QStringLiteral("veska_notification_context_last_purge_ms");
 constexpr qint64 hourMs = 60LL * 60 * 1000;
+constexpr qint64 dayMs = 24 * hourMs;
+constexpr qint64 clockStart = 1'767'225'600'000;
 
-TEST(NotificationContextWriterTest, PurgesAtMostOncePerDay)
+TEST(NotificationContextWriterTest, PurgesAtMostOncePerDayAndAFutureTimeHoldsItOffAtMostADayAfterIt)
 {
     struct Case {
         const char* name;
-        // Relative to the time the case starts; absent: never purged.
-        std::optional<qint64> lastPurgeAgoMs;
+        // The stored time of the last purge; absent: never purged.
+        std::optional<qint64> lastPurgeMs;
         bool due;
     };
     const Case cases[] = {
         {"never purged", std::nullopt, true},
-        {"an hour ago", hourMs, false},
-        {"a minute short of a day", 24 * hourMs - 60'000, false},
-        {"exactly a day ago", 24 * hourMs, true},
-        {"two days ago", 48 * hourMs, true},
-        {"in the future (clock set back)", -hourMs, true},
+        {"an hour ago", clockStart - hourMs, false},
+        {"a minute short of a day", clockStart - dayMs + 60'000, false},
+        {"exactly a day ago", clockStart - dayMs, true},
+        {"two days ago", clockStart - 2 * dayMs, true},
+        {"an hour ahead (clock set back)", clockStart + hourMs, false},
+        {"a day ahead", clockStart + dayMs, false},
+        {"a day and a minute ahead", clockStart + dayMs + 60'000, true},
+        {"a year ahead", clockStart + 365 * dayMs, true},
+        {"the far end of the clock", std::numeric_limits<qint64>::max(), true},
+        {"the far start of the clock", std::numeric_limits<qint64>::min(), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         tessaly::testing::TemporaryPreferences prefs;
-        const qint64 before = QDateTime::currentMSecsSinceEpoch();
-        std::optional<qint64> stored;
-        if (c.lastPurgeAgoMs) {
-            stored = before - *c.lastPurgeAgoMs;
-            prefs.store().setInt(lastPurgeKey, *stored);
-        }
+        QTemporaryDir dir;
+        NotificationContextStore store([&] { return dir.path(); });
+        const qint64 now = clockStart;
+        NotificationContextWriter writer(store, [&] { return now; });
+        store.upsertAll({{QStringLiteral("!old:hs"), QStringLiteral("Cũ"), std::nullopt, false, now - 31 * dayMs}});
+        if (c.lastPurgeMs)
+            prefs.store().setInt(lastPurgeKey, *c.lastPurgeMs);
 
-        awaitTask(NotificationContextWriter::instance().purgeIfDue());
-        const qint64 after = QDateTime::currentMSecsSinceEpoch();
+        awaitTask(writer.purgeIfDue());
 
-        const std::optional<qint64> now = prefs.store().getInt(lastPurgeKey);
-        ASSERT_TRUE(now.has_value());
-        if (c.due) {
-            EXPECT_GE(*now, before);
-            EXPECT_LE(*now, after);
-        } else {
-            EXPECT_EQ(now, stored);
-        }
+        EXPECT_EQ(prefs.store().getInt(lastPurgeKey), c.due ? std::optional(now) : c.lastPurgeMs);
+        EXPECT_EQ(store.readFresh(QStringLiteral("!old:hs"), now - 2 * dayMs).has_value(), !c.due)
+            << "the month-old row is purged only when due";
     }
+}
+
+TEST(NotificationContextWriterTest, APurgeTimeAheadOfTheClockIsDueADayAfterIt)
+{
+    tessaly::testing::TemporaryPreferences prefs;
+    QTemporaryDir dir;
+    NotificationContextStore store([&] { return dir.path(); });
+    qint64 now = clockStart;
+    NotificationContextWriter writer(store, [&] { return now; });
+    prefs.store().setInt(lastPurgeKey, now + 2 * hourMs);
+
+    now += 25 * hourMs;
+    awaitTask(writer.purgeIfDue());
+    EXPECT_EQ(prefs.store().getInt(lastPurgeKey), clockStart + 2 * hourMs) << "a day after it has not passed";
+    now += hourMs;
+    awaitTask(writer.purgeIfDue());
+    EXPECT_EQ(prefs.store().getInt(lastPurgeKey), now);
+    now += hourMs;
+    awaitTask(writer.purgeIfDue());
+    EXPECT_EQ(prefs.store().getInt(lastPurgeKey), now - hourMs) << "and then not again within the day";
+}
+
+TEST(NotificationContextWriterTest, AListPublishedEvery200MsIsWrittenThreeSecondsAfterTheBurstBeganAndAfterItsEnd)
+{
+    QTemporaryDir dir;
+    NotificationContextStore store([&] { return dir.path(); });
+    NotificationContextWriter writer(store, [] { return clockStart; });
+    QSignalSpy flushed(&writer, &NotificationContextWriter::flushed);
+    QElapsedTimer burst;
+    QList<qint64> flushedAtMs;
+    QObject::connect(&writer, &NotificationContextWriter::flushed, [&] { flushedAtMs << burst.elapsed(); });
+
+    int published = 0;
+    qint64 firstPublishedMs = 0;
+    qint64 lastPublishedMs = 0;
+    QTimer publisher;
+    publisher.setInterval(200);
+    QObject::connect(&publisher, &QTimer::timeout, [&] {
+        (published == 0 ? firstPublishedMs : lastPublishedMs) = burst.elapsed();
+        // Each list renames the room, so each flush has something to write.
+        writer.scheduleWrite({{QStringLiteral("!a:hs"), QStringLiteral("Tên %1").arg(++published), std::nullopt, false,
+                               false}});
+        if (published == 20)
+            publisher.stop();
+    });
+    burst.start();
+    publisher.start();
+    while (flushedAtMs.size() < 2 && flushed.wait(5'000)) {
+    }
+
+    ASSERT_EQ(flushedAtMs.size(), 2);
+    // The first list 3 s after the burst began flushes at once; the last one 500 ms after it came.
+    EXPECT_GE(flushedAtMs[0] - firstPublishedMs, 2'990);
+    EXPECT_LT(flushedAtMs[0], lastPublishedMs) << "written while the burst still ran";
+    // Coarse timers may fire up to 5 % early.
+    EXPECT_GE(flushedAtMs[1] - lastPublishedMs, 470);
+    EXPECT_EQ(store.readFresh(QStringLiteral("!a:hs"), clockStart)->displayName, QStringLiteral("Tên 20"));
+    EXPECT_FALSE(flushed.wait(800)) << "nothing more after the burst";
 }
 
 } // namespace

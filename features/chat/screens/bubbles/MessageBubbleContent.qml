@@ -27,112 +27,25 @@ Column {
 
     spacing: 4
 
-    Row {
-        objectName: "redactedBubble"
-        visible: content.kind === "redacted"
-        spacing: 4
-        VeskaIcon { width: 14; height: 14; name: "block"; color: Theme.textTertiary; anchors.verticalCenter: parent.verticalCenter }
-        Text {
-            objectName: "redactedText"
-            text: "Tin nhắn đã được thu hồi"
-            font.family: Theme.fontFamily
-            font.pixelSize: 12
-            font.italic: true
-            color: Theme.textTertiary
-        }
-    }
+    // One card item for the kinds that have one: rows of plain text make none.
     Loader {
-        active: content.kind === "undecryptable"
+        id: card
+        active: sourceComponent !== null
         visible: active
-        sourceComponent: DecryptionFailureBubble {
-            failureKind: content.bubble.failureKind || ""
-            onRequestKey: content.keyRequested()
-        }
-    }
-    Loader {
-        active: content.kind === "image"
-        visible: active
-        sourceComponent: MatrixImageWidget {
-            roomId: content.roomId
-            eventId: content.eventId
-            fileName: content.bubble.fileName || ""
-            mediaWidth: content.bubble.mediaWidth
-            mediaHeight: content.bubble.mediaHeight
-            maxWidth: content.maxWidth
-            onViewerRequested: (eventId, roomId, name) => content.mediaViewerRequested(name)
-        }
-    }
-    Loader {
-        active: content.kind === "video"
-        visible: active
-        sourceComponent: VideoBubble {
-            width: implicitWidth
-            maxWidth: content.maxWidth
-            roomId: content.roomId
-            eventId: content.eventId
-            fileName: content.bubble.videoFileName || ""
-            sizeText: content.bubble.videoSizeText || ""
-            mediaUrl: content.bubble.mediaUrl || ""
-        }
-    }
-    Loader {
-        active: content.kind === "audio"
-        visible: active
-        sourceComponent: VoiceWaveformPlayer {
-            width: Math.max(230, Math.min(320, content.maxWidth))
-            roomId: content.roomId
-            eventId: content.eventId
-            bubble: content.bubble
-            own: content.own
-        }
-    }
-    Loader {
-        active: content.kind === "file" || content.kind === "forwardedFile"
-        visible: active
-        sourceComponent: FileCard {
-            readonly property var forwardedCard: content.bubble.forwarded || ({})
-            width: Math.min(implicitWidth, content.maxWidth)
-            own: content.own
-            forwarded: content.kind === "forwardedFile"
-            eventId: content.eventId
-            fileName: forwarded ? forwardedCard.fileName : content.bubble.fileName
-            sizeText: content.bubble.fileSizeText || ""
-            claimedForwarder: forwarded ? forwardedCard.claimedForwarder : ""
-            onDownloadRequested: content.downloadRequested(fileName, forwarded ? forwardedCard.mediaUrl : content.bubble.mediaUrl)
-            onAiRequested: content.aiRequested(fileName)
-        }
-    }
-    Loader {
-        active: content.kind === "location"
-        visible: active
-        sourceComponent: LocationCard {
-            readonly property var location: content.bubble.location || ({})
-            width: Math.min(implicitWidth, content.maxWidth)
-            own: content.own
-            title: location.title || ""
-            coordinatesText: location.coordinatesText || ""
-            link: location.link || ""
-            onLinkRequested: link => content.linkRequested(link)
-        }
-    }
-    Loader {
-        active: content.kind === "poll"
-        visible: active
-        sourceComponent: PollBubbleCard {
-            width: Math.min(implicitWidth, content.maxWidth)
-            roomId: content.roomId
-            eventId: content.eventId
-            pollJson: content.bubble.pollJson || ""
-        }
-    }
-    Loader {
-        active: content.kind === "task"
-        visible: active
-        sourceComponent: TaskBubbleCard {
-            width: Math.min(implicitWidth, content.maxWidth)
-            roomId: content.roomId
-            eventId: content.eventId
-            taskJson: content.bubble.taskJson || ""
+        sourceComponent: {
+            switch (content.kind) {
+            case "redacted": return redactedCard
+            case "undecryptable": return failureCard
+            case "image": return imageCard
+            case "video": return videoCard
+            case "audio": return voiceCard
+            case "file":
+            case "forwardedFile": return fileCard
+            case "location": return locationCard
+            case "poll": return pollCard
+            case "task": return taskCard
+            default: return null
+            }
         }
     }
     VeskaMentionText {
@@ -149,5 +62,116 @@ Column {
         highlightQuery: content.kind === "text" ? content.highlightQuery : ""
         onSecondaryClicked: position => content.contextMenuRequested(position)
         onUserProfileRequested: userId => content.profileRequested(userId)
+    }
+
+    Component {
+        id: redactedCard
+        Row {
+            objectName: "redactedBubble"
+            spacing: 4
+            VeskaIcon { width: 14; height: 14; name: "block"; color: Theme.textTertiary; anchors.verticalCenter: parent.verticalCenter }
+            Text {
+                objectName: "redactedText"
+                text: "Tin nhắn đã được thu hồi"
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
+                font.italic: true
+                color: Theme.textTertiary
+            }
+        }
+    }
+
+    Component {
+        id: failureCard
+        DecryptionFailureBubble {
+            failureKind: content.bubble.failureKind || ""
+            onRequestKey: content.keyRequested()
+        }
+    }
+
+    Component {
+        id: imageCard
+        MatrixImageWidget {
+            roomId: content.roomId
+            eventId: content.eventId
+            fileName: content.bubble.fileName || ""
+            mediaWidth: content.bubble.mediaWidth
+            mediaHeight: content.bubble.mediaHeight
+            maxWidth: content.maxWidth
+            onViewerRequested: (eventId, roomId, name) => content.mediaViewerRequested(name)
+        }
+    }
+
+    Component {
+        id: videoCard
+        VideoBubble {
+            width: implicitWidth
+            maxWidth: content.maxWidth
+            roomId: content.roomId
+            eventId: content.eventId
+            fileName: content.bubble.videoFileName || ""
+            sizeText: content.bubble.videoSizeText || ""
+            mediaUrl: content.bubble.mediaUrl || ""
+        }
+    }
+
+    Component {
+        id: voiceCard
+        VoiceWaveformPlayer {
+            width: Math.max(230, Math.min(320, content.maxWidth))
+            roomId: content.roomId
+            eventId: content.eventId
+            bubble: content.bubble
+            own: content.own
+        }
+    }
+
+    Component {
+        id: fileCard
+        FileCard {
+            readonly property var forwardedCard: content.bubble.forwarded || ({})
+            width: Math.min(implicitWidth, content.maxWidth)
+            own: content.own
+            forwarded: content.kind === "forwardedFile"
+            eventId: content.eventId
+            fileName: forwarded ? forwardedCard.fileName : content.bubble.fileName
+            sizeText: content.bubble.fileSizeText || ""
+            claimedForwarder: forwarded ? forwardedCard.claimedForwarder : ""
+            onDownloadRequested: content.downloadRequested(fileName, forwarded ? forwardedCard.mediaUrl : content.bubble.mediaUrl)
+            onAiRequested: content.aiRequested(fileName)
+        }
+    }
+
+    Component {
+        id: locationCard
+        LocationCard {
+            readonly property var location: content.bubble.location || ({})
+            width: Math.min(implicitWidth, content.maxWidth)
+            own: content.own
+            title: location.title || ""
+            coordinatesText: location.coordinatesText || ""
+            link: location.link || ""
+            onLinkRequested: link => content.linkRequested(link)
+        }
+    }
+
+    Component {
+        id: pollCard
+        PollBubbleCard {
+            width: Math.min(implicitWidth, content.maxWidth)
+            roomId: content.roomId
+            eventId: content.eventId
+            pollJson: content.bubble.pollJson || ""
+        }
+    }
+
+    Component {
+        id: taskCard
+        TaskBubbleCard {
+            width: Math.min(implicitWidth, content.maxWidth)
+            roomId: content.roomId
+            eventId: content.eventId
+            taskJson: content.bubble.taskJson || ""
+        }
     }
 }

@@ -1,4 +1,5 @@
 #include "core/notifications/freedesktop_notification_service.h"
+#include "core/notifications/notification_settings_service.h"
 #include "core/notifications/push_notification_service.h"
 #include "core/rooms/alerts/room_notification_session.h"
 #include "core/utils/room_route_path.h"
@@ -15,6 +16,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
+#include <QSize>
 
 namespace tessaly::core {
 namespace {
@@ -31,6 +33,19 @@ struct ReceivedCard {
     QStringList actions;
     QVariantMap hints;
 };
+
+// The width and height of a card's "image-data" hint; none without one.
+std::optional<QSize> imageSizeOf(const ReceivedCard& card)
+{
+    if (!card.hints.contains(QStringLiteral("image-data")))
+        return std::nullopt;
+    const QDBusArgument image = card.hints.value(QStringLiteral("image-data")).value<QDBusArgument>();
+    int width = 0;
+    int height = 0;
+    image.beginStructure();
+    image >> width >> height;
+    return QSize(width, height);
+}
 
 // The desktop's notification server of python3-dbusmock on a bus of its own.
 class NotificationServer {
@@ -180,7 +195,7 @@ TEST_F(DesktopNotificationsDevserverTest, AMessageIsACardThatReadingWithdrawsAnd
                                          QStringLiteral("Đã đọc")}));
     EXPECT_EQ(card.hints.value(QStringLiteral("x-kde-reply-placeholder-text")).toString(),
               QStringLiteral("Nhập tin nhắn trả lời..."));
-    EXPECT_TRUE(card.hints.contains(QStringLiteral("image-data"))) << "the sender's initials";
+    EXPECT_EQ(imageSizeOf(card), QSize(96, 96)) << "the sender's initials";
 
     notifications_->answer(QStringLiteral("NotificationReplied"), first, QStringLiteral("Đã nhận, cảm ơn"));
     EXPECT_TRUE(peerReceives(roomId, "\n\nĐã nhận, cảm ơn")) << "a reply, its quote first";
@@ -190,6 +205,28 @@ TEST_F(DesktopNotificationsDevserverTest, AMessageIsACardThatReadingWithdrawsAnd
     ASSERT_NE(second, 0U);
     awaitTask(rooms().markAsRead(roomId, true));
     EXPECT_TRUE(awaitClosed(second)) << "reading the room withdraws the server's card";
+}
+
+TEST_F(DesktopNotificationsDevserverTest, WithoutPreviewsNothingOfTheEncryptedMessageReachesTheServer)
+{
+    start(QStringLiteral("body actions inline-reply"));
+    const QString roomId = encryptedRoomWithPeer("nio-quiet", "Phòng kín");
+    ASSERT_FALSE(roomId.isEmpty());
+    auto& settings = NotificationSettingsService::instance();
+    NotificationSettings quiet = settings.current();
+    quiet.showMessagePreview = false;
+    awaitTask(settings.updateSettings(quiet));
+
+    const uint shown = peerSends(roomId, "Mật khẩu wifi mới là 2468");
+    awaitTask(settings.updateSettings(NotificationSettings{}));
+    ASSERT_NE(shown, 0U);
+    const ReceivedCard card = notifications_->cards().back();
+    EXPECT_EQ(card.summary, QStringLiteral("Tessaly@Orvex"));
+    EXPECT_EQ(card.body, QStringLiteral("Bạn có tin nhắn mới"));
+    EXPECT_EQ(card.actions, (QStringList{QStringLiteral("default"), QStringLiteral("Mở")})) << "no reply, no thumbs-up";
+    EXPECT_FALSE(imageSizeOf(card)) << "no sender picture";
+    for (auto hint = card.hints.cbegin(); hint != card.hints.cend(); ++hint)
+        EXPECT_FALSE(hint.value().toString().contains(QStringLiteral("wifi"))) << hint.key().toStdString();
 }
 
 TEST_F(DesktopNotificationsDevserverTest, WithoutInlineReplyTheReplyActionOpensTheRoom)

@@ -55,8 +55,6 @@ TEST_F(MessageAlertsDevserverTest, APeersEncryptedMessageAlertsWithItsTextAndWit
     EXPECT_EQ(desktop->actions.size(), 3);
     EXPECT_FALSE(desktop->largeIcon.isEmpty()) << "the sender's initials";
 
-    // As a sign-in does; a registration leaves the user's settings unloaded.
-    awaitTask(NotificationSettingsService::instance().loadSettingsForUser(QString::fromStdString(*client().userId())));
     NotificationSettings quiet = NotificationSettingsService::instance().current();
     quiet.showMessagePreview = false;
     NotificationSettingsService::instance().setCurrent(quiet);
