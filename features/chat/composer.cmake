@@ -3,6 +3,7 @@ target_sources(tessaly_features_chat PRIVATE
   models/bind_composer_draft.cpp models/bind_composer_draft.h
   models/completion_gate.cpp models/completion_gate.h
   models/composer_draft_session.cpp models/composer_draft_session.h
+  models/draft_send_preparation.cpp models/draft_send_preparation.h
   models/direct_peer_presence_on_open.cpp models/direct_peer_presence_on_open.h
   models/four_language_text.cpp models/four_language_text.h
   models/mention_suggestion_state.cpp models/mention_suggestion_state.h

@@ -21,6 +21,7 @@ target_sources(tessaly_features_chat PRIVATE
   screens/room_call_rules.cpp screens/room_call_rules.h
   screens/room_calls_controller.cpp screens/room_calls_controller.h
   screens/room_header_controller.cpp screens/room_header_controller.h
+  screens/room_scoped_controller.cpp screens/room_scoped_controller.h
   screens/room_info_sheet_controller.cpp screens/room_info_sheet_controller.h
   screens/room_member_entries.cpp screens/room_member_entries.h
   screens/room_member_rules.cpp screens/room_member_rules.h

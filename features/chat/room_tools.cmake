@@ -3,6 +3,7 @@
 # search page, the room archive and the prototype screens of a room.
 qt_target_qml_sources(tessaly_features_chat QML_FILES
   screens/CreateGroupScreen.qml
+  screens/ForwardMessagePopup.qml
   screens/ForwardMessageScreen.qml
   screens/GroupChoiceChip.qml
   screens/GroupInfoPeople.qml

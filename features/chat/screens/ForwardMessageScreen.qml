@@ -17,9 +17,15 @@ Rectangle {
     property string messageId
     // ForwardMessageController, or a test's own.
     property var controller: ownController
+    // Shown over another view instead of by its route: its host closes it.
+    property bool hosted: false
+
+    signal closeRequested()
 
     function close() {
-        if (AppRouter.canPop())
+        if (hosted)
+            closeRequested()
+        else if (AppRouter.canPop())
             AppRouter.pop()
     }
 
@@ -139,7 +145,7 @@ Rectangle {
                 anchors.fill: parent
                 clip: true
                 model: screen.controller.rows
-                delegate: ItemDelegate {
+                delegate: ChatItemDelegate {
                     id: row
                     required property var modelData
                     required property int index

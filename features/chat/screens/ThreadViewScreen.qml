@@ -6,8 +6,9 @@ import Tessaly.Widgets
 import Tessaly.Chat
 
 // One thread of a room over the whole window: the root card, the replies,
-// older pages, and the reply composer. It marks the thread read up to the
-// newest reply on screen and shows the reply it was opened at.
+// older pages, the uploads still on their way, and the reply composer. It
+// marks the thread read up to the newest reply on screen and shows the reply
+// it was opened at.
 Popup {
     id: screen
     objectName: "threadViewScreen"
@@ -17,6 +18,10 @@ Popup {
     property string targetEventId
     property string searchQuery
     readonly property ThreadViewController controller: thread
+
+    function showProfile(userId, name, avatar) {
+        profile.present("UserProfileModal", {userId: userId, displayName: name, avatarUrl: avatar, roomId: screen.roomId})
+    }
 
     parent: Overlay.overlay
     x: 0
@@ -43,7 +48,7 @@ Popup {
     Timer {
         id: endTimer
         interval: 100
-        onTriggered: list.positionViewAtEnd()
+        onTriggered: list.scrollToEnd()
     }
 
     contentItem: SnackBarHost {
@@ -94,6 +99,7 @@ Popup {
                         roomId: screen.roomId
                         onLongPressed: actions.ask(thread.root.eventId)
                         onReactionToggled: key => thread.react(thread.root.eventId, key)
+                        onProfileRequested: (userId, name, avatar) => screen.showProfile(userId, name, avatar)
                     }
                     Rectangle {
                         objectName: "threadRootMissing"
@@ -140,7 +146,7 @@ Popup {
                     }
                     Row {
                         objectName: "threadRepliesLoading"
-                        visible: thread.loading && list.count === 0
+                        visible: thread.loading && list.count === 0 && thread.pendingUploads.length === 0
                         anchors.horizontalCenter: parent.horizontalCenter
                         spacing: 8
                         BusyIndicator { width: 18; height: 18; running: parent.visible }
@@ -148,14 +154,30 @@ Popup {
                     }
                     Column {
                         objectName: "threadNoReplies"
-                        visible: !thread.loading && list.count === 0
+                        visible: !thread.loading && list.count === 0 && thread.pendingUploads.length === 0
                         anchors.horizontalCenter: parent.horizontalCenter
                         bottomPadding: 12
                         Text { anchors.horizontalCenter: parent.horizontalCenter; text: "Chưa có phản hồi nào trong luồng."; font: Theme.bodyMedium; color: Theme.textSecondary }
                         Text { anchors.horizontalCenter: parent.horizontalCenter; text: "Hãy là người đầu tiên trả lời!"; font: Theme.bodySmall; color: Theme.textTertiary }
                     }
                 }
-                footer: Item { width: list.width; height: 16 }
+                footer: Column {
+                    width: list.width
+                    bottomPadding: 16
+                    Repeater {
+                        model: thread.pendingUploads
+                        delegate: PendingMediaBubble {
+                            required property var modelData
+                            x: 12
+                            width: list.width - 24
+                            rowKey: modelData.rowKey
+                            pending: modelData.pending
+                            previewSource: modelData.previewSource
+                            onRetryRequested: key => thread.retryUpload(key)
+                            onCancelRequested: key => thread.cancelUpload(key)
+                        }
+                    }
+                }
                 delegate: ThreadReplyBubble {
                     x: 12
                     width: list.width - 24
@@ -165,13 +187,31 @@ Popup {
                     onReplyRequested: eventId => thread.setReply(eventId)
                     onReactionToggled: (eventId, key) => thread.react(eventId, key)
                     onAttachmentRequested: (eventId, name) => thread.downloadAttachment(eventId, name, messenger)
+                    onProfileRequested: (userId, name, avatar) => screen.showProfile(userId, name, avatar)
                 }
 
+                NumberAnimation {
+                    id: toEvent
+                    target: list
+                    property: "contentY"
+                    duration: 300
+                    easing.type: Easing.OutCubic
+                }
+                function scrollToEnd() {
+                    toEvent.to = Math.max(originY, originY + contentHeight - height)
+                    toEvent.restart()
+                }
+                // The reply's top at 30 % of the view.
                 function showEvent(eventId) {
                     const rows = thread.replies
                     for (let i = 0; i < rows.length; ++i) {
                         if (rows[i].eventId === eventId) {
-                            positionViewAtIndex(i, ListView.Center)
+                            const from = contentY
+                            positionViewAtIndex(i, ListView.Beginning)
+                            const end = Math.max(originY, originY + contentHeight - height)
+                            toEvent.to = Math.min(end, Math.max(originY, contentY - height * 0.3))
+                            contentY = from
+                            toEvent.restart()
                             return
                         }
                     }
@@ -232,6 +272,18 @@ Popup {
                         }
                     }
                 }
+                RoundButton {
+                    objectName: "threadActionMoreReactions"
+                    anchors.verticalCenter: parent.verticalCenter
+                    implicitWidth: 36
+                    implicitHeight: 36
+                    contentItem: VeskaIcon { name: "add"; color: Theme.textSecondary }
+                    onClicked: {
+                        actions.close()
+                        emojiPicker.eventId = actions.eventId
+                        emojiPicker.show()
+                    }
+                }
             }
             Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.border }
             ChatItemDelegate {
@@ -248,6 +300,12 @@ Popup {
                 onClicked: { actions.close(); thread.copy(actions.eventId) }
             }
             ChatItemDelegate {
+                objectName: "threadActionForward"
+                Layout.fillWidth: true
+                text: "Chuyển tiếp"
+                onClicked: { actions.close(); forward.forward(screen.roomId, actions.eventId) }
+            }
+            ChatItemDelegate {
                 objectName: "threadActionPin"
                 Layout.fillWidth: true
                 text: actions.flags.pinned ? "Bỏ ghim tin nhắn" : "Ghim tin nhắn"
@@ -262,5 +320,17 @@ Popup {
                 onClicked: { actions.close(); thread.recall(actions.eventId) }
             }
         }
+    }
+
+    FullEmojiPickerDialog {
+        id: emojiPicker
+        property string eventId
+        onEmojiSelected: emoji => thread.react(eventId, emoji)
+    }
+    ForwardMessagePopup {
+        id: forward
+    }
+    ScreenUnavailableDialog {
+        id: profile
     }
 }

@@ -5,9 +5,9 @@
 #include "core/rooms/media/media_send_intent.h"
 #include "core/rooms/sending/message_send_exception.h"
 #include "core/services/chat_preferences_service.h"
-#include "features/chat/models/completion_gate.h"
 #include "features/chat/models/composer_draft_session.h"
 #include "features/chat/models/composer_editing.h"
+#include "features/chat/models/draft_send_preparation.h"
 #include "features/chat/models/emoticons.h"
 #include "features/chat/models/quick_template_store.h"
 #include "shared/widgets/feedback/snack_bar_messenger.h"
@@ -25,20 +25,6 @@ core::MatrixRoomService& rooms()
     return core::MatrixRoomService::instance(core::MatrixService::instance());
 }
 
-const QString kDraftPending = QStringLiteral("Bản nháp đang được lưu; chưa bắt đầu gửi.");
-
-// The draft's outcome is told without waiting; its failures were reported by the session.
-QCoro::Task<void> finishDraftQuietly(QPointer<ComposerDraftSession> draft, core::TextDraft snapshot, bool succeeded)
-{
-    if (!draft)
-        co_return;
-    try {
-        auto finishing = draft->finishSend(std::move(snapshot), succeeded);
-        co_await std::move(finishing);
-    } catch (const std::exception&) {
-    }
-}
-
 } // namespace
 
 struct ChatComposerController::SendRun {
@@ -49,13 +35,10 @@ struct ChatComposerController::SendRun {
     QString editId;
     QString replyId;
     QPointer<ComposerDraftSession> draft;
-    std::function<void(bool)> finishDraft;
-    bool draftTimedOut = false;
+    DraftSendPreparation prepared;
     bool composerChanged = false;
     bool echoed = false;
     std::optional<bool> outcome;
-    std::shared_ptr<CompletionGate> draftDone = std::make_shared<CompletionGate>();
-    std::exception_ptr draftError;
 };
 
 ChatComposerController::ChatComposerController(QObject* parent) : QObject(parent)
@@ -394,19 +377,14 @@ QCoro::Task<void> ChatComposerController::send()
 
     bool failed = false;
     bool pending = false;
+    bool draftTimedOut = false;
     try {
-        QTimer::singleShot(draftTimeLimit_, run->draftDone.get(), [run] {
-            if (!run->draftDone->isOpen()) {
-                run->draftTimedOut = true;
-                run->draftDone->open();
-            }
-        });
-        draftStep(self, run);
-        co_await CompletionGate::wait(run->draftDone);
-        if (run->draftTimedOut)
-            throw core::MessageSendException(kDraftPending, QStringLiteral("DRAFT_SAVE_PENDING"));
-        if (run->draftError)
-            std::rethrow_exception(run->draftError);
+        std::optional<QString> replyId;
+        if (!run->replyId.isEmpty())
+            replyId = run->replyId;
+        auto preparing = DraftSendPreparation::run(
+            run->draft, run->rawText, replyId, [self, run] { return self && self->isCurrent(*run); }, draftTimeLimit_);
+        run->prepared = co_await std::move(preparing);
         if (self && self->isCurrent(*run)) {
             std::function<void()> onEcho = [self, run] {
                 if (self)
@@ -432,18 +410,19 @@ QCoro::Task<void> ChatComposerController::send()
     } catch (const core::MessageSendException& error) {
         failed = true;
         pending = error.code() == QLatin1String("SEND_TIMEOUT") || error.code() == QLatin1String("SEND_PENDING");
+        draftTimedOut = error.code() == QLatin1String("DRAFT_SAVE_PENDING");
     } catch (const std::exception&) {
         failed = true;
     }
     if (failed) {
-        if (!pending && !run->draftTimedOut)
+        if (!pending && !draftTimedOut)
             run->outcome = run->echoed;
         if (self && self->isCurrent(*run)) {
             QString message = QStringLiteral("Không thể gửi tin nhắn. Nội dung được giữ lại.");
             if (pending)
                 message = QStringLiteral("Tin nhắn đang được xử lý; vui lòng chờ xác nhận, không gửi lại.");
-            else if (run->draftTimedOut)
-                message = kDraftPending + QStringLiteral(" Vui lòng chờ rồi thử lại.");
+            else if (draftTimedOut)
+                message = DraftSendPreparation::kPendingText;
             else if (run->echoed)
                 message = QStringLiteral("Tin nhắn chưa gửi được — bấm Gửi lại trên tin");
             self->showFailure(message);
@@ -454,32 +433,8 @@ QCoro::Task<void> ChatComposerController::send()
         self->isSending_ = false;
         Q_EMIT self->sendingChanged();
     }
-    if (run->outcome && run->finishDraft)
-        run->finishDraft(*run->outcome);
-}
-
-QCoro::Task<void> ChatComposerController::draftStep(QPointer<ChatComposerController> self,
-                                                    std::shared_ptr<SendRun> run)
-{
-    try {
-        if (run->draft) {
-            auto saving = run->draft->pendingSave();
-            co_await std::move(saving);
-        }
-        if (!run->draftTimedOut && self && self->isCurrent(*run) && run->draft) {
-            std::optional<QString> replyId;
-            if (!run->replyId.isEmpty())
-                replyId = run->replyId;
-            const core::TextDraft snapshot = run->draft->captureSendSnapshot(run->rawText, replyId);
-            QPointer<ComposerDraftSession> draft = run->draft;
-            run->finishDraft = [draft, snapshot](bool succeeded) { finishDraftQuietly(draft, snapshot, succeeded); };
-            auto saving = run->draft->pendingSave();
-            co_await std::move(saving);
-        }
-    } catch (...) {
-        run->draftError = std::current_exception();
-    }
-    run->draftDone->open();
+    if (run->outcome)
+        run->prepared.finish(*run->outcome);
 }
 
 void ChatComposerController::handleEcho(const std::shared_ptr<SendRun>& run)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/chat/models/draft_send_preparation.h"
 #include "features/chat/models/mention_suggestion_state.h"
 #include "features/chat/models/text_editing_controller.h"
 
@@ -46,8 +47,6 @@ class ChatComposerController : public QObject {
     Q_PROPERTY(QStringList quickMessages READ quickMessages CONSTANT)
     Q_PROPERTY(QStringList emojiList READ emojiList CONSTANT)
 public:
-    // How long the draft may take to be written before the send gives up.
-    static constexpr std::chrono::milliseconds kDraftTimeLimit{30'000};
     static constexpr int kMentionDebounceMs = 120;
 
     explicit ChatComposerController(QObject* parent = nullptr);
@@ -139,7 +138,6 @@ private:
     void showFailure(const QString& message);
     void handleEcho(const std::shared_ptr<SendRun>& run);
     bool isCurrent(const SendRun& run) const;
-    static QCoro::Task<void> draftStep(QPointer<ChatComposerController> self, std::shared_ptr<SendRun> run);
     static QCoro::Task<void> sendPlain(QPointer<ChatComposerController> self, QString roomId, QString text,
                                        bool quickLike);
 
@@ -160,7 +158,7 @@ private:
     bool replacingEmoticon_ = false;
     MentionSuggestionState mention_;
     QTimer mentionTimer_;
-    std::chrono::milliseconds draftTimeLimit_ = kDraftTimeLimit;
+    std::chrono::milliseconds draftTimeLimit_ = DraftSendPreparation::kTimeLimit;
     QMetaObject::Connection textConnection_;
 };
 

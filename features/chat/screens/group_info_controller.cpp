@@ -10,31 +10,14 @@ namespace tessaly::features::chat {
 GroupInfoController::GroupInfoController(QObject* parent) : GroupInfoController(*platform::viewProviders(), parent) {}
 
 GroupInfoController::GroupInfoController(platform::ProviderContainer& providers, QObject* parent)
-    : QObject(parent), providers_(providers)
+    : RoomScopedController(providers, parent)
 {
 }
 
 GroupInfoController::~GroupInfoController() = default;
 
-void GroupInfoController::setRoomId(const QString& roomId)
-{
-    if (roomId == roomId_)
-        return;
-    roomId_ = roomId;
-    Q_EMIT roomIdChanged();
-    if (completed_)
-        subscribe();
-}
-
-void GroupInfoController::componentComplete()
-{
-    completed_ = true;
-    subscribe();
-}
-
 void GroupInfoController::subscribe()
 {
-    subscriptions_.clear();
     subscriptions_.push_back(
         providers_.listen(core::roomPresentationProvider(roomId_), [this](auto&) { Q_EMIT changed(); }));
     subscriptions_.push_back(

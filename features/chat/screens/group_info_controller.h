@@ -1,24 +1,20 @@
 #pragma once
 
-#include "platform/state/provider_container.h"
+#include "features/chat/screens/room_scoped_controller.h"
 
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
-#include <vector>
 
 namespace tessaly::features::chat {
 
 // A group's name, counts and people: the joined members as members, and
 // the invited and banned users each in their own list, never as members.
 // It loads the complete member list on request.
-class GroupInfoController : public QObject, public QQmlParserStatus {
+class GroupInfoController : public RoomScopedController {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(QString roomId READ roomId WRITE setRoomId NOTIFY roomIdChanged)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
     Q_PROPERTY(QString memberLabel READ memberLabel NOTIFY changed)
@@ -37,8 +33,6 @@ public:
     GroupInfoController(platform::ProviderContainer& providers, QObject* parent = nullptr);
     ~GroupInfoController() override;
 
-    QString roomId() const { return roomId_; }
-    void setRoomId(const QString& roomId);
     QString title() const;
     QString subtitle() const;
     QString memberLabel() const;
@@ -50,23 +44,15 @@ public:
     QStringList invited() const { return byMembership(QStringLiteral("invite")); }
     QStringList banned() const { return byMembership(QStringLiteral("ban")); }
 
-    void classBegin() override {}
-    void componentComplete() override;
-
     Q_INVOKABLE void loadFullMembers();
 
 Q_SIGNALS:
-    void roomIdChanged();
     void changed();
 
 private:
-    void subscribe();
+    void subscribe() override;
     QStringList byMembership(const QString& membership) const;
 
-    platform::ProviderContainer& providers_;
-    std::vector<platform::Subscription> subscriptions_;
-    QString roomId_;
-    bool completed_ = false;
     bool loading_ = false;
     bool fullyLoaded_ = false;
     QString error_;

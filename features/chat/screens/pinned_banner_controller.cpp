@@ -17,31 +17,14 @@ PinnedBannerController::PinnedBannerController(QObject* parent)
 }
 
 PinnedBannerController::PinnedBannerController(platform::ProviderContainer& providers, QObject* parent)
-    : QObject(parent), providers_(providers), timeline_(providers, [this] { recompute(); })
+    : RoomScopedController(providers, parent), timeline_(providers, [this] { recompute(); })
 {
 }
 
 PinnedBannerController::~PinnedBannerController() = default;
 
-void PinnedBannerController::setRoomId(const QString& roomId)
-{
-    if (roomId == roomId_)
-        return;
-    roomId_ = roomId;
-    Q_EMIT roomIdChanged();
-    if (completed_)
-        subscribe();
-}
-
-void PinnedBannerController::componentComplete()
-{
-    completed_ = true;
-    subscribe();
-}
-
 void PinnedBannerController::subscribe()
 {
-    subscriptions_.clear();
     if (!roomId_.isEmpty())
         subscriptions_.push_back(
             providers_.listen(core::pinnedEventIdsStreamProvider(roomId_), [this](auto&) { recompute(); }));

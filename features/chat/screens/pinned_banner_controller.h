@@ -1,23 +1,19 @@
 #pragma once
 
+#include "features/chat/screens/room_scoped_controller.h"
 #include "features/chat/screens/timeline_follower.h"
-#include "platform/state/provider_container.h"
 
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
-#include <vector>
 
 namespace tessaly::features::chat {
 
 // The strip above the timeline with the room's latest pinned message that
 // can still be shown, and how many there are.
-class PinnedBannerController : public QObject, public QQmlParserStatus {
+class PinnedBannerController : public RoomScopedController {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(QString roomId READ roomId WRITE setRoomId NOTIFY roomIdChanged)
     Q_PROPERTY(int count READ count NOTIFY changed)
     Q_PROPERTY(QString label READ label NOTIFY changed)
     Q_PROPERTY(QString senderName READ senderName NOTIFY changed)
@@ -30,8 +26,6 @@ public:
     PinnedBannerController(platform::ProviderContainer& providers, QObject* parent = nullptr);
     ~PinnedBannerController() override;
 
-    QString roomId() const { return roomId_; }
-    void setRoomId(const QString& roomId);
     int count() const { return count_; }
     QString label() const;
     QString senderName() const { return senderName_; }
@@ -39,22 +33,14 @@ public:
     QString eventId() const { return eventId_; }
     QString listTooltip() const;
 
-    void classBegin() override {}
-    void componentComplete() override;
-
 Q_SIGNALS:
-    void roomIdChanged();
     void changed();
 
 private:
-    void subscribe();
+    void subscribe() override;
     void recompute();
 
-    platform::ProviderContainer& providers_;
-    std::vector<platform::Subscription> subscriptions_;
     TimelineFollower timeline_;
-    bool completed_ = false;
-    QString roomId_;
     int count_ = 0;
     QString senderName_;
     QString preview_;

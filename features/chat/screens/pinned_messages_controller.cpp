@@ -24,31 +24,14 @@ PinnedMessagesController::PinnedMessagesController(QObject* parent)
 }
 
 PinnedMessagesController::PinnedMessagesController(platform::ProviderContainer& providers, QObject* parent)
-    : QObject(parent), providers_(providers), timeline_(providers, [this] { recompute(); })
+    : RoomScopedController(providers, parent), timeline_(providers, [this] { recompute(); })
 {
 }
 
 PinnedMessagesController::~PinnedMessagesController() = default;
 
-void PinnedMessagesController::setRoomId(const QString& roomId)
-{
-    if (roomId == roomId_)
-        return;
-    roomId_ = roomId;
-    Q_EMIT roomIdChanged();
-    if (completed_)
-        subscribe();
-}
-
-void PinnedMessagesController::componentComplete()
-{
-    completed_ = true;
-    subscribe();
-}
-
 void PinnedMessagesController::subscribe()
 {
-    subscriptions_.clear();
     const auto again = [this](auto&) { recompute(); };
     subscriptions_.push_back(providers_.listen(core::pinnedEventIdsStreamProvider(roomId_), again));
     subscriptions_.push_back(providers_.listen(core::starredMessagesInRoomProvider(roomId_), again));

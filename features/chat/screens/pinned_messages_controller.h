@@ -1,25 +1,21 @@
 #pragma once
 
+#include "features/chat/screens/room_scoped_controller.h"
 #include "features/chat/screens/timeline_follower.h"
-#include "platform/state/provider_container.h"
 
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
-#include <vector>
 
 namespace tessaly::features::chat {
 
 // The pinned and starred messages of one room: the room's pinned messages
 // that can be shown, the user's starred ones, the jump back to a message,
 // the unpin and the unstar, each told only once it happened.
-class PinnedMessagesController : public QObject, public QQmlParserStatus {
+class PinnedMessagesController : public RoomScopedController {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(QString roomId READ roomId WRITE setRoomId NOTIFY roomIdChanged)
     Q_PROPERTY(QString roomTitle READ roomTitle NOTIFY changed)
     Q_PROPERTY(bool pinnedLoading READ pinnedLoading NOTIFY changed)
     Q_PROPERTY(QString pinnedError READ pinnedError NOTIFY changed)
@@ -34,17 +30,12 @@ public:
     PinnedMessagesController(platform::ProviderContainer& providers, QObject* parent = nullptr);
     ~PinnedMessagesController() override;
 
-    QString roomId() const { return roomId_; }
-    void setRoomId(const QString& roomId);
     QString roomTitle() const;
     bool pinnedLoading() const;
     QString pinnedError() const;
     int pinnedIdCount() const { return pinnedIdCount_; }
     QVariantList pinnedCards() const { return pinnedCards_; }
     QVariantList starredCards() const { return starredCards_; }
-
-    void classBegin() override {}
-    void componentComplete() override;
 
     // Asks the room's chat to show the event.
     Q_INVOKABLE void jumpTo(const QString& eventId);
@@ -53,19 +44,14 @@ public:
     Q_INVOKABLE void unstar(const QString& eventId);
 
 Q_SIGNALS:
-    void roomIdChanged();
     void changed();
     void feedback(const QString& text, int durationMs, bool error);
 
 private:
-    void subscribe();
+    void subscribe() override;
     void recompute();
 
-    platform::ProviderContainer& providers_;
-    std::vector<platform::Subscription> subscriptions_;
     TimelineFollower timeline_;
-    QString roomId_;
-    bool completed_ = false;
     int pinnedIdCount_ = 0;
     QVariantList pinnedCards_;
     QVariantList starredCards_;

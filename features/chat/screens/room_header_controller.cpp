@@ -16,27 +16,11 @@ namespace tessaly::features::chat {
 RoomHeaderController::RoomHeaderController(QObject* parent) : RoomHeaderController(*platform::viewProviders(), parent) {}
 
 RoomHeaderController::RoomHeaderController(platform::ProviderContainer& providers, QObject* parent)
-    : QObject(parent), providers_(providers)
+    : RoomScopedController(providers, parent)
 {
 }
 
 RoomHeaderController::~RoomHeaderController() = default;
-
-void RoomHeaderController::setRoomId(const QString& roomId)
-{
-    if (roomId == roomId_)
-        return;
-    roomId_ = roomId;
-    Q_EMIT roomIdChanged();
-    if (completed_)
-        subscribe();
-}
-
-void RoomHeaderController::componentComplete()
-{
-    completed_ = true;
-    subscribe();
-}
 
 core::MatrixRoomService* RoomHeaderController::rooms() const
 {
@@ -45,7 +29,6 @@ core::MatrixRoomService* RoomHeaderController::rooms() const
 
 void RoomHeaderController::subscribe()
 {
-    subscriptions_.clear();
     presenceSubscription_ = {};
     presenceUserId_.clear();
     presence_.reset();

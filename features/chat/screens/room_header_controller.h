@@ -1,14 +1,12 @@
 #pragma once
 
 #include "core/rooms/people/presence/presence_presentation.h"
-#include "platform/state/provider_container.h"
+#include "features/chat/screens/room_scoped_controller.h"
 
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
-#include <vector>
 
 namespace tessaly::core {
 class MatrixRoomService;
@@ -21,11 +19,9 @@ namespace tessaly::features::chat {
 // kind, the direct peer's availability and presence, the conversation's
 // avatar and the unread thread count. Calls aim at the callee that the
 // room's membership names; without the room's kind or a callee none starts.
-class RoomHeaderController : public QObject, public QQmlParserStatus {
+class RoomHeaderController : public RoomScopedController {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(QString roomId READ roomId WRITE setRoomId NOTIFY roomIdChanged)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString avatarUrl READ avatarUrl NOTIFY changed)
     Q_PROPERTY(bool isSelfChat READ isSelfChat NOTIFY changed)
@@ -53,8 +49,6 @@ public:
     RoomHeaderController(platform::ProviderContainer& providers, QObject* parent = nullptr);
     ~RoomHeaderController() override;
 
-    QString roomId() const { return roomId_; }
-    void setRoomId(const QString& roomId);
     QString title() const;
     QString avatarUrl() const;
     bool isSelfChat() const;
@@ -77,29 +71,21 @@ public:
     // a group, or a call to the callee.
     Q_INVOKABLE void pressCall(bool video);
 
-    void classBegin() override {}
-    void componentComplete() override;
-
 Q_SIGNALS:
-    void roomIdChanged();
     void changed();
     void feedback(const QString& text);
     void groupCallRequested(bool video);
     void directCallRequested(const QString& calleeUserId, bool video);
 
 private:
-    void subscribe();
+    void subscribe() override;
     void followPresence();
     std::optional<core::RoomInfo> info() const;
     core::MatrixRoomService* rooms() const;
 
-    platform::ProviderContainer& providers_;
-    std::vector<platform::Subscription> subscriptions_;
     platform::Subscription presenceSubscription_;
     QString presenceUserId_;
     std::optional<core::PresencePresentation> presence_;
-    bool completed_ = false;
-    QString roomId_;
 };
 
 } // namespace tessaly::features::chat

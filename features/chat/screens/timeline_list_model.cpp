@@ -1,6 +1,7 @@
 #include "features/chat/screens/timeline_list_model.h"
 
 #include "features/chat/screens/bubbles/call_history_card.h"
+#include "features/chat/screens/timeline_rows.h"
 
 #include <QSet>
 #include <QVariantMap>
@@ -215,19 +216,8 @@ QVariant pendingData(const core::PendingMediaMessage& pending, int role)
     switch (role) {
     case TimelineListModel::FileNameRole:
         return pending.job().fileName();
-    case TimelineListModel::PendingRole: {
-        const std::optional<double> progress = pending.progressFraction();
-        return QVariantMap{{QStringLiteral("stage"), core::nameOf(pending.job().stage())},
-                           {QStringLiteral("kind"), core::nameOf(pending.job().kind())},
-                           {QStringLiteral("inFlight"), pending.isInFlight()},
-                           {QStringLiteral("failed"), pending.hasFailed()},
-                           {QStringLiteral("canRetry"), pending.canRetry()},
-                           {QStringLiteral("canCancel"), pending.canCancel()},
-                           {QStringLiteral("statusText"), pending.statusText()},
-                           {QStringLiteral("aspectRatio"), pending.safeAspectRatio()},
-                           // -1 while the total is unknown.
-                           {QStringLiteral("progress"), progress.value_or(-1.0)}};
-    }
+    case TimelineListModel::PendingRole:
+        return pendingMediaRow(pending);
     default:
         return {};
     }

@@ -1,6 +1,7 @@
 #include "features/chat/screens/timeline_rows.h"
 
 #include "core/l10n/app_localizations.h"
+#include "core/media/pending_media_message.h"
 #include "core/rooms/timeline/message_text.h"
 #include "core/utils/chat_clock_format.h"
 #include "core/utils/html_unescape_util.h"
@@ -161,6 +162,21 @@ QString statusName(core::MessageStatus status)
         return QStringLiteral("error");
     }
     return {};
+}
+
+QVariantMap pendingMediaRow(const core::PendingMediaMessage& pending)
+{
+    const std::optional<double> progress = pending.progressFraction();
+    return QVariantMap{{QStringLiteral("stage"), core::nameOf(pending.job().stage())},
+                       {QStringLiteral("kind"), core::nameOf(pending.job().kind())},
+                       {QStringLiteral("inFlight"), pending.isInFlight()},
+                       {QStringLiteral("failed"), pending.hasFailed()},
+                       {QStringLiteral("canRetry"), pending.canRetry()},
+                       {QStringLiteral("canCancel"), pending.canCancel()},
+                       {QStringLiteral("statusText"), pending.statusText()},
+                       {QStringLiteral("aspectRatio"), pending.safeAspectRatio()},
+                       // -1 while the total is unknown.
+                       {QStringLiteral("progress"), progress.value_or(-1.0)}};
 }
 
 } // namespace tessaly::features::chat

@@ -4,10 +4,12 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariantMap>
 
 namespace tessaly::core {
 class L10n;
-}
+class PendingMediaMessage;
+} // namespace tessaly::core
 
 namespace tessaly::features::chat {
 
@@ -44,5 +46,7 @@ QString statusName(core::MessageStatus status);
 // The text of a message without its reply fallback and markup, entities
 // decoded exactly once.
 QString stripReplyFallbackAndHtml(const QString& text);
+// An unfinished upload as its pending bubble reads it.
+QVariantMap pendingMediaRow(const core::PendingMediaMessage& pending);
 
 } // namespace tessaly::features::chat

@@ -202,7 +202,7 @@ Popup {
                             {title: "Chỉ khi được nhắc tên", subtitle: "Giảm nhiễu, vẫn nhận @mention và @room"},
                             {title: "Tắt thông báo", subtitle: "Tin nhắn vẫn xuất hiện trong danh sách chưa đọc"}
                         ]
-                        delegate: ItemDelegate {
+                        delegate: ChatItemDelegate {
                             id: levelRow
                             required property var modelData
                             required property int index
@@ -237,6 +237,30 @@ Popup {
                                 }
                             }
                         }
+                    }
+                    Text {
+                        Layout.topMargin: 12
+                        text: "Âm thanh riêng"
+                        color: Theme.textPrimary
+                        font: Theme.titleSmall
+                    }
+                    Text { text: "Kiểu âm báo"; color: Theme.textSecondary; font: Theme.bodySmall }
+                    ComboBox {
+                        objectName: "roomSettingsSound"
+                        Layout.fillWidth: true
+                        enabled: dialog.controller.notificationLevel !== 2
+                        model: dialog.controller.soundPresetNames
+                        currentIndex: dialog.controller.soundPresetIndex
+                        displayText: currentIndex < 0 ? "" : currentText
+                        onActivated: index => dialog.controller.setSoundPreset(index)
+                    }
+                    Button {
+                        objectName: "roomSettingsSoundPreview"
+                        enabled: dialog.controller.notificationLevel !== 2
+                        flat: false
+                        text: "Nghe thử âm báo"
+                        icon.source: "qrc:/qt/qml/Tessaly/Widgets/icons/play_arrow.svg"
+                        onClicked: dialog.controller.playSoundSample()
                     }
                 }
             }

@@ -5,20 +5,27 @@ import Tessaly.App
 import Tessaly.Widgets
 import Tessaly.Chat
 
-// The reply bar of the thread view: the quoted message, the text field, a
-// quick emoji and the send button. Enter sends (or Ctrl+Enter, as the user
-// chose); Escape drops the quote.
+// The reply bar of the thread view: the quoted message, one picked picture
+// or file, the text field, a quick emoji and the send button. Enter sends
+// (or Ctrl+Enter, as the user chose); Escape drops the quote, then the
+// attachment.
 Rectangle {
     id: composer
     objectName: "threadComposer"
 
     required property ThreadViewController thread
+    readonly property alias attachment: picked
 
     function focusField() { field.forceActiveFocus() }
     function sendNow() {
         if (field.inputMethodComposing || composer.thread.sending)
             return
-        composer.thread.send(field.text)
+        composer.thread.send(field.text, picked)
+    }
+
+    ThreadComposerAttachment {
+        id: picked
+        onFeedback: (text, durationMs) => SnackBar.showTone(composer, text, durationMs, "error")
     }
 
     implicitHeight: column.implicitHeight + 16
@@ -79,9 +86,71 @@ Rectangle {
                 }
             }
         }
+        Rectangle {
+            objectName: "threadAttachmentPreview"
+            visible: picked.present
+            Layout.fillWidth: true
+            implicitHeight: 62
+            radius: 8
+            color: Theme.isDark ? "#1E293B" : "#F1F5F9"
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 6
+                spacing: 8
+                Rectangle {
+                    implicitWidth: 50
+                    implicitHeight: 50
+                    radius: 6
+                    clip: true
+                    color: Theme.isDark ? "#334155" : "#E2E8F0"
+                    Image {
+                        objectName: "threadAttachmentThumbnail"
+                        anchors.fill: parent
+                        visible: picked.thumbnail !== ""
+                        source: picked.thumbnail
+                        fillMode: Image.PreserveAspectCrop
+                    }
+                    VeskaIcon {
+                        objectName: "threadAttachmentKind"
+                        anchors.centerIn: parent
+                        visible: picked.thumbnail === ""
+                        width: 26
+                        height: 26
+                        name: picked.kind === "image" ? "image" : picked.kind === "video" ? "videocam"
+                            : picked.kind === "audio" ? "music_note" : "insert_drive_file"
+                        color: Theme.textSecondary
+                    }
+                }
+                Text {
+                    objectName: "threadAttachmentName"
+                    Layout.fillWidth: true
+                    text: picked.fileName
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    font: Theme.bodyMedium
+                    color: Theme.textPrimary
+                }
+                ToolButton {
+                    objectName: "threadRemoveAttachment"
+                    text: "✕"
+                    ToolTip.visible: hovered
+                    ToolTip.text: "Xóa tệp đính kèm"
+                    onClicked: picked.clear()
+                }
+            }
+        }
         RowLayout {
             Layout.fillWidth: true
             spacing: 4
+            ToolButton {
+                objectName: "threadAttachButton"
+                enabled: !composer.thread.sending
+                contentItem: VeskaIcon { name: "attach_file"; color: Theme.textSecondary }
+                ToolTip.visible: hovered
+                ToolTip.text: "Đính kèm tệp / hình ảnh"
+                onClicked: attachMenu.open()
+            }
             ToolButton {
                 objectName: "threadEmojiButton"
                 enabled: !composer.thread.sending
@@ -105,6 +174,11 @@ Rectangle {
                             return
                         if (event.key === Qt.Key_Escape && composer.thread.replyTarget.eventId !== undefined) {
                             composer.thread.clearReply()
+                            event.accepted = true
+                            return
+                        }
+                        if (event.key === Qt.Key_Escape && picked.present) {
+                            picked.clear()
                             event.accepted = true
                             return
                         }
@@ -154,6 +228,58 @@ Rectangle {
                         emojiPicker.close()
                         composer.thread.composerText = field.text + modelData
                         field.cursorPosition = field.length
+                    }
+                }
+            }
+        }
+    }
+
+    // The attachment menu: a picture or any file.
+    Popup {
+        id: attachMenu
+        objectName: "threadAttachMenu"
+        parent: Overlay.overlay
+        x: 0
+        y: parent ? parent.height - height : 0
+        width: parent ? parent.width : 0
+        padding: 8
+        modal: true
+        background: Rectangle {
+            color: Theme.surface
+            radius: 16
+            Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 16; color: parent.color }
+        }
+        contentItem: ColumnLayout {
+            spacing: 0
+            Repeater {
+                model: [{name: "threadAttachImage", icon: "image", title: "Hình ảnh", subtitle: ""},
+                        {name: "threadAttachFile", icon: "insert_drive_file", title: "Tệp", subtitle: "Tài liệu, video, âm thanh"}]
+                delegate: ChatItemDelegate {
+                    id: entry
+                    required property var modelData
+                    required property int index
+                    objectName: modelData.name
+                    Layout.fillWidth: true
+                    contentItem: RowLayout {
+                        spacing: 14
+                        VeskaIcon { implicitWidth: 24; implicitHeight: 24; name: entry.modelData.icon; color: Theme.primary }
+                        Column {
+                            Layout.fillWidth: true
+                            Text { text: entry.modelData.title; font: Theme.bodyLarge; color: Theme.textPrimary }
+                            Text {
+                                visible: text !== ""
+                                text: entry.modelData.subtitle
+                                font: Theme.bodySmall
+                                color: Theme.textSecondary
+                            }
+                        }
+                    }
+                    onClicked: {
+                        attachMenu.close()
+                        if (index === 0)
+                            picked.pickImage()
+                        else
+                            picked.pickFile()
                     }
                 }
             }

@@ -74,7 +74,8 @@ Item {
         BubbleFrame {
             id: bubble
             objectName: "threadReplyBubble"
-            width: Math.min(row.bubbleMax, Math.max(content.implicitWidth, 60) + 20)
+            // The text's own width counts: the column only knows its children's current widths.
+            width: Math.min(row.bubbleMax, Math.max(content.implicitWidth, replyText.visible ? replyText.implicitWidth : 0, 60) + 20)
             height: content.implicitHeight + 16
             corners: [16, 16, row.isMe ? 16 : 4, row.isMe ? 4 : 16]
             fill: row.isMe ? Theme.primary : (Theme.isDark ? "#1E293B" : "#F1F5F9")
@@ -192,6 +193,7 @@ Item {
                     TapHandler { onTapped: row.attachmentRequested(row.modelData.eventId, row.modelData.fileName) }
                 }
                 VeskaMentionText {
+                    id: replyText
                     objectName: "threadReplyText"
                     visible: text !== ""
                     width: Math.min(implicitWidth, content.width)

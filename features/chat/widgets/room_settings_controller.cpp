@@ -1,12 +1,14 @@
 #include "features/chat/widgets/room_settings_controller.h"
 
 #include "core/l10n/app_localizations.h"
+#include "core/notifications/notification_settings_service.h"
 #include "core/rooms/matrix_room_service.h"
 #include "core/services/error_type_name.h"
 #include "features/chat/models/four_language_text.h"
 #include "features/chat/models/media_ai_consent.h"
 #include "features/chat/models/room_info_edits.h"
 #include "features/chat/models/room_settings_rules.h"
+#include "platform/matrix/matrix_client.h"
 #include "platform/matrix/room.h"
 
 #include <QPointer>
@@ -28,6 +30,14 @@ constexpr FourLanguageText kSettingsAllowed{"Cho phép", "Allowed", "បាន�
 
 const RoomPushRuleState kSettingsLevels[] = {RoomPushRuleState::notify, RoomPushRuleState::mentionsOnly,
                                      RoomPushRuleState::dontNotify};
+
+using core::NotificationSoundPreset;
+
+// The user's own file is chosen in the notification settings only.
+const NotificationSoundPreset kRoomSounds[] = {NotificationSoundPreset::systemDefault,
+                                               NotificationSoundPreset::veskaChime, NotificationSoundPreset::subtlePop,
+                                               NotificationSoundPreset::waterDrop,
+                                               NotificationSoundPreset::enterpriseTone};
 
 QString settingsRoomVersion(const platform::matrix::Room& room)
 {
@@ -98,7 +108,30 @@ void RoomSettingsController::load()
         rooms && room ? rooms->getRoomPushRuleState(roomId_, room) : RoomPushRuleState::notify;
     level_ = int(std::find(std::begin(kSettingsLevels), std::end(kSettingsLevels), level) - std::begin(kSettingsLevels));
     consent_ = int(MediaAiConsentStore::instance().getConsentStatus(roomId_));
+    sound_ = core::NotificationSettingsService::instance().getRoomSoundPreset(roomId_, ownUserId());
     Q_EMIT changed();
+}
+
+std::optional<QString> RoomSettingsController::ownUserId() const
+{
+    core::MatrixRoomService* rooms = core::MatrixRoomService::existing();
+    platform::matrix::MatrixClient* client = rooms ? rooms->clientOrNull() : nullptr;
+    const std::optional<std::string> userId = client ? client->userId() : std::nullopt;
+    return userId ? std::optional<QString>(QString::fromStdString(*userId)) : std::nullopt;
+}
+
+QStringList RoomSettingsController::soundPresetNames()
+{
+    QStringList names;
+    for (NotificationSoundPreset preset : kRoomSounds)
+        names.append(core::notification_sound_preset::displayNameOf(preset));
+    return names;
+}
+
+int RoomSettingsController::soundPresetIndex() const
+{
+    const auto* found = std::find(std::begin(kRoomSounds), std::end(kRoomSounds), sound_);
+    return found == std::end(kRoomSounds) ? -1 : int(found - std::begin(kRoomSounds));
 }
 
 QString RoomSettingsController::title() const
@@ -232,6 +265,30 @@ void RoomSettingsController::setNotificationLevel(int level)
             Q_EMIT self->feedback(QStringLiteral("Không thể cập nhật thông báo. Vui lòng thử lại."), kFeedbackMs, true);
         }
     }(this, roomId_, level);
+}
+
+void RoomSettingsController::setSoundPreset(int index)
+{
+    if (index < 0 || index >= int(std::size(kRoomSounds)))
+        return;
+    [](QPointer<RoomSettingsController> self, QString roomId, NotificationSoundPreset preset,
+       std::optional<QString> userId) -> QCoro::Task<void> {
+        try {
+            co_await core::NotificationSettingsService::instance().setRoomSoundPreset(roomId, preset, userId);
+        } catch (const std::exception&) {
+            // Nothing was stored: the list keeps the sound it showed.
+            co_return;
+        }
+        if (!self)
+            co_return;
+        self->sound_ = preset;
+        Q_EMIT self->changed();
+    }(this, roomId_, kRoomSounds[index], ownUserId());
+}
+
+void RoomSettingsController::playSoundSample()
+{
+    core::NotificationSettingsService::instance().playSampleSound(sound_);
 }
 
 void RoomSettingsController::revokeAiConsent()

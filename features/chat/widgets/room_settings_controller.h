@@ -1,16 +1,19 @@
 #pragma once
 
+#include "core/notifications/notification_sound_preset.h"
+
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+#include <optional>
 
 namespace tessaly::features::chat {
 
 // The room settings dialog: the room's name and topic (the room's own, for
-// every member), the user's notification level and media AI consent, and
-// what the user's role allows. It reads the room once, when it opens.
+// every member), the user's notification level, sound and media AI consent,
+// and what the user's role allows. It reads the room once, when it opens.
 class RoomSettingsController : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
@@ -37,6 +40,10 @@ class RoomSettingsController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QVariantList permissionRows READ permissionRows NOTIFY changed)
     // 0 every message, 1 mentions only, 2 none.
     Q_PROPERTY(int notificationLevel READ notificationLevel NOTIFY changed)
+    // The display names of the sounds a room may have, in their order.
+    Q_PROPERTY(QStringList soundPresetNames READ soundPresetNames CONSTANT)
+    // The room's sound among them; -1 for the user's own file, which is not offered.
+    Q_PROPERTY(int soundPresetIndex READ soundPresetIndex NOTIFY changed)
     // "none", "oneTime" or "alwaysForRoom".
     Q_PROPERTY(QString aiConsent READ aiConsent NOTIFY changed)
     Q_PROPERTY(QString aiConsentText READ aiConsentText NOTIFY changed)
@@ -68,6 +75,8 @@ public:
     QString generalNote() const;
     QVariantList permissionRows() const;
     int notificationLevel() const { return level_; }
+    static QStringList soundPresetNames();
+    int soundPresetIndex() const;
     QString aiConsent() const;
     QString aiConsentText() const;
     bool saving() const { return saving_; }
@@ -81,6 +90,9 @@ public:
     Q_INVOKABLE void load();
     Q_INVOKABLE void save(const QString& name, const QString& topic);
     Q_INVOKABLE void setNotificationLevel(int level);
+    // Stored for the signed-in user; a choice equal to their own sound keeps none for the room.
+    Q_INVOKABLE void setSoundPreset(int index);
+    Q_INVOKABLE void playSoundSample();
     Q_INVOKABLE void revokeAiConsent();
 
 Q_SIGNALS:
@@ -88,6 +100,8 @@ Q_SIGNALS:
     void feedback(const QString& text, int durationMs, bool error);
 
 private:
+    std::optional<QString> ownUserId() const;
+
     QString roomId_;
     bool canEdit_ = false;
     bool completed_ = false;
@@ -100,6 +114,7 @@ private:
     QString topic_;
     QString version_;
     int level_ = 0;
+    core::NotificationSoundPreset sound_ = core::NotificationSoundPreset::systemDefault;
     int consent_ = 0;
     bool saving_ = false;
 };

@@ -11,9 +11,11 @@
 #include "features/chat/models/bind_composer_draft.h"
 #include "features/chat/models/composer_draft_session.h"
 #include "features/chat/models/composer_editing.h"
+#include "features/chat/models/draft_send_preparation.h"
 #include "features/chat/models/message_action_rules.h"
 #include "features/chat/models/message_history_locator.h"
 #include "features/chat/models/provided_thread_summaries.h"
+#include "features/chat/models/thread_pending_media_controller.h"
 #include "features/chat/models/thread_reply_notice.h"
 #include "features/chat/screens/bubbles/bubble_content.h"
 #include "features/chat/screens/timeline_rows.h"
@@ -41,8 +43,20 @@ ThreadViewController::ThreadViewController(QObject* parent)
 }
 
 ThreadViewController::ThreadViewController(platform::ProviderContainer& providers, QObject* parent)
-    : QObject(parent), providers_(providers), timeline_(providers, [this] { onTimeline(); })
+    : QObject(parent), providers_(providers), timeline_(providers, [this] { onTimeline(); }),
+      draftTimeLimit_(DraftSendPreparation::kTimeLimit)
 {
+    rebindTimer_.setSingleShot(true);
+    rebindTimer_.setInterval(rebindIntervalMs);
+    connect(&rebindTimer_, &QTimer::timeout, this, [this] {
+        if (!pendingMedia_ || pendingMedia_->isBoundToCurrentQueue())
+            return;
+        pendingMedia_->attach();
+        if (pendingMedia_->isBoundToCurrentQueue())
+            rebindAttempts_ = 0;
+        else
+            scheduleQueueRebind();
+    });
     highlightTimer_.setSingleShot(true);
     highlightTimer_.setInterval(highlightMs);
     connect(&highlightTimer_, &QTimer::timeout, this, [this] {
@@ -50,6 +64,8 @@ ThreadViewController::ThreadViewController(platform::ProviderContainer& provider
         Q_EMIT changed();
     });
     connect(&composer_, &TextEditingController::changed, this, &ThreadViewController::composerTextChanged);
+    userId_ = providers_.read(core::currentUserIdProvider).value();
+    userSubscription_ = providers_.listen(core::currentUserIdProvider, [this](auto&) { onUserChanged(); });
 }
 
 ThreadViewController::~ThreadViewController()
@@ -133,6 +149,7 @@ void ThreadViewController::closeThread()
         draft_->dispose();
         draft_.reset();
     }
+    closePendingMedia();
     highlightTimer_.stop();
 }
 
@@ -157,6 +174,7 @@ void ThreadViewController::openThread()
     openRootId_ = rootEventId_;
     navigationSession_ = sessionGeneration();
     bindDraft();
+    openPendingMedia();
     Q_EMIT changed();
     loadPage(false);
 }
@@ -198,6 +216,20 @@ void ThreadViewController::onTimeline()
     const core::TimelineState* state = timeline_.state();
     if (state && !state->isLoading)
         Q_EMIT readMarkRequested();
+}
+
+void ThreadViewController::onUserChanged()
+{
+    std::optional<QString> userId = providers_.read(core::currentUserIdProvider).value();
+    if (userId == userId_)
+        return;
+    userId_ = std::move(userId);
+    ++locateGeneration_;
+    highlightTimer_.stop();
+    if (!highlighted_.isEmpty()) {
+        highlighted_.clear();
+        Q_EMIT changed();
+    }
 }
 
 std::vector<TimelineMessage> ThreadViewController::currentReplies() const

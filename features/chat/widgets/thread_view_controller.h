@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/rooms/media/media_send_intent.h"
 #include "core/rooms/timeline/timeline_message.h"
 #include "features/chat/models/text_editing_controller.h"
 #include "features/chat/screens/timeline_follower.h"
@@ -7,28 +8,37 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QQmlParserStatus>
 #include <QString>
 #include <QTimer>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
 
+namespace tessaly::core {
+class ThreadPendingMediaController;
+struct ThreadMediaAttachment;
+} // namespace tessaly::core
+
 namespace tessaly::features::chat {
 
 class ComposerDraftSession;
+class ThreadComposerAttachment;
 
 // One thread of a room: its root, every reply the app knows (the thread
 // pages merged with the room timeline), older pages, the reply target, the
-// text reply with its draft, the message actions, the read marks and the
-// reply it was opened at.
+// text reply with its draft, media replies and their pending uploads, the
+// message actions, the read marks and the reply it was opened at.
 class ThreadViewController : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
+    Q_MOC_INCLUDE("features/chat/widgets/thread_composer_attachment.h")
     Q_PROPERTY(QString roomId READ roomId WRITE setRoomId NOTIFY threadChanged)
     Q_PROPERTY(QString rootEventId READ rootEventId WRITE setRootEventId NOTIFY threadChanged)
     Q_PROPERTY(QString targetEventId READ targetEventId WRITE setTargetEventId NOTIFY targetChanged)
@@ -48,9 +58,14 @@ class ThreadViewController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString hintText READ hintText NOTIFY changed)
     Q_PROPERTY(QString composerText READ composerText WRITE setComposerText NOTIFY composerTextChanged)
     Q_PROPERTY(bool sending READ sending NOTIFY changed)
+    // The thread's unfinished uploads, oldest first: maps of rowKey, pending
+    // (as a pending bubble reads it) and previewSource.
+    Q_PROPERTY(QVariantList pendingUploads READ pendingUploads NOTIFY changed)
 
 public:
     static constexpr int highlightMs = 1500;
+    static constexpr int rebindIntervalMs = 400;
+    static constexpr int rebindAttemptLimit = 25;
 
     explicit ThreadViewController(QObject* parent = nullptr);
     ThreadViewController(platform::ProviderContainer& providers, QObject* parent = nullptr);
@@ -78,11 +93,14 @@ public:
     QString composerText() const { return composer_.text(); }
     void setComposerText(const QString& text);
     bool sending() const { return sending_ > 0; }
+    QVariantList pendingUploads() const;
 
     // The merged replies, oldest first with unconfirmed ones last.
     std::vector<core::TimelineMessage> currentReplies() const;
     std::optional<core::TimelineMessage> rootMessage() const;
     ComposerDraftSession* draftSession() const { return draft_.get(); }
+    core::ThreadPendingMediaController* pendingMedia() const { return pendingMedia_.get(); }
+    void setDraftTimeLimitForTesting(std::chrono::milliseconds limit) { draftTimeLimit_ = limit; }
 
     void classBegin() override {}
     void componentComplete() override;
@@ -93,8 +111,11 @@ public:
     // Only a reply the server confirmed can be quoted.
     Q_INVOKABLE void setReply(const QString& eventId);
     Q_INVOKABLE void clearReply();
-    // Sends the trimmed text, quoting the reply target; a blank text sends nothing.
-    Q_INVOKABLE void send(const QString& text);
+    // Sends the trimmed text, quoting the reply target, or the composer's
+    // attachment with the text as its caption; nothing without either.
+    Q_INVOKABLE void send(const QString& text, ThreadComposerAttachment* attachment = nullptr);
+    Q_INVOKABLE void retryUpload(const QString& rowKey);
+    Q_INVOKABLE void cancelUpload(const QString& rowKey);
     Q_INVOKABLE void react(const QString& eventId, const QString& key);
     // canRecall, pinned, copyLabel ("" when there is nothing to copy).
     Q_INVOKABLE QVariantMap messageActions(const QString& eventId) const;
@@ -133,12 +154,27 @@ private:
     void locateTarget();
     void clearHighlight();
     void onTimeline();
-    QCoro::Task<void> sendReply(QString text, std::optional<core::TimelineMessage> target);
+    // Another user signed in: a locate in flight and a highlight end.
+    void onUserChanged();
+    QCoro::Task<void> sendReply(QString text, std::optional<core::TimelineMessage> target,
+                                QPointer<ThreadComposerAttachment> attachment);
+    QCoro::Task<void> enqueueMedia(core::ThreadMediaAttachment attachment, QString caption);
+    bool mediaSessionCurrent() const;
+    void openPendingMedia();
+    void closePendingMedia();
+    void scheduleQueueRebind();
 
     platform::ProviderContainer& providers_;
     TimelineFollower timeline_;
     TextEditingController composer_;
     std::unique_ptr<ComposerDraftSession> draft_;
+    std::unique_ptr<core::ThreadPendingMediaController> pendingMedia_;
+    std::optional<core::MediaSendIntent> mediaIntent_;
+    platform::Subscription userSubscription_;
+    std::optional<QString> userId_;
+    QTimer rebindTimer_;
+    int rebindAttempts_ = 0;
+    std::chrono::milliseconds draftTimeLimit_;
     QString roomId_;
     QString rootEventId_;
     QString targetEventId_;

@@ -10,6 +10,24 @@ import Tessaly.Widgets
 Item {
     id: host
 
+    // The theme's surface under the theme's text, whatever the style's own dialog colours.
+    component AlertDialog: Dialog {
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: 440
+        modal: true
+        padding: 24
+        palette.window: Theme.surface
+        palette.windowText: Theme.textPrimary
+        palette.buttonText: Theme.textPrimary
+        palette.button: Theme.surface
+        background: Rectangle {
+            radius: 16
+            color: Theme.surface
+            border.color: Theme.border
+        }
+    }
+
     NewDeviceAlertController {
         id: alerts
         objectName: "newDeviceAlerts"
@@ -17,17 +35,12 @@ Item {
         onReported: text => VeskaToast.show(host, text)
     }
 
-    Dialog {
+    AlertDialog {
         id: alertDialog
         objectName: "newDeviceAlertDialog"
-        parent: host.Overlay.overlay
-        anchors.centerIn: parent
-        width: 440
-        modal: true
         closePolicy: Popup.NoAutoClose
         visible: alerts.open && !alerts.confirming
         onOpened: alerts.shown()
-        padding: 24
 
         contentItem: ColumnLayout {
             spacing: 12
@@ -109,18 +122,13 @@ Item {
         }
     }
 
-    Dialog {
+    AlertDialog {
         id: confirmDialog
         objectName: "newDeviceSignOutDialog"
-        parent: host.Overlay.overlay
-        anchors.centerIn: parent
-        width: 440
-        modal: true
         visible: alerts.open && alerts.confirming
         title: "Đăng xuất thiết bị lạ?"
         // The barrier counts as no.
         onRejected: alerts.cancelSignOut()
-        padding: 24
 
         contentItem: ColumnLayout {
             spacing: 12

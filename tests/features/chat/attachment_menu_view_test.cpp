@@ -12,6 +12,7 @@
 #include "platform/state/provider_container.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/features/chat/attachment_files.h"
+#include "tests/features/chat/scripted_file_selector.h"
 #include "tests/support/await_task.h"
 #include "tests/support/in_memory_secure_storage.h"
 #include "tests/support/qml_test_window.h"
@@ -48,23 +49,6 @@ SnackBarHost {
     }
 }
 )";
-
-// A file dialog that answers with the paths the test chose.
-class ScriptedFileSelector : public plugins::FileSelectorPlugin {
-public:
-    QStringList openFiles(const QString& title, const QList<plugins::FileTypeFilter>&, bool multiple) override
-    {
-        titles << title;
-        lastMultiple = multiple;
-        return answer;
-    }
-    std::optional<QString> saveFile(const QString&, const QString&) override { return std::nullopt; }
-    std::optional<QString> directory(const QString&) override { return std::nullopt; }
-
-    QStringList answer;
-    QStringList titles;
-    bool lastMultiple = false;
-};
 
 // A recorder with or without an input device behind it.
 class StubRecorder : public plugins::AudioRecorderPlugin {

@@ -10,6 +10,7 @@ tessaly_add_test(features_chat_attachment_view_tests GUI
   SOURCES
     chat/attachment_files.h
     chat/attachment_menu_view_test.cpp
+    chat/scripted_file_selector.h
   LIBS app tessaly_test_qml Qt6::Test)
 
 tessaly_add_test(features_chat_attachment_devserver_tests

@@ -54,20 +54,8 @@ protected:
         item("anonymousPoll")->setProperty("pollJson", pollJson(2, true, 1));
         settle();
     }
-    // Popups are objects of the scene; their items lie in the window's overlay.
-    QObject* popup(const QString& name, QObject* under = nullptr)
-    {
-        QObject* found = (under ? under : scene_)->findChild<QObject*>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
-    }
-    QQuickItem* contentOf(QObject* popup) { return popup ? popup->property("contentItem").value<QQuickItem*>() : nullptr; }
     QObject* dialog() { return popup(QStringLiteral("pollDialog")); }
-    void openDialog()
-    {
-        QMetaObject::invokeMethod(dialog(), "open");
-        settle();
-    }
+    void openDialog() { openPopup(QStringLiteral("pollDialog")); }
     QString snackBarText() { return text("snackBarMessage", contentOf(dialog())); }
 };
 

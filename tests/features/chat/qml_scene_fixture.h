@@ -15,13 +15,16 @@
 namespace tessaly::features::chat {
 
 // A scene of the chat module's views in a shown window; any QML warning
-// fails the test.
-class QmlSceneFixture : public ::testing::Test {
+// fails the test. Over another fixture (a devserver's) its views see that
+// fixture's account.
+template <class Base = ::testing::Test>
+class QmlSceneFixtureOver : public Base {
 protected:
-    explicit QmlSceneFixture(QSize size = {900, 700}) : view_(size) {}
+    explicit QmlSceneFixtureOver(QSize size = {900, 700}) : view_(size) {}
 
     void SetUp() override
     {
+        Base::SetUp();
         app::AppRoot::setInstance(&root_);
         ASSERT_TRUE(view_.showAndWaitExposed());
     }
@@ -31,6 +34,7 @@ protected:
         scene_ = nullptr;
         EXPECT_TRUE(view_.warnings().isEmpty()) << view_.warnings().join(u'\n').toStdString();
         app::AppRoot::setInstance(nullptr);
+        Base::TearDown();
     }
 
     // The scene's QML after the imports of the chat module.
@@ -69,6 +73,27 @@ protected:
         return found ? found->property("text").toString() : QString();
     }
     static bool shown(QQuickItem* target) { return target && target->isVisible() && target->height() > 0; }
+    // Popups are objects of the scene; their items lie in the window's overlay.
+    QObject* popup(const QString& name, QObject* under = nullptr)
+    {
+        QObject* found = (under ? under : scene_)->findChild<QObject*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    static QQuickItem* contentOf(QObject* popup)
+    {
+        return popup ? popup->property("contentItem").value<QQuickItem*>() : nullptr;
+    }
+    // Opens the scene's popup of that name; its content, null when there is none.
+    QQuickItem* openPopup(const QString& name)
+    {
+        QObject* opened = popup(name);
+        if (!opened)
+            return nullptr;
+        QMetaObject::invokeMethod(opened, "open");
+        settle();
+        return contentOf(opened);
+    }
     void click(QQuickItem* target)
     {
         ASSERT_TRUE(shown(target));
@@ -83,5 +108,7 @@ protected:
     tessaly::testing::QmlTestWindow view_;
     QQuickItem* scene_ = nullptr;
 };
+
+using QmlSceneFixture = QmlSceneFixtureOver<>;
 
 } // namespace tessaly::features::chat

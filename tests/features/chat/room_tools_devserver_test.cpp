@@ -1,4 +1,5 @@
 #include "core/providers/web_frame_providers.h"
+#include "core/notifications/notification_settings_service.h"
 #include "core/providers/session_providers.h"
 #include "features/chat/screens/create_group_controller.h"
 #include "features/chat/screens/forward_message_controller.h"
@@ -219,6 +220,40 @@ TEST_F(ChatRoomToolsDevserverTest, TheSettingsChangeNameAndTopicForEveryMemberAn
     EXPECT_EQ(feedback.last().at(0).toString(), u"Đã cập nhật thông báo cho phòng này"_s);
     EXPECT_EQ(settings.notificationLevel(), 2);
     EXPECT_EQ(rooms().getRoomPushRuleState(roomId), core::RoomPushRuleState::dontNotify);
+}
+
+TEST_F(ChatRoomToolsDevserverTest, TheRoomSoundIsTheUsersOwnAndTheirGlobalSoundKeepsNoneForTheRoom)
+{
+    using core::NotificationSoundPreset;
+    const QString roomId = createRoom("Phòng âm báo");
+    core::NotificationSettingsService& notifications = core::NotificationSettingsService::instance();
+    const auto opened = [&] {
+        auto settings = std::make_unique<RoomSettingsController>();
+        settings->setRoomId(roomId);
+        settings->componentComplete();
+        return settings;
+    };
+    const auto roomOwn = [&] { return notifications.getSettingsForUser(ownId()).roomSoundPresets.value(roomId); };
+
+    auto settings = opened();
+    EXPECT_EQ(RoomSettingsController::soundPresetNames().size(), 5);
+    EXPECT_EQ(settings->soundPresetIndex(), 0) << "a room without its own sound has the user's";
+    settings->setSoundPreset(3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settings->soundPresetIndex() == 3; }, 10000));
+    EXPECT_EQ(notifications.getRoomSoundPreset(roomId, ownId()), NotificationSoundPreset::waterDrop);
+    EXPECT_EQ(roomOwn(), u"water_drop"_s);
+    EXPECT_EQ(opened()->soundPresetIndex(), 3) << "the next dialog reads it back";
+
+    // Back to the system default, the user's global sound: the room keeps none of its own.
+    settings->setSoundPreset(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settings->soundPresetIndex() == 0; }, 10000));
+    EXPECT_TRUE(roomOwn().isEmpty());
+
+    // The user's own file is chosen elsewhere and shows no selection here.
+    core::NotificationSettings stored = notifications.getSettingsForUser(ownId());
+    stored.roomSoundPresets.insert(roomId, core::notification_sound_preset::idOf(NotificationSoundPreset::customFile));
+    awaitTask(notifications.updateSettings(stored, ownId()));
+    EXPECT_EQ(opened()->soundPresetIndex(), -1);
 }
 
 TEST_F(ChatRoomToolsDevserverTest, ARefusedSaveIsReportedAsAFailure)

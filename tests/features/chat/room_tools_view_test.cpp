@@ -211,6 +211,10 @@ Item {
         property var permissionRows: [{title: "Gửi tin nhắn & tệp đính kèm", description: "d", allowed: true, badge: "Cho phép"},
                                       {title: "Bổ nhiệm & phân quyền Phó nhóm", description: "d", allowed: false, badge: "Chỉ Trưởng nhóm"}]
         property int notificationLevel: 0
+        property var soundPresetNames: ["Mặc định hệ thống", "Chuông Veska", "Pop nhẹ", "Giọt nước", "Doanh nghiệp"]
+        property int soundPresetIndex: 1
+        property var sounds: []
+        property int samples: 0
         property string aiConsent: "oneTime"
         property string aiConsentText: "Cấp quyền tạm thời: Sẽ hỏi lại khi sang phiên mới."
         property bool saving: false
@@ -221,6 +225,8 @@ Item {
         function load() {}
         function save(name, topic) { saved = [name, topic] }
         function setNotificationLevel(level) { levels = levels.concat([level]) }
+        function setSoundPreset(index) { sounds = sounds.concat([index]); soundPresetIndex = index }
+        function playSoundSample() { samples += 1 }
         function revokeAiConsent() { aiConsent = "none" }
     }
     RoomSettingsDialog { id: dialog; objectName: "dialog"; roomId: "!r:hs"; controller: fake }
@@ -262,6 +268,33 @@ TEST_F(ChatRoomToolsViewTest, TheSettingsShowWhatTheRoleAllowsAndSaveOnlyForEdit
     set("fake", "isDirect", true);
     EXPECT_EQ(text(u"roomSettingsTitle"_s), u"Cài đặt cuộc trò chuyện"_s);
     EXPECT_FALSE(shown(item(u"roomSettingsRoleBadge"_s))) << "a direct chat has no role";
+}
+
+TEST_F(ChatRoomToolsViewTest, TheRoomSoundIsChosenAndPlayedUnlessNotificationsAreOff)
+{
+    show(kSettingsFake);
+    open("dialog");
+    click(item(u"roomSettingsTab_1"_s));
+    QQuickItem* sound = item(u"roomSettingsSound"_s);
+    ASSERT_TRUE(shown(sound));
+    EXPECT_TRUE(sound->isEnabled());
+    EXPECT_EQ(sound->property("displayText").toString(), u"Chuông Veska"_s);
+    EXPECT_EQ(sound->property("count").toInt(), 5);
+    QMetaObject::invokeMethod(sound, "activated", Q_ARG(int, 3));
+    settle();
+    EXPECT_EQ(plain("fake", "sounds").toList(), QVariantList{3});
+    EXPECT_EQ(sound->property("displayText").toString(), u"Giọt nước"_s);
+    click(item(u"roomSettingsSoundPreview"_s));
+    EXPECT_EQ(plain("fake", "samples").toInt(), 1);
+    shoot(u"room_settings_sound"_s);
+
+    // The user's own file is not offered: nothing is selected.
+    set("fake", "soundPresetIndex", -1);
+    EXPECT_EQ(sound->property("displayText").toString(), QString());
+
+    set("fake", "notificationLevel", 2);
+    EXPECT_FALSE(sound->isEnabled());
+    EXPECT_FALSE(item(u"roomSettingsSoundPreview"_s)->isEnabled());
 }
 
 TEST_F(ChatRoomToolsViewTest, GroupInfoListsInvitedAndBannedUsersApartFromTheMembers)

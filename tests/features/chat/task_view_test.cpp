@@ -58,24 +58,7 @@ protected:
         item("cancelledCard")->setProperty("taskJson", taskJson("cancelled", 0, QString()));
         settle();
     }
-    // Popups are objects of the scene; their items lie in the window's overlay.
-    QObject* popup(const QString& name, QObject* under = nullptr)
-    {
-        QObject* found = (under ? under : scene_)->findChild<QObject*>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
-    }
-    static QQuickItem* contentOf(QObject* popup)
-    {
-        return popup ? popup->property("contentItem").value<QQuickItem*>() : nullptr;
-    }
-    QQuickItem* open(const char* name)
-    {
-        QObject* dialog = popup(QString::fromLatin1(name));
-        QMetaObject::invokeMethod(dialog, "open");
-        settle();
-        return contentOf(dialog);
-    }
+    QQuickItem* open(const char* name) { return openPopup(QString::fromLatin1(name)); }
 };
 
 TEST_F(TaskViewTest, ALongMessageLeavesTheTitleEmptyButOffersTheAi)

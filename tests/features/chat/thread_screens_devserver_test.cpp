@@ -1,10 +1,14 @@
+#include "features/chat/models/composer_draft_session.h"
 #include "features/chat/models/thread_summary_provider.h"
+#include "features/chat/widgets/thread_composer_attachment.h"
 #include "features/chat/widgets/thread_list_controller.h"
 #include "features/chat/widgets/thread_summary_bar_controller.h"
 #include "features/chat/widgets/thread_view_controller.h"
 #include "platform/state/provider_container.h"
 #include "platform/ui/app_lifecycle.h"
 #include "tests/features/chat/nio_peer_fixture.h"
+#include "tests/features/chat/qml_scene_fixture.h"
+#include "tests/support/png_bytes.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -156,6 +160,123 @@ TEST_F(ThreadScreensDevserverTest, PinningSaysOnlyWhatHappenedAndAReplyInARoomWe
               QStringLiteral("Lỗi gửi phản hồi: Không thể gửi phản hồi. Nội dung được giữ lại."));
     EXPECT_EQ(outside->composerText(), QStringLiteral("Không gửi được"));
     EXPECT_FALSE(outside->sending());
+}
+
+TEST_F(ThreadScreensDevserverTest, APictureFromTheComposerReachesThePeerInTheThreadWithItsCaption)
+{
+    const QString roomId = sharedRoom("Luồng có ảnh");
+    const QString root = awaitTask(rooms().sendTextMessage(roomId, QStringLiteral("Gửi sơ đồ vào đây")));
+    auto thread = openThread(roomId, root);
+    ThreadComposerAttachment attachment;
+    attachment.set({.bytes = tessaly::testing::pngBytes({64, 48}, QColor(0x25, 0x63, 0xeb)), .name = QStringLiteral("so-do.png"), .mimeType = QStringLiteral("image/png")});
+    ASSERT_TRUE(attachment.present());
+    EXPECT_EQ(attachment.kind(), QStringLiteral("image"));
+    EXPECT_TRUE(attachment.thumbnail().startsWith(QStringLiteral("data:image/png;base64,")));
+
+    thread->setComposerText(QStringLiteral("  Sơ đồ mới "));
+    QSignalSpy told(thread.get(), &ThreadViewController::feedback);
+    thread->send(thread->composerText(), &attachment);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !thread->sending(); }, 20000));
+    ASSERT_TRUE(told.isEmpty()) << told.value(0).value(0).toString().toStdString();
+    // Sent or queued: the composer lets both go.
+    EXPECT_FALSE(attachment.present());
+    EXPECT_TRUE(thread->composerText().isEmpty());
+    // Queued or sent at once, it ends as a picture in the thread.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::vector<core::TimelineMessage> replies = thread->currentReplies();
+            return thread->pendingUploads().isEmpty() &&
+                   std::any_of(replies.cbegin(), replies.cend(), [](const core::TimelineMessage& reply) {
+                       return reply.type == core::MessageType::image && reply.status == core::MessageStatus::synced;
+                   });
+        },
+        60000));
+    Json picture;
+    for (const Json& event : peerTimeline(roomId))
+        if (event["content"].value("msgtype", "") == "m.image")
+            picture = event;
+    ASSERT_TRUE(picture.is_object()) << "the peer sees no picture";
+    EXPECT_EQ(picture["content"].value("body", ""), "Sơ đồ mới");
+    EXPECT_EQ(picture["content"]["m.relates_to"].value("rel_type", ""), "m.thread");
+    EXPECT_EQ(picture["content"]["m.relates_to"].value("event_id", ""), root.toStdString());
+}
+
+// The thread view in a shown window over our account, with the peer's replies.
+class ThreadViewSceneDevserverTest : public QmlSceneFixtureOver<ThreadScreensDevserverTest> {
+protected:
+    ThreadViewSceneDevserverTest() : QmlSceneFixtureOver<ThreadScreensDevserverTest>({720, 860}) {}
+
+    QQuickItem* openView(const QString& roomId, const QString& root)
+    {
+        show(QStringLiteral("SnackBarHost { ThreadViewScreen { objectName: \"threadViewScreen\"; roomId: \"%1\"; "
+                            "rootEventId: \"%2\" } }")
+                 .arg(roomId, root));
+        return openPopup(QStringLiteral("threadViewScreen"));
+    }
+    bool popupOpened(const QString& name)
+    {
+        QObject* found = popup(name);
+        const bool opened = found && QTest::qWaitFor([&] { return found->property("opened").toBool(); }, 10000);
+        settle();
+        return opened;
+    }
+    void closePopup(const QString& name)
+    {
+        QMetaObject::invokeMethod(popup(name), "close");
+        settle();
+    }
+    void askActions(const QString& eventId)
+    {
+        QMetaObject::invokeMethod(popup(QStringLiteral("threadMessageActions")), "ask", Q_ARG(QVariant, eventId));
+        settle();
+    }
+};
+
+TEST_F(ThreadViewSceneDevserverTest, ThePeersRepliesShowWithTheirForwardReactionsAndProfile)
+{
+    const QString roomId = sharedRoom("Nhóm Dự án Alpha");
+    const QString root = awaitTask(rooms().sendTextMessage(roomId, QStringLiteral("Kế hoạch ra mắt tuần sau")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getMessageById(roomId, root).has_value(); }, 20000));
+    const QString first = nioRepliesInThread(roomId, root, "Mình sẽ chuẩn bị slide trình bày");
+    nioRepliesInThread(roomId, root, "Nhớ gửi bản nháp trước thứ Năm nhé");
+    awaitTask(rooms().sendThreadReply(roomId, root, QStringLiteral("Đã rõ, cảm ơn mọi người!"), first));
+
+    QQuickItem* view = openView(roomId, root);
+    ASSERT_NE(view, nullptr);
+    const QString firstRow = QStringLiteral("threadReply_") + first;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            settle();
+            return text(QStringLiteral("threadReplyCount"), view) == QStringLiteral("3 phản hồi") &&
+                   find(firstRow, view) != nullptr;
+        },
+        20000));
+    EXPECT_FALSE(shown(find(QStringLiteral("threadNoReplies"), view)));
+    EXPECT_TRUE(shown(item(QStringLiteral("threadAttachButton"), view)));
+    shoot(QStringLiteral("thread_view_peer_replies"));
+
+    // The peer's reply: forward it, or react with any emoji.
+    askActions(first);
+    ASSERT_TRUE(popupOpened(QStringLiteral("threadMessageActions")));
+    shoot(QStringLiteral("thread_view_actions"));
+    click(item(QStringLiteral("threadActionForward")));
+    ASSERT_TRUE(popupOpened(QStringLiteral("forwardMessagePopup")));
+    QQuickItem* forward = contentOf(popup(QStringLiteral("forwardMessagePopup")));
+    EXPECT_TRUE(shown(find(QStringLiteral("forwardScreenList"), forward)));
+    EXPECT_FALSE(shown(find(QStringLiteral("forwardNoMessage"), forward)));
+    shoot(QStringLiteral("thread_view_forward"));
+    // Back from the forward screen returns to the thread.
+    click(item(QStringLiteral("appBarBack"), forward));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !popup(QStringLiteral("forwardMessagePopup"))->property("visible").toBool(); }, 5000));
+
+    askActions(first);
+    click(item(QStringLiteral("threadActionMoreReactions")));
+    ASSERT_TRUE(popupOpened(QStringLiteral("fullEmojiPicker")));
+    closePopup(QStringLiteral("fullEmojiPicker"));
+
+    // The peer's avatar opens the profile.
+    click(item(QStringLiteral("threadReplyAvatar"), find(firstRow, view)));
+    EXPECT_TRUE(popupOpened(QStringLiteral("screenUnavailableDialog")));
 }
 
 } // namespace

@@ -1,4 +1,10 @@
+#include "features/chat/screens/chat_attachment_controller.h"
+#include "tests/features/chat/attachment_files.h"
 #include "tests/features/chat/qml_scene_fixture.h"
+#include "tests/features/chat/scripted_file_selector.h"
+
+#include <QTemporaryDir>
+#include <QTest>
 
 namespace tessaly::features::chat {
 namespace {
@@ -12,17 +18,8 @@ SnackBarHost {
 
 class ThreadScreensViewTest : public QmlSceneFixture {
 protected:
-    // The screens are popups over the window: objects of the scene, their items in the overlay.
-    QQuickItem* open(const char* name)
-    {
-        QObject* popup = scene_->findChild<QObject*>(QString::fromLatin1(name));
-        EXPECT_NE(popup, nullptr) << name;
-        if (!popup)
-            return nullptr;
-        QMetaObject::invokeMethod(popup, "open");
-        settle();
-        return popup->property("contentItem").value<QQuickItem*>();
-    }
+    // The screens are popups over the window.
+    QQuickItem* open(const char* name) { return openPopup(QString::fromLatin1(name)); }
 };
 
 TEST_F(ThreadScreensViewTest, AFailedThreadPageShowsAnErrorLineWithARetryNotTheEmptyState)
@@ -53,6 +50,62 @@ TEST_F(ThreadScreensViewTest, AThreadWithoutItsRootOrRepliesSaysSo)
               QStringLiteral("Trả lời trong luồng…"));
     EXPECT_FALSE(shown(item("threadReplyBanner", view)));
     shoot(QStringLiteral("thread_view_empty"));
+}
+
+TEST_F(ThreadScreensViewTest, TheComposerHoldsOnePictureOrFileUntilEscapeOrItsCloseButton)
+{
+    ScriptedFileSelector files;
+    ChatAttachmentController::setInputs({.files = &files, .recorder = nullptr, .position = nullptr});
+    QTemporaryDir dir;
+    const QString picture = tessaly::testing::writeAttachmentFile(dir, QStringLiteral("anh-nhom.png"),
+                                                                  tessaly::testing::pngBytes(120, 80));
+    const QString broken = tessaly::testing::writeAttachmentFile(dir, QStringLiteral("hong.png"), "không phải ảnh");
+    const QString report = tessaly::testing::writeAttachmentFile(dir, QStringLiteral("bao-cao.pdf"), "%PDF-1.4");
+    show(QString::fromUtf8(kScene));
+    QQuickItem* view = open("threadViewScreen");
+    EXPECT_FALSE(shown(item(QStringLiteral("threadAttachmentPreview"), view)));
+    const auto pick = [&](const QString& path, const char* entry) {
+        files.answer = {path};
+        click(item(QStringLiteral("threadAttachButton"), view));
+        click(item(QString::fromLatin1(entry), contentOf(popup(QStringLiteral("threadAttachMenu")))));
+    };
+
+    pick(picture, "threadAttachImage");
+    EXPECT_EQ(files.titles.value(0), QStringLiteral("Chọn hình ảnh"));
+    ASSERT_TRUE(shown(item(QStringLiteral("threadAttachmentPreview"), view)));
+    EXPECT_EQ(text(QStringLiteral("threadAttachmentName"), view), QStringLiteral("anh-nhom.png"));
+    QQuickItem* thumbnail = item(QStringLiteral("threadAttachmentThumbnail"), view);
+    EXPECT_TRUE(shown(thumbnail));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        settle();
+        return thumbnail->property("status").toInt() == 1;
+    }, 5000)) << "the picture is drawn";
+    EXPECT_FALSE(item(QStringLiteral("threadAttachmentKind"), view)->isVisible());
+    shoot(QStringLiteral("thread_composer_picture"));
+
+    // A picture that does not decode shows its kind; a new pick replaces the old one.
+    pick(broken, "threadAttachImage");
+    EXPECT_EQ(text(QStringLiteral("threadAttachmentName"), view), QStringLiteral("hong.png"));
+    EXPECT_TRUE(item(QStringLiteral("threadAttachmentKind"), view)->isVisible());
+    EXPECT_FALSE(item(QStringLiteral("threadAttachmentThumbnail"), view)->isVisible());
+    pick(report, "threadAttachFile");
+    EXPECT_EQ(text(QStringLiteral("threadAttachmentName"), view), QStringLiteral("bao-cao.pdf"));
+    EXPECT_EQ(item(QStringLiteral("threadAttachmentKind"), view)->property("name").toString(),
+              QStringLiteral("insert_drive_file"));
+
+    // Escape drops the attachment; a file that cannot be read changes nothing.
+    item(QStringLiteral("threadComposerField"), view)->forceActiveFocus();
+    view_.sendKey(Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(shown(item(QStringLiteral("threadAttachmentPreview"), view)));
+    pick(dir.filePath(QStringLiteral("da-xoa.txt")), "threadAttachFile");
+    EXPECT_EQ(text(QStringLiteral("snackBarMessage"), view), QStringLiteral("Không đọc được nội dung tệp"));
+    EXPECT_FALSE(shown(item(QStringLiteral("threadAttachmentPreview"), view)));
+
+    pick(report, "threadAttachFile");
+    click(item(QStringLiteral("threadRemoveAttachment"), view));
+    EXPECT_FALSE(shown(item(QStringLiteral("threadAttachmentPreview"), view)));
+    ChatAttachmentController::setInputs({});
 }
 
 } // namespace

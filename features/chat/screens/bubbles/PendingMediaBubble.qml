@@ -15,6 +15,9 @@ Item {
     // The pending row's map: stage, kind, inFlight, failed, canRetry,
     // canCancel, statusText, aspectRatio and progress (-1 when unknown).
     property var pending: ({})
+    // The picture of a view that keeps its own previews; the room screens'
+    // store is asked by the row key otherwise.
+    property string previewSource: ""
 
     signal retryRequested(string rowKey)
     signal cancelRequested(string rowKey)
@@ -62,7 +65,8 @@ Item {
                     objectName: "pendingMediaPreview"
                     anchors.fill: parent
                     anchors.margins: 1
-                    pendingRowKey: bubble.kind === "image" ? bubble.rowKey : ""
+                    visible: bubble.previewSource === ""
+                    pendingRowKey: bubble.kind === "image" && bubble.previewSource === "" ? bubble.rowKey : ""
                     fillMode: ChatMediaImage.Cover
                     topLeftRadius: 11
                     topRightRadius: 11
@@ -70,10 +74,21 @@ Item {
                     bottomRightRadius: 0
                     decodeWidth: 560
                 }
+                Image {
+                    id: ownPreview
+                    objectName: "pendingMediaOwnPreview"
+                    anchors.fill: parent
+                    anchors.margins: 1
+                    visible: bubble.previewSource !== ""
+                    source: bubble.previewSource
+                    sourceSize.width: 560
+                    fillMode: Image.PreserveAspectCrop
+                    asynchronous: true
+                }
                 VeskaIcon {
                     objectName: "pendingMediaKindIcon"
                     anchors.centerIn: parent
-                    visible: preview.pictureSize.width === 0
+                    visible: bubble.previewSource !== "" ? ownPreview.status !== Image.Ready : preview.pictureSize.width === 0
                     width: 48
                     height: 48
                     name: bubble.kind === "image" ? "image" : bubble.kind === "video" ? "videocam"

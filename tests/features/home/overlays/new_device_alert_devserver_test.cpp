@@ -75,6 +75,10 @@ TEST_F(NewDeviceAlertDevserverTest, NotMeSignsTheDeviceOutAfterTheConfirmation)
     ASSERT_TRUE(deviceSignsIn());
     alerts_->notMe();
     EXPECT_TRUE(alerts_->confirming());
+    QQuickItem* password = tessaly::testing::findOverlayItem(view_, QStringLiteral("newDevicePassword"));
+    ASSERT_NE(password, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return password->isVisible(); }, 2000));
+    tessaly::testing::saveViewShot(view_.window(), QStringLiteral("new_device_sign_out"));
     QSignalSpy reported(alerts_, &NewDeviceAlertController::reported);
     alerts_->signOutDevice(QStringLiteral("pw-overlay"));
     ASSERT_TRUE(reported.wait(20'000));

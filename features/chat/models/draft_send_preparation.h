@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/services/encrypted_draft_store.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace tessaly::features::chat {
+
+class ComposerDraftSession;
+
+// The draft's part of sending a composer's text: the save in progress ends,
+// then the text being sent is captured and made durable, all within a time
+// limit. Past the limit the send must not start, and no capture follows.
+class DraftSendPreparation {
+public:
+    static constexpr std::chrono::milliseconds kTimeLimit{30'000};
+    // The failure past the limit, with the code "DRAFT_SAVE_PENDING".
+    static const QString kPendingText;
+
+    // Throws MessageSendException "DRAFT_SAVE_PENDING" past the limit (the
+    // outcome is unknown: a captured draft stays pending in the session) and
+    // the draft's own failures (after telling the session nothing was sent).
+    // isCurrent is asked before the capture; without a draft nothing waits.
+    static QCoro::Task<DraftSendPreparation> run(QPointer<ComposerDraftSession> draft, QString text,
+                                                 std::optional<QString> replyEventId, std::function<bool()> isCurrent,
+                                                 std::chrono::milliseconds limit = kTimeLimit);
+
+    DraftSendPreparation() = default;
+    bool captured() const { return snapshot_.has_value(); }
+    // Tells the session how the send ended, without waiting; its failures
+    // were reported by the session. Nothing when nothing was captured.
+    void finish(bool sent) const;
+
+private:
+    DraftSendPreparation(QPointer<ComposerDraftSession> draft, std::optional<core::TextDraft> snapshot)
+        : draft_(std::move(draft)), snapshot_(std::move(snapshot))
+    {
+    }
+
+    QPointer<ComposerDraftSession> draft_;
+    std::optional<core::TextDraft> snapshot_;
+};
+
+} // namespace tessaly::features::chat
