@@ -140,11 +140,11 @@ Item {
 
 class RightPaneViewTest : public chat::QmlSceneFixture {
 protected:
-    RightPaneViewTest() : QmlSceneFixture({380, 1100}) {}
+    RightPaneViewTest() : chat::QmlSceneFixture({380, 1100}) {}
 
     void SetUp() override
     {
-        QmlSceneFixture::SetUp();
+        chat::QmlSceneFixture::SetUp();
         show(kPaneScene);
     }
     QObject* fake(const char* name)
