@@ -1,10 +1,15 @@
-# Device verification by QR code: the screen phases, the QR verification
-# screen, the verification QR code and the camera scanner (Qt Multimedia
-# frames read by ZXing), with the pieces the verification pages share.
+# Device verification: the screen phases, the device list, the emoji
+# verification screen (which runs the QR code method too), the QR
+# verification screen, the verification QR code and the camera scanner (Qt
+# Multimedia frames read by ZXing), with the pieces the verification pages share.
 find_package(ZXing REQUIRED)
 find_package(Qt6 REQUIRED COMPONENTS Concurrent)
 qt_target_qml_sources(tessaly_features_security QML_FILES
+  screens/DeviceVerificationEmojiScreen.qml
   screens/DeviceVerificationQrScreen.qml
+  screens/DeviceVerificationScreen.qml
+  widgets/DeviceVerificationCard.qml
+  widgets/EmojiTilePanel.qml
   widgets/MatrixQrScanSource.qml
   widgets/VerificationActionButton.qml
   widgets/VerificationStatusView.qml
@@ -15,6 +20,8 @@ qt_target_qml_sources(tessaly_features_security QML_FILES
 target_sources(tessaly_features_security PRIVATE
   models/device_icons.cpp models/device_icons.h
   models/verification_screen_phase.cpp models/verification_screen_phase.h
+  screens/device_verification_emoji_controller.cpp screens/device_verification_emoji_controller.h
+  screens/device_verification_list_controller.cpp screens/device_verification_list_controller.h
   screens/device_verification_qr_controller.cpp screens/device_verification_qr_controller.h
   widgets/qr_barcode_reader.cpp widgets/qr_barcode_reader.h
   widgets/qr_frame_decoder.cpp widgets/qr_frame_decoder.h

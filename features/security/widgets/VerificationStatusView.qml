@@ -13,6 +13,7 @@ Item {
     property bool busy: false
     property string iconName
     property color iconColor: Theme.primary
+    property int iconSize: 64
     property string title
     property color titleColor: Theme.textPrimary
     property string text
@@ -34,8 +35,8 @@ Item {
         VeskaIcon {
             visible: !view.busy && view.iconName.length > 0
             Layout.alignment: Qt.AlignHCenter
-            Layout.preferredWidth: 64
-            Layout.preferredHeight: 64
+            Layout.preferredWidth: view.iconSize
+            Layout.preferredHeight: view.iconSize
             name: view.iconName
             color: view.iconColor
         }

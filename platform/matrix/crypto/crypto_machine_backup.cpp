@@ -1,6 +1,7 @@
 #include "platform/matrix/crypto/crypto_machine.h"
 
 #include "platform/matrix/crypto/backup_cipher.h"
+#include "platform/matrix/crypto/cross_signing.h"
 #include "platform/matrix/crypto/crypto_machine_pending.h"
 #include "platform/matrix/crypto/device_keys.h"
 #include "platform/matrix/crypto/device_list.h"
@@ -9,6 +10,8 @@
 #include "platform/matrix/crypto/olm_account.h"
 #include "platform/matrix/crypto/pickle_seal.h"
 #include "platform/matrix/crypto/pk_holders.h"
+#include "platform/matrix/crypto/pk_signing.h"
+#include "platform/matrix/crypto/signed_json.h"
 #include "platform/matrix/crypto/wiped_string.h"
 
 #include <algorithm>
@@ -44,7 +47,14 @@ std::vector<std::string> stringsOf(const Json& object, const char* name)
 
 Json CryptoMachine::makeBackupAuthData(const std::string& backupPublicKey) const
 {
-    return crypto::makeBackupAuthData(backupPublicKey, *account_, options_.userId, options_.deviceId);
+    Json authData = crypto::makeBackupAuthData(backupPublicKey, *account_, options_.userId, options_.deviceId);
+    // Signed by our identity too: a device that trusts it trusts the backup, also once this device is gone.
+    if (const std::optional<CrossSigningKeys> keys = ownCrossSigningKeys()) {
+        const PkSigning& master = keys->key(KeyUsage::master);
+        signJson(authData, [&master](std::string_view message) { return master.sign(message); }, options_.userId,
+                 master.publicKey());
+    }
+    return authData;
 }
 
 bool CryptoMachine::backupAuthDataIsTrusted(const Json& authData) const

@@ -212,6 +212,23 @@ TEST_F(MatrixCryptoRestoreDevserverTest, TheRecoveryKeyRestoresTheHistoryAndARes
     EXPECT_EQ(bodiesOnB(roomId, encryptedEventsOnB(roomId, 1)), std::vector<std::string>{"Tin nhắn cũ"});
 }
 
+// The backup is vouched for by the account's identity, not only by the
+// device that made it: once that device is gone the recovery key still opens it.
+TEST_F(MatrixCryptoRestoreDevserverTest, TheRecoveryKeyRestoresAfterTheDeviceThatMadeTheBackupSignedOut)
+{
+    const std::string recoveryKey = bootstrapA();
+    ASSERT_FALSE(recoveryKey.empty());
+    const std::string roomId = createEncryptedRoomOnA();
+    sendFromA(roomId, "Tin nhắn của máy đã đăng xuất");
+    awaitTask(deviceA_->client().logout());
+    signInB();
+    const std::vector<StoredEvent> events = encryptedEventsOnB(roomId, 1);
+
+    awaitTask(crypto().restoreKeyBackup(QString::fromStdString(recoveryKey)));
+    EXPECT_TRUE(encryptionB().hasBackupKey());
+    EXPECT_EQ(bodiesOnB(roomId, events), std::vector<std::string>{"Tin nhắn của máy đã đăng xuất"});
+}
+
 TEST_F(MatrixCryptoRestoreDevserverTest, AnEmptyBackupIsReportedUntilItHoldsKeysAndThePassphraseOpensTheStorage)
 {
     const std::string recoveryKey = bootstrapA(kPassphrase);

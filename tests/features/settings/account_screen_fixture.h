@@ -69,6 +69,12 @@ protected:
     {
         awaitTask(service().initialize());
         awaitTask(service().registerAccount(server_.url().toString(), name, password));
+        showSignedInApp();
+    }
+
+    // Shows the app at its signed-in start once the session is logged in.
+    void showSignedInApp()
+    {
         ASSERT_TRUE(service().isLoggedIn());
         animations_ = std::make_unique<ManualAnimationDriver>();
         host_.show(QStringLiteral("VeskaApp"));

@@ -1,6 +1,7 @@
 #include "crypto_machine_test_base.h"
 
 #include "platform/matrix/crypto/backup_cipher.h"
+#include "platform/matrix/crypto/cross_signing.h"
 #include "platform/matrix/crypto/memory_crypto_store.h"
 #include "platform/matrix/crypto/pk_holders.h"
 #include "platform/matrix/crypto/unpadded_base64.h"
@@ -356,6 +357,23 @@ TEST_F(CryptoMachineBackupTest, TrustsAuthDataOnlyWithAGoodSignatureOfATrustedOw
     EXPECT_TRUE(alice.backupAuthDataIsTrusted(bySecond));
     alice.setDeviceBlocked(kAlice, "ALICE2", true);
     EXPECT_FALSE(alice.backupAuthDataIsTrusted(bySecond));
+}
+
+// Once the first device is gone its signature vouches for nothing: the
+// account's identity, held by every device that unlocked it, still does.
+TEST_F(CryptoMachineBackupTest, ABackupMadeWithTheIdentityHereIsTrustedByAnotherDeviceHoldingIt)
+{
+    const CrossSigningKeys keys = CrossSigningKeys::generate(kAlice);
+    server.publishCrossSigningKeys(keys);
+    alice.setOwnCrossSigningKeys(keys);
+    const Json authData = alice.makeBackupAuthData(backupKey.publicKey());
+    EXPECT_TRUE(authData["signatures"][kAlice].contains("ed25519:" + keys.key(KeyUsage::master).publicKey()));
+    EXPECT_TRUE(alice.backupAuthDataIsTrusted(authData));
+
+    CryptoMachine& second = server.signIn(kAlice, "ALICE2");
+    EXPECT_FALSE(second.backupAuthDataIsTrusted(authData));
+    second.setOwnCrossSigningKeys(keys);
+    EXPECT_TRUE(second.backupAuthDataIsTrusted(authData));
 }
 
 } // namespace

@@ -25,12 +25,13 @@ protected:
         server.sendText(*carol, kRoom, members, "from the first device");
         EXPECT_TRUE(carol->requestRoomKey(kRoom, notForCarol));
         EXPECT_TRUE(carol->enableBackup(backupVersion, carol->makeBackupAuthData(backupKey.publicKey()), &backupKey));
+        // Made before the identity is here: only the first device signs it.
+        signedByFirst = carol->makeBackupAuthData(backupKey.publicKey());
         const CrossSigningKeys keys = CrossSigningKeys::generate(kCarol);
         server.publishCrossSigningKeys(keys);
         carol->setOwnCrossSigningKeys(keys);
         server.send(*carol);
         firstCurve = carol->curve25519Key();
-        signedByFirst = carol->makeBackupAuthData(backupKey.publicKey());
     }
 
     CryptoMachine& signInAgainAs(const std::string& userId, const std::string& deviceId)

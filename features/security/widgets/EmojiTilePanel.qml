@@ -1,0 +1,71 @@
+import QtQuick
+import QtQuick.Layouts
+import Tessaly.App
+
+// The emoji of a verification as tiles, glyph over name, wrapped and
+// centred; a waiting text until the library has made them.
+Rectangle {
+    id: panel
+
+    // Maps with symbol and name.
+    property var emoji: []
+
+    implicitHeight: (emoji.length > 0 ? tiles.implicitHeight : waiting.implicitHeight) + 32
+    radius: 16
+    color: Qt.alpha(Theme.primary, 0.05)
+    border.color: Theme.border
+
+    Text {
+        id: waiting
+        objectName: "emojiGenerating"
+        visible: panel.emoji.length === 0
+        anchors.centerIn: parent
+        text: "Đang tạo mã Emoji..."
+        color: Theme.textSecondary
+        font.family: Theme.fontFamily
+        font.pixelSize: 14
+    }
+
+    Flow {
+        id: tiles
+        visible: panel.emoji.length > 0
+        readonly property int tileWidth: 76
+        readonly property int columns: Math.max(1, Math.floor((panel.width - 32 + spacing) / (tileWidth + spacing)))
+        width: Math.max(0, Math.min(panel.emoji.length, columns) * (tileWidth + spacing) - spacing)
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 10
+
+        Repeater {
+            model: panel.emoji
+            Rectangle {
+                required property var modelData
+                width: tiles.tileWidth
+                height: 78
+                radius: 12
+                color: Theme.surface
+                border.color: Theme.border
+                Column {
+                    anchors.centerIn: parent
+                    spacing: 4
+                    Text {
+                        objectName: "emojiSymbol"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: modelData.symbol
+                        font.pixelSize: 34
+                    }
+                    Text {
+                        width: tiles.tileWidth - 8
+                        horizontalAlignment: Text.AlignHCenter
+                        elide: Text.ElideRight
+                        text: modelData.name
+                        color: Theme.textPrimary
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 11
+                        font.bold: true
+                    }
+                }
+            }
+        }
+    }
+}
