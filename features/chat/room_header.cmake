@@ -11,6 +11,7 @@ qt_target_qml_sources(tessaly_features_chat QML_FILES
   screens/RoomInfoAction.qml
   screens/RoomInfoRow.qml
   screens/RoomInfoSheet.qml
+  screens/RoomMemberLoadRow.qml
   screens/RoomMemberRow.qml
   screens/RoomMemberSection.qml)
 target_sources(tessaly_features_chat PRIVATE
@@ -22,6 +23,7 @@ target_sources(tessaly_features_chat PRIVATE
   screens/room_header_controller.cpp screens/room_header_controller.h
   screens/room_scoped_controller.cpp screens/room_scoped_controller.h
   screens/room_info_sheet_controller.cpp screens/room_info_sheet_controller.h
+  screens/room_member_entries.cpp screens/room_member_entries.h
   screens/room_member_rules.cpp screens/room_member_rules.h
   screens/room_member_section_controller.cpp screens/room_member_section_controller.h
   screens/timeline_follower.cpp screens/timeline_follower.h)

@@ -21,6 +21,7 @@ qt_target_qml_sources(tessaly_features_chat QML_FILES
   widgets/RoomSettingsInfoRow.qml
   widgets/SmartAddMemberDialog.qml)
 target_sources(tessaly_features_chat PRIVATE
+  models/avatar_jpeg.cpp models/avatar_jpeg.h
   models/group_creation_rules.cpp models/group_creation_rules.h
   models/member_candidates.cpp models/member_candidates.h
   models/pinned_messages.cpp models/pinned_messages.h

@@ -12,6 +12,7 @@ Popup {
     property string text
     property string confirmText
     property bool destructive: true
+    property color confirmColor: destructive ? Theme.error : Theme.primary
 
     signal confirmed()
 
@@ -32,7 +33,7 @@ Popup {
                 width: 22
                 height: 22
                 name: dialog.icon
-                color: dialog.destructive ? Theme.error : Theme.primary
+                color: dialog.confirmColor
             }
             Text {
                 objectName: dialog.objectName + "Title"
@@ -63,7 +64,7 @@ Popup {
             Button {
                 objectName: dialog.objectName + "Confirm"
                 text: dialog.confirmText
-                palette.buttonText: dialog.destructive ? Theme.error : Theme.primary
+                palette.buttonText: dialog.confirmColor
                 onClicked: {
                     dialog.close()
                     dialog.confirmed()

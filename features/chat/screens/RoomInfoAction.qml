@@ -8,6 +8,8 @@ Item {
 
     required property string icon
     required property string label
+    // The one action drawn in the accent colour.
+    property bool highlight: false
 
     signal activated()
 
@@ -25,13 +27,13 @@ Item {
             width: 46
             height: 46
             radius: 23
-            color: Theme.accentSurface
+            color: action.highlight ? Theme.primary : Theme.accentSurface
             VeskaIcon {
                 anchors.centerIn: parent
                 width: 22
                 height: 22
                 name: action.icon
-                color: Theme.primary
+                color: action.highlight ? Theme.onPrimary : Theme.primary
             }
         }
         Text {
@@ -39,8 +41,10 @@ Item {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: action.label
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
             elide: Text.ElideRight
-            color: Theme.textPrimary
+            color: action.highlight ? Theme.primary : Theme.textPrimary
             font: Theme.labelSmall
         }
     }

@@ -40,34 +40,11 @@ ColumnLayout {
         function onRoomOpenRequested(location) { section.roomOpenRequested(location) }
     }
 
-    RowLayout {
-        objectName: "memberLoadRow"
-        visible: section.members.loadState !== ""
+    RoomMemberLoadRow {
         Layout.fillWidth: true
         Layout.leftMargin: 16
         Layout.rightMargin: 16
-        spacing: 8
-        BusyIndicator {
-            visible: section.members.loadState === "loading"
-            running: visible
-            implicitWidth: 18
-            implicitHeight: 18
-        }
-        Text {
-            objectName: "memberLoadText"
-            Layout.fillWidth: true
-            wrapMode: Text.WordWrap
-            text: section.members.loadText
-            color: section.members.loadState === "failed" ? Theme.error : Theme.textSecondary
-            font: Theme.bodySmall
-        }
-        Button {
-            objectName: "memberReload"
-            visible: section.members.loadState === "failed"
-            text: "Tải lại"
-            flat: true
-            onClicked: section.members.loadFullMembers()
-        }
+        members: section.members
     }
     Text {
         Layout.fillWidth: true

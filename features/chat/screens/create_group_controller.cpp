@@ -6,18 +6,14 @@
 #include "core/rooms/people/users/company_directory.h"
 #include "core/services/error_type_name.h"
 #include "core/utils/desktop_layout.h"
+#include "features/chat/models/avatar_jpeg.h"
 #include "features/chat/models/group_creation_rules.h"
-#include "features/chat/models/media_preview_item.h"
 #include "features/chat/screens/chat_attachment_controller.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/plugins/file_selector_plugin.h"
 #include "platform/state/view_providers.h"
-#include "platform/ui/image_decode.h"
 
-#include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QPointer>
 
 namespace tessaly::features::chat {
@@ -28,7 +24,6 @@ using core::PeerAvailabilityStatus;
 
 constexpr int kGroupInactiveMs = 4000;
 constexpr int kGroupFeedbackMs = 4000;
-constexpr int kAvatarEdge = 800;
 
 QVariantMap colleagueRow(const MatrixProfile& profile)
 {
@@ -36,23 +31,6 @@ QVariantMap colleagueRow(const MatrixProfile& profile)
             {QStringLiteral("name"), colleagueName(profile)},
             {QStringLiteral("avatarUrl"), profile.avatarUrl.value_or(QString())},
             {QStringLiteral("inactive"), profile.availability != PeerAvailabilityStatus::active}};
-}
-
-// The picture as the gallery picker hands it: at most 800 × 800, JPEG at
-// the pick quality; none when it does not decode.
-std::optional<QByteArray> groupAvatarJpeg(const QByteArray& bytes)
-{
-    const QImage image = platform::decodeImageWithin(bytes, kAvatarEdge);
-    if (image.isNull())
-        return std::nullopt;
-    QByteArray encoded;
-    QBuffer target(&encoded);
-    target.open(QIODevice::WriteOnly);
-    QImageWriter writer(&target, "jpeg");
-    writer.setQuality(kPickImageQuality);
-    if (!writer.write(image.convertToFormat(QImage::Format_RGB32)))
-        return std::nullopt;
-    return encoded;
 }
 
 } // namespace
@@ -276,18 +254,8 @@ void CreateGroupController::pickAvatar()
         return;
     }
     try {
-        const QStringList paths =
-            files->openFiles(QStringLiteral("Chọn ảnh đại diện nhóm"),
-                             {{.label = QStringLiteral("Hình ảnh"),
-                               .extensions = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                                              QStringLiteral("webp"), QStringLiteral("gif"), QStringLiteral("bmp")}}},
-                             false);
-        if (paths.isEmpty())
-            return;
-        QFile file(paths.first());
-        if (!file.open(QIODevice::ReadOnly))
-            throw std::runtime_error(file.errorString().toStdString());
-        setAvatar(file.readAll(), QFileInfo(file).fileName());
+        if (const std::optional<PickedPicture> picked = pickPicture(*files, QStringLiteral("Chọn ảnh đại diện nhóm")))
+            setAvatar(picked->bytes, picked->fileName);
     } catch (const std::exception& error) {
         Q_EMIT feedback(failure + core::errorText(error), kGroupFeedbackMs);
     }
@@ -297,7 +265,7 @@ void CreateGroupController::setAvatar(const QByteArray& bytes, const QString& fi
 {
     if (bytes.isEmpty())
         return;
-    const std::optional<QByteArray> jpeg = groupAvatarJpeg(bytes);
+    const std::optional<QByteArray> jpeg = avatarJpeg(bytes);
     if (!jpeg) {
         Q_EMIT feedback(QStringLiteral("Không thể chọn ảnh đại diện nhóm: tệp không phải là ảnh"), kGroupFeedbackMs);
         return;

@@ -5,7 +5,7 @@
 #include "core/rooms/power_levels.h"
 #include "core/utils/display_name_sanitizer.h"
 #include "core/utils/room_route_path.h"
-#include "features/chat/screens/room_avatar_url.h"
+#include "features/chat/screens/room_member_entries.h"
 #include "features/chat/screens/room_member_rules.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"
@@ -197,21 +197,9 @@ QVariantList RoomMemberSectionController::rows(const QString& membership) const
         // Without the room nobody can be removed.
         viewer.joined = false;
     }
-    // The snapshot's members as the room's state has them now, and those
-    // the snapshot does not hold yet (bans among them: snapshots leave them out).
-    std::vector<core::RoomMemberEntry> entries = snapshot->members;
-    if (room && client) {
-        for (core::RoomMemberEntry& entry : entries)
-            if (const auto state = room->memberState(entry.userId.toStdString()); state && state->content.is_object())
-                entry.membership = QString::fromStdString(state->content.value("membership", std::string()));
-        for (const platform::matrix::StoredEvent& event : client->database().roomState(roomId_.toStdString())) {
-            if (event.type != "m.room.member" || !event.stateKey || !event.content.is_object())
-                continue;
-            const QString userId = QString::fromStdString(*event.stateKey);
-            if (std::none_of(entries.begin(), entries.end(), [&](const auto& e) { return e.userId == userId; }))
-                entries.push_back({userId, QString::fromStdString(event.content.value("membership", std::string()))});
-        }
-    }
+    // Bans come from the room's state: snapshots leave them out.
+    std::vector<core::RoomMemberEntry> entries =
+        room && client ? currentMemberEntries(*snapshot, *room, *client) : snapshot->members;
     std::erase_if(entries, [&](const core::RoomMemberEntry& entry) { return entry.membership != membership; });
     for (const core::RoomMemberEntry& entry : entries) {
         const MemberRowFacts facts{entry.userId, entry.membership, room ? core::powerLevelOf(*room, entry.userId) : 0};
@@ -221,13 +209,7 @@ QVariantList RoomMemberSectionController::rows(const QString& membership) const
             entries.append(QVariantMap{{QStringLiteral("value"), option.value},
                                        {QStringLiteral("label"), option.label},
                                        {QStringLiteral("divided"), option.divided}});
-        QString avatar;
-        if (room && client) {
-            if (const auto state = room->memberState(entry.userId.toStdString());
-                state && state->content.is_object() && state->content.value("avatar_url", nlohmann::ordered_json()).is_string())
-                avatar = homeserverAvatarUrl(QString::fromStdString(state->content["avatar_url"].get<std::string>()),
-                                             client->homeserver());
-        }
+        const QString avatar = room && client ? memberAvatarUrl(*room, entry.userId, client->homeserver()) : QString();
         out.append(QVariantMap{{QStringLiteral("userId"), entry.userId},
                                {QStringLiteral("name"), memberName(entry.userId)},
                                {QStringLiteral("avatarUrl"), avatar},

@@ -54,10 +54,15 @@ Item {
             openSearchAction: () => desktopFrame.controller.toggleRightTab("search")
             closeRoomAction: () => desktopFrame.controller.deselectRoom()
         }
-        rightPane: ScreenUnavailablePage {
-            property string roomId
-            screen: "WebRightDetailPane"
-            parameters: ({roomId: roomId, tab: desktopFrame.controller.rightTab})
+        rightPane: WebRightDetailPane {
+            feedbackContext: home
+            tab: desktopFrame.controller.rightTab
+            activeThreadRootId: desktopFrame.controller.activeThreadRootId
+            threadTargetEventId: desktopFrame.controller.threadFocusEventId
+            threadSearchText: desktopFrame.controller.threadSearchQuery
+            onTabChangeRequested: tab => desktopFrame.controller.changeRightTab(tab)
+            onCloseRequested: desktopFrame.controller.closeRightPane()
+            onRoomLeft: desktopFrame.controller.deselectRoom()
         }
         narrowLayout: ChatListScreen {
             id: chatList

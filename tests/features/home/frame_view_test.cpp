@@ -129,12 +129,24 @@ TEST_F(FrameViewTest, TheChatDashboardShowsTheSelectedRoomOrThePlaceholderAndThe
     EXPECT_EQ(shown(QStringLiteral("emptyChatPlaceholder")), nullptr);
 
     controller_->toggleRightTab(QStringLiteral("roomInfo"));
-    EXPECT_EQ(shownPlaceholder(QStringLiteral("rightPaneSlot")), QStringLiteral("WebRightDetailPane"));
     QQuickItem* pane = shown(QStringLiteral("rightPaneSlot"));
+    ASSERT_NE(pane, nullptr);
     EXPECT_DOUBLE_EQ(pane->width(), 380);
+    QQuickItem* detail = lookup(QStringLiteral("webRightDetailPane"), pane);
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->property("roomId").toString(), QStringLiteral("!g1"));
+    EXPECT_EQ(detail->property("tab").toString(), QStringLiteral("roomInfo"));
     // The pane is kept for its room while its tab or thread changes.
     controller_->openThread(QStringLiteral("$root"));
     EXPECT_EQ(shown(QStringLiteral("rightPaneSlot")), pane);
+    EXPECT_EQ(detail->property("tab").toString(), QStringLiteral("threads"));
+    EXPECT_EQ(detail->property("activeThreadRootId").toString(), QStringLiteral("$root"));
+    // Its close button asks the frame, which clears the tab and the thread.
+    QMetaObject::invokeMethod(detail, "closeRequested");
+    EXPECT_EQ(controller_->rightTab(), QString());
+    EXPECT_EQ(controller_->activeThreadRootId(), QString());
+    EXPECT_EQ(shown(QStringLiteral("rightPaneSlot")), nullptr);
+    controller_->toggleRightTab(QStringLiteral("search"));
 
     // Another room is a new screen.
     controller_->selectRoom(QStringLiteral("!d1"));

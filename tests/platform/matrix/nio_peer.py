@@ -272,6 +272,19 @@ async def room_state(args):
                           for event in state.events}))
 
 
+async def membership(args):
+    """Prints where this peer's sync holds the room: join, invite, leave (a
+    removal or a ban) or none."""
+    async with session(args) as client:
+        wanted = {"room": {"include_leave": True, "timeline": {"limit": 1}}}
+        synced = check(await client.sync(timeout=0, sync_filter=wanted, full_state=True), SyncResponse, "sync")
+        for section in ("join", "invite", "leave"):
+            if args.room_id in getattr(synced.rooms, section):
+                print(section)
+                return
+        print("none")
+
+
 def parser():
     root = argparse.ArgumentParser(description=__doc__)
     commands = root.add_subparsers(dest="command", required=True)
@@ -299,6 +312,7 @@ def parser():
     command("typing", typing, "room_id", "state")
     command("invited", invited)
     command("room-state", room_state, "room_id").add_argument("--join", action="store_true")
+    command("membership", membership, "room_id")
     command("expect-typing", expect_typing, "room_id", "typer", "state").add_argument("--timeout", type=float, default=20)
     requests = command("send-verification-requests", send_verification_requests, "to_user", "to_device", "count")
     requests.add_argument("--expect-code")

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/rooms/people/room_members_snapshot_store.h"
+
+#include <QString>
+#include <QUrl>
+#include <vector>
+
+namespace tessaly::platform::matrix {
+class MatrixClient;
+class Room;
+} // namespace tessaly::platform::matrix
+
+namespace tessaly::features::chat {
+
+// The snapshot's members with the membership the room's state gives now
+// (the snapshot's own where the client holds no state of the member), then
+// the members of that state the snapshot does not hold yet, bans among them.
+std::vector<core::RoomMemberEntry> currentMemberEntries(const core::RoomMembersSnapshot& snapshot,
+                                                        const platform::matrix::Room& room,
+                                                        platform::matrix::MatrixClient& client);
+// The member's avatar from the room's state, on the homeserver's media only; "" without one.
+QString memberAvatarUrl(const platform::matrix::Room& room, const QString& userId, const QUrl& homeserver);
+
+} // namespace tessaly::features::chat

@@ -1,0 +1,136 @@
+#include "features/home/right_pane/member_list_rules.h"
+
+#include "core/utils/vietnamese_text.h"
+#include "features/chat/screens/room_member_rules.h"
+
+#include <algorithm>
+
+namespace tessaly::features::home {
+namespace {
+
+bool byName(const PaneMember& a, const PaneMember& b)
+{
+    const QString left = a.name.toLower();
+    const QString right = b.name.toLower();
+    if (left != right)
+        return left < right;
+    return a.userId < b.userId;
+}
+
+// Opens a group of entries behind one divider.
+class MenuGroup {
+public:
+    explicit MenuGroup(std::vector<PaneMemberMenuEntry>& entries) : entries_(entries) {}
+    void add(PaneMemberMenuEntry entry)
+    {
+        entry.divided = first_;
+        first_ = false;
+        entries_.push_back(std::move(entry));
+    }
+
+private:
+    std::vector<PaneMemberMenuEntry>& entries_;
+    bool first_ = true;
+};
+
+} // namespace
+
+bool paneMemberMatches(const PaneMember& member, const QString& query)
+{
+    const QString wanted = query.trimmed().toLower();
+    return wanted.isEmpty() || core::VietnameseText::matches(member.name, wanted)
+        || member.userId.toLower().contains(wanted);
+}
+
+PaneMemberGroups groupPaneMembers(const std::vector<PaneMember>& members, const QString& query,
+                                  const QString& ownUserId, int limit)
+{
+    PaneMemberGroups groups;
+    std::vector<PaneMember> joined;
+    for (const PaneMember& member : members) {
+        if (!paneMemberMatches(member, query))
+            continue;
+        if (member.membership == QStringLiteral("join"))
+            joined.push_back(member);
+        else if (member.membership == QStringLiteral("invite"))
+            groups.invited.push_back(member);
+        else if (member.membership == QStringLiteral("ban"))
+            groups.banned.push_back(member);
+    }
+    std::sort(joined.begin(), joined.end(), [&](const PaneMember& a, const PaneMember& b) {
+        const bool aMe = a.userId == ownUserId;
+        const bool bMe = b.userId == ownUserId;
+        if (aMe != bMe)
+            return aMe;
+        if (a.powerLevel != b.powerLevel)
+            return a.powerLevel > b.powerLevel;
+        return byName(a, b);
+    });
+    std::sort(groups.invited.begin(), groups.invited.end(), byName);
+    std::sort(groups.banned.begin(), groups.banned.end(), byName);
+    groups.joinedMatches = int(joined.size());
+    if (int(joined.size()) > limit)
+        joined.resize(std::max(limit, 0));
+    groups.joined = std::move(joined);
+    return groups;
+}
+
+std::vector<PaneMemberMenuEntry> paneMemberMenu(const PaneMember& member, const PaneViewer& viewer)
+{
+    const bool me = member.userId == viewer.userId;
+    std::vector<PaneMemberMenuEntry> entries{{QStringLiteral("view_profile"), QStringLiteral("Xem thông tin")}};
+    if (!me)
+        entries.push_back({QStringLiteral("direct_chat"), QStringLiteral("Nhắn tin riêng")});
+    entries.push_back({QStringLiteral("copy_id"), chat::copyIdLabel(member.userId)});
+    // The server takes a change of another member only from a joined member above it.
+    if (me || !viewer.joined || member.powerLevel >= viewer.powerLevel)
+        return entries;
+    const bool mayKick = viewer.powerLevel >= viewer.kickLevel;
+    const bool mayBan = viewer.powerLevel >= viewer.banLevel;
+    const QString& membership = member.membership;
+    if (membership == QStringLiteral("ban")) {
+        // Lifting a ban takes both rights.
+        if (mayBan && mayKick)
+            MenuGroup(entries).add({QStringLiteral("unban"), QStringLiteral("Gỡ chặn khỏi nhóm"), QStringLiteral("green")});
+        return entries;
+    }
+    if (membership == QStringLiteral("invite")) {
+        if (mayKick)
+            MenuGroup(entries).add(
+                {QStringLiteral("revoke_invite"), QStringLiteral("Thu hồi lời mời"), QStringLiteral("orange")});
+        return entries;
+    }
+    if (membership != QStringLiteral("join"))
+        return entries;
+    if (viewer.mayChangeLevels) {
+        MenuGroup roles(entries);
+        if (member.powerLevel < kLeaderLevel && viewer.powerLevel >= kLeaderLevel)
+            roles.add({QStringLiteral("promote_admin"), QStringLiteral("Chuyển quyền Trưởng nhóm"), {}, false,
+                       kLeaderLevel, QStringLiteral("Trưởng nhóm")});
+        if (member.powerLevel < kDeputyLevel && viewer.powerLevel >= kDeputyLevel)
+            roles.add({QStringLiteral("promote_mod"), QStringLiteral("Bổ nhiệm làm Phó nhóm"), {}, false, kDeputyLevel,
+                       QStringLiteral("Phó nhóm")});
+        if (member.powerLevel >= kDeputyLevel && member.powerLevel < kLeaderLevel)
+            roles.add({QStringLiteral("demote_member"), QStringLiteral("Hạ quyền Phó nhóm"), {}, false, 0,
+                       QStringLiteral("Thành viên thường")});
+    }
+    MenuGroup removal(entries);
+    if (mayKick)
+        removal.add({QStringLiteral("kick"), QStringLiteral("Xóa khỏi phòng"), QStringLiteral("orange")});
+    if (mayBan)
+        removal.add({QStringLiteral("ban"), QStringLiteral("Chặn khỏi phòng"), QStringLiteral("red")});
+    return entries;
+}
+
+QString membershipNote(const QString& membership)
+{
+    if (membership == QStringLiteral("ban"))
+        return QStringLiteral("Đã bị chặn khỏi nhóm");
+    if (membership == QStringLiteral("leave"))
+        return QStringLiteral("Đã rời khỏi nhóm");
+    if (membership == QStringLiteral("invite"))
+        return QStringLiteral("Đã mời — chờ tham gia");
+    return {};
+}
+
+} // namespace tessaly::features::home

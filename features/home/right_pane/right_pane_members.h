@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/state/provider_container.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+#include <vector>
+
+namespace tessaly::features::home {
+
+class PaneRoom;
+
+// The room info tab's member list: the room's member snapshot searched,
+// grouped into joined, invited and banned members and ranked, 20 joined
+// members at a time, each row with the options the room's power levels
+// leave the user on that member.
+class RightPaneMembers : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Part of the right pane's controller")
+    Q_PROPERTY(QString searchQuery READ searchQuery NOTIFY rowsChanged)
+    Q_PROPERTY(int visibleLimit READ visibleLimit NOTIFY rowsChanged)
+    // Rows: userId, name, avatarUrl, isMe, membership, note, inactive,
+    // badge, entries (value, label, tone, divided, level, roleName).
+    Q_PROPERTY(QVariantList joinedRows READ joinedRows NOTIFY rowsChanged)
+    Q_PROPERTY(QVariantList invitedRows READ invitedRows NOTIFY rowsChanged)
+    Q_PROPERTY(QVariantList bannedRows READ bannedRows NOTIFY rowsChanged)
+    // Joined members that matched but are not listed yet.
+    Q_PROPERTY(int hiddenJoinedCount READ hiddenJoinedCount NOTIFY rowsChanged)
+    // The snapshot holds more than three members.
+    Q_PROPERTY(bool showsSearch READ showsSearch NOTIFY rowsChanged)
+    // Shown when no row is: no match, or nobody at all.
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY rowsChanged)
+    Q_PROPERTY(bool snapshotComplete READ snapshotComplete NOTIFY rowsChanged)
+
+public:
+    RightPaneMembers(platform::ProviderContainer& providers, PaneRoom& room, QObject* parent);
+    ~RightPaneMembers() override;
+
+    QString searchQuery() const { return query_; }
+    int visibleLimit() const { return limit_; }
+    QVariantList joinedRows() const { return joined_; }
+    QVariantList invitedRows() const { return invited_; }
+    QVariantList bannedRows() const { return banned_; }
+    int hiddenJoinedCount() const { return hidden_; }
+    bool showsSearch() const { return showsSearch_; }
+    QString emptyText() const;
+    bool snapshotComplete() const { return complete_; }
+
+    // Trimmed and lower-cased; the list starts again at 20.
+    Q_INVOKABLE void search(const QString& text);
+    Q_INVOKABLE void showMore();
+    // Puts the whole id on the clipboard.
+    Q_INVOKABLE void copyId(const QString& userId) const;
+    // A member's name as the dialogs quote it.
+    Q_INVOKABLE QString nameOf(const QString& userId) const;
+
+    // The shell's calls: the room to follow, a fresh start for another room,
+    // and a read after a change this pane made.
+    void follow();
+    void resetForRoom();
+    void refresh();
+
+Q_SIGNALS:
+    void rowsChanged();
+
+private:
+    platform::ProviderContainer& providers_;
+    PaneRoom& room_;
+    std::vector<platform::Subscription> subscriptions_;
+    QMetaObject::Connection synced_;
+    QString query_;
+    int limit_ = 20;
+    QVariantList joined_;
+    QVariantList invited_;
+    QVariantList banned_;
+    int hidden_ = 0;
+    bool showsSearch_ = false;
+    bool anyMember_ = false;
+    bool complete_ = false;
+};
+
+} // namespace tessaly::features::home

@@ -1,0 +1,231 @@
+#include "features/chat/widgets/smart_add_member_controller.h"
+#include "features/home/right_pane/right_pane_members.h"
+#include "features/home/right_pane/right_pane_room_info.h"
+#include "features/home/right_pane/room_administration.h"
+#include "features/home/right_pane/web_right_detail_pane_controller.h"
+#include "platform/state/provider_container.h"
+#include "platform/ui/app_lifecycle.h"
+#include "tests/features/chat/nio_peer_fixture.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace tessaly::features::home {
+namespace {
+
+using core::Json;
+using tessaly::testing::awaitTask;
+using tessaly::testing::nioPeerSucceeded;
+
+// The pane's controller over our signed-in account, with a matrix-nio peer
+// that sees on the server what the pane changed.
+class RightPaneDevserverTest : public chat::NioPeerDevserverTest {
+protected:
+    void SetUp() override
+    {
+        chat::NioPeerDevserverTest::SetUp();
+        // Rooms are marked read only while the app is in front.
+        platform::AppLifecycle::instance().report(platform::AppLifecycleState::resumed);
+    }
+
+    std::unique_ptr<WebRightDetailPaneController> pane(const QString& roomId)
+    {
+        auto controller = std::make_unique<WebRightDetailPaneController>(providers_);
+        controller->setRoomId(roomId);
+        controller->setTab(QStringLiteral("roomInfo"));
+        controller->componentComplete();
+        return controller;
+    }
+    static std::string membershipOf(const QString& roomId, const QString& userId)
+    {
+        const auto room = rooms().getRoomById(roomId);
+        const auto state = room ? room->memberState(userId.toStdString()) : std::nullopt;
+        return state && state->content.is_object() ? state->content.value("membership", std::string()) : std::string();
+    }
+    // A public group of ours with nio joined, once our client has seen the join.
+    QString publicGroupWithNio(const char* name)
+    {
+        Json body = {{"name", name}, {"preset", "public_chat"}, {"invite", Json::array({nioUserId_.toStdString()})}};
+        const QString roomId = QString::fromStdString(awaitTask(client().api()->createRoom(body)));
+        EXPECT_TRUE(nioPeerSucceeded(nio({"join", roomId})));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return membershipOf(roomId, nioUserId_) == "join"; }, 20000));
+        return roomId;
+    }
+    QString nioMembership(const QString& roomId) const
+    {
+        const tessaly::testing::ProcessResult shown = nio({"membership", roomId});
+        EXPECT_TRUE(nioPeerSucceeded(shown));
+        return shown.standardOutput.trimmed();
+    }
+    // The room's state as nio reads it from the server.
+    Json nioState(const QString& roomId) const
+    {
+        const tessaly::testing::ProcessResult state = nio({"room-state", roomId});
+        EXPECT_TRUE(nioPeerSucceeded(state));
+        return Json::parse(state.standardOutput.toStdString(), nullptr, false);
+    }
+    static QVariantMap rowOf(const QVariantList& rows, const QString& userId)
+    {
+        for (const QVariant& row : rows)
+            if (row.toMap().value("userId").toString() == userId)
+                return row.toMap();
+        return {};
+    }
+    static QStringList entriesOf(const QVariantList& rows, const QString& userId)
+    {
+        QStringList values;
+        for (const QVariant& entry : rowOf(rows, userId).value("entries").toList())
+            values << entry.toMap().value("value").toString();
+        return values;
+    }
+    // The next thing the administration said, with whether it was an error.
+    static std::pair<QString, bool> said(QSignalSpy& feedback)
+    {
+        if (feedback.isEmpty() && !feedback.wait(20000))
+            return {};
+        const QList<QVariant> args = feedback.takeFirst();
+        return {args.at(0).toString(), args.at(2).toBool()};
+    }
+
+    platform::ProviderContainer providers_;
+};
+
+TEST_F(RightPaneDevserverTest, AnOwnerGivesARoleRemovesBansAndUnbansNioAsNioSees)
+{
+    const QString roomId = publicGroupWithNio("Nhóm quản trị");
+    auto controller = pane(roomId);
+    RightPaneMembers& members = *controller->members();
+    RoomAdministration& admin = *controller->admin();
+    QSignalSpy feedback(&admin, &RoomAdministration::feedback);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rowOf(members.joinedRows(), nioUserId_).isEmpty(); }, 20000));
+    EXPECT_EQ(entriesOf(members.joinedRows(), nioUserId_),
+              (QStringList{"view_profile", "direct_chat", "copy_id", "promote_admin", "promote_mod", "kick", "ban"}));
+    EXPECT_EQ(controller->roomInfo()->roleLabel(), QStringLiteral("👑 Bạn là Trưởng nhóm"));
+    const QString name = members.nameOf(nioUserId_);
+
+    admin.setPowerLevel(nioUserId_, name, 50, QStringLiteral("Phó nhóm"));
+    EXPECT_EQ(said(feedback), std::pair(QStringLiteral("Đã cập nhật vai trò của ") + name
+                                            + QStringLiteral(" thành Phó nhóm"),
+                                        false));
+    EXPECT_EQ(rowOf(members.joinedRows(), nioUserId_).value("badge").toString(), QStringLiteral("⭐ Phó nhóm"))
+        << "the new role shows before the sync brings it";
+    EXPECT_EQ(nioState(roomId)["m.room.power_levels|"]["users"].value(nioUserId_.toStdString(), -1), 50);
+    EXPECT_EQ(nioState(roomId)["m.room.power_levels|"]["users"].value(ownId().toStdString(), -1), 100)
+        << "the rest of the table stays";
+
+    admin.kick(nioUserId_, name);
+    EXPECT_EQ(said(feedback), std::pair(QStringLiteral("Đã mời ") + name + QStringLiteral(" ra khỏi phòng"), false));
+    EXPECT_EQ(nioMembership(roomId), QStringLiteral("leave"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rowOf(members.joinedRows(), nioUserId_).isEmpty(); }, 20000));
+    ASSERT_TRUE(nioPeerSucceeded(nio({"join", roomId})));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return membershipOf(roomId, nioUserId_) == "join"; }, 20000));
+
+    admin.ban(nioUserId_, name);
+    EXPECT_EQ(said(feedback), std::pair(QStringLiteral("Đã chặn ") + name + QStringLiteral(" khỏi phòng"), false));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rowOf(members.bannedRows(), nioUserId_).isEmpty(); }, 20000));
+    EXPECT_EQ(entriesOf(members.bannedRows(), nioUserId_), (QStringList{"view_profile", "direct_chat", "copy_id", "unban"}))
+        << "a banned member gets no role or removal entries";
+    EXPECT_EQ(rowOf(members.bannedRows(), nioUserId_).value("badge").toString(), QString());
+    EXPECT_FALSE(nioPeerSucceeded(nio({"join", roomId}))) << "a banned member joined again";
+
+    admin.unban(nioUserId_, name);
+    EXPECT_EQ(said(feedback), std::pair(QStringLiteral("Đã gỡ chặn cho ") + name, false));
+    EXPECT_TRUE(nioPeerSucceeded(nio({"join", roomId})));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !rowOf(members.joinedRows(), nioUserId_).isEmpty(); }, 20000));
+}
+
+TEST_F(RightPaneDevserverTest, InvitesFollowTheRoomsInviteLevelAndARefusalIsShownThenTheUserLeaves)
+{
+    const tessaly::testing::ProcessResult created = nio({"create", "Phòng của nio", ownId()});
+    ASSERT_TRUE(nioPeerSucceeded(created));
+    const QString roomId = created.standardOutput.trimmed();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getRoomById(roomId).has_value(); }, 20000));
+    awaitTask(client().api()->join(roomId.toStdString()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return membershipOf(roomId, ownId()) == "join"; }, 20000));
+    // A colleague to invite.
+    const QString guest = QString::fromStdString(tessaly::testing::uniqueLocalpart("guest"));
+    const tessaly::testing::ProcessResult registered = tessaly::testing::runNioPeer({"register", url(), guest, "pw-guest-1"});
+    ASSERT_TRUE(nioPeerSucceeded(registered));
+    const QString guestId = registered.standardOutput.trimmed();
+
+    auto controller = pane(roomId);
+    RightPaneRoomInfo& info = *controller->roomInfo();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return info.known(); }, 20000));
+    EXPECT_EQ(info.roleLabel(), QStringLiteral("Thành viên"));
+    EXPECT_TRUE(info.canInvite()) << "the room lets every member invite";
+    EXPECT_FALSE(info.canEditName());
+    EXPECT_FALSE(info.showsAdministration());
+    EXPECT_EQ(entriesOf(controller->members()->joinedRows(), nioUserId_), (QStringList{"view_profile", "direct_chat", "copy_id"}))
+        << "nothing on a member above the user";
+
+    // The pane still offers the invitation when nio raises the level the sync has not brought yet.
+    stopSync();
+    Json levels = nioState(roomId)["m.room.power_levels|"];
+    levels["invite"] = 50;
+    ASSERT_TRUE(nioPeerSucceeded(nio({"put-state", roomId, "m.room.power_levels", QString::fromStdString(levels.dump())})));
+    chat::SmartAddMemberController addMember;
+    addMember.setRoomId(roomId);
+    QSignalSpy invited(&addMember, &chat::SmartAddMemberController::invited);
+    addMember.setSearchText(guestId);
+    addMember.selectTypedAccount();
+    addMember.inviteSelected();
+    ASSERT_TRUE(invited.wait(20000));
+    EXPECT_EQ(invited.first().at(0).toInt(), 0);
+    EXPECT_EQ(invited.first().at(1).toStringList().size(), 1) << "the refusal is reported";
+    const tessaly::testing::ProcessResult guestRooms = tessaly::testing::runNioPeer({"invited", url(), guest, "pw-guest-1"});
+    EXPECT_FALSE(guestRooms.standardOutput.contains(roomId.toUtf8()));
+
+    client().ensureSyncing();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !info.canInvite(); }, 20000)) << "the raised level takes the offer away";
+
+    // Once nio lowers it again, the invitation goes through.
+    levels["invite"] = 0;
+    ASSERT_TRUE(nioPeerSucceeded(nio({"put-state", roomId, "m.room.power_levels", QString::fromStdString(levels.dump())})));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return info.canInvite(); }, 20000));
+    ASSERT_EQ(addMember.selectedCount(), 1) << "the refused colleague stays picked";
+    addMember.inviteSelected();
+    ASSERT_TRUE(invited.wait(20000));
+    EXPECT_EQ(invited.last().at(0).toInt(), 1);
+    const tessaly::testing::ProcessResult guestInvites = tessaly::testing::runNioPeer({"invited", url(), guest, "pw-guest-1"});
+    EXPECT_TRUE(guestInvites.standardOutput.contains(roomId.toUtf8())) << "the guest sees the invitation";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !rowOf(controller->members()->invitedRows(), guestId).isEmpty(); }, 20000));
+    EXPECT_EQ(entriesOf(controller->members()->invitedRows(), guestId), (QStringList{"view_profile", "direct_chat", "copy_id"}))
+        << "a member cannot withdraw an invitation";
+
+    QSignalSpy feedback(controller->admin(), &RoomAdministration::feedback);
+    QSignalSpy left(controller.get(), &WebRightDetailPaneController::roomLeft);
+    controller->admin()->leave(false);
+    EXPECT_EQ(said(feedback), std::pair(QStringLiteral("Đã rời khỏi phòng trò chuyện"), false));
+    EXPECT_EQ(left.size(), 1);
+    EXPECT_EQ(nioState(roomId)["m.room.member|" + ownId().toStdString()].value("membership", std::string()), "leave");
+}
+
+TEST_F(RightPaneDevserverTest, TheEncryptionRowAndMarkReadTellTheRoomsRealState)
+{
+    Json encrypted = {{"name", "Phòng mã hóa"},
+                      {"initial_state", Json::array({{{"type", "m.room.encryption"},
+                                                      {"state_key", ""},
+                                                      {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}}})}};
+    const QString secret = QString::fromStdString(awaitTask(client().api()->createRoom(encrypted)));
+    const QString plain = sharedRoom("Phòng thường");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getRoomById(secret).has_value(); }, 20000));
+    EXPECT_TRUE(pane(secret)->roomInfo()->isEncrypted());
+    auto controller = pane(plain);
+    EXPECT_FALSE(controller->roomInfo()->isEncrypted());
+
+    ASSERT_TRUE(nioPeerSucceeded(nio({"send", plain, "m.room.message", R"({"msgtype":"m.text","body":"Chào nhóm"})"})));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const auto info = rooms().getRoomInfoById(plain);
+        return info && info->isUnread;
+    }, 20000));
+    QSignalSpy marked(controller->roomInfo(), &RightPaneRoomInfo::markedRead);
+    QSignalSpy failed(controller->roomInfo(), &RightPaneRoomInfo::markReadFailed);
+    controller->roomInfo()->markRead();
+    ASSERT_TRUE(marked.wait(20000)) << failed.value(0).value(0).toString().toStdString();
+    EXPECT_EQ(marked.first().at(0).toString(), QStringLiteral("✓ Đã đánh dấu \"Phòng thường\" là đã đọc"));
+    EXPECT_FALSE(rooms().getRoomInfoById(plain)->isUnread);
+}
+
+} // namespace
+} // namespace tessaly::features::home

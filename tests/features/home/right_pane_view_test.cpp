@@ -1,0 +1,430 @@
+#include "core/providers/theme_provider.h"
+#include "tests/features/chat/qml_scene_fixture.h"
+#include "tests/support/await_task.h"
+
+#include <QFont>
+#include <QJSValue>
+
+namespace tessaly::features::home {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The pane over a stand-in controller whose sub-objects the tests set: a
+// group of 45 joined members, two invited and one banned.
+const QString kPaneScene = uR"qml(
+import Tessaly.Home
+Item {
+    id: scene
+    property alias paneTab: pane.tab
+    property var asked: []
+    function memberRows(count) {
+        const rows = [{userId: "@me:hs", name: "Tôi", avatarUrl: "", isMe: true, membership: "join", note: "",
+                       inactive: false, badge: "👑 Trưởng nhóm",
+                       entries: [{value: "view_profile", label: "Xem thông tin", tone: "", divided: false}]}]
+        for (let i = 1; i < count; ++i)
+            rows.push({userId: "@m" + i + ":hs", name: "Thành viên " + i, avatarUrl: "", isMe: false,
+                       membership: "join", note: "", inactive: false, badge: i === 1 ? "⭐ Phó nhóm" : "",
+                       entries: [{value: "view_profile", label: "Xem thông tin", tone: "", divided: false},
+                                 {value: "promote_mod", label: "Bổ nhiệm làm Phó nhóm", tone: "", divided: true,
+                                  level: 50, roleName: "Phó nhóm"},
+                                 {value: "kick", label: "Xóa khỏi phòng", tone: "orange", divided: true},
+                                 {value: "ban", label: "Chặn khỏi phòng", tone: "red", divided: false}]})
+        return rows
+    }
+    QtObject {
+        id: fake
+        objectName: "fake"
+        property string roomId: "!r:hs"
+        property string roomInfoTitle: "Thông tin phòng & Thành viên"
+        signal tabChangeRequested(string tab)
+        signal closeRequested()
+        signal roomLeft()
+        onTabChangeRequested: tab => scene.asked = scene.asked.concat(["tab:" + tab])
+        onCloseRequested: scene.asked = scene.asked.concat(["close"])
+        property QtObject threads: QtObject {
+            objectName: "fakeThreads"
+            property string filter: "all"
+            property bool threadOpen: false
+            property int unreadCount: 0
+            signal allMarkedRead(int count)
+            function selectFilter(value) { scene.asked = scene.asked.concat(["filter:" + value]) }
+            function backToList() { scene.asked = scene.asked.concat(["back"]) }
+            function markAllRead() { scene.asked = scene.asked.concat(["markAll"]) }
+        }
+        property QtObject roomInfo: QtObject {
+            objectName: "fakeInfo"
+            property bool known: true
+            property string title: "Nhóm Dự án Alpha"
+            property string topic: "Trao đổi công việc của dự án"
+            property string avatarUrl: ""
+            property bool isDirect: false
+            property string peerUserId: ""
+            property int ownPowerLevel: 100
+            property bool isAdmin: ownPowerLevel >= 100
+            property bool isModerator: ownPowerLevel >= 50
+            property string roleLabel: isDirect ? "💬 Trò chuyện 1-1" : isAdmin ? "👑 Bạn là Trưởng nhóm"
+                                     : isModerator ? "⭐ Bạn là Phó nhóm" : "Thành viên"
+            property string roleTone: isDirect ? "green" : isAdmin ? "amber" : isModerator ? "blue" : "grey"
+            property bool canEditName: !isDirect && isModerator
+            property bool canEditTopic: canEditName
+            property bool canEditAvatar: canEditName
+            property bool canInvite: !isDirect && ownPowerLevel >= 0
+            property bool canChangeRoles: !isDirect && isAdmin
+            property bool showsAdministration: canEditName || canChangeRoles
+            property bool isEncrypted: true
+            property string joinedCountText: "45"
+            property bool settingsAvailable: true
+            signal linkCopied()
+            signal markedRead(string text)
+            signal markReadFailed(string text)
+            function copyLink() { scene.asked = scene.asked.concat(["copyLink"]); linkCopied() }
+            function markRead() { markReadFailed("Không thể đánh dấu đã đọc. Vui lòng thử lại.") }
+        }
+        property QtObject members: QtObject {
+            objectName: "fakeMembers"
+            property string searchQuery: ""
+            property int visibleLimit: 20
+            property var joinedRows: scene.memberRows(20)
+            property var invitedRows: [
+                {userId: "@i1:hs", name: "Khách Một", avatarUrl: "", isMe: false, membership: "invite",
+                 note: "Đã mời — chờ tham gia", inactive: false, badge: "", entries: []},
+                {userId: "@i2:hs", name: "Khách Hai", avatarUrl: "", isMe: false, membership: "invite",
+                 note: "Đã mời — chờ tham gia", inactive: false, badge: "", entries: []}]
+            property var bannedRows: [
+                {userId: "@b1:hs", name: "Người Bị Chặn", avatarUrl: "", isMe: false, membership: "ban",
+                 note: "Đã bị chặn khỏi nhóm", inactive: true, badge: "", entries: []}]
+            property int hiddenJoinedCount: 25
+            property bool showsSearch: true
+            property string emptyText: ""
+            property bool snapshotComplete: true
+            function search(text) { searchQuery = text.trim().toLowerCase(); scene.asked = scene.asked.concat(["search:" + searchQuery]) }
+            function showMore() { scene.asked = scene.asked.concat(["more"]) }
+            function copyId(userId) {}
+            function nameOf(userId) { return userId }
+        }
+        property QtObject admin: QtObject {
+            objectName: "fakeAdmin"
+            signal feedback(string text, int durationMs, bool error)
+            signal roomChanged()
+            signal roomLeft()
+            function note(entry) { scene.asked = scene.asked.concat([entry]) }
+            function leave(direct) { note("leave:" + direct) }
+            function kick(userId, name) { note("kick:" + userId + ":" + name) }
+            function ban(userId, name) { note("ban:" + userId + ":" + name) }
+            function unban(userId, name) { note("unban:" + userId) }
+            function setPowerLevel(userId, name, level, role) { note("level:" + userId + ":" + level + ":" + role) }
+            function rename(name) { note("rename:" + name); return name.trim() !== "" }
+            function setTopic(topic) { note("topic:" + topic) }
+            function changeAvatar() { note("avatar") }
+            function setNotificationLevel(level) { note("notify:" + level) }
+            function startDirectChat(userId) { note("dm:" + userId) }
+            function currentName() { return "Nhóm Dự án Alpha" }
+            function currentTopic() { return "Trao đổi công việc của dự án" }
+            function mayChangeRoomInfo() { return true }
+        }
+    }
+    WebRightDetailPane {
+        id: pane
+        objectName: "pane"
+        width: 380
+        height: parent.height
+        roomId: "!r:hs"
+        tab: "roomInfo"
+        controller: fake
+        onCloseRequested: scene.asked = scene.asked.concat(["paneClose"])
+        onTabChangeRequested: tab => scene.asked = scene.asked.concat(["paneTab:" + tab])
+    }
+}
+)qml"_s;
+
+class RightPaneViewTest : public chat::QmlSceneFixture {
+protected:
+    RightPaneViewTest() : chat::QmlSceneFixture({380, 1100}) {}
+
+    void SetUp() override
+    {
+        chat::QmlSceneFixture::SetUp();
+        show(kPaneScene);
+    }
+    QObject* fake(const char* name)
+    {
+        QObject* found = scene_->findChild<QObject*>(QString::fromUtf8(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    void set(const char* object, const char* property, const QVariant& value)
+    {
+        fake(object)->setProperty(property, value);
+        settle();
+    }
+    // What the pane asked of its controller and the frame, then forgets it.
+    QStringList asked()
+    {
+        const QVariant value = scene_->property("asked");
+        const QStringList out = (value.canConvert<QJSValue>() ? value.value<QJSValue>().toVariant() : value).toStringList();
+        scene_->setProperty("asked", QVariantList());
+        return out;
+    }
+    // Scrolls the tab to the item, then clicks it.
+    void tap(QQuickItem* target)
+    {
+        ASSERT_NE(target, nullptr);
+        if (QQuickItem* scroll = find(u"roomInfoScroll"_s, view_.window().contentItem()); scroll && scroll->isVisible()) {
+            auto* flick = qvariant_cast<QQuickItem*>(scroll->property("contentItem"));
+            auto* content = flick ? qvariant_cast<QQuickItem*>(flick->property("contentItem")) : nullptr;
+            if (content && content->isAncestorOf(target)) {
+                const qreal top = target->mapToItem(content, QPointF(0, 0)).y();
+                flick->setProperty("contentY", std::max<qreal>(0, top - 200));
+                settle();
+            }
+        }
+        click(target);
+    }
+    void tap(const QString& name, QQuickItem* root = nullptr) { tap(item(name, root)); }
+    bool visible(const QString& name)
+    {
+        QQuickItem* found = find(name, view_.window().contentItem());
+        return found && found->isVisible();
+    }
+    QQuickItem* tile(const char* userId) { return item(u"memberTile_"_s + QString::fromUtf8(userId)); }
+    void chooseOption(const char* userId, const QString& value)
+    {
+        tap(item(u"memberOptions"_s, tile(userId)));
+        QObject* menu = tile(userId)->findChild<QObject*>(u"memberMenu"_s);
+        ASSERT_NE(menu, nullptr);
+        QQuickItem* option = nullptr;
+        for (QQuickItem* entry : menu->findChildren<QQuickItem*>())
+            if (entry->objectName() == u"memberOption_"_s + value)
+                option = entry;
+        ASSERT_NE(option, nullptr) << value.toStdString();
+        QMetaObject::invokeMethod(option, "triggered");
+        settle();
+    }
+    QString dialogText(const char* name) { return fake(name)->property("text").toString(); }
+    void confirm(const char* name)
+    {
+        QQuickItem* button = find(QString::fromUtf8(name) + u"Confirm"_s, view_.window().contentItem());
+        ASSERT_NE(button, nullptr);
+        click(button);
+    }
+};
+
+TEST_F(RightPaneViewTest, TheThreadsHeaderFollowsTheUnreadCountTheFilterAndTheOpenThread)
+{
+    scene_->setProperty("paneTab", u"threads"_s);
+    settle();
+    EXPECT_EQ(text(u"rightPaneTitle"_s), u"Threads"_s);
+    EXPECT_FALSE(visible(u"threadsUnreadBadge"_s));
+    EXPECT_FALSE(visible(u"threadsMarkAllRead"_s));
+    EXPECT_FALSE(visible(u"threadsBack"_s));
+    EXPECT_TRUE(visible(u"threadsFilter"_s));
+    EXPECT_EQ(item(u"threadsFilter"_s)->property("currentText").toString(), u"All threads"_s);
+    EXPECT_EQ(item(u"rightPaneClose"_s)->property("tooltip").toString(), u"Đóng"_s);
+
+    set("fakeThreads", "unreadCount", 3);
+    EXPECT_EQ(text(u"rightPaneTitle"_s), u"Threads · 3 mới"_s);
+    EXPECT_TRUE(visible(u"threadsUnreadBadge"_s));
+    click(item(u"threadsMarkAllRead"_s));
+    EXPECT_EQ(asked(), QStringList{u"markAll"_s});
+    QMetaObject::invokeMethod(item(u"threadsFilter"_s), "activated", Q_ARG(int, 2));
+    EXPECT_EQ(asked(), QStringList{u"filter:my"_s});
+    set("fakeThreads", "filter", u"unread"_s);
+    EXPECT_EQ(item(u"threadsFilter"_s)->property("currentText").toString(), u"Unread (đã tải)"_s);
+    shoot(u"right_pane_threads_header"_s);
+
+    set("fakeThreads", "threadOpen", true);
+    EXPECT_EQ(text(u"rightPaneTitle"_s), u"Thread"_s);
+    EXPECT_FALSE(visible(u"threadsMarkAllRead"_s));
+    EXPECT_FALSE(visible(u"threadsFilterRow"_s));
+    EXPECT_EQ(item(u"threadsBack"_s)->property("tooltip").toString(), u"Trở lại danh sách luồng"_s);
+    click(item(u"threadsBack"_s));
+    click(item(u"rightPaneClose"_s));
+    EXPECT_EQ((asked()), (QStringList{u"back"_s, u"close"_s, u"paneClose"_s}));
+}
+
+TEST_F(RightPaneViewTest, TheOtherTabsHeadersNameTheTabAndClose)
+{
+    struct Case {
+        QString tab;
+        QString title;
+        QString icon;
+    };
+    const Case cases[] = {{u"roomInfo"_s, u"Thông tin phòng & Thành viên"_s, u"info_outline"_s},
+                          {u"pinned"_s, u"Tin nhắn đã ghim"_s, u"push_pin"_s},
+                          {u"search"_s, u"Tìm kiếm trong phòng"_s, u"search"_s}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab.toStdString());
+        scene_->setProperty("paneTab", c.tab);
+        settle();
+        EXPECT_EQ(text(u"rightPaneTitle"_s), c.title);
+        EXPECT_EQ(item(u"rightPaneTabIcon"_s)->property("name").toString(), c.icon);
+        EXPECT_EQ(item(u"rightPaneClose"_s)->property("tooltip").toString(), u"Đóng bảng chi tiết"_s);
+        EXPECT_EQ(visible(u"roomInfoTab"_s), c.tab == u"roomInfo"_s);
+    }
+    click(item(u"rightPaneClose"_s));
+    EXPECT_EQ(asked(), (QStringList{u"close"_s, u"paneClose"_s}));
+    scene_->setProperty("paneTab", u"roomInfo"_s);
+    set("fake", "roomInfoTitle", u"Thông tin cuộc trò chuyện"_s);
+    EXPECT_EQ(text(u"rightPaneTitle"_s), u"Thông tin cuộc trò chuyện"_s);
+}
+
+TEST_F(RightPaneViewTest, TheRoleDecidesTheEditControlsTheAdministrationAndTheInviteButtons)
+{
+    struct Case {
+        int level;
+        QString chip;
+        bool edits;
+        bool invites;
+    };
+    const Case cases[] = {{100, u"👑 Bạn là Trưởng nhóm"_s, true, true},
+                          {50, u"⭐ Bạn là Phó nhóm"_s, true, true},
+                          {0, u"Thành viên"_s, false, true},
+                          {-1, u"Thành viên"_s, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        set("fakeInfo", "ownPowerLevel", c.level);
+        EXPECT_EQ(text(u"roomRoleLabel"_s), c.chip);
+        EXPECT_EQ(visible(u"roomAvatarChange"_s), c.edits);
+        EXPECT_EQ(visible(u"roomRename"_s), c.edits);
+        EXPECT_EQ(visible(u"roomTopicEdit"_s), c.edits);
+        EXPECT_EQ(visible(u"roomAdminBox"_s), c.edits);
+        EXPECT_EQ(visible(u"quickActionInvite"_s), c.invites);
+        EXPECT_EQ(visible(u"membersInvite"_s), c.invites);
+    }
+    set("fakeInfo", "topic", QString());
+    EXPECT_FALSE(visible(u"roomTopicAdd"_s)) << "a member without rights gets no add-topic button";
+    set("fakeInfo", "ownPowerLevel", 50);
+    EXPECT_EQ(text(u"roomTopicAddLabel"_s), u"Thêm mô tả / chủ đề phòng"_s);
+    EXPECT_FALSE(visible(u"adminTile_roles"_s)) << "roles need the power-levels right";
+    set("fakeInfo", "ownPowerLevel", 100);
+    EXPECT_TRUE(visible(u"adminTile_roles"_s));
+}
+
+TEST_F(RightPaneViewTest, ADirectChatShowsItsQuickActionsWithoutAdministrationOrMembers)
+{
+    set("fakeInfo", "isDirect", true);
+    EXPECT_EQ(text(u"roomRoleLabel"_s), u"💬 Trò chuyện 1-1"_s);
+    EXPECT_EQ(text(u"quickActionWallLabel"_s), u"Nhật ký"_s);
+    EXPECT_FALSE(visible(u"quickActionPolls"_s));
+    EXPECT_FALSE(visible(u"quickActionInvite"_s));
+    EXPECT_FALSE(visible(u"roomAdminBox"_s));
+    EXPECT_FALSE(visible(u"roomInfoMembers"_s));
+    EXPECT_EQ(text(u"leaveRoomLabel"_s), u"Xóa cuộc trò chuyện"_s);
+    tap(u"leaveRoom"_s);
+    EXPECT_EQ(dialogText("roomInfoConfirm"),
+              u"Bạn có chắc chắn muốn xóa cuộc trò chuyện này? Cuộc trò chuyện sẽ được xóa khỏi danh sách của bạn."_s);
+    confirm("roomInfoConfirm");
+    EXPECT_EQ(asked(), QStringList{u"leave:true"_s});
+}
+
+TEST_F(RightPaneViewTest, TheMemberListGroupsItsRowsAndPagesTwentyAtATime)
+{
+    EXPECT_EQ(text(u"membersHeader"_s), u"THÀNH VIÊN (45)"_s);
+    EXPECT_EQ(text(u"membersShowMoreLabel"_s), u"Xem thêm 25 thành viên"_s);
+    EXPECT_EQ(text(u"membersInvitedHeading"_s), u"ĐANG CHỜ THAM GIA (2)"_s);
+    EXPECT_EQ(text(u"membersBannedHeading"_s), u"ĐÃ BỊ CHẶN KHỎI NHÓM (1)"_s);
+    EXPECT_EQ(text(u"memberNote"_s, tile("@b1:hs")), u"Đã bị chặn khỏi nhóm"_s);
+    EXPECT_TRUE(item(u"memberName"_s, tile("@b1:hs"))->property("font").value<QFont>().strikeOut());
+    EXPECT_FALSE(visible(u"membersEmpty"_s));
+    tap(u"membersShowMore"_s);
+    EXPECT_EQ(asked(), QStringList{u"more"_s});
+
+    QQuickItem* search = item(u"memberSearch"_s);
+    search->forceActiveFocus();
+    for (const char key : std::string("Binh"))
+        QTest::keyClick(&view_.window(), key);
+    settle();
+    EXPECT_EQ(asked().last(), u"search:binh"_s);
+    tap(u"memberSearchClear"_s);
+    EXPECT_EQ(asked(), QStringList{u"search:"_s});
+
+    set("fakeMembers", "showsSearch", false);
+    EXPECT_FALSE(visible(u"memberSearch"_s));
+    set("fakeMembers", "joinedRows", QVariantList());
+    set("fakeMembers", "invitedRows", QVariantList());
+    set("fakeMembers", "bannedRows", QVariantList());
+    set("fakeMembers", "emptyText", u"Không tìm thấy thành viên phù hợp"_s);
+    EXPECT_EQ(text(u"membersEmpty"_s), u"Không tìm thấy thành viên phù hợp"_s);
+}
+
+TEST_F(RightPaneViewTest, MemberOptionsAreConfirmedBeforeTheyChangeTheRoom)
+{
+    chooseOption("@m2:hs", u"kick"_s);
+    EXPECT_EQ(dialogText("roomInfoConfirm"),
+              u"Bạn có chắc chắn muốn mời \"Thành viên 2\" ra khỏi phòng trò chuyện không?"_s);
+    EXPECT_TRUE(asked().isEmpty()) << "nothing before the confirmation";
+    confirm("roomInfoConfirm");
+    EXPECT_EQ(asked(), QStringList{u"kick:@m2:hs:Thành viên 2"_s});
+
+    chooseOption("@m3:hs", u"ban"_s);
+    EXPECT_EQ(fake("roomInfoConfirm")->property("title").toString(), u"Chặn thành viên"_s);
+    EXPECT_EQ(dialogText("roomInfoConfirm"),
+              u"Thành viên \"Thành viên 3\" sẽ bị cấm tham gia lại phòng này vĩnh viễn cho đến khi được bỏ chặn."_s);
+    click(item(u"roomInfoConfirmCancel"_s));
+    EXPECT_TRUE(asked().isEmpty()) << "cancelling changes nothing";
+
+    chooseOption("@m4:hs", u"promote_mod"_s);
+    EXPECT_EQ(dialogText("roomInfoConfirm"),
+              u"Bạn có chắc chắn muốn đặt vai trò của \"Thành viên 4\" thành \"Phó nhóm\"?"_s);
+    confirm("roomInfoConfirm");
+    EXPECT_EQ(asked(), QStringList{u"level:@m4:hs:50:Phó nhóm"_s});
+
+    tap(u"leaveRoom"_s);
+    EXPECT_TRUE(dialogText("roomInfoConfirm").startsWith(u"Bạn là Trưởng nhóm của phòng này."_s));
+    confirm("roomInfoConfirm");
+    EXPECT_EQ(asked(), QStringList{u"leave:false"_s});
+}
+
+TEST_F(RightPaneViewTest, ABlankNameIsNotSentAndTheDialogStaysOpen)
+{
+    tap(u"roomRename"_s);
+    QObject* dialog = fake("roomNameDialog");
+    ASSERT_TRUE(dialog->property("opened").toBool() || dialog->property("visible").toBool());
+    QQuickItem* field = item(u"roomNameDialogField"_s);
+    EXPECT_EQ(field->property("text").toString(), u"Nhóm Dự án Alpha"_s);
+    field->setProperty("text", u"   "_s);
+    click(item(u"roomNameDialogConfirm"_s));
+    EXPECT_TRUE(dialog->property("visible").toBool());
+    field->setProperty("text", u"Nhóm Beta"_s);
+    click(item(u"roomNameDialogConfirm"_s));
+    EXPECT_EQ(asked(), (QStringList{u"rename:   "_s, u"rename:Nhóm Beta"_s}));
+    settle();
+    EXPECT_FALSE(dialog->property("opened").toBool());
+
+    tap(u"quickActionNotifications"_s);
+    click(item(u"roomNotificationLevel2"_s));
+    tap(u"quickActionSearch"_s);
+    tap(u"quickActionPinned"_s);
+    tap(u"roomCopyLink"_s);
+    EXPECT_EQ(asked(), (QStringList{u"notify:2"_s, u"tab:search"_s, u"paneTab:search"_s, u"tab:pinned"_s,
+                                    u"paneTab:pinned"_s, u"copyLink"_s}))
+        << "the quick actions ask the frame for the tab";
+}
+
+TEST_F(RightPaneViewTest, TheEncryptionRowTellsTheRoomsRealState)
+{
+    EXPECT_EQ(text(u"encryptionState"_s), u"Bật"_s);
+    set("fakeInfo", "isEncrypted", false);
+    EXPECT_EQ(text(u"encryptionState"_s), u"Tắt"_s);
+    set("fakeInfo", "known", false);
+    EXPECT_TRUE(visible(u"roomInfoUnknown"_s));
+    EXPECT_FALSE(visible(u"roomInfoScroll"_s));
+}
+
+TEST_F(RightPaneViewTest, RoomInfoScreenshotsInBothThemes)
+{
+    auto& modes = providers_.read(core::themeModeProvider);
+    for (const auto& [mode, name] : {std::pair{core::ThemeMode::light, u"right_pane_room_info_light"_s},
+                                     std::pair{core::ThemeMode::dark, u"right_pane_room_info_dark"_s}}) {
+        testing::awaitTask(modes.setThemeMode(mode));
+        // The colours ease over to the new theme.
+        QTest::qWait(600);
+        settle();
+        shoot(name);
+    }
+    testing::awaitTask(modes.setThemeMode(core::ThemeMode::light));
+}
+
+} // namespace
+} // namespace tessaly::features::home
