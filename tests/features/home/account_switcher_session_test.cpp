@@ -46,7 +46,6 @@ protected:
         NavigationViewTest::SetUp();
         core::RoomSessions::install(session());
         awaitTask(session().initialize());
-        setChatHeads(true);
     }
     void TearDown() override
     {
@@ -72,6 +71,8 @@ protected:
                                             QString::fromStdString(testing::uniqueLocalpart(base)),
                                             QStringLiteral("pw-switcher")));
         EXPECT_TRUE(session().isLoggedIn());
+        // Chat heads are a setting of each account, and a new account starts with them off.
+        setChatHeads(true);
         return session().userId().value_or(QString());
     }
     QString createRoom(const char* name)
