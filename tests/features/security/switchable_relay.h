@@ -34,7 +34,11 @@ public:
         cut_ = cut;
         if (!cut)
             return;
-        for (const QPointer<QTcpSocket>& socket : server_.findChildren<QTcpSocket*>())
+        // Guarded: aborting one socket may end its partner first.
+        QList<QPointer<QTcpSocket>> sockets;
+        for (QTcpSocket* socket : server_.findChildren<QTcpSocket*>())
+            sockets.append(socket);
+        for (const QPointer<QTcpSocket>& socket : sockets)
             if (socket)
                 socket->abort();
     }
