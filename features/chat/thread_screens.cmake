@@ -13,6 +13,7 @@ target_sources(tessaly_features_chat PRIVATE
   widgets/thread_composer_attachment.cpp widgets/thread_composer_attachment.h
   widgets/thread_list_controller.cpp widgets/thread_list_controller.h
   widgets/thread_list_rules.cpp widgets/thread_list_rules.h
+  widgets/thread_root_pages.cpp widgets/thread_root_pages.h
   widgets/thread_rows.cpp widgets/thread_rows.h
   widgets/thread_summary_bar_controller.cpp widgets/thread_summary_bar_controller.h
   widgets/thread_view_controller.cpp widgets/thread_view_controller.h

@@ -69,4 +69,24 @@ std::unique_ptr<ComposerDraftSession> bindComposerDraft(
     }
 }
 
+bool quoteInDraft(ComposerDraftSession* draft, const std::optional<core::TimelineMessage>& message,
+                  std::optional<core::TimelineMessage>& quote)
+{
+    if (!message || !core::canReplyTo(*message))
+        return false;
+    if (draft)
+        draft->setReply(message->eventId);
+    quote = message;
+    return true;
+}
+
+bool unquoteInDraft(ComposerDraftSession* draft, std::optional<core::TimelineMessage>& quote)
+{
+    if (draft)
+        draft->setReply(std::nullopt);
+    const bool had = quote.has_value();
+    quote.reset();
+    return had;
+}
+
 } // namespace tessaly::features::chat

@@ -26,4 +26,11 @@ std::unique_ptr<ComposerDraftSession> bindComposerDraft(
     std::function<void(std::optional<core::TimelineMessage>)> onReplyRestored, const QString& roomId,
     core::MatrixService& matrixService, const std::optional<QString>& threadRootId = std::nullopt);
 
+// A thread composer's quote of a message that may be replied to, kept in its
+// draft too; false, with nothing changed, for any other message or none.
+bool quoteInDraft(ComposerDraftSession* draft, const std::optional<core::TimelineMessage>& message,
+                  std::optional<core::TimelineMessage>& quote);
+// The quote goes, from the draft too; whether there was one.
+bool unquoteInDraft(ComposerDraftSession* draft, std::optional<core::TimelineMessage>& quote);
+
 } // namespace tessaly::features::chat

@@ -85,4 +85,24 @@ void DraftSendPreparation::finish(bool sent) const
         finishQuietly(draft_, *snapshot_, sent);
 }
 
+TextSendFailure TextSendFailure::of(const std::exception& error)
+{
+    const auto* send = dynamic_cast<const core::MessageSendException*>(&error);
+    if (!send)
+        return {};
+    return {.pending = send->code() == QLatin1String("SEND_TIMEOUT") || send->code() == QLatin1String("SEND_PENDING"),
+            .draftTimedOut = send->code() == QLatin1String("DRAFT_SAVE_PENDING")};
+}
+
+QString TextSendFailure::message(bool echoed, const QString& fallback) const
+{
+    if (pending)
+        return QStringLiteral("Tin nhắn đang được xử lý; vui lòng chờ xác nhận, không gửi lại.");
+    if (draftTimedOut)
+        return DraftSendPreparation::kPendingText;
+    if (echoed)
+        return QStringLiteral("Tin nhắn chưa gửi được — bấm Gửi lại trên tin");
+    return fallback;
+}
+
 } // namespace tessaly::features::chat

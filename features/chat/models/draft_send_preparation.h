@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -44,6 +45,20 @@ private:
 
     QPointer<ComposerDraftSession> draft_;
     std::optional<core::TextDraft> snapshot_;
+};
+
+// A composer's text send that failed: it may still go out (pending: not to
+// be sent again), or the draft was not saved in time; either way the draft's
+// outcome stays open.
+struct TextSendFailure {
+    bool pending = false;
+    bool draftTimedOut = false;
+
+    static TextSendFailure of(const std::exception& error);
+    bool outcomeKnown() const { return !pending && !draftTimedOut; }
+    // What the composer says: pending, the draft wait, a local echo already
+    // seen, else the fallback.
+    QString message(bool echoed, const QString& fallback) const;
 };
 
 } // namespace tessaly::features::chat

@@ -48,4 +48,18 @@ QCoro::Task<void> refreshOpenThreadReceiptWith(platform::ProviderContainer& prov
     }
 }
 
+QCoro::Task<std::optional<int>> markAllThreadsOpenedWith(platform::ProviderContainer& providers, QString roomId)
+{
+    ProvidedThreadSummaries summaries(providers);
+    const core::ThreadReadView view{&providers, &summaries};
+    try {
+        auto marking = core::markAllThreadsOpened(view, roomId);
+        co_return co_await std::move(marking);
+    } catch (const std::exception& error) {
+        core::AppLogService::debug(QStringLiteral("threads not marked read: ") + QString::fromUtf8(error.what()),
+                                   QStringLiteral("THREADS"));
+    }
+    co_return std::nullopt;
+}
+
 } // namespace tessaly::features::chat

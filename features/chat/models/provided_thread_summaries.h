@@ -30,5 +30,7 @@ private:
 QCoro::Task<void> markThreadOpenedWith(platform::ProviderContainer& providers, QString roomId, QString rootId,
                                        std::optional<QString> latestReplyEventId = std::nullopt);
 QCoro::Task<void> refreshOpenThreadReceiptWith(platform::ProviderContainer& providers, QString roomId, QString rootId);
+// Every thread of the room read: how many were marked; none when the marking failed.
+QCoro::Task<std::optional<int>> markAllThreadsOpenedWith(platform::ProviderContainer& providers, QString roomId);
 
 } // namespace tessaly::features::chat

@@ -375,9 +375,7 @@ QCoro::Task<void> ChatComposerController::send()
     const QMetaObject::Connection tracker =
         connect(text_, &TextEditingController::changed, this, [run] { run->composerChanged = true; });
 
-    bool failed = false;
-    bool pending = false;
-    bool draftTimedOut = false;
+    std::optional<TextSendFailure> failure;
     try {
         std::optional<QString> replyId;
         if (!run->replyId.isEmpty())
@@ -407,26 +405,15 @@ QCoro::Task<void> ChatComposerController::send()
             if (run->editId.isEmpty() && self && self->isCurrent(*run))
                 Q_EMIT self->scrollToBottomRequested();
         }
-    } catch (const core::MessageSendException& error) {
-        failed = true;
-        pending = error.code() == QLatin1String("SEND_TIMEOUT") || error.code() == QLatin1String("SEND_PENDING");
-        draftTimedOut = error.code() == QLatin1String("DRAFT_SAVE_PENDING");
-    } catch (const std::exception&) {
-        failed = true;
+    } catch (const std::exception& error) {
+        failure = TextSendFailure::of(error);
     }
-    if (failed) {
-        if (!pending && !draftTimedOut)
+    if (failure) {
+        if (failure->outcomeKnown())
             run->outcome = run->echoed;
-        if (self && self->isCurrent(*run)) {
-            QString message = QStringLiteral("Không thể gửi tin nhắn. Nội dung được giữ lại.");
-            if (pending)
-                message = QStringLiteral("Tin nhắn đang được xử lý; vui lòng chờ xác nhận, không gửi lại.");
-            else if (draftTimedOut)
-                message = DraftSendPreparation::kPendingText;
-            else if (run->echoed)
-                message = QStringLiteral("Tin nhắn chưa gửi được — bấm Gửi lại trên tin");
-            self->showFailure(message);
-        }
+        if (self && self->isCurrent(*run))
+            self->showFailure(
+                failure->message(run->echoed, QStringLiteral("Không thể gửi tin nhắn. Nội dung được giữ lại.")));
     }
     disconnect(tracker);
     if (self) {

@@ -4,6 +4,8 @@
 #include "core/rooms/matrix_room_service.h"
 #include "core/rooms/sending/message_send_exception.h"
 
+#include <QCoroTask>
+
 namespace tessaly::features::chat {
 
 RoomActionRefused::RoomActionRefused(const QString& message) : std::runtime_error(message.toStdString()), message_(message)
@@ -37,6 +39,20 @@ QString actionErrorText(const std::exception& error)
     if (const auto* service = dynamic_cast<const core::MatrixServiceError*>(&error))
         return service->message();
     return QString::fromUtf8(error.what());
+}
+
+void recallThreadMessage(const QString& roomId, const QString& eventId)
+{
+    core::MatrixRoomService* rooms = core::MatrixRoomService::existing();
+    if (!rooms)
+        return;
+    [](core::MatrixRoomService* rooms, QString eventId, QString room) -> QCoro::Task<void> {
+        try {
+            co_await rooms->deleteMessage(eventId, room);
+        } catch (const std::exception&) {
+            // The timeline shows what became of it.
+        }
+    }(rooms, eventId, roomId);
 }
 
 } // namespace tessaly::features::chat

@@ -33,4 +33,8 @@ QString sentEventId(const QString& eventId);
 // The sentence of a failure: the message of our own error types, else what().
 QString actionErrorText(const std::exception& error);
 
+// Recalls a message of the thread views, whose timeline shows what became of
+// it; skipped while there is no room service.
+void recallThreadMessage(const QString& roomId, const QString& eventId);
+
 } // namespace tessaly::features::chat

@@ -1,9 +1,7 @@
 #include "features/chat/widgets/thread_list_controller.h"
 
-#include "core/rooms/matrix_room_service.h"
-#include "core/services/app_log_service.h"
 #include "features/chat/models/provided_thread_summaries.h"
-#include "features/chat/models/thread_read_marking.h"
+#include "features/chat/widgets/thread_root_pages.h"
 #include "platform/state/view_providers.h"
 
 #include <QPointer>
@@ -45,13 +43,7 @@ void ThreadListController::componentComplete()
 
 void ThreadListController::subscribe()
 {
-    subscriptions_.clear();
-    if (roomId_.isEmpty())
-        return;
-    const auto changed = [this](auto&) { Q_EMIT this->changed(); };
-    subscriptions_.push_back(providers_.listen(threadProjectionsProvider(roomId_), changed));
-    subscriptions_.push_back(providers_.listen(threadSummariesProvider(roomId_), changed));
-    subscriptions_.push_back(providers_.listen(unreadThreadCountProvider(roomId_), changed));
+    subscriptions_ = followRoomThreads(providers_, roomId_, [this] { Q_EMIT changed(); });
 }
 
 QString ThreadListController::filter() const
@@ -96,22 +88,13 @@ QVariantList ThreadListController::rows() const
     const QDateTime now = QDateTime::currentDateTime();
     QVariantList list;
     for (const ThreadInfo& row : currentRows())
-        list.append(QVariantMap{{QStringLiteral("rootEventId"), row.rootEventId},
-                                {QStringLiteral("rootPreview"), row.rootPreview},
-                                {QStringLiteral("rootSenderName"), row.rootSenderName},
-                                {QStringLiteral("rootSenderAvatarUrl"), row.rootSenderAvatarUrl},
-                                {QStringLiteral("replyCount"), row.replyCount},
-                                {QStringLiteral("timeText"), threadListTime(row.latestActivityAt, now)},
-                                {QStringLiteral("latestPreview"), row.latestPreview},
-                                {QStringLiteral("isUnread"), row.isUnread},
-                                {QStringLiteral("participated"), row.participated},
-                                {QStringLiteral("senderStatus"), row.senderStatus}});
+        list.append(threadRowMap(row, threadListTime(row.latestActivityAt, now)));
     return list;
 }
 
 int ThreadListController::unreadCount() const
 {
-    return roomId_.isEmpty() ? 0 : providers_.read(unreadThreadCountProvider(roomId_)).value();
+    return roomUnreadThreadCount(providers_, roomId_);
 }
 
 bool ThreadListController::partial() const
@@ -157,22 +140,13 @@ void ThreadListController::fetch(bool more)
     Q_EMIT changed();
     [](QPointer<ThreadListController> self, QString room, std::optional<QString> from, bool participated,
        int generation) -> QCoro::Task<void> {
-        std::optional<core::MatrixThreadsPage> page;
-        try {
-            core::MatrixRoomService* rooms = core::MatrixRoomService::existing();
-            if (!rooms)
-                throw std::runtime_error("no room service");
-            page = co_await rooms->fetchRoomThreadProjectionPage(room, from, participated);
-        } catch (const std::exception& error) {
-            core::AppLogService::debug(QStringLiteral("⚠️ Error fetching threads: ") + QString::fromUtf8(error.what()),
-                                       QStringLiteral("THREADS"));
-        }
+        auto fetching = fetchThreadRootPage(room, from, participated);
+        const std::optional<core::MatrixThreadsPage> page = co_await std::move(fetching);
         if (!self || self->fetchGeneration_ != generation)
             co_return;
         self->failed_ = !page;
         if (page) {
-            self->providers_.invalidate(threadProjectionsProvider(room).name);
-            self->providers_.invalidate(threadSummariesProvider(room).name);
+            threadPageArrived(self->providers_, room);
             for (const auto& raw : page->rootEvents)
                 if (const auto id = raw.find("event_id"); id != raw.end() && id->is_string())
                     self->loadedRoots_.insert(QString::fromStdString(id->get<std::string>()));
@@ -213,15 +187,8 @@ void ThreadListController::markAllRead()
     [](QPointer<ThreadListController> self, QString room) -> QCoro::Task<void> {
         if (!self)
             co_return;
-        platform::ProviderContainer& providers = self->providers_;
-        ProvidedThreadSummaries summaries(providers);
-        int marked = 0;
-        const core::ThreadReadView view{&providers, &summaries};
-        try {
-            auto marking = core::markAllThreadsOpened(view, room);
-            marked = co_await std::move(marking);
-        } catch (const std::exception&) {
-        }
+        auto marking = markAllThreadsOpenedWith(self->providers_, room);
+        const int marked = (co_await std::move(marking)).value_or(0);
         if (self)
             Q_EMIT self->feedback(QStringLiteral("✓ Đã đánh dấu ") + QString::number(marked) +
                                       QStringLiteral(" luồng thảo luận là đã đọc"),

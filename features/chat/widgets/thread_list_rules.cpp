@@ -57,6 +57,20 @@ std::vector<ThreadInfo> threadListRows(const ThreadProjections& projections, con
     return rows;
 }
 
+QVariantMap threadRowMap(const ThreadInfo& row, const QString& timeText)
+{
+    return {{QStringLiteral("rootEventId"), row.rootEventId},
+            {QStringLiteral("rootPreview"), row.rootPreview},
+            {QStringLiteral("rootSenderName"), row.rootSenderName},
+            {QStringLiteral("rootSenderAvatarUrl"), row.rootSenderAvatarUrl},
+            {QStringLiteral("replyCount"), row.replyCount},
+            {QStringLiteral("timeText"), timeText},
+            {QStringLiteral("latestPreview"), row.latestPreview},
+            {QStringLiteral("isUnread"), row.isUnread},
+            {QStringLiteral("participated"), row.participated},
+            {QStringLiteral("senderStatus"), row.senderStatus}};
+}
+
 ThreadListEmpty threadListEmpty(ThreadFilter filter, bool partial)
 {
     QString title;

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariantMap>
 #include <vector>
 
 namespace tessaly::features::chat {
@@ -33,6 +34,11 @@ QString threadSenderStatusText(const std::optional<QString>& membership);
 // first, then searched (accents folded) and filtered.
 std::vector<ThreadInfo> threadListRows(const ThreadProjections& projections, const std::vector<ThreadSummary>& summaries,
                                        const QString& search, ThreadFilter filter);
+
+// A row of a thread list as its view reads it: rootEventId, rootPreview,
+// rootSenderName, rootSenderAvatarUrl, replyCount, timeText, latestPreview,
+// isUnread, participated and senderStatus.
+QVariantMap threadRowMap(const ThreadInfo& row, const QString& timeText);
 
 // The empty list's title and hint. Partial: more can be loaded, a search is
 // on, or a filter other than all while pages came.

@@ -424,24 +424,16 @@ void ThreadViewController::locateTarget()
 
 void ThreadViewController::setReply(const QString& eventId)
 {
-    const std::optional<TimelineMessage> message = findMessage(eventId);
-    if (!message || !core::canReplyTo(*message))
+    if (!quoteInDraft(draft_.get(), findMessage(eventId), replyTarget_))
         return;
-    if (draft_)
-        draft_->setReply(message->eventId);
-    replyTarget_ = message;
     Q_EMIT changed();
     Q_EMIT composerFocusRequested();
 }
 
 void ThreadViewController::clearReply()
 {
-    if (draft_)
-        draft_->setReply(std::nullopt);
-    if (!replyTarget_)
-        return;
-    replyTarget_.reset();
-    Q_EMIT changed();
+    if (unquoteInDraft(draft_.get(), replyTarget_))
+        Q_EMIT changed();
 }
 
 void ThreadViewController::react(const QString& eventId, const QString& key)
@@ -504,16 +496,7 @@ void ThreadViewController::togglePin(const QString& eventId)
 
 void ThreadViewController::recall(const QString& eventId)
 {
-    core::MatrixRoomService* rooms = core::MatrixRoomService::existing();
-    if (!rooms)
-        return;
-    [](core::MatrixRoomService* rooms, QString eventId, QString room) -> QCoro::Task<void> {
-        try {
-            co_await rooms->deleteMessage(eventId, room);
-        } catch (const std::exception&) {
-            // The timeline shows what became of it.
-        }
-    }(rooms, eventId, roomId_);
+    recallThreadMessage(roomId_, eventId);
 }
 
 void ThreadViewController::copy(const QString& eventId)

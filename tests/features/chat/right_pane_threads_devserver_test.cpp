@@ -178,7 +178,7 @@ TEST_F(RightPaneThreadsDevserverTest, TheListOpensTheThreadWhereNioRepliesAppear
     ASSERT_TRUE(waitShown(QStringLiteral("paneThreadRow_0")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !list.loading() && list.rows().size() == 1; }, 20000));
     const QVariantMap row = list.rows()[0].toMap();
-    EXPECT_EQ(row.value("rootId").toString(), root);
+    EXPECT_EQ(row.value("rootEventId").toString(), root);
     EXPECT_EQ(row.value("replyCount").toInt(), 1);
     EXPECT_TRUE(row.value("isUnread").toBool());
     EXPECT_EQ(row.value("latestPreview").toString(), QStringLiteral("Nio góp ý đầu tiên"));

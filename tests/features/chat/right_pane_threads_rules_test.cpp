@@ -174,29 +174,29 @@ TEST(RightPaneThreadItemsTest, ThreadsWithRepliesNewestFirstTheSummaryOverThePro
 
     std::vector<PaneThreadItem> items = paneThreadItems(projections, {summary}, QStringLiteral("all"));
     ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[0].rootId, QStringLiteral("$new"));
-    EXPECT_FALSE(items[0].isUnread);
-    EXPECT_EQ(items[1].rootId, QStringLiteral("$mine"));
-    EXPECT_TRUE(items[1].isUnread);
-    EXPECT_EQ(items[1].latestPreview, QStringLiteral("mới nhất"));
+    EXPECT_EQ(items[0].thread.rootEventId, QStringLiteral("$new"));
+    EXPECT_FALSE(items[0].thread.isUnread);
+    EXPECT_EQ(items[1].thread.rootEventId, QStringLiteral("$mine"));
+    EXPECT_TRUE(items[1].thread.isUnread);
+    EXPECT_EQ(items[1].thread.latestPreview, QStringLiteral("mới nhất"));
     EXPECT_EQ(items[1].latestSenderName, QStringLiteral("Chi Mai"));
-    EXPECT_EQ(items[1].rootPreview, QStringLiteral("Kế hoạch $mine"));
-    EXPECT_EQ(items[1].senderStatus, QStringLiteral("Đã rời phòng"));
-    EXPECT_EQ(items[1].replyCount, 2);
+    EXPECT_EQ(items[1].thread.rootPreview, QStringLiteral("Kế hoạch $mine"));
+    EXPECT_EQ(items[1].thread.senderStatus, QStringLiteral("Đã rời phòng"));
+    EXPECT_EQ(items[1].thread.replyCount, 2);
 
     items = paneThreadItems(projections, {summary}, QStringLiteral("unread"));
     ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(items[0].rootId, QStringLiteral("$mine"));
+    EXPECT_EQ(items[0].thread.rootEventId, QStringLiteral("$mine"));
     items = paneThreadItems(projections, {summary}, QStringLiteral("my"));
     ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(items[0].rootId, QStringLiteral("$mine"));
+    EXPECT_EQ(items[0].thread.rootEventId, QStringLiteral("$mine"));
     // A root without a known sender.
     auto unknown = projection(QStringLiteral("$x"), 1, 0, false);
     unknown->root.reset();
     items = paneThreadItems({unknown}, {}, QStringLiteral("all"));
     ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(items[0].rootSenderName, QStringLiteral("Thành viên"));
-    EXPECT_EQ(items[0].latestAt, QDateTime::fromMSecsSinceEpoch(0));
+    EXPECT_EQ(items[0].thread.rootSenderName, QStringLiteral("Thành viên"));
+    EXPECT_EQ(items[0].thread.latestActivityAt, QDateTime::fromMSecsSinceEpoch(0));
 }
 
 } // namespace

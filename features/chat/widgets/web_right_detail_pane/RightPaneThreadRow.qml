@@ -19,7 +19,7 @@ Rectangle {
     color: hover.hovered ? (Theme.isDark ? Qt.rgba(1, 1, 1, 0.04) : Qt.rgba(0, 0, 0, 0.025)) : "transparent"
 
     HoverHandler { id: hover }
-    TapHandler { onTapped: row.threads.openThread(row.modelData.rootId) }
+    TapHandler { onTapped: row.threads.openThread(row.modelData.rootEventId) }
 
     RowLayout {
         x: 12
@@ -30,7 +30,7 @@ Rectangle {
             Layout.alignment: Qt.AlignTop
             size: 32
             name: row.modelData.rootSenderName
-            avatarUrl: row.modelData.rootSenderAvatar
+            avatarUrl: row.modelData.rootSenderAvatarUrl
             isInactive: row.modelData.isSenderInactive
             opacity: row.modelData.isSenderInactive ? 0.45 : 1
         }
@@ -71,7 +71,7 @@ Rectangle {
                     HoverHandler { id: badgeHover }
                     ToolTip.visible: badgeHover.hovered
                     ToolTip.text: "Bấm để đánh dấu luồng này đã đọc"
-                    TapHandler { onTapped: row.threads.list.markThreadRead(row.modelData.rootId) }
+                    TapHandler { onTapped: row.threads.list.markThreadRead(row.modelData.rootEventId) }
                 }
                 Text { objectName: "paneThreadTime"; text: row.modelData.timeText; font: Theme.labelSmall; color: Theme.textSecondary }
             }

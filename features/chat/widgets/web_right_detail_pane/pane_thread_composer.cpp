@@ -2,7 +2,6 @@
 
 #include "core/matrix/matrix_service.h"
 #include "core/providers/session_providers.h"
-#include "core/rooms/timeline/timeline_visibility.h"
 #include "features/chat/models/bind_composer_draft.h"
 #include "features/chat/models/composer_draft_session.h"
 #include "features/chat/screens/chat_attachment_controller.h"
@@ -143,21 +142,15 @@ void PaneThreadComposer::reset()
 
 void PaneThreadComposer::setReply(const QString& eventId)
 {
-    const std::optional<core::TimelineMessage> message = pane_.findMessage(eventId);
-    if (!message || !core::canReplyTo(*message))
+    if (!quoteInDraft(draft_.get(), pane_.findMessage(eventId), replyTarget_))
         return;
-    if (draft_)
-        draft_->setReply(message->eventId);
-    replyTarget_ = message;
     Q_EMIT changed();
     Q_EMIT focusRequested();
 }
 
 void PaneThreadComposer::clearReply()
 {
-    if (draft_)
-        draft_->setReply(std::nullopt);
-    replyTarget_.reset();
+    unquoteInDraft(draft_.get(), replyTarget_);
     Q_EMIT changed();
 }
 

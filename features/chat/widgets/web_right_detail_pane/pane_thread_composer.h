@@ -103,7 +103,6 @@ private:
     void clearAfterSend();
     QCoro::Task<void> sendReply(QString rootId);
     QCoro::Task<void> pick(ImagePicker picker);
-    QCoro::Task<void> prepareDraft(std::shared_ptr<SendRun> run);
     std::optional<core::MediaSendIntent> captureIntent(const QString& roomId) const;
     bool intentIsCurrent(const core::MediaSendIntent& intent) const;
 

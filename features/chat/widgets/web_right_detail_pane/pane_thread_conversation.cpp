@@ -12,6 +12,7 @@
 #include "features/chat/models/provided_thread_summaries.h"
 #include "features/chat/screens/bubbles/bubble_content.h"
 #include "features/chat/screens/timeline_rows.h"
+#include "features/chat/widgets/room_action.h"
 #include "features/chat/widgets/thread_rows.h"
 #include "features/chat/widgets/web_right_detail_pane/pane_thread_list.h"
 #include "features/chat/widgets/web_right_detail_pane/pane_thread_texts.h"
@@ -388,16 +389,7 @@ void PaneThreadConversation::togglePin(const QString& eventId)
 
 void PaneThreadConversation::recall(const QString& eventId)
 {
-    core::MatrixRoomService* rooms = core::MatrixRoomService::existing();
-    if (!rooms)
-        return;
-    [](core::MatrixRoomService* rooms, QString eventId, QString room) -> QCoro::Task<void> {
-        try {
-            co_await rooms->deleteMessage(eventId, room);
-        } catch (const std::exception&) {
-            // The timeline shows what became of it.
-        }
-    }(rooms, eventId, roomId_);
+    recallThreadMessage(roomId_, eventId);
 }
 
 void PaneThreadConversation::copy(const QString& eventId)

@@ -1,9 +1,8 @@
 #include "features/chat/widgets/web_right_detail_pane/pane_thread_list.h"
 
 #include "core/rooms/matrix_room_service.h"
-#include "core/services/app_log_service.h"
 #include "features/chat/models/provided_thread_summaries.h"
-#include "features/chat/widgets/thread_list_rules.h"
+#include "features/chat/widgets/thread_root_pages.h"
 #include "features/chat/widgets/web_right_detail_pane/pane_thread_texts.h"
 
 #include <QPointer>
@@ -25,33 +24,37 @@ std::vector<PaneThreadItem> paneThreadItems(const ThreadProjections& projections
         const std::optional<core::TimelineMessage>& root = projection->root;
         const std::optional<core::TimelineMessage>& latest = projection->latestReply;
         PaneThreadItem item{
-            .rootId = projection->rootEventId,
-            .rootSenderName = root && !root->senderName.isEmpty() ? root->senderName : QStringLiteral("Thành viên"),
-            .rootSenderAvatar = root ? root->senderAvatar.value_or(QString()) : QString(),
-            .rootPreview = projection->rootPreview(),
-            .replyCount = projection->replyCount,
-            .latestAt = projection->latestAt().value_or(root ? root->timestamp : QDateTime::fromMSecsSinceEpoch(0)),
-            .latestPreview = projection->latestPreview(),
+            .thread = {.rootEventId = projection->rootEventId,
+                       .rootPreview = projection->rootPreview(),
+                       .rootSenderName =
+                           root && !root->senderName.isEmpty() ? root->senderName : QStringLiteral("Thành viên"),
+                       .rootSenderAvatarUrl = root ? root->senderAvatar.value_or(QString()) : QString(),
+                       .replyCount = projection->replyCount,
+                       .latestActivityAt = projection->latestAt().value_or(
+                           root ? root->timestamp : QDateTime::fromMSecsSinceEpoch(0)),
+                       .latestPreview = projection->latestPreview(),
+                       .participated = projection->participated,
+                       .senderStatus = threadSenderStatusText(projection->senderMembership)},
             .latestSenderName = latest ? latest->senderName : QString(),
             .latestSenderAvatar = latest ? latest->senderAvatar.value_or(QString()) : QString(),
-            .participated = projection->participated,
-            .isSenderInactive = projection->isSenderInactive(),
-            .senderStatus = threadSenderStatusText(projection->senderMembership)};
-        if (const ThreadSummary* summary = summaryOf.value(item.rootId)) {
-            item.isUnread = summary->readState == ThreadReadState::unread;
+            .isSenderInactive = projection->isSenderInactive()};
+        if (const ThreadSummary* summary = summaryOf.value(item.thread.rootEventId)) {
+            item.thread.isUnread = summary->readState == ThreadReadState::unread;
             if (!summary->latestReplyPreview.isEmpty())
-                item.latestPreview = summary->latestReplyPreview;
+                item.thread.latestPreview = summary->latestReplyPreview;
             if (summary->latestReplySenderName)
                 item.latestSenderName = *summary->latestReplySenderName;
             if (summary->latestReplySenderAvatar)
                 item.latestSenderAvatar = *summary->latestReplySenderAvatar;
         }
-        if ((filter == QLatin1String("unread") && !item.isUnread) || (filter == QLatin1String("my") && !item.participated))
+        if ((filter == QLatin1String("unread") && !item.thread.isUnread) ||
+            (filter == QLatin1String("my") && !item.thread.participated))
             continue;
         items.push_back(std::move(item));
     }
-    std::stable_sort(items.begin(), items.end(),
-                     [](const PaneThreadItem& a, const PaneThreadItem& b) { return a.latestAt > b.latestAt; });
+    std::stable_sort(items.begin(), items.end(), [](const PaneThreadItem& a, const PaneThreadItem& b) {
+        return a.thread.latestActivityAt > b.thread.latestActivityAt;
+    });
     return items;
 }
 
@@ -100,13 +103,7 @@ void PaneThreadList::restart()
 
 void PaneThreadList::subscribe()
 {
-    subscriptions_.clear();
-    if (roomId_.isEmpty())
-        return;
-    const auto again = [this](auto&) { Q_EMIT changed(); };
-    subscriptions_.push_back(providers_.listen(threadProjectionsProvider(roomId_), again));
-    subscriptions_.push_back(providers_.listen(threadSummariesProvider(roomId_), again));
-    subscriptions_.push_back(providers_.listen(unreadThreadCountProvider(roomId_), again));
+    subscriptions_ = followRoomThreads(providers_, roomId_, [this] { Q_EMIT changed(); });
 }
 
 bool PaneThreadList::roomKnown() const
@@ -127,28 +124,20 @@ QVariantList PaneThreadList::rows() const
 {
     const QDateTime now = clock_();
     QVariantList list;
-    for (const PaneThreadItem& item : items())
-        list.append(QVariantMap{{QStringLiteral("rootId"), item.rootId},
-                                {QStringLiteral("rootSenderName"), item.rootSenderName},
-                                {QStringLiteral("rootSenderAvatar"), item.rootSenderAvatar},
-                                {QStringLiteral("rootPreview"), item.rootPreview},
-                                {QStringLiteral("replyCount"), item.replyCount},
-                                {QStringLiteral("timeText"), paneThreadListDate(item.latestAt, now, language_)},
-                                {QStringLiteral("latestPreview"), item.latestPreview},
-                                {QStringLiteral("latestSenderName"), item.latestSenderName.isEmpty()
-                                                                         ? QStringLiteral("Thành viên")
-                                                                         : item.latestSenderName},
-                                {QStringLiteral("latestSenderAvatar"), item.latestSenderAvatar},
-                                {QStringLiteral("participated"), item.participated},
-                                {QStringLiteral("isUnread"), item.isUnread},
-                                {QStringLiteral("isSenderInactive"), item.isSenderInactive},
-                                {QStringLiteral("senderStatus"), item.senderStatus}});
+    for (const PaneThreadItem& item : items()) {
+        QVariantMap row = threadRowMap(item.thread, paneThreadListDate(item.thread.latestActivityAt, now, language_));
+        row.insert(QStringLiteral("latestSenderName"),
+                   item.latestSenderName.isEmpty() ? QStringLiteral("Thành viên") : item.latestSenderName);
+        row.insert(QStringLiteral("latestSenderAvatar"), item.latestSenderAvatar);
+        row.insert(QStringLiteral("isSenderInactive"), item.isSenderInactive);
+        list.append(row);
+    }
     return list;
 }
 
 int PaneThreadList::unreadCount() const
 {
-    return roomId_.isEmpty() ? 0 : providers_.read(unreadThreadCountProvider(roomId_)).value();
+    return roomUnreadThreadCount(providers_, roomId_);
 }
 
 bool PaneThreadList::partial() const
@@ -184,21 +173,12 @@ void PaneThreadList::fetch(bool more)
     const int generation = ++generation_;
     [](QPointer<PaneThreadList> self, QString room, std::optional<QString> from, bool mine, bool more,
        int generation) -> QCoro::Task<void> {
-        std::optional<core::MatrixThreadsPage> page;
-        try {
-            core::MatrixRoomService* rooms = core::MatrixRoomService::existing();
-            if (!rooms)
-                throw std::runtime_error("no room service");
-            page = co_await rooms->fetchRoomThreadProjectionPage(room, from, mine);
-        } catch (const std::exception& error) {
-            core::AppLogService::debug(QStringLiteral("⚠️ Error fetching threads: ") + QString::fromUtf8(error.what()),
-                                       QStringLiteral("THREADS"));
-        }
+        auto fetching = fetchThreadRootPage(room, from, mine);
+        const std::optional<core::MatrixThreadsPage> page = co_await std::move(fetching);
         if (!self || self->roomId_ != room || self->generation_ != generation)
             co_return;
         if (page) {
-            self->providers_.invalidate(threadProjectionsProvider(room).name);
-            self->providers_.invalidate(threadSummariesProvider(room).name);
+            threadPageArrived(self->providers_, room);
             if (!more)
                 self->rootEvents_.clear();
             self->rootEvents_.insert(self->rootEvents_.end(), page->rootEvents.begin(), page->rootEvents.end());

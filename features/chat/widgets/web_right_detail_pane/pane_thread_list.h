@@ -2,6 +2,7 @@
 
 #include "features/chat/models/thread_summary.h"
 #include "features/chat/models/thread_summary_provider.h"
+#include "features/chat/widgets/thread_list_rules.h"
 #include "platform/state/provider_container.h"
 
 #include <QDateTime>
@@ -17,22 +18,13 @@
 
 namespace tessaly::features::chat {
 
-// One row of the pane's thread list.
+// One row of the pane's thread list: the thread list's row, with the
+// latest reply's sender and whether the root's sender is gone.
 struct PaneThreadItem {
-    QString rootId;
-    QString rootSenderName;
-    QString rootSenderAvatar;
-    QString rootPreview;
-    int replyCount = 0;
-    QDateTime latestAt;
-    QString latestPreview;
+    ThreadInfo thread;
     QString latestSenderName;
     QString latestSenderAvatar;
-    bool participated = false;
-    bool isUnread = false;
     bool isSenderInactive = false;
-    // "Đã khóa", "Đã rời phòng", "Đã bị chặn" or "".
-    QString senderStatus;
 };
 
 // The threads with replies, the summary's read state and latest reply over
@@ -51,9 +43,8 @@ class PaneThreadList : public QObject {
     QML_UNCREATABLE("Part of PaneThreads")
     Q_PROPERTY(QString filter READ filter NOTIFY changed)
     Q_PROPERTY(bool roomKnown READ roomKnown NOTIFY changed)
-    // rootId, rootSenderName, rootSenderAvatar, rootPreview, replyCount,
-    // timeText, latestPreview, latestSenderName, latestSenderAvatar,
-    // participated, isUnread, isSenderInactive, senderStatus.
+    // The thread list's row keys (threadRowMap) with latestSenderName,
+    // latestSenderAvatar and isSenderInactive.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     Q_PROPERTY(int unreadCount READ unreadCount NOTIFY changed)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)

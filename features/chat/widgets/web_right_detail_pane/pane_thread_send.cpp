@@ -1,7 +1,6 @@
 #include "core/rooms/matrix_room_service.h"
-#include "core/rooms/sending/message_send_exception.h"
-#include "features/chat/models/completion_gate.h"
 #include "features/chat/models/composer_draft_session.h"
+#include "features/chat/models/draft_send_preparation.h"
 #include "features/chat/widgets/room_action.h"
 #include "features/chat/widgets/web_right_detail_pane/pane_thread_composer.h"
 
@@ -10,14 +9,11 @@
 
 namespace tessaly::features::chat {
 
-using core::MessageSendException;
-
 namespace {
 
 constexpr int kGuardMs = 4000;
 constexpr int kFailureMs = 4000;
 constexpr int kScrollDelayMs = 100;
-const char* const kDraftPending = "Bản nháp đang được lưu; chưa bắt đầu gửi.";
 
 bool sameIntent(const std::optional<core::MediaSendIntent>& a, const std::optional<core::MediaSendIntent>& b)
 {
@@ -42,11 +38,7 @@ struct PaneThreadComposer::SendRun {
     QString imageName;
     std::optional<QString> replyId;
     QPointer<ComposerDraftSession> draft;
-    std::function<void(bool)> finishDraft;
-    bool draftTimedOut = false;
     bool echoed = false;
-    std::exception_ptr draftError;
-    std::shared_ptr<CompletionGate> draftDone = std::make_shared<CompletionGate>();
 };
 
 bool PaneThreadComposer::isCurrent(const SendRun& run) const
@@ -76,35 +68,6 @@ void PaneThreadComposer::clearAfterSend()
 void PaneThreadComposer::send()
 {
     sendReply(pane_.threadRootId());
-}
-
-QCoro::Task<void> PaneThreadComposer::prepareDraft(std::shared_ptr<SendRun> run)
-{
-    QPointer<PaneThreadComposer> self(this);
-    try {
-        if (run->draft) {
-            auto saving = run->draft->pendingSave();
-            co_await std::move(saving);
-        }
-        if (!run->draftTimedOut && self && self->isCurrent(*run) && run->draft) {
-            const core::TextDraft snapshot = run->draft->captureSendSnapshot(run->rawText, run->replyId);
-            QPointer<ComposerDraftSession> draft = run->draft;
-            run->finishDraft = [draft, snapshot](bool succeeded) {
-                [](QPointer<ComposerDraftSession> draft, core::TextDraft snapshot, bool succeeded) -> QCoro::Task<void> {
-                    try {
-                        if (draft)
-                            co_await draft->finishSend(std::move(snapshot), succeeded);
-                    } catch (const std::exception&) {
-                    }
-                }(draft, snapshot, succeeded);
-            };
-            auto saving = run->draft->pendingSave();
-            co_await std::move(saving);
-        }
-    } catch (...) {
-        run->draftError = std::current_exception();
-    }
-    run->draftDone->open();
 }
 
 QCoro::Task<void> PaneThreadComposer::sendReply(QString rootId)
@@ -141,21 +104,12 @@ QCoro::Task<void> PaneThreadComposer::sendReply(QString rootId)
     if (!imageBytes_)
         run->draft = draft_.get();
 
-    bool failed = false;
-    bool pending = false;
+    std::optional<TextSendFailure> failure;
+    DraftSendPreparation prepared;
     try {
-        QTimer::singleShot(draftWait_, run->draftDone.get(), [run] {
-            if (!run->draftDone->isOpen()) {
-                run->draftTimedOut = true;
-                run->draftDone->open();
-            }
-        });
-        prepareDraft(run);
-        co_await CompletionGate::wait(run->draftDone);
-        if (run->draftTimedOut)
-            throw MessageSendException(QString::fromUtf8(kDraftPending), QStringLiteral("DRAFT_SAVE_PENDING"));
-        if (run->draftError)
-            std::rethrow_exception(run->draftError);
+        std::function<bool()> current = [self, run] { return self && self->isCurrent(*run); };
+        auto preparing = DraftSendPreparation::run(run->draft, run->rawText, run->replyId, current, draftWait_);
+        prepared = co_await std::move(preparing);
         // A composer reset or another room, thread or login already let the send go.
         if (!self || !self->isCurrent(*run))
             co_return;
@@ -187,27 +141,17 @@ QCoro::Task<void> PaneThreadComposer::sendReply(QString rootId)
                     Q_EMIT self->scrollToEndRequested();
             });
         }
-        if (run->finishDraft)
-            run->finishDraft(true);
-    } catch (const MessageSendException& error) {
-        failed = true;
-        pending = error.code() == QLatin1String("SEND_TIMEOUT") || error.code() == QLatin1String("SEND_PENDING");
-    } catch (const std::exception&) {
-        failed = true;
+        prepared.finish(true);
+    } catch (const std::exception& error) {
+        failure = TextSendFailure::of(error);
     }
-    if (failed) {
-        if (self && self->isCurrent(*run)) {
-            QString message = QStringLiteral("Không thể gửi phản hồi. Nội dung được giữ lại.");
-            if (pending)
-                message = QStringLiteral("Tin nhắn đang được xử lý; vui lòng chờ xác nhận, không gửi lại.");
-            else if (run->draftTimedOut)
-                message = QString::fromUtf8(kDraftPending) + QStringLiteral(" Vui lòng chờ rồi thử lại.");
-            else if (run->echoed)
-                message = QStringLiteral("Tin nhắn chưa gửi được — bấm Gửi lại trên tin");
-            Q_EMIT self->snackBar(message, kFailureMs);
-        }
-        if (!pending && !run->draftTimedOut && run->finishDraft)
-            run->finishDraft(run->echoed);
+    if (failure) {
+        if (self && self->isCurrent(*run))
+            Q_EMIT self->snackBar(
+                failure->message(run->echoed, QStringLiteral("Không thể gửi phản hồi. Nội dung được giữ lại.")),
+                kFailureMs);
+        if (failure->outcomeKnown())
+            prepared.finish(run->echoed);
     }
     if (self && self->isCurrent(*run)) {
         self->sending_ = false;
