@@ -1,6 +1,7 @@
 # The desktop right pane's threads tab (its thread list, open thread and
-# reply composer) and its pinned and search tabs, over the room service's
-# thread pages and the thread models.
+# reply composer), its pinned tab and its search text, over the room
+# service's thread pages and the thread models; the pane's shell in
+# features/home shows them.
 qt_target_qml_sources(tessaly_features_chat QML_FILES
   widgets/web_right_detail_pane/RightPaneComposer.qml
   widgets/web_right_detail_pane/RightPaneConversation.qml
@@ -8,7 +9,6 @@ qt_target_qml_sources(tessaly_features_chat QML_FILES
   widgets/web_right_detail_pane/RightPaneMessageRow.qml
   widgets/web_right_detail_pane/RightPanePinnedTab.qml
   widgets/web_right_detail_pane/RightPaneReactionChips.qml
-  widgets/web_right_detail_pane/RightPaneSearchTab.qml
   widgets/web_right_detail_pane/RightPaneThreadList.qml
   widgets/web_right_detail_pane/RightPaneThreadRow.qml
   widgets/web_right_detail_pane/RightPaneThreadsTab.qml)

@@ -10,15 +10,17 @@ import Tessaly.Home
 Item {
     id: header
 
-    // The pane's RightPaneThreads.
+    // The pane's PaneThreads.
     required property var threads
-    readonly property int unread: threads.unreadCount
+    readonly property bool threadOpen: threads.activeRootId !== ""
+    readonly property int unread: threads.list.unreadCount
     readonly property var filters: [
         {value: "all", label: "All threads"},
         {value: "unread", label: "Unread (đã tải)"},
         {value: "my", label: "My threads (phân trang)"}
     ]
 
+    signal markAllReadRequested()
     signal closeRequested()
 
     implicitHeight: column.implicitHeight
@@ -43,50 +45,67 @@ Item {
         id: column
         width: parent.width
         spacing: 0
-        RowLayout {
+        // Positioners, not a layout: the badge and the mark-all button come
+        // and go with the count, and the title gives way to them.
+        Item {
             Layout.fillWidth: true
             Layout.preferredHeight: 56
-            Layout.leftMargin: header.threads.threadOpen ? 6 : 16
-            Layout.rightMargin: 10
-            spacing: 8
-            RoomListIconButton {
-                objectName: "threadsBack"
-                visible: header.threads.threadOpen
-                icon: "arrow_back"
-                tooltip: "Trở lại danh sách luồng"
-                onClicked: header.threads.backToList()
+            Row {
+                id: leading
+                x: header.threadOpen ? 6 : 16
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 8
+                RoomListIconButton {
+                    id: back
+                    objectName: "threadsBack"
+                    visible: header.threadOpen
+                    icon: "arrow_back"
+                    tooltip: "Trở lại danh sách luồng"
+                    onClicked: header.threads.back()
+                }
+                Text {
+                    objectName: "rightPaneTitle"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, trailing.x - leading.x - 8
+                                    - (back.visible ? back.width + 8 : 0) - (badge.visible ? badge.width + 8 : 0))
+                    text: header.threadOpen ? "Thread"
+                        : header.unread < 1 ? "Threads" : "Threads · " + header.unread + " mới"
+                    elide: Text.ElideRight
+                    color: Theme.textPrimary
+                    font: Theme.titleMedium
+                }
+                CountBadge {
+                    id: badge
+                    objectName: "threadsUnreadBadge"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: !header.threadOpen && header.unread >= 1
+                    count: header.unread
+                }
             }
-            Text {
-                objectName: "rightPaneTitle"
-                text: header.threads.threadOpen ? "Thread"
-                    : header.unread < 1 ? "Threads" : "Threads · " + header.unread + " mới"
-                elide: Text.ElideRight
-                color: Theme.textPrimary
-                font: Theme.titleMedium
-            }
-            CountBadge {
-                objectName: "threadsUnreadBadge"
-                visible: !header.threads.threadOpen && header.unread >= 1
-                count: header.unread
-            }
-            Item { Layout.fillWidth: true }
-            RoomListIconButton {
-                objectName: "threadsMarkAllRead"
-                visible: !header.threads.threadOpen && header.unread >= 1
-                icon: "done_all"
-                tooltip: "Đánh dấu tất cả luồng đã đọc"
-                onClicked: header.threads.markAllRead()
-            }
-            RoomListIconButton {
-                objectName: "rightPaneClose"
-                icon: "close"
-                tooltip: "Đóng"
-                onClicked: header.closeRequested()
+            Row {
+                id: trailing
+                anchors.right: parent.right
+                anchors.rightMargin: 10
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 8
+                RoomListIconButton {
+                    objectName: "threadsMarkAllRead"
+                    visible: !header.threadOpen && header.unread >= 1
+                    icon: "done_all"
+                    tooltip: "Đánh dấu tất cả luồng đã đọc"
+                    onClicked: header.markAllReadRequested()
+                }
+                RoomListIconButton {
+                    objectName: "rightPaneClose"
+                    icon: "close"
+                    tooltip: "Đóng"
+                    onClicked: header.closeRequested()
+                }
             }
         }
         RowLayout {
             objectName: "threadsFilterRow"
-            visible: !header.threads.threadOpen
+            visible: !header.threadOpen
             Layout.fillWidth: true
             Layout.leftMargin: 16
             Layout.rightMargin: 16
@@ -110,8 +129,8 @@ Item {
                 model: header.filters
                 textRole: "label"
                 valueRole: "value"
-                currentIndex: Math.max(0, header.filters.findIndex(entry => entry.value === header.threads.filter))
-                onActivated: index => header.threads.selectFilter(header.filters[index].value)
+                currentIndex: Math.max(0, header.filters.findIndex(entry => entry.value === header.threads.list.filter))
+                onActivated: index => header.threads.list.selectFilter(header.filters[index].value)
                 delegate: ItemDelegate {
                     id: option
                     required property var modelData

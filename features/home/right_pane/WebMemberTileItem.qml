@@ -4,6 +4,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tessaly.App
 import Tessaly.Widgets
+import Tessaly.Home
 
 // One member of the room info tab: avatar, name with the own-row mark, the
 // membership note, the role badge and the options the user may take.
@@ -30,8 +31,16 @@ Rectangle {
         }
     }
 
+    // Joined members show their presence; the others their membership.
+    readonly property bool showsPresence: member.note === ""
+
     implicitHeight: 56
     color: member.isMe ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.06) : "transparent"
+
+    MemberPresence {
+        id: presence
+        userId: tile.showsPresence ? tile.member.userId : ""
+    }
 
     RowLayout {
         anchors.fill: parent
@@ -42,6 +51,8 @@ Rectangle {
             size: 36
             avatarUrl: tile.member.avatarUrl
             name: tile.member.name
+            showPresence: tile.showsPresence
+            presenceKind: presence.kind
             opacity: tile.member.inactive ? 0.45 : 1
             TapHandler { onTapped: tile.profileRequested() }
         }
@@ -66,15 +77,24 @@ Rectangle {
                     color: tile.member.inactive ? Theme.textTertiary : Theme.textPrimary
                 }
                 Text {
+                    objectName: "memberOwnMark"
                     visible: tile.member.isMe
-                    text: "(Bạn)"
+                    text: ({vi: "(Bạn)", en: "(You)", km: "(អ្នក)", zh: "(您)"})[L10n.languageCode] || "(You)"
                     color: Theme.primary
                     font.pixelSize: 13
                 }
                 Item { Layout.fillWidth: true }
             }
+            PresenceIndicator {
+                objectName: "memberPresence"
+                visible: tile.showsPresence
+                presenceKind: presence.kind
+                lastActive: presence.lastActive
+                font: Theme.bodySmall
+                textColor: Theme.textTertiary
+            }
             RowLayout {
-                visible: tile.member.note !== ""
+                visible: !tile.showsPresence
                 spacing: 4
                 VeskaIcon {
                     visible: tile.member.membership === "ban" || tile.member.membership === "leave"

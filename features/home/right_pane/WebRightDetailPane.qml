@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Tessaly.App
 import Tessaly.Widgets
+import Tessaly.Chat
 import Tessaly.Home
 
 // The right detail pane beside the frame's room: the header of the tab the
@@ -41,12 +42,14 @@ Item {
         function onTabChangeRequested(tab) { pane.tabChangeRequested(tab) }
         function onCloseRequested() { pane.closeRequested() }
         function onRoomLeft() { pane.roomLeft() }
-    }
-    Connections {
-        target: pane.controller.threads
-        function onAllMarkedRead(count) {
+        function onAllThreadsMarkedRead(count) {
             SnackBar.show(pane.feedbackContext, "✓ Đã đánh dấu " + count + " luồng thảo luận là đã đọc", 2000)
         }
+    }
+    Binding {
+        target: pane.controller.threads
+        property: "languageCode"
+        value: L10n.languageCode
     }
 
     Rectangle {
@@ -74,8 +77,7 @@ Item {
         sourceComponent: pane.tab === "roomInfo" ? roomInfoContent
                        : pane.tab === "pinned" ? pinnedContent
                        : pane.tab === "search" ? searchContent
-                       : pane.tab === "threads" ? (pane.controller.threads.threadOpen ? openThreadContent
-                                                                                       : threadListContent)
+                       : pane.tab === "threads" ? threadsContent
                        : null
     }
 
@@ -83,6 +85,7 @@ Item {
         id: threadsHeader
         RightPaneThreadsHeader {
             threads: pane.controller.threads
+            onMarkAllReadRequested: pane.controller.markAllThreadsRead()
             onCloseRequested: pane.controller.closeRequested()
         }
     }
@@ -105,19 +108,19 @@ Item {
         }
     }
     Component {
-        id: threadListContent
-        Item {}
-    }
-    Component {
-        id: openThreadContent
-        Item {}
+        id: threadsContent
+        RightPaneThreadsTab { threads: pane.controller.threads }
     }
     Component {
         id: pinnedContent
-        Item {}
+        RightPanePinnedTab { pinned: pane.controller.pinned }
     }
     Component {
         id: searchContent
-        Item {}
+        RightPaneSearchTab {
+            search: pane.controller.search
+            threads: pane.controller.threads
+            onTabChangeRequested: tab => pane.controller.tabChangeRequested(tab)
+        }
     }
 }

@@ -1,18 +1,13 @@
 #include "features/home/right_pane/web_right_detail_pane_controller.h"
 
 #include "core/providers/session_providers.h"
-#include "core/services/app_log_service.h"
 #include "features/chat/models/provided_thread_summaries.h"
-#include "features/chat/models/thread_read_marking.h"
-#include "features/chat/models/thread_reply_notice.h"
 #include "features/home/right_pane/right_pane_members.h"
 #include "features/home/right_pane/right_pane_room_info.h"
-#include "features/home/right_pane/right_pane_threads.h"
 #include "features/home/right_pane/room_administration.h"
 #include "platform/state/view_providers.h"
 
 #include <QPointer>
-#include <QTimer>
 
 namespace tessaly::features::home {
 namespace {
@@ -34,7 +29,8 @@ WebRightDetailPaneController::WebRightDetailPaneController(QObject* parent)
 }
 
 WebRightDetailPaneController::WebRightDetailPaneController(platform::ProviderContainer& providers, QObject* parent)
-    : QObject(parent), providers_(providers), threads_(new RightPaneThreads(providers, this)),
+    : QObject(parent), providers_(providers), threads_(new chat::PaneThreads(providers, this)),
+      pinned_(new chat::PanePinnedTab(providers, this)), search_(new chat::PaneRoomSearch(this)),
       roomInfo_(new RightPaneRoomInfo(providers, room_, this)), members_(new RightPaneMembers(providers, room_, this)),
       admin_(new RoomAdministration(providers, room_, this))
 {
@@ -43,43 +39,42 @@ WebRightDetailPaneController::WebRightDetailPaneController(platform::ProviderCon
         members_->refresh();
     });
     connect(admin_, &RoomAdministration::roomLeft, this, &WebRightDetailPaneController::roomLeft);
-    // Back to the list, or a thread opened from the list.
-    connect(threads_, &RightPaneThreads::activeThreadChanged, this, &WebRightDetailPaneController::registerPaneThread);
 }
 
-WebRightDetailPaneController::~WebRightDetailPaneController()
-{
-    if (completed_)
-        chat::OpenThreadRegistry::setPaneThread(roomId_, std::nullopt);
-}
-
+// The list's first page loads before the given thread's replies.
 void WebRightDetailPaneController::componentComplete()
 {
     completed_ = true;
-    threads_->adopt(roomId_, rootInput_, targetInput_, searchInput_);
+    threads_->setRoomId(roomId_);
+    search_->setRoomId(roomId_);
+    pinned_->setRoomId(roomId_);
+    pinned_->componentComplete();
+    threads_->setTabShown(threadsTabShown());
+    applyThreadInputs(true);
     watchRoom();
-    if (rootInput_)
-        markGivenThreadOpenedAfterFirstFrame();
 }
 
 void WebRightDetailPaneController::setRoomId(const QString& roomId)
 {
     if (roomId == roomId_)
         return;
-    const QString old = roomId_;
     roomId_ = roomId;
     Q_EMIT roomIdChanged();
     if (completed_)
-        applyRoomChange(old);
+        applyRoomChange();
 }
 
-void WebRightDetailPaneController::applyRoomChange(const QString& oldRoomId)
+// Nothing of the old room stays; then the frame's thread, the members and
+// the list's first page, in that order.
+void WebRightDetailPaneController::applyRoomChange()
 {
-    chat::OpenThreadRegistry::setPaneThread(oldRoomId, std::nullopt);
-    threads_->forgetRoom();
+    threads_->setRoomId(roomId_);
+    search_->setRoomId(roomId_);
+    pinned_->setRoomId(roomId_);
+    applyThreadInputs();
     members_->resetForRoom();
-    if (rootInput_)
-        threads_->adopt(roomId_, rootInput_, targetInput_, searchInput_);
+    if (threadsTabShown())
+        threads_->list()->restart();
     watchRoom();
 }
 
@@ -89,7 +84,13 @@ void WebRightDetailPaneController::setTab(const QString& tab)
         return;
     tab_ = tab;
     Q_EMIT tabChanged();
-    registerPaneThread();
+    if (completed_)
+        threads_->setTabShown(threadsTabShown());
+}
+
+bool WebRightDetailPaneController::threadsTabShown() const
+{
+    return tab_ == kPaneThreadsTab;
 }
 
 void WebRightDetailPaneController::setActiveThreadRootId(const QString& rootId)
@@ -125,45 +126,31 @@ void WebRightDetailPaneController::setThreadSearchText(const QString& text)
         applyThreadInputs();
 }
 
-// A thread the frame cleared stays on show until the user goes back to the list.
-void WebRightDetailPaneController::applyThreadInputs()
+// A thread the frame cleared stays on show until the user goes back to the
+// list; another thread resets the composer, another target keeps it.
+void WebRightDetailPaneController::applyThreadInputs(bool markOpened)
 {
     if (rootInput_)
-        threads_->adopt(roomId_, rootInput_, targetInput_, searchInput_);
+        threads_->openAt(*rootInput_, targetInput_.value_or(QString()), searchInput_.value_or(QString()), markOpened);
 }
 
-void WebRightDetailPaneController::registerPaneThread()
+void WebRightDetailPaneController::markAllThreadsRead()
 {
-    if (!completed_)
+    if (roomId_.isEmpty())
         return;
-    chat::OpenThreadRegistry::setPaneThread(
-        roomId_, tab_ == kPaneThreadsTab ? inputOrNone(threads_->activeRootId()) : std::nullopt);
-}
-
-void WebRightDetailPaneController::markGivenThreadOpenedAfterFirstFrame()
-{
-    const QString root = *rootInput_;
-    QTimer::singleShot(0, this, [this, root] {
-        if (threads_->activeRootId() != root)
-            return;
-        [](platform::ProviderContainer* providers, QString roomId, QString rootId) -> QCoro::Task<void> {
-            try {
-                chat::ProvidedThreadSummaries summaries(*providers);
-                co_await core::markThreadOpened({providers, &summaries}, roomId, rootId);
-            } catch (const std::exception& error) {
-                core::AppLogService::warn(QStringLiteral("Marking the pane's thread opened failed: ")
-                                              + QString::fromUtf8(error.what()),
-                                          QStringLiteral("THREADS"));
-            }
-        }(&providers_, roomId_, root);
-    });
+    [](QPointer<WebRightDetailPaneController> self, platform::ProviderContainer* providers,
+       QString roomId) -> QCoro::Task<void> {
+        auto marking = chat::markAllThreadsOpenedWith(*providers, roomId);
+        const std::optional<int> count = co_await std::move(marking);
+        if (count && self && self->roomId_ == roomId)
+            Q_EMIT self->allThreadsMarkedRead(*count);
+    }(this, &providers_, roomId_);
 }
 
 void WebRightDetailPaneController::watchRoom()
 {
     subscriptions_.clear();
     room_.setRoomId(roomId_);
-    threads_->watchRoom(roomId_);
     roomInfo_->follow();
     members_->follow();
     if (!roomId_.isEmpty())

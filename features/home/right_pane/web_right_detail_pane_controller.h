@@ -1,5 +1,8 @@
 #pragma once
 
+#include "features/chat/widgets/web_right_detail_pane/pane_pinned_tab.h"
+#include "features/chat/widgets/web_right_detail_pane/pane_room_search.h"
+#include "features/chat/widgets/web_right_detail_pane/pane_threads.h"
 #include "features/home/right_pane/pane_room.h"
 #include "platform/state/provider_container.h"
 
@@ -14,7 +17,6 @@ namespace tessaly::features::home {
 
 class RightPaneMembers;
 class RightPaneRoomInfo;
-class RightPaneThreads;
 class RoomAdministration;
 
 // The right detail pane beside the frame's room: the frame's inputs (room,
@@ -38,9 +40,11 @@ class WebRightDetailPaneController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString roomInfoTitle READ roomInfoTitle NOTIFY roomInfoTitleChanged)
     // The tab concerns, made once with the pane. The threads tab's list,
     // open thread and reply composer are parts of `threads`: the shell hands
-    // it the room (watchRoom), a thread the frame gives (adopt) and a room
-    // change (forgetRoom), and registers the thread it shows as the pane's.
-    Q_PROPERTY(tessaly::features::home::RightPaneThreads* threads READ threads CONSTANT)
+    // it the room, whether its tab shows and a thread the frame gives; it
+    // registers the thread it shows as the pane's.
+    Q_PROPERTY(tessaly::features::chat::PaneThreads* threads READ threads CONSTANT)
+    Q_PROPERTY(tessaly::features::chat::PanePinnedTab* pinned READ pinned CONSTANT)
+    Q_PROPERTY(tessaly::features::chat::PaneRoomSearch* search READ search CONSTANT)
     Q_PROPERTY(tessaly::features::home::RightPaneRoomInfo* roomInfo READ roomInfo CONSTANT)
     Q_PROPERTY(tessaly::features::home::RightPaneMembers* members READ members CONSTANT)
     Q_PROPERTY(tessaly::features::home::RoomAdministration* admin READ admin CONSTANT)
@@ -48,7 +52,6 @@ class WebRightDetailPaneController : public QObject, public QQmlParserStatus {
 public:
     explicit WebRightDetailPaneController(QObject* parent = nullptr);
     WebRightDetailPaneController(platform::ProviderContainer& providers, QObject* parent = nullptr);
-    ~WebRightDetailPaneController() override;
 
     QString roomId() const { return roomId_; }
     void setRoomId(const QString& roomId);
@@ -61,13 +64,18 @@ public:
     QString threadSearchText() const { return searchInput_.value_or(QString()); }
     void setThreadSearchText(const QString& text);
     QString roomInfoTitle() const;
-    RightPaneThreads* threads() const { return threads_; }
+    chat::PaneThreads* threads() const { return threads_; }
+    chat::PanePinnedTab* pinned() const { return pinned_; }
+    chat::PaneRoomSearch* search() const { return search_; }
     RightPaneRoomInfo* roomInfo() const { return roomInfo_; }
     RightPaneMembers* members() const { return members_; }
     RoomAdministration* admin() const { return admin_; }
 
     void classBegin() override {}
     void componentComplete() override;
+
+    // The threads header's double tick; allThreadsMarkedRead tells the count once the marks are made.
+    Q_INVOKABLE void markAllThreadsRead();
 
 Q_SIGNALS:
     void roomIdChanged();
@@ -79,12 +87,12 @@ Q_SIGNALS:
     void closeRequested();
     // The user left or deleted the room: the frame deselects it.
     void roomLeft();
+    void allThreadsMarkedRead(int count);
 
 private:
-    void applyRoomChange(const QString& oldRoomId);
-    void applyThreadInputs();
-    void registerPaneThread();
-    void markGivenThreadOpenedAfterFirstFrame();
+    void applyRoomChange();
+    void applyThreadInputs(bool markOpened = false);
+    bool threadsTabShown() const;
     void watchRoom();
 
     platform::ProviderContainer& providers_;
@@ -98,7 +106,9 @@ private:
 
     // Read by the room info tab, its members and its administration alike.
     PaneRoom room_;
-    RightPaneThreads* const threads_;
+    chat::PaneThreads* const threads_;
+    chat::PanePinnedTab* const pinned_;
+    chat::PaneRoomSearch* const search_;
     RightPaneRoomInfo* const roomInfo_;
     RightPaneMembers* const members_;
     RoomAdministration* const admin_;

@@ -36,6 +36,30 @@ protected:
         EXPECT_TRUE(tessaly::testing::nioPeerSucceeded(dumped));
         return core::Json::parse(dumped.standardOutput.toStdString(), nullptr, false);
     }
+    // The peer's first event of the room with that body, null when there is none.
+    core::Json peerEvent(const QString& roomId, const QString& body) const
+    {
+        for (const core::Json& event : peerTimeline(roomId))
+            if (event["content"].value("body", "") == body.toStdString())
+                return event;
+        return core::Json();
+    }
+    // The peer's reply in the thread of the root; its event id.
+    QString nioRepliesInThread(const QString& roomId, const QString& rootId, const QString& body)
+    {
+        const std::string root = rootId.toStdString();
+        const core::Json content = {{"msgtype", "m.text"},
+                                    {"body", body.toStdString()},
+                                    {"m.relates_to",
+                                     {{"rel_type", "m.thread"},
+                                      {"event_id", root},
+                                      {"is_falling_back", true},
+                                      {"m.in_reply_to", {{"event_id", root}}}}}};
+        const tessaly::testing::ProcessResult sent =
+            nio({"send", roomId, QStringLiteral("m.room.message"), QString::fromStdString(content.dump())});
+        EXPECT_TRUE(tessaly::testing::nioPeerSucceeded(sent));
+        return sent.standardOutput.trimmed();
+    }
     QString ownId() const { return session().userId().value_or(QString()); }
     // One command of the peer's script, signed in as the peer.
     tessaly::testing::ProcessResult nio(QStringList arguments) const

@@ -28,28 +28,6 @@ protected:
         NioPeerDevserverTest::SetUp();
         platform::AppLifecycle::instance().report(platform::AppLifecycleState::resumed);
     }
-    QString nioRepliesInThread(const QString& roomId, const QString& rootId, const char* body)
-    {
-        const std::string root = rootId.toStdString();
-        const Json content = {{"msgtype", "m.text"},
-                              {"body", body},
-                              {"m.relates_to",
-                               {{"rel_type", "m.thread"},
-                                {"event_id", root},
-                                {"is_falling_back", true},
-                                {"m.in_reply_to", {{"event_id", root}}}}}};
-        const tessaly::testing::ProcessResult sent =
-            nio({"send", roomId, QStringLiteral("m.room.message"), QString::fromStdString(content.dump())});
-        EXPECT_TRUE(tessaly::testing::nioPeerSucceeded(sent));
-        return sent.standardOutput.trimmed();
-    }
-    Json peerEvent(const QString& roomId, const QString& body) const
-    {
-        for (const Json& event : peerTimeline(roomId))
-            if (event["content"].value("body", "") == body.toStdString())
-                return event;
-        return Json();
-    }
     std::unique_ptr<ThreadViewController> openThread(const QString& roomId, const QString& rootId)
     {
         auto thread = std::make_unique<ThreadViewController>(providers_);

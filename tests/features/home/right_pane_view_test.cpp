@@ -1,3 +1,4 @@
+#include "core/l10n/locale_provider.h"
 #include "core/providers/theme_provider.h"
 #include "tests/features/chat/qml_scene_fixture.h"
 #include "tests/support/await_task.h"
@@ -42,16 +43,12 @@ Item {
         signal roomLeft()
         onTabChangeRequested: tab => scene.asked = scene.asked.concat(["tab:" + tab])
         onCloseRequested: scene.asked = scene.asked.concat(["close"])
-        property QtObject threads: QtObject {
-            objectName: "fakeThreads"
-            property string filter: "all"
-            property bool threadOpen: false
-            property int unreadCount: 0
-            signal allMarkedRead(int count)
-            function selectFilter(value) { scene.asked = scene.asked.concat(["filter:" + value]) }
-            function backToList() { scene.asked = scene.asked.concat(["back"]) }
-            function markAllRead() { scene.asked = scene.asked.concat(["markAll"]) }
-        }
+        // The tabs' own objects, over a room the signed-out app does not know.
+        property PaneThreads threads: PaneThreads { roomId: "!r:hs" }
+        property PanePinnedTab pinned: PanePinnedTab { roomId: "!r:hs" }
+        property PaneRoomSearch search: PaneRoomSearch { roomId: "!r:hs" }
+        signal allThreadsMarkedRead(int count)
+        function markAllThreadsRead() { scene.asked = scene.asked.concat(["markAll"]) }
         property QtObject roomInfo: QtObject {
             objectName: "fakeInfo"
             property bool known: true
@@ -138,6 +135,63 @@ Item {
 }
 )qml"_s;
 
+// The threads tab's header over a stand-in of the pane's PaneThreads.
+const QString kThreadsHeaderScene = uR"qml(
+import Tessaly.Home
+Item {
+    id: scene
+    property var asked: []
+    Rectangle { anchors.fill: parent; color: Theme.surface }
+    QtObject {
+        id: threads
+        objectName: "fakeThreads"
+        property string activeRootId: ""
+        property QtObject list: QtObject {
+            objectName: "fakeList"
+            property string filter: "all"
+            property int unreadCount: 0
+            function selectFilter(value) { scene.asked = scene.asked.concat(["filter:" + value]) }
+        }
+        function back() { scene.asked = scene.asked.concat(["back"]) }
+    }
+    RightPaneThreadsHeader {
+        width: 380
+        threads: threads
+        onMarkAllReadRequested: scene.asked = scene.asked.concat(["markAll"])
+        onCloseRequested: scene.asked = scene.asked.concat(["close"])
+    }
+}
+)qml"_s;
+
+// What a scene asked, then forgets it.
+QStringList takeAsked(QQuickItem* scene)
+{
+    const QVariant value = scene->property("asked");
+    const QStringList out = (value.canConvert<QJSValue>() ? value.value<QJSValue>().toVariant() : value).toStringList();
+    scene->setProperty("asked", QVariantList());
+    return out;
+}
+
+class RightPaneThreadsHeaderViewTest : public chat::QmlSceneFixture {
+protected:
+    RightPaneThreadsHeaderViewTest() : chat::QmlSceneFixture({380, 200}) {}
+    void SetUp() override
+    {
+        chat::QmlSceneFixture::SetUp();
+        show(kThreadsHeaderScene);
+    }
+    void set(const char* object, const char* property, const QVariant& value)
+    {
+        scene_->findChild<QObject*>(QString::fromUtf8(object))->setProperty(property, value);
+        settle();
+    }
+    bool visible(const QString& name)
+    {
+        QQuickItem* found = find(name, view_.window().contentItem());
+        return found && found->isVisible();
+    }
+};
+
 class RightPaneViewTest : public chat::QmlSceneFixture {
 protected:
     RightPaneViewTest() : chat::QmlSceneFixture({380, 1100}) {}
@@ -159,13 +213,7 @@ protected:
         settle();
     }
     // What the pane asked of its controller and the frame, then forgets it.
-    QStringList asked()
-    {
-        const QVariant value = scene_->property("asked");
-        const QStringList out = (value.canConvert<QJSValue>() ? value.value<QJSValue>().toVariant() : value).toStringList();
-        scene_->setProperty("asked", QVariantList());
-        return out;
-    }
+    QStringList asked() { return takeAsked(scene_); }
     // Scrolls the tab to the item, then clicks it.
     void tap(QQuickItem* target)
     {
@@ -210,10 +258,8 @@ protected:
     }
 };
 
-TEST_F(RightPaneViewTest, TheThreadsHeaderFollowsTheUnreadCountTheFilterAndTheOpenThread)
+TEST_F(RightPaneThreadsHeaderViewTest, ItFollowsTheUnreadCountTheFilterAndTheOpenThread)
 {
-    scene_->setProperty("paneTab", u"threads"_s);
-    settle();
     EXPECT_EQ(text(u"rightPaneTitle"_s), u"Threads"_s);
     EXPECT_FALSE(visible(u"threadsUnreadBadge"_s));
     EXPECT_FALSE(visible(u"threadsMarkAllRead"_s));
@@ -222,28 +268,28 @@ TEST_F(RightPaneViewTest, TheThreadsHeaderFollowsTheUnreadCountTheFilterAndTheOp
     EXPECT_EQ(item(u"threadsFilter"_s)->property("currentText").toString(), u"All threads"_s);
     EXPECT_EQ(item(u"rightPaneClose"_s)->property("tooltip").toString(), u"Đóng"_s);
 
-    set("fakeThreads", "unreadCount", 3);
+    set("fakeList", "unreadCount", 3);
     EXPECT_EQ(text(u"rightPaneTitle"_s), u"Threads · 3 mới"_s);
     EXPECT_TRUE(visible(u"threadsUnreadBadge"_s));
     click(item(u"threadsMarkAllRead"_s));
-    EXPECT_EQ(asked(), QStringList{u"markAll"_s});
+    EXPECT_EQ(takeAsked(scene_), QStringList{u"markAll"_s});
     QMetaObject::invokeMethod(item(u"threadsFilter"_s), "activated", Q_ARG(int, 2));
-    EXPECT_EQ(asked(), QStringList{u"filter:my"_s});
-    set("fakeThreads", "filter", u"unread"_s);
+    EXPECT_EQ(takeAsked(scene_), QStringList{u"filter:my"_s});
+    set("fakeList", "filter", u"unread"_s);
     EXPECT_EQ(item(u"threadsFilter"_s)->property("currentText").toString(), u"Unread (đã tải)"_s);
     shoot(u"right_pane_threads_header"_s);
 
-    set("fakeThreads", "threadOpen", true);
+    set("fakeThreads", "activeRootId", u"$root"_s);
     EXPECT_EQ(text(u"rightPaneTitle"_s), u"Thread"_s);
     EXPECT_FALSE(visible(u"threadsMarkAllRead"_s));
     EXPECT_FALSE(visible(u"threadsFilterRow"_s));
     EXPECT_EQ(item(u"threadsBack"_s)->property("tooltip").toString(), u"Trở lại danh sách luồng"_s);
     click(item(u"threadsBack"_s));
     click(item(u"rightPaneClose"_s));
-    EXPECT_EQ((asked()), (QStringList{u"back"_s, u"close"_s, u"paneClose"_s}));
+    EXPECT_EQ(takeAsked(scene_), (QStringList{u"back"_s, u"close"_s}));
 }
 
-TEST_F(RightPaneViewTest, TheOtherTabsHeadersNameTheTabAndClose)
+TEST_F(RightPaneViewTest, EachTabShowsItsHeaderAndItsContent)
 {
     struct Case {
         QString tab;
@@ -261,7 +307,13 @@ TEST_F(RightPaneViewTest, TheOtherTabsHeadersNameTheTabAndClose)
         EXPECT_EQ(item(u"rightPaneTabIcon"_s)->property("name").toString(), c.icon);
         EXPECT_EQ(item(u"rightPaneClose"_s)->property("tooltip").toString(), u"Đóng bảng chi tiết"_s);
         EXPECT_EQ(visible(u"roomInfoTab"_s), c.tab == u"roomInfo"_s);
+        EXPECT_EQ(visible(u"panePinnedTab"_s), c.tab == u"pinned"_s);
+        EXPECT_EQ(visible(u"paneSearchTab"_s), c.tab == u"search"_s);
     }
+    scene_->setProperty("paneTab", u"threads"_s);
+    settle();
+    EXPECT_TRUE(visible(u"paneThreadsTab"_s));
+    EXPECT_EQ(text(u"paneThreadsNoRoom"_s), u"Không tìm thấy phòng"_s) << "the pane's own threads over its room";
     click(item(u"rightPaneClose"_s));
     EXPECT_EQ(asked(), (QStringList{u"close"_s, u"paneClose"_s}));
     scene_->setProperty("paneTab", u"roomInfo"_s);
@@ -346,6 +398,27 @@ TEST_F(RightPaneViewTest, TheMemberListGroupsItsRowsAndPagesTwentyAtATime)
     set("fakeMembers", "bannedRows", QVariantList());
     set("fakeMembers", "emptyText", u"Không tìm thấy thành viên phù hợp"_s);
     EXPECT_EQ(text(u"membersEmpty"_s), u"Không tìm thấy thành viên phù hợp"_s);
+}
+
+TEST_F(RightPaneViewTest, JoinedMembersShowTheirPresenceAndTheOwnRowItsMarkInTheAppLanguage)
+{
+    // Signed out, no presence is known.
+    QQuickItem* joined = item(u"memberPresence"_s, tile("@m2:hs"));
+    EXPECT_TRUE(joined->isVisible());
+    EXPECT_EQ(text(u"presence-indicator-label"_s, joined), u"Không rõ trạng thái"_s);
+    EXPECT_FALSE(find(u"presence-indicator-dot"_s, joined)->isVisible());
+    EXPECT_FALSE(item(u"memberPresence"_s, tile("@b1:hs"))->isVisible()) << "the membership stands instead";
+    EXPECT_TRUE(item(u"memberNote"_s, tile("@b1:hs"))->isVisible());
+    EXPECT_FALSE(item(u"memberPresence"_s, tile("@i1:hs"))->isVisible());
+
+    // Khmer is left out: laying it out needs a font for its script that this machine need not have.
+    EXPECT_EQ(text(u"memberOwnMark"_s, tile("@me:hs")), u"(Bạn)"_s);
+    for (const auto& [code, mark] : {std::pair{u"en"_s, u"(You)"_s}, std::pair{u"zh"_s, u"(您)"_s},
+                                     std::pair{u"vi"_s, u"(Bạn)"_s}}) {
+        testing::awaitTask(providers_.read(core::localeProvider).setLocale(code));
+        settle();
+        EXPECT_EQ(text(u"memberOwnMark"_s, tile("@me:hs")), mark) << code.toStdString();
+    }
 }
 
 TEST_F(RightPaneViewTest, MemberOptionsAreConfirmedBeforeTheyChangeTheRoom)

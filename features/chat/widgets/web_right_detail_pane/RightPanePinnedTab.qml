@@ -12,16 +12,15 @@ Item {
     id: tab
     objectName: "panePinnedTab"
 
-    required property string roomId
+    required property PanePinnedTab pinned
 
-    PanePinnedTab {
-        id: pinned
-        roomId: tab.roomId
-        onToast: text => VeskaToast.show(tab, text)
+    Connections {
+        target: tab.pinned
+        function onToast(text) { VeskaToast.show(tab, text) }
     }
 
     ColumnLayout {
-        visible: pinned.roomKnown
+        visible: tab.pinned.roomKnown
         anchors.fill: parent
         spacing: 0
         RowLayout {
@@ -32,14 +31,14 @@ Item {
             Text {
                 objectName: "panePinnedHeader"
                 Layout.fillWidth: true
-                text: "Tin nhắn đã ghim (" + pinned.pinnedCount + ")"
+                text: "Tin nhắn đã ghim (" + tab.pinned.pinnedCount + ")"
                 font: Theme.titleSmall
                 color: Theme.textPrimary
             }
             Text { text: "Nhấn để xem tin gốc"; font: Theme.labelSmall; color: Theme.textTertiary }
         }
         Item {
-            visible: pinned.pinnedCount === 0
+            visible: tab.pinned.pinnedCount === 0
             Layout.fillWidth: true
             Layout.fillHeight: true
             Column {
@@ -53,12 +52,12 @@ Item {
         ListView {
             id: cards
             objectName: "panePinnedCards"
-            visible: pinned.pinnedCount > 0
+            visible: tab.pinned.pinnedCount > 0
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
             spacing: 8
-            model: pinned.cards
+            model: tab.pinned.cards
             delegate: Rectangle {
                 id: card
                 required property var modelData
@@ -70,7 +69,7 @@ Item {
                 radius: 10
                 color: Theme.isDark ? "#1E293B" : "#F8FAFC"
                 border.color: Theme.border
-                TapHandler { onTapped: pinned.jumpTo(card.modelData.eventId) }
+                TapHandler { onTapped: tab.pinned.jumpTo(card.modelData.eventId) }
                 ColumnLayout {
                     id: cardColumn
                     x: 10
@@ -99,7 +98,7 @@ Item {
                             contentItem: VeskaIcon { name: "close"; width: 14; height: 14; color: Theme.textSecondary }
                             ToolTip.visible: hovered
                             ToolTip.text: "Bỏ ghim"
-                            onClicked: pinned.unpin(card.modelData.eventId)
+                            onClicked: tab.pinned.unpin(card.modelData.eventId)
                         }
                     }
                     Text {
@@ -117,13 +116,13 @@ Item {
             }
             footer: Item {
                 width: cards.width
-                height: pinned.olderText !== "" ? older.implicitHeight + 16 : 0
+                height: tab.pinned.olderText !== "" ? older.implicitHeight + 16 : 0
                 Text {
                     id: older
                     objectName: "panePinnedOlder"
-                    visible: pinned.olderText !== ""
+                    visible: tab.pinned.olderText !== ""
                     anchors.centerIn: parent
-                    text: pinned.olderText
+                    text: tab.pinned.olderText
                     font: Theme.labelSmall
                     color: Theme.textTertiary
                 }

@@ -56,8 +56,6 @@ void PaneThreads::setRoomId(const QString& roomId)
     Q_EMIT roomChanged();
     Q_EMIT threadChanged();
     registerPaneThread();
-    if (tabShown_)
-        list_.restart();
 }
 
 void PaneThreads::setTabShown(bool shown)

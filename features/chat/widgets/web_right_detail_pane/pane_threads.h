@@ -38,8 +38,11 @@ public:
     ~PaneThreads() override;
 
     QString roomId() const { return roomId_; }
+    // Another room starts all of it afresh; the pane asks for the list's
+    // first page (list()->restart()) once it has applied the rest of the change.
     void setRoomId(const QString& roomId);
     bool tabShown() const { return tabShown_; }
+    // Coming into view loads the list's first page.
     void setTabShown(bool shown);
     QString languageCode() const { return languageCode_; }
     void setLanguageCode(const QString& code);

@@ -3,8 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tessaly.App
 import Tessaly.Widgets
-import Tessaly.Home
 import Tessaly.Chat
+import Tessaly.Home
 
 // The pane's search tab: the field and the room's message search results. A
 // hit in a thread opens that thread in the pane's threads tab at the hit;

@@ -1,98 +1,73 @@
-#include "app/app_root.h"
 #include "core/providers/session_providers.h"
 #include "features/chat/models/thread_summary_provider.h"
-#include "features/chat/widgets/web_right_detail_pane/pane_room_search.h"
-#include "features/chat/widgets/web_right_detail_pane/pane_threads.h"
-#include "platform/state/provider_container.h"
+#include "features/home/right_pane/web_right_detail_pane_controller.h"
 #include "platform/ui/app_lifecycle.h"
-#include "tests/core/temporary_preferences.h"
 #include "tests/features/chat/nio_peer_fixture.h"
-#include "tests/support/qml_test_window.h"
-#include "tests/support/quick_items.h"
-#include "tests/support/view_shots.h"
+#include "tests/features/chat/qml_scene_fixture.h"
 
+#include <QJSValue>
 #include <QKeyEvent>
-#include <QQmlComponent>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
-namespace tessaly::features::chat {
+namespace tessaly::features::home {
 namespace {
 
+using chat::PaneThreadComposer;
+using chat::PaneThreadList;
+using chat::PaneThreads;
+using chat::unreadThreadCountProvider;
 using core::Json;
 using tessaly::testing::awaitTask;
 
-// The desktop pane's threads, pinned and search tabs in a shown window, over
-// our account on the devserver, with a matrix-nio peer who answers in
-// threads and reads what the pane sent.
-class RightPaneThreadsDevserverTest : public NioPeerDevserverTest {
+// The desktop pane in a shown window, over our account on the devserver,
+// with a matrix-nio peer who answers in threads and reads what the pane
+// sent. The scene stands for the frame: it owns the tab and shows the one
+// the pane asks for.
+class RightPaneTabsDevserverTest : public chat::QmlSceneFixtureOver<chat::NioPeerDevserverTest> {
 protected:
+    RightPaneTabsDevserverTest() : QmlSceneFixtureOver({380, 760}) {}
+
     void SetUp() override
     {
-        NioPeerDevserverTest::SetUp();
+        QmlSceneFixtureOver::SetUp();
         platform::AppLifecycle::instance().report(platform::AppLifecycleState::resumed);
-        app::AppRoot::setInstance(&root_);
-        ASSERT_TRUE(view_.showAndWaitExposed());
-    }
-    void TearDown() override
-    {
-        delete scene_;
-        scene_ = nullptr;
-        EXPECT_TRUE(view_.warnings().isEmpty()) << view_.warnings().join(u'\n').toStdString();
-        app::AppRoot::setInstance(nullptr);
-        NioPeerDevserverTest::TearDown();
     }
 
-    // The three tabs side by side, 380 pixels each, for the room.
-    void show(const QString& roomId)
+    void showPane(const QString& roomId, const QString& tab)
     {
-        QQmlComponent component(&view_.engine());
-        component.setData(R"(
-import QtQuick
-import Tessaly.App
-import Tessaly.Widgets
-import Tessaly.Chat
+        show(QStringLiteral(R"(
+import Tessaly.Home
 SnackBarHost {
     id: scene
     property string roomId
-    property string askedTab
+    property string tab
+    property var askedTabs: []
     Rectangle { anchors.fill: parent; color: Theme.surface }
-    PaneThreads { id: threads; objectName: "threads"; roomId: scene.roomId; tabShown: true; languageCode: "vi" }
-    PaneRoomSearch { id: search; objectName: "search"; roomId: scene.roomId }
-    Row {
-        anchors.fill: parent
-        spacing: 1
-        RightPaneThreadsTab { width: 380; height: parent.height; threads: threads }
-        RightPanePinnedTab { width: 380; height: parent.height; roomId: scene.roomId }
-        RightPaneSearchTab {
-            width: 380
-            height: parent.height
-            search: search
-            threads: threads
-            onTabChangeRequested: tab => scene.askedTab = tab
+    WebRightDetailPane {
+        width: parent.width
+        height: parent.height
+        roomId: scene.roomId
+        tab: scene.tab
+        feedbackContext: scene
+        onTabChangeRequested: asked => {
+            scene.askedTabs = scene.askedTabs.concat([asked])
+            scene.tab = asked
         }
     }
 }
-)",
-                          QUrl(QStringLiteral("qrc:/tests/RightPaneScene.qml")));
-        ASSERT_FALSE(component.isError()) << component.errorString().toStdString();
-        scene_ = qobject_cast<QQuickItem*>(component.createWithInitialProperties({{"roomId", roomId}}));
-        ASSERT_NE(scene_, nullptr) << component.errorString().toStdString();
-        scene_->setParentItem(view_.window().contentItem());
-        scene_->setSize(view_.window().size());
-        settle();
+)"),
+             {{"roomId", roomId}, {"tab", tab}});
     }
-    PaneThreads& threads() { return *scene_->findChild<PaneThreads*>(QStringLiteral("threads")); }
-    void settle()
+    WebRightDetailPaneController& pane() { return *scene_->findChild<WebRightDetailPaneController*>(); }
+    PaneThreads& threads() { return *pane().threads(); }
+    QStringList askedTabs() const
     {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            view_.window().grabWindow();
-        }
+        const QVariant value = scene_->property("askedTabs");
+        return (value.canConvert<QJSValue>() ? value.value<QJSValue>().toVariant() : value).toStringList();
     }
-    QQuickItem* item(const QString& name) { return tessaly::testing::findItem(view_.window().contentItem(), name); }
-    static bool shown(QQuickItem* target) { return target && target->isVisible() && target->height() > 0; }
+    QQuickItem* item(const QString& name) { return find(name, view_.window().contentItem()); }
     bool waitShown(const QString& name)
     {
         return QTest::qWaitFor([&] {
@@ -112,7 +87,6 @@ SnackBarHost {
         tessaly::testing::clickQuickItem(view_.window(), target);
         settle();
     }
-    void shoot(const QString& name) { tessaly::testing::saveViewShot(view_.window(), name); }
     // Key presses carrying the characters, as a keyboard types them.
     void typeText(const QString& text)
     {
@@ -124,54 +98,26 @@ SnackBarHost {
         }
     }
 
-    QString nioRepliesInThread(const QString& roomId, const QString& rootId, const QString& body)
-    {
-        const std::string root = rootId.toStdString();
-        const Json content = {{"msgtype", "m.text"},
-                              {"body", body.toStdString()},
-                              {"m.relates_to",
-                               {{"rel_type", "m.thread"},
-                                {"event_id", root},
-                                {"is_falling_back", true},
-                                {"m.in_reply_to", {{"event_id", root}}}}}};
-        const tessaly::testing::ProcessResult sent =
-            nio({"send", roomId, QStringLiteral("m.room.message"), QString::fromStdString(content.dump())});
-        EXPECT_TRUE(tessaly::testing::nioPeerSucceeded(sent));
-        return sent.standardOutput.trimmed();
-    }
     QString sendOwn(const QString& roomId, const QString& text)
     {
         const QString eventId = awaitTask(rooms().sendTextMessage(roomId, text));
         EXPECT_TRUE(QTest::qWaitFor([&] { return rooms().getMessageById(roomId, eventId).has_value(); }, 20000));
         return eventId;
     }
-    Json peerEvent(const QString& roomId, const QString& body) const
-    {
-        for (const Json& event : peerTimeline(roomId))
-            if (event["content"].value("body", "") == body.toStdString())
-                return event;
-        return Json();
-    }
     static bool rowsHold(const QVariantList& rows, const char* key, const QString& value)
     {
         return std::any_of(rows.cbegin(), rows.cend(),
                            [&](const QVariant& row) { return row.toMap().value(QLatin1String(key)).toString() == value; });
     }
-
-    tessaly::testing::TemporaryPreferences prefs_;
-    platform::ProviderContainer providers_;
-    app::AppRoot root_{providers_};
-    tessaly::testing::QmlTestWindow view_{QSize(1160, 720)};
-    QQuickItem* scene_ = nullptr;
 };
 
-TEST_F(RightPaneThreadsDevserverTest, TheListOpensTheThreadWhereNioRepliesAppearAndThePaneReplyReachesNioInTheThread)
+TEST_F(RightPaneTabsDevserverTest, TheListOpensTheThreadWhereNioRepliesAppearAndThePaneReplyReachesNioInTheThread)
 {
     const QString roomId = sharedRoom("Luồng trong bảng");
     const QString root = sendOwn(roomId, QStringLiteral("Kế hoạch quý mới"));
     const QString nioReply = nioRepliesInThread(roomId, root, QStringLiteral("Nio góp ý đầu tiên"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getMessageById(roomId, nioReply).has_value(); }, 20000));
-    show(roomId);
+    showPane(roomId, QStringLiteral("threads"));
     PaneThreadList& list = *threads().list();
 
     // The room's thread, unread, with its reply and today's time.
@@ -186,6 +132,16 @@ TEST_F(RightPaneThreadsDevserverTest, TheListOpensTheThreadWhereNioRepliesAppear
     EXPECT_TRUE(shown(item(QStringLiteral("paneThreadNewBadge"))));
     EXPECT_TRUE(text(QStringLiteral("paneThreadTime")).contains(QRegularExpression(QStringLiteral("^\\d{1,2}:\\d\\d [AP]M$"))))
         << text(QStringLiteral("paneThreadTime")).toStdString();
+    // The shell's header counts it.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        settle();
+        return text(QStringLiteral("rightPaneTitle")) == QStringLiteral("Threads · 1 mới");
+    }, 20000));
+    EXPECT_TRUE(shown(item(QStringLiteral("threadsMarkAllRead"))));
+    // The title keeps its whole text and the badge follows it, though both came after the header was drawn.
+    QQuickItem* title = item(QStringLiteral("rightPaneTitle"));
+    EXPECT_GE(title->width(), title->implicitWidth());
+    EXPECT_GE(item(QStringLiteral("threadsUnreadBadge"))->mapToItem(title, QPointF()).x(), title->width());
     shoot(QStringLiteral("right_pane_thread_list"));
     // A day later the same thread reads as yesterday's.
     list.setClock([] { return QDateTime::currentDateTime().addDays(1); });
@@ -205,6 +161,7 @@ TEST_F(RightPaneThreadsDevserverTest, TheListOpensTheThreadWhereNioRepliesAppear
     // Opened from the list: the pane's own conversation, and the thread reads as read.
     click(QStringLiteral("paneThreadRow_0"));
     EXPECT_EQ(threads().activeRootId(), root);
+    EXPECT_EQ(text(QStringLiteral("rightPaneTitle")), QStringLiteral("Thread"));
     ASSERT_TRUE(waitShown(QStringLiteral("paneReply_") + nioReply));
     EXPECT_TRUE(shown(item(QStringLiteral("paneRootRow"))));
     EXPECT_EQ(text(QStringLiteral("paneReplyCount")), QStringLiteral("1 PHẢN HỒI"));
@@ -262,29 +219,28 @@ TEST_F(RightPaneThreadsDevserverTest, TheListOpensTheThreadWhereNioRepliesAppear
     shoot(QStringLiteral("right_pane_conversation"));
 
     // Back to the list: the thread is ours now too.
-    threads().back();
-    settle();
+    click(QStringLiteral("threadsBack"));
     EXPECT_TRUE(waitShown(QStringLiteral("paneThreadRow_0")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return list.rows().value(0).toMap().value("replyCount").toInt() == 3; }, 20000));
     EXPECT_TRUE(list.rows()[0].toMap().value("participated").toBool());
     EXPECT_FALSE(list.rows()[0].toMap().value("isUnread").toBool());
 }
 
-TEST_F(RightPaneThreadsDevserverTest, ASearchHitInAThreadOpensTheThreadViewAtItAndAnyOtherHitShowsInTheChat)
+TEST_F(RightPaneTabsDevserverTest, ASearchHitInAThreadOpensTheThreadViewAtItAndAnyOtherHitShowsInTheChat)
 {
     const QString roomId = sharedRoom("Tìm trong bảng");
     const QString plain = sendOwn(roomId, QStringLiteral("Ngân sách năm nay"));
     const QString root = sendOwn(roomId, QStringLiteral("Câu hỏi về hợp đồng"));
     const QString hit = nioRepliesInThread(roomId, root, QStringLiteral("Ngân sách của hợp đồng đã duyệt"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getMessageById(roomId, hit).has_value(); }, 20000));
-    show(roomId);
+    showPane(roomId, QStringLiteral("search"));
 
     // Typed without diacritics.
     QQuickItem* field = item(QStringLiteral("paneSearchField"));
     ASSERT_TRUE(shown(field));
     field->forceActiveFocus();
     typeText(QStringLiteral(" ngan sach "));
-    PaneRoomSearch& search = *scene_->findChild<PaneRoomSearch*>(QStringLiteral("search"));
+    chat::PaneRoomSearch& search = *pane().search();
     EXPECT_EQ(search.query(), QStringLiteral("ngan sach"));
     QQuickItem* resultList = item(QStringLiteral("messageSearchResults"));
     ASSERT_NE(resultList, nullptr);
@@ -310,11 +266,11 @@ TEST_F(RightPaneThreadsDevserverTest, ASearchHitInAThreadOpensTheThreadViewAtItA
     EXPECT_EQ(jump->eventId, plain);
     EXPECT_FALSE(jump->threadRootId.has_value());
     EXPECT_EQ(jump->searchText, std::optional<QString>(QStringLiteral("ngan sach")));
-    EXPECT_TRUE(scene_->property("askedTab").toString().isEmpty());
+    EXPECT_TRUE(askedTabs().isEmpty());
 
-    // A reply in a thread: the pane opens the thread at it and asks for the threads tab.
+    // A reply in a thread: the pane opens the thread at it and asks for the threads tab, which the frame shows.
     QMetaObject::invokeMethod(results, "open", Q_ARG(int, threadRow));
-    EXPECT_EQ(scene_->property("askedTab").toString(), QStringLiteral("threads"));
+    EXPECT_EQ(askedTabs(), QStringList{QStringLiteral("threads")});
     EXPECT_EQ(threads().activeRootId(), root);
     EXPECT_EQ(threads().targetEventId(), hit);
     EXPECT_EQ(threads().searchText(), QStringLiteral("ngan sach"));
@@ -331,16 +287,22 @@ TEST_F(RightPaneThreadsDevserverTest, ASearchHitInAThreadOpensTheThreadViewAtItA
         return controller->property("highlightedEventId").toString() == hit;
     }, 20000));
     EXPECT_FALSE(shown(item(QStringLiteral("threadTitle"))));
+    EXPECT_EQ(text(QStringLiteral("rightPaneTitle")), QStringLiteral("Thread"));
     shoot(QStringLiteral("right_pane_embedded_thread"));
+
+    // The search text waits in its tab.
+    scene_->setProperty("tab", QStringLiteral("search"));
+    settle();
+    EXPECT_EQ(item(QStringLiteral("paneSearchField"))->property("text").toString(), QStringLiteral(" ngan sach "));
 }
 
-TEST_F(RightPaneThreadsDevserverTest, ThePinnedTabCountsEveryPinShowsWhatItCanAndUnpins)
+TEST_F(RightPaneTabsDevserverTest, ThePinnedTabCountsEveryPinShowsWhatItCanAndUnpins)
 {
     const QString roomId = sharedRoom("Ghim trong bảng");
     const QString first = sendOwn(roomId, QStringLiteral("Hạn nộp thứ sáu"));
     const QString second = nioRepliesInThread(roomId, first, QStringLiteral("Phòng họp B"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getMessageById(roomId, second).has_value(); }, 20000));
-    show(roomId);
+    showPane(roomId, QStringLiteral("pinned"));
     EXPECT_TRUE(waitShown(QStringLiteral("panePinnedEmpty")));
     EXPECT_EQ(text(QStringLiteral("panePinnedHeader")), QStringLiteral("Tin nhắn đã ghim (0)"));
 
@@ -373,7 +335,18 @@ TEST_F(RightPaneThreadsDevserverTest, ThePinnedTabCountsEveryPinShowsWhatItCanAn
     const Json seen = Json::parse(state.standardOutput.toStdString(), nullptr, false);
     EXPECT_EQ(seen["m.room.pinned_events|"]["pinned"],
               Json::array({"$khong-co:localhost", second.toStdString()}));
+
+    // nio's answer left a thread unread: the threads header marks all read and says how many.
+    scene_->setProperty("tab", QStringLiteral("threads"));
+    ASSERT_TRUE(waitShown(QStringLiteral("threadsMarkAllRead")));
+    click(QStringLiteral("threadsMarkAllRead"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        settle();
+        return text(QStringLiteral("snackBarMessage")) == QStringLiteral("✓ Đã đánh dấu 1 luồng thảo luận là đã đọc");
+    }, 20000)) << text(QStringLiteral("snackBarMessage")).toStdString();
+    EXPECT_EQ(providers_.read(unreadThreadCountProvider(roomId)).value(), 0);
+    EXPECT_FALSE(shown(item(QStringLiteral("threadsMarkAllRead"))));
 }
 
 } // namespace
-} // namespace tessaly::features::chat
+} // namespace tessaly::features::home
