@@ -32,4 +32,4 @@ target_compile_definitions(security_screen_tests PRIVATE TESSALY_DEVSERVER_PATH=
 # The encryption widgets alone, with the texts they draw.
 tessaly_add_test(security_widget_view_tests GUI
   SOURCES security/security_widgets_view_test.cpp
-  LIBS app tessaly_test_qml Qt6::Test)
+  LIBS app tessaly_platform_matrix_verification tessaly_test_qml Qt6::Test)

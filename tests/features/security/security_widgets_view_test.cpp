@@ -1,14 +1,29 @@
+#include "platform/matrix/verification/sas_strings.h"
 #include "tests/features/chat/qml_scene_fixture.h"
 
 #include <QFont>
 #include <QFontMetricsF>
 #include <QQuickItem>
+#include <QVariantList>
+#include <QVariantMap>
 #include <gtest/gtest.h>
 
 namespace tessaly::features::security {
 namespace {
 
 using namespace Qt::StringLiterals;
+
+// Every item of that name at or below root, in tree order.
+QList<QQuickItem*> itemsNamed(QQuickItem* root, const QString& name)
+{
+    QList<QQuickItem*> found;
+    if (root->objectName() == name)
+        found << root;
+    const auto children = root->childItems();
+    for (QQuickItem* child : children)
+        found << itemsNamed(child, name);
+    return found;
+}
 
 // The labels inside an item, in tree order.
 QList<QQuickItem*> labelsIn(QQuickItem* item)
@@ -74,6 +89,21 @@ TEST_F(SecurityWidgetsViewTest, ButtonLabelsWithAnAmpersandAreDrawnAsWritten)
         SCOPED_TRACE(c.button.toStdString());
         expectDrawnAsWritten(button, c.label);
     }
+}
+
+TEST_F(SecurityWidgetsViewTest, EveryEmojiNameIsDrawnWhole)
+{
+    QVariantList emoji;
+    for (const auto& each : platform::matrix::verification::sasEmojiTable())
+        emoji << QVariantMap{{u"symbol"_s, QString::fromUtf8(each.emoji.data(), qsizetype(each.emoji.size()))},
+                             {u"name"_s, QString::fromUtf8(each.description.data(), qsizetype(each.description.size()))}};
+    showSecurity(u"EmojiTilePanel { objectName: \"panel\"; width: 480 }"_s);
+    item(u"panel"_s)->setProperty("emoji", emoji);
+    settle();
+    const QList<QQuickItem*> names = itemsNamed(scene_, u"emojiName"_s);
+    ASSERT_EQ(names.size(), emoji.size());
+    for (QQuickItem* name : names)
+        EXPECT_FALSE(name->property("truncated").toBool()) << name->property("text").toString().toStdString();
 }
 
 } // namespace
