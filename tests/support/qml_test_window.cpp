@@ -37,6 +37,9 @@ QmlTestWindow::~QmlTestWindow()
     const auto children = window_.contentItem()->childItems();
     for (QQuickItem* child : children)
         delete child;
+    // Objects the scene handed to deleteLater go now, while what they hold
+    // (the test's providers) is still alive, not in the next test.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     qInstallMessageHandler(previous_);
     active = nullptr;
 }

@@ -143,7 +143,8 @@ Item {
                             Button {
                                 objectName: "recoverySetupPasswordRetry"
                                 visible: controller.passwordRetryShown
-                                text: "Nhập mật khẩu & Thử lại"
+                                // A single "&" would mark the next letter as a shortcut instead.
+                                text: "Nhập mật khẩu && Thử lại"
                                 onClicked: controller.promptPasswordAndRetryReset()
                             }
                         }

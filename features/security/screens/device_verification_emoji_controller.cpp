@@ -222,7 +222,7 @@ void DeviceVerificationEmojiController::start()
 {
     if (std::exchange(started_, true))
         return;
-    core::spawn(startOrAttach());
+    core::spawn(runStart(Operation::start));
 }
 
 QCoro::Task<DeviceVerificationEmojiController::Coordinator> DeviceVerificationEmojiController::startForDevice()
@@ -233,7 +233,9 @@ QCoro::Task<DeviceVerificationEmojiController::Coordinator> DeviceVerificationEm
     co_return std::make_shared<core::VerificationCoordinator>(started.data(), clock_);
 }
 
-QCoro::Task<void> DeviceVerificationEmojiController::startOrAttach()
+// A first start follows the verification handed over, if any; a retry always
+// starts a new one for the device, and the one it replaces goes on.
+QCoro::Task<void> DeviceVerificationEmojiController::runStart(Operation operation)
 {
     if (busy_)
         co_return;
@@ -241,18 +243,22 @@ QCoro::Task<void> DeviceVerificationEmojiController::startOrAttach()
     busy_ = true;
     Q_EMIT changed();
     try {
-        if (const auto given = coordinatorParameter_.value<Coordinator>()) {
+        const auto given = operation == Operation::start ? coordinatorParameter_.value<Coordinator>() : nullptr;
+        if (given) {
             attach(given);
         } else if (deviceId_.isEmpty()) {
             throw std::invalid_argument("Missing verification source");
         } else {
             Coordinator started = co_await startForDevice();
-            if (self)
+            if (self) {
+                rejected_ = false;
+                showScanner_ = false;
                 attach(std::move(started));
+            }
         }
     } catch (...) {
         if (self)
-            fail(Operation::start, std::current_exception());
+            fail(operation, std::current_exception());
     }
     if (!self)
         co_return;
@@ -531,32 +537,7 @@ void DeviceVerificationEmojiController::retry()
 {
     if (busy_ || !canRetry())
         return;
-    core::spawn(runRetry());
-}
-
-QCoro::Task<void> DeviceVerificationEmojiController::runRetry()
-{
-    QPointer<DeviceVerificationEmojiController> self(this);
-    busy_ = true;
-    Q_EMIT changed();
-    try {
-        if (deviceId_.isEmpty())
-            throw std::invalid_argument("Missing device verification retry source");
-        Coordinator started = co_await startForDevice();
-        if (self) {
-            // The verification it replaces goes on; only its listener is dropped.
-            rejected_ = false;
-            showScanner_ = false;
-            attach(std::move(started));
-        }
-    } catch (...) {
-        if (self)
-            fail(Operation::retry, std::current_exception());
-    }
-    if (!self)
-        co_return;
-    busy_ = false;
-    Q_EMIT changed();
+    core::spawn(runStart(Operation::retry));
 }
 
 } // namespace tessaly::features::security

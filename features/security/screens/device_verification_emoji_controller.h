@@ -128,8 +128,7 @@ private:
     QString qualifiedState() const;
     bool follows(const Coordinator& coordinator) const;
 
-    QCoro::Task<void> startOrAttach();
-    QCoro::Task<void> runRetry();
+    QCoro::Task<void> runStart(Operation operation);
     QCoro::Task<void> runAccept();
     QCoro::Task<void> runChooseSas(Coordinator coordinator);
     using Step = QCoro::Task<void> (core::VerificationCoordinator::*)();

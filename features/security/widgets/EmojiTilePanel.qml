@@ -26,10 +26,19 @@ Rectangle {
         font.pixelSize: 14
     }
 
+    FontMetrics {
+        id: nameMetrics
+        font.family: Theme.fontFamily
+        font.pixelSize: 11
+        font.bold: true
+    }
+
     Flow {
         id: tiles
         visible: panel.emoji.length > 0
-        readonly property int tileWidth: 76
+        // Wide enough for the longest name: a cut name cannot be compared.
+        readonly property int tileWidth: Math.max(76, 8 + Math.ceil(Math.max(0, ...panel.emoji.map(
+            each => nameMetrics.advanceWidth(each.name)))))
         readonly property int columns: Math.max(1, Math.floor((panel.width - 32 + spacing) / (tileWidth + spacing)))
         width: Math.max(0, Math.min(panel.emoji.length, columns) * (tileWidth + spacing) - spacing)
         anchors.horizontalCenter: parent.horizontalCenter
@@ -55,14 +64,13 @@ Rectangle {
                         font.pixelSize: 34
                     }
                     Text {
+                        objectName: "emojiName"
                         width: tiles.tileWidth - 8
                         horizontalAlignment: Text.AlignHCenter
                         elide: Text.ElideRight
                         text: modelData.name
                         color: Theme.textPrimary
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 11
-                        font.bold: true
+                        font: nameMetrics.font
                     }
                 }
             }

@@ -80,7 +80,8 @@ SecurityDialog {
             icon.color: Theme.error
             palette.buttonText: Theme.error
             font.pixelSize: 13
-            text: "Quên khóa & mất thiết bị cũ? Tạo khóa bảo mật mới"
+            // A single "&" would mark the next letter as a shortcut instead.
+            text: "Quên khóa && mất thiết bị cũ? Tạo khóa bảo mật mới"
             onClicked: dialog.choose(3)
         }
     }

@@ -9,6 +9,7 @@ Button {
     icon.source: "qrc:/qt/qml/Tessaly/Widgets/icons/restart_alt.svg"
     icon.color: Theme.error
     palette.buttonText: Theme.error
-    text: "Quên khóa & không còn thiết bị cũ? Tạo khóa bảo mật mới"
+    // A single "&" would mark the next letter as a shortcut instead.
+    text: "Quên khóa && không còn thiết bị cũ? Tạo khóa bảo mật mới"
     onClicked: AppRouter.push("/recovery-key-setup")
 }

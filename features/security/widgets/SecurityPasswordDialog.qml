@@ -97,7 +97,8 @@ SecurityDialog {
             flat: dialog.destructive
             highlighted: !dialog.destructive
             palette.buttonText: dialog.destructive ? Theme.error : Theme.textPrimary
-            text: dialog.confirmLabel
+            // The label as written: a single "&" would mark the next letter as a shortcut.
+            text: dialog.confirmLabel.replace(/&/g, "&&")
             onClicked: dialog.submit()
         }
     }

@@ -163,7 +163,9 @@ protected:
         EXPECT_TRUE(logged(QStringLiteral("Đã tự động tải khoá phòng và làm mới timeline sau xác thực chéo thiết bị.")));
         EXPECT_TRUE(session().client().encryption()->hasBackupKey());
         EXPECT_TRUE(until([] { return appMachine().ownCrossSigningKeys().has_value(); }));
-        EXPECT_TRUE(masterKeyTrusted());
+        // Trust and decryption settle with the syncs that follow the restore.
+        EXPECT_TRUE(until(masterKeyTrusted));
+        EXPECT_TRUE(until([&] { return historyOnApp(roomId) == std::vector<std::string>{kHistory}; }));
         EXPECT_EQ(historyOnApp(roomId), std::vector<std::string>{kHistory});
     }
 
@@ -198,6 +200,8 @@ TEST_F(VerificationCoordinatorDevserverTest, AnIncomingEmojiVerificationBringsTh
     signInApp();
     ASSERT_TRUE(until([&] { return historyOnApp(roomId).size() == 1; }));
     ASSERT_NE(historyOnApp(roomId).front(), kHistory);
+    // The old device's MAC covers the account's master key, which the app must know by then.
+    ASSERT_TRUE(until([&] { return appMachine().masterKey(userId_).has_value(); }));
     ASSERT_TRUE(old->syncUntil([&] { return old->knowsDevice(userId_, appDevice()); }));
 
     KeyVerification* asking = awaitTask(old->verification().requestOwnDevices(appDevice()));

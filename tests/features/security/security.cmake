@@ -28,3 +28,8 @@ tessaly_add_test(security_screen_tests GUI
   LABELS integration)
 add_dependencies(security_screen_tests devserver)
 target_compile_definitions(security_screen_tests PRIVATE TESSALY_DEVSERVER_PATH="$<TARGET_FILE:devserver>")
+
+# The encryption widgets alone, with the texts they draw.
+tessaly_add_test(security_widget_view_tests GUI
+  SOURCES security/security_widgets_view_test.cpp
+  LIBS app tessaly_platform_matrix_verification tessaly_test_qml Qt6::Test)
