@@ -58,20 +58,22 @@ void WebRightDetailPaneController::setRoomId(const QString& roomId)
 {
     if (roomId == roomId_)
         return;
+    const bool first = roomId_.isEmpty();
     roomId_ = roomId;
     Q_EMIT roomIdChanged();
     if (completed_)
-        applyRoomChange();
+        applyRoomChange(first);
 }
 
 // Nothing of the old room stays; then the frame's thread, the members and
-// the list's first page, in that order.
-void WebRightDetailPaneController::applyRoomChange()
+// the list's first page, in that order. The frame's slot hands the pane its
+// first room once it is made: that thread is marked opened as at creation.
+void WebRightDetailPaneController::applyRoomChange(bool firstRoom)
 {
     threads_->setRoomId(roomId_);
     search_->setRoomId(roomId_);
     pinned_->setRoomId(roomId_);
-    applyThreadInputs();
+    applyThreadInputs(firstRoom);
     members_->resetForRoom();
     if (threadsTabShown())
         threads_->list()->restart();

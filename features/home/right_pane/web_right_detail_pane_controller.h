@@ -90,7 +90,7 @@ Q_SIGNALS:
     void allThreadsMarkedRead(int count);
 
 private:
-    void applyRoomChange();
+    void applyRoomChange(bool firstRoom);
     void applyThreadInputs(bool markOpened = false);
     bool threadsTabShown() const;
     void watchRoom();

@@ -98,6 +98,21 @@ TEST_F(RightPaneShellTest, ARoomChangeWithTheFramesThreadOpensThatThreadInTheNew
     EXPECT_FALSE(OpenThreadRegistry::isOpen(QStringLiteral("!b:hs"), QStringLiteral("$other")));
 }
 
+TEST_F(RightPaneShellTest, ARoomTheFramesSlotGivesAfterCreationOpensTheFramesThreadInIt)
+{
+    // The frame's slot sets the room once the pane is made.
+    WebRightDetailPaneController later(providers_);
+    later.setTab(QStringLiteral("threads"));
+    later.setActiveThreadRootId(QStringLiteral("$given"));
+    later.componentComplete();
+    EXPECT_TRUE(later.threads()->activeRootId().isEmpty()) << "no thread without a room";
+    later.setRoomId(QStringLiteral("!c:hs"));
+    EXPECT_EQ(later.threads()->activeRoomId(), QStringLiteral("!c:hs"));
+    EXPECT_EQ(later.threads()->activeRootId(), QStringLiteral("$given"));
+    EXPECT_TRUE(OpenThreadRegistry::isOpen(QStringLiteral("!c:hs"), QStringLiteral("$given")));
+    EXPECT_EQ(later.pinned()->roomId(), QStringLiteral("!c:hs"));
+}
+
 TEST_F(RightPaneShellTest, AnotherThreadResetsTheComposerWhileAnotherTargetOrSearchTextKeepsIt)
 {
     struct Case {
