@@ -3,6 +3,7 @@
 #include "app/app_root.h"
 #include "app/router_provider.h"
 #include "app/routes/room_open_mode.h"
+#include "app/routes/route_pages.h"
 #include "core/utils/room_route_path.h"
 #include "core/services/app_log_service.h"
 
@@ -45,6 +46,12 @@ QString AppRouter::roomPath(const QString& roomId) const
 {
     return core::roomRoutePath(roomId);
 }
+QString AppRouter::builtScreenUrl(const QString& screen) const
+{
+    const auto view = routes::builtScreenView(screen);
+    return view ? QStringLiteral("qrc:/qt/qml/") + *view + QStringLiteral(".qml") : QString();
+}
+
 void AppRouter::openPendingRoom(const QString& roomId, bool stacked)
 {
     // Made here: the mode would not survive a trip through the view's script.

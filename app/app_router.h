@@ -36,6 +36,9 @@ class AppRouter : public QObject {
     // Opens a room the client may not hold yet: on top of the current page,
     // or in place of every page.
     Q_INVOKABLE void openPendingRoom(const QString& roomId, bool stacked = true);
+    // The address of a screen's view where this version has it, else empty:
+    // frames that show screens in place fall back to their own notice.
+    Q_INVOKABLE QString builtScreenUrl(const QString& screen) const;
     Q_INVOKABLE bool canPop() const;
     Q_INVOKABLE void pop();
     // False, and nothing happens, for an unknown name or a missing path parameter.

@@ -459,6 +459,9 @@ private:
     const RoomInfo& roomInfoFor(const platform::matrix::Room& room);
     void scheduleHealMissingLastEvent(const platform::matrix::Room& room);
     QCoro::Task<void> healRoomLastEvent(QString roomId);
+    // Room keys restored from the backup read the last messages the list
+    // showed as undecryptable; the list is published again when one changed.
+    void redecryptRoomListPreviews();
 
     RoomListState roomList_{[this](QString roomId) { return healRoomLastEvent(std::move(roomId)); },
                             [this] { publishRoomList(); }};

@@ -65,6 +65,7 @@ void MatrixRoomService::refreshAllTimelines()
     debugConsole(QStringLiteral("🔄 [MatrixRoomService] Refreshing all active timelines after key restoration..."));
     for (const QString& roomId : timelines_.open.keys())
         emitTimeline(roomId);
+    redecryptRoomListPreviews();
 }
 
 ProjectionContext MatrixRoomService::projectionContextFor(const QString& roomId, const platform::matrix::Room* room)

@@ -384,6 +384,7 @@ void MatrixRoomService::reloadActiveTimelinesAfterKeyRestore()
         keys_->roomRedecryptGeneration.insert(roomId, generation);
         reloadTimelineAfterKeyRestore(roomId);
     }
+    redecryptRoomListPreviews();
     AppLogService::matrix(QStringLiteral("🔐 Đã áp khoá khôi phục cho ") + QString::number(open.size())
                           + QStringLiteral(" phòng đang mở (thế hệ ") + QString::number(generation)
                           + QStringLiteral("). Các phòng còn lại sẽ được giải mã lại khi mở lần đầu."));

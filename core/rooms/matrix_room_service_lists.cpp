@@ -219,6 +219,30 @@ void MatrixRoomService::publishRoomList()
     Q_EMIT roomListChanged(rooms);
 }
 
+void MatrixRoomService::redecryptRoomListPreviews()
+{
+    auto* client = clientOrNull();
+    if (!client)
+        return;
+    bool changed = false;
+    for (auto it = roomList_.lastEvents.begin(); it != roomList_.lastEvents.end(); ++it) {
+        if (it->type != "m.room.encrypted")
+            continue;
+        const auto room = getRoomById(it.key());
+        if (!room)
+            continue;
+        std::vector<StoredEvent> last{*it};
+        decryptInPlace(*client, *room, last);
+        if (last.front().type == "m.room.encrypted")
+            continue;
+        *it = last.front();
+        roomList_.roomInfoCache.remove(it.key());
+        changed = true;
+    }
+    if (changed)
+        emitRoomList();
+}
+
 void MatrixRoomService::syncRoomLastEventsFromSyncUpdate(const platform::matrix::SyncChanges& changes)
 {
     auto* client = clientOrNull();

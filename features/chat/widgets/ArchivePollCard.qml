@@ -102,7 +102,8 @@ Rectangle {
                 font: Theme.bodySmall
             }
             MessageDialogButton {
-                text: "Xem & Biểu quyết"
+                // A single "&" would mark the next letter as a shortcut instead.
+                text: "Xem && Biểu quyết"
                 onClicked: card.jumpRequested()
             }
         }

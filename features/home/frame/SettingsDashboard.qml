@@ -180,13 +180,23 @@ Item {
         x: menu.width
         width: parent.width - menu.width
         height: parent.height
-        sourceComponent: dashboard.controller.selectedSettingsTab === "shortcuts" ? shortcutsView : unavailable
+        sourceComponent: dashboard.controller.selectedSettingsTab === "shortcuts" ? shortcutsView
+                         : dashboard.builtScreen !== "" ? builtView : unavailable
     }
+
+    // The chosen entry's screen where this version has it.
+    readonly property string builtScreen: AppRouter.builtScreenUrl(screens[controller.selectedSettingsTab] || "")
 
     Component {
         id: shortcutsView
         KeyboardShortcutsView {
             showClose: false
+        }
+    }
+    Component {
+        id: builtView
+        Loader {
+            source: dashboard.builtScreen
         }
     }
     Component {

@@ -312,7 +312,7 @@ TEST_F(FrameViewTest, TheSettingsSearchFiltersTheMenuAndTheLogoutDialogNamesTheU
     QTest::mouseClick(&view_.window(), Qt::LeftButton, {},
                       centreOf(shown(QStringLiteral("settingsEntry_changePassword"))));
     EXPECT_EQ(controller_->selectedSettingsTab(), QStringLiteral("changePassword"));
-    EXPECT_EQ(shownPlaceholder(QStringLiteral("settingsScreenSlot")), QStringLiteral("ChangePasswordScreen"));
+    EXPECT_NE(lookup(QStringLiteral("changePasswordScreen"), shown(QStringLiteral("settingsScreenSlot"))), nullptr);
 
     QObject* dialog = shown(QStringLiteral("settingsDashboard"))->findChild<QObject*>(QStringLiteral("logoutConfirmDialog"));
     ASSERT_NE(dialog, nullptr);
@@ -336,7 +336,44 @@ TEST_F(FrameViewTest, TheSettingsSearchFiltersTheMenuAndTheLogoutDialogNamesTheU
     EXPECT_EQ(shown(QStringLiteral("settingsSearchField"))->property("text").toString(), QString());
     EXPECT_NE(shown(QStringLiteral("settingsEntry_appearance")), nullptr);
     EXPECT_NE(shown(QStringLiteral("settingsGroupHeader")), nullptr);
-    EXPECT_EQ(shownPlaceholder(QStringLiteral("settingsScreenSlot")), QStringLiteral("ChangePasswordScreen"));
+    EXPECT_NE(lookup(QStringLiteral("changePasswordScreen"), shown(QStringLiteral("settingsScreenSlot"))), nullptr);
+}
+
+// Screens this version has are shown in place; the others say they are not in it yet.
+TEST_F(FrameViewTest, TheSettingsShowTheScreensThisVersionHasInPlace)
+{
+    controller_->changeSection(QStringLiteral("settings"));
+    const struct {
+        const char* tab;
+        const char* screen;
+        const char* placeholder;
+    } cases[] = {
+        {"backup", "backupRestoreScreen", ""},
+        {"sessions", "sessionManagementScreen", ""},
+        {"changePassword", "changePasswordScreen", ""},
+        {"about", nullptr, "AboutAppScreen"},
+        {"privacy", nullptr, "PrivacySettingsScreen"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tab);
+        controller_->setSelectedSettingsTab(QString::fromLatin1(c.tab));
+        QTest::qWait(0);
+        QQuickItem* slot = shown(QStringLiteral("settingsScreenSlot"));
+        ASSERT_NE(slot, nullptr);
+        EXPECT_EQ(shownPlaceholder(QStringLiteral("settingsScreenSlot")), QString::fromLatin1(c.placeholder));
+        if (c.screen) {
+            QQuickItem* screen = lookup(QString::fromLatin1(c.screen), slot);
+            ASSERT_NE(screen, nullptr);
+            EXPECT_TRUE(screen->isVisible());
+            EXPECT_GT(screen->width(), 0);
+        }
+    }
+    // At the frame's root there is nothing to go back to, so the screens show no back arrow.
+    controller_->setSelectedSettingsTab(QStringLiteral("backup"));
+    QTest::qWait(0);
+    QQuickItem* back = lookup(QStringLiteral("backupBack"), shown(QStringLiteral("settingsScreenSlot")));
+    ASSERT_NE(back, nullptr);
+    EXPECT_FALSE(back->isVisible());
 }
 
 TEST_F(FrameViewTest, OtherSectionsShowTheirScreenAndLeavingEndsIt)

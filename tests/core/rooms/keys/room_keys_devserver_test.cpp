@@ -139,6 +139,23 @@ protected:
         awaitTask(encryptionB().enableExistingBackup(*backupKey));
     }
 
+    // The room list's preview of the room's last message.
+    static QString previewOf(const QString& roomId)
+    {
+        for (const RoomInfo& room : rooms().getRooms())
+            if (room.roomId == roomId)
+                return room.lastMessage.value_or(QString());
+        return {};
+    }
+
+    // Waits through the published room lists until the room previews the text.
+    static bool untilPreviewed(const QString& roomId, const QString& text)
+    {
+        for (int list = 0; list < 10 && previewOf(roomId) != text; ++list)
+            awaitTask(testing::nextEmission(&rooms(), &MatrixRoomService::roomListChanged, 2s));
+        return previewOf(roomId) == text;
+    }
+
     static int warningsStarting(const QString& tag, const QString& start)
     {
         int count = 0;
@@ -198,6 +215,7 @@ TEST_F(RoomKeysDevserverTest, AKeyRestoreDecryptsTheOpenRoomAndARoomOpenedAfterI
     EXPECT_TRUE(openShown.lists.back().contains(kUndecryptable));
 
     EXPECT_FALSE(rooms().needsRedecryptAfterKeyRestore(later));
+    EXPECT_EQ(previewOf(later), kUndecryptable);
     AppLogService::clear();
     awaitTask(MatrixCryptoService::instance().restoreKeyBackupWithPassphrase(QString::fromUtf8(kPassphrase)));
     // The passphrase restore itself only re-emits; the recovery screens reload after it.
@@ -210,6 +228,8 @@ TEST_F(RoomKeysDevserverTest, AKeyRestoreDecryptsTheOpenRoomAndARoomOpenedAfterI
     // The open room was re-decrypted by the restore; the other one is when it opens, once.
     EXPECT_FALSE(rooms().needsRedecryptAfterKeyRestore(open));
     EXPECT_TRUE(rooms().needsRedecryptAfterKeyRestore(later));
+    // The list reads the closed room's last message with the restored keys too.
+    EXPECT_TRUE(untilPreviewed(later, QStringLiteral("Phòng mở sau"))) << previewOf(later).toStdString();
 
     ShownBodies laterShown(rooms(), later);
     EXPECT_TRUE(laterShown.untilShown(QStringLiteral("Phòng mở sau")));
