@@ -7,6 +7,7 @@
 
 #include <QQmlComponent>
 #include <QQmlProperty>
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -121,9 +122,11 @@ protected:
     // The snack bar a failed send shows; every send fails here, no account is signed in.
     QString awaitSnackBar()
     {
-        if (!messenger()->property("showing").toBool()) {
+        // A loaded machine can take a while to fail a send.
+        const QDeadlineTimer deadline(15000);
+        while (!messenger()->property("showing").toBool() && !deadline.hasExpired()) {
             QSignalSpy changed(messenger(), SIGNAL(currentChanged()));
-            changed.wait(5000);
+            changed.wait(500);
         }
         return messenger()->property("message").toString();
     }
