@@ -73,6 +73,19 @@ protected:
         return found ? found->property("text").toString() : QString();
     }
     static bool shown(QQuickItem* target) { return target && target->isVisible() && target->height() > 0; }
+    // A stand-in object of the scene, by its object name.
+    QObject* fake(const char* name)
+    {
+        QObject* found = scene_->findChild<QObject*>(QString::fromUtf8(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    // Sets a stand-in's property and lets the views follow.
+    void set(const char* object, const char* property, const QVariant& value)
+    {
+        fake(object)->setProperty(property, value);
+        settle();
+    }
     // Popups are objects of the scene; their items lie in the window's overlay.
     QObject* popup(const QString& name, QObject* under = nullptr)
     {

@@ -12,17 +12,6 @@ class ChatRoomToolsViewTest : public QmlSceneFixture {
 protected:
     ChatRoomToolsViewTest() : QmlSceneFixture({900, 760}) {}
 
-    QObject* fake(const char* name)
-    {
-        QObject* found = scene_->findChild<QObject*>(QString::fromUtf8(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    void set(const char* object, const char* property, const QVariant& value)
-    {
-        fake(object)->setProperty(property, value);
-        settle();
-    }
     QVariant plain(const char* object, const char* property)
     {
         const QVariant value = fake(object)->property(property);

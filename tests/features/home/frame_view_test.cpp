@@ -4,6 +4,7 @@
 #include "features/home/frame/desktop_frame_controller.h"
 #include "tests/features/home/frame_view_fixture.h"
 #include "tests/support/next_turn.h"
+#include "tests/support/quick_items.h"
 
 #include <functional>
 
@@ -63,16 +64,7 @@ protected:
         QTest::mouseRelease(&view_.window(), Qt::LeftButton, {}, at);
     }
 
-    // Key presses carrying the characters, as a keyboard types them.
-    void typeText(const QString& text)
-    {
-        for (const QChar character : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(character));
-            QCoreApplication::sendEvent(&view_.window(), &press);
-            QCoreApplication::sendEvent(&view_.window(), &release);
-        }
-    }
+    void typeText(const QString& text) { tessaly::testing::typeText(view_.window(), text); }
 
     void doubleClick(const QString& divider)
     {

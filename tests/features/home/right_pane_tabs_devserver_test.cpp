@@ -87,16 +87,7 @@ SnackBarHost {
         tessaly::testing::clickQuickItem(view_.window(), target);
         settle();
     }
-    // Key presses carrying the characters, as a keyboard types them.
-    void typeText(const QString& text)
-    {
-        for (const QChar character : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(character));
-            QCoreApplication::sendEvent(&view_.window(), &press);
-            QCoreApplication::sendEvent(&view_.window(), &release);
-        }
-    }
+    void typeText(const QString& text) { tessaly::testing::typeText(view_.window(), text); }
 
     QString sendOwn(const QString& roomId, const QString& text)
     {

@@ -201,17 +201,6 @@ protected:
         chat::QmlSceneFixture::SetUp();
         show(kPaneScene);
     }
-    QObject* fake(const char* name)
-    {
-        QObject* found = scene_->findChild<QObject*>(QString::fromUtf8(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    void set(const char* object, const char* property, const QVariant& value)
-    {
-        fake(object)->setProperty(property, value);
-        settle();
-    }
     // What the pane asked of its controller and the frame, then forgets it.
     QStringList asked() { return takeAsked(scene_); }
     // Scrolls the tab to the item, then clicks it.
