@@ -79,7 +79,7 @@ Rectangle {
                 Text {
                     objectName: "memberOwnMark"
                     visible: tile.member.isMe
-                    text: ({vi: "(Bạn)", en: "(You)", km: "(អ្នក)", zh: "(您)"})[L10n.languageCode] || "(You)"
+                    text: L10n.youSuffix
                     color: Theme.primary
                     font.pixelSize: 13
                 }
