@@ -347,7 +347,7 @@ TEST_F(MessageActionsDevserverTest, TheDesktopMenuOffersWhatTheMessageAllowsAndR
     EXPECT_EQ(item(QStringLiteral("recallDialogTitle"))->property("text").toString(), QStringLiteral("Thu hồi tin nhắn?"));
     QSignalSpy told(&ops(), &MessageActionsController::told);
     click(QStringLiteral("recallDialogConfirm"));
-    ASSERT_TRUE(told.wait(20000));
+    ASSERT_TRUE(!told.isEmpty() || told.wait(20000)) << "told while the click settled, or within 20 s";
     EXPECT_EQ(told.at(0).at(0).toString(), QStringLiteral("Đã thu hồi tin nhắn thành công"));
 }
 
@@ -413,7 +413,7 @@ TEST_F(MessageActionsDevserverTest, TheDialogsShowTheMessageForwardRemindAndFoll
     settle();
     told.clear();
     click(QStringLiteral("forwardSend_0"));
-    ASSERT_TRUE(told.wait(20000));
+    ASSERT_TRUE(!told.isEmpty() || told.wait(20000)) << "told while the click settled, or within 20 s";
     EXPECT_EQ(told.at(0).at(0).toString(), QStringLiteral("Đã chuyển tiếp tới Phòng Đích đến"));
 
     run("reminder");
@@ -430,7 +430,7 @@ TEST_F(MessageActionsDevserverTest, TheDialogsShowTheMessageForwardRemindAndFoll
     run("reminder");
     told.clear();
     click(QStringLiteral("reminderRow_0"));
-    ASSERT_TRUE(told.wait(20000));
+    ASSERT_TRUE(!told.isEmpty() || told.wait(20000)) << "told while the click settled, or within 20 s";
     EXPECT_TRUE(told.at(0).at(0).toString().startsWith(QStringLiteral("⏰ Đã đặt nhắc hẹn tin nhắn lúc ")));
 
     QMetaObject::invokeMethod(actionsItem(), "openReceipts", Q_ARG(QVariant, eventId));
