@@ -14,13 +14,22 @@ protected:
     // Our encrypted room, joined by the peer once our device is known to it.
     QString encryptedRoomWithPeer(const char* peerPrefix, const char* roomName)
     {
+        return roomWithPeer(peerPrefix, roomName, true);
+    }
+
+    // The same, encrypted or in the clear.
+    QString roomWithPeer(const char* peerPrefix, const char* roomName, bool encrypted)
+    {
         const std::string peerUser = testing::uniqueLocalpart(peerPrefix);
         const std::optional<std::string> peerId =
             testing::registerDevserverAccount(server_.url(), peerUser, kPeerPassword);
         EXPECT_TRUE(peerId);
+        peerId_ = peerId.value_or("");
         const Json encryption = {
             {"type", "m.room.encryption"}, {"state_key", ""}, {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}};
-        Json body = {{"name", roomName}, {"invite", {peerId.value_or("")}}, {"initial_state", {encryption}}};
+        Json body = {{"name", roomName}, {"invite", {peerId.value_or("")}}};
+        if (encrypted)
+            body["initial_state"] = Json::array({encryption});
         const QString roomId = QString::fromStdString(awaitTask(client().api()->createRoom(body)));
         for (int round = 0; round < 20 && !rooms().getRoomById(roomId); ++round)
             awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
@@ -36,6 +45,8 @@ protected:
     }
 
     static constexpr const char* kPeerPassword = "pw-nio-peer";
+    // The peer's user id, once the room was made.
+    std::string peerId_;
     QTemporaryDir storeDir_;
     testing::E2eePeer peer_{testing::PeerProgram::nio};
 };

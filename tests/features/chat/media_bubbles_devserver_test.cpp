@@ -1,14 +1,9 @@
-#include "app/app_root.h"
-#include "features/chat/screens/chat_detail_controller.h"
 #include "features/chat/screens/timeline_list_model.h"
-#include "platform/state/provider_container.h"
-#include "tests/core/rooms/encrypted_peer_room.h"
+#include "tests/features/chat/room_screen_fixture.h"
 #include "tests/support/png_bytes.h"
-#include "tests/support/qml_test_window.h"
 
 #include <QDir>
 #include <QFile>
-#include <QQmlComponent>
 #include <QSignalSpy>
 
 namespace tessaly::features::chat {
@@ -34,38 +29,9 @@ QByteArray twoColourPng()
     return bytes;
 }
 
-// The room screen over the signed-in session, with a matrix-nio peer in an
-// encrypted room.
-class MediaBubblesDevserverTest : public core::EncryptedPeerRoomTest {
+// The room screen with a matrix-nio peer in an encrypted room.
+class MediaBubblesDevserverTest : public RoomScreenDevserverTest {
 protected:
-    void SetUp() override
-    {
-        core::EncryptedPeerRoomTest::SetUp();
-        app::AppRoot::setInstance(&root_);
-        ASSERT_TRUE(view_.showAndWaitExposed());
-    }
-    void TearDown() override
-    {
-        delete screen_;
-        app::AppRoot::setInstance(nullptr);
-        EXPECT_TRUE(view_.warnings().isEmpty()) << view_.warnings().join(u'\n').toStdString();
-        core::EncryptedPeerRoomTest::TearDown();
-    }
-
-    ChatDetailController* showRoom(const QString& roomId)
-    {
-        QQmlComponent component(&view_.engine());
-        component.setData("import Tessaly.Chat\nChatDetailScreen {}\n", QUrl(QStringLiteral("qrc:/tests/Room.qml")));
-        screen_ = qobject_cast<QQuickItem*>(component.create());
-        EXPECT_NE(screen_, nullptr) << component.errorString().toStdString();
-        if (!screen_)
-            return nullptr;
-        screen_->setParentItem(view_.window().contentItem());
-        screen_->setSize(view_.window().size());
-        screen_->setProperty("roomId", roomId);
-        return screen_->property("controller").value<ChatDetailController*>();
-    }
-
     // Waits until the list holds the event as a picture, as it does once
     // the event is decrypted.
     bool awaitImageRow(TimelineListModel& model, const QString& eventId)
@@ -84,11 +50,6 @@ protected:
         }
         return isImage();
     }
-
-    platform::ProviderContainer providers_;
-    app::AppRoot root_{providers_};
-    tessaly::testing::QmlTestWindow view_{QSize(900, 700)};
-    QQuickItem* screen_ = nullptr;
 };
 
 TEST_F(MediaBubblesDevserverTest, ThePeersEncryptedPictureShowsDecryptedInItsBubble)

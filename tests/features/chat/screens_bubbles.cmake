@@ -27,6 +27,7 @@ tessaly_add_test(features_chat_media_bubbles_view_tests GUI
 tessaly_add_test(features_chat_media_bubbles_devserver_tests GUI
   SOURCES
     chat/media_bubbles_devserver_test.cpp
+    chat/room_screen_fixture.h
     ../core/rooms/encrypted_peer_room.h
     ../core/rooms/room_service_fixture.h
   LIBS app tessaly_test_qml tessaly_test_homeserver tessaly_test_matrix_clients tessaly_test_process Qt6::Test

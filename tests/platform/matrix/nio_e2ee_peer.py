@@ -9,6 +9,11 @@ Commands: login(url, user, password, store), create_room(name, invite),
 join(room_id), send(room_id, body), expect(room_id, sender, body, timeout),
 expect_ending(room_id, sender, ending, timeout),
 await_devices(user, count, timeout), quit.
+Relations: send_event(room_id, type, content) sends any event, encrypted in an
+encrypted room (m.reaction too, which nio itself sends in the clear), its
+m.relates_to left readable; expect_related(room_id, sender, rel_type, event_id,
+timeout) answers the first event of the sender with that relation as nio read
+it: its type, its content and whether it came encrypted.
 Encrypted attachments: send_file(room_id, path, msgtype, mimetype, body, w, h) uploads
 the file encrypted and sends it; fetch_file(room_id, sender, body, timeout)
 downloads and decrypts (the hash checked) the attachment of that message and
@@ -29,10 +34,11 @@ import io
 import json
 import sys
 import time
+import uuid
 
-from nio import (AsyncClient, AsyncClientConfig, DownloadResponse, JoinResponse, KeyVerificationCancel,
-                 LoginResponse, MegolmEvent, RoomCreateResponse, RoomEncryptedMedia, RoomMessageText,
-                 RoomSendResponse, ToDeviceMessage, ToDeviceResponse, UploadResponse)
+from nio import (Api, AsyncClient, AsyncClientConfig, DownloadResponse, Event, JoinResponse,
+                 KeyVerificationCancel, LoginResponse, MegolmEvent, RoomCreateResponse, RoomEncryptedMedia,
+                 RoomMessageText, RoomSendResponse, ToDeviceMessage, ToDeviceResponse, UploadResponse)
 from nio.crypto.attachments import decrypt_attachment, encrypt_attachment
 
 ENCRYPTION = {"type": "m.room.encryption", "state_key": "",
@@ -56,6 +62,7 @@ class Peer:
         self.messages = []  # (room id, sender, body) of every decrypted text
         self.undecrypted = 0
         self.media = []  # every decrypted encrypted-attachment event
+        self.events = []  # (room id, source, came encrypted) of every readable room event
         self.shared_with = {}  # room id -> the member devices its session went to
         self.cancels = {}  # transaction id -> code of the verification cancel received
 
@@ -65,6 +72,7 @@ class Peer:
         self.client.add_event_callback(self.on_text, RoomMessageText)
         self.client.add_event_callback(self.on_undecrypted, MegolmEvent)
         self.client.add_event_callback(self.on_media, RoomEncryptedMedia)
+        self.client.add_event_callback(self.on_event, Event)
         self.client.add_to_device_callback(self.on_cancel, KeyVerificationCancel)
         response = check(await self.client.login(password, device_name="nio e2ee peer"), LoginResponse, "login")
         self.syncing = asyncio.ensure_future(self.client.sync_forever(timeout=1000, full_state=True))
@@ -75,6 +83,10 @@ class Peer:
 
     async def on_media(self, room, event):
         self.media.append((room.room_id, event))
+
+    async def on_event(self, room, event):
+        if not isinstance(event, MegolmEvent):
+            self.events.append((room.room_id, event.source, event.decrypted))
 
     async def on_undecrypted(self, room, event):
         self.undecrypted += 1
@@ -108,13 +120,16 @@ class Peer:
         return frozenset((user, device.id) for user in room.users
                          for device in self.client.device_store.active_user_devices(user))
 
-    async def send(self, room_id, body, relates_to=None):
+    def renew_session_for_new_devices(self, room_id):
         # nio keeps a room's session when a member adds a device; a new session
         # reaches the new device, as other clients do it.
         devices = self.member_devices(room_id)
         if self.shared_with.get(room_id, devices) != devices:
             self.client.invalidate_outbound_session(room_id)
         self.shared_with[room_id] = devices
+
+    async def send(self, room_id, body, relates_to=None):
+        self.renew_session_for_new_devices(room_id)
         # Our peer's devices are not verified here; the test is about the crypto, not trust.
         content = {"msgtype": "m.text", "body": body}
         if relates_to:
@@ -122,6 +137,36 @@ class Peer:
         sent = check(await self.client.room_send(room_id, "m.room.message", content, ignore_unverified_devices=True),
                      RoomSendResponse, "send")
         return {"event_id": sent.event_id}
+
+    async def send_event(self, room_id, type, content):
+        room = self.client.rooms[room_id]
+        if not room.encrypted:
+            sent = check(await self.client.room_send(room_id, type, content), RoomSendResponse, "send")
+            return {"event_id": sent.event_id}
+        self.renew_session_for_new_devices(room_id)
+        if not room.members_synced:
+            await self.client.joined_members(room_id)
+            if self.client.should_query_keys:
+                await self.client.keys_query()
+        if self.client.olm.should_share_group_session(room_id):
+            await self.client.share_group_session(room_id, ignore_unverified_devices=True)
+        kind, encrypted = self.client.encrypt(room_id, type, content)
+        method, path, data = Api.room_send(self.client.access_token, room_id, kind, encrypted, uuid.uuid4())
+        sent = check(await self.client._send(RoomSendResponse, method, path, data, (room_id,)), RoomSendResponse,
+                     "send")
+        return {"event_id": sent.event_id}
+
+    async def expect_related(self, room_id, sender, rel_type, event_id, timeout):
+        def found():
+            for room, source, encrypted in self.events:
+                relation = source.get("content", {}).get("m.relates_to", {})
+                if (room == room_id and source.get("sender") == sender and relation.get("rel_type") == rel_type
+                        and relation.get("event_id") == event_id):
+                    return {"type": source.get("type"), "content": source.get("content"), "encrypted": encrypted}
+            return None
+        await self.wait_for(lambda: found() is not None, timeout,
+                            f"a {rel_type} of {event_id} from {sender} ({self.undecrypted} undecryptable so far)")
+        return found()
 
     async def send_file(self, room_id, path, msgtype, mimetype, body, w=None, h=None):
         with open(path, "rb") as source:
