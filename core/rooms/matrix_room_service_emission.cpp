@@ -5,6 +5,7 @@
 #include "core/rooms/room_event_texts.h"
 #include "core/rooms/timeline/call_rows.h"
 #include "core/rooms/timeline/emitted_messages.h"
+#include "core/rooms/timeline/event_fields.h"
 #include "core/rooms/timeline/room_message_snapshot.h"
 #include "core/rooms/timeline/timeline_visibility.h"
 #include "core/security/local_decrypted_message_store.h"
@@ -100,10 +101,11 @@ void MatrixRoomService::processAndEmitTimeline(const QString& roomId, const plat
     timelines_.annotations.processReactions(items, context.ownUserId,
                                             [&](const QString& sender) { return senderDisplayName(sender, context); });
     processRelayMessages(items, context);
+    // Edits in an encrypted room are read from their decrypted form.
     std::vector<platform::matrix::StoredEvent> newestFirst;
     newestFirst.reserve(items.size());
     for (auto it = items.rbegin(); it != items.rend(); ++it)
-        newestFirst.push_back(it->event);
+        newestFirst.push_back(event_fields::effectiveEvent(*it));
     const LatestEdits edits = collectLatestEdits(newestFirst);
     timelines_.inferredPrevContent.insert(roomId, inferMissingMembershipPrevContent(newestFirst));
     context.inferredPrevContent = &timelines_.inferredPrevContent[roomId];

@@ -49,8 +49,19 @@ FocusScope {
     signal messageContextMenuRequested(string eventId, real x, real y)
     signal readReceiptsRequested(string eventId)
 
-    function setReplyingTo(message) { chat.setReplyingTo(typeof message === "string" ? message : message.eventId) }
-    function setEditing(message) { chat.setEditing(typeof message === "string" ? message : message.eventId) }
+    // A message or its event id starts the target; null ends it (sent, or its bar closed).
+    function setReplyingTo(message) {
+        if (!message)
+            chat.clearReplyingTo()
+        else
+            chat.setReplyingTo(typeof message === "string" ? message : message.eventId)
+    }
+    function setEditing(message) {
+        if (!message)
+            chat.clearEditing()
+        else
+            chat.setEditing(typeof message === "string" ? message : message.eventId)
+    }
     function clearReplyEdit() { chat.clearReplyEdit() }
     function scrollToBottom() { timeline.scrollToNewest() }
     function jumpToEvent(eventId, searchQuery) { chat.jumpToEvent(eventId, searchQuery || "") }

@@ -893,15 +893,26 @@ void ChatDetailController::editMyLastMessage()
         setEditing(message->eventId);
 }
 
-void ChatDetailController::clearReplyEdit()
+void ChatDetailController::clearReplyingTo()
 {
-    if (draft_) {
+    if (draft_)
         draft_->setReply(std::nullopt);
-        draft_->setEditing(false);
-    }
     replyingTo_.reset();
+    Q_EMIT replyEditChanged();
+}
+
+void ChatDetailController::clearEditing()
+{
+    if (draft_)
+        draft_->setEditing(false);
     editing_.reset();
     Q_EMIT replyEditChanged();
+}
+
+void ChatDetailController::clearReplyEdit()
+{
+    clearReplyingTo();
+    clearEditing();
 }
 
 void ChatDetailController::openThread(const QString& rootEventId)

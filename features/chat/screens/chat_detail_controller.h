@@ -144,6 +144,9 @@ public:
     Q_INVOKABLE void hideForMe(const QString& eventId);
     Q_INVOKABLE void setReplyingTo(const QString& eventId);
     Q_INVOKABLE void setEditing(const QString& eventId);
+    // Each ends only its own target: a sent reply must not end an edit begun meanwhile.
+    Q_INVOKABLE void clearReplyingTo();
+    Q_INVOKABLE void clearEditing();
     Q_INVOKABLE void clearReplyEdit();
     // With an empty composer and no edit running: edits the user's newest text message.
     Q_INVOKABLE void editMyLastMessage();
