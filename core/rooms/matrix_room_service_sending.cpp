@@ -5,10 +5,14 @@
 #include "core/rooms/direct_chats.h"
 #include "core/rooms/sending/relation_content.h"
 #include "core/rooms/sending/send_failure.h"
+#include "core/rooms/stored_event_decryption.h"
 #include "core/rooms/text_message_content.h"
+#include "core/rooms/timeline/event_fields.h"
 #include "core/services/server_reply_id.h"
 #include "core/utils/debug_console.h"
+#include "platform/matrix/client_encryption.h"
 #include "platform/matrix/matrix_client.h"
+#include "platform/matrix/outgoing_room_event.h"
 #include "platform/matrix/timeline.h"
 
 #include <QPointer>
@@ -18,6 +22,7 @@ namespace tessaly::core {
 namespace {
 
 using Json = nlohmann::ordered_json;
+using event_fields::effectiveEvent;
 using platform::matrix::StoredEvent;
 using platform::matrix::Timeline;
 using platform::matrix::TimelineItem;
@@ -277,35 +282,50 @@ QCoro::Task<void> MatrixRoomService::addReaction(QString eventId, QString key, Q
 
 QCoro::Task<void> MatrixRoomService::reactTo(QString eventId, QString key, QString roomId, bool toggle)
 {
-    if (!getRoomById(roomId))
+    const auto room = getRoomById(roomId);
+    if (!room)
         co_return;
     platform::matrix::MatrixClient& matrix = client();
     const std::string userId = matrix.userId().value_or(std::string());
     const std::string target = eventId.toStdString();
     const std::string reactionKey = key.toStdString();
     std::shared_ptr<platform::matrix::MatrixApi> api = matrix.api();
+    platform::matrix::ClientEncryption* encryption = matrix.encryption();
+    platform::matrix::RoomEventEncryptor encrypt =
+        encryption ? encryption->encryptorFor(room->id()) : platform::matrix::RoomEventEncryptor();
     std::optional<std::string> own;
     if (const Timeline* timeline = openTimeline(roomId)) {
         const auto& items = timeline->items();
         for (auto it = items.rbegin(); it != items.rend() && !own; ++it)
-            if (isSentOrSynced(it->status) && isOwnReaction(it->event, userId, target, reactionKey))
+            if (isSentOrSynced(it->status) && isOwnReaction(effectiveEvent(*it), userId, target, reactionKey))
                 own = it->event.eventId;
     }
-    if (!own) {
-        // What the open timeline does not show yet (or has not loaded), the server's aggregation knows.
-        const Json page = co_await api->relations(roomId.toStdString(), target, "m.annotation", "m.reaction");
-        for (const Json& event : page.value("chunk", Json::array()))
-            if (!own && isOwnReaction(platform::matrix::parseEvent(event), userId, target, reactionKey))
-                own = event.value("event_id", "");
+    // What the open timeline does not show yet (or has not loaded), the server's aggregation knows; in an
+    // encrypted room it lists reactions as m.room.encrypted, by their readable relation.
+    std::vector<std::string> types{"m.reaction"};
+    if (room->encryption())
+        types.push_back("m.room.encrypted");
+    for (const std::string& type : types) {
+        if (own)
+            break;
+        const Json page = co_await api->relations(room->id(), target, "m.annotation", type);
+        for (const Json& event : page.value("chunk", Json::array())) {
+            const StoredEvent read =
+                decryptWithHeldKeys(clientOrNull(), room->id(), platform::matrix::parseEvent(event));
+            if (!own && isOwnReaction(read, userId, target, reactionKey))
+                own = read.eventId;
+        }
     }
     if (own && !toggle)
         co_return;
     const std::string txn = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
     if (own) {
-        co_await api->redact(roomId.toStdString(), *own, txn);
+        co_await api->redact(room->id(), *own, txn);
     } else {
         Json content = {{"m.relates_to", {{"rel_type", "m.annotation"}, {"event_id", target}, {"key", reactionKey}}}};
-        co_await api->sendMessageEvent(roomId.toStdString(), "m.reaction", txn, std::move(content));
+        platform::matrix::OutgoingRoomEvent outgoing =
+            co_await platform::matrix::outgoingRoomEvent(*room, "m.reaction", std::move(content), std::move(encrypt));
+        co_await api->sendMessageEvent(room->id(), outgoing.type, txn, std::move(outgoing.content));
     }
     emitTimeline(roomId);
 }

@@ -314,24 +314,54 @@ TEST_F(RoomSendingTest, InADirectChatWhosePeerLeftTextsAndRepliesAreRefusedBefor
     EXPECT_TRUE(storedIds(roomId, "Còn đó không?").empty());
 }
 
-TEST_F(RoomSendingTest, ASecondPressOfTheSameReactionRemovesIt)
+TEST_F(RoomSendingTest, ASecondPressOfTheSameReactionRemovesItAlsoWhenItWentEncrypted)
 {
     start();
-    const QString roomId = openRoom();
-    const QString target = awaitTask(rooms().sendTextMessage(roomId, QStringLiteral("Thả tim đi")));
-    for (const bool timelineOpen : {true, false}) {
-        if (!timelineOpen)
+    const Json encryption = {
+        {"type", "m.room.encryption"}, {"state_key", ""}, {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}};
+    struct Case {
+        const char* name;
+        bool encrypted;
+        bool timelineOpen;
+        QString key;
+    };
+    const std::vector<Case> cases = {
+        {"clear, timeline open", false, true, QStringLiteral("👍")},
+        {"clear, timeline closed", false, false, QStringLiteral("🎉")},
+        {"encrypted, timeline open", true, true, QStringLiteral("👍")},
+        {"encrypted, timeline closed", true, false, QStringLiteral("🎉")},
+    };
+    QString roomId;
+    QString target;
+    for (const Case& row : cases) {
+        if (row.timelineOpen) {
+            Json body = {{"name", "Thả"}};
+            if (row.encrypted)
+                body["initial_state"] = Json::array({encryption});
+            roomId = openRoomWith(body);
+            target = awaitTask(rooms().sendTextMessage(roomId, QStringLiteral("Thả tim đi")));
+        } else {
             rooms().disposeTimeline(roomId);
-        const QString key = timelineOpen ? QStringLiteral("👍") : QStringLiteral("🎉");
+        }
+        // Our reactions of that key as the server holds them, by the type they went out as.
+        const auto ours = [&](const char* type) {
+            const Json page =
+                awaitTask(api().relations(roomId.toStdString(), target.toStdString(), "m.annotation", type));
+            int count = 0;
+            for (const Json& event : page["chunk"])
+                count += event.value("sender", "") == *client().userId()
+                         && event["content"]["m.relates_to"].value("key", "") == row.key.toStdString();
+            return count;
+        };
+        const char* sentAs = row.encrypted ? "m.room.encrypted" : "m.reaction";
+        const char* neverAs = row.encrypted ? "m.reaction" : "m.room.encrypted";
         // The second press comes before any sync could show the first.
-        awaitTask(rooms().sendReaction(target, key, roomId));
-        awaitTask(rooms().sendReaction(target, key, roomId));
-        const Json page = awaitTask(api().relations(roomId.toStdString(), target.toStdString(), "m.annotation",
-                                                    "m.reaction"));
-        int left = 0;
-        for (const Json& event : page["chunk"])
-            left += event["content"]["m.relates_to"].value("key", "") == key.toStdString();
-        EXPECT_EQ(left, 0) << "timeline open " << timelineOpen;
+        awaitTask(rooms().sendReaction(target, row.key, roomId));
+        EXPECT_EQ(ours(sentAs), 1) << row.name;
+        EXPECT_EQ(ours(neverAs), 0) << row.name;
+        awaitTask(rooms().sendReaction(target, row.key, roomId));
+        EXPECT_EQ(ours(sentAs), 0) << row.name;
+        EXPECT_EQ(ours(neverAs), 0) << row.name;
     }
 }
 

@@ -1,0 +1,159 @@
+#include "platform/matrix/timeline.h"
+#include "tests/core/rooms/encrypted_peer_room.h"
+
+namespace tessaly::core {
+namespace {
+
+using platform::matrix::Timeline;
+
+// Edits and reactions between our client and a matrix-nio peer, in an
+// encrypted room and in a clear one.
+class RoomRelationsDevserverTest : public EncryptedPeerRoomTest, public ::testing::WithParamInterface<bool> {
+protected:
+    bool encrypted() const { return GetParam(); }
+
+    QString sharedRoom()
+    {
+        const QString roomId = roomWithPeer("nio-relations", "Sửa và thả", encrypted());
+        rooms().retainRoomTimeline(roomId);
+        timeline_ = rooms().getOrCreateTimeline(roomId);
+        EXPECT_TRUE(timeline_);
+        return roomId;
+    }
+
+    // Our emitted row of the event, projected now.
+    std::optional<TimelineMessage> messageOf(const QString& roomId, const QString& eventId)
+    {
+        rooms().refreshTimeline(roomId);
+        for (const TimelineMessage& message : rooms().getCachedMessages(roomId))
+            if (message.eventId == eventId)
+                return message;
+        return std::nullopt;
+    }
+
+    // The row once it matches, looked at again after each change of the timeline until it stays unchanged.
+    std::optional<TimelineMessage> awaitMessage(const QString& roomId, const QString& eventId,
+                                                const std::function<bool(const TimelineMessage&)>& matches)
+    {
+        std::optional<TimelineMessage> row = messageOf(roomId, eventId);
+        for (int round = 0; round < 40 && !(row && matches(*row)); ++round) {
+            if (!awaitTask(testing::nextEmission(timeline_, &Timeline::changed, 20s)))
+                break;
+            row = messageOf(roomId, eventId);
+        }
+        if (row && matches(*row))
+            return row;
+        ADD_FAILURE() << "the row never matched; its body: " << (row ? row->body.toStdString() : "no row");
+        return std::nullopt;
+    }
+
+    // Waits until the event came back with a sync.
+    bool awaitSynced(const QString& eventId)
+    {
+        const auto synced = [&] {
+            for (const platform::matrix::TimelineItem& item : timeline_->items())
+                if (item.event.eventId == eventId.toStdString())
+                    return item.status == platform::matrix::TimelineItem::Status::Synced;
+            return false;
+        };
+        for (int round = 0; round < 30 && !synced(); ++round)
+            if (!awaitTask(testing::nextEmission(timeline_, &Timeline::changed, 20s)))
+                break;
+        return synced();
+    }
+
+    // The first event of the sender with that relation, as the peer read it.
+    Json peerSees(const QString& roomId, const std::string& sender, const char* relType, const QString& eventId)
+    {
+        const Json seen = peer_.run({{"command", "expect_related"}, {"room_id", roomId.toStdString()},
+                                     {"sender", sender}, {"rel_type", relType}, {"event_id", eventId.toStdString()},
+                                     {"timeout", 30}});
+        EXPECT_TRUE(testing::ok(seen));
+        return seen;
+    }
+
+    QString peerSends(const QString& roomId, const char* type, const Json& content)
+    {
+        const Json sent = peer_.run(
+            {{"command", "send_event"}, {"room_id", roomId.toStdString()}, {"type", type}, {"content", content}});
+        EXPECT_TRUE(testing::ok(sent));
+        return QString::fromStdString(sent.value("event_id", ""));
+    }
+
+    Timeline* timeline_ = nullptr;
+};
+
+int countOf(const ReactionCounts& counts, const QString& key)
+{
+    for (const auto& [each, count] : counts)
+        if (each == key)
+            return count;
+    return 0;
+}
+
+Json annotation(const QString& eventId, const char* key)
+{
+    return {{"m.relates_to", {{"rel_type", "m.annotation"}, {"event_id", eventId.toStdString()}, {"key", key}}}};
+}
+
+TEST_P(RoomRelationsDevserverTest, OurEditStaysAfterItsSyncAndThePeerReadsItAndOurReactionAsTheRoomSendsThem)
+{
+    const QString roomId = sharedRoom();
+    ASSERT_FALSE(roomId.isEmpty());
+    const std::string ownId = client().userId().value_or("");
+    const QString ours = awaitTask(rooms().sendTextMessage(roomId, QStringLiteral("Bản nháp")));
+    const QString edit = awaitTask(rooms().editMessage(roomId, ours, QStringLiteral("Bản chính")));
+    // Past the local echo: the edit as the server's sync brought it back.
+    ASSERT_TRUE(awaitSynced(edit));
+    const std::optional<TimelineMessage> shown = messageOf(roomId, ours);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->body, QStringLiteral("Bản chính"));
+    EXPECT_EQ(shown->editedEventId, edit);
+
+    const Json seenEdit = peerSees(roomId, ownId, "m.replace", ours);
+    EXPECT_EQ(seenEdit.value("type", ""), "m.room.message");
+    EXPECT_EQ(seenEdit["content"]["m.new_content"].value("body", ""), "Bản chính");
+    EXPECT_EQ(seenEdit.value("encrypted", !encrypted()), encrypted());
+
+    awaitTask(rooms().sendReaction(ours, QStringLiteral("👍"), roomId));
+    const Json seenReaction = peerSees(roomId, ownId, "m.annotation", ours);
+    EXPECT_EQ(seenReaction.value("type", ""), "m.reaction");
+    EXPECT_EQ(seenReaction["content"]["m.relates_to"].value("key", ""), "👍");
+    EXPECT_EQ(seenReaction.value("encrypted", !encrypted()), encrypted());
+}
+
+TEST_P(RoomRelationsDevserverTest, ThePeersEditAndReactionShowAndOurPressesAddAndTakeBackOnlyOurOwn)
+{
+    const QString roomId = sharedRoom();
+    ASSERT_FALSE(roomId.isEmpty());
+    const QString theirs = peerSends(roomId, "m.room.message", {{"msgtype", "m.text"}, {"body", "Chào"}});
+    const Json edit = {{"msgtype", "m.text"},
+                       {"body", "* Chào cả nhóm"},
+                       {"m.new_content", {{"msgtype", "m.text"}, {"body", "Chào cả nhóm"}}},
+                       {"m.relates_to", {{"rel_type", "m.replace"}, {"event_id", theirs.toStdString()}}}};
+    const QString theirEdit = peerSends(roomId, "m.room.message", edit);
+    const std::optional<TimelineMessage> edited = awaitMessage(
+        roomId, theirs, [](const TimelineMessage& message) { return message.body == QStringLiteral("Chào cả nhóm"); });
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(edited->editedEventId, theirEdit);
+
+    const QString ours = awaitTask(rooms().sendTextMessage(roomId, QStringLiteral("Của tôi")));
+    peerSends(roomId, "m.reaction", annotation(ours, "❤️"));
+    const QString heart = QStringLiteral("❤️");
+    const auto hearts = [&](int count, bool mine) {
+        return [=](const TimelineMessage& message) {
+            return countOf(message.reactions, heart) == count && message.myReactions.contains(heart) == mine;
+        };
+    };
+    EXPECT_TRUE(awaitMessage(roomId, ours, hearts(1, false)));
+    awaitTask(rooms().sendReaction(ours, heart, roomId));
+    EXPECT_TRUE(awaitMessage(roomId, ours, hearts(2, true)));
+    awaitTask(rooms().sendReaction(ours, heart, roomId));
+    EXPECT_TRUE(awaitMessage(roomId, ours, hearts(1, false)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, RoomRelationsDevserverTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& room) { return room.param ? "Encrypted" : "Clear"; });
+
+} // namespace
+} // namespace tessaly::core
