@@ -103,7 +103,9 @@ TEST_F(ListActionsDevserverTest, MarkingAllRoomsReadShowsUnreadAgainTheRoomsWhos
     stopSync();
 
     transport_->refused << QStringLiteral("/rooms/") + QUrl::toPercentEncoding(refused) + QStringLiteral("/read_markers");
-    EXPECT_EQ(awaitTask(rooms().markAllRoomsAsRead()), 2);
+    const MatrixRoomService::RoomsMarkedRead outcome = awaitTask(rooms().markAllRoomsAsRead());
+    EXPECT_EQ(outcome.marked, 1);
+    EXPECT_EQ(outcome.refused, 1);
     EXPECT_FALSE(rooms().getRoomInfoById(kept)->isUnread);
     EXPECT_TRUE(rooms().getRoomInfoById(refused)->isUnread) << "the server still has it unread";
 }
