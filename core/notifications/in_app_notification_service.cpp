@@ -8,13 +8,15 @@ InAppNotificationService& InAppNotificationService::instance()
     return service;
 }
 
-void InAppNotificationService::notify(const InAppNotification& notification)
+InAppDelivery InAppNotificationService::notify(const InAppNotification& notification)
 {
-    const bool social = notification.type == QLatin1String("social");
-    if (!notification.forceShow && !social
-        && (activeRoomId_ == notification.roomId || (isMuted_ && isMuted_(notification.roomId))))
-        return;
+    const bool filtered = !notification.forceShow && notification.type != QLatin1String("social");
+    if (filtered && activeRoomId_ == notification.roomId)
+        return InAppDelivery::roomOpen;
+    if (filtered && isMuted_ && isMuted_(notification.roomId))
+        return InAppDelivery::roomMuted;
     Q_EMIT published(notification);
+    return InAppDelivery::published;
 }
 
 } // namespace tessaly::core

@@ -20,6 +20,9 @@ struct InAppNotification {
     std::optional<QString> route;
 };
 
+// What became of an item: published, or dropped for the open or a muted room.
+enum class InAppDelivery { published, roomOpen, roomMuted };
+
 // The in-app notification stream. Unless forced, it drops the items of the
 // room the user has open and of rooms whose push rule is do-not-notify;
 // social items follow the open post instead and are never muted.
@@ -28,7 +31,7 @@ class InAppNotificationService : public QObject {
 public:
     static InAppNotificationService& instance();
 
-    void notify(const InAppNotification& notification);
+    InAppDelivery notify(const InAppNotification& notification);
 
     // Set by whichever view shows a room: the room screen, the desktop frame.
     void setActiveRoomId(const std::optional<QString>& roomId) { activeRoomId_ = roomId; }

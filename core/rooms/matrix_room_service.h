@@ -238,9 +238,17 @@ public:
     // instead, scoped to the main thread, and only where the server has threads.
     QCoro::Task<void> markAsRead(QString roomId, bool force = false, bool includeAllEvents = false,
                                  bool mainTimelineOnly = false, std::optional<QString> visibleEventId = std::nullopt);
+    // As markAsRead without mainTimelineOnly, for a user's request that must
+    // be answered: false when the read marker request failed or could not be sent.
+    QCoro::Task<bool> markAllEventsAsRead(QString roomId, bool force, bool includeAllEvents);
+    // How many unread rooms of the list the server marked read and how many it refused.
+    struct RoomsMarkedRead {
+        int marked = 0;
+        int refused = 0;
+    };
     // Shows every unread room of the list read at once, marks each read on the
-    // server and shows again unread those whose request failed; yields how many rooms.
-    QCoro::Task<int> markAllRoomsAsRead();
+    // server and shows again unread those whose request failed.
+    QCoro::Task<RoomsMarkedRead> markAllRoomsAsRead();
     // Receipts one event, for the notification actions.
     QCoro::Task<void> sendReadReceipt(QString roomId, QString eventId);
     QCoro::Task<void> primeReadReceiptPrivacy();
@@ -512,8 +520,6 @@ private:
     std::optional<platform::matrix::StoredEvent> findNewestEligibleServerEvent(const QString& roomId, bool mainOnly);
     QCoro::Task<void> sendRoomReadMarker(QString roomId, platform::matrix::StoredEvent newest, bool force,
                                          bool mainOnly, std::function<bool()> current);
-    // False when the room's read marker request failed or could not be sent.
-    QCoro::Task<bool> markAllEventsAsRead(QString roomId, bool force, bool includeAllEvents);
     QCoro::Task<void> markVisibleMainAsRead(QString roomId, std::optional<QString> visibleEventId);
     bool isVisibleMainReadEvent(const QString& roomId, const QString& eventId);
     // The receipts scoped to the thread ("main" for the main timeline): public

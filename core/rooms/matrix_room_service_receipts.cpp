@@ -339,7 +339,7 @@ QCoro::Task<void> MatrixRoomService::clearLocalRoomUnreadState(QString roomId)
     }
 }
 
-QCoro::Task<int> MatrixRoomService::markAllRoomsAsRead()
+QCoro::Task<MatrixRoomService::RoomsMarkedRead> MatrixRoomService::markAllRoomsAsRead()
 {
     struct Unread {
         QString roomId;
@@ -355,7 +355,7 @@ QCoro::Task<int> MatrixRoomService::markAllRoomsAsRead()
     const int serviceGeneration = serviceGeneration_;
     for (const Unread& room : unread) {
         if (serviceGeneration != serviceGeneration_)
-            co_return 0;
+            co_return RoomsMarkedRead{};
         co_await clearLocalRoomUnreadState(room.roomId);
     }
     // All requests go out before the first answer is awaited.
@@ -363,8 +363,10 @@ QCoro::Task<int> MatrixRoomService::markAllRoomsAsRead()
     for (const Unread& room : unread)
         requests.push_back(markAllEventsAsRead(room.roomId, true, true));
     bool restored = false;
+    RoomsMarkedRead outcome;
     for (std::size_t i = 0; i < unread.size(); ++i) {
         const bool sent = co_await std::move(requests[i]);
+        ++(sent ? outcome.marked : outcome.refused);
         if (sent || serviceGeneration != serviceGeneration_)
             continue;
         // The server still counts the room unread: so does the list.
@@ -376,7 +378,7 @@ QCoro::Task<int> MatrixRoomService::markAllRoomsAsRead()
     }
     if (restored)
         emitRoomList(true);
-    co_return static_cast<int>(unread.size());
+    co_return outcome;
 }
 
 void MatrixRoomService::scheduleReadMarkerFlush(const QString& roomId)

@@ -1,5 +1,7 @@
 #include "core/rooms/starred_message.h"
 
+#include "core/utils/json_fields.h"
+
 namespace tessaly::core {
 namespace {
 
@@ -12,7 +14,7 @@ QString textOf(const nlohmann::ordered_json& json, const char* key, const QStrin
 qint64 millisecondsOf(const nlohmann::ordered_json& json, const char* key)
 {
     const auto it = json.find(key);
-    return it != json.end() && it->is_number() ? static_cast<qint64>(it->get<double>()) : 0;
+    return it != json.end() ? json_fields::wholeNumberWithin(*it, 0, json_fields::kMaxEpochMs).value_or(0) : 0;
 }
 
 } // namespace

@@ -34,11 +34,12 @@ std::optional<qint64> reportedDurationMs(const nlohmann::ordered_json& content)
     if (value == content.end() || !value->is_number())
         return std::nullopt;
     const double number = value->get<double>();
-    if (!(number > 0))
+    const std::optional<qint64> whole = json_fields::wholeNumberWithin(std::round(number), 0, INT64_MAX);
+    if (!(number > 0) || !whole)
         return std::nullopt;
     if (number > 100000)
-        return qint64(std::llround(number));
-    return qint64(std::llround(number)) * 1000;
+        return whole;
+    return *whole * 1000;
 }
 
 struct CallGroup {

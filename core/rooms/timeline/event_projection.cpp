@@ -106,8 +106,8 @@ ProjectedThread threadSummaryOf(const TimelineItem& item, ProjectionContext& con
     const auto sender = stringMember(latest, "sender");
     const auto body = stringMember(objectMember(latest, "content"), "body");
     if (const auto ts = latest.find("origin_server_ts"); latest.is_object() && ts != latest.end() && ts->is_number())
-        if (const auto ms = qint64(std::clamp(ts->get<double>(), 0.0, 9.0e15)); ms > 0)
-            summary.latestAt = QDateTime::fromMSecsSinceEpoch(ms);
+        if (const auto ms = json_fields::wholeNumberWithin(*ts, 1, json_fields::kMaxEpochMs))
+            summary.latestAt = QDateTime::fromMSecsSinceEpoch(*ms);
     summary.latestIsMine = sender && *sender == context.ownUserId;
     if (body) {
         const QString name = sender ? identityOf(context, *sender).displayName : QStringLiteral("Thành viên");

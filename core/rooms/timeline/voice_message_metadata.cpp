@@ -1,5 +1,7 @@
 #include "core/rooms/timeline/voice_message_metadata.h"
 
+#include "core/utils/json_fields.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -81,9 +83,8 @@ bool VoiceMessageMetadata::isVoiceMessage(const Json& content)
 std::optional<qint64> VoiceMessageMetadata::parseDurationMs(const Json& content)
 {
     for (const char* holder : {kAudio, "info", "org.matrix.msc1767.file"}) {
-        const Json& duration = member(content, {holder, "duration"});
-        if (duration.is_number() && duration.get<double>() > 0)
-            return qint64(duration.get<double>());
+        if (const auto ms = json_fields::wholeNumberWithin(member(content, {holder, "duration"}), 1, INT64_MAX))
+            return ms;
     }
     return std::nullopt;
 }

@@ -36,6 +36,9 @@ MessageActionsController::Inputs& inputs()
 
 const QString kPendingUpload = QStringLiteral("Tệp đang gửi, hãy đợi gửi xong");
 const QString kRecallReason = QStringLiteral("User deleted message");
+const QString kForwardFailed = QStringLiteral("Không thể chuyển tiếp tin nhắn");
+// The room service comes with the session.
+const QString kSignedOut = QStringLiteral("chưa đăng nhập");
 constexpr quint32 kSuccessGreen = 0xFF2E7D32;
 
 QString ownUserId()
@@ -256,8 +259,10 @@ QCoro::Task<void> MessageActionsController::runRecall(QString eventId)
 {
     QPointer<MessageActionsController> self(this);
     core::MatrixRoomService* service = rooms();
-    if (!service)
+    if (!service) {
+        snack(QStringLiteral("Lỗi thu hồi tin nhắn: ") + kSignedOut, 4000, true);
         co_return;
+    }
     try {
         const bool sent = co_await service->deleteMessage(eventId, roomId_, kRecallReason);
         if (!self)
@@ -291,8 +296,10 @@ QCoro::Task<void> MessageActionsController::runReport(QString eventId)
 {
     QPointer<MessageActionsController> self(this);
     core::MatrixRoomService* service = rooms();
-    if (!service)
+    if (!service) {
+        snack(QStringLiteral("Không gửi được báo cáo: ") + kSignedOut, 4000, true);
         co_return;
+    }
     try {
         const bool reported = co_await service->reportMessage(roomId_, eventId);
         if (!self)
@@ -494,21 +501,23 @@ void MessageActionsController::forward(const QString& eventId, const QString& ta
 {
     if (!allowed(eventId))
         return;
+    // Also without a room service: nothing to forward from.
     if (const std::optional<TimelineMessage> shown = message(eventId))
         core::spawn(runForward(*shown, targetRoomId, targetName));
+    else
+        toast(kForwardFailed);
 }
 
 QCoro::Task<void> MessageActionsController::runForward(TimelineMessage shown, QString targetRoomId,
                                                        QString targetName)
 {
     QPointer<MessageActionsController> self(this);
+    // forward() found the message through the room service.
     core::MatrixRoomService* service = rooms();
-    if (!service)
-        co_return;
     try {
         const QString sent = co_await service->forwardMessage(roomId_, targetRoomId, shown);
-        if (self && !sent.isEmpty())
-            toast(QStringLiteral("Đã chuyển tiếp tới ") + targetName);
+        if (self)
+            toast(sent.isEmpty() ? kForwardFailed : QStringLiteral("Đã chuyển tiếp tới ") + targetName);
     } catch (const std::exception& error) {
         if (self)
             toast(QStringLiteral("Lỗi chuyển tiếp: ") + core::errorText(error));

@@ -108,25 +108,34 @@ void RoomInfoSheetController::toggleNotifications()
 
 void RoomInfoSheetController::markRead()
 {
+    const QString failed = QStringLiteral("Không thể đánh dấu đã đọc. Vui lòng thử lại.");
     core::MatrixRoomService* service = core::MatrixRoomService::existing();
-    if (!service)
+    if (!service) {
+        Q_EMIT feedback(failed, kFeedbackMs);
         return;
-    [](QPointer<RoomInfoSheetController> self, core::MatrixRoomService* rooms, QString roomId,
-       QString name) -> QCoro::Task<void> {
+    }
+    [](QPointer<RoomInfoSheetController> self, core::MatrixRoomService* rooms, QString roomId, QString name,
+       QString failed) -> QCoro::Task<void> {
+        // Nothing is retried.
         try {
-            co_await rooms->markAsRead(roomId, true, true);
+            const bool marked = co_await rooms->markAllEventsAsRead(roomId, true, true);
             if (!self)
                 co_return;
+            if (!marked) {
+                Q_EMIT self->feedback(failed, kFeedbackMs);
+                co_return;
+            }
             ProvidedThreadSummaries summaries(self->providers_);
             co_await core::markAllThreadsOpened({&self->providers_, &summaries}, roomId);
         } catch (const std::exception&) {
-            // Nothing is said and nothing retried.
+            if (self)
+                Q_EMIT self->feedback(failed, kFeedbackMs);
             co_return;
         }
         if (self)
             Q_EMIT self->feedback(QStringLiteral("✓ Đã đánh dấu \"") + name + QStringLiteral("\" là đã đọc"),
                                   kMarkedReadMs);
-    }(this, service, roomId_, chatName_);
+    }(this, service, roomId_, chatName_, failed);
 }
 
 int RoomInfoSheetController::sessionGeneration() const

@@ -20,6 +20,7 @@ namespace {
 using core::RoomInfo;
 
 constexpr int kMarkAllReadSnackBarMs = 2000;
+constexpr int kMarkAllRefusedSnackBarMs = 4000;
 
 platform::ProviderContainer& roomListProviders()
 {
@@ -391,17 +392,18 @@ QCoro::Task<void> RoomListModel::runMarkAllAsRead(QPointer<RoomListModel> self)
 {
     core::MatrixRoomService* service = core::MatrixRoomService::existing();
     const std::vector<RoomInfo> rooms = service ? service->getRooms() : std::vector<RoomInfo>();
-    int count = 0;
+    core::MatrixRoomService::RoomsMarkedRead outcome;
     if (service)
-        count = co_await service->markAllRoomsAsRead();
+        outcome = co_await service->markAllRoomsAsRead();
     for (const RoomInfo& room : rooms) {
         const QString roomId = room.roomId;
         co_await core::markAllRoomThreadsOpenedDirect(roomId);
     }
     if (!self)
         co_return;
-    Q_EMIT self->snackBarRequested(markAllReadMessage(count), kMarkAllReadSnackBarMs);
-    Q_EMIT self->markAllAsReadFinished(count);
+    Q_EMIT self->snackBarRequested(markAllReadMessage(outcome.marked, outcome.refused),
+                                   outcome.refused > 0 ? kMarkAllRefusedSnackBarMs : kMarkAllReadSnackBarMs);
+    Q_EMIT self->markAllAsReadFinished(outcome.marked);
 }
 
 void RoomListModel::listenForShortcuts()

@@ -135,6 +135,7 @@ Q_SIGNALS:
     void listChanged();
     void roomActivated(const QString& roomId);
     void snackBarRequested(const QString& text, int durationMs);
+    // How many rooms the server marked read.
     void markAllAsReadFinished(int count);
     void searchFocusRequested();
 

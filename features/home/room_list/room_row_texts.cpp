@@ -105,11 +105,19 @@ QString sectionTitle(core::WebNavSection section, const core::L10n& l10n)
     return all.in(l10n);
 }
 
-QString markAllReadMessage(int count)
+QString markAllReadMessage(int marked, int refused)
 {
-    if (count < 1)
+    const QString failed = QStringLiteral("Không thể đánh dấu đã đọc. Vui lòng thử lại.");
+    if (refused > 0 && marked < 1)
+        return failed;
+    if (marked < 1)
         return QStringLiteral("Tất cả cuộc trò chuyện đã được đánh dấu đã đọc");
-    return QStringLiteral("✓ Đã đánh dấu ") + QString::number(count) + QStringLiteral(" cuộc trò chuyện là đã đọc");
+    const QString done =
+        QStringLiteral("✓ Đã đánh dấu ") + QString::number(marked) + QStringLiteral(" cuộc trò chuyện là đã đọc");
+    if (refused < 1)
+        return done;
+    return done + QStringLiteral(". Không thể đánh dấu ") + QString::number(refused)
+         + QStringLiteral(" cuộc trò chuyện còn lại. Vui lòng thử lại.");
 }
 
 RoomListTexts RoomListTexts::of(const core::L10n& l10n)

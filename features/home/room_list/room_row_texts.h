@@ -37,8 +37,9 @@ QString senderPrefix(const core::RoomInfo& room);
 
 // The desktop pane's title for a rail section.
 QString sectionTitle(core::WebNavSection section, const core::L10n& l10n);
-// The snack bar after marking every room read.
-QString markAllReadMessage(int count);
+// The snack bar after marking every room read: only the rooms the server
+// marked count, and a refusal is told.
+QString markAllReadMessage(int marked, int refused);
 
 // The texts the lists carry themselves, in the label set's language.
 struct RoomListTexts {

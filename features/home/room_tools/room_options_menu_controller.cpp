@@ -200,18 +200,33 @@ void RoomOptionsMenuController::activate(const QString& key)
     } else if (key == QLatin1String("mute")) {
         toggleNotifications();
     } else if (key == QLatin1String("chatHead")) {
-        core::InAppNotification item;
-        const QString preview = room_->lastMessage.value_or(QString());
-        item.body = preview.isEmpty() ? QStringLiteral("Mở bong bóng trò chuyện nhanh") : preview;
-        item.notificationId = QStringLiteral("bubble_") + room_->roomId;
-        item.roomId = room_->roomId;
-        item.title = title_;
-        item.roomName = title_;
-        ops_.notify(item);
-        say(QStringLiteral("🫧 Đã mở bong bóng chat nổi cho ") + quoted());
+        raiseChatHead();
     } else if (key == QLatin1String("leave")) {
         Q_EMIT leaveOrDeleteRequested();
     }
+}
+
+void RoomOptionsMenuController::raiseChatHead()
+{
+    core::InAppNotification item;
+    const QString preview = room_->lastMessage.value_or(QString());
+    item.body = preview.isEmpty() ? QStringLiteral("Mở bong bóng trò chuyện nhanh") : preview;
+    item.notificationId = QStringLiteral("bubble_") + room_->roomId;
+    item.roomId = room_->roomId;
+    item.title = title_;
+    item.roomName = title_;
+    // Told as it turned out: the item may be dropped, or the chat head be off.
+    const core::InAppDelivery delivery = ops_.notify(item);
+    if (delivery == core::InAppDelivery::roomOpen)
+        say(quoted() + QStringLiteral(" đang mở nên không hiện bong bóng chat nổi"), kFailureFeedback);
+    else if (delivery == core::InAppDelivery::roomMuted)
+        say(quoted() + QStringLiteral(" đã tắt thông báo nên không hiện bong bóng chat nổi"), kFailureFeedback);
+    else if (!ops_.chatHeadsEnabled())
+        say(QStringLiteral("Bong bóng chat nổi đang tắt. Hãy bật \"Bong bóng chat nổi (Chat Heads)\" trong cài đặt "
+                           "thông báo."),
+            kFailureFeedback);
+    else
+        say(QStringLiteral("🫧 Đã mở bong bóng chat nổi cho ") + quoted());
 }
 
 QCoro::Task<void> RoomOptionsMenuController::markRead()

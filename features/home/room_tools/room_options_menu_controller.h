@@ -91,6 +91,7 @@ private:
     QString quoted() const;
     std::optional<QString> peerId() const;
 
+    void raiseChatHead();
     QCoro::Task<void> markRead();
     QCoro::Task<void> markUnread();
     QCoro::Task<void> toggleFavourite();

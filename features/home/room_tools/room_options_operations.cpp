@@ -1,6 +1,7 @@
 #include "room_options_operations.h"
 
 #include "core/matrix/matrix_service.h"
+#include "core/notifications/notification_settings_service.h"
 #include "core/rooms/direct_chats.h"
 #include "core/rooms/matrix_room_service.h"
 #include "features/chat/models/thread_read_marking.h"
@@ -76,7 +77,8 @@ RoomOptionsOperations RoomOptionsOperations::app()
     ops.leave = [](QString roomId) {
         return withRooms(false, [roomId](MatrixRoomService& service) { return service.leaveRoom(roomId); });
     };
-    ops.notify = [](const core::InAppNotification& item) { core::InAppNotificationService::instance().notify(item); };
+    ops.notify = [](const core::InAppNotification& item) { return core::InAppNotificationService::instance().notify(item); };
+    ops.chatHeadsEnabled = [] { return core::NotificationSettingsService::instance().current().enableChatBubbles; };
     return ops;
 }
 

@@ -29,7 +29,9 @@ struct RoomOptionsOperations {
     std::function<QCoro::Task<void>(QString roomId)> moveToTop;
     std::function<QCoro::Task<bool>(QString roomId, core::RoomPushRuleState state)> setNotificationLevel;
     std::function<QCoro::Task<bool>(QString roomId)> leave;
-    std::function<void(const core::InAppNotification& item)> notify;
+    std::function<core::InAppDelivery(const core::InAppNotification& item)> notify;
+    // Whether the user has the floating chat head on.
+    std::function<bool()> chatHeadsEnabled;
 
     static RoomOptionsOperations app();
 };

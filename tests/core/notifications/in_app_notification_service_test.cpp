@@ -11,19 +11,19 @@ struct BannerCase {
     const char* roomId;
     const char* type;
     bool forceShow;
-    bool shown;
+    InAppDelivery delivery;
 };
 
 TEST(InAppNotificationServiceTest, DropsTheOpenRoomsAndMutedRoomsItemsUnlessForcedOrSocial)
 {
     const BannerCase cases[] = {
-        {"another room", "!other:x", "message", false, true},
-        {"the open room", "!open:x", "message", false, false},
-        {"the open room, forced", "!open:x", "system", true, true},
-        {"a muted room", "!muted:x", "friendRequest", false, false},
-        {"a muted room, forced", "!muted:x", "system", true, true},
-        {"a social item of the open room", "!open:x", "social", false, true},
-        {"a social item of a muted room", "!muted:x", "social", false, true},
+        {"another room", "!other:x", "message", false, InAppDelivery::published},
+        {"the open room", "!open:x", "message", false, InAppDelivery::roomOpen},
+        {"the open room, forced", "!open:x", "system", true, InAppDelivery::published},
+        {"a muted room", "!muted:x", "friendRequest", false, InAppDelivery::roomMuted},
+        {"a muted room, forced", "!muted:x", "system", true, InAppDelivery::published},
+        {"a social item of the open room", "!open:x", "social", false, InAppDelivery::published},
+        {"a social item of a muted room", "!muted:x", "social", false, InAppDelivery::published},
     };
     InAppNotificationService& service = InAppNotificationService::instance();
     service.setActiveRoomId(QStringLiteral("!open:x"));
@@ -35,8 +35,8 @@ TEST(InAppNotificationServiceTest, DropsTheOpenRoomsAndMutedRoomsItemsUnlessForc
                          [&](const InAppNotification&) { ++published; });
         InAppNotification item{QStringLiteral("Nội dung"), QStringLiteral("$e"), QString::fromUtf8(c.roomId),
                                QStringLiteral("Lan"), QString::fromUtf8(c.type), c.forceShow};
-        service.notify(item);
-        EXPECT_EQ(published, c.shown ? 1 : 0) << c.what;
+        EXPECT_EQ(service.notify(item), c.delivery) << c.what;
+        EXPECT_EQ(published, c.delivery == InAppDelivery::published ? 1 : 0) << c.what;
     }
     service.setActiveRoomId(std::nullopt);
     service.setMutedRoomTest(nullptr);

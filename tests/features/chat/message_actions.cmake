@@ -3,7 +3,8 @@
 tessaly_add_test(features_chat_message_actions_tests
   SOURCES
     chat/message_action_rules_test.cpp
-  LIBS tessaly_features_chat tessaly_shared_widgets)
+    chat/message_actions_without_service_test.cpp
+  LIBS tessaly_features_chat tessaly_shared_widgets Qt6::Test)
 
 tessaly_add_test(features_chat_message_actions_devserver_tests GUI
   SOURCES

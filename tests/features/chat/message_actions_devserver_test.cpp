@@ -257,6 +257,8 @@ TEST_F(MessageActionsDevserverTest, StarReminderAndForwardLandInAccountDataAndTh
 
     EXPECT_EQ(tellsAfter(actions, [&] { actions.forward(eventId, target, QStringLiteral("Phòng đích")); }),
               std::make_pair(QStringLiteral("Đã chuyển tiếp tới Phòng đích"), false));
+    EXPECT_EQ(tellsAfter(actions, [&] { actions.forward(QStringLiteral("$missing"), target, QStringLiteral("Phòng đích")); }),
+              std::make_pair(QStringLiteral("Không thể chuyển tiếp tin nhắn"), false));
     EXPECT_TRUE(tessaly::testing::nioPeerSucceeded(
         nio({"expect", target, QStringLiteral("📌 [Chuyển tiếp từ ") + rooms().getMessageById(roomId, eventId)->senderName
                                    + QStringLiteral("]:\nHạn nộp báo cáo thứ Sáu"),

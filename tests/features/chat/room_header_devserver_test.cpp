@@ -11,6 +11,7 @@
 #include "platform/state/provider_container.h"
 #include "platform/ui/app_lifecycle.h"
 #include "tests/core/rooms/room_service_fixture.h"
+#include "tests/platform/http/refusing_transport.h"
 #include "tests/platform/matrix/nio_peer_process.h"
 
 #include <QEventLoop>
@@ -172,6 +173,26 @@ TEST_F(RoomHeaderDevserverTest, APinOfEitherClientReachesTheOther)
         if (event.value("type", std::string()) == "m.room.pinned_events")
             pinned = event["content"]["pinned"];
     EXPECT_EQ(pinned, (Json::array({first.toStdString(), second.toStdString()})));
+}
+
+TEST_F(RoomHeaderDevserverTest, TheSheetSaysSoWhenTheServerRefusedToMarkTheRoomRead)
+{
+    const QString roomId = groupWithNio("Phòng chưa đọc");
+    auto sheet = open<RoomInfoSheetController>(roomId);
+    sheet->setChatName(QStringLiteral("Phòng chưa đọc"));
+    sheet->capture(false, true, QString());
+    nioSends(roomId, {{"msgtype", "m.text"}, {"body", "Chưa đọc"}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getRoomInfoById(roomId)->isUnread; }, 20000));
+    const auto transport = std::make_shared<tessaly::testing::RefusingTransport>(client().httpClient());
+    transport->refused = {QStringLiteral("/read_markers")};
+    client().setHttpClient(transport);
+    QSignalSpy feedback(sheet.get(), &RoomInfoSheetController::feedback);
+
+    sheet->markRead();
+    ASSERT_TRUE(feedback.size() == 1 || feedback.wait(20000));
+    EXPECT_EQ(feedback.at(0).at(0).toString(), QStringLiteral("Không thể đánh dấu đã đọc. Vui lòng thử lại."));
+    EXPECT_EQ(feedback.at(0).at(1).toInt(), 4000);
+    EXPECT_TRUE(rooms().getRoomInfoById(roomId)->isUnread);
 }
 
 TEST_F(RoomHeaderDevserverTest, TheSheetMutesMarksReadAndLeavesOnTheServer)

@@ -3,8 +3,12 @@
 #include "core/matrix/matrix_service.h"
 #include "core/rooms/matrix_room_service.h"
 #include "core/rooms/room_sessions.h"
+#include "features/home/room_list/room_list_model.h"
+#include "platform/matrix/matrix_client.h"
 #include "platform/state/provider_container.h"
+#include "platform/ui/app_lifecycle.h"
 #include "tests/core/temporary_preferences.h"
+#include "tests/platform/http/refusing_transport.h"
 #include "tests/platform/matrix/devserver_process.h"
 #include "tests/support/await_task.h"
 #include "tests/support/in_memory_secure_storage.h"
@@ -12,6 +16,7 @@
 
 #include <QQmlComponent>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -104,6 +109,49 @@ TEST_F(RoomListPaneDevserverTest, TheDemoAccountsRoomsShowWithTheirUnreadCounts)
     EXPECT_TRUE(titles.contains(QStringLiteral("Nhóm Dự án Alpha"))) << titles.join(u", ").toStdString();
     // Messages from the others wait unread in the demo rooms.
     EXPECT_GE(counted, 1);
+}
+
+TEST_F(RoomListPaneDevserverTest, MarkingAllReadCountsOnlyTheRoomsTheServerMarkedAndTellsARefusal)
+{
+    platform::AppLifecycle::instance().report(platform::AppLifecycleState::resumed);
+    core::MatrixRoomService& service = core::MatrixRoomService::instance(session());
+    // Each demo room ends with a message from someone else.
+    std::vector<core::RoomInfo> rooms;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            rooms = service.getRooms();
+            return rooms.size() == 3 && std::all_of(rooms.begin(), rooms.end(), [](const core::RoomInfo& room) {
+                       return room.unreadCount > 0;
+                   });
+        },
+        15000));
+    const auto alpha = std::find_if(rooms.begin(), rooms.end(), [](const core::RoomInfo& room) {
+        return room.name == QStringLiteral("Nhóm Dự án Alpha");
+    });
+    ASSERT_NE(alpha, rooms.end());
+    const auto transport = std::make_shared<tessaly::testing::RefusingTransport>(session().client().httpClient());
+    session().client().setHttpClient(transport);
+    RoomListModel model(providers_, nullptr);
+    QSignalSpy snackBar(&model, &RoomListModel::snackBarRequested);
+    QSignalSpy finished(&model, &RoomListModel::markAllAsReadFinished);
+
+    transport->refused = {QStringLiteral("/read_markers")};
+    model.markAllAsRead();
+    ASSERT_TRUE(finished.size() == 1 || finished.wait(20000));
+    EXPECT_EQ(finished.takeFirst().at(0).toInt(), 0);
+    ASSERT_EQ(snackBar.size(), 1);
+    EXPECT_EQ(snackBar.takeFirst().at(0).toString(), QStringLiteral("Không thể đánh dấu đã đọc. Vui lòng thử lại."));
+
+    transport->refused = {QStringLiteral("/rooms/") + QUrl::toPercentEncoding(alpha->roomId) + QStringLiteral("/read_markers")};
+    model.markAllAsRead();
+    ASSERT_TRUE(finished.size() == 1 || finished.wait(20000));
+    EXPECT_EQ(finished.takeFirst().at(0).toInt(), 2);
+    ASSERT_EQ(snackBar.size(), 1);
+    EXPECT_EQ(snackBar.takeFirst().at(0).toString(),
+              QStringLiteral("✓ Đã đánh dấu 2 cuộc trò chuyện là đã đọc. Không thể đánh dấu 1 cuộc trò chuyện còn lại. "
+                             "Vui lòng thử lại."));
+    EXPECT_TRUE(service.getRoomInfoById(alpha->roomId)->isUnread || service.getRoomInfoById(alpha->roomId)->unreadCount > 0)
+        << "the server still has it unread";
 }
 
 } // namespace

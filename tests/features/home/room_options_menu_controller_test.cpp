@@ -38,6 +38,7 @@ struct FakeOperations {
     QStringList calls;
     std::optional<RoomPushRuleState> levelAsked;
     QList<core::InAppNotification> notified;
+    bool chatHeadsOn = true;
     std::shared_ptr<core::SharedCompletion> gate;
 
     QCoro::Task<void> pass()
@@ -86,7 +87,12 @@ struct FakeOperations {
             generation = generationAfterLeave;
             co_return result;
         };
-        ops.notify = [this](const core::InAppNotification& item) { notified << item; };
+        // The app's own stream decides what becomes of the item.
+        ops.notify = [this](const core::InAppNotification& item) {
+            notified << item;
+            return core::InAppNotificationService::instance().notify(item);
+        };
+        ops.chatHeadsEnabled = [this] { return chatHeadsOn; };
         return ops;
     }
 };
@@ -329,6 +335,41 @@ TEST_F(RoomOptionsMenuControllerTest, TheChatHeadIsPublishedWithThePreviewOrItsD
         ASSERT_EQ(said().size(), 1);
         EXPECT_EQ(said()[0].first, QStringLiteral("🫧 Đã mở bong bóng chat nổi cho \"Nhóm Dự án\""));
     }
+}
+
+TEST_F(RoomOptionsMenuControllerTest, RaisingTheChatHeadTellsWhetherItShowsAndWhyNot)
+{
+    auto& stream = core::InAppNotificationService::instance();
+    const struct {
+        const char* what;
+        std::optional<QString> openRoom;
+        bool muted;
+        bool chatHeadsOn;
+        const char* told;
+        int ms;
+    } cases[] = {
+        {"shown", std::nullopt, false, true, "🫧 Đã mở bong bóng chat nổi cho \"Nhóm Dự án\"", 2000},
+        {"the open room", QStringLiteral("!r:hs"), false, true,
+         "\"Nhóm Dự án\" đang mở nên không hiện bong bóng chat nổi", 4000},
+        {"another room open", QStringLiteral("!other:hs"), false, true,
+         "🫧 Đã mở bong bóng chat nổi cho \"Nhóm Dự án\"", 2000},
+        {"muted", std::nullopt, true, true, "\"Nhóm Dự án\" đã tắt thông báo nên không hiện bong bóng chat nổi", 4000},
+        {"chat heads off", std::nullopt, false, false,
+         "Bong bóng chat nổi đang tắt. Hãy bật \"Bong bóng chat nổi (Chat Heads)\" trong cài đặt thông báo.", 4000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        feedback_.clear();
+        stream.setActiveRoomId(c.openRoom);
+        stream.setMutedRoomTest([muted = c.muted](const QString&) { return muted; });
+        fake_.chatHeadsOn = c.chatHeadsOn;
+        open(room());
+        menu_.activate(QStringLiteral("chatHead"));
+        ASSERT_EQ(said().size(), 1);
+        EXPECT_EQ(said()[0], std::make_pair(QString::fromUtf8(c.told), c.ms));
+    }
+    stream.setActiveRoomId(std::nullopt);
+    stream.setMutedRoomTest(nullptr);
 }
 
 TEST_F(RoomOptionsMenuControllerTest, SettingsAndLeaveAreHandedToTheOpener)

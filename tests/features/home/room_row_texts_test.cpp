@@ -116,8 +116,8 @@ TEST(RoomRowTextsTest, TitlesAndMarkAllReadMessage)
     EXPECT_EQ(sectionTitle(core::WebNavSection::groups, zh), QStringLiteral("群聊"));
     EXPECT_EQ(sectionTitle(core::WebNavSection::feed, core::L10nEn()), QStringLiteral("All Conversations"));
     EXPECT_EQ(sectionTitle(core::WebNavSection::allChats, core::L10nKm()), QStringLiteral("ការសន្ទនាទាំងអស់"));
-    EXPECT_EQ(markAllReadMessage(0), QStringLiteral("Tất cả cuộc trò chuyện đã được đánh dấu đã đọc"));
-    EXPECT_EQ(markAllReadMessage(3), QStringLiteral("✓ Đã đánh dấu 3 cuộc trò chuyện là đã đọc"));
+    EXPECT_EQ(markAllReadMessage(0, 0), QStringLiteral("Tất cả cuộc trò chuyện đã được đánh dấu đã đọc"));
+    EXPECT_EQ(markAllReadMessage(3, 0), QStringLiteral("✓ Đã đánh dấu 3 cuộc trò chuyện là đã đọc"));
     EXPECT_EQ(RoomListTexts::of(zh).adminChip, QStringLiteral("👑 群主"));
     EXPECT_EQ(RoomListTexts::of(core::L10nEn()).searchHint, QStringLiteral("Search rooms, messages..."));
 }

@@ -135,7 +135,8 @@ protected:
             done_ << QStringLiteral("leave ") + roomId;
             co_return true;
         };
-        ops.notify = [](const core::InAppNotification&) {};
+        ops.notify = [](const core::InAppNotification&) { return core::InAppDelivery::published; };
+        ops.chatHeadsEnabled = [] { return true; };
         return ops;
     }
 

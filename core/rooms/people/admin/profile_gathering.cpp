@@ -1,6 +1,7 @@
 #include "core/rooms/people/admin/profile_gathering.h"
 
 #include "core/matrix/matrix_social_service.h"
+#include "core/utils/json_fields.h"
 #include "core/utils/profile_field_text.h"
 
 #include <QDateTime>
@@ -167,11 +168,14 @@ void ProfileGathering::readAdminAnswer(const QJsonObject& answer)
 
 QString formatAccountCreatedAt(const QJsonValue& creationTs)
 {
-    if (!creationTs.isDouble() || creationTs.toDouble() <= 0)
+    if (!creationTs.isDouble())
         return {};
     const double value = creationTs.toDouble();
-    const auto ms = static_cast<qint64>(value < 10'000'000'000.0 ? value * 1000 : value);
-    const QDateTime moment = QDateTime::fromMSecsSinceEpoch(ms).toLocalTime();
+    const std::optional<qint64> ms =
+        json_fields::wholeNumberWithin(value < 10'000'000'000.0 ? value * 1000 : value, 1, json_fields::kMaxEpochMs);
+    if (!ms)
+        return {};
+    const QDateTime moment = QDateTime::fromMSecsSinceEpoch(*ms).toLocalTime();
     const QDate date = moment.date();
     const QTime time = moment.time();
     return twoDigits(date.day()) + u'/' + twoDigits(date.month()) + u'/' + QString::number(date.year()) + u' ' +

@@ -1,38 +1,15 @@
-#include "platform/http/http_error.h"
 #include "platform/matrix/matrix_error.h"
 #include "platform/matrix/matrix_store.h"
 #include "platform/matrix/room.h"
 #include "platform/ui/app_lifecycle.h"
 #include "tests/core/rooms/room_service_fixture.h"
 #include "tests/core/run_until.h"
+#include "tests/platform/http/refusing_transport.h"
 
 namespace tessaly::core {
 namespace {
 
-// Passes every request on but refuses, as the server would, those whose
-// path holds one of the given parts; keeps the paths it saw encoded.
-class RefusingTransport : public platform::http::HttpTransport {
-public:
-    explicit RefusingTransport(std::shared_ptr<platform::http::HttpTransport> inner) : inner_(std::move(inner)) {}
-
-    QStringList refused;
-    QStringList paths;
-
-    QCoro::Task<platform::http::HttpResponse> send(platform::http::HttpRequest request) override
-    {
-        const QString path = request.url.path(QUrl::FullyEncoded);
-        paths << path;
-        for (const QString& part : std::as_const(refused))
-            if (path.contains(part))
-                throw platform::http::HttpError(platform::http::HttpError::Kind::Status, "refused", 500,
-                                                R"({"errcode":"M_UNKNOWN","error":"refused"})");
-        co_return co_await inner_->send(std::move(request));
-    }
-    void close() override { inner_->close(); }
-
-private:
-    std::shared_ptr<platform::http::HttpTransport> inner_;
-};
+using testing::RefusingTransport;
 
 class ListActionsDevserverTest : public RoomServiceDevserverTest {
 protected:
@@ -126,7 +103,9 @@ TEST_F(ListActionsDevserverTest, MarkingAllRoomsReadShowsUnreadAgainTheRoomsWhos
     stopSync();
 
     transport_->refused << QStringLiteral("/rooms/") + QUrl::toPercentEncoding(refused) + QStringLiteral("/read_markers");
-    EXPECT_EQ(awaitTask(rooms().markAllRoomsAsRead()), 2);
+    const MatrixRoomService::RoomsMarkedRead outcome = awaitTask(rooms().markAllRoomsAsRead());
+    EXPECT_EQ(outcome.marked, 1);
+    EXPECT_EQ(outcome.refused, 1);
     EXPECT_FALSE(rooms().getRoomInfoById(kept)->isUnread);
     EXPECT_TRUE(rooms().getRoomInfoById(refused)->isUnread) << "the server still has it unread";
 }

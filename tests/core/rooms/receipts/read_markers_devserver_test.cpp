@@ -192,10 +192,12 @@ TEST_F(ReadMarkersDevserverTest, AMarkedRoomShowsReadInTheRoomListBeforeAnySync)
 TEST_F(ReadMarkersDevserverTest, MarkingAllRoomsReadShowsEachReadAtOnce)
 {
     holdUnreadRoom();
-    EXPECT_EQ(awaitTask(rooms().markAllRoomsAsRead()), 1);
+    const MatrixRoomService::RoomsMarkedRead first = awaitTask(rooms().markAllRoomsAsRead());
+    EXPECT_EQ(first.marked, 1);
+    EXPECT_EQ(first.refused, 0);
     EXPECT_EQ(listed().unreadCount, 0);
     EXPECT_FALSE(listed().isUnread);
-    EXPECT_EQ(awaitTask(rooms().markAllRoomsAsRead()), 0) << "nothing is unread any more";
+    EXPECT_EQ(awaitTask(rooms().markAllRoomsAsRead()).marked, 0) << "nothing is unread any more";
 }
 
 TEST_F(ReadMarkersDevserverTest, ReceiptsOfTheMainTimelineCarryItsThreadIdWhereTheServerHasThreads)

@@ -2,6 +2,7 @@
 #include "tests/core/rooms/tasks/ids_of.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace tessaly::core {
 namespace {
@@ -112,6 +113,16 @@ TEST(StarredMessagesListTest, ReadsObjectsLatestStarFirstKeepingDuplicates)
     EXPECT_EQ(messages[2].msgtype, QStringLiteral("text"));
     EXPECT_TRUE(readStarredMessages(Json{{"messages", Json::object()}}).empty());
     EXPECT_TRUE(readStarredMessages(std::nullopt).empty());
+}
+
+TEST(StarredMessagesListTest, TimesNoDateCanHoldReadAsNone)
+{
+    for (const Json& time : {Json(1e300), Json(-1e300), Json(-5), Json(std::numeric_limits<double>::infinity())}) {
+        SCOPED_TRACE(time.dump());
+        const StarredMessage read = StarredMessage::fromJson({{"event_id", "$a"}, {"origin_ts", time}, {"starred_at", time}});
+        EXPECT_EQ(read.originTs, 0);
+        EXPECT_EQ(read.starredAt, 0);
+    }
 }
 
 TEST(StarredMessagesListTest, BodiesAreCutAtFiveHundredAndTheListAtTwoHundred)

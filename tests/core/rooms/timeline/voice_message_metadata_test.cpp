@@ -1,6 +1,7 @@
 #include "core/rooms/timeline/voice_message_metadata.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace tessaly::core {
 namespace {
@@ -39,6 +40,25 @@ TEST(VoiceMessageMetadataTest, ReceivedMetadataIsReadLeniently)
                   Json::parse(R"({"org.matrix.msc1767.audio":{"duration":-1},"info":{"duration":2500.7}})")),
               2500);
     EXPECT_EQ(VoiceMessageMetadata::formatDuration(3'725'000), QStringLiteral("62:05"));
+}
+
+TEST(VoiceMessageMetadataTest, ADurationNoWholeMillisecondCountCanHoldIsAbsent)
+{
+    const struct {
+        Json duration;
+        std::optional<qint64> expected;
+    } cases[] = {
+        {Json(1e300), std::nullopt},
+        {Json(-1e300), std::nullopt},
+        {Json(std::numeric_limits<double>::infinity()), std::nullopt},
+        {Json(std::numeric_limits<double>::quiet_NaN()), std::nullopt},
+        {Json(0), std::nullopt},
+        {Json(3000.9), 3000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.duration.dump());
+        EXPECT_EQ(VoiceMessageMetadata::parseDurationMs(Json{{"info", Json{{"duration", c.duration}}}}), c.expected);
+    }
 }
 
 } // namespace

@@ -107,7 +107,9 @@ TEST(ProfileGatheringTest, CreationTimeInSecondsOrMillisecondsShowsTheSameLocalM
     const qint64 ms = local.toMSecsSinceEpoch();
     EXPECT_EQ(formatAccountCreatedAt(QJsonValue(static_cast<double>(ms))), QStringLiteral("05/03/2024 09:07"));
     EXPECT_EQ(formatAccountCreatedAt(QJsonValue(static_cast<double>(ms / 1000))), QStringLiteral("05/03/2024 09:07"));
-    for (const QJsonValue& none : {QJsonValue(0), QJsonValue(-5), QJsonValue(QStringLiteral("1700000000")), QJsonValue()})
+    // Past what a date holds, the cast would overflow.
+    for (const QJsonValue& none : {QJsonValue(0), QJsonValue(-5), QJsonValue(QStringLiteral("1700000000")), QJsonValue(),
+                                   QJsonValue(1e300), QJsonValue(9.3e18), QJsonValue(-1e300)})
         EXPECT_EQ(formatAccountCreatedAt(none), QString());
 }
 
