@@ -128,15 +128,19 @@ Json summary(const ServerState& state, const Room& room, const std::string& user
             {"m.invited_member_count", invited.size()}};
 }
 
+// The room's look, our own invitation and the inviter's membership, which
+// names the one who invited us.
 Json strippedInviteState(const ServerState& state, const Room& room, const std::string& userId)
 {
+    const Event* invite = state.rooms.stateEvent(room, "m.room.member", userId);
+    const std::string inviter = invite ? invite->sender() : std::string();
     Json events = Json::array();
     for (const auto& [key, eventId] : room.state) {
         static const std::set<std::string> shown = {"m.room.create", "m.room.join_rules", "m.room.name",
                                                     "m.room.avatar", "m.room.canonical_alias", "m.room.encryption",
                                                     "m.room.topic"};
-        const bool ownMember = key.first == "m.room.member" && key.second == userId;
-        if (!shown.contains(key.first) && !ownMember)
+        const bool member = key.first == "m.room.member" && (key.second == userId || key.second == inviter);
+        if (!shown.contains(key.first) && !member)
             continue;
         const Event* event = state.rooms.event(eventId);
         events.push_back({{"type", key.first},

@@ -36,6 +36,8 @@ RoomTitle RoomTitleResolver::resolve(const RoomPresentationInputData& input)
         return {*name, RoomTitleSource::explicitName};
     if (const auto peer = usable(input.directPeerDisplayName); peer && input.isDirectChat)
         return {*peer, RoomTitleSource::directPeer};
+    if (const QString inviter = input.inviterUserId.value_or(QString()).trimmed(); !inviter.isEmpty() && input.isDirectChat)
+        return {inviter, RoomTitleSource::directPeer};
     if (const QString alias = input.canonicalAlias.trimmed(); !alias.isEmpty() && !alias.startsWith('!'))
         return {alias, RoomTitleSource::canonicalAlias};
     // The heroes are names already.
@@ -49,8 +51,10 @@ RoomTitle RoomTitleResolver::resolve(const RoomPresentationInputData& input)
 
 RoomTitle RoomTitleResolver::resolve(const RoomInfo& info)
 {
+    const bool invited = info.membership == QStringLiteral("invite");
     return resolve(RoomPresentationInputData{info.roomId, info.isDirectChat, info.explicitRoomName,
-                                             info.directPeerDisplayName, info.canonicalAlias, info.heroes});
+                                             info.directPeerDisplayName, info.canonicalAlias, info.heroes,
+                                             invited ? info.directPeerUserId : std::nullopt});
 }
 
 QStringList RoomTitleResolver::resolveHeroDisplayNames(

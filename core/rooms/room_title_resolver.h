@@ -19,6 +19,9 @@ struct RoomPresentationInputData {
     QString canonicalAlias;
     // Display names of the room's heroes.
     std::optional<QStringList> heroes;
+    // Who invited us to a direct room we have not joined: the title when
+    // the invitation carries no usable name of theirs.
+    std::optional<QString> inviterUserId;
 };
 
 enum class RoomTitleSource { explicitName, directPeer, canonicalAlias, heroes, fallback };
@@ -35,11 +38,12 @@ class RoomTitleResolver {
 public:
     RoomTitleResolver() = delete;
 
-    // The explicit name, the direct peer (direct rooms only), the canonical
-    // alias, the heroes, else the fallback; names that are raw ids or
-    // placeholders are passed over.
+    // The explicit name, the direct peer (direct rooms only), the inviter's
+    // id (direct invitations only), the canonical alias, the heroes, else the
+    // fallback; names that are raw ids or placeholders are passed over.
     static RoomTitle resolve(const RoomPresentationInputData& input);
-    // Reads explicitRoomName, isDirectChat, directPeerDisplayName, canonicalAlias and heroes.
+    // Reads explicitRoomName, isDirectChat, directPeerDisplayName, canonicalAlias and heroes, and
+    // for an invitation the direct peer's id.
     static RoomTitle resolve(const RoomInfo& info);
     // The usable names of the heroes, trimmed, in hero order.
     static QStringList resolveHeroDisplayNames(const QStringList& heroIds,

@@ -135,9 +135,14 @@ TEST_F(RoomFlowTest, InviteShowsInSyncAndJoinNeedsIt)
     const Json invite = sync.json()["rooms"]["invite"].value(roomId, Json());
     ASSERT_TRUE(invite.is_object());
     bool sawName = false;
-    for (const Json& event : invite["invite_state"]["events"])
+    bool sawInviter = false;
+    for (const Json& event : invite["invite_state"]["events"]) {
         sawName = sawName || (event["type"] == "m.room.name" && event["content"]["name"] == "Nhóm Dự án Alpha");
+        sawInviter = sawInviter || (event["type"] == "m.room.member" && event["state_key"] == "@an:localhost" &&
+                                    event["content"]["membership"] == "join");
+    }
     EXPECT_TRUE(sawName);
+    EXPECT_TRUE(sawInviter) << "the invitation names who sent it";
 
     const std::string chi = registerUser("chi");
     EXPECT_EQ(call("POST", "/_matrix/client/v3/join/" + path(roomId), Json::object(), chi).status, 403);

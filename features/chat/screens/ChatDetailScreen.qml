@@ -96,6 +96,11 @@ FocusScope {
     function openThreadList(filter) {
         threadList.createObject(screen, {roomId: screen.roomId, initialFilter: filter}).open()
     }
+    // The room's archive is the header's, which its own buttons open too.
+    function openArchive(tab) {
+        if (headerSlot.item && headerSlot.item.archiveDialog)
+            headerSlot.item.archiveDialog.show(tab)
+    }
     function openPollDialog() { pollDialog.createObject(screen, {roomId: screen.roomId, host: screen}).open() }
     // The task dialog, with the chat message it is made from, if any.
     function openTaskDialog(text) {
@@ -382,7 +387,7 @@ FocusScope {
         onScrollToBottomRequested: screen.scrollToBottom()
         onPollRequested: screen.openPollDialog()
         onTaskRequested: screen.openTaskDialog("")
-        onMediaGalleryRequested: unavailable.present("ChatMediaGalleryScreen", {roomId: screen.roomId})
+        onMediaGalleryRequested: screen.openArchive(0)
         onVoiceRecorderRequested: voiceRecorder.open()
         onAiAssistantRequested: unavailable.present("AiAssistantScreen", {roomId: screen.roomId})
     }

@@ -1,10 +1,11 @@
 import QtQuick
 import QtQuick.Controls
 import Tessaly.App
+import Tessaly.Widgets
 
 // A button of the message dialogs: text in the accent colour, or filled with
 // it (or with `fill`) when highlighted.
-Button {
+AppButton {
     id: button
     property color fill: Theme.primary
     flat: !highlighted

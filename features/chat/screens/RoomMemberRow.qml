@@ -107,7 +107,7 @@ Rectangle {
                 objectName: "memberMenu"
                 Instantiator {
                     model: row.member.entries
-                    delegate: MenuItem {
+                    delegate: AppMenuItem {
                         id: entry
                         required property var modelData
                         objectName: "memberOption_" + modelData.value

@@ -74,7 +74,7 @@ Rectangle {
         Row {
             width: parent.width
             spacing: 8
-            Button {
+            AppButton {
                 id: decline
                 objectName: "bannerDecline"
                 width: (parent.width - parent.spacing) / 3
@@ -86,7 +86,7 @@ Rectangle {
                 flat: true
                 onClicked: banner.declineRequested()
             }
-            Button {
+            AppButton {
                 objectName: "bannerAccept"
                 width: (parent.width - parent.spacing) * 2 / 3
                 text: banner.texts.acceptLabel || ""

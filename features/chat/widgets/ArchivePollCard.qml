@@ -102,8 +102,7 @@ Rectangle {
                 font: Theme.bodySmall
             }
             MessageDialogButton {
-                // A single "&" would mark the next letter as a shortcut instead.
-                text: "Xem && Biểu quyết"
+                text: "Xem & Biểu quyết"
                 onClicked: card.jumpRequested()
             }
         }

@@ -74,7 +74,7 @@ void TasksDashboardController::setSearchQuery(const QString& text)
     if (trimmed == searchQuery_)
         return;
     searchQuery_ = trimmed;
-    Q_EMIT changed();
+    refresh();
 }
 
 void TasksDashboardController::setStatusFilter(const QString& key)
@@ -82,7 +82,7 @@ void TasksDashboardController::setStatusFilter(const QString& key)
     if (key == statusFilter_)
         return;
     statusFilter_ = key;
-    Q_EMIT changed();
+    refresh();
 }
 
 QVariantList TasksDashboardController::rows() const

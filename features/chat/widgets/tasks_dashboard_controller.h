@@ -13,7 +13,9 @@
 namespace tessaly::features::chat {
 
 // The tasks of all the user's rooms in three tabs, searched and filtered by
-// status, with the task card's actions on each.
+// status, with the task card's actions on each. It does not follow the room
+// service: the tasks are read again on its own actions, on every change of
+// the search or the filter and when the account changes.
 class TasksDashboardController : public QObject {
     Q_OBJECT
     QML_ELEMENT

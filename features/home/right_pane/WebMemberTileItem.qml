@@ -140,7 +140,7 @@ Rectangle {
                 objectName: "memberMenu"
                 Instantiator {
                     model: tile.member.entries
-                    delegate: MenuItem {
+                    delegate: AppMenuItem {
                         id: entry
                         required property var modelData
                         objectName: "memberOption_" + modelData.value

@@ -102,8 +102,13 @@ void WebRightDetailPaneController::setActiveThreadRootId(const QString& rootId)
         return;
     rootInput_ = std::move(next);
     Q_EMIT threadInputChanged();
-    if (completed_)
+    if (!completed_)
+        return;
+    // A thread the frame cleared closes, and the list shows again.
+    if (rootInput_)
         applyThreadInputs();
+    else
+        threads_->back();
 }
 
 void WebRightDetailPaneController::setThreadTargetEventId(const QString& eventId)
@@ -128,8 +133,7 @@ void WebRightDetailPaneController::setThreadSearchText(const QString& text)
         applyThreadInputs();
 }
 
-// A thread the frame cleared stays on show until the user goes back to the
-// list; another thread resets the composer, another target keeps it.
+// Another thread resets the composer, another target keeps it.
 void WebRightDetailPaneController::applyThreadInputs(bool markOpened)
 {
     if (rootInput_)

@@ -140,11 +140,10 @@ Item {
                                 text: "Thử lại"
                                 onClicked: controller.retryGeneration()
                             }
-                            Button {
+                            AppButton {
                                 objectName: "recoverySetupPasswordRetry"
                                 visible: controller.passwordRetryShown
-                                // A single "&" would mark the next letter as a shortcut instead.
-                                text: "Nhập mật khẩu && Thử lại"
+                                text: "Nhập mật khẩu & Thử lại"
                                 onClicked: controller.promptPasswordAndRetryReset()
                             }
                         }

@@ -71,7 +71,7 @@ SecurityDialog {
                   ? "Bỏ qua thì tin nhắn cũ sẽ hiện \"không giải mã được\"."
                   : "Hệ thống sẽ cấp một Khóa phục hồi 48 ký tự duy nhất. Lưu lại khóa này giúp bạn đọc được toàn bộ tin nhắn khi đổi điện thoại hoặc đăng nhập thêm trên máy tính."
         }
-        Button {
+        AppButton {
             objectName: "encryptionGateResetButton"
             visible: dialog.restoring
             Layout.alignment: Qt.AlignLeft
@@ -80,8 +80,7 @@ SecurityDialog {
             icon.color: Theme.error
             palette.buttonText: Theme.error
             font.pixelSize: 13
-            // A single "&" would mark the next letter as a shortcut instead.
-            text: "Quên khóa && mất thiết bị cũ? Tạo khóa bảo mật mới"
+            text: "Quên khóa & mất thiết bị cũ? Tạo khóa bảo mật mới"
             onClicked: dialog.choose(3)
         }
     }

@@ -90,15 +90,14 @@ SecurityDialog {
                 dialog.cancelled()
             }
         }
-        Button {
+        AppButton {
             objectName: dialog.objectName + "Confirm"
             Layout.rightMargin: 12
             Layout.bottomMargin: 12
             flat: dialog.destructive
             highlighted: !dialog.destructive
             palette.buttonText: dialog.destructive ? Theme.error : Theme.textPrimary
-            // The label as written: a single "&" would mark the next letter as a shortcut.
-            text: dialog.confirmLabel.replace(/&/g, "&&")
+            text: dialog.confirmLabel
             onClicked: dialog.submit()
         }
     }

@@ -49,6 +49,31 @@ TEST(RoomTitleResolverTest, ARoomInfoIsResolvedByTheSameRule)
     EXPECT_EQ(toString(title.source), QStringLiteral("RoomTitleSource.directPeer"));
 }
 
+TEST(RoomTitleResolverTest, ADirectInvitationIsTitledByItsPeersNameElseTheirId)
+{
+    struct Case {
+        const char* what;
+        const char* membership;
+        bool direct;
+        std::optional<QString> peerName;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"a direct invitation naming its peer", "invite", true, QStringLiteral("Bình Trần"), "Bình Trần"},
+        {"a direct invitation without a name", "invite", true, std::nullopt, "@binh:x"},
+        {"a joined direct room without a name", "join", true, std::nullopt, "Cuộc trò chuyện"},
+        {"a group invitation", "invite", false, std::nullopt, "Nhóm trò chuyện"},
+    };
+    for (const Case& c : cases) {
+        RoomInfo info;
+        info.membership = QString::fromUtf8(c.membership);
+        info.isDirectChat = c.direct;
+        info.directPeerUserId = QStringLiteral("@binh:x");
+        info.directPeerDisplayName = c.peerName;
+        EXPECT_EQ(RoomTitleResolver::resolve(info).title, QString::fromUtf8(c.title)) << c.what;
+    }
+}
+
 TEST(RoomTitleResolverTest, HeroNamesKeepTheUsableOnesInHeroOrder)
 {
     const QHash<QString, QString> names{{QStringLiteral("@a:x"), QStringLiteral(" An ")},

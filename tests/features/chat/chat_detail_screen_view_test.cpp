@@ -260,6 +260,22 @@ TEST_F(ChatDetailScreenViewTest, TheScreenOfAnUnknownRoomShowsItsFrameWithoutABa
     EXPECT_FALSE(controller->property("isInvite").toBool());
 }
 
+TEST_F(ChatDetailScreenViewTest, TheComposersMediaEntryOpensTheRoomArchiveOfTheHeader)
+{
+    show(QStringLiteral("ChatDetailScreen { roomId: \"!nowhere:hs\" }"));
+    QObject* menu = popup(QStringLiteral("chatAttachmentMenu"));
+    ASSERT_NE(menu, nullptr);
+    QMetaObject::invokeMethod(menu, "open");
+    settle();
+    click(item(QStringLiteral("attach_option_mediaGallery")));
+
+    QObject* archive = popup(QStringLiteral("mediaGalleryDialog"));
+    ASSERT_NE(archive, nullptr);
+    EXPECT_TRUE(archive->property("visible").toBool());
+    EXPECT_EQ(item(QStringLiteral("mediaGalleryTabs"))->property("currentIndex").toInt(), 0);
+    EXPECT_FALSE(popup(QStringLiteral("screenUnavailableDialog"))->property("visible").toBool());
+}
+
 TEST_F(ChatDetailScreenViewTest, OpeningFocusesTheComposerUnlessTheUserTypesElsewhereAndTheShortcutFocusesIt)
 {
     // Opened while another field has the focus: it keeps it.

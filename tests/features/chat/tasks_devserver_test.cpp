@@ -6,6 +6,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 
 namespace tessaly::features::chat {
 namespace {
@@ -83,6 +84,32 @@ TEST_F(TasksDevserverTest, ATaskMadeInTheDialogReachesThePeerAndTheDashboardComp
     EXPECT_EQ(updates[0]["content"].value("status", ""), "completed");
     EXPECT_EQ(updates[0]["content"].value("task_id", ""), task.value("id", ""));
     EXPECT_EQ(updates[0]["content"].value("task_event_id", ""), tasks[0].value("event_id", ""));
+}
+
+TEST_F(TasksDevserverTest, AChangedSearchOrFilterReadsTheTasksAgain)
+{
+    const QString roomId = sharedRoom("Đọc lại");
+    // Both made before the task exists: they hold no task until they read again.
+    TasksDashboardController searched(providers_);
+    TasksDashboardController filtered(providers_);
+    CreateTaskController dialog;
+    dialog.setProperty("roomId", roomId);
+    dialog.setInitialText(QStringLiteral("Gửi hợp đồng"));
+    dialog.setAssignee(QStringLiteral("Cả nhóm"));
+    QSignalSpy sent(&dialog, &CreateTaskController::sent);
+    dialog.submit();
+    ASSERT_TRUE(sent.wait(20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const std::vector<core::MatrixTask> tasks = rooms().getAllTasksAcrossRooms();
+        return std::any_of(tasks.cbegin(), tasks.cend(),
+                           [](const core::MatrixTask& task) { return task.title == QStringLiteral("Gửi hợp đồng"); });
+    }, 20000));
+
+    searched.setSearchQuery(QStringLiteral("hợp đồng"));
+    EXPECT_FALSE(rowTitled(searched, QStringLiteral("Gửi hợp đồng")).isEmpty());
+    EXPECT_EQ(searched.tabLabels().value(0), QStringLiteral("Việc của tôi (1)"));
+    filtered.setStatusFilter(QStringLiteral("pending"));
+    EXPECT_FALSE(rowTitled(filtered, QStringLiteral("Gửi hợp đồng")).isEmpty());
 }
 
 TEST_F(TasksDevserverTest, APeersTaskForTheWholeGroupShowsAsAssignedAndTheCardAnnotatesIt)

@@ -70,7 +70,6 @@ TEST_F(RightPaneShellTest, AnotherRoomClosesTheThreadAndEmptiesTheComposerTheFil
     pane_->setActiveThreadRootId(QString());
     pane_->setThreadTargetEventId(QString());
     pane_->setThreadSearchText(QString());
-    EXPECT_EQ(threads().activeRootId(), QStringLiteral("$root")) << "a thread the frame cleared stays on show";
     pane_->setRoomId(QStringLiteral("!b:hs"));
 
     EXPECT_FALSE(OpenThreadRegistry::isOpen(QStringLiteral("!a:hs"), QStringLiteral("$root")));
@@ -84,6 +83,22 @@ TEST_F(RightPaneShellTest, AnotherRoomClosesTheThreadAndEmptiesTheComposerTheFil
     EXPECT_EQ(pane_->search()->roomId(), QStringLiteral("!b:hs"));
     EXPECT_EQ(pane_->pinned()->roomId(), QStringLiteral("!b:hs"));
     EXPECT_EQ(pane_->members()->searchQuery(), QString());
+}
+
+TEST_F(RightPaneShellTest, AThreadTheFrameClearsClosesAndTheListShowsAgain)
+{
+    const int generation = composer().generation();
+    pane_->setActiveThreadRootId(QString());
+    EXPECT_TRUE(threads().activeRootId().isEmpty());
+    EXPECT_TRUE(threads().activeRoomId().isEmpty());
+    EXPECT_FALSE(OpenThreadRegistry::isOpen(QStringLiteral("!a:hs"), QStringLiteral("$root")));
+    EXPECT_GT(composer().generation(), generation) << "the composer starts afresh";
+    EXPECT_EQ(threads().roomId(), QStringLiteral("!a:hs"));
+
+    // The frame's next thread opens as before.
+    pane_->setActiveThreadRootId(QStringLiteral("$next"));
+    EXPECT_EQ(threads().activeRootId(), QStringLiteral("$next"));
+    EXPECT_TRUE(OpenThreadRegistry::isOpen(QStringLiteral("!a:hs"), QStringLiteral("$next")));
 }
 
 TEST_F(RightPaneShellTest, ARoomChangeWithTheFramesThreadOpensThatThreadInTheNewRoom)

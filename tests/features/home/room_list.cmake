@@ -24,3 +24,15 @@ tessaly_add_test(features_home_room_list_devserver_tests GUI
   LIBS app tessaly_test_qml tessaly_test_homeserver tessaly_test_process Qt6::Test
   LABELS integration)
 add_dependencies(features_home_room_list_devserver_tests devserver)
+
+# An invitation beside the room list as the desktop frame shows it, on the
+# devserver, with a matrix-nio peer who invites us.
+tessaly_add_test(features_home_invitation_devserver_tests GUI
+  SOURCES
+    home/invitation_devserver_test.cpp
+    chat/nio_peer_fixture.h
+    chat/qml_scene_fixture.h
+    ../core/rooms/room_service_fixture.h
+  LIBS app tessaly_test_qml tessaly_test_homeserver tessaly_test_nio_peer tessaly_test_process Qt6::Test
+  LABELS integration)
+add_dependencies(features_home_invitation_devserver_tests devserver)

@@ -1,8 +1,7 @@
 #include "platform/matrix/verification/sas_strings.h"
 #include "tests/features/chat/qml_scene_fixture.h"
+#include "tests/support/drawn_labels.h"
 
-#include <QFont>
-#include <QFontMetricsF>
 #include <QQuickItem>
 #include <QVariantList>
 #include <QVariantMap>
@@ -12,6 +11,7 @@ namespace tessaly::features::security {
 namespace {
 
 using namespace Qt::StringLiterals;
+using tessaly::testing::expectDrawnAsWritten;
 
 // Every item of that name at or below root, in tree order.
 QList<QQuickItem*> itemsNamed(QQuickItem* root, const QString& name)
@@ -23,29 +23,6 @@ QList<QQuickItem*> itemsNamed(QQuickItem* root, const QString& name)
     for (QQuickItem* child : children)
         found << itemsNamed(child, name);
     return found;
-}
-
-// The labels inside an item, in tree order.
-QList<QQuickItem*> labelsIn(QQuickItem* item)
-{
-    QList<QQuickItem*> labels;
-    if (item->inherits("QQuickText"))
-        labels << item;
-    const auto children = item->childItems();
-    for (QQuickItem* child : children)
-        labels << labelsIn(child);
-    return labels;
-}
-
-// A label drawn as written is as wide as the text in its font: a button's
-// "&" marks a shortcut letter and is left out of what it draws.
-void expectDrawnAsWritten(QQuickItem* button, const QString& text)
-{
-    const QList<QQuickItem*> labels = labelsIn(button);
-    ASSERT_EQ(labels.size(), 1);
-    EXPECT_EQ(labels.front()->property("text").toString().remove(u'&'), QString(text).remove(u'&'));
-    const QFontMetricsF metrics(labels.front()->property("font").value<QFont>());
-    EXPECT_NEAR(labels.front()->property("contentWidth").toReal(), metrics.horizontalAdvance(text), 1.0);
 }
 
 // The encryption widgets alone, with the texts they draw as a user reads them.

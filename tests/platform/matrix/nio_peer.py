@@ -79,6 +79,14 @@ async def create(args):
         print(created.room_id)
 
 
+async def invite_direct(args):
+    """Takes the display name (none when empty), then invites the invitee to a new direct room; prints its id."""
+    async with session(args) as client:
+        check(await client.set_displayname(args.display_name), ProfileSetDisplayNameResponse, "set display name")
+        created = check(await client.room_create(invite=[args.invitee], is_direct=True), RoomCreateResponse, "create")
+        print(created.room_id)
+
+
 async def send(args):
     """Sends one event of any type with the given JSON content; prints its id."""
     async with session(args) as client:
@@ -300,6 +308,7 @@ def parser():
     command("join-send-rename", join_send_rename, "room_id", "body", "display_name")
     command("join", join, "room_id")
     command("create", create, "name", "invitee")
+    command("invite-direct", invite_direct, "invitee", "display_name")
     command("send", send, "room_id", "event_type", "content")
     command("put-state", put_state, "room_id", "event_type", "content")
     command("leave", leave, "room_id")

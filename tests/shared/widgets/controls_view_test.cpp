@@ -1,5 +1,7 @@
 #include "widgets_view_fixture.h"
 
+#include "tests/support/drawn_labels.h"
+#include "tests/support/view_shots.h"
 
 namespace tessaly::widgets {
 namespace {
@@ -107,6 +109,23 @@ TEST_F(ControlsViewTest, TheSkeletonStacksItsPartsAndDisposeOnUnmountRunsOnce)
     dialog->setProperty("active", false);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(prop(page_, "disposed").toInt(), 1);
+}
+
+TEST_F(ControlsViewTest, TheAppsButtonAndMenuEntryDrawTheirAmpersandAsWritten)
+{
+    show(QStringLiteral("import QtQuick.Controls\n"
+                        "Column { width: 320; spacing: 8\n"
+                        " AppButton { objectName: 'button'; text: 'Từ chối & Xóa' }\n"
+                        " AppMenuItem { objectName: 'entry'; width: 320; text: 'Ảnh & File' } }"));
+    settle();
+    testing::expectDrawnAsWritten(item("button"), QStringLiteral("Từ chối & Xóa"));
+    testing::expectDrawnAsWritten(item("entry"), QStringLiteral("Ảnh & File"));
+    testing::saveViewShot(view_.window(), QStringLiteral("ampersand_labels"));
+
+    // A label given later is drawn as written too.
+    item("entry")->setProperty("text", QStringLiteral("Cài đặt & Âm báo"));
+    settle();
+    testing::expectDrawnAsWritten(item("entry"), QStringLiteral("Cài đặt & Âm báo"));
 }
 
 } // namespace
