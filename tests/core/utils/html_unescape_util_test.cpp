@@ -26,6 +26,23 @@ TEST(HtmlUnescapeUtilTest, DecodesReferencesInTheirOrder)
         EXPECT_EQ(HtmlUnescapeUtil::unescape(c.text), c.expected) << c.text.toStdString();
 }
 
+TEST(HtmlUnescapeUtilTest, StrippedMarkupHoldsNoTagEvenWhenTheTagWasEscaped)
+{
+    struct Case {
+        QString html;
+        QString expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("<b>An</b> &amp; Bình"), QStringLiteral("An & Bình")},
+        {QStringLiteral("&lt;img src=&quot;http://127.0.0.1:9/x.png&quot;&gt;hi"), QStringLiteral("hi")},
+        {QStringLiteral("&#60;img src=x&#62;hi&#x3C;/b&#x3E;"), QStringLiteral("hi")},
+        {QStringLiteral("&amp;lt;b&amp;gt;"), QStringLiteral("&lt;b&gt;")},
+        {QStringLiteral("1 &lt; 2"), QStringLiteral("1 < 2")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HtmlUnescapeUtil::stripTags(c.html), c.expected) << c.html.toStdString();
+}
+
 TEST(HtmlUnescapeUtilTest, ReferencesOutsideUnicodeStayAsWritten)
 {
     const QString kept[] = {
