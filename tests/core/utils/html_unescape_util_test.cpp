@@ -5,12 +5,13 @@
 namespace tessaly::core {
 namespace {
 
+struct Case {
+    QString text;
+    QString expected;
+};
+
 TEST(HtmlUnescapeUtilTest, DecodesReferencesInTheirOrder)
 {
-    struct Case {
-        QString text;
-        QString expected;
-    };
     const Case cases[] = {
         {QStringLiteral("no references at all"), QStringLiteral("no references at all")},
         {QStringLiteral("&#74;&#x4a;&#X4A;"), QStringLiteral("JJJ")},
@@ -28,10 +29,6 @@ TEST(HtmlUnescapeUtilTest, DecodesReferencesInTheirOrder)
 
 TEST(HtmlUnescapeUtilTest, StrippedMarkupHoldsNoTagEvenWhenTheTagWasEscaped)
 {
-    struct Case {
-        QString html;
-        QString expected;
-    };
     const Case cases[] = {
         {QStringLiteral("<b>An</b> &amp; Bình"), QStringLiteral("An & Bình")},
         {QStringLiteral("&lt;img src=&quot;http://127.0.0.1:9/x.png&quot;&gt;hi"), QStringLiteral("hi")},
@@ -40,7 +37,7 @@ TEST(HtmlUnescapeUtilTest, StrippedMarkupHoldsNoTagEvenWhenTheTagWasEscaped)
         {QStringLiteral("1 &lt; 2"), QStringLiteral("1 < 2")},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(HtmlUnescapeUtil::stripTags(c.html), c.expected) << c.html.toStdString();
+        EXPECT_EQ(HtmlUnescapeUtil::stripTags(c.text), c.expected) << c.text.toStdString();
 }
 
 TEST(HtmlUnescapeUtilTest, ReferencesOutsideUnicodeStayAsWritten)
