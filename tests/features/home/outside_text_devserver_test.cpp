@@ -60,17 +60,6 @@ protected:
     {
         peer({QStringLiteral("send"), roomId, QStringLiteral("m.room.message"), QString::fromStdString(content.dump())});
     }
-    // The peer's room with us joined in it.
-    QString peersRoom(const QString& name)
-    {
-        const tessaly::testing::ProcessResult created = nio({"create", name, ownId()});
-        EXPECT_TRUE(nioPeerSucceeded(created));
-        const QString roomId = created.standardOutput.trimmed();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return rooms().getRoomById(roomId).has_value(); }, 20000));
-        awaitTask(client().api()->join(roomId.toStdString()));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return rooms().getRoomById(roomId)->membership() == "join"; }, 20000));
-        return roomId;
-    }
     void showScene(const QString& openRoomId)
     {
         QQmlComponent component(&view_.engine());
