@@ -17,5 +17,6 @@ Rectangle {
         color: Theme.textPrimary
         font: Theme.bodyMedium
         text: page.message
+        textFormat: Text.PlainText
     }
 }

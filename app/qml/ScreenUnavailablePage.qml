@@ -37,6 +37,7 @@ Rectangle {
             color: Theme.textTertiary
             font: Theme.labelSmall
             text: page.routeName !== "" ? page.routeName : page.routePath
+            textFormat: Text.PlainText
         }
     }
 }

@@ -49,8 +49,7 @@ QString MatrixService::mxcToHttpUrl(const std::optional<QString>& uri) const
 {
     if (!uri)
         return {};
-    if (!uri->startsWith(QStringLiteral("mxc://")))
-        return *uri;
+    // Any other address is a peer's choice and is never fetched.
     const auto mxc = MxcUri::parse(*uri);
     if (!mxc)
         return {};

@@ -14,6 +14,15 @@ using platform::DesktopNotifications;
 
 const QString kReplyAction = QStringLiteral("veska.action.reply");
 
+// A server that reads body markup takes the body as its markup: every
+// character of the text stays text, a peer's escaped tag too.
+QString asBodyMarkup(QString text)
+{
+    return text.replace(u'&', QLatin1String("&amp;"))
+        .replace(u'<', QLatin1String("&lt;"))
+        .replace(u'>', QLatin1String("&gt;"));
+}
+
 } // namespace
 
 FreedesktopNotificationService::FreedesktopNotificationService(std::unique_ptr<DesktopNotifications> server)
@@ -49,7 +58,8 @@ void FreedesktopNotificationService::show(const SystemNotification& notification
     platform::DesktopNotificationRequest request;
     request.appName = QStringLiteral("Tessaly@Orvex");
     request.summary = notification.title;
-    request.body = notification.body;
+    request.body = capabilities_.contains(QStringLiteral("body-markup")) ? asBodyMarkup(notification.body)
+                                                                         : notification.body;
     const QByteArray& picture = notification.picture.isEmpty() ? notification.largeIcon : notification.picture;
     if (!picture.isEmpty())
         request.image = QImage::fromData(picture);

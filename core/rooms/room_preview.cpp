@@ -3,6 +3,7 @@
 #include "core/rooms/room_event_texts.h"
 #include "core/rooms/timeline/message_text.h"
 #include "core/security/local_decrypted_message_store.h"
+#include "core/utils/html_unescape_util.h"
 #include "core/veska/matrix_poll.h"
 #include "platform/matrix/sync_changes.h"
 
@@ -50,20 +51,9 @@ QString stripMarkup(QString text)
 {
     static const QRegularExpression lineBreak(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression blockEnd(QStringLiteral("</(p|div|li)>"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
     text.replace(lineBreak, QStringLiteral(" "));
     text.replace(blockEnd, QStringLiteral(" "));
-    text.remove(tag);
-    static const std::array<std::pair<const char*, const char*>, 7> entities{{{"&nbsp;", " "},
-                                                                              {"&amp;", "&"},
-                                                                              {"&lt;", "<"},
-                                                                              {"&gt;", ">"},
-                                                                              {"&quot;", "\""},
-                                                                              {"&#39;", "'"},
-                                                                              {"&apos;", "'"}}};
-    for (const auto& [entity, character] : entities)
-        text.replace(QString::fromLatin1(entity), QString::fromLatin1(character));
-    return text;
+    return HtmlUnescapeUtil::stripTags(text);
 }
 
 QString contentPlainText(const Json& content)

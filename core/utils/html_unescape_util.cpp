@@ -52,4 +52,10 @@ QString HtmlUnescapeUtil::unescape(const QString& text)
     return out;
 }
 
+QString HtmlUnescapeUtil::stripTags(const QString& html)
+{
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    return unescape(html).remove(tag);
+}
+
 } // namespace tessaly::core

@@ -64,8 +64,7 @@ QString formattedCandidate(const std::optional<QString>& formatted, bool encrypt
 
 QString plainRendering(const std::optional<QString>& formatted)
 {
-    static const QRegularExpression tag(QStringLiteral("<[^>]+>"));
-    return formatted ? HtmlUnescapeUtil::unescape(QString(*formatted).remove(tag)).trimmed() : QString();
+    return formatted ? HtmlUnescapeUtil::stripTags(*formatted).trimmed() : QString();
 }
 
 void remember(const TimelineItem& item, const QString& body, ProjectionContext& context)

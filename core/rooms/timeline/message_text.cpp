@@ -103,15 +103,13 @@ QString formatNotificationBody(const QString& input)
 {
     static const QRegularExpression blockquote(QStringLiteral(R"(<blockquote\b[^>]*>[\s\S]*?<\/blockquote>)"),
                                                QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression tag(QStringLiteral("<[^>]+>"));
     static const QRegularExpression spaces(QStringLiteral(R"(\s+)"));
     const QString fallback = QStringLiteral("Bạn có tin nhắn mới");
     if (input.isEmpty())
         return fallback;
     QString text = input;
     text.remove(replyBlock()).remove(blockquote);
-    text = cleanQuoteFallback(text).remove(tag);
-    text = HtmlUnescapeUtil::unescape(text).replace(spaces, QStringLiteral(" ")).trimmed();
+    text = HtmlUnescapeUtil::stripTags(cleanQuoteFallback(text)).replace(spaces, QStringLiteral(" ")).trimmed();
     return text.isEmpty() ? fallback : text;
 }
 

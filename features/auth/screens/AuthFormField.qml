@@ -26,6 +26,7 @@ ColumnLayout {
     Text {
         objectName: field.objectName + "Label"
         text: field.label
+        textFormat: Text.PlainText
         color: Theme.textSecondary
         font.family: Theme.fontFamily
         font.pixelSize: 13
@@ -64,6 +65,7 @@ ColumnLayout {
         visible: text.length > 0
         Layout.fillWidth: true
         text: field.errorText
+        textFormat: Text.PlainText
         color: Theme.error
         wrapMode: Text.Wrap
         font.family: Theme.fontFamily

@@ -72,6 +72,7 @@ Rectangle {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "desktopSsoTitle"
             Layout.fillWidth: true
             Layout.topMargin: 16
@@ -85,6 +86,7 @@ Rectangle {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "desktopSsoText"
             Layout.fillWidth: true
             Layout.topMargin: 8

@@ -64,6 +64,7 @@ Rectangle {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 text: L10n.forgotPasswordTitle
+                textFormat: Text.PlainText
                 font: Theme.headlineSmall
                 color: Theme.textPrimary
             }
@@ -73,6 +74,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
                 text: L10n.forgotPasswordDescription
+                textFormat: Text.PlainText
                 font: Theme.bodyMedium
                 color: Theme.textSecondary
             }
@@ -102,6 +104,7 @@ Rectangle {
                 visible: controller.messageLabel.length > 0
                 wrapMode: Text.WordWrap
                 text: controller.messageLabel.length > 0 ? L10n[controller.messageLabel] : ""
+                textFormat: Text.PlainText
                 font: Theme.bodyMedium
                 color: Theme.textPrimary
             }

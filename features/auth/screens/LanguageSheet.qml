@@ -34,6 +34,7 @@ Popup {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             text: sheet.title
+            textFormat: Text.PlainText
             font.pixelSize: 16
             font.bold: true
             color: Theme.textPrimary
@@ -58,6 +59,7 @@ Popup {
                         anchors.leftMargin: 8
                         anchors.verticalCenter: parent.verticalCenter
                         text: choice.modelData.name
+                        textFormat: Text.PlainText
                         // The system font: each name is written in its own script, which the app font may lack.
                         font.pixelSize: 16
                         font.bold: choice.current

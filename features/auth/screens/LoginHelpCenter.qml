@@ -32,6 +32,7 @@ Column {
                 objectName: "helpCenterText"
                 anchors.verticalCenter: parent.verticalCenter
                 text: L10n.helpCenterContact
+                textFormat: Text.PlainText
                 color: Theme.primary
                 font.family: Theme.fontFamily
                 font.pixelSize: 13

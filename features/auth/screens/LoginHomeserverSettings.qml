@@ -38,6 +38,7 @@ Column {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: L10n.advancedSettings
+                textFormat: Text.PlainText
                 color: Theme.textSecondary
                 font.family: Theme.fontFamily
                 font.pixelSize: 13
@@ -54,6 +55,7 @@ Column {
 
         Text {
             text: L10n.matrixServer
+            textFormat: Text.PlainText
             color: Theme.textPrimary
             font.family: Theme.fontFamily
             font.pixelSize: 13
@@ -118,6 +120,7 @@ Column {
                     width: settings.width - 62
                     elide: Text.ElideMiddle
                     text: settings.homeserver.discoveredBaseUrl
+                    textFormat: Text.PlainText
                     color: Theme.success
                     font.family: Theme.fontFamily
                     font.pixelSize: 13

@@ -15,7 +15,7 @@ Text {
 
     horizontalAlignment: Text.AlignHCenter
     wrapMode: Text.Wrap
-    textFormat: Text.StyledText
+    textFormat: Text.StyledText // sanitised: parts are escaped, links are ours
     linkColor: linkTint
     color: Theme.textSecondary
     font.family: Theme.fontFamily

@@ -33,6 +33,7 @@ Rectangle {
         y: 12
         wrapMode: Text.Wrap
         text: box.text
+        textFormat: Text.PlainText
         color: Theme.textSecondary
         font.family: Theme.fontFamily
         font.pixelSize: 12

@@ -69,6 +69,7 @@ Item {
             onClicked: controller.goBack()
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "loginTitle"
             anchors.centerIn: parent
             text: controller.addAccountMode ? L10n.addNewAccount
@@ -121,6 +122,7 @@ Item {
                     anchors.horizontalCenter: parent.horizontalCenter
                     topPadding: 8
                     text: L10n.hello
+                    textFormat: Text.PlainText
                     color: Theme.textPrimary
                     font.family: Theme.fontFamily
                     font.pixelSize: 26
@@ -132,6 +134,7 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     text: controller.loginTabSelected ? L10n.loginSubtitle : L10n.registerSubtitle
+                    textFormat: Text.PlainText
                     color: Theme.textSecondary
                     font.family: Theme.fontFamily
                     font.pixelSize: 14
@@ -210,6 +213,7 @@ Item {
                 onClicked: AppRouter.push("/forgot-password")
                 contentItem: Text {
                     text: L10n.forgotPasswordLink
+                    textFormat: Text.PlainText
                     color: Theme.primary
                     font.family: Theme.fontFamily
                     font.pixelSize: 13
@@ -245,6 +249,7 @@ Item {
                             objectName: "loginButtonLabel"
                             anchors.verticalCenter: parent.verticalCenter
                             text: controller.loginTabSelected ? L10n.login : L10n.registerAction
+                            textFormat: Text.PlainText
                             color: "white"
                             font.family: Theme.fontFamily
                             font.pixelSize: 16

@@ -53,6 +53,7 @@ Column {
             id: dividerText
             objectName: "ssoDividerText"
             text: L10n.orLogInWithPassword
+            textFormat: Text.PlainText
             color: Theme.textSecondary
             font.family: Theme.fontFamily
             font.pixelSize: 11

@@ -59,6 +59,7 @@ AbstractButton {
                 objectName: card.objectName + "Title"
                 width: parent.width
                 text: card.title
+                textFormat: Text.PlainText
                 color: "white"
                 elide: Text.ElideRight
                 font.family: Theme.fontFamily
@@ -69,6 +70,7 @@ AbstractButton {
                 objectName: card.objectName + "Subtitle"
                 width: parent.width
                 text: card.subtitle
+                textFormat: Text.PlainText
                 color: Qt.rgba(1, 1, 1, 0.85)
                 elide: Text.ElideRight
                 font.family: Theme.fontFamily

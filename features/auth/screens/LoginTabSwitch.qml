@@ -24,6 +24,7 @@ Rectangle {
         Text {
             anchors.centerIn: parent
             text: half.login ? L10n.login : L10n.registerAction
+            textFormat: Text.PlainText
             color: half.current ? "white" : Theme.textSecondary
             font.family: Theme.fontFamily
             font.pixelSize: 15

@@ -72,6 +72,7 @@ Column {
         width: field.width
         wrapMode: Text.Wrap
         text: field.errorKey.length > 0 ? L10n[field.errorKey] : ""
+        textFormat: Text.PlainText
         color: Theme.error
         font.family: Theme.fontFamily
         font.pixelSize: 12

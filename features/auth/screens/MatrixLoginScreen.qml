@@ -122,6 +122,7 @@ FocusScope {
                         objectName: "discoveredBaseUrl"
                         Layout.fillWidth: true
                         text: controller.discoveredBaseUrl
+                        textFormat: Text.PlainText
                         elide: Text.ElideRight
                         color: Theme.textPrimary
                         font.family: Theme.fontFamily
@@ -183,6 +184,7 @@ FocusScope {
                         objectName: "authErrorText"
                         Layout.fillWidth: true
                         text: controller.authError
+                        textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         color: Theme.onError
                         font.family: Theme.fontFamily

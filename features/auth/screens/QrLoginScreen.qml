@@ -71,6 +71,7 @@ Rectangle {
                 color: Theme.textPrimary
                 font: Theme.titleLarge
                 text: L10n.qrLoginUnavailable
+                textFormat: Text.PlainText
             }
 
             Text {
@@ -81,6 +82,7 @@ Rectangle {
                 color: Theme.textSecondary
                 font: Theme.bodyMedium
                 text: L10n.qrLoginUnavailableText
+                textFormat: Text.PlainText
             }
 
             Rectangle {
@@ -98,6 +100,7 @@ Rectangle {
                     color: Theme.textPrimary
                     font: Theme.bodySmall
                     text: L10n.qrLoginAdvice
+                    textFormat: Text.PlainText
                 }
             }
 

@@ -44,6 +44,7 @@ FocusScope {
             objectName: "registerTitle"
             anchors.centerIn: parent
             text: L10n.registerMatrixAccount
+            textFormat: Text.PlainText
             color: Theme.appBarForeground
             font.family: Theme.fontFamily
             font.pixelSize: 16
@@ -71,6 +72,7 @@ FocusScope {
                 objectName: "registerSubtitle"
                 Layout.fillWidth: true
                 text: L10n.registerMatrixAccountSubtitle
+                textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Theme.textSecondary
                 font.family: Theme.fontFamily
@@ -150,6 +152,7 @@ FocusScope {
                     visible: text.length > 0
                     Layout.fillWidth: true
                     text: controller.uiaHint
+                    textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: Theme.textSecondary
                     font.family: Theme.fontFamily
@@ -161,7 +164,7 @@ FocusScope {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    textFormat: Text.RichText
+                    textFormat: Text.RichText // sanitised: the app's own labels and links
                     color: Theme.textSecondary
                     font.family: Theme.fontFamily
                     font.pixelSize: 13
@@ -199,6 +202,7 @@ FocusScope {
                 visible: message.length > 0
                 Layout.fillWidth: true
                 text: message
+                textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Theme.error
                 font.family: Theme.fontFamily

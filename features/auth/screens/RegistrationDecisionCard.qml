@@ -26,6 +26,7 @@ Rectangle {
             objectName: "decisionMessage"
             Layout.fillWidth: true
             text: card.message
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: card.disabled ? Theme.onError : Theme.textPrimary
             font.family: Theme.fontFamily

@@ -58,6 +58,7 @@ Rectangle {
                 color: Theme.textSecondary
                 font: Theme.bodyMedium
                 text: "Xác thực tài khoản qua máy chủ Matrix (" + controller.activeHomeserver + ")"
+                textFormat: Text.PlainText
             }
 
             ColumnLayout {
@@ -111,6 +112,7 @@ Rectangle {
                         color: Theme.error
                         font: Theme.bodyMedium
                         text: controller.errorText
+                        textFormat: Text.PlainText
                     }
                 }
             }
@@ -135,6 +137,7 @@ Rectangle {
                     color: Theme.textSecondary
                     font: Theme.labelMedium
                     text: controller.hasError ? "Hoặc dán Matrix Login Token" : "Matrix Login Token"
+                    textFormat: Text.PlainText
                 }
 
                 TextField {

@@ -81,6 +81,7 @@ Rectangle {
                 visible: controller.message.length > 0
                 wrapMode: Text.WordWrap
                 text: controller.message
+                textFormat: Text.PlainText
                 font: Theme.bodyMedium
                 color: Theme.textPrimary
             }

@@ -6,7 +6,6 @@
 #include "core/utils/vietnamese_text.h"
 #include "platform/matrix/room.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace tessaly::features::chat {
@@ -102,10 +101,7 @@ QString defaultShareName(const TimelineMessage& message)
 
 QString selectableMessageText(const QString& body)
 {
-    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
-    QString text = core::cleanQuoteFallback(body);
-    text.remove(tag);
-    return core::HtmlUnescapeUtil::unescape(text).trimmed();
+    return core::HtmlUnescapeUtil::stripTags(core::cleanQuoteFallback(body)).trimmed();
 }
 
 std::vector<ReminderRow> reminderRows(const QDateTime& openedAt)

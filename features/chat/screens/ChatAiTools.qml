@@ -90,10 +90,11 @@ Item {
                     onClicked: toolsSheet.run(() => tools.runTool(modelData.name))
                     contentItem: ColumnLayout {
                         spacing: 2
-                        Text { text: modelData.title; font.family: Theme.fontFamily; font.pixelSize: 15; color: Theme.textPrimary }
+                        Text { text: modelData.title; textFormat: Text.PlainText; font.family: Theme.fontFamily; font.pixelSize: 15; color: Theme.textPrimary }
                         Text {
                             Layout.fillWidth: true
                             text: modelData.subtitle
+                            textFormat: Text.PlainText
                             wrapMode: Text.WordWrap
                             font.family: Theme.fontFamily
                             font.pixelSize: 12
@@ -176,6 +177,7 @@ Item {
             Text {
                 objectName: "chatAiLoadingText"
                 text: ai.loadingText
+                textFormat: Text.PlainText
                 font.family: Theme.fontFamily
                 color: Theme.textPrimary
             }
@@ -281,8 +283,8 @@ Item {
             Text {
                 objectName: "chatAiResultText"
                 width: resultDialog.availableWidth
-                text: resultDialog.answer
-                textFormat: Text.MarkdownText
+                text: InertMarkdown.text(resultDialog.answer)
+                textFormat: Text.MarkdownText // sanitised: images and HTML made inert
                 wrapMode: Text.Wrap
                 font.family: Theme.fontFamily
                 color: Theme.textPrimary

@@ -176,6 +176,7 @@ Item {
                             Text {
                                 Layout.fillWidth: true
                                 text: entry.modelData.label
+                                textFormat: Text.PlainText
                                 horizontalAlignment: Text.AlignHCenter
                                 wrapMode: Text.WordWrap
                                 font.family: Theme.fontFamily

@@ -36,6 +36,7 @@ Popup {
                 Label {
                     objectName: sheet.objectName + "Title"
                     text: sheet.title
+                    textFormat: Text.PlainText
                     font.bold: true
                     font.pixelSize: 16
                     color: Theme.textPrimary
@@ -43,6 +44,7 @@ Popup {
                 Label {
                     visible: sheet.subtitle !== ""
                     text: sheet.subtitle
+                    textFormat: Text.PlainText
                     font.pixelSize: 12
                     color: Theme.textSecondary
                     Layout.fillWidth: true

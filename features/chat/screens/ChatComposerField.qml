@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Tessaly.App
 import Tessaly.Chat
+import Tessaly.Widgets
 
 // The composer's text field: it shows the controller's text and hands every
 // edit, caret move and key to it.
@@ -63,6 +64,7 @@ ScrollView {
         font.pixelSize: 14
         background: null
         Component.onCompleted: pull()
+        PlainPlaceholder { field: scroller.field }
         onTextChanged: push()
         onCursorPositionChanged: push()
         onSelectionStartChanged: push()

@@ -29,13 +29,14 @@ Rectangle {
         anchors.leftMargin: 12
         anchors.rightMargin: 4
         spacing: 8
-        Label { text: bar.glyph; font.pixelSize: 16; color: Theme.primary }
+        Label { text: bar.glyph; textFormat: Text.PlainText; font.pixelSize: 16; color: Theme.primary }
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 0
             Label {
                 objectName: bar.objectName + "Title"
                 text: bar.title
+                textFormat: Text.PlainText
                 font.bold: true
                 font.pixelSize: 12
                 color: Theme.primary
@@ -45,6 +46,7 @@ Rectangle {
             Label {
                 objectName: bar.objectName + "Quote"
                 text: bar.quote
+                textFormat: Text.PlainText
                 font.pixelSize: 12
                 color: Theme.textSecondary
                 elide: Text.ElideRight

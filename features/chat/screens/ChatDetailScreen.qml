@@ -452,6 +452,7 @@ FocusScope {
                 width: declineDialog.availableWidth
                 wrapMode: Text.WordWrap
                 text: chat.bannerTexts.confirmTitle || ""
+                textFormat: Text.PlainText
                 color: Theme.textPrimary
                 font: Theme.titleMedium
             }
@@ -460,6 +461,7 @@ FocusScope {
                 width: declineDialog.availableWidth
                 wrapMode: Text.WordWrap
                 text: chat.bannerTexts.confirmText || ""
+                textFormat: Text.PlainText
                 color: Theme.textSecondary
                 font: Theme.bodyMedium
             }

@@ -29,6 +29,7 @@ ChatBottomSheet {
             contentItem: Text {
                 readonly property bool heart: modelData.indexOf("\u2764") >= 0
                 text: heart ? "♥" : modelData
+                textFormat: Text.PlainText
                 color: heart ? "#E53935" : Theme.textPrimary
                 font.pixelSize: 24
                 font.family: "Noto Color Emoji, Apple Color Emoji, Segoe UI Emoji"

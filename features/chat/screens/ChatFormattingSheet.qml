@@ -38,10 +38,11 @@ ChatBottomSheet {
                 width: 104
                 contentItem: ColumnLayout {
                     spacing: 2
-                    Label { text: modelData.glyph; font.pixelSize: 18; Layout.alignment: Qt.AlignHCenter }
-                    Label { text: modelData.label; font.pixelSize: 12; Layout.alignment: Qt.AlignHCenter }
+                    Label { text: modelData.glyph; textFormat: Text.PlainText; font.pixelSize: 18; Layout.alignment: Qt.AlignHCenter }
+                    Label { text: modelData.label; textFormat: Text.PlainText; font.pixelSize: 12; Layout.alignment: Qt.AlignHCenter }
                     Label {
                         text: modelData.example
+                        textFormat: Text.PlainText
                         font.family: "monospace"
                         font.pixelSize: 10
                         elide: Text.ElideRight

@@ -110,6 +110,7 @@ Popup {
                     objectName: "chatMediaPreviewTitle"
                     Layout.fillWidth: true
                     text: dialog.controller ? "Gửi tới " + dialog.controller.previewRoomLabel : ""
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     font.family: Theme.fontFamily
@@ -121,6 +122,7 @@ Popup {
                     objectName: "chatMediaPreviewSummary"
                     Layout.fillWidth: true
                     text: dialog.items.length + " tệp được chọn • " + (dialog.shown.formattedSize || "")
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.family: Theme.fontFamily
                     font.pixelSize: 12
@@ -131,6 +133,7 @@ Popup {
                 objectName: "chatMediaPreviewCounter"
                 visible: dialog.items.length >= 2
                 text: (dialog.index + 1) + " / " + dialog.items.length
+                textFormat: Text.PlainText
                 font.family: Theme.fontFamily
                 font.pixelSize: 14
                 font.bold: true
@@ -355,6 +358,7 @@ Popup {
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideMiddle
                 text: dialog.shown.name || ""
+                textFormat: Text.PlainText
                 font.family: Theme.fontFamily
                 font.pixelSize: 15
                 font.bold: true
@@ -364,6 +368,7 @@ Popup {
                 objectName: "chatMediaPreviewDetail"
                 Layout.alignment: Qt.AlignHCenter
                 text: "Video • " + (dialog.shown.formattedSize || "")
+                textFormat: Text.PlainText
                 font.family: Theme.fontFamily
                 font.pixelSize: 13
                 color: "#CBD5E1"
@@ -393,6 +398,7 @@ Popup {
                 maximumLineCount: 2
                 elide: Text.ElideRight
                 text: dialog.shown.name || ""
+                textFormat: Text.PlainText
                 font.family: Theme.fontFamily
                 font.pixelSize: 15
                 font.bold: true
@@ -402,6 +408,7 @@ Popup {
                 objectName: "chatMediaPreviewDetail"
                 Layout.alignment: Qt.AlignHCenter
                 text: (dialog.shown.mimeType || "") + " • " + (dialog.shown.formattedSize || "")
+                textFormat: Text.PlainText
                 font.family: Theme.fontFamily
                 font.pixelSize: 13
                 color: "#CBD5E1"

@@ -67,6 +67,7 @@ Rectangle {
                     Label {
                         objectName: "chatMentionTitle"
                         text: row.modelData.title
+                        textFormat: Text.PlainText
                         font.bold: true
                         color: row.modelData.special ? "#D97706" : Theme.textPrimary
                         elide: Text.ElideRight
@@ -76,6 +77,7 @@ Rectangle {
                         objectName: "chatMentionSubtitle"
                         visible: text !== ""
                         text: row.modelData.subtitle
+                        textFormat: Text.PlainText
                         font.pixelSize: 11
                         color: Theme.textSecondary
                         elide: Text.ElideRight

@@ -56,8 +56,8 @@ Popup {
                                                                    : sheet.controller.pickImages())
                 contentItem: ColumnLayout {
                     spacing: 2
-                    Text { text: modelData.title; font.family: Theme.fontFamily; font.pixelSize: 15; color: Theme.textPrimary }
-                    Text { text: modelData.subtitle; font.family: Theme.fontFamily; font.pixelSize: 12; color: Theme.textSecondary }
+                    Text { text: modelData.title; textFormat: Text.PlainText; font.family: Theme.fontFamily; font.pixelSize: 15; color: Theme.textPrimary }
+                    Text { text: modelData.subtitle; textFormat: Text.PlainText; font.family: Theme.fontFamily; font.pixelSize: 12; color: Theme.textSecondary }
                 }
             }
         }

@@ -76,6 +76,7 @@ Popup {
                     objectName: "chatSendContactCount"
                     Layout.fillWidth: true
                     text: contacts.totalCount + " liên hệ có sẵn trong danh bạ doanh nghiệp"
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.family: Theme.fontFamily
                     font.pixelSize: 13
@@ -112,6 +113,7 @@ Popup {
         }
         Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.border }
         Text {
+            textFormat: Text.PlainText
             objectName: "chatSendContactEmpty"
             visible: contacts.contacts.length === 0
             Layout.fillWidth: true
@@ -162,6 +164,7 @@ Popup {
                             Text {
                                 Layout.fillWidth: true
                                 text: row.modelData.displayName
+                                textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 font.family: Theme.fontFamily
                                 font.pixelSize: 15
@@ -187,6 +190,7 @@ Popup {
                         Text {
                             Layout.fillWidth: true
                             text: row.modelData.userId
+                            textFormat: Text.PlainText
                             elide: Text.ElideRight
                             font.family: Theme.fontFamily
                             font.pixelSize: 12

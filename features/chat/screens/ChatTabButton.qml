@@ -23,6 +23,7 @@ TabButton {
             anchors.centerIn: parent
             visible: tab.glyph === ""
             text: tab.text
+            textFormat: Text.PlainText
             font.family: Theme.fontFamily
             font.pixelSize: 13
             font.bold: tab.current

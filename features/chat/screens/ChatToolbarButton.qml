@@ -15,6 +15,7 @@ ToolButton {
     padding: 4
     contentItem: Text {
         text: button.glyph
+        textFormat: Text.PlainText
         color: button.tint
         font.pixelSize: 20
         horizontalAlignment: Text.AlignHCenter

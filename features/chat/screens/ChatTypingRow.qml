@@ -33,6 +33,7 @@ Item {
             objectName: "chatTypingText"
             Layout.fillWidth: true
             text: row.text
+            textFormat: Text.PlainText
             font.italic: true
             font.weight: Font.DemiBold
             font.pixelSize: 12

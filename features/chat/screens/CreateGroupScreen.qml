@@ -80,6 +80,7 @@ Rectangle {
                     font: Theme.titleLarge
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "createGroupSubtitle"
                     Layout.fillWidth: true
                     text: screen.controller.selectedCount === 0 ? "Đặt tên nhóm và chọn đồng nghiệp tham gia"
@@ -274,6 +275,7 @@ Rectangle {
                     objectName: "createGroupSelectedCaption"
                     Layout.fillWidth: true
                     text: "Thành viên đã chọn (" + screen.controller.selectedCount + ")"
+                    textFormat: Text.PlainText
                     color: Theme.textPrimary
                     font: Theme.labelLarge
                 }
@@ -390,6 +392,7 @@ Rectangle {
                     color: Theme.textTertiary
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "createGroupEmptyText"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
@@ -407,6 +410,7 @@ Rectangle {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     text: "Chi tiết: " + screen.controller.searchError
+                    textFormat: Text.PlainText
                     color: Theme.error
                     font: Theme.bodySmall
                 }
@@ -418,6 +422,7 @@ Rectangle {
                 RowLayout {
                     Layout.leftMargin: 16
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "createGroupListCaption"
                         text: (screen.controller.searchText.trim() !== "" ? "Kết quả tìm kiếm (" : "Danh bạ đồng nghiệp (")
                               + screen.controller.candidateRows.length + ")"
@@ -518,6 +523,7 @@ Rectangle {
             }
             Text {
                 text: parent.parent.text
+                textFormat: Text.PlainText
                 color: Theme.onPrimary
                 font: Theme.labelLarge
             }

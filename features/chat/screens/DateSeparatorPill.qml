@@ -19,6 +19,7 @@ Item {
             objectName: "separatorText"
             anchors.centerIn: parent
             text: pill.text
+            textFormat: Text.PlainText
             color: Theme.textSecondary
             font.pixelSize: 10
             font.weight: Font.Medium

@@ -132,6 +132,7 @@ Rectangle {
             Layout.fillWidth: true
             Layout.fillHeight: true
             Text {
+                textFormat: Text.PlainText
                 objectName: "forwardScreenEmpty"
                 anchors.centerIn: parent
                 visible: screen.controller.rows.length === 0

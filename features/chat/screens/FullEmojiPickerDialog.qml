@@ -222,6 +222,7 @@ Popup {
                     }
                     contentItem: Text {
                         text: cell.modelData
+                        textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                         font.pixelSize: 26

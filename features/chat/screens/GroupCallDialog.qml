@@ -54,6 +54,7 @@ Popup {
                 objectName: "groupCallTitle"
                 Layout.fillWidth: true
                 text: dialog.calls && dialog.calls.meetingVideo ? "Cuộc gọi video nhóm" : "Cuộc gọi thoại nhóm"
+                textFormat: Text.PlainText
                 color: Theme.textPrimary
                 font: Theme.titleMedium
             }
@@ -63,6 +64,7 @@ Popup {
             Layout.fillWidth: true
             wrapMode: Text.WordWrap
             text: dialog.calls ? dialog.calls.meetingText : ""
+            textFormat: Text.PlainText
             color: Theme.textSecondary
             font: Theme.bodyMedium
         }
@@ -82,6 +84,7 @@ Popup {
                     objectName: "groupCallLink"
                     Layout.fillWidth: true
                     text: dialog.calls ? dialog.calls.meetingLink : ""
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     font.family: "monospace"

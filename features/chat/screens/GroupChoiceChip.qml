@@ -20,6 +20,7 @@ AbstractButton {
     contentItem: Text {
         id: label
         text: chip.text
+        textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         color: chip.checked ? chip.tint : Theme.textPrimary

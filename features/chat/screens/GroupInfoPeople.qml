@@ -20,6 +20,7 @@ ColumnLayout {
     Text {
         visible: list.heading !== ""
         text: list.heading
+        textFormat: Text.PlainText
         color: Theme.textPrimary
         font: Theme.titleSmall
     }
@@ -47,6 +48,7 @@ ColumnLayout {
                 Text {
                     objectName: "groupInfoPersonRole"
                     text: list.role
+                    textFormat: Text.PlainText
                     color: Theme.textSecondary
                     font: Theme.bodySmall
                 }

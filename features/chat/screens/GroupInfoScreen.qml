@@ -72,6 +72,7 @@ Rectangle {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
                     text: screen.controller.subtitle
+                    textFormat: Text.PlainText
                     color: Theme.textSecondary
                     font: Theme.bodyMedium
                 }
@@ -95,6 +96,7 @@ Rectangle {
                     Text {
                         objectName: "groupInfoMemberLabel"
                         text: screen.controller.memberLabel
+                        textFormat: Text.PlainText
                         color: Theme.textSecondary
                         font: Theme.bodyMedium
                     }
@@ -102,6 +104,7 @@ Rectangle {
                         objectName: "groupInfoLoadedLine"
                         visible: screen.controller.offersFullLoad
                         text: screen.controller.loadedLine
+                        textFormat: Text.PlainText
                         color: Theme.textSecondary
                         font: Theme.bodySmall
                     }
@@ -117,6 +120,7 @@ Rectangle {
                         Layout.fillWidth: true
                         visible: screen.controller.error !== ""
                         text: screen.controller.error
+                        textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         color: Theme.error
                         font: Theme.bodySmall

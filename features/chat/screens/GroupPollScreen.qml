@@ -88,11 +88,12 @@ Rectangle {
                             Item {
                                 width: parent.width
                                 height: optionText.implicitHeight
-                                Text { id: optionText; text: tile.modelData.text; font: Theme.bodyLarge; color: Theme.textPrimary }
+                                Text { id: optionText; text: tile.modelData.text; textFormat: Text.PlainText; font: Theme.bodyLarge; color: Theme.textPrimary }
                                 Text {
                                     objectName: "groupPollPercent_" + tile.index
                                     anchors.right: parent.right
                                     text: Math.round(tile.share * 100) + "%"
+                                    textFormat: Text.PlainText
                                     font.bold: true
                                     font.family: Theme.fontFamily
                                     font.pixelSize: 14
@@ -106,7 +107,7 @@ Rectangle {
                                 color: Theme.border
                                 Rectangle { width: parent.width * tile.share; height: parent.height; radius: 3; color: Theme.primary }
                             }
-                            Text { text: tile.modelData.votes + " phiếu"; font: Theme.bodySmall; color: Theme.textSecondary }
+                            Text { text: tile.modelData.votes + " phiếu"; textFormat: Text.PlainText; font: Theme.bodySmall; color: Theme.textSecondary }
                         }
                         TapHandler { onTapped: screen.markedIndex = tile.index }
                     }

@@ -34,6 +34,7 @@ Rectangle {
             objectName: "jumpToNewestText"
             anchors.verticalCenter: parent.verticalCenter
             text: chip.text
+            textFormat: Text.PlainText
             color: Theme.onPrimary
             font: Theme.labelMedium
         }

@@ -56,6 +56,7 @@ Popup {
                     objectName: "mediaAiActionSheetFileName"
                     Layout.fillWidth: true
                     text: sheet.fileName
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     font.family: Theme.fontFamily
@@ -85,6 +86,7 @@ Popup {
                         Text {
                             objectName: "mediaAiActionTitle"
                             text: row.modelData.title
+                            textFormat: Text.PlainText
                             font.family: Theme.fontFamily
                             font.pixelSize: 15
                             font.weight: Font.Medium
@@ -94,6 +96,7 @@ Popup {
                             objectName: "mediaAiActionSubtitle"
                             Layout.fillWidth: true
                             text: row.modelData.subtitle
+                            textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             font.family: Theme.fontFamily
                             font.pixelSize: 12

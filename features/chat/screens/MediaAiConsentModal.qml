@@ -57,6 +57,7 @@ Dialog {
     contentItem: Text {
         objectName: "mediaAiConsentMessage"
         text: dialog.message
+        textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font.family: Theme.fontFamily
         font.pixelSize: 14

@@ -36,6 +36,7 @@ Popup {
                 Text {
                     objectName: "mediaAiResultTitle"
                     text: sheet.controller ? sheet.controller.title : ""
+                    textFormat: Text.PlainText
                     font.family: Theme.fontFamily
                     font.pixelSize: 16
                     font.bold: true
@@ -45,6 +46,7 @@ Popup {
                     objectName: "mediaAiResultFileName"
                     Layout.fillWidth: true
                     text: sheet.controller ? sheet.controller.fileName : ""
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     font.family: Theme.fontFamily
@@ -103,6 +105,7 @@ Popup {
                             objectName: "mediaAiResultError"
                             Layout.fillWidth: true
                             text: sheet.controller ? sheet.controller.errorText : ""
+                            textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             font.family: Theme.fontFamily
                             font.pixelSize: 14
@@ -116,6 +119,7 @@ Popup {
                     Layout.leftMargin: 20
                     Layout.rightMargin: 20
                     text: sheet.controller ? sheet.controller.answer : ""
+                    textFormat: TextEdit.PlainText
                     readOnly: true
                     selectByMouse: true
                     wrapMode: TextEdit.Wrap

@@ -158,6 +158,7 @@ Popup {
                                 Text {
                                     anchors.centerIn: parent
                                     text: cell.modelData.glyph
+                                    textFormat: Text.PlainText
                                     color: parent.accent
                                     font.pixelSize: 18
                                 }
@@ -173,6 +174,7 @@ Popup {
                                         id: badgeText
                                         anchors.centerIn: parent
                                         text: cell.modelData.badge || ""
+                                        textFormat: Text.PlainText
                                         color: "white"
                                         font.bold: true
                                         font.pixelSize: 8
@@ -184,6 +186,7 @@ Popup {
                                 Layout.fillWidth: true
                                 horizontalAlignment: Text.AlignHCenter
                                 text: cell.modelData.label
+                                textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
                                 maximumLineCount: 2
                                 elide: Text.ElideRight

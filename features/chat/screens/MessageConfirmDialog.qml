@@ -25,11 +25,12 @@ Popup {
         spacing: 12
         RowLayout {
             spacing: 8
-            Text { visible: dialog.glyph !== ""; text: dialog.glyph; color: "#DC2626"; font.pixelSize: 18 }
+            Text { visible: dialog.glyph !== ""; text: dialog.glyph; textFormat: Text.PlainText; color: "#DC2626"; font.pixelSize: 18 }
             Text {
                 objectName: dialog.objectName + "Title"
                 Layout.fillWidth: true
                 text: dialog.title
+                textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font: Theme.titleMedium
                 color: Theme.textPrimary
@@ -39,6 +40,7 @@ Popup {
             objectName: dialog.objectName + "Text"
             Layout.fillWidth: true
             text: dialog.text
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: Theme.bodyMedium
             color: Theme.textSecondary

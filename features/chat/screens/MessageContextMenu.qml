@@ -118,6 +118,7 @@ Popup {
                             spacing: 8
                             Text {
                                 text: modelData.glyph
+                                textFormat: Text.PlainText
                                 color: modelData.danger ? "#DC2626" : Theme.textSecondary
                                 font.pixelSize: 13
                             }
@@ -125,6 +126,7 @@ Popup {
                                 objectName: "contextLabel_" + modelData.key
                                 Layout.fillWidth: true
                                 text: modelData.label
+                                textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 color: modelData.danger ? "#DC2626" : Theme.textPrimary
                                 font.family: Theme.fontFamily

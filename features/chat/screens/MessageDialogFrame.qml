@@ -25,6 +25,7 @@ Popup {
             objectName: frame.objectName + "Title"
             Layout.fillWidth: true
             text: frame.title
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: Theme.titleMedium
             color: Theme.textPrimary

@@ -35,13 +35,13 @@ MessageDialogFrame {
                 objectName: "eventSourceId"
                 Layout.fillWidth: true
                 wrapMode: Text.WrapAnywhere
-                textFormat: Text.StyledText
+                textFormat: Text.StyledText // sanitised: the id is escaped
                 text: "Event ID: <b>" + (dialog.details.eventId || "").replace(/&/g, "&amp;").replace(/</g, "&lt;") + "</b>"
                 color: Theme.textPrimary
             }
-            Text { Layout.fillWidth: true; wrapMode: Text.Wrap; text: "Sender: " + (dialog.details.sender || ""); color: Theme.textPrimary }
-            Text { Layout.fillWidth: true; text: "Thời gian: " + (dialog.details.time || ""); color: Theme.textPrimary }
-            Text { objectName: "eventSourceType"; text: "Loại: " + (dialog.details.type || ""); color: Theme.textPrimary }
+            Text { Layout.fillWidth: true; wrapMode: Text.Wrap; text: "Sender: " + (dialog.details.sender || ""); textFormat: Text.PlainText; color: Theme.textPrimary }
+            Text { Layout.fillWidth: true; text: "Thời gian: " + (dialog.details.time || ""); textFormat: Text.PlainText; color: Theme.textPrimary }
+            Text { objectName: "eventSourceType"; text: "Loại: " + (dialog.details.type || ""); textFormat: Text.PlainText; color: Theme.textPrimary }
             Text { text: "Nội dung:"; font.bold: true; color: Theme.textPrimary }
             Rectangle {
                 Layout.fillWidth: true

@@ -84,6 +84,7 @@ ChatBottomSheet {
                             visible: reader.modelData.showsUserId
                             Layout.fillWidth: true
                             text: reader.modelData.userId
+                            textFormat: Text.PlainText
                             elide: Text.ElideRight
                             font: Theme.bodySmall
                             color: Theme.textSecondary
@@ -91,7 +92,7 @@ ChatBottomSheet {
                     }
                     ColumnLayout {
                         spacing: 2
-                        Text { text: reader.modelData.timeLabel; font: Theme.bodySmall; color: Theme.textSecondary }
+                        Text { text: reader.modelData.timeLabel; textFormat: Text.PlainText; font: Theme.bodySmall; color: Theme.textSecondary }
                         Text { Layout.alignment: Qt.AlignRight; text: "✓✓ Đã xem"; color: "#16A34A"; font: Theme.bodySmall }
                     }
                 }

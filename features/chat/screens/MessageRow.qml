@@ -207,6 +207,7 @@ Item {
                                 objectName: "senderName"
                                 width: Math.min(implicitWidth, row.frameMaxWidth - statusBadge.width - 6)
                                 text: row.senderName
+                                textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 color: row.senderColor(row.bubble.senderColor || 0)
                                 font.family: Theme.fontFamily
@@ -235,6 +236,7 @@ Item {
                             sourceComponent: Text {
                                 objectName: "bigEmoji"
                                 text: row.body
+                                textFormat: Text.PlainText
                                 font.pointSize: 42
                             }
                         }

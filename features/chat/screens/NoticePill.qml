@@ -48,6 +48,7 @@ Item {
                 // At most 560 px for the whole pill.
                 width: Math.min(metrics.advanceWidth + 2, Math.min(560, notice.width) - 24 - 14 - time.implicitWidth - 12)
                 text: notice.text
+                textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
                 color: Theme.textSecondary
@@ -58,6 +59,7 @@ Item {
                 id: time
                 anchors.verticalCenter: parent.verticalCenter
                 text: notice.timeText
+                textFormat: Text.PlainText
                 color: Theme.textTertiary
                 font.pixelSize: 9
             }

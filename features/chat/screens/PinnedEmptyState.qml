@@ -27,6 +27,7 @@ ColumnLayout {
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
         text: empty.title
+        textFormat: Text.PlainText
         color: Theme.textPrimary
         font: Theme.titleSmall
     }
@@ -36,6 +37,7 @@ ColumnLayout {
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
         text: empty.hint
+        textFormat: Text.PlainText
         color: Theme.textSecondary
         font: Theme.bodySmall
     }

@@ -50,6 +50,7 @@ Rectangle {
             Text {
                 objectName: "pinnedCardTime"
                 text: card.time
+                textFormat: Text.PlainText
                 color: Theme.textSecondary
                 font: Theme.bodySmall
             }
@@ -76,6 +77,7 @@ Rectangle {
             objectName: "pinnedCardLink"
             Layout.alignment: Qt.AlignRight
             text: card.linkText + " →"
+            textFormat: Text.PlainText
             color: Theme.primary
             font: Theme.labelMedium
         }

@@ -69,6 +69,7 @@ Item {
                     Text {
                         objectName: "pinnedLabel"
                         text: banner.pinned.label
+                        textFormat: Text.PlainText
                         color: Theme.primary
                         font.pixelSize: 12
                         font.bold: true
@@ -77,6 +78,7 @@ Item {
                         objectName: "pinnedSender"
                         Layout.fillWidth: true
                         text: "• " + banner.pinned.senderName
+                        textFormat: Text.PlainText
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         color: Theme.textSecondary
@@ -87,6 +89,7 @@ Item {
                     objectName: "pinnedPreview"
                     Layout.fillWidth: true
                     text: banner.pinned.preview
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     color: Theme.textPrimary

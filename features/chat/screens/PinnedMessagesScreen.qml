@@ -99,6 +99,7 @@ Rectangle {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     text: screen.controller.pinnedError
+                    textFormat: Text.PlainText
                     color: Theme.error
                 }
                 PinnedEmptyState {
@@ -149,6 +150,7 @@ Rectangle {
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                         text: "+ " + older + " tin nhắn ghim cũ hơn chưa được tải về bộ nhớ"
+                        textFormat: Text.PlainText
                         color: Theme.textSecondary
                         font: Theme.bodySmall
                     }

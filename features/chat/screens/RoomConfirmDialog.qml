@@ -40,6 +40,7 @@ Popup {
                 width: dialog.availableWidth - 30
                 wrapMode: Text.WordWrap
                 text: dialog.title
+                textFormat: Text.PlainText
                 color: Theme.textPrimary
                 font: Theme.titleMedium
             }
@@ -49,6 +50,7 @@ Popup {
             width: dialog.availableWidth
             wrapMode: Text.WordWrap
             text: dialog.text
+            textFormat: Text.PlainText
             color: Theme.textSecondary
             font: Theme.bodyMedium
         }

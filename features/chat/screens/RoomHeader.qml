@@ -146,6 +146,7 @@ Rectangle {
                     width: Math.min(implicitWidth, titleRow.width - (lock.visible ? lock.width + 4 : 0)
                                     - (availabilityPill.visible ? availabilityPill.width + 4 : 0))
                     text: root.chatName !== "" ? root.chatName : root.header.title
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     color: Theme.appBarForeground
@@ -175,6 +176,7 @@ Rectangle {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "headerStatus"
                 Layout.fillWidth: true
                 elide: Text.ElideRight

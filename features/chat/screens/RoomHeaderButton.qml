@@ -42,6 +42,7 @@ ToolButton {
                 id: badgeText
                 anchors.centerIn: parent
                 text: String(button.badge)
+                textFormat: Text.PlainText
                 color: Theme.onPrimary
                 font.pixelSize: 10
                 font.bold: true

@@ -41,6 +41,7 @@ Item {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: action.label
+            textFormat: Text.PlainText
             wrapMode: Text.WordWrap
             maximumLineCount: 2
             elide: Text.ElideRight

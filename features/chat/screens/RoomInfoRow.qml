@@ -39,6 +39,7 @@ Rectangle {
                 objectName: row.objectName + "Title"
                 Layout.fillWidth: true
                 text: row.title
+                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: row.danger ? Theme.error : Theme.textPrimary
                 font: Theme.bodyLarge
@@ -47,6 +48,7 @@ Rectangle {
                 visible: row.subtitle !== ""
                 Layout.fillWidth: true
                 text: row.subtitle
+                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: Theme.textSecondary
                 font: Theme.bodySmall
@@ -63,6 +65,7 @@ Rectangle {
                 id: pillText
                 anchors.centerIn: parent
                 text: row.pill
+                textFormat: Text.PlainText
                 color: Theme.onPrimary
                 font: Theme.labelSmall
             }

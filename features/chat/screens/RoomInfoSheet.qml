@@ -149,6 +149,7 @@ Popup {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
                 text: sheet.host.chatName
+                textFormat: Text.PlainText
                 color: Theme.textPrimary
                 font.family: Theme.fontFamily
                 font.pixelSize: 20
@@ -159,6 +160,7 @@ Popup {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 text: sheet.info.subtitle
+                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: Theme.textSecondary
                 font: Theme.bodyMedium
@@ -341,6 +343,7 @@ Popup {
                         objectName: "roomInfoMemberLabel"
                         Layout.fillWidth: true
                         text: sheet.info.memberLabel
+                        textFormat: Text.PlainText
                         color: Theme.textPrimary
                         font.bold: true
                         font.pixelSize: 14

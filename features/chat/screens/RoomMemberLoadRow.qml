@@ -26,6 +26,7 @@ RowLayout {
         Layout.fillWidth: true
         wrapMode: Text.WordWrap
         text: loadRow.members.loadText
+        textFormat: Text.PlainText
         color: loadRow.members.loadState === "failed" ? Theme.error : Theme.textSecondary
         font: Theme.bodySmall
     }

@@ -57,6 +57,7 @@ Rectangle {
                     width: Math.min(implicitWidth, nameRow.width - (meLabel.visible ? meLabel.width + 6 : 0)
                                     - (roleChip.visible ? roleChip.width + 6 : 0))
                     text: row.member.name
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.strikeout: row.member.membership === "ban"
                     color: Theme.textPrimary
@@ -83,6 +84,7 @@ Rectangle {
                         id: chipText
                         anchors.centerIn: parent
                         text: row.member.chip
+                        textFormat: Text.PlainText
                         color: row.roleColor
                         font.pixelSize: 10
                     }
@@ -91,6 +93,7 @@ Rectangle {
             Text {
                 objectName: "memberRole"
                 text: row.member.roleLabel
+                textFormat: Text.PlainText
                 color: row.roleColor
                 font: Theme.bodySmall
             }

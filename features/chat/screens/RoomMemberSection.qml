@@ -72,6 +72,7 @@ ColumnLayout {
         Layout.leftMargin: 16
         Layout.topMargin: 8
         text: "ĐANG CHỜ THAM GIA (" + section.members.invitedRows.length + ")"
+        textFormat: Text.PlainText
         color: Theme.textSecondary
         font: Theme.labelSmall
     }

@@ -49,6 +49,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - 36
                 text: banner.texts.heading || ""
+                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: banner.isGroup ? "#3B82F6" : "#F59E0B"
                 font: Theme.labelMedium
@@ -58,6 +59,7 @@ Rectangle {
             objectName: "bannerTitle"
             width: parent.width
             text: banner.texts.title || ""
+            textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
             color: Theme.textPrimary
@@ -67,6 +69,7 @@ Rectangle {
             objectName: "bannerBody"
             width: parent.width
             text: banner.texts.body || ""
+            textFormat: Text.PlainText
             wrapMode: Text.WordWrap
             color: Theme.textSecondary
             font: Theme.bodySmall

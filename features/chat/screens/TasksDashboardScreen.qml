@@ -107,6 +107,7 @@ SnackBarHost {
                         id: label
                         anchors.centerIn: parent
                         text: modelData.label
+                        textFormat: Text.PlainText
                         font.family: Theme.fontFamily
                         font.pixelSize: 13
                         font.bold: parent.selected

@@ -135,6 +135,7 @@ Popup {
                     Text {
                         Layout.fillWidth: true
                         text: threads.filter === "unread" ? "Đang hiển thị luồng chưa đọc" : "Đang hiển thị luồng bạn đã tham gia"
+                        textFormat: Text.PlainText
                         font: Theme.bodySmall
                         color: Theme.textPrimary
                     }
@@ -217,6 +218,7 @@ Popup {
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
                         text: threads.emptyTitle
+                        textFormat: Text.PlainText
                         font: Theme.titleSmall
                         color: Theme.textPrimary
                     }
@@ -226,6 +228,7 @@ Popup {
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
                         text: threads.emptyHint
+                        textFormat: Text.PlainText
                         font: Theme.bodySmall
                         color: Theme.textSecondary
                     }

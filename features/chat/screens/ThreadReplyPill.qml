@@ -32,6 +32,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - 20 - openButton.width - closeButton.width - 3 * parent.spacing
             text: pill.label
+            textFormat: Text.PlainText
             maximumLineCount: 2
             wrapMode: Text.WordWrap
             elide: Text.ElideRight

@@ -135,7 +135,7 @@ Popup {
                         width: parent.width - 24
                         spacing: 8
                         Rectangle { anchors.verticalCenter: parent.verticalCenter; width: (parent.width - countText.width - 16) / 2; height: 1; color: Theme.border }
-                        Text { id: countText; objectName: "threadReplyCount"; text: thread.replyCountText; font: Theme.labelMedium; color: Theme.textSecondary }
+                        Text { id: countText; objectName: "threadReplyCount"; text: thread.replyCountText; textFormat: Text.PlainText; font: Theme.labelMedium; color: Theme.textSecondary }
                         Rectangle { anchors.verticalCenter: parent.verticalCenter; width: (parent.width - countText.width - 16) / 2; height: 1; color: Theme.border }
                     }
                     MessageDialogButton {

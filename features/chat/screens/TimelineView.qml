@@ -377,6 +377,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             text: view.errorText
+            textFormat: Text.PlainText
             color: Theme.textSecondary
             font: Theme.bodyMedium
         }

@@ -131,10 +131,7 @@ NoticeKind classifyNotice(const QString& body)
 
 QString noticeText(const QString& body)
 {
-    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
-    QString text = body.trimmed();
-    text.remove(tag);
-    return core::HtmlUnescapeUtil::unescape(text.trimmed());
+    return core::HtmlUnescapeUtil::stripTags(body.trimmed()).trimmed();
 }
 
 } // namespace tessaly::features::chat

@@ -139,14 +139,12 @@ QString stripReplyFallbackAndHtml(const QString& text)
                                                QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression link(QStringLiteral("<a\\b[^>]*>(.*?)</a>"),
                                          QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression tag(QStringLiteral("<[^>]+>"));
     QString cleaned = text;
     cleaned.remove(replyBlock);
     cleaned = core::cleanQuoteFallback(cleaned);
     cleaned.replace(link, QStringLiteral("\\1"));
-    cleaned.remove(tag);
     // One pass: "&amp;lt;" stays "&lt;" as its writer meant.
-    return core::HtmlUnescapeUtil::unescape(cleaned);
+    return core::HtmlUnescapeUtil::stripTags(cleaned);
 }
 
 QString statusName(core::MessageStatus status)

@@ -27,6 +27,7 @@ ColumnLayout {
     Text {
         Layout.alignment: Qt.AlignHCenter
         text: empty.text
+        textFormat: Text.PlainText
         color: Theme.textSecondary
         font: Theme.bodyMedium
     }

@@ -37,6 +37,7 @@ Rectangle {
                     objectName: "archivePollStatus"
                     anchors.centerIn: parent
                     text: card.poll.closed ? "🔒 Đã kết thúc" : "🗳 Đang bình chọn"
+                    textFormat: Text.PlainText
                     color: card.poll.closed ? Theme.textSecondary : "#2563EB"
                     font: Theme.labelSmall
                 }
@@ -87,6 +88,7 @@ Rectangle {
             objectName: "archivePollMore"
             visible: card.poll.moreOptions > 0
             text: "+ " + card.poll.moreOptions + " lựa chọn khác..."
+            textFormat: Text.PlainText
             font.italic: true
             font.family: Theme.fontFamily
             font.pixelSize: 12
@@ -98,6 +100,7 @@ Rectangle {
                 objectName: "archivePollTotal"
                 Layout.fillWidth: true
                 text: "Tổng số: " + card.poll.totalVotes + " lượt bình chọn"
+                textFormat: Text.PlainText
                 color: Theme.textSecondary
                 font: Theme.bodySmall
             }

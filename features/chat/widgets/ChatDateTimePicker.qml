@@ -66,6 +66,7 @@ Popup {
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 text: "Tháng " + (grid.month + 1) + " / " + grid.year
+                textFormat: Text.PlainText
                 color: Theme.textPrimary
                 font: Theme.titleSmall
             }
@@ -95,6 +96,7 @@ Popup {
                 Text {
                     anchors.centerIn: parent
                     text: model.day
+                    textFormat: Text.PlainText
                     color: parent.chosen ? "white" : Theme.textPrimary
                     font: Theme.bodyMedium
                 }
@@ -116,6 +118,7 @@ Popup {
                 delegate: Text {
                     required property int index
                     text: (index < 10 ? "0" : "") + index
+                    textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
                     color: Theme.textPrimary
                     font: Theme.titleMedium
@@ -131,6 +134,7 @@ Popup {
                 delegate: Text {
                     required property int index
                     text: (index < 10 ? "0" : "") + index
+                    textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
                     color: Theme.textPrimary
                     font: Theme.titleMedium

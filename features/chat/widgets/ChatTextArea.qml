@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tessaly.App
+import Tessaly.Widgets
 
 // A multi-line field of the poll, task and thread views in the theme's colours.
 TextArea {
@@ -11,6 +12,7 @@ TextArea {
     font.family: Theme.fontFamily
     font.pixelSize: 14
     wrapMode: TextEdit.Wrap
+    PlainPlaceholder { field: area }
     background: Rectangle {
         implicitHeight: 38
         radius: 8

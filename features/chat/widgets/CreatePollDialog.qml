@@ -89,6 +89,7 @@ Popup {
                             Text {
                                 anchors.centerIn: parent
                                 text: optionRow.index + 1
+                                textFormat: Text.PlainText
                                 font: Theme.labelMedium
                                 color: Theme.primary
                             }
@@ -162,6 +163,7 @@ Popup {
                             objectName: "pollDeadlineText"
                             Layout.fillWidth: true
                             text: poll.hasDeadline ? "Hạn chót: " + poll.deadlineText : "Thiết lập thời hạn kết thúc"
+                            textFormat: Text.PlainText
                             font.family: Theme.fontFamily
                             font.pixelSize: 14
                             font.bold: poll.hasDeadline

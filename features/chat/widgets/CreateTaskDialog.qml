@@ -93,6 +93,7 @@ Popup {
                             objectName: "taskMessageText"
                             width: parent.width
                             text: dialog.initialText.trim()
+                            textFormat: Text.PlainText
                             maximumLineCount: 2
                             wrapMode: Text.Wrap
                             elide: Text.ElideRight
@@ -145,6 +146,7 @@ Popup {
                             objectName: "taskDueText"
                             Layout.fillWidth: true
                             text: task.hasDueDate ? task.dueText : "Chọn ngày giờ hạn chót (chạm để chọn)..."
+                            textFormat: Text.PlainText
                             color: task.hasDueDate ? Theme.textPrimary : Theme.textTertiary
                             font: Theme.bodyMedium
                             elide: Text.ElideRight

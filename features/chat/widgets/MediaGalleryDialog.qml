@@ -165,6 +165,7 @@ Popup {
                                     anchors.leftMargin: 6
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: tile.modelData.time
+                                    textFormat: Text.PlainText
                                     color: "white"
                                     font.pixelSize: 10
                                 }
@@ -222,6 +223,7 @@ Popup {
                                 objectName: "mediaFileBadge"
                                 anchors.centerIn: parent
                                 text: fileRow.modelData.badge
+                                textFormat: Text.PlainText
                                 color: Theme.primary
                                 font: Theme.labelSmall
                             }

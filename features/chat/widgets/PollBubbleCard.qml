@@ -77,6 +77,7 @@ Rectangle {
             objectName: "pollQuestionText"
             Layout.fillWidth: true
             text: poll.question
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.family: Theme.fontFamily
             font.pixelSize: 15
@@ -87,6 +88,7 @@ Rectangle {
             objectName: "pollMetaLine"
             Layout.fillWidth: true
             text: poll.metaLine
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: Theme.bodySmall
             color: Theme.textSecondary
@@ -94,6 +96,7 @@ Rectangle {
         Text {
             objectName: "pollCountLine"
             text: poll.countLine + "  ›"
+            textFormat: Text.PlainText
             font: Theme.bodySmall
             color: Theme.primary
             TapHandler { onTapped: voters.open() }
@@ -128,6 +131,7 @@ Rectangle {
                     Text {
                         objectName: "pollOptionMark_" + option.index
                         text: option.modelData.selected ? (poll.multipleChoice ? "☑" : "◉") : "○"
+                        textFormat: Text.PlainText
                         font.pixelSize: 16
                         color: option.modelData.selected ? Theme.primary : Theme.textSecondary
                     }
@@ -135,6 +139,7 @@ Rectangle {
                         objectName: "pollOptionText_" + option.index
                         Layout.fillWidth: true
                         text: option.modelData.text
+                        textFormat: Text.PlainText
                         maximumLineCount: 2
                         wrapMode: Text.Wrap
                         elide: Text.ElideRight
@@ -146,6 +151,7 @@ Rectangle {
                     Text {
                         objectName: "pollOptionVotes_" + option.index
                         text: option.modelData.votes
+                        textFormat: Text.PlainText
                         font: Theme.labelLarge
                         color: Theme.textSecondary
                     }
@@ -157,6 +163,7 @@ Rectangle {
             objectName: "pollHiddenLine"
             visible: poll.hiddenCount > 0
             text: "* Còn " + poll.hiddenCount + " lựa chọn khác"
+            textFormat: Text.PlainText
             font.family: Theme.fontFamily
             font.pixelSize: 12
             font.italic: true
@@ -227,7 +234,7 @@ Rectangle {
                         Layout.fillWidth: true
                         spacing: 4
                         RowLayout {
-                            Text { text: modelData.text; font.bold: true; font.family: Theme.fontFamily; font.pixelSize: 14; color: Theme.textPrimary }
+                            Text { text: modelData.text; textFormat: Text.PlainText; font.bold: true; font.family: Theme.fontFamily; font.pixelSize: 14; color: Theme.textPrimary }
                             PollChip { objectName: "pollVoterCount_" + index; text: modelData.votesLabel; tint: Theme.primary }
                         }
                         Text {

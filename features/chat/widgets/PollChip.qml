@@ -31,6 +31,7 @@ Rectangle {
             objectName: chip.objectName + "Text"
             anchors.verticalCenter: parent.verticalCenter
             text: chip.text
+            textFormat: Text.PlainText
             color: chip.tint
             font.family: Theme.fontFamily
             font.pixelSize: 11

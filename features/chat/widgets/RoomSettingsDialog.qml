@@ -78,6 +78,7 @@ Popup {
                     objectName: "roomSettingsTitle"
                     Layout.fillWidth: true
                     text: dialog.controller.title
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: Theme.textPrimary
                     font: Theme.titleMedium
@@ -95,6 +96,7 @@ Popup {
                     objectName: "roomSettingsRoleBadge"
                     visible: !dialog.controller.isDirect
                     text: dialog.controller.roleBadge
+                    textFormat: Text.PlainText
                     color: dialog.roleColor
                     font: Theme.labelMedium
                 }
@@ -157,6 +159,7 @@ Popup {
                         objectName: "roomSettingsNote"
                         Layout.fillWidth: true
                                                 text: dialog.controller.generalNote
+                                                textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         color: dialog.canEdit ? Theme.textSecondary : dialog.amber
                         font: Theme.bodySmall
@@ -222,6 +225,7 @@ Popup {
                                     spacing: 0
                                     Text {
                                         text: levelRow.modelData.title
+                                        textFormat: Text.PlainText
                                         color: Theme.textPrimary
                                         font.family: Theme.fontFamily
                                         font.pixelSize: 14
@@ -230,6 +234,7 @@ Popup {
                                     Text {
                                         Layout.fillWidth: true
                                         text: levelRow.modelData.subtitle
+                                        textFormat: Text.PlainText
                                         wrapMode: Text.Wrap
                                         color: Theme.textSecondary
                                         font: Theme.bodySmall
@@ -320,6 +325,7 @@ Popup {
                         objectName: "roomSettingsRoleText"
                         Layout.fillWidth: true
                         text: dialog.controller.roleText
+                        textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         color: Theme.textSecondary
                         font: Theme.bodySmall
@@ -343,10 +349,11 @@ Popup {
                             ColumnLayout {
                                 Layout.fillWidth: true
                                 spacing: 0
-                                Text { text: permission.modelData.title; color: Theme.textPrimary; font: Theme.bodyMedium }
+                                Text { text: permission.modelData.title; textFormat: Text.PlainText; color: Theme.textPrimary; font: Theme.bodyMedium }
                                 Text {
                                     Layout.fillWidth: true
                                     text: permission.modelData.description
+                                    textFormat: Text.PlainText
                                     wrapMode: Text.Wrap
                                     color: Theme.textSecondary
                                     font: Theme.bodySmall
@@ -362,6 +369,7 @@ Popup {
                                     objectName: "roomSettingsPermissionBadge"
                                     anchors.centerIn: parent
                                     text: permission.modelData.badge
+                                    textFormat: Text.PlainText
                                     color: permission.tone
                                     font: Theme.labelSmall
                                 }
@@ -377,6 +385,7 @@ Popup {
                         readOnly: true
                         selectByMouse: true
                         text: dialog.roomId
+                        textFormat: TextEdit.PlainText
                         wrapMode: TextEdit.WrapAnywhere
                         color: Theme.textPrimary
                         font: Theme.bodySmall
@@ -385,6 +394,7 @@ Popup {
                     Text {
                         objectName: "roomSettingsVersion"
                         text: "v" + dialog.controller.roomVersion
+                        textFormat: Text.PlainText
                         color: Theme.textPrimary
                         font: Theme.bodySmall
                     }

@@ -29,6 +29,7 @@ RowLayout {
             objectName: row.objectName + "Title"
             Layout.fillWidth: true
             text: row.title
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: Theme.textPrimary
             font: Theme.bodyMedium
@@ -37,6 +38,7 @@ RowLayout {
             objectName: row.objectName + "Detail"
             Layout.fillWidth: true
             text: row.detail
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: Theme.textSecondary
             font: Theme.bodySmall

@@ -69,6 +69,7 @@ Rectangle {
             objectName: "taskTitle"
             Layout.fillWidth: true
             text: task.title
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.family: Theme.fontFamily
             font.pixelSize: 15
@@ -81,6 +82,7 @@ Rectangle {
             visible: task.description.length > 0
             Layout.fillWidth: true
             text: task.description
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: Theme.bodyMedium
             color: Theme.textSecondary
@@ -94,6 +96,7 @@ Rectangle {
                 objectName: "taskDeadline"
                 Layout.fillWidth: true
                 text: "Hạn chót: " + task.deadlineText
+                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font: Theme.bodySmall
                 color: task.completed ? "#10B981" : task.overdue ? "#EF4444" : Theme.textPrimary
@@ -107,6 +110,7 @@ Rectangle {
                 objectName: "taskAssignee"
                 Layout.fillWidth: true
                 text: task.assigneeText
+                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font: Theme.bodySmall
                 color: Theme.textPrimary
@@ -122,6 +126,7 @@ Rectangle {
                 objectName: "taskNotesLabel"
                 Layout.fillWidth: true
                 text: task.noteLines.length + " ghi chú tiến độ"
+                textFormat: Text.PlainText
                 font: Theme.bodySmall
                 color: Theme.primary
             }
@@ -146,7 +151,7 @@ Rectangle {
                     delegate: Text {
                         required property string modelData
                         width: notes.width
-                        textFormat: Text.StyledText
+                        textFormat: Text.StyledText // sanitised: the controller escapes authors and notes
                         text: modelData
                         wrapMode: Text.Wrap
                         font: Theme.bodySmall
@@ -194,6 +199,7 @@ Rectangle {
             objectName: "taskCreator"
             Layout.alignment: Qt.AlignRight
             text: task.creatorLine
+            textFormat: Text.PlainText
             font.family: Theme.fontFamily
             font.pixelSize: 11
             font.italic: true

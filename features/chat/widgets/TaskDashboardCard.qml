@@ -49,6 +49,7 @@ Rectangle {
                     objectName: "taskDashboardTitle"
                     Layout.fillWidth: true
                     text: card.modelData.title
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.family: Theme.fontFamily
                     font.pixelSize: 15
@@ -60,6 +61,7 @@ Rectangle {
                     visible: card.modelData.description.length > 0
                     Layout.fillWidth: true
                     text: card.modelData.description
+                    textFormat: Text.PlainText
                     maximumLineCount: 2
                     wrapMode: Text.Wrap
                     elide: Text.ElideRight
@@ -77,6 +79,7 @@ Rectangle {
             Text {
                 objectName: "taskDashboardDeadline"
                 text: card.modelData.deadlineText
+                textFormat: Text.PlainText
                 font: Theme.bodySmall
                 color: card.modelData.overdue ? "#EF4444" : Theme.textSecondary
             }
@@ -84,6 +87,7 @@ Rectangle {
                 visible: card.modelData.assigneeName.length > 0
                 objectName: "taskDashboardAssignee"
                 text: "•  👤 " + card.modelData.assigneeName
+                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 Layout.maximumWidth: 180
                 font: Theme.bodySmall
@@ -92,6 +96,7 @@ Rectangle {
             Text {
                 visible: card.modelData.noteCount > 0
                 text: "•  📝 " + card.modelData.noteCount
+                textFormat: Text.PlainText
                 font: Theme.bodySmall
                 color: Theme.textSecondary
             }

@@ -56,6 +56,7 @@ Rectangle {
                         objectName: "threadReplyBannerSender"
                         width: parent.width
                         text: "↩ " + (composer.thread.replyTarget.senderName || "")
+                        textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font.bold: true
                         font.pixelSize: 12
@@ -65,6 +66,7 @@ Rectangle {
                         objectName: "threadReplyBannerText"
                         width: parent.width
                         text: composer.thread.replyTarget.text || ""
+                        textFormat: Text.PlainText
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         font.pixelSize: 12
@@ -265,10 +267,11 @@ Rectangle {
                         VeskaIcon { implicitWidth: 24; implicitHeight: 24; name: entry.modelData.icon; color: Theme.primary }
                         Column {
                             Layout.fillWidth: true
-                            Text { text: entry.modelData.title; font: Theme.bodyLarge; color: Theme.textPrimary }
+                            Text { text: entry.modelData.title; textFormat: Text.PlainText; font: Theme.bodyLarge; color: Theme.textPrimary }
                             Text {
                                 visible: text !== ""
                                 text: entry.modelData.subtitle
+                                textFormat: Text.PlainText
                                 font: Theme.bodySmall
                                 color: Theme.textSecondary
                             }

@@ -37,6 +37,7 @@ Rectangle {
                 objectName: "threadListSender"
                 Layout.fillWidth: true
                 text: card.modelData.rootSenderName
+                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.family: Theme.fontFamily
                 font.pixelSize: 14
@@ -44,12 +45,13 @@ Rectangle {
                 color: Theme.textPrimary
             }
             SenderAccountStatusBadge { label: card.modelData.senderStatus }
-            Text { objectName: "threadListTime"; text: card.modelData.timeText; font: Theme.bodySmall; color: Theme.textSecondary }
+            Text { objectName: "threadListTime"; text: card.modelData.timeText; textFormat: Text.PlainText; font: Theme.bodySmall; color: Theme.textSecondary }
         }
         Text {
             objectName: "threadListPreview"
             Layout.fillWidth: true
             text: card.modelData.rootPreview
+            textFormat: Text.PlainText
             maximumLineCount: 2
             wrapMode: Text.Wrap
             elide: Text.ElideRight
@@ -84,6 +86,7 @@ Rectangle {
                 visible: text !== ""
                 Layout.fillWidth: true
                 text: card.modelData.latestPreview
+                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font: Theme.bodySmall
                 color: Theme.textSecondary

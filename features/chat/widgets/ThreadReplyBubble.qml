@@ -46,6 +46,7 @@ Item {
             id: noticeText
             anchors.centerIn: parent
             text: row.notice ? row.modelData.text : ""
+            textFormat: Text.PlainText
             font.family: Theme.fontFamily
             font.pixelSize: 12
             font.italic: true
@@ -92,6 +93,7 @@ Item {
                     Text {
                         objectName: "threadReplySender"
                         text: row.modelData.senderName
+                        textFormat: Text.PlainText
                         font.family: Theme.fontFamily
                         font.pixelSize: 12
                         font.bold: true
@@ -116,6 +118,7 @@ Item {
                             objectName: "threadReplyQuoteSender"
                             width: parent.width
                             text: "↩ " + (row.modelData.quote.senderName || "")
+                            textFormat: Text.PlainText
                             elide: Text.ElideRight
                             font.family: Theme.fontFamily
                             font.pixelSize: 11
@@ -126,6 +129,7 @@ Item {
                             objectName: "threadReplyQuoteText"
                             width: parent.width
                             text: row.modelData.quote.text || ""
+                            textFormat: Text.PlainText
                             elide: Text.ElideRight
                             maximumLineCount: 1
                             font.family: Theme.fontFamily
@@ -175,6 +179,7 @@ Item {
                                 objectName: "threadAttachmentName"
                                 width: parent.width
                                 text: row.modelData.fileName
+                                textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 font.family: Theme.fontFamily
                                 font.pixelSize: 13
@@ -184,6 +189,7 @@ Item {
                             Text {
                                 visible: text !== ""
                                 text: row.modelData.sizeText
+                                textFormat: Text.PlainText
                                 font.pixelSize: 11
                                 color: row.isMe ? Qt.rgba(1, 1, 1, 0.8) : Theme.textSecondary
                             }
@@ -208,6 +214,7 @@ Item {
                         objectName: "threadReplyTime"
                         anchors.verticalCenter: parent.verticalCenter
                         text: row.modelData.timeText
+                        textFormat: Text.PlainText
                         font.pixelSize: 10
                         color: row.isMe ? Qt.rgba(1, 1, 1, 0.75) : Theme.textTertiary
                     }
@@ -231,6 +238,7 @@ Item {
                                 id: reactionText
                                 anchors.centerIn: parent
                                 text: modelData.label
+                                textFormat: Text.PlainText
                                 font.pixelSize: 11
                                 font.bold: modelData.mine === true
                                 color: row.isMe ? "white" : Theme.textPrimary

@@ -45,6 +45,7 @@ Rectangle {
                     Text {
                         objectName: "threadRootSender"
                         text: card.message.senderName || ""
+                        textFormat: Text.PlainText
                         font.family: Theme.fontFamily
                         font.pixelSize: 14
                         font.bold: true
@@ -55,6 +56,7 @@ Rectangle {
                 Text {
                     objectName: "threadRootTime"
                     text: card.message.timeText || ""
+                    textFormat: Text.PlainText
                     font: Theme.bodySmall
                     color: Theme.textSecondary
                 }
@@ -93,7 +95,7 @@ Rectangle {
                     radius: 12
                     color: modelData.mine ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.15) : "transparent"
                     border.color: modelData.mine ? Theme.primary : Theme.border
-                    Text { id: label; anchors.centerIn: parent; text: modelData.label; font.pixelSize: 12; color: Theme.textPrimary }
+                    Text { id: label; anchors.centerIn: parent; text: modelData.label; textFormat: Text.PlainText; font.pixelSize: 12; color: Theme.textPrimary }
                     TapHandler { onTapped: card.reactionToggled(modelData.key) }
                 }
             }

@@ -40,6 +40,7 @@ Rectangle {
             objectName: "threadSummaryCount"
             anchors.verticalCenter: parent.verticalCenter
             text: summary.replyCount + " phản hồi"
+            textFormat: Text.PlainText
             font.family: Theme.fontFamily
             font.pixelSize: 12
             font.bold: true
@@ -58,7 +59,7 @@ Rectangle {
             visible: text !== ""
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, 220)
-            textFormat: Text.StyledText
+            textFormat: Text.StyledText // sanitised: the controller escapes name and preview
             text: summary.line
             elide: Text.ElideRight
             font.family: Theme.fontFamily

@@ -28,6 +28,7 @@ Rectangle {
         id: text
         anchors.centerIn: parent
         text: cap.label
+        textFormat: Text.PlainText
         color: cap.isDark ? "#E6E8EC" : "#2B2F36"
         font.family: "monospace"
         font.pixelSize: 11

@@ -72,6 +72,7 @@ Rectangle {
                 Text {
                     objectName: "shortcutGroupHeading"
                     text: group.modelData.name.toUpperCase()
+                    textFormat: Text.PlainText
                     color: Theme.textTertiary
                     font: Theme.labelSmall
                 }
@@ -89,6 +90,7 @@ Rectangle {
                             Text {
                                 Layout.fillWidth: true
                                 text: entry.modelData.title
+                                textFormat: Text.PlainText
                                 color: Theme.textPrimary
                                 font.family: Theme.fontFamily
                                 font.pixelSize: 14
@@ -98,6 +100,7 @@ Rectangle {
                             Text {
                                 Layout.fillWidth: true
                                 text: entry.modelData.description
+                                textFormat: Text.PlainText
                                 color: Theme.textSecondary
                                 font: Theme.bodySmall
                                 wrapMode: Text.WordWrap

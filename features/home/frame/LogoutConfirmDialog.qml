@@ -37,6 +37,7 @@ Dialog {
     }
 
     contentItem: Text {
+        textFormat: Text.PlainText
         objectName: "logoutConfirmText"
         wrapMode: Text.Wrap
         color: Theme.textPrimary

@@ -102,6 +102,7 @@ Item {
                             topPadding: 12
                             bottomPadding: 4
                             text: row.modelData.title
+                            textFormat: Text.PlainText
                             color: Theme.textTertiary
                             font: Theme.labelSmall
                         }
@@ -134,6 +135,7 @@ Item {
                                     Text {
                                         Layout.fillWidth: true
                                         text: row.modelData.title
+                                        textFormat: Text.PlainText
                                         elide: Text.ElideRight
                                         color: entryItem.selected ? Theme.primary : Theme.textPrimary
                                         font.family: Theme.fontFamily
@@ -143,6 +145,7 @@ Item {
                                     Text {
                                         Layout.fillWidth: true
                                         text: row.modelData.subtitle
+                                        textFormat: Text.PlainText
                                         elide: Text.ElideRight
                                         color: Theme.textSecondary
                                         font: Theme.bodySmall

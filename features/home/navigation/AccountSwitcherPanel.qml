@@ -54,6 +54,7 @@ Popup {
         contentItem: Text {
             objectName: "accountRemovalConfirmText"
             text: "Bạn có chắc muốn đăng xuất tài khoản " + confirm.userId + " khỏi thiết bị này?"
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: Theme.textPrimary
         }
@@ -174,6 +175,7 @@ Popup {
                                 Text {
                                     objectName: "accountRowName_" + row.index
                                     text: row.modelData.shortName
+                                    textFormat: Text.PlainText
                                     font.weight: row.modelData.current ? Font.Bold : Font.DemiBold
                                     font.pixelSize: 15
                                     color: Theme.textPrimary
@@ -189,6 +191,7 @@ Popup {
                                         objectName: "accountRowHomeserver_" + row.index
                                         anchors.centerIn: parent
                                         text: row.modelData.homeserver
+                                        textFormat: Text.PlainText
                                         font.pixelSize: 10
                                         color: Theme.primary
                                     }
@@ -198,6 +201,7 @@ Popup {
                                 objectName: "accountRowUserId_" + row.index
                                 Layout.fillWidth: true
                                 text: row.modelData.userId
+                                textFormat: Text.PlainText
                                 font.pixelSize: 12
                                 color: Theme.textSecondary
                                 elide: Text.ElideRight

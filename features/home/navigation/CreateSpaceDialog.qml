@@ -43,10 +43,11 @@ Popup {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 2
-                Text { text: card.title; font.bold: true; font.pixelSize: 15; color: Theme.textPrimary }
+                Text { text: card.title; textFormat: Text.PlainText; font.bold: true; font.pixelSize: 15; color: Theme.textPrimary }
                 Text {
                     Layout.fillWidth: true
                     text: card.line
+                    textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font.pixelSize: 13
                     color: Theme.textSecondary
@@ -64,6 +65,7 @@ Popup {
                 objectName: "createSpaceTitle"
                 Layout.fillWidth: true
                 text: dialog.labels.createSpace
+                textFormat: Text.PlainText
                 font.bold: true
                 font.pixelSize: 18
                 color: Theme.textPrimary
@@ -80,6 +82,7 @@ Popup {
         Text {
             Layout.fillWidth: true
             text: dialog.labels.explanation
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.pixelSize: 13
             color: Theme.textSecondary

@@ -97,6 +97,7 @@ Item {
                 objectName: "chatHeadBadgeText"
                 anchors.centerIn: parent
                 text: controller.countText
+                textFormat: Text.PlainText
                 color: "white"
                 font.bold: true
                 font.pixelSize: 10

@@ -33,6 +33,7 @@ Item {
             objectName: "countBadgeText"
             anchors.centerIn: parent
             text: badge.text
+            textFormat: Text.PlainText
             color: "white"
             font.bold: true
             font.pixelSize: 10

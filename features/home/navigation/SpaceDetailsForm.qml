@@ -36,18 +36,19 @@ Popup {
         Text {
             objectName: "spaceDetailsTitle"
             text: form.isPublic ? form.labels.formTitlePublic : form.labels.formTitlePrivate
+            textFormat: Text.PlainText
             font.bold: true
             font.pixelSize: 18
             color: Theme.textPrimary
         }
-        Text { text: form.labels.nameLabel; font.pixelSize: 13; color: Theme.textSecondary }
+        Text { text: form.labels.nameLabel; textFormat: Text.PlainText; font.pixelSize: 13; color: Theme.textSecondary }
         TextField {
             id: nameField
             objectName: "spaceNameField"
             Layout.fillWidth: true
             placeholderText: form.labels.nameHint
         }
-        Text { text: form.labels.topicLabel; font.pixelSize: 13; color: Theme.textSecondary }
+        Text { text: form.labels.topicLabel; textFormat: Text.PlainText; font.pixelSize: 13; color: Theme.textSecondary }
         TextField {
             id: topicField
             objectName: "spaceTopicField"

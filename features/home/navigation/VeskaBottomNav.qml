@@ -110,6 +110,7 @@ Item {
                         anchors.horizontalCenter: parent.horizontalCenter
                         width: Math.min(implicitWidth, tab.width - 4)
                         text: controller.texts.labels["tab" + tab.index]
+                        textFormat: Text.PlainText
                         font.pixelSize: 11
                         font.bold: tab.selected
                         color: tab.selected ? Theme.primary : (Theme.isDark ? "#94A3B8" : "#64748B")

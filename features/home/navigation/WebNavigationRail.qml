@@ -206,6 +206,7 @@ Rectangle {
                                 objectName: "railSpaceInitial_" + spaceTile.index
                                 anchors.centerIn: parent
                                 text: spaceTile.modelData.initial
+                                textFormat: Text.PlainText
                                 color: "white"
                                 font.bold: true
                                 font.pixelSize: 16

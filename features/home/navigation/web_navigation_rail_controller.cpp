@@ -60,7 +60,8 @@ QString WebNavigationRailController::avatarUrl() const
     const auto userId = MatrixService::instance().userId();
     if (!profile_ || !userId || profile_->userId != *userId)
         return QString();
-    return MatrixService::instance().mxcToHttpUrl(profile_->avatarUrl);
+    // The avatar widget resolves the reference itself.
+    return profile_->avatarUrl.value_or(QString());
 }
 
 QString WebNavigationRailController::tooltip(const QString& label, int count) const

@@ -51,6 +51,7 @@ Button {
             }
             Text {
                 text: control.text
+                textFormat: Text.PlainText
                 color: "white"
                 font: control.font
                 anchors.verticalCenter: parent.verticalCenter

@@ -49,6 +49,7 @@ Rectangle {
                     Text {
                         objectName: "appUpdateCardTitle"
                         text: card.controller.cardTitle
+                        textFormat: Text.PlainText
                         color: Theme.textPrimary
                         font.family: Theme.fontFamily
                         font.pixelSize: 15
@@ -66,6 +67,7 @@ Rectangle {
                             objectName: "appUpdateCardBuild"
                             anchors.centerIn: parent
                             text: card.controller.buildLabel
+                            textFormat: Text.PlainText
                             color: "#166534"
                             font.family: Theme.fontFamily
                             font.pixelSize: 11
@@ -76,6 +78,7 @@ Rectangle {
                 Text {
                     objectName: "appUpdateCardSubtitle"
                     text: card.controller.cardSubtitle
+                    textFormat: Text.PlainText
                     color: Theme.textSecondary
                     font.family: Theme.fontFamily
                     font.pixelSize: 12
@@ -121,6 +124,7 @@ Rectangle {
                 Text {
                     objectName: "appUpdateCardNotesText"
                     text: card.controller.notes
+                    textFormat: Text.PlainText
                     color: Theme.textPrimary
                     font.family: Theme.fontFamily
                     font.pixelSize: 12
@@ -133,6 +137,7 @@ Rectangle {
                     objectName: "appUpdateCardNotesToggle"
                     visible: card.controller.notesToggleShown
                     text: card.controller.notesExpanded ? "Thu gọn" : "Xem chi tiết"
+                    textFormat: Text.PlainText
                     color: Theme.primary
                     font.family: Theme.fontFamily
                     font.pixelSize: 12
@@ -150,6 +155,7 @@ Rectangle {
             objectName: "appUpdateCardError"
             visible: card.controller.errorMessage.length > 0
             text: card.controller.errorMessage
+            textFormat: Text.PlainText
             color: Theme.error
             font.family: Theme.fontFamily
             font.pixelSize: 12

@@ -58,6 +58,7 @@ Rectangle {
             Text {
                 objectName: "appUpdateModalMessage"
                 text: modal.controller.modalMessage
+                textFormat: Text.PlainText
                 color: Theme.textSecondary
                 font.family: Theme.fontFamily
                 font.pixelSize: 14
@@ -80,6 +81,7 @@ Rectangle {
                     Text {
                         objectName: "appUpdateModalNotesTitle"
                         text: modal.controller.modalNotesTitle
+                        textFormat: Text.PlainText
                         color: Theme.textPrimary
                         font.family: Theme.fontFamily
                         font.pixelSize: 13
@@ -101,6 +103,7 @@ Rectangle {
                             objectName: "appUpdateModalNotesText"
                             width: notesScroll.width
                             text: modal.controller.notes
+                            textFormat: Text.PlainText
                             color: Theme.textPrimary
                             font.family: Theme.fontFamily
                             font.pixelSize: 13
@@ -113,6 +116,7 @@ Rectangle {
                 objectName: "appUpdateModalError"
                 visible: modal.controller.errorMessage.length > 0
                 text: modal.controller.errorMessage
+                textFormat: Text.PlainText
                 color: Theme.error
                 font.family: Theme.fontFamily
                 font.pixelSize: 13

@@ -76,6 +76,7 @@ Item {
                 objectName: "connectionStatusText"
                 width: row.width - 16 - 12 - 2 * row.spacing
                 text: strip.shownText
+                textFormat: Text.PlainText
                 color: row.ink
                 font.family: Theme.fontFamily
                 font.pixelSize: 12

@@ -95,6 +95,7 @@ Item {
                         objectName: "inAppNotificationTitle"
                         width: Math.min(implicitWidth, parent.width - (chip.visible ? chip.width + 6 : 0))
                         text: banner.title
+                        textFormat: Text.PlainText
                         font.family: Theme.fontFamily
                         font.pixelSize: 14
                         font.bold: true
@@ -115,6 +116,7 @@ Item {
                             anchors.centerIn: parent
                             width: parent.width - 12
                             text: banner.roomName
+                            textFormat: Text.PlainText
                             font.family: Theme.fontFamily
                             font.pixelSize: 11
                             color: Theme.primary
@@ -127,6 +129,7 @@ Item {
                     objectName: "inAppNotificationBody"
                     width: parent.width
                     text: banner.body
+                    textFormat: Text.PlainText
                     font.family: Theme.fontFamily
                     font.pixelSize: 13
                     color: Theme.textSecondary

@@ -77,6 +77,7 @@ Item {
                     objectName: "newDeviceName"
                     width: parent.width
                     text: alerts.displayName
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.family: Theme.fontFamily
                     font.pixelSize: 14
@@ -86,6 +87,7 @@ Item {
                     objectName: "newDeviceDetail"
                     width: parent.width
                     text: alerts.detail
+                    textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font.family: Theme.fontFamily
                     font.pixelSize: 12
@@ -133,6 +135,7 @@ Item {
         contentItem: ColumnLayout {
             spacing: 12
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: "Hệ thống sẽ ngay lập tức hủy phiên đăng nhập của thiết bị \"" + alerts.displayName + "\" ("
                       + alerts.deviceId + ")."

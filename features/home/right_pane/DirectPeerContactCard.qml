@@ -34,6 +34,7 @@ Rectangle {
         spacing: 1
         Text {
             text: fact.label
+            textFormat: Text.PlainText
             color: Theme.textTertiary
             font: Theme.bodySmall
         }
@@ -41,6 +42,7 @@ Rectangle {
             objectName: "peerFact"
             Layout.fillWidth: true
             text: fact.value
+            textFormat: TextEdit.PlainText
             readOnly: true
             selectByMouse: true
             wrapMode: TextEdit.Wrap

@@ -32,6 +32,7 @@ Item {
             objectName: "rightPaneTitle"
             Layout.fillWidth: true
             text: header.title
+            textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
             color: Theme.textPrimary

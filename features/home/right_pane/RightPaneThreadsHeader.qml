@@ -35,6 +35,7 @@ Item {
             id: badgeText
             anchors.centerIn: parent
             text: parent.count
+            textFormat: Text.PlainText
             color: Theme.onPrimary
             font.pixelSize: 11
             font.bold: true
@@ -64,6 +65,7 @@ Item {
                     onClicked: header.threads.back()
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "rightPaneTitle"
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, trailing.x - leading.x - 8
@@ -142,6 +144,7 @@ Item {
                         spacing: 6
                         Text {
                             text: option.modelData.label
+                            textFormat: Text.PlainText
                             color: Theme.textPrimary
                             font: Theme.bodyMedium
                         }

@@ -105,6 +105,7 @@ Rectangle {
                             objectName: "adminTileTitle"
                             Layout.fillWidth: true
                             text: box.inLanguage(tile.modelData.title)
+                            textFormat: Text.PlainText
                             elide: Text.ElideRight
                             color: Theme.textPrimary
                             font: Theme.labelLarge
@@ -112,6 +113,7 @@ Rectangle {
                         Text {
                             Layout.fillWidth: true
                             text: box.inLanguage(tile.modelData.subtitle)
+                            textFormat: Text.PlainText
                             elide: Text.ElideRight
                             color: Theme.textSecondary
                             font: Theme.bodySmall

@@ -97,6 +97,7 @@ ColumnLayout {
             objectName: "roomInfoTitle"
             Layout.preferredWidth: Math.min(implicitWidth, identity.width - 32 - (renameButton.visible ? 30 : 0))
             text: identity.info.title
+            textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             maximumLineCount: 2
@@ -122,6 +123,7 @@ ColumnLayout {
             objectName: "roomInfoTopic"
             Layout.preferredWidth: Math.min(implicitWidth, identity.width - 32 - (topicButton.visible ? 30 : 0))
             text: identity.info.topic
+            textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             color: Theme.textSecondary
@@ -181,6 +183,7 @@ ColumnLayout {
                 objectName: "roomRoleLabel"
                 anchors.centerIn: parent
                 text: identity.info.roleLabel
+                textFormat: Text.PlainText
                 color: identity.roleColor
                 font.pixelSize: 12
                 font.bold: true

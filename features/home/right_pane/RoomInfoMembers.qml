@@ -61,6 +61,7 @@ ColumnLayout {
         Layout.leftMargin: 16
         Layout.rightMargin: 8
         Text {
+            textFormat: Text.PlainText
             objectName: "membersHeader"
             Layout.fillWidth: true
             text: section.inLanguage({vi: "THÀNH VIÊN (", en: "MEMBERS (", zh: "成员 (", km: "សមាជិក ("})
@@ -91,6 +92,7 @@ ColumnLayout {
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: section.inLanguage({vi: "Mời TV", en: "Invite", zh: "邀请成员", km: "អញ្ជើញ"})
+                    textFormat: Text.PlainText
                     color: Theme.primary
                     font: Theme.labelLarge
                 }
@@ -170,6 +172,7 @@ ColumnLayout {
             objectName: "membersShowMoreLabel"
             anchors.centerIn: parent
             text: "Xem thêm " + section.members.hiddenJoinedCount + " thành viên"
+            textFormat: Text.PlainText
             color: Theme.primary
             font: Theme.labelLarge
         }
@@ -204,6 +207,7 @@ ColumnLayout {
         Layout.topMargin: 8
         horizontalAlignment: Text.AlignHCenter
         text: section.members.emptyText
+        textFormat: Text.PlainText
         color: Theme.textSecondary
         font: Theme.bodyMedium
     }

@@ -273,6 +273,7 @@ Item {
                         objectName: "encryptionState"
                         anchors.centerIn: parent
                         text: tab.info.isEncrypted ? "Bật" : "Tắt"
+                        textFormat: Text.PlainText
                         color: parent.parent.tone
                         font.pixelSize: 12
                         font.bold: true
@@ -330,6 +331,7 @@ Item {
                 objectName: action.objectName + "Label"
                 anchors.verticalCenter: parent.verticalCenter
                 text: action.text
+                textFormat: Text.PlainText
                 color: action.tone
                 font: Theme.labelLarge
             }

@@ -41,6 +41,7 @@ Popup {
             Text {
                 Layout.fillWidth: true
                 text: entry.text
+                textFormat: Text.PlainText
                 color: Theme.textPrimary
                 font: Theme.bodyMedium
             }

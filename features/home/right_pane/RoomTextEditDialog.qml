@@ -35,6 +35,7 @@ Popup {
             Layout.fillWidth: true
             wrapMode: Text.WordWrap
             text: dialog.title
+            textFormat: Text.PlainText
             color: Theme.textPrimary
             font: Theme.titleMedium
         }

@@ -69,6 +69,7 @@ Rectangle {
                     Layout.fillWidth: true
                     Layout.maximumWidth: implicitWidth
                     text: tile.member.name
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     font.strikeout: tile.member.membership === "ban"
@@ -80,6 +81,7 @@ Rectangle {
                     objectName: "memberOwnMark"
                     visible: tile.member.isMe
                     text: L10n.youSuffix
+                    textFormat: Text.PlainText
                     color: Theme.primary
                     font.pixelSize: 13
                 }
@@ -106,6 +108,7 @@ Rectangle {
                 Text {
                     objectName: "memberNote"
                     text: tile.member.note
+                    textFormat: Text.PlainText
                     color: tile.member.membership === "ban" ? Theme.error
                          : tile.member.membership === "invite" ? tile.orange : Theme.textTertiary
                     font: Theme.bodySmall
@@ -124,6 +127,7 @@ Rectangle {
                 id: badgeText
                 anchors.centerIn: parent
                 text: tile.member.badge
+                textFormat: Text.PlainText
                 color: parent.tone
                 font.pixelSize: 11
             }

@@ -72,6 +72,7 @@ Rectangle {
                 objectName: "avatarCountText"
                 anchors.centerIn: parent
                 text: row.countText
+                textFormat: Text.PlainText
                 color: "white"
                 font.bold: true
                 font.pixelSize: 10
@@ -131,6 +132,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, titleLine.width - chips.width - 40)
                     text: row.title
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     font.pixelSize: 15
@@ -168,6 +170,7 @@ Rectangle {
                 Text {
                     objectName: "rowTime"
                     text: row.timeText
+                    textFormat: Text.PlainText
                     font.pixelSize: 12
                     font.bold: row.isUnread
                     color: row.isUnread ? Theme.primary : Theme.textSecondary

@@ -267,6 +267,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 text: session.errorDetail
+                textFormat: Text.PlainText
                 color: Theme.textSecondary
             }
             Button {
@@ -340,6 +341,7 @@ Rectangle {
                         Text {
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: rooms.texts.emptyTitle || ""
+                            textFormat: Text.PlainText
                             font.bold: true
                             color: Theme.textPrimary
                         }
@@ -375,6 +377,7 @@ Rectangle {
                             objectName: "filteredEmptyText"
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: rooms.emptyText
+                            textFormat: Text.PlainText
                             color: Theme.textSecondary
                         }
                         Button {
@@ -445,6 +448,7 @@ Rectangle {
                                             objectName: "inviteHeaderText"
                                             anchors.verticalCenter: parent.verticalCenter
                                             text: slot.model.headerText
+                                            textFormat: Text.PlainText
                                             color: "#D97706"
                                             font.bold: true
                                             font.pixelSize: 12
@@ -490,6 +494,7 @@ Rectangle {
                                     Text {
                                         width: parent.width
                                         text: placeholderRow.title
+                                        textFormat: Text.PlainText
                                         elide: Text.ElideRight
                                         font.pixelSize: 15
                                         color: Theme.textPrimary
@@ -514,6 +519,7 @@ Rectangle {
                                         id: placeholderCountText
                                         anchors.centerIn: parent
                                         text: placeholderRow.countText
+                                        textFormat: Text.PlainText
                                         color: "white"
                                         font.pixelSize: 11
                                     }
@@ -595,11 +601,13 @@ Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
                             Text {
                                 text: option.modelData.title
+                                textFormat: Text.PlainText
                                 font.bold: true
                                 color: Theme.textPrimary
                             }
                             Text {
                                 text: option.modelData.subtitle
+                                textFormat: Text.PlainText
                                 font.pixelSize: 12
                                 color: Theme.textSecondary
                             }

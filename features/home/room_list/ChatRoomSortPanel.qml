@@ -114,6 +114,7 @@ Flickable {
                     Text {
                         width: parent.width
                         text: modeTile.modelData.label
+                        textFormat: Text.PlainText
                         font.pixelSize: 13
                         font.weight: modeTile.selected ? Font.Bold : Font.DemiBold
                         color: modeTile.selected ? panel.accent : Theme.textPrimary
@@ -122,6 +123,7 @@ Flickable {
                     Text {
                         width: parent.width
                         text: modeTile.modelData.description
+                        textFormat: Text.PlainText
                         font.pixelSize: 11
                         color: Theme.textSecondary
                         elide: Text.ElideRight
@@ -211,6 +213,7 @@ Flickable {
                     Text {
                         width: parent.width
                         text: toggleTile.modelData.title
+                        textFormat: Text.PlainText
                         font.pixelSize: 13
                         font.weight: Font.DemiBold
                         color: Theme.textPrimary
@@ -219,6 +222,7 @@ Flickable {
                     Text {
                         width: parent.width
                         text: toggleTile.modelData.subtitle
+                        textFormat: Text.PlainText
                         font.pixelSize: 11
                         color: Theme.textSecondary
                         elide: Text.ElideRight

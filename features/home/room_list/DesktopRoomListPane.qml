@@ -156,6 +156,7 @@ Rectangle {
                 anchors.rightMargin: 6
                 anchors.verticalCenter: parent.verticalCenter
                 text: rooms.title
+                textFormat: Text.PlainText
                 font.bold: true
                 font.pixelSize: 15
                 color: Theme.textPrimary
@@ -274,6 +275,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 text: rooms.errorText
+                textFormat: Text.PlainText
                 color: "#EF4444"
             }
             Text {
@@ -285,6 +287,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 text: rooms.emptyText
+                textFormat: Text.PlainText
                 font.pixelSize: 13
                 color: Theme.textTertiary
             }

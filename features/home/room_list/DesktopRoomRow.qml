@@ -114,6 +114,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, firstLine.width - marks.width - trailing.width - 24)
                     text: row.title
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     color: Theme.textPrimary
@@ -159,6 +160,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     width: secondLine.width - badges.width - 6
                     text: row.previewText
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     font.pixelSize: 13
@@ -190,6 +192,7 @@ Item {
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: row.texts.inviteChip || ""
+                                textFormat: Text.PlainText
                                 color: "white"
                                 font.pixelSize: 11
                                 font.bold: true
@@ -243,6 +246,7 @@ Item {
                 objectName: "rowTime"
                 visible: row.timeText !== ""
                 text: row.timeText
+                textFormat: Text.PlainText
                 font.pixelSize: 11
                 font.weight: row.isUnread ? Font.DemiBold : Font.Normal
                 color: row.isUnread ? Theme.primary : Theme.textTertiary

@@ -62,6 +62,7 @@ Item {
                 objectName: "chipText"
                 anchors.centerIn: parent
                 text: chip.modelData.text
+                textFormat: Text.PlainText
                 font.pixelSize: 13
                 font.weight: chip.selected || chip.modelData.amber ? Font.DemiBold : Font.Medium
                 color: chip.selected ? (Theme.isDark ? "#93C5FD" : chip.accent)

@@ -79,6 +79,7 @@ ToolButton {
                         anchors.verticalCenter: parent.verticalCenter
                         width: 170
                         text: entry.modelData.text
+                        textFormat: Text.PlainText
                         color: Theme.textPrimary
                         font.pixelSize: 14
                     }
@@ -120,6 +121,7 @@ ToolButton {
                         width: parent.width
                         elide: Text.ElideRight
                         text: button.showsSortOptions ? sort.bannerLabel : "Mới nhất"
+                        textFormat: Text.PlainText
                         font.pixelSize: 12
                         font.weight: button.sortActive ? Font.DemiBold : Font.Normal
                         color: button.sortActive ? Theme.primary : Theme.textTertiary
@@ -153,6 +155,7 @@ ToolButton {
                     objectName: "markAllReadText"
                     anchors.verticalCenter: parent.verticalCenter
                     text: QuickRoomFilterChoices.markAllReadText(button.unreadCount)
+                    textFormat: Text.PlainText
                     color: Theme.textPrimary
                     font.pixelSize: 14
                 }

@@ -17,6 +17,7 @@ Rectangle {
         id: label
         anchors.centerIn: parent
         text: pill.text
+        textFormat: Text.PlainText
         color: pill.textColor
         font.pixelSize: 11
         font.bold: true

@@ -29,6 +29,7 @@ Item {
             objectName: "sectionHeaderText"
             anchors.verticalCenter: parent.verticalCenter
             text: header.text
+            textFormat: Text.PlainText
             color: header.invitation ? "#F59E0B" : Theme.textSecondary
             font.pixelSize: 11
             font.bold: true

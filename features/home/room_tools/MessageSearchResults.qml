@@ -129,11 +129,12 @@ Item {
                         color: Theme.textPrimary
                         font: Theme.titleSmall
                         text: row.modelData.title
+                        textFormat: Text.PlainText
                     }
                     Text {
                         objectName: "messageSearchRowSnippet"
                         width: parent.width
-                        textFormat: Text.RichText
+                        textFormat: Text.RichText // sanitised: the controller escapes the snippet
                         wrapMode: Text.Wrap
                         maximumLineCount: 2
                         elide: Text.ElideRight
@@ -151,6 +152,7 @@ Item {
                     font.family: Theme.fontFamily
                     font.pixelSize: 10
                     text: row.modelData.time
+                    textFormat: Text.PlainText
                 }
             }
         }

@@ -61,6 +61,7 @@ Rectangle {
             color: Theme.textPrimary
             font: Theme.bodyMedium
             text: controller.message
+            textFormat: Text.PlainText
         }
 
         Button {

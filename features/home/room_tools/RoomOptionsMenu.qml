@@ -116,6 +116,7 @@ Item {
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     text: controller.title
+                    textFormat: Text.PlainText
                     color: Theme.textPrimary
                     font: Theme.titleSmall
                 }
@@ -199,6 +200,7 @@ Item {
                                 elide: Text.ElideRight
                                 maximumLineCount: 1
                                 text: controller.title
+                                textFormat: Text.PlainText
                                 color: Theme.textPrimary
                                 font: Theme.titleSmall
                             }
@@ -207,6 +209,7 @@ Item {
                                 objectName: "roomOptionsPreviewTime"
                                 anchors.right: parent.right
                                 text: sheet.opened ? menu.formatTime(controller.lastMessageTime) : ""
+                                textFormat: Text.PlainText
                                 color: Theme.textTertiary
                                 font: Theme.labelSmall
                             }
@@ -217,6 +220,7 @@ Item {
                             elide: Text.ElideRight
                             maximumLineCount: 1
                             text: controller.previewText
+                            textFormat: Text.PlainText
                             color: Theme.textSecondary
                             font: Theme.bodySmall
                         }
@@ -262,6 +266,7 @@ Item {
                 objectName: "roomLeaveTitle"
                 anchors.verticalCenter: parent.verticalCenter
                 text: controller.leaveDialog.title ?? ""
+                textFormat: Text.PlainText
                 color: Theme.textPrimary
                 font: Theme.titleMedium
             }
@@ -270,6 +275,7 @@ Item {
             objectName: "roomLeaveBody"
             wrapMode: Text.WordWrap
             text: controller.leaveDialog.body ?? ""
+            textFormat: Text.PlainText
             color: Theme.textSecondary
             font: Theme.bodyMedium
         }

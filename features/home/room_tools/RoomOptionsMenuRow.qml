@@ -41,6 +41,7 @@ ItemDelegate {
             width: row.width - row.iconSize - 12 - 10 - row.leftPadding - row.rightPadding
             elide: Text.ElideRight
             text: row.entry.label
+            textFormat: Text.PlainText
             color: row.entry.labelColor !== "" ? row.entry.labelColor
                                                 : (Theme.isDark ? "white" : "#0F172A")
             font: Theme.bodyMedium

@@ -81,6 +81,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 text: controller.errorText
+                textFormat: Text.PlainText
                 color: Theme.error
                 font.family: Theme.fontFamily
                 font.pixelSize: 14
@@ -140,6 +141,7 @@ Rectangle {
                             Text {
                                 anchors.centerIn: parent
                                 text: modelData.label
+                                textFormat: Text.PlainText
                                 color: root.tab === modelData.key ? "white" : Theme.textSecondary
                                 font.family: Theme.fontFamily
                                 font.pixelSize: 14
@@ -163,6 +165,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 text: controller.errorText
+                textFormat: Text.PlainText
                 color: Theme.error
                 font.family: Theme.fontFamily
                 font.pixelSize: 14
@@ -214,6 +217,7 @@ Rectangle {
                         readOnly: true
                         selectByMouse: true
                         text: controller.otherDeviceId.length > 0 ? controller.otherDeviceId : "Tất cả thiết bị"
+                        textFormat: TextEdit.PlainText
                         color: Theme.textPrimary
                         font.family: Theme.fontFamily
                         font.pixelSize: 15

@@ -119,6 +119,7 @@ Item {
                 iconName: "warning"
                 tint: Theme.warning
                 text: "<b>Important Security Warning</b><br>• Never share this key with anyone<br>• Veska staff will never ask for this key<br>• Anyone with this key can read your messages<br>• If you lose this key, you may lose access to old messages"
+                textFormat: Text.StyledText
             }
 
             Text {
@@ -144,8 +145,8 @@ Item {
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 2
-                        Text { text: modelData.title; font.family: Theme.fontFamily; font.pixelSize: 14; font.weight: Font.DemiBold; color: Theme.textPrimary }
-                        Text { Layout.fillWidth: true; wrapMode: Text.Wrap; text: modelData.description; font.family: Theme.fontFamily; font.pixelSize: 12; color: Theme.textSecondary }
+                        Text { text: modelData.title; textFormat: Text.PlainText; font.family: Theme.fontFamily; font.pixelSize: 14; font.weight: Font.DemiBold; color: Theme.textPrimary }
+                        Text { Layout.fillWidth: true; wrapMode: Text.Wrap; text: modelData.description; textFormat: Text.PlainText; font.family: Theme.fontFamily; font.pixelSize: 12; color: Theme.textSecondary }
                     }
                     VeskaIcon {
                         implicitWidth: 20

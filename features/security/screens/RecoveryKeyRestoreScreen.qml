@@ -130,6 +130,7 @@ Item {
                     iconName: "help_outline"
                     tint: "#3B82F6"
                     text: "<b>Không tìm thấy khóa?</b><br>Kiểm tra file đã lưu hoặc trình quản lý mật khẩu."
+                    textFormat: Text.StyledText
                 }
                 RestoreResetLink { enabled: !controller.restoring }
                 Item { implicitHeight: 16 }
@@ -166,6 +167,7 @@ Item {
                     iconName: "help_outline"
                     tint: "#3B82F6"
                     text: "<b>Quên mật khẩu?</b><br>Nếu bạn quên mật khẩu, hãy thử sử dụng Khóa phục hồi (Recovery Key)."
+                    textFormat: Text.StyledText
                 }
                 RestoreResetLink { enabled: !controller.restoring }
                 Item { implicitHeight: 16 }
@@ -248,6 +250,7 @@ Item {
                             RowLayout {
                                 Text {
                                     text: modelData.displayName
+                                    textFormat: Text.PlainText
                                     font.family: Theme.fontFamily
                                     font.pixelSize: 15
                                     font.bold: true
@@ -272,6 +275,7 @@ Item {
                             Text {
                                 Layout.fillWidth: true
                                 text: modelData.detail
+                                textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 font.family: Theme.fontFamily
                                 font.pixelSize: 12
@@ -280,6 +284,7 @@ Item {
                             Text {
                                 visible: modelData.activity.length > 0
                                 text: modelData.activity
+                                textFormat: Text.PlainText
                                 font.family: Theme.fontFamily
                                 font.pixelSize: 12
                                 color: Theme.primary

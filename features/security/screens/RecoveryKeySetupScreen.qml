@@ -83,6 +83,7 @@ Item {
                 iconName: "warning"
                 tint: Theme.error
                 text: "<b>Quan trọng!</b><br>Lưu khóa này ở nơi an toàn. Đây là cách duy nhất để khôi phục tin nhắn mã hóa nếu bạn mất thiết bị."
+                textFormat: Text.StyledText
             }
             Text {
                 text: "Khóa phục hồi của bạn"
@@ -168,6 +169,7 @@ Item {
                 iconName: "info_outline"
                 tint: "#3B82F6"
                 text: "<b>Gợi ý lưu khóa</b><br>✓ Viết ra giấy và cất ở nơi an toàn<br>✓ Lưu vào trình quản lý mật khẩu<br>✓ Đừng chụp ảnh màn hình"
+                textFormat: Text.StyledText
             }
             VeskaButton {
                 objectName: "recoverySetupContinue"

@@ -129,6 +129,7 @@ Rectangle {
                                 Layout.fillWidth: true
                                 wrapMode: Text.Wrap
                                 text: "Có " + controller.unverifiedCount + " thiết bị chưa xác thực bảo mật"
+                                textFormat: Text.PlainText
                                 color: "#8D6E00"
                                 font.family: Theme.fontFamily
                                 font.pixelSize: 14

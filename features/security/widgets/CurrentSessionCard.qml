@@ -53,6 +53,7 @@ Rectangle {
                     Layout.fillWidth: true
                     elide: Text.ElideRight
                     text: card.session.displayName || ""
+                    textFormat: Text.PlainText
                     color: Theme.textPrimary
                     font.family: Theme.fontFamily
                     font.pixelSize: 16
@@ -68,6 +69,7 @@ Rectangle {
                         objectName: "currentSessionBadge"
                         anchors.centerIn: parent
                         text: "Thiết bị này (" + (card.session.deviceId || "") + ")"
+                        textFormat: Text.PlainText
                         color: Theme.success
                         font.family: Theme.fontFamily
                         font.pixelSize: 11
@@ -88,6 +90,7 @@ Rectangle {
             spacing: 6
             Text {
                 text: "ID: " + (card.session.deviceId || "")
+                textFormat: Text.PlainText
                 color: Theme.textSecondary
                 font.family: "monospace"
                 font.pixelSize: 12

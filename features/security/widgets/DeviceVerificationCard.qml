@@ -45,6 +45,7 @@ Rectangle {
                 objectName: "deviceCardName"
                 Layout.fillWidth: true
                 text: card.device.displayName
+                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: Theme.textPrimary
                 font.family: Theme.fontFamily
@@ -70,6 +71,7 @@ Rectangle {
                         objectName: "deviceCardId"
                         anchors.centerIn: parent
                         text: card.device.idText
+                        textFormat: Text.PlainText
                         color: Theme.textSecondary
                         font.family: "monospace"
                         font.pixelSize: 12

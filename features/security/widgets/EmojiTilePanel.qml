@@ -61,6 +61,7 @@ Rectangle {
                         objectName: "emojiSymbol"
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: modelData.symbol
+                        textFormat: Text.PlainText
                         font.pixelSize: 34
                     }
                     Text {
@@ -69,6 +70,7 @@ Rectangle {
                         horizontalAlignment: Text.AlignHCenter
                         elide: Text.ElideRight
                         text: modelData.name
+                        textFormat: Text.PlainText
                         color: Theme.textPrimary
                         font: nameMetrics.font
                     }

@@ -47,6 +47,7 @@ SecurityDialog {
             Layout.rightMargin: 20
             Layout.fillWidth: true
             text: dialog.restoring ? "Khôi phục tin nhắn mã hoá" : "Thiết lập bảo mật lần đầu"
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.family: Theme.fontFamily
             font.pixelSize: 18

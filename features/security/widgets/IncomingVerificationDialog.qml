@@ -97,6 +97,7 @@ SecurityDialog {
                         objectName: "incomingVerificationDeviceName"
                         Layout.fillWidth: true
                         text: dialog.controller.deviceLabel
+                        textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font.family: Theme.fontFamily
                         font.pixelSize: 15
@@ -107,6 +108,7 @@ SecurityDialog {
                         objectName: "incomingVerificationDeviceId"
                         Layout.fillWidth: true
                         text: "ID: " + dialog.controller.deviceLabel
+                        textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font.family: "monospace"
                         font.pixelSize: 12

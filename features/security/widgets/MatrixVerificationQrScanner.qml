@@ -69,6 +69,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 wrapMode: Text.Wrap
                 text: controller.errorText
+                textFormat: Text.PlainText
                 color: "white"
                 font.family: Theme.fontFamily
                 font.pixelSize: 14

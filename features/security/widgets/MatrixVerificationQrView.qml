@@ -39,6 +39,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: "Không thể tạo mã QR: " + code.errorText
+            textFormat: Text.PlainText
             color: "#D32F2F"
             font.family: Theme.fontFamily
             font.pixelSize: 12

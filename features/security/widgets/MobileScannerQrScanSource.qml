@@ -43,6 +43,7 @@ MatrixQrScanSource {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "cameraUnavailable"
         visible: !source.hasCamera || source.cameraError.length > 0
         anchors.centerIn: parent

@@ -89,6 +89,7 @@ Rectangle {
                         Layout.fillWidth: true
                         elide: Text.ElideRight
                         text: card.session.displayName || ""
+                        textFormat: Text.PlainText
                         color: Theme.textPrimary
                         font.family: Theme.fontFamily
                         font.pixelSize: 15
@@ -106,6 +107,7 @@ Rectangle {
                 }
                 Text {
                     text: "ID: " + (card.session.deviceId || "")
+                    textFormat: Text.PlainText
                     color: Theme.textSecondary
                     font.family: "monospace"
                     font.pixelSize: 12
@@ -130,6 +132,7 @@ Rectangle {
                     Text {
                         objectName: "sessionTrust"
                         text: card.session.verified ? "Đã xác thực" : "Chưa xác thực"
+                        textFormat: Text.PlainText
                         color: card.trustColor
                         font.family: Theme.fontFamily
                         font.pixelSize: 11
@@ -144,6 +147,7 @@ Rectangle {
             Text {
                 objectName: "sessionActivity"
                 text: "Hoạt động: " + ((card.session.lastSeen || "").length > 0 ? card.session.lastSeen : "Chưa có thông tin")
+                textFormat: Text.PlainText
                 color: Theme.textSecondary
                 font.family: Theme.fontFamily
                 font.pixelSize: 12
@@ -158,6 +162,7 @@ Rectangle {
             Text {
                 visible: (card.session.lastSeenIp || "").length > 0
                 text: card.session.lastSeenIp || ""
+                textFormat: Text.PlainText
                 color: Theme.textSecondary
                 font.family: Theme.fontFamily
                 font.pixelSize: 12

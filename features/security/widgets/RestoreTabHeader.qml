@@ -41,6 +41,7 @@ ColumnLayout {
             font.pixelSize: 13
             color: Theme.error
             text: header.error
+            textFormat: Text.PlainText
         }
     }
 }

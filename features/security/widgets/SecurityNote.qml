@@ -8,6 +8,8 @@ Rectangle {
     id: note
 
     property alias text: label.text
+    // Plain unless the note is the app's own markup.
+    property alias textFormat: label.textFormat
     property string iconName: "info_outline"
     property color tint: Theme.primary
     property bool bold: false
@@ -32,6 +34,7 @@ Rectangle {
         }
         Text {
             id: label
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             wrapMode: Text.Wrap
             font.family: Theme.fontFamily

@@ -49,6 +49,7 @@ SecurityDialog {
         Text {
             visible: dialog.needsPassword
             text: dialog.fieldLabel
+            textFormat: Text.PlainText
             font.family: Theme.fontFamily
             font.pixelSize: 13
             font.weight: Font.DemiBold

@@ -42,6 +42,7 @@ Rectangle {
             Text {
                 Layout.fillWidth: true
                 text: card.title
+                textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.family: Theme.fontFamily
                 font.pixelSize: 15
@@ -51,6 +52,7 @@ Rectangle {
             Text {
                 Layout.fillWidth: true
                 text: card.description
+                textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.family: Theme.fontFamily
                 font.pixelSize: 13

@@ -45,6 +45,7 @@ Item {
                         font.pixelSize: 14
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "bulkUnverifiedSubtitle"
                         text: actions.controller.unverifiedCount === 0
                               ? "Không có thiết bị nào" : actions.controller.unverifiedCount + " thiết bị"

@@ -43,6 +43,7 @@ Dialog {
         bottomPadding: 4
         wrapMode: Text.Wrap
         text: dialog.title
+        textFormat: Text.PlainText
         color: Theme.textPrimary
         font.family: Theme.fontFamily
         font.pixelSize: 17
@@ -63,6 +64,7 @@ Dialog {
             onClicked: dialog.answer(false)
             contentItem: Text {
                 text: parent.text
+                textFormat: Text.PlainText
                 color: Theme.textSecondary
                 font.family: Theme.fontFamily
                 font.pixelSize: 14
@@ -76,6 +78,7 @@ Dialog {
             onClicked: dialog.answer(true)
             contentItem: Text {
                 text: parent.text
+                textFormat: Text.PlainText
                 color: dialog.destructive ? "white" : Theme.primary
                 font.family: Theme.fontFamily
                 font.pixelSize: 14

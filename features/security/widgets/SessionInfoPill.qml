@@ -15,6 +15,7 @@ RowLayout {
         Layout.fillWidth: true
         elide: Text.ElideRight
         text: parent.label + ": " + parent.value
+        textFormat: Text.PlainText
         color: Theme.textPrimary
         font.family: Theme.fontFamily
         font.pixelSize: 13

@@ -53,6 +53,7 @@ Popup {
                     Layout.fillWidth: true
                     elide: Text.ElideRight
                     text: sheet.session.displayName || ""
+                    textFormat: Text.PlainText
                     color: Theme.textSecondary
                     font.family: Theme.fontFamily
                     font.pixelSize: 13
@@ -79,6 +80,7 @@ Popup {
                     Text {
                         Layout.fillWidth: true
                         text: modelData.label
+                        textFormat: Text.PlainText
                         color: Theme.textSecondary
                         font.family: Theme.fontFamily
                         font.pixelSize: 12
@@ -98,6 +100,7 @@ Popup {
                     selectByMouse: true
                     wrapMode: TextEdit.WrapAnywhere
                     text: modelData.value
+                    textFormat: TextEdit.PlainText
                     color: Theme.textPrimary
                     font.family: "monospace"
                     font.pixelSize: 12

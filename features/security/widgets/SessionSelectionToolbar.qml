@@ -31,6 +31,7 @@ Rectangle {
             objectName: "sessionsSelectedCount"
             Layout.fillWidth: true
             text: "Đã chọn " + toolbar.controller.selectedCount
+            textFormat: Text.PlainText
             color: Theme.textPrimary
             font.family: Theme.fontFamily
             font.pixelSize: 14

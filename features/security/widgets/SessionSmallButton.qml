@@ -40,6 +40,7 @@ Button {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: control.text
+            textFormat: Text.PlainText
             color: control.accent
             font.family: Theme.fontFamily
             font.pixelSize: 13

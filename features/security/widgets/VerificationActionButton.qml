@@ -52,6 +52,7 @@ Button {
                 visible: text.length > 0
                 anchors.verticalCenter: parent.verticalCenter
                 text: control.text
+                textFormat: Text.PlainText
                 color: control.foreground
                 font.family: Theme.fontFamily
                 font.pixelSize: 14

@@ -27,6 +27,7 @@ Rectangle {
         anchors.centerIn: parent
         width: Math.min(implicitWidth, parent.width - 112)
         text: bar.title
+        textFormat: Text.PlainText
         elide: Text.ElideRight
         color: Theme.appBarForeground
         font.family: Theme.fontFamily

@@ -39,6 +39,7 @@ Rectangle {
                 Layout.fillWidth: true
                 wrapMode: Text.Wrap
                 text: tile.title
+                textFormat: Text.PlainText
                 font.family: Theme.fontFamily
                 font.pixelSize: 14
                 font.weight: tile.destructive ? Font.DemiBold : Font.Medium
@@ -48,6 +49,7 @@ Rectangle {
                 Layout.fillWidth: true
                 wrapMode: Text.Wrap
                 text: tile.subtitle
+                textFormat: Text.PlainText
                 font.family: Theme.fontFamily
                 font.pixelSize: 12
                 color: Theme.textSecondary

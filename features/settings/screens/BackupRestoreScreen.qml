@@ -137,6 +137,7 @@ Item {
                         Layout.fillWidth: true
                         spacing: 4
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "backupStatusTitle"
                             Layout.fillWidth: true
                             wrapMode: Text.Wrap
@@ -150,6 +151,7 @@ Item {
                                   : "Chưa thiết lập khóa sao lưu"
                         }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "backupStatusText"
                             Layout.fillWidth: true
                             wrapMode: Text.Wrap

@@ -70,12 +70,14 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 text: controller.mode === "contactAdmin" ? "Đăng nhập bằng Orvex Account" : "Chưa thể đổi tại đây"
+                textFormat: Text.PlainText
                 color: Theme.textPrimary
                 font.family: Theme.fontFamily
                 font.pixelSize: 18
                 font.bold: true
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "changePasswordUnavailableMessage"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
@@ -115,12 +117,14 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 text: controller.mode === "verifyByEmail" ? "Cần xác minh email" : "Hoàn tất xác thực trên trình duyệt"
+                textFormat: Text.PlainText
                 color: Theme.textPrimary
                 font.family: Theme.fontFamily
                 font.pixelSize: 18
                 font.bold: true
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "changePasswordVerificationText"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
@@ -212,6 +216,7 @@ Rectangle {
                             anchors.centerIn: parent
                             visible: !controller.submitting
                             text: submit.text
+                            textFormat: Text.PlainText
                             color: "white"
                             font.family: Theme.fontFamily
                             font.pixelSize: 15

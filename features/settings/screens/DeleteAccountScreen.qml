@@ -118,6 +118,7 @@ Rectangle {
             }
             Text {
                 text: dangerButton.busy ? "..." : dangerButton.text
+                textFormat: Text.PlainText
                 color: "white"
                 font.family: Theme.fontFamily
                 font.pixelSize: 15
@@ -337,6 +338,7 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.topMargin: 16
                 text: L10n.confirmPermanentDeletion
+                textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Theme.textPrimary
                 font.family: Theme.fontFamily
@@ -347,6 +349,7 @@ Rectangle {
         contentItem: Text {
             objectName: "deleteAccountConfirmText"
             text: L10n.accountDeactivationWarning.arg(controller.activeUserId)
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: Theme.textSecondary
             font.family: Theme.fontFamily

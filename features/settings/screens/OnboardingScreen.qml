@@ -72,6 +72,7 @@ Rectangle {
                 contentItem: Text {
                     objectName: "onboardingLanguageChipLabel"
                     text: controller.languageChip + " ▾"
+                    textFormat: Text.PlainText
                     font.pixelSize: 14
                     color: "white"
                 }
@@ -83,6 +84,7 @@ Rectangle {
                 contentItem: Text {
                     objectName: "onboardingSkipLabel"
                     text: L10n.skip
+                    textFormat: Text.PlainText
                     font.pixelSize: 15
                     color: Qt.rgba(1, 1, 1, 0.75)
                 }
@@ -149,12 +151,14 @@ Rectangle {
                     spacing: 8
                     Text {
                         text: mainButton.text
+                        textFormat: Text.PlainText
                         font.pixelSize: 16
                         font.bold: true
                         color: "white"
                     }
                     Text {
                         text: root.lastSlide ? "🚀" : "→"
+                        textFormat: Text.PlainText
                         font.pixelSize: 16
                         color: "white"
                     }

@@ -50,6 +50,7 @@ Item {
                     objectName: "onboardingKicker"
                     anchors.centerIn: parent
                     text: page.slide.kicker
+                    textFormat: Text.PlainText
                     font.pixelSize: 11
                     font.bold: true
                     font.letterSpacing: 1
@@ -59,7 +60,7 @@ Item {
             Text {
                 objectName: "onboardingTitle"
                 Layout.fillWidth: true
-                textFormat: Text.StyledText
+                textFormat: Text.StyledText // sanitised: the slide title is escaped
                 text: page.slide.titleMarkup
                 wrapMode: Text.WordWrap
                 horizontalAlignment: Text.AlignHCenter
@@ -71,6 +72,7 @@ Item {
                 objectName: "onboardingDescription"
                 Layout.fillWidth: true
                 text: page.slide.description
+                textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
                 horizontalAlignment: Text.AlignHCenter
                 font.pixelSize: 15
@@ -96,6 +98,7 @@ Item {
                             objectName: "onboardingChip"
                             anchors.centerIn: parent
                             text: parent.modelData
+                            textFormat: Text.PlainText
                             font.pixelSize: 13
                             color: "white"
                         }

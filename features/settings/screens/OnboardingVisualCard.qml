@@ -38,6 +38,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.margins: 10
         text: card.slide.icon
+        textFormat: Text.PlainText
         font.pixelSize: 64
         opacity: 0.12
         color: "white"
@@ -53,6 +54,7 @@ Rectangle {
         border.color: card.tinted(tint, 0.5)
         Text {
             id: label
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             font.pixelSize: 12
             font.bold: true
@@ -81,6 +83,7 @@ Rectangle {
             }
             Text {
                 id: sign
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 font.pixelSize: 36
                 color: "white"
@@ -166,6 +169,7 @@ Rectangle {
             background: Rectangle { radius: 16; color: Qt.rgba(1, 1, 1, 0.08); border.color: card.tinted(card.accent, 0.5) }
             contentItem: Text {
                 text: "🌐 " + card.domain + " ↗"
+                textFormat: Text.PlainText
                 font.pixelSize: 13
                 color: "white"
             }

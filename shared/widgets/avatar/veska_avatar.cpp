@@ -40,6 +40,19 @@ bool isPlainSegment(const QString& segment)
            !segment.contains(QLatin1Char('\\'));
 }
 
+// A download or thumbnail address of the homeserver's own media API.
+bool isHomeserverMedia(const QUrl& address, const QUrl& homeserver)
+{
+    const QString scheme = address.scheme();
+    if ((scheme != u"https" && scheme != u"http") || scheme != homeserver.scheme() || address.host().isEmpty() ||
+        address.host() != homeserver.host() || effectivePort(address) != effectivePort(homeserver) ||
+        !address.userInfo().isEmpty())
+        return false;
+    const QStringList segments = decodedSegments(address);
+    return isMediaPath(segments) && isPlainSegment(segments.at(segments.size() - 2)) &&
+           isPlainSegment(segments.back());
+}
+
 // The signed-in client's homeserver, when it has a token and an address.
 std::optional<QUrl> signedInHomeserver()
 {
@@ -58,17 +71,9 @@ std::optional<platform::http::HttpHeaders> VeskaAvatar::authHeadersFor(const QSt
     const QUrl address(url, QUrl::StrictMode);
     if (!address.isValid() || !homeserver || !accessToken || accessToken->isEmpty())
         return std::nullopt;
-    const QString scheme = address.scheme();
-    if (address.host().isEmpty() || (scheme != u"https" && scheme != u"http"))
+    if (address.scheme() == u"http" && !core::isLoopbackHost(address))
         return std::nullopt;
-    if (scheme == u"http" && !core::isLoopbackHost(address))
-        return std::nullopt;
-    if (scheme != homeserver->scheme() || address.host() != homeserver->host() ||
-        effectivePort(address) != effectivePort(*homeserver) || !address.userInfo().isEmpty())
-        return std::nullopt;
-    const QStringList segments = decodedSegments(address);
-    if (!isMediaPath(segments) || !isPlainSegment(segments.at(segments.size() - 2)) ||
-        !isPlainSegment(segments.back()))
+    if (!isHomeserverMedia(address, *homeserver))
         return std::nullopt;
     return platform::http::HttpHeaders{{"Authorization", "Bearer " + accessToken->toUtf8()}};
 }
@@ -85,18 +90,21 @@ std::optional<platform::http::HttpHeaders> VeskaAvatar::sessionAuthHeaders(const
 }
 
 std::optional<QString> VeskaAvatar::resolveAvatarUrl(const std::optional<QString>& avatarUrl,
-                                                     const std::optional<QUrl>& homeserver)
+                                                     const std::optional<QUrl>& homeserver, const QUrl& mediaOrigin)
 {
     if (!avatarUrl)
         return std::nullopt;
     const QString trimmed = avatarUrl->trimmed();
-    if (trimmed.isEmpty())
+    if (!trimmed.startsWith(u"mxc://")) {
+        // Only our own media addresses: a peer's web address is never fetched.
+        const QUrl address(trimmed, QUrl::StrictMode);
+        if (address.isValid() && isHomeserverMedia(address, mediaOrigin))
+            return trimmed;
         return std::nullopt;
-    if (trimmed.startsWith(u"http://") || trimmed.startsWith(u"https://") || !trimmed.startsWith(u"mxc://"))
-        return trimmed;
+    }
     const QUrl mxc(trimmed, QUrl::StrictMode);
     if (!mxc.isValid())
-        return trimmed;
+        return std::nullopt;
     const QString host = mxc.host(QUrl::FullyEncoded);
     const QString path = mxc.path(QUrl::FullyEncoded);
     if (homeserver) {
@@ -110,7 +118,9 @@ std::optional<QString> VeskaAvatar::resolveAvatarUrl(const std::optional<QString
 
 std::optional<QString> VeskaAvatar::resolveSessionAvatarUrl(const std::optional<QString>& avatarUrl)
 {
-    return resolveAvatarUrl(avatarUrl, signedInHomeserver());
+    const std::optional<QUrl> homeserver = signedInHomeserver();
+    return resolveAvatarUrl(avatarUrl, homeserver,
+                            homeserver.value_or(QUrl(core::MatrixService::defaultHomeserverUrl())));
 }
 
 QString VeskaAvatar::initials(const QString& name)

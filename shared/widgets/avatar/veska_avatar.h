@@ -22,9 +22,11 @@ struct VeskaAvatar {
     static std::optional<platform::http::HttpHeaders> sessionAuthHeaders(const QString& url);
 
     // An mxc reference becomes a download address on the homeserver when
-    // signed in (`homeserver`), else on the media server it names.
+    // signed in (`homeserver`), else on the media server it names. Any other
+    // text counts only as a media address of `mediaOrigin` (the homeserver,
+    // the configured one before sign-in); anything else gives no picture.
     static std::optional<QString> resolveAvatarUrl(const std::optional<QString>& avatarUrl,
-                                                   const std::optional<QUrl>& homeserver);
+                                                   const std::optional<QUrl>& homeserver, const QUrl& mediaOrigin);
     static std::optional<QString> resolveSessionAvatarUrl(const std::optional<QString>& avatarUrl);
 
     static QString initials(const QString& name);

@@ -37,6 +37,7 @@ AbstractButton {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: badge.text
+            textFormat: Text.PlainText
             color: badge.color
             font.pixelSize: 12
             font.bold: true

@@ -25,6 +25,7 @@ ContactItemFrame {
             visible: row.label.length > 0
             Layout.fillWidth: true
             text: row.label
+            textFormat: Text.PlainText
             color: Theme.textSecondary
             font.pixelSize: 12
             elide: Text.ElideRight
@@ -33,6 +34,7 @@ ContactItemFrame {
             objectName: "contactPhoneValue"
             Layout.fillWidth: true
             text: row.number
+            textFormat: TextEdit.PlainText
             readOnly: true
             selectByMouse: true
             color: Theme.textPrimary

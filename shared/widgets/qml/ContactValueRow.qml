@@ -23,6 +23,7 @@ ContactItemFrame {
             visible: row.label.length > 0
             Layout.fillWidth: true
             text: row.label
+            textFormat: Text.PlainText
             color: Theme.textSecondary
             font.pixelSize: 12
             elide: Text.ElideRight
@@ -30,6 +31,7 @@ ContactItemFrame {
         TextEdit {
             Layout.fillWidth: true
             text: row.shown
+            textFormat: TextEdit.PlainText
             readOnly: true
             selectByMouse: true
             wrapMode: TextEdit.Wrap

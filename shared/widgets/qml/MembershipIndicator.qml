@@ -7,6 +7,7 @@ Text {
     property string label: IndicatorRules.membershipLabel(membership)
 
     text: label
+    textFormat: Text.PlainText
     color: IndicatorRules.membershipColor(membership)
     font.weight: Font.DemiBold
     elide: Text.ElideRight

@@ -31,6 +31,7 @@ ColumnLayout {
         Text {
             Layout.fillWidth: true
             text: editor.title
+            textFormat: Text.PlainText
             color: Theme.textPrimary
             font.bold: true
         }
@@ -45,7 +46,7 @@ ColumnLayout {
             contentItem: Row {
                 spacing: 4
                 VeskaIcon { width: 18; height: 18; name: "add_circle"; color: editor.accent }
-                Text { text: editor.addLabel; color: editor.accent; anchors.verticalCenter: parent.verticalCenter }
+                Text { text: editor.addLabel; textFormat: Text.PlainText; color: editor.accent; anchors.verticalCenter: parent.verticalCenter }
             }
         }
     }
@@ -62,6 +63,7 @@ ColumnLayout {
                 Text {
                     objectName: "rowLabel"
                     text: editor.rowLabel + (editor.group.rowCount > 1 ? " " + (fieldRow.index + 1) : "")
+                    textFormat: Text.PlainText
                     color: Theme.textSecondary
                     font.pixelSize: 12
                 }
@@ -70,6 +72,7 @@ ColumnLayout {
                     Layout.fillWidth: true
                     Layout.maximumHeight: editor.lines * font.pixelSize * 1.5 + topPadding + bottomPadding
                     text: editor.group.rows[fieldRow.index] ?? ""
+                    textFormat: TextEdit.PlainText
                     placeholderText: editor.hint
                     wrapMode: editor.lines > 1 ? TextEdit.Wrap : TextEdit.NoWrap
                     inputMethodHints: editor.inputMethodHints !== Qt.ImhNone || editor.lines === 1
@@ -107,6 +110,7 @@ ColumnLayout {
         visible: editor.helperText.length > 0
         Layout.fillWidth: true
         text: editor.helperText
+        textFormat: Text.PlainText
         color: Theme.textSecondary
         font.pixelSize: 12
         wrapMode: Text.Wrap

@@ -38,6 +38,7 @@ Rectangle {
             // Cut when the pill is given less than it needs: 16 of padding, 18 for the icon.
             width: Math.max(0, Math.min(implicitWidth, badge.width - 16 - 18))
             text: badge.label
+            textFormat: Text.PlainText
             color: badge.foreground
             font.family: Theme.fontFamily
             font.pixelSize: 12

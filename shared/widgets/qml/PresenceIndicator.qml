@@ -38,6 +38,7 @@ Row {
         objectName: "presence-indicator-label"
         anchors.verticalCenter: parent.verticalCenter
         text: line.label
+        textFormat: Text.PlainText
         font: root.font
         color: root.textColor
         Accessible.ignored: true

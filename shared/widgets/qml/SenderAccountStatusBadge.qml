@@ -23,6 +23,7 @@ Rectangle {
         id: labelText
         anchors.centerIn: parent
         text: badge.shownLabel
+        textFormat: Text.PlainText
         color: badge.alarming ? (Theme.isDark ? "#FCA5A5" : "#DC2626")
                               : (Theme.isDark ? Qt.rgba(1, 1, 1, 0.6) : "#64748B")
         font.family: Theme.fontFamily

@@ -44,6 +44,7 @@ SnackBarMessenger {
                 anchors.verticalCenter: parent.verticalCenter
                 width: row.width - x - trailing.width - row.spacing
                 text: host.message
+                textFormat: Text.PlainText
                 color: "white"
                 font.family: Theme.fontFamily
                 font.pixelSize: 13

@@ -34,6 +34,7 @@ Rectangle {
         anchors.centerIn: parent
         width: Math.min(implicitWidth, parent.width - 2 * Math.max(56, actionRow.width + 8))
         text: bar.title
+        textFormat: Text.PlainText
         color: bar.titleColor
         elide: Text.ElideRight
         font.family: Theme.fontFamily

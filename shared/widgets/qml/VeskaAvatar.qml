@@ -67,6 +67,7 @@ Item {
                 visible: parent.named
                 anchors.centerIn: parent
                 text: AvatarRules.initials(root.name)
+                textFormat: Text.PlainText
                 color: "white"
                 font.family: Theme.fontFamily
                 font.weight: Font.Bold

@@ -65,6 +65,7 @@ Button {
                 objectName: "veskaButtonLabel"
                 anchors.verticalCenter: parent.verticalCenter
                 text: control.text
+                textFormat: Text.PlainText
                 font: control.font
                 // A line box of 1.4 with the text centred in it.
                 height: Math.ceil(1.4 * font.pixelSize)

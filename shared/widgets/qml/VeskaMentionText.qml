@@ -110,6 +110,7 @@ Item {
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: toggle.text
+                    textFormat: Text.PlainText
                     color: state.linkColor
                     font.family: Theme.fontFamily
                     // 12.5 px at 96 dpi

@@ -67,6 +67,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, bubble.maxWidth - 36 - (toast.icon.length > 0 ? 26 : 0))
                 text: toast.message
+                textFormat: Text.PlainText
                 color: "white"
                 font.family: Theme.fontFamily
                 font.pixelSize: 14

@@ -50,7 +50,8 @@ TEST(MatrixServiceNamesTest, MediaUrisBecomeDownloadUrlsOnlyWhenWellFormed)
     MatrixService::setDefaultHomeserverUrl(QStringLiteral("https://hs1.example//"));
     EXPECT_EQ(service.mxcToHttpUrl(QStringLiteral("mxc://hs1.example/AbC_1-2")),
               QStringLiteral("https://hs1.example/_matrix/media/r0/download/hs1.example/AbC_1-2"));
-    EXPECT_EQ(service.mxcToHttpUrl(QStringLiteral("https://cdn.example/a.png")), QStringLiteral("https://cdn.example/a.png"));
+    EXPECT_EQ(service.mxcToHttpUrl(QStringLiteral("https://cdn.example/a.png")), QString());
+    EXPECT_EQ(service.mxcToNullableHttpUrl(QStringLiteral("http://127.0.0.1:9/a.png")), std::nullopt);
     EXPECT_EQ(service.mxcToHttpUrl(std::nullopt), QString());
     EXPECT_EQ(service.mxcToNullableHttpUrl(std::nullopt), std::nullopt);
     // Event content cannot steer the address: bad server names and media ids give nothing.

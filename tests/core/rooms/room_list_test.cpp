@@ -4,6 +4,7 @@
 #include "core/rooms/room_info_cache_validity.h"
 #include "core/rooms/room_last_events.h"
 #include "core/rooms/room_list_state.h"
+#include "core/rooms/room_preview.h"
 #include "core/rooms/room_push_rule_state.h"
 #include "tests/core/rooms/stored_room_fixture.h"
 #include "tests/core/run_until.h"
@@ -160,6 +161,17 @@ RoomInfo directChat(const char* id, const char* membership, int unread, long lon
     info.unreadCount = unread;
     info.lastActivityTime = QDateTime::fromMSecsSinceEpoch(activity);
     return info;
+}
+
+TEST(RoomPreviewTest, AFormattedBodyPreviewsAsTextWithoutTagsEscapedOrNot)
+{
+    platform::matrix::StoredEvent event;
+    event.type = "m.room.message";
+    event.content = {{"msgtype", "m.text"},
+                     {"body", "x"},
+                     {"format", "org.matrix.custom.html"},
+                     {"formatted_body", "<b>An</b><br>&lt;img src=&quot;http://127.0.0.1:9/x&quot;&gt;&amp; Bình"}};
+    EXPECT_EQ(eventPlainText(event), QStringLiteral("An & Bình"));
 }
 
 TEST(DirectChatMergeTest, EachPeerIsListedOnceByTheBestOfItsRooms)

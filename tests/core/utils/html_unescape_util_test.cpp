@@ -5,12 +5,13 @@
 namespace tessaly::core {
 namespace {
 
+struct Case {
+    QString text;
+    QString expected;
+};
+
 TEST(HtmlUnescapeUtilTest, DecodesReferencesInTheirOrder)
 {
-    struct Case {
-        QString text;
-        QString expected;
-    };
     const Case cases[] = {
         {QStringLiteral("no references at all"), QStringLiteral("no references at all")},
         {QStringLiteral("&#74;&#x4a;&#X4A;"), QStringLiteral("JJJ")},
@@ -24,6 +25,19 @@ TEST(HtmlUnescapeUtilTest, DecodesReferencesInTheirOrder)
     };
     for (const Case& c : cases)
         EXPECT_EQ(HtmlUnescapeUtil::unescape(c.text), c.expected) << c.text.toStdString();
+}
+
+TEST(HtmlUnescapeUtilTest, StrippedMarkupHoldsNoTagEvenWhenTheTagWasEscaped)
+{
+    const Case cases[] = {
+        {QStringLiteral("<b>An</b> &amp; Bình"), QStringLiteral("An & Bình")},
+        {QStringLiteral("&lt;img src=&quot;http://127.0.0.1:9/x.png&quot;&gt;hi"), QStringLiteral("hi")},
+        {QStringLiteral("&#60;img src=x&#62;hi&#x3C;/b&#x3E;"), QStringLiteral("hi")},
+        {QStringLiteral("&amp;lt;b&amp;gt;"), QStringLiteral("&lt;b&gt;")},
+        {QStringLiteral("1 &lt; 2"), QStringLiteral("1 < 2")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HtmlUnescapeUtil::stripTags(c.text), c.expected) << c.text.toStdString();
 }
 
 TEST(HtmlUnescapeUtilTest, ReferencesOutsideUnicodeStayAsWritten)

@@ -124,6 +124,7 @@ TEST(MessageTextsTest, NamesLinksAndSelectableText)
 
     EXPECT_EQ(selectableMessageText(QStringLiteral("> <@a:hs> cũ\n\n<b>Mới</b> &amp; hay ")), QStringLiteral("Mới & hay"));
     EXPECT_EQ(selectableMessageText(QStringLiteral("<p><br/></p>")), QString()) << "markup only: nothing to select";
+    EXPECT_EQ(selectableMessageText(QStringLiteral("&lt;b&gt;Mới&lt;/b&gt;")), QStringLiteral("Mới"));
 
     EXPECT_EQ(quickReactionPopupReactions().size(), 8);
     EXPECT_EQ(contextMenuReactions().at(1), QStringLiteral("❤️"));

@@ -60,19 +60,6 @@ protected:
         rooms().getOrCreateTimeline(roomId);
         return roomId;
     }
-    // The peer's room: we joined it with the default level of 0.
-    QString peersRoom(const QString& name)
-    {
-        const tessaly::testing::ProcessResult created = nio({"create", name, ownId()});
-        EXPECT_TRUE(tessaly::testing::nioPeerSucceeded(created));
-        const QString roomId = created.standardOutput.trimmed();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return rooms().getRoomById(roomId).has_value(); }, 20000));
-        awaitTask(client().api()->join(roomId.toStdString()));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return rooms().getRoomById(roomId)->membership() == "join"; }, 20000));
-        rooms().retainRoomTimeline(roomId);
-        rooms().getOrCreateTimeline(roomId);
-        return roomId;
-    }
     QString sendOwn(const QString& roomId, const QString& text)
     {
         const QString eventId = awaitTask(rooms().sendTextMessage(roomId, text));

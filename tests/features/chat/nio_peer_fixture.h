@@ -3,6 +3,8 @@
 #include "tests/core/rooms/room_service_fixture.h"
 #include "tests/platform/matrix/nio_peer_process.h"
 
+#include <QTest>
+
 namespace tessaly::features::chat {
 
 // The room service over our signed-in account, with a matrix-nio peer
@@ -25,6 +27,19 @@ protected:
         const QString roomId = createRoom(name);
         tessaly::testing::awaitTask(client().api()->invite(roomId.toStdString(), nioUserId_.toStdString()));
         EXPECT_TRUE(tessaly::testing::nioPeerSucceeded(nio({"join", roomId})));
+        rooms().retainRoomTimeline(roomId);
+        rooms().getOrCreateTimeline(roomId);
+        return roomId;
+    }
+    // The peer's room, with us joined at the default level of 0, its timeline open.
+    QString peersRoom(const QString& name)
+    {
+        const tessaly::testing::ProcessResult created = nio({"create", name, ownId()});
+        EXPECT_TRUE(tessaly::testing::nioPeerSucceeded(created));
+        const QString roomId = created.standardOutput.trimmed();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rooms().getRoomById(roomId).has_value(); }, 20000));
+        tessaly::testing::awaitTask(client().api()->join(roomId.toStdString()));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rooms().getRoomById(roomId)->membership() == "join"; }, 20000));
         rooms().retainRoomTimeline(roomId);
         rooms().getOrCreateTimeline(roomId);
         return roomId;

@@ -140,6 +140,9 @@ TEST(TimelineMessageRulesTest, StripsReplyFallbackMarkupAndDecodesEntitiesOnce)
               QStringLiteral("a < b & c d 'e'"));
     // The writer typed "&lt;" literally: it stays so.
     EXPECT_EQ(stripReplyFallbackAndHtml(QStringLiteral("&amp;lt;b&amp;gt;")), QStringLiteral("&lt;b&gt;"));
+    // An escaped tag is text of the sender's, never markup of ours.
+    EXPECT_EQ(stripReplyFallbackAndHtml(QStringLiteral("&lt;img src=&quot;http://127.0.0.1:9/x&quot;&gt;Chào")),
+              QStringLiteral("Chào"));
 }
 
 MessageRowFrame frameOf(const TimelineMessage& m, MessageRowInputs inputs = {})
@@ -278,6 +281,7 @@ TEST(NoticePillTest, ClassifiesAndCleansNotices)
     EXPECT_EQ(classifyNotice(QStringLiteral("An đã cập nhật ảnh đại diện")), NoticeKind::profile);
     EXPECT_EQ(classifyNotice(QStringLiteral("Phòng đã bật mã hóa")), NoticeKind::info);
     EXPECT_EQ(noticeText(QStringLiteral("  <b>An</b> &amp;amp; Bình  ")), QStringLiteral("An &amp; Bình"));
+    EXPECT_EQ(noticeText(QStringLiteral("&lt;img src=x&gt;An đã rời nhóm")), QStringLiteral("An đã rời nhóm"));
 }
 
 TEST(TimelineListRowsTest, OrdersPendingMessagesAndTheHistoryRow)

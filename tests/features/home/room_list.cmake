@@ -36,3 +36,15 @@ tessaly_add_test(features_home_invitation_devserver_tests GUI
   LIBS app tessaly_test_qml tessaly_test_homeserver tessaly_test_nio_peer tessaly_test_process Qt6::Test
   LABELS integration)
 add_dependencies(features_home_invitation_devserver_tests devserver)
+
+# A matrix-nio peer's markup and web avatar in the room list, an open room and
+# the banners: drawn as text, nothing fetched from the peer's server.
+tessaly_add_test(features_home_outside_text_devserver_tests GUI
+  SOURCES
+    home/outside_text_devserver_test.cpp
+    chat/nio_peer_fixture.h
+    ../core/rooms/room_service_fixture.h
+  LIBS app tessaly_test_qml tessaly_test_homeserver tessaly_test_nio_peer tessaly_test_process
+       tessaly_test_stub_http Qt6::Test
+  LABELS integration)
+add_dependencies(features_home_outside_text_devserver_tests devserver)

@@ -97,10 +97,11 @@ async def send(args):
 
 
 async def put_state(args):
-    """Sets one state event (empty state key) with the given JSON content; prints its id."""
+    """Sets one state event (empty state key unless given) with the given JSON content; prints its id."""
     async with session(args) as client:
         check(await client.sync(timeout=0, sync_filter=SYNC_FILTER), SyncResponse, "sync")
-        put = check(await client.room_put_state(args.room_id, args.event_type, json.loads(args.content)),
+        put = check(await client.room_put_state(args.room_id, args.event_type, json.loads(args.content),
+                                                state_key=args.state_key),
                     RoomPutStateResponse, "put state")
         print(put.event_id)
 
@@ -310,7 +311,7 @@ def parser():
     command("create", create, "name", "invitee")
     command("invite-direct", invite_direct, "invitee", "display_name")
     command("send", send, "room_id", "event_type", "content")
-    command("put-state", put_state, "room_id", "event_type", "content")
+    command("put-state", put_state, "room_id", "event_type", "content").add_argument("--state-key", default="")
     command("leave", leave, "room_id")
     command("send-many", send_many, "room_id", "count", "prefix")
     command("dump", dump, "room_id")

@@ -61,7 +61,7 @@ TEST_F(AvatarViewTest, LoadsItsPictureFadingInAndAppearsAtOnceWhenCached)
 {
     testing::ManualAnimationDriver clock;
     show(QStringLiteral("Row { VeskaAvatar { objectName: 'first'; size: 40; name: 'An'; avatarUrl: '%1' } }")
-             .arg(pictures_.url("/blue.png")));
+             .arg(pictures_.url("blue")));
     auto* picture = descendant(item("first"), "avatar-image");
     ASSERT_TRUE(testing::runUntil([&] { return prop(picture, "status").toInt() == 2; }));
     EXPECT_FALSE(prop(picture, "fromCache").toBool());
@@ -82,7 +82,7 @@ TEST_F(AvatarViewTest, LoadsItsPictureFadingInAndAppearsAtOnceWhenCached)
     EXPECT_NE(frame.pixelColor(picture->mapToScene(QPointF(1, 1)).toPoint()).rgb(), PictureServer::blue.rgb());
 
     // The same address at the same size comes from memory without a fade.
-    show(QStringLiteral("VeskaAvatar { size: 40; avatarUrl: '%1' }").arg(pictures_.url("/blue.png")));
+    show(QStringLiteral("VeskaAvatar { size: 40; avatarUrl: '%1' }").arg(pictures_.url("blue")));
     auto* again = descendant(page_, "avatar-image");
     EXPECT_EQ(prop(again, "status").toInt(), 2);
     EXPECT_TRUE(prop(again, "fromCache").toBool());
@@ -90,10 +90,38 @@ TEST_F(AvatarViewTest, LoadsItsPictureFadingInAndAppearsAtOnceWhenCached)
     EXPECT_EQ(pictures_.requests().size(), 1);
 }
 
+TEST_F(AvatarViewTest, APeersOwnWebAddressGivesThePlaceholderAndNoRequest)
+{
+    testing::StubHttpServer peer([](const testing::StubRequest&) -> std::optional<testing::StubResponse> {
+        return testing::StubResponse{.body = testing::pngBytes({8, 8}, PictureServer::blue),
+                                     .contentType = "image/png"};
+    });
+    const auto on = [](const QUrl& server, const char* path) { return server.resolved(QUrl(QLatin1String(path))); };
+    const QUrl homeserver(pictures_.url("blue"));
+    const QStringList refused{on(peer.url(), "/a.png").toString(),
+                              on(peer.url(), "/_matrix/media/r0/download/pictures/blue").toString(),
+                              on(homeserver, "/blue.png").toString(), QStringLiteral("ftp://127.0.0.1/a.png")};
+    QString row = QStringLiteral("Row { VeskaAvatar { objectName: 'ours'; size: 40; avatarUrl: '%1' }")
+                      .arg(pictures_.url("blue"));
+    for (qsizetype i = 0; i < refused.size(); ++i)
+        row += QStringLiteral(" VeskaAvatar { objectName: 'peer%1'; size: 40; name: 'An'; avatarUrl: '%2' }")
+                   .arg(i)
+                   .arg(refused.at(i));
+    show(row + QStringLiteral(" }"));
+    ASSERT_TRUE(testing::runUntil([&] { return prop(descendant(item("ours"), "avatar-image"), "status").toInt() == 2; }));
+    for (qsizetype i = 0; i < refused.size(); ++i) {
+        auto* avatar = item(QStringLiteral("peer%1").arg(i).toLatin1().constData());
+        EXPECT_EQ(prop(descendant(avatar, "avatar-image"), "status").toInt(), 0) << refused.at(i).toStdString();
+        EXPECT_TRUE(descendant(avatar, "avatar-initials")->isVisible());
+    }
+    EXPECT_TRUE(peer.requests().isEmpty());
+    EXPECT_EQ(pictures_.requests().size(), 1);
+}
+
 TEST_F(AvatarViewTest, AFailedPictureLeavesThePlaceholderAndIsTriedAgainNextTime)
 {
     const QString body = QStringLiteral("VeskaAvatar { size: 40; name: 'An'; avatarUrl: '%1' }")
-                             .arg(pictures_.url("/missing.png"));
+                             .arg(pictures_.url("missing"));
     show(body);
     auto* picture = descendant(page_, "avatar-image");
     ASSERT_TRUE(testing::runUntil([&] { return prop(picture, "status").toInt() == 3; }));

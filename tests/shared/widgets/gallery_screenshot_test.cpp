@@ -48,7 +48,7 @@ protected:
 TEST_F(GalleryScreenshotTest, SavesTheKitInBothThemes)
 {
     testing::ManualAnimationDriver clock;
-    show(QString::fromUtf8(kGallery).arg(pictures_.url("/blue.png")));
+    show(QString::fromUtf8(kGallery).arg(pictures_.url("blue")));
     auto* loaded = descendant(item("loaded"), "avatar-image");
     ASSERT_TRUE(testing::runUntil([&] { return prop(loaded, "status").toInt() == 2; }));
     clock.advanceBy(1100);

@@ -64,11 +64,19 @@ struct ResolveCase {
 
 TEST(VeskaAvatarTest, ResolvesMxcReferencesOnTheHomeserverOrTheMediaServer)
 {
+    const QString media = QStringLiteral("https://hs.example/_matrix/media/r0/download/media.org/abc");
     const ResolveCase cases[] = {
         {std::nullopt, kHomeserver, std::nullopt},
         {QStringLiteral("   "), kHomeserver, std::nullopt},
-        {QStringLiteral(" https://cdn.example/a.png "), kHomeserver, QStringLiteral("https://cdn.example/a.png")},
-        {QStringLiteral("ftp://x/y"), kHomeserver, QStringLiteral("ftp://x/y")},
+        // A peer's own web address gives no picture; the homeserver's media addresses stay.
+        {QStringLiteral(" https://cdn.example/a.png "), kHomeserver, std::nullopt},
+        {QStringLiteral("http://127.0.0.1:9/a.png"), kHomeserver, std::nullopt},
+        {QStringLiteral("https://hs.example/a.png"), kHomeserver, std::nullopt},
+        {QStringLiteral("https://cdn.example/_matrix/media/r0/download/media.org/abc"), kHomeserver, std::nullopt},
+        {QStringLiteral("ftp://x/y"), kHomeserver, std::nullopt},
+        {QStringLiteral("file:///etc/passwd"), kHomeserver, std::nullopt},
+        {QStringLiteral(" ") + media, kHomeserver, media},
+        {media, std::nullopt, media},
         {QStringLiteral("mxc://media.org/abc"), kHomeserver,
          QStringLiteral("https://hs.example/_matrix/media/r0/download/media.org/abc")},
         {QStringLiteral("mxc://media.org:8448/abc"), kHomeserver,
@@ -84,11 +92,12 @@ TEST(VeskaAvatarTest, ResolvesMxcReferencesOnTheHomeserverOrTheMediaServer)
          QStringLiteral("https://media.org/_matrix/media/r0/download/media.org/AB")},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(VeskaAvatar::resolveAvatarUrl(c.avatarUrl, c.homeserver), c.expected)
+        EXPECT_EQ(VeskaAvatar::resolveAvatarUrl(c.avatarUrl, c.homeserver, kHomeserver), c.expected)
             << c.avatarUrl.value_or(QStringLiteral("(none)")).toStdString();
 
     const auto resolved =
-        VeskaAvatar::resolveAvatarUrl(QStringLiteral("mxc://hs.example/abc"), kHomeserver).value_or(QString());
+        VeskaAvatar::resolveAvatarUrl(QStringLiteral("mxc://hs.example/abc"), kHomeserver, kHomeserver)
+            .value_or(QString());
     EXPECT_TRUE(VeskaAvatar::authHeadersFor(resolved, kHomeserver, kToken));
 }
 

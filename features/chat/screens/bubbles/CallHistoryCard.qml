@@ -60,6 +60,7 @@ Item {
                     objectName: "callHistoryTitle"
                     width: Math.min(implicitWidth, root.textRoom)
                     text: root.call.title || ""
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.family: Theme.fontFamily
                     font.pixelSize: 14
@@ -70,6 +71,7 @@ Item {
                     objectName: "callHistoryDetail"
                     width: Math.min(implicitWidth, root.textRoom)
                     text: root.call.detail || ""
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.family: Theme.fontFamily
                     font.pixelSize: 12
@@ -78,6 +80,7 @@ Item {
                 Text {
                     objectName: "callHistoryTime"
                     text: root.call.time || ""
+                    textFormat: Text.PlainText
                     font.family: Theme.fontFamily
                     font.pixelSize: 11
                     color: Theme.textTertiary

@@ -39,6 +39,7 @@ Row {
         leftPadding: 8
         anchors.verticalCenter: parent.verticalCenter
         text: "+" + (receipts.readers.length - 3)
+        textFormat: Text.PlainText
         font.family: Theme.fontFamily
         font.pixelSize: 10
         font.weight: Font.DemiBold

@@ -46,6 +46,7 @@ Rectangle {
                 color: Theme.textPrimary
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "decryptionFailureDetail"
                 width: Math.min(implicitWidth, 258)
                 wrapMode: Text.WordWrap

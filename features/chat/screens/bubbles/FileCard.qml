@@ -39,6 +39,7 @@ Rectangle {
             Text {
                 objectName: "forwardedFrom"
                 text: "Chuyển tiếp từ " + card.claimedForwarder
+                textFormat: Text.PlainText
                 font.family: Theme.fontFamily
                 font.pixelSize: 11
                 font.italic: true
@@ -83,6 +84,7 @@ Rectangle {
                     objectName: "fileSize"
                     visible: text.length > 0
                     text: card.forwarded ? "Nhấn để tải về máy" : card.sizeText
+                    textFormat: Text.PlainText
                     font: Theme.bodySmall
                     color: Theme.textSecondary
                 }

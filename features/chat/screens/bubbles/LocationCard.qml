@@ -55,6 +55,7 @@ Rectangle {
                 objectName: "locationDetail"
                 width: parent.width
                 text: card.coordinatesText.length > 0 ? card.coordinatesText : "Chạm để xem vị trí trên bản đồ"
+                textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight

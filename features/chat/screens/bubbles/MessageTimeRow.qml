@@ -39,6 +39,7 @@ Row {
         objectName: "timeText"
         anchors.verticalCenter: parent.verticalCenter
         text: timeRow.timeText
+        textFormat: Text.PlainText
         font.family: Theme.fontFamily
         font.pixelSize: 10
         color: timeRow.tint

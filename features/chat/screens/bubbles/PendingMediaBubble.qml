@@ -120,6 +120,7 @@ Item {
                     objectName: "pendingMediaStatus"
                     width: parent.width - 20
                     text: bubble.pending.statusText || ""
+                    textFormat: Text.PlainText
                     maximumLineCount: 2
                     wrapMode: Text.Wrap
                     elide: Text.ElideRight

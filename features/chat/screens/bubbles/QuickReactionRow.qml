@@ -33,6 +33,7 @@ Row {
             id: labelText
             anchors.centerIn: parent
             text: quick.label
+            textFormat: Text.PlainText
             font: Theme.labelSmall
             color: Theme.textSecondary
         }

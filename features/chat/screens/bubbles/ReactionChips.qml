@@ -65,6 +65,7 @@ Flow {
                     visible: !chip.heart
                     anchors.verticalCenter: parent.verticalCenter
                     text: chip.modelData.key
+                    textFormat: Text.PlainText
                     font.pointSize: 13
                     font.family: Theme.fontFamily
                     color: Theme.textPrimary
@@ -74,6 +75,7 @@ Flow {
                     visible: chip.modelData.count > 1
                     anchors.verticalCenter: parent.verticalCenter
                     text: chip.modelData.count
+                    textFormat: Text.PlainText
                     font.bold: true
                     font.pixelSize: 12
                     color: chip.heart ? "#DC2626" : chip.mine ? Theme.primary : Theme.textSecondary

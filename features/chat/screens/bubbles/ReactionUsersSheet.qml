@@ -93,6 +93,7 @@ Popup {
                         visible: !entry.modelData.heart
                         anchors.centerIn: parent
                         text: entry.modelData.key
+                        textFormat: Text.PlainText
                         font.pointSize: 14
                     }
                 }
@@ -100,6 +101,7 @@ Popup {
                     anchors.verticalCenter: parent.verticalCenter
                     width: entry.width - 48
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "reactionUsersNames"
                         width: parent.width
                         elide: Text.ElideRight
@@ -113,6 +115,7 @@ Popup {
                     Text {
                         objectName: "reactionUsersCount"
                         text: entry.modelData.count + " lượt bày tỏ cảm xúc"
+                        textFormat: Text.PlainText
                         font: Theme.bodySmall
                         color: Theme.textSecondary
                     }

@@ -47,6 +47,7 @@ Rectangle {
             Text {
                 objectName: "replyQuoteSender"
                 text: quote.loaded ? quote.senderName : "Tin nhắn đã trả lời"
+                textFormat: Text.PlainText
                 color: quote.loaded ? quote.senderColor : Theme.primary
                 font.family: Theme.fontFamily
                 font.pixelSize: 12

@@ -65,6 +65,7 @@ Item {
                 visible: card.sizeText.length > 0
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: card.sizeText
+                textFormat: Text.PlainText
                 font.family: Theme.fontFamily
                 font.pixelSize: 11
                 color: Qt.rgba(1, 1, 1, 0.7)

@@ -42,6 +42,7 @@ Rectangle {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: card.message
+            textFormat: Text.PlainText
             wrapMode: Text.WordWrap
             font.family: Theme.fontFamily
             font.pixelSize: 13

@@ -51,6 +51,7 @@ Dialog {
                     spacing: 2
                     Text {
                         text: modelData.label
+                        textFormat: Text.PlainText
                         font.family: Theme.fontFamily
                         font.pixelSize: 11
                         color: Qt.rgba(1, 1, 1, 0.55)

@@ -59,6 +59,7 @@ Item {
                     objectName: "roomMediaTime"
                     anchors.verticalCenter: parent.verticalCenter
                     text: bar.current.timeText || ""
+                    textFormat: Text.PlainText
                     font.family: Theme.fontFamily
                     font.pixelSize: 11
                     color: Qt.rgba(1, 1, 1, 0.7)
@@ -74,6 +75,7 @@ Item {
                         objectName: "roomMediaCounter"
                         anchors.centerIn: parent
                         text: bar.current.counterText || ""
+                        textFormat: Text.PlainText
                         font.family: Theme.fontFamily
                         font.pixelSize: 11
                         color: "white"

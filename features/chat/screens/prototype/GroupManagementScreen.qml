@@ -32,10 +32,11 @@ PrototypeScreen {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 0
-                Text { text: menuRow.text; color: menuRow.tint; font: Theme.bodyMedium }
+                Text { text: menuRow.text; textFormat: Text.PlainText; color: menuRow.tint; font: Theme.bodyMedium }
                 Text {
                     visible: menuRow.subtitle !== ""
                     text: menuRow.subtitle
+                    textFormat: Text.PlainText
                     color: Theme.textSecondary
                     font: Theme.bodySmall
                 }
@@ -49,7 +50,7 @@ PrototypeScreen {
         Layout.fillWidth: true
         Layout.leftMargin: 16
         Layout.rightMargin: 8
-        Text { Layout.fillWidth: true; text: fixedSwitch.text; color: Theme.textPrimary; font: Theme.bodyMedium }
+        Text { Layout.fillWidth: true; text: fixedSwitch.text; textFormat: Text.PlainText; color: Theme.textPrimary; font: Theme.bodyMedium }
         Switch {
             objectName: "groupManagementSwitch"
             checked: fixedSwitch.on

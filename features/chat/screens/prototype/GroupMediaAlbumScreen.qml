@@ -96,6 +96,7 @@ PrototypeScreen {
                             Text {
                                 objectName: "albumFileTitle"
                                 text: "Document_" + (fileRow.index + 1) + ".pdf"
+                                textFormat: Text.PlainText
                                 font.family: Theme.fontFamily
                                 font.pixelSize: 15
                                 color: Theme.textPrimary

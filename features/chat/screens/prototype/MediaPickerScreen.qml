@@ -24,6 +24,7 @@ PrototypeScreen {
         enabled: screen.selected.length > 0
         contentItem: Text {
             text: "Xong (" + screen.selected.length + ")"
+            textFormat: Text.PlainText
             font.family: Theme.fontFamily
             font.pixelSize: 15
             font.bold: true
@@ -92,6 +93,7 @@ PrototypeScreen {
                         objectName: "mediaPickerOrder"
                         anchors.centerIn: parent
                         text: tile.order
+                        textFormat: Text.PlainText
                         font.family: Theme.fontFamily
                         font.pixelSize: 13
                         font.bold: true

@@ -50,6 +50,7 @@ Rectangle {
             anchors.right: actionRow.left
             anchors.verticalCenter: parent.verticalCenter
             text: screen.title
+            textFormat: Text.PlainText
             elide: Text.ElideRight
             font.family: Theme.fontFamily
             font.pixelSize: 18

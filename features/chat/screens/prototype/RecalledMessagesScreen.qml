@@ -50,12 +50,14 @@ PrototypeScreen {
                         Text {
                             objectName: "recalledSender"
                             text: "Người gửi " + (card.index + 1)
+                            textFormat: Text.PlainText
                             color: Theme.textPrimary
                             font: Theme.titleSmall
                         }
                         Text {
                             objectName: "recalledTime"
                             text: (10 - card.index) + " phút trước"
+                            textFormat: Text.PlainText
                             color: Theme.textSecondary
                             font: Theme.bodySmall
                         }

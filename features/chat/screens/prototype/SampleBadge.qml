@@ -12,6 +12,7 @@ Rectangle {
     color: Qt.rgba(0, 0, 0, 0.55)
     Text {
         id: label
+        textFormat: Text.PlainText
         objectName: "sampleBadgeText"
         anchors.centerIn: parent
         font.family: Theme.fontFamily

@@ -103,6 +103,7 @@ PrototypeScreen {
                 spacing: 2
                 Text {
                     text: choice.title
+                    textFormat: Text.PlainText
                     font.family: Theme.fontFamily
                     font.pixelSize: 15
                     font.bold: true
@@ -111,6 +112,7 @@ PrototypeScreen {
                 Text {
                     Layout.fillWidth: true
                     text: choice.subtitle
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.family: Theme.fontFamily
                     font.pixelSize: 13

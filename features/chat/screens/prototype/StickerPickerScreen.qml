@@ -95,6 +95,7 @@ PrototypeScreen {
                                 background: Rectangle { radius: 12; color: Theme.background }
                                 contentItem: Text {
                                     text: parent.sticker
+                                    textFormat: Text.PlainText
                                     horizontalAlignment: Text.AlignHCenter
                                     verticalAlignment: Text.AlignVCenter
                                     font.pixelSize: 32

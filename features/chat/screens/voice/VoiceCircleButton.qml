@@ -48,6 +48,7 @@ Item {
         anchors.topMargin: 5
         anchors.horizontalCenter: parent.horizontalCenter
         text: button.label
+        textFormat: Text.PlainText
         font.family: Theme.fontFamily
         font.pixelSize: 11
         color: button.enabled ? Theme.textSecondary : Theme.textTertiary

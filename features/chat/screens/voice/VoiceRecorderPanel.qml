@@ -65,6 +65,7 @@ Item {
             Text {
                 objectName: "voiceRecorderStatus"
                 text: recorder.statusText
+                textFormat: Text.PlainText
                 font.family: Theme.fontFamily
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
@@ -75,6 +76,7 @@ Item {
             objectName: "voiceRecorderTime"
             Layout.alignment: Qt.AlignHCenter
             text: recorder.timeText
+            textFormat: Text.PlainText
             font.family: Theme.fontFamily
             font.pixelSize: 32
             font.bold: true
@@ -123,6 +125,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             text: recorder.sendError
+            textFormat: Text.PlainText
             font.family: Theme.fontFamily
             font.pixelSize: 12
             color: Theme.error

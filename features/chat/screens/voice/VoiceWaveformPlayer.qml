@@ -106,6 +106,7 @@ Column {
                 objectName: "voiceSpeedText"
                 anchors.centerIn: parent
                 text: player.speedText
+                textFormat: Text.PlainText
                 font.family: Theme.fontFamily
                 font.pixelSize: 11
                 font.weight: Font.DemiBold
@@ -139,6 +140,7 @@ Column {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             text: player.timeText
+            textFormat: Text.PlainText
             font.family: Theme.fontFamily
             font.pixelSize: 11
             color: root.textColour
@@ -154,6 +156,7 @@ Column {
                 width: parent.width - 60
                 elide: Text.ElideRight
                 text: player.errorText
+                textFormat: Text.PlainText
                 font.family: Theme.fontFamily
                 font.pixelSize: 11
                 color: root.textColour
@@ -186,6 +189,7 @@ Column {
         Text {
             objectName: "voiceTranscribeButton"
             text: player.transcribeLabel
+            textFormat: Text.PlainText
             font.family: Theme.fontFamily
             font.pixelSize: 11
             color: root.accent

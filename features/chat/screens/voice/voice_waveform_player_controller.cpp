@@ -180,7 +180,9 @@ QCoro::Task<VoiceWaveformPlayerController::Source> VoiceWaveformPlayerController
     // The address serves the file as the sender uploaded it: only a plain one can be played from there.
     if (encrypted || mediaUrl.isEmpty() || !rooms)
         throw missingAudio(kNoAudioText);
-    const QString url = core::MatrixService::instance().mxcToHttpUrl(mediaUrl);
+    // A timeline row carries the homeserver's download URL already.
+    const QString url =
+        mediaUrl.startsWith(u"mxc://") ? core::MatrixService::instance().mxcToHttpUrl(mediaUrl) : mediaUrl;
     if (url.isEmpty())
         throw missingAudio(kNoUrlText);
     co_return Source{QUrl(url), false};

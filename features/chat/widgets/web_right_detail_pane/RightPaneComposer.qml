@@ -52,6 +52,7 @@ Rectangle {
                         objectName: "paneQuoteSender"
                         width: parent.width
                         text: "Đang trả lời " + (box.composer.replyTarget.senderName || "")
+                        textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font.bold: true
                         font.pixelSize: 12

@@ -50,7 +50,7 @@ Item {
                     width: parent.width - 24
                     spacing: 8
                     Rectangle { anchors.verticalCenter: parent.verticalCenter; width: (parent.width - dayText.width - 16) / 2; height: 1; color: Theme.border }
-                    Text { id: dayText; objectName: "paneThreadDay"; text: view.conversation.dateHeader; font: Theme.labelSmall; color: Theme.textSecondary }
+                    Text { id: dayText; objectName: "paneThreadDay"; text: view.conversation.dateHeader; textFormat: Text.PlainText; font: Theme.labelSmall; color: Theme.textSecondary }
                     Rectangle { anchors.verticalCenter: parent.verticalCenter; width: (parent.width - dayText.width - 16) / 2; height: 1; color: Theme.border }
                 }
                 RightPaneMessageRow {
@@ -69,7 +69,7 @@ Item {
                     width: parent.width - 24
                     spacing: 8
                     Rectangle { anchors.verticalCenter: parent.verticalCenter; width: (parent.width - countText.width - 16) / 2; height: 1; color: Theme.border }
-                    Text { id: countText; objectName: "paneReplyCount"; text: view.conversation.replyCountText; font: Theme.labelSmall; color: Theme.textSecondary }
+                    Text { id: countText; objectName: "paneReplyCount"; text: view.conversation.replyCountText; textFormat: Text.PlainText; font: Theme.labelSmall; color: Theme.textSecondary }
                     Rectangle { anchors.verticalCenter: parent.verticalCenter; width: (parent.width - countText.width - 16) / 2; height: 1; color: Theme.border }
                 }
                 Row {

@@ -54,6 +54,7 @@ Item {
                     objectName: "paneMessageSender"
                     Layout.fillWidth: true
                     text: row.message.senderName || ""
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.family: Theme.fontFamily
                     font.pixelSize: 13
@@ -68,7 +69,7 @@ Item {
                     canRetry: row.message.canRetry === true
                     onRetryRequested: row.retryRequested(row.message.eventId)
                 }
-                Text { objectName: "paneMessageTime"; text: row.message.timeText || ""; font: Theme.labelSmall; color: Theme.textTertiary }
+                Text { objectName: "paneMessageTime"; text: row.message.timeText || ""; textFormat: Text.PlainText; font: Theme.labelSmall; color: Theme.textTertiary }
             }
             MatrixImageWidget {
                 visible: row.message.kind === "image"
@@ -100,6 +101,7 @@ Item {
                     Text {
                         Layout.fillWidth: true
                         text: row.message.fileName || ""
+                        textFormat: Text.PlainText
                         elide: Text.ElideMiddle
                         maximumLineCount: 1
                         font: Theme.bodySmall

@@ -32,6 +32,7 @@ Item {
                 objectName: "panePinnedHeader"
                 Layout.fillWidth: true
                 text: "Tin nhắn đã ghim (" + tab.pinned.pinnedCount + ")"
+                textFormat: Text.PlainText
                 font: Theme.titleSmall
                 color: Theme.textPrimary
             }
@@ -84,13 +85,14 @@ Item {
                             objectName: "panePinnedSender"
                             Layout.fillWidth: true
                             text: card.modelData.senderName
+                            textFormat: Text.PlainText
                             elide: Text.ElideRight
                             font.bold: true
                             font.pixelSize: 12
                             font.family: Theme.fontFamily
                             color: Theme.textPrimary
                         }
-                        Text { objectName: "panePinnedAge"; text: card.modelData.ageText; font: Theme.labelSmall; color: Theme.textTertiary }
+                        Text { objectName: "panePinnedAge"; text: card.modelData.ageText; textFormat: Text.PlainText; font: Theme.labelSmall; color: Theme.textTertiary }
                         ToolButton {
                             objectName: "panePinnedUnpin"
                             implicitWidth: 24
@@ -123,6 +125,7 @@ Item {
                     visible: tab.pinned.olderText !== ""
                     anchors.centerIn: parent
                     text: tab.pinned.olderText
+                    textFormat: Text.PlainText
                     font: Theme.labelSmall
                     color: Theme.textTertiary
                 }

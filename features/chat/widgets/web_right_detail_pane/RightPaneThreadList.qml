@@ -95,6 +95,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: tab.list.emptyTitle
+            textFormat: Text.PlainText
             font: Theme.titleSmall
             color: Theme.textPrimary
         }
@@ -104,6 +105,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: tab.list.emptySubtitle
+            textFormat: Text.PlainText
             font: Theme.bodySmall
             color: Theme.textSecondary
         }

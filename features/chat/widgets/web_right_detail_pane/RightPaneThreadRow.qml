@@ -45,6 +45,7 @@ Rectangle {
                     objectName: "paneThreadSender"
                     Layout.fillWidth: true
                     text: row.modelData.rootSenderName
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.family: Theme.fontFamily
                     font.pixelSize: 13
@@ -73,12 +74,13 @@ Rectangle {
                     ToolTip.text: "Bấm để đánh dấu luồng này đã đọc"
                     TapHandler { onTapped: row.threads.list.markThreadRead(row.modelData.rootEventId) }
                 }
-                Text { objectName: "paneThreadTime"; text: row.modelData.timeText; font: Theme.labelSmall; color: Theme.textSecondary }
+                Text { objectName: "paneThreadTime"; text: row.modelData.timeText; textFormat: Text.PlainText; font: Theme.labelSmall; color: Theme.textSecondary }
             }
             Text {
                 objectName: "paneThreadPreview"
                 Layout.fillWidth: true
                 text: row.modelData.rootPreview
+                textFormat: Text.PlainText
                 maximumLineCount: 2
                 wrapMode: Text.Wrap
                 elide: Text.ElideRight
@@ -89,12 +91,13 @@ Rectangle {
                 Layout.fillWidth: true
                 spacing: 6
                 VeskaIcon { name: "chat_bubble_outline"; width: 14; height: 14; color: Theme.primary }
-                Text { objectName: "paneThreadReplyCount"; text: row.modelData.replyCount; font: Theme.labelSmall; color: Theme.primary }
+                Text { objectName: "paneThreadReplyCount"; text: row.modelData.replyCount; textFormat: Text.PlainText; font: Theme.labelSmall; color: Theme.primary }
                 VeskaAvatar { size: 16; name: row.modelData.latestSenderName; avatarUrl: row.modelData.latestSenderAvatar }
                 Text {
                     objectName: "paneThreadLatest"
                     Layout.fillWidth: true
                     text: row.modelData.latestPreview
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     font: Theme.bodySmall

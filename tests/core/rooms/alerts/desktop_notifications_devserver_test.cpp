@@ -207,6 +207,19 @@ TEST_F(DesktopNotificationsDevserverTest, AMessageIsACardThatReadingWithdrawsAnd
     EXPECT_TRUE(awaitClosed(second)) << "reading the room withdraws the server's card";
 }
 
+TEST_F(DesktopNotificationsDevserverTest, AServerReadingBodyMarkupGetsThePeersTextEscaped)
+{
+    start(QStringLiteral("body body-markup actions"));
+    const QString roomId = encryptedRoomWithPeer("nio-markup", "Phòng markup");
+    ASSERT_FALSE(roomId.isEmpty());
+
+    ASSERT_NE(peerSends(roomId, "Mì & phở < 3 &amp;lt;a href=\"http://127.0.0.1:9/\"&amp;gt;bấm"), 0U);
+    const ReceivedCard card = notifications_->cards().back();
+    EXPECT_TRUE(card.body.endsWith(
+        QStringLiteral(": Mì &amp; phở &lt; 3 &amp;lt;a href=\"http://127.0.0.1:9/\"&amp;gt;bấm")))
+        << card.body.toStdString();
+}
+
 TEST_F(DesktopNotificationsDevserverTest, WithoutPreviewsNothingOfTheEncryptedMessageReachesTheServer)
 {
     start(QStringLiteral("body actions inline-reply"));

@@ -418,6 +418,7 @@ TEST(FormatNotificationBodyTest, LeavesOneLineOfPlainText)
         {"<mx-reply>Cũ</mx-reply>Trả <b>lời</b>\n  ngay", "Trả lời ngay"},
         {"<blockquote class=\"q\">Trích</blockquote>Ý mình", "Ý mình"},
         {"Mì &amp; phở", "Mì & phở"},
+        {"&lt;img src=&quot;http://127.0.0.1:9/x.png&quot;&gt;Chào", "Chào"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(formatNotificationBody(QString::fromUtf8(c.text)), QString::fromUtf8(c.body)) << c.text;
