@@ -7,6 +7,7 @@
 #include "core/notifications/task_reminder_service.h"
 #include "core/rooms/matrix_room_service.h"
 #include "core/rooms/people/media_cache/local_media_cache_service.h"
+#include "core/rooms/people/media_cache/media_cache_files.h"
 #include "core/rooms/room_sessions.h"
 #include "core/security/matrix_crypto_service.h"
 #include "core/services/app_log_service.h"
@@ -634,6 +635,52 @@ TEST_F(AccountSwitchInFlightTest, AnAnswerThatArrivesAfterTheSwitchIsDroppedWith
         EXPECT_FALSE(service().client().getRoomById(roomId).has_value());
         EXPECT_EQ(awaitTask(service().client().getProfile(binh.toStdString())).avatarUrl, std::nullopt);
     }
+}
+
+class MediaPurgeRaceTest : public HeldAnswersTest {
+protected:
+    MediaPurgeRaceTest() : HeldAnswersTest({QStringLiteral("/media/v3/download")}) {}
+
+    // Names of the media cache's data keys in the credential store.
+    QStringList mediaKeyNames() const
+    {
+        QStringList names;
+        for (const QString& name : storage_->values.keys())
+            if (name.contains(QStringLiteral("veska_media_cache_key")))
+                names << name;
+        return names;
+    }
+};
+
+TEST_F(MediaPurgeRaceTest, ADownloadThatEndsAfterTheLogoutPurgeLeavesNoFileAndNoKey)
+{
+    registerUser(QStringLiteral("an"));
+    const QString an = *service().userId();
+    MatrixRoomService& rooms = MatrixRoomService::instance(service());
+    platform::matrix::MatrixClient& client = service().client();
+    const std::string mxc = awaitTask(client.uploadContent("photo bytes", "photo.png"));
+    const nlohmann::ordered_json roomBody{{"name", "Ảnh"}};
+    const std::string roomId = awaitTask(client.api()->createRoom(roomBody));
+    const nlohmann::ordered_json photo{{"msgtype", "m.image"}, {"body", "photo.png"}, {"url", mxc}};
+    const std::string eventId = awaitTask(client.api()->sendMessageEvent(roomId, "m.room.message", "txn-photo", photo));
+    const QString room = QString::fromStdString(roomId);
+    for (int round = 0; round < 20 && !rooms.getRoomById(room); ++round)
+        awaitTask(testing::nextEmission(&client, &platform::matrix::MatrixClient::synced, std::chrono::seconds(10)));
+    ASSERT_TRUE(rooms.getRoomById(room));
+    // An earlier picture made the account's data key.
+    awaitTask(LocalMediaCacheService::instance().saveMediaBytes(QStringLiteral("$earlier"), "earlier picture"));
+    ASSERT_EQ(mediaKeyNames().size(), 1);
+
+    auto download = rooms.downloadAttachmentBytes(room, QString::fromStdString(eventId));
+    ASSERT_EQ(hold("GET", QStringLiteral("held")), 1);
+    awaitTask(service().logout());
+    ASSERT_EQ(hold("POST", QStringLiteral("release")), 1);
+    awaitTask(std::move(download));
+
+    const std::optional<QString> folder = mediaCacheUserFolder(MediaCacheRoots::system(), mediaCacheUserPrefix(an));
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(QDir(*folder).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(mediaKeyNames(), QStringList());
 }
 
 } // namespace
