@@ -11,8 +11,9 @@ namespace tessaly::core {
 // The room service beside a matrix-nio peer of its own key store.
 class EncryptedPeerRoomTest : public RoomServiceDevserverTest {
 protected:
-    // Our encrypted room, joined by the peer once our device is known to it.
-    QString encryptedRoomWithPeer(const char* peerPrefix, const char* roomName)
+    // Our encrypted room, joined by the peer once our device is known to it;
+    // `creation` adds to the room's creation body.
+    QString encryptedRoomWithPeer(const char* peerPrefix, const char* roomName, const Json& creation = Json::object())
     {
         const std::string peerUser = testing::uniqueLocalpart(peerPrefix);
         const std::optional<std::string> peerId =
@@ -21,6 +22,7 @@ protected:
         const Json encryption = {
             {"type", "m.room.encryption"}, {"state_key", ""}, {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}};
         Json body = {{"name", roomName}, {"invite", {peerId.value_or("")}}, {"initial_state", {encryption}}};
+        body.update(creation);
         const QString roomId = QString::fromStdString(awaitTask(client().api()->createRoom(body)));
         for (int round = 0; round < 20 && !rooms().getRoomById(roomId); ++round)
             awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
