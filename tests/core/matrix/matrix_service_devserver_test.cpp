@@ -625,8 +625,10 @@ TEST_F(AccountSwitchInFlightTest, AnAnswerThatArrivesAfterTheSwitchIsDroppedWith
         QCoro::Task<void> request = start(roomId);
         ASSERT_EQ(hold("GET", QStringLiteral("held")), 1);
         ASSERT_EQ(awaitTask(service().switchAccount(binh)), binh);
-        if (outgoing)
+        // The outgoing client is gone before its answer comes.
+        if (outgoing) {
             ASSERT_TRUE(awaitTask(testing::nextEmission(outgoing.data(), &QObject::destroyed, std::chrono::seconds(10))));
+        }
         ASSERT_EQ(hold("POST", QStringLiteral("release")), 1);
         EXPECT_ANY_THROW(awaitTask(std::move(request)));
         // Nothing of the outgoing account reached the one signed in now.
@@ -639,7 +641,7 @@ TEST_F(AccountSwitchInFlightTest, AnAnswerThatArrivesAfterTheSwitchIsDroppedWith
 
 class MediaPurgeRaceTest : public HeldAnswersTest {
 protected:
-    MediaPurgeRaceTest() : HeldAnswersTest({QStringLiteral("/media/v3/download")}) {}
+    MediaPurgeRaceTest() : HeldAnswersTest({QStringLiteral("/download/")}) {}
 
     // Names of the media cache's data keys in the credential store.
     QStringList mediaKeyNames() const
