@@ -9,7 +9,8 @@ constexpr qint64 kMaxJsonBody = 1024 * 1024;
 
 } // namespace
 
-Homeserver::Homeserver(Options options) : state_(std::move(options)), rateLimiter_(state_.options.rateLimit)
+Homeserver::Homeserver(Options options)
+    : state_(std::move(options)), rateLimiter_(state_.options.rateLimit), hold_(state_, state_.options.holdPaths)
 {
     router_.setAuthenticator([this](RequestContext& context) {
         const auto session = state_.accounts.session(context.accessToken);
@@ -41,6 +42,7 @@ Homeserver::Homeserver(Options options) : state_(std::move(options)), rateLimite
     addToDeviceRoutes(router_, state_);
     addPeopleRoutes(router_, state_);
     addSlidingSyncRoutes(router_, state_);
+    hold_.addRoutes(router_);
 }
 
 Homeserver::~Homeserver()
@@ -60,7 +62,7 @@ bool Homeserver::openDatabase()
 Reply Homeserver::handle(const HttpRequest& request)
 {
     const std::uint64_t acknowledged = state_.toDevice.acknowledged();
-    Reply reply = router_.dispatch(request);
+    Reply reply = hold_.pass(request.path, router_.dispatch(request));
     // A sync that acknowledged to-device messages changed the state too.
     if ((request.method != "GET" && request.method != "OPTIONS") || state_.toDevice.acknowledged() != acknowledged)
         ++unsavedChanges_;

@@ -3,6 +3,7 @@
 #include "devserver/http_server.h"
 #include "devserver/persistence.h"
 #include "devserver/rate_limiter.h"
+#include "devserver/request_hold.h"
 #include "devserver/router.h"
 #include "devserver/server_state.h"
 
@@ -30,6 +31,7 @@ private:
     ServerState state_;
     Router router_;
     RateLimiter rateLimiter_;
+    RequestHold hold_;
     std::unique_ptr<Persistence> persistence_;
     // Requests that may have changed something since the last save.
     quint64 unsavedChanges_ = 0;

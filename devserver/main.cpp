@@ -76,11 +76,14 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     const QCommandLineOption noSlidingSync("no-sliding-sync", "No simplified sliding-sync endpoint (404).");
     const QCommandLineOption rateLimit("rate-limit", "Requests per second per access token (0: off).", "N", "0");
     const QCommandLineOption turnUri("turn-uri", "TURN uri to hand out (repeatable).", "URI");
+    const QCommandLineOption holdPath("hold-path",
+                                      "Answers to requests whose path holds this wait for a release (repeatable).",
+                                      "FRAGMENT");
     const QCommandLineOption admin("admin", "Localpart allowed to use the admin endpoints (repeatable).", "NAME");
     parser.addOptions({port, serverName, db, deterministic, demo, demoPassword, registrationToken, rateLimit, turnUri,
                        admin, registrationStage, registrationDisabled, registrationEmailFlow, crossSigningDummyAuth,
                        crossSigningPasswordAlways, sendDropConnection, sendDelayMs, versionsBeforeThreads, noSlidingSync,
-                       mediaUploadDelayMs, eventClockAheadMs, benchRooms, benchHistory});
+                       mediaUploadDelayMs, eventClockAheadMs, benchRooms, benchHistory, holdPath});
     parser.process(app);
 
     bool portOk = false;
@@ -128,6 +131,8 @@ bool parseOptions(const QCoreApplication& app, Options* options)
         for (const QString& uri : parser.values(turnUri))
             options->turnUris.push_back(uri.toStdString());
     }
+    for (const QString& fragment : parser.values(holdPath))
+        options->holdPaths.push_back(fragment.toStdString());
     for (const QString& name : parser.values(admin))
         options->admins.push_back(name.toStdString());
     return true;

@@ -46,6 +46,8 @@ struct Options {
     std::vector<std::string> turnUris{"turn:127.0.0.1:3478?transport=udp", "turn:127.0.0.1:3478?transport=tcp"};
     std::string turnUsername = "devserver";
     std::string turnPassword = "devserver-turn";
+    // Answers to requests whose path holds one of these wait for a test's release.
+    std::vector<std::string> holdPaths;
     // Localparts allowed to use the admin endpoints.
     std::vector<std::string> admins;
     // Filled in once the port is known.

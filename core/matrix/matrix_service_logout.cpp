@@ -131,8 +131,9 @@ QCoro::Task<void> MatrixService::clearCredentials(std::optional<QString> userId)
     std::optional<QString> decryptedOwner = known ? userId : std::nullopt;
     co_await forgetDecryptedMessages(std::move(decryptedOwner));
     try {
+        std::optional<QString> mediaOwner = known ? userId : std::nullopt;
         if (rooms_)
-            rooms_->clearMediaCache(known ? userId : std::nullopt);
+            co_await rooms_->clearMediaCache(std::move(mediaOwner));
         clearThreadReadState(known ? userId : std::nullopt);
         ReadReceiptPrivacy::clearCache();
         ChatPreferencesService::instance().clearCache();
@@ -144,7 +145,7 @@ QCoro::Task<void> MatrixService::purgeUserLocalData(QString userId, std::optiona
 {
     MatrixDatabaseHelper::deleteDatabaseFile(dbNameForUser(userId, homeserverUrl));
     if (rooms_)
-        rooms_->clearMediaCache(userId);
+        co_await rooms_->clearMediaCache(userId);
     // Pictures fetched with the account's token go with it.
     platform::NetworkImageLoader::instance().forgetAccount(userId);
     co_await forgetDecryptedMessages(userId);

@@ -31,17 +31,27 @@ bool hasSocialSpaceTag(const platform::matrix::Room& room)
 
 } // namespace
 
+std::optional<platform::matrix::StoredEvent> MatrixSocialService::roomPartition(const platform::matrix::Room& room)
+{
+    auto partition = room.state("app.social.partition");
+    if (!partition || !partition->content.is_object() || partition->sender.empty())
+        return std::nullopt;
+    const auto create = room.state("m.room.create");
+    if ((create && create->sender == partition->sender) || room.ownUserId() == partition->sender)
+        return partition;
+    return std::nullopt;
+}
+
 bool MatrixSocialService::isSocialRoom(const platform::matrix::Room& room)
 {
-    return creationType(room).starts_with("app.social.") || stateContent(room, "app.social.partition") ||
-           hasSocialSpaceTag(room);
+    return creationType(room).starts_with("app.social.") || roomPartition(room) || hasSocialSpaceTag(room);
 }
 
 bool MatrixSocialService::isSocialPageRoom(const platform::matrix::Room& room)
 {
     if (creationType(room) == "app.social.page")
         return true;
-    if (const auto partition = stateContent(room, "app.social.partition"); partition && partition->value("partition", Json()) == "page")
+    if (const auto partition = roomPartition(room); partition && partition->content.value("partition", Json()) == "page")
         return true;
     const auto config = stateContent(room, "app.social.page.config");
     return config && config->value("is_standalone_page", Json()) == true;

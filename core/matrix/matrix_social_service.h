@@ -12,6 +12,7 @@
 
 namespace tessaly::platform::matrix {
 class Room;
+struct StoredEvent;
 }
 
 namespace tessaly::core {
@@ -131,6 +132,9 @@ public:
     // --- social rooms: told by creation type, state and own tags, never by names members may change
     static bool isSocialRoom(const platform::matrix::Room& room);
     static bool isSocialPageRoom(const platform::matrix::Room& room);
+    // The room's partition state, when its creator or the signed-in user set it:
+    // from any other member, the peer of a direct chat too, it would hide the room.
+    static std::optional<platform::matrix::StoredEvent> roomPartition(const platform::matrix::Room& room);
 
 private:
     bool running_ = false;

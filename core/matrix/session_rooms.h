@@ -32,8 +32,8 @@ public:
     // The room service forgets the previous account; nothing when it was never
     // created. Without rebinding it waits for the next signed-in state.
     virtual void resetRoomService(bool rebindListeners) = 0;
-    // The media kept on this device for one user, or for every user when none.
-    virtual void clearMediaCache(const std::optional<QString>& userId) = 0;
+    // The media kept on this device for one user (with its key), or for every user when none.
+    virtual QCoro::Task<void> clearMediaCache(std::optional<QString> userId) = 0;
 
     // The identities remembered by this viewer, loaded before the session goes on.
     virtual QCoro::Task<void> loadViewer(std::optional<QString> viewerId) = 0;

@@ -62,11 +62,12 @@ int membershipRank(const Room& room)
 QCoro::Task<QString> MatrixRoomService::createRoom(CreateRoomOptions options)
 {
     try {
-        platform::matrix::MatrixClient& matrix = client();
-        std::shared_ptr<platform::matrix::MatrixApi> api = matrix.api();
+        // An account switch while the room is made deletes this client.
+        const QPointer<platform::matrix::MatrixClient> matrix(&client());
+        std::shared_ptr<platform::matrix::MatrixApi> api = matrix->api();
         const Json initialState = options.initialState();
         const QStringList invites =
-            cleanInvites(options.invites, QString::fromStdString(matrix.userId().value_or(std::string())));
+            cleanInvites(options.invites, QString::fromStdString(matrix->userId().value_or(std::string())));
         std::string id;
         bool inviteOneByOne = false;
         try {
@@ -101,7 +102,9 @@ QCoro::Task<QString> MatrixRoomService::createRoom(CreateRoomOptions options)
             try {
                 const std::string fileName =
                     options.avatarFileName.value_or(QStringLiteral("group_avatar.jpg")).toStdString();
-                const std::string url = co_await matrix.uploadContent(*options.avatarBytes, fileName);
+                if (!matrix)
+                    throw std::runtime_error("the account changed before the avatar went up");
+                const std::string url = co_await matrix->uploadContent(*options.avatarBytes, fileName);
                 const std::string type = "m.room.avatar";
                 const std::string stateKey;
                 Json content = {{"url", url}};

@@ -129,6 +129,8 @@ QCoro::Task<std::optional<QByteArray>> MatrixRoomService::downloadAttachmentByte
     const std::optional<QString> userId =
         matrix && matrix->userId() ? std::optional<QString>(QString::fromStdString(*matrix->userId())) : std::nullopt;
     LocalMediaCacheService& cache = LocalMediaCacheService::instance();
+    // A logout's purge while the download runs keeps its bytes out of the cache.
+    const quint64 clearGeneration = cache.clearGeneration();
     std::optional<QByteArray> cached = co_await cache.getMediaBytes(eventId, userId);
     if (cached && !cached->isEmpty())
         co_return cached;
@@ -145,7 +147,7 @@ QCoro::Task<std::optional<QByteArray>> MatrixRoomService::downloadAttachmentByte
             debugConsole(QStringLiteral("⚠️ downloadAttachmentBytes: the attachment of ") + eventId
                          + QStringLiteral(" does not match its hash"));
         else if (!bytes->isEmpty())
-            cache.saveMediaBytes(eventId, *bytes, userId);
+            cache.saveMediaBytes(eventId, *bytes, userId, clearGeneration);
         co_return bytes;
     } catch (const std::exception& error) {
         debugConsole(QStringLiteral("downloadAttachmentBytes failed for ") + eventId + QStringLiteral(": ")

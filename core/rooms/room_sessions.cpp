@@ -59,10 +59,10 @@ void RoomSessions::resetRoomService(bool rebindListeners)
         rooms->resetForNewAccount(rebindListeners);
 }
 
-void RoomSessions::clearMediaCache(const std::optional<QString>& userId)
+QCoro::Task<void> RoomSessions::clearMediaCache(std::optional<QString> userId)
 {
     if (userId)
-        LocalMediaCacheService::instance().clearUserCache(userId);
+        co_await LocalMediaCacheService::instance().clearUserCache(std::move(userId));
     else
         LocalMediaCacheService::instance().clearCache();
 }

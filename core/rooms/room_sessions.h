@@ -28,7 +28,7 @@ public:
     void attachSync(platform::matrix::MatrixClient& client) override;
     void resetSessions() override;
     void resetRoomService(bool rebindListeners) override;
-    void clearMediaCache(const std::optional<QString>& userId) override;
+    QCoro::Task<void> clearMediaCache(std::optional<QString> userId) override;
     QCoro::Task<void> loadViewer(std::optional<QString> viewerId) override;
     void forgetViewer() override;
     std::optional<PeerIdentity> rememberedIdentity(const QString& userId) const override;

@@ -12,6 +12,7 @@
 
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <stdexcept>
 
 namespace tessaly::platform::matrix {
 namespace {
@@ -73,11 +74,19 @@ std::shared_ptr<MatrixApi> MatrixClient::api()
     return api_;
 }
 
+void MatrixClient::requireRunning(const QPointer<MatrixClient>& self)
+{
+    if (!self || self->disposed_)
+        throw std::runtime_error("the client ended while its request was under way");
+}
+
 QCoro::Task<void> MatrixClient::checkHomeserver(QUrl homeserver)
 {
+    QPointer<MatrixClient> self(this);
     auto transport = http_;
     MatrixApi probe(*transport, homeserver);
     co_await probe.versions();
+    requireRunning(self);
     setHomeserver(std::move(homeserver));
 }
 
@@ -124,8 +133,10 @@ QCoro::Task<void> MatrixClient::init(std::optional<ClientSession> session)
 QCoro::Task<LoginResult> MatrixClient::loginWithPassword(std::string user, std::string password,
                                                          std::string deviceName)
 {
+    QPointer<MatrixClient> self(this);
     auto connection = api();
     const LoginResult result = co_await connection->loginWithPassword(user, password, deviceName);
+    requireRunning(self);
     // Built apart from the co_await: GCC 12 miscompiles awaits on aggregate temporaries.
     ClientSession session{result.accessToken, result.userId, result.deviceId, deviceName, homeserver_,
                           result.refreshToken, std::nullopt};
@@ -135,10 +146,12 @@ QCoro::Task<LoginResult> MatrixClient::loginWithPassword(std::string user, std::
 
 QCoro::Task<RegisterOutcome> MatrixClient::registerAccount(Json body, std::string deviceName)
 {
+    QPointer<MatrixClient> self(this);
     auto connection = api();
     if (!deviceName.empty())
         body["initial_device_display_name"] = deviceName;
     RegisterOutcome outcome = co_await connection->registerAccount(std::move(body));
+    requireRunning(self);
     if (outcome.session) {
         const LoginResult& session = *outcome.session;
         if (session.accessToken.empty() || session.deviceId.empty() || session.userId.empty() || homeserver_.isEmpty())
@@ -152,6 +165,7 @@ QCoro::Task<RegisterOutcome> MatrixClient::registerAccount(Json body, std::strin
 
 QCoro::Task<void> MatrixClient::logout()
 {
+    QPointer<MatrixClient> self(this);
     stopSyncLoop();
     std::exception_ptr failure;
     if (isLogged()) {
@@ -162,6 +176,7 @@ QCoro::Task<void> MatrixClient::logout()
             failure = std::current_exception();
         }
     }
+    requireRunning(self);
     forgetSession();
     database().clear();
     stopVerification();
@@ -302,9 +317,13 @@ QByteArray MatrixClient::contentTypeFor(const std::string& fileName, const QByte
 
 QCoro::Task<std::string> MatrixClient::uploadContent(QByteArray data, std::string fileName)
 {
+    QPointer<MatrixClient> self(this);
     auto connection = api();
     const QByteArray contentType = contentTypeFor(fileName, data);
-    co_return co_await connection->uploadMedia(std::move(data), contentType, fileName);
+    std::string uri = co_await connection->uploadMedia(std::move(data), contentType, fileName);
+    // The media belongs to the account that sent it, not to whoever signed in since.
+    requireRunning(self);
+    co_return uri;
 }
 
 QCoro::Task<Json> MatrixClient::searchUserDirectory(std::string term)

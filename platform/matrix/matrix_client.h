@@ -5,6 +5,7 @@
 #include "platform/matrix/sync_changes.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <exception>
@@ -177,6 +178,10 @@ Q_SIGNALS:
     void loginStateChanged(bool loggedIn);
 
 private:
+    // Work resumed after an answer goes on only while its client runs: an
+    // account switch disposes and deletes the client meanwhile, and the
+    // answer is dropped then.
+    static void requireRunning(const QPointer<MatrixClient>& self);
     void adopt(const ClientSession& session);
     QCoro::Task<void> startEncryption(const ClientSession& session);
     void startVerification();

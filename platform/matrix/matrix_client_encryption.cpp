@@ -6,7 +6,6 @@
 #include "platform/matrix/timeline.h"
 
 #include <QPointer>
-#include <stdexcept>
 
 namespace tessaly::platform::matrix {
 namespace {
@@ -38,8 +37,7 @@ QCoro::Task<void> MatrixClient::startEncryption(const ClientSession& session)
     std::function<QCoro::Task<std::string>(std::string)> source = options_.pickleKeySource;
     const ClientSession started = session;
     const std::string pickleKey = co_await source(started.userId);
-    if (!self || disposed_)
-        throw std::runtime_error("the client was disposed while encryption started");
+    requireRunning(self);
     crypto::CryptoMachineOptions options;
     options.userId = started.userId;
     options.deviceId = started.deviceId;

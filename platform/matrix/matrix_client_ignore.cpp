@@ -44,7 +44,9 @@ std::vector<std::string> MatrixClient::ignoredUsers()
 QCoro::Task<void> MatrixClient::ignoreUser(std::string userId)
 {
     requireUserId(userId);
+    QPointer<MatrixClient> self(this);
     co_await leaveRoomsOf(userId);
+    requireRunning(self);
     Json ignored = ignoredUsersObject(database());
     ignored[userId] = Json::object();
     co_await writeIgnoredUsers(std::move(ignored));
@@ -80,8 +82,10 @@ QCoro::Task<void> MatrixClient::leaveRoomsOf(std::string userId)
 QCoro::Task<void> MatrixClient::writeIgnoredUsers(Json ignored)
 {
     const Json content{{"ignored_users", std::move(ignored)}};
+    QPointer<MatrixClient> self(this);
     auto connection = api();
     co_await connection->setAccountData(userId_.value_or(std::string()), kIgnoredUserList, content);
+    requireRunning(self);
     // Events of an ignored user are dropped by the server from now on, so
     // what the cache holds is rebuilt from a fresh sync.
     const bool wasSyncing = syncLoop_ != nullptr;

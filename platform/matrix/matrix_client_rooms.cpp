@@ -24,8 +24,10 @@ void MatrixClient::announceSync(const SyncChanges& changes)
 
 QCoro::Task<void> MatrixClient::loadRoomMembers(std::string roomId)
 {
+    QPointer<MatrixClient> self(this);
     auto connection = api();
     const Json answer = co_await connection->members(roomId);
+    requireRunning(self);
     const auto chunk = answer.find("chunk");
     if (chunk == answer.end() || !chunk->is_array())
         throw MatrixError::malformed("members answer has no member list");

@@ -61,6 +61,8 @@ public:
     // The other side of a direct chat: whom the account's m.direct lists the
     // room under, else the inviter when our invitation is marked direct.
     std::optional<std::string> directPeer(const std::string& ownUserId) const;
+    // The account whose store holds the room; empty before a session was stored.
+    std::string ownUserId() const;
     // m.room.join_rules; empty when the room has none.
     std::string joinRule() const;
     std::optional<StoredEvent> state(const std::string& type, const std::string& stateKey = {}) const;
@@ -87,7 +89,6 @@ public:
 private:
     std::vector<RoomMember> membersIn(std::initializer_list<std::string_view> memberships) const;
     std::string contentString(const char* type, const char* key) const;
-    std::string ownUserId() const;
 
     MatrixStore& store_;
     std::string roomId_;

@@ -30,11 +30,13 @@ AppLifecycle& AppLifecycle::instance()
 
 AppLifecycle::AppLifecycle()
 {
-    if (!qGuiApp)
+    // A checked cast: without a GUI the application is a plain QCoreApplication.
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app)
         return;
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+    connect(app, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { report(fromQt(state)); });
-    connect(qGuiApp, &QCoreApplication::aboutToQuit, this, [this] { report(AppLifecycleState::detached); });
+    connect(app, &QCoreApplication::aboutToQuit, this, [this] { report(AppLifecycleState::detached); });
 }
 
 void AppLifecycle::report(AppLifecycleState state)

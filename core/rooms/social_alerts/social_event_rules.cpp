@@ -18,7 +18,7 @@ SocialRoomFacts socialRoomFacts(const platform::matrix::Room& room, const QStrin
     const SenderIdentity identity = resolveSenderIdentity(senderId, {.room = &room, .client = client});
     facts.senderName = identity.displayName;
     facts.knownSenderAvatar = identity.avatarUrl;
-    if (const auto partition = room.state("app.social.partition")) {
+    if (const auto partition = MatrixSocialService::roomPartition(room)) {
         if (const QString owner = social::trimmedText(partition->content, "owner"); !owner.isEmpty())
             facts.wallOwner = owner;
     }

@@ -7,6 +7,7 @@
 #include "core/notifications/task_reminder_service.h"
 #include "core/rooms/matrix_room_service.h"
 #include "core/rooms/people/media_cache/local_media_cache_service.h"
+#include "core/rooms/people/media_cache/media_cache_files.h"
 #include "core/rooms/room_sessions.h"
 #include "core/security/matrix_crypto_service.h"
 #include "core/services/app_log_service.h"
@@ -47,6 +48,8 @@ using testing::awaitTask;
 // A fresh process state: its own data folder, preferences and credential store.
 class MatrixServiceDevserverTest : public ::testing::Test {
 protected:
+    explicit MatrixServiceDevserverTest(const QStringList& devserverFlags = {}) : server_(devserverFlags) {}
+
     void SetUp() override
     {
         ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
@@ -550,6 +553,136 @@ TEST_F(MatrixServiceDevserverTest, ANewAccountEmptiesTheMediaMemoryAndLogoutRemo
     awaitTask(service().logout());
     EXPECT_EQ(awaitTask(media.getMediaBytes(QStringLiteral("$photo"), binh)), std::nullopt);
     EXPECT_EQ(awaitTask(media.getMediaBytes(QStringLiteral("$photo"), an)), QByteArray("an's photo"));
+}
+
+// The server holds its answers to the given paths until the test lets them go.
+class HeldAnswersTest : public MatrixServiceDevserverTest {
+protected:
+    explicit HeldAnswersTest(const QStringList& paths) : MatrixServiceDevserverTest(holdFlags(paths)) {}
+
+    static QStringList holdFlags(const QStringList& paths)
+    {
+        QStringList flags;
+        for (const QString& path : paths)
+            flags << QStringLiteral("--hold-path") << path;
+        return flags;
+    }
+
+    void SetUp() override
+    {
+        if (server_.external())
+            GTEST_SKIP() << "needs the devserver's request hold";
+        MatrixServiceDevserverTest::SetUp();
+    }
+
+    // A call to one of the devserver's hold hooks; the number of answers it holds.
+    int hold(const QByteArray& method, const QString& hook)
+    {
+        const QUrl url = server_.url().resolved(QUrl(QStringLiteral("/_devserver/hold/v1/") + hook));
+        platform::http::HttpRequest request{method, url};
+        request.timeout = std::chrono::seconds(150);
+        const auto answer = nlohmann::json::parse(awaitTask(http_.send(std::move(request))).body.toStdString());
+        return answer.value(method == "GET" ? "held" : "released", 0);
+    }
+
+    platform::http::HttpClient http_;
+};
+
+class AccountSwitchInFlightTest : public HeldAnswersTest {
+protected:
+    AccountSwitchInFlightTest()
+        : HeldAnswersTest({QStringLiteral("/members"), QStringLiteral("/media/v3/upload"),
+                           QStringLiteral("m.ignored_user_list")})
+    {
+    }
+};
+
+TEST_F(AccountSwitchInFlightTest, AnAnswerThatArrivesAfterTheSwitchIsDroppedWithTheOutgoingClient)
+{
+    using Start = std::function<QCoro::Task<void>(const std::string& roomId)>;
+    const std::vector<std::pair<const char*, Start>> requests{
+        {"members",
+         [this](const std::string& roomId) { return service().client().loadRoomMembers(roomId); }},
+        {"upload",
+         [this](const std::string&) -> QCoro::Task<void> {
+             co_await service().client().uploadContent("bytes", "photo.png");
+         }},
+        {"ignore list", [this](const std::string&) { return service().client().ignoreUser("@someone:localhost"); }},
+        {"own avatar",
+         [this](const std::string&) { return service().updateAvatar("bytes", QStringLiteral("photo.png")); }},
+    };
+    registerUser(QStringLiteral("an"));
+    const QString an = *service().userId();
+    const nlohmann::ordered_json roomBody{{"name", "Phòng An"}};
+    const std::string roomId = awaitTask(service().client().api()->createRoom(roomBody));
+    // A second account signs up while the first is signed in.
+    registerUser(QStringLiteral("binh"));
+    const QString binh = *service().userId();
+    for (const auto& [name, start] : requests) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(awaitTask(service().switchAccount(an)), an);
+        const QPointer<platform::matrix::MatrixClient> outgoing(&service().client());
+        QCoro::Task<void> request = start(roomId);
+        ASSERT_EQ(hold("GET", QStringLiteral("held")), 1);
+        ASSERT_EQ(awaitTask(service().switchAccount(binh)), binh);
+        // The outgoing client is gone before its answer comes.
+        if (outgoing) {
+            ASSERT_TRUE(awaitTask(testing::nextEmission(outgoing.data(), &QObject::destroyed, std::chrono::seconds(10))));
+        }
+        ASSERT_EQ(hold("POST", QStringLiteral("release")), 1);
+        EXPECT_ANY_THROW(awaitTask(std::move(request)));
+        // Nothing of the outgoing account reached the one signed in now.
+        EXPECT_EQ(service().userId(), binh);
+        EXPECT_TRUE(service().client().ignoredUsers().empty());
+        EXPECT_FALSE(service().client().getRoomById(roomId).has_value());
+        EXPECT_EQ(awaitTask(service().client().getProfile(binh.toStdString())).avatarUrl, std::nullopt);
+    }
+}
+
+class MediaPurgeRaceTest : public HeldAnswersTest {
+protected:
+    MediaPurgeRaceTest() : HeldAnswersTest({QStringLiteral("/download/")}) {}
+
+    // Names of the media cache's data keys in the credential store.
+    QStringList mediaKeyNames() const
+    {
+        QStringList names;
+        for (const QString& name : storage_->values.keys())
+            if (name.contains(QStringLiteral("veska_media_cache_key")))
+                names << name;
+        return names;
+    }
+};
+
+TEST_F(MediaPurgeRaceTest, ADownloadThatEndsAfterTheLogoutPurgeLeavesNoFileAndNoKey)
+{
+    registerUser(QStringLiteral("an"));
+    const QString an = *service().userId();
+    MatrixRoomService& rooms = MatrixRoomService::instance(service());
+    platform::matrix::MatrixClient& client = service().client();
+    const std::string mxc = awaitTask(client.uploadContent("photo bytes", "photo.png"));
+    const nlohmann::ordered_json roomBody{{"name", "Ảnh"}};
+    const std::string roomId = awaitTask(client.api()->createRoom(roomBody));
+    const nlohmann::ordered_json photo{{"msgtype", "m.image"}, {"body", "photo.png"}, {"url", mxc}};
+    const std::string eventId = awaitTask(client.api()->sendMessageEvent(roomId, "m.room.message", "txn-photo", photo));
+    const QString room = QString::fromStdString(roomId);
+    for (int round = 0; round < 20 && !rooms.getRoomById(room); ++round)
+        awaitTask(testing::nextEmission(&client, &platform::matrix::MatrixClient::synced, std::chrono::seconds(10)));
+    ASSERT_TRUE(rooms.getRoomById(room));
+    // An earlier picture made the account's data key.
+    awaitTask(LocalMediaCacheService::instance().saveMediaBytes(QStringLiteral("$earlier"), "earlier picture"));
+    ASSERT_EQ(mediaKeyNames().size(), 1);
+
+    auto download = rooms.downloadAttachmentBytes(room, QString::fromStdString(eventId));
+    ASSERT_EQ(hold("GET", QStringLiteral("held")), 1);
+    awaitTask(service().logout());
+    ASSERT_EQ(hold("POST", QStringLiteral("release")), 1);
+    awaitTask(std::move(download));
+
+    const std::optional<QString> folder = mediaCacheUserFolder(MediaCacheRoots::system(), mediaCacheUserPrefix(an));
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(QDir(*folder).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(mediaKeyNames(), QStringList());
 }
 
 } // namespace

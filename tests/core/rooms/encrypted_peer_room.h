@@ -11,14 +11,16 @@ namespace tessaly::core {
 // The room service beside a matrix-nio peer of its own key store.
 class EncryptedPeerRoomTest : public RoomServiceDevserverTest {
 protected:
-    // Our encrypted room, joined by the peer once our device is known to it.
-    QString encryptedRoomWithPeer(const char* peerPrefix, const char* roomName)
+    // Our encrypted room, joined by the peer once our device is known to it;
+    // `creation` adds to the room's creation body.
+    QString encryptedRoomWithPeer(const char* peerPrefix, const char* roomName, const Json& creation = Json::object())
     {
-        return roomWithPeer(peerPrefix, roomName, true);
+        return roomWithPeer(peerPrefix, roomName, true, creation);
     }
 
     // The same, encrypted or in the clear.
-    QString roomWithPeer(const char* peerPrefix, const char* roomName, bool encrypted)
+    QString roomWithPeer(const char* peerPrefix, const char* roomName, bool encrypted,
+                         const Json& creation = Json::object())
     {
         const std::string peerUser = testing::uniqueLocalpart(peerPrefix);
         const std::optional<std::string> peerId =
@@ -30,6 +32,7 @@ protected:
         Json body = {{"name", roomName}, {"invite", {peerId.value_or("")}}};
         if (encrypted)
             body["initial_state"] = Json::array({encryption});
+        body.update(creation);
         const QString roomId = QString::fromStdString(awaitTask(client().api()->createRoom(body)));
         for (int round = 0; round < 20 && !rooms().getRoomById(roomId); ++round)
             awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));

@@ -311,5 +311,22 @@ TEST_F(StoredRoomsTest, SocialAndFaceDirectoryRoomsAreToldByCreationTypeAndState
     EXPECT_TRUE(isFaceDirectoryRoom(join(stateOnly({create("im.veska.face_directory")}))));
 }
 
+// Any member with the power may set the partition, the peer of a direct chat
+// too; it tells a social room only when the room's creator or this account set it.
+TEST_F(StoredRoomsTest, TheSocialPartitionCountsOnlyFromTheCreatorOrTheAccount)
+{
+    rooms_.store().storeClientRecord({{"user_id", "@me:x"}});
+    const struct {
+        const char* sender;
+        bool counts;
+    } cases[] = {{"@an:x", true}, {"@me:x", true}, {"@binh:x", false}};
+    for (const auto& c : cases) {
+        const auto room = join(stateOnly({roomEvent("$c", "m.room.create", "@an:x", 1, {{"creator", "@an:x"}}, ""),
+                                          roomEvent("$p", "app.social.partition", c.sender, 2, {{"partition", "page"}}, "")}));
+        EXPECT_EQ(MatrixSocialService::isSocialRoom(room), c.counts) << c.sender;
+        EXPECT_EQ(MatrixSocialService::isSocialPageRoom(room), c.counts) << c.sender;
+    }
+}
+
 } // namespace
 } // namespace tessaly::core

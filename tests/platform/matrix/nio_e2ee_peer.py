@@ -6,7 +6,8 @@ Each command is answered with one JSON line on stdout: {"ok": true, ...} or
 {"ok": false, "error": "..."}. It syncs in the background the whole time.
 
 Commands: login(url, user, password, store), create_room(name, invite),
-join(room_id), send(room_id, body), expect(room_id, sender, body, timeout),
+join(room_id), send(room_id, body), put_state(room_id, type, content),
+expect(room_id, sender, body, timeout),
 expect_ending(room_id, sender, ending, timeout),
 await_devices(user, count, timeout), quit.
 Relations: send_event(room_id, type, content) sends any event, encrypted in an
@@ -38,7 +39,8 @@ import uuid
 
 from nio import (Api, AsyncClient, AsyncClientConfig, DownloadResponse, Event, JoinResponse,
                  KeyVerificationCancel, LoginResponse, MegolmEvent, RoomCreateResponse, RoomEncryptedMedia,
-                 RoomMessageText, RoomSendResponse, ToDeviceMessage, ToDeviceResponse, UploadResponse)
+                 RoomMessageText, RoomPutStateResponse, RoomSendResponse, ToDeviceMessage, ToDeviceResponse,
+                 UploadResponse)
 from nio.crypto.attachments import decrypt_attachment, encrypt_attachment
 
 ENCRYPTION = {"type": "m.room.encryption", "state_key": "",
@@ -114,6 +116,10 @@ class Peer:
         check(await self.client.join(room_id), JoinResponse, "join")
         await self.wait_for(lambda: room_id in self.client.rooms, 20, "the joined room in sync")
         return {}
+
+    async def put_state(self, room_id, type, content):
+        sent = check(await self.client.room_put_state(room_id, type, content), RoomPutStateResponse, "put state")
+        return {"event_id": sent.event_id}
 
     def member_devices(self, room_id):
         room = self.client.rooms[room_id]

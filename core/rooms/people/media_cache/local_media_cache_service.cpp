@@ -130,9 +130,10 @@ QCoro::Task<std::optional<QByteArray>> LocalMediaCacheService::readDisk(QString 
 }
 
 QCoro::Task<void> LocalMediaCacheService::saveMediaBytes(QString mediaKey, QByteArray bytes,
-                                                         std::optional<QString> userId)
+                                                         std::optional<QString> userId,
+                                                         std::optional<quint64> clearGeneration)
 {
-    if (mediaKey.isEmpty() || bytes.isEmpty())
+    if (mediaKey.isEmpty() || bytes.isEmpty() || (clearGeneration && *clearGeneration != generation_))
         co_return;
     const QString prefix = prefixFor(userId);
     const QString scoped = scopedKey(prefix, mediaKey);
@@ -190,8 +191,8 @@ QCoro::Task<std::optional<QByteArray>> LocalMediaCacheService::loadWithDeduplica
     // A clear in between forgot this load; never drop a newer one.
     if (loads_.value(scoped) == load)
         loads_.remove(scoped);
-    if (!failure && load->bytes && !load->bytes->isEmpty() && generation == generation_)
-        co_await saveMediaBytes(mediaKey, *load->bytes, user);
+    if (!failure && load->bytes && !load->bytes->isEmpty())
+        co_await saveMediaBytes(mediaKey, *load->bytes, user, generation);
     load->done->complete(failure);
     if (failure)
         std::rethrow_exception(failure);
@@ -220,11 +221,19 @@ void LocalMediaCacheService::resetMemoryCache()
     debugConsole(QStringLiteral("🧹 [LocalMediaCacheService] Memory cache and in-flight downloads reset"));
 }
 
-void LocalMediaCacheService::clearUserCache(const std::optional<QString>& userId)
+QCoro::Task<void> LocalMediaCacheService::clearUserCache(std::optional<QString> userId)
 {
     const QString prefix = prefixFor(userId);
     forget(prefix + QLatin1Char(':'));
     removeMediaCacheFolders(roots_(), prefix);
+    // After a key creation under way, so that no key outlives the clear.
+    const AsyncMutex::Lock lock = co_await keyLock_.lock();
+    ciphers_.remove(prefix);
+    try {
+        co_await keys_.remove(keyNameOf(prefix));
+    } catch (...) {
+        debugConsole(QStringLiteral("⚠️ Error removing the media cache key: ") + errorText(std::current_exception()));
+    }
 }
 
 void LocalMediaCacheService::clearCache()

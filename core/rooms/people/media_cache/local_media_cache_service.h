@@ -35,7 +35,12 @@ public:
     std::optional<QByteArray> getMemoryMedia(const QString& mediaKey) const;
     // Memory, else the disk file (then kept in memory too); none for a miss.
     QCoro::Task<std::optional<QByteArray>> getMediaBytes(QString mediaKey, std::optional<QString> userId = {});
-    QCoro::Task<void> saveMediaBytes(QString mediaKey, QByteArray bytes, std::optional<QString> userId = {});
+    // Bytes fetched since `clearGeneration` (taken before the fetch) are dropped
+    // when a reset or clear came in between.
+    QCoro::Task<void> saveMediaBytes(QString mediaKey, QByteArray bytes, std::optional<QString> userId = {},
+                                     std::optional<quint64> clearGeneration = {});
+    // Moves on with every reset and clear.
+    quint64 clearGeneration() const { return generation_; }
     // Cached bytes, or the result of the load of the same key already running,
     // or the loader's own result, which is saved when not empty. The loader's
     // failure reaches every caller waiting for it.
@@ -43,8 +48,8 @@ public:
 
     // A new account: memory only, the disk stays.
     void resetMemoryCache();
-    // One user's memory and folders (the current user's when none).
-    void clearUserCache(const std::optional<QString>& userId = {});
+    // One user's memory, folders and data key (the current user's when none).
+    QCoro::Task<void> clearUserCache(std::optional<QString> userId = {});
     // Every user's memory and folders.
     void clearCache();
     QCoro::Task<MediaCacheStats> getCacheStats();

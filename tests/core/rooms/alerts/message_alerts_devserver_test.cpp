@@ -75,5 +75,44 @@ TEST_F(MessageAlertsDevserverTest, APeersEncryptedMessageAlertsWithItsTextAndWit
     EXPECT_FALSE(hiddenDesktop->payload.contains(QStringLiteral("wifi")));
 }
 
+// In a direct chat the peer may set any state: the social partition hides the
+// chat and routes its messages away from message alerts only when the room's
+// creator or we set it.
+TEST_F(MessageAlertsDevserverTest, APeersSocialPartitionNeitherHidesTheChatNorSilencesItsMessages)
+{
+    const Json direct = {{"preset", "trusted_private_chat"}, {"is_direct", true}};
+    const QString roomId = encryptedRoomWithPeer("nio-partition", "Phòng riêng", direct);
+    ASSERT_FALSE(roomId.isEmpty());
+    const std::string own = client().userId().value_or("");
+    const auto listed = [&] {
+        const std::vector<RoomInfo> chats = rooms().getRooms();
+        return std::any_of(chats.begin(), chats.end(), [&](const RoomInfo& chat) { return chat.roomId == roomId; });
+    };
+    // Until a sync brought the partition from us or from the peer.
+    const auto partitionArrives = [&](bool ours) {
+        for (int round = 0; round < 20; ++round) {
+            const auto room = client().getRoomById(roomId.toStdString());
+            const auto partition = room ? room->state("app.social.partition") : std::nullopt;
+            if (partition && (partition->sender == own) == ours)
+                return true;
+            awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
+        }
+        return false;
+    };
+    const Json feed = {{"partition", "feed"}};
+
+    ASSERT_TRUE(testing::ok(peer_.run({{"command", "put_state"}, {"room_id", roomId.toStdString()},
+                                       {"type", "app.social.partition"}, {"content", feed}})));
+    ASSERT_TRUE(partitionArrives(false));
+    EXPECT_TRUE(listed());
+    const auto [banner, desktop] = peerSends(roomId, "Tin nhắn vẫn báo");
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->body, QStringLiteral("Tin nhắn vẫn báo"));
+
+    awaitTask(client().api()->sendStateEvent(roomId.toStdString(), "app.social.partition", "", feed));
+    ASSERT_TRUE(partitionArrives(true));
+    EXPECT_FALSE(listed()) << "our own partition still makes the room social";
+}
+
 } // namespace
 } // namespace tessaly::core

@@ -165,7 +165,7 @@ TEST_F(LocalMediaCacheTest, ALoadRunningAcrossAClearSavesNothing)
     GatedLoader load;
     auto running = cache_->loadWithDeduplication(QStringLiteral("$ev"), load.loader());
     testing::runQueuedCalls();
-    cache_->clearUserCache();
+    awaitTask(cache_->clearUserCache());
     load.gate->complete();
     EXPECT_EQ(awaitTask(std::move(running)), QByteArray("downloaded")) << "the caller still gets its bytes";
     EXPECT_EQ(cache_->getMemoryMedia(QStringLiteral("$ev")), std::nullopt);
@@ -183,7 +183,7 @@ TEST_F(LocalMediaCacheTest, ClearingRemovesTheUsersFilesUnderBothRoots)
     const QString fallbackFolder = folderOf(temporary_.path(), QStringLiteral("%40me%3Ax"));
     ASSERT_EQ(filesIn(fallbackFolder).size(), 1);
 
-    cache_->clearUserCache();
+    awaitTask(cache_->clearUserCache());
     EXPECT_FALSE(QDir(folderOf(documents_.path(), QStringLiteral("%40me%3Ax"))).exists());
     EXPECT_FALSE(QDir(fallbackFolder).exists()) << "decrypted media stayed in the temporary folder";
     EXPECT_EQ(cache_->getMemoryMedia(QStringLiteral("$mine")), std::nullopt);
