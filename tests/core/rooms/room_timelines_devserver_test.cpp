@@ -448,6 +448,38 @@ TEST_F(RoomTimelinesDevserverTest, RefreshingAllTimelinesEmitsEveryOpenRoomOnceW
     EXPECT_FALSE(rooms().openTimeline(closed)) << "a room not open stays closed";
 }
 
+TEST_F(RoomTimelinesDevserverTest, TheRoomListPreviewFollowsAMessageOnlyTheOpenTimelineHolds)
+{
+    for (const bool encrypted : {false, true}) {
+        SCOPED_TRACE(encrypted ? "encrypted" : "clear");
+        const QString roomId = createRoom(encrypted ? "Xem trước kín" : "Xem trước", encrypted);
+        say(roomId, "cũ");
+        while (rooms().getRoomInfoById(roomId)->lastMessage != QStringLiteral("cũ"))
+            ASSERT_TRUE(awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s)));
+        // No sync brings the message: only the open timeline has it.
+        stopSync();
+        Received listener(rooms(), roomId);
+        std::vector<QString> previews;
+        const auto recording = QObject::connect(&rooms(), &MatrixRoomService::roomListChanged,
+                                                [&](const std::vector<RoomInfo>& list) {
+                                                    for (const RoomInfo& room : list)
+                                                        if (room.roomId == roomId)
+                                                            previews.push_back(room.lastMessage.value_or(QString()));
+                                                });
+        const QString text = QStringLiteral("mới trong dòng thời gian");
+        const QString eventId = awaitTask(rooms().sendTextMessage(roomId, text));
+        const auto followed = [&] {
+            return !previews.empty() && previews.back() == text && rooms().getRoomInfoById(roomId)->lastEventId == eventId;
+        };
+        while (!followed())
+            if (!awaitTask(testing::nextEmission(&rooms(), &MatrixRoomService::roomListChanged, 10s)))
+                break;
+        QObject::disconnect(recording);
+        EXPECT_TRUE(followed()) << "the list asked for with the room's new last event";
+        client().ensureSyncing();
+    }
+}
+
 // The server answers every history page a second late.
 class SlowHistoryTimelinesTest : public RoomTimelinesDevserverTest {
 protected:
