@@ -26,6 +26,8 @@ protected:
 
     void SetUp() override
     {
+        if (server_.skipReason())
+            GTEST_SKIP() << *server_.skipReason();
         ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
         RoomSessions::install(MatrixService::instance());
         signIn(testing::uniqueLocalpart("an"));

@@ -490,8 +490,6 @@ protected:
 
 TEST_F(SlowHistoryTimelinesTest, ARoomOpenedAgainWhileItsFirstHistoryLoadRunsLoadsItsHistoryAgain)
 {
-    if (server_.skipReason())
-        GTEST_SKIP() << *server_.skipReason();
     Peer peer(server_.url());
     const QString roomId = peer.createRoom("Mở lại");
     for (int i = 0; i < 30; ++i)
