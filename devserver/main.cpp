@@ -69,6 +69,9 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     const QCommandLineOption sendDelayMs("send-delay-ms", "A new room event is answered this much later.", "MS", "0");
     const QCommandLineOption mediaUploadDelayMs("media-upload-delay-ms",
                                                 "A media upload is stored and answered this much later.", "MS", "0");
+    const QCommandLineOption messagesDelayMs("messages-delay-ms",
+                                             "A /messages page is read when asked and answered this much later.",
+                                             "MS", "0");
     const QCommandLineOption eventClockAheadMs("event-clock-ahead-ms",
                                                "Room events are stamped this much ahead of the clock.", "MS", "0");
     const QCommandLineOption versionsBeforeThreads("versions-before-threads",
@@ -83,13 +86,14 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     parser.addOptions({port, serverName, db, deterministic, demo, demoPassword, registrationToken, rateLimit, turnUri,
                        admin, registrationStage, registrationDisabled, registrationEmailFlow, crossSigningDummyAuth,
                        crossSigningPasswordAlways, sendDropConnection, sendDelayMs, versionsBeforeThreads, noSlidingSync,
-                       mediaUploadDelayMs, eventClockAheadMs, benchRooms, benchHistory, holdPath});
+                       mediaUploadDelayMs, messagesDelayMs, eventClockAheadMs, benchRooms, benchHistory, holdPath});
     parser.process(app);
 
     bool portOk = false;
     bool rateOk = false;
     bool delayOk = false;
     bool uploadDelayOk = false;
+    bool messagesDelayOk = false;
     bool clockAheadOk = false;
     bool benchRoomsOk = false;
     bool benchHistoryOk = false;
@@ -97,15 +101,17 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     options->rateLimit = parser.value(rateLimit).toInt(&rateOk);
     options->sendDelayMs = parser.value(sendDelayMs).toInt(&delayOk);
     options->mediaUploadDelayMs = parser.value(mediaUploadDelayMs).toInt(&uploadDelayOk);
+    options->messagesDelayMs = parser.value(messagesDelayMs).toInt(&messagesDelayOk);
     options->eventClockAheadMs = parser.value(eventClockAheadMs).toInt(&clockAheadOk);
     options->benchRooms = parser.value(benchRooms).toInt(&benchRoomsOk);
     options->benchHistory = parser.value(benchHistory).toInt(&benchHistoryOk);
     if (!portOk || options->port < 0 || options->port > 65535 || !rateOk || options->rateLimit < 0 || !delayOk
-        || options->sendDelayMs < 0 || !uploadDelayOk || options->mediaUploadDelayMs < 0 || !clockAheadOk
-        || options->eventClockAheadMs < 0 || !benchRoomsOk || options->benchRooms < 0 || !benchHistoryOk
-        || options->benchHistory < 0) {
+        || options->sendDelayMs < 0 || !uploadDelayOk || options->mediaUploadDelayMs < 0 || !messagesDelayOk
+        || options->messagesDelayMs < 0 || !clockAheadOk || options->eventClockAheadMs < 0 || !benchRoomsOk
+        || options->benchRooms < 0 || !benchHistoryOk || options->benchHistory < 0) {
         std::fprintf(stderr, "devserver: --port, --rate-limit, --send-delay-ms, --media-upload-delay-ms, "
-                             "--event-clock-ahead-ms, --bench-rooms and --bench-history take non-negative numbers\n");
+                             "--messages-delay-ms, --event-clock-ahead-ms, --bench-rooms and --bench-history "
+                             "take non-negative numbers\n");
         return false;
     }
     options->serverName = parser.value(serverName).toStdString();

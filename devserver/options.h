@@ -35,6 +35,8 @@ struct Options {
     int sendDelayMs = 0;
     // A media upload is stored and answered only this much later.
     int mediaUploadDelayMs = 0;
+    // A /messages page is read when asked and answered only this much later.
+    int messagesDelayMs = 0;
     // Room events are stamped this much ahead, as by a server whose clock runs fast.
     int eventClockAheadMs = 0;
     // /versions names only r0.6.1 to v1.3, so threaded receipts are not offered.

@@ -135,7 +135,17 @@ Reply messages(ServerState& state, RequestContext& c)
         }
         out["state"] = members;
     }
-    return Reply::json(out);
+    if (state.options.messagesDelayMs == 0)
+        return Reply::json(out);
+    // A slow page: what was read when asked comes late, after whatever happened meanwhile.
+    Reply reply(HttpResponse{});
+    reply.waitMs = state.options.messagesDelayMs;
+    reply.poll = [page = HttpResponse::json(200, out)](bool timedOut) -> std::optional<HttpResponse> {
+        if (!timedOut)
+            return std::nullopt;
+        return page;
+    };
+    return reply;
 }
 
 const Event& visibleEvent(ServerState& state, RequestContext& c, Room& room)

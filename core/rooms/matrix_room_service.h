@@ -457,6 +457,10 @@ private:
     void dropRoomCaches(const QString& roomId);
     void dropRoomStateCaches(const QString& roomId);
     void syncRoomLastEventsFromSyncUpdate(const platform::matrix::SyncChanges& changes);
+    // After the room's timeline was emitted: its newest preview event and the
+    // messages just cached reach the room list, which is asked for when its
+    // record of the room no longer agrees.
+    void followTimelineInRoomList(const QString& roomId, const platform::matrix::Timeline& timeline);
     // Everything of the account's room list but the running heals.
     void clearRoomListState();
     bool applyFilter(const platform::matrix::Room& room, RoomListFilter filter);

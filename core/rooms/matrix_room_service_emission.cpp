@@ -118,6 +118,7 @@ void MatrixRoomService::processAndEmitTimeline(const QString& roomId, const plat
         messages.push_back(std::move(call));
     TimelineMessages emitted = completeEmittedMessages(std::move(messages), edits);
     cacheMessages(roomId, emitted);
+    followTimelineInRoomList(roomId, timeline);
     if (const auto controller = timelines_.controllers.value(roomId))
         controller->add(emitted);
     if (auto snapshot = buildRoomSnapshot(emitted); !snapshot.empty())

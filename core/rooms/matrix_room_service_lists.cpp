@@ -267,6 +267,38 @@ void MatrixRoomService::syncRoomLastEventsFromSyncUpdate(const platform::matrix:
     }
 }
 
+void MatrixRoomService::followTimelineInRoomList(const QString& roomId, const platform::matrix::Timeline& timeline)
+{
+    const auto room = getRoomById(roomId);
+    if (!room)
+        return;
+    // Newest first, as read; echoes the server has not yet confirmed stand for nothing.
+    std::vector<StoredEvent> events;
+    const auto& items = timeline.items();
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (it->event.eventId.empty())
+            continue;
+        StoredEvent& event = events.emplace_back(it->event);
+        if (it->decrypted && it->decrypted->type != "m.bad.encrypted") {
+            event.type = it->decrypted->type;
+            event.content = it->decrypted->content;
+        }
+    }
+    const auto known = roomList_.lastEvents.constFind(roomId);
+    const auto current = known == roomList_.lastEvents.cend() ? std::nullopt : std::optional<StoredEvent>(*known);
+    const auto best = bestLastEvent(events, current);
+    const bool lastChanged = best && replacesLastEvent(current, *best);
+    if (lastChanged)
+        roomList_.lastEvents.insert(roomId, *best);
+    const auto cached = roomList_.roomInfoCache.constFind(roomId);
+    const bool stale =
+        cached != roomList_.roomInfoCache.cend() && !isRoomInfoCacheValid(*room, *cached, roomInfoSources(*room));
+    if (!lastChanged && !stale)
+        return;
+    roomList_.roomInfoCache.remove(roomId);
+    emitRoomList();
+}
+
 void MatrixRoomService::clearDirectCaches()
 {
     roomList_.clearDirect();

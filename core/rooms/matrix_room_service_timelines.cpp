@@ -149,8 +149,10 @@ void MatrixRoomService::createTimeline(const QString& roomId, quint64 token)
     KeyedWorkQueue::Job<bool> job = [this, roomId, timeline, sessionGeneration] {
         return loadInitialRoomData(roomId, timeline, sessionGeneration);
     };
-    // The room was just opened: its history comes before other queued work.
-    timelines_.initialLoads.schedule<bool>(QStringLiteral("history:") + roomId, std::move(job), sessionGeneration, true);
+    // The room was just opened: its history comes before other queued work. Keyed by the open too: the job of
+    // an earlier open still running ends without touching this timeline, so this open needs one of its own.
+    const QString key = QStringLiteral("history:") + roomId + u':' + QString::number(token);
+    timelines_.initialLoads.schedule<bool>(key, std::move(job), sessionGeneration, true);
 }
 
 QCoro::Task<bool> MatrixRoomService::loadInitialRoomData(QString roomId,

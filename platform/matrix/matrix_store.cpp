@@ -311,11 +311,13 @@ long long MatrixStore::orderingBound(const std::string& roomId, bool newest)
     return query.int64(0);
 }
 
-void MatrixStore::storeBackPage(const std::string& roomId, const std::vector<StoredEvent>& events,
-                                const std::optional<std::string>& end)
+bool MatrixStore::storeBackPage(const std::string& roomId, const std::string& from,
+                                const std::vector<StoredEvent>& events, const std::optional<std::string>& end)
 {
-    cache_.forgetRoom(roomId);
     SqliteTransaction transaction(db_);
+    if (prevBatch(roomId) != from)
+        return false;
+    cache_.forgetRoom(roomId);
     long long ordering = orderingBound(roomId, false);
     for (const StoredEvent& event : events)
         if (!event.eventId.empty())
@@ -324,6 +326,7 @@ void MatrixStore::storeBackPage(const std::string& roomId, const std::vector<Sto
     applyRedactions(roomId, events);
     db_.prepare("UPDATE rooms SET prev_batch = ? WHERE room_id = ?").bind(1, end).bind(2, std::string_view(roomId)).run();
     transaction.commit();
+    return true;
 }
 
 std::optional<std::string> MatrixStore::nextBatch()

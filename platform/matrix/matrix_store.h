@@ -33,8 +33,11 @@ public:
 
     // All of one sync answer in one transaction.
     void applySync(const SyncChanges& changes);
-    // Events fetched backwards from /messages (newest first) and the token to page on from.
-    void storeBackPage(const std::string& roomId, const std::vector<StoredEvent>& events,
+    // Events fetched backwards from /messages (newest first) from the token
+    // `from`, and the token to page on from. Stored only while `from` is still
+    // the room's paging token: a page asked before a gap reset the timeline, or
+    // one another request already stored, belongs below no stored event.
+    bool storeBackPage(const std::string& roomId, const std::string& from, const std::vector<StoredEvent>& events,
                        const std::optional<std::string>& end);
     // Member events fetched from /members; a stored member event that is the same or newer stays.
     void storeMembers(const std::string& roomId, const std::vector<StoredEvent>& members);

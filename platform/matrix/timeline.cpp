@@ -222,13 +222,13 @@ bool Timeline::canLoadOlder() const
 
 QCoro::Task<int> Timeline::loadOlder(int limit)
 {
+    QPointer<Timeline> self(this);
     // A restart opens on the newest stored events only; the rest of the store comes before the server.
     std::vector<StoredEvent> events = storedBeforeItems(store_, roomId_, items_, limit);
-    if (events.empty()) {
+    while (events.empty()) {
         const std::optional<std::string> from = store_.prevBatch(roomId_);
         if (!from)
             co_return 0;
-        QPointer<Timeline> self(this);
         loadingOlder_ = true;
         Json page;
         try {
@@ -245,9 +245,13 @@ QCoro::Task<int> Timeline::loadOlder(int limit)
         std::optional<std::string> end;
         if (page.contains("end") && page["end"].is_string())
             end = page["end"].get<std::string>();
-        store_.storeBackPage(roomId_, events, end);
+        const bool stored = store_.storeBackPage(roomId_, *from, events, end);
         if (!self)
-            co_return static_cast<int>(events.size());
+            co_return stored ? static_cast<int>(events.size()) : 0;
+        if (stored)
+            break;
+        // A gap reset the timeline, or another request stored this page, meanwhile: go on from where the store is now.
+        events = storedBeforeItems(store_, roomId_, items_, limit);
     }
     // The page comes newest first.
     const std::unordered_set<std::string> known = itemIds(items_);

@@ -60,7 +60,8 @@ public:
     void applySync(const SyncChanges& changes);
     // Adds up to limit older events: those the store already holds first,
     // then pages from /messages, which it stores; returns how many were
-    // added (0 at the start of the room).
+    // added (0 at the start of the room). A page that comes back after a gap
+    // reset the room is dropped, and paging goes on below the new events.
     QCoro::Task<int> loadOlder(int limit);
     // False once the start of the room was reached.
     bool canLoadOlder() const;

@@ -467,6 +467,7 @@ void ChatDetailController::rebuildRows()
     sources.now = QDateTime::currentDateTime();
     static const QUrl mapSearchBase = mapSearchBaseUrl();
     sources.mapSearchBase = mapSearchBase;
+    sources.hasOlder = service && service->canRequestHistory(roomId_);
     if (service && service->clientOrNull()) {
         sources.canRetry = [service, this](const TimelineMessage& message) {
             return bool(service->messageRetry(roomId_, message.eventId));

@@ -73,9 +73,11 @@ std::vector<TimelineRow> buildTimelineRows(const TimelineRowSources& sources, co
         for (int index = 0; index < static_cast<int>(sources.visible->size()); ++index)
             rows.push_back(messageRow(sources, index, l10n, byId));
     }
-    TimelineRow history;
-    history.key = QStringLiteral("history");
-    rows.push_back(std::move(history));
+    if (sources.hasOlder) {
+        TimelineRow history;
+        history.key = QStringLiteral("history");
+        rows.push_back(std::move(history));
+    }
     return rows;
 }
 

@@ -56,12 +56,14 @@ struct TimelineRowSources {
     bool compact = false;
     QDateTime now;
     QUrl mapSearchBase;
+    // Older history can be asked for; at the start of the room there is no history row.
+    bool hasOlder = true;
     // Unset: no retries and no account states.
     std::function<bool(const core::TimelineMessage&)> canRetry;
     std::function<QString(const QString& senderId)> senderStatusLabel;
 };
 
-// Pending uploads, then the messages with their separators, then the history row.
+// Pending uploads, then the messages with their separators, then the history row while older history exists.
 std::vector<TimelineRow> buildTimelineRows(const TimelineRowSources& sources, const core::L10n& l10n);
 
 } // namespace tessaly::features::chat

@@ -26,6 +26,8 @@ protected:
 
     void SetUp() override
     {
+        if (server_.skipReason())
+            GTEST_SKIP() << *server_.skipReason();
         ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
         RoomSessions::install(MatrixService::instance());
         signIn(testing::uniqueLocalpart("an"));
@@ -49,9 +51,15 @@ protected:
     }
 
     // A room of the signed-in user, known to its client once a sync brought it.
-    QString createRoom(const char* name)
+    QString createRoom(const char* name, bool encrypted = false)
     {
         Json body = {{"name", name}};
+        if (encrypted) {
+            const Json encryption = {{"type", "m.room.encryption"},
+                                     {"state_key", ""},
+                                     {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}};
+            body["initial_state"] = Json::array({encryption});
+        }
         const std::string id = awaitTask(client().api()->createRoom(body));
         const QString roomId = QString::fromStdString(id);
         for (int round = 0; round < 20 && !rooms().getRoomById(roomId); ++round)

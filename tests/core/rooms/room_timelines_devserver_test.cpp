@@ -4,12 +4,15 @@
 #include "tests/core/rooms/room_service_fixture.h"
 #include "tests/core/run_until.h"
 #include "tests/platform/matrix/devserver_client.h"
+#include "tests/platform/matrix/timeline_waits.h"
 
 #include <QPointer>
 #include <set>
 
 namespace tessaly::core {
 namespace {
+
+using testing::messageBodies;
 
 // Every list one listener of a room's stream received.
 struct Received {
@@ -62,6 +65,11 @@ struct Peer {
 
 class RoomTimelinesDevserverTest : public RoomServiceDevserverTest {
 protected:
+    explicit RoomTimelinesDevserverTest(const QStringList& devserverFlags = {})
+        : RoomServiceDevserverTest(devserverFlags)
+    {
+    }
+
     // The signed-in user joins the peer's room; false when no sync brought the join.
     static bool joinPeerRoom(const Peer& peer, const QString& roomId)
     {
@@ -113,16 +121,6 @@ TEST_F(RoomTimelinesDevserverTest, OpeningARoomShowsItsStoredMessagesThenItsHist
 
     say(roomId, "chào từ máy khác", *peer.client->api());
     EXPECT_TRUE(listener.awaitBody(QStringLiteral("chào từ máy khác")));
-}
-
-// The bodies of the room's text messages among items, oldest first.
-std::vector<std::string> messageBodies(const std::vector<platform::matrix::TimelineItem>& items)
-{
-    std::vector<std::string> bodies;
-    for (const auto& item : items)
-        if (item.event.type == "m.room.message")
-            bodies.push_back(item.event.content.value("body", ""));
-    return bodies;
 }
 
 TEST_F(RoomTimelinesDevserverTest, PagingBackThroughTwoThousandMessagesAndForwardAgainKeepsABoundedWindowWithoutGapOrRepeat)
@@ -448,6 +446,70 @@ TEST_F(RoomTimelinesDevserverTest, RefreshingAllTimelinesEmitsEveryOpenRoomOnceW
     EXPECT_EQ(one.lists.size(), seenOne + 1);
     EXPECT_EQ(two.lists.size(), seenTwo + 1);
     EXPECT_FALSE(rooms().openTimeline(closed)) << "a room not open stays closed";
+}
+
+TEST_F(RoomTimelinesDevserverTest, TheRoomListPreviewFollowsAMessageOnlyTheOpenTimelineHolds)
+{
+    for (const bool encrypted : {false, true}) {
+        SCOPED_TRACE(encrypted ? "encrypted" : "clear");
+        const QString roomId = createRoom(encrypted ? "Xem trước kín" : "Xem trước", encrypted);
+        say(roomId, "cũ");
+        while (rooms().getRoomInfoById(roomId)->lastMessage != QStringLiteral("cũ"))
+            ASSERT_TRUE(awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s)));
+        // No sync brings the message: only the open timeline has it.
+        stopSync();
+        Received listener(rooms(), roomId);
+        std::vector<QString> previews;
+        const auto recording = QObject::connect(&rooms(), &MatrixRoomService::roomListChanged,
+                                                [&](const std::vector<RoomInfo>& list) {
+                                                    for (const RoomInfo& room : list)
+                                                        if (room.roomId == roomId)
+                                                            previews.push_back(room.lastMessage.value_or(QString()));
+                                                });
+        const QString text = QStringLiteral("mới trong dòng thời gian");
+        const QString eventId = awaitTask(rooms().sendTextMessage(roomId, text));
+        const auto followed = [&] {
+            return !previews.empty() && previews.back() == text && rooms().getRoomInfoById(roomId)->lastEventId == eventId;
+        };
+        while (!followed())
+            if (!awaitTask(testing::nextEmission(&rooms(), &MatrixRoomService::roomListChanged, 10s)))
+                break;
+        QObject::disconnect(recording);
+        EXPECT_TRUE(followed()) << "the list asked for with the room's new last event";
+        client().ensureSyncing();
+    }
+}
+
+// The server answers every history page a second late.
+class SlowHistoryTimelinesTest : public RoomTimelinesDevserverTest {
+protected:
+    SlowHistoryTimelinesTest() : RoomTimelinesDevserverTest({QStringLiteral("--messages-delay-ms"), QStringLiteral("1000")})
+    {
+    }
+};
+
+TEST_F(SlowHistoryTimelinesTest, ARoomOpenedAgainWhileItsFirstHistoryLoadRunsLoadsItsHistoryAgain)
+{
+    Peer peer(server_.url());
+    const QString roomId = peer.createRoom("Mở lại");
+    for (int i = 0; i < 30; ++i)
+        say(roomId, "lại " + std::to_string(i), *peer.client->api());
+    // Joined after the messages: the first screen needs history from the server.
+    ASSERT_TRUE(joinPeerRoom(peer, roomId));
+    stopSync();
+
+    QPointer<platform::matrix::Timeline> first;
+    {
+        Received before(rooms(), roomId);
+        first = rooms().openTimeline(roomId);
+        ASSERT_TRUE(first);
+        ASSERT_TRUE(first->isLoadingOlder()) << "the first open's history is on its way";
+        rooms().disposeTimeline(roomId);
+    }
+    Received again(rooms(), roomId);
+    ASSERT_NE(rooms().openTimeline(roomId), first.data());
+    EXPECT_FALSE(again.shows(QStringLiteral("lại 0")));
+    EXPECT_TRUE(again.awaitBody(QStringLiteral("lại 0"))) << "the new open loads its own history";
 }
 
 } // namespace

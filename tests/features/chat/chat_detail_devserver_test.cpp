@@ -153,6 +153,36 @@ TEST_F(ChatDetailDevserverTest, ThePeersMessagesArriveAndOlderHistoryIsPagedToAJ
     EXPECT_EQ(controller->flashEventId(), oldest);
 }
 
+TEST_F(ChatDetailDevserverTest, TheRowThatLoadsOlderMessagesShowsOnlyWhileOlderHistoryExists)
+{
+    // More than a screen's first load: the oldest of them stay in the store.
+    const QString roomId = createRoom("Từ đầu phòng");
+    QString newest;
+    for (int i = 0; i < 110; ++i)
+        newest = post(roomId, {{"msgtype", "m.text"}, {"body", "dòng " + std::to_string(i)}});
+    while (!client().database().event(roomId.toStdString(), newest.toStdString()))
+        ASSERT_TRUE(awaitTask(tessaly::testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s)));
+    auto controller = open(roomId);
+    TimelineListModel* model = controller->timeline();
+    while (model->indexOfKey(newest) != 0)
+        ASSERT_TRUE(awaitTask(tessaly::testing::nextEmission(controller.get(), &ChatDetailController::timelineChanged, 10s)));
+    const auto topRowKind = [&] {
+        return model->data(model->index(model->rowCount() - 1), TimelineListModel::RowKindRole).toString();
+    };
+    ASSERT_TRUE(rooms().canRequestHistory(roomId));
+    EXPECT_EQ(topRowKind(), QStringLiteral("history")) << "older history exists";
+
+    // Paged back to the room's creation, where the server has nothing older: the store's page, then the server's.
+    for (int run = 0; run < 5 && rooms().canRequestHistory(roomId); ++run) {
+        QSignalSpy loaded(controller.get(), &ChatDetailController::loadingOlderChanged);
+        controller->loadOlderMessages();
+        while (controller->isLoadingOlder())
+            ASSERT_TRUE(loaded.wait(20000));
+    }
+    ASSERT_FALSE(rooms().canRequestHistory(roomId));
+    EXPECT_EQ(model->indexOfKey(QStringLiteral("history")), -1) << "no row asks for history the room does not have";
+}
+
 TEST_F(ChatDetailDevserverTest, AScreenScrolledFarBackReadsTheNewerRowsBackAndJumpsToTheNewestEnd)
 {
     constexpr int kMessages = 460;

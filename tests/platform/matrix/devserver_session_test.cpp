@@ -3,6 +3,7 @@
 #include "platform/matrix/sync_loop.h"
 #include "platform/matrix/timeline.h"
 #include "await_value.h"
+#include "devserver_client.h"
 #include "test_homeserver.h"
 #include "timeline_waits.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 using tessaly::testing::awaitTask;
 using tessaly::testing::awaitValue;
+using tessaly::testing::messageBodies;
 using tessaly::testing::reachStatus;
 
 // The next synced() of the loop, or nullopt after ten seconds.
@@ -106,6 +108,62 @@ TEST_F(DevserverSessionTest, RegisterSendPageBackAndResumeFromTheStore)
     EXPECT_EQ(store.timeline(roomId, 100).back().content["body"], "new");
     loop.stop();
     awaitTask(restarted.logout());
+}
+
+TEST(DevserverPagingTest, AGapSyncedWhileABackPageIsOnItsWayIsLoadedWhenPagingOn)
+{
+    tessaly::testing::TestHomeserver server({"--messages-delay-ms", "2000"});
+    if (server.skipReason())
+        GTEST_SKIP() << *server.skipReason();
+    ASSERT_FALSE(server.url().isEmpty()) << server.error().toStdString();
+    const std::string user = tessaly::testing::uniqueLocalpart("pager");
+    ASSERT_TRUE(tessaly::testing::registerDevserverAccount(server.url(), user, "pw-123456"));
+    http::HttpClient http;
+    MatrixApi api(http, server.url());
+    awaitValue(api.loginWithPassword(user, "pw-123456"));
+    const std::string roomId = awaitValue(api.createRoom({{"name", "Khoảng trống"}}));
+    std::vector<std::string> written;
+    const auto say = [&](const std::string& body) {
+        const std::string txn = "t" + std::to_string(written.size());
+        awaitValue(api.sendMessageEvent(roomId, "m.room.message", txn, {{"msgtype", "m.text"}, {"body", body}}));
+        written.push_back(body);
+    };
+    for (int i = 0; i < 6; ++i)
+        say("old " + std::to_string(i));
+
+    QTemporaryDir dir;
+    MatrixStore store(dir.filePath("pager.db").toStdString());
+    SyncLoop loop(api, store);
+    loop.setFilter({{"room", {{"timeline", {{"limit", 2}}}}}});
+    loop.start();
+    ASSERT_TRUE(awaitValue(nextSync(&loop)).has_value());
+    Timeline timeline(api, store, roomId);
+    timeline.load(50);
+    QObject::connect(&loop, &SyncLoop::synced, &timeline, &Timeline::applySync);
+
+    // Paused, so that the next sync holds more than its limit: a gap.
+    loop.stop();
+    auto page = timeline.loadOlder(2);
+    for (int i = 0; i < 6; ++i)
+        say("new " + std::to_string(i));
+    loop.start();
+    const std::optional<SyncChanges> gap = awaitValue(nextSync(&loop));
+    ASSERT_TRUE(gap.has_value());
+    ASSERT_EQ(gap->rooms.size(), 1u);
+    ASSERT_TRUE(gap->rooms[0].limited);
+    ASSERT_TRUE(timeline.isLoadingOlder()) << "the page asked before the gap is still on its way";
+    awaitValue(std::move(page));
+
+    while (timeline.canLoadOlder())
+        awaitValue(timeline.loadOlder(50));
+    EXPECT_EQ(messageBodies(timeline.items()), written) << "every event between the page and the gap is loaded";
+    std::vector<StoredEvent> stored = store.timeline(roomId, 100);
+    EXPECT_EQ(stored.front().type, "m.room.create");
+    std::vector<TimelineItem> storedItems;
+    for (StoredEvent& event : stored)
+        storedItems.push_back({std::move(event)});
+    EXPECT_EQ(messageBodies(storedItems), written) << "the store holds the room once, in order";
+    loop.stop();
 }
 
 } // namespace

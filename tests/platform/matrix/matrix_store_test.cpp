@@ -61,8 +61,8 @@ TEST_F(MatrixStoreTest, TimelineKeepsOrderAcrossSyncsAndBackPaging)
     store.applySync(SyncChanges::parse(syncWith("s1", Json::array({message("$c", "c", 3)}))));
     store.applySync(SyncChanges::parse(syncWith("s2", Json::array({message("$d", "d", 4), message("$e", "e", 5)}))));
     // /messages backwards answers newest first.
-    store.storeBackPage("!room:example.org", {parseEvent(message("$b", "b", 2)), parseEvent(message("$a", "a", 1))},
-                        "older");
+    EXPECT_TRUE(store.storeBackPage("!room:example.org", "p-s1",
+                                    {parseEvent(message("$b", "b", 2)), parseEvent(message("$a", "a", 1))}, "older"));
 
     std::vector<std::string> ids;
     for (const StoredEvent& event : store.timeline("!room:example.org", 10))
@@ -73,6 +73,24 @@ TEST_F(MatrixStoreTest, TimelineKeepsOrderAcrossSyncsAndBackPaging)
     // A later sync keeps the paging token of the oldest stored event.
     EXPECT_EQ(store.nextBatch(), "s2");
     EXPECT_EQ(store.event("!room:example.org", "$b")->content["body"], "b");
+}
+
+TEST_F(MatrixStoreTest, APageAskedBeforeAGapResetTheTimelineIsNotStoredBelowTheNewEvents)
+{
+    MatrixStore store(path());
+    store.applySync(SyncChanges::parse(syncWith("s1", Json::array({message("$c", "c", 3)}))));
+    // The gap drops $c and pages on from p-s2; the page asked from p-s1 lands after that.
+    store.applySync(SyncChanges::parse(syncWith("s2", Json::array({message("$y", "y", 9)}), true)));
+    EXPECT_FALSE(store.storeBackPage("!room:example.org", "p-s1", {parseEvent(message("$b", "b", 2))}, "older"));
+    EXPECT_EQ(store.prevBatch("!room:example.org"), "p-s2") << "the gap stays fillable";
+    EXPECT_FALSE(store.event("!room:example.org", "$b"));
+
+    EXPECT_TRUE(store.storeBackPage("!room:example.org", "p-s2", {parseEvent(message("$x", "x", 8))}, "p-x"));
+    std::vector<std::string> ids;
+    for (const StoredEvent& event : store.timeline("!room:example.org", 10))
+        ids.push_back(event.eventId);
+    EXPECT_EQ(ids, (std::vector<std::string>{"$x", "$y"}));
+    EXPECT_EQ(store.prevBatch("!room:example.org"), "p-x");
 }
 
 TEST_F(MatrixStoreTest, TheMessageTimelineHoldsOnlyTheNewestMessagesOldestFirst)

@@ -157,7 +157,7 @@ TEST_F(TimelineTest, BackPagingPrependsAndStoresTheOlderEvents)
 TEST_F(TimelineTest, AReopenedTimelinePagesThroughTheStoredEventsBeforeAskingTheServer)
 {
     store_.applySync(syncOf(Json::array({event("$c", "m.room.message", {{"body", "c"}}, 3)})));
-    store_.storeBackPage(kTimelineRoom,
+    store_.storeBackPage(kTimelineRoom, "p1",
                          {parseEvent(event("$b", "m.room.message", {{"body", "b"}}, 2)),
                           parseEvent(event("$a", "m.room.message", {{"body", "a"}}, 1))},
                          "p0");

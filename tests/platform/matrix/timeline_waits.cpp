@@ -21,4 +21,13 @@ QCoro::Task<bool> reachStatus(Timeline* timeline, std::string txn, TimelineItem:
     }
 }
 
+std::vector<std::string> messageBodies(const std::vector<TimelineItem>& items)
+{
+    std::vector<std::string> bodies;
+    for (const TimelineItem& item : items)
+        if (item.event.type == "m.room.message")
+            bodies.push_back(item.event.content.value("body", ""));
+    return bodies;
+}
+
 } // namespace tessaly::testing

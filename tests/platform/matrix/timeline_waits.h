@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <string>
+#include <vector>
 
 namespace tessaly::testing {
 
@@ -11,5 +12,8 @@ namespace tessaly::testing {
 // reaches the status; false when the timeline stopped changing first.
 QCoro::Task<bool> reachStatus(platform::matrix::Timeline* timeline, std::string txn,
                               platform::matrix::TimelineItem::Status status);
+
+// The bodies of the text messages among the items, oldest first.
+std::vector<std::string> messageBodies(const std::vector<platform::matrix::TimelineItem>& items);
 
 } // namespace tessaly::testing
