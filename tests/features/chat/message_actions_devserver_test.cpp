@@ -242,12 +242,14 @@ TEST_F(MessageActionsDevserverTest, StarReminderAndForwardLandInAccountDataAndTh
     EXPECT_EQ(tellsAfter(actions, [&] { actions.remindAt(eventId, QDateTime::currentDateTime().addSecs(-60)); }).first,
               QStringLiteral("Vui lòng chọn thời điểm trong tương lai."));
 
+    // The copy names the sender as known when it is made; a profile synced later may rename them.
+    const QString forwardedFrom = rooms().getMessageById(roomId, eventId)->senderName;
     EXPECT_EQ(tellsAfter(actions, [&] { actions.forward(eventId, target, QStringLiteral("Phòng đích")); }),
               std::make_pair(QStringLiteral("Đã chuyển tiếp tới Phòng đích"), false));
     EXPECT_EQ(tellsAfter(actions, [&] { actions.forward(QStringLiteral("$missing"), target, QStringLiteral("Phòng đích")); }),
               std::make_pair(QStringLiteral("Không thể chuyển tiếp tin nhắn"), false));
     EXPECT_TRUE(tessaly::testing::nioPeerSucceeded(
-        nio({"expect", target, QStringLiteral("📌 [Chuyển tiếp từ ") + rooms().getMessageById(roomId, eventId)->senderName
+        nio({"expect", target, QStringLiteral("📌 [Chuyển tiếp từ ") + forwardedFrom
                                    + QStringLiteral("]:\nHạn nộp báo cáo thứ Sáu"),
              ownId()})));
 
