@@ -7,6 +7,12 @@ element that binds anything but a string literal, or whose text a property
 alias hands to the element's users, sets textFormat: plain text,
 or rich or styled text with a "// sanitised" comment on that line when the
 value is markup the app built or cleaned itself.
+
+Qt's styles draw some controls' properties through such an element too: a
+tooltip's text, a field's placeholder, a dialog's or group box's title, a
+check box's, radio button's or switch's label. Bound data reaches those only
+through the app's PlainToolTip or PlainPlaceholder, or an item of the
+control's own that draws it as plain text.
 """
 
 import argparse
@@ -23,6 +29,21 @@ LITERAL = re.compile(r"""^\s*(?:"(?:[^"\\]|\\.)*"|'(?:[^'\\]|\\.)*'|-?\d+(?:\.\d
 PLAIN = {"Text.PlainText", "TextEdit.PlainText"}
 MARKER = "// sanitised"
 FOLDERS = ("app", "features", "shared")
+ANY_ELEMENT = re.compile(r"(?<![\w.])((?:\w+\.)?[A-Z]\w*)\s*\{")
+ROOT = re.compile(r"^\s*((?:\w+\.)?[A-Z]\w*)\s*\{", re.M)
+QSTR = re.compile(r"""^\s*qsTr\(\s*(?:"(?:[^"\\]|\\.)*"|'(?:[^'\\]|\\.)*')\s*\)\s*$""")
+# Controls whose style draws a property through an automatic rich text item:
+# (property, the Qt types it is drawn on or None for any element, the app's
+# plain component for it, the item property whose own value replaces the
+# style's drawing).
+STYLED = (
+    ("ToolTip.text", None, "PlainToolTip", None),
+    ("text", {"ToolTip"}, "PlainToolTip", "contentItem"),
+    ("placeholderText", None, "PlainPlaceholder", None),
+    ("title", {"Dialog"}, None, "header"),
+    ("title", {"GroupBox"}, None, "label"),
+    ("text", {"CheckBox", "RadioButton", "Switch"}, None, "contentItem"),
+)
 
 
 def mask(source):
@@ -80,7 +101,79 @@ def statement_value(source, own, base, offset):
     return source[base + offset:base + end]
 
 
-def problems(path):
+def bare(name):
+    return name.rsplit(".", 1)[-1]
+
+
+def binding(own, prop):
+    """Where own sets prop, skipping a declaration of prop."""
+    pattern = r"(?:^|[;{\s])" + re.escape(prop) + r"\s*:"
+    for hit in re.finditer(pattern, own):
+        line_start = own.rfind("\n", 0, hit.start()) + 1
+        if "property " not in own[line_start:hit.start()]:
+            return hit
+    return None
+
+
+def is_literal(value):
+    return LITERAL.match(value) or QSTR.match(value)
+
+
+def components(files):
+    """Each QML component's root type, the root's own statements and whether
+    the component routes a placeholder through PlainPlaceholder."""
+    found = {}
+    for path in files:
+        masked = mask(path.read_text(encoding="utf-8"))
+        root = ROOT.search(masked)
+        if root:
+            own, _ = top_level(masked, root.end() - 1)
+            found[path.stem] = (bare(root.group(1)), own, "PlainPlaceholder {" in masked)
+    return found
+
+
+def lineage(name, known):
+    """The type and the app components it is built on, nearest first."""
+    chain = [bare(name)]
+    while chain[-1] in known and known[chain[-1]][0] not in chain:
+        chain.append(known[chain[-1]][0])
+    return chain
+
+
+def routed(chain, block, own, route, item, known):
+    """Whether the element, or a component it is built on, draws the property
+    through the plain component or through an item of its own."""
+    if route and route in chain:
+        return True
+    bases = [known[t] for t in chain if t in known]
+    if route == "PlainPlaceholder":
+        return "PlainPlaceholder {" in block or any(base[2] for base in bases)
+    return bool(item) and any(binding(o, item) for o in [own] + [base[1] for base in bases])
+
+
+def styled_problems(path, source, masked, known):
+    found = []
+    for element in ANY_ELEMENT.finditer(masked):
+        brace = element.end() - 1
+        own, end = top_level(masked, brace)
+        chain = lineage(element.group(1), known)
+        for prop, types, route, item in STYLED:
+            if types is not None and not types & set(chain):
+                continue
+            hit = binding(own, prop)
+            if not hit:
+                continue
+            value = statement_value(source, own, brace, hit.end())
+            if is_literal(value) or routed(chain, masked[brace:end], own, route, item, known):
+                continue
+            line = source.count("\n", 0, brace + hit.start()) + 1
+            fix = route or f"a plain {item} of its own"
+            found.append(f"{path}:{line}: {element.group(1)} binds {prop} `{value.strip()}` "
+                         f"in automatic rich text; draw it through {fix}")
+    return found
+
+
+def problems(path, known=None):
     source = path.read_text(encoding="utf-8")
     masked = mask(source)
     aliased = set(TEXT_ALIAS.findall(masked))
@@ -110,7 +203,7 @@ def problems(path):
         if MARKER not in source[at:line_end if line_end >= 0 else None]:
             found.append(f"{path}:{line}: {element.group(1)} draws `{value.strip()}` as {fmt.group(1)} "
                          f"without a `{MARKER}` note")
-    return found
+    return found + styled_problems(path, source, masked, known or {})
 
 
 def main():
@@ -121,7 +214,8 @@ def main():
     if not files:
         print(f"no QML files under {args.root}", file=sys.stderr)
         return 1
-    found = [p for f in files for p in problems(f)]
+    known = components(files)
+    found = [p for f in files for p in problems(f, known)]
     for problem in found:
         print(problem)
     return 1 if found else 0

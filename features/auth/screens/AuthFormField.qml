@@ -34,6 +34,7 @@ ColumnLayout {
 
     TextField {
         id: input
+        PlainPlaceholder { field: input }
         objectName: field.objectName + "Input"
         Layout.fillWidth: true
         leftPadding: 40

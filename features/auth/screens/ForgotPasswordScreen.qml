@@ -80,6 +80,7 @@ Rectangle {
             }
             TextField {
                 id: emailField
+                PlainPlaceholder { field: emailField }
                 objectName: "forgotPasswordEmail"
                 Layout.fillWidth: true
                 placeholderText: L10n.phoneOrEmail

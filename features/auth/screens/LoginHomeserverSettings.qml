@@ -82,12 +82,15 @@ Column {
                 height: 28
             }
             ToolButton {
+                id: discoverButton
                 objectName: "homeserverDiscoverButton"
                 visible: !settings.homeserver.discovering
                 width: 40
                 height: 40
-                ToolTip.text: L10n.checkServer
-                ToolTip.visible: hovered
+                PlainToolTip {
+                    visible: discoverButton.hovered
+                    text: L10n.checkServer
+                }
                 contentItem: VeskaIcon { name: "search"; color: Theme.primary }
                 onClicked: settings.homeserver.discover()
             }

@@ -42,6 +42,7 @@ Column {
 
         TextField {
             id: input
+            PlainPlaceholder { field: input }
             objectName: field.objectName + "Input"
             anchors.left: lead.right
             anchors.leftMargin: 6

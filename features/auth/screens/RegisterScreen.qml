@@ -98,12 +98,15 @@ FocusScope {
                     height: 20
                 }
                 ToolButton {
+                    id: checkServerButton
                     objectName: "checkServerButton"
                     visible: !controller.checking
                     width: 36
                     height: 36
-                    ToolTip.visible: hovered
-                    ToolTip.text: L10n.checkServer
+                    PlainToolTip {
+                        visible: checkServerButton.hovered
+                        text: L10n.checkServer
+                    }
                     contentItem: VeskaIcon { name: "search"; color: Theme.primary }
                     onClicked: controller.discover()
                 }

@@ -142,6 +142,7 @@ Rectangle {
 
                 TextField {
                     id: tokenField
+                    PlainPlaceholder { field: tokenField }
                     objectName: "ssoCallbackToken"
                     Layout.fillWidth: true
                     leftPadding: 40

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Tessaly.App
 import Tessaly.Chat
+import Tessaly.Widgets
 
 // The round send button; a spinner while a send is in flight.
 RoundButton {
@@ -36,8 +37,10 @@ RoundButton {
             font.pixelSize: 16
         }
     }
-    ToolTip.visible: hovered
-    ToolTip.text: tip
+    PlainToolTip {
+        visible: button.hovered
+        text: button.tip
+    }
     Accessible.name: tip
     onClicked: controller.sendMessage()
 }

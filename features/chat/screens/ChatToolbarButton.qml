@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tessaly.App
+import Tessaly.Widgets
 
 // A small glyph button of the composer with its tooltip; neutral grey unless given a colour.
 ToolButton {
@@ -21,8 +22,10 @@ ToolButton {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }
-    ToolTip.visible: hovered
-    ToolTip.text: tip
-    ToolTip.delay: 400
+    PlainToolTip {
+        visible: button.hovered
+        text: button.tip
+        delay: 400
+    }
     Accessible.name: tip
 }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tessaly.App
+import Tessaly.Widgets
 
 // The desktop menu of one message at the pointer: reactions, the main and
 // tool entries, the message's own entries and a footer of icons. Every
@@ -180,13 +181,16 @@ Popup {
                     ]
                     delegate: ToolButton {
                         required property var modelData
+                        id: footerButton
                         objectName: "contextFooter_" + modelData.key
                         Layout.fillWidth: true
                         text: modelData.glyph
                         palette.buttonText: modelData.active ? "#F59E0B" : Theme.textSecondary
-                        ToolTip.visible: hovered
-                        ToolTip.delay: 250
-                        ToolTip.text: modelData.tip
+                        PlainToolTip {
+                            visible: footerButton.hovered
+                            text: modelData.tip
+                            delay: 250
+                        }
                         onClicked: menu.choose(modelData.key)
                     }
                 }

@@ -55,9 +55,12 @@ Rectangle {
                 font: Theme.bodySmall
             }
             ToolButton {
+                id: actionButton
                 objectName: "pinnedCardAction"
-                ToolTip.text: card.actionTip
-                ToolTip.visible: hovered
+                PlainToolTip {
+                    visible: actionButton.hovered
+                    text: card.actionTip
+                }
                 contentItem: VeskaIcon { implicitWidth: 20; implicitHeight: 20; name: card.actionIcon; color: card.actionTint }
                 onClicked: card.actionTriggered()
             }

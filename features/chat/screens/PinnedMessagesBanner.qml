@@ -98,10 +98,13 @@ Item {
                 TapHandler { onTapped: banner.jumpRequested(banner.pinned.eventId) }
             }
             ToolButton {
+                id: listButton
                 objectName: "pinnedList"
                 contentItem: VeskaIcon { name: "menu"; color: Theme.textSecondary }
-                ToolTip.visible: hovered
-                ToolTip.text: banner.pinned.listTooltip
+                PlainToolTip {
+                    visible: listButton.hovered
+                    text: banner.pinned.listTooltip
+                }
                 Accessible.name: banner.pinned.listTooltip
                 onClicked: banner.listRequested()
             }

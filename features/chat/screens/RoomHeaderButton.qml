@@ -49,8 +49,10 @@ ToolButton {
             }
         }
     }
-    ToolTip.visible: hovered
-    ToolTip.text: tip
-    ToolTip.delay: 400
+    PlainToolTip {
+        visible: button.hovered
+        text: button.tip
+        delay: 400
+    }
     Accessible.name: tip
 }

@@ -1,10 +1,12 @@
 import QtQuick
 import QtQuick.Controls
 import Tessaly.App
+import Tessaly.Widgets
 
 // A one-line field of the poll, task and thread views in the theme's colours.
 TextField {
     id: field
+    PlainPlaceholder { field: field }
     color: Theme.textPrimary
     placeholderTextColor: Theme.textTertiary
     selectionColor: Theme.primary

@@ -52,6 +52,8 @@ Item {
         hoverEnabled: true
         onClicked: item.tapped()
     }
-    ToolTip.visible: area.containsMouse
-    ToolTip.text: item.tooltipText
+    PlainToolTip {
+        visible: area.containsMouse
+        text: item.tooltipText
+    }
 }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tessaly.App
+import Tessaly.Widgets
 
 // The name and topic of a new space; busy while its creation runs.
 Popup {
@@ -44,6 +45,7 @@ Popup {
         Text { text: form.labels.nameLabel; textFormat: Text.PlainText; font.pixelSize: 13; color: Theme.textSecondary }
         TextField {
             id: nameField
+            PlainPlaceholder { field: nameField }
             objectName: "spaceNameField"
             Layout.fillWidth: true
             placeholderText: form.labels.nameHint
@@ -51,6 +53,7 @@ Popup {
         Text { text: form.labels.topicLabel; textFormat: Text.PlainText; font.pixelSize: 13; color: Theme.textSecondary }
         TextField {
             id: topicField
+            PlainPlaceholder { field: topicField }
             objectName: "spaceTopicField"
             Layout.fillWidth: true
             placeholderText: form.labels.topicHint

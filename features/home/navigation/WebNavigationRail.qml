@@ -89,8 +89,10 @@ Rectangle {
                         rail.sectionChanged("profile")
                 }
             }
-            ToolTip.visible: avatarArea.containsMouse
-            ToolTip.text: controller.displayName + rail.labels.tapHint
+            PlainToolTip {
+                visible: avatarArea.containsMouse
+                text: controller.displayName + rail.labels.tapHint
+            }
         }
 
         // The switch-account chip.
@@ -230,8 +232,10 @@ Rectangle {
                                 rail.sectionChanged("allChats")
                             }
                         }
-                        ToolTip.visible: spaceArea.containsMouse
-                        ToolTip.text: rail.labels.spacePrefix + spaceTile.modelData.name
+                        PlainToolTip {
+                            visible: spaceArea.containsMouse
+                            text: rail.labels.spacePrefix + spaceTile.modelData.name
+                        }
                     }
                 }
                 Rectangle {
@@ -248,8 +252,10 @@ Rectangle {
                         hoverEnabled: true
                         onClicked: createDialog.open()
                     }
-                    ToolTip.visible: createArea.containsMouse
-                    ToolTip.text: rail.labels.createSpace
+                    PlainToolTip {
+                        visible: createArea.containsMouse
+                        text: rail.labels.createSpace
+                    }
                 }
             }
         }

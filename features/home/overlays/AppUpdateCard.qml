@@ -87,12 +87,15 @@ Rectangle {
                 }
             }
             ToolButton {
+                id: closeButton
                 objectName: "appUpdateCardClose"
                 enabled: !card.controller.applying
                 implicitWidth: 32
                 implicitHeight: 32
-                ToolTip.visible: hovered
-                ToolTip.text: card.controller.laterLabel
+                PlainToolTip {
+                    visible: closeButton.hovered
+                    text: card.controller.laterLabel
+                }
                 Layout.alignment: Qt.AlignTop
                 onClicked: card.controller.snooze()
                 contentItem: VeskaIcon {

@@ -46,8 +46,10 @@ ColumnLayout {
             color: Theme.primary
         }
         HoverHandler { id: hover }
-        ToolTip.visible: hover.hovered
-        ToolTip.text: button.tooltip
+        PlainToolTip {
+            visible: hover.hovered
+            text: button.tooltip
+        }
         Accessible.role: Accessible.Button
         Accessible.name: tooltip
         TapHandler { onTapped: button.clicked() }

@@ -110,6 +110,7 @@ ColumnLayout {
     }
     TextField {
         id: search
+        PlainPlaceholder { field: search }
         objectName: "memberSearch"
         visible: section.members.showsSearch
         Layout.fillWidth: true

@@ -41,6 +41,7 @@ Popup {
         }
         TextArea {
             id: field
+            PlainPlaceholder { field: field }
             objectName: dialog.objectName + "Field"
             Layout.fillWidth: true
             Layout.maximumHeight: dialog.multiLine ? 3 * font.pixelSize * 1.6 + topPadding + bottomPadding

@@ -38,8 +38,10 @@ Rectangle {
         anchors.margins: 3
     }
     HoverHandler { id: hover }
-    ToolTip.visible: hover.hovered
-    ToolTip.text: "Sắp xếp hội thoại: " + sort.modeLabel
+    PlainToolTip {
+        visible: hover.hovered
+        text: "Sắp xếp hội thoại: " + sort.modeLabel
+    }
     TapHandler {
         onTapped: if (button.menu) button.menu.showPopover(button)
     }

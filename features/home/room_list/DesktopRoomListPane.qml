@@ -93,6 +93,7 @@ Rectangle {
             }
             TextField {
                 id: searchField
+                PlainPlaceholder { field: searchField }
                 objectName: "roomSearchField"
                 anchors.left: searchIcon.right
                 anchors.right: searchEnd.left

@@ -25,8 +25,10 @@ Rectangle {
         color: Theme.textSecondary
     }
     HoverHandler { id: hover }
-    ToolTip.visible: hover.hovered
-    ToolTip.text: button.tooltip
+    PlainToolTip {
+        visible: hover.hovered
+        text: button.tooltip
+    }
     MouseArea {
         anchors.fill: parent
         onClicked: button.clicked()

@@ -76,9 +76,12 @@ Item {
                             text: controller.shownKey
                         }
                         ToolButton {
+                            id: toggleButton
                             objectName: "recoveryDisplayToggle"
-                            ToolTip.visible: hovered
-                            ToolTip.text: controller.keyVisible ? "Hide key" : "Show key"
+                            PlainToolTip {
+                                visible: toggleButton.hovered
+                                text: controller.keyVisible ? "Hide key" : "Show key"
+                            }
                             contentItem: VeskaIcon {
                                 name: controller.keyVisible ? "visibility_off" : "visibility"
                                 color: Theme.textSecondary

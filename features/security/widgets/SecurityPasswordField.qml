@@ -7,6 +7,7 @@ import Tessaly.Widgets
 // A password field that hides its text behind dots until its eye is pressed.
 TextField {
     id: field
+    PlainPlaceholder { field: field }
 
     property bool hidden: true
 

@@ -6,6 +6,7 @@ import Tessaly.Widgets
 // A filled, single-line password field whose eye button shows or hides its text.
 TextField {
     id: field
+    PlainPlaceholder { field: field }
 
     property string label
     property string leadingIcon

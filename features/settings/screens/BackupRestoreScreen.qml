@@ -197,9 +197,12 @@ Item {
                             color: Theme.textPrimary
                         }
                         ToolButton {
+                            id: revealButton
                             objectName: "backupRevealKey"
-                            ToolTip.visible: hovered
-                            ToolTip.text: controller.keyRevealed ? "Ẩn khóa" : "Hiện khóa"
+                            PlainToolTip {
+                                visible: revealButton.hovered
+                                text: controller.keyRevealed ? "Ẩn khóa" : "Hiện khóa"
+                            }
                             contentItem: VeskaIcon {
                                 name: controller.keyRevealed ? "visibility_off" : "visibility"
                                 color: Theme.textSecondary

@@ -15,8 +15,10 @@ AbstractButton {
     padding: 6
     leftPadding: 8
     rightPadding: 8
-    ToolTip.visible: hovered && tooltip.length > 0
-    ToolTip.text: tooltip
+    PlainToolTip {
+        visible: badge.hovered && badge.tooltip.length > 0
+        text: badge.tooltip
+    }
     Accessible.name: tooltip
     onClicked: if (tapAction) tapAction()
 

@@ -16,8 +16,10 @@ AbstractButton {
     implicitWidth: buttonSize
     implicitHeight: buttonSize
     hoverEnabled: true
-    ToolTip.visible: hovered && tooltip.length > 0
-    ToolTip.text: tooltip
+    PlainToolTip {
+        visible: button.hovered && button.tooltip.length > 0
+        text: button.tooltip
+    }
     Accessible.name: tooltip
     onClicked: if (tapAction) tapAction()
 

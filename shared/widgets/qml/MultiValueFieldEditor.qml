@@ -68,7 +68,9 @@ ColumnLayout {
                     font.pixelSize: 12
                 }
                 TextArea {
+                    id: valueField
                     objectName: "valueField"
+                    PlainPlaceholder { field: valueField }
                     Layout.fillWidth: true
                     Layout.maximumHeight: editor.lines * font.pixelSize * 1.5 + topPadding + bottomPadding
                     text: editor.group.rows[fieldRow.index] ?? ""

@@ -128,5 +128,19 @@ TEST_F(ControlsViewTest, TheAppsButtonAndMenuEntryDrawTheirAmpersandAsWritten)
     testing::expectDrawnAsWritten(item("entry"), QStringLiteral("Cài đặt & Âm báo"));
 }
 
+TEST_F(ControlsViewTest, TheAppsTooltipDrawsAPeersMarkupAsWritten)
+{
+    const QString name = QStringLiteral("<img src=\"http://127.0.0.1:1/x.png\">Lan");
+    show(QStringLiteral("import QtQuick.Controls\n"
+                        "Item { id: page; width: 320; height: 200; property alias tip: tip; property string name\n"
+                        " PlainToolTip { id: tip; visible: true; text: page.name } }"));
+    page_->setProperty("name", name);
+    settle();
+    auto* label = prop(prop(page_, "tip").value<QObject*>(), "contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->property("textFormat").toInt(), Qt::PlainText);
+    testing::expectDrawnAsWritten(label, name);
+}
+
 } // namespace
 } // namespace tessaly::widgets

@@ -14,8 +14,10 @@ AbstractButton {
     implicitHeight: iconSize + 14
     hoverEnabled: true
     Accessible.name: tooltip
-    ToolTip.visible: hovered && tooltip.length > 0
-    ToolTip.text: tooltip
+    PlainToolTip {
+        visible: button.hovered && button.tooltip.length > 0
+        text: button.tooltip
+    }
 
     background: Rectangle {
         radius: width / 2

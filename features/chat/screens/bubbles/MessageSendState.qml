@@ -73,6 +73,7 @@ Row {
         }
     }
     VeskaIcon {
+        id: doneMark
         objectName: "sendStateDone"
         visible: (mark.status === "sent" || mark.status === "synced") && !mark.retrying
         width: 13
@@ -80,8 +81,10 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         name: mark.isSeen ? "done_all" : "check"
         color: mark.tint
-        ToolTip.visible: visible && doneHover.hovered
-        ToolTip.text: mark.isSeen ? "Đã xem" : "Gửi thành công tới máy chủ"
+        PlainToolTip {
+            visible: doneMark.visible && doneHover.hovered
+            text: mark.isSeen ? "Đã xem" : "Gửi thành công tới máy chủ"
+        }
         HoverHandler { id: doneHover }
     }
 }

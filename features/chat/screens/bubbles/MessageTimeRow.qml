@@ -44,8 +44,10 @@ Row {
         font.pixelSize: 10
         color: timeRow.tint
         HoverHandler { id: timeHover }
-        ToolTip.visible: timeHover.hovered
-        ToolTip.text: timeRow.fullTime
+        PlainToolTip {
+            visible: timeHover.hovered
+            text: timeRow.fullTime
+        }
     }
     MessageSendState {
         id: mark

@@ -31,8 +31,10 @@ Rectangle {
         color: button.tint
     }
     HoverHandler { id: hover }
-    ToolTip.visible: hover.hovered
-    ToolTip.delay: 300
-    ToolTip.text: button.tip
+    PlainToolTip {
+        visible: hover.hovered
+        text: button.tip
+        delay: 300
+    }
     TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: button.activated() }
 }

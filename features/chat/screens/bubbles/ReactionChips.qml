@@ -42,10 +42,12 @@ Flow {
                         : heart ? "#FECACA"
                         : (Theme.isDark ? Qt.rgba(1, 1, 1, 0.24) : "#E2E8F0")
 
-            ToolTip.visible: hover.hovered
-            ToolTip.delay: 150
-            ToolTip.timeout: 3000
-            ToolTip.text: modelData.tooltip
+            PlainToolTip {
+                visible: hover.hovered
+                text: modelData.tooltip
+                delay: 150
+                timeout: 3000
+            }
 
             Row {
                 id: chipRow

@@ -134,8 +134,10 @@ Item {
                     font.underline: true
                     color: Qt.rgba(1, 1, 1, 0.8)
                     HoverHandler { id: detailsHover }
-                    ToolTip.visible: detailsHover.hovered
-                    ToolTip.text: playback.errorText
+                    PlainToolTip {
+                        visible: detailsHover.hovered
+                        text: playback.errorText
+                    }
                 }
                 Button {
                     objectName: "videoSaveToWatch"

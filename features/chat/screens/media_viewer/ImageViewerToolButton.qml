@@ -13,8 +13,10 @@ AbstractButton {
     implicitHeight: 36
     hoverEnabled: true
     Accessible.name: tooltip
-    ToolTip.visible: hovered
-    ToolTip.text: tooltip
+    PlainToolTip {
+        visible: button.hovered
+        text: button.tooltip
+    }
 
     background: Rectangle {
         radius: 8

@@ -37,9 +37,11 @@ Flow {
                 color: chip.modelData.mine ? chip.tone : Theme.textPrimary
             }
             HoverHandler { id: chipHover }
-            ToolTip.visible: chipHover.hovered
-            ToolTip.delay: 150
-            ToolTip.text: modelData.tooltip
+            PlainToolTip {
+                visible: chipHover.hovered
+                text: modelData.tooltip
+                delay: 150
+            }
             TapHandler { onTapped: chips.toggled(chip.modelData.key) }
         }
     }
