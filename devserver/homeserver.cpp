@@ -10,7 +10,8 @@ constexpr qint64 kMaxJsonBody = 1024 * 1024;
 } // namespace
 
 Homeserver::Homeserver(Options options)
-    : state_(std::move(options)), rateLimiter_(state_.options.rateLimit), hold_(state_, state_.options.holdPaths)
+    : state_(std::move(options)), rateLimiter_(state_.options.rateLimit),
+      hold_(state_, state_.options.holdPaths, state_.options.holdFirst)
 {
     router_.setAuthenticator([this](RequestContext& context) {
         const auto session = state_.accounts.session(context.accessToken);

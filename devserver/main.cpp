@@ -69,9 +69,6 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     const QCommandLineOption sendDelayMs("send-delay-ms", "A new room event is answered this much later.", "MS", "0");
     const QCommandLineOption mediaUploadDelayMs("media-upload-delay-ms",
                                                 "A media upload is stored and answered this much later.", "MS", "0");
-    const QCommandLineOption messagesDelayMs("messages-delay-ms",
-                                             "A /messages page is read when asked and answered this much later.",
-                                             "MS", "0");
     const QCommandLineOption eventClockAheadMs("event-clock-ahead-ms",
                                                "Room events are stamped this much ahead of the clock.", "MS", "0");
     const QCommandLineOption versionsBeforeThreads("versions-before-threads",
@@ -82,18 +79,20 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     const QCommandLineOption holdPath("hold-path",
                                       "Answers to requests whose path holds this wait for a release (repeatable).",
                                       "FRAGMENT");
+    const QCommandLineOption holdFirst("hold-first", "Only the first N matching requests are held (0: every one).",
+                                       "N", "0");
     const QCommandLineOption admin("admin", "Localpart allowed to use the admin endpoints (repeatable).", "NAME");
     parser.addOptions({port, serverName, db, deterministic, demo, demoPassword, registrationToken, rateLimit, turnUri,
                        admin, registrationStage, registrationDisabled, registrationEmailFlow, crossSigningDummyAuth,
                        crossSigningPasswordAlways, sendDropConnection, sendDelayMs, versionsBeforeThreads, noSlidingSync,
-                       mediaUploadDelayMs, messagesDelayMs, eventClockAheadMs, benchRooms, benchHistory, holdPath});
+                       mediaUploadDelayMs, eventClockAheadMs, benchRooms, benchHistory, holdPath, holdFirst});
     parser.process(app);
 
     bool portOk = false;
     bool rateOk = false;
     bool delayOk = false;
     bool uploadDelayOk = false;
-    bool messagesDelayOk = false;
+    bool holdFirstOk = false;
     bool clockAheadOk = false;
     bool benchRoomsOk = false;
     bool benchHistoryOk = false;
@@ -101,16 +100,16 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     options->rateLimit = parser.value(rateLimit).toInt(&rateOk);
     options->sendDelayMs = parser.value(sendDelayMs).toInt(&delayOk);
     options->mediaUploadDelayMs = parser.value(mediaUploadDelayMs).toInt(&uploadDelayOk);
-    options->messagesDelayMs = parser.value(messagesDelayMs).toInt(&messagesDelayOk);
+    options->holdFirst = parser.value(holdFirst).toInt(&holdFirstOk);
     options->eventClockAheadMs = parser.value(eventClockAheadMs).toInt(&clockAheadOk);
     options->benchRooms = parser.value(benchRooms).toInt(&benchRoomsOk);
     options->benchHistory = parser.value(benchHistory).toInt(&benchHistoryOk);
     if (!portOk || options->port < 0 || options->port > 65535 || !rateOk || options->rateLimit < 0 || !delayOk
-        || options->sendDelayMs < 0 || !uploadDelayOk || options->mediaUploadDelayMs < 0 || !messagesDelayOk
-        || options->messagesDelayMs < 0 || !clockAheadOk || options->eventClockAheadMs < 0 || !benchRoomsOk
+        || options->sendDelayMs < 0 || !uploadDelayOk || options->mediaUploadDelayMs < 0 || !holdFirstOk
+        || options->holdFirst < 0 || !clockAheadOk || options->eventClockAheadMs < 0 || !benchRoomsOk
         || options->benchRooms < 0 || !benchHistoryOk || options->benchHistory < 0) {
         std::fprintf(stderr, "devserver: --port, --rate-limit, --send-delay-ms, --media-upload-delay-ms, "
-                             "--messages-delay-ms, --event-clock-ahead-ms, --bench-rooms and --bench-history "
+                             "--hold-first, --event-clock-ahead-ms, --bench-rooms and --bench-history "
                              "take non-negative numbers\n");
         return false;
     }

@@ -35,8 +35,6 @@ struct Options {
     int sendDelayMs = 0;
     // A media upload is stored and answered only this much later.
     int mediaUploadDelayMs = 0;
-    // A /messages page is read when asked and answered only this much later.
-    int messagesDelayMs = 0;
     // Room events are stamped this much ahead, as by a server whose clock runs fast.
     int eventClockAheadMs = 0;
     // /versions names only r0.6.1 to v1.3, so threaded receipts are not offered.
@@ -50,6 +48,8 @@ struct Options {
     std::string turnPassword = "devserver-turn";
     // Answers to requests whose path holds one of these wait for a test's release.
     std::vector<std::string> holdPaths;
+    // Only this many of them are held, the first ones; 0 holds every one.
+    int holdFirst = 0;
     // Localparts allowed to use the admin endpoints.
     std::vector<std::string> admins;
     // Filled in once the port is known.

@@ -11,8 +11,8 @@ constexpr int kHoldCeilingMs = 120000;
 
 } // namespace
 
-RequestHold::RequestHold(ServerState& state, std::vector<std::string> fragments)
-    : state_(state), fragments_(std::move(fragments))
+RequestHold::RequestHold(ServerState& state, std::vector<std::string> fragments, int first)
+    : state_(state), fragments_(std::move(fragments)), first_(first)
 {
 }
 
@@ -27,6 +27,8 @@ bool RequestHold::matches(const QByteArray& path) const
 Reply RequestHold::pass(const QByteArray& path, Reply reply)
 {
     if (reply.poll || !matches(path))
+        return reply;
+    if (first_ > 0 && ++matched_ > first_)
         return reply;
     ++held_;
     // Moving the stream on wakes a test waiting for a held request.

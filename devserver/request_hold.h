@@ -15,7 +15,8 @@ struct ServerState;
 // releases them, so that a client can be changed while they are under way.
 class RequestHold {
 public:
-    RequestHold(ServerState& state, std::vector<std::string> fragments);
+    // Only the first `first` matching requests are held; 0 holds every one.
+    RequestHold(ServerState& state, std::vector<std::string> fragments, int first);
 
     // A matching request is handled now; its answer waits for the next release.
     Reply pass(const QByteArray& path, Reply reply);
@@ -28,6 +29,8 @@ private:
 
     ServerState& state_;
     std::vector<std::string> fragments_;
+    int first_ = 0;
+    int matched_ = 0;
     int held_ = 0;
     std::uint64_t releases_ = 0;
 };

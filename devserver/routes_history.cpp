@@ -135,17 +135,7 @@ Reply messages(ServerState& state, RequestContext& c)
         }
         out["state"] = members;
     }
-    if (state.options.messagesDelayMs == 0)
-        return Reply::json(out);
-    // A slow page: what was read when asked comes late, after whatever happened meanwhile.
-    Reply reply(HttpResponse{});
-    reply.waitMs = state.options.messagesDelayMs;
-    reply.poll = [page = HttpResponse::json(200, out)](bool timedOut) -> std::optional<HttpResponse> {
-        if (!timedOut)
-            return std::nullopt;
-        return page;
-    };
-    return reply;
+    return Reply::json(out);
 }
 
 const Event& visibleEvent(ServerState& state, RequestContext& c, Room& room)

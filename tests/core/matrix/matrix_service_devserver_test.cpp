@@ -23,6 +23,7 @@
 #include "platform/plugins/secure_storage_plugin.h"
 #include "platform/ui/network_image_loader.h"
 #include "tests/core/temporary_preferences.h"
+#include "tests/platform/matrix/devserver_client.h"
 #include "tests/platform/matrix/test_homeserver.h"
 #include "tests/support/await_task.h"
 #include "tests/support/in_memory_secure_storage.h"
@@ -575,17 +576,8 @@ protected:
         MatrixServiceDevserverTest::SetUp();
     }
 
-    // A call to one of the devserver's hold hooks; the number of answers it holds.
-    int hold(const QByteArray& method, const QString& hook)
-    {
-        const QUrl url = server_.url().resolved(QUrl(QStringLiteral("/_devserver/hold/v1/") + hook));
-        platform::http::HttpRequest request{method, url};
-        request.timeout = std::chrono::seconds(150);
-        const auto answer = nlohmann::json::parse(awaitTask(http_.send(std::move(request))).body.toStdString());
-        return answer.value(method == "GET" ? "held" : "released", 0);
-    }
-
-    platform::http::HttpClient http_;
+    int awaitHeld() const { return testing::awaitHeldAnswers(server_.url()); }
+    int release() const { return testing::releaseHeldAnswers(server_.url()); }
 };
 
 class AccountSwitchInFlightTest : public HeldAnswersTest {
@@ -623,13 +615,13 @@ TEST_F(AccountSwitchInFlightTest, AnAnswerThatArrivesAfterTheSwitchIsDroppedWith
         ASSERT_EQ(awaitTask(service().switchAccount(an)), an);
         const QPointer<platform::matrix::MatrixClient> outgoing(&service().client());
         QCoro::Task<void> request = start(roomId);
-        ASSERT_EQ(hold("GET", QStringLiteral("held")), 1);
+        ASSERT_EQ(awaitHeld(), 1);
         ASSERT_EQ(awaitTask(service().switchAccount(binh)), binh);
         // The outgoing client is gone before its answer comes.
         if (outgoing) {
             ASSERT_TRUE(awaitTask(testing::nextEmission(outgoing.data(), &QObject::destroyed, std::chrono::seconds(10))));
         }
-        ASSERT_EQ(hold("POST", QStringLiteral("release")), 1);
+        ASSERT_EQ(release(), 1);
         EXPECT_ANY_THROW(awaitTask(std::move(request)));
         // Nothing of the outgoing account reached the one signed in now.
         EXPECT_EQ(service().userId(), binh);
@@ -674,9 +666,9 @@ TEST_F(MediaPurgeRaceTest, ADownloadThatEndsAfterTheLogoutPurgeLeavesNoFileAndNo
     ASSERT_EQ(mediaKeyNames().size(), 1);
 
     auto download = rooms.downloadAttachmentBytes(room, QString::fromStdString(eventId));
-    ASSERT_EQ(hold("GET", QStringLiteral("held")), 1);
+    ASSERT_EQ(awaitHeld(), 1);
     awaitTask(service().logout());
-    ASSERT_EQ(hold("POST", QStringLiteral("release")), 1);
+    ASSERT_EQ(release(), 1);
     awaitTask(std::move(download));
 
     const std::optional<QString> folder = mediaCacheUserFolder(MediaCacheRoots::system(), mediaCacheUserPrefix(an));

@@ -480,15 +480,17 @@ TEST_F(RoomTimelinesDevserverTest, TheRoomListPreviewFollowsAMessageOnlyTheOpenT
     }
 }
 
-// The server answers every history page a second late.
-class SlowHistoryTimelinesTest : public RoomTimelinesDevserverTest {
+// The server holds the first history page until the test lets it go.
+class HeldHistoryTimelinesTest : public RoomTimelinesDevserverTest {
 protected:
-    SlowHistoryTimelinesTest() : RoomTimelinesDevserverTest({QStringLiteral("--messages-delay-ms"), QStringLiteral("1000")})
+    HeldHistoryTimelinesTest()
+        : RoomTimelinesDevserverTest({QStringLiteral("--hold-path"), QStringLiteral("/messages"),
+                                      QStringLiteral("--hold-first"), QStringLiteral("1")})
     {
     }
 };
 
-TEST_F(SlowHistoryTimelinesTest, ARoomOpenedAgainWhileItsFirstHistoryLoadRunsLoadsItsHistoryAgain)
+TEST_F(HeldHistoryTimelinesTest, ARoomOpenedAgainWhileItsFirstHistoryLoadRunsLoadsItsHistoryAgain)
 {
     Peer peer(server_.url());
     const QString roomId = peer.createRoom("Mở lại");
@@ -503,13 +505,15 @@ TEST_F(SlowHistoryTimelinesTest, ARoomOpenedAgainWhileItsFirstHistoryLoadRunsLoa
         Received before(rooms(), roomId);
         first = rooms().openTimeline(roomId);
         ASSERT_TRUE(first);
-        ASSERT_TRUE(first->isLoadingOlder()) << "the first open's history is on its way";
+        ASSERT_EQ(testing::awaitHeldAnswers(server_.url()), 1) << "the first open's history is on its way";
         rooms().disposeTimeline(roomId);
     }
     Received again(rooms(), roomId);
     ASSERT_NE(rooms().openTimeline(roomId), first.data());
     EXPECT_FALSE(again.shows(QStringLiteral("lại 0")));
+    // The first open's page is still held: only a load of the new open's own can bring it.
     EXPECT_TRUE(again.awaitBody(QStringLiteral("lại 0"))) << "the new open loads its own history";
+    EXPECT_EQ(testing::releaseHeldAnswers(server_.url()), 1);
 }
 
 } // namespace

@@ -8,6 +8,21 @@ namespace tessaly::testing {
 
 using namespace platform::matrix;
 
+namespace {
+
+// A call to one of the hold's hooks; `count` names the number in its answer.
+int callHold(const QUrl& server, const QByteArray& method, const QString& hook, const char* count)
+{
+    platform::http::HttpClient http;
+    platform::http::HttpRequest request{method, server.resolved(QUrl(QStringLiteral("/_devserver/hold/v1/") + hook))};
+    // Longer than the hold's own ceiling of two minutes.
+    request.timeout = std::chrono::seconds(150);
+    const platform::http::HttpResponse answer = awaitValue(http.send(std::move(request)));
+    return Json::parse(answer.body.toStdString()).value(count, 0);
+}
+
+} // namespace
+
 QCoro::Task<std::string> fixedPickleKey(std::string)
 {
     co_return std::string("devserver-test-pickle-key");
@@ -23,6 +38,16 @@ std::optional<std::string> registerDevserverAccount(const QUrl& server, const st
     if (!registered.session)
         return std::nullopt;
     return registered.session->userId;
+}
+
+int awaitHeldAnswers(const QUrl& server)
+{
+    return callHold(server, "GET", QStringLiteral("held"), "held");
+}
+
+int releaseHeldAnswers(const QUrl& server)
+{
+    return callHold(server, "POST", QStringLiteral("release"), "released");
 }
 
 std::unique_ptr<MatrixClient> devserverClient(const QUrl& server, const QTemporaryDir& dir, PickleKeySource pickleKey)

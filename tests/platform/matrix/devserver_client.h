@@ -20,6 +20,11 @@ QCoro::Task<std::string> fixedPickleKey(std::string userId);
 // Registers the account through the dummy stage: its user id, or nothing when the server refuses it.
 std::optional<std::string> registerDevserverAccount(const QUrl& server, const std::string& user, const std::string& password);
 
+// The devserver's request hold (--hold-path): waits until an answer is held, and gives how many are.
+int awaitHeldAnswers(const QUrl& server);
+// Lets every held answer go; how many there were.
+int releaseHeldAnswers(const QUrl& server);
+
 // A client of the devserver keeping its stores in `dir`, not yet logged in.
 std::unique_ptr<platform::matrix::MatrixClient> devserverClient(const QUrl& server, const QTemporaryDir& dir,
                                                                 PickleKeySource pickleKey = fixedPickleKey);

@@ -112,7 +112,8 @@ TEST_F(DevserverSessionTest, RegisterSendPageBackAndResumeFromTheStore)
 
 TEST(DevserverPagingTest, AGapSyncedWhileABackPageIsOnItsWayIsLoadedWhenPagingOn)
 {
-    tessaly::testing::TestHomeserver server({"--messages-delay-ms", "2000"});
+    // The first back page is held until the gap is in.
+    tessaly::testing::TestHomeserver server({"--hold-path", "/messages", "--hold-first", "1"});
     if (server.skipReason())
         GTEST_SKIP() << *server.skipReason();
     ASSERT_FALSE(server.url().isEmpty()) << server.error().toStdString();
@@ -144,6 +145,7 @@ TEST(DevserverPagingTest, AGapSyncedWhileABackPageIsOnItsWayIsLoadedWhenPagingOn
     // Paused, so that the next sync holds more than its limit: a gap.
     loop.stop();
     auto page = timeline.loadOlder(2);
+    ASSERT_EQ(tessaly::testing::awaitHeldAnswers(server.url()), 1);
     for (int i = 0; i < 6; ++i)
         say("new " + std::to_string(i));
     loop.start();
@@ -152,6 +154,7 @@ TEST(DevserverPagingTest, AGapSyncedWhileABackPageIsOnItsWayIsLoadedWhenPagingOn
     ASSERT_EQ(gap->rooms.size(), 1u);
     ASSERT_TRUE(gap->rooms[0].limited);
     ASSERT_TRUE(timeline.isLoadingOlder()) << "the page asked before the gap is still on its way";
+    ASSERT_EQ(tessaly::testing::releaseHeldAnswers(server.url()), 1);
     awaitValue(std::move(page));
 
     while (timeline.canLoadOlder())
