@@ -18,7 +18,12 @@ constexpr int kShownRows = 25;
 bool MatrixRoomService::canRequestHistory(const QString& roomId) const
 {
     const auto* timeline = openTimeline(roomId);
-    return timeline && timeline->canLoadOlder();
+    if (!timeline || !timeline->canLoadOlder())
+        return false;
+    // A room begins with its creation: once that is shown, nothing older exists even while
+    // the server still hands out a token for its empty last page.
+    const auto& items = timeline->items();
+    return items.empty() || items.front().event.type != "m.room.create";
 }
 
 QCoro::Task<bool> MatrixRoomService::loadMoreMessages(QString roomId)

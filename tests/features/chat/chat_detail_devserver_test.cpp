@@ -6,6 +6,7 @@
 #include "features/chat/screens/bubbles/chat_bubble_actions.h"
 #include "features/chat/screens/chat_detail_controller.h"
 #include "platform/matrix/matrix_store.h"
+#include "platform/matrix/timeline.h"
 #include "platform/storage/preferences_store.h"
 #include "platform/ui/app_lifecycle.h"
 #include "platform/state/provider_container.h"
@@ -172,13 +173,18 @@ TEST_F(ChatDetailDevserverTest, TheRowThatLoadsOlderMessagesShowsOnlyWhileOlderH
     ASSERT_TRUE(rooms().canRequestHistory(roomId));
     EXPECT_EQ(topRowKind(), QStringLiteral("history")) << "older history exists";
 
-    // Paged back to the room's creation, where the server has nothing older: the store's page, then the server's.
-    for (int run = 0; run < 5 && rooms().canRequestHistory(roomId); ++run) {
+    // Paged back until the room's creation shows: the row goes with it, without one more page that finds nothing.
+    const auto creationShown = [&] {
+        const auto& items = rooms().openTimeline(roomId)->items();
+        return !items.empty() && items.front().event.type == "m.room.create";
+    };
+    for (int run = 0; run < 5 && !creationShown(); ++run) {
         QSignalSpy loaded(controller.get(), &ChatDetailController::loadingOlderChanged);
         controller->loadOlderMessages();
         while (controller->isLoadingOlder())
             ASSERT_TRUE(loaded.wait(20000));
     }
+    ASSERT_TRUE(creationShown());
     ASSERT_FALSE(rooms().canRequestHistory(roomId));
     EXPECT_EQ(model->indexOfKey(QStringLiteral("history")), -1) << "no row asks for history the room does not have";
 }
