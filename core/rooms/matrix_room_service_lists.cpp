@@ -10,6 +10,7 @@
 #include "core/rooms/room_info_cache_validity.h"
 #include "core/rooms/room_last_events.h"
 #include "core/rooms/room_preview.h"
+#include "core/rooms/timeline/event_fields.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_store.h"
 #include "platform/matrix/timeline.h"
@@ -278,11 +279,7 @@ void MatrixRoomService::followTimelineInRoomList(const QString& roomId, const pl
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         if (it->event.eventId.empty())
             continue;
-        StoredEvent& event = events.emplace_back(it->event);
-        if (it->decrypted && it->decrypted->type != "m.bad.encrypted") {
-            event.type = it->decrypted->type;
-            event.content = it->decrypted->content;
-        }
+        events.push_back(event_fields::readableEvent(*it));
     }
     const auto known = roomList_.lastEvents.constFind(roomId);
     const auto current = known == roomList_.lastEvents.cend() ? std::nullopt : std::optional<StoredEvent>(*known);

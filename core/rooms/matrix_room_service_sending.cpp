@@ -302,6 +302,8 @@ QCoro::Task<void> MatrixRoomService::reactTo(QString eventId, QString key, QStri
     }
     // What the open timeline does not show yet (or has not loaded), the server's aggregation knows; in an
     // encrypted room it lists reactions as m.room.encrypted, by their readable relation.
+    // The room's store belongs to the client: an account switch during a wait ends the toggle.
+    const int generation = serviceGeneration_;
     std::vector<std::string> types{"m.reaction"};
     if (room->encryption())
         types.push_back("m.room.encrypted");
@@ -309,6 +311,8 @@ QCoro::Task<void> MatrixRoomService::reactTo(QString eventId, QString key, QStri
         if (own)
             break;
         const Json page = co_await api->relations(room->id(), target, "m.annotation", type);
+        if (generation != serviceGeneration_)
+            co_return;
         for (const Json& event : page.value("chunk", Json::array())) {
             const StoredEvent read =
                 decryptWithHeldKeys(clientOrNull(), room->id(), platform::matrix::parseEvent(event));
@@ -325,6 +329,8 @@ QCoro::Task<void> MatrixRoomService::reactTo(QString eventId, QString key, QStri
         Json content = {{"m.relates_to", {{"rel_type", "m.annotation"}, {"event_id", target}, {"key", reactionKey}}}};
         platform::matrix::OutgoingRoomEvent outgoing =
             co_await platform::matrix::outgoingRoomEvent(*room, "m.reaction", std::move(content), std::move(encrypt));
+        if (generation != serviceGeneration_)
+            co_return;
         co_await api->sendMessageEvent(room->id(), outgoing.type, txn, std::move(outgoing.content));
     }
     emitTimeline(roomId);

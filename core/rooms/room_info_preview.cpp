@@ -3,6 +3,7 @@
 #include "core/rooms/room_event_texts.h"
 #include "core/rooms/room_preview.h"
 #include "core/rooms/sender_identity.h"
+#include "core/rooms/timeline/event_fields.h"
 #include "core/rooms/timeline/message_text.h"
 #include "core/rooms/timeline/timeline_message.h"
 #include "core/utils/display_name_sanitizer.h"
@@ -45,12 +46,7 @@ std::vector<Candidate> timelineCandidates(const platform::matrix::Timeline* time
         return out;
     const auto& items = timeline->items();
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        Candidate candidate{it->event, statusOf(it->status)};
-        if (it->decrypted && it->decrypted->type != "m.bad.encrypted") {
-            candidate.event.type = it->decrypted->type;
-            candidate.event.content = it->decrypted->content;
-        }
-        out.push_back(std::move(candidate));
+        out.push_back(Candidate{event_fields::readableEvent(*it), statusOf(it->status)});
     }
     return out;
 }

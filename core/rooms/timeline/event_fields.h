@@ -19,6 +19,17 @@ inline const platform::matrix::StoredEvent& effectiveEvent(const platform::matri
     return item.decrypted ? *item.decrypted : item.event;
 }
 
+// The event as received, with the decrypted type and content where it could be read.
+inline platform::matrix::StoredEvent readableEvent(const platform::matrix::TimelineItem& item)
+{
+    platform::matrix::StoredEvent event = item.event;
+    if (item.decrypted && item.decrypted->type != "m.bad.encrypted") {
+        event.type = item.decrypted->type;
+        event.content = item.decrypted->content;
+    }
+    return event;
+}
+
 inline bool isRedacted(const platform::matrix::TimelineItem& item)
 {
     return item.event.unsignedData.is_object() && item.event.unsignedData.contains("redacted_because");
