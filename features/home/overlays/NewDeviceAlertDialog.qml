@@ -157,6 +157,7 @@ Item {
                 Layout.alignment: Qt.AlignRight
                 spacing: 8
                 Button {
+                    objectName: "newDeviceSignOutCancel"
                     text: "Hủy"
                     flat: true
                     enabled: !alerts.busy

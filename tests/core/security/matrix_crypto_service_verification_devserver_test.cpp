@@ -196,11 +196,12 @@ TEST_F(CryptoVerificationDevserverTest, TrackingEndsWithTheIdleWindowAndWithTheA
     const QPointer<KeyVerification> again =
         awaitTask(crypto().startDeviceVerification(QString::fromStdString(other.deviceId())));
     ASSERT_TRUE(again);
-    platform::matrix::MatrixClient* previous = &service().client();
-    EXPECT_TRUE(crypto().hasActiveVerification(*previous));
+    EXPECT_TRUE(crypto().hasActiveVerification(service().client()));
+    // The new client may reuse the freed one's address; the generation tells them apart.
+    const int previousGeneration = service().sessionGeneration();
     awaitTask(service().logout());
     registerUser("binh");
-    ASSERT_NE(&service().client(), previous);
+    ASSERT_NE(service().sessionGeneration(), previousGeneration);
     EXPECT_FALSE(crypto().hasActiveVerification(service().client()));
     EXPECT_FALSE(crypto().hasUnfinishedVerification(service().client()));
 }

@@ -47,6 +47,7 @@ protected:
         const QString user = QStringLiteral("qrscreen") + QString::number(QDateTime::currentMSecsSinceEpoch());
         signIn(user, kPassword);
         old_ = std::make_unique<VerifyingDevice>(server_.url(), user.toStdString(), kPassword.toStdString());
+        ASSERT_NO_FATAL_FAILURE(dismissNewDeviceAlerts());
         ASSERT_TRUE(old_->bootstrapCrossSigning());
         const std::string userId = service().userId()->toStdString();
         auto& machine = service().client().encryption()->machine();

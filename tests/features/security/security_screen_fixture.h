@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/security/matrix_crypto_service.h"
+#include "core/security/security_alert_service.h"
 #include "tests/features/settings/account_screen_fixture.h"
 #include "tests/support/quick_items.h"
 #include "tests/support/view_shots.h"
@@ -43,6 +44,22 @@ protected:
         ASSERT_TRUE(item->isVisible()) << name.toStdString();
         ASSERT_TRUE(item->isEnabled()) << name.toStdString();
         clickQuickItem(view_.window(), item);
+    }
+
+    // A device of the account the test signed in after the app raises the new
+    // sign-in alert; the user answers "Không", then "Hủy", and it never comes back.
+    void dismissNewDeviceAlerts()
+    {
+        awaitTask(core::SecurityAlertService::instance().checkNewDevices(service().client()));
+        settle();
+        auto* alerts = view_.find<QObject>(QStringLiteral("newDeviceAlerts"));
+        ASSERT_NE(alerts, nullptr);
+        for (int answered = 0; alerts->property("open").toBool(); ++answered) {
+            ASSERT_LT(answered, 5) << "the alert keeps coming back";
+            clickAnywhere(QStringLiteral("newDeviceNotMe"));
+            clickAnywhere(QStringLiteral("newDeviceSignOutCancel"));
+            settle();
+        }
     }
 
     void shot(const QString& name) { saveViewShot(view_.window(), name); }
