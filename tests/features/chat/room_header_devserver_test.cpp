@@ -306,7 +306,8 @@ TEST_F(RoomHeaderDevserverTest, ADirectChatIsTitledByThePeersProfileOnceAViewLoa
     ASSERT_NE(profiles, nullptr);
     QSignalSpy changed(header.get(), &RoomHeaderController::changed);
     awaitTask(profiles->requestVisible(nioUserId_));
-    EXPECT_FALSE(changed.isEmpty());
+    // The repository's news may be delivered after the request's own end.
+    EXPECT_TRUE(!changed.isEmpty() || changed.wait(20000));
     EXPECT_EQ(header->title(), QStringLiteral("Bình Nio"));
 }
 
