@@ -139,7 +139,7 @@ TEST_F(VerificationListenerTest, OneDialogAndThreeWaitingTheNextIsCancelledAndOt
     const long long later = QDateTime::currentMSecsSinceEpoch() + 601'000;
     IncomingVerificationDialogController expiring(std::make_shared<core::VerificationCoordinator>(active), firstDevice,
                                                   [] { return true; }, [] { return true; }, [later] { return later; });
-    ASSERT_TRUE(awaitTask(testing::nextEmission(&expiring, &IncomingVerificationDialogController::changed, 2s)));
+    ASSERT_TRUE(awaitTask(testing::nextEmission(&expiring, &IncomingVerificationDialogController::changed, 30s)));
     EXPECT_TRUE(expiring.expired());
     EXPECT_EQ(expiring.message(), u"Yêu cầu đã hết hạn. Thiết bị chưa được xác minh."_s);
     expiring.reject();

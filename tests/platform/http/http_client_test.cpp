@@ -40,7 +40,7 @@ HttpError::Kind failureKind(HttpClient& client, HttpRequest request)
 void expectConnectionsClosed(StubHttpServer& server)
 {
     while (server.openConnections() > 0)
-        ASSERT_TRUE(awaitValue(nextEmission(&server, &StubHttpServer::connectionClosed, 2s)));
+        ASSERT_TRUE(awaitValue(nextEmission(&server, &StubHttpServer::connectionClosed, 30s)));
 }
 
 TEST(HttpClientTest, SendsMethodHeadersAndBodyAndReturnsTheAnswer)

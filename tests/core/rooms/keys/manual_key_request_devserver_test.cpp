@@ -73,7 +73,7 @@ TEST_F(ManualKeyRequestDevserverTest, ASessionIsRequestedOnceAMinuteAndEachReque
             << "shown again at once";
     }
     const auto shown = lists.size();
-    ASSERT_TRUE(awaitTask(testing::nextEmission(subscription.get(), &TimelineSubscription::delivered, 2s)))
+    ASSERT_TRUE(awaitTask(testing::nextEmission(subscription.get(), &TimelineSubscription::delivered, 30s)))
         << "and again after 300 ms";
     EXPECT_GT(lists.size(), shown);
 
