@@ -123,12 +123,12 @@ QCoro::Task<std::size_t> ClientEncryption::restoreFromBackup(std::string private
     const Json version = co_await api->getBackupVersion();
     if (!self)
         throw std::runtime_error("encryption stopped while the key backup was restored");
-    const bool trusted = machine_->backupAuthDataIsTrusted(authDataFor(version, *key));
+    authDataFor(version, *key); // refuses a key that does not open the current backup
     const std::string id = crypto::textOf(version, "version");
     const Json keys = co_await api->getBackupKeys(id);
     if (!self)
         throw std::runtime_error("encryption stopped while the key backup was restored");
-    const crypto::BackupImport result = machine_->importBackupKeys(keys, *key, id, trusted);
+    const crypto::BackupImport result = machine_->importBackupKeys(keys, *key, id);
     backupKey_ = std::move(key);
     backupKeyVersion_ = id;
     announceRoomKeys(result.roomKeys);
@@ -182,17 +182,15 @@ QCoro::Task<std::optional<std::size_t>> ClientEncryption::restoreFromRoom(std::s
         co_return std::size_t{0};
     if (missing)
         co_return std::nullopt;
-    // The backup we upload to was checked when enabled, or is our own.
-    const bool trusted = machine_->backupVersion() == version;
     crypto::BackupImport result;
     if (sessionId) {
         const Json& sessions = crypto::objectOf(room, "sessions");
         const auto data = sessions.find(*sessionId);
         if (data == sessions.end())
             co_return std::nullopt;
-        result = machine_->importBackupKeys(*data, *backupKey_, version, trusted, roomId, *sessionId);
+        result = machine_->importBackupKeys(*data, *backupKey_, version, roomId, *sessionId);
     } else {
-        result = machine_->importBackupKeys(room, *backupKey_, version, trusted, roomId);
+        result = machine_->importBackupKeys(room, *backupKey_, version, roomId);
     }
     announceRoomKeys(result.roomKeys);
     co_return result.imported;

@@ -190,10 +190,11 @@ public:
     std::optional<std::string> backupPrivateKey() const;
     // Adds the sessions of a GET room_keys/keys answer; for the answer of
     // room_keys/keys/{roomId} give the room, for .../{roomId}/{sessionId} both.
-    // `version` is the backup the answer came from; only sessions of a backup
-    // we trust (backupAuthDataIsTrusted) can take the trust of their device.
+    // `version` is the backup the answer came from. The sessions are
+    // unauthenticated, whoever signed the backup: anyone holding its public
+    // key can write an entry.
     BackupImport importBackupKeys(const nlohmann::ordered_json& answer, const PkDecryptionHolder& decryptionKey,
-                                  const std::string& version, bool trustedBackup, const std::string& roomId = {},
+                                  const std::string& version, const std::string& roomId = {},
                                   const std::string& sessionId = {});
 
     std::vector<StoredDevice> devices(const std::string& userId) const;
@@ -292,9 +293,7 @@ private:
     nlohmann::ordered_json backupEntry(const StoredInboundGroupSession& session);
     void importBackedUpSession(const std::string& roomId, const std::string& sessionId,
                                const nlohmann::ordered_json& keyBackupData, const PkDecryptionHolder& decryptionKey,
-                               bool trustedBackup, BackupImport& result);
-    // The backup entry's sender and claimed keys are those of one device we know.
-    bool backedUpKeysAreAuthentic(const std::string& senderKey, const std::string& claimedEd25519) const;
+                               BackupImport& result);
     std::string nextRequestId();
     // Cross-signing (crypto_machine_cross_signing.cpp).
     CrossSigningIdentity crossSigningIdentity(const std::string& userId) const;

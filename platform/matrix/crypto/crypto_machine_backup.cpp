@@ -170,16 +170,16 @@ void CryptoMachine::backupUploadFailed(const std::string& version, const std::st
 }
 
 BackupImport CryptoMachine::importBackupKeys(const Json& answer, const PkDecryptionHolder& decryptionKey,
-                                             const std::string& version, bool trustedBackup,
-                                             const std::string& roomId, const std::string& sessionId)
+                                             const std::string& version, const std::string& roomId,
+                                             const std::string& sessionId)
 {
     BackupImport result;
     auto importRoom = [&](const std::string& room, const Json& roomAnswer) {
         for (const auto& [id, data] : objectOf(roomAnswer, "sessions").items())
-            importBackedUpSession(room, id, data, decryptionKey, trustedBackup, result);
+            importBackedUpSession(room, id, data, decryptionKey, result);
     };
     if (!roomId.empty() && !sessionId.empty())
-        importBackedUpSession(roomId, sessionId, answer, decryptionKey, trustedBackup, result);
+        importBackedUpSession(roomId, sessionId, answer, decryptionKey, result);
     else if (!roomId.empty())
         importRoom(roomId, answer);
     else
@@ -199,17 +199,9 @@ BackupImport CryptoMachine::importBackupKeys(const Json& answer, const PkDecrypt
     return result;
 }
 
-bool CryptoMachine::backedUpKeysAreAuthentic(const std::string& senderKey, const std::string& claimedEd25519) const
-{
-    if (senderKey == curve25519Key())
-        return claimedEd25519 == ed25519Key();
-    const StoredDevice* device = deviceList_->deviceByCurveKey(senderKey);
-    return device && ed25519Of(*device) == claimedEd25519;
-}
-
 void CryptoMachine::importBackedUpSession(const std::string& roomId, const std::string& sessionId,
                                           const Json& keyBackupData, const PkDecryptionHolder& decryptionKey,
-                                          bool trustedBackup, BackupImport& result)
+                                          BackupImport& result)
 {
     try {
         const Json roomKey = decryptBackupSessionData(decryptionKey, objectOf(keyBackupData, "session_data"));
@@ -219,17 +211,16 @@ void CryptoMachine::importBackedUpSession(const std::string& roomId, const std::
         InboundGroupSession session = InboundGroupSession::fromExport(textOf(roomKey, "session_key"));
         if (session.sessionId() != sessionId)
             throw std::invalid_argument("the key names another session");
-        const std::string claimedEd25519 = textOf(objectOf(roomKey, "sender_claimed_keys"), "ed25519");
-        // Whoever holds the backup's public key can write an entry: only a backup we trust,
-        // naming the keys a known device holds, speaks for that device.
-        const bool authentic = trustedBackup && backedUpKeysAreAuthentic(senderKey, claimedEd25519);
+        // Whoever holds the backup's public key, the server too, can write an entry, and
+        // the backup's signature names who made the backup, not who wrote the entry: it
+        // speaks for no device until that device sends the same ratchet over Olm.
         StoredInboundGroupSession record{roomId,
                                          sessionId,
                                          senderKey,
-                                         claimedEd25519,
+                                         textOf(objectOf(roomKey, "sender_claimed_keys"), "ed25519"),
                                          stringsOf(roomKey, "forwarding_curve25519_key_chain"),
                                          {},
-                                         !authentic};
+                                         true};
         if (!inbound_->add(std::move(record), std::move(session)))
             return;
     } catch (const std::exception&) {

@@ -86,8 +86,8 @@ struct StoredInboundGroupSession {
     std::string signingKey;         // the ed25519 key that device claimed
     std::vector<std::string> forwardingChain; // curve25519 keys it passed through
     std::string pickle;
-    // Not known to come from the creating device: forwarded, or from a backup
-    // we do not trust or whose claimed keys no known device holds.
+    // Not known to come from the creating device: forwarded or from a backup,
+    // and not yet received over Olm from that device itself.
     bool imported = false;
     bool operator==(const StoredInboundGroupSession&) const = default;
 };

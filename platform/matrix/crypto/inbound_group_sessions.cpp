@@ -13,14 +13,15 @@ namespace tessaly::platform::matrix::crypto {
 namespace {
 
 // The unsigned export format lets anyone pair a session id with a ratchet of
-// their own, so an earlier copy counts only if it runs on into the held one.
-bool leadsTo(const InboundGroupSession& earlier, const InboundGroupSession& held)
+// their own, so two copies count as one session only if the earlier one runs
+// on into the later.
+bool sameRatchet(const InboundGroupSession& a, const InboundGroupSession& b)
 {
-    const std::uint32_t index = held.firstKnownIndex();
-    const WipedString heldKey(held.exportAt(index));
-    const WipedString earlierKey(earlier.exportAt(index));
-    return heldKey.str().size() == earlierKey.str().size()
-        && CRYPTO_memcmp(heldKey.str().data(), earlierKey.str().data(), heldKey.str().size()) == 0;
+    const std::uint32_t index = std::max(a.firstKnownIndex(), b.firstKnownIndex());
+    const WipedString aKey(a.exportAt(index));
+    const WipedString bKey(b.exportAt(index));
+    return aKey.str().size() == bKey.str().size()
+        && CRYPTO_memcmp(aKey.str().data(), bKey.str().data(), aKey.str().size()) == 0;
 }
 
 } // namespace
@@ -48,11 +49,22 @@ InboundGroupSessions::Entry* InboundGroupSessions::entry(const std::string& room
 bool InboundGroupSessions::add(StoredInboundGroupSession record, InboundGroupSession session)
 {
     if (Entry* known = entry(record.roomId, record.sessionId)) {
+        const bool earlier = session.firstKnownIndex() < known->session.firstKnownIndex();
+        // A copy from the creating device vouches for the ratchet it runs into.
+        const bool authenticates = known->record.imported && !record.imported;
         // One session id names one sender's ratchet; another sender claiming it is refused.
-        if (known->record.senderKey != record.senderKey)
+        if ((!earlier && !authenticates) || known->record.senderKey != record.senderKey
+            || !sameRatchet(known->session, session))
             return false;
-        if (known->session.firstKnownIndex() <= session.firstKnownIndex() || !leadsTo(session, known->session))
-            return false;
+        // An earlier copy that proves nothing keeps the held one's proven origin.
+        if (record.imported && !known->record.imported)
+            record = known->record;
+        if (!earlier) {
+            record.pickle = known->session.pickle(pickleKey_);
+            store_.saveInboundGroupSession(record);
+            known->record = std::move(record);
+            return true;
+        }
     }
     record.pickle = session.pickle(pickleKey_);
     store_.saveInboundGroupSession(record);

@@ -24,8 +24,10 @@ class InboundGroupSessions {
 public:
     InboundGroupSessions(CryptoStore& store, const PickleKey& pickleKey);
 
-    // Stores the session unless we hold it already from an index as early, or
-    // it starts earlier but is not the same ratchet; returns whether it was stored.
+    // Stores the session, or merges it into the one held under its id: a copy
+    // of the same ratchet brings its earlier index, and a copy received from
+    // the creating device marks the held one authenticated. Another ratchet
+    // under the same id changes nothing. Returns whether anything was stored.
     bool add(StoredInboundGroupSession record, InboundGroupSession session);
     const StoredInboundGroupSession* find(const std::string& roomId, const std::string& sessionId);
     std::optional<std::uint32_t> firstKnownIndex(const std::string& roomId, const std::string& sessionId);

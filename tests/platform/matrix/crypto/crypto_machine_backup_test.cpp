@@ -2,10 +2,12 @@
 
 #include "platform/matrix/crypto/backup_cipher.h"
 #include "platform/matrix/crypto/cross_signing.h"
+#include "platform/matrix/crypto/megolm_sessions.h"
 #include "platform/matrix/crypto/memory_crypto_store.h"
 #include "platform/matrix/crypto/pk_holders.h"
 #include "platform/matrix/crypto/unpadded_base64.h"
 
+#include <functional>
 #include <set>
 
 namespace tessaly::platform::matrix::crypto::testing {
@@ -50,6 +52,37 @@ protected:
     Json aliceWritesToHerself(const std::string& roomId, const std::string& body)
     {
         return writesToHerself(alice, roomId, body);
+    }
+
+    // A backup entry and an encrypted message of its session.
+    struct Planted {
+        Json entry;
+        Json message;
+    };
+    // What the server can make: a session of its own whose backup entry names
+    // the device's keys, and a message in it that claims to come from that device.
+    Planted plantedSession(const CryptoMachine& device, const std::string& body)
+    {
+        OutboundGroupSession outbound = OutboundGroupSession::create();
+        const Json roomKey{
+            {"algorithm", megolmAlgorithm},
+            {"forwarding_curve25519_key_chain", Json::array()},
+            {"sender_key", device.curve25519Key()},
+            {"sender_claimed_keys", {{"ed25519", device.ed25519Key()}}},
+            {"session_key", InboundGroupSession::fromSessionKey(outbound.sessionKey()).exportAt(0)}};
+        const Json payload{{"type", "m.room.message"},
+                           {"content", {{"msgtype", "m.text"}, {"body", body}}},
+                           {"room_id", kRoom}};
+        Json message{{"algorithm", megolmAlgorithm},
+                     {"sender_key", device.curve25519Key()},
+                     {"ciphertext", outbound.encrypt(payload.dump())},
+                     {"session_id", outbound.sessionId()},
+                     {"device_id", device.deviceId()}};
+        Json entry{{"first_message_index", 0},
+                   {"forwarded_count", 0},
+                   {"is_verified", true},
+                   {"session_data", encryptBackupSessionData(backupKey.publicKey(), roomKey)}};
+        return {std::move(entry), std::move(message)};
     }
 
     PkDecryptionHolder backupKey = PkDecryptionHolder::generate();
@@ -239,7 +272,7 @@ TEST_F(CryptoMachineBackupTest, SecondDeviceRestoresHistoryFromEachAnswerShape)
         EXPECT_EQ(failure(restored, message), DecryptionError::Kind::missingSession);
 
         const PkDecryptionHolder key = PkDecryptionHolder::fromPrivateKey(backupKey.privateKey());
-        const BackupImport result = restored.importBackupKeys(c.answer, key, version, false, c.roomId, c.sessionId);
+        const BackupImport result = restored.importBackupKeys(c.answer, key, version, c.roomId, c.sessionId);
         EXPECT_EQ(result.imported, 1u);
         EXPECT_EQ(result.failed, 0u);
         EXPECT_EQ(result.roomKeys, (std::vector<RoomKeyArrival>{{kRoom, session}}));
@@ -248,34 +281,36 @@ TEST_F(CryptoMachineBackupTest, SecondDeviceRestoresHistoryFromEachAnswerShape)
         EXPECT_EQ(event.senderCurve25519, alice.curve25519Key());
         EXPECT_NE(event.trust, DecryptedRoomEvent::Trust::verified);
         // Held already: nothing new.
-        EXPECT_EQ(restored.importBackupKeys(c.answer, key, version, false, c.roomId, c.sessionId).imported, 0u);
+        EXPECT_EQ(restored.importBackupKeys(c.answer, key, version, c.roomId, c.sessionId).imported, 0u);
     }
 }
 
-TEST_F(CryptoMachineBackupTest, RestoredSessionsTakeTheirDevicesTrustOnlyFromATrustedBackupNamingItsKeys)
+// Anyone holding the backup's public key, the server too, writes entries
+// like these; the backup's signature says nothing of who wrote them.
+TEST_F(CryptoMachineBackupTest, BackedUpSessionsVouchForNoDeviceWhoeverWroteThem)
 {
     const Json fromBob = server.sendText(bob, kRoom, {kAlice}, "backed up");
     server.sync(alice);
     const std::string version = enableAliceBackup();
     server.send(alice);
-    const std::string session = sessionOf(fromBob);
-    const Json genuine = server.backupKeys(version)["rooms"][kRoom]["sessions"][session];
-    // What the server can write with the backup's public key: Bob's session, claimed by another signing key.
+    const Json genuine = server.backupKeys(version)["rooms"][kRoom]["sessions"][sessionOf(fromBob)];
+    // Bob's session, claimed by another signing key.
     Json roomKey = decryptBackupSessionData(backupKey, genuine.at("session_data"));
     roomKey["sender_claimed_keys"]["ed25519"] = alice.ed25519Key();
-    Json injected = genuine;
-    injected["session_data"] = encryptBackupSessionData(backupKey.publicKey(), roomKey);
+    Json misclaimed = genuine;
+    misclaimed["session_data"] = encryptBackupSessionData(backupKey.publicKey(), roomKey);
 
-    using Trust = DecryptedRoomEvent::Trust;
     const struct {
         const char* name;
-        bool trustedBackup;
-        Json entry;
-        Trust trust;
+        std::function<Planted(const CryptoMachine& restored)> entry;
+        std::string sender;
     } cases[] = {
-        {"untrusted backup", false, genuine, Trust::unauthenticated},
-        {"trusted backup", true, genuine, Trust::verified},
-        {"claimed key of no such device", true, injected, Trust::unauthenticated},
+        {"Bob's genuine session", [&](const CryptoMachine&) { return Planted{genuine, fromBob}; }, kBob},
+        {"claimed key of no such device", [&](const CryptoMachine&) { return Planted{misclaimed, fromBob}; }, kBob},
+        {"the server's session naming Bob's verified device",
+         [&](const CryptoMachine&) { return plantedSession(bob, "planted as Bob"); }, kBob},
+        {"the server's session naming this very device",
+         [&](const CryptoMachine& restored) { return plantedSession(restored, "planted as ourselves"); }, kAlice},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -283,10 +318,51 @@ TEST_F(CryptoMachineBackupTest, RestoredSessionsTakeTheirDevicesTrustOnlyFromATr
         restored.updateTrackedUsers({kBob});
         server.send(restored);
         restored.setDeviceVerified(kBob, "BOB1", true);
-        ASSERT_EQ(restored.importBackupKeys(c.entry, backupKey, version, c.trustedBackup, kRoom, session).imported, 1u);
-        const DecryptedRoomEvent event = decrypt(restored, fromBob, kBob);
-        EXPECT_EQ(bodyOf(event), "backed up");
-        EXPECT_EQ(event.trust, c.trust);
+        const Planted planted = c.entry(restored);
+        const std::string session = sessionOf(planted.message);
+        ASSERT_EQ(restored.importBackupKeys(planted.entry, backupKey, version, kRoom, session).imported, 1u);
+        const DecryptedRoomEvent event = decrypt(restored, planted.message, c.sender);
+        EXPECT_EQ(event.trust, DecryptedRoomEvent::Trust::unauthenticated);
+    }
+}
+
+TEST_F(CryptoMachineBackupTest, TheSendersOwnCopyOverOlmAuthenticatesARestoredSession)
+{
+    const Json before = server.sendText(bob, kRoom, {kAlice}, "before");
+    server.sync(alice);
+    const std::string version = enableAliceBackup();
+    server.send(alice);
+    const std::string session = sessionOf(before);
+    const Json entry = server.backupKeys(version)["rooms"][kRoom]["sessions"][session];
+
+    using Trust = DecryptedRoomEvent::Trust;
+    const struct {
+        const char* name;
+        bool bobVerified;
+        Trust trust;
+    } cases[] = {
+        {"verified sender", true, Trust::verified},
+        {"unverified sender", false, Trust::unverified},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CryptoMachine& restored = server.signIn(kAlice, std::string("RESTORE") + std::to_string(&c - cases));
+        restored.updateTrackedUsers({kBob});
+        server.send(restored);
+        restored.setDeviceVerified(kBob, "BOB1", c.bobVerified);
+        ASSERT_EQ(restored.importBackupKeys(entry, backupKey, version, kRoom, session).imported, 1u);
+        EXPECT_EQ(decrypt(restored, before, kBob).trust, Trust::unauthenticated);
+
+        // Bob's next message shares the same session with the new device, from a later index.
+        server.sync(bob);
+        const Json after = server.sendText(bob, kRoom, {kAlice}, "after");
+        ASSERT_EQ(sessionOf(after), session);
+        server.sync(restored);
+        EXPECT_EQ(restored.firstKnownIndex(kRoom, session), 0u);
+        const DecryptedRoomEvent early = decrypt(restored, before, kBob);
+        EXPECT_EQ(bodyOf(early), "before");
+        EXPECT_EQ(early.trust, c.trust);
+        EXPECT_EQ(decrypt(restored, after, kBob).trust, c.trust);
     }
 }
 
@@ -301,13 +377,13 @@ TEST_F(CryptoMachineBackupTest, KeysRestoredFromAnotherVersionStillGoUpToTheOneI
     // Restored from the version this device uploads to: already there.
     CryptoMachine& same = server.signIn(kAlice, "ALICE2");
     ASSERT_TRUE(same.enableBackup(old, same.makeBackupAuthData(backupKey.publicKey()), &key));
-    ASSERT_EQ(same.importBackupKeys(answer, key, old, true).imported, 1u);
+    ASSERT_EQ(same.importBackupKeys(answer, key, old).imported, 1u);
     EXPECT_TRUE(backupUploads(same.outgoingRequests()).empty());
 
     // Restored from an older version: the one in use still needs it.
     CryptoMachine& moved = server.signIn(kAlice, "ALICE3");
     const std::string current = enableBackup(moved, &backupKey);
-    ASSERT_EQ(moved.importBackupKeys(answer, key, old, true).imported, 1u);
+    ASSERT_EQ(moved.importBackupKeys(answer, key, old).imported, 1u);
     const std::vector<OutgoingRequest> uploads = backupUploads(moved.outgoingRequests());
     ASSERT_EQ(uploads.size(), 1u);
     EXPECT_EQ(uploads.front().backupVersion, current);
@@ -322,7 +398,7 @@ TEST_F(CryptoMachineBackupTest, WrongKeyImportsNothingAndIsNotEnabled)
     const PkDecryptionHolder wrong = PkDecryptionHolder::generate();
 
     CryptoMachine& second = server.signIn(kAlice, "ALICE2");
-    const BackupImport result = second.importBackupKeys(server.backupKeys(version), wrong, version, false);
+    const BackupImport result = second.importBackupKeys(server.backupKeys(version), wrong, version);
     EXPECT_EQ(result.imported, 0u);
     EXPECT_EQ(result.failed, 1u);
     EXPECT_TRUE(result.roomKeys.empty());

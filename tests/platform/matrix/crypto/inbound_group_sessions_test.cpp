@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace tessaly::platform::matrix::crypto {
 namespace {
 
@@ -25,10 +27,11 @@ std::string forgedExport(const std::string& sessionId)
 
 class InboundGroupSessionsTest : public ::testing::Test {
 protected:
-    bool add(InboundGroupSession session)
+    // Imported: forwarded or from a backup; otherwise received from the creating device.
+    bool add(InboundGroupSession session, bool imported = true)
     {
         StoredInboundGroupSession record{kRoom, session.sessionId(), "sender curve25519", "sender ed25519", {}, {},
-                                         true};
+                                         imported};
         return sessions.add(std::move(record), std::move(session));
     }
 
@@ -70,6 +73,68 @@ TEST_F(InboundGroupSessionsTest, AnEarlierCopyReplacesTheHeldSessionOnlyWhenItIs
     EXPECT_EQ(sessions.firstKnownIndex(kRoom, outbound.sessionId()), 0u);
     EXPECT_EQ(bodyOf(early, "$early"), "early");
     EXPECT_EQ(bodyOf(late, "$late"), "late");
+}
+
+TEST_F(InboundGroupSessionsTest, ACopyFromTheCreatorAuthenticatesOnlyTheRatchetItRunsInto)
+{
+    const std::string keyAt0 = outbound.sessionKey();
+    encrypt("first message");
+    const std::string keyAt1 = outbound.sessionKey();
+    const InboundGroupSession full = InboundGroupSession::fromSessionKey(keyAt0);
+    // What arrives from the creating device over Olm, and what a backup or a forward holds.
+    const auto fromCreator = [](const std::string& key) {
+        return [key] { return InboundGroupSession::fromSessionKey(key); };
+    };
+    const auto exported = [&full](std::uint32_t index) {
+        return [&full, index] { return InboundGroupSession::fromExport(full.exportAt(index)); };
+    };
+    const auto forged = [this] { return InboundGroupSession::fromExport(forgedExport(outbound.sessionId())); };
+    struct Copy {
+        std::function<InboundGroupSession()> make;
+        bool imported;
+    };
+
+    const struct {
+        const char* name;
+        Copy held;
+        Copy offered;
+        bool stored;
+        std::uint32_t firstKnownIndex;
+        bool imported;
+    } cases[] = {
+        {"the creator's copy from a later index", {exported(0), true}, {fromCreator(keyAt1), false}, true, 0, false},
+        {"the creator's copy from the same index", {exported(0), true}, {fromCreator(keyAt0), false}, true, 0, false},
+        {"the creator's copy from an earlier index", {exported(1), true}, {fromCreator(keyAt0), false}, true, 0,
+         false},
+        {"an earlier imported copy of an authenticated session", {fromCreator(keyAt1), false}, {exported(0), true},
+         true, 0, false},
+        {"the creator's copy of another ratchet", {forged, true}, {fromCreator(keyAt0), false}, false, 0, true},
+        {"an earlier imported copy of another ratchet", {fromCreator(keyAt1), false}, {forged, true}, false, 1,
+         false},
+        {"a later imported copy", {exported(0), true}, {exported(1), true}, false, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryCryptoStore caseStore;
+        InboundGroupSessions held(caseStore, pickleKey);
+        const auto addTo = [&held](const Copy& copy) {
+            InboundGroupSession session = copy.make();
+            StoredInboundGroupSession record{kRoom, session.sessionId(), "sender curve25519", "sender ed25519", {}, {},
+                                             copy.imported};
+            return held.add(std::move(record), std::move(session));
+        };
+        ASSERT_TRUE(addTo(c.held));
+        EXPECT_EQ(addTo(c.offered), c.stored);
+
+        // As kept, and as a restart finds it.
+        InboundGroupSessions reopened(caseStore, pickleKey);
+        for (InboundGroupSessions* view : {&held, &reopened}) {
+            const StoredInboundGroupSession* kept = view->find(kRoom, outbound.sessionId());
+            ASSERT_TRUE(kept);
+            EXPECT_EQ(kept->imported, c.imported);
+            EXPECT_EQ(view->firstKnownIndex(kRoom, outbound.sessionId()), c.firstKnownIndex);
+        }
+    }
 }
 
 } // namespace
