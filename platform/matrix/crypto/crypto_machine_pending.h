@@ -66,13 +66,9 @@ struct CryptoMachine::Pending {
     std::set<std::string> noOlmSent;
     // Blocked devices told with m.blacklisted, by outbound session id.
     std::map<std::string, std::set<std::string>> blacklistedSent;
-    // Keys others withheld from us: (room, session, sender key) -> code and reason.
+    // Keys others withheld from us: (room, session, sender key) -> code.
     // Kept in memory only; after a restart the event shows a plain missing key.
-    struct Withheld {
-        std::string code;
-        std::string reason;
-    };
-    std::map<std::tuple<std::string, std::string, std::string>, Withheld> withheld;
+    std::map<std::tuple<std::string, std::string, std::string>, std::string> withheldCodes;
     std::vector<IncomingKeyRequest> toAnswer;
     std::vector<IncomingKeyRequest> deferred;
     // Failed signature uploads by request id, and how often they failed.

@@ -19,7 +19,9 @@ using Json = nlohmann::ordered_json;
 
 constexpr const char* kSecretRequest = "m.secret.request";
 // Requests held for a device of ours we do not trust yet, and for how long.
+// Any device id may ask, so the hold as a whole is bounded too.
 constexpr std::ptrdiff_t kHeldPerDevice = 4;
+constexpr std::size_t kHeldInAll = 32;
 constexpr long long kHoldLimitMs = 10 * 60 * 1000;
 
 template <typename Ask>
@@ -119,12 +121,15 @@ void CryptoMachine::holdSecretRequest(SecretAsk ask)
     const auto fromDevice = [&](const SecretAsk& other) { return other.deviceId == ask.deviceId; };
     if (listed(held, ask))
         return;
-    if (std::count_if(held.begin(), held.end(), fromDevice) >= kHeldPerDevice) {
-        const auto oldest = std::find_if(held.begin(), held.end(), fromDevice);
+    const auto drop = [&](std::vector<SecretAsk>::iterator oldest, const std::string& why) {
         logLine(CryptoLogLevel::warning, "Dropped the held request for secret " + oldest->name + " from device "
-                                             + ask.deviceId + ": it asked for too many");
+                                             + oldest->deviceId + ": " + why);
         held.erase(oldest);
-    }
+    };
+    if (std::count_if(held.begin(), held.end(), fromDevice) >= kHeldPerDevice)
+        drop(std::find_if(held.begin(), held.end(), fromDevice), "it asked for too many");
+    if (held.size() >= kHeldInAll)
+        drop(held.begin(), "too many requests are held");
     logLine(CryptoLogLevel::info, "Holding a request for secret " + ask.name + " from device " + ask.deviceId
                                       + " until this device trusts it");
     held.push_back(std::move(ask));

@@ -3,11 +3,26 @@
 #include "platform/matrix/crypto/crypto_machine_pending.h"
 #include "platform/matrix/crypto/decryption_error.h"
 #include "platform/matrix/crypto/device_keys.h"
+#include "platform/matrix/crypto/device_list.h"
 #include "platform/matrix/crypto/json_fields.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace tessaly::platform::matrix::crypto {
+namespace {
 
 using Json = nlohmann::ordered_json;
+
+constexpr const char* kWithheldCodes[] = {"m.blacklisted", "m.unverified", "m.unauthorised", "m.unavailable",
+                                          "m.no_olm"};
+
+bool knownCode(const std::string& code)
+{
+    return std::find(std::begin(kWithheldCodes), std::end(kWithheldCodes), code) != std::end(kWithheldCodes);
+}
+
+} // namespace
 
 void CryptoMachine::withholdRoomKey(const std::string& roomId, const std::string& sessionId, const std::string& user,
                                     const StoredDevice& device)
@@ -34,20 +49,27 @@ void CryptoMachine::receiveWithheld(const ToDeviceEvent& event)
     const std::string code = textOf(content, "code");
     // m.no_olm names no session: there is no event to explain.
     if (textOf(content, "algorithm") != megolmAlgorithm || roomId.empty() || sessionId.empty() || senderKey.empty()
-        || code.empty())
+        || !knownCode(code))
         return;
+    // The notice is not encrypted: only the device that made the session may speak for it, as far as we can tell.
+    const StoredDevice* owner = deviceList_->deviceByCurveKey(event.sender, senderKey);
+    if (!owner || (content.contains("from_device") && textOf(content, "from_device") != owner->deviceId)) {
+        logLine(CryptoLogLevel::warning,
+                "Ignored a withheld room key notice from " + event.sender + " about a session of another device");
+        return;
+    }
     logLine(CryptoLogLevel::info, event.sender + " withheld a room key: " + code);
-    pending_->withheld[{roomId, sessionId, senderKey}] = {code, textOf(content, "reason")};
+    pending_->withheldCodes[{roomId, sessionId, senderKey}] = code;
 }
 
 DecryptionError CryptoMachine::withheldOr(const std::string& roomId, const std::string& sessionId,
                                           const std::string& senderKey, const DecryptionError& failure) const
 {
-    const auto found = pending_->withheld.find({roomId, sessionId, senderKey});
-    if (failure.kind() != DecryptionError::Kind::missingSession || found == pending_->withheld.end())
+    const auto found = pending_->withheldCodes.find({roomId, sessionId, senderKey});
+    if (failure.kind() != DecryptionError::Kind::missingSession || found == pending_->withheldCodes.end())
         return failure;
-    return DecryptionError(DecryptionError::Kind::withheld,
-                           "The sender withheld the key (" + found->second.code + "): " + found->second.reason);
+    // The notice's free-text reason is the peer's to choose; it is never shown.
+    return DecryptionError(DecryptionError::Kind::withheld, "The sender withheld the key (" + found->second + ")");
 }
 
 } // namespace tessaly::platform::matrix::crypto

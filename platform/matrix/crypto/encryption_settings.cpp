@@ -2,17 +2,23 @@
 
 #include "platform/matrix/crypto/json_fields.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace tessaly::platform::matrix::crypto {
 namespace {
 
-// A positive integer, else the default; servers and peers send odd values.
-long long positive(const nlohmann::ordered_json& content, const char* key, long long fallback)
+// An integer brought into [low, high]; the default when there is none.
+long long bounded(const nlohmann::ordered_json& content, const char* key, long long fallback, long long low,
+                  long long high)
 {
     const auto it = content.find(key);
     if (it == content.end() || !it->is_number_integer())
         return fallback;
-    const long long value = it->get<long long>();
-    return value > 0 ? value : fallback;
+    // Parsed numbers of zero and up are unsigned; past the signed range they are too large, not wrapped round.
+    if (it->is_number_unsigned())
+        return static_cast<long long>(std::clamp<std::uint64_t>(it->get<std::uint64_t>(), low, high));
+    return std::clamp(it->get<long long>(), low, high);
 }
 
 } // namespace
@@ -22,8 +28,10 @@ std::optional<EncryptionSettings> EncryptionSettings::fromContent(const nlohmann
     if (!content.is_object() || textOf(content, "algorithm") != megolmAlgorithm)
         return std::nullopt;
     EncryptionSettings settings;
-    settings.rotationPeriodMs = positive(content, "rotation_period_ms", defaultRotationMs);
-    settings.rotationPeriodMessages = positive(content, "rotation_period_msgs", defaultRotationMessages);
+    settings.rotationPeriodMs =
+        bounded(content, "rotation_period_ms", defaultRotationMs, minRotationMs, maxRotationMs);
+    settings.rotationPeriodMessages = bounded(content, "rotation_period_msgs", defaultRotationMessages,
+                                              minRotationMessages, maxRotationMessages);
     return settings;
 }
 

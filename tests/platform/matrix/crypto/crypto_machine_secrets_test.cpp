@@ -283,6 +283,30 @@ TEST_F(HeldSecretRequestTest, AFewRequestsAreHeldPerDeviceAndACancelledOneGoes)
     EXPECT_EQ(answered, std::vector<std::string>(asked.begin() + 1, asked.end() - 1));
 }
 
+TEST_F(HeldSecretRequestTest, AtMost32RequestsAreHeldInAllAndTheOldestGoFirst)
+{
+    second.requestSecret(kMasterKeySecretName); // the oldest
+    const std::string next = second.requestSecret(kSelfSigningKeySecretName);
+    server.send(second);
+    // Any device id of ours may ask, each a few times at most.
+    for (int i = 0; i < 31; ++i)
+        server.deliver(kAlice, "ALICE1",
+                       ToDeviceEvent{kAlice, "m.secret.request",
+                                     Json{{"name", kMasterKeySecretName},
+                                          {"action", "request"},
+                                          {"requesting_device_id", "UNKNOWN" + std::to_string(i)},
+                                          {"request_id", "request " + std::to_string(i)}}});
+    server.sync(alice);
+    EXPECT_TRUE(logged("Dropped the held request for secret " + std::string(kMasterKeySecretName)
+                       + " from device ALICE2: too many requests are held"));
+
+    alice.setDeviceVerified(kAlice, "ALICE2", true);
+    EXPECT_EQ(olmMessagesTo(server.send(alice), kAlice, "ALICE2"), 1u);
+    const CryptoSyncOutput output = server.sync(second);
+    ASSERT_EQ(output.secrets.size(), 1u);
+    EXPECT_EQ(output.secrets[0].requestId, next);
+}
+
 TEST_F(HeldSecretRequestTest, ARequestFromADeviceThatStaysUntrustedExpiresUnanswered)
 {
     askFirstDevice(kMasterKeySecretName);

@@ -118,6 +118,68 @@ TEST_F(CryptoMachineTest, SessionRotatesAfterItsLifetime)
     EXPECT_EQ(bodyOf(decrypt(bob, second)), "second");
 }
 
+// Alice's room with the rotation periods its m.room.encryption event asks for.
+class RoomStateRotationTest : public CryptoMachineTest {
+protected:
+    // Whether a new session carries exactly `messages` ones: the key is shared
+    // again before the last of them and before the one after, as a client does.
+    bool carriesMessages(const EncryptionSettings& settings, long long messages)
+    {
+        alice.invalidateGroupSession(kRoom);
+        const std::string session = sessionOf(server.sendText(alice, kRoom, kAliceAndBob, "first", settings));
+        for (long long i = 2; i < messages; ++i)
+            alice.encryptRoomEvent(kRoom, "m.room.message", Json{{"msgtype", "m.text"}, {"body", "more"}});
+        if (messages > 1 && sessionOf(server.sendText(alice, kRoom, kAliceAndBob, "last", settings)) != session)
+            return false;
+        return sessionOf(server.sendText(alice, kRoom, kAliceAndBob, "next", settings)) != session;
+    }
+
+    // Whether a message `elapsedMs` after the first goes out in a new session.
+    bool rotatesAfterMs(const EncryptionSettings& settings, long long elapsedMs)
+    {
+        alice.invalidateGroupSession(kRoom);
+        const Json first = server.sendText(alice, kRoom, kAliceAndBob, "first", settings);
+        server.now += elapsedMs;
+        return sessionOf(server.sendText(alice, kRoom, kAliceAndBob, "later", settings)) != sessionOf(first);
+    }
+};
+
+TEST_F(RoomStateRotationTest, RotationPeriodsFromTheRoomAreKeptWithinAnHourToAWeekAndOneToTenThousandMessages)
+{
+    constexpr long long kHour = 60LL * 60 * 1000;
+    constexpr long long kWeek = 7 * 24 * kHour;
+    // Each period is read from content that names only it, as it comes off the wire.
+    const auto settingsWith = [](const char* key, const char* value) {
+        const std::string member = value ? std::string(", \"") + key + "\": " + value : std::string();
+        return EncryptionSettings::fromContent(Json::parse(R"({"algorithm": "m.megolm.v1.aes-sha2")" + member + "}"));
+    };
+    struct Case {
+        const char* name;
+        const char* messagesValue; // absent when null
+        long long messages;
+        const char* msValue;
+        long long ms;
+    };
+    const Case cases[] = {
+        {"absent", nullptr, 100, nullptr, kWeek},
+        {"within the bounds", "50", 50, "7200000", 2 * kHour},
+        {"2^53", "9007199254740992", 10000, "9007199254740992", kWeek},
+        {"beyond the signed range", "18446744073709551615", 10000, "18446744073709551615", kWeek},
+        {"zero", "0", 1, "0", kHour},
+        {"negative", "-5", 1, "-1", kHour},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<EncryptionSettings> byCount = settingsWith("rotation_period_msgs", c.messagesValue);
+        const std::optional<EncryptionSettings> byAge = settingsWith("rotation_period_ms", c.msValue);
+        ASSERT_TRUE(byCount && byAge);
+
+        EXPECT_TRUE(carriesMessages(*byCount, c.messages));
+        EXPECT_FALSE(rotatesAfterMs(*byAge, c.ms - 1));
+        EXPECT_TRUE(rotatesAfterMs(*byAge, c.ms));
+    }
+}
+
 TEST_F(CryptoMachineTest, AMemberWhoLeftCannotReadWhatFollows)
 {
     CryptoMachine& carol = server.signIn(kCarol, "CAROL1");

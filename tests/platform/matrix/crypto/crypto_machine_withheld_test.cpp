@@ -85,8 +85,10 @@ TEST_F(WithheldTest, ADeviceWithoutOneTimeKeysIsToldNoOlmOnce)
     EXPECT_TRUE(sentTo(shareNewSession(), "m.room_key.withheld", kBob, "BOB2").empty());
 }
 
-TEST_F(WithheldTest, AnEventOfAWithheldSessionFailsWithTheCodeAndReason)
+TEST_F(WithheldTest, AnEventOfAWithheldSessionFailsWithTheCodeAlone)
 {
+    bob.updateTrackedUsers({kAlice});
+    server.send(bob);
     block("BOB1");
     const Json content = server.sendText(alice, kRoom, {kAlice, kBob}, "not for Bob");
     server.send(alice);
@@ -99,7 +101,86 @@ TEST_F(WithheldTest, AnEventOfAWithheldSessionFailsWithTheCodeAndReason)
         EXPECT_EQ(error.kind(), DecryptionError::Kind::withheld);
         const std::string what = error.what();
         EXPECT_NE(what.find("m.blacklisted"), std::string::npos) << what;
-        EXPECT_NE(what.find("blocked"), std::string::npos) << what;
+        // Alice's reason text is hers to choose, so it is not shown.
+        EXPECT_EQ(what.find("blocked"), std::string::npos) << what;
+    }
+}
+
+// Notices about sessions of Alice's that Bob was never given.
+class WithheldNoticeTest : public WithheldTest {
+protected:
+    WithheldNoticeTest()
+    {
+        bob.updateTrackedUsers({kAlice, kCarol});
+        server.send(bob);
+    }
+
+    // An event of a new session that only Alice's own devices get.
+    Json eventBobCannotRead()
+    {
+        alice.invalidateGroupSession(kRoom);
+        return server.sendText(alice, kRoom, {kAlice}, "for Alice alone");
+    }
+
+    // A notice about the event's session as it reaches Bob, with the members of `patch` replacing Alice's.
+    void deliverNotice(const Json& content, const std::string& sender, const Json& patch)
+    {
+        Json notice{{"algorithm", megolmAlgorithm}, {"room_id", kRoom},
+                    {"session_id", sessionOf(content)},    {"sender_key", alice.curve25519Key()},
+                    {"code", "m.unverified"},               {"reason", "Alice does not trust you"},
+                    {"from_device", "ALICE1"}};
+        notice.merge_patch(patch);
+        server.deliver(kBob, "BOB1", ToDeviceEvent{sender, "m.room_key.withheld", notice});
+        server.sync(bob);
+    }
+
+    // What Bob's app reads of the event that stays encrypted.
+    DecryptionError failureOf(const Json& content)
+    {
+        try {
+            decrypt(bob, content);
+        } catch (const DecryptionError& error) {
+            return error;
+        }
+        ADD_FAILURE() << "the event decrypted";
+        return DecryptionError(DecryptionError::Kind::malformed, "");
+    }
+
+    CryptoMachine& carol = server.signIn(kCarol, "CAROL1");
+    RawOlmDevice alice2{server, kAlice, "ALICE2"};
+};
+
+TEST_F(WithheldNoticeTest, OnlyTheDeviceThatMadeTheSessionCanSayItWithheldTheKey)
+{
+    struct Case {
+        const char* name;
+        std::string sender;
+        Json patch;
+    };
+    const Case refused[] = {
+        {"from another user", kCarol, Json{{"from_device", "CAROL1"}, {"reason", "Carol's words"}}},
+        {"from another user who names Alice's device", kCarol, Json{{"reason", "Carol's words"}}},
+        {"from another device of Alice's", kAlice, Json{{"from_device", "ALICE2"}, {"reason", "ALICE2's words"}}},
+        {"naming a device in a way we cannot read", kAlice, Json{{"from_device", 1}}},
+        {"with an unknown code", kAlice, Json{{"code", "m.made_up"}}},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        const Json content = eventBobCannotRead();
+        deliverNotice(content, c.sender, c.patch);
+        EXPECT_EQ(failureOf(content).kind(), DecryptionError::Kind::missingSession);
+    }
+
+    // Alice's own device, with or without naming itself.
+    for (const Json& patch : {Json::object(), Json{{"from_device", nullptr}, {"code", "m.unavailable"}}}) {
+        SCOPED_TRACE(patch.dump());
+        const Json content = eventBobCannotRead();
+        deliverNotice(content, kAlice, patch);
+        const DecryptionError failure = failureOf(content);
+        EXPECT_EQ(failure.kind(), DecryptionError::Kind::withheld);
+        const std::string what = failure.what();
+        EXPECT_NE(what.find(patch.value("code", "m.unverified")), std::string::npos) << what;
+        EXPECT_EQ(what.find("Alice does not trust you"), std::string::npos) << what;
     }
 }
 
