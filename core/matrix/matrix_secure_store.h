@@ -19,13 +19,16 @@ class SecureStoragePlugin;
 
 namespace tessaly::core {
 
+// One kind of per-user entry on its way to its new key.
+struct SecureUserKeyMove;
+
 // The Matrix session core's secrets in the operating system's credential
 // store: the accounts vault, the active account, the last saved session and
 // each account's encryption material. Nothing is cached, so every instance sees
 // the same values. Values that older builds kept in the preferences store move
 // here when first read. Reads and deletes never fail; writes raise the
-// credential store's error. The pickle and recovery keys of each account
-// lie under a key that names its user id without loss; the saved accounts'
+// credential store's error. The encryption material of each account lies
+// under a key that names its user id without loss; the saved accounts'
 // entries under the older, shared form move there once.
 class MatrixSecureStore {
 public:
@@ -123,9 +126,9 @@ private:
     // The saved accounts, the active one and the last session's; none when unreadable.
     QCoro::Task<std::optional<QStringList>> savedUserIds();
 
-    // Per-user pickle and recovery keys; the two below need userKeysMutex_ held.
-    // True once the saved accounts' entries have moved to their new keys.
-    QCoro::Task<bool> moveUserKeys();
+    // Per-user encryption material; the two below need userKeysMutex_ held.
+    // True once the saved accounts' entries of the move are under their new keys.
+    QCoro::Task<bool> moveUserKeys(const SecureUserKeyMove& move);
     // Until they have moved, a missing entry is looked up under the old key.
     QCoro::Task<Stored> readUserKey(QString base, std::optional<QString> userId);
     // readUserKey and writeKey under userKeysMutex_.

@@ -23,10 +23,13 @@ inline const QString crossSigning = QStringLiteral("veska_matrix_cross_signing")
 // Preferences flag: the pickle and recovery keys of the saved accounts have
 // moved from their userSuffix entries to their userKey entries.
 inline const QString userKeysMoved = QStringLiteral("veska_secure_user_keys_v2");
+// Preferences flag: the Olm account and cross-signing entries of the saved
+// accounts have moved likewise, each only to the account it provably is.
+inline const QString accountKeysMoved = QStringLiteral("veska_secure_account_keys_v1");
 
 // "_" and the user id with ":" and "/" as "_" and without "@"; nothing for
 // an empty id. (Not the app-wide user key: other characters stay.) Two ids
-// may share it; the pickle and recovery keys were kept under it before.
+// may share it; the per-user entries were kept under it before.
 inline QString userSuffix(const QString& userId)
 {
     if (userId.isEmpty())

@@ -114,16 +114,4 @@ QCoro::Task<void> MatrixSecureStore::clearSession()
     co_await NotificationContextWriter::instance().clearAll();
 }
 
-QCoro::Task<std::optional<QString>> MatrixSecureStore::getOlmAccount(QString userId)
-{
-    const QString key = keys::olmAccount + keys::userSuffix(userId);
-    co_return co_await readKey(key);
-}
-
-QCoro::Task<void> MatrixSecureStore::storeOlmAccount(QString pickledAccount, QString userId)
-{
-    const QString key = keys::olmAccount + keys::userSuffix(userId);
-    co_await writeKey(key, pickledAccount);
-}
-
 } // namespace tessaly::core

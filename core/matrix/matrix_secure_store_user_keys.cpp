@@ -9,14 +9,13 @@
 #include <QByteArray>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <array>
 
 namespace tessaly::core {
 namespace {
 
 namespace keys = matrix_secure_keys;
-
-const QStringList kMovedBases = {keys::pickleKey, keys::recoveryKey};
 
 QString entryOf(const QString& base, const std::optional<QString>& userId)
 {
@@ -39,13 +38,48 @@ QString newPickleKey()
 
 } // namespace
 
-// Each saved account gets the old entry's value under its own key, also
-// when two accounts shared the old entry; the old entries go only once all
-// have moved. Users signing in later never see an old entry.
-QCoro::Task<bool> MatrixSecureStore::moveUserKeys()
+// From the old, shared key to the user's own.
+struct SecureUserKeyMove {
+    QString flag; // in the preferences, set once the move is done
+    QStringList bases;
+    // An entry is not handed to an account that may not have written it.
+    bool exclusive;
+
+    // The old scheme wrote an account's entry when it saved that account and
+    // deleted it with the account, so an old entry is the last write of one
+    // of the saved accounts that map to it. Keys may go to each of them; an
+    // Olm account only to the one account that maps there, since with two
+    // the last writer cannot be told.
+    bool ownsOldEntry(const QString& base, const QString& userId, const QStringList& users) const
+    {
+        if (!users.contains(userId))
+            return false;
+        const QString old = oldEntryOf(base, userId);
+        const auto sharing = std::count_if(users.begin(), users.end(),
+                                           [&](const QString& other) { return oldEntryOf(base, other) == old; });
+        return !exclusive || sharing == 1;
+    }
+};
+
+namespace {
+
+const SecureUserKeyMove kKeysMove{keys::userKeysMoved, {keys::pickleKey, keys::recoveryKey}, false};
+const SecureUserKeyMove kAccountMove{keys::accountKeysMoved, {keys::olmAccount, keys::crossSigning}, true};
+
+const SecureUserKeyMove& moveOf(const QString& base)
+{
+    return kAccountMove.bases.contains(base) ? kAccountMove : kKeysMove;
+}
+
+} // namespace
+
+// Each saved account that owns an old entry gets its value under its own
+// key; the old entries go once all have moved, also those nobody owns.
+// Users signing in later never see an old entry.
+QCoro::Task<bool> MatrixSecureStore::moveUserKeys(const SecureUserKeyMove& move)
 {
     auto& prefs = platform::PreferencesStore::instance();
-    if (prefs.getBool(keys::userKeysMoved) == true)
+    if (prefs.getBool(move.flag) == true)
         co_return true;
     const std::optional<QStringList> users = co_await savedUserIds();
     if (!users)
@@ -55,7 +89,7 @@ QCoro::Task<bool> MatrixSecureStore::moveUserKeys()
     std::exception_ptr error;
     try {
         for (const QString& user : *users) {
-            for (const QString& base : kMovedBases) {
+            for (const QString& base : move.bases) {
                 const QString from = oldEntryOf(base, user);
                 const QString to = entryOf(base, user);
                 entries.append(to);
@@ -67,7 +101,7 @@ QCoro::Task<bool> MatrixSecureStore::moveUserKeys()
                     throw plugins::SecureStorageError(QStringLiteral("user key unreadable"));
                 if (!previous.value)
                     continue;
-                if (!current.value) {
+                if (!current.value && move.ownsOldEntry(base, user, *users)) {
                     const bool copied = co_await writeVerified(to, *previous.value);
                     if (!copied)
                         throw plugins::SecureStorageError(QStringLiteral("user key copy changed"));
@@ -86,22 +120,25 @@ QCoro::Task<bool> MatrixSecureStore::moveUserKeys()
     moved.removeIf([&](const QString& key) { return entries.contains(key); });
     moved.removeDuplicates();
     co_await deleteKeys(moved);
-    prefs.setBool(keys::userKeysMoved, true);
+    prefs.setBool(move.flag, true);
     prefs.sync();
     co_return true;
 }
 
 QCoro::Task<MatrixSecureStore::Stored> MatrixSecureStore::readUserKey(QString base, std::optional<QString> userId)
 {
-    const bool moved = co_await moveUserKeys();
+    const SecureUserKeyMove& move = moveOf(base);
+    const bool moved = co_await moveUserKeys(move);
     const QString key = entryOf(base, userId);
     Stored stored = co_await readStored(key);
     const QString old = oldEntryOf(base, userId);
     if (moved || stored.value || stored.unreadable || old == key)
         co_return stored;
-    // Only a saved account may still find its entry under the old key.
+    // Only a saved account that owns it may still read the old entry; with
+    // the accounts unknown, an Olm account is nobody's.
     const std::optional<QStringList> users = co_await savedUserIds();
-    if (users && !users->contains(userId.value_or(QString())))
+    const bool owned = users ? move.ownsOldEntry(base, userId.value_or(QString()), *users) : !move.exclusive;
+    if (!owned)
         co_return stored;
     co_return co_await readStored(old);
 }
@@ -117,7 +154,7 @@ QCoro::Task<void> MatrixSecureStore::storeUserKey(QString base, QString value, s
 {
     const AsyncMutex::Lock lock = co_await userKeysMutex_.lock();
     // Moved first, so that the move never overwrites this value.
-    co_await moveUserKeys();
+    co_await moveUserKeys(moveOf(base));
     co_await writeKey(entryOf(base, userId), value);
 }
 
@@ -157,14 +194,29 @@ QCoro::Task<void> MatrixSecureStore::storeRecoveryKey(QString recoveryKey, std::
     co_await storeUserKey(keys::recoveryKey, std::move(recoveryKey), std::move(userId));
 }
 
+QCoro::Task<std::optional<QString>> MatrixSecureStore::getOlmAccount(QString userId)
+{
+    co_return co_await getUserKey(keys::olmAccount, std::move(userId));
+}
+
+QCoro::Task<void> MatrixSecureStore::storeOlmAccount(QString pickledAccount, QString userId)
+{
+    co_await storeUserKey(keys::olmAccount, std::move(pickledAccount), std::move(userId));
+}
+
 QCoro::Task<void> MatrixSecureStore::clearEncryptionKeys(QString userId)
 {
     const AsyncMutex::Lock lock = co_await userKeysMutex_.lock();
     // Before they moved, the old entries may still be another account's too.
-    co_await moveUserKeys();
-    const QString suffix = keys::userSuffix(userId);
-    const QStringList encryptionKeys = {entryOf(keys::pickleKey, userId), entryOf(keys::recoveryKey, userId),
-                                        keys::crossSigning + suffix, keys::olmAccount + suffix};
+    co_await moveUserKeys(kKeysMove);
+    const bool accountMoved = co_await moveUserKeys(kAccountMove);
+    QStringList encryptionKeys;
+    for (const QString& base : kKeysMove.bases + kAccountMove.bases)
+        encryptionKeys.append(entryOf(base, userId));
+    // Left behind, it would pass to the other account sharing it once that is the only one.
+    if (!accountMoved)
+        for (const QString& base : kAccountMove.bases)
+            encryptionKeys.append(oldEntryOf(base, userId));
     co_await deleteKeys(encryptionKeys);
 }
 

@@ -33,6 +33,21 @@ constexpr auto kOwnKeysLimit = 8s;
 constexpr auto kCachingLimit = 20s;
 constexpr auto kSecretRequestLimit = 8s;
 
+// What the user is told when the typed key did not unlock the storage: a key
+// that nothing on the server can check is not called wrong.
+QString unlockFailureText(std::exception_ptr failure, const QString& wrongKeyText)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const platform::matrix::SecretStorageKeyError& error) {
+        if (error.kind() == platform::matrix::SecretStorageKeyError::Kind::unverifiableKey)
+            return QStringLiteral("Không kiểm tra được khóa: khóa bảo mật trên máy chủ thiếu dữ liệu đối chiếu (iv, "
+                                  "mac). Vui lòng thiết lập lại bảo mật cho tài khoản.");
+    } catch (...) {
+    }
+    return wrongKeyText;
+}
+
 // The unlocked key lands in `into`; a run that outlives its limit still fills it, unseen.
 QCoro::Task<void> unlockInto(QPointer<MatrixClient> client, std::string recoveryKey,
                              std::shared_ptr<std::optional<SecretStorageKey>> into)
@@ -243,8 +258,9 @@ QCoro::Task<void> MatrixCryptoService::restoreKeyBackup(QString recoveryKey)
             debugConsole(QStringLiteral("   1. Recovery key was created for a DIFFERENT keyId"));
             debugConsole(QStringLiteral("   2. Identity was reset after backup, creating new SSSS keys"));
             debugConsole(QStringLiteral("   3. Key format is incorrect (should be Base58 with spaces)"));
-            throw CryptoStateError(
-                QStringLiteral("Khóa phục hồi không đúng hoặc không khớp với bản sao lưu trên máy chủ."));
+            throw CryptoStateError(unlockFailureText(
+                std::current_exception(),
+                QStringLiteral("Khóa phục hồi không đúng hoặc không khớp với bản sao lưu trên máy chủ.")));
         }
 
         debugConsole(QStringLiteral("💾 Step 3: Caching secrets (cross-signing + megolm backup key)..."));
@@ -292,7 +308,8 @@ QCoro::Task<void> MatrixCryptoService::restoreKeyBackupWithPassphrase(QString pa
             debugConsole(QStringLiteral("✅ SSSS unlocked successfully with passphrase"));
         } catch (...) {
             debugConsole(QStringLiteral("❌ SSSS unlock failed: ") + errorText(std::current_exception()));
-            throw CryptoStateError(QStringLiteral("Mật khẩu bảo mật không đúng. Vui lòng thử lại."));
+            throw CryptoStateError(unlockFailureText(std::current_exception(),
+                                                     QStringLiteral("Mật khẩu bảo mật không đúng. Vui lòng thử lại.")));
         }
 
         debugConsole(QStringLiteral("💾 Step 3: Caching secrets..."));

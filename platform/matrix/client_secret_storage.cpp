@@ -51,6 +51,20 @@ std::optional<std::string> keyIdIn(const std::optional<Json>& content)
 
 } // namespace
 
+void requireDescribedKey(const SecretStorageKey& key, const Json& description, const std::string& wrongKeyMessage)
+{
+    switch (crypto::checkKeyAgainstDescription(key.bytes(), description)) {
+    case crypto::KeyCheck::matches:
+        return;
+    case crypto::KeyCheck::unverifiable:
+        throw KeyError(KeyError::Kind::unverifiableKey,
+                       "The account's secret-storage key has no iv and mac, so no key can be confirmed for it.");
+    case crypto::KeyCheck::mismatch:
+        break;
+    }
+    throw KeyError(KeyError::Kind::wrongKey, wrongKeyMessage);
+}
+
 std::string keyDescriptionEventType(const std::string& keyId)
 {
     return "m.secret_storage.key." + keyId;
@@ -215,8 +229,7 @@ QCoro::Task<SecretStorageKey> ClientSecretStorage::unlockWithRecoveryKey(std::st
     }
     const DefaultKey current = co_await defaultKey();
     SecretStorageKey key(current.id, std::string(typed->bytes()));
-    if (!crypto::keyMatchesDescription(key.bytes(), current.description))
-        throw KeyError(KeyError::Kind::wrongKey, "The recovery key does not open this account's secret storage.");
+    requireDescribedKey(key, current.description, "The recovery key does not open this account's secret storage.");
     co_return key;
 }
 
@@ -244,8 +257,7 @@ QCoro::Task<SecretStorageKey> ClientSecretStorage::unlockWithPassphrase(std::str
     }
     std::string text = std::exchange(passphrase, {});
     const SecretStorageKey key = co_await deriveKeyOffThread(current.id, std::move(text), parameters);
-    if (!crypto::keyMatchesDescription(key.bytes(), current.description))
-        throw KeyError(KeyError::Kind::wrongKey, "The passphrase does not open this account's secret storage.");
+    requireDescribedKey(key, current.description, "The passphrase does not open this account's secret storage.");
     co_return key;
 }
 

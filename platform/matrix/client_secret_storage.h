@@ -32,6 +32,7 @@ public:
         malformedRecoveryKey, // the text is no recovery key
         wrongKey,             // a well-formed key that is not the default key
         noPassphrase,         // the default key was not made from a passphrase
+        unverifiableKey,      // the default key's description has nothing to check a key against
     };
 
     SecretStorageKeyError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
@@ -40,6 +41,11 @@ public:
 private:
     Kind kind_;
 };
+
+// Returns when the description confirms the key; throws SecretStorageKeyError
+// otherwise: wrongKey with the message given, or unverifiableKey.
+void requireDescribedKey(const SecretStorageKey& key, const nlohmann::ordered_json& description,
+                         const std::string& wrongKeyMessage);
 
 // A secret that could not be read with a key. Never holds the secret.
 class SecretReadError : public std::runtime_error {

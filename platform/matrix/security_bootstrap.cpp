@@ -2,7 +2,6 @@
 
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/client_secret_storage.h"
-#include "platform/matrix/crypto/secret_storage.h"
 #include "platform/matrix/crypto/unpadded_base64.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/security_bootstrap_cross_signing.h"
@@ -31,10 +30,11 @@ struct Run {
 
 QCoro::Task<void> checkUnlockedKey(ClientSecretStorage& storage, const SecretStorageKey& key, std::string keyId)
 {
+    const std::string wrongKey = "The key given does not open this account's secret storage.";
     const std::optional<Json> description = co_await storage.keyDescription(keyId);
-    if (key.keyId() != keyId || !description || !crypto::keyMatchesDescription(key.bytes(), *description))
-        throw SecretStorageKeyError(SecretStorageKeyError::Kind::wrongKey,
-                                    "The key given does not open this account's secret storage.");
+    if (key.keyId() != keyId || !description)
+        throw SecretStorageKeyError(SecretStorageKeyError::Kind::wrongKey, wrongKey);
+    requireDescribedKey(key, *description, wrongKey);
 }
 
 // Whether the cross-signing keys this device holds are the account's current ones.

@@ -203,26 +203,27 @@ nlohmann::ordered_json makeKeyDescription(std::string_view key, const std::optio
     return description;
 }
 
-bool keyMatchesDescription(std::string_view key, const nlohmann::ordered_json& description)
+KeyCheck checkKeyAgainstDescription(std::string_view key, const nlohmann::ordered_json& description)
 {
     requireKey(key);
     if (!description.is_object())
-        return false;
+        return KeyCheck::mismatch;
     const auto algorithm = description.find("algorithm");
     if (algorithm == description.end() || !algorithm->is_string()
         || algorithm->get_ref<const std::string&>() != kSecretStorageAlgorithm)
-        return false;
+        return KeyCheck::mismatch;
     const auto present = [&](const char* name) {
         const auto it = description.find(name);
         return it != description.end() && !it->is_null();
     };
     if (!present("iv") && !present("mac"))
-        return true;
-    const auto iv = bytesMember(description, "iv", kIvBytes);
+        return KeyCheck::unverifiable;
+    const auto iv = bytesMember(description, "iv", 0);
     const auto mac = bytesMember(description, "mac", kMacBytes);
-    if (!iv || !mac)
-        return false;
-    return sameBytes(seal(key, "", *iv, std::string(kCheckBytes, '\0')).mac, *mac);
+    if (!iv || iv->size() < kIvBytes || !mac)
+        return KeyCheck::mismatch;
+    const std::string check = seal(key, "", iv->substr(0, kIvBytes), std::string(kCheckBytes, '\0')).mac;
+    return sameBytes(check, *mac) ? KeyCheck::matches : KeyCheck::mismatch;
 }
 
 } // namespace tessaly::platform::matrix::crypto

@@ -56,11 +56,16 @@ std::string decryptSecret(std::string_view key, std::string_view secretName, con
 nlohmann::ordered_json makeKeyDescription(std::string_view key,
                                           const std::optional<Pbkdf2Parameters>& passphrase = std::nullopt);
 
-// Whether `key` is the key the description describes: false for another key,
-// for a description of another algorithm and for a damaged iv or mac. A
-// description with neither iv nor mac cannot be checked, and the
-// Matrix protocol says to take the key as right then: true (decryptSecret still
-// refuses a wrong key). Raises std::invalid_argument for an empty key.
-bool keyMatchesDescription(std::string_view key, const nlohmann::ordered_json& description);
+// What a key description says of a key.
+enum class KeyCheck {
+    matches,
+    mismatch,     // another key, another algorithm, or a damaged iv or mac
+    unverifiable, // neither iv nor mac: no key can be told right or wrong
+};
+
+// Checks `key` against the description's mac of 32 zero bytes. An iv longer
+// than 16 bytes counts by its first 16, as some clients write 32. Raises
+// std::invalid_argument for an empty key.
+KeyCheck checkKeyAgainstDescription(std::string_view key, const nlohmann::ordered_json& description);
 
 } // namespace tessaly::platform::matrix::crypto

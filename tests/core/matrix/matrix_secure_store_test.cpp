@@ -32,16 +32,13 @@ TEST_F(SecureStoreTest, EncryptionKeysLieUnderTheirUserKeys)
 {
     struct Case {
         std::optional<QString> userId;
-        QString key;    // pickle and recovery keys: the id without loss
-        QString suffix; // the Olm account
+        QString key; // the id without loss
     };
     const Case cases[] = {
-        {QStringLiteral("@u1.test:hs1/a"), QStringLiteral("_%40u1%2Etest%3Ahs1%2Fa"),
-         QStringLiteral("_u1.test_hs1_a")},
-        {QStringLiteral("@Ann-B:hs.example:8448"), QStringLiteral("_%40Ann%2DB%3Ahs%2Eexample%3A8448"),
-         QStringLiteral("_Ann-B_hs.example_8448")},
-        {QString(), QString(), QString()},
-        {std::nullopt, QString(), QString()},
+        {QStringLiteral("@u1.test:hs1/a"), QStringLiteral("_%40u1%2Etest%3Ahs1%2Fa")},
+        {QStringLiteral("@Ann-B:hs.example:8448"), QStringLiteral("_%40Ann%2DB%3Ahs%2Eexample%3A8448")},
+        {QString(), QString()},
+        {std::nullopt, QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.userId.value_or(QStringLiteral("<none>")).toStdString());
@@ -53,7 +50,7 @@ TEST_F(SecureStoreTest, EncryptionKeysLieUnderTheirUserKeys)
 
         EXPECT_EQ(storage.values.value(QStringLiteral("veska_matrix_pickle_key") + c.key), QStringLiteral("pickle"));
         EXPECT_EQ(storage.values.value(QStringLiteral("veska_matrix_recovery_key") + c.key), QStringLiteral("recovery"));
-        EXPECT_EQ(storage.values.value(QStringLiteral("veska_matrix_olm_account") + c.suffix), QStringLiteral("olm"));
+        EXPECT_EQ(storage.values.value(QStringLiteral("veska_matrix_olm_account") + c.key), QStringLiteral("olm"));
         EXPECT_EQ(storage.values.size(), 3);
         EXPECT_EQ(awaitTask(store.getPickleKey(c.userId)), QStringLiteral("pickle"));
         EXPECT_EQ(awaitTask(store.getRecoveryKey(c.userId)), QStringLiteral("recovery"));
@@ -197,14 +194,13 @@ TEST_F(SecureStoreTest, DeletesNeverFail)
 TEST_F(SecureStoreTest, ClearEncryptionKeysDeletesTheFourKeysOfThatUserOnly)
 {
     const QString user = QStringLiteral("@u:hs1");
-    // The pickle and recovery keys name the user without loss.
+    // Each names the user without loss.
     const auto keysOf = [](const QString& name) {
         const QString exact = QStringLiteral("_%40") + name + QStringLiteral("%3Ahs1");
-        const QString suffix = u'_' + name + QStringLiteral("_hs1");
         return QStringList{QStringLiteral("veska_matrix_pickle_key") + exact,
                            QStringLiteral("veska_matrix_recovery_key") + exact,
-                           QStringLiteral("veska_matrix_cross_signing") + suffix,
-                           QStringLiteral("veska_matrix_olm_account") + suffix};
+                           QStringLiteral("veska_matrix_cross_signing") + exact,
+                           QStringLiteral("veska_matrix_olm_account") + exact};
     };
     const QStringList keys = keysOf(QStringLiteral("u"));
     const QStringList others = keysOf(QStringLiteral("other"));

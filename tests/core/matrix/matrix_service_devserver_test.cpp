@@ -205,6 +205,32 @@ TEST_F(MatrixServiceDevserverTest, ATokenInAnOldClientRecordStaysThereWhileTheSe
     EXPECT_EQ(record->value("token", std::string()), token);
 }
 
+// An older build kept the Olm account under a key two users may share; it
+// moves to the account's own key, and the device keeps its identity from it.
+TEST_F(MatrixServiceDevserverTest, AnOlmAccountUnderTheOldKeyMovesToTheAccountAndKeepsTheDeviceIdentity)
+{
+    registerUser(QStringLiteral("khanh"));
+    ASSERT_NE(service().client().encryption(), nullptr);
+    const QString userId = *service().userId();
+    const std::string identity = service().client().encryption()->machine().ed25519Key();
+    const QString database = *service().databaseName();
+    const QString entry = matrix_secure_keys::olmAccount + matrix_secure_keys::userKey(userId);
+    const QString oldEntry = matrix_secure_keys::olmAccount + matrix_secure_keys::userSuffix(userId);
+    awaitTask(service()._disposeCurrentClient());
+    ASSERT_TRUE(storage_->values.contains(entry));
+    // Only the secure store still holds the account: under the old key, and not yet moved.
+    storage_->values.insert(oldEntry, storage_->values.take(entry));
+    preferences_.store().remove(matrix_secure_keys::accountKeysMoved);
+    MatrixDatabaseHelper::deleteDatabaseFile(database);
+
+    awaitTask(service().initialize());
+    ASSERT_TRUE(service().isLoggedIn());
+    ASSERT_NE(service().client().encryption(), nullptr);
+    EXPECT_EQ(service().client().encryption()->machine().ed25519Key(), identity);
+    EXPECT_FALSE(storage_->values.contains(oldEntry));
+    EXPECT_TRUE(storage_->values.contains(entry));
+}
+
 TEST_F(MatrixServiceDevserverTest, AMalformedSavedSessionIsReportedByItsErrorTypeOnly)
 {
     DebugConsoleCapture console;

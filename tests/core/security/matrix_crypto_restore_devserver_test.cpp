@@ -5,8 +5,13 @@
 #include "core/security/room_key_work.h"
 #include "core/services/app_log_service.h"
 #include "core/services/draft_storage.h"
+#include "platform/crypto/secure_random.h"
 #include "platform/matrix/client_encryption.h"
+#include "platform/matrix/client_secret_storage.h"
 #include "platform/matrix/client_secret_storage_key.h"
+#include "platform/matrix/crypto/recovery_key.h"
+#include "platform/matrix/crypto/secret_storage.h"
+#include "platform/matrix/crypto/unpadded_base64.h"
 #include "platform/matrix/matrix_store.h"
 #include "platform/matrix/security_bootstrap.h"
 #include "platform/matrix/timeline.h"
@@ -35,6 +40,9 @@ using testing::RecordingRoomKeyWork;
 constexpr const char* kPassword = "restore-pw-123456";
 constexpr const char* kPassphrase = "mật khẩu bảo mật của tôi";
 const QString kWrongKeyMessage = QStringLiteral("Khóa phục hồi không đúng hoặc không khớp với bản sao lưu trên máy chủ.");
+const QString kUncheckableKeyMessage = QStringLiteral(
+    "Không kiểm tra được khóa: khóa bảo mật trên máy chủ thiếu dữ liệu đối chiếu (iv, mac). Vui lòng thiết lập lại "
+    "bảo mật cho tài khoản.");
 
 // Device A of the account is a library-level device that set up secret
 // storage, cross-signing and the key backup; device B is the app's session.
@@ -64,6 +72,19 @@ protected:
         ScriptedBootstrapHandler handler(ScriptedBootstrapHandler::Answers{.passphrase = std::move(passphrase)});
         platform::matrix::SecurityBootstrap run(deviceA_->client());
         return awaitTask(run.run(handler)).value_or("");
+    }
+
+    // Replaces the description of A's default key on the server, before B syncs it.
+    void describeKeyOnA(const std::function<Json(Json)>& change)
+    {
+        platform::matrix::ClientSecretStorage& storage = deviceA_->client().secretStorage();
+        const std::optional<std::string> keyId = awaitTask(storage.defaultKeyId());
+        ASSERT_TRUE(keyId.has_value());
+        const std::optional<Json> description = awaitTask(storage.keyDescription(*keyId));
+        ASSERT_TRUE(description.has_value());
+        awaitTask(deviceA_->client().api()->setAccountData(
+            deviceA_->client().userId().value_or(std::string()), platform::matrix::keyDescriptionEventType(*keyId),
+            change(*description)));
     }
 
     std::string createEncryptedRoomOnA()
@@ -123,6 +144,12 @@ protected:
         return bodies;
     }
 
+    // A well-formed recovery key that is not A's.
+    static std::string otherRecoveryKey()
+    {
+        return platform::matrix::SecretStorageKey("other", std::string(32, '\x07')).recoveryKey();
+    }
+
     static QString failureOf(QCoro::Task<void> restore)
     {
         try {
@@ -175,8 +202,7 @@ TEST_F(MatrixCryptoRestoreDevserverTest, TheRecoveryKeyRestoresTheHistoryAndARes
     EXPECT_TRUE(rooms_.invalidated.isEmpty());
 
     // A wrong key changes nothing and never pauses the room service.
-    const std::string wrongKey = platform::matrix::SecretStorageKey("wrong", std::string(32, '\x07')).recoveryKey();
-    EXPECT_EQ(failureOf(crypto().restoreKeyBackup(QString::fromStdString(wrongKey))), kWrongKeyMessage);
+    EXPECT_EQ(failureOf(crypto().restoreKeyBackup(QString::fromStdString(otherRecoveryKey()))), kWrongKeyMessage);
     EXPECT_EQ(rooms_.begins, 0);
     EXPECT_FALSE(encryptionB().hasBackupKey());
     EXPECT_EQ(bodiesOnB(roomId, events), std::vector<std::string>{"<undecrypted>"});
@@ -255,6 +281,52 @@ TEST_F(MatrixCryptoRestoreDevserverTest, AnEmptyBackupIsReportedUntilItHoldsKeys
 
     awaitTask(crypto().restoreKeyBackup(QString::fromStdString(recoveryKey)));
     EXPECT_FALSE(crypto().lastRestoreFoundEmptyBackup());
+}
+
+// Nothing on the server can tell a key right from wrong: no key is taken,
+// and the user hears why rather than that the key is wrong.
+TEST_F(MatrixCryptoRestoreDevserverTest, AKeyDescriptionWithoutIvAndMacOpensWithNoKey)
+{
+    const std::string recoveryKey = bootstrapA(kPassphrase);
+    ASSERT_FALSE(recoveryKey.empty());
+    describeKeyOnA([](Json description) {
+        description.erase("iv");
+        description.erase("mac");
+        return description;
+    });
+    signInB();
+
+    for (const std::string& key : {recoveryKey, otherRecoveryKey()})
+        EXPECT_EQ(failureOf(crypto().restoreKeyBackup(QString::fromStdString(key))), kUncheckableKeyMessage);
+    EXPECT_EQ(failureOf(crypto().restoreKeyBackupWithPassphrase(QString::fromUtf8(kPassphrase))),
+              kUncheckableKeyMessage);
+    EXPECT_EQ(rooms_.begins, 0);
+    EXPECT_FALSE(encryptionB().hasBackupKey());
+}
+
+// Another client's description: a 32-byte random iv whose first 16 bytes made the mac.
+TEST_F(MatrixCryptoRestoreDevserverTest, TheRecoveryKeyOpensADescriptionWithA32ByteIv)
+{
+    const std::string recoveryKey = bootstrapA();
+    ASSERT_FALSE(recoveryKey.empty());
+    const std::string roomId = createEncryptedRoomOnA();
+    sendFromA(roomId, "Tin nhắn từ ứng dụng khác");
+    describeKeyOnA([&](Json) {
+        Json description = platform::matrix::crypto::makeKeyDescription(
+            platform::matrix::crypto::decodeRecoveryKey(recoveryKey));
+        const QByteArray tail = platform::crypto::randomBytes(16);
+        const auto iv = platform::matrix::crypto::decodeBase64(description.at("iv").get<std::string>());
+        description["iv"] = platform::matrix::crypto::encodeUnpaddedBase64(
+            iv.value_or(std::string()) + std::string(tail.constData(), std::size_t(tail.size())));
+        return description;
+    });
+    signInB();
+    const std::vector<StoredEvent> events = encryptedEventsOnB(roomId, 1);
+
+    EXPECT_EQ(failureOf(crypto().restoreKeyBackup(QString::fromStdString(otherRecoveryKey()))), kWrongKeyMessage);
+    awaitTask(crypto().restoreKeyBackup(QString::fromStdString(recoveryKey)));
+    EXPECT_TRUE(encryptionB().hasBackupKey());
+    EXPECT_EQ(bodiesOnB(roomId, events), std::vector<std::string>{"Tin nhắn từ ứng dụng khác"});
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/matrix/crypto/secret_storage.h"
 
+#include "platform/crypto/secure_random.h"
 #include "platform/matrix/crypto/recovery_key.h"
 #include "platform/matrix/crypto/unpadded_base64.h"
 #include "tests/platform/matrix/crypto/crypto_test_values.h"
@@ -186,13 +187,13 @@ TEST(SecretStorage, RefusesAnEmptyKey)
     EXPECT_THROW(encryptSecret("", kSecretName, "secret"), std::invalid_argument);
     EXPECT_THROW(decryptSecret("", kSecretName, kKnownSecret), std::invalid_argument);
     EXPECT_THROW(makeKeyDescription(""), std::invalid_argument);
-    EXPECT_THROW(keyMatchesDescription("", kKnownDescription), std::invalid_argument);
+    EXPECT_THROW(checkKeyAgainstDescription("", kKnownDescription), std::invalid_argument);
 }
 
 TEST(KeyDescription, ChecksAKnownDescription)
 {
-    EXPECT_TRUE(keyMatchesDescription(sequenceKey(), kKnownDescription));
-    EXPECT_FALSE(keyMatchesDescription(std::string(32, '\0'), kKnownDescription));
+    EXPECT_EQ(checkKeyAgainstDescription(sequenceKey(), kKnownDescription), KeyCheck::matches);
+    EXPECT_EQ(checkKeyAgainstDescription(std::string(32, '\0'), kKnownDescription), KeyCheck::mismatch);
 }
 
 // Descriptions another client published in its test data, in padded base64;
@@ -205,8 +206,8 @@ TEST(KeyDescription, ChecksARecoveryKeyAgainstAnotherClientsDescription)
         {"mac", "ujBBbXahnTAMkmPUX2/0+VTfUh63pGyVRuBcDMgmJC8="},
     };
     const std::string key = decodeRecoveryKey("EsTj 3yST y93F SLpB jJsz eAXc 2XzA ygD3 w69H fGaN TKBj jXEd");
-    EXPECT_TRUE(keyMatchesDescription(key, description));
-    EXPECT_FALSE(keyMatchesDescription(sequenceKey(), description));
+    EXPECT_EQ(checkKeyAgainstDescription(key, description), KeyCheck::matches);
+    EXPECT_EQ(checkKeyAgainstDescription(sequenceKey(), description), KeyCheck::mismatch);
 }
 
 TEST(KeyDescription, ChecksAPassphraseAgainstAnotherClientsDescription)
@@ -218,8 +219,10 @@ TEST(KeyDescription, ChecksAPassphraseAgainstAnotherClientsDescription)
         "passphrase": {"algorithm": "m.pbkdf2", "salt": "IuLnH7S85YtZmkkBJKwNUKxWF42g9O1H", "iterations": 10}
     })");
     const Pbkdf2Parameters parameters = pbkdf2ParametersFrom(description.at("passphrase"));
-    EXPECT_TRUE(keyMatchesDescription(derivePassphraseKey("It's a secret to everybody", parameters), description));
-    EXPECT_FALSE(keyMatchesDescription(derivePassphraseKey("It's a secret to nobody", parameters), description));
+    EXPECT_EQ(checkKeyAgainstDescription(derivePassphraseKey("It's a secret to everybody", parameters), description),
+              KeyCheck::matches);
+    EXPECT_EQ(checkKeyAgainstDescription(derivePassphraseKey("It's a secret to nobody", parameters), description),
+              KeyCheck::mismatch);
 }
 
 TEST(KeyDescription, MakesADescriptionThatChecksItsKeyOnly)
@@ -232,8 +235,8 @@ TEST(KeyDescription, MakesADescriptionThatChecksItsKeyOnly)
     EXPECT_EQ(static_cast<unsigned char>(bytesOf(description, "iv")[8]) & 0x80, 0);
     EXPECT_EQ(bytesOf(description, "mac").size(), 32u);
     EXPECT_EQ(description.at("mac").get<std::string>().find('='), std::string::npos);
-    EXPECT_TRUE(keyMatchesDescription(key, description));
-    EXPECT_FALSE(keyMatchesDescription(std::string(32, 'k'), description));
+    EXPECT_EQ(checkKeyAgainstDescription(key, description), KeyCheck::matches);
+    EXPECT_EQ(checkKeyAgainstDescription(std::string(32, 'k'), description), KeyCheck::mismatch);
     EXPECT_NE(makeKeyDescription(key).at("iv"), description.at("iv"));
 }
 
@@ -244,7 +247,7 @@ TEST(KeyDescription, CarriesThePassphraseParameters)
     const Json description = makeKeyDescription(key, parameters);
     EXPECT_EQ(description.at("passphrase"), toJson(parameters));
     EXPECT_EQ(pbkdf2ParametersFrom(description.at("passphrase")), parameters);
-    EXPECT_TRUE(keyMatchesDescription(key, description));
+    EXPECT_EQ(checkKeyAgainstDescription(key, description), KeyCheck::matches);
     EXPECT_THROW(makeKeyDescription(key, Pbkdf2Parameters{"salt", 0, 256}), PassphraseParametersError);
     EXPECT_THROW(makeKeyDescription(key, Pbkdf2Parameters{"salt", 10, 100}), PassphraseParametersError);
 }
@@ -271,15 +274,34 @@ TEST(KeyDescription, RefusesDamagedOrForeignDescriptions)
     for (const Json& description : {flipped(kKnownDescription, "mac", 0), flipped(kKnownDescription, "iv", 0),
                                     otherAlgorithm, noAlgorithm, onlyIv, onlyMac, macNotBase64, shortIv, placeholder,
                                     Json::array(), Json()})
-        EXPECT_FALSE(keyMatchesDescription(key, description)) << description.dump();
+        EXPECT_EQ(checkKeyAgainstDescription(key, description), KeyCheck::mismatch) << description.dump();
 }
 
-// "If they are not present, clients must assume that the key is valid."
-TEST(KeyDescription, TakesAnyKeyForADescriptionWithoutCheck)
+// No typed key may pass for right where nothing can check it.
+TEST(KeyDescription, CallsAnyKeyUnverifiableForADescriptionWithoutCheck)
 {
-    EXPECT_TRUE(keyMatchesDescription(sequenceKey(), Json{{"algorithm", kSecretStorageAlgorithm}}));
-    EXPECT_TRUE(keyMatchesDescription(sequenceKey(),
-                                      Json{{"algorithm", kSecretStorageAlgorithm}, {"iv", nullptr}, {"mac", nullptr}}));
+    for (const Json& description : {Json{{"algorithm", kSecretStorageAlgorithm}},
+                                    Json{{"algorithm", kSecretStorageAlgorithm}, {"iv", nullptr}, {"mac", nullptr}}}) {
+        EXPECT_EQ(checkKeyAgainstDescription(sequenceKey(), description), KeyCheck::unverifiable) << description.dump();
+        EXPECT_EQ(checkKeyAgainstDescription(std::string(32, 'k'), description), KeyCheck::unverifiable);
+    }
+}
+
+// As another client writes it: a 32-byte random iv whose first 16 bytes made the mac.
+TEST(KeyDescription, ChecksAKeyByTheFirstSixteenBytesOfALongerIv)
+{
+    const std::string key = sequenceKey();
+    Json description = makeKeyDescription(key);
+    const std::string iv = bytesOf(description, "iv");
+    const QByteArray tail = platform::crypto::randomBytes(16);
+    description["iv"] = encodeUnpaddedBase64(iv + std::string(tail.constData(), std::size_t(tail.size())));
+    ASSERT_EQ(bytesOf(description, "iv").size(), 32u);
+
+    EXPECT_EQ(checkKeyAgainstDescription(key, description), KeyCheck::matches);
+    EXPECT_EQ(checkKeyAgainstDescription(std::string(32, 'k'), description), KeyCheck::mismatch);
+    Json shortened = description;
+    shortened["iv"] = encodeUnpaddedBase64(iv.substr(0, 15));
+    EXPECT_EQ(checkKeyAgainstDescription(key, shortened), KeyCheck::mismatch);
 }
 
 } // namespace
