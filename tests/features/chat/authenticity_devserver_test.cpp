@@ -66,7 +66,7 @@ TEST_F(AuthenticityDevserverTest, OnlyMessagesFromDevicesTheSenderDoesNotOwnAreM
     // The server lists a device it made up for the peer; a sender that holds
     // keys of its own speaks under that device's id.
     ASSERT_TRUE(testing::inventDevserverDevice(server_.url(), peerId_, "SERVERMADE"));
-    awaitTask(client().encryption()->refreshDeviceKeys({peerId_}));
+    testing::awaitTask(client().encryption()->refreshDeviceKeys({peerId_}));
     const auto peerDevices = client().encryption()->machine().devices(peerId_);
     ASSERT_TRUE(std::any_of(peerDevices.begin(), peerDevices.end(),
                             [](const auto& device) { return device.deviceId == "SERVERMADE"; }));
@@ -79,7 +79,7 @@ TEST_F(AuthenticityDevserverTest, OnlyMessagesFromDevicesTheSenderDoesNotOwnAreM
     ASSERT_TRUE(ownerId);
     ASSERT_TRUE(testing::ok(peer_.run(
         {{"command", "make_stray_device"}, {"key_owner", *ownerId}, {"password", kPeerPassword}})));
-    awaitTask(client().encryption()->refreshDeviceKeys({*ownerId}));
+    testing::awaitTask(client().encryption()->refreshDeviceKeys({*ownerId}));
     const QString forged = sent(strayMessage(roomId, kForgedText));
 
     ChatDetailController* chat = showRoom(roomId);
@@ -105,7 +105,8 @@ TEST_F(AuthenticityDevserverTest, OnlyMessagesFromDevicesTheSenderDoesNotOwnAreM
               QStringLiteral("undecryptable"));
     const std::optional<core::RoomInfo> info = rooms().getRoomInfoById(roomId);
     ASSERT_TRUE(info);
-    EXPECT_FALSE(info->lastMessage.contains(QString::fromUtf8(kForgedText))) << info->lastMessage.toStdString();
+    const QString preview = info->lastMessage.value_or(QString());
+    EXPECT_FALSE(preview.contains(QString::fromUtf8(kForgedText))) << preview.toStdString();
 
     for (int round = 0; round < 5; ++round) {
         QCoreApplication::processEvents();

@@ -737,7 +737,7 @@ TEST_F(ChatDetailScreenViewTest, OnlyASenderDecryptionCannotVouchForCarriesTheMa
         if (!c.marked)
             continue;
         EXPECT_EQ(mark->property("name").toString(), QStringLiteral("gpp_maybe"));
-        QObject* tip = popup(QStringLiteral("authenticityToolTip"));
+        QObject* tip = popup(QStringLiteral("authenticityToolTip"), mark);
         ASSERT_NE(tip, nullptr);
         EXPECT_FALSE(tip->property("visible").toBool());
         QTest::mouseMove(&view_.window(), mark->mapToScene(QPointF(mark->width() / 2, mark->height() / 2)).toPoint());

@@ -28,7 +28,7 @@ nio has no request flow of its own: send_by_hand(event, user, device_id, transac
 answers a request with "ready" for SAS, and ends it with "done"; the start that follows
 the ready is accepted with accept_sas.
 A device of the peer's user that nio's own client never announced:
-make_stray_device(device_id, key_owner, password) makes its Olm keys and, with a key owner,
+make_stray_device(device_id | key_owner, password) makes its Olm keys and, with a key owner,
 uploads them as a new device of that other user (signed in with the password) -> the
 owner's device id; send_from_stray_device(room_id, body, user, device_id) sends the room key
 of a new session with those keys to that device of ours, then a message of that session in
@@ -289,7 +289,7 @@ class Peer:
             raise PeerError(f"{step} failed: {response.status} {answer}")
         return answer
 
-    async def make_stray_device(self, device_id, key_owner=None, password=None):
+    async def make_stray_device(self, device_id=None, key_owner=None, password=None):
         account = olm.Account()
         if key_owner:
             login = await self.answer_of("key owner login", *Api.login(key_owner, password, device_name="stray"))
