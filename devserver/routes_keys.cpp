@@ -127,7 +127,27 @@ Json queriedDevices(ServerState& state, const std::string& userId, const std::ve
             entry["unsigned"]["device_display_name"] = device->second.displayName;
         out[deviceId] = entry;
     }
+    if (const auto invented = state.inventedDevices.find(userId); invented != state.inventedDevices.end())
+        for (const auto& [deviceId, keys] : invented->second)
+            if (wanted.empty() || std::find(wanted.begin(), wanted.end(), deviceId) != wanted.end())
+                out[deviceId] = keys;
     return out;
+}
+
+// A test hook: the server puts a device of its own making into the user's list.
+Reply inventDevice(ServerState& state, const RequestContext& c)
+{
+    const Json body = c.body();
+    const auto userId = optString(body, "user_id");
+    const auto deviceId = optString(body, "device_id");
+    if (!userId || !deviceId)
+        missingParam(userId ? "device_id" : "user_id");
+    if (!state.accounts.find(*userId))
+        notFound("No such user.");
+    Json keys = inventedDeviceKeys(*userId, *deviceId);
+    state.inventedDevices[*userId][*deviceId] = keys;
+    state.deviceKeys.markChanged(*userId, state.advance());
+    return Reply::json({{"device_keys", keys}});
 }
 
 Reply query(ServerState& state, const RequestContext& c)
@@ -212,6 +232,8 @@ void addKeyRoutes(Router& router, ServerState& state)
     router.client("POST", "keys/query", Access::User, [&state](RequestContext& c) { return query(state, c); });
     router.client("POST", "keys/claim", Access::User, [&state](RequestContext& c) { return claim(state, c); });
     router.client("GET", "keys/changes", Access::User, [&state](RequestContext& c) { return changes(state, c); });
+    router.add("POST", "/_devserver/keys/v1/invent_device", Access::Public,
+               [&state](RequestContext& c) { return inventDevice(state, c); });
 }
 
 } // namespace tessaly::devserver

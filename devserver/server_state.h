@@ -52,6 +52,8 @@ struct ServerState {
     KeyBackupStore keyBackups;
     ToDeviceQueue toDevice;
     std::map<std::string, MediaItem> media;
+    // Devices a test had the server invent: userId -> deviceId -> their self-signed keys. Memory only.
+    std::map<std::string, std::map<std::string, Json>> inventedDevices;
     std::int64_t streamPos = 1;
 };
 

@@ -5,6 +5,7 @@
 #include <openssl/evp.h>
 
 #include <memory>
+#include <stdexcept>
 
 namespace tessaly::devserver {
 namespace {
@@ -45,7 +46,59 @@ bool verifyEd25519(const QByteArray& publicKey, const std::string& message, cons
            == 1;
 }
 
+using KeyHolder = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
+
+KeyHolder freshKey(int type)
+{
+    const std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> context(EVP_PKEY_CTX_new_id(type, nullptr),
+                                                                             EVP_PKEY_CTX_free);
+    EVP_PKEY* key = nullptr;
+    if (!context || EVP_PKEY_keygen_init(context.get()) != 1 || EVP_PKEY_keygen(context.get(), &key) != 1)
+        throw std::runtime_error("could not make a key pair");
+    return KeyHolder(key, EVP_PKEY_free);
+}
+
+std::string toUnpaddedBase64(const QByteArray& bytes)
+{
+    return bytes.toBase64(QByteArray::OmitTrailingEquals).toStdString();
+}
+
+std::string publicKeyOf(const KeyHolder& key)
+{
+    QByteArray bytes(kPublicKeyBytes, Qt::Uninitialized);
+    size_t length = static_cast<size_t>(bytes.size());
+    if (EVP_PKEY_get_raw_public_key(key.get(), reinterpret_cast<unsigned char*>(bytes.data()), &length) != 1)
+        throw std::runtime_error("could not read a public key");
+    return toUnpaddedBase64(bytes.left(static_cast<qsizetype>(length)));
+}
+
+std::string signatureOf(const KeyHolder& key, const std::string& message)
+{
+    QByteArray signature(kSignatureBytes, Qt::Uninitialized);
+    size_t length = static_cast<size_t>(signature.size());
+    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    if (!context || EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1
+        || EVP_DigestSign(context.get(), reinterpret_cast<unsigned char*>(signature.data()), &length,
+                          reinterpret_cast<const unsigned char*>(message.data()), message.size())
+               != 1)
+        throw std::runtime_error("could not sign");
+    return toUnpaddedBase64(signature.left(static_cast<qsizetype>(length)));
+}
+
 } // namespace
+
+Json inventedDeviceKeys(const std::string& userId, const std::string& deviceId)
+{
+    const KeyHolder signing = freshKey(EVP_PKEY_ED25519);
+    const KeyHolder identity = freshKey(EVP_PKEY_X25519);
+    Json keys = {{"user_id", userId},
+                 {"device_id", deviceId},
+                 {"algorithms", {"m.olm.v1.curve25519-aes-sha2", "m.megolm.v1.aes-sha2"}},
+                 {"keys",
+                  {{"curve25519:" + deviceId, publicKeyOf(identity)}, {"ed25519:" + deviceId, publicKeyOf(signing)}}}};
+    keys["signatures"][userId]["ed25519:" + deviceId] = signatureOf(signing, canonicalSignable(keys));
+    return keys;
+}
 
 bool verifiesSignature(const Json& object, const std::string& publicKey, const std::string& signature)
 {

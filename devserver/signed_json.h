@@ -10,6 +10,10 @@ namespace tessaly::devserver {
 // object's canonical JSON without its "signatures" and "unsigned" members.
 bool verifiesSignature(const Json& object, const std::string& publicKey, const std::string& signature);
 
+// Device keys of fresh key pairs that the server makes up for a device it invents, signed by their own
+// ed25519 key; nobody holds their private keys.
+Json inventedDeviceKeys(const std::string& userId, const std::string& deviceId);
+
 // Whether the object carries a signature of `userId` under `keyId` ("ed25519:<id>") that `publicKey` verifies.
 bool hasValidSignature(const Json& object, const std::string& userId, const std::string& keyId,
                        const std::string& publicKey);

@@ -180,6 +180,8 @@ enum class Label {
     recall,
     recallAdmin,
     report,
+    // The mark of a message whose sender decryption cannot vouch for.
+    authenticityNotGuaranteed,
     // Navigation rail
     allMessages,
     railDirectMessages,

@@ -403,6 +403,9 @@ DecryptedEvent ClientEncryption::decrypt(const std::string& roomId, const Stored
     try {
         crypto::DecryptedRoomEvent opened =
             machine_->decryptRoomEvent(roomId, event.eventId, event.sender, event.originServerTs, event.content);
+        // Words under a key of another user's device are a forgery: nobody reads them.
+        if (opened.trust == crypto::SenderTrust::senderMismatch)
+            return {undecryptable(event, "the session's key belongs to another sender"), opened.trust};
         DecryptedEvent decrypted{event, opened.trust};
         decrypted.type = std::move(opened.type);
         decrypted.content = std::move(opened.content);

@@ -62,7 +62,8 @@ public:
     // The m.room.encrypted content for an event in the room.
     QCoro::Task<Json> encrypt(std::string roomId, std::string type, Json content);
     // The decrypted event with its sender's trust, or the event marked
-    // m.bad.encrypted with the reason.
+    // m.bad.encrypted with the reason; a session of another sender's device
+    // is marked too, with senderMismatch as its trust.
     DecryptedEvent decrypt(const std::string& roomId, const StoredEvent& event);
     // Asks our other devices for the key of an event we could not decrypt.
     QCoro::Task<bool> requestRoomKey(std::string roomId, Json encryptedContent);

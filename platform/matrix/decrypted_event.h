@@ -8,7 +8,8 @@
 namespace tessaly::platform::matrix {
 
 // An m.room.encrypted event as read, with the trust in its sender; an event
-// that could not be decrypted is marked m.bad.encrypted and has no trust.
+// that could not be decrypted is marked m.bad.encrypted and has no trust, one
+// sent with another sender's session is marked too and keeps senderMismatch.
 struct DecryptedEvent : StoredEvent {
     std::optional<crypto::SenderTrust> senderTrust;
 };

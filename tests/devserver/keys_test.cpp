@@ -1,3 +1,4 @@
+#include "platform/matrix/crypto/signed_json.h"
 #include "tests/devserver/devserver_fixture.h"
 #include "tests/devserver/signing_key.h"
 
@@ -240,6 +241,36 @@ TEST_F(KeysTest, DeviceListsFollowKeyChangesAndSharedRooms)
     EXPECT_EQ(changes(start, end), Json({{"changed", Json::array()}, {"left", {an.userId}}}))
         << "binh left the only room shared with an";
     EXPECT_EQ(changes(end, end), Json({{"changed", Json::array()}, {"left", Json::array()}}));
+}
+
+// The keys of an invented device are the server's own: signed by themselves, by no key of the user.
+TEST_F(KeysTest, ADeviceTheServerInventsIsQueriedSelfSignedAndChangesTheList)
+{
+    const Client an = signUp("an");
+    const Client binh = signUp("binh");
+    sharedRoom(an, binh);
+    const std::string start = sync(binh)["next_batch"];
+    const HttpResult invented =
+        call("POST", "/_devserver/keys/v1/invent_device", {{"user_id", an.userId}, {"device_id", "GHOST"}});
+    ASSERT_EQ(invented.status, 200) << invented.body.toStdString();
+
+    const Json keys = query(binh, {{an.userId, Json::array()}})["device_keys"][an.userId]["GHOST"];
+    EXPECT_EQ(keys, invented.json()["device_keys"]);
+    EXPECT_EQ(keys["user_id"], an.userId);
+    EXPECT_EQ(keys["device_id"], "GHOST");
+    const std::string signingKey = keys["keys"].value("ed25519:GHOST", "");
+    EXPECT_EQ(keys["keys"].value("curve25519:GHOST", "").size(), 43u);
+    EXPECT_TRUE(platform::matrix::crypto::hasValidSignature(keys, an.userId, "GHOST", signingKey));
+    EXPECT_EQ(keys["signatures"].size(), 1u);
+    EXPECT_EQ(keys["signatures"][an.userId].size(), 1u);
+    EXPECT_TRUE(listed(sync(binh, start)["device_lists"]["changed"], an.userId));
+    EXPECT_EQ(query(binh, {{an.userId, {an.deviceId}}})["device_keys"][an.userId], Json::object())
+        << "asked for another device, the invented one stays out";
+    EXPECT_EQ(claim(binh, Client{"", an.userId, "GHOST"})[an.userId], nullptr) << "it has no one-time keys";
+
+    const QByteArray invent = "/_devserver/keys/v1/invent_device";
+    EXPECT_EQ(call("POST", invent, {{"user_id", "@nobody:localhost"}, {"device_id", "X"}}).status, 404);
+    EXPECT_EQ(call("POST", invent, {{"user_id", an.userId}}).status, 400);
 }
 
 TEST_F(KeysTest, SigningADeviceOutDropsItsKeysAndMessages)

@@ -16,6 +16,18 @@ inline void clickQuickItem(QQuickWindow& window, QQuickItem* target)
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
 }
 
+// How many items of the name under root are visible with a size.
+inline int countShownItems(QQuickItem* root, const QString& name)
+{
+    int count = 0;
+    for (QQuickItem* child : root->childItems()) {
+        if (child->objectName() == name && child->isVisible() && child->height() > 0)
+            ++count;
+        count += countShownItems(child, name);
+    }
+    return count;
+}
+
 // Key presses carrying the characters, as a keyboard types them, to the window's focus.
 inline void typeText(QQuickWindow& window, const QString& text)
 {

@@ -31,6 +31,16 @@ bool arrivedEncrypted(const TimelineItem& item)
     return item.event.type == "m.room.encrypted";
 }
 
+// A key of another sender's device makes whatever was kept of the event a forgery.
+void forgetKept(const TimelineItem& item, ProjectionContext& context)
+{
+    const QString id = text(effectiveEvent(item).eventId);
+    if (context.caches)
+        context.caches->forget(id);
+    if (context.decryptedStore)
+        context.decryptedStore->removeDecryptedBody(id);
+}
+
 // "m.sticker" for stickers, else the content's msgtype; an event still
 // encrypted without one is unreadable so far, anything else plain text.
 QString messageTypeOf(const StoredEvent& event)
@@ -136,6 +146,12 @@ namespace {
 QString computeMessageBody(const TimelineItem& item, ProjectionContext& context)
 {
     const StoredEvent& event = effectiveEvent(item);
+    if (senderMismatched(item)) {
+        forgetKept(item, context);
+        if (context.reportDecryptionFailure)
+            context.reportDecryptionFailure(event, stringMember(event.content, "body").value_or(QString()));
+        return kUndecryptable;
+    }
     const QString id = text(event.eventId);
     const bool encrypted = stillEncrypted(event);
     const auto formatted = stringMember(event.content, "formatted_body");
@@ -191,6 +207,8 @@ MessageType messageType(const TimelineItem& item, ProjectionContext& context)
 {
     if (isRedacted(item))
         return MessageType::redacted;
+    if (senderMismatched(item))
+        return MessageType::encrypted;
     const StoredEvent& event = effectiveEvent(item);
     const QString id = text(event.eventId);
     if (context.caches && arrivedEncrypted(item))

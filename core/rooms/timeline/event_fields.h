@@ -30,6 +30,12 @@ inline platform::matrix::StoredEvent readableEvent(const platform::matrix::Timel
     return event;
 }
 
+// Decryption found the session's key on a device of another sender.
+inline bool senderMismatched(const platform::matrix::TimelineItem& item)
+{
+    return item.decrypted && item.decrypted->senderTrust == platform::matrix::crypto::SenderTrust::senderMismatch;
+}
+
 inline bool isRedacted(const platform::matrix::TimelineItem& item)
 {
     return item.event.unsignedData.is_object() && item.event.unsignedData.contains("redacted_because");

@@ -116,6 +116,24 @@ ProjectedThread threadSummaryOf(const TimelineItem& item, ProjectionContext& con
     return summary;
 }
 
+MessageAuthenticity authenticityOf(const TimelineItem& item)
+{
+    using platform::matrix::crypto::SenderTrust;
+    if (!item.decrypted || !item.decrypted->senderTrust)
+        return MessageAuthenticity::unflagged;
+    switch (*item.decrypted->senderTrust) {
+    case SenderTrust::unknownDevice:
+    case SenderTrust::unauthenticated:
+        return MessageAuthenticity::notGuaranteed;
+    case SenderTrust::senderMismatch:
+        return MessageAuthenticity::senderMismatch;
+    case SenderTrust::verified:
+    case SenderTrust::unverified:
+        break;
+    }
+    return MessageAuthenticity::unflagged;
+}
+
 } // namespace
 
 QString senderDisplayName(const QString& senderId, ProjectionContext& context)
@@ -223,7 +241,10 @@ TimelineMessage eventToMessage(const TimelineItem& item, ProjectionContext& cont
     message.senderId = sender;
     message.senderName = identity.displayName;
     message.senderAvatar = identity.avatarUrl;
-    if (message.type == MessageType::encrypted)
+    message.authenticity = authenticityOf(item);
+    if (message.authenticity == MessageAuthenticity::senderMismatch)
+        message.decryptionFailureKind = DecryptionFailureKind::integrityFailure;
+    else if (message.type == MessageType::encrypted)
         message.decryptionFailureKind = decryptionFailureKindFromContent(event.content);
     message.timestamp = time;
     message.isMe = !sender.isEmpty() && sender == context.ownUserId;

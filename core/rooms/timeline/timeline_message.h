@@ -77,6 +77,7 @@ struct TimelineMessage {
     std::optional<QList<double>> audioWaveform;
     std::optional<qint64> audioDurationMs;
     bool isVoiceMessage = false;
+    MessageAuthenticity authenticity = MessageAuthenticity::unflagged;
 
     TimelineMessage copyWith(const TimelineMessageChanges& changes) const;
 };

@@ -78,6 +78,20 @@ QString failureKindName(const std::optional<core::DecryptionFailureKind>& kind)
     return {};
 }
 
+// "" when decryption has nothing to say of the sender.
+QString authenticityName(core::MessageAuthenticity authenticity)
+{
+    switch (authenticity) {
+    case core::MessageAuthenticity::notGuaranteed:
+        return QStringLiteral("notGuaranteed");
+    case core::MessageAuthenticity::senderMismatch:
+        return QStringLiteral("senderMismatch");
+    case core::MessageAuthenticity::unflagged:
+        break;
+    }
+    return {};
+}
+
 QVariantList reactionList(const std::vector<ReactionChip>& chips)
 {
     QVariantList list;
@@ -111,6 +125,7 @@ QVariantMap bubbleData(const TimelineRow& row)
                        {QStringLiteral("canRetry"), row.canRetry},
                        {QStringLiteral("senderStatus"), row.senderStatusLabel},
                        {QStringLiteral("failureKind"), failureKindName(message.decryptionFailureKind)},
+                       {QStringLiteral("authenticity"), authenticityName(message.authenticity)},
                        {QStringLiteral("replyTarget"), message.replyToEventId.value_or(row.replied ? row.replied->eventId : QString())},
                        {QStringLiteral("repliedLoaded"), row.replied.has_value()},
                        {QStringLiteral("repliedColor"), row.replied ? senderColorIndex(row.replied->senderName) : 2},

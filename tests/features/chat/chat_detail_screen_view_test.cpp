@@ -698,5 +698,86 @@ TEST_F(ChatDetailScreenViewTest, GroupRoomsNameAndColourTheFirstBubbleOfARunOnly
     EXPECT_FALSE(shown(find(QStringLiteral("senderAvatar"), item(QStringLiteral("timelineRow_$first")))));
 }
 
+// What a bubble shows of its sender's trust.
+TimelineMessage trusted(const char* id, bool encrypted, core::MessageAuthenticity authenticity, const QDateTime& at)
+{
+    TimelineMessage m = message(id, "@an:hs", at, QStringLiteral("Chuyển khoản giúp mình nhé"));
+    m.isEncrypted = encrypted;
+    m.authenticity = authenticity;
+    if (authenticity == core::MessageAuthenticity::senderMismatch) {
+        m.type = MessageType::encrypted;
+        m.body = QStringLiteral("🔒 Tin nhắn chưa thể giải mã");
+        m.decryptionFailureKind = core::DecryptionFailureKind::integrityFailure;
+    }
+    return m;
+}
+
+TEST_F(ChatDetailScreenViewTest, OnlyASenderDecryptionCannotVouchForCarriesTheMark)
+{
+    using core::MessageAuthenticity;
+    struct Case {
+        const char* name;
+        bool encrypted;
+        MessageAuthenticity authenticity;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"encrypted, known device", true, MessageAuthenticity::unflagged, false},
+        {"clear", false, MessageAuthenticity::unflagged, false},
+        {"unknown device or a key from the backup", true, MessageAuthenticity::notGuaranteed, true},
+    };
+    TimelineListModel model;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        showMessages(model, {trusted("$m", c.encrypted, c.authenticity, QDateTime::currentDateTime())});
+        EXPECT_EQ(text("bubbleText"), QStringLiteral("Chuyển khoản giúp mình nhé"));
+        EXPECT_EQ(shown(find(QStringLiteral("encryptedMark"), scene_)), c.encrypted);
+        QQuickItem* mark = find(QStringLiteral("authenticityMark"), scene_);
+        EXPECT_EQ(shown(mark), c.marked);
+        if (!c.marked)
+            continue;
+        EXPECT_EQ(mark->property("name").toString(), QStringLiteral("gpp_maybe"));
+        QObject* tip = popup(QStringLiteral("authenticityToolTip"), mark);
+        ASSERT_NE(tip, nullptr);
+        EXPECT_FALSE(tip->property("visible").toBool());
+        QTest::mouseMove(&view_.window(), mark->mapToScene(QPointF(mark->width() / 2, mark->height() / 2)).toPoint());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tip->property("opened").toBool(); }));
+        EXPECT_EQ(tip->property("text").toString(),
+                  QStringLiteral("Không thể đảm bảo tính xác thực của tin nhắn này"));
+        EXPECT_EQ(contentOf(tip)->property("textFormat").toInt(), int(Qt::PlainText));
+        settle();
+        shoot(QStringLiteral("authenticity_mark"));
+    }
+}
+
+// A message in the middle of a run shows no time row, but its mark all the same.
+TEST_F(ChatDetailScreenViewTest, TheMarkShowsOnEveryMarkedMessageOfARun)
+{
+    const QDateTime newer = QDateTime::currentDateTime().addDays(-1);
+    const QDateTime sameMinute(newer.date(), QTime(newer.time().hour(), newer.time().minute(), 0));
+    TimelineListModel model;
+    showMessages(model, {trusted("$newer", true, core::MessageAuthenticity::unflagged, sameMinute.addSecs(30)),
+                         trusted("$older", true, core::MessageAuthenticity::notGuaranteed, sameMinute)});
+    EXPECT_EQ(tessaly::testing::countShownItems(scene_, QStringLiteral("authenticityMark")), 1);
+    EXPECT_EQ(tessaly::testing::countShownItems(scene_, QStringLiteral("timeText")), 2);
+}
+
+TEST_F(ChatDetailScreenViewTest, AKeyOfAnotherSendersDeviceShowsTheFailureBubbleWithItsOwnLine)
+{
+    TimelineListModel model;
+    const QDateTime now = QDateTime::currentDateTime();
+    showMessages(model, {trusted("$forged", true, core::MessageAuthenticity::senderMismatch, now)});
+    QQuickItem* bubble = item("decryptionFailureBubble");
+    EXPECT_EQ(text("decryptionFailureTitle", bubble), QStringLiteral("Tin nhắn chưa thể giải mã"));
+    EXPECT_EQ(text("decryptionFailureDetail", bubble),
+              QStringLiteral("Tin nhắn này được gửi bằng khóa không thuộc về người gửi."));
+    EXPECT_EQ(item("decryptionFailureIcon", bubble)->property("name").toString(), QStringLiteral("gpp_bad"));
+    EXPECT_EQ(tessaly::testing::countShownItems(scene_, QStringLiteral("bubbleText")), 0);
+    EXPECT_EQ(tessaly::testing::countShownItems(scene_, QStringLiteral("authenticityMark")), 0);
+    QSignalSpy keyRequests(scene_, SIGNAL(keyRequested(QString)));
+    click(bubble);
+    EXPECT_EQ(keyRequests.size(), 0) << "another key would not make the message its sender's";
+}
+
 } // namespace
 } // namespace tessaly::features::chat

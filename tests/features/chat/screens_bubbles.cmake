@@ -33,3 +33,15 @@ tessaly_add_test(features_chat_media_bubbles_devserver_tests GUI
   LIBS app tessaly_test_qml tessaly_test_homeserver tessaly_test_matrix_clients tessaly_test_process Qt6::Test
   LABELS integration)
 add_dependencies(features_chat_media_bubbles_devserver_tests devserver)
+
+# What a message shows of its sender's trust: a peer's own device, a device
+# the server made up, another member's key, and a clear room.
+tessaly_add_test(features_chat_authenticity_devserver_tests GUI
+  SOURCES
+    chat/authenticity_devserver_test.cpp
+    chat/room_screen_fixture.h
+    ../core/rooms/encrypted_peer_room.h
+    ../core/rooms/room_service_fixture.h
+  LIBS app tessaly_test_qml tessaly_test_homeserver tessaly_test_matrix_clients tessaly_test_process Qt6::Test
+  LABELS integration)
+add_dependencies(features_chat_authenticity_devserver_tests devserver)

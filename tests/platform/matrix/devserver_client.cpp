@@ -50,6 +50,20 @@ int releaseHeldAnswers(const QUrl& server)
     return callHold(server, "POST", QStringLiteral("release"), "released");
 }
 
+std::optional<Json> inventDevserverDevice(const QUrl& server, const std::string& userId,
+                                          const std::string& deviceId)
+{
+    platform::http::HttpClient http;
+    const QUrl hook = server.resolved(QUrl(QStringLiteral("/_devserver/keys/v1/invent_device")));
+    platform::http::HttpRequest request{"POST", hook};
+    request.header("Content-Type", "application/json");
+    request.body = QByteArray::fromStdString(Json{{"user_id", userId}, {"device_id", deviceId}}.dump());
+    const platform::http::HttpResponse answer = awaitValue(http.send(std::move(request)));
+    if (answer.status != 200)
+        return std::nullopt;
+    return Json::parse(answer.body.toStdString()).value("device_keys", Json::object());
+}
+
 std::unique_ptr<MatrixClient> devserverClient(const QUrl& server, const QTemporaryDir& dir, PickleKeySource pickleKey)
 {
     ClientOptions options;

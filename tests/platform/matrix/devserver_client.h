@@ -25,6 +25,11 @@ int awaitHeldAnswers(const QUrl& server);
 // Lets every held answer go; how many there were.
 int releaseHeldAnswers(const QUrl& server);
 
+// Has the devserver put a device of its own making into the user's list; its device keys, or
+// nothing when the server refused.
+std::optional<platform::matrix::Json> inventDevserverDevice(const QUrl& server, const std::string& userId,
+                                                            const std::string& deviceId);
+
 // A client of the devserver keeping its stores in `dir`, not yet logged in.
 std::unique_ptr<platform::matrix::MatrixClient> devserverClient(const QUrl& server, const QTemporaryDir& dir,
                                                                 PickleKeySource pickleKey = fixedPickleKey);

@@ -27,6 +27,12 @@ await_cancel(transaction_id, timeout) -> the code of the cancel received.
 nio has no request flow of its own: send_by_hand(event, user, device_id, transaction_id)
 answers a request with "ready" for SAS, and ends it with "done"; the start that follows
 the ready is accepted with accept_sas.
+A device of the peer's user that nio's own client never announced:
+make_stray_device(device_id | key_owner, password) makes its Olm keys and, with a key owner,
+uploads them as a new device of that other user (signed in with the password) -> the
+owner's device id; send_from_stray_device(room_id, body, user, device_id) sends the room key
+of a new session with those keys to that device of ours, then a message of that session in
+the peer's name.
 """
 
 import asyncio
@@ -36,6 +42,8 @@ import json
 import sys
 import time
 import uuid
+
+import olm
 
 from nio import (Api, AsyncClient, AsyncClientConfig, DownloadResponse, Event, JoinResponse,
                  KeyVerificationCancel, LoginResponse, MegolmEvent, RoomCreateResponse, RoomEncryptedMedia,
@@ -67,6 +75,7 @@ class Peer:
         self.events = []  # (room id, source, came encrypted) of every readable room event
         self.shared_with = {}  # room id -> the member devices its session went to
         self.cancels = {}  # transaction id -> code of the verification cancel received
+        self.stray = None  # (device id, Olm account) of make_stray_device
 
     async def login(self, url, user, password, store):
         config = AsyncClientConfig(encryption_enabled=True, store_sync_tokens=True)
@@ -272,6 +281,53 @@ class Peer:
     async def await_cancel(self, transaction_id, timeout):
         await self.wait_for(lambda: transaction_id in self.cancels, timeout, f"a cancel of {transaction_id}")
         return {"code": self.cancels[transaction_id]}
+
+    async def answer_of(self, step, method, path, data=None):
+        response = await self.client.send(method, path, data, headers={"Content-Type": "application/json"})
+        answer = await response.json()
+        if response.status != 200:
+            raise PeerError(f"{step} failed: {response.status} {answer}")
+        return answer
+
+    async def make_stray_device(self, device_id=None, key_owner=None, password=None):
+        account = olm.Account()
+        if key_owner:
+            login = await self.answer_of("key owner login", *Api.login(key_owner, password, device_name="stray"))
+            device_id = login["device_id"]
+            keys = {"user_id": key_owner, "device_id": device_id,
+                    "algorithms": ["m.olm.v1.curve25519-aes-sha2", "m.megolm.v1.aes-sha2"],
+                    "keys": {f"{algorithm}:{device_id}": key for algorithm, key in account.identity_keys.items()}}
+            canonical = json.dumps(keys, sort_keys=True, separators=(",", ":"), ensure_ascii=False)
+            keys["signatures"] = {key_owner: {f"ed25519:{device_id}": account.sign(canonical)}}
+            await self.answer_of("key owner upload", *Api.keys_upload(login["access_token"], {"device_keys": keys}))
+        self.stray = (device_id, account)
+        return {"device_id": device_id, "curve25519": account.identity_keys["curve25519"]}
+
+    async def send_from_stray_device(self, room_id, body, user, device_id):
+        stray_id, account = self.stray
+        ours = self.device(user, device_id)
+        claimed = await self.answer_of("claim", *Api.keys_claim(self.client.access_token, {user: [device_id]}))
+        one_time = next(iter(claimed["one_time_keys"][user][device_id].values()))["key"]
+        olm_session = olm.OutboundSession(account, ours.curve25519, one_time)
+        group = olm.OutboundGroupSession()
+        room_key = {"type": "m.room_key", "sender": self.client.user_id, "sender_device": stray_id,
+                    "keys": {"ed25519": account.identity_keys["ed25519"]},
+                    "recipient": user, "recipient_keys": {"ed25519": ours.ed25519},
+                    "content": {"algorithm": "m.megolm.v1.aes-sha2", "room_id": room_id,
+                                "session_id": group.id, "session_key": group.session_key}}
+        sealed = olm_session.encrypt(json.dumps(room_key))
+        sender_key = account.identity_keys["curve25519"]
+        to_device = {"messages": {user: {device_id: {
+            "algorithm": "m.olm.v1.curve25519-aes-sha2", "sender_key": sender_key,
+            "ciphertext": {ours.curve25519: {"type": sealed.message_type, "body": sealed.ciphertext}}}}}}
+        await self.answer_of("room key", *Api.to_device(self.client.access_token, "m.room.encrypted", to_device,
+                                                        uuid.uuid4()))
+        payload = {"type": "m.room.message", "room_id": room_id, "content": {"msgtype": "m.text", "body": body}}
+        content = {"algorithm": "m.megolm.v1.aes-sha2", "sender_key": sender_key, "device_id": stray_id,
+                   "session_id": group.id, "ciphertext": group.encrypt(json.dumps(payload))}
+        sent = await self.answer_of("send", *Api.room_send(self.client.access_token, room_id, "m.room.encrypted",
+                                                           content, uuid.uuid4()))
+        return {"event_id": sent["event_id"]}
 
     async def quit(self):
         if self.syncing:

@@ -85,6 +85,7 @@ Column {
         id: failureCard
         DecryptionFailureBubble {
             failureKind: content.bubble.failureKind || ""
+            senderMismatch: content.bubble.authenticity === "senderMismatch"
             onRequestKey: content.keyRequested()
         }
     }

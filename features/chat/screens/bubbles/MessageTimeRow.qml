@@ -4,7 +4,8 @@ import Tessaly.App
 import Tessaly.Widgets
 
 // Under a bubble's content: edited, the time with its full form on hover,
-// the delivery mark of an own message and the lock of an encrypted one.
+// the delivery mark of an own message, the mark of a sender that decryption
+// cannot vouch for and the lock of an encrypted one.
 Row {
     id: timeRow
     objectName: "timeLine"
@@ -17,6 +18,7 @@ Row {
     property bool seen: false
     property bool canRetry: false
     property bool encrypted: false
+    property bool authenticityNotGuaranteed: false
     readonly property color tint: own ? (Theme.isDark ? "#93C5FD" : "#60A5FA")
                                       : (Theme.isDark ? Qt.rgba(1, 1, 1, 0.38) : "#94A3B8")
     readonly property alias sendState: mark
@@ -58,6 +60,21 @@ Row {
         canRetry: timeRow.canRetry
         tint: timeRow.tint
         onRetryRequested: timeRow.retryRequested()
+    }
+    VeskaIcon {
+        objectName: "authenticityMark"
+        visible: timeRow.authenticityNotGuaranteed
+        anchors.verticalCenter: parent.verticalCenter
+        width: 12
+        height: 12
+        name: "gpp_maybe"
+        color: "#F59E0B"
+        HoverHandler { id: authenticityHover }
+        PlainToolTip {
+            objectName: "authenticityToolTip"
+            visible: authenticityHover.hovered
+            text: L10n.authenticityNotGuaranteed
+        }
     }
     VeskaIcon {
         objectName: "encryptedMark"

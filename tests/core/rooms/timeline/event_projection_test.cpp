@@ -292,6 +292,62 @@ TEST_F(EventProjectionTest, EncryptedEvents)
     });
 }
 
+TEST_F(EventProjectionTest, DecryptionTrustMarksTheMessage)
+{
+    using platform::matrix::crypto::SenderTrust;
+    syncRoom(true);
+    const Json outer = messageEvent("$t1", "@an:x", {{"algorithm", "m.megolm.v1.aes-sha2"}}, 1000, "m.room.encrypted");
+    const Json readable = messageEvent("$t1", "@an:x", {{"msgtype", "m.text"}, {"body", "chuyển khoản ngay"}});
+    struct TrustCase {
+        const char* name;
+        std::optional<SenderTrust> trust;
+        MessageAuthenticity authenticity;
+    };
+    const TrustCase cases[] = {
+        {"verified device", SenderTrust::verified, MessageAuthenticity::unflagged},
+        {"unverified known device", SenderTrust::unverified, MessageAuthenticity::unflagged},
+        {"unknown or deleted device", SenderTrust::unknownDevice, MessageAuthenticity::notGuaranteed},
+        {"key from the backup or a forward", SenderTrust::unauthenticated, MessageAuthenticity::notGuaranteed},
+    };
+    for (const TrustCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        context_.memo = {};
+        const TimelineMessage message = eventToMessage(testing::itemOf(outer, readable, c.trust), context_);
+        EXPECT_EQ(message.authenticity, c.authenticity);
+        EXPECT_EQ(message.type, MessageType::text);
+        EXPECT_EQ(message.body, QStringLiteral("chuyển khoản ngay"));
+    }
+    EXPECT_EQ(project(messageEvent("$t2", "@an:x", {{"msgtype", "m.text"}, {"body", "rõ"}})).authenticity,
+              MessageAuthenticity::unflagged);
+}
+
+// The words under another sender's key are a forgery: not even what was read
+// of the event before that was known stays.
+TEST_F(EventProjectionTest, AKeyOfAnotherSendersDeviceShowsAsADecryptionFailure)
+{
+    using platform::matrix::crypto::SenderTrust;
+    syncRoom(true);
+    const Json outer = messageEvent("$f1", "@an:x", {{"algorithm", "m.megolm.v1.aes-sha2"}}, 1000, "m.room.encrypted");
+    const Json forged = messageEvent("$f1", "@an:x", {{"msgtype", "m.text"}, {"body", "chuyển khoản ngay"}});
+    project(outer, forged);
+    ASSERT_TRUE(caches_.bodies.find(QStringLiteral("$f1")));
+    const Json marked = messageEvent("$f1", "@an:x",
+                                     {{"msgtype", "m.bad.encrypted"}, {"body", "** Unable to decrypt: forged **"}},
+                                     1000, "m.room.encrypted");
+    for (const Json& decrypted : {forged, marked}) {
+        SCOPED_TRACE(decrypted.dump());
+        context_.memo = {};
+        const TimelineMessage message =
+            eventToMessage(testing::itemOf(outer, decrypted, SenderTrust::senderMismatch), context_);
+        EXPECT_EQ(message.authenticity, MessageAuthenticity::senderMismatch);
+        EXPECT_EQ(message.type, MessageType::encrypted);
+        EXPECT_EQ(message.body, kUndecryptable);
+        EXPECT_EQ(message.decryptionFailureKind, DecryptionFailureKind::integrityFailure);
+        EXPECT_FALSE(caches_.bodies.find(QStringLiteral("$f1")));
+        EXPECT_FALSE(store_.getDecryptedBody(QStringLiteral("$f1")));
+    }
+}
+
 TEST_F(EventProjectionTest, OnlyMessagesWithoutReadableTextAreReported)
 {
     project(messageEvent("$ok", "@an:x", {{"msgtype", "m.text"}, {"body", "decryption error là lỗi gì?"}}));

@@ -13,14 +13,17 @@ namespace tessaly::testing {
 inline const QString kOwnId = QStringLiteral("@me:x");
 inline const std::string kRoomId = "!room:x";
 
-// A timeline item from event JSON, with the client's decryption when given.
-inline platform::matrix::TimelineItem itemOf(const Json& event, const Json& decrypted = nullptr)
+// A timeline item from event JSON, with the client's decryption and its
+// trust in the sender when given.
+inline platform::matrix::TimelineItem itemOf(const Json& event, const Json& decrypted = nullptr,
+                                             std::optional<platform::matrix::crypto::SenderTrust> trust = {})
 {
     platform::matrix::TimelineItem item;
     item.event = platform::matrix::parseEvent(event);
     if (!decrypted.is_null()) {
         platform::matrix::DecryptedEvent clear;
         static_cast<platform::matrix::StoredEvent&>(clear) = platform::matrix::parseEvent(decrypted);
+        clear.senderTrust = trust;
         item.decrypted = std::move(clear);
     }
     return item;
