@@ -116,6 +116,10 @@ void MatrixRoomService::processAndEmitTimeline(const QString& roomId, const plat
     const std::optional<QString> peer = directPeerIdOf(roomId);
     for (auto& call : projectLoadedCallMessages(roomId, items, context.ownUserId, peer))
         messages.push_back(std::move(call));
+    if (room)
+        for (auto& notice : identityChanges_.rowsFor(
+                 *room, [&](const QString& userId) { return senderDisplayName(userId, context); }))
+            messages.push_back(std::move(notice));
     TimelineMessages emitted = completeEmittedMessages(std::move(messages), edits);
     cacheMessages(roomId, emitted);
     followTimelineInRoomList(roomId, timeline);
