@@ -11,6 +11,20 @@ void IdentityChangeNotices::record(const QString& userId, const QDateTime& at)
     notices_.insert(userId, Notice{at, false});
 }
 
+void IdentityChangeNotices::recordKept(const platform::matrix::Room& room,
+                                       const std::function<bool(const std::string& userId)>& changed,
+                                       const QDateTime& at)
+{
+    if (checkedRooms_.contains(room.id()) || !room.encryption())
+        return;
+    checkedRooms_.insert(room.id());
+    for (const platform::matrix::RoomMember& member : room.members()) {
+        const QString userId = QString::fromStdString(member.userId);
+        if (!notices_.contains(userId) && changed(member.userId))
+            record(userId, at);
+    }
+}
+
 bool IdentityChangeNotices::acknowledge(const QString& userId)
 {
     const auto notice = notices_.find(userId);

@@ -91,6 +91,14 @@ TEST_F(IdentityChangeDevserverTest, TheChangeIsShownAndOurKeysWaitForItsAcknowle
     ASSERT_TRUE(testing::ok(withheld));
     EXPECT_EQ(withheld.value("code", ""), "m.unverified");
 
+    // Started afresh, as after a restart, the service finds the change the crypto store kept.
+    rooms().resetForNewAccount();
+    rooms().retainRoomTimeline(roomId);
+    ASSERT_TRUE(rooms().getOrCreateTimeline(roomId));
+    shown = notices(roomId);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].awaitsAcknowledgement);
+
     rooms().acknowledgeIdentityChange(QString::fromStdString(peerId_));
     shown = notices(roomId);
     ASSERT_EQ(shown.size(), 1u);
