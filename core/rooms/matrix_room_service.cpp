@@ -144,6 +144,7 @@ void MatrixRoomService::resetForNewAccount(bool rebindListeners)
     threads_.clear();
     threadReceiptGate_.reset();
     resetRoomKeys();
+    identityChanges_.clear();
     taskLists_.reset();
     resetReceipts();
     alerts_.reset();

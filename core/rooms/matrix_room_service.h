@@ -12,6 +12,7 @@
 #include "core/rooms/room_list_state.h"
 #include "core/rooms/room_timelines.h"
 #include "core/rooms/timeline/event_positions.h"
+#include "core/rooms/timeline/identity_change_notices.h"
 #include "core/rooms/timeline_stream.h"
 #include "core/rooms/sending/room_sends.h"
 #include "core/rooms/tasks/room_task_lists.h"
@@ -406,6 +407,11 @@ public:
     // its name plays no part. False when logged out or for an unknown room.
     bool isPersonalVault(const QString& roomId) const;
 
+    // --- identity changes (matrix_room_service_identity_changes.cpp)
+    // The user saw that the identity of someone we had verified changed:
+    // their devices get our room keys again, and the notice loses its action.
+    void acknowledgeIdentityChange(const QString& userId);
+
     // Drops everything of the previous account. Without rebinding, the
     // listeners wait for the session's next signed-in state.
     void resetForNewAccount(bool rebindListeners = true);
@@ -539,6 +545,7 @@ private:
     int serviceGeneration_ = 0;
     QMetaObject::Connection syncConnection_;
     QMetaObject::Connection roomStateConnection_;
+    QMetaObject::Connection identityConnection_;
     bool listenersSetUp_ = false;
     std::optional<QString> activeRoomId_;
     QSet<QString> pendingRoomStateRooms_;
@@ -568,6 +575,11 @@ private:
     void trimCachedMessagesRooms();
 
     RoomTimelines timelines_{[this](int generation) { return generation == sessionGenerationNow(); }};
+
+    // Shown in the open timelines of the rooms shared with those users.
+    void onIdentityChanged(const std::string& userId);
+    void emitOpenTimelines();
+    IdentityChangeNotices identityChanges_;
 
     // --- event positions (matrix_room_service_event_positions.cpp)
     QHash<QString, EventPositionCache> eventPositions_;

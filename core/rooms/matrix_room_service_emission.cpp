@@ -11,6 +11,7 @@
 #include "core/security/local_decrypted_message_store.h"
 #include "core/services/app_log_service.h"
 #include "core/utils/debug_console.h"
+#include "platform/matrix/client_encryption.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/timeline.h"
 
@@ -116,6 +117,18 @@ void MatrixRoomService::processAndEmitTimeline(const QString& roomId, const plat
     const std::optional<QString> peer = directPeerIdOf(roomId);
     for (auto& call : projectLoadedCallMessages(roomId, items, context.ownUserId, peer))
         messages.push_back(std::move(call));
+    if (room) {
+        if (auto* encryption = client().encryption()) {
+            const std::string own = context.ownUserId.toStdString();
+            const auto changed = [&](const std::string& userId) {
+                return userId != own && encryption->machine().identityChanged(userId);
+            };
+            identityChanges_.recordKept(*room, changed, QDateTime::currentDateTime());
+        }
+        for (auto& notice : identityChanges_.rowsFor(
+                 *room, [&](const QString& userId) { return senderDisplayName(userId, context); }))
+            messages.push_back(std::move(notice));
+    }
     TimelineMessages emitted = completeEmittedMessages(std::move(messages), edits);
     cacheMessages(roomId, emitted);
     followTimelineInRoomList(roomId, timeline);

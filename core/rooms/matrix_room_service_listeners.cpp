@@ -6,6 +6,7 @@
 #include "core/rooms/room_sessions.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
+#include "platform/matrix/client_encryption.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/sync_changes.h"
 
@@ -44,6 +45,7 @@ void MatrixRoomService::unbindListeners()
 {
     disconnect(syncConnection_);
     disconnect(roomStateConnection_);
+    disconnect(identityConnection_);
     cancelPendingRoomStateUpdates();
     listenersSetUp_ = false;
 }
@@ -52,10 +54,14 @@ void MatrixRoomService::setupListeners()
 {
     disconnect(syncConnection_);
     disconnect(roomStateConnection_);
+    disconnect(identityConnection_);
     cancelPendingRoomStateUpdates();
     auto* client = clientOrNull();
     if (!client)
         return;
+    if (auto* encryption = client->encryption())
+        identityConnection_ = connect(encryption, &platform::matrix::ClientEncryption::identityChanged, this,
+                                      &MatrixRoomService::onIdentityChanged);
     spawn(loadPersistedReceiptTimestamps());
     spawn(primeReadReceiptPrivacy());
     roomStateConnection_ = connect(client, &platform::matrix::MatrixClient::roomStateEvent, this,

@@ -26,7 +26,7 @@ enum class MessageType {
 enum class MessageStatus { sending, sent, synced, error };
 
 // Finer kind of a membership notice; stored by name.
-enum class SystemNoticeKind { other, joinLeave, displayNameChange, avatarChange };
+enum class SystemNoticeKind { other, joinLeave, displayNameChange, avatarChange, identityChange };
 
 // Why an encrypted event cannot be read; display texts are chosen by name.
 enum class DecryptionFailureKind { missingKey, earlierIndex, integrityFailure, unknown };

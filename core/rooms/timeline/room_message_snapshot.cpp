@@ -10,7 +10,7 @@
 namespace tessaly::core {
 namespace {
 
-constexpr std::array kNoticeKinds = {"other", "joinLeave", "displayNameChange", "avatarChange"};
+constexpr std::array kNoticeKinds = {"other", "joinLeave", "displayNameChange", "avatarChange", "identityChange"};
 constexpr int kLastMessageType = static_cast<int>(MessageType::call);
 
 ModelJson textOrNull(const std::optional<QString>& text)

@@ -58,6 +58,8 @@ struct TimelineMessage {
     bool threadLatestReplyIsMine = false;
     bool isSystemNotice = false;
     SystemNoticeKind systemNoticeKind = SystemNoticeKind::other;
+    // An identity change notice the user has not acknowledged yet.
+    bool awaitsAcknowledgement = false;
     // The replaced event for an edit; after emission the latest edit applied.
     std::optional<QString> editedEventId;
     ReactionCounts reactions;

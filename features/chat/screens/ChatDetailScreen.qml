@@ -288,6 +288,7 @@ FocusScope {
             onReactionToggled: (eventId, key) => screen.addReaction(eventId, key)
             onReactionUsersRequested: (eventId, reactions) => reactionUsers.show(reactions)
             onKeyRequested: eventId => bubbleActions.requestKey(eventId)
+            onIdentityChangeAcknowledged: userId => bubbleActions.acknowledgeIdentityChange(userId)
             onDownloadRequested: (eventId, name, url) => {
                 if (chat.messageActionAllowed(eventId))
                     bubbleActions.downloadFile(eventId, name, url, screen)

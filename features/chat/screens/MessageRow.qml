@@ -61,6 +61,8 @@ Item {
     signal aiRequested(string eventId, string fileName)
     signal mediaViewerRequested(string eventId, string fileName)
     signal keyRequested(string eventId)
+    // The action of an identity change notice.
+    signal identityChangeAcknowledged(string userId)
     signal linkRequested(url link)
     signal retrySendRequested(string eventId)
     signal createTaskRequested(string text)
@@ -114,6 +116,8 @@ Item {
                 text: row.body
                 kind: row.noticeKind
                 timeText: row.timeText
+                actionText: row.bubble.awaitsAcknowledgement ? "Xác nhận" : ""
+                onActionTriggered: row.identityChangeAcknowledged(row.senderId)
             }
         }
         Loader {

@@ -130,6 +130,12 @@ NoticeKind classifyNotice(const QString& body)
     return NoticeKind::info;
 }
 
+NoticeKind noticeKindOf(const core::TimelineMessage& message)
+{
+    return message.systemNoticeKind == core::SystemNoticeKind::identityChange ? NoticeKind::identity
+                                                                               : classifyNotice(message.body);
+}
+
 QString noticeText(const QString& body)
 {
     return core::HtmlUnescapeUtil::stripTags(body.trimmed()).trimmed();

@@ -9,7 +9,7 @@
 namespace tessaly::features::chat {
 
 enum class MessageRowKind { call, notice, bubble };
-enum class NoticeKind { joined, left, profile, info };
+enum class NoticeKind { joined, left, profile, info, identity };
 
 struct BubbleCorners {
     double topLeft = 0;
@@ -56,6 +56,8 @@ QString formatBubbleTimestamp(const QDateTime& time, bool lastInGroup, const QDa
 bool isOnlyEmoji(const QString& text);
 
 NoticeKind classifyNotice(const QString& body);
+// An identity change by its kind, any other notice by its text.
+NoticeKind noticeKindOf(const core::TimelineMessage& message);
 // The notice's body without markup, entities decoded once.
 QString noticeText(const QString& body);
 

@@ -17,6 +17,7 @@ bool noticeShown(const TimelineMessage& message, const core::ChatPreferences& pr
     case SystemNoticeKind::avatarChange:
         return preferences.showAvatarChanges;
     case SystemNoticeKind::other:
+    case SystemNoticeKind::identityChange:
         return true;
     }
     return true;

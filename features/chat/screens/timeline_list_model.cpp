@@ -46,6 +46,8 @@ QString noticeKindName(NoticeKind kind)
         return QStringLiteral("profile");
     case NoticeKind::info:
         return QStringLiteral("info");
+    case NoticeKind::identity:
+        return QStringLiteral("identity");
     }
     return {};
 }
@@ -126,6 +128,7 @@ QVariantMap bubbleData(const TimelineRow& row)
                        {QStringLiteral("senderStatus"), row.senderStatusLabel},
                        {QStringLiteral("failureKind"), failureKindName(message.decryptionFailureKind)},
                        {QStringLiteral("authenticity"), authenticityName(message.authenticity)},
+                       {QStringLiteral("awaitsAcknowledgement"), message.awaitsAcknowledgement},
                        {QStringLiteral("replyTarget"), message.replyToEventId.value_or(row.replied ? row.replied->eventId : QString())},
                        {QStringLiteral("repliedLoaded"), row.replied.has_value()},
                        {QStringLiteral("repliedColor"), row.replied ? senderColorIndex(row.replied->senderName) : 2},
@@ -212,7 +215,7 @@ QVariant messageData(const TimelineRow& row, int role)
     case TimelineListModel::RepliedTextRole:
         return row.replied ? replyQuoteText(*row.replied) : QString();
     case TimelineListModel::NoticeKindRole:
-        return noticeKindName(classifyNotice(message.body));
+        return noticeKindName(noticeKindOf(message));
     case TimelineListModel::FileNameRole:
         return message.filename.value_or(QString());
     case TimelineListModel::StatusRole:

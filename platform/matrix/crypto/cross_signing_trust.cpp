@@ -26,6 +26,22 @@ bool isVouchedByMaster(const StoredCrossSigningKey& subKey, KeyUsage usage, cons
            && isSignedBy(subKey.key, master);
 }
 
+} // namespace
+
+CrossSigningIdentity identityOf(std::vector<StoredCrossSigningKey> keys)
+{
+    CrossSigningIdentity identity;
+    for (StoredCrossSigningKey& key : keys) {
+        if (hasUsage(key.key, KeyUsage::master))
+            identity.master = std::move(key);
+        else if (hasUsage(key.key, KeyUsage::selfSigning))
+            identity.selfSigning = std::move(key);
+        else if (hasUsage(key.key, KeyUsage::userSigning))
+            identity.userSigning = std::move(key);
+    }
+    return identity;
+}
+
 bool isIdentityVerified(const StoredCrossSigningKey& master, const CrossSigningIdentity& own)
 {
     if (master.blocked)
@@ -35,8 +51,6 @@ bool isIdentityVerified(const StoredCrossSigningKey& master, const CrossSigningI
     return own.master && own.userSigning && own.master->verified && !own.master->blocked
            && isUserVerified(master, *own.userSigning, *own.master);
 }
-
-} // namespace
 
 bool isDeviceCrossSigned(const StoredDevice& device, const StoredCrossSigningKey& selfSigningKey,
                          const StoredCrossSigningKey& masterKey)

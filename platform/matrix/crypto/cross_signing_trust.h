@@ -3,6 +3,7 @@
 #include "platform/matrix/crypto/crypto_store.h"
 
 #include <optional>
+#include <vector>
 
 namespace tessaly::platform::matrix::crypto {
 
@@ -24,6 +25,13 @@ struct CrossSigningIdentity {
     std::optional<StoredCrossSigningKey> selfSigning;
     std::optional<StoredCrossSigningKey> userSigning;
 };
+
+// The user's keys sorted by usage.
+CrossSigningIdentity identityOf(std::vector<StoredCrossSigningKey> keys);
+
+// Their master key was verified here and is not blocked, or our verified
+// master key vouches for it through our user-signing key.
+bool isIdentityVerified(const StoredCrossSigningKey& master, const CrossSigningIdentity& own);
 
 enum class TrustState {
     verifiedLocally,

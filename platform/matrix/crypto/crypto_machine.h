@@ -20,6 +20,7 @@
 
 namespace tessaly::platform::matrix::crypto {
 
+enum class RoomKeyShare;
 class DecryptionError;
 class DeviceList;
 struct CrossSigningIdentity;
@@ -272,9 +273,12 @@ private:
     // Unencrypted m.room_key.withheld; `about` names the session, if any.
     void queueWithheld(const std::string& userId, const std::string& deviceId, const std::string& code,
                        const std::string& reason, nlohmann::ordered_json about);
-    // Tells a blocked device, or one a claim found no one-time key for, why it gets no room key.
+    // Tells a device a claim found no one-time key for why it gets no room key.
     void withholdRoomKey(const std::string& roomId, const std::string& sessionId, const std::string& user,
                          const StoredDevice& device);
+    // Tells a device we do not share the room key with, once per session, why.
+    void refuseRoomKey(const std::string& roomId, const std::string& sessionId, const std::string& user,
+                       const StoredDevice& device, RoomKeyShare share);
     void receiveWithheld(const ToDeviceEvent& event);
     // The failure for a session whose key was withheld from us, else the given one.
     DecryptionError withheldOr(const std::string& roomId, const std::string& sessionId,

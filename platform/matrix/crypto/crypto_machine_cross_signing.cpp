@@ -31,16 +31,7 @@ std::string describeFailures(const Json& failures)
 
 CrossSigningIdentity CryptoMachine::crossSigningIdentity(const std::string& userId) const
 {
-    CrossSigningIdentity identity;
-    for (StoredCrossSigningKey& key : deviceList_->crossSigningKeys(userId)) {
-        if (hasUsage(key.key, KeyUsage::master))
-            identity.master = std::move(key);
-        else if (hasUsage(key.key, KeyUsage::selfSigning))
-            identity.selfSigning = std::move(key);
-        else if (hasUsage(key.key, KeyUsage::userSigning))
-            identity.userSigning = std::move(key);
-    }
-    return identity;
+    return identityOf(deviceList_->crossSigningKeys(userId));
 }
 
 std::optional<StoredCrossSigningKey> CryptoMachine::masterKey(const std::string& userId) const

@@ -64,8 +64,8 @@ struct CryptoMachine::Pending {
     // Devices a claim gave no usable one-time key, and those told so with m.no_olm.
     std::set<std::string> noOneTimeKey;
     std::set<std::string> noOlmSent;
-    // Blocked devices told with m.blacklisted, by outbound session id.
-    std::map<std::string, std::set<std::string>> blacklistedSent;
+    // Devices told with m.blacklisted or m.unverified, by outbound session id and code.
+    std::map<std::pair<std::string, std::string>, std::set<std::string>> refusedSent;
     // Keys others withheld from us: (room, session, sender key) -> code.
     // Kept in memory only; after a restart the event shows a plain missing key.
     std::map<std::tuple<std::string, std::string, std::string>, std::string> withheldCodes;

@@ -8,6 +8,7 @@
 #include "platform/matrix/crypto/json_fields.h"
 #include "platform/matrix/crypto/olm_sessions.h"
 #include "platform/matrix/crypto/outbound_group_sessions.h"
+#include "platform/matrix/crypto/room_key_share.h"
 #include "platform/matrix/crypto/wiped_string.h"
 
 namespace tessaly::platform::matrix::crypto {
@@ -28,19 +29,23 @@ std::vector<OutgoingRequest> CryptoMachine::shareRoomKey(const std::string& room
     // Every device that may read what is sent from now on; a session that
     // went to any other is replaced.
     std::vector<std::pair<std::string, StoredDevice>> targets;
-    std::vector<std::pair<std::string, StoredDevice>> blocked;
+    std::vector<std::tuple<std::string, StoredDevice, RoomKeyShare>> refused;
     std::set<std::string> addresses;
-    for (const std::string& user : recipients)
+    const CrossSigningIdentity own = crossSigningIdentity(options_.userId);
+    for (const std::string& user : recipients) {
+        const bool ours = user == options_.userId;
+        const CrossSigningIdentity owner = ours ? own : crossSigningIdentity(user);
         for (StoredDevice& device : deviceList_->devices(user)) {
-            if (user == options_.userId && device.deviceId == options_.deviceId)
+            if (ours && device.deviceId == options_.deviceId)
                 continue;
-            if (device.blocked) {
-                blocked.emplace_back(user, std::move(device));
+            if (const RoomKeyShare share = roomKeyShareFor(device, owner, own, ours); share != RoomKeyShare::share) {
+                refused.emplace_back(user, std::move(device), share);
                 continue;
             }
             addresses.insert(deviceAddress(user, device.deviceId));
             targets.emplace_back(user, std::move(device));
         }
+    }
     bool created = false;
     OutboundGroupSessions::Entry& entry = outbound_->current(roomId, settings, addresses, created);
     if (created) {
@@ -48,8 +53,8 @@ std::vector<OutgoingRequest> CryptoMachine::shareRoomKey(const std::string& room
         StoredInboundGroupSession record{roomId, entry.record.sessionId, curve25519Key(), ed25519Key(), {}, {}, false};
         inbound_->add(std::move(record), InboundGroupSession::fromSessionKey(entry.session.sessionKey()));
     }
-    for (const auto& [user, device] : blocked)
-        withholdRoomKey(roomId, entry.record.sessionId, user, device);
+    for (const auto& [user, device, share] : refused)
+        refuseRoomKey(roomId, entry.record.sessionId, user, device, share);
     const Json roomKey{{"algorithm", megolmAlgorithm},
                        {"room_id", roomId},
                        {"session_id", entry.record.sessionId},

@@ -5,6 +5,7 @@
 #include "platform/matrix/crypto/device_keys.h"
 #include "platform/matrix/crypto/device_list.h"
 #include "platform/matrix/crypto/json_fields.h"
+#include "platform/matrix/crypto/room_key_share.h"
 
 #include <algorithm>
 #include <iterator>
@@ -24,16 +25,22 @@ bool knownCode(const std::string& code)
 
 } // namespace
 
+void CryptoMachine::refuseRoomKey(const std::string& roomId, const std::string& sessionId, const std::string& user,
+                                  const StoredDevice& device, RoomKeyShare share)
+{
+    const bool blocked = share == RoomKeyShare::blacklisted;
+    const std::string code = blocked ? "m.blacklisted" : "m.unverified";
+    if (!pending_->refusedSent[{sessionId, code}].insert(deviceAddress(user, device.deviceId)).second)
+        return;
+    queueWithheld(user, device.deviceId, code,
+                  blocked ? "The sender has blocked this device." : "The sender does not trust this device.",
+                  Json{{"room_id", roomId}, {"session_id", sessionId}, {"sender_key", curve25519Key()}});
+}
+
 void CryptoMachine::withholdRoomKey(const std::string& roomId, const std::string& sessionId, const std::string& user,
                                     const StoredDevice& device)
 {
     const std::string address = deviceAddress(user, device.deviceId);
-    if (device.blocked) {
-        if (pending_->blacklistedSent[sessionId].insert(address).second)
-            queueWithheld(user, device.deviceId, "m.blacklisted", "The sender has blocked this device.",
-                          Json{{"room_id", roomId}, {"session_id", sessionId}, {"sender_key", curve25519Key()}});
-        return;
-    }
     // Unencrypted and about no session in particular, so one per device is enough.
     if (pending_->noOneTimeKey.count(address) && pending_->noOlmSent.insert(address).second)
         queueWithheld(user, device.deviceId, "m.no_olm", "Unable to establish a secure channel.",

@@ -1,6 +1,7 @@
 #include "platform/matrix/crypto/device_list.h"
 
 #include "platform/matrix/crypto/cross_signing.h"
+#include "platform/matrix/crypto/cross_signing_trust.h"
 #include "platform/matrix/crypto/device_keys.h"
 #include "platform/matrix/crypto/json_fields.h"
 
@@ -152,8 +153,14 @@ void DeviceList::mergeCrossSigningKeys(const std::string& userId, const Json& re
                 fresh.blocked = old.blocked;
                 fresh.identityChanged = old.identityChanged;
             } else if (hasUsage(old.key, usage)) {
-                // A new master key is not the identity we verified: the user is warned of it.
-                if (usage == KeyUsage::master && (old.verified || old.identityChanged)) {
+                // A new master key is not the identity we verified, here or
+                // through our user-signing key: the user is warned of it.
+                const bool trusted =
+                    usage == KeyUsage::master
+                    && (old.verified || old.identityChanged
+                        || (userId != ownUserId_
+                            && isIdentityVerified(old, identityOf(store_.crossSigningKeys(ownUserId_)))));
+                if (trusted) {
                     fresh.identityChanged = true;
                     identityChanges_.push_back(userId);
                     log_(CryptoLogLevel::warning, "The master key of " + userId + " we had verified changed");

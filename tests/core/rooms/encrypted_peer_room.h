@@ -8,9 +8,11 @@
 
 namespace tessaly::core {
 
-// The room service beside a matrix-nio peer of its own key store.
+// The room service beside an encrypting peer (matrix-nio unless told) of its own key store.
 class EncryptedPeerRoomTest : public RoomServiceDevserverTest {
 protected:
+    explicit EncryptedPeerRoomTest(testing::PeerProgram program = testing::PeerProgram::nio) : peer_(program) {}
+
     // Our encrypted room, joined by the peer once our device is known to it;
     // `creation` adds to the room's creation body.
     QString encryptedRoomWithPeer(const char* peerPrefix, const char* roomName, const Json& creation = Json::object())
@@ -51,7 +53,7 @@ protected:
     // The peer's user id, once the room was made.
     std::string peerId_;
     QTemporaryDir storeDir_;
-    testing::E2eePeer peer_{testing::PeerProgram::nio};
+    testing::E2eePeer peer_;
 };
 
 } // namespace tessaly::core

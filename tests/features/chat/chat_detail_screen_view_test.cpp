@@ -187,6 +187,36 @@ TEST_F(ChatDetailScreenViewTest, TheListShowsRowsSeparatorsNoticesAndTheHistoryR
     EXPECT_TRUE(shown(item(QStringLiteral("historyLoadingText"))));
 }
 
+TEST_F(ChatDetailScreenViewTest, AnIdentityChangeNoticeOffersItsAcknowledgementUntilDone)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    std::vector<TimelineMessage> messages = {
+        message("identity:@binh:hs:1", "@binh:hs", now, QStringLiteral("Danh tính của Bình đã thay đổi")),
+        message("identity:@chi:hs:1", "@chi:hs", now.addSecs(-60), QStringLiteral("Danh tính của Chi đã thay đổi")),
+    };
+    for (TimelineMessage& notice : messages) {
+        notice.isSystemNotice = true;
+        notice.type = MessageType::notice;
+        notice.systemNoticeKind = core::SystemNoticeKind::identityChange;
+    }
+    messages[0].awaitsAcknowledgement = true;
+    TimelineListModel model;
+    showMessages(model, messages);
+    QSignalSpy acknowledged(scene_, SIGNAL(identityChangeAcknowledged(QString)));
+
+    QQuickItem* open = item(QStringLiteral("timelineRow_identity:@binh:hs:1"));
+    EXPECT_EQ(text(QStringLiteral("noticeText"), open), QStringLiteral("Danh tính của Bình đã thay đổi"));
+    EXPECT_EQ(item(QStringLiteral("noticeIcon"), open)->property("name").toString(), QStringLiteral("gpp_maybe"));
+    EXPECT_EQ(text(QStringLiteral("noticeAction"), open), QStringLiteral("Xác nhận"));
+    click(item(QStringLiteral("noticeAction"), open));
+    ASSERT_EQ(acknowledged.count(), 1);
+    EXPECT_EQ(acknowledged.at(0).at(0).toString(), QStringLiteral("@binh:hs"));
+
+    QQuickItem* done = item(QStringLiteral("timelineRow_identity:@chi:hs:1"));
+    EXPECT_EQ(text(QStringLiteral("noticeText"), done), QStringLiteral("Danh tính của Chi đã thay đổi"));
+    EXPECT_FALSE(shown(item(QStringLiteral("noticeAction"), done)));
+}
+
 TEST_F(ChatDetailScreenViewTest, TheListShowsItsLoadingEmptyAndErrorViews)
 {
     TimelineListModel model;

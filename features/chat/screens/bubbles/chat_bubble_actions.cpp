@@ -105,6 +105,12 @@ void ChatBubbleActions::requestKey(const QString& eventId)
     }(this, rooms, roomId_, eventId));
 }
 
+void ChatBubbleActions::acknowledgeIdentityChange(const QString& userId)
+{
+    if (core::MatrixRoomService* rooms = core::MatrixRoomService::existing())
+        rooms->acknowledgeIdentityChange(userId);
+}
+
 void ChatBubbleActions::keyWaitEnded()
 {
     core::MatrixRoomService* rooms = core::MatrixRoomService::existing();

@@ -10,7 +10,7 @@
 namespace tessaly::features::chat {
 
 // What the bubbles of one room screen start on a tap: reaction toggles,
-// key requests, file downloads and send retries. Each reports through
+// key requests, file downloads, send retries and identity acknowledgements. Each reports through
 // feedback; none outlives the screen.
 class ChatBubbleActions : public QObject {
     Q_OBJECT
@@ -38,6 +38,8 @@ public:
                                   QObject* context);
     // Opens a location's map or web address; nothing but http(s) leaves the app.
     Q_INVOKABLE bool openLink(const QUrl& link);
+    // The user saw that this user's identity changed; our keys reach their devices again.
+    Q_INVOKABLE void acknowledgeIdentityChange(const QString& userId);
     // Sends a failed message again; retryFinished answers.
     Q_INVOKABLE void retrySend(const QString& eventId);
 

@@ -83,6 +83,22 @@ TEST_F(IdentityChangeTest, TheFlagClearsWhenAcknowledgedOrTheNewKeyIsVerified)
     }
 }
 
+TEST_F(IdentityChangeTest, AUserVerifiedThroughOurUserSigningKeyIsFlaggedToo)
+{
+    const CrossSigningKeys ours = CrossSigningKeys::generate(kAlice);
+    server.publishCrossSigningKeys(ours);
+    alice->setOwnCrossSigningKeys(ours);
+    server.send(*alice);
+    ASSERT_TRUE(alice->signUserIdentity(kBob));
+    server.send(*alice);
+    ASSERT_FALSE(alice->masterKey(kBob)->verified) << "trusted through the signature only";
+
+    bobResetsHisIdentity();
+
+    EXPECT_TRUE(alice->identityChanged(kBob));
+    EXPECT_EQ(alice->takeIdentityChanges(), std::vector{kBob});
+}
+
 TEST_F(IdentityChangeTest, AnUnverifiedUsersNewMasterKeyIsNotFlagged)
 {
     const std::string first = bobsMasterKey();

@@ -18,7 +18,8 @@
 // QR codes once ready: show_qr(transaction_id) -> base64 of the code we show;
 // confirm_qr_scan(transaction_id, timeout) once they scanned it.
 // Cross-signing: bootstrap_cross_signing(password) (answers the password
-// auth the key upload asks for), await_signed_by_owner(user, device_id,
+// auth the key upload asks for), reset_cross_signing(password) (new keys in
+// place of the ones on the server), await_signed_by_owner(user, device_id,
 // timeout).
 // Secret storage and key backup: bootstrap_secret_storage() -> the recovery
 // key of new secret storage holding the cross-signing keys and the key of a
@@ -38,6 +39,12 @@ import {
     VerificationPhase,
     decodeRecoveryKey,
 } from "matrix-js-sdk/lib/crypto-api/index.js";
+
+// The js-sdk tells a key withheld from an unverified device apart from other withheld keys.
+const WITHHELD = [
+    DecryptionFailureCode.MEGOLM_KEY_WITHHELD,
+    DecryptionFailureCode.MEGOLM_KEY_WITHHELD_FOR_UNVERIFIED_DEVICE,
+];
 
 const ENCRYPTION = { type: "m.room.encryption", state_key: "", content: { algorithm: "m.megolm.v1.aes-sha2" } };
 
@@ -93,6 +100,29 @@ function request(transactionId) {
 async function shown(transactionId, timeout) {
     await waitFor(() => shownSas.has(transactionId), timeout, `the SAS of ${transactionId}`);
     return shownSas.get(transactionId);
+}
+
+// Uploads cross-signing keys, new ones when asked to or when there are none
+// to take up, answering the password auth the upload asks for.
+async function crossSign(password, fresh) {
+    const withPassword = (session) => ({
+        type: "m.login.password",
+        identifier: { type: "m.id.user", user: client.getUserId() },
+        password,
+        session,
+    });
+    await client.getCrypto().bootstrapCrossSigning({
+        setupNewCrossSigning: fresh,
+        // The server names the session of its password auth in the first 401.
+        authUploadDeviceSigningKeys: async (makeRequest) => {
+            try {
+                await makeRequest(null);
+            } catch (error) {
+                if (error?.httpStatus !== 401 || !error.data?.session) throw error;
+                await makeRequest(withPassword(error.data.session));
+            }
+        },
+    });
 }
 
 const commands = {
@@ -167,9 +197,7 @@ const commands = {
         const found = () => {
             const events = client.getRoom(roomId)?.getLiveTimeline().getEvents() ?? [];
             withheld = events.findLast(
-                (event) =>
-                    event.getSender() === sender &&
-                    event.decryptionFailureReason === DecryptionFailureCode.MEGOLM_KEY_WITHHELD,
+                (event) => event.getSender() === sender && WITHHELD.includes(event.decryptionFailureReason),
             );
             return withheld !== undefined;
         };
@@ -261,23 +289,12 @@ const commands = {
     },
 
     async bootstrap_cross_signing({ password }) {
-        const withPassword = (session) => ({
-            type: "m.login.password",
-            identifier: { type: "m.id.user", user: client.getUserId() },
-            password,
-            session,
-        });
-        await client.getCrypto().bootstrapCrossSigning({
-            // The server names the session of its password auth in the first 401.
-            authUploadDeviceSigningKeys: async (makeRequest) => {
-                try {
-                    await makeRequest(null);
-                } catch (error) {
-                    if (error?.httpStatus !== 401 || !error.data?.session) throw error;
-                    await makeRequest(withPassword(error.data.session));
-                }
-            },
-        });
+        await crossSign(password, false);
+        return {};
+    },
+
+    async reset_cross_signing({ password }) {
+        await crossSign(password, true);
         return {};
     },
 

@@ -1,0 +1,111 @@
+#include "platform/matrix/client_encryption.h"
+#include "tests/core/rooms/encrypted_peer_room.h"
+
+#include <functional>
+
+namespace tessaly::core {
+namespace {
+
+using platform::matrix::ClientEncryption;
+
+// A matrix-js-sdk peer we verified replaces its cross-signing identity: the
+// room we share shows it, and our room keys wait until we acknowledge it.
+class IdentityChangeDevserverTest : public EncryptedPeerRoomTest {
+protected:
+    IdentityChangeDevserverTest() : EncryptedPeerRoomTest(testing::PeerProgram::jsSdk) {}
+
+    void SetUp() override
+    {
+        if (const auto reason = testing::peerUnavailable(testing::PeerProgram::jsSdk))
+            GTEST_SKIP() << *reason;
+        EncryptedPeerRoomTest::SetUp();
+    }
+
+    ClientEncryption& encryption() { return *client().encryption(); }
+
+    // Asks for the peer's keys after each sync until done() holds.
+    bool peerKeysUntil(const std::function<bool()>& done)
+    {
+        for (int round = 0; round < 20 && !done(); ++round) {
+            awaitTask(encryption().refreshDeviceKeys({peerId_}));
+            if (!done())
+                awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
+        }
+        return done();
+    }
+
+    bool peerDevicesCrossSigned()
+    {
+        const auto devices = encryption().machine().devices(peerId_);
+        return encryption().machine().masterKey(peerId_) && !devices.empty()
+               && encryption().machine().isDeviceCrossSigned(peerId_, devices.front().deviceId);
+    }
+
+    // The room's identity change notices, as emitted now.
+    std::vector<TimelineMessage> notices(const QString& roomId)
+    {
+        rooms().refreshTimeline(roomId);
+        std::vector<TimelineMessage> out;
+        for (const TimelineMessage& message : rooms().getCachedMessages(roomId))
+            if (message.systemNoticeKind == SystemNoticeKind::identityChange)
+                out.push_back(message);
+        return out;
+    }
+
+    void send(const QString& roomId, const char* body) { awaitTask(rooms().sendTextMessage(roomId, body)); }
+
+    Json peerExpects(const QString& roomId, const char* command, const char* body = "")
+    {
+        return peer_.run({{"command", command}, {"room_id", roomId.toStdString()},
+                          {"sender", client().userId().value_or("")}, {"body", body}, {"timeout", 30}});
+    }
+};
+
+TEST_F(IdentityChangeDevserverTest, TheChangeIsShownAndOurKeysWaitForItsAcknowledgement)
+{
+    const QString roomId = encryptedRoomWithPeer("js-identity", "Danh tính");
+    rooms().retainRoomTimeline(roomId);
+    ASSERT_TRUE(rooms().getOrCreateTimeline(roomId));
+    ASSERT_TRUE(testing::ok(peer_.run({{"command", "bootstrap_cross_signing"}, {"password", kPeerPassword}})));
+    ASSERT_TRUE(peerKeysUntil([&] { return peerDevicesCrossSigned(); }));
+    const auto verifiedKey = encryption().machine().masterKey(peerId_)->publicKey;
+    ASSERT_TRUE(encryption().machine().setMasterKeyVerified(peerId_, verifiedKey));
+
+    send(roomId, "Trước khi đổi");
+    EXPECT_TRUE(testing::ok(peerExpects(roomId, "expect", "Trước khi đổi")));
+    EXPECT_TRUE(notices(roomId).empty());
+
+    auto changed = testing::nextValue<std::string>(&encryption(), &ClientEncryption::identityChanged, 60s);
+    ASSERT_TRUE(testing::ok(peer_.run({{"command", "reset_cross_signing"}, {"password", kPeerPassword}})));
+    ASSERT_EQ(awaitTask(std::move(changed)), peerId_);
+    std::vector<TimelineMessage> shown = notices(roomId);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].senderId.toStdString(), peerId_);
+    EXPECT_TRUE(shown[0].isSystemNotice);
+    EXPECT_EQ(shown[0].body, QStringLiteral("Danh tính của ") + shown[0].senderName + QStringLiteral(" đã thay đổi"));
+    EXPECT_FALSE(shown[0].senderName.isEmpty());
+    EXPECT_TRUE(shown[0].awaitsAcknowledgement);
+
+    send(roomId, "Chưa xác nhận");
+    const Json withheld = peerExpects(roomId, "expect_withheld");
+    ASSERT_TRUE(testing::ok(withheld));
+    EXPECT_EQ(withheld.value("code", ""), "m.unverified");
+
+    // Started afresh, as after a restart, the service finds the change the crypto store kept.
+    rooms().resetForNewAccount();
+    rooms().retainRoomTimeline(roomId);
+    ASSERT_TRUE(rooms().getOrCreateTimeline(roomId));
+    shown = notices(roomId);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].awaitsAcknowledgement);
+
+    rooms().acknowledgeIdentityChange(QString::fromStdString(peerId_));
+    shown = notices(roomId);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_FALSE(shown[0].awaitsAcknowledgement);
+    send(roomId, "Đã xác nhận");
+    EXPECT_TRUE(testing::ok(peerExpects(roomId, "expect", "Đã xác nhận")));
+}
+
+} // namespace
+} // namespace tessaly::core
