@@ -274,8 +274,7 @@ private:
     void queueWithheld(const std::string& userId, const std::string& deviceId, const std::string& code,
                        const std::string& reason, nlohmann::ordered_json about);
     // Tells a device a claim found no one-time key for why it gets no room key.
-    void withholdRoomKey(const std::string& roomId, const std::string& sessionId, const std::string& user,
-                         const StoredDevice& device);
+    void withholdRoomKey(const std::string& user, const StoredDevice& device);
     // Tells a device we do not share the room key with, once per session, why.
     void refuseRoomKey(const std::string& roomId, const std::string& sessionId, const std::string& user,
                        const StoredDevice& device, RoomKeyShare share);

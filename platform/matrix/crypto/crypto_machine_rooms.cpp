@@ -86,7 +86,7 @@ std::vector<OutgoingRequest> CryptoMachine::shareRoomKey(const std::string& room
             continue;
         if (!olmSessions_->hasSession(curve25519Of(device))) {
             logLine(CryptoLogLevel::warning, "No Olm session with " + address + "; the room key is withheld");
-            withholdRoomKey(roomId, entry.record.sessionId, user, device);
+            withholdRoomKey(user, device);
             continue;
         }
         messages[user][device.deviceId] = olmEncrypt(device, "m.room_key", roomKey);

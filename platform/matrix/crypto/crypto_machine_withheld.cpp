@@ -37,8 +37,7 @@ void CryptoMachine::refuseRoomKey(const std::string& roomId, const std::string& 
                   Json{{"room_id", roomId}, {"session_id", sessionId}, {"sender_key", curve25519Key()}});
 }
 
-void CryptoMachine::withholdRoomKey(const std::string& roomId, const std::string& sessionId, const std::string& user,
-                                    const StoredDevice& device)
+void CryptoMachine::withholdRoomKey(const std::string& user, const StoredDevice& device)
 {
     const std::string address = deviceAddress(user, device.deviceId);
     // Unencrypted and about no session in particular, so one per device is enough.
