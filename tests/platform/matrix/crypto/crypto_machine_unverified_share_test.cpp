@@ -15,6 +15,15 @@ class UnverifiedShareTest : public CryptoMachineTest {
 public:
     using CryptoMachineTest::alice;
 
+    // Bob's devices know Alice's, as room members do: only her device's notices count.
+    UnverifiedShareTest()
+    {
+        for (CryptoMachine* device : {&bob, &bob2}) {
+            device->updateTrackedUsers({kAlice});
+            server.send(*device);
+        }
+    }
+
     // Bob makes new cross-signing keys and signs BOB1 with them; Alice learns them.
     void bobCrossSigns()
     {
