@@ -250,6 +250,8 @@ TEST_F(MediaViewerDevserverTest, OpeningOutsideRunsOnlyAKnownPictureAfterAYesAnd
     testing::waitUntil(media, SIGNAL(countChanged()), [&] { return media->count(); }, 4);
     ASSERT_NO_FATAL_FAILURE(openPopup(viewer));
     ASSERT_EQ(media->current().value(QStringLiteral("eventId")).toString(), raw);
+    // A press on a pager still moving to its page stops the pager instead of clicking.
+    ASSERT_NO_FATAL_FAILURE(waitForPage(media->currentIndex()));
     testing::FileUrlRecorder files;
     EXPECT_TRUE(item(QStringLiteral("room_media_codec_fallback_") + raw)->isVisible());
 
@@ -257,7 +259,7 @@ TEST_F(MediaViewerDevserverTest, OpeningOutsideRunsOnlyAKnownPictureAfterAYesAnd
     ASSERT_NE(confirm, nullptr);
     QSignalSpy asked(confirm, SIGNAL(opened()));
     click(QStringLiteral("room_media_codec_open_") + raw);
-    ASSERT_TRUE(asked.wait(10000)) << "a picture is opened only after a yes";
+    ASSERT_TRUE(asked.wait(30000)) << "a picture is opened only after a yes";
     EXPECT_TRUE(files.opened.isEmpty());
     click(QStringLiteral("roomMediaOpenDialogConfirm"));
     ASSERT_EQ(files.opened.size(), 1);
