@@ -9,11 +9,14 @@ set(TESSALY_PCH_HEADERS
   <QCoroTask>
   <nlohmann/json.hpp>)
 
-# tessaly_add_pch_donor(<name> HEADERS ... LIBS ...)
+# tessaly_add_pch_donor(<name> HEADERS ... LIBS ... [OPTIONS ...])
+# OPTIONS are compile options of the donor and of every target reusing it.
 function(tessaly_add_pch_donor name)
-  cmake_parse_arguments(ARG "" "" "HEADERS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "HEADERS;LIBS;OPTIONS" ${ARGN})
   add_library(${name} STATIC "${PROJECT_SOURCE_DIR}/cmake/pch/anchor.cpp")
   tessaly_target_flags(${name})
+  target_compile_options(${name} PRIVATE ${ARG_OPTIONS})
+  set_target_properties(${name} PROPERTIES TESSALY_PCH_OPTIONS "${ARG_OPTIONS}")
   target_link_libraries(${name} PRIVATE Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json ${ARG_LIBS})
   target_precompile_headers(${name} PRIVATE ${TESSALY_PCH_HEADERS} ${ARG_HEADERS})
 endfunction()

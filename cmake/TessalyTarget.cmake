@@ -16,6 +16,17 @@ function(tessaly_target_defaults target)
   endif()
   tessaly_target_flags(${target})
   target_precompile_headers(${target} REUSE_FROM ${ARG_PCH})
+  # Reusers of a precompiled header must compile with its donor's options.
+  get_target_property(pch_options ${ARG_PCH} TESSALY_PCH_OPTIONS)
+  if(pch_options)
+    target_compile_options(${target} PRIVATE ${pch_options})
+  endif()
+  # No export macro: the compile lines stay the same for every library, so the
+  # compiler cache and the precompiled header serve them all.
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "SHARED_LIBRARY")
+    set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "")
+  endif()
   # Most targets' moc compilation is empty: loading the precompiled header
   # would cost it seconds, and the few with moc code lose less without it.
   get_target_property(binary_dir ${target} BINARY_DIR)
@@ -32,10 +43,12 @@ function(tessaly_target_defaults target)
   endif()
 endfunction()
 
-# A static library of one layer; it links only what it names.
+# A shared library of one layer; it links only what it names. Shared, so that
+# the app and two hundred test executables hold one copy of each layer (and of
+# its singletons) instead of linking it into each.
 function(tessaly_add_layer_library target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_library(${target} STATIC ${ARG_SOURCES})
+  add_library(${target} SHARED ${ARG_SOURCES})
   tessaly_target_defaults(${target})
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
 endfunction()

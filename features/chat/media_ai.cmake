@@ -19,8 +19,7 @@ target_sources(tessaly_features_chat PRIVATE
   screens/media_ai_flow.cpp screens/media_ai_flow.h
   screens/media_ai_result_controller.cpp screens/media_ai_result_controller.h
   screens/media_ai_sheet_host.cpp screens/media_ai_sheet_host.h)
-# The sheets show their messages in the widgets' snack bar host, linked whole
-# into the app beside this library.
-target_link_libraries(tessaly_features_chat PUBLIC Qt6::Gui)
+# The sheets show their messages in the widgets' snack bar host.
+target_link_libraries(tessaly_features_chat PUBLIC Qt6::Gui tessaly_shared_widgets)
 # The generated QML type registration names the controllers' headers by file name.
 target_include_directories(tessaly_features_chat PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/screens")

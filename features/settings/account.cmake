@@ -11,8 +11,7 @@ target_sources(tessaly_features_settings PRIVATE
   logic/change_password_policy.cpp logic/change_password_policy.h
   logic/delete_account_controller.cpp logic/delete_account_controller.h
   logic/password_auth.cpp logic/password_auth.h)
-# The controllers show their messages in the widgets' snack bar host; the
-# widgets library itself is linked whole into the app beside this one.
-target_link_libraries(tessaly_features_settings PUBLIC Qt6::Gui)
+# The controllers show their messages in the widgets' snack bar host.
+target_link_libraries(tessaly_features_settings PUBLIC Qt6::Gui tessaly_shared_widgets)
 # The generated QML type registration names the controllers' headers by file name.
 target_include_directories(tessaly_features_settings PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/logic")
