@@ -32,7 +32,6 @@ target_sources(tessaly_features_chat PRIVATE
   models/chat_media_dimension_policy.cpp models/chat_media_dimension_policy.h
   models/media_pixel_size.cpp models/media_pixel_size.h)
 find_package(Qt6 REQUIRED COMPONENTS Concurrent)
-# The link launcher comes from the widgets, which the app links whole.
 target_link_libraries(tessaly_features_chat PUBLIC tessaly_core_security tessaly_platform_ui Qt6::Concurrent)
 # The type registration names the headers without their folder.
 target_include_directories(tessaly_features_chat PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/screens/bubbles"
