@@ -10,8 +10,9 @@ std::optional<QString> builtScreenView(const QString& screen)
     static const QStringList folders{QStringLiteral("Tessaly/Auth/screens"), QStringLiteral("Tessaly/Settings/screens"),
                                      QStringLiteral("Tessaly/Home/frame"), QStringLiteral("Tessaly/Home/room_tools"),
                                      QStringLiteral("Tessaly/Security/screens"),
-                                     QStringLiteral("Tessaly/Chat/screens"),
-                                     QStringLiteral("Tessaly/Chat/screens/prototype")};
+                                     QStringLiteral("Tessaly/Chat/room_shell"), QStringLiteral("Tessaly/Chat/room_tools"),
+                                     QStringLiteral("Tessaly/Chat/polls_tasks"), QStringLiteral("Tessaly/Chat/voice"),
+                                     QStringLiteral("Tessaly/Chat/prototype")};
     for (const QString& folder : folders) {
         const QString view = folder + u'/' + screen;
         if (QFile::exists(QStringLiteral(":/qt/qml/") + view + QStringLiteral(".qml")))

@@ -25,3 +25,25 @@ target_sources(tessaly_features_home PRIVATE
   right_pane/web_right_detail_pane_controller.cpp right_pane/web_right_detail_pane_controller.h)
 # The generated QML type registration names the controllers' headers by file name.
 target_include_directories(tessaly_features_home PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/right_pane")
+# The desktop right pane's threads tab (its thread list, open thread and
+# reply composer), its pinned tab and its search text, over the room
+# service's thread pages and the chat's thread models.
+qt_target_qml_sources(tessaly_features_home QML_FILES
+  right_pane/RightPaneComposer.qml
+  right_pane/RightPaneConversation.qml
+  right_pane/RightPaneMessageMenu.qml
+  right_pane/RightPaneMessageRow.qml
+  right_pane/RightPanePinnedTab.qml
+  right_pane/RightPaneReactionChips.qml
+  right_pane/RightPaneThreadList.qml
+  right_pane/RightPaneThreadRow.qml
+  right_pane/RightPaneThreadsTab.qml)
+target_sources(tessaly_features_home PRIVATE
+  right_pane/pane_pinned_tab.cpp right_pane/pane_pinned_tab.h
+  right_pane/pane_room_search.cpp right_pane/pane_room_search.h
+  right_pane/pane_thread_composer.cpp right_pane/pane_thread_composer.h
+  right_pane/pane_thread_conversation.cpp right_pane/pane_thread_conversation.h
+  right_pane/pane_thread_list.cpp right_pane/pane_thread_list.h
+  right_pane/pane_thread_send.cpp
+  right_pane/pane_thread_texts.cpp right_pane/pane_thread_texts.h
+  right_pane/pane_threads.cpp right_pane/pane_threads.h)

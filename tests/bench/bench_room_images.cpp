@@ -12,7 +12,7 @@
 #include "app/app_root.h"
 #include "core/matrix/matrix_service.h"
 #include "core/rooms/matrix_room_service.h"
-#include "features/chat/screens/chat_detail_controller.h"
+#include "features/chat/room_shell/chat_detail_controller.h"
 #include "host/graphics_backend.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"

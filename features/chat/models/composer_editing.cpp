@@ -1,6 +1,6 @@
 #include "features/chat/models/composer_editing.h"
 
-#include "features/chat/models/emoticons.h"
+#include "features/chat/composer/emoticons.h"
 
 #include <algorithm>
 

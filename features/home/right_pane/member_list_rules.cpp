@@ -1,7 +1,7 @@
 #include "features/home/right_pane/member_list_rules.h"
 
 #include "core/utils/vietnamese_text.h"
-#include "features/chat/screens/room_member_rules.h"
+#include "features/chat/room_header/room_member_rules.h"
 
 #include <algorithm>
 

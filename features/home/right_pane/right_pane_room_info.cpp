@@ -4,7 +4,7 @@
 #include "core/rooms/direct_chats.h"
 #include "core/rooms/power_levels.h"
 #include "core/services/error_type_name.h"
-#include "features/chat/screens/room_avatar_url.h"
+#include "features/chat/room_header/room_avatar_url.h"
 #include "features/home/right_pane/member_list_rules.h"
 #include "features/home/right_pane/pane_room.h"
 #include "features/home/right_pane/room_web_link.h"

@@ -5,7 +5,7 @@
 #include "core/rooms/matrix_room_service.h"
 #include "core/services/error_type_name.h"
 #include "features/chat/models/avatar_jpeg.h"
-#include "features/chat/screens/chat_attachment_controller.h"
+#include "features/chat/attachments/chat_attachment_controller.h"
 #include "features/home/right_pane/pane_room.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"

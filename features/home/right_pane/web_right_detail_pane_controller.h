@@ -1,8 +1,8 @@
 #pragma once
 
-#include "features/chat/widgets/web_right_detail_pane/pane_pinned_tab.h"
-#include "features/chat/widgets/web_right_detail_pane/pane_room_search.h"
-#include "features/chat/widgets/web_right_detail_pane/pane_threads.h"
+#include "features/home/right_pane/pane_pinned_tab.h"
+#include "features/home/right_pane/pane_room_search.h"
+#include "features/home/right_pane/pane_threads.h"
 #include "features/home/right_pane/pane_room.h"
 #include "platform/state/provider_container.h"
 

@@ -1,7 +1,7 @@
-#include "features/chat/screens/bubbles/bubble_content.h"
-#include "features/chat/screens/message_row_frame.h"
-#include "features/chat/screens/timeline_list_model.h"
-#include "features/chat/screens/timeline_list_rows.h"
+#include "features/chat/bubbles/bubble_content.h"
+#include "features/chat/room_shell/message_row_frame.h"
+#include "features/chat/room_shell/timeline_list_model.h"
+#include "features/chat/room_shell/timeline_list_rows.h"
 #include "core/l10n/app_localizations.h"
 
 #include <QUrlQuery>

@@ -1,5 +1,5 @@
 #include "features/chat/models/composer_editing.h"
-#include "features/chat/models/emoticons.h"
+#include "features/chat/composer/emoticons.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "app/app_root.h"
-#include "features/chat/screens/chat_composer_controller.h"
+#include "features/chat/composer/chat_composer_controller.h"
 #include "platform/state/provider_container.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/support/qml_test_window.h"

@@ -1,5 +1,5 @@
-#include "features/chat/screens/chat_composer_controller.h"
-#include "features/chat/screens/timeline_list_model.h"
+#include "features/chat/composer/chat_composer_controller.h"
+#include "features/chat/room_shell/timeline_list_model.h"
 #include "platform/matrix/timeline.h"
 #include "tests/features/chat/room_screen_fixture.h"
 

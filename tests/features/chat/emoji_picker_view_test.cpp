@@ -1,4 +1,4 @@
-#include "features/chat/models/emoji_catalog.h"
+#include "features/chat/message_actions/emoji_catalog.h"
 #include "tests/features/chat/qml_scene_fixture.h"
 
 #include <QQuickWindow>

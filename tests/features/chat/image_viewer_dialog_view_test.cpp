@@ -1,5 +1,5 @@
 #include "app/app_root.h"
-#include "features/chat/screens/media_viewer/media_zoom_state.h"
+#include "features/chat/media_viewer/media_zoom_state.h"
 #include "platform/state/provider_container.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/features/chat/media_viewer_test_support.h"

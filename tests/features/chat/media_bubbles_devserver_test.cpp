@@ -1,4 +1,4 @@
-#include "features/chat/screens/timeline_list_model.h"
+#include "features/chat/room_shell/timeline_list_model.h"
 #include "tests/features/chat/room_screen_fixture.h"
 #include "tests/support/png_bytes.h"
 

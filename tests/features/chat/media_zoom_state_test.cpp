@@ -1,4 +1,4 @@
-#include "features/chat/screens/media_viewer/media_zoom_state.h"
+#include "features/chat/media_viewer/media_zoom_state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "core/rooms/matrix_room_service.h"
-#include "features/chat/screens/message_actions_controller.h"
+#include "features/chat/message_actions/message_actions_controller.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "features/chat/widgets/poll_card_rules.h"
-#include "features/chat/widgets/poll_draft.h"
+#include "features/chat/polls_tasks/poll_card_rules.h"
+#include "features/chat/polls_tasks/poll_draft.h"
 
 #include <gtest/gtest.h>
 

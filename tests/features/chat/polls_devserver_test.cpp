@@ -1,5 +1,5 @@
-#include "features/chat/widgets/create_poll_controller.h"
-#include "features/chat/widgets/poll_card_controller.h"
+#include "features/chat/polls_tasks/create_poll_controller.h"
+#include "features/chat/polls_tasks/poll_card_controller.h"
 #include "platform/state/provider_container.h"
 #include "tests/features/chat/nio_peer_fixture.h"
 

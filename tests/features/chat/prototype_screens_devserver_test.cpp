@@ -1,5 +1,5 @@
 #include "app/app_root.h"
-#include "features/chat/screens/chat_attachment_controller.h"
+#include "features/chat/attachments/chat_attachment_controller.h"
 #include "platform/plugins/geolocation_plugin.h"
 #include "platform/state/provider_container.h"
 #include "tests/core/rooms/room_service_fixture.h"

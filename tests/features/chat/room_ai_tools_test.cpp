@@ -1,5 +1,5 @@
-#include "features/chat/models/room_ai_prompts.h"
-#include "features/chat/screens/chat_ai_tools_controller.h"
+#include "features/chat/ai_tools/room_ai_prompts.h"
+#include "features/chat/ai_tools/chat_ai_tools_controller.h"
 #include "tests/features/chat/fake_ai_client.h"
 #include "tests/support/await_task.h"
 

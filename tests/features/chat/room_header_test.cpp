@@ -1,8 +1,8 @@
 #include "core/voip/orvex_meet_service.h"
-#include "features/chat/screens/quote_texts.h"
-#include "features/chat/screens/room_avatar_url.h"
-#include "features/chat/screens/room_call_rules.h"
-#include "features/chat/screens/room_member_rules.h"
+#include "features/chat/room_header/quote_texts.h"
+#include "features/chat/room_header/room_avatar_url.h"
+#include "features/chat/room_header/room_call_rules.h"
+#include "features/chat/room_header/room_member_rules.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>

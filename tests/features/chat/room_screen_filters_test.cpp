@@ -1,5 +1,5 @@
 #include "features/chat/models/hidden_message_store.h"
-#include "features/chat/screens/room_timeline_visibility.h"
+#include "features/chat/room_shell/room_timeline_visibility.h"
 #include "tests/core/temporary_preferences.h"
 
 #include <gtest/gtest.h>

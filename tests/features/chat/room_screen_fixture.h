@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/app_root.h"
-#include "features/chat/screens/chat_detail_controller.h"
+#include "features/chat/room_shell/chat_detail_controller.h"
 #include "platform/state/provider_container.h"
 #include "tests/core/rooms/encrypted_peer_room.h"
 #include "tests/support/qml_test_window.h"

@@ -1,4 +1,4 @@
-#include "features/chat/screens/chat_room_shortcuts.h"
+#include "features/chat/room_shell/chat_room_shortcuts.h"
 #include "platform/state/provider_container.h"
 #include "tests/support/next_turn.h"
 

@@ -1,7 +1,7 @@
 #include "core/l10n/app_localizations.h"
-#include "features/chat/screens/bubbles/call_history_card.h"
-#include "features/chat/screens/timeline_list_model.h"
-#include "features/chat/screens/timeline_list_rows.h"
+#include "features/chat/bubbles/call_history_card.h"
+#include "features/chat/room_shell/timeline_list_model.h"
+#include "features/chat/room_shell/timeline_list_rows.h"
 #include "tests/features/chat/qml_scene_fixture.h"
 
 #include <QColor>

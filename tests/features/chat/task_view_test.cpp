@@ -1,4 +1,4 @@
-#include "features/chat/widgets/create_task_controller.h"
+#include "features/chat/polls_tasks/create_task_controller.h"
 #include "tests/features/chat/qml_scene_fixture.h"
 
 #include <QJsonDocument>

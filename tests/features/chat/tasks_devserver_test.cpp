@@ -1,6 +1,6 @@
-#include "features/chat/widgets/create_task_controller.h"
-#include "features/chat/widgets/task_card_controller.h"
-#include "features/chat/widgets/tasks_dashboard_controller.h"
+#include "features/chat/polls_tasks/create_task_controller.h"
+#include "features/chat/polls_tasks/task_card_controller.h"
+#include "features/chat/polls_tasks/tasks_dashboard_controller.h"
 #include "platform/state/provider_container.h"
 #include "tests/features/chat/nio_peer_fixture.h"
 

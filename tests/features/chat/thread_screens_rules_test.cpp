@@ -1,6 +1,6 @@
-#include "features/chat/widgets/thread_list_rules.h"
-#include "features/chat/widgets/thread_rows.h"
-#include "features/chat/widgets/thread_summary_bar_controller.h"
+#include "features/chat/threads/thread_list_rules.h"
+#include "features/chat/threads/thread_rows.h"
+#include "features/chat/threads/thread_summary_bar_controller.h"
 #include "tests/features/chat/thread_messages.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "features/chat/screens/chat_attachment_controller.h"
+#include "features/chat/attachments/chat_attachment_controller.h"
 #include "tests/features/chat/attachment_files.h"
 #include "tests/features/chat/qml_scene_fixture.h"
 #include "tests/features/chat/scripted_file_selector.h"

@@ -1,8 +1,8 @@
-#include "features/chat/screens/message_row_frame.h"
-#include "features/chat/screens/stranger_banner_texts.h"
-#include "features/chat/screens/timeline_list_model.h"
-#include "features/chat/screens/timeline_list_rows.h"
-#include "features/chat/screens/timeline_rows.h"
+#include "features/chat/room_shell/message_row_frame.h"
+#include "features/chat/room_shell/stranger_banner_texts.h"
+#include "features/chat/room_shell/timeline_list_model.h"
+#include "features/chat/room_shell/timeline_list_rows.h"
+#include "features/chat/room_shell/timeline_rows.h"
 
 #include "core/l10n/app_localizations.h"
 

@@ -1,6 +1,6 @@
 #include "app/app_root.h"
 #include "core/rooms/people/voice/voice_message_service.h"
-#include "features/chat/screens/voice/voice_recorder_controller.h"
+#include "features/chat/voice/voice_recorder_controller.h"
 #include "platform/state/provider_container.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/features/chat/fake_voice_recorder.h"

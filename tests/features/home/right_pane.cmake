@@ -32,3 +32,18 @@ tessaly_add_test(features_home_right_pane_tabs_devserver_tests GUI
   LIBS app tessaly_test_qml tessaly_test_homeserver tessaly_test_nio_peer tessaly_test_process Qt6::Test
   LABELS integration)
 add_dependencies(features_home_right_pane_tabs_devserver_tests devserver)
+
+# The desktop pane's threads, pinned and search tabs: their texts, rows and
+# menu placement and the composer's keys and send.
+tessaly_add_test(features_home_right_pane_threads_rules_tests
+  SOURCES
+    home/right_pane_threads_rules_test.cpp
+    chat/thread_messages.h
+  LIBS tessaly_features_home tessaly_features_chat tessaly_shared_widgets)
+
+# The reply composer's keys, quote, picked picture and guards, signed out.
+tessaly_add_test(features_home_right_pane_composer_tests
+  SOURCES
+    home/right_pane_composer_test.cpp
+    chat/thread_messages.h
+  LIBS tessaly_features_home tessaly_features_chat tessaly_shared_widgets Qt6::Test)

@@ -1,4 +1,4 @@
-#include "features/chat/widgets/smart_add_member_controller.h"
+#include "features/chat/room_tools/smart_add_member_controller.h"
 #include "features/home/right_pane/right_pane_members.h"
 #include "features/home/right_pane/right_pane_room_info.h"
 #include "features/home/right_pane/room_administration.h"

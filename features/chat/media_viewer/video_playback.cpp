@@ -1,0 +1,237 @@
+#include "features/chat/media_viewer/video_playback.h"
+
+#include "core/media/playback_files.h"
+#include "core/rooms/matrix_room_service.h"
+#include "core/services/error_type_name.h"
+#include "core/services/guarded_zone.h"
+#include "core/utils/debug_console.h"
+#include "core/utils/media_saver.h"
+#include "features/chat/media_viewer/chat_media_files.h"
+
+#include <QAudioOutput>
+#include <QMediaPlayer>
+#include <QUrl>
+
+namespace tessaly::features::chat {
+namespace {
+
+const QString kVideoMime = QStringLiteral("video/mp4");
+
+} // namespace
+
+VideoPlayback::VideoPlayback(QObject* parent) : QObject(parent) {}
+
+VideoPlayback::~VideoPlayback()
+{
+    if (player_)
+        player_->stop();
+}
+
+void VideoPlayback::setRoomId(const QString& roomId)
+{
+    if (roomId_ == roomId)
+        return;
+    roomId_ = roomId;
+    Q_EMIT messageChanged();
+}
+
+void VideoPlayback::setEventId(const QString& eventId)
+{
+    if (message_.eventId == eventId)
+        return;
+    message_.eventId = eventId;
+    // Another message: what was played belongs to the one before.
+    if (player_) {
+        player_->stop();
+        player_->setSource(QUrl());
+    }
+    file_.reset();
+    setState(State::Idle);
+    Q_EMIT messageChanged();
+}
+
+void VideoPlayback::setFileName(const QString& fileName)
+{
+    if (fileName == this->fileName())
+        return;
+    message_.filename = fileName.isEmpty() ? std::nullopt : std::optional<QString>(fileName);
+    Q_EMIT messageChanged();
+}
+
+void VideoPlayback::setMediaUrl(const QString& mediaUrl)
+{
+    if (mediaUrl == this->mediaUrl())
+        return;
+    message_.mediaUrl = mediaUrl.isEmpty() ? std::nullopt : std::optional<QString>(mediaUrl);
+    Q_EMIT messageChanged();
+}
+
+void VideoPlayback::setSurface(Surface surface)
+{
+    if (surface_ == surface)
+        return;
+    surface_ = surface;
+    Q_EMIT messageChanged();
+}
+
+void VideoPlayback::setVideoOutput(QObject* output)
+{
+    if (videoOutput_ == output)
+        return;
+    videoOutput_ = output;
+    if (player_)
+        player_->setVideoOutput(output);
+    Q_EMIT videoOutputChanged();
+}
+
+void VideoPlayback::setView(QQuickItem* view)
+{
+    if (view_ == view)
+        return;
+    view_ = view;
+    Q_EMIT viewChanged();
+}
+
+bool VideoPlayback::playing() const
+{
+    return player_ && player_->playbackState() == QMediaPlayer::PlayingState;
+}
+
+QMediaPlayer& VideoPlayback::player()
+{
+    if (player_)
+        return *player_;
+    player_ = new QMediaPlayer(this);
+    player_->setLoops(1);
+    // The sound device is opened only for a film that has sound.
+    connect(player_, &QMediaPlayer::hasAudioChanged, this, [this](bool hasAudio) {
+        if (hasAudio && !audio_) {
+            audio_ = new QAudioOutput(player_);
+            player_->setAudioOutput(audio_);
+        }
+    });
+    player_->setVideoOutput(videoOutput_.data());
+    connect(player_, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState playback) {
+        if (playback == QMediaPlayer::PlayingState && state_ == State::Loading)
+            setState(State::Ready);
+        Q_EMIT playingChanged();
+    });
+    connect(player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString& error) {
+        if (state_ == State::Loading || state_ == State::Ready)
+            fail(error.isEmpty() ? QStringLiteral("Không phát được video") : error);
+    });
+    return *player_;
+}
+
+void VideoPlayback::play()
+{
+    if (state_ == State::Loading)
+        return;
+    if (state_ == State::Ready && player_ && file_) {
+        if (player_->mediaStatus() == QMediaPlayer::EndOfMedia)
+            player_->setPosition(0);
+        player_->play();
+        return;
+    }
+    setState(State::Loading);
+    core::spawn(start(QPointer<VideoPlayback>(this)));
+}
+
+void VideoPlayback::pause()
+{
+    if (player_)
+        player_->pause();
+}
+
+QCoro::Task<void> VideoPlayback::start(QPointer<VideoPlayback> self)
+{
+    const core::TimelineMessage message = self->message_;
+    const QString roomId = self->roomId_;
+    std::optional<QByteArray> bytes;
+    if (core::MatrixRoomService* rooms = core::MatrixRoomService::existing()) {
+        try {
+            bytes = co_await rooms->getMediaBytes(roomId, message);
+        } catch (const std::exception& error) {
+            if (self && self->message_.eventId == message.eventId)
+                self->fail(core::errorText(error));
+            co_return;
+        }
+    }
+    if (!self || self->message_.eventId != message.eventId || self->state_ != State::Loading)
+        co_return;
+    if (!bytes || bytes->isEmpty()) {
+        self->fail(self->unavailableText());
+        co_return;
+    }
+    try {
+        self->file_ = core::PlaybackFiles::hold(*bytes, message.filename.value_or(QString()));
+    } catch (const std::exception& error) {
+        self->fail(core::errorText(error));
+        co_return;
+    }
+    QMediaPlayer& player = self->player();
+    player.setSource(QUrl::fromLocalFile(self->file_->path()));
+    player.play();
+}
+
+QString VideoPlayback::unavailableText() const
+{
+    if (surface_ == Surface::ViewerPage)
+        return QStringLiteral("Không có nguồn phát video");
+    if (!message_.mediaUrl)
+        return QStringLiteral("Dữ liệu video không khả dụng.");
+    // Only the homeserver's media are fetched, and they came through the room service.
+    if (!core::MatrixRoomService::existing() || !message_.mediaUrl->trimmed().startsWith(QStringLiteral("mxc://")))
+        return QStringLiteral("Không có dữ liệu media URL.");
+    return QStringLiteral("Dữ liệu video không khả dụng.");
+}
+
+void VideoPlayback::setState(State state, const QString& errorText)
+{
+    if (state_ == state && errorText_ == errorText)
+        return;
+    state_ = state;
+    errorText_ = errorText;
+    Q_EMIT stateChanged();
+}
+
+void VideoPlayback::fail(const QString& errorText)
+{
+    core::debugConsole((surface_ == Surface::ViewerPage ? QStringLiteral("RoomMediaViewer Video Error: ")
+                                                  : QStringLiteral("⚠️ Error initializing video player: "))
+                 + errorText);
+    if (player_) {
+        player_->stop();
+        player_->setSource(QUrl());
+    }
+    file_.reset();
+    setState(State::Failed, errorText);
+    Q_EMIT failed(errorText);
+}
+
+void VideoPlayback::save()
+{
+    ChatMediaFiles::save(view_, message_.eventId, message_.filename.value_or(QStringLiteral("Video")), mediaUrl(),
+                         roomId_, kVideoMime);
+}
+
+void VideoPlayback::share()
+{
+    core::spawn(runShare(QPointer<VideoPlayback>(this)));
+}
+
+QCoro::Task<void> VideoPlayback::runShare(QPointer<VideoPlayback> self)
+{
+    ChatMediaFiles::tell(self->view_, QStringLiteral("Đang chuẩn bị video để chia sẻ..."), 2000);
+    const MediaShareOutcome outcome = co_await ChatMediaFiles::shareEvent(
+        self->message_.eventId, self->message_.filename.value_or(QStringLiteral("video.mp4")), self->roomId_,
+        kVideoMime);
+    if (!self || outcome.opened)
+        co_return;
+    if (outcome.prepared)
+        ChatMediaFiles::tell(self->view_, QStringLiteral("Không thể mở bảng chia sẻ video."), 4000);
+    else
+        ChatMediaFiles::tell(self->view_, outcome.error.value_or(QStringLiteral("Không thể chuẩn bị video để chia sẻ.")), 4000, true);
+}
+
+} // namespace tessaly::features::chat
