@@ -1,4 +1,4 @@
-#include "core/rooms/chat_room_sorter.h"
+#include "core/rooms/list/chat_room_sorter.h"
 
 #include "core/rooms/room_title_resolver.h"
 #include "core/utils/vietnamese_text.h"

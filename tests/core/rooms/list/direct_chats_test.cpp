@@ -1,4 +1,4 @@
-#include "core/rooms/direct_chats.h"
+#include "core/rooms/list/direct_chats.h"
 #include "tests/core/rooms/synced_rooms.h"
 
 namespace tessaly::core {

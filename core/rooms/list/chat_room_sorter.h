@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/rooms/chat_room_sort_options.h"
-#include "core/rooms/room_info.h"
+#include "core/rooms/list/chat_room_sort_options.h"
+#include "core/rooms/list/room_info.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "core/rooms/direct_chats.h"
+#include "core/rooms/list/direct_chats.h"
 
 #include "core/utils/display_name_sanitizer.h"
 #include "platform/matrix/room.h"

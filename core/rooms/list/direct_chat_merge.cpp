@@ -1,4 +1,4 @@
-#include "core/rooms/direct_chat_merge.h"
+#include "core/rooms/list/direct_chat_merge.h"
 
 namespace tessaly::core {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/rooms/room_list_state.h"
+#include "core/rooms/list/room_list_state.h"
 
 #include <cmath>
 

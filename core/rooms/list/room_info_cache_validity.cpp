@@ -1,9 +1,9 @@
-#include "core/rooms/room_info_cache_validity.h"
+#include "core/rooms/list/room_info_cache_validity.h"
 
+#include "core/rooms/list/room_info_preview.h"
+#include "core/rooms/list/room_preview.h"
 #include "core/rooms/room_account_data.h"
 #include "core/rooms/room_event_texts.h"
-#include "core/rooms/room_info_preview.h"
-#include "core/rooms/room_preview.h"
 #include "core/rooms/timeline/timeline_message.h"
 #include "platform/matrix/room.h"
 

@@ -1,5 +1,5 @@
-#include "core/rooms/room_info.h"
-#include "core/rooms/room_last_events.h"
+#include "core/rooms/list/room_info.h"
+#include "core/rooms/list/room_last_events.h"
 #include "core/rooms/timeline/timeline_message.h"
 #include "platform/http/http_client.h"
 #include "platform/matrix/matrix_api.h"

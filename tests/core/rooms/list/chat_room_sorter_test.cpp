@@ -1,4 +1,4 @@
-#include "core/rooms/chat_room_sorter.h"
+#include "core/rooms/list/chat_room_sorter.h"
 #include "core/rooms/starred_message.h"
 #include "tests/core/rooms/room_list_ids.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/rooms/chat_room_sorter.h"
-#include "core/rooms/room_info.h"
-#include "core/rooms/room_last_event_heal.h"
-#include "core/rooms/room_push_rule_state.h"
+#include "core/rooms/list/chat_room_sorter.h"
+#include "core/rooms/list/room_info.h"
+#include "core/rooms/list/room_last_event_heal.h"
+#include "core/rooms/list/room_push_rule_state.h"
 #include "core/rooms/timeline/timeline_message.h"
 
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "core/rooms/room_preview.h"
+#include "core/rooms/list/room_preview.h"
 
 #include "core/rooms/room_event_texts.h"
 #include "core/rooms/timeline/message_text.h"

@@ -1,7 +1,7 @@
-#include "core/rooms/room_last_events.h"
+#include "core/rooms/list/room_last_events.h"
 
+#include "core/rooms/list/room_preview.h"
 #include "core/rooms/room_event_texts.h"
-#include "core/rooms/room_preview.h"
 #include "core/utils/with_timeout.h"
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/matrix_client.h"

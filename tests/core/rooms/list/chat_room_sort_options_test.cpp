@@ -1,4 +1,4 @@
-#include "core/rooms/chat_room_sort_options.h"
+#include "core/rooms/list/chat_room_sort_options.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "core/rooms/room_info_preview.h"
+#include "core/rooms/list/room_info_preview.h"
 
+#include "core/rooms/list/room_preview.h"
 #include "core/rooms/room_event_texts.h"
-#include "core/rooms/room_preview.h"
 #include "core/rooms/sender_identity.h"
 #include "core/rooms/timeline/event_fields.h"
 #include "core/rooms/timeline/message_text.h"

@@ -1,4 +1,4 @@
-#include "core/rooms/room_last_event_heal.h"
+#include "core/rooms/list/room_last_event_heal.h"
 
 #include "core/services/guarded_zone.h"
 
