@@ -1,6 +1,6 @@
 #include "features/chat/screens/media_viewer/image_viewer_actions.h"
 
-#include "core/rooms/people/media_cache/local_media_cache_service.h"
+#include "core/rooms/media/cache/local_media_cache_service.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/media_saver.h"
 #include "features/chat/screens/media_viewer/chat_media_files.h"

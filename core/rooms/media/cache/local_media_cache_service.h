@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/rooms/people/media_cache/media_cache_files.h"
-#include "core/rooms/people/media_cache/media_memory_cache.h"
+#include "core/rooms/media/cache/media_cache_files.h"
+#include "core/rooms/media/cache/media_memory_cache.h"
 #include "core/services/async_mutex.h"
 #include "core/services/draft_storage.h"
 #include "platform/crypto/media_upload_cipher.h"

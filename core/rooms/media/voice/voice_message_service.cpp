@@ -1,6 +1,6 @@
-#include "core/rooms/people/voice/voice_message_service.h"
+#include "core/rooms/media/voice/voice_message_service.h"
 
-#include "core/rooms/people/voice/voice_waveform.h"
+#include "core/rooms/media/voice/voice_waveform.h"
 #include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"

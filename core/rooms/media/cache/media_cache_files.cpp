@@ -1,4 +1,4 @@
-#include "core/rooms/people/media_cache/media_cache_files.h"
+#include "core/rooms/media/cache/media_cache_files.h"
 
 #include "core/utils/debug_console.h"
 

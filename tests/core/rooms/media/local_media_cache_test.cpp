@@ -1,5 +1,5 @@
 #include "core/matrix/media_cache_user.h"
-#include "core/rooms/people/media_cache/local_media_cache_service.h"
+#include "core/rooms/media/cache/local_media_cache_service.h"
 #include "core/utils/shared_completion.h"
 #include "tests/support/await_task.h"
 #include "tests/support/in_memory_secure_storage.h"

@@ -1,4 +1,4 @@
-#include "core/rooms/people/media_cache/local_media_cache_service.h"
+#include "core/rooms/media/cache/local_media_cache_service.h"
 
 #include "core/matrix/media_cache_user.h"
 #include "core/services/data_key.h"

@@ -1,4 +1,4 @@
-#include "core/rooms/people/voice/voice_waveform.h"
+#include "core/rooms/media/voice/voice_waveform.h"
 
 #include <QHash>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "core/rooms/people/media_cache/media_memory_cache.h"
+#include "core/rooms/media/cache/media_memory_cache.h"
 
 namespace tessaly::core {
 

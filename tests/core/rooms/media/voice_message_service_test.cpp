@@ -1,5 +1,5 @@
-#include "core/rooms/people/voice/voice_message_service.h"
-#include "core/rooms/people/voice/voice_waveform.h"
+#include "core/rooms/media/voice/voice_message_service.h"
+#include "core/rooms/media/voice/voice_waveform.h"
 #include "platform/plugins/audio_recorder_plugin.h"
 #include "platform/plugins/desktop/desktop_plugins.h"
 #include "tests/core/matrix/manual_guard_clock.h"
