@@ -18,7 +18,7 @@ target_sources(tessaly_features_chat PRIVATE
   screens/timeline_list_model.cpp screens/timeline_list_model.h
   screens/timeline_list_rows.cpp screens/timeline_list_rows.h
   screens/timeline_rows.cpp screens/timeline_rows.h)
-target_link_libraries(tessaly_features_chat PUBLIC tessaly_core_notifications tessaly_core_l10n tessaly_core_session_utils)
+target_link_libraries(tessaly_features_chat PUBLIC tessaly_core_notifications tessaly_core_l10n)
 # The room screen's hidden messages and the personal cloud room's filter.
 target_sources(tessaly_features_chat PRIVATE
   models/hidden_message_store.cpp models/hidden_message_store.h

@@ -1,7 +1,7 @@
 #include "features/chat/widgets/thread_rows.h"
 
 #include "core/rooms/threads/thread_caches.h"
-#include "core/utils/chat_clock_format.h"
+#include "core/services/chat_clock_format.h"
 #include "features/chat/models/thread_message_group.h"
 #include "features/chat/screens/bubbles/bubble_content.h"
 #include "features/chat/screens/timeline_rows.h"

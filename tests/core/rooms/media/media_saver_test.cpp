@@ -1,7 +1,7 @@
-#include "core/utils/media_saver.h"
+#include "core/rooms/media/media_saver.h"
 
-#include "core/utils/media_direct_download.h"
-#include "tests/core/utils/media_saver_fixture.h"
+#include "core/rooms/media/media_direct_download.h"
+#include "tests/core/rooms/media/media_saver_fixture.h"
 #include "tests/support/await_task.h"
 
 #include <QDateTime>

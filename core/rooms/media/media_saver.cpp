@@ -1,4 +1,4 @@
-#include "core/utils/media_saver.h"
+#include "core/rooms/media/media_saver.h"
 
 #include "core/matrix/matrix_service.h"
 #include "core/matrix/room_attachment_bytes.h"
@@ -8,8 +8,8 @@
 #include "core/media/media_mime_resolver.h"
 #include "core/media/private_share_folder.h"
 #include "core/rooms/matrix_room_service.h"
-#include "core/utils/media_direct_download.h"
-#include "core/utils/media_save_folders.h"
+#include "core/rooms/media/media_direct_download.h"
+#include "core/rooms/media/media_save_folders.h"
 #include "core/utils/snack_bar_host.h"
 #include "platform/matrix/matrix_client.h"
 

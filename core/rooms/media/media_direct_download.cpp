@@ -1,6 +1,6 @@
-#include "core/utils/media_direct_download.h"
+#include "core/rooms/media/media_direct_download.h"
 
-#include "core/utils/media_save_folders.h"
+#include "core/rooms/media/media_save_folders.h"
 #include "platform/http/http_client.h"
 #include "platform/http/http_error.h"
 

@@ -1,4 +1,4 @@
-#include "core/utils/media_save_folders.h"
+#include "core/rooms/media/media_save_folders.h"
 
 #include "core/media/media_filename_sanitizer.h"
 #include "core/media/private_share_folder.h"

@@ -1,4 +1,4 @@
-#include "core/utils/chat_clock_format.h"
+#include "core/services/chat_clock_format.h"
 
 #include "core/services/chat_preferences_service.h"
 #include "tests/core/temporary_preferences.h"
