@@ -18,7 +18,7 @@
 #include "core/providers/app_update_provider.h"
 #include "core/rooms/alerts/room_notification_session.h"
 #include "core/rooms/matrix_room_service.h"
-#include "core/rooms/people/voice/voice_message_service.h"
+#include "core/rooms/media/voice/voice_message_service.h"
 #include "core/rooms/room_sessions.h"
 #include "core/security/matrix_crypto_service.h"
 #include "core/services/app_update_service.h"

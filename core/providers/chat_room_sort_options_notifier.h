@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/rooms/chat_room_sort_options.h"
+#include "core/rooms/list/chat_room_sort_options.h"
 #include "platform/state/observable.h"
 
 #include <QCoroTask>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/providers/chat_room_sort_options_notifier.h"
-#include "core/rooms/chat_room_sorter.h"
+#include "core/rooms/list/chat_room_sorter.h"
 #include "platform/state/observable.h"
 #include "platform/state/provider_container.h"
 

@@ -1,6 +1,6 @@
 #include "core/providers/chat_room_sort_options_provider.h"
 #include "core/providers/session_providers.h"
-#include "core/rooms/chat_room_sorter.h"
+#include "core/rooms/list/chat_room_sorter.h"
 #include "core/rooms/people/room_online_aggregate.h"
 
 #include <QSet>

@@ -4,7 +4,7 @@
 #include "core/matrix/matrix_service_error.h"
 #include "core/matrix/matrix_social_service.h"
 #include "core/notifications/task_reminder_service.h"
-#include "core/rooms/people/media_cache/local_media_cache_service.h"
+#include "core/rooms/media/cache/local_media_cache_service.h"
 #include "core/rooms/people/viewer_peer_identity_store.h"
 #include "core/security/local_decrypted_message_store.h"
 #include "core/utils/copy_of.h"

@@ -1,7 +1,7 @@
 #include "core/rooms/matrix_room_service.h"
 
 #include "core/matrix/matrix_service.h"
-#include "core/rooms/direct_chats.h"
+#include "core/rooms/list/direct_chats.h"
 #include "core/rooms/timeline/event_fields.h"
 #include "core/security/matrix_crypto_service.h"
 #include "core/utils/debug_console.h"

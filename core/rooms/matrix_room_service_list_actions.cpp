@@ -3,7 +3,7 @@
 #include "core/matrix/matrix_service.h"
 #include "core/matrix/matrix_social_service.h"
 #include "core/notifications/notification_context_writer.h"
-#include "core/rooms/direct_chats.h"
+#include "core/rooms/list/direct_chats.h"
 #include "core/rooms/list_actions/favourite_order.h"
 #include "core/rooms/power_levels.h"
 #include "core/rooms/room_account_data.h"

@@ -1,9 +1,9 @@
 #include "core/rooms/matrix_room_service.h"
 
 #include "core/media/media_upload_journal.h"
+#include "core/rooms/media/cache/local_media_cache_service.h"
 #include "core/rooms/media/event_attachment.h"
 #include "core/rooms/media/room_media_port.h"
-#include "core/rooms/people/media_cache/local_media_cache_service.h"
 #include "core/rooms/stored_event_decryption.h"
 #include "core/utils/debug_console.h"
 #include "platform/matrix/client_encryption.h"

@@ -2,7 +2,7 @@
 
 #include "core/matrix/matrix_service.h"
 #include "core/matrix/matrix_service_error.h"
-#include "core/rooms/direct_chats.h"
+#include "core/rooms/list/direct_chats.h"
 #include "core/rooms/sending/relation_content.h"
 #include "core/rooms/sending/send_failure.h"
 #include "core/rooms/stored_event_decryption.h"

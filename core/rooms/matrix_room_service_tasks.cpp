@@ -1,7 +1,7 @@
 #include "core/rooms/matrix_room_service.h"
 
 #include "core/matrix/matrix_service.h"
-#include "core/rooms/direct_chats.h"
+#include "core/rooms/list/direct_chats.h"
 #include "core/rooms/tasks/tasks_across_rooms.h"
 #include "platform/matrix/matrix_client.h"
 

@@ -1,6 +1,6 @@
 #include "core/rooms/room_title_resolver.h"
 
-#include "core/rooms/room_info.h"
+#include "core/rooms/list/room_info.h"
 #include "core/utils/display_name_sanitizer.h"
 
 namespace tessaly::core {

@@ -1,6 +1,6 @@
 #include "core/rooms/messages/message_copies.h"
 
-#include "core/rooms/direct_chats.h"
+#include "core/rooms/list/direct_chats.h"
 #include "platform/matrix/room.h"
 
 namespace tessaly::core {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/rooms/room_preview.h"
+#include "core/rooms/list/room_preview.h"
 #include "core/rooms/timeline/timeline_message.h"
 
 #include <vector>

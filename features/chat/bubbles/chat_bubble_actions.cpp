@@ -2,10 +2,10 @@
 
 #include "core/media/pending_media_message.h"
 #include "core/rooms/matrix_room_service.h"
+#include "core/rooms/media/media_saver.h"
 #include "core/security/matrix_crypto_service.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
-#include "core/utils/media_saver.h"
 #include "features/chat/bubbles/bubble_content.h"
 #include "shared/widgets/rich_text/link_launcher.h"
 

@@ -2,8 +2,8 @@
 
 #include "core/matrix/matrix_service.h"
 #include "core/rooms/matrix_room_service.h"
-#include "core/rooms/people/media_cache/local_media_cache_service.h"
-#include "core/rooms/people/media_cache/media_memory_cache.h"
+#include "core/rooms/media/cache/local_media_cache_service.h"
+#include "core/rooms/media/cache/media_memory_cache.h"
 
 namespace tessaly::features::chat {
 namespace {

@@ -1,9 +1,9 @@
 #include "features/chat/media_viewer/chat_media_files.h"
 
 #include "core/media/media_file_actions.h"
+#include "core/rooms/media/media_saver.h"
 #include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
-#include "core/utils/media_saver.h"
 #include "features/chat/message_actions/messenger_snack_bar_host.h"
 
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "features/chat/media_viewer/image_viewer_actions.h"
 
-#include "core/rooms/people/media_cache/local_media_cache_service.h"
+#include "core/rooms/media/cache/local_media_cache_service.h"
+#include "core/rooms/media/media_saver.h"
 #include "core/services/guarded_zone.h"
-#include "core/utils/media_saver.h"
 #include "features/chat/media_viewer/chat_media_files.h"
 #include "features/chat/message_actions/messenger_snack_bar_host.h"
 

@@ -3,7 +3,7 @@
 #include "core/media/external_open.h"
 #include "core/media/media_mime_resolver.h"
 #include "core/rooms/matrix_room_service.h"
-#include "core/rooms/people/media_cache/local_media_cache_service.h"
+#include "core/rooms/media/cache/local_media_cache_service.h"
 #include "core/services/guarded_zone.h"
 #include "features/chat/models/room_media_repository.h"
 #include "features/chat/media_viewer/chat_media_files.h"

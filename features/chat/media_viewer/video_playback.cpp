@@ -2,10 +2,10 @@
 
 #include "core/media/playback_files.h"
 #include "core/rooms/matrix_room_service.h"
+#include "core/rooms/media/media_saver.h"
 #include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
-#include "core/utils/media_saver.h"
 #include "features/chat/media_viewer/chat_media_files.h"
 
 #include <QAudioOutput>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/rooms/room_info.h"
+#include "core/rooms/list/room_info.h"
 
 #include <QString>
 #include <vector>

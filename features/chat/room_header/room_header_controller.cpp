@@ -1,7 +1,7 @@
 #include "features/chat/room_header/room_header_controller.h"
 
 #include "core/providers/session_providers.h"
-#include "core/rooms/direct_chats.h"
+#include "core/rooms/list/direct_chats.h"
 #include "core/rooms/matrix_room_service.h"
 #include "core/rooms/people/direct_peer_profile_repository.h"
 #include "core/rooms/people/presence/presence_formatter.h"

@@ -2,7 +2,7 @@
 
 #include "core/rooms/room_event_texts.h"
 #include "core/rooms/timeline/timeline_visibility.h"
-#include "core/utils/chat_clock_format.h"
+#include "core/services/chat_clock_format.h"
 #include "core/utils/html_unescape_util.h"
 #include "features/chat/bubbles/bubble_content.h"
 

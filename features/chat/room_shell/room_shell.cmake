@@ -19,7 +19,7 @@ target_sources(tessaly_features_chat PRIVATE
   room_shell/timeline_list_model.cpp room_shell/timeline_list_model.h
   room_shell/timeline_list_rows.cpp room_shell/timeline_list_rows.h
   room_shell/timeline_rows.cpp room_shell/timeline_rows.h)
-target_link_libraries(tessaly_features_chat PUBLIC tessaly_core_notifications tessaly_core_l10n tessaly_core_session_utils)
+target_link_libraries(tessaly_features_chat PUBLIC tessaly_core_notifications tessaly_core_l10n)
 # The room screen's hidden messages and the personal cloud room's filter.
 target_sources(tessaly_features_chat PRIVATE
   models/hidden_message_store.cpp models/hidden_message_store.h

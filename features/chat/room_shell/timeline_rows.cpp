@@ -3,7 +3,7 @@
 #include "core/l10n/app_localizations.h"
 #include "core/media/pending_media_message.h"
 #include "core/rooms/timeline/message_text.h"
-#include "core/utils/chat_clock_format.h"
+#include "core/services/chat_clock_format.h"
 #include "core/utils/html_unescape_util.h"
 #include "features/chat/models/four_language_text.h"
 

@@ -1,7 +1,7 @@
 #include "features/chat/threads/thread_rows.h"
 
 #include "core/rooms/threads/thread_caches.h"
-#include "core/utils/chat_clock_format.h"
+#include "core/services/chat_clock_format.h"
 #include "features/chat/models/thread_message_group.h"
 #include "features/chat/bubbles/bubble_content.h"
 #include "features/chat/room_shell/timeline_rows.h"

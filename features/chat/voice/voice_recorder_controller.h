@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/rooms/people/voice/voice_message_service.h"
+#include "core/rooms/media/voice/voice_message_service.h"
 
 #include <QObject>
 #include <QString>

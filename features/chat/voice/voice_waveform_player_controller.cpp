@@ -3,7 +3,7 @@
 #include "core/matrix/matrix_service.h"
 #include "core/media/media_mime_resolver.h"
 #include "core/rooms/matrix_room_service.h"
-#include "core/rooms/people/voice/voice_waveform.h"
+#include "core/rooms/media/voice/voice_waveform.h"
 #include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/providers/web_frame_providers.h"
-#include "core/rooms/room_info.h"
+#include "core/rooms/list/room_info.h"
 
 #include <QStringList>
 #include <optional>

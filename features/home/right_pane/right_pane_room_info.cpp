@@ -1,7 +1,7 @@
 #include "features/home/right_pane/right_pane_room_info.h"
 
 #include "core/providers/session_providers.h"
-#include "core/rooms/direct_chats.h"
+#include "core/rooms/list/direct_chats.h"
 #include "core/rooms/power_levels.h"
 #include "core/services/error_type_name.h"
 #include "features/chat/room_header/room_avatar_url.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/providers/web_frame_providers.h"
+#include "core/rooms/list/room_info.h"
 #include "core/rooms/people/sliding_sync/sliding_room_list_controller.h"
-#include "core/rooms/room_info.h"
 #include "features/chat/models/quick_room_filter.h"
 
 #include <QSet>

@@ -3,7 +3,7 @@
 #include "core/l10n/app_localizations.h"
 #include "core/providers/chat_room_sort_options_provider.h"
 #include "core/providers/session_providers.h"
-#include "core/rooms/chat_room_sorter.h"
+#include "core/rooms/list/chat_room_sorter.h"
 #include "core/rooms/room_title_resolver.h"
 #include "core/services/guarded_zone.h"
 #include "features/chat/models/thread_read_marking.h"

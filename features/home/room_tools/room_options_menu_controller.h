@@ -2,7 +2,7 @@
 
 #include "room_options_operations.h"
 
-#include "core/rooms/room_info.h"
+#include "core/rooms/list/room_info.h"
 
 #include <QObject>
 #include <QPointF>

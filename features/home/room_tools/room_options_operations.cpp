@@ -2,7 +2,7 @@
 
 #include "core/matrix/matrix_service.h"
 #include "core/notifications/notification_settings_service.h"
-#include "core/rooms/direct_chats.h"
+#include "core/rooms/list/direct_chats.h"
 #include "core/rooms/matrix_room_service.h"
 #include "features/chat/models/thread_read_marking.h"
 #include "platform/ui/app_lifecycle.h"

@@ -1,10 +1,10 @@
 // Assembles the list of 1,000 rooms with warm record caches, as each emission
 // does when a sync touched none of them: every cached record checked against
 // its room, direct chats merged, the list sorted.
-#include "core/rooms/chat_room_sorter.h"
-#include "core/rooms/direct_chat_merge.h"
-#include "core/rooms/room_info_cache_validity.h"
-#include "core/rooms/room_last_events.h"
+#include "core/rooms/list/chat_room_sorter.h"
+#include "core/rooms/list/direct_chat_merge.h"
+#include "core/rooms/list/room_info_cache_validity.h"
+#include "core/rooms/list/room_last_events.h"
 #include "tests/core/rooms/stored_room_fixture.h"
 
 #include <benchmark/benchmark.h>

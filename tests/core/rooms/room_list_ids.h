@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/rooms/list/room_info.h"
 #include "core/rooms/people/sliding_sync/sliding_room_list_controller.h"
-#include "core/rooms/room_info.h"
 
 #include <QStringList>
 #include <variant>

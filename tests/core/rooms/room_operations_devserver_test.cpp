@@ -1,4 +1,4 @@
-#include "core/rooms/direct_chats.h"
+#include "core/rooms/list/direct_chats.h"
 #include "platform/crypto/secure_random.h"
 #include "platform/http/http_client.h"
 #include "platform/matrix/matrix_error.h"

@@ -1,4 +1,4 @@
-#include "core/rooms/room_info.h"
+#include "core/rooms/list/room_info.h"
 #include "core/rooms/room_title_resolver.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/rooms/people/voice/voice_message_service.h"
+#include "core/rooms/media/voice/voice_message_service.h"
 #include "platform/plugins/audio_recorder_plugin.h"
 #include "tests/core/matrix/manual_guard_clock.h"
 

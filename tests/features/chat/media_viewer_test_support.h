@@ -2,7 +2,7 @@
 
 #include "core/matrix/matrix_service.h"
 #include "core/rooms/matrix_room_service.h"
-#include "core/rooms/people/media_cache/local_media_cache_service.h"
+#include "core/rooms/media/cache/local_media_cache_service.h"
 #include "tests/support/await_task.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "app/app_root.h"
-#include "core/rooms/people/voice/voice_message_service.h"
+#include "core/rooms/media/voice/voice_message_service.h"
 #include "features/chat/voice/voice_recorder_controller.h"
 #include "platform/state/provider_container.h"
 #include "tests/core/temporary_preferences.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/rooms/list/room_info.h"
 #include "core/rooms/people/sliding_sync/sliding_sync_service.h"
-#include "core/rooms/room_info.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "core/matrix/mxc_uri.h"
 #include "core/media/media_upload_journal.h"
+#include "core/rooms/media/cache/local_media_cache_service.h"
 #include "core/rooms/media/media_send_intent.h"
-#include "core/rooms/people/media_cache/local_media_cache_service.h"
 #include "platform/crypto/attachment_cipher.h"
 #include "platform/crypto/secure_random.h"
 #include "platform/crypto/sha256.h"

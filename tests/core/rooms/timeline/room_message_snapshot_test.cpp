@@ -1,4 +1,4 @@
-#include "core/rooms/room_preview.h"
+#include "core/rooms/list/room_preview.h"
 #include "core/rooms/timeline/emitted_messages.h"
 #include "core/rooms/timeline/room_message_snapshot.h"
 

@@ -1,0 +1,111 @@
+#include "core/rooms/list/room_last_events.h"
+
+#include "core/rooms/list/room_preview.h"
+#include "core/rooms/room_event_texts.h"
+#include "core/utils/with_timeout.h"
+#include "platform/matrix/client_encryption.h"
+#include "platform/matrix/matrix_client.h"
+#include "platform/matrix/room.h"
+
+namespace tessaly::core {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using platform::matrix::StoredEvent;
+
+constexpr int kStoredEventsRead = 15;
+constexpr auto kServerRefreshLimit = std::chrono::seconds(10);
+
+std::optional<Json> inferredPrevContentOf(const InferredPrevContent& inferred, const StoredEvent& event)
+{
+    const auto it = inferred.constFind(QString::fromStdString(event.eventId));
+    return it == inferred.cend() ? std::nullopt : std::optional<Json>(*it);
+}
+
+std::vector<StoredEvent> newestFirst(std::vector<StoredEvent> oldestFirst)
+{
+    std::reverse(oldestFirst.begin(), oldestFirst.end());
+    return oldestFirst;
+}
+
+// Parameters by value: the page may land after the time-out gave up on it.
+QCoro::Task<void> fetchNewestPage(std::shared_ptr<platform::matrix::MatrixApi> api, std::string roomId,
+                                  std::shared_ptr<std::vector<StoredEvent>> events)
+{
+    const Json page = co_await api->messages(roomId, std::nullopt, platform::matrix::Direction::Backward, kStoredEventsRead);
+    for (const Json& raw : page.value("chunk", Json::array()))
+        events->push_back(platform::matrix::parseEvent(raw));
+}
+
+QCoro::Task<std::optional<StoredEvent>> lastEventFromServer(platform::matrix::MatrixClient& client, std::string roomId)
+{
+    auto events = std::make_shared<std::vector<StoredEvent>>();
+    auto api = client.api();
+    co_await awaitWithin([api, roomId, events] { return fetchNewestPage(api, roomId, events); }, kServerRefreshLimit);
+    co_return bestLastEvent(*events);
+}
+
+} // namespace
+
+std::optional<StoredEvent> bestLastEvent(const std::vector<StoredEvent>& events, const std::optional<StoredEvent>& current)
+{
+    const InferredPrevContent inferred = inferMissingMembershipPrevContent(events);
+    std::optional<StoredEvent> best;
+    for (const StoredEvent& event : events) {
+        const StoredEvent* standing = best ? &*best : (current ? &*current : nullptr);
+        if (best && event.originServerTs <= best->originServerTs)
+            continue;
+        if (isPreviewCandidate(event, standing, inferredPrevContentOf(inferred, event)))
+            best = event;
+    }
+    return best;
+}
+
+bool replacesLastEvent(const std::optional<StoredEvent>& current, const StoredEvent& best)
+{
+    return !current || !isPreviewEvent(*current, std::nullopt) || current->originServerTs < best.originServerTs;
+}
+
+void decryptInPlace(platform::matrix::MatrixClient& client, const platform::matrix::Room& room,
+                    std::vector<StoredEvent>& events)
+{
+    auto* encryption = client.encryption();
+    if (!encryption || !room.state("m.room.encryption"))
+        return;
+    for (StoredEvent& event : events) {
+        if (event.type != "m.room.encrypted")
+            continue;
+        try {
+            const auto decrypted = encryption->decrypt(room.id(), event);
+            if (decrypted.type == "m.bad.encrypted")
+                continue;
+            event.type = decrypted.type;
+            event.content = decrypted.content;
+        } catch (const std::exception&) {
+            // Stays encrypted and previews as such.
+        }
+    }
+}
+
+QCoro::Task<std::optional<StoredEvent>> findRoomLastEvent(platform::matrix::MatrixClient& client, std::string roomId)
+{
+    std::optional<StoredEvent> best;
+    try {
+        if (const auto room = client.getRoomById(roomId)) {
+            std::vector<StoredEvent> events = newestFirst(room->latestEvents(kStoredEventsRead));
+            decryptInPlace(client, *room, events);
+            best = bestLastEvent(events);
+        }
+    } catch (const std::exception&) {
+        best.reset();
+    }
+    if (best || !client.isLogged())
+        co_return best;
+    try {
+        co_return co_await lastEventFromServer(client, roomId);
+    } catch (const std::exception&) {
+        co_return std::nullopt;
+    }
+}
+
+} // namespace tessaly::core

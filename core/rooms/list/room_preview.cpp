@@ -1,0 +1,190 @@
+#include "core/rooms/list/room_preview.h"
+
+#include "core/rooms/room_event_texts.h"
+#include "core/rooms/timeline/message_text.h"
+#include "core/security/local_decrypted_message_store.h"
+#include "core/utils/html_unescape_util.h"
+#include "core/veska/matrix_poll.h"
+#include "platform/matrix/sync_changes.h"
+
+#include <QRegularExpression>
+#include <array>
+
+namespace tessaly::core {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using platform::matrix::StoredEvent;
+
+const std::string kGroupCallMember = "org.matrix.msc3401.call.member";
+
+std::optional<std::string> stringAt(const Json& object, const char* key)
+{
+    if (!object.is_object())
+        return std::nullopt;
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_string())
+        return std::nullopt;
+    return it->get<std::string>();
+}
+
+bool containsAny(const QString& text, std::initializer_list<const char*> needles)
+{
+    return std::any_of(needles.begin(), needles.end(),
+                       [&](const char* needle) { return text.contains(QString::fromUtf8(needle)); });
+}
+
+bool isSocialEvent(const StoredEvent& event)
+{
+    if (event.type.starts_with("app.social."))
+        return true;
+    if (!event.content.is_object())
+        return false;
+    for (const char* key : {"im.veska.social.post", "im.veska.social.comment", "im.veska.social.story"})
+        if (event.content.contains(key))
+            return true;
+    return false;
+}
+
+// The room list shows no markup: breaks and block ends become spaces, tags go.
+QString stripMarkup(QString text)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression blockEnd(QStringLiteral("</(p|div|li)>"), QRegularExpression::CaseInsensitiveOption);
+    text.replace(lineBreak, QStringLiteral(" "));
+    text.replace(blockEnd, QStringLiteral(" "));
+    return HtmlUnescapeUtil::stripTags(text);
+}
+
+QString contentPlainText(const Json& content)
+{
+    if (stringAt(content, "format") == "org.matrix.custom.html")
+        if (const auto formatted = stringAt(content, "formatted_body"))
+            return stripMarkup(QString::fromStdString(*formatted));
+    return QString::fromStdString(stringAt(content, "body").value_or(std::string()));
+}
+
+} // namespace
+
+bool isNonBumpingMemberEvent(const StoredEvent& event)
+{
+    if (event.type != "m.room.member")
+        return false;
+    const auto membership = stringAt(event.content, "membership");
+    return membership == "leave" || membership == "ban";
+}
+
+bool isPrimaryConversationEvent(const std::string& type)
+{
+    static const std::array<std::string, 7> primary{"m.room.message", "m.room.encrypted", "m.sticker",
+                                                    "m.call.invite",  "m.call.answer",    "m.call.reject",
+                                                    "m.call.hangup"};
+    return type == kGroupCallMember || std::find(primary.begin(), primary.end(), type) != primary.end();
+}
+
+bool isPreviewEvent(const StoredEvent& event, const std::optional<Json>& inferredPrev)
+{
+    if (isSocialEvent(event))
+        return false;
+    if (event.type == "m.room.message" || event.type == "m.room.encrypted")
+        return stringAt(event.content, "type") != "poll_vote";
+    if (event.type == "m.room.member") {
+        std::optional<QString> previous = memberPrevValue(event, "membership");
+        if (!previous && inferredPrev)
+            if (const auto inferred = stringAt(*inferredPrev, "membership"))
+                previous = QString::fromStdString(*inferred);
+        if (stringAt(event.content, "membership") == "join" && previous == QStringLiteral("join"))
+            return false;
+        return !formatMembershipChange(event, inferredPrev, QString()).isEmpty();
+    }
+    static const std::array<std::string, 5> stateTypes{"m.room.create", "m.room.name", "m.room.avatar",
+                                                       "m.room.topic", "m.room.encryption"};
+    return isPrimaryConversationEvent(event.type) ||
+           std::find(stateTypes.begin(), stateTypes.end(), event.type) != stateTypes.end();
+}
+
+bool isPreviewCandidate(const StoredEvent& event, const StoredEvent* lastEvent, const std::optional<Json>& inferredPrev)
+{
+    if (const auto target = editTarget(event)) {
+        const bool isLast = lastEvent && lastEvent->eventId == event.eventId;
+        if (!isLast && !(lastEvent && *target == lastEvent->eventId))
+            return false;
+    }
+    return isPreviewEvent(event, inferredPrev);
+}
+
+std::optional<std::string> editTarget(const StoredEvent& event)
+{
+    const auto relation = event.content.is_object() ? event.content.find("m.relates_to") : event.content.end();
+    if (!event.content.is_object() || relation == event.content.end() || stringAt(*relation, "rel_type") != "m.replace")
+        return std::nullopt;
+    return stringAt(*relation, "event_id");
+}
+
+QString eventPlainText(const StoredEvent& event)
+{
+    if (editTarget(event) && event.content.contains("m.new_content"))
+        return contentPlainText(event.content["m.new_content"]);
+    return contentPlainText(event.content);
+}
+
+LatestEdits collectLatestEdits(const std::vector<StoredEvent>& events)
+{
+    QHash<QString, std::string> senders;
+    for (const StoredEvent& event : events)
+        if (!editTarget(event))
+            senders.insert(QString::fromStdString(event.eventId), event.sender);
+    LatestEdits edits;
+    for (const StoredEvent& event : events) {
+        const auto target = editTarget(event);
+        if (!target || event.unsignedData.contains("redacted_because") || !event.content.contains("m.new_content"))
+            continue;
+        const QString targetId = QString::fromStdString(*target);
+        // Only the author's own edits count.
+        if (const auto sender = senders.constFind(targetId); sender != senders.cend() && *sender != event.sender)
+            continue;
+        const QDateTime at = QDateTime::fromMSecsSinceEpoch(event.originServerTs);
+        if (const auto known = edits.constFind(targetId); known != edits.cend() && known->timestamp >= at)
+            continue;
+        edits.insert(targetId, {QString::fromStdString(event.eventId), cleanQuoteFallback(eventPlainText(event)), at});
+    }
+    return edits;
+}
+
+QString formatLastMessagePreview(const QString& text)
+{
+    if (text.isEmpty())
+        return text;
+    if (containsAny(text, {"[POLL_DATA]:", "\"type\":\"poll\"", "{\"poll\":{"})) {
+        const auto poll = MatrixPoll::parseFromMessageBody(text, QString(), QString(), QString(),
+                                                           QDateTime::currentDateTime());
+        return poll && !poll->question.isEmpty() ? QStringLiteral("📊 [Bình chọn] ") + poll->question
+                                                  : QStringLiteral("📊 [Bình chọn mới]");
+    }
+    QString line = cleanQuoteFallback(text);
+    if (containsHtmlMarkup(line))
+        line = stripMarkup(line);
+    return line.simplified();
+}
+
+QString resolveCachedOrEventPlaintext(const StoredEvent& event, const QHash<QString, QString>* decryptedBodies)
+{
+    if (event.unsignedData.contains("redacted_because"))
+        return QStringLiteral("Tin nhắn đã bị thu hồi");
+    const QString eventId = QString::fromStdString(event.eventId);
+    const auto usable = [](const std::optional<QString>& body) {
+        return body && !body->isEmpty() && !isUndecryptedText(*body);
+    };
+    if (decryptedBodies) {
+        if (const auto cached = decryptedBodies->constFind(eventId); cached != decryptedBodies->cend() && usable(*cached))
+            return *cached;
+    }
+    if (const auto stored = LocalDecryptedMessageStore::instance().getDecryptedBody(eventId); usable(stored))
+        return *stored;
+    const QString text = eventPlainText(event);
+    if (editTarget(event) && text.startsWith(QStringLiteral("* ")))
+        return text.mid(2).trimmed();
+    return text;
+}
+
+} // namespace tessaly::core
