@@ -1,5 +1,7 @@
 #include "core/notifications/media_caption_extractor.h"
 
+#include "core/utils/media_extensions.h"
+
 #include <QRegularExpression>
 
 namespace tessaly::core {
@@ -15,11 +17,11 @@ QString textOf(const nlohmann::ordered_json& content, const char* key)
 // Clients that send no "filename" put the file's name in the body.
 bool looksLikeFileName(const QString& text)
 {
-    static const QRegularExpression fileName(
-        QStringLiteral(R"(^\S+\.(jpe?g|png|gif|webp|heic|bmp|svg|mp4|mov|webm|mkv|avi|mp3|m4a|ogg|wav|aac|)"
-                       R"(pdf|docx?|xlsx?|pptx?|txt|csv|zip|rar|7z)$)"),
-        QRegularExpression::CaseInsensitiveOption);
-    return fileName.match(text).hasMatch();
+    static const QRegularExpression oneWord(QStringLiteral(R"(^\S+\.\S+$)"));
+    static const QRegularExpression document(QStringLiteral(R"(\.(pdf|docx?|xlsx?|pptx?|txt|csv|zip|rar|7z)$)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    return oneWord.match(text).hasMatch()
+           && (mediaKindOfName(text) != MediaExtensionKind::none || document.match(text).hasMatch());
 }
 
 } // namespace
