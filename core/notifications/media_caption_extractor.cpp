@@ -1,18 +1,12 @@
 #include "core/notifications/media_caption_extractor.h"
 
+#include "core/utils/json_fields.h"
 #include "core/utils/media_extensions.h"
 
 #include <QRegularExpression>
 
 namespace tessaly::core {
 namespace {
-
-QString textOf(const nlohmann::ordered_json& content, const char* key)
-{
-    const auto it = content.is_object() ? content.find(key) : content.end();
-    return it != content.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()).trimmed()
-                                                  : QString();
-}
 
 // Clients that send no "filename" put the file's name in the body.
 bool looksLikeFileName(const QString& text)
@@ -39,7 +33,8 @@ std::optional<QString> MediaCaptionExtractor::extract(const nlohmann::ordered_js
 {
     static const QRegularExpression lineBreaks(QStringLiteral(R"(\s*[\r\n]+\s*)"));
     constexpr qsizetype kMaxLength = 120;
-    const std::optional<QString> body = extractForDisplay(textOf(content, "body"), textOf(content, "filename"));
+    const std::optional<QString> body = extractForDisplay(json_fields::textOf(content, "body").trimmed(),
+                                                          json_fields::textOf(content, "filename").trimmed());
     if (!body)
         return std::nullopt;
     QString caption = QString(*body).replace(lineBreaks, QStringLiteral(" ")).trimmed();
