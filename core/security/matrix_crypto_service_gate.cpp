@@ -50,16 +50,6 @@ QCoro::Task<bool> MatrixCryptoService::hasExistingBackup()
     co_return exists;
 }
 
-namespace {
-
-bool isNotFoundAnswer(const std::exception& error)
-{
-    const auto* matrix = dynamic_cast<const platform::matrix::MatrixError*>(&error);
-    return matrix && matrix->errcode() == "M_NOT_FOUND";
-}
-
-} // namespace
-
 QCoro::Task<bool> MatrixCryptoService::readExistingBackup()
 {
     auto& client = this->client();
@@ -83,7 +73,7 @@ QCoro::Task<bool> MatrixCryptoService::readExistingBackup()
             co_return true;
         }
     } catch (const std::exception& error) {
-        if (!isNotFoundAnswer(error))
+        if (!platform::matrix::isNotFound(error))
             failure = std::current_exception();
     }
     try {
@@ -93,7 +83,7 @@ QCoro::Task<bool> MatrixCryptoService::readExistingBackup()
             co_return true;
         }
     } catch (const std::exception& error) {
-        if (!isNotFoundAnswer(error))
+        if (!platform::matrix::isNotFound(error))
             throw;
     }
     if (failure)
@@ -162,7 +152,7 @@ QCoro::Task<bool> MatrixCryptoService::accountMayHaveExistingKeys()
             if (!json_fields::textOf(version, "version").isEmpty())
                 co_return true;
         } catch (const MatrixError& error) {
-            if (error.errcode() != "M_NOT_FOUND")
+            if (!platform::matrix::isNotFound(error))
                 co_return true;
         }
         platform::matrix::Json query = platform::matrix::Json::object();
@@ -186,7 +176,7 @@ QCoro::Task<ServerSecretStorageState> MatrixCryptoService::serverSecretStorageDe
         co_return json_fields::textOf(content, "key").isEmpty() ? ServerSecretStorageState::absent
                                                                  : ServerSecretStorageState::present;
     } catch (const MatrixError& error) {
-        if (error.errcode() == "M_NOT_FOUND")
+        if (platform::matrix::isNotFound(error))
             co_return ServerSecretStorageState::absent;
         debugConsole(QStringLiteral("⚠️ SSSS pre-check failed: ") + errorText(error));
     } catch (const std::exception& error) {
