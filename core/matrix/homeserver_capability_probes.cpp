@@ -1,5 +1,7 @@
 #include "core/matrix/homeserver_capability_probes.h"
 
+#include "core/utils/json_fields.h"
+
 #include <QSet>
 #include <QStringDecoder>
 #include <stdexcept>
@@ -19,16 +21,11 @@ std::optional<QByteArray> declaredCharset(const QByteArray& contentType)
     return std::nullopt;
 }
 
-std::optional<QString> textField(const std::optional<Json>& body, const char* name)
-{
-    if (!body || !body->contains(name) || !(*body)[name].is_string())
-        return std::nullopt;
-    return QString::fromStdString((*body)[name].get<std::string>());
-}
-
 bool isUnrecognized(const ProbeResponse& response)
 {
-    return response.status == 404 && textField(decode(response), "errcode") == QStringLiteral("M_UNRECOGNIZED");
+    if (response.status != 404)
+        return false;
+    return json_fields::stringMember(decode(response).value_or(Json()), "errcode") == QStringLiteral("M_UNRECOGNIZED");
 }
 
 std::vector<Json> flowList(const std::optional<Json>& body)
@@ -103,8 +100,10 @@ HomeserverCapabilities registration(const std::optional<ProbeResponse>& response
     if (!response)
         return {};
     const std::optional<Json> body = decode(*response);
-    return HomeserverCapabilities::fromRegisterProbe(textField(body, "errcode"), textField(body, "error"),
-                                                     flowList(body), retryAfter(*response, body), response->status);
+    const Json fields = body.value_or(Json());
+    return HomeserverCapabilities::fromRegisterProbe(json_fields::stringMember(fields, "errcode"),
+                                                     json_fields::stringMember(fields, "error"), flowList(body),
+                                                     retryAfter(*response, body), response->status);
 }
 
 HomeserverCapabilities loginFlows(const std::optional<ProbeResponse>& response)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/notifications/product_title.h"
+
 #include <QString>
 #include <string>
 #include <vector>
@@ -8,7 +10,7 @@ namespace tessaly::core {
 
 // The client's identity towards homeservers.
 struct MatrixConfig {
-    QString clientName = QStringLiteral("Tessaly@Orvex");
+    QString clientName = productTitle();
 
     static inline const QString deviceDisplayName = QStringLiteral("Tessaly Windows");
     // "Tessaly Windows · <device id>", or the bare name without an id.

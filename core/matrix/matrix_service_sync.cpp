@@ -101,7 +101,8 @@ QCoro::Task<void> MatrixService::checkOwnDevice(platform::matrix::MatrixClient* 
                     name = device.displayName;
                 }
             }
-            const bool oldDefault = name && (*name == "Veska Dev" || *name == "Veska" || *name == "Tessaly Windows");
+            const bool oldDefault = name && (*name == "Veska Dev" || *name == "Veska"
+                                             || *name == MatrixConfig::deviceDisplayName.toStdString());
             if (!listed || !name || name->empty() || oldDefault) {
                 const QString next = MatrixConfig::deviceDisplayNameFor(QString::fromStdString(*deviceId));
                 co_await encryption_->updateDeviceDisplayName(QString::fromStdString(*deviceId), next);

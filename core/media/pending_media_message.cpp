@@ -56,6 +56,11 @@ bool PendingMediaMessage::isLocalId(const QString& id)
     return id.startsWith(kLocalIdPrefix);
 }
 
+QString PendingMediaMessage::actionRefusal()
+{
+    return QStringLiteral("Tệp đang gửi, hãy đợi gửi xong");
+}
+
 QString PendingMediaMessage::localId() const
 {
     return kLocalIdPrefix.toString() + job_.id();

@@ -22,6 +22,8 @@ public:
                                                     const std::optional<QString>& threadRootId);
     // A pending bubble's id: no message action and no receipt takes it.
     static bool isLocalId(const QString& id);
+    // What a message action on a pending bubble tells the user instead.
+    static QString actionRefusal();
 
     const MediaUploadJob& job() const { return job_; }
     // The bubble's stable key in a message list.

@@ -2,22 +2,16 @@
 
 #include "core/media/private_share_folder.h"
 #include "core/media/private_temp_folder.h"
+#include "core/utils/media_extensions.h"
 #include "platform/crypto/sha256.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QSet>
 
 namespace tessaly::core {
 namespace {
-
-// The containers the player may meet; any other name gives "mp4", and the
-// player goes by the content anyway.
-const QSet<QString> kFilmExtensions = {QStringLiteral("mp4"), QStringLiteral("m4v"), QStringLiteral("mov"),
-                                       QStringLiteral("webm"), QStringLiteral("mkv"), QStringLiteral("ogv"),
-                                       QStringLiteral("avi"), QStringLiteral("3gp")};
 
 QHash<QString, std::weak_ptr<PlaybackFile>>& heldFiles()
 {
@@ -46,8 +40,10 @@ PlaybackFile::~PlaybackFile()
 
 QString PlaybackFiles::extensionFor(const QString& fileName)
 {
-    const QString extension = fileName.section(u'.', -1).toLower();
-    return fileName.contains(u'.') && kFilmExtensions.contains(extension) ? extension : QStringLiteral("mp4");
+    // Any other name gives "mp4": the player goes by the content anyway.
+    if (mediaKindOfName(fileName) != MediaExtensionKind::video)
+        return QStringLiteral("mp4");
+    return fileName.section(u'.', -1).toLower();
 }
 
 QString PlaybackFiles::fileNameFor(const QByteArray& bytes, const QString& fileName)

@@ -1,5 +1,6 @@
 #include "core/notifications/freedesktop_notification_service.h"
 
+#include "core/notifications/product_title.h"
 #include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
@@ -56,7 +57,7 @@ void FreedesktopNotificationService::show(const SystemNotification& notification
     if (!server_->isAvailable())
         throw platform::DesktopNotificationError("no notification server on the session bus");
     platform::DesktopNotificationRequest request;
-    request.appName = QStringLiteral("Tessaly@Orvex");
+    request.appName = productTitle();
     request.summary = notification.title;
     request.body = capabilities_.contains(QStringLiteral("body-markup")) ? asBodyMarkup(notification.body)
                                                                          : notification.body;

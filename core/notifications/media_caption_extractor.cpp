@@ -1,25 +1,21 @@
 #include "core/notifications/media_caption_extractor.h"
 
+#include "core/utils/json_fields.h"
+#include "core/utils/media_extensions.h"
+
 #include <QRegularExpression>
 
 namespace tessaly::core {
 namespace {
 
-QString textOf(const nlohmann::ordered_json& content, const char* key)
-{
-    const auto it = content.is_object() ? content.find(key) : content.end();
-    return it != content.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()).trimmed()
-                                                  : QString();
-}
-
 // Clients that send no "filename" put the file's name in the body.
 bool looksLikeFileName(const QString& text)
 {
-    static const QRegularExpression fileName(
-        QStringLiteral(R"(^\S+\.(jpe?g|png|gif|webp|heic|bmp|svg|mp4|mov|webm|mkv|avi|mp3|m4a|ogg|wav|aac|)"
-                       R"(pdf|docx?|xlsx?|pptx?|txt|csv|zip|rar|7z)$)"),
-        QRegularExpression::CaseInsensitiveOption);
-    return fileName.match(text).hasMatch();
+    static const QRegularExpression oneWord(QStringLiteral(R"(^\S+\.\S+$)"));
+    static const QRegularExpression document(QStringLiteral(R"(\.(pdf|docx?|xlsx?|pptx?|txt|csv|zip|rar|7z)$)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    return oneWord.match(text).hasMatch()
+           && (mediaKindOfName(text) != MediaExtensionKind::none || document.match(text).hasMatch());
 }
 
 } // namespace
@@ -37,7 +33,8 @@ std::optional<QString> MediaCaptionExtractor::extract(const nlohmann::ordered_js
 {
     static const QRegularExpression lineBreaks(QStringLiteral(R"(\s*[\r\n]+\s*)"));
     constexpr qsizetype kMaxLength = 120;
-    const std::optional<QString> body = extractForDisplay(textOf(content, "body"), textOf(content, "filename"));
+    const std::optional<QString> body = extractForDisplay(json_fields::textOf(content, "body").trimmed(),
+                                                          json_fields::textOf(content, "filename").trimmed());
     if (!body)
         return std::nullopt;
     QString caption = QString(*body).replace(lineBreaks, QStringLiteral(" ")).trimmed();

@@ -4,7 +4,8 @@
 
 namespace tessaly::core {
 
-// The product's name as cards and the window title show it.
+// The product's name: how the client names itself to homeservers and to the
+// notification server, and the title of its cards.
 inline QString productTitle() { return QStringLiteral("Tessaly@Orvex"); }
 
 } // namespace tessaly::core

@@ -219,7 +219,7 @@ QCoro::Task<void> MatrixRoomService::recordDirectRoom(QString userId, QString ro
     try {
         direct = co_await api->accountData(own, type);
     } catch (const platform::matrix::MatrixError& error) {
-        if (error.errcode() != "M_NOT_FOUND")
+        if (!platform::matrix::isNotFound(error))
             throw;
     }
     if (!direct.is_object())

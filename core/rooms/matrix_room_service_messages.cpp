@@ -62,7 +62,7 @@ QCoro::Task<bool> MatrixRoomService::deleteMessage(QString eventId, QString room
     try {
         event = co_await timeline->eventById(eventId.toStdString());
     } catch (const platform::matrix::MatrixError& error) {
-        if (error.errcode() != "M_NOT_FOUND")
+        if (!platform::matrix::isNotFound(error))
             throw;
     }
     if (!event || !timeline)

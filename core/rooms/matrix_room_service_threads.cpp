@@ -8,6 +8,7 @@
 #include "core/services/app_log_service.h"
 #include "core/utils/copy_of.h"
 #include "core/utils/debug_console.h"
+#include "core/utils/json_fields.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_store.h"
@@ -21,14 +22,6 @@ using platform::matrix::StoredEvent;
 using platform::matrix::TimelineItem;
 
 namespace {
-
-std::optional<QString> nextToken(const Json& response, const char* key)
-{
-    const auto it = response.find(key);
-    if (it == response.end() || !it->is_string())
-        return std::nullopt;
-    return QString::fromStdString(it->get<std::string>());
-}
 
 bool stillEncrypted(const StoredEvent& event)
 {
@@ -170,7 +163,7 @@ QCoro::Task<MatrixThreadsPage> MatrixRoomService::loadRoomThreadProjectionPage(Q
         threads_.roots.insert(rootId, entries.value(rootId));
     threads_.participated[roomId].unite(participated);
     emitTimeline(roomId, true);
-    const std::optional<QString> next = nextToken(response, "next_batch");
+    const std::optional<QString> next = json_fields::stringMember(response, "next_batch");
     if (next && next != from && !page.rootEvents.empty())
         page.nextBatch = next;
     co_return page;
@@ -206,7 +199,7 @@ QCoro::Task<bool> MatrixRoomService::fetchThreadRepliesPage(QString roomId, QStr
         const qint64 relationsMs = watch.elapsed();
         if (from)
             seen.insert(*from);
-        std::optional<QString> next = nextToken(response, "next_batch");
+        std::optional<QString> next = json_fields::stringMember(response, "next_batch");
         if (response["chunk"].empty() || next == from || (next && seen.contains(*next)))
             next.reset();
         std::optional<TimelineMessage> root;

@@ -3,6 +3,7 @@
 #include "core/matrix/matrix_social_service.h"
 #include "core/rooms/people/viewer_peer_identity_store.h"
 #include "core/utils/display_name_sanitizer.h"
+#include "core/utils/json_fields.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/room.h"
 
@@ -14,30 +15,12 @@ namespace {
 using Json = nlohmann::ordered_json;
 using platform::matrix::StoredEvent;
 
-std::optional<QString> nonEmptyText(const Json& object, const char* key)
-{
-    if (!object.is_object())
-        return std::nullopt;
-    const auto it = object.find(key);
-    if (it == object.end() || !it->is_string())
-        return std::nullopt;
-    const QString text = QString::fromStdString(it->get<std::string>()).trimmed();
-    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
-}
-
-std::optional<QString> jsonText(const Json& object, const char* key)
-{
-    if (!object.is_object() || !object.contains(key) || !object.at(key).is_string())
-        return std::nullopt;
-    return QString::fromStdString(object.at(key).get<std::string>());
-}
-
 std::optional<QString> prevContentText(const Json& holder, const char* key)
 {
     if (!holder.is_object())
         return std::nullopt;
     const auto it = holder.find("prev_content");
-    return it == holder.end() ? std::nullopt : nonEmptyText(*it, key);
+    return it == holder.end() ? std::nullopt : json_fields::nonEmptyText(*it, key);
 }
 
 // The first acceptable name and avatar win; later sources only fill what is missing.
@@ -59,9 +42,9 @@ public:
     }
     void offerMemberState(const StoredEvent& member)
     {
-        offerName(jsonText(member.content, "displayname"));
+        offerName(json_fields::stringMember(member.content, "displayname"));
         offerName(memberPrevValue(member, "displayname"));
-        offerAvatar(jsonText(member.content, "avatar_url"));
+        offerAvatar(json_fields::stringMember(member.content, "avatar_url"));
         offerAvatar(memberPrevValue(member, "avatar_url"));
     }
     void offerSocialProfile(const QJsonObject& profile)
@@ -118,8 +101,8 @@ SenderIdentity resolveSenderIdentity(const QString& senderId, const SenderIdenti
         if (!member->eventId.empty() && inputs.inferredPrevContent) {
             const auto inferred = inputs.inferredPrevContent->constFind(QString::fromStdString(member->eventId));
             if (inferred != inputs.inferredPrevContent->constEnd()) {
-                identity.offerName(jsonText(*inferred, "displayname"));
-                identity.offerAvatar(jsonText(*inferred, "avatar_url"));
+                identity.offerName(json_fields::stringMember(*inferred, "displayname"));
+                identity.offerAvatar(json_fields::stringMember(*inferred, "avatar_url"));
             }
         }
     }

@@ -5,12 +5,6 @@
 namespace tessaly::core {
 namespace {
 
-QString textOf(const nlohmann::ordered_json& json, const char* key, const QString& fallback = {})
-{
-    const auto it = json.find(key);
-    return it != json.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : fallback;
-}
-
 qint64 millisecondsOf(const nlohmann::ordered_json& json, const char* key)
 {
     const auto it = json.find(key);
@@ -52,10 +46,11 @@ nlohmann::ordered_json starredMessagesContent(const std::vector<StarredMessage>&
 
 StarredMessage StarredMessage::fromJson(const nlohmann::ordered_json& json)
 {
-    return {textOf(json, "event_id"),    textOf(json, "room_id"),
-            textOf(json, "room_name"),   textOf(json, "sender_id"),
-            textOf(json, "sender_name"), textOf(json, "body"),
-            textOf(json, "msgtype", QStringLiteral("text")), millisecondsOf(json, "origin_ts"),
+    return {json_fields::textOf(json, "event_id"),    json_fields::textOf(json, "room_id"),
+            json_fields::textOf(json, "room_name"),   json_fields::textOf(json, "sender_id"),
+            json_fields::textOf(json, "sender_name"), json_fields::textOf(json, "body"),
+            json_fields::stringMember(json, "msgtype").value_or(QStringLiteral("text")),
+            millisecondsOf(json, "origin_ts"),
             millisecondsOf(json, "starred_at")};
 }
 

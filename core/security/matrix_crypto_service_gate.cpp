@@ -6,6 +6,7 @@
 #include "core/security/server_secret_storage_state.h"
 #include "core/security/diagnostic_text.h"
 #include "core/utils/debug_console.h"
+#include "core/utils/json_fields.h"
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/client_secret_storage.h"
 #include "platform/matrix/matrix_error.h"
@@ -14,14 +15,6 @@ namespace tessaly::core {
 namespace {
 
 using platform::matrix::MatrixError;
-
-std::optional<std::string> textField(const platform::matrix::Json& json, const char* name)
-{
-    const auto it = json.find(name);
-    if (it == json.end() || !it->is_string())
-        return std::nullopt;
-    return it->get<std::string>();
-}
 
 } // namespace
 
@@ -57,16 +50,6 @@ QCoro::Task<bool> MatrixCryptoService::hasExistingBackup()
     co_return exists;
 }
 
-namespace {
-
-bool isNotFoundAnswer(const std::exception& error)
-{
-    const auto* matrix = dynamic_cast<const platform::matrix::MatrixError*>(&error);
-    return matrix && matrix->errcode() == "M_NOT_FOUND";
-}
-
-} // namespace
-
 QCoro::Task<bool> MatrixCryptoService::readExistingBackup()
 {
     auto& client = this->client();
@@ -85,22 +68,22 @@ QCoro::Task<bool> MatrixCryptoService::readExistingBackup()
     std::exception_ptr failure;
     try {
         const auto content = co_await api->accountData(userId, platform::matrix::kDefaultKeyEventType);
-        if (const auto key = textField(content, "key"); key && !key->empty()) {
-            debugConsole(QStringLiteral("🔍 Backup check: server account_data defaultKeyId=") + QString::fromStdString(*key));
+        if (const QString key = json_fields::textOf(content, "key"); !key.isEmpty()) {
+            debugConsole(QStringLiteral("🔍 Backup check: server account_data defaultKeyId=") + key);
             co_return true;
         }
     } catch (const std::exception& error) {
-        if (!isNotFoundAnswer(error))
+        if (!platform::matrix::isNotFound(error))
             failure = std::current_exception();
     }
     try {
         const auto version = co_await api->getBackupVersion();
-        if (const auto text = textField(version, "version"); text && !text->empty()) {
-            debugConsole(QStringLiteral("🔍 Backup check: server active key backup version=") + QString::fromStdString(*text));
+        if (const QString text = json_fields::textOf(version, "version"); !text.isEmpty()) {
+            debugConsole(QStringLiteral("🔍 Backup check: server active key backup version=") + text);
             co_return true;
         }
     } catch (const std::exception& error) {
-        if (!isNotFoundAnswer(error))
+        if (!platform::matrix::isNotFound(error))
             throw;
     }
     if (failure)
@@ -166,10 +149,10 @@ QCoro::Task<bool> MatrixCryptoService::accountMayHaveExistingKeys()
         const std::shared_ptr<platform::matrix::MatrixApi> api = session_.client().api();
         try {
             const auto version = co_await api->getBackupVersion();
-            if (const auto text = textField(version, "version"); text && !text->empty())
+            if (!json_fields::textOf(version, "version").isEmpty())
                 co_return true;
         } catch (const MatrixError& error) {
-            if (error.errcode() != "M_NOT_FOUND")
+            if (!platform::matrix::isNotFound(error))
                 co_return true;
         }
         platform::matrix::Json query = platform::matrix::Json::object();
@@ -190,10 +173,10 @@ QCoro::Task<ServerSecretStorageState> MatrixCryptoService::serverSecretStorageDe
         const std::shared_ptr<platform::matrix::MatrixApi> api = client.api();
         const auto content =
             co_await api->accountData(client.userId().value_or(std::string()), platform::matrix::kDefaultKeyEventType);
-        const auto key = textField(content, "key");
-        co_return key && !key->empty() ? ServerSecretStorageState::present : ServerSecretStorageState::absent;
+        co_return json_fields::textOf(content, "key").isEmpty() ? ServerSecretStorageState::absent
+                                                                 : ServerSecretStorageState::present;
     } catch (const MatrixError& error) {
-        if (error.errcode() == "M_NOT_FOUND")
+        if (platform::matrix::isNotFound(error))
             co_return ServerSecretStorageState::absent;
         debugConsole(QStringLiteral("⚠️ SSSS pre-check failed: ") + errorText(error));
     } catch (const std::exception& error) {

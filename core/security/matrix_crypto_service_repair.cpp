@@ -4,7 +4,9 @@
 #include "core/services/app_log_service.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
+#include "core/utils/json_fields.h"
 #include "platform/matrix/client_encryption.h"
+#include "platform/matrix/crypto/json_fields.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -25,16 +27,10 @@ QCoro::Task<void> loadRoomKeys(QPointer<ClientEncryption> encryption, std::strin
         co_await encryption->restoreRoomKeys(std::move(roomId));
 }
 
-std::string textOf(const StoredEvent& event, const char* name)
-{
-    const auto it = event.content.find(name);
-    return it != event.content.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 // Still encrypted, and failing because its key was stored with the wrong session configuration.
 bool failsOnSessionConfig(const StoredEvent& event)
 {
-    return event.type == kEncryptedType && isSessionConfigMismatch(QString::fromStdString(textOf(event, "body")));
+    return event.type == kEncryptedType && isSessionConfigMismatch(json_fields::textOf(event.content, "body"));
 }
 
 } // namespace
@@ -94,7 +90,8 @@ QCoro::Task<int> MatrixCryptoService::repairMismatchedSessionConfigs(QString roo
         if (!failsOnSessionConfig(event) || !eventIds.insert(event.eventId).second)
             return;
         events.push_back(event);
-        if (const std::string session = textOf(event, "session_id"); !session.empty())
+        if (const std::string session = platform::matrix::crypto::textOf(event.content, "session_id");
+            !session.empty())
             sessions.insert(session);
     };
     for (const StoredEvent& event : known->latestEvents(1))

@@ -9,6 +9,7 @@
 #include "core/utils/copy_of.h"
 #include "core/security/diagnostic_text.h"
 #include "core/utils/debug_console.h"
+#include "core/utils/json_fields.h"
 #include "core/utils/shared_completion.h"
 #include "core/utils/with_timeout.h"
 #include "platform/matrix/client_encryption.h"
@@ -93,30 +94,22 @@ std::vector<StoredDevice> ownKeyRecords(const MatrixClient& client)
     return encryption->machine().devices(*client.userId());
 }
 
-std::optional<QString> textAt(const StoredDevice& record, const char* object, const std::string& name)
-{
-    const auto section = record.keys.find(object);
-    if (section == record.keys.end() || !section->is_object())
-        return std::nullopt;
-    const auto value = section->find(name);
-    if (value == section->end() || !value->is_string())
-        return std::nullopt;
-    return QString::fromStdString(value->get<std::string>());
-}
-
 DeviceSessionInfo sessionOf(const std::string& deviceId, const StoredDevice* record, const MatrixClient& client,
                             const std::optional<QString>& serverName)
 {
     DeviceSessionInfo info;
     info.deviceId = QString::fromStdString(deviceId);
-    const auto localName = record ? textAt(*record, "unsigned", "device_display_name") : std::nullopt;
+    const auto localName =
+        record ? json_fields::stringMember(json_fields::objectMember(record->keys, "unsigned"), "device_display_name")
+               : std::nullopt;
     info.displayName = DeviceSessionInfo::resolveDisplayName(localName, info.deviceId, serverName);
     info.isCurrentDevice = client.deviceId() == deviceId;
     if (record) {
         // Cross-signing by a trusted identity counts, as the user verified that identity.
         info.isVerified = client.encryption() && client.encryption()->machine().isDeviceTrusted(record->userId, deviceId);
-        info.curve25519Key = textAt(*record, "keys", "curve25519:" + deviceId);
-        info.ed25519Key = textAt(*record, "keys", "ed25519:" + deviceId);
+        const json_fields::Json& keys = json_fields::objectMember(record->keys, "keys");
+        info.curve25519Key = json_fields::stringMember(keys, ("curve25519:" + deviceId).c_str());
+        info.ed25519Key = json_fields::stringMember(keys, ("ed25519:" + deviceId).c_str());
     }
     return info;
 }

@@ -61,7 +61,7 @@ QCoro::Task<KeyBackupState> MatrixCryptoService::getKeyBackupState()
         const bool same = version != answer.end() && version->is_string() && version->get<std::string>() == *used;
         co_return same ? KeyBackupState::enabled : KeyBackupState::disabled;
     } catch (const platform::matrix::MatrixError& error) {
-        if (error.errcode() == "M_NOT_FOUND")
+        if (platform::matrix::isNotFound(error))
             co_return KeyBackupState::disabled;
     } catch (const std::exception&) {
     }

@@ -32,6 +32,19 @@ inline std::optional<QString> stringMember(const Json& object, const char* key)
     return QString::fromStdString(it->get<std::string>());
 }
 
+// The member's text, or an empty one where stringMember has none.
+inline QString textOf(const Json& object, const char* key)
+{
+    return stringMember(object, key).value_or(QString());
+}
+
+// The member's text without surrounding white space; none when nothing is left.
+inline std::optional<QString> nonEmptyText(const Json& object, const char* key)
+{
+    const QString text = textOf(object, key).trimmed();
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+
 // The span a date can hold: 100,000,000 days either side of the epoch.
 constexpr qint64 kMaxEpochMs = 8'640'000'000'000'000;
 

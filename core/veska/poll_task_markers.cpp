@@ -1,5 +1,7 @@
 #include "core/veska/poll_task_markers.h"
 
+#include "core/utils/json_fields.h"
+
 #include <initializer_list>
 
 namespace tessaly::core {
@@ -17,13 +19,6 @@ bool containsAny(const QString& body, std::initializer_list<const char*> texts)
     return false;
 }
 
-QString contentType(const ModelJson& content)
-{
-    const auto it = content.is_object() ? content.find("type") : content.end();
-    return it != content.end() && it->is_string() ? QString::fromStdString(it->get_ref<const std::string&>())
-                                                  : QString();
-}
-
 } // namespace
 
 bool isPollMessageBody(const QString& body)
@@ -38,7 +33,7 @@ bool isTaskMessageBody(const QString& body)
 
 RelayKind relayKindOf(const QString& body, const ModelJson& content)
 {
-    const QString type = contentType(content);
+    const QString type = json_fields::textOf(content, "type");
     // A vote is told by its content alone: a text that only quotes one is a message.
     if (type == QLatin1String("poll_vote"))
         return RelayKind::pollVote;

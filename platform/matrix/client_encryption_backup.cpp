@@ -171,7 +171,7 @@ QCoro::Task<std::optional<std::size_t>> ClientEncryption::restoreFromRoom(std::s
         // The room's keys rather than the session's path: session ids hold '/', which servers may refuse there.
         room = co_await api->getBackupKeys(version, roomId);
     } catch (const MatrixError& error) {
-        missing = error.errcode() == "M_NOT_FOUND";
+        missing = isNotFound(error);
         if (!missing)
             failure = std::current_exception();
     }

@@ -77,7 +77,7 @@ QCoro::Task<std::optional<Json>> unlessNotFound(QCoro::Task<Json> request)
     try {
         answer = co_await std::move(request);
     } catch (const MatrixError& error) {
-        if (error.errcode() != "M_NOT_FOUND")
+        if (!isNotFound(error))
             failure = std::current_exception();
     }
     if (failure)

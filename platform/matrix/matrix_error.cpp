@@ -55,4 +55,10 @@ MatrixError MatrixError::invalidArgument(const std::string& what)
     return MatrixError(Kind::InvalidArgument, {}, what);
 }
 
+bool isNotFound(const std::exception& error) noexcept
+{
+    const auto* matrix = dynamic_cast<const MatrixError*>(&error);
+    return matrix && matrix->errcode() == "M_NOT_FOUND";
+}
+
 } // namespace tessaly::platform::matrix

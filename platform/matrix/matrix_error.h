@@ -49,4 +49,8 @@ private:
     std::optional<UiaState> authChallenge_;
 };
 
+// The server holds no such thing (M_NOT_FOUND). A bare 404 is not enough: a
+// proxy or a server without the endpoint answers so too.
+bool isNotFound(const std::exception& error) noexcept;
+
 } // namespace tessaly::platform::matrix

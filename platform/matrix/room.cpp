@@ -1,19 +1,11 @@
 #include "platform/matrix/room.h"
 
+#include "platform/matrix/crypto/json_fields.h"
 #include "platform/matrix/matrix_store.h"
 
 #include <algorithm>
 
 namespace tessaly::platform::matrix {
-namespace {
-
-std::string stringField(const nlohmann::ordered_json& content, const char* key)
-{
-    const auto it = content.find(key);
-    return it != content.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-} // namespace
 
 UnsupportedRoomEncryption::UnsupportedRoomEncryption(const std::string& roomId, std::string algorithm)
     : std::runtime_error("the room " + roomId + " is encrypted with "
@@ -37,13 +29,13 @@ std::optional<crypto::EncryptionSettings> Room::encryption() const
         return std::nullopt;
     if (std::optional<crypto::EncryptionSettings> settings = crypto::EncryptionSettings::fromContent(event->content))
         return settings;
-    throw UnsupportedRoomEncryption(roomId_, stringField(event->content, "algorithm"));
+    throw UnsupportedRoomEncryption(roomId_, crypto::textOf(event->content, "algorithm"));
 }
 
 std::string Room::contentString(const char* type, const char* key) const
 {
     const std::optional<StoredEvent> event = state(type);
-    return event ? stringField(event->content, key) : std::string();
+    return event ? crypto::textOf(event->content, key) : std::string();
 }
 
 std::string Room::membership() const
@@ -106,7 +98,7 @@ std::string Room::displayName() const
 std::string Room::memberDisplayName(const std::string& userId) const
 {
     const std::optional<StoredEvent> event = state("m.room.member", userId);
-    return event ? stringField(event->content, "displayname") : std::string();
+    return event ? crypto::textOf(event->content, "displayname") : std::string();
 }
 
 std::optional<StoredEvent> Room::memberState(const std::string& userId) const
@@ -191,10 +183,10 @@ std::vector<RoomMember> Room::membersIn(std::initializer_list<std::string_view> 
     for (const StoredEvent& event : store_.roomState(roomId_)) {
         if (event.type != "m.room.member" || !event.stateKey)
             continue;
-        const std::string membership = stringField(event.content, "membership");
+        const std::string membership = crypto::textOf(event.content, "membership");
         if (std::find(memberships.begin(), memberships.end(), membership) != memberships.end())
-            out.push_back({*event.stateKey, membership, stringField(event.content, "displayname"),
-                           stringField(event.content, "avatar_url")});
+            out.push_back({*event.stateKey, membership, crypto::textOf(event.content, "displayname"),
+                           crypto::textOf(event.content, "avatar_url")});
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #include "core/matrix/verification/verification_transcript.h"
 
 #include "core/services/app_log_service.h"
+#include "core/utils/json_fields.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -21,16 +22,6 @@ void emitLine(const QString& line)
     AppLogService::info(VerificationTranscript::sanitize(line), QStringLiteral("VERIFY-TRACE"));
 }
 
-std::optional<QString> text(const Json& content, const char* field)
-{
-    if (!content.is_object())
-        return std::nullopt;
-    const auto value = content.find(field);
-    if (value == content.end() || !value->is_string())
-        return std::nullopt;
-    return QString::fromStdString(value->get<std::string>());
-}
-
 bool present(const Json& content, const char* field)
 {
     return content.is_object() && content.contains(field) && !content.at(field).is_null();
@@ -41,7 +32,7 @@ QString eventName(const std::optional<QString>& type, const Json& content)
     std::optional<QString> name = type;
     if (!name) {
         // A name that is not text is unknown.
-        name = text(content, present(content, "event_type") ? "event_type" : "event");
+        name = json_fields::stringMember(content, present(content, "event_type") ? "event_type" : "event");
     }
     if (!name)
         return unknown;
@@ -145,13 +136,13 @@ QString VerificationTranscript::formatToDevice(const Json& content, const QStrin
     if (name == encrypted || name == unknown)
         return QStringLiteral("event=") + name;
     QStringList parts{QStringLiteral("event=") + name};
-    addPart(parts, QStringLiteral("tx"), text(content, "transaction_id"), 12);
-    addPart(parts, QStringLiteral("device"), text(content, "from_device"), 4);
+    addPart(parts, QStringLiteral("tx"), json_fields::stringMember(content, "transaction_id"), 12);
+    addPart(parts, QStringLiteral("device"), json_fields::stringMember(content, "from_device"), 4);
     parts.append(QStringLiteral("sender=") + maskedSender(sender));
     if (const std::optional<QString> methods = methodsPart(content, name))
         parts.append(*methods);
     if (name == QStringLiteral("cancel")) {
-        if (const std::optional<QString> code = text(content, "code"); isSafeEnum(code))
+        if (const std::optional<QString> code = json_fields::stringMember(content, "code"); isSafeEnum(code))
             parts.append(QStringLiteral("code=") + *code);
         if (present(content, "reason"))
             parts.append(QStringLiteral("reason=present"));

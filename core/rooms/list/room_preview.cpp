@@ -3,6 +3,7 @@
 #include "core/rooms/room_event_texts.h"
 #include "core/rooms/timeline/message_text.h"
 #include "core/security/local_decrypted_message_store.h"
+#include "core/utils/json_fields.h"
 #include "core/utils/html_unescape_util.h"
 #include "core/veska/matrix_poll.h"
 #include "platform/matrix/sync_changes.h"
@@ -17,16 +18,6 @@ using Json = nlohmann::ordered_json;
 using platform::matrix::StoredEvent;
 
 const std::string kGroupCallMember = "org.matrix.msc3401.call.member";
-
-std::optional<std::string> stringAt(const Json& object, const char* key)
-{
-    if (!object.is_object())
-        return std::nullopt;
-    const auto it = object.find(key);
-    if (it == object.end() || !it->is_string())
-        return std::nullopt;
-    return it->get<std::string>();
-}
 
 bool containsAny(const QString& text, std::initializer_list<const char*> needles)
 {
@@ -58,10 +49,10 @@ QString stripMarkup(QString text)
 
 QString contentPlainText(const Json& content)
 {
-    if (stringAt(content, "format") == "org.matrix.custom.html")
-        if (const auto formatted = stringAt(content, "formatted_body"))
-            return stripMarkup(QString::fromStdString(*formatted));
-    return QString::fromStdString(stringAt(content, "body").value_or(std::string()));
+    if (json_fields::stringMember(content, "format") == QStringLiteral("org.matrix.custom.html"))
+        if (const auto formatted = json_fields::stringMember(content, "formatted_body"))
+            return stripMarkup(*formatted);
+    return json_fields::textOf(content, "body");
 }
 
 } // namespace
@@ -70,8 +61,8 @@ bool isNonBumpingMemberEvent(const StoredEvent& event)
 {
     if (event.type != "m.room.member")
         return false;
-    const auto membership = stringAt(event.content, "membership");
-    return membership == "leave" || membership == "ban";
+    const auto membership = json_fields::stringMember(event.content, "membership");
+    return membership == QStringLiteral("leave") || membership == QStringLiteral("ban");
 }
 
 bool isPrimaryConversationEvent(const std::string& type)
@@ -87,13 +78,13 @@ bool isPreviewEvent(const StoredEvent& event, const std::optional<Json>& inferre
     if (isSocialEvent(event))
         return false;
     if (event.type == "m.room.message" || event.type == "m.room.encrypted")
-        return stringAt(event.content, "type") != "poll_vote";
+        return json_fields::stringMember(event.content, "type") != QStringLiteral("poll_vote");
     if (event.type == "m.room.member") {
         std::optional<QString> previous = memberPrevValue(event, "membership");
         if (!previous && inferredPrev)
-            if (const auto inferred = stringAt(*inferredPrev, "membership"))
-                previous = QString::fromStdString(*inferred);
-        if (stringAt(event.content, "membership") == "join" && previous == QStringLiteral("join"))
+            previous = json_fields::stringMember(*inferredPrev, "membership");
+        if (json_fields::stringMember(event.content, "membership") == QStringLiteral("join")
+            && previous == QStringLiteral("join"))
             return false;
         return !formatMembershipChange(event, inferredPrev, QString()).isEmpty();
     }
@@ -115,10 +106,12 @@ bool isPreviewCandidate(const StoredEvent& event, const StoredEvent* lastEvent, 
 
 std::optional<std::string> editTarget(const StoredEvent& event)
 {
-    const auto relation = event.content.is_object() ? event.content.find("m.relates_to") : event.content.end();
-    if (!event.content.is_object() || relation == event.content.end() || stringAt(*relation, "rel_type") != "m.replace")
+    const Json& relation = json_fields::objectMember(event.content, "m.relates_to");
+    if (json_fields::stringMember(relation, "rel_type") != QStringLiteral("m.replace"))
         return std::nullopt;
-    return stringAt(*relation, "event_id");
+    if (const auto target = json_fields::stringMember(relation, "event_id"))
+        return target->toStdString();
+    return std::nullopt;
 }
 
 QString eventPlainText(const StoredEvent& event)

@@ -43,7 +43,7 @@ QCoro::Task<void> removeRule(platform::matrix::MatrixApi& api, const char* kind,
     try {
         co_await api.deletePushRule(kind, roomId);
     } catch (const platform::matrix::MatrixError& error) {
-        if (error.errcode() != "M_NOT_FOUND")
+        if (!platform::matrix::isNotFound(error))
             throw;
     }
 }

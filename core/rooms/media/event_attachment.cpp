@@ -1,6 +1,7 @@
 #include "core/rooms/media/event_attachment.h"
 
 #include "core/matrix/mxc_uri.h"
+#include "core/utils/json_fields.h"
 #include "platform/matrix/matrix_api.h"
 
 #include <string>
@@ -9,14 +10,6 @@ namespace tessaly::core {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-std::optional<QString> stringAt(const Json& object, const char* name)
-{
-    const auto it = object.find(name);
-    if (it == object.end() || !it->is_string())
-        return std::nullopt;
-    return QString::fromStdString(it->get<std::string>());
-}
 
 std::optional<QString> strictMxc(const std::optional<QString>& uri)
 {
@@ -38,15 +31,16 @@ std::optional<QByteArray> decoded(const std::optional<QString>& text, QByteArray
 
 std::optional<EventAttachment> encryptedFile(const Json& file)
 {
-    const std::optional<QString> uri = strictMxc(stringAt(file, "url"));
+    const std::optional<QString> uri = strictMxc(json_fields::stringMember(file, "url"));
     const auto key = file.find("key");
     const auto hashes = file.find("hashes");
     if (!uri || key == file.end() || !key->is_object() || hashes == file.end() || !hashes->is_object())
         return std::nullopt;
     const std::optional<QByteArray> k =
-        decoded(stringAt(*key, "k"), QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
-    const std::optional<QByteArray> iv = decoded(stringAt(file, "iv"), QByteArray::OmitTrailingEquals);
-    const std::optional<QByteArray> sha256 = decoded(stringAt(*hashes, "sha256"), QByteArray::OmitTrailingEquals);
+        decoded(json_fields::stringMember(*key, "k"), QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    const std::optional<QByteArray> iv = decoded(json_fields::stringMember(file, "iv"), QByteArray::OmitTrailingEquals);
+    const std::optional<QByteArray> sha256 =
+        decoded(json_fields::stringMember(*hashes, "sha256"), QByteArray::OmitTrailingEquals);
     if (!k || !iv || !sha256)
         return std::nullopt;
     return EventAttachment{*uri, platform::crypto::EncryptedAttachment{{}, *k, *iv, *sha256}};
@@ -61,7 +55,7 @@ std::optional<EventAttachment> EventAttachment::of(const Json& content)
     const auto file = content.find("file");
     if (file != content.end())
         return file->is_object() ? encryptedFile(*file) : std::nullopt;
-    const std::optional<QString> uri = strictMxc(stringAt(content, "url"));
+    const std::optional<QString> uri = strictMxc(json_fields::stringMember(content, "url"));
     if (!uri)
         return std::nullopt;
     return EventAttachment{*uri, std::nullopt};

@@ -1,5 +1,6 @@
 #include "core/rooms/sending/relation_content.h"
 
+#include "core/utils/json_fields.h"
 #include "platform/matrix/sync_changes.h"
 
 #include <QStringList>
@@ -8,12 +9,6 @@ namespace tessaly::core {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-QString stringOf(const Json& content, const char* key)
-{
-    const auto it = content.find(key);
-    return it != content.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
 
 QString quoted(const QString& sender, const QString& body)
 {
@@ -35,8 +30,8 @@ Json replyContent(Json content, const platform::matrix::StoredEvent& target, con
 {
     const QString sender = QString::fromStdString(target.sender);
     const QString link = QStringLiteral("https://matrix.to/#/%1/%2").arg(roomId, QString::fromStdString(target.eventId));
-    const QString targetBody = stringOf(target.content, "body");
-    QString targetHtml = stringOf(target.content, "formatted_body");
+    const QString targetBody = json_fields::textOf(target.content, "body");
+    QString targetHtml = json_fields::textOf(target.content, "formatted_body");
     if (targetHtml.isEmpty())
         targetHtml = targetBody.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
     QString fallbackHtml = QStringLiteral("<mx-reply><blockquote><a href=\"%1\">In reply to</a> "
@@ -44,8 +39,8 @@ Json replyContent(Json content, const platform::matrix::StoredEvent& target, con
                                .arg(link, sender.toHtmlEscaped(), targetHtml);
     QString body = quoted(sender, targetBody);
     body += QLatin1Char('\n');
-    body += stringOf(content, "body");
-    fallbackHtml += stringOf(content, "formatted_body");
+    body += json_fields::textOf(content, "body");
+    fallbackHtml += json_fields::textOf(content, "formatted_body");
     content["body"] = body.toStdString();
     content["format"] = "org.matrix.custom.html";
     content["formatted_body"] = fallbackHtml.toStdString();

@@ -1,18 +1,13 @@
 #include "core/rooms/timeline/event_media.h"
 
 #include "core/rooms/timeline/event_fields.h"
+#include "core/utils/media_extensions.h"
 
 namespace tessaly::core {
 
 namespace {
 
 using namespace event_fields;
-
-bool endsWithAny(const QString& name, std::initializer_list<const char*> extensions)
-{
-    return std::any_of(extensions.begin(), extensions.end(),
-                       [&](const char* extension) { return name.endsWith(QLatin1String(extension)); });
-}
 
 } // namespace
 
@@ -60,16 +55,13 @@ std::optional<QString> mediaInfoMimetype(const Json& content)
 MessageType sniffAttachmentType(const Json& content)
 {
     const QString mime = mediaInfoMimetype(content).value_or(QString()).toLower();
-    const QString name =
-        stringMember(content, "filename").value_or(stringMember(content, "body").value_or(QString())).toLower();
-    if (mime.startsWith(QLatin1String("image/"))
-        || endsWithAny(name, {".png", ".jpg", ".jpeg", ".gif", ".webp", ".bmp", ".heic", ".heif", ".svg"}))
+    const MediaExtensionKind named =
+        mediaKindOfName(stringMember(content, "filename").value_or(stringMember(content, "body").value_or(QString())));
+    if (mime.startsWith(QLatin1String("image/")) || named == MediaExtensionKind::image)
         return MessageType::image;
-    if (mime.startsWith(QLatin1String("video/"))
-        || endsWithAny(name, {".mp4", ".mov", ".avi", ".mkv", ".webm", ".flv", ".3gp", ".m4v"}))
+    if (mime.startsWith(QLatin1String("video/")) || named == MediaExtensionKind::video)
         return MessageType::video;
-    if (mime.startsWith(QLatin1String("audio/"))
-        || endsWithAny(name, {".mp3", ".m4a", ".aac", ".ogg", ".wav", ".opus", ".flac"}))
+    if (mime.startsWith(QLatin1String("audio/")) || named == MediaExtensionKind::audio)
         return MessageType::audio;
     return MessageType::file;
 }

@@ -56,11 +56,6 @@ QString afterInReplyTo(const QString& text)
     return {};
 }
 
-QString stringOf(const Json& content, const char* key)
-{
-    return event_fields::stringMember(content, key).value_or(QString());
-}
-
 bool containsAny(const QString& text, std::initializer_list<const char*> needles)
 {
     return std::any_of(needles.begin(), needles.end(),
@@ -115,11 +110,11 @@ QString formatNotificationBody(const QString& input)
 
 DecryptionFailureKind decryptionFailureKindFromContent(const Json& content)
 {
-    const QString code = stringOf(content, "error").trimmed().toUpper();
+    const QString code = json_fields::textOf(content, "error").trimmed().toUpper();
     const auto errorMessage = event_fields::stringMember(content, "error_message");
-    const bool badEncrypted = stringOf(content, "msgtype") == QLatin1String("m.bad.encrypted");
+    const bool badEncrypted = json_fields::textOf(content, "msgtype") == QLatin1String("m.bad.encrypted");
     const QString message =
-        (errorMessage ? *errorMessage : badEncrypted ? stringOf(content, "body") : QString()).toLower();
+        (errorMessage ? *errorMessage : badEncrypted ? json_fields::textOf(content, "body") : QString()).toLower();
     if (code == QLatin1String("INVALID_MAC") || code == QLatin1String("INVALID_SIGNATURE")
         || code == QLatin1String("BAD_SIGNATURE")
         || containsAny(message, {"invalid mac", "invalidmac", "invalid signature", "invalidsignature", "bad signature"})

@@ -3,6 +3,7 @@
 #include "core/rooms/room_event_texts.h"
 #include "core/rooms/timeline/timeline_visibility.h"
 #include "core/security/local_decrypted_message_store.h"
+#include "core/utils/json_fields.h"
 
 #include <QRegularExpression>
 #include <array>
@@ -18,17 +19,9 @@ ModelJson textOrNull(const std::optional<QString>& text)
     return text ? ModelJson(text->toStdString()) : ModelJson(nullptr);
 }
 
-std::optional<QString> optionalText(const ModelJson& map, const char* key)
-{
-    const auto value = map.find(key);
-    if (value == map.end() || !value->is_string())
-        return std::nullopt;
-    return QString::fromStdString(value->get<std::string>());
-}
-
 QString textOr(const ModelJson& map, const char* key, const QString& fallback)
 {
-    return optionalText(map, key).value_or(fallback);
+    return json_fields::stringMember(map, key).value_or(fallback);
 }
 
 bool isTrue(const ModelJson& map, const char* key)
@@ -97,7 +90,7 @@ TimelineMessage messageOf(const ModelJson& map, const QString& ownUserId)
     message.eventId = eventIdOf(map);
     message.senderId = textOr(map, "senderId", QString());
     message.senderName = textOr(map, "senderName", QStringLiteral("Thành viên"));
-    message.senderAvatar = optionalText(map, "senderAvatar");
+    message.senderAvatar = json_fields::stringMember(map, "senderAvatar");
     message.body = textOr(map, "body", QString());
     const qint64 type = integerOf(map, "type").value_or(0);
     message.type = type < 0 || type > kLastMessageType ? MessageType::text : static_cast<MessageType>(type);
@@ -107,11 +100,11 @@ TimelineMessage messageOf(const ModelJson& map, const QString& ownUserId)
     message.isRedacted = isTrue(map, "isRedacted");
     message.threadLatestReplyIsMine = isTrue(map, "threadLatestReplyIsMine");
     message.isSystemNotice = isTrue(map, "isSystemNotice");
-    message.replyToEventId = optionalText(map, "replyToEventId");
-    message.threadRootId = optionalText(map, "threadRootId");
-    message.threadLatestReply = optionalText(map, "threadLatestReply");
-    message.mediaUrl = optionalText(map, "mediaUrl");
-    message.thumbnailUrl = optionalText(map, "thumbnailUrl");
+    message.replyToEventId = json_fields::stringMember(map, "replyToEventId");
+    message.threadRootId = json_fields::stringMember(map, "threadRootId");
+    message.threadLatestReply = json_fields::stringMember(map, "threadLatestReply");
+    message.mediaUrl = json_fields::stringMember(map, "mediaUrl");
+    message.thumbnailUrl = json_fields::stringMember(map, "thumbnailUrl");
     message.threadReplyCount = static_cast<int>(integerOf(map, "threadReplyCount").value_or(0));
     if (const auto at = integerOf(map, "threadLatestReplyAt"); at && *at >= 1)
         message.threadLatestReplyAt = QDateTime::fromMSecsSinceEpoch(*at);

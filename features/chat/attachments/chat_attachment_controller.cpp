@@ -4,6 +4,7 @@
 #include "core/rooms/matrix_room_service.h"
 #include "core/services/guarded_zone.h"
 #include "core/services/screen_capture_service.h"
+#include "core/utils/media_extensions.h"
 #include "features/chat/models/attachment_outcome_texts.h"
 #include "platform/plugins/audio_recorder_plugin.h"
 #include "platform/plugins/file_selector_plugin.h"
@@ -144,18 +145,14 @@ void ChatAttachmentController::pickWith(const QString& title, const QStringList&
 
 void ChatAttachmentController::pickImages()
 {
-    pickWith(QStringLiteral("Chọn hình ảnh"),
-             {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("gif"),
-              QStringLiteral("webp"), QStringLiteral("bmp"), QStringLiteral("heic")},
-             true, kImageErrorPrefix, PickedImages::atPickQuality);
+    pickWith(QStringLiteral("Chọn hình ảnh"), core::mediaExtensions(core::MediaExtensionKind::image), true,
+             kImageErrorPrefix, PickedImages::atPickQuality);
 }
 
 void ChatAttachmentController::pickVideo()
 {
-    pickWith(QStringLiteral("Chọn video"),
-             {QStringLiteral("mp4"), QStringLiteral("mov"), QStringLiteral("mkv"), QStringLiteral("webm"),
-              QStringLiteral("avi")},
-             false, kVideoErrorPrefix);
+    pickWith(QStringLiteral("Chọn video"), core::mediaExtensions(core::MediaExtensionKind::video), false,
+             kVideoErrorPrefix);
 }
 
 void ChatAttachmentController::pickFiles()
@@ -165,10 +162,8 @@ void ChatAttachmentController::pickFiles()
 
 void ChatAttachmentController::pickAudio()
 {
-    pickWith(QStringLiteral("Chọn tệp âm thanh"),
-             {QStringLiteral("mp3"), QStringLiteral("m4a"), QStringLiteral("aac"), QStringLiteral("ogg"),
-              QStringLiteral("opus"), QStringLiteral("wav"), QStringLiteral("flac")},
-             false, kAudioErrorPrefix);
+    pickWith(QStringLiteral("Chọn tệp âm thanh"), core::mediaExtensions(core::MediaExtensionKind::audio), false,
+             kAudioErrorPrefix);
 }
 
 void ChatAttachmentController::previewLocalFiles(const QList<QUrl>& urls, const QString& errorPrefix)

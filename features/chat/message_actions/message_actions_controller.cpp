@@ -34,7 +34,6 @@ MessageActionsController::Inputs& inputs()
     return held;
 }
 
-const QString kPendingUpload = QStringLiteral("Tệp đang gửi, hãy đợi gửi xong");
 const QString kRecallReason = QStringLiteral("User deleted message");
 const QString kForwardFailed = QStringLiteral("Không thể chuyển tiếp tin nhắn");
 // The room service comes with the session.
@@ -226,7 +225,7 @@ bool MessageActionsController::allowed(const QString& eventId)
 {
     if (!core::PendingMediaMessage::isLocalId(eventId))
         return true;
-    snack(kPendingUpload);
+    snack(core::PendingMediaMessage::actionRefusal());
     return false;
 }
 

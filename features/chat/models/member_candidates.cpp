@@ -1,6 +1,7 @@
 #include "features/chat/models/member_candidates.h"
 
 #include "core/utils/display_name_sanitizer.h"
+#include "core/utils/json_fields.h"
 #include "core/utils/vietnamese_text.h"
 #include "platform/matrix/room.h"
 
@@ -14,12 +15,6 @@ QString candidateLocalPart(const QString& userId)
     QString local = userId.section(u':', 0, 0);
     local.remove(u'@');
     return local;
-}
-
-QString candidateJsonText(const nlohmann::ordered_json& object, const char* key)
-{
-    const auto found = object.find(key);
-    return found != object.end() && found->is_string() ? QString::fromStdString(found->get<std::string>()) : QString();
 }
 
 } // namespace
@@ -84,15 +79,15 @@ std::vector<MemberCandidate> directoryMemberHits(const nlohmann::ordered_json& a
     for (const auto& result : *results) {
         if (!result.is_object())
             continue;
-        const QString userId = candidateJsonText(result, "user_id");
+        const QString userId = core::json_fields::textOf(result, "user_id");
         const bool local = std::any_of(localHits.begin(), localHits.end(),
                                        [&userId](const MemberCandidate& hit) { return hit.userId == userId; });
         if (userId.isEmpty() || userId == ownUserId || local)
             continue;
-        const QString name = candidateJsonText(result, "display_name");
+        const QString name = core::json_fields::textOf(result, "display_name");
         hits.push_back({.userId = userId,
                         .displayName = name.isEmpty() ? typedInviteName(userId) : name,
-                        .avatarUrl = candidateJsonText(result, "avatar_url"),
+                        .avatarUrl = core::json_fields::textOf(result, "avatar_url"),
                         .alreadyMember = roomMembers.contains(userId)});
     }
     return hits;

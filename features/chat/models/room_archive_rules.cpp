@@ -1,5 +1,7 @@
 #include "features/chat/models/room_archive_rules.h"
 
+#include "core/utils/media_extensions.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
@@ -12,12 +14,6 @@ using core::TimelineMessage;
 
 namespace {
 
-const QStringList kArchiveMediaEndings{
-    QStringLiteral(".png"),  QStringLiteral(".jpg"),  QStringLiteral(".jpeg"), QStringLiteral(".gif"),
-    QStringLiteral(".webp"), QStringLiteral(".bmp"),  QStringLiteral(".heic"), QStringLiteral(".heif"),
-    QStringLiteral(".svg"),  QStringLiteral(".mp4"),  QStringLiteral(".mov"),  QStringLiteral(".avi"),
-    QStringLiteral(".mkv"),  QStringLiteral(".webm"), QStringLiteral(".flv"),  QStringLiteral(".m4v"),
-    QStringLiteral(".3gp")};
 const QStringList kArchiveDocumentEndings{
     QStringLiteral(".pdf"), QStringLiteral(".doc"), QStringLiteral(".docx"),     QStringLiteral(".xls"),
     QStringLiteral(".xlsx"), QStringLiteral(".ppt"), QStringLiteral(".pptx"),    QStringLiteral(".txt"),
@@ -78,7 +74,7 @@ bool archiveIsImageOrVideo(const TimelineMessage& message)
     if (mime.startsWith(QLatin1String("image/")) || mime.startsWith(QLatin1String("video/")))
         return true;
     const QString name = archiveName(message);
-    if (endsWithAny(name, kArchiveMediaEndings))
+    if (core::namesPictureOrFilm(name))
         return true;
     return message.mediaUrl && !message.mediaUrl->isEmpty() && message.type != MessageType::audio &&
            !endsWithAny(name, kArchiveDocumentEndings);

@@ -3,6 +3,7 @@
 #include "core/rooms/matrix_room_service.h"
 #include "core/rooms/timeline_stream.h"
 #include "core/services/guarded_zone.h"
+#include "core/utils/media_extensions.h"
 #include "core/utils/shared_completion.h"
 
 #include <algorithm>
@@ -12,19 +13,6 @@ namespace {
 
 using core::MessageType;
 using core::TimelineMessage;
-
-bool hasMediaExtension(const QString& name)
-{
-    static const QStringList extensions = {
-        QStringLiteral(".png"),  QStringLiteral(".jpg"), QStringLiteral(".jpeg"), QStringLiteral(".gif"),
-        QStringLiteral(".webp"), QStringLiteral(".bmp"), QStringLiteral(".heic"), QStringLiteral(".heif"),
-        QStringLiteral(".svg"),  QStringLiteral(".mp4"), QStringLiteral(".mov"),  QStringLiteral(".avi"),
-        QStringLiteral(".mkv"),  QStringLiteral(".webm"), QStringLiteral(".flv"), QStringLiteral(".m4v"),
-        QStringLiteral(".3gp")};
-    const QString lower = name.toLower();
-    return std::any_of(extensions.begin(), extensions.end(),
-                       [&](const QString& extension) { return lower.endsWith(extension); });
-}
 
 bool sameMedia(const TimelineMessage& a, const TimelineMessage& b)
 {
@@ -76,7 +64,7 @@ bool RoomMediaRepository::isMediaMessage(const TimelineMessage& message)
     const QString mime = message.mimetype.value_or(QString()).toLower();
     if (mime.startsWith(QStringLiteral("image/")) || mime.startsWith(QStringLiteral("video/")))
         return true;
-    return hasMediaExtension(message.filename.value_or(message.body));
+    return core::namesPictureOrFilm(message.filename.value_or(message.body));
 }
 
 bool RoomMediaRepository::merge(const std::vector<TimelineMessage>& messages)

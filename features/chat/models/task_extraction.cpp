@@ -1,6 +1,7 @@
 #include "features/chat/models/task_extraction.h"
 
 #include "core/services/app_log_service.h"
+#include "core/utils/json_fields.h"
 #include "features/chat/models/direct_ai_client.h"
 
 #include <QRegularExpression>
@@ -18,15 +19,6 @@ QString vietnameseWeekday(const QDate& day)
 {
     static const char* const names[] = {"Thứ Hai", "Thứ Ba", "Thứ Tư", "Thứ Năm", "Thứ Sáu", "Thứ Bảy", "Chủ Nhật"};
     return QString::fromUtf8(names[day.dayOfWeek() - 1]);
-}
-
-std::optional<QString> jsonText(const core::ModelJson& json, const char* key)
-{
-    const auto found = json.find(key);
-    if (found == json.end() || !found->is_string())
-        return std::nullopt;
-    const QString text = QString::fromStdString(found->get<std::string>()).trimmed();
-    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
 
 } // namespace
@@ -54,22 +46,22 @@ std::optional<core::MatrixTask> parseExtractedTask(const QString& answer, const 
     const core::ModelJson json = core::ModelJson::parse(text.mid(open, close - open + 1).toStdString(), nullptr, false);
     if (!json.is_object())
         return std::nullopt;
-    const std::optional<QString> title = jsonText(json, "title");
+    const std::optional<QString> title = core::json_fields::nonEmptyText(json, "title");
     if (!title)
         return std::nullopt;
     core::MatrixTask task;
     task.id = QStringLiteral("task_") + QString::number(now.toMSecsSinceEpoch());
     task.title = *title;
-    task.description = jsonText(json, "description");
-    if (const std::optional<QString> due = jsonText(json, "dueDate")) {
+    task.description = core::json_fields::nonEmptyText(json, "description");
+    if (const std::optional<QString> due = core::json_fields::nonEmptyText(json, "dueDate")) {
         const QDateTime at = QDateTime::fromString(*due, Qt::ISODate);
         if (at.isValid())
             task.dueDate = at;
     }
-    task.priority = core::taskPriorityFromString(jsonText(json, "priority"));
+    task.priority = core::taskPriorityFromString(core::json_fields::nonEmptyText(json, "priority"));
     task.creatorId = userId;
     task.creatorName = QStringLiteral("Tôi");
-    task.assigneeName = jsonText(json, "assigneeName");
+    task.assigneeName = core::json_fields::nonEmptyText(json, "assigneeName");
     task.createdAt = now;
     task.reminderMinutesBefore = 15;
     return task;

@@ -34,7 +34,6 @@ using core::PendingMediaMessage;
 using core::TimelineMessage;
 
 const QString kNotFound = QStringLiteral("Không tìm thấy tin nhắn trong lịch sử đã tải");
-const QString kPendingUpload = QStringLiteral("Tệp đang gửi, hãy đợi gửi xong");
 constexpr int kFeedbackMs = 4000;
 constexpr int kMemoryReleaseMs = 300;
 constexpr int kOlderLoadWaitSteps = 100;
@@ -845,7 +844,7 @@ bool ChatDetailController::messageActionAllowed(const QString& eventId)
 {
     if (!PendingMediaMessage::isLocalId(eventId))
         return true;
-    Q_EMIT feedback(kPendingUpload, kFeedbackMs, true);
+    Q_EMIT feedback(PendingMediaMessage::actionRefusal(), kFeedbackMs, true);
     return false;
 }
 

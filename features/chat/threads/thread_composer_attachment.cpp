@@ -1,6 +1,7 @@
 #include "features/chat/threads/thread_composer_attachment.h"
 
 #include "core/media/media_upload_values.h"
+#include "core/utils/media_extensions.h"
 #include "features/chat/models/media_preview_item.h"
 #include "features/chat/attachments/chat_attachment_controller.h"
 #include "platform/plugins/file_selector_plugin.h"
@@ -90,9 +91,7 @@ void ThreadComposerAttachment::pickImage()
 {
     try {
         const std::optional<QString> path =
-            pickOne(QStringLiteral("Chọn hình ảnh"),
-                    {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("gif"),
-                     QStringLiteral("webp"), QStringLiteral("bmp"), QStringLiteral("heic")});
+            pickOne(QStringLiteral("Chọn hình ảnh"), core::mediaExtensions(core::MediaExtensionKind::image));
         if (!path)
             return;
         LocalAttachmentRead read = readLocalAttachment(QUrl::fromLocalFile(*path));

@@ -2,6 +2,7 @@
 
 #include "core/matrix/matrix_service.h"
 #include "core/providers/session_providers.h"
+#include "core/utils/media_extensions.h"
 #include "features/chat/models/bind_composer_draft.h"
 #include "features/chat/models/composer_draft_session.h"
 #include "features/chat/attachments/chat_attachment_controller.h"
@@ -24,10 +25,7 @@ QCoro::Task<std::optional<PaneThreadComposer::PickedFile>> pickFromGallery()
         throw std::runtime_error("Không có trình chọn tệp");
     const QStringList paths =
         files->openFiles(QStringLiteral("Chọn hình ảnh"),
-                         {{QStringLiteral("Hình ảnh"),
-                           {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("gif"),
-                            QStringLiteral("webp"), QStringLiteral("bmp"), QStringLiteral("heic")}}},
-                         false);
+                         {{QStringLiteral("Hình ảnh"), core::mediaExtensions(core::MediaExtensionKind::image)}}, false);
     if (paths.isEmpty())
         co_return std::nullopt;
     co_return PaneThreadComposer::PickedFile{paths.first(), QFileInfo(paths.first()).fileName()};

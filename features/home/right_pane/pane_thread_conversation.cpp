@@ -7,6 +7,7 @@
 #include "core/rooms/timeline/timeline_visibility.h"
 #include "core/rooms/timeline_notifier.h"
 #include "core/services/app_log_service.h"
+#include "core/utils/json_fields.h"
 #include "features/chat/models/message_action_rules.h"
 #include "features/chat/models/message_clipboard.h"
 #include "features/chat/models/provided_thread_summaries.h"
@@ -57,12 +58,6 @@ QString mediaIcon(MessageType type)
     if (type == MessageType::audio)
         return QStringLiteral("music_note");
     return QStringLiteral("insert_drive_file");
-}
-
-QString jsonString(const nlohmann::ordered_json& object, const char* key)
-{
-    const auto found = object.find(key);
-    return found != object.end() && found->is_string() ? QString::fromStdString(found->get<std::string>()) : QString();
 }
 
 } // namespace
@@ -132,12 +127,12 @@ void PaneThreadConversation::onTimeline()
 std::optional<TimelineMessage> PaneThreadConversation::rawRoot() const
 {
     for (const nlohmann::ordered_json& raw : list_.rootEvents()) {
-        if (jsonString(raw, "event_id") != rootId_)
+        if (core::json_fields::textOf(raw, "event_id") != rootId_)
             continue;
         TimelineMessage message;
         message.id = rootId_;
         message.eventId = rootId_;
-        message.senderId = jsonString(raw, "sender");
+        message.senderId = core::json_fields::textOf(raw, "sender");
         core::MatrixRoomService* rooms = core::MatrixRoomService::existing();
         const std::optional<platform::matrix::Room> room = rooms ? rooms->getRoomById(roomId_) : std::nullopt;
         const core::SenderIdentity identity = core::resolveSenderIdentity(
@@ -146,8 +141,9 @@ std::optional<TimelineMessage> PaneThreadConversation::rawRoot() const
         // Shown through the homeserver's media only: the mxc:// address stays as it is.
         message.senderAvatar = identity.avatarUrl;
         const nlohmann::ordered_json content = raw.value("content", nlohmann::ordered_json::object());
-        QString body = content.is_object() ? jsonString(content, "body") : QString();
-        if (body.isEmpty() && content.is_object() && jsonString(content, "msgtype") == QStringLiteral("m.image"))
+        QString body = content.is_object() ? core::json_fields::textOf(content, "body") : QString();
+        if (body.isEmpty() && content.is_object()
+            && core::json_fields::textOf(content, "msgtype") == QStringLiteral("m.image"))
             body = QStringLiteral("[Hình ảnh]");
         body = cleanThreadMessageBody(body);
         message.body = body.isEmpty() ? QStringLiteral("Tin nhắn gốc") : body;

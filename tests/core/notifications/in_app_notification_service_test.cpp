@@ -51,6 +51,11 @@ TEST(MediaCaptionExtractorTest, GivesTheCaptionOnOneLineAndNoneForAFileName)
         std::optional<QString> caption;
     } cases[] = {
         {{{"body", "IMG_2041.JPG"}}, std::nullopt},
+        {{{"body", "IMG_2042.HEIF"}}, std::nullopt},
+        {{{"body", "ghi-am.flac"}}, std::nullopt},
+        {{{"body", "bao-cao.docx"}}, std::nullopt},
+        {{{"body", "xem bao-cao.pdf"}}, QStringLiteral("xem bao-cao.pdf")},
+        {{{"body", "v1.2"}}, QStringLiteral("v1.2")},
         {{{"body", "bao-cao.pdf"}, {"filename", "bao-cao.pdf"}}, std::nullopt},
         {{{"body", "Ảnh họp"}}, QStringLiteral("Ảnh họp")},
         {{{"body", " Dòng một \n\n  dòng hai "}, {"filename", "a.jpg"}}, QStringLiteral("Dòng một dòng hai")},

@@ -33,6 +33,34 @@ TEST(MatrixErrorTest, BodiesThatAreNotMatrixErrorsStillGiveAnError)
     }
 }
 
+TEST(MatrixErrorTest, OnlyTheServersM_NOT_FOUNDIsNotFound)
+{
+    const struct {
+        const char* what;
+        std::exception_ptr error;
+        bool notFound;
+    } cases[] = {
+        {"404 M_NOT_FOUND",
+         std::make_exception_ptr(MatrixError::fromResponse(404, R"({"errcode":"M_NOT_FOUND","error":"No backup"})")),
+         true},
+        {"M_NOT_FOUND under another status",
+         std::make_exception_ptr(MatrixError::fromResponse(400, R"({"errcode":"M_NOT_FOUND"})")), true},
+        {"404 from a proxy", std::make_exception_ptr(MatrixError::fromResponse(404, "<html>Not Found</html>")), false},
+        {"404 of a missing endpoint",
+         std::make_exception_ptr(MatrixError::fromResponse(404, R"({"errcode":"M_UNRECOGNIZED"})")), false},
+        {"403", std::make_exception_ptr(MatrixError::fromResponse(403, R"({"errcode":"M_FORBIDDEN"})")), false},
+        {"malformed answer", std::make_exception_ptr(MatrixError::malformed("no version")), false},
+        {"other exception", std::make_exception_ptr(std::runtime_error("M_NOT_FOUND")), false},
+    };
+    for (const auto& c : cases) {
+        try {
+            std::rethrow_exception(c.error);
+        } catch (const std::exception& error) {
+            EXPECT_EQ(isNotFound(error), c.notFound) << c.what;
+        }
+    }
+}
+
 struct IdCase {
     const char* id;
     bool user;
