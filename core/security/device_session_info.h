@@ -27,4 +27,18 @@ struct DeviceSessionInfo {
     static std::vector<DeviceSessionInfo> sortForDisplay(std::vector<DeviceSessionInfo> sessions);
 };
 
+// One device of the own account as the crypto service knows its keys.
+struct OwnDeviceKeys {
+    QString deviceId;
+    // The name the device gave in its keys; empty without one.
+    QString displayName;
+    // Marked verified in the crypto store.
+    bool verified = false;
+    // When the keys were last in use, in milliseconds since the epoch.
+    std::optional<long long> lastActiveMs;
+    std::optional<QString> curve25519Key;
+    std::optional<QString> ed25519Key;
+    bool operator==(const OwnDeviceKeys&) const = default;
+};
+
 } // namespace tessaly::core

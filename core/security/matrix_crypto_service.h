@@ -89,8 +89,10 @@ public:
     // --- own sessions and devices
     QCoro::Task<std::vector<DeviceSessionInfo>> getDetailedSessions();
     QCoro::Task<std::optional<std::vector<platform::matrix::DeviceInfo>>> getDevicesDeduped() override;
-    QCoro::Task<std::vector<platform::matrix::crypto::StoredDevice>> getMyDevices();
-    QCoro::Task<std::vector<platform::matrix::crypto::StoredDevice>> getUnverifiedDevices();
+    // The own account's devices whose keys are known, this one included, after a refresh of their keys.
+    QCoro::Task<std::vector<OwnDeviceKeys>> getMyDevices();
+    // The same without this device and the ones it trusts.
+    QCoro::Task<std::vector<OwnDeviceKeys>> getUnverifiedDevices();
     QCoro::Task<void> updateDeviceDisplayName(QString deviceId, QString name) override;
     QCoro::Task<int> removeSessions(QStringList deviceIds, std::optional<platform::matrix::Json> auth);
     QCoro::Task<void> removeSession(QString deviceId, std::optional<platform::matrix::Json> auth);

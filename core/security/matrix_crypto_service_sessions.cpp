@@ -13,6 +13,7 @@
 #include "core/utils/shared_completion.h"
 #include "core/utils/with_timeout.h"
 #include "platform/matrix/client_encryption.h"
+#include "platform/matrix/crypto/device_keys.h"
 
 #include <QPointer>
 #include <QSet>
@@ -92,6 +93,25 @@ std::vector<StoredDevice> ownKeyRecords(const MatrixClient& client)
     if (!encryption || !client.userId())
         return {};
     return encryption->machine().devices(*client.userId());
+}
+
+std::optional<QString> presentText(const std::string& text)
+{
+    return text.empty() ? std::nullopt : std::optional(QString::fromStdString(text));
+}
+
+std::vector<OwnDeviceKeys> keysOf(const std::vector<StoredDevice>& records)
+{
+    std::vector<OwnDeviceKeys> devices;
+    devices.reserve(records.size());
+    for (const StoredDevice& record : records)
+        devices.push_back({.deviceId = QString::fromStdString(record.deviceId),
+                           .displayName = QString::fromStdString(platform::matrix::crypto::displayNameOf(record)),
+                           .verified = record.verified,
+                           .lastActiveMs = record.lastActiveMs,
+                           .curve25519Key = presentText(platform::matrix::crypto::curve25519Of(record)),
+                           .ed25519Key = presentText(platform::matrix::crypto::ed25519Of(record))});
+    return devices;
 }
 
 DeviceSessionInfo sessionOf(const std::string& deviceId, const StoredDevice* record, const MatrixClient& client,
@@ -224,24 +244,26 @@ QCoro::Task<std::optional<std::vector<DeviceInfo>>> MatrixCryptoService::getDevi
     co_return copyOf(cache->devices);
 }
 
-QCoro::Task<std::vector<StoredDevice>> MatrixCryptoService::getMyDevices()
+QCoro::Task<std::vector<OwnDeviceKeys>> MatrixCryptoService::getMyDevices()
 {
     const SessionSnapshot snapshot(session_);
     co_await refreshOwnDeviceKeys();
     snapshot.requireCurrent();
-    co_return ownKeyRecords(*snapshot.client);
+    co_return keysOf(ownKeyRecords(*snapshot.client));
 }
 
-QCoro::Task<std::vector<StoredDevice>> MatrixCryptoService::getUnverifiedDevices()
+QCoro::Task<std::vector<OwnDeviceKeys>> MatrixCryptoService::getUnverifiedDevices()
 {
-    std::vector<StoredDevice> devices = co_await getMyDevices();
-    const auto& client = this->client();
-    const std::string own = client.deviceId().value_or(std::string());
-    auto* encryption = client.encryption();
+    const SessionSnapshot snapshot(session_);
+    co_await refreshOwnDeviceKeys();
+    snapshot.requireCurrent();
+    std::vector<StoredDevice> devices = ownKeyRecords(*snapshot.client);
+    const std::string own = snapshot.deviceId.value_or(std::string());
+    auto* encryption = snapshot.client->encryption();
     std::erase_if(devices, [&](const StoredDevice& device) {
         return device.deviceId == own || (encryption && encryption->machine().isDeviceTrusted(device.userId, device.deviceId));
     });
-    co_return devices;
+    co_return keysOf(devices);
 }
 
 QCoro::Task<void> MatrixCryptoService::updateDeviceDisplayName(QString deviceId, QString name)

@@ -11,15 +11,15 @@ target_sources(tessaly_features_home PRIVATE
 target_include_directories(tessaly_features_home PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/room_list")
 qt_target_qml_sources(tessaly_features_home QML_FILES
   room_list/ActiveChatSortBanner.qml
-  room_list/ChatListRoomRow.qml
   room_list/ChatListScreen.qml
   room_list/ChatRoomSortButton.qml
   room_list/ChatRoomSortMenu.qml
   room_list/ChatRoomSortPanel.qml
   room_list/DesktopRoomListPane.qml
-  room_list/DesktopRoomRow.qml
   room_list/QuickRoomFilterBar.qml
   room_list/QuickRoomFilterMenu.qml
   room_list/RoomListIconButton.qml
   room_list/RoomListPill.qml
-  room_list/RoomListSectionHeader.qml)
+  room_list/RoomListSectionHeader.qml
+  room_list/RoomPlaceholderRow.qml
+  room_list/RoomRow.qml)

@@ -19,6 +19,7 @@ qt_target_qml_sources(tessaly_features_chat QML_FILES
   message_actions/MessageTextSheet.qml)
 target_sources(tessaly_features_chat PRIVATE
   models/message_action_rules.cpp models/message_action_rules.h
+  models/message_pin.cpp models/message_pin.h
   message_actions/quick_template_store.cpp message_actions/quick_template_store.h
   message_actions/message_actions_controller.cpp message_actions/message_actions_controller.h
   message_actions/messenger_snack_bar_host.cpp message_actions/messenger_snack_bar_host.h)

@@ -12,6 +12,7 @@
 #include "core/services/read_receipt_privacy.h"
 #include "features/chat/models/hidden_message_store.h"
 #include "features/chat/models/message_action_rules.h"
+#include "features/chat/models/message_pin.h"
 #include "features/chat/message_actions/quick_template_store.h"
 #include "features/chat/models/read_receipt_time_label.h"
 #include "features/chat/message_actions/messenger_snack_bar_host.h"
@@ -415,20 +416,9 @@ void MessageActionsController::togglePin(const QString& eventId)
 QCoro::Task<void> MessageActionsController::runPin(QString eventId)
 {
     QPointer<MessageActionsController> self(this);
-    core::MatrixRoomService* service = rooms();
-    std::optional<bool> pinned;
-    try {
-        if (service)
-            pinned = co_await service->togglePinMessage(roomId_, eventId);
-    } catch (const std::exception&) {
-        pinned.reset();
-    }
-    if (!self)
-        co_return;
-    if (!pinned)
-        toast(QStringLiteral("Không thể ghim tin nhắn. Vui lòng thử lại."));
-    else
-        toast(*pinned ? QStringLiteral("📌 Đã ghim tin nhắn") : QStringLiteral("📌 Đã bỏ ghim tin nhắn"));
+    const MessagePinAnswer answer = co_await toggleMessagePin(roomId_, eventId);
+    if (self)
+        toast(answer.text);
 }
 
 void MessageActionsController::saveToCloud(const QString& eventId)

@@ -2,8 +2,7 @@
 
 #include "core/providers/session_providers.h"
 #include "core/rooms/matrix_room_service.h"
-#include "features/chat/models/provided_thread_summaries.h"
-#include "features/chat/models/thread_read_marking.h"
+#include "features/chat/models/room_read_request.h"
 #include "features/chat/models/thread_summary_provider.h"
 #include "platform/state/view_providers.h"
 
@@ -108,34 +107,11 @@ void RoomInfoSheetController::toggleNotifications()
 
 void RoomInfoSheetController::markRead()
 {
-    const QString failed = QStringLiteral("Không thể đánh dấu đã đọc. Vui lòng thử lại.");
-    core::MatrixRoomService* service = core::MatrixRoomService::existing();
-    if (!service) {
-        Q_EMIT feedback(failed, kFeedbackMs);
-        return;
-    }
-    [](QPointer<RoomInfoSheetController> self, core::MatrixRoomService* rooms, QString roomId, QString name,
-       QString failed) -> QCoro::Task<void> {
-        // Nothing is retried.
-        try {
-            const bool marked = co_await rooms->markAllEventsAsRead(roomId, true, true);
-            if (!self)
-                co_return;
-            if (!marked) {
-                Q_EMIT self->feedback(failed, kFeedbackMs);
-                co_return;
-            }
-            ProvidedThreadSummaries summaries(self->providers_);
-            co_await core::markAllThreadsOpened({&self->providers_, &summaries}, roomId);
-        } catch (const std::exception&) {
-            if (self)
-                Q_EMIT self->feedback(failed, kFeedbackMs);
-            co_return;
-        }
+    [](QPointer<RoomInfoSheetController> self, QString roomId, QString name) -> QCoro::Task<void> {
+        const RoomReadAnswer answer = co_await askRoomRead(markRoomReadOnServer, roomId, name);
         if (self)
-            Q_EMIT self->feedback(QStringLiteral("✓ Đã đánh dấu \"") + name + QStringLiteral("\" là đã đọc"),
-                                  kMarkedReadMs);
-    }(this, service, roomId_, chatName_, failed);
+            Q_EMIT self->feedback(answer.text, answer.marked ? kMarkedReadMs : kFeedbackMs);
+    }(this, roomId_, chatName_);
 }
 
 int RoomInfoSheetController::sessionGeneration() const

@@ -14,6 +14,7 @@
 #include "features/chat/models/message_action_rules.h"
 #include "features/chat/models/message_clipboard.h"
 #include "features/chat/models/message_history_locator.h"
+#include "features/chat/models/message_pin.h"
 #include "features/chat/models/provided_thread_summaries.h"
 #include "features/chat/models/thread_pending_media_controller.h"
 #include "features/chat/models/thread_reply_notice.h"
@@ -475,22 +476,10 @@ QVariantMap ThreadViewController::messageActions(const QString& eventId) const
 void ThreadViewController::togglePin(const QString& eventId)
 {
     [](QPointer<ThreadViewController> self, QString room, QString eventId) -> QCoro::Task<void> {
-        QString text;
-        try {
-            core::MatrixRoomService& rooms = joinedRoomService(room);
-            const std::optional<bool> pinned = co_await rooms.togglePinMessage(room, eventId);
-            // Nothing changed without an answer.
-            if (!pinned)
-                throw RoomActionRefused(QStringLiteral("Bạn không ở trong phòng chat này."));
-            text = *pinned ? QStringLiteral("📌 Đã ghim tin nhắn") : QStringLiteral("📌 Đã bỏ ghim tin nhắn");
-        } catch (const std::exception& error) {
-            if (self)
-                Q_EMIT self->feedback(QStringLiteral("Lỗi ghim tin nhắn: ") + actionErrorText(error), kThreadViewFeedbackMs,
-                                      QStringLiteral("error"));
-            co_return;
-        }
+        const MessagePinAnswer answer = co_await toggleMessagePin(room, eventId);
         if (self)
-            Q_EMIT self->feedback(text, kPinFeedbackMs, QStringLiteral("plain"));
+            Q_EMIT self->feedback(answer.text, answer.done ? kPinFeedbackMs : kThreadViewFeedbackMs,
+                                  answer.done ? QStringLiteral("plain") : QStringLiteral("error"));
     }(this, roomId_, eventId);
 }
 

@@ -1,7 +1,8 @@
 # Threads: the thread summaries and projections, unread thread counts, reply
 # notices, open threads and the grouping of thread replies (models/); the
 # thread read markers and receipts, this device's thread state as the thread
-# models read it and a thread's pending media (models/); and the screens over
+# models read it, a thread's pending media and a user's request to mark a
+# whole room read (models/); and the screens over
 # them: the thread view with its reply list, root card and composer, the
 # thread list, and the summary bar under a thread's root in the timeline.
 target_sources(tessaly_features_chat PRIVATE
@@ -22,6 +23,7 @@ target_sources(tessaly_features_chat PRIVATE
   models/thread_opened_memory.cpp models/thread_opened_memory.h
   models/thread_pending_media_controller.cpp models/thread_pending_media_controller.h
   models/thread_read_marker_store.cpp models/thread_read_marker_store.h
+  models/room_read_request.cpp models/room_read_request.h
   models/thread_read_marking.cpp models/thread_read_marking.h)
 qt_target_qml_sources(tessaly_features_chat QML_FILES
   threads/ThreadListScreen.qml

@@ -98,8 +98,7 @@ Item {
     Connections {
         target: tab.info
         function onLinkCopied() { tab.say("Đã sao chép liên kết phòng vào bộ nhớ tạm", 4000, false) }
-        function onMarkedRead(text) { tab.say(text, 2000, false) }
-        function onMarkReadFailed(text) { tab.say(text, 4000, true) }
+        function onFeedback(text, durationMs, error) { tab.say(text, durationMs, error) }
     }
 
     Text {

@@ -6,10 +6,10 @@
 #include "core/rooms/sender_identity.h"
 #include "core/rooms/timeline/timeline_visibility.h"
 #include "core/rooms/timeline_notifier.h"
-#include "core/services/app_log_service.h"
 #include "core/utils/json_fields.h"
 #include "features/chat/models/message_action_rules.h"
 #include "features/chat/models/message_clipboard.h"
+#include "features/chat/models/message_pin.h"
 #include "features/chat/models/provided_thread_summaries.h"
 #include "features/chat/bubbles/bubble_content.h"
 #include "features/chat/room_shell/timeline_rows.h"
@@ -361,26 +361,11 @@ bool PaneThreadConversation::claimMenu()
 
 void PaneThreadConversation::togglePin(const QString& eventId)
 {
-    core::MatrixRoomService* rooms = core::MatrixRoomService::existing();
-    if (!rooms)
-        return;
-    [](QPointer<PaneThreadConversation> self, core::MatrixRoomService* rooms, QString room,
-       QString eventId) -> QCoro::Task<void> {
-        QString text;
-        try {
-            const std::optional<bool> pinned = co_await rooms->togglePinMessage(room, eventId);
-            // Without an answer nothing changed.
-            if (!pinned)
-                throw std::runtime_error("pin state unknown");
-            text = *pinned ? QStringLiteral("📌 Đã ghim tin nhắn") : QStringLiteral("📌 Đã bỏ ghim tin nhắn");
-        } catch (const std::exception& error) {
-            core::AppLogService::debug(QStringLiteral("pin failed: ") + QString::fromUtf8(error.what()),
-                                       QStringLiteral("THREADS"));
-            text = QStringLiteral("Không thể ghim tin nhắn. Vui lòng thử lại.");
-        }
+    [](QPointer<PaneThreadConversation> self, QString room, QString eventId) -> QCoro::Task<void> {
+        const MessagePinAnswer answer = co_await toggleMessagePin(room, eventId);
         if (self)
-            Q_EMIT self->toast(text);
-    }(this, rooms, roomId_, eventId);
+            Q_EMIT self->toast(answer.text);
+    }(this, roomId_, eventId);
 }
 
 void PaneThreadConversation::recall(const QString& eventId)

@@ -3,7 +3,7 @@
 #include "core/providers/session_providers.h"
 #include "core/rooms/list/direct_chats.h"
 #include "core/rooms/power_levels.h"
-#include "core/services/error_type_name.h"
+#include "features/chat/models/room_read_request.h"
 #include "features/chat/room_header/room_avatar_url.h"
 #include "features/home/right_pane/member_list_rules.h"
 #include "features/home/right_pane/pane_room.h"
@@ -17,6 +17,9 @@
 
 namespace tessaly::features::home {
 namespace {
+
+constexpr int kMarkedReadMs = 2000;
+constexpr int kMarkReadFailedMs = 4000;
 
 // The url of the room's m.room.avatar; none when it is missing or empty.
 std::optional<QString> roomAvatar(const platform::matrix::Room& room)
@@ -151,22 +154,11 @@ void RightPaneRoomInfo::markRead()
     const std::optional<platform::matrix::Room> live = room_.room();
     if (!live)
         return;
-    const QString done = QStringLiteral("✓ Đã đánh dấu \"") + QString::fromStdString(live->displayName())
-                       + QStringLiteral("\" là đã đọc");
-    [](QPointer<RightPaneRoomInfo> self, RoomOptionsOperations ops, QString roomId, QString done) -> QCoro::Task<void> {
-        try {
-            const bool marked = co_await ops.markRead(roomId);
-            if (!self || self->room_.roomId() != roomId)
-                co_return;
-            if (marked)
-                Q_EMIT self->markedRead(done);
-            else
-                Q_EMIT self->markReadFailed(QStringLiteral("Không thể đánh dấu đã đọc. Vui lòng thử lại."));
-        } catch (const std::exception& error) {
-            if (self && self->room_.roomId() == roomId)
-                Q_EMIT self->markReadFailed(QStringLiteral("Lỗi: ") + core::errorText(error));
-        }
-    }(this, ops_, room_.roomId(), done);
+    [](QPointer<RightPaneRoomInfo> self, RoomOptionsOperations ops, QString roomId, QString name) -> QCoro::Task<void> {
+        const chat::RoomReadAnswer answer = co_await chat::askRoomRead(ops.markRead, roomId, name);
+        if (self && self->room_.roomId() == roomId)
+            Q_EMIT self->feedback(answer.text, answer.marked ? kMarkedReadMs : kMarkReadFailedMs, !answer.marked);
+    }(this, ops_, room_.roomId(), QString::fromStdString(live->displayName()));
 }
 
 } // namespace tessaly::features::home

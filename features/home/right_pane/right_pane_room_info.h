@@ -70,7 +70,7 @@ public:
 
     // Puts the room's web link on the clipboard.
     Q_INVOKABLE void copyLink();
-    // The room and its threads; markedRead or markReadFailed follows.
+    // The room and its threads; feedback follows with the server's answer.
     Q_INVOKABLE void markRead();
 
     // The shell's calls: the room to follow, and a read after a change this pane made.
@@ -80,8 +80,7 @@ public:
 Q_SIGNALS:
     void changed();
     void linkCopied();
-    void markedRead(const QString& text);
-    void markReadFailed(const QString& text);
+    void feedback(const QString& text, int durationMs, bool error);
 
 private:
     struct Facts {

@@ -459,7 +459,7 @@ Rectangle {
                         }
                         Component {
                             id: roomRow
-                            ChatListRoomRow {
+                            RoomRow {
                                 entry: slot.model
                                 texts: rooms.texts
                                 onClicked: roomId => rooms.activate(roomId)
@@ -468,66 +468,9 @@ Rectangle {
                         }
                         Component {
                             id: placeholder
-                            Item {
-                                id: placeholderRow
-                                readonly property string roomId: slot.model.roomId
-                                readonly property string title: slot.model.title
-                                readonly property int placeholderCount: slot.model.placeholderCount
-                                readonly property string countText: slot.model.countText
-                                implicitHeight: 72
-                                objectName: "room:" + roomId
-                                height: 72
-                                VeskaAvatar {
-                                    id: placeholderAvatar
-                                    x: 16
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    size: 52
-                                    name: placeholderRow.title
-                                }
-                                Column {
-                                    anchors.left: placeholderAvatar.right
-                                    anchors.leftMargin: 12
-                                    anchors.right: placeholderBadge.left
-                                    anchors.rightMargin: 8
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    spacing: 4
-                                    Text {
-                                        width: parent.width
-                                        text: placeholderRow.title
-                                        textFormat: Text.PlainText
-                                        elide: Text.ElideRight
-                                        font.pixelSize: 15
-                                        color: Theme.textPrimary
-                                    }
-                                    Text {
-                                        text: "Đang tải tin nhắn gần đây"
-                                        font.pixelSize: 13
-                                        color: Theme.textSecondary
-                                    }
-                                }
-                                Rectangle {
-                                    id: placeholderBadge
-                                    visible: placeholderRow.placeholderCount >= 1
-                                    anchors.right: parent.right
-                                    anchors.rightMargin: 16
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    width: Math.max(20, placeholderCountText.implicitWidth + 8)
-                                    height: 20
-                                    radius: 10
-                                    color: Theme.primary
-                                    Text {
-                                        id: placeholderCountText
-                                        anchors.centerIn: parent
-                                        text: placeholderRow.countText
-                                        textFormat: Text.PlainText
-                                        color: "white"
-                                        font.pixelSize: 11
-                                    }
-                                }
-                                MouseArea {
-                                    anchors.fill: parent
-                                    onClicked: screen.pendingRoomOpened(placeholderRow.roomId)
-                                }
+                            RoomPlaceholderRow {
+                                entry: slot.model
+                                onClicked: roomId => screen.pendingRoomOpened(roomId)
                             }
                         }
                     }

@@ -334,8 +334,9 @@ Rectangle {
                     }
                     Component {
                         id: roomRow
-                        DesktopRoomRow {
+                        RoomRow {
                             entry: slot.model
+                            desktop: true
                             selected: roomId === pane.selectedRoomId
                             texts: rooms.texts
                             onClicked: roomId => rooms.activate(roomId)

@@ -2,6 +2,7 @@
 
 #include "core/rooms/matrix_room_service.h"
 #include "core/rooms/room_title_resolver.h"
+#include "features/chat/models/room_read_request.h"
 
 #include <QPointer>
 
@@ -234,20 +235,9 @@ QCoro::Task<void> RoomOptionsMenuController::markRead()
     if (!roomKnown())
         co_return;
     const QPointer<RoomOptionsMenuController> self(this);
-    const QString roomId = room_->roomId;
-    const QString done = QStringLiteral("✓ Đã đánh dấu ") + quoted() + QStringLiteral(" là đã đọc");
-    try {
-        const bool marked = co_await ops_.markRead(roomId);
-        if (!self)
-            co_return;
-        if (marked)
-            self->say(done);
-        else
-            self->say(QStringLiteral("Không thể đánh dấu đã đọc. Vui lòng thử lại."), kFailureFeedback);
-    } catch (const std::exception& error) {
-        if (self)
-            self->say(failureText(error), kFailureFeedback);
-    }
+    const chat::RoomReadAnswer answer = co_await chat::askRoomRead(ops_.markRead, room_->roomId, title_);
+    if (self)
+        say(answer.text, answer.marked ? kFeedback : kFailureFeedback);
 }
 
 QCoro::Task<void> RoomOptionsMenuController::markUnread()

@@ -4,8 +4,7 @@
 #include "core/notifications/notification_settings_service.h"
 #include "core/rooms/list/direct_chats.h"
 #include "core/rooms/matrix_room_service.h"
-#include "features/chat/models/thread_read_marking.h"
-#include "platform/ui/app_lifecycle.h"
+#include "features/chat/models/room_read_request.h"
 
 namespace tessaly::features::home {
 namespace {
@@ -47,17 +46,7 @@ RoomOptionsOperations RoomOptionsOperations::app()
     };
     ops.ownUserId = [] { return core::MatrixService::instance().userId(); };
     ops.sessionGeneration = [] { return core::MatrixService::instance().sessionGeneration(); };
-    ops.markRead = [](QString roomId) -> QCoro::Task<bool> {
-        MatrixRoomService* service = rooms();
-        // Nothing is marked while the app is not in front.
-        if (!service || !platform::AppLifecycle::instance().isResumed())
-            co_return false;
-        co_await service->markAsRead(roomId, true, true);
-        co_await core::markAllRoomThreadsOpenedDirect(roomId);
-        // A marker the server refused leaves the room unread.
-        const std::optional<core::RoomInfo> info = service->getRoomInfoById(roomId);
-        co_return info && !info->isUnread;
-    };
+    ops.markRead = chat::markRoomReadOnServer;
     ops.markUnread = [](QString roomId) {
         return withRooms(false, [roomId](MatrixRoomService& service) { return service.markRoomUnread(roomId); });
     };

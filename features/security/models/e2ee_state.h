@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/matrix/crypto/crypto_store.h"
+#include "core/security/device_session_info.h"
 
 #include <QString>
 #include <optional>
@@ -25,7 +25,7 @@ struct E2EEStateChange {
     std::optional<bool> hasCrossSigningKeys;
     std::optional<bool> hasKeyBackup;
     std::optional<QString> recoveryKey;
-    std::optional<std::vector<platform::matrix::crypto::StoredDevice>> unverifiedDevices;
+    std::optional<std::vector<core::OwnDeviceKeys>> unverifiedDevices;
     std::optional<QString> error;
     std::optional<bool> isLoading;
 };
@@ -39,7 +39,7 @@ struct E2EEState {
     // Created, restored or stored through the state holder for this account.
     std::optional<QString> recoveryKey;
     // The account's other devices that are not verified.
-    std::vector<platform::matrix::crypto::StoredDevice> unverifiedDevices;
+    std::vector<core::OwnDeviceKeys> unverifiedDevices;
     std::optional<QString> error;
     bool isLoading = false;
 

@@ -7,7 +7,7 @@ namespace tessaly::features::security {
 
 using namespace Qt::StringLiterals;
 
-std::vector<OtherDeviceRow> orderOtherDevices(const std::vector<platform::matrix::crypto::StoredDevice>& devices,
+std::vector<OtherDeviceRow> orderOtherDevices(const std::vector<core::OwnDeviceKeys>& devices,
                                               const QHash<QString, platform::matrix::DeviceInfo>& serverDevices)
 {
     struct Sorted {
@@ -17,7 +17,7 @@ std::vector<OtherDeviceRow> orderOtherDevices(const std::vector<platform::matrix
     std::vector<Sorted> sorted;
     for (const auto& device : devices) {
         Sorted entry;
-        entry.row.deviceId = QString::fromStdString(device.deviceId);
+        entry.row.deviceId = device.deviceId;
         entry.row.verified = device.verified;
         entry.activity = device.lastActiveMs.value_or(0);
         const auto server = serverDevices.constFind(entry.row.deviceId);

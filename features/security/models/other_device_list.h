@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/matrix/crypto/crypto_store.h"
+#include "core/security/device_session_info.h"
 #include "platform/matrix/matrix_client.h"
 
 #include <QHash>
@@ -23,7 +23,7 @@ struct OtherDeviceRow {
 // The devices newest first by last activity (the server's last seen time,
 // else the keys' last activity), verified ones first among equal times, then
 // by device id. Named by the server's name, else the id, else "Thiết bị".
-std::vector<OtherDeviceRow> orderOtherDevices(const std::vector<platform::matrix::crypto::StoredDevice>& devices,
+std::vector<OtherDeviceRow> orderOtherDevices(const std::vector<core::OwnDeviceKeys>& devices,
                                               const QHash<QString, platform::matrix::DeviceInfo>& serverDevices);
 
 // "Hoạt động · Lúc 09:05 (3/7)" in local time.

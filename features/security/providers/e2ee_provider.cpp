@@ -221,11 +221,11 @@ QCoro::Task<void> E2EENotifier::refreshDevices()
     publish(owner, {.unverifiedDevices = std::move(devices)});
 }
 
-QCoro::Task<std::vector<platform::matrix::crypto::StoredDevice>> E2EENotifier::getOtherDevices()
+QCoro::Task<std::vector<core::OwnDeviceKeys>> E2EENotifier::getOtherDevices()
 {
     auto devices = co_await crypto_.getMyDevices();
     const QString current = crypto_.currentDeviceId().value_or(QString());
-    std::erase_if(devices, [&](const auto& device) { return QString::fromStdString(device.deviceId) == current; });
+    std::erase_if(devices, [&](const auto& device) { return device.deviceId == current; });
     co_return devices;
 }
 

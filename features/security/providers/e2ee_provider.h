@@ -47,7 +47,7 @@ public:
     QCoro::Task<std::optional<QString>> getRecoveryKey();
     QCoro::Task<void> refreshDevices();
     // The account's devices other than this one, in the core's order.
-    QCoro::Task<std::vector<platform::matrix::crypto::StoredDevice>> getOtherDevices();
+    QCoro::Task<std::vector<core::OwnDeviceKeys>> getOtherDevices();
 
 private:
     // The account an operation started for.

@@ -4,7 +4,6 @@
 #include "core/services/guarded_zone.h"
 #include "features/security/models/device_icons.h"
 #include "features/security/providers/e2ee_provider.h"
-#include "platform/matrix/crypto/device_keys.h"
 
 #include <QPointer>
 #include <QVariantMap>
@@ -15,10 +14,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QVariantMap deviceRow(const platform::matrix::crypto::StoredDevice& device)
+QVariantMap deviceRow(const core::OwnDeviceKeys& device)
 {
-    const QString id = QString::fromStdString(device.deviceId);
-    const QString name = QString::fromStdString(platform::matrix::crypto::displayNameOf(device));
+    const QString& id = device.deviceId;
+    const QString& name = device.displayName;
     const QString icon = verificationDeviceIcon(name);
     return {{u"deviceId"_s, id},
             {u"displayName"_s, name.isEmpty() ? u"Thiết bị không tên"_s : name},

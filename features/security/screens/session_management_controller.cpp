@@ -5,7 +5,6 @@
 #include "core/services/guarded_zone.h"
 #include "core/utils/with_timeout.h"
 #include "features/security/models/device_icons.h"
-#include "platform/matrix/crypto/device_keys.h"
 #include "shared/widgets/feedback/snack_bar_messenger.h"
 
 #include <QClipboard>
@@ -238,18 +237,14 @@ QCoro::Task<std::vector<DeviceSessionInfo>> SessionManagementController::fallbac
     std::vector<DeviceSessionInfo> list;
     for (const auto& record : records) {
         DeviceSessionInfo session;
-        session.deviceId = record.deviceId.empty() ? QStringLiteral("Unknown") : QString::fromStdString(record.deviceId);
-        const QString name = QString::fromStdString(platform::matrix::crypto::displayNameOf(record)).trimmed();
+        session.deviceId = record.deviceId.isEmpty() ? QStringLiteral("Unknown") : record.deviceId;
+        const QString name = record.displayName.trimmed();
         session.displayName = DeviceSessionInfo::resolveDisplayName(
             name.isEmpty() ? std::nullopt : std::optional<QString>(name), session.deviceId);
-        session.isCurrentDevice = owner.deviceId && record.deviceId == *owner.deviceId;
+        session.isCurrentDevice = owner.deviceId && record.deviceId == QString::fromStdString(*owner.deviceId);
         session.isVerified = record.verified;
-        const std::string curve = platform::matrix::crypto::curve25519Of(record);
-        const std::string ed = platform::matrix::crypto::ed25519Of(record);
-        if (!curve.empty())
-            session.curve25519Key = QString::fromStdString(curve);
-        if (!ed.empty())
-            session.ed25519Key = QString::fromStdString(ed);
+        session.curve25519Key = record.curve25519Key;
+        session.ed25519Key = record.ed25519Key;
         list.push_back(std::move(session));
     }
     co_return list;

@@ -116,7 +116,10 @@ TEST_F(CryptoSessionsDevserverTest, AFreshAccountNeedsSetUpAndKeysOnAnotherDevic
     EXPECT_EQ(awaitTask(crypto().getMyDevices()).size(), 2u);
     const auto unverified = awaitTask(crypto().getUnverifiedDevices());
     ASSERT_EQ(unverified.size(), 1u);
-    EXPECT_EQ(unverified.front().deviceId, *other.client().deviceId());
+    EXPECT_EQ(unverified.front().deviceId, QString::fromStdString(*other.client().deviceId()));
+    // The record carries the keys the other device published, not marked verified here.
+    EXPECT_TRUE(unverified.front().curve25519Key && unverified.front().ed25519Key);
+    EXPECT_FALSE(unverified.front().verified);
 }
 
 TEST_F(CryptoSessionsDevserverTest, AKeyBackupOnTheServerAloneNeedsARestore)

@@ -132,7 +132,7 @@ TEST_F(ThreadScreensDevserverTest, PinningSaysOnlyWhatHappenedAndAReplyInARoomWe
     ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getRoomById(invited).has_value(); }, 20000));
     auto outside = openThread(invited, QStringLiteral("$root"));
     EXPECT_EQ(toldBy(*outside, [&] { outside->togglePin(QStringLiteral("$root")); }),
-              QStringLiteral("Lỗi ghim tin nhắn: Bạn không ở trong phòng chat này."));
+              QStringLiteral("Không thể ghim tin nhắn. Vui lòng thử lại."));
     outside->setComposerText(QStringLiteral("Không gửi được"));
     EXPECT_EQ(toldBy(*outside, [&] { outside->send(outside->composerText()); }),
               QStringLiteral("Lỗi gửi phản hồi: Không thể gửi phản hồi. Nội dung được giữ lại."));

@@ -49,13 +49,13 @@ TEST_F(ChatListScreenViewTest, InvitationsFirstPlaceholdersAndTheirTaps)
     showScreen();
     EXPECT_EQ(drawnRows(QStringLiteral("chatList")), (QStringList{"!inv", "!busy", "!ph", "!marked"}));
     EXPECT_EQ(item(QStringLiteral("inviteHeaderText"))->property("text").toString(), QStringLiteral("LỜI MỜI MỚI (1)"));
-    QQuickItem* busyRow = item(QStringLiteral("room:!busy"));
+    QQuickItem* busyRow = item(QStringLiteral("roomRow:!busy"));
     EXPECT_EQ(text(busyRow, QStringLiteral("avatarCountText")), QStringLiteral("99+"));
-    EXPECT_TRUE(findItem(item(QStringLiteral("room:!marked")), QStringLiteral("unreadDot"))->isVisible());
+    EXPECT_TRUE(findItem(item(QStringLiteral("roomRow:!marked")), QStringLiteral("unreadDot"))->isVisible());
 
     QSignalSpy opened(screen_, SIGNAL(roomOpened(QString)));
     QSignalSpy pending(screen_, SIGNAL(pendingRoomOpened(QString)));
-    click(item(QStringLiteral("room:!ph")));
+    click(item(QStringLiteral("roomRow:!ph")));
     ASSERT_EQ(pending.count(), 1);
     EXPECT_EQ(pending.at(0).at(0).toString(), QStringLiteral("!ph"));
     click(busyRow);

@@ -441,7 +441,7 @@ TEST_F(FrameViewTest, TheNarrowLayoutOpensRoomsAndOtherTabsThroughTheRouter)
     auto& router = providers_.read(app::routerProvider);
     resize(500, 800);
     QQuickItem* row = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (row = shown(QStringLiteral("room:!d1"))) != nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (row = shown(QStringLiteral("roomRow:!d1"))) != nullptr; }, 3000));
     QTest::mouseClick(&view_.window(), Qt::LeftButton, {}, centreOf(row));
     EXPECT_EQ(router.current().location.text, QStringLiteral("/chats/%21d1"));
 

@@ -219,11 +219,11 @@ TEST_F(RightPaneDevserverTest, TheEncryptionRowAndMarkReadTellTheRoomsRealState)
         const auto info = rooms().getRoomInfoById(plain);
         return info && info->isUnread;
     }, 20000));
-    QSignalSpy marked(controller->roomInfo(), &RightPaneRoomInfo::markedRead);
-    QSignalSpy failed(controller->roomInfo(), &RightPaneRoomInfo::markReadFailed);
+    QSignalSpy told(controller->roomInfo(), &RightPaneRoomInfo::feedback);
     controller->roomInfo()->markRead();
-    ASSERT_TRUE(marked.wait(20000)) << failed.value(0).value(0).toString().toStdString();
-    EXPECT_EQ(marked.first().at(0).toString(), QStringLiteral("✓ Đã đánh dấu \"Phòng thường\" là đã đọc"));
+    ASSERT_TRUE(told.wait(20000));
+    EXPECT_EQ(told.first().at(0).toString(), QStringLiteral("✓ Đã đánh dấu \"Phòng thường\" là đã đọc"));
+    EXPECT_FALSE(told.first().at(2).toBool());
     EXPECT_FALSE(rooms().getRoomInfoById(plain)->isUnread);
 }
 

@@ -15,6 +15,7 @@ namespace tessaly::features::home {
 namespace {
 
 using chat::PaneThreadComposer;
+using chat::PaneThreadConversation;
 using chat::PaneThreadList;
 using chat::PaneThreads;
 using chat::unreadThreadCountProvider;
@@ -178,6 +179,13 @@ TEST_F(RightPaneTabsDevserverTest, TheListOpensTheThreadWhereNioRepliesAppearAnd
     EXPECT_FALSE(threads().conversation()->claimMenu());
     QMetaObject::invokeMethod(menu, "close");
     settle();
+
+    // Pinning the reply from the pane is told once the server took the room's pinned list.
+    QSignalSpy pinTold(threads().conversation(), &PaneThreadConversation::toast);
+    threads().conversation()->togglePin(second);
+    ASSERT_TRUE(pinTold.wait(20000));
+    EXPECT_EQ(pinTold.first().at(0).toString(), QStringLiteral("📌 Đã ghim tin nhắn"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rooms().isMessagePinned(roomId, second); }, 20000));
 
     // Quoting nio's first reply, typed and sent with Enter.
     threads().composer()->setReply(nioReply);

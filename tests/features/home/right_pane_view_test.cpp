@@ -73,10 +73,9 @@ Item {
             property string joinedCountText: "45"
             property bool settingsAvailable: true
             signal linkCopied()
-            signal markedRead(string text)
-            signal markReadFailed(string text)
+            signal feedback(string text, int durationMs, bool error)
             function copyLink() { scene.asked = scene.asked.concat(["copyLink"]); linkCopied() }
-            function markRead() { markReadFailed("Không thể đánh dấu đã đọc. Vui lòng thử lại.") }
+            function markRead() { feedback("Không thể đánh dấu đã đọc. Vui lòng thử lại.", 4000, true) }
         }
         property QtObject members: QtObject {
             objectName: "fakeMembers"

@@ -13,6 +13,7 @@ tessaly_add_test(features_home_room_list_view_tests GUI
   SOURCES
     home/chat_list_screen_view_test.cpp
     home/desktop_room_list_pane_view_test.cpp
+    home/room_row_view_test.cpp
     home/room_list_fake_session.h
     home/room_list_rooms.h
     home/room_list_view_fixture.h

@@ -103,7 +103,7 @@ private:
         const auto children = root->childItems();
         for (QQuickItem* child : children) {
             const QString name = child->objectName();
-            if ((name.startsWith(u"roomRow:") || name.startsWith(u"room:")) && child->isVisible()) {
+            if (name.startsWith(u"roomRow:") && child->isVisible()) {
                 rows.append({child->mapToItem(list, QPointF(0, 0)).y(), name.mid(name.indexOf(u':') + 1)});
                 continue;
             }

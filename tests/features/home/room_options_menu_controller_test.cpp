@@ -224,7 +224,7 @@ TEST_F(RoomOptionsMenuControllerTest, FailuresAreReportedAndNeverAsDone)
         int duration;
     } cases[] = {
         {"markRead", false, "Không thể đánh dấu đã đọc. Vui lòng thử lại.", 4000},
-        {"markRead", true, "Lỗi: M_FORBIDDEN", 4000},
+        {"markRead", true, "Không thể đánh dấu đã đọc. Vui lòng thử lại.", 4000},
         {"markUnread", false, "Không thể đánh dấu chưa đọc. Vui lòng thử lại.", 4000},
         {"pin", true, "Lỗi: M_FORBIDDEN", 4000},
         {"moveToTop", true, "Lỗi: M_FORBIDDEN", 4000},

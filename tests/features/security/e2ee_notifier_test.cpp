@@ -137,13 +137,13 @@ TEST_F(E2EENotifierTest, TheOtherDevicesLeaveOutThisOne)
     const auto devices = awaitTask(notifier_.getOtherDevices());
     std::vector<QString> ids;
     for (const auto& device : devices)
-        ids.push_back(QString::fromStdString(device.deviceId));
+        ids.push_back(device.deviceId);
     EXPECT_NE(std::find(ids.begin(), ids.end(), otherId), ids.end());
     EXPECT_EQ(std::find(ids.begin(), ids.end(), *session().deviceId()), ids.end());
 
     awaitTask(notifier_.refreshDevices());
     ASSERT_EQ(notifier_.state().unverifiedDevices.size(), 1U);
-    EXPECT_EQ(QString::fromStdString(notifier_.state().unverifiedDevices.front().deviceId), otherId);
+    EXPECT_EQ(notifier_.state().unverifiedDevices.front().deviceId, otherId);
 }
 
 TEST_F(E2EENotifierTest, ALogoutAndTheNextAccountSeeNothingOfThePreviousOne)

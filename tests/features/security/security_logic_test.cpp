@@ -63,12 +63,11 @@ TEST(RecoveryKeyRestoreTest, KeysAreNormalisedAndNeedTwentyFourCharactersBesideB
 
 TEST(OtherDeviceListTest, NewestFirstThenVerifiedThenById)
 {
-    using platform::matrix::crypto::StoredDevice;
-    const std::vector<StoredDevice> devices{
-        {.deviceId = "B", .verified = false, .lastActiveMs = 500},
-        {.deviceId = "C", .verified = true, .lastActiveMs = 100},
-        {.deviceId = "A", .verified = false, .lastActiveMs = 100},
-        {.deviceId = "D", .verified = true, .lastActiveMs = 100},
+    const std::vector<core::OwnDeviceKeys> devices{
+        {.deviceId = u"B"_s, .verified = false, .lastActiveMs = 500},
+        {.deviceId = u"C"_s, .verified = true, .lastActiveMs = 100},
+        {.deviceId = u"A"_s, .verified = false, .lastActiveMs = 100},
+        {.deviceId = u"D"_s, .verified = true, .lastActiveMs = 100},
     };
     QHash<QString, platform::matrix::DeviceInfo> server;
     server.insert(u"A"_s, {.deviceId = "A", .displayName = "Laptop", .lastSeenIp = "10.0.0.2", .lastSeenTs = 900});
