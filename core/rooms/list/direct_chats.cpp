@@ -1,5 +1,6 @@
 #include "core/rooms/list/direct_chats.h"
 
+#include "core/rooms/list/room_state_text.h"
 #include "core/utils/display_name_sanitizer.h"
 #include "platform/matrix/room.h"
 
@@ -10,15 +11,6 @@ namespace {
 
 using platform::matrix::Room;
 
-QString stateText(const Room& room, const char* type, const char* key)
-{
-    const auto event = room.state(type);
-    if (!event || !event->content.is_object())
-        return {};
-    const auto it = event->content.find(key);
-    return it != event->content.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
-
 bool hasState(const Room& room, const char* type)
 {
     return room.state(type).has_value();
@@ -26,13 +18,13 @@ bool hasState(const Room& room, const char* type)
 
 bool readGroupSigns(const Room& room)
 {
-    if (stateText(room, "im.veska.room_type", "type") == QStringLiteral("group"))
+    if (roomStateText(room, "im.veska.room_type", "type") == QStringLiteral("group"))
         return true;
-    const QString name = stateText(room, "m.room.name", "name").trimmed();
+    const QString name = roomStateText(room, "m.room.name", "name").trimmed();
     if (!name.isEmpty() && !name.startsWith('!')
         && (hasState(room, "m.room.history_visibility") || hasState(room, "m.room.join_rules")))
         return true;
-    const QString topic = stateText(room, "m.room.topic", "topic").trimmed();
+    const QString topic = roomStateText(room, "m.room.topic", "topic").trimmed();
     if (!topic.isEmpty() && topic != QStringLiteral("im.veska.social.feed"))
         return true;
     return !QString::fromStdString(room.canonicalAlias()).trimmed().isEmpty() || room.joinRule() == "public";
@@ -108,7 +100,7 @@ std::optional<QString> firstOtherMember(const Room& room, const QString& ownUser
 
 bool isSpaceRoom(const Room& room)
 {
-    return stateText(room, "m.room.create", "type") == QStringLiteral("m.space");
+    return roomStateText(room, "m.room.create", "type") == QStringLiteral("m.space");
 }
 
 bool isDirectChatRoom(const Room& room, const QSet<QString>& createdGroupRoomIds, const std::optional<QString>& ownUserId)

@@ -2,6 +2,7 @@
 
 #include "core/rooms/list/room_info_preview.h"
 #include "core/rooms/list/room_preview.h"
+#include "core/rooms/list/room_state_text.h"
 #include "core/rooms/room_account_data.h"
 #include "core/rooms/room_event_texts.h"
 #include "core/rooms/timeline/timeline_message.h"
@@ -12,10 +13,7 @@ namespace {
 
 QString stateText(const platform::matrix::Room& room, const char* type, const char* key)
 {
-    const auto event = room.state(type);
-    if (!event || !event->content.is_object() || !event->content.contains(key) || !event->content[key].is_string())
-        return {};
-    return QString::fromStdString(event->content[key].get<std::string>()).trimmed();
+    return roomStateText(room, type, key).trimmed();
 }
 
 bool sameOrder(const std::optional<double>& a, const std::optional<double>& b)
