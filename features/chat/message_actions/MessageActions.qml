@@ -62,9 +62,9 @@ Item {
     function openReceipts(eventId) {
         if (!ops.allowed(eventId))
             return
-        ops.receiptsEventId = eventId
-        readersSheet.sentAt = ops.sentAtText(eventId)
-        readersSheet.preview = ops.selectableText(eventId)
+        ops.receipts.eventId = eventId
+        readersSheet.sentAt = ops.receipts.sentAtText(eventId)
+        readersSheet.preview = ops.reading.selectableText(eventId)
         readersSheet.open()
     }
 
@@ -72,26 +72,26 @@ Item {
         const id = flags.eventId
         switch (action) {
         case "reply": actions.replyRequested(id); break
-        case "copy": ops.copy(id); break
+        case "copy": ops.operations.copy(id); break
         case "forward": forwardDialog.ask(id); break
         case "thread": actions.threadRequested(id); break
-        case "download": ops.download(id); break
+        case "download": ops.sharing.download(id); break
         case "task": actions.taskRequested(id, flags.body); break
         case "reminder": reminderDialog.ask(id); break
-        case "pin": ops.togglePin(id); break
-        case "cloud": ops.saveToCloud(id); break
-        case "speak": ops.speak(id); break
+        case "pin": ops.operations.togglePin(id); break
+        case "cloud": ops.sharing.saveToCloud(id); break
+        case "speak": ops.reading.speak(id); break
         case "aiExplain": actions.explainRequested(flags.body); break
         case "aiTranslate": actions.translateRequested(flags.body); break
         case "edit": if (ops.allowed(id)) actions.editRequested(id); break
-        case "deleteForMe": ops.deleteForMe(id); break
+        case "deleteForMe": ops.operations.deleteForMe(id); break
         case "recall": recallDialog.ask(id, flags.own); break
         case "report": reportDialog.ask(id); break
-        case "star": ops.toggleStar(id); break
+        case "star": ops.operations.toggleStar(id); break
         case "template": templateDialog.ask(id, flags.body); break
         case "receipts": openReceipts(id); break
-        case "link": ops.copyLink(id); break
-        case "share": ops.share(id); break
+        case "link": ops.sharing.copyLink(id); break
+        case "share": ops.sharing.share(id); break
         case "source": sourceDialog.ask(id); break
         case "selectText": textSheet.ask(id); break
         case "moreReactions": openQuickReactions(id); break
@@ -103,9 +103,15 @@ Item {
         roomId: actions.roomId
         view: actions
         selfChat: actions.selfChat
-        onHiddenForMe: eventId => actions.hiddenForMe(eventId)
-        onCloudRoomRequested: roomId => actions.cloudRoomRequested(roomId)
         onToastRequested: text => VeskaToast.show(actions, text)
+    }
+    Connections {
+        target: ops.operations
+        function onHiddenForMe(eventId) { actions.hiddenForMe(eventId) }
+    }
+    Connections {
+        target: ops.sharing
+        function onCloudRoomRequested(roomId) { actions.cloudRoomRequested(roomId) }
     }
 
     MessageContextMenu {
@@ -178,7 +184,7 @@ Item {
         }
         glyph: "↶"
         confirmText: "Thu hồi"
-        onConfirmed: ops.recall(eventId)
+        onConfirmed: ops.operations.recall(eventId)
     }
     MessageConfirmDialog {
         id: reportDialog
@@ -188,7 +194,7 @@ Item {
         title: "Báo cáo tin nhắn vi phạm"
         text: "Bạn có chắc chắn muốn gửi báo cáo nội dung tin nhắn này tới Quản trị viên?"
         confirmText: "Báo cáo"
-        onConfirmed: ops.report(eventId)
+        onConfirmed: ops.operations.report(eventId)
     }
 
     MessageEventSourceDialog {
@@ -224,6 +230,6 @@ Item {
     MessageReadersSheet {
         id: readersSheet
         controller: ops
-        onClosed: ops.receiptsEventId = ""
+        onClosed: ops.receipts.eventId = ""
     }
 }

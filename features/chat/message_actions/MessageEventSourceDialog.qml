@@ -13,7 +13,7 @@ MessageDialogFrame {
     property var details: ({})
 
     function ask(eventId) {
-        details = controller.eventDetails(eventId)
+        details = controller.reading.eventDetails(eventId)
         if (details.eventId)
             open()
     }
@@ -72,7 +72,7 @@ MessageDialogFrame {
             text: "Sao chép Event ID"
             onClicked: {
                 dialog.close()
-                dialog.controller.copyText(dialog.details.eventId, "Đã sao chép Event ID", false)
+                dialog.controller.reading.copyText(dialog.details.eventId, "Đã sao chép Event ID", false)
             }
         },
         MessageDialogButton { text: "Đóng"; onClicked: dialog.close() }

@@ -15,7 +15,7 @@ MessageDialogFrame {
     property string query
     // Read once at opening.
     property var rooms: []
-    readonly property var shownRooms: dialog.controller.matchingRooms(rooms, query)
+    readonly property var shownRooms: dialog.controller.sharing.matchingRooms(rooms, query)
 
     function ask(id) {
         if (!controller.allowed(id))
@@ -23,7 +23,7 @@ MessageDialogFrame {
         eventId = id
         query = ""
         search.text = ""
-        rooms = controller.forwardRooms()
+        rooms = controller.sharing.forwardRooms()
         open()
         search.forceActiveFocus()
     }
@@ -79,7 +79,7 @@ MessageDialogFrame {
                     highlighted: true
                     onClicked: {
                         dialog.close()
-                        dialog.controller.forward(dialog.eventId, row.modelData.roomId, row.modelData.name)
+                        dialog.controller.sharing.forward(dialog.eventId, row.modelData.roomId, row.modelData.name)
                     }
                 }
             }

@@ -15,8 +15,8 @@ ChatBottomSheet {
     property string preview
     property int countAtOpen: 0
 
-    onAboutToShow: countAtOpen = controller.readers.length
-    title: "Xác nhận đọc (" + controller.readers.length + ")"
+    onAboutToShow: countAtOpen = controller.receipts.readers.length
+    title: "Xác nhận đọc (" + controller.receipts.readers.length + ")"
     subtitle: "Gửi lúc " + sentAt
     height: parent ? parent.height * (countAtOpen < 6 ? 0.5 : 0.65) : 360
 
@@ -48,7 +48,7 @@ ChatBottomSheet {
         }
         Text {
             objectName: "readReceiptsNone"
-            visible: sheet.controller.readers.length === 0
+            visible: sheet.controller.receipts.readers.length === 0
             Layout.fillWidth: true
             Layout.topMargin: 24
             horizontalAlignment: Text.AlignHCenter
@@ -59,7 +59,7 @@ ChatBottomSheet {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            model: sheet.controller.readers
+            model: sheet.controller.receipts.readers
             delegate: ChatItemDelegate {
                 id: reader
                 required property var modelData

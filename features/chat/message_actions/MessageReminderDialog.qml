@@ -19,7 +19,7 @@ MessageDialogFrame {
     function ask(id) {
         eventId = id
         openedAt = new Date()
-        rows = controller.reminderRows()
+        rows = controller.reminders.rows()
         choosingOwn = false
         const later = new Date(openedAt.getTime() + 3600 * 1000)
         dayField.text = Qt.formatDate(openedAt, "dd/MM/yyyy")
@@ -50,7 +50,7 @@ MessageDialogFrame {
             text: modelData.label
             onClicked: {
                 dialog.close()
-                dialog.controller.remindIn(dialog.eventId, modelData.choice)
+                dialog.controller.reminders.remindIn(dialog.eventId, modelData.choice)
             }
         }
     }
@@ -81,7 +81,7 @@ MessageDialogFrame {
             onClicked: {
                 const at = dialog.ownTime()
                 dialog.close()
-                dialog.controller.remindAt(dialog.eventId, at)
+                dialog.controller.reminders.remindAt(dialog.eventId, at)
             }
         },
         MessageDialogButton { objectName: "reminderClose"; text: "Đóng"; onClicked: dialog.close() }

@@ -41,7 +41,7 @@ MessageDialogFrame {
             highlighted: true
             onClicked: {
                 dialog.close()
-                dialog.controller.saveTemplate(dialog.eventId)
+                dialog.controller.reading.saveTemplate(dialog.eventId)
             }
         }
     ]

@@ -13,7 +13,7 @@ ChatBottomSheet {
     property string text
 
     function ask(eventId) {
-        text = controller.selectableText(eventId)
+        text = controller.reading.selectableText(eventId)
         if (text !== "")
             open()
     }
@@ -39,7 +39,7 @@ ChatBottomSheet {
                 text: "Chép tất cả"
                     onClicked: {
                     sheet.close()
-                    sheet.controller.copyText(sheet.text, "Đã sao chép toàn bộ tin nhắn", true)
+                    sheet.controller.reading.copyText(sheet.text, "Đã sao chép toàn bộ tin nhắn", true)
                 }
             }
         }

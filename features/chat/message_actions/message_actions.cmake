@@ -22,6 +22,11 @@ target_sources(tessaly_features_chat PRIVATE
   models/message_pin.cpp models/message_pin.h
   message_actions/quick_template_store.cpp message_actions/quick_template_store.h
   message_actions/message_actions_controller.cpp message_actions/message_actions_controller.h
+  message_actions/message_operations.cpp message_actions/message_operations.h
+  message_actions/message_reading.cpp message_actions/message_reading.h
+  message_actions/message_receipts.cpp message_actions/message_receipts.h
+  message_actions/message_reminders.cpp message_actions/message_reminders.h
+  message_actions/message_sharing.cpp message_actions/message_sharing.h
   message_actions/messenger_snack_bar_host.cpp message_actions/messenger_snack_bar_host.h)
 # The full emoji picker behind the quick reactions' add buttons.
 qt_target_qml_sources(tessaly_features_chat QML_FILES

@@ -180,11 +180,11 @@ TEST_F(MessageActionsDevserverTest, RecallPinAndReportReachTheServerAndAreToldOn
     MessageActionsController actions;
     actions.setRoomId(roomId);
 
-    EXPECT_EQ(tellsAfter(actions, [&] { actions.recall(doomed); }),
+    EXPECT_EQ(tellsAfter(actions, [&] { actions.operations()->recall(doomed); }),
               std::make_pair(QStringLiteral("Đã thu hồi tin nhắn thành công"), false));
-    EXPECT_EQ(tellsAfter(actions, [&] { actions.togglePin(kept); }),
+    EXPECT_EQ(tellsAfter(actions, [&] { actions.operations()->togglePin(kept); }),
               std::make_pair(QStringLiteral("📌 Đã ghim tin nhắn"), false));
-    EXPECT_EQ(tellsAfter(actions, [&] { actions.report(rude); }),
+    EXPECT_EQ(tellsAfter(actions, [&] { actions.operations()->report(rude); }),
               std::make_pair(QStringLiteral("Đã gửi báo cáo cho Quản trị viên"), false));
 
     std::optional<Json> recalled;
@@ -206,16 +206,16 @@ TEST_F(MessageActionsDevserverTest, RecallPinAndReportReachTheServerAndAreToldOn
     EXPECT_EQ(reports[0].value("user_id", ""), session().userId()->toStdString());
 
     // What did not happen is never told as done.
-    EXPECT_EQ(tellsAfter(actions, [&] { actions.recall(doomed + QStringLiteral("x")); }).second, true);
+    EXPECT_EQ(tellsAfter(actions, [&] { actions.operations()->recall(doomed + QStringLiteral("x")); }).second, true);
     const QString strangers = peersRoom(QStringLiteral("Phòng của bạn"));
     const QString theirs = sendFromPeer(strangers, QStringLiteral("Không ghim được"));
     MessageActionsController guest;
     guest.setRoomId(strangers);
-    EXPECT_EQ(tellsAfter(guest, [&] { guest.togglePin(theirs); }),
+    EXPECT_EQ(tellsAfter(guest, [&] { guest.operations()->togglePin(theirs); }),
               std::make_pair(QStringLiteral("Không thể ghim tin nhắn. Vui lòng thử lại."), false));
-    EXPECT_EQ(tellsAfter(actions, [&] { actions.report(QStringLiteral("$missing")); }).second, true);
+    EXPECT_EQ(tellsAfter(actions, [&] { actions.operations()->report(QStringLiteral("$missing")); }).second, true);
     EXPECT_EQ(devserverReports().size(), 1u);
-    EXPECT_EQ(tellsAfter(actions, [&] { actions.recall(QStringLiteral("veska.pending.1")); }).first,
+    EXPECT_EQ(tellsAfter(actions, [&] { actions.operations()->recall(QStringLiteral("veska.pending.1")); }).first,
               QStringLiteral("Tệp đang gửi, hãy đợi gửi xong"));
 }
 
@@ -227,33 +227,33 @@ TEST_F(MessageActionsDevserverTest, StarReminderAndForwardLandInAccountDataAndTh
     MessageActionsController actions;
     actions.setRoomId(roomId);
 
-    EXPECT_EQ(tellsAfter(actions, [&] { actions.toggleStar(eventId); }),
+    EXPECT_EQ(tellsAfter(actions, [&] { actions.operations()->toggleStar(eventId); }),
               std::make_pair(QStringLiteral("⭐ Đã đánh dấu sao tin nhắn"), false));
     const Json stars = accountData("im.veska.starred_messages");
     ASSERT_EQ(stars["messages"].size(), 1u);
     EXPECT_EQ(stars["messages"][0].value("event_id", ""), eventId.toStdString());
 
-    const auto [reminded, failed] = tellsAfter(actions, [&] { actions.remindIn(eventId, int(ReminderChoice::in1Hour)); });
+    const auto [reminded, failed] = tellsAfter(actions, [&] { actions.reminders()->remindIn(eventId, int(ReminderChoice::in1Hour)); });
     EXPECT_TRUE(reminded.startsWith(QStringLiteral("⏰ Đã đặt nhắc hẹn tin nhắn lúc "))) << reminded.toStdString();
     EXPECT_FALSE(failed);
     const Json reminders = accountData("im.veska.personal_reminders");
     ASSERT_EQ(reminders["reminders"].size(), 1u);
     EXPECT_TRUE(QString::fromStdString(reminders["reminders"][0].value("id", "")).startsWith(QStringLiteral("rem_") + eventId));
-    EXPECT_EQ(tellsAfter(actions, [&] { actions.remindAt(eventId, QDateTime::currentDateTime().addSecs(-60)); }).first,
+    EXPECT_EQ(tellsAfter(actions, [&] { actions.reminders()->remindAt(eventId, QDateTime::currentDateTime().addSecs(-60)); }).first,
               QStringLiteral("Vui lòng chọn thời điểm trong tương lai."));
 
     // The copy names the sender as known when it is made; a profile synced later may rename them.
     const QString forwardedFrom = rooms().getMessageById(roomId, eventId)->senderName;
-    EXPECT_EQ(tellsAfter(actions, [&] { actions.forward(eventId, target, QStringLiteral("Phòng đích")); }),
+    EXPECT_EQ(tellsAfter(actions, [&] { actions.sharing()->forward(eventId, target, QStringLiteral("Phòng đích")); }),
               std::make_pair(QStringLiteral("Đã chuyển tiếp tới Phòng đích"), false));
-    EXPECT_EQ(tellsAfter(actions, [&] { actions.forward(QStringLiteral("$missing"), target, QStringLiteral("Phòng đích")); }),
+    EXPECT_EQ(tellsAfter(actions, [&] { actions.sharing()->forward(QStringLiteral("$missing"), target, QStringLiteral("Phòng đích")); }),
               std::make_pair(QStringLiteral("Không thể chuyển tiếp tin nhắn"), false));
     EXPECT_TRUE(tessaly::testing::nioPeerSucceeded(
         nio({"expect", target, QStringLiteral("📌 [Chuyển tiếp từ ") + forwardedFrom
                                    + QStringLiteral("]:\nHạn nộp báo cáo thứ Sáu"),
              ownId()})));
 
-    EXPECT_EQ(tellsAfter(actions, [&] { actions.toggleStar(eventId); }),
+    EXPECT_EQ(tellsAfter(actions, [&] { actions.operations()->toggleStar(eventId); }),
               std::make_pair(QStringLiteral("☆ Đã bỏ đánh dấu sao tin nhắn"), false));
     EXPECT_TRUE(accountData("im.veska.starred_messages")["messages"].empty());
 }
@@ -268,7 +268,7 @@ TEST_F(MessageActionsDevserverTest, AMessageDeletedForMeStaysHiddenAfterARestart
     screen->componentComplete();
     MessageActionsController actions;
     actions.setRoomId(roomId);
-    QObject::connect(&actions, &MessageActionsController::hiddenForMe, screen.get(), &ChatDetailController::hideForMe);
+    QObject::connect(actions.operations(), &MessageOperations::hiddenForMe, screen.get(), &ChatDetailController::hideForMe);
     auto shows = [](ChatDetailController& controller, const QString& eventId) {
         TimelineListModel* model = controller.timeline();
         for (int row = 0; row < model->rowCount(); ++row)
@@ -278,7 +278,7 @@ TEST_F(MessageActionsDevserverTest, AMessageDeletedForMeStaysHiddenAfterARestart
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return shows(*screen, hidden) && shows(*screen, other); }, 20000));
 
-    EXPECT_EQ(tellsAfter(actions, [&] { actions.deleteForMe(hidden); }).first,
+    EXPECT_EQ(tellsAfter(actions, [&] { actions.operations()->deleteForMe(hidden); }).first,
               QStringLiteral("Đã xóa tin nhắn trên thiết bị này (người khác vẫn thấy)"));
     EXPECT_FALSE(shows(*screen, hidden)) << "gone at once";
     EXPECT_TRUE(shows(*screen, other));
@@ -430,7 +430,7 @@ TEST_F(MessageActionsDevserverTest, TheDialogsShowTheMessageForwardRemindAndFoll
     EXPECT_TRUE(shown(item(QStringLiteral("readReceiptsNone"))));
     EXPECT_EQ(item(QStringLiteral("readReceiptsSheetTitle"))->property("text").toString(), QStringLiteral("Xác nhận đọc (0)"));
     ASSERT_TRUE(tessaly::testing::nioPeerSucceeded(nio({"read", roomId})));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ops().readers().size() == 1; }, 20000)) << "a receipt while the sheet is open";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ops().receipts()->readers().size() == 1; }, 20000)) << "a receipt while the sheet is open";
     settle();
     EXPECT_EQ(item(QStringLiteral("readReceiptsSheetTitle"))->property("text").toString(), QStringLiteral("Xác nhận đọc (1)"));
     EXPECT_TRUE(shown(item(QStringLiteral("readReceiptRow_0"))));
@@ -443,7 +443,7 @@ TEST_F(MessageActionsDevserverTest, ReadingAloudUsesTheSystemEngineAndTellsWhenT
     MessageActionsController actions;
     actions.setRoomId(roomId);
 
-    EXPECT_EQ(tellsAfter(actions, [&] { actions.speak(eventId); }).first,
+    EXPECT_EQ(tellsAfter(actions, [&] { actions.reading()->speak(eventId); }).first,
               QStringLiteral("Thiết bị chưa có dịch vụ đọc văn bản. Hãy cài \"Dịch vụ chuyển văn bản thành giọng nói\" "
                              "trong Cài đặt hệ thống."));
 
@@ -452,10 +452,10 @@ TEST_F(MessageActionsDevserverTest, ReadingAloudUsesTheSystemEngineAndTellsWhenT
         GTEST_SKIP() << "no speech engine installed (qt6-speech-flite-plugin)";
     MessageActionsController::setInputs({.speech = engine.get()});
     speechStarted_ = true;
-    const QString spoken = tellsAfter(actions, [&] { actions.speak(eventId); }).first;
+    const QString spoken = tellsAfter(actions, [&] { actions.reading()->speak(eventId); }).first;
     EXPECT_EQ(spoken, QStringLiteral("🔊 Đang đọc (thiết bị chưa có giọng tiếng Việt): \"Xin chào mọi người\""))
         << "the engine has no Vietnamese voice";
-    actions.stopSpeaking();
+    actions.reading()->stopSpeaking();
 }
 
 } // namespace

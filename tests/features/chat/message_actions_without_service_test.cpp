@@ -18,11 +18,11 @@ TEST(MessageActionsWithoutServiceTest, EachActionSaysItDidNotHappen)
         const char* told;
         bool error;
     } cases[] = {
-        {"recall", [](MessageActionsController& c) { c.recall(QStringLiteral("$e")); },
+        {"recall", [](MessageActionsController& c) { c.operations()->recall(QStringLiteral("$e")); },
          "Lỗi thu hồi tin nhắn: chưa đăng nhập", true},
-        {"report", [](MessageActionsController& c) { c.report(QStringLiteral("$e")); },
+        {"report", [](MessageActionsController& c) { c.operations()->report(QStringLiteral("$e")); },
          "Không gửi được báo cáo: chưa đăng nhập", true},
-        {"forward", [](MessageActionsController& c) { c.forward(QStringLiteral("$e"), QStringLiteral("!t"), QStringLiteral("Đích")); },
+        {"forward", [](MessageActionsController& c) { c.sharing()->forward(QStringLiteral("$e"), QStringLiteral("!t"), QStringLiteral("Đích")); },
          "Không thể chuyển tiếp tin nhắn", false},
     };
     for (const auto& c : cases) {
