@@ -39,6 +39,7 @@ using namespace std::chrono_literals;
 using tessaly::core::MatrixRoomService;
 using tessaly::core::MatrixService;
 using tessaly::features::chat::ChatDetailController;
+using tessaly::features::chat::TimelineScroll;
 
 constexpr const char* kRoomName = "Lịch sử đo thử";
 constexpr int kPreparePage = 500;
@@ -100,9 +101,9 @@ QCoro::Task<bool> pageThroughHistory(MatrixRoomService& rooms, ChatDetailControl
         // Coming near the oldest end asks for the page; asked again, it is not asked twice.
         QMetaObject::invokeMethod(&list, "positionViewAtEnd");
         // A page from the store is shown before the call returns; nothing can end a wait armed after it.
-        chat.loadOlderMessages();
-        while (chat.isLoadingOlder()) {
-            auto loaded = qCoro(&chat, &ChatDetailController::loadingOlderChanged, 60s);
+        chat.scroll()->loadOlderMessages();
+        while (chat.scroll()->isLoadingOlder()) {
+            auto loaded = qCoro(chat.scroll(), &TimelineScroll::loadingOlderChanged, 60s);
             const auto changed = co_await std::move(loaded);
             if (!changed)
                 co_return false;

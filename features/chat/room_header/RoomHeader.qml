@@ -6,8 +6,9 @@ import Tessaly.Widgets
 import Tessaly.Chat
 
 // The band at the top of the room screen: back, the conversation with its
-// status, and the buttons out of the timeline. Embedded in the desktop
-// frame it carries the pane buttons; alone it has the menu instead.
+// status, and the buttons out of the timeline, which lead where the screen
+// controller's routes say. Embedded in the desktop frame it carries the pane
+// buttons; alone it has the menu instead.
 Rectangle {
     id: root
     objectName: "chatHeader"
@@ -17,15 +18,13 @@ Rectangle {
     readonly property string roomId: screen ? screen.roomId : ""
     readonly property bool embedded: screen ? screen.isEmbedded : false
     readonly property string chatName: screen && screen.controller ? screen.controller.chatName : ""
+    // The screen's RoomRoutes: the frame's panes, the room archive, the thread list.
+    readonly property RoomRoutes routes: screen && screen.controller ? screen.controller.routes : noRoutes
     // RoomHeaderController and RoomCallsController, or a test's stand-ins.
     property var header: ownHeader
     property var calls: ownCalls
     readonly property var unavailableDialog: unavailable
-    // The room archive, opened on one of its tabs.
-    readonly property var archiveDialog: archive
 
-    function hasAction(name) { return !!screen && typeof screen[name] === "function" }
-    function runAction(name) { if (hasAction(name)) screen[name]() }
     function notify(text) { SnackBar.show(root.screen ? root.screen : root, text, 4000) }
     function openProfile() {
         unavailable.present("UserProfileModal", {userId: header.calleeUserId, displayName: chatName,
@@ -33,9 +32,7 @@ Rectangle {
     }
     function openConversation() {
         if (header.isGroup) {
-            if (embedded && hasAction("openRoomInfoAction"))
-                runAction("openRoomInfoAction")
-            else
+            if (!routes.openPane("roomInfo"))
                 infoSheet.openSheet()
         } else if (header.calleeUserId !== "") {
             openProfile()
@@ -51,7 +48,7 @@ Rectangle {
         if (userId !== "")
             AppRouter.push("/user/" + encodeURIComponent(userId))
     }
-    function openTasks() { archive.show(4) }
+    function openTasks() { routes.openArchive(4) }
     function showCallHistory() { historySheet.open() }
     function pressCall(video) { header.pressCall(video) }
     // A call card's call back: confirmed first, then the call of that kind.
@@ -65,23 +62,13 @@ Rectangle {
     implicitHeight: 60
     color: Theme.appBarBackground
 
-    MediaGalleryDialog {
-        id: archive
-        roomId: root.roomId
-        feedbackContext: root.screen ? root.screen : root
-        onMediaViewerRequested: eventId => { if (root.hasAction("openMediaViewer")) root.screen.openMediaViewer(eventId) }
-        onCreatePollRequested: {
-            if (root.screen && typeof root.screen.openPollDialog === "function")
-                root.screen.openPollDialog()
-            else
-                unavailable.present("CreatePollDialog", {roomId: root.roomId})
-        }
-        onCreateTaskRequested: {
-            if (root.screen && typeof root.screen.openTaskDialog === "function")
-                root.screen.openTaskDialog("")
-            else
-                unavailable.present("CreateTaskDialog", {roomId: root.roomId})
-        }
+    // Without a screen nothing is framed and nothing answers the routes.
+    RoomRoutes {
+        id: noRoutes
+    }
+    Connections {
+        target: root.routes
+        function onCallBackRequested(video) { root.askCallBack(video) }
     }
     RoomHeaderController {
         id: ownHeader
@@ -240,36 +227,36 @@ Rectangle {
         RoomHeaderButton {
             objectName: "headerPinned"
             visible: root.embedded
-            enabled: root.hasAction("openPinnedAction")
+            enabled: root.routes.framed
             iconName: "push_pin"
             tip: "Tin nhắn đã ghim"
-            onActivated: root.runAction("openPinnedAction")
+            onActivated: root.routes.openPane("pinned")
         }
         RoomHeaderButton {
             objectName: "headerThreads"
             visible: root.embedded
-            enabled: root.hasAction("openThreadsAction")
+            enabled: root.routes.framed
             iconName: "forum"
             badge: root.header.unreadThreadCount
             tip: root.header.unreadThreadCount > 0 ? "Luồng trò chuyện (" + root.header.unreadThreadCount + " mới)"
                                                    : "Luồng trò chuyện (Threads)"
-            onActivated: root.runAction("openThreadsAction")
+            onActivated: root.routes.openPane("threads")
         }
         RoomHeaderButton {
             objectName: "headerSearch"
             visible: root.embedded
-            enabled: root.hasAction("openSearchAction")
+            enabled: root.routes.framed
             iconName: "search"
             tip: "Tìm kiếm trong phòng"
-            onActivated: root.runAction("openSearchAction")
+            onActivated: root.routes.openPane("search")
         }
         RoomHeaderButton {
             objectName: "headerRoomInfo"
             visible: root.embedded
-            enabled: root.hasAction("openRoomInfoAction")
+            enabled: root.routes.framed
             iconName: "info_outline"
             tip: "Thông tin phòng & Thành viên"
-            onActivated: root.runAction("openRoomInfoAction")
+            onActivated: root.routes.openPane("roomInfo")
         }
         RoomHeaderButton {
             objectName: "headerMenu"

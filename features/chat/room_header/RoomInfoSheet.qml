@@ -28,23 +28,14 @@ Popup {
         close()
         action()
     }
-    function openThreads(filterUnread) {
-        if (screen && typeof screen.openThreadList === "function")
-            screen.openThreadList(filterUnread ? "unread" : "all")
-        else
-            host.unavailableDialog.present("ThreadListScreen", {roomId: host.roomId, initialFilter: filterUnread ? "unread" : "all"})
-    }
-    function openArchive(tab) { host.archiveDialog.show(tab) }
+    function openThreads(filterUnread) { host.routes.openThreadList(filterUnread ? "unread" : "all") }
+    function openArchive(tab) { host.routes.openArchive(tab) }
     function openSearch() {
-        if (host.embedded)
-            host.runAction("openSearchAction")
-        else
+        if (!host.routes.openPane("search"))
             roomSearch.show()
     }
     function openPinned() {
-        if (host.embedded)
-            host.runAction("openPinnedAction")
-        else
+        if (!host.routes.openPane("pinned"))
             AppRouter.push(AppRouter.roomPath(host.roomId) + "/pinned")
     }
     function addMember() {

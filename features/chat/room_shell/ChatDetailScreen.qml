@@ -7,21 +7,14 @@ import Tessaly.Chat
 // The room screen: header, the locating row, the invitation banner, the
 // personal cloud's filter chips, the timeline, the typing row and the
 // composer footer, with the thread notice and the jump-to-newest chip over
-// them. The desktop frame embeds it with its actions; elsewhere it stands
-// alone and the actions stay null.
+// them, and the room archive. The desktop frame embeds it and serves its
+// panes through controller.routes; elsewhere it stands alone.
 FocusScope {
     id: screen
     objectName: "chatDetailScreen"
 
     property string roomId
     property bool isEmbedded: false
-    // The frame's actions; a null one is never called.
-    property var openThreadsAction: null
-    property var openThreadAction: null
-    property var openRoomInfoAction: null
-    property var openPinnedAction: null
-    property var openSearchAction: null
-    property var closeRoomAction: null
     // Each slot's item is given this screen as `screen`.
     property Component header: defaultHeader
     property Component footer: defaultFooter
@@ -29,13 +22,12 @@ FocusScope {
 
     readonly property ChatDetailController controller: chat
     // Null when there is none, so a plain truth test answers.
-    readonly property var replyingTo: chat.replyingTo.eventId ? chat.replyingTo : null
-    readonly property var editingMessage: chat.editingMessage.eventId ? chat.editingMessage : null
-    // The composer's text, kept in the room's draft; the composer edits
+    readonly property var replyingTo: chat.composer.replyingTo.eventId ? chat.composer.replyingTo : null
+    readonly property var editingMessage: chat.composer.editingMessage.eventId ? chat.composer.editingMessage : null
+    // The composer's text is kept in the room's draft; the composer edits
     // it through composerTextSource.
-    property alias composerText: chat.composerText
-    readonly property QtObject composerTextSource: chat.composerTextSource
-    readonly property QtObject draftSession: chat.draftSession
+    readonly property QtObject composerTextSource: chat.composer.textSource
+    readonly property QtObject draftSession: chat.composer.draftSession
     readonly property Item composer: footerSlot.item
     // The slot items' own `screen` would shadow the id inside their bindings.
     readonly property Item hostScreen: screen
@@ -52,19 +44,19 @@ FocusScope {
     // A message or its event id starts the target; null ends it (sent, or its bar closed).
     function setReplyingTo(message) {
         if (!message)
-            chat.clearReplyingTo()
+            chat.composer.clearReplyingTo()
         else
-            chat.setReplyingTo(typeof message === "string" ? message : message.eventId)
+            chat.composer.setReplyingTo(typeof message === "string" ? message : message.eventId)
     }
     function setEditing(message) {
         if (!message)
-            chat.clearEditing()
+            chat.composer.clearEditing()
         else
-            chat.setEditing(typeof message === "string" ? message : message.eventId)
+            chat.composer.setEditing(typeof message === "string" ? message : message.eventId)
     }
-    function clearReplyEdit() { chat.clearReplyEdit() }
+    function clearReplyEdit() { chat.composer.clearReplyEdit() }
     function scrollToBottom() { timeline.scrollToNewest() }
-    function jumpToEvent(eventId, searchQuery) { chat.jumpToEvent(eventId, searchQuery || "") }
+    function jumpToEvent(eventId, searchQuery) { chat.jumps.jumpToEvent(eventId, searchQuery || "") }
     // Adds the user's reaction with that key, or takes it back.
     function addReaction(eventId, key) {
         if (chat.messageActionAllowed(eventId))
@@ -82,10 +74,6 @@ FocusScope {
     }
     onMessageOptionsRequested: eventId => screen.openMessageSheet(eventId)
     onReadReceiptsRequested: eventId => screen.openMessageReceipts(eventId)
-    function call(action, argument) {
-        if (typeof action === "function")
-            action(argument)
-    }
     function openAiTools() { attachMenu.aiTools.openToolsSheet() }
     // A thread over the whole window, at a reply to show when given.
     function openThreadView(rootId, targetEventId, searchQuery) {
@@ -96,11 +84,8 @@ FocusScope {
     function openThreadList(filter) {
         threadList.createObject(screen, {roomId: screen.roomId, initialFilter: filter}).open()
     }
-    // The room's archive is the header's, which its own buttons open too.
-    function openArchive(tab) {
-        if (headerSlot.item && headerSlot.item.archiveDialog)
-            headerSlot.item.archiveDialog.show(tab)
-    }
+    // The room's archive on one of its tabs, for the composer's entry and the header's buttons.
+    function openArchive(tab) { archive.show(tab) }
     function openPollDialog() { pollDialog.createObject(screen, {roomId: screen.roomId, host: screen}).open() }
     // The task dialog, with the chat message it is made from, if any.
     function openTaskDialog(text) {
@@ -108,9 +93,7 @@ FocusScope {
     }
     // The frame closes the room, or the room list shows.
     function closeRoom() {
-        if (screen.isEmbedded)
-            screen.call(screen.closeRoomAction)
-        else
+        if (!chat.routes.close())
             AppRouter.go("/chat")
     }
     function focusComposer() {
@@ -149,22 +132,38 @@ FocusScope {
         embedded: screen.isEmbedded
         languageCode: L10n.languageCode
         onFeedback: (text, durationMs, error) => SnackBar.show(screen, text, durationMs)
-        onScrollToNewestRequested: animated => timeline.scrollToNewest()
-        onPositionRequested: (row, eventId) => chat.jumpPositioned(eventId, timeline.showRow(row))
-        onComposerFocusRequested: screen.composerFocusRequested()
         onAnchorCaptureRequested: timeline.captureAnchor()
         onAnchorRestoreRequested: timeline.restoreAnchor()
-        onThreadRequested: (rootId, rootLoaded, focusEventId) => {
-            if (screen.isEmbedded) {
-                if (typeof screen.openThreadAction === "function")
-                    screen.openThreadAction(rootId)
-                else if (rootLoaded)
-                    screen.call(screen.openThreadsAction)
-            } else {
-                screen.openThreadView(rootId, focusEventId, chat.flashSearchQuery)
-            }
+    }
+    Connections {
+        target: chat.scroll
+        function onToNewestRequested(animated) { timeline.scrollToNewest() }
+    }
+    Connections {
+        target: chat.jumps
+        function onPositionRequested(row, eventId) { chat.jumps.jumpPositioned(eventId, timeline.showRow(row)) }
+    }
+    Connections {
+        target: chat.composer
+        function onFocusRequested() { screen.composerFocusRequested() }
+    }
+    Connections {
+        target: chat.threads
+        function onThreadRequested(rootId, rootLoaded, focusEventId) {
+            chat.routes.openThread(rootId, focusEventId, chat.jumps.flashSearchQuery)
         }
-        onRoomClosed: screen.closeRoom()
+    }
+    Connections {
+        target: chat.invitation
+        function onRoomClosed() { screen.closeRoom() }
+    }
+    Connections {
+        target: chat.routes
+        function onThreadViewRequested(rootId, focusEventId, searchQuery) {
+            screen.openThreadView(rootId, focusEventId, searchQuery)
+        }
+        function onArchiveRequested(tab) { screen.openArchive(tab) }
+        function onThreadListRequested(filter) { screen.openThreadList(filter) }
     }
 
     ChatBubbleActions {
@@ -180,8 +179,8 @@ FocusScope {
         onFocusComposerRequested: screen.focusComposer()
         onUploadFileRequested: attachMenu.controller.pickFiles()
         onVoiceMessageRequested: attachMenu.controller.recordVoice()
-        onEditLastMessageRequested: chat.editMyLastMessage()
-        onSearchRequested: screen.call(screen.openSearchAction)
+        onEditLastMessageRequested: chat.composer.editMyLastMessage()
+        onSearchRequested: chat.routes.openPane("search")
         onScreenCaptureRequested: attachMenu.openScreenCapture()
     }
 
@@ -211,16 +210,14 @@ FocusScope {
             roomId: screen.roomId
             onJumpRequested: eventId => screen.jumpToEvent(eventId)
             onListRequested: {
-                if (typeof screen.openPinnedAction === "function")
-                    screen.openPinnedAction()
-                else
+                if (!chat.routes.openPane("pinned"))
                     AppRouter.push(AppRouter.roomPath(screen.roomId) + "/pinned")
             }
         }
         Row {
             objectName: "locatingRow"
             anchors.horizontalCenter: parent.horizontalCenter
-            visible: chat.isLocatingMessage
+            visible: chat.jumps.isLocatingMessage
             height: visible ? 32 : 0
             spacing: 8
             BusyIndicator {
@@ -238,7 +235,7 @@ FocusScope {
         }
         Item {
             width: parent.width
-            visible: chat.isInvite
+            visible: chat.invitation.isInvite
             height: visible ? banner.implicitHeight + 16 : 0
             StrangerSafetyBanner {
                 id: banner
@@ -246,8 +243,8 @@ FocusScope {
                 y: 8
                 width: parent.width - 24
                 isGroup: chat.isGroup
-                texts: chat.bannerTexts
-                onAcceptRequested: chat.acceptInvite()
+                texts: chat.invitation.bannerTexts
+                onAcceptRequested: chat.invitation.accept()
                 onDeclineRequested: declineDialog.ask()
             }
         }
@@ -265,18 +262,18 @@ FocusScope {
             model: chat.timeline
             listState: chat.listState
             errorText: chat.errorText
-            loadingOlder: chat.isLoadingOlder
+            loadingOlder: chat.scroll.isLoadingOlder
             compact: chat.appearance.compact === true
-            flashEventId: chat.flashEventId
+            flashEventId: chat.jumps.flashEventId
             selectedEventId: screen.selectedEventId
-            restoreOffset: chat.restoreOffset
-            onRestoreDone: chat.scrollRestored()
-            onLoadOlderRequested: chat.loadOlderMessages()
+            restoreOffset: chat.scroll.restoreOffset
+            onRestoreDone: chat.scroll.scrollRestored()
+            onLoadOlderRequested: chat.scroll.loadOlderMessages()
             onRetryRequested: chat.retry()
-            onScrolled: (offset, maxOffset) => chat.viewScrolled(offset, maxOffset)
+            onScrolled: (offset, maxOffset) => chat.scroll.viewScrolled(offset, maxOffset)
             isGroup: chat.isGroup
             roomId: screen.roomId
-            flashQuery: chat.flashSearchQuery
+            flashQuery: chat.jumps.flashSearchQuery
             quickReactionsEnabled: chat.appearance.showQuickReactions !== false
             onReplyRequested: eventId => {
                 screen.selectedEventId = ""
@@ -300,17 +297,14 @@ FocusScope {
             onLinkRequested: link => bubbleActions.openLink(link)
             onMediaViewerRequested: eventId => screen.openMediaViewer(eventId)
             onRetrySendRequested: eventId => bubbleActions.retrySend(eventId)
-            onCallBackRequested: video => {
-                if (headerSlot.item && typeof headerSlot.item.askCallBack === "function")
-                    headerSlot.item.askCallBack(video)
-            }
+            onCallBackRequested: video => chat.routes.callBack(video)
             onProfileRequested: (userId, name, avatar) => unavailable.present("UserProfileModal", {userId: userId, displayName: name, avatarUrl: avatar, roomId: screen.roomId})
             onCreateTaskRequested: text => screen.openTaskDialog(text)
-            onRepliedTapped: eventId => chat.jumpToEvent(eventId, "")
-            onThreadRequested: eventId => chat.openThread(eventId)
+            onRepliedTapped: eventId => chat.jumps.jumpToEvent(eventId, "")
+            onThreadRequested: eventId => chat.threads.open(eventId)
             onMessageTapped: eventId => screen.selectedEventId = screen.selectedEventId === eventId ? "" : eventId
-            onRetryUploadRequested: key => chat.retryPendingUpload(key)
-            onCancelUploadRequested: key => chat.cancelPendingUpload(key)
+            onRetryUploadRequested: key => chat.uploads.retry(key)
+            onCancelUploadRequested: key => chat.uploads.cancel(key)
         }
         Loader {
             id: typingSlot
@@ -334,7 +328,7 @@ FocusScope {
     DropArea {
         objectName: "chatDropArea"
         anchors.fill: parent
-        enabled: !chat.isInvite
+        enabled: !chat.invitation.isInvite
         onDropped: drop => {
             if (drop.hasUrls && attachMenu.handleDroppedUrls(drop.urls))
                 drop.acceptProposedAction()
@@ -344,18 +338,18 @@ FocusScope {
     ThreadReplyPill {
         x: 16
         width: parent.width - 32
-        y: parent.height - height - (chat.isAwayFromLatest ? 150 : 95)
-        visible: chat.threadNoticeLabel !== ""
-        label: chat.threadNoticeLabel
-        onOpenRequested: chat.openThreadNotice()
-        onDismissRequested: chat.dismissThreadNotice()
+        y: parent.height - height - (chat.scroll.isAwayFromLatest ? 150 : 95)
+        visible: chat.threads.noticeLabel !== ""
+        label: chat.threads.noticeLabel
+        onOpenRequested: chat.threads.openNotice()
+        onDismissRequested: chat.threads.dismissNotice()
     }
     JumpToNewestChip {
         x: parent.width - width - 20
         y: parent.height - height - 95
-        visible: chat.isAwayFromLatest
-        text: chat.jumpChipText
-        onActivated: chat.jumpToNewest()
+        visible: chat.scroll.isAwayFromLatest
+        text: chat.scroll.jumpChipText
+        onActivated: chat.scroll.jumpToNewest()
     }
 
     Component {
@@ -381,10 +375,10 @@ FocusScope {
         id: attachMenu
         anchors.fill: parent
         roomId: screen.roomId
-        composerText: screen.composerText
+        composerText: chat.composer.text
         textSending: screen.composer ? screen.composer.controller.isSending : false
         roomEncrypted: chat.isEncrypted
-        onComposerTextRequested: text => screen.composerText = text
+        onComposerTextRequested: text => chat.composer.text = text
         onScrollToBottomRequested: screen.scrollToBottom()
         onPollRequested: screen.openPollDialog()
         onTaskRequested: screen.openTaskDialog("")
@@ -405,7 +399,7 @@ FocusScope {
         languageCode: L10n.languageCode
         onReplyRequested: eventId => screen.setReplyingTo(eventId)
         onEditRequested: eventId => screen.setEditing(eventId)
-        onThreadRequested: eventId => chat.openThread(eventId)
+        onThreadRequested: eventId => chat.threads.open(eventId)
         onTaskRequested: (eventId, body) => screen.openTaskDialog(body)
         onHiddenForMe: eventId => chat.hideForMe(eventId)
         onReactionRequested: (eventId, key) => screen.addReaction(eventId, key)
@@ -419,12 +413,12 @@ FocusScope {
     ChatSendContactSheet {
         id: contactSheet
         roomId: screen.roomId
-        composerText: screen.composerText
+        composerText: chat.composer.text
         onSendTextRequested: text => {
             if (screen.composer)
                 screen.composer.controller.sendStandaloneText(text)
         }
-        onComposerTextRequested: text => screen.composerText = text
+        onComposerTextRequested: text => chat.composer.text = text
     }
 
     Component {
@@ -437,7 +431,7 @@ FocusScope {
         objectName: "declineInviteDialog"
         property int sessionAtOpen: 0
         function ask() {
-            sessionAtOpen = chat.sessionGeneration()
+            sessionAtOpen = chat.invitation.sessionGeneration()
             open()
         }
         parent: Overlay.overlay
@@ -452,7 +446,7 @@ FocusScope {
                 objectName: "declineInviteTitle"
                 width: declineDialog.availableWidth
                 wrapMode: Text.WordWrap
-                text: chat.bannerTexts.confirmTitle || ""
+                text: chat.invitation.bannerTexts.confirmTitle || ""
                 textFormat: Text.PlainText
                 color: Theme.textPrimary
                 font: Theme.titleMedium
@@ -461,7 +455,7 @@ FocusScope {
                 objectName: "declineInviteText"
                 width: declineDialog.availableWidth
                 wrapMode: Text.WordWrap
-                text: chat.bannerTexts.confirmText || ""
+                text: chat.invitation.bannerTexts.confirmText || ""
                 textFormat: Text.PlainText
                 color: Theme.textSecondary
                 font: Theme.bodyMedium
@@ -477,11 +471,11 @@ FocusScope {
                 }
                 Button {
                     objectName: "declineConfirm"
-                    text: chat.bannerTexts.confirmButton || ""
+                    text: chat.invitation.bannerTexts.confirmButton || ""
                     palette.buttonText: Theme.error
                     onClicked: {
                         declineDialog.close()
-                        chat.declineInvite(declineDialog.sessionAtOpen)
+                        chat.invitation.decline(declineDialog.sessionAtOpen)
                     }
                 }
             }
@@ -519,6 +513,14 @@ FocusScope {
         RoomMediaViewer { onClosed: destroy() }
     }
 
+    MediaGalleryDialog {
+        id: archive
+        roomId: screen.roomId
+        feedbackContext: screen
+        onMediaViewerRequested: eventId => screen.openMediaViewer(eventId)
+        onCreatePollRequested: screen.openPollDialog()
+        onCreateTaskRequested: screen.openTaskDialog("")
+    }
     ScreenUnavailableDialog {
         id: unavailable
     }

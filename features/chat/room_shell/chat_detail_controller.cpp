@@ -2,7 +2,6 @@
 
 #include "core/l10n/app_localizations.h"
 #include "core/matrix/matrix_service.h"
-#include "core/media/media_upload_queue.h"
 #include "core/notifications/in_app_notification_service.h"
 #include "core/providers/appearance_settings_provider.h"
 #include "core/providers/chat_preferences_provider.h"
@@ -11,21 +10,15 @@
 #include "core/rooms/people/direct_peer_profile_repository.h"
 #include "core/rooms/timeline/timeline_visibility.h"
 #include "core/utils/display_name_sanitizer.h"
-#include "features/chat/models/bind_composer_draft.h"
 #include "features/chat/models/hidden_message_store.h"
-#include "features/chat/models/message_history_locator.h"
-#include "features/chat/room_shell/chat_room_shortcuts.h"
 #include "features/chat/room_shell/room_timeline_visibility.h"
 #include "features/chat/room_shell/timeline_list_rows.h"
-#include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"
-#include "platform/plugins/process_memory.h"
 #include "platform/state/view_providers.h"
 
-#include <QCoroTimer>
 #include <QDebug>
+#include <QPointer>
 #include <algorithm>
-#include <chrono>
 
 namespace tessaly::features::chat {
 namespace {
@@ -33,26 +26,7 @@ namespace {
 using core::PendingMediaMessage;
 using core::TimelineMessage;
 
-const QString kNotFound = QStringLiteral("Không tìm thấy tin nhắn trong lịch sử đã tải");
 constexpr int kFeedbackMs = 4000;
-constexpr int kMemoryReleaseMs = 300;
-constexpr int kOlderLoadWaitSteps = 100;
-constexpr std::chrono::milliseconds kOlderLoadWaitStep{50};
-constexpr int kPageArrivalSteps = 20;
-
-QVariantMap messageMap(const std::optional<TimelineMessage>& message)
-{
-    if (!message)
-        return {};
-    return {{QStringLiteral("eventId"), message->eventId},
-            {QStringLiteral("senderId"), message->senderId},
-            {QStringLiteral("senderName"), message->senderName},
-            {QStringLiteral("body"), stripReplyFallbackAndHtml(message->body)},
-            {QStringLiteral("isMe"), message->isMe},
-            {QStringLiteral("isMedia"), isMediaMessage(*message)},
-            {QStringLiteral("isVideo"), message->type == core::MessageType::video},
-            {QStringLiteral("fileName"), message->filename.value_or(QString())}};
-}
 
 QVariant colourOrNone(const std::optional<QColor>& colour)
 {
@@ -66,24 +40,11 @@ ChatDetailController::ChatDetailController(QObject* parent) : ChatDetailControll
 ChatDetailController::ChatDetailController(platform::ProviderContainer& providers, QObject* parent)
     : QObject(parent), providers_(providers), l10n_(core::lookupL10n(QStringLiteral("vi")))
 {
-    connect(&composer_, &TextEditingController::changed, this, &ChatDetailController::composerTextChanged);
-    threadNoticeTimer_.setSingleShot(true);
-    threadNoticeTimer_.setInterval(kThreadNoticeMs);
-    connect(&threadNoticeTimer_, &QTimer::timeout, this, &ChatDetailController::dismissThreadNotice);
-    flashTimer_.setSingleShot(true);
-    flashTimer_.setInterval(kFlashMs);
-    connect(&flashTimer_, &QTimer::timeout, this, &ChatDetailController::clearFlash);
-    // Paging makes and drops rows by the hundred; what they held goes back to
-    // the system once a reader stops paging.
-    memoryRelease_.setSingleShot(true);
-    memoryRelease_.setInterval(kMemoryReleaseMs);
-    connect(&memoryRelease_, &QTimer::timeout, this, [] { plugins::releaseFreedMemory(); });
+    connect(&uploads_, &PendingUploadRows::changed, this, &ChatDetailController::rebuildRows);
 }
 
 ChatDetailController::~ChatDetailController()
 {
-    if (draft_)
-        draft_->dispose();
     if (!completed_ || roomId_.isEmpty())
         return;
     opening_.close();
@@ -93,35 +54,7 @@ ChatDetailController::~ChatDetailController()
         service->clearActiveRoomId(roomId_);
         service->trimTimelinesLru();
     }
-    saveScrollOffset(roomId_);
-}
-
-QHash<QString, double>& ChatDetailController::savedScrollOffsets()
-{
-    static QHash<QString, double> offsets;
-    return offsets;
-}
-
-void ChatDetailController::saveScrollOffset(const QString& roomId)
-{
-    if (offsetReported_)
-        savedScrollOffsets().insert(roomId, lastOffset_ > kSavedOffsetMin ? lastOffset_ : -1);
-}
-
-void ChatDetailController::takeSavedOffset()
-{
-    lastOffset_ = 0;
-    offsetReported_ = false;
-    restoreOffset_ = savedScrollOffsets().value(roomId_, -1);
-    Q_EMIT restoreOffsetChanged();
-}
-
-void ChatDetailController::scrollRestored()
-{
-    if (restoreOffset_ < 0)
-        return;
-    restoreOffset_ = -1;
-    Q_EMIT restoreOffsetChanged();
+    scroll_.saveOffset(roomId_);
 }
 
 core::MatrixRoomService* ChatDetailController::rooms() const
@@ -156,9 +89,9 @@ void ChatDetailController::start()
     if (core::MatrixRoomService* service = rooms())
         service->setActiveRoomId(roomId_);
     hiddenEventIds_.unite(HiddenMessageStore::load(userId_.value_or(QString()), roomId_));
-    takeSavedOffset();
+    scroll_.enterRoom();
     subscribe();
-    bindDraft();
+    composer_.bindDraft();
     openAfterFirstFrame();
 }
 
@@ -188,7 +121,7 @@ void ChatDetailController::setRoomId(const QString& roomId)
     }
     if (core::MatrixRoomService* service = rooms())
         service->clearActiveRoomId(previous);
-    saveScrollOffset(previous);
+    scroll_.saveOffset(previous);
     opening_.close();
     resetForRoomChange();
     openAfterFirstFrame();
@@ -199,6 +132,7 @@ void ChatDetailController::setEmbedded(bool embedded)
     if (embedded == embedded_)
         return;
     embedded_ = embedded;
+    routes_.setFramed(embedded);
     Q_EMIT embeddedChanged();
 }
 
@@ -220,22 +154,11 @@ void ChatDetailController::setLanguageCode(const QString& code)
 
 void ChatDetailController::resetForRoomChange()
 {
-    if (draft_) {
-        draft_->dispose();
-        draft_.reset();
-        Q_EMIT draftSessionChanged();
-    }
-    composer_.setText(QString());
-    replyingTo_.reset();
-    editing_.reset();
-    Q_EMIT replyEditChanged();
-    threadNoticeTimer_.stop();
-    threadNotice_.reset();
-    Q_EMIT threadNoticeChanged();
-    setAway(false, 0);
-    cancelJump();
+    composer_.reset();
+    threads_.dismissNotice();
+    jumps_.cancel();
     previousMessages_.clear();
-    takeSavedOffset();
+    scroll_.enterRoom();
     core::MatrixRoomService* service = rooms();
     if (service)
         service->setActiveRoomId(roomId_);
@@ -243,15 +166,7 @@ void ChatDetailController::resetForRoomChange()
     if (service)
         service->trimTimelinesLru();
     subscribe();
-    bindDraft();
-}
-
-void ChatDetailController::cancelJump()
-{
-    ++jumpGeneration_;
-    positioning_.reset();
-    setLocating(false);
-    clearFlash();
+    composer_.bindDraft();
 }
 
 void ChatDetailController::subscribe()
@@ -295,59 +210,24 @@ void ChatDetailController::subscribe()
     subscriptions_.push_back(providers_.listen(core::timelineNotifierProvider(roomId_),
                                                [attach](auto& holder) { attach(holder.value()); }));
     attach(providers_.read(core::timelineNotifierProvider(roomId_)).value());
-    boundQueue_.clear();
-    bindUploadQueue();
+    uploads_.rebind();
     onJumpRequest();
     Q_EMIT roomChanged();
     Q_EMIT appearanceChanged();
 }
 
-// The account's upload queue; another account's replaces it, and a queue
-// that closed is let go after the signal, when the room service holds the next.
-void ChatDetailController::bindUploadQueue()
-{
-    core::MatrixRoomService* service = rooms();
-    core::MediaUploadQueue* queue = service ? service->mediaUploadQueue() : nullptr;
-    if (queue != boundQueue_) {
-        for (const QMetaObject::Connection& connection : connections_)
-            disconnect(connection);
-        connections_.clear();
-        boundQueue_ = queue;
-        if (queue) {
-            connections_.push_back(connect(queue, &core::MediaUploadQueue::jobs, this, [this] { onPendingJobs(); }));
-            connections_.push_back(connect(queue, &core::MediaUploadQueue::closed, this,
-                                           &ChatDetailController::bindUploadQueue, Qt::QueuedConnection));
-        }
-    }
-    onPendingJobs();
-}
-
 void ChatDetailController::onSessionChanged()
 {
-    bindDraft();
-    bindUploadQueue();
+    composer_.bindDraft();
+    uploads_.bindQueue();
     Q_EMIT roomChanged();
 }
 
 void ChatDetailController::onUserChanged()
 {
     userId_ = providers_.read(core::currentUserIdProvider).value();
-    ++jumpGeneration_;
-    positioning_.reset();
-    clearFlash();
-    bindUploadQueue();
-}
-
-void ChatDetailController::onPendingJobs()
-{
-    core::MediaUploadQueue* queue = boundQueue_.data();
-    std::vector<PendingMediaMessage> next;
-    if (queue)
-        next = PendingMediaMessage::project(queue->snapshot(), roomId_, std::nullopt);
-    if (next == pending_)
-        return;
-    pending_ = std::move(next);
-    rebuildRows();
+    jumps_.forget();
+    uploads_.bindQueue();
 }
 
 void ChatDetailController::onJumpRequest()
@@ -357,9 +237,9 @@ void ChatDetailController::onJumpRequest()
     if (!target || target->roomId != roomId_ || !completed_)
         return;
     if (target->threadRootId)
-        Q_EMIT threadRequested(*target->threadRootId, false, target->eventId);
+        threads_.requestUnloaded(*target->threadRootId, target->eventId);
     else
-        jumpToEvent(target->eventId, target->searchText.value_or(QString()));
+        jumps_.jumpToEvent(target->eventId, target->searchText.value_or(QString()));
     QPointer<ChatDetailController> self(this);
     QTimer::singleShot(0, this, [self] {
         if (self)
@@ -381,15 +261,7 @@ void ChatDetailController::onTimelineState()
     for (const TimelineMessage& message : current->messages)
         if (!seen.contains(message.eventId))
             fresh.push_back(message);
-    const QString room = roomId_;
-    const auto replies = ThreadReplyNotice::incomingReplies(
-        [room](const QString& root) { return OpenThreadRegistry::isOpen(room, root); }, userId_.value_or(QString()),
-        current->messages, previousMessages_);
-    if (!replies.empty()) {
-        threadNotice_ = ThreadReplyNotice::merge(threadNotice_, replies);
-        Q_EMIT threadNoticeChanged();
-        threadNoticeTimer_.start();
-    }
+    threads_.noteReplies(current->messages, previousMessages_, userId_.value_or(QString()));
     const std::optional<QDateTime> newestBefore =
         visible_.empty() ? std::nullopt : std::optional<QDateTime>(visible_.front().timestamp);
     QSet<QString> freshIds;
@@ -397,24 +269,20 @@ void ChatDetailController::onTimelineState()
         freshIds.insert(message.eventId);
     const bool firstState = previousMessages_.empty();
     previousMessages_ = current->messages;
-    const bool keepAnchor = !firstState && lastOffset_ > 1;
+    const bool keepAnchor = !firstState && !scroll_.atNewest();
     if (keepAnchor)
         Q_EMIT anchorCaptureRequested();
     rebuildRows();
     if (keepAnchor)
         Q_EMIT anchorRestoreRequested();
     markRead(fresh);
-    if (firstState || readingBack_)
+    if (firstState || scroll_.readingBack())
         return;
     const int arrived = static_cast<int>(std::count_if(visible_.begin(), visible_.end(), [&](const TimelineMessage& m) {
         return freshIds.contains(m.eventId) && (!newestBefore || m.timestamp > *newestBefore);
     }));
-    if (arrived == 0)
-        return;
-    if (lastOffset_ <= 1)
-        Q_EMIT scrollToNewestRequested(false);
-    else
-        setAway(true, unseenNewCount_ + arrived);
+    if (arrived > 0)
+        scroll_.messagesArrived(arrived);
 }
 
 void ChatDetailController::markRead(const std::vector<TimelineMessage>& fresh)
@@ -422,7 +290,7 @@ void ChatDetailController::markRead(const std::vector<TimelineMessage>& fresh)
     core::MatrixRoomService* service = rooms();
     // Replies in threads alone leave the room as it was; an edit or a reaction marks it. While the
     // list's newest message is not the room's, nothing is read by reading it.
-    if (!service || newestOutOfList() || (!fresh.empty() && std::all_of(fresh.begin(), fresh.end(), [](const TimelineMessage& m) {
+    if (!service || scroll_.newestOutOfList() || (!fresh.empty() && std::all_of(fresh.begin(), fresh.end(), [](const TimelineMessage& m) {
                                                return m.threadRootId.has_value();
                                            })))
         return;
@@ -447,8 +315,7 @@ void ChatDetailController::rebuildRows()
 {
     const core::ChatPreferences preferences = providers_.read(core::chatPreferencesProvider).value();
     const core::AppearanceSettings appearance = providers_.read(core::appearanceSettingsProvider).value();
-    static const std::vector<TimelineMessage> kNone;
-    const std::vector<TimelineMessage>& messages = state() ? state()->messages : kNone;
+    const std::vector<TimelineMessage>& messages = this->messages();
     visible_ = RoomTimelineVisibility::visibleMessages(hiddenEventIds_, isSelfChat(), messages, vaultFilter_,
                                                        preferences);
     QHash<QString, std::vector<core::ReadReceiptInfo>> receipts;
@@ -458,7 +325,7 @@ void ChatDetailController::rebuildRows()
     TimelineRowSources sources;
     sources.visible = &visible_;
     sources.all = &messages;
-    sources.pending = &pending_;
+    sources.pending = &uploads_.pending();
     sources.receipts = &receipts;
     sources.preferences = preferences;
     sources.bubbleRadius = appearance.bubbleRadius;
@@ -479,39 +346,10 @@ void ChatDetailController::rebuildRows()
     Q_EMIT timelineChanged();
 }
 
-void ChatDetailController::bindDraft()
-{
-    if (draft_ && draft_->isActive())
-        return;
-    if (draft_) {
-        draft_->dispose();
-        draft_.reset();
-    }
-    core::MatrixService* matrix = session();
-    if (matrix && !roomId_.isEmpty()) {
-        QPointer<ChatDetailController> self(this);
-        const QString room = roomId_;
-        draft_ = bindComposerDraft(
-            composer_, [self] { return !self.isNull(); }, [self, room] { return self && self->roomId_ == room; },
-            [self] {
-                const core::TimelineState* current = self ? self->state() : nullptr;
-                return current ? current->messages : std::vector<TimelineMessage>();
-            },
-            [self](std::optional<TimelineMessage> message) {
-                if (!self)
-                    return;
-                self->replyingTo_ = std::move(message);
-                Q_EMIT self->replyEditChanged();
-            },
-            room, *matrix);
-    }
-    Q_EMIT draftSessionChanged();
-}
-
 QString ChatDetailController::listState() const
 {
     const core::TimelineState* current = state();
-    if (!pending_.empty() || (current && !current->messages.empty()))
+    if (!uploads_.pending().empty() || (current && !current->messages.empty()))
         return QStringLiteral("list");
     if (!current || current->isLoading)
         return QStringLiteral("loading");
@@ -544,13 +382,6 @@ bool ChatDetailController::isSelfChat() const
     return service && service->isPersonalVault(roomId_);
 }
 
-bool ChatDetailController::isInvite() const
-{
-    core::MatrixRoomService* service = rooms();
-    const auto room = service ? service->getRoomById(roomId_) : std::nullopt;
-    return room && room->membership() == "invite";
-}
-
 bool ChatDetailController::isGroup() const
 {
     if (isSelfChat())
@@ -563,48 +394,6 @@ bool ChatDetailController::isEncrypted() const
 {
     const std::optional<core::RoomInfo> info = providers_.read(core::roomInfoByIdProvider(roomId_)).value();
     return info && info->isEncrypted;
-}
-
-QVariantMap ChatDetailController::bannerTexts() const
-{
-    const StrangerBannerTexts texts = strangerBannerTexts(isGroup(), chatName(), l10n());
-    return {{QStringLiteral("heading"), texts.heading},           {QStringLiteral("title"), texts.title},
-            {QStringLiteral("body"), texts.body},                 {QStringLiteral("declineLabel"), texts.declineLabel},
-            {QStringLiteral("acceptLabel"), texts.acceptLabel},   {QStringLiteral("confirmTitle"), texts.confirmTitle},
-            {QStringLiteral("confirmText"), texts.confirmText},   {QStringLiteral("confirmButton"), texts.confirmButton}};
-}
-
-QString ChatDetailController::jumpChipText() const
-{
-    if (unseenNewCount_ < 1)
-        return QStringLiteral("Mới nhất");
-    return QString::number(unseenNewCount_) + QStringLiteral(" tin mới");
-}
-
-QString ChatDetailController::threadNoticeLabel() const
-{
-    return threadNotice_ ? threadNotice_->label() : QString();
-}
-
-QVariantMap ChatDetailController::replyingTo() const
-{
-    return messageMap(replyingTo_);
-}
-
-QVariantMap ChatDetailController::editingMessage() const
-{
-    return messageMap(editing_);
-}
-
-void ChatDetailController::setComposerText(const QString& text)
-{
-    if (text == composer_.text())
-        return;
-    TextEditingValue value = composer_.value();
-    value.text = text;
-    value.selection = TextRange::collapsed(static_cast<int>(text.size()));
-    value.composing = {};
-    composer_.setValue(std::move(value));
 }
 
 QVariantMap ChatDetailController::appearance() const
@@ -642,103 +431,16 @@ void ChatDetailController::setVaultFilter(int filter)
     rebuildRows();
 }
 
-void ChatDetailController::setLoadingOlder(bool loading)
-{
-    if (loading == loadingOlder_)
-        return;
-    loadingOlder_ = loading;
-    Q_EMIT loadingOlderChanged();
-    if (!loading)
-        memoryRelease_.start();
-}
-
-void ChatDetailController::setLocating(bool locating)
-{
-    if (locating == locating_)
-        return;
-    locating_ = locating;
-    Q_EMIT locatingChanged();
-}
-
-void ChatDetailController::setAway(bool away, int unseen)
-{
-    if (away == away_ && unseen == unseenNewCount_)
-        return;
-    away_ = away;
-    unseenNewCount_ = unseen;
-    Q_EMIT awayChanged();
-}
-
-void ChatDetailController::clearFlash()
-{
-    flashTimer_.stop();
-    if (!flashEventId_ && !flashSearchQuery_)
-        return;
-    flashEventId_.reset();
-    flashSearchQuery_.reset();
-    Q_EMIT flashChanged();
-}
-
-void ChatDetailController::loadOlderMessages()
-{
-    if (loadingOlder_)
-        return;
-    setLoadingOlder(true);
-    [](QPointer<ChatDetailController> self, QString roomId) -> QCoro::Task<void> {
-        try {
-            if (core::MatrixRoomService* service = self ? self->rooms() : nullptr)
-                co_await service->loadMoreMessages(roomId);
-        } catch (const std::exception& error) {
-            qDebug() << "Error loading older messages: " << error.what();
-        }
-        if (self)
-            self->setLoadingOlder(false);
-    }(this, roomId_);
-}
-
 void ChatDetailController::retry()
 {
     if (notifier_)
         notifier_->refresh();
 }
 
-void ChatDetailController::viewScrolled(double offset, double maxOffset)
+const std::vector<TimelineMessage>& ChatDetailController::messages() const
 {
-    lastOffset_ = offset;
-    offsetReported_ = true;
-    const bool away = offset > kAwayDistance || newestOutOfList();
-    if (away != away_)
-        setAway(away, away ? unseenNewCount_ : 0);
-    if (offset >= maxOffset - kOlderPageDistance && !loadingOlder_ && !locating_)
-        loadOlderMessages();
-    else if (offset <= kNewerPageDistance && !locating_ && newestOutOfList())
-        bringBackNewer(false);
-}
-
-bool ChatDetailController::newestOutOfList() const
-{
-    core::MatrixRoomService* service = rooms();
-    return service && service->canRequestNewer(roomId_);
-}
-
-void ChatDetailController::bringBackNewer(bool newest)
-{
-    core::MatrixRoomService* service = rooms();
-    if (!service)
-        return;
-    readingBack_ = true;
-    if (newest)
-        service->showNewestMessages(roomId_);
-    else
-        service->loadNewerMessages(roomId_);
-    readingBack_ = false;
-}
-
-void ChatDetailController::jumpToNewest()
-{
-    cancelJump();
-    bringBackNewer(true);
-    Q_EMIT scrollToNewestRequested(true);
+    static const std::vector<TimelineMessage> kNone;
+    return state() ? state()->messages : kNone;
 }
 
 bool ChatDetailController::visibleContains(const QString& eventId) const
@@ -748,103 +450,22 @@ bool ChatDetailController::visibleContains(const QString& eventId) const
 
 std::optional<TimelineMessage> ChatDetailController::messageById(const QString& eventId) const
 {
-    if (const core::TimelineState* current = state()) {
-        for (const TimelineMessage& message : current->messages)
-            if (message.eventId == eventId)
-                return message;
-    }
+    for (const TimelineMessage& message : messages())
+        if (message.eventId == eventId)
+            return message;
     return std::nullopt;
 }
 
-void ChatDetailController::jumpToEvent(const QString& eventId, const QString& searchQuery)
+void ChatDetailController::tell(const QString& text, bool error)
 {
-    clearFlash();
-    runJump(eventId, searchQuery);
-}
-
-QCoro::Task<void> ChatDetailController::runJump(QString eventId, QString searchQuery)
-{
-    QPointer<ChatDetailController> self(this);
-    const int generation = ++jumpGeneration_;
-    positioning_.reset();
-    const int sessionAtStart = sessionGeneration();
-    const QString room = roomId_;
-    std::function<bool()> cancelled = [self, generation, sessionAtStart, room] {
-        return !self || self->roomId_ != room || self->jumpGeneration_ != generation ||
-               self->sessionGeneration() != sessionAtStart;
-    };
-    if (!visibleContains(eventId)) {
-        // A message newer than what older pages left in the list is searched from the newest end.
-        if (core::MatrixRoomService* service = rooms(); service && service->isStoredAfterLoaded(roomId_, eventId))
-            bringBackNewer(true);
-    }
-    if (!visibleContains(eventId)) {
-        setLocating(true);
-        std::function<QCoro::Task<bool>()> loadPage = [self, cancelled, room]() -> QCoro::Task<bool> {
-            for (int step = 0; step < kOlderLoadWaitSteps && self && self->loadingOlder_ && !cancelled(); ++step)
-                co_await QCoro::sleepFor(kOlderLoadWaitStep);
-            if (cancelled() || self->loadingOlder_)
-                co_return false;
-            core::MatrixRoomService* service = self->rooms();
-            if (!service)
-                co_return false;
-            const size_t before = self->state() ? self->state()->messages.size() : 0;
-            const bool more = co_await service->loadMoreMessages(room);
-            // The page reaches the list through the timeline holder a moment later.
-            for (int step = 0; step < kPageArrivalSteps && more && !cancelled(); ++step) {
-                if (self->state() && self->state()->messages.size() != before)
-                    break;
-                co_await QCoro::sleepFor(kOlderLoadWaitStep);
-            }
-            co_return more;
-        };
-        bool found = false;
-        try {
-            std::function<bool()> contains = [self, eventId] { return self && self->visibleContains(eventId); };
-            found = co_await MessageHistoryLocator::find(contains, cancelled, loadPage);
-        } catch (...) {
-            found = false;
-        }
-        if (cancelled())
-            co_return;
-        setLocating(false);
-        if (!found) {
-            Q_EMIT feedback(kNotFound, kFeedbackMs, true);
-            co_return;
-        }
-    }
-    setLocating(true);
-    positioning_ = eventId;
-    positioningQuery_ = searchQuery;
-    Q_EMIT positionRequested(model_.indexOfKey(eventId), eventId);
-}
-
-void ChatDetailController::jumpPositioned(const QString& eventId, bool shown)
-{
-    if (positioning_ != eventId)
-        return;
-    positioning_.reset();
-    setLocating(false);
-    if (shown)
-        flashMessage(eventId, positioningQuery_);
-    else
-        Q_EMIT feedback(kNotFound, kFeedbackMs, true);
-}
-
-void ChatDetailController::flashMessage(const QString& eventId, const QString& searchQuery)
-{
-    flashTimer_.stop();
-    flashEventId_ = eventId;
-    flashSearchQuery_ = searchQuery.isEmpty() ? std::nullopt : std::optional<QString>(searchQuery);
-    Q_EMIT flashChanged();
-    flashTimer_.start();
+    Q_EMIT feedback(text, kFeedbackMs, error);
 }
 
 bool ChatDetailController::messageActionAllowed(const QString& eventId)
 {
     if (!PendingMediaMessage::isLocalId(eventId))
         return true;
-    Q_EMIT feedback(PendingMediaMessage::actionRefusal(), kFeedbackMs, true);
+    tell(PendingMediaMessage::actionRefusal(), true);
     return false;
 }
 
@@ -856,165 +477,10 @@ void ChatDetailController::hideForMe(const QString& eventId)
     rebuildRows();
 }
 
-void ChatDetailController::setReplyingTo(const QString& eventId)
-{
-    const std::optional<TimelineMessage> message = messageById(eventId);
-    if (!message || !core::canReplyTo(*message) || PendingMediaMessage::isLocalId(message->eventId))
-        return;
-    if (draft_) {
-        draft_->setEditing(false);
-        draft_->setReply(message->eventId);
-    }
-    replyingTo_ = message;
-    editing_.reset();
-    Q_EMIT replyEditChanged();
-    Q_EMIT composerFocusRequested();
-}
-
-void ChatDetailController::setEditing(const QString& eventId)
-{
-    const std::optional<TimelineMessage> message = messageById(eventId);
-    if (!message || !message->isMe || PendingMediaMessage::isLocalId(message->eventId))
-        return;
-    if (draft_)
-        draft_->setEditing(true);
-    editing_ = message;
-    replyingTo_.reset();
-    composer_.setText(stripReplyFallbackAndHtml(message->body));
-    Q_EMIT replyEditChanged();
-    Q_EMIT composerFocusRequested();
-}
-
-void ChatDetailController::editMyLastMessage()
-{
-    if (!composer_.text().isEmpty() || editing_ || !state())
-        return;
-    if (const std::optional<TimelineMessage> message = lastOwnEditableMessage(state()->messages))
-        setEditing(message->eventId);
-}
-
-void ChatDetailController::clearReplyingTo()
-{
-    if (draft_)
-        draft_->setReply(std::nullopt);
-    replyingTo_.reset();
-    Q_EMIT replyEditChanged();
-}
-
-void ChatDetailController::clearEditing()
-{
-    if (draft_)
-        draft_->setEditing(false);
-    editing_.reset();
-    Q_EMIT replyEditChanged();
-}
-
-void ChatDetailController::clearReplyEdit()
-{
-    clearReplyingTo();
-    clearEditing();
-}
-
-void ChatDetailController::openThread(const QString& rootEventId)
-{
-    if (!messageActionAllowed(rootEventId))
-        return;
-    Q_EMIT threadRequested(rootEventId, true, QString());
-}
-
-void ChatDetailController::openThreadNotice()
-{
-    if (!threadNotice_)
-        return;
-    const QString root = threadNotice_->latestRootId().value_or(QString());
-    const QString latest = threadNotice_->latest().eventId;
-    dismissThreadNotice();
-    if (messageById(root))
-        openThread(root);
-    else
-        Q_EMIT threadRequested(root, false, latest);
-}
-
-void ChatDetailController::dismissThreadNotice()
-{
-    threadNoticeTimer_.stop();
-    if (!threadNotice_)
-        return;
-    threadNotice_.reset();
-    Q_EMIT threadNoticeChanged();
-}
-
 int ChatDetailController::sessionGeneration() const
 {
     core::MatrixService* matrix = session();
     return matrix ? matrix->sessionGeneration() : 0;
-}
-
-void ChatDetailController::acceptInvite()
-{
-    core::MatrixRoomService* service = rooms();
-    if (!service || !service->getRoomById(roomId_) || !service->clientOrNull())
-        return;
-    const StrangerBannerTexts texts = strangerBannerTexts(isGroup(), chatName(), l10n());
-    [](QPointer<ChatDetailController> self, std::shared_ptr<platform::matrix::MatrixApi> api, QString roomId,
-       QString accepted) -> QCoro::Task<void> {
-        try {
-            const std::string id = roomId.toStdString();
-            co_await api->join(id);
-        } catch (const std::exception& error) {
-            if (self)
-                Q_EMIT self->feedback(QStringLiteral("Lỗi: ") + QString::fromUtf8(error.what()), kFeedbackMs, true);
-            co_return;
-        }
-        if (!self)
-            co_return;
-        Q_EMIT self->roomChanged();
-        Q_EMIT self->feedback(accepted, kFeedbackMs, false);
-    }(this, service->clientOrNull()->api(), roomId_, texts.acceptedText);
-}
-
-void ChatDetailController::declineInvite(int sessionGenerationAtConfirm)
-{
-    if (sessionGenerationAtConfirm != sessionGeneration())
-        return;
-    const StrangerBannerTexts texts = strangerBannerTexts(isGroup(), chatName(), l10n());
-    [](QPointer<ChatDetailController> self, int generation, QString roomId, QString declined) -> QCoro::Task<void> {
-        bool left = false;
-        try {
-            if (core::MatrixRoomService* service = self->rooms())
-                left = co_await service->leaveRoom(roomId);
-        } catch (const std::exception& error) {
-            if (self)
-                Q_EMIT self->feedback(QStringLiteral("Lỗi: ") + QString::fromUtf8(error.what()), kFeedbackMs, true);
-            co_return;
-        }
-        if (!self || self->sessionGeneration() != generation)
-            co_return;
-        if (!left) {
-            Q_EMIT self->feedback(QStringLiteral("Không thể từ chối lời mời. Vui lòng thử lại."), kFeedbackMs, true);
-            co_return;
-        }
-        Q_EMIT self->feedback(declined, kFeedbackMs, false);
-        Q_EMIT self->roomClosed();
-    }(this, sessionGenerationAtConfirm, roomId_, texts.declinedText);
-}
-
-void ChatDetailController::retryPendingUpload(const QString& rowKey)
-{
-    core::MatrixRoomService* service = rooms();
-    core::MediaUploadQueue* queue = service ? service->mediaUploadQueue() : nullptr;
-    for (const PendingMediaMessage& pending : pending_)
-        if (queue && pending.localId() == rowKey && pending.canRetry())
-            queue->retry(pending.job().id());
-}
-
-void ChatDetailController::cancelPendingUpload(const QString& rowKey)
-{
-    core::MatrixRoomService* service = rooms();
-    core::MediaUploadQueue* queue = service ? service->mediaUploadQueue() : nullptr;
-    for (const PendingMediaMessage& pending : pending_)
-        if (queue && pending.localId() == rowKey && pending.canCancel())
-            queue->cancel(pending.job().id());
 }
 
 } // namespace tessaly::features::chat

@@ -1,6 +1,8 @@
-# The room screen: its controller, the timeline rows and their model, the
-# message row frame and the invitation banner; what opening a room starts and
-# closing it stops, and the desktop frame's chat shortcuts for the room shown.
+# The room screen: its controller with its parts (composer, scroll, jumps,
+# thread notice, invitation, pending uploads, routes), the timeline rows and
+# their model, the message row frame and the invitation banner; what opening
+# a room starts and closing it stops, and the desktop frame's chat shortcuts
+# for the room shown.
 qt_target_qml_sources(tessaly_features_chat QML_FILES
   room_shell/ChatDetailScreen.qml
   room_shell/ChatBackground.qml
@@ -14,6 +16,13 @@ qt_target_qml_sources(tessaly_features_chat QML_FILES
   room_shell/TimelineView.qml)
 target_sources(tessaly_features_chat PRIVATE
   room_shell/chat_detail_controller.cpp room_shell/chat_detail_controller.h
+  room_shell/pending_upload_rows.cpp room_shell/pending_upload_rows.h
+  room_shell/room_composer_state.cpp room_shell/room_composer_state.h
+  room_shell/room_invitation.cpp room_shell/room_invitation.h
+  room_shell/room_routes.cpp room_shell/room_routes.h
+  room_shell/room_thread_notice.cpp room_shell/room_thread_notice.h
+  room_shell/timeline_jumps.cpp room_shell/timeline_jumps.h
+  room_shell/timeline_scroll.cpp room_shell/timeline_scroll.h
   room_shell/message_row_frame.cpp room_shell/message_row_frame.h
   room_shell/stranger_banner_texts.cpp room_shell/stranger_banner_texts.h
   room_shell/timeline_list_model.cpp room_shell/timeline_list_model.h

@@ -46,13 +46,22 @@ Item {
             onFirstRowsDrawn: StartupProbe.roomListDrawn()
         }
         conversationPane: ChatDetailScreen {
+            id: conversation
             isEmbedded: true
-            openThreadsAction: () => desktopFrame.controller.toggleThreadList()
-            openThreadAction: rootId => desktopFrame.controller.openThreadForRoom(roomId, rootId)
-            openRoomInfoAction: () => desktopFrame.controller.toggleRightTab("roomInfo")
-            openPinnedAction: () => desktopFrame.controller.toggleRightTab("pinned")
-            openSearchAction: () => desktopFrame.controller.toggleRightTab("search")
-            closeRoomAction: () => desktopFrame.controller.deselectRoom()
+            // The room's panes are the frame's.
+            Connections {
+                target: conversation.controller.routes
+                function onPaneRequested(pane) {
+                    if (pane === "threads")
+                        desktopFrame.controller.toggleThreadList()
+                    else
+                        desktopFrame.controller.toggleRightTab(pane)
+                }
+                function onThreadPaneRequested(rootId) {
+                    desktopFrame.controller.openThreadForRoom(conversation.roomId, rootId)
+                }
+                function onCloseRequested() { desktopFrame.controller.deselectRoom() }
+            }
         }
         rightPane: WebRightDetailPane {
             feedbackContext: home

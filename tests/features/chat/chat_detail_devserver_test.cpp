@@ -77,17 +77,17 @@ TEST_F(ChatDetailDevserverTest, AcceptingTheInvitationJoinsAndTheBannerGoes)
 {
     const QString roomId = invitedRoom(QStringLiteral("Dự án Sông Hồng"));
     auto controller = open(roomId);
-    EXPECT_TRUE(controller->isInvite());
+    EXPECT_TRUE(controller->invitation()->isInvite());
     EXPECT_TRUE(controller->isGroup());
-    EXPECT_EQ(controller->bannerTexts().value(QStringLiteral("heading")).toString(),
+    EXPECT_EQ(controller->invitation()->bannerTexts().value(QStringLiteral("heading")).toString(),
               QStringLiteral("👥 LỜI MỜI THAM GIA NHÓM"));
 
     QSignalSpy feedback(controller.get(), &ChatDetailController::feedback);
-    controller->acceptInvite();
+    controller->invitation()->accept();
     ASSERT_TRUE(feedback.wait(20000));
     EXPECT_EQ(feedback.at(0).at(0).toString(), QStringLiteral("✅ Đã tham gia nhóm!"));
     EXPECT_FALSE(feedback.at(0).at(2).toBool());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !controller->isInvite(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !controller->invitation()->isInvite(); }, 20000));
     EXPECT_EQ(membership(roomId), "join");
 }
 
@@ -95,16 +95,16 @@ TEST_F(ChatDetailDevserverTest, DecliningLeavesTheRoomAndClosesItButNotAfterTheS
 {
     const QString roomId = invitedRoom(QStringLiteral("Nhóm lạ"));
     auto controller = open(roomId);
-    QSignalSpy closed(controller.get(), &ChatDetailController::roomClosed);
+    QSignalSpy closed(controller->invitation(), &RoomInvitation::roomClosed);
     QSignalSpy feedback(controller.get(), &ChatDetailController::feedback);
 
     // A confirmation opened in an earlier session does nothing.
-    controller->declineInvite(controller->sessionGeneration() - 1);
+    controller->invitation()->decline(controller->invitation()->sessionGeneration() - 1);
     QTest::qWait(200);
     EXPECT_EQ(feedback.count(), 0);
     EXPECT_EQ(membership(roomId), "invite");
 
-    controller->declineInvite(controller->sessionGeneration());
+    controller->invitation()->decline(controller->invitation()->sessionGeneration());
     ASSERT_TRUE(closed.wait(20000));
     ASSERT_EQ(feedback.count(), 1);
     EXPECT_EQ(feedback.at(0).at(0).toString(), QStringLiteral("Đã từ chối lời mời vào nhóm"));
@@ -119,8 +119,8 @@ TEST_F(ChatDetailDevserverTest, ThePeersMessagesArriveAndOlderHistoryIsPagedToAJ
     ASSERT_TRUE(tessaly::testing::nioPeerSucceeded(sent));
     const QString oldest = sent.standardOutput.trimmed();
     auto controller = open(roomId);
-    controller->acceptInvite();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->isInvite(); }, 20000));
+    controller->invitation()->accept();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->invitation()->isInvite(); }, 20000));
     TimelineListModel* model = controller->timeline();
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller->listState() == QStringLiteral("list"); }, 20000));
     auto bodyAt = [&](int row) { return model->data(model->index(row), TimelineListModel::BodyRole).toString(); };
@@ -142,16 +142,16 @@ TEST_F(ChatDetailDevserverTest, ThePeersMessagesArriveAndOlderHistoryIsPagedToAJ
     EXPECT_EQ(model->data(model->index(model->rowCount() - 1), TimelineListModel::RowKindRole).toString(),
               QStringLiteral("history"));
 
-    QSignalSpy positioned(controller.get(), &ChatDetailController::positionRequested);
-    controller->jumpToEvent(oldest);
+    QSignalSpy positioned(controller->jumps(), &TimelineJumps::positionRequested);
+    controller->jumps()->jumpToEvent(oldest);
     ASSERT_TRUE(positioned.wait(60000));
     const int row = positioned.at(0).at(0).toInt();
     EXPECT_EQ(positioned.at(0).at(1).toString(), oldest);
     EXPECT_EQ(bodyAt(row), QStringLiteral("tin số 0"));
-    EXPECT_TRUE(controller->isLocatingMessage());
-    controller->jumpPositioned(oldest, true);
-    EXPECT_FALSE(controller->isLocatingMessage());
-    EXPECT_EQ(controller->flashEventId(), oldest);
+    EXPECT_TRUE(controller->jumps()->isLocatingMessage());
+    controller->jumps()->jumpPositioned(oldest, true);
+    EXPECT_FALSE(controller->jumps()->isLocatingMessage());
+    EXPECT_EQ(controller->jumps()->flashEventId(), oldest);
 }
 
 TEST_F(ChatDetailDevserverTest, TheRowThatLoadsOlderMessagesShowsOnlyWhileOlderHistoryExists)
@@ -179,9 +179,9 @@ TEST_F(ChatDetailDevserverTest, TheRowThatLoadsOlderMessagesShowsOnlyWhileOlderH
         return !items.empty() && items.front().event.type == "m.room.create";
     };
     for (int run = 0; run < 5 && !creationShown(); ++run) {
-        QSignalSpy loaded(controller.get(), &ChatDetailController::loadingOlderChanged);
-        controller->loadOlderMessages();
-        while (controller->isLoadingOlder())
+        QSignalSpy loaded(controller->scroll(), &TimelineScroll::loadingOlderChanged);
+        controller->scroll()->loadOlderMessages();
+        while (controller->scroll()->isLoadingOlder())
             ASSERT_TRUE(loaded.wait(20000));
     }
     ASSERT_TRUE(creationShown());
@@ -208,9 +208,9 @@ TEST_F(ChatDetailDevserverTest, AScreenScrolledFarBackReadsTheNewerRowsBackAndJu
 
     // At the oldest end the list asks for a page; one from the store is there before the call returns.
     const auto scrolledToTheTop = [&] {
-        QSignalSpy loaded(controller.get(), &ChatDetailController::loadingOlderChanged);
-        controller->viewScrolled(5000, 5000);
-        while (controller->isLoadingOlder())
+        QSignalSpy loaded(controller->scroll(), &TimelineScroll::loadingOlderChanged);
+        controller->scroll()->viewScrolled(5000, 5000);
+        while (controller->scroll()->isLoadingOlder())
             if (!loaded.wait(20000))
                 return false;
         return true;
@@ -220,37 +220,37 @@ TEST_F(ChatDetailDevserverTest, AScreenScrolledFarBackReadsTheNewerRowsBackAndJu
         ASSERT_TRUE(scrolledToTheTop());
     ASSERT_EQ(model->indexOfKey(newest), -1) << "the newest row stayed in the list";
     EXPECT_GT(model->indexOfKey(early), 0);
-    controller->viewScrolled(4000, 5000);
-    EXPECT_TRUE(controller->isAwayFromLatest()) << "the newest rows are out of the list";
-    EXPECT_EQ(controller->unseenNewCount(), 0);
+    controller->scroll()->viewScrolled(4000, 5000);
+    EXPECT_TRUE(controller->scroll()->isAwayFromLatest()) << "the newest rows are out of the list";
+    EXPECT_EQ(controller->scroll()->unseenNewCount(), 0);
 
     // Near the newest row left, the next newer rows come back from the store; no new messages are counted.
     const QString lowest = model->data(model->index(0), TimelineListModel::EventIdRole).toString();
-    controller->viewScrolled(600, 5000);
+    controller->scroll()->viewScrolled(600, 5000);
     EXPECT_GT(model->indexOfKey(lowest), 0) << "no newer rows came back below";
     EXPECT_LE(model->rowCount(), core::RoomTimelines::kRetainedEvents + 1);
-    EXPECT_EQ(controller->unseenNewCount(), 0);
-    EXPECT_TRUE(controller->isAwayFromLatest());
+    EXPECT_EQ(controller->scroll()->unseenNewCount(), 0);
+    EXPECT_TRUE(controller->scroll()->isAwayFromLatest());
 
     // A jump to a message newer than the list goes back to the newest end and finds it.
-    QSignalSpy positioned(controller.get(), &ChatDetailController::positionRequested);
-    controller->jumpToEvent(newest);
+    QSignalSpy positioned(controller->jumps(), &TimelineJumps::positionRequested);
+    controller->jumps()->jumpToEvent(newest);
     ASSERT_TRUE(!positioned.isEmpty() || positioned.wait(20000));
     EXPECT_EQ(positioned.at(0).at(1).toString(), newest);
     EXPECT_EQ(positioned.at(0).at(0).toInt(), 0);
-    controller->jumpPositioned(newest, true);
+    controller->jumps()->jumpPositioned(newest, true);
     EXPECT_FALSE(rooms().canRequestNewer(roomId));
 
     // Back again, the chip brings the newest end at once.
     for (int page = 0; page < 20 && !rooms().canRequestNewer(roomId); ++page)
         ASSERT_TRUE(scrolledToTheTop());
     ASSERT_TRUE(rooms().canRequestNewer(roomId));
-    QSignalSpy toNewest(controller.get(), &ChatDetailController::scrollToNewestRequested);
-    controller->jumpToNewest();
+    QSignalSpy toNewest(controller->scroll(), &TimelineScroll::toNewestRequested);
+    controller->scroll()->jumpToNewest();
     EXPECT_EQ(toNewest.count(), 1);
     EXPECT_EQ(model->indexOfKey(newest), 0);
-    controller->viewScrolled(0, 5000);
-    EXPECT_FALSE(controller->isAwayFromLatest());
+    controller->scroll()->viewScrolled(0, 5000);
+    EXPECT_FALSE(controller->scroll()->isAwayFromLatest());
 }
 
 TEST_F(ChatDetailDevserverTest, ThePersonalCloudHidesDeletedMessagesAndFiltersByChip)
@@ -291,10 +291,10 @@ TEST_F(ChatDetailDevserverTest, ThePersonalCloudHidesDeletedMessagesAndFiltersBy
 
     // The hidden message stays out of reach of a jump, however far history is paged.
     QSignalSpy feedback(controller.get(), &ChatDetailController::feedback);
-    controller->jumpToEvent(hidden);
+    controller->jumps()->jumpToEvent(hidden);
     ASSERT_TRUE(!feedback.isEmpty() || feedback.wait(30000));
     EXPECT_EQ(feedback.at(0).at(0).toString(), QStringLiteral("Không tìm thấy tin nhắn trong lịch sử đã tải"));
-    EXPECT_FALSE(controller->isLocatingMessage());
+    EXPECT_FALSE(controller->jumps()->isLocatingMessage());
 }
 
 TEST_F(ChatDetailDevserverTest, OpeningARoomMarksItReadAndLoadsAGroupsMembersButNotTheClouds)
@@ -343,14 +343,14 @@ TEST_F(ChatDetailDevserverTest, EditingTheLastMessageTakesTheNewestOwnTextOnlyWi
         },
         20000));
 
-    controller->setComposerText(QStringLiteral("đang viết"));
-    controller->editMyLastMessage();
-    EXPECT_TRUE(controller->editingMessage().isEmpty()) << "the composer holds text";
+    controller->composer()->setText(QStringLiteral("đang viết"));
+    controller->composer()->editMyLastMessage();
+    EXPECT_TRUE(controller->composer()->editingMessage().isEmpty()) << "the composer holds text";
 
-    controller->setComposerText(QString());
-    controller->editMyLastMessage();
-    EXPECT_EQ(controller->editingMessage().value(QStringLiteral("eventId")).toString(), newest);
-    EXPECT_EQ(controller->composerText(), QStringLiteral("bản mới nhất"));
+    controller->composer()->setText(QString());
+    controller->composer()->editMyLastMessage();
+    EXPECT_EQ(controller->composer()->editingMessage().value(QStringLiteral("eventId")).toString(), newest);
+    EXPECT_EQ(controller->composer()->text(), QStringLiteral("bản mới nhất"));
 }
 
 // Crashes now and then under a full parallel run (the upload queue switch on registering a
@@ -389,34 +389,34 @@ TEST_F(ChatDetailDevserverTest, TheScrollOffsetIsKeptPerRoomAcrossRoomChangesAnd
 {
     const QString first = createRoom("Phòng một");
     const QString second = createRoom("Phòng hai");
-    ChatDetailController::savedScrollOffsets().clear();
+    TimelineScroll::savedScrollOffsets().clear();
     auto controller = open(first);
-    EXPECT_EQ(controller->restoreOffset(), -1);
-    controller->viewScrolled(420, 5000);
+    EXPECT_EQ(controller->scroll()->restoreOffset(), -1);
+    controller->scroll()->viewScrolled(420, 5000);
     controller->setRoomId(second);
-    EXPECT_EQ(ChatDetailController::savedScrollOffsets().value(first), 420);
-    EXPECT_EQ(controller->restoreOffset(), -1);
+    EXPECT_EQ(TimelineScroll::savedScrollOffsets().value(first), 420);
+    EXPECT_EQ(controller->scroll()->restoreOffset(), -1);
 
     // Near the newest end counts as none.
-    controller->viewScrolled(80, 5000);
+    controller->scroll()->viewScrolled(80, 5000);
     controller->setRoomId(first);
-    EXPECT_EQ(ChatDetailController::savedScrollOffsets().value(second), -1);
-    EXPECT_EQ(controller->restoreOffset(), 420);
-    controller->scrollRestored();
-    EXPECT_EQ(controller->restoreOffset(), -1);
+    EXPECT_EQ(TimelineScroll::savedScrollOffsets().value(second), -1);
+    EXPECT_EQ(controller->scroll()->restoreOffset(), 420);
+    controller->scroll()->scrollRestored();
+    EXPECT_EQ(controller->scroll()->restoreOffset(), -1);
 
-    controller->viewScrolled(900, 5000);
+    controller->scroll()->viewScrolled(900, 5000);
     controller.reset();
-    EXPECT_EQ(ChatDetailController::savedScrollOffsets().value(first), 900);
-    EXPECT_EQ(open(first)->restoreOffset(), 900);
+    EXPECT_EQ(TimelineScroll::savedScrollOffsets().value(first), 900);
+    EXPECT_EQ(open(first)->scroll()->restoreOffset(), 900);
 }
 
 TEST_F(ChatDetailDevserverTest, AHeartTappedTwiceIsOneReactionThePeerSeesAndATapMoreTakesItBack)
 {
     const QString roomId = invitedRoom(QStringLiteral("Thả tim"));
     auto controller = open(roomId);
-    controller->acceptInvite();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->isInvite(); }, 20000));
+    controller->invitation()->accept();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->invitation()->isInvite(); }, 20000));
     const Json hello{{"msgtype", "m.text"}, {"body", "Thả tim đi"}};
     const tessaly::testing::ProcessResult sent =
         nio({"send", roomId, QStringLiteral("m.room.message"), QString::fromStdString(hello.dump())});

@@ -285,25 +285,32 @@ TEST_F(ChatDetailScreenViewTest, TheScreenOfAnUnknownRoomShowsItsFrameWithoutABa
     EXPECT_FALSE(shown(item(QStringLiteral("chatEditBar"))));
     auto* controller = scene_->property("controller").value<QObject*>();
     ASSERT_NE(controller, nullptr);
-    EXPECT_EQ(controller->property("jumpChipText").toString(), QStringLiteral("Mới nhất"));
+    EXPECT_EQ(controller->property("scroll").value<QObject*>()->property("jumpChipText").toString(),
+              QStringLiteral("Mới nhất"));
     EXPECT_FALSE(controller->property("isSelfChat").toBool());
-    EXPECT_FALSE(controller->property("isInvite").toBool());
+    EXPECT_FALSE(controller->property("invitation").value<QObject*>()->property("isInvite").toBool());
 }
 
-TEST_F(ChatDetailScreenViewTest, TheComposersMediaEntryOpensTheRoomArchiveOfTheHeader)
+// The composer's "Ảnh & File" entry opens the screen's own room archive on
+// its media tab, with the usual header and with a header of another kind.
+TEST_F(ChatDetailScreenViewTest, TheComposersMediaEntryOpensTheRoomArchiveWhateverTheHeader)
 {
-    show(QStringLiteral("ChatDetailScreen { roomId: \"!nowhere:hs\" }"));
-    QObject* menu = popup(QStringLiteral("chatAttachmentMenu"));
-    ASSERT_NE(menu, nullptr);
-    QMetaObject::invokeMethod(menu, "open");
-    settle();
-    click(item(QStringLiteral("attach_option_mediaGallery")));
+    for (const char* header : {"", "header: Component { Item { property Item screen; height: 40 } }"}) {
+        show(QStringLiteral("ChatDetailScreen { roomId: \"!nowhere:hs\"; %1 }").arg(QString::fromUtf8(header)));
+        QObject* menu = popup(QStringLiteral("chatAttachmentMenu"));
+        ASSERT_NE(menu, nullptr);
+        QMetaObject::invokeMethod(menu, "open");
+        settle();
+        click(item(QStringLiteral("attach_option_mediaGallery")));
 
-    QObject* archive = popup(QStringLiteral("mediaGalleryDialog"));
-    ASSERT_NE(archive, nullptr);
-    EXPECT_TRUE(archive->property("visible").toBool());
-    EXPECT_EQ(item(QStringLiteral("mediaGalleryTabs"))->property("currentIndex").toInt(), 0);
-    EXPECT_FALSE(popup(QStringLiteral("screenUnavailableDialog"))->property("visible").toBool());
+        QObject* archive = popup(QStringLiteral("mediaGalleryDialog"));
+        ASSERT_NE(archive, nullptr) << header;
+        EXPECT_TRUE(archive->property("visible").toBool()) << header;
+        EXPECT_EQ(item(QStringLiteral("mediaGalleryTabs"))->property("currentIndex").toInt(), 0) << header;
+        EXPECT_FALSE(popup(QStringLiteral("screenUnavailableDialog"))->property("visible").toBool()) << header;
+        delete scene_;
+        scene_ = nullptr;
+    }
 }
 
 TEST_F(ChatDetailScreenViewTest, OpeningFocusesTheComposerUnlessTheUserTypesElsewhereAndTheShortcutFocusesIt)

@@ -72,7 +72,7 @@ TEST_F(EditScreenDevserverTest, ASentEditEndsTheEditModeAndItsTextStaysAfterItsS
     const QString ours = awaitTask(rooms().sendTextMessage(roomId, QStringLiteral("Bản nháp")));
     ASSERT_TRUE(awaitBody(ours, QStringLiteral("Bản nháp")));
 
-    chat_->setEditing(ours);
+    chat_->composer()->setEditing(ours);
     QQuickItem* editBar = view_.findItem(QStringLiteral("chatEditBar"));
     ASSERT_NE(editBar, nullptr);
     EXPECT_TRUE(editBar->isVisible());
@@ -80,12 +80,12 @@ TEST_F(EditScreenDevserverTest, ASentEditEndsTheEditModeAndItsTextStaysAfterItsS
                          ->property("controller")
                          .value<ChatComposerController*>();
     ASSERT_NE(composer, nullptr);
-    chat_->setComposerText(QStringLiteral("Bản chính"));
+    chat_->composer()->setText(QStringLiteral("Bản chính"));
     awaitTask(composer->send());
 
     EXPECT_FALSE(editBar->isVisible());
-    EXPECT_EQ(chat_->editingMessage().value(QStringLiteral("eventId")).toString(), QString());
-    EXPECT_EQ(chat_->composerText(), QString());
+    EXPECT_EQ(chat_->composer()->editingMessage().value(QStringLiteral("eventId")).toString(), QString());
+    EXPECT_EQ(chat_->composer()->text(), QString());
     Timeline* timeline = rooms().openTimeline(roomId);
     ASSERT_NE(timeline, nullptr);
     ASSERT_TRUE(awaitSyncedEdit(*timeline, ours));

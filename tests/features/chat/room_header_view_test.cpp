@@ -15,21 +15,29 @@ namespace tessaly::features::chat {
 namespace {
 
 // Stand-ins for the header's controllers and the room screen, with the
-// room's facts as properties the tests set.
+// room's facts as properties the tests set; the screen's routes are real and
+// note where they lead.
 const char* const kFakes = R"qml(
     property bool embedded: false
     property var shownCalls: []
+    property var routed: []
     Item {
         id: fakeScreen
         property string roomId: "!r:hs"
         property bool isEmbedded: scene.embedded
-        property var controller: QtObject { property string chatName: "Nhóm Dự án"; property int vaultFilter: 0 }
-        property var openThreadsAction: null
-        property var openPinnedAction: null
-        property var openSearchAction: null
-        property var openRoomInfoAction: null
+        property var controller: QtObject {
+            property string chatName: "Nhóm Dự án"
+            property int vaultFilter: 0
+            property RoomRoutes routes: RoomRoutes { objectName: "fakeRoutes"; framed: scene.embedded }
+        }
         function openAiTools() {}
         function closeRoom() {}
+    }
+    Connections {
+        target: fakeScreen.controller.routes
+        function onPaneRequested(pane) { scene.routed = scene.routed.concat(["pane " + pane]) }
+        function onArchiveRequested(tab) { scene.routed = scene.routed.concat(["archive " + tab]) }
+        function onThreadListRequested(filter) { scene.routed = scene.routed.concat(["threads " + filter]) }
     }
     QtObject {
         id: fakeHeader
@@ -121,6 +129,12 @@ protected:
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
+    // Where the screen's routes led, in order.
+    QStringList routed()
+    {
+        const QVariant value = scene_->property("routed");
+        return (value.canConvert<QJSValue>() ? value.value<QJSValue>().toVariant() : value).toStringList();
+    }
     // A JavaScript value of a QML property as a plain variant.
     QVariant plain(const char* object, const char* property)
     {
@@ -200,7 +214,7 @@ TEST_F(RoomHeaderViewTest, AFullScreenDirectRoomWithAnUnavailablePeerShowsItAndS
               QStringList{"video"});
 }
 
-TEST_F(RoomHeaderViewTest, AnEmbeddedGroupCountsUnreadThreadsAndDisablesTheFramesMissingPanes)
+TEST_F(RoomHeaderViewTest, AnEmbeddedGroupCountsUnreadThreadsAndLeadsItsPaneButtonsToTheFrame)
 {
     showHeader();
     scene_->setProperty("embedded", true);
@@ -215,14 +229,27 @@ TEST_F(RoomHeaderViewTest, AnEmbeddedGroupCountsUnreadThreadsAndDisablesTheFrame
     EXPECT_FALSE(visible("headerBack"));
     EXPECT_FALSE(visible("headerMenu"));
     EXPECT_EQ(tip("headerSocialWall"), QStringLiteral("Nhật ký & Tường nhóm"));
-    for (const char* pane : {"headerPinned", "headerThreads", "headerSearch", "headerRoomInfo"})
-        EXPECT_FALSE(item(QString::fromUtf8(pane))->isEnabled()) << pane;
+    for (const char* button : {"headerPinned", "headerThreads", "headerSearch", "headerRoomInfo", "headerTasks"})
+        click(QString::fromUtf8(button));
+    // A tap on the group opens the frame's room pane.
+    click("headerAvatar");
+    EXPECT_EQ(routed(),
+              (QStringList{"pane pinned", "pane threads", "pane search", "pane roomInfo", "archive 4", "pane roomInfo"}));
+    EXPECT_FALSE(object("roomInfoSheet")->property("visible").toBool());
     EXPECT_EQ(text("headerStatus"), QStringLiteral("2 trực tuyến · 5 thành viên"));
     EXPECT_TRUE(visible("headerLock"));
     EXPECT_EQ(tip("headerVoiceCall"), QStringLiteral("Gọi thoại"));
+}
+
+TEST_F(RoomHeaderViewTest, WithoutTheFrameTheGroupOpensItsSheetAndTheSheetLeadsToTheScreensViews)
+{
+    showHeader();
     // Without the frame's room pane, a tap on the group opens the sheet.
     click("headerAvatar");
     EXPECT_TRUE(object("roomInfoSheet")->property("visible").toBool());
+    QMetaObject::invokeMethod(object("roomInfoSheet"), "openArchive", Q_ARG(QVariant, 1));
+    QMetaObject::invokeMethod(object("roomInfoSheet"), "openThreads", Q_ARG(QVariant, true));
+    EXPECT_EQ(routed(), (QStringList{"archive 1", "threads unread"}));
 }
 
 TEST_F(RoomHeaderViewTest, TheSheetOfAGroupListsItsRowsAndLeavesOnlyAfterTheConfirmation)

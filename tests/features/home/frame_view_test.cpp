@@ -147,7 +147,23 @@ TEST_F(FrameViewTest, TheChatDashboardShowsTheSelectedRoomOrThePlaceholderAndThe
     EXPECT_NE(next, conversation);
     EXPECT_EQ(next->property("roomId").toString(), QStringLiteral("!d1"));
 
-    controller_->deselectRoom();
+    // The embedded screen's routes lead to the frame: a pane, a thread of its room, the closing.
+    controller_->closeRightPane();
+    QObject* routes = next->property("controller").value<QObject*>()->property("routes").value<QObject*>();
+    ASSERT_NE(routes, nullptr);
+    EXPECT_TRUE(routes->property("framed").toBool());
+    bool framed = false;
+    QMetaObject::invokeMethod(routes, "openPane", Q_RETURN_ARG(bool, framed), Q_ARG(QString, QStringLiteral("pinned")));
+    EXPECT_TRUE(framed);
+    EXPECT_EQ(controller_->rightTab(), QStringLiteral("pinned"));
+    QMetaObject::invokeMethod(routes, "openThread", Q_ARG(QString, QStringLiteral("$root")), Q_ARG(QString, QString()),
+                              Q_ARG(QString, QString()));
+    EXPECT_EQ(controller_->activeThreadRootId(), QStringLiteral("$root"));
+    EXPECT_EQ(controller_->selectedRoomId(), QStringLiteral("!d1"));
+    controller_->closeRightPane();
+    QMetaObject::invokeMethod(routes, "close", Q_RETURN_ARG(bool, framed));
+    EXPECT_TRUE(framed);
+    EXPECT_EQ(controller_->selectedRoomId(), QString());
     EXPECT_NE(shown(QStringLiteral("emptyChatPlaceholder")), nullptr);
     EXPECT_EQ(lookup(QStringLiteral("emptyChatTitle"))->property("text").toString(),
               QStringLiteral("Chọn một cuộc trò chuyện để bắt đầu"));
