@@ -29,7 +29,6 @@ target_include_directories(tessaly_features_home PRIVATE "${CMAKE_CURRENT_SOURCE
 # reply composer), its pinned tab and its search text, over the room
 # service's thread pages and the chat's thread models.
 qt_target_qml_sources(tessaly_features_home QML_FILES
-  right_pane/RightPaneComposer.qml
   right_pane/RightPaneConversation.qml
   right_pane/RightPaneMessageMenu.qml
   right_pane/RightPaneMessageRow.qml

@@ -20,6 +20,13 @@ Popup {
     property string targetEventId
     property string searchQuery
     readonly property ThreadViewController controller: thread
+    // The composer's picked picture or file.
+    readonly property alias attachment: picked
+
+    function sendReply() {
+        if (!composer.field.inputMethodComposing && !thread.sending)
+            thread.send(thread.composerText, picked)
+    }
 
     function showProfile(userId, name, avatar) {
         profile.present("UserProfileModal", {userId: userId, displayName: name, avatarUrl: avatar, roomId: screen.roomId})
@@ -46,6 +53,10 @@ Popup {
         onScrollToEventRequested: eventId => list.showEvent(eventId)
         onComposerFocusRequested: composer.focusField()
         onReadMarkRequested: Qt.callLater(list.markRead)
+    }
+    ThreadComposerAttachment {
+        id: picked
+        onFeedback: (text, durationMs) => SnackBar.showTone(messenger, text, durationMs, "error")
     }
     Timer {
         id: endTimer
@@ -230,10 +241,42 @@ Popup {
                 }
                 onMovementEnded: markRead()
             }
-            ThreadComposer {
+            ThreadReplyComposer {
                 id: composer
                 Layout.fillWidth: true
-                thread: thread
+                replyTarget: thread.replyTarget
+                roomId: thread.roomId
+                text: thread.composerText
+                placeholderText: thread.hintText
+                sending: thread.sending
+                attachmentPresent: picked.present
+                attachmentKind: picked.kind
+                attachmentThumbnail: picked.thumbnail
+                attachmentName: picked.fileName
+                // Enter sends (or Ctrl+Enter, as the user chose); Escape drops the quote, then the attachment.
+                keyHandler: (key, modifiers, composing, autoRepeat) => {
+                    if (autoRepeat || composing)
+                        return false
+                    if (key === Qt.Key_Escape && thread.replyTarget.eventId !== undefined) {
+                        thread.clearReply()
+                        return true
+                    }
+                    if (key === Qt.Key_Escape && picked.present) {
+                        picked.clear()
+                        return true
+                    }
+                    if ((key !== Qt.Key_Return && key !== Qt.Key_Enter) || !thread.enterSends(modifiers))
+                        return false
+                    screen.sendReply()
+                    return true
+                }
+                onTextEdited: text => thread.composerText = text
+                onSendRequested: screen.sendReply()
+                onQuoteCleared: thread.clearReply()
+                onAttachmentCleared: picked.clear()
+                onImagePickRequested: picked.pickImage()
+                onFilePickRequested: picked.pickFile()
+                onEmojiPicked: emoji => thread.composerText = thread.composerText + emoji
             }
         }
     }

@@ -2,9 +2,10 @@
 # notices, open threads and the grouping of thread replies (models/); the
 # thread read markers and receipts, this device's thread state as the thread
 # models read it, a thread's pending media and a user's request to mark a
-# whole room read (models/); and the screens over
-# them: the thread view with its reply list, root card and composer, the
-# thread list, and the summary bar under a thread's root in the timeline.
+# whole room read (models/); and the screens over them: the thread view with
+# its reply list and root card, the reply composer it shares with the desktop
+# pane's thread, the thread list, and the summary bar under a thread's root
+# in the timeline.
 target_sources(tessaly_features_chat PRIVATE
   models/thread_collection.cpp models/thread_collection.h
   models/thread_message_group.cpp models/thread_message_group.h
@@ -28,7 +29,7 @@ target_sources(tessaly_features_chat PRIVATE
 qt_target_qml_sources(tessaly_features_chat QML_FILES
   threads/ThreadListScreen.qml
   threads/ThreadViewScreen.qml
-  threads/ThreadComposer.qml
+  threads/ThreadReplyComposer.qml
   threads/ThreadListCard.qml
   threads/ThreadReplyBubble.qml
   threads/ThreadRootCard.qml

@@ -122,9 +122,36 @@ Item {
             }
             onMovementEnded: if (view.atEnd) view.conversation.refreshReceipt()
         }
-        RightPaneComposer {
+        ThreadReplyComposer {
+            id: composer
+            objectName: "paneComposer"
+            readonly property PaneThreadComposer paneComposer: view.threads.composer
             Layout.fillWidth: true
-            composer: view.threads.composer
+            replyTarget: paneComposer.replyTarget
+            quoteLead: "Đang trả lời "
+            quoteIcon: true
+            text: paneComposer.text
+            placeholderText: "Trả lời trong luồng…"
+            sending: paneComposer.sending
+            multiLine: false
+            attachesFiles: false
+            attachmentPresent: paneComposer.hasImage
+            attachmentKind: "image"
+            attachmentThumbnail: paneComposer.imageSource
+            attachmentNote: "Hình ảnh sẽ được gửi cùng tin nhắn phản hồi"
+            // Enter sends unless Shift, Control or Alt is held; Escape drops the image, then the quote.
+            keyHandler: (key, modifiers, composing) => paneComposer.handleKey(key, modifiers, composing)
+            onTextEdited: text => paneComposer.text = text
+            onSendRequested: paneComposer.send()
+            onQuoteCleared: paneComposer.clearReply()
+            onAttachmentCleared: paneComposer.clearImage()
+            onImagePickRequested: paneComposer.pickImage()
+            onEmojiPicked: emoji => paneComposer.appendEmoji(emoji)
+            Connections {
+                target: composer.paneComposer
+                function onFocusRequested() { composer.focusField() }
+                function onSnackBar(text, durationMs) { SnackBar.show(composer, text, durationMs) }
+            }
         }
     }
 

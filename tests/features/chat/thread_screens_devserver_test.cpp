@@ -230,7 +230,7 @@ TEST_F(ThreadViewSceneDevserverTest, ThePeersRepliesShowWithTheirForwardReaction
         },
         20000));
     EXPECT_FALSE(shown(find(QStringLiteral("threadNoReplies"), view)));
-    EXPECT_TRUE(shown(item(QStringLiteral("threadAttachButton"), view)));
+    EXPECT_TRUE(shown(item(QStringLiteral("replyAttachButton"), view)));
     shoot(QStringLiteral("thread_view_peer_replies"));
 
     // The peer's reply: forward it, or react with any emoji.

@@ -46,9 +46,9 @@ TEST_F(ThreadScreensViewTest, AThreadWithoutItsRootOrRepliesSaysSo)
     EXPECT_EQ(text("threadReplyCount", view), QStringLiteral("0 phản hồi"));
     EXPECT_TRUE(shown(item("threadNoReplies", view)));
     EXPECT_FALSE(shown(item("threadLoadOlder", view)));
-    EXPECT_EQ(item("threadComposerField", view)->property("placeholderText").toString(),
+    EXPECT_EQ(item("replyComposerField", view)->property("placeholderText").toString(),
               QStringLiteral("Trả lời trong luồng…"));
-    EXPECT_FALSE(shown(item("threadReplyBanner", view)));
+    EXPECT_FALSE(shown(item("replyQuoteBanner", view)));
     shoot(QStringLiteral("thread_view_empty"));
 }
 
@@ -63,48 +63,48 @@ TEST_F(ThreadScreensViewTest, TheComposerHoldsOnePictureOrFileUntilEscapeOrItsCl
     const QString report = tessaly::testing::writeAttachmentFile(dir, QStringLiteral("bao-cao.pdf"), "%PDF-1.4");
     show(QString::fromUtf8(kScene));
     QQuickItem* view = open("threadViewScreen");
-    EXPECT_FALSE(shown(item(QStringLiteral("threadAttachmentPreview"), view)));
+    EXPECT_FALSE(shown(item(QStringLiteral("replyAttachmentPreview"), view)));
     const auto pick = [&](const QString& path, const char* entry) {
         files.answer = {path};
-        click(item(QStringLiteral("threadAttachButton"), view));
-        click(item(QString::fromLatin1(entry), contentOf(popup(QStringLiteral("threadAttachMenu")))));
+        click(item(QStringLiteral("replyAttachButton"), view));
+        click(item(QString::fromLatin1(entry), contentOf(popup(QStringLiteral("replyAttachMenu")))));
     };
 
-    pick(picture, "threadAttachImage");
+    pick(picture, "replyAttachImage");
     EXPECT_EQ(files.titles.value(0), QStringLiteral("Chọn hình ảnh"));
-    ASSERT_TRUE(shown(item(QStringLiteral("threadAttachmentPreview"), view)));
-    EXPECT_EQ(text(QStringLiteral("threadAttachmentName"), view), QStringLiteral("anh-nhom.png"));
-    QQuickItem* thumbnail = item(QStringLiteral("threadAttachmentThumbnail"), view);
+    ASSERT_TRUE(shown(item(QStringLiteral("replyAttachmentPreview"), view)));
+    EXPECT_EQ(text(QStringLiteral("replyAttachmentName"), view), QStringLiteral("anh-nhom.png"));
+    QQuickItem* thumbnail = item(QStringLiteral("replyAttachmentThumbnail"), view);
     EXPECT_TRUE(shown(thumbnail));
     EXPECT_TRUE(QTest::qWaitFor([&] {
         settle();
         return thumbnail->property("status").toInt() == 1;
     }, 5000)) << "the picture is drawn";
-    EXPECT_FALSE(item(QStringLiteral("threadAttachmentKind"), view)->isVisible());
+    EXPECT_FALSE(item(QStringLiteral("replyAttachmentKind"), view)->isVisible());
     shoot(QStringLiteral("thread_composer_picture"));
 
     // A picture that does not decode shows its kind; a new pick replaces the old one.
-    pick(broken, "threadAttachImage");
-    EXPECT_EQ(text(QStringLiteral("threadAttachmentName"), view), QStringLiteral("hong.png"));
-    EXPECT_TRUE(item(QStringLiteral("threadAttachmentKind"), view)->isVisible());
-    EXPECT_FALSE(item(QStringLiteral("threadAttachmentThumbnail"), view)->isVisible());
-    pick(report, "threadAttachFile");
-    EXPECT_EQ(text(QStringLiteral("threadAttachmentName"), view), QStringLiteral("bao-cao.pdf"));
-    EXPECT_EQ(item(QStringLiteral("threadAttachmentKind"), view)->property("name").toString(),
+    pick(broken, "replyAttachImage");
+    EXPECT_EQ(text(QStringLiteral("replyAttachmentName"), view), QStringLiteral("hong.png"));
+    EXPECT_TRUE(item(QStringLiteral("replyAttachmentKind"), view)->isVisible());
+    EXPECT_FALSE(item(QStringLiteral("replyAttachmentThumbnail"), view)->isVisible());
+    pick(report, "replyAttachFile");
+    EXPECT_EQ(text(QStringLiteral("replyAttachmentName"), view), QStringLiteral("bao-cao.pdf"));
+    EXPECT_EQ(item(QStringLiteral("replyAttachmentKind"), view)->property("name").toString(),
               QStringLiteral("insert_drive_file"));
 
     // Escape drops the attachment; a file that cannot be read changes nothing.
-    item(QStringLiteral("threadComposerField"), view)->forceActiveFocus();
+    item(QStringLiteral("replyComposerField"), view)->forceActiveFocus();
     view_.sendKey(Qt::Key_Escape);
     settle();
-    EXPECT_FALSE(shown(item(QStringLiteral("threadAttachmentPreview"), view)));
-    pick(dir.filePath(QStringLiteral("da-xoa.txt")), "threadAttachFile");
+    EXPECT_FALSE(shown(item(QStringLiteral("replyAttachmentPreview"), view)));
+    pick(dir.filePath(QStringLiteral("da-xoa.txt")), "replyAttachFile");
     EXPECT_EQ(text(QStringLiteral("snackBarMessage"), view), QStringLiteral("Không đọc được nội dung tệp"));
-    EXPECT_FALSE(shown(item(QStringLiteral("threadAttachmentPreview"), view)));
+    EXPECT_FALSE(shown(item(QStringLiteral("replyAttachmentPreview"), view)));
 
-    pick(report, "threadAttachFile");
-    click(item(QStringLiteral("threadRemoveAttachment"), view));
-    EXPECT_FALSE(shown(item(QStringLiteral("threadAttachmentPreview"), view)));
+    pick(report, "replyAttachFile");
+    click(item(QStringLiteral("replyRemoveAttachment"), view));
+    EXPECT_FALSE(shown(item(QStringLiteral("replyAttachmentPreview"), view)));
     ChatAttachmentController::setInputs({});
 }
 

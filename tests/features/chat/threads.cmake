@@ -56,11 +56,13 @@ tessaly_add_test(features_chat_thread_screens_devserver_tests GUI
   LABELS integration)
 add_dependencies(features_chat_thread_screens_devserver_tests devserver)
 
-# The thread list, the thread view and its composer in a shown window.
+# The thread list, the thread view and the reply composer of the thread view
+# and of the desktop pane in a shown window.
 tessaly_add_test(features_chat_thread_screens_view_tests GUI
   SOURCES
     chat/attachment_files.h
     chat/qml_scene_fixture.h
     chat/scripted_file_selector.h
+    chat/thread_reply_composer_view_test.cpp
     chat/thread_screens_view_test.cpp
   LIBS app tessaly_test_qml Qt6::Test)

@@ -190,10 +190,10 @@ TEST_F(RightPaneTabsDevserverTest, TheListOpensTheThreadWhereNioRepliesAppearAnd
     // Quoting nio's first reply, typed and sent with Enter.
     threads().composer()->setReply(nioReply);
     settle();
-    EXPECT_TRUE(shown(item(QStringLiteral("paneQuoteBanner"))));
-    EXPECT_TRUE(text(QStringLiteral("paneQuoteSender")).startsWith(QStringLiteral("Đang trả lời ")));
-    EXPECT_EQ(text(QStringLiteral("paneQuoteText")), QStringLiteral("Nio góp ý đầu tiên"));
-    QQuickItem* field = item(QStringLiteral("paneComposerField"));
+    EXPECT_TRUE(shown(item(QStringLiteral("replyQuoteBanner"))));
+    EXPECT_TRUE(text(QStringLiteral("replyQuoteSender")).startsWith(QStringLiteral("Đang trả lời ")));
+    EXPECT_EQ(text(QStringLiteral("replyQuoteText")), QStringLiteral("Nio góp ý đầu tiên"));
+    QQuickItem* field = item(QStringLiteral("replyComposerField"));
     ASSERT_TRUE(shown(field));
     field->forceActiveFocus();
     typeText(QStringLiteral("  Đồng ý với nio  "));
