@@ -7,7 +7,7 @@ import Tessaly.Chat
 
 // Creates a task or an appointment in one room, optionally filled in by the
 // AI from the chat message it was opened with.
-Popup {
+ComposeDialog {
     id: dialog
     objectName: "createTaskDialog"
 
@@ -17,22 +17,21 @@ Popup {
     property Item host: null
     readonly property CreateTaskController controller: task
 
-    parent: Overlay.overlay
-    anchors.centerIn: parent
-    width: Math.min(parent ? parent.width - 32 : 520, 520)
-    height: Math.min(implicitHeight, parent ? parent.height - 32 : implicitHeight)
-    modal: true
-    focus: true
-    padding: 20
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
-    background: Rectangle { radius: 16; color: Theme.surface }
+    title: "Tạo Nhiệm vụ / Lịch hẹn"
+    icon: "task_alt"
+    iconOnDisc: true
+    busy: task.analyzing
+    submitText: "➤ Tạo nhiệm vụ"
+    submitting: task.submitting
+    closesOnOutsideTap: true
+    onSubmitRequested: task.submit()
+    onDatePicked: (year, month, day, hour, minute) => task.setDueDate(year, month, day, hour, minute)
 
     CreateTaskController {
         id: task
         roomId: dialog.roomId
         initialText: dialog.initialText
-        onFeedback: (text, durationMs, tone) => SnackBar.showTone(messenger, text, durationMs, tone)
+        onFeedback: (text, durationMs, tone) => SnackBar.showTone(dialog.messenger, text, durationMs, tone)
         onSent: {
             dialog.close()
             if (dialog.host)
@@ -40,230 +39,133 @@ Popup {
         }
     }
 
-    contentItem: SnackBarHost {
-        id: messenger
-        implicitWidth: 480
-        implicitHeight: body.implicitHeight
-        clip: true
-
-        Flickable {
-            anchors.fill: parent
-            contentHeight: body.implicitHeight
-            boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar {}
-
-            ColumnLayout {
-                id: body
+    Rectangle {
+        objectName: "taskMessageBox"
+        visible: task.showsMessage
+        Layout.fillWidth: true
+        implicitHeight: messageColumn.implicitHeight + 16
+        radius: 10
+        color: Theme.isDark ? "#1E293B" : "#F1F5F9"
+        Column {
+            id: messageColumn
+            x: 10
+            y: 8
+            width: parent.width - 20
+            spacing: 2
+            Text { text: "💬 Nội dung tin nhắn:"; font: Theme.labelMedium; color: Theme.textSecondary }
+            Text {
+                objectName: "taskMessageText"
                 width: parent.width
-                spacing: 8
-
-                RowLayout {
-                    spacing: 8
-                    Rectangle {
-                        width: 32
-                        height: 32
-                        radius: 16
-                        color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.15)
-                        VeskaIcon { anchors.centerIn: parent; name: "task_alt"; width: 18; height: 18; color: Theme.primary }
-                    }
-                    Text {
-                        objectName: "createTaskTitle"
-                        Layout.fillWidth: true
-                        text: "Tạo Nhiệm vụ / Lịch hẹn"
-                        font: Theme.titleMedium
-                        color: Theme.textPrimary
-                    }
-                    BusyIndicator { visible: task.analyzing; running: visible; implicitWidth: 20; implicitHeight: 20 }
-                }
-                Rectangle {
-                    objectName: "taskMessageBox"
-                    visible: task.showsMessage
-                    Layout.fillWidth: true
-                    implicitHeight: messageColumn.implicitHeight + 16
-                    radius: 10
-                    color: Theme.isDark ? "#1E293B" : "#F1F5F9"
-                    Column {
-                        id: messageColumn
-                        x: 10
-                        y: 8
-                        width: parent.width - 20
-                        spacing: 2
-                        Text { text: "💬 Nội dung tin nhắn:"; font: Theme.labelMedium; color: Theme.textSecondary }
-                        Text {
-                            objectName: "taskMessageText"
-                            width: parent.width
-                            text: dialog.initialText.trim()
-                            textFormat: Text.PlainText
-                            maximumLineCount: 2
-                            wrapMode: Text.Wrap
-                            elide: Text.ElideRight
-                            font: Theme.bodyMedium
-                            color: Theme.textPrimary
-                        }
-                    }
-                }
-                MessageDialogButton {
-                    objectName: "taskAiButton"
-                    visible: task.showsMessage
-                    Layout.fillWidth: true
-                    enabled: !task.analyzing
-                    text: task.analyzing ? "AI đang phân tích & điền thông tin..." : "✨ Nhờ AI điền thông tin tự động"
-                    onClicked: task.analyzeWithAi()
-                }
-                Text { text: "Tiêu đề nhiệm vụ / cuộc họp *"; font: Theme.labelLarge; color: Theme.textSecondary }
-                ChatTextField {
-                    objectName: "taskTitleField"
-                    Layout.fillWidth: true
-                    placeholderText: "VD: Nộp báo cáo quý 4, Họp rà soát tiến độ..."
-                    text: task.title
-                    onTextEdited: task.title = text
-                }
-                Text { text: "Mô tả chi tiết (Tùy chọn)"; font: Theme.labelLarge; color: Theme.textSecondary }
-                ChatTextArea {
-                    objectName: "taskDescriptionField"
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: 56
-                    wrapMode: TextEdit.Wrap
-                    placeholderText: "Nội dung công việc, tài liệu cần chuẩn bị..."
-                    text: task.description
-                    onTextChanged: if (text !== task.description) task.description = text
-                }
-                Text { text: "Thời hạn / Giờ họp:"; font: Theme.labelLarge; color: Theme.textSecondary }
-                Rectangle {
-                    objectName: "taskDueBox"
-                    Layout.fillWidth: true
-                    implicitHeight: 44
-                    radius: 10
-                    color: "transparent"
-                    border.color: Theme.border
-                    RowLayout {
-                        anchors.fill: parent
-                        anchors.leftMargin: 12
-                        anchors.rightMargin: 4
-                        spacing: 8
-                        VeskaIcon { name: "schedule"; width: 18; height: 18; color: Theme.primary }
-                        Text {
-                            objectName: "taskDueText"
-                            Layout.fillWidth: true
-                            text: task.hasDueDate ? task.dueText : "Chọn ngày giờ hạn chót (chạm để chọn)..."
-                            textFormat: Text.PlainText
-                            color: task.hasDueDate ? Theme.textPrimary : Theme.textTertiary
-                            font: Theme.bodyMedium
-                            elide: Text.ElideRight
-                        }
-                        ToolButton {
-                            objectName: "taskClearDue"
-                            visible: task.hasDueDate
-                            text: "✕"
-                            onClicked: task.clearDueDate()
-                        }
-                    }
-                    TapHandler { onTapped: dialog.pickDue() }
-                }
-                Flow {
-                    Layout.fillWidth: true
-                    spacing: 6
-                    Repeater {
-                        model: ["Hôm nay 17h", "Ngày mai 9h", "Ngày mai 17h", "Thứ Hai tới"]
-                        delegate: MessageDialogButton {
-                            required property string modelData
-                            required property int index
-                            objectName: "taskQuickDue_" + index
-                            text: modelData
-                            flat: true
-                            onClicked: task.setQuickDue(index)
-                        }
-                    }
-                }
-                Text { text: "Nhắc trước hạn:"; font: Theme.labelLarge; color: Theme.textSecondary }
-                Flow {
-                    Layout.fillWidth: true
-                    spacing: 6
-                    Repeater {
-                        model: task.reminderChoices
-                        delegate: MessageDialogButton {
-                            required property var modelData
-                            objectName: "taskReminder_" + modelData.minutes
-                            text: modelData.label
-                            checkable: true
-                            checked: task.reminderMinutes === modelData.minutes
-                            highlighted: checked
-                            onClicked: {
-                                task.reminderMinutes = modelData.minutes
-                                checked = Qt.binding(() => task.reminderMinutes === modelData.minutes)
-                            }
-                        }
-                    }
-                }
-                Text { text: "Mức độ ưu tiên:"; font: Theme.labelLarge; color: Theme.textSecondary }
-                RowLayout {
-                    Layout.fillWidth: true
-                    spacing: 0
-                    Repeater {
-                        model: ["Thấp", "Trung bình", "Gấp / Cao"]
-                        delegate: MessageDialogButton {
-                            required property string modelData
-                            required property int index
-                            objectName: "taskPriority_" + index
-                            Layout.fillWidth: true
-                            text: modelData
-                            checkable: true
-                            checked: task.priority === index
-                            highlighted: checked
-                            onClicked: {
-                                task.priority = index
-                                checked = Qt.binding(() => task.priority === index)
-                            }
-                        }
-                    }
-                }
-                Text { text: "Người thực hiện (Giao cho ai?)"; font: Theme.labelLarge; color: Theme.textSecondary }
-                ChatTextField {
-                    objectName: "taskAssigneeField"
-                    Layout.fillWidth: true
-                    leftPadding: 32
-                    placeholderText: "VD: Cả nhóm, Nguyễn Văn An, @user:server..."
-                    text: task.assignee
-                    onTextEdited: task.assignee = text
-                    VeskaIcon { x: 8; anchors.verticalCenter: parent.verticalCenter; name: "person"; width: 18; height: 18; color: Theme.textSecondary }
-                }
-                RowLayout {
-                    Layout.alignment: Qt.AlignRight
-                    spacing: 8
-                    MessageDialogButton {
-                        objectName: "taskCancel"
-                        text: "Hủy"
-                        flat: true
-                        onClicked: dialog.close()
-                    }
-                    MessageDialogButton {
-                        objectName: "taskSubmit"
-                        highlighted: true
-                        enabled: !task.submitting
-                        text: "➤ Tạo nhiệm vụ"
-                        BusyIndicator {
-                            anchors.right: parent.right
-                            anchors.rightMargin: 6
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: 18
-                            height: 18
-                            visible: task.submitting
-                            running: visible
-                        }
-                        onClicked: task.submit()
-                    }
+                text: dialog.initialText.trim()
+                textFormat: Text.PlainText
+                maximumLineCount: 2
+                wrapMode: Text.Wrap
+                elide: Text.ElideRight
+                font: Theme.bodyMedium
+                color: Theme.textPrimary
+            }
+        }
+    }
+    MessageDialogButton {
+        objectName: "taskAiButton"
+        visible: task.showsMessage
+        Layout.fillWidth: true
+        enabled: !task.analyzing
+        text: task.analyzing ? "AI đang phân tích & điền thông tin..." : "✨ Nhờ AI điền thông tin tự động"
+        onClicked: task.analyzeWithAi()
+    }
+    Text { text: "Tiêu đề nhiệm vụ / cuộc họp *"; font: Theme.labelLarge; color: Theme.textSecondary }
+    ChatTextField {
+        objectName: "taskTitleField"
+        Layout.fillWidth: true
+        placeholderText: "VD: Nộp báo cáo quý 4, Họp rà soát tiến độ..."
+        text: task.title
+        onTextEdited: task.title = text
+    }
+    Text { text: "Mô tả chi tiết (Tùy chọn)"; font: Theme.labelLarge; color: Theme.textSecondary }
+    ChatTextArea {
+        objectName: "taskDescriptionField"
+        Layout.fillWidth: true
+        Layout.preferredHeight: 56
+        wrapMode: TextEdit.Wrap
+        placeholderText: "Nội dung công việc, tài liệu cần chuẩn bị..."
+        text: task.description
+        onTextChanged: if (text !== task.description) task.description = text
+    }
+    Text { text: "Thời hạn / Giờ họp:"; font: Theme.labelLarge; color: Theme.textSecondary }
+    ComposeDateRow {
+        Layout.fillWidth: true
+        hasValue: task.hasDueDate
+        valueText: task.dueText
+        emptyText: "Chọn ngày giờ hạn chót (chạm để chọn)..."
+        onPickRequested: dialog.pickDate(task.duePicker())
+        onClearRequested: task.clearDueDate()
+    }
+    Flow {
+        Layout.fillWidth: true
+        spacing: 6
+        Repeater {
+            model: ["Hôm nay 17h", "Ngày mai 9h", "Ngày mai 17h", "Thứ Hai tới"]
+            delegate: MessageDialogButton {
+                required property string modelData
+                required property int index
+                objectName: "taskQuickDue_" + index
+                text: modelData
+                flat: true
+                onClicked: task.setQuickDue(index)
+            }
+        }
+    }
+    Text { text: "Nhắc trước hạn:"; font: Theme.labelLarge; color: Theme.textSecondary }
+    Flow {
+        Layout.fillWidth: true
+        spacing: 6
+        Repeater {
+            model: task.reminderChoices
+            delegate: MessageDialogButton {
+                required property var modelData
+                objectName: "taskReminder_" + modelData.minutes
+                text: modelData.label
+                checkable: true
+                checked: task.reminderMinutes === modelData.minutes
+                highlighted: checked
+                onClicked: {
+                    task.reminderMinutes = modelData.minutes
+                    checked = Qt.binding(() => task.reminderMinutes === modelData.minutes)
                 }
             }
         }
     }
-
-    function pickDue() {
-        const bounds = task.duePicker()
-        picker.pick(bounds.initialDay, bounds.firstDay, bounds.lastDay, bounds.hour, bounds.minute)
+    Text { text: "Mức độ ưu tiên:"; font: Theme.labelLarge; color: Theme.textSecondary }
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 0
+        Repeater {
+            model: ["Thấp", "Trung bình", "Gấp / Cao"]
+            delegate: MessageDialogButton {
+                required property string modelData
+                required property int index
+                objectName: "taskPriority_" + index
+                Layout.fillWidth: true
+                text: modelData
+                checkable: true
+                checked: task.priority === index
+                highlighted: checked
+                onClicked: {
+                    task.priority = index
+                    checked = Qt.binding(() => task.priority === index)
+                }
+            }
+        }
     }
-
-    ChatDateTimePicker {
-        id: picker
-        onPicked: (year, month, day, hour, minute) => task.setDueDate(year, month, day, hour, minute)
+    Text { text: "Người thực hiện (Giao cho ai?)"; font: Theme.labelLarge; color: Theme.textSecondary }
+    ChatTextField {
+        objectName: "taskAssigneeField"
+        Layout.fillWidth: true
+        leftPadding: 32
+        placeholderText: "VD: Cả nhóm, Nguyễn Văn An, @user:server..."
+        text: task.assignee
+        onTextEdited: task.assignee = text
+        VeskaIcon { x: 8; anchors.verticalCenter: parent.verticalCenter; name: "person"; width: 18; height: 18; color: Theme.textSecondary }
     }
 }

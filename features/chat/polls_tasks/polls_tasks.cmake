@@ -6,6 +6,8 @@ qt_target_qml_sources(tessaly_features_chat QML_FILES
   polls_tasks/ChatDateTimePicker.qml
   polls_tasks/ChatTextArea.qml
   polls_tasks/ChatTextField.qml
+  polls_tasks/ComposeDateRow.qml
+  polls_tasks/ComposeDialog.qml
   polls_tasks/CreatePollDialog.qml
   polls_tasks/CreateTaskDialog.qml
   polls_tasks/PollBubbleCard.qml

@@ -62,13 +62,13 @@ protected:
 TEST_F(PollViewTest, TheDialogKeepsBetweenTwoAndTenRowsAndSaysWhyItDoesNotSend)
 {
     openDialog();
-    EXPECT_EQ(text("createPollTitle"), QStringLiteral("Tạo cuộc bình chọn mới"));
+    EXPECT_EQ(text("composeTitle"), QStringLiteral("Tạo cuộc bình chọn mới"));
     EXPECT_EQ(item("pollOption_1")->property("placeholderText").toString(), QStringLiteral("Phương án 2"));
     // Two rows: nothing to remove.
     EXPECT_FALSE(shown(item("pollRemoveOption_0")));
-    EXPECT_EQ(text("pollDeadlineText"), QStringLiteral("Thiết lập thời hạn kết thúc"));
+    EXPECT_EQ(text("composeDateText"), QStringLiteral("Thiết lập thời hạn kết thúc"));
 
-    click(item("pollSubmit"));
+    click(item("composeSubmit"));
     EXPECT_EQ(snackBarText(), QStringLiteral("Vui lòng nhập câu hỏi bình chọn"));
 
     for (int i = 0; i < 8; ++i)
@@ -91,11 +91,11 @@ TEST_F(PollViewTest, TheDialogKeepsBetweenTwoAndTenRowsAndSaysWhyItDoesNotSend)
 
     controller->setDeadline(2026, 12, 24, 18, 0);
     settle();
-    EXPECT_EQ(text("pollDeadlineText"), QStringLiteral("Hạn chót: 18:00 24/12/2026"));
-    EXPECT_TRUE(shown(item("pollClearDeadline")));
-    EXPECT_FALSE(shown(item("pollPickDeadline")));
+    EXPECT_EQ(text("composeDateText"), QStringLiteral("Hạn chót: 18:00 24/12/2026"));
+    EXPECT_TRUE(shown(item("composeDateClear")));
+    EXPECT_FALSE(shown(item("composeDatePick")));
     shoot(QStringLiteral("poll_dialog"));
-    click(item("pollClearDeadline"));
+    click(item("composeDateClear"));
     EXPECT_FALSE(controller->hasDeadline());
 }
 

@@ -4,10 +4,12 @@ tessaly_add_test(features_chat_poll_rules_tests
     chat/poll_rules_test.cpp
   LIBS tessaly_features_chat tessaly_shared_widgets)
 
-# The poll dialog and the poll card in a shown window.
+# The poll dialog and the poll card in a shown window, and the frame the poll
+# and task dialogs share.
 tessaly_add_test(features_chat_poll_view_tests GUI
   SOURCES
     chat/qml_scene_fixture.h
+    chat/compose_dialog_view_test.cpp
     chat/poll_view_test.cpp
   LIBS app tessaly_test_qml Qt6::Test)
 

@@ -67,7 +67,7 @@ TEST_F(TaskViewTest, ALongMessageLeavesTheTitleEmptyButOffersTheAi)
     EXPECT_EQ(text("taskTitleField", dialog), QString());
     EXPECT_TRUE(shown(item("taskMessageBox", dialog)));
     EXPECT_TRUE(shown(item("taskAiButton", dialog)));
-    EXPECT_EQ(text("taskDueText", dialog), QStringLiteral("Chọn ngày giờ hạn chót (chạm để chọn)..."));
+    EXPECT_EQ(text("composeDateText", dialog), QStringLiteral("Chọn ngày giờ hạn chót (chạm để chọn)..."));
     EXPECT_TRUE(item("taskReminder_15", dialog)->property("checked").toBool());
     EXPECT_TRUE(item("taskPriority_1", dialog)->property("checked").toBool());
 
@@ -84,12 +84,12 @@ TEST_F(TaskViewTest, ALongMessageLeavesTheTitleEmptyButOffersTheAi)
     EXPECT_EQ(controller->draft().priority, core::TaskPriority::high);
 
     click(item("taskQuickDue_1", dialog));
-    EXPECT_TRUE(shown(item("taskClearDue", dialog)));
-    EXPECT_TRUE(text("taskDueText", dialog).startsWith(QStringLiteral("09:00 - ")));
-    click(item("taskSubmit", dialog));
+    EXPECT_TRUE(shown(item("composeDateClear", dialog)));
+    EXPECT_TRUE(text("composeDateText", dialog).startsWith(QStringLiteral("09:00 - ")));
+    click(item("composeSubmit", dialog));
     EXPECT_EQ(text("snackBarMessage", dialog), QStringLiteral("Vui lòng nhập tiêu đề nhiệm vụ"));
     shoot(QStringLiteral("task_dialog"));
-    click(item("taskClearDue", dialog));
+    click(item("composeDateClear", dialog));
     EXPECT_FALSE(controller->hasDueDate());
 }
 
