@@ -11,7 +11,6 @@ qt_target_qml_sources(tessaly_features_home QML_FILES
   right_pane/RoomInfoTab.qml
   right_pane/RoomNotificationDialog.qml
   right_pane/RoomTextEditDialog.qml
-  right_pane/WebMemberTileItem.qml
   right_pane/WebRightDetailPane.qml)
 target_sources(tessaly_features_home PRIVATE
   right_pane/member_list_rules.cpp right_pane/member_list_rules.h

@@ -5,29 +5,54 @@ import QtQuick.Layouts
 import Tessaly.App
 import Tessaly.Widgets
 
-// One member of the group: avatar, name with the role chip, the role line
-// and the options menu.
+// One member of a room's list: avatar, name with the own-row mark, what the
+// list says under the name and the options the user may take. The group's
+// member sheet shows the role (a chip beside the name, a line under it); the
+// desktop pane's room info shows the presence or the membership note and the
+// role as a badge at the end.
 Rectangle {
     id: row
 
-    // userId, name, avatarUrl, isMe, membership, roleKind, roleLabel, chip, entries.
+    // userId, name, avatarUrl, isMe, membership and the menu's entries (value,
+    // label, divided, and the pane's tone: "green", "orange" or "red").
     required property var member
 
-    signal tapped()
-    signal optionChosen(string value)
+    // The role in its colour: a chip beside the name and a line under it; "" for none.
+    property string roleChip
+    property string roleLine
+    property color roleColor: Theme.textSecondary
+    // Under the name instead of the role line: the presence while shown, else the note.
+    property bool presenceShown: false
+    property int presenceKind: Presence.Unknown
+    property date lastActive
+    property string note
+    // A badge at the end of the row in its colour; "" for none.
+    property string badge
+    property color badgeColor: Theme.primary
+    // A member who is no longer there, faded.
+    property bool faded: false
+    // The own row on a faint tint of the theme.
+    property bool tintsOwnRow: false
+    property int avatarSize: 38
+    property string optionsIcon: "more_vert"
+    property string optionsTip: "Tùy chọn"
 
-    readonly property color roleColor: {
-        switch (member.roleKind) {
-        case "owner": return "#D97706"
-        case "deputy": return "#2563EB"
-        case "invited": return "#EA580C"
-        case "banned": return Theme.error
-        default: return Theme.textSecondary
+    signal tapped()
+    signal optionChosen(var entry)
+
+    function toneColor(tone) {
+        switch (tone) {
+        case "green": return Theme.success
+        case "orange": return "#EA580C"
+        case "red": return Theme.error
+        default: return Theme.textPrimary
         }
     }
 
-    implicitHeight: 58
-    color: tap.pressed ? (Theme.isDark ? "#1E293B" : "#F1F5F9") : "transparent"
+    implicitHeight: row.avatarSize + 20
+    color: tap.pressed ? (Theme.isDark ? "#1E293B" : "#F1F5F9")
+         : row.tintsOwnRow && row.member.isMe ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.06)
+         : "transparent"
 
     TapHandler {
         id: tap
@@ -35,13 +60,16 @@ Rectangle {
     }
     RowLayout {
         anchors.fill: parent
-        anchors.leftMargin: 16
+        anchors.leftMargin: 14
         anchors.rightMargin: 4
-        spacing: 12
+        spacing: 11
         VeskaAvatar {
-            size: 38
+            size: row.avatarSize
             avatarUrl: row.member.avatarUrl
             name: row.member.name
+            showPresence: row.presenceShown
+            presenceKind: row.presenceKind
+            opacity: row.faded ? 0.45 : 1
         }
         ColumnLayout {
             Layout.fillWidth: true
@@ -54,28 +82,32 @@ Rectangle {
                 Text {
                     objectName: "memberName"
                     anchors.verticalCenter: parent.verticalCenter
-                    width: Math.min(implicitWidth, nameRow.width - (meLabel.visible ? meLabel.width + 6 : 0)
+                    width: Math.min(implicitWidth, nameRow.width - (ownMark.visible ? ownMark.width + 6 : 0)
                                     - (roleChip.visible ? roleChip.width + 6 : 0))
                     text: row.member.name
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
+                    maximumLineCount: 1
                     font.strikeout: row.member.membership === "ban"
-                    color: Theme.textPrimary
+                    color: row.faded ? Theme.textTertiary : Theme.textPrimary
                     font.pixelSize: 14
                     font.bold: true
                 }
                 Text {
-                    id: meLabel
+                    id: ownMark
+                    objectName: "memberOwnMark"
                     anchors.verticalCenter: parent.verticalCenter
                     visible: row.member.isMe
-                    text: "(Bạn)"
+                    text: L10n.youSuffix
+                    textFormat: Text.PlainText
                     color: Theme.primary
                     font.pixelSize: 13
                 }
                 Rectangle {
                     id: roleChip
+                    objectName: "memberRoleChip"
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: row.member.chip !== ""
+                    visible: row.roleChip !== ""
                     width: chipText.implicitWidth + 10
                     height: 18
                     radius: 9
@@ -83,7 +115,7 @@ Rectangle {
                     Text {
                         id: chipText
                         anchors.centerIn: parent
-                        text: row.member.chip
+                        text: row.roleChip
                         textFormat: Text.PlainText
                         color: row.roleColor
                         font.pixelSize: 10
@@ -92,18 +124,62 @@ Rectangle {
             }
             Text {
                 objectName: "memberRole"
-                text: row.member.roleLabel
+                visible: row.roleLine !== ""
+                text: row.roleLine
                 textFormat: Text.PlainText
                 color: row.roleColor
                 font: Theme.bodySmall
             }
+            PresenceIndicator {
+                objectName: "memberPresence"
+                visible: row.presenceShown
+                presenceKind: row.presenceKind
+                lastActive: row.lastActive
+                font: Theme.bodySmall
+                textColor: Theme.textTertiary
+            }
+            RowLayout {
+                visible: row.note !== ""
+                spacing: 4
+                VeskaIcon {
+                    visible: row.member.membership === "ban" || row.member.membership === "leave"
+                    Layout.preferredWidth: 13
+                    Layout.preferredHeight: 13
+                    name: row.member.membership === "ban" ? "block" : "logout"
+                    color: row.member.membership === "ban" ? Theme.error : Theme.textTertiary
+                }
+                Text {
+                    objectName: "memberNote"
+                    text: row.note
+                    textFormat: Text.PlainText
+                    color: row.member.membership === "ban" ? Theme.error
+                         : row.member.membership === "invite" ? "#EA580C" : Theme.textTertiary
+                    font: Theme.bodySmall
+                }
+            }
+        }
+        Rectangle {
+            objectName: "memberBadge"
+            visible: row.badge !== ""
+            implicitWidth: badgeText.implicitWidth + 12
+            implicitHeight: 20
+            radius: 10
+            color: Qt.rgba(row.badgeColor.r, row.badgeColor.g, row.badgeColor.b, 0.15)
+            Text {
+                id: badgeText
+                anchors.centerIn: parent
+                text: row.badge
+                textFormat: Text.PlainText
+                color: row.badgeColor
+                font.pixelSize: 11
+            }
         }
         ToolButton {
             objectName: "memberOptions"
-            contentItem: VeskaIcon { name: "more_vert"; color: Theme.textSecondary }
+            contentItem: VeskaIcon { name: row.optionsIcon; color: Theme.textSecondary }
             ToolTip.visible: hovered
-            ToolTip.text: "Tùy chọn"
-            Accessible.name: "Tùy chọn"
+            ToolTip.text: row.optionsTip
+            Accessible.name: row.optionsTip
             onClicked: menu.popup()
             Menu {
                 id: menu
@@ -115,6 +191,7 @@ Rectangle {
                         required property var modelData
                         objectName: "memberOption_" + modelData.value
                         text: modelData.label
+                        palette.windowText: row.toneColor(modelData.tone)
                         topInset: modelData.divided ? 9 : 0
                         topPadding: modelData.divided ? 17 : 8
                         background: Item {
@@ -131,7 +208,7 @@ Rectangle {
                                 color: entry.highlighted ? Theme.accentSurface : "transparent"
                             }
                         }
-                        onTriggered: row.optionChosen(modelData.value)
+                        onTriggered: row.optionChosen(modelData)
                     }
                     onObjectAdded: (index, object) => menu.insertItem(index, object)
                     onObjectRemoved: (index, object) => menu.removeItem(object)

@@ -26,6 +26,29 @@ ColumnLayout {
         members.act(value, userId)
     }
 
+    // The colour of a member's role.
+    function roleColor(kind) {
+        switch (kind) {
+        case "owner": return "#D97706"
+        case "deputy": return "#2563EB"
+        case "invited": return "#EA580C"
+        case "banned": return Theme.error
+        default: return Theme.textSecondary
+        }
+    }
+
+    // A member with the role chip beside the name and the role line under it.
+    component Member: RoomMemberRow {
+        required property var modelData
+        Layout.fillWidth: true
+        member: modelData
+        roleChip: modelData.chip
+        roleLine: modelData.roleLabel
+        roleColor: section.roleColor(modelData.roleKind)
+        onTapped: section.profileRequested(modelData.userId)
+        onOptionChosen: entry => section.choose(entry.value, modelData.userId)
+    }
+
     spacing: 0
 
     RoomMemberSectionController {
@@ -58,13 +81,7 @@ ColumnLayout {
     }
     Repeater {
         model: section.members.joinedRows
-        delegate: RoomMemberRow {
-            required property var modelData
-            Layout.fillWidth: true
-            member: modelData
-            onTapped: section.profileRequested(modelData.userId)
-            onOptionChosen: value => section.choose(value, modelData.userId)
-        }
+        delegate: Member {}
     }
     Text {
         objectName: "invitedHeading"
@@ -78,13 +95,7 @@ ColumnLayout {
     }
     Repeater {
         model: section.members.invitedRows
-        delegate: RoomMemberRow {
-            required property var modelData
-            Layout.fillWidth: true
-            member: modelData
-            onTapped: section.profileRequested(modelData.userId)
-            onOptionChosen: value => section.choose(value, modelData.userId)
-        }
+        delegate: Member {}
     }
     Text {
         objectName: "bannedHeading"
@@ -97,13 +108,7 @@ ColumnLayout {
     }
     Repeater {
         model: section.members.bannedRows
-        delegate: RoomMemberRow {
-            required property var modelData
-            Layout.fillWidth: true
-            member: modelData
-            onTapped: section.profileRequested(modelData.userId)
-            onOptionChosen: value => section.choose(value, modelData.userId)
-        }
+        delegate: Member {}
     }
 
     RoomConfirmDialog {

@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import Tessaly.App
 import Tessaly.Widgets
 import Tessaly.Chat
+import Tessaly.Home
 
 // A group's members in the room info tab: the header with the joined count
 // and the invite button, the full list's load, the search, then the joined
@@ -46,13 +47,31 @@ ColumnLayout {
         id: rows
         signal profileRequested(var member)
         signal optionChosen(var member, var entry)
-        delegate: WebMemberTileItem {
+        // Joined members show their presence; the others their membership note.
+        // The role is a badge at the end.
+        delegate: RoomMemberRow {
+            id: tile
             required property var modelData
             objectName: "memberTile_" + modelData.userId
             Layout.fillWidth: true
             member: modelData
-            onProfileRequested: rows.profileRequested(modelData)
+            presenceShown: modelData.note === ""
+            presenceKind: presence.kind
+            lastActive: presence.lastActive
+            note: modelData.note
+            badge: modelData.badge
+            badgeColor: modelData.badge.indexOf("👑") === 0 ? "#D97706" : "#2563EB"
+            faded: modelData.inactive
+            tintsOwnRow: true
+            avatarSize: 36
+            optionsIcon: "more_horiz"
+            optionsTip: "Tùy chọn thành viên"
+            onTapped: rows.profileRequested(modelData)
             onOptionChosen: entry => rows.optionChosen(modelData, entry)
+            MemberPresence {
+                id: presence
+                userId: tile.presenceShown ? tile.member.userId : ""
+            }
         }
     }
 

@@ -7,7 +7,9 @@ tessaly_add_test(features_chat_room_header_tests
 
 tessaly_add_test(features_chat_room_header_view_tests GUI
   SOURCES
+    chat/qml_scene_fixture.h
     chat/room_header_view_test.cpp
+    chat/room_member_row_view_test.cpp
   LIBS app tessaly_test_qml Qt6::Test)
 
 tessaly_add_test(features_chat_room_header_devserver_tests GUI
