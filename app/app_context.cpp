@@ -146,8 +146,8 @@ StartupSteps AppContext::startupSteps()
                 MatrixCryptoService::install(MatrixService::instance());
                 RoomSessions::install(MatrixService::instance());
                 installThreadReadStateCleanup(
-                    {[](const QString& userId) { ThreadReadMarkerStore::instance().clearForUser(userId); },
-                     &resetThreadReadStateForAccountSwitch});
+                    {[](const QString& userId) { features::chat::ThreadReadMarkerStore::instance().clearForUser(userId); },
+                     &features::chat::resetThreadReadStateForAccountSwitch});
                 return MatrixService::instance().initialize();
             },
         .startRoomService = [] { MatrixRoomService::instance(MatrixService::instance()); },

@@ -7,7 +7,6 @@ target_sources(tessaly_features_chat PRIVATE
   models/composer_draft_session.cpp models/composer_draft_session.h
   models/draft_send_preparation.cpp models/draft_send_preparation.h
   models/direct_peer_presence_on_open.cpp models/direct_peer_presence_on_open.h
-  models/four_language_text.cpp models/four_language_text.h
   models/mention_suggestion_state.cpp models/mention_suggestion_state.h
   models/message_history_locator.cpp models/message_history_locator.h
   models/quick_room_filter.cpp models/quick_room_filter.h

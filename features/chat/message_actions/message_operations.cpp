@@ -47,29 +47,34 @@ void MessageOperations::copy(const QString& eventId)
 
 void MessageOperations::recall(const QString& eventId)
 {
-    if (actions_.allowed(eventId))
-        core::spawn(runRecall(eventId));
+    if (!actions_.allowed(eventId))
+        return;
+    core::spawn(runAsk({QStringLiteral("Lỗi thu hồi tin nhắn: "), QStringLiteral("Đã thu hồi tin nhắn thành công"),
+                        QStringLiteral("Không tìm thấy tin nhắn trong phòng")},
+                       [eventId, roomId = actions_.roomId()](core::MatrixRoomService& service) {
+                           return service.deleteMessage(eventId, roomId, kRecallReason);
+                       }));
 }
 
-QCoro::Task<void> MessageOperations::runRecall(QString eventId)
+QCoro::Task<void> MessageOperations::runAsk(Told told, std::function<QCoro::Task<bool>(core::MatrixRoomService&)> ask)
 {
     QPointer<MessageOperations> self(this);
     core::MatrixRoomService* service = actions_.rooms();
     if (!service) {
-        actions_.snack(QStringLiteral("Lỗi thu hồi tin nhắn: ") + kSignedOut, 4000, true);
+        actions_.snack(told.failureLead + kSignedOut, 4000, true);
         co_return;
     }
     try {
-        const bool sent = co_await service->deleteMessage(eventId, actions_.roomId(), kRecallReason);
+        const bool done = co_await ask(*service);
         if (!self)
             co_return;
-        if (sent)
-            actions_.snack(QStringLiteral("Đã thu hồi tin nhắn thành công"));
+        if (done)
+            actions_.snack(told.done);
         else
-            actions_.snack(QStringLiteral("Lỗi thu hồi tin nhắn: Không tìm thấy tin nhắn trong phòng"), 4000, true);
+            actions_.snack(told.failureLead + told.refused, 4000, true);
     } catch (const std::exception& error) {
         if (self)
-            actions_.snack(QStringLiteral("Lỗi thu hồi tin nhắn: ") + core::errorText(error), 4000, true);
+            actions_.snack(told.failureLead + core::errorText(error), 4000, true);
     }
 }
 
@@ -84,30 +89,13 @@ void MessageOperations::deleteForMe(const QString& eventId)
 
 void MessageOperations::report(const QString& eventId)
 {
-    if (actions_.allowed(eventId))
-        core::spawn(runReport(eventId));
-}
-
-QCoro::Task<void> MessageOperations::runReport(QString eventId)
-{
-    QPointer<MessageOperations> self(this);
-    core::MatrixRoomService* service = actions_.rooms();
-    if (!service) {
-        actions_.snack(QStringLiteral("Không gửi được báo cáo: ") + kSignedOut, 4000, true);
-        co_return;
-    }
-    try {
-        const bool reported = co_await service->reportMessage(actions_.roomId(), eventId);
-        if (!self)
-            co_return;
-        if (reported)
-            actions_.snack(QStringLiteral("Đã gửi báo cáo cho Quản trị viên"));
-        else
-            actions_.snack(QStringLiteral("Không gửi được báo cáo: Không tìm thấy phòng"), 4000, true);
-    } catch (const std::exception& error) {
-        if (self)
-            actions_.snack(QStringLiteral("Không gửi được báo cáo: ") + core::errorText(error), 4000, true);
-    }
+    if (!actions_.allowed(eventId))
+        return;
+    core::spawn(runAsk({QStringLiteral("Không gửi được báo cáo: "), QStringLiteral("Đã gửi báo cáo cho Quản trị viên"),
+                        QStringLiteral("Không tìm thấy phòng")},
+                       [eventId, roomId = actions_.roomId()](core::MatrixRoomService& service) {
+                           return service.reportMessage(roomId, eventId);
+                       }));
 }
 
 void MessageOperations::toggleStar(const QString& eventId)

@@ -5,7 +5,12 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <QtQml/qqmlregistration.h>
+
+namespace tessaly::core {
+class MatrixRoomService;
+}
 
 namespace tessaly::features::chat {
 
@@ -33,8 +38,14 @@ Q_SIGNALS:
     void hiddenForMe(const QString& eventId);
 
 private:
-    QCoro::Task<void> runRecall(QString eventId);
-    QCoro::Task<void> runReport(QString eventId);
+    // How a request's answer is told: done for true, every failure after
+    // failureLead, false as refused.
+    struct Told {
+        QString failureLead;
+        QString done;
+        QString refused;
+    };
+    QCoro::Task<void> runAsk(Told told, std::function<QCoro::Task<bool>(core::MatrixRoomService&)> ask);
     QCoro::Task<void> runStar(core::TimelineMessage message);
     QCoro::Task<void> runPin(QString eventId);
 

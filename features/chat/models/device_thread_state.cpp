@@ -26,22 +26,22 @@ DeviceThreadState& DeviceThreadState::instance()
 
 std::optional<QDateTime> DeviceThreadState::cachedOpenedAt(const QString& userId, const QString& rootId) const
 {
-    return core::ThreadOpenedMemory::instance().openedAt(userId, rootId);
+    return ThreadOpenedMemory::instance().openedAt(userId, rootId);
 }
 
 void DeviceThreadState::putOpenedAt(const QString& userId, const QString& rootId, const QDateTime& openedAt)
 {
-    core::ThreadOpenedMemory::instance().remember(userId, rootId, openedAt);
+    ThreadOpenedMemory::instance().remember(userId, rootId, openedAt);
 }
 
 bool DeviceThreadState::markQueried(const QString& userId, const QString& rootId)
 {
-    return core::ThreadOpenedMemory::instance().claimLookup(userId, rootId);
+    return ThreadOpenedMemory::instance().claimLookup(userId, rootId);
 }
 
 QCoro::Task<std::optional<QDateTime>> DeviceThreadState::getOpenedAt(QString rootId, QString userId)
 {
-    co_return core::ThreadReadMarkerStore::instance().getOpenedAt(rootId, userId);
+    co_return ThreadReadMarkerStore::instance().getOpenedAt(rootId, userId);
 }
 
 std::optional<ThreadReadReceipt> DeviceThreadState::ownThreadReceipt(const QString& roomId, const QString& rootId,

@@ -6,7 +6,7 @@
 
 namespace tessaly::features::chat {
 
-std::vector<core::ThreadSummaryAccess::Thread> ProvidedThreadSummaries::threadsOf(const QString& roomId)
+std::vector<ThreadSummaryAccess::Thread> ProvidedThreadSummaries::threadsOf(const QString& roomId)
 {
     std::vector<Thread> threads;
     for (const ThreadSummary& summary : providers_.read(threadSummariesProvider(roomId)).value())
@@ -25,9 +25,9 @@ QCoro::Task<void> markThreadOpenedWith(platform::ProviderContainer& providers, Q
 {
     ProvidedThreadSummaries summaries(providers);
     // Named: GCC 12 mishandles brace-initialised coroutine arguments.
-    const core::ThreadReadView view{&providers, &summaries};
+    const ThreadReadView view{&providers, &summaries};
     try {
-        auto marking = core::markThreadOpened(view, roomId, rootId, latestReplyEventId);
+        auto marking = markThreadOpened(view, roomId, rootId, latestReplyEventId);
         co_await std::move(marking);
     } catch (const std::exception& error) {
         core::AppLogService::debug(QStringLiteral("thread not marked read: ") + QString::fromUtf8(error.what()),
@@ -38,9 +38,9 @@ QCoro::Task<void> markThreadOpenedWith(platform::ProviderContainer& providers, Q
 QCoro::Task<void> refreshOpenThreadReceiptWith(platform::ProviderContainer& providers, QString roomId, QString rootId)
 {
     ProvidedThreadSummaries summaries(providers);
-    const core::ThreadReadView view{&providers, &summaries};
+    const ThreadReadView view{&providers, &summaries};
     try {
-        auto refreshing = core::refreshOpenThreadReceipt(view, roomId, rootId);
+        auto refreshing = refreshOpenThreadReceipt(view, roomId, rootId);
         co_await std::move(refreshing);
     } catch (const std::exception& error) {
         core::AppLogService::debug(QStringLiteral("thread receipt not sent: ") + QString::fromUtf8(error.what()),
@@ -51,9 +51,9 @@ QCoro::Task<void> refreshOpenThreadReceiptWith(platform::ProviderContainer& prov
 QCoro::Task<std::optional<int>> markAllThreadsOpenedWith(platform::ProviderContainer& providers, QString roomId)
 {
     ProvidedThreadSummaries summaries(providers);
-    const core::ThreadReadView view{&providers, &summaries};
+    const ThreadReadView view{&providers, &summaries};
     try {
-        auto marking = core::markAllThreadsOpened(view, roomId);
+        auto marking = markAllThreadsOpened(view, roomId);
         co_return co_await std::move(marking);
     } catch (const std::exception& error) {
         core::AppLogService::debug(QStringLiteral("threads not marked read: ") + QString::fromUtf8(error.what()),

@@ -14,7 +14,7 @@ namespace tessaly::features::chat {
 
 // The marking's view of a room's thread summaries, as the given providers
 // compute them for the signed-in user.
-class ProvidedThreadSummaries : public core::ThreadSummaryAccess {
+class ProvidedThreadSummaries : public ThreadSummaryAccess {
 public:
     explicit ProvidedThreadSummaries(platform::ProviderContainer& providers) : providers_(providers) {}
 

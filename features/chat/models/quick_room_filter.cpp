@@ -1,11 +1,13 @@
 #include "features/chat/models/quick_room_filter.h"
 
-#include "features/chat/models/four_language_text.h"
+#include "core/l10n/four_language_text.h"
 
 #include <array>
 
 namespace tessaly::features::chat {
 namespace {
+
+using core::FourLanguageText;
 
 struct FilterTexts {
     FourLanguageText label;

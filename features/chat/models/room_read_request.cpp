@@ -11,7 +11,7 @@ QCoro::Task<bool> markRoomReadOnServer(QString roomId)
     core::MatrixRoomService* rooms = core::MatrixRoomService::existing();
     if (!rooms || !co_await rooms->markAllEventsAsRead(roomId, true, true))
         co_return false;
-    co_await core::markAllRoomThreadsOpenedDirect(roomId);
+    co_await markAllRoomThreadsOpenedDirect(roomId);
     co_return true;
 }
 

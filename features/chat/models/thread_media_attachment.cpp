@@ -2,7 +2,12 @@
 
 #include "core/media/media_mime_resolver.h"
 
-namespace tessaly::core {
+namespace tessaly::features::chat {
+
+using core::CanonicalMediaKind;
+using core::MediaMimeResolver;
+using core::MediaUploadJob;
+using core::MediaUploadKind;
 
 QString ThreadMediaAttachment::resolvedMimeType() const
 {
@@ -51,4 +56,4 @@ QString ThreadMediaAttachment::toString() const
         + QString::number(bytes.size()) + u')';
 }
 
-} // namespace tessaly::core
+} // namespace tessaly::features::chat

@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-namespace tessaly::core {
+namespace tessaly::features::chat {
 
 // A file picked in a thread's composer, before it becomes an upload job.
 struct ThreadMediaAttachment {
@@ -17,13 +17,13 @@ struct ThreadMediaAttachment {
     std::optional<QString> mimeType;
 
     QString resolvedMimeType() const;
-    MediaUploadKind kind() const;
-    bool isImage() const { return kind() == MediaUploadKind::image; }
+    core::MediaUploadKind kind() const;
+    bool isImage() const { return kind() == core::MediaUploadKind::image; }
     // A queued job of the thread; a blank caption is none.
-    MediaUploadJob toJob(const QString& caption, const QDateTime& createdAt, std::optional<int> height,
+    core::MediaUploadJob toJob(const QString& caption, const QDateTime& createdAt, std::optional<int> height,
                          const QString& jobId, const QString& roomId, const QString& threadRootId,
                          std::optional<int> width) const;
     QString toString() const;
 };
 
-} // namespace tessaly::core
+} // namespace tessaly::features::chat

@@ -1,6 +1,6 @@
 #include "features/chat/models/thread_opened_memory.h"
 
-namespace tessaly::core {
+namespace tessaly::features::chat {
 
 ThreadOpenedMemory& ThreadOpenedMemory::instance()
 {
@@ -40,4 +40,4 @@ void ThreadOpenedMemory::clear()
     queriedMarkers_.clear();
 }
 
-} // namespace tessaly::core
+} // namespace tessaly::features::chat

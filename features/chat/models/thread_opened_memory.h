@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-namespace tessaly::core {
+namespace tessaly::features::chat {
 
 // The opened times this process knows, by user and thread root, shared by
 // the marking and the thread summaries so that each stored marker is read
@@ -29,4 +29,4 @@ private:
     QSet<QString> queriedMarkers_;
 };
 
-} // namespace tessaly::core
+} // namespace tessaly::features::chat

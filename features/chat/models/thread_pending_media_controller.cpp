@@ -6,8 +6,12 @@
 #include <algorithm>
 #include <chrono>
 
-namespace tessaly::core {
+namespace tessaly::features::chat {
 
+using core::MediaUploadJob;
+using core::MediaUploadJournalRejection;
+using core::MediaUploadQueue;
+using core::PendingMediaMessage;
 using Rejection = MediaUploadJournalRejection;
 
 ThreadPendingMediaController::ThreadPendingMediaController(IsSessionCurrent isSessionCurrent, QueueOf queueOf,
@@ -150,4 +154,4 @@ void ThreadPendingMediaController::dispose()
     disconnect(this, &ThreadPendingMediaController::pendingChanged, nullptr, nullptr);
 }
 
-} // namespace tessaly::core
+} // namespace tessaly::features::chat

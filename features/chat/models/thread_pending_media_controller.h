@@ -15,8 +15,10 @@
 #include <vector>
 
 namespace tessaly::core {
-
 class MediaUploadQueue;
+}
+
+namespace tessaly::features::chat {
 
 // The unfinished uploads of one thread as its view shows them: follows the
 // account's upload queue, keeps small previews of the pictures being sent
@@ -24,7 +26,7 @@ class MediaUploadQueue;
 class ThreadPendingMediaController : public QObject {
     Q_OBJECT
 public:
-    using QueueOf = std::function<MediaUploadQueue*()>;
+    using QueueOf = std::function<core::MediaUploadQueue*()>;
     using IsSessionCurrent = std::function<bool()>;
 
     ThreadPendingMediaController(IsSessionCurrent isSessionCurrent, QueueOf queueOf, QString roomId,
@@ -33,7 +35,7 @@ public:
 
     const QString& roomId() const { return roomId_; }
     const QString& threadRootId() const { return threadRootId_; }
-    const std::vector<PendingMediaMessage>& pending() const { return pending_; }
+    const std::vector<core::PendingMediaMessage>& pending() const { return pending_; }
     bool hasPending() const { return !pending_.empty(); }
 
     // Follows the current queue, or shows nothing without one.
@@ -41,8 +43,8 @@ public:
     // False once the account's queue was replaced or closed: attach again.
     bool isBoundToCurrentQueue() const;
     // queueClosed when the session or the queue changed during the wait.
-    QCoro::Task<MediaUploadJournalRejection> enqueue(ThreadMediaAttachment attachment, QString caption,
-                                                     std::optional<int> height, std::optional<int> width);
+    QCoro::Task<core::MediaUploadJournalRejection> enqueue(ThreadMediaAttachment attachment, QString caption,
+                                                           std::optional<int> height, std::optional<int> width);
     // The queue decides whether the job may be cancelled or retried.
     QCoro::Task<void> cancel(QString jobId);
     QCoro::Task<void> retry(QString jobId);
@@ -53,7 +55,7 @@ Q_SIGNALS:
     void pendingChanged();
 
 private:
-    void applySnapshot(const QList<MediaUploadJob>& jobs);
+    void applySnapshot(const QList<core::MediaUploadJob>& jobs);
     void releaseStalePreviewBytes();
     void unbind();
     void onQueueEnded();
@@ -63,12 +65,12 @@ private:
     QueueOf queueOf_;
     QString roomId_;
     QString threadRootId_;
-    std::vector<PendingMediaMessage> pending_;
-    features::chat::PendingPreviewBytes previewBytes_;
+    std::vector<core::PendingMediaMessage> pending_;
+    PendingPreviewBytes previewBytes_;
     std::vector<QMetaObject::Connection> subscription_;
     std::optional<QString> boundUserId_;
     bool disposed_ = false;
     int jobCounter_ = 0;
 };
 
-} // namespace tessaly::core
+} // namespace tessaly::features::chat

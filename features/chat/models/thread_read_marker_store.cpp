@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <cmath>
 
-namespace tessaly::core {
+namespace tessaly::features::chat {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -98,4 +98,4 @@ void ThreadReadMarkerStore::clearForUser(const QString& userId)
     platform::PreferencesStore::instance().remove(storageKeyForUser(userId));
 }
 
-} // namespace tessaly::core
+} // namespace tessaly::features::chat

@@ -9,7 +9,7 @@ namespace tessaly::platform {
 class PreferencesStore;
 }
 
-namespace tessaly::core {
+namespace tessaly::features::chat {
 
 // When the user last opened each thread on this device: one preferences
 // entry per user, root id → milliseconds, that only moves forward.
@@ -29,4 +29,4 @@ private:
     static QHash<QString, qint64> loadMap(const platform::PreferencesStore& prefs, const QString& key);
 };
 
-} // namespace tessaly::core
+} // namespace tessaly::features::chat

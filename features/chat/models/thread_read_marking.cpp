@@ -11,7 +11,13 @@
 
 #include <QHash>
 
-namespace tessaly::core {
+namespace tessaly::features::chat {
+
+using core::currentUserIdProvider;
+using core::MatrixRoomService;
+using core::MatrixService;
+using core::TimelineMessage;
+
 namespace {
 
 // False only while a room service exists and the app is not in the foreground.
@@ -157,7 +163,7 @@ QCoro::Task<int> markAllRoomThreadsOpenedDirect(QString roomId)
     for (const RoomThread& thread : threads) {
         markOpenedNow(userId, thread.rootId, now);
         if (thread.latestReply && !thread.latestReply->eventId.isEmpty())
-            spawn(rooms->sendThreadReadReceipt(thread.latestReply->eventId, roomId, thread.rootId));
+            core::spawn(rooms->sendThreadReadReceipt(thread.latestReply->eventId, roomId, thread.rootId));
     }
     co_return static_cast<int>(threads.size());
 }
@@ -169,4 +175,4 @@ void resetThreadReadStateForAccountSwitch()
         rooms->resetThreadReceiptGate();
 }
 
-} // namespace tessaly::core
+} // namespace tessaly::features::chat

@@ -9,7 +9,7 @@ namespace tessaly::platform {
 class ProviderContainer;
 }
 
-namespace tessaly::core {
+namespace tessaly::features::chat {
 
 // What the marking reads of a room's thread summaries, and how it has them
 // computed again, with the room's unread thread count, once it marked.
@@ -51,4 +51,4 @@ QCoro::Task<int> markAllRoomThreadsOpenedDirect(QString roomId);
 // Forgets the opened times held in memory and the receipts sent.
 void resetThreadReadStateForAccountSwitch();
 
-} // namespace tessaly::core
+} // namespace tessaly::features::chat

@@ -1,9 +1,11 @@
 #include "features/chat/room_shell/stranger_banner_texts.h"
 
-#include "features/chat/models/four_language_text.h"
+#include "core/l10n/four_language_text.h"
 
 namespace tessaly::features::chat {
 namespace {
+
+using core::FourLanguageText;
 
 constexpr FourLanguageText kDecline{"Từ chối", "Decline", "បដិសេធ", "拒绝"};
 constexpr FourLanguageText kDeclineAndDelete{"Từ chối & Xóa", "Decline & Delete", "បដិសេធ & លុប", "拒绝并删除"};

@@ -1,11 +1,11 @@
 #include "features/chat/room_shell/timeline_rows.h"
 
 #include "core/l10n/app_localizations.h"
+#include "core/l10n/four_language_text.h"
 #include "core/media/pending_media_message.h"
 #include "core/rooms/timeline/message_text.h"
 #include "core/services/chat_clock_format.h"
 #include "core/utils/html_unescape_util.h"
-#include "features/chat/models/four_language_text.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -14,6 +14,7 @@
 namespace tessaly::features::chat {
 namespace {
 
+using core::FourLanguageText;
 using core::MessageType;
 using core::TimelineMessage;
 

@@ -1,10 +1,10 @@
 #include "features/chat/room_tools/room_settings_controller.h"
 
 #include "core/l10n/app_localizations.h"
+#include "core/l10n/four_language_text.h"
 #include "core/notifications/notification_settings_service.h"
 #include "core/rooms/matrix_room_service.h"
 #include "core/services/error_type_name.h"
-#include "features/chat/models/four_language_text.h"
 #include "features/chat/models/media_ai_consent.h"
 #include "features/chat/models/room_info_edits.h"
 #include "features/chat/models/room_settings_rules.h"
@@ -16,6 +16,7 @@
 namespace tessaly::features::chat {
 namespace {
 
+using core::FourLanguageText;
 using core::RoomPushRuleState;
 
 constexpr FourLanguageText kSettingsGroupTitle{"Cài đặt nhóm trò chuyện", "Group Chat Settings", "ការកំណត់ក្រុមជជែក",

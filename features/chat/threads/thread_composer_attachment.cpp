@@ -22,7 +22,7 @@ const QString kImageErrorPrefix = QStringLiteral("Lỗi chọn hình: ");
 const QString kFilePickFailed = QStringLiteral("Không chọn được tệp");
 const QString kFileUnreadable = QStringLiteral("Không đọc được nội dung tệp");
 
-QString thumbnailOf(const core::ThreadMediaAttachment& attachment)
+QString thumbnailOf(const ThreadMediaAttachment& attachment)
 {
     if (!attachment.isImage())
         return {};
@@ -63,7 +63,7 @@ QString ThreadComposerAttachment::kind() const
     return attachment_ ? core::nameOf(attachment_->kind()) : QString();
 }
 
-void ThreadComposerAttachment::set(core::ThreadMediaAttachment attachment)
+void ThreadComposerAttachment::set(ThreadMediaAttachment attachment)
 {
     thumbnail_ = thumbnailOf(attachment);
     attachment_ = std::move(attachment);

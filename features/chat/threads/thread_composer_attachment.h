@@ -31,7 +31,7 @@ public:
     QString fileName() const { return attachment_ ? attachment_->name : QString(); }
     QString kind() const;
     QString thumbnail() const { return thumbnail_; }
-    const std::optional<core::ThreadMediaAttachment>& attachment() const { return attachment_; }
+    const std::optional<ThreadMediaAttachment>& attachment() const { return attachment_; }
     // Changes with every pick and every clear.
     int generation() const { return generation_; }
 
@@ -41,14 +41,14 @@ public:
     // After a send: only the attachment that was sent goes.
     void clearIfStill(int generation);
     // A new pick replaces the previous attachment.
-    void set(core::ThreadMediaAttachment attachment);
+    void set(ThreadMediaAttachment attachment);
 
 Q_SIGNALS:
     void changed();
     void feedback(const QString& text, int durationMs);
 
 private:
-    std::optional<core::ThreadMediaAttachment> attachment_;
+    std::optional<ThreadMediaAttachment> attachment_;
     QString thumbnail_;
     int generation_ = 0;
 };

@@ -529,9 +529,9 @@ void ThreadViewController::markRead(const QString& newestLaidOutEventId, bool at
         platform::ProviderContainer& providers = self->providers_;
         ProvidedThreadSummaries summaries(providers);
         // Named: GCC 12 mishandles brace-initialised coroutine arguments.
-        const core::ThreadReadView view{&providers, &summaries};
+        const ThreadReadView view{&providers, &summaries};
         try {
-            auto marking = core::markThreadOpened(view, room, root, reply);
+            auto marking = markThreadOpened(view, room, root, reply);
             co_await std::move(marking);
         } catch (const std::exception&) {
             // The next mark tries again.

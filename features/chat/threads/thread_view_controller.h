@@ -20,15 +20,12 @@
 #include <optional>
 #include <vector>
 
-namespace tessaly::core {
-class ThreadPendingMediaController;
-struct ThreadMediaAttachment;
-} // namespace tessaly::core
-
 namespace tessaly::features::chat {
 
 class ComposerDraftSession;
 class ThreadComposerAttachment;
+class ThreadPendingMediaController;
+struct ThreadMediaAttachment;
 
 // One thread of a room: its root, every reply the app knows (the thread
 // pages merged with the room timeline), older pages, the reply target, the
@@ -99,7 +96,7 @@ public:
     std::vector<core::TimelineMessage> currentReplies() const;
     std::optional<core::TimelineMessage> rootMessage() const;
     ComposerDraftSession* draftSession() const { return draft_.get(); }
-    core::ThreadPendingMediaController* pendingMedia() const { return pendingMedia_.get(); }
+    ThreadPendingMediaController* pendingMedia() const { return pendingMedia_.get(); }
     void setDraftTimeLimitForTesting(std::chrono::milliseconds limit) { draftTimeLimit_ = limit; }
 
     void classBegin() override {}
@@ -158,7 +155,7 @@ private:
     void onUserChanged();
     QCoro::Task<void> sendReply(QString text, std::optional<core::TimelineMessage> target,
                                 QPointer<ThreadComposerAttachment> attachment);
-    QCoro::Task<void> enqueueMedia(core::ThreadMediaAttachment attachment, QString caption);
+    QCoro::Task<void> enqueueMedia(ThreadMediaAttachment attachment, QString caption);
     bool mediaSessionCurrent() const;
     void openPendingMedia();
     void closePendingMedia();
@@ -168,7 +165,7 @@ private:
     TimelineFollower timeline_;
     TextEditingController composer_;
     std::unique_ptr<ComposerDraftSession> draft_;
-    std::unique_ptr<core::ThreadPendingMediaController> pendingMedia_;
+    std::unique_ptr<ThreadPendingMediaController> pendingMedia_;
     std::optional<core::MediaSendIntent> mediaIntent_;
     platform::Subscription userSubscription_;
     std::optional<QString> userId_;

@@ -41,14 +41,14 @@ void ThreadViewController::openPendingMedia()
     if (core::MatrixService* session = providers_.read(core::matrixServiceProvider).value())
         mediaIntent_ = core::MediaSendIntent::capture(*session, session->userId(), roomId_);
     QPointer<ThreadViewController> self(this);
-    pendingMedia_ = std::make_unique<core::ThreadPendingMediaController>(
+    pendingMedia_ = std::make_unique<ThreadPendingMediaController>(
         [self] { return self && self->mediaSessionCurrent(); },
         [] {
             core::MatrixRoomService* rooms = core::MatrixRoomService::existing();
             return rooms ? rooms->mediaUploadQueue() : nullptr;
         },
         roomId_, rootEventId_);
-    connect(pendingMedia_.get(), &core::ThreadPendingMediaController::pendingChanged, this,
+    connect(pendingMedia_.get(), &ThreadPendingMediaController::pendingChanged, this,
             &ThreadViewController::changed);
     rebindAttempts_ = 0;
     pendingMedia_->attach();
@@ -103,7 +103,7 @@ void ThreadViewController::cancelUpload(const QString& rowKey)
         pendingMedia_->cancel(jobIdOf(rowKey));
 }
 
-QCoro::Task<void> ThreadViewController::enqueueMedia(core::ThreadMediaAttachment attachment, QString caption)
+QCoro::Task<void> ThreadViewController::enqueueMedia(ThreadMediaAttachment attachment, QString caption)
 {
     QPointer<ThreadViewController> self(this);
     const QString room = roomId_;

@@ -1,12 +1,12 @@
 #include "features/home/navigation/navigation_labels.h"
 
 #include "core/l10n/app_localizations.h"
-#include "features/chat/models/four_language_text.h"
+#include "core/l10n/four_language_text.h"
 
 namespace tessaly::features::home {
 namespace {
 
-using chat::FourLanguageText;
+using core::FourLanguageText;
 
 struct Label {
     const char* role;

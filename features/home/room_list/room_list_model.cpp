@@ -397,7 +397,7 @@ QCoro::Task<void> RoomListModel::runMarkAllAsRead(QPointer<RoomListModel> self)
         outcome = co_await service->markAllRoomsAsRead();
     for (const RoomInfo& room : rooms) {
         const QString roomId = room.roomId;
-        co_await core::markAllRoomThreadsOpenedDirect(roomId);
+        co_await chat::markAllRoomThreadsOpenedDirect(roomId);
     }
     if (!self)
         co_return;

@@ -1,14 +1,14 @@
 #include "features/home/room_list/room_row_texts.h"
 
+#include "core/l10n/four_language_text.h"
 #include "core/l10n/relative_time_vi.h"
 #include "core/utils/display_name_sanitizer.h"
-#include "features/chat/models/four_language_text.h"
 #include "platform/ui/relative_time.h"
 
 namespace tessaly::features::home {
 namespace {
 
-using chat::FourLanguageText;
+using core::FourLanguageText;
 
 QString twoDigits(int value)
 {

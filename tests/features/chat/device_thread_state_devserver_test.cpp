@@ -10,7 +10,7 @@ namespace tessaly::features::chat {
 namespace {
 
 using tessaly::testing::awaitTask;
-using Thread = core::ThreadSummaryAccess::Thread;
+using Thread = ThreadSummaryAccess::Thread;
 using namespace std::chrono_literals;
 
 // The thread models over this device's state: no test stand-in for the
@@ -29,7 +29,7 @@ protected:
             return;
         platform::AppLifecycle::instance().report(platform::AppLifecycleState::resumed);
         userId_ = QString::fromStdString(client().userId().value_or(std::string()));
-        core::ThreadOpenedMemory::instance().clear();
+        ThreadOpenedMemory::instance().clear();
         roomId_ = createRoom("Luồng");
         platform::matrix::MatrixApi& binh = joinedPeer(roomId_);
         rootId_ = awaitTask(rooms().sendTextMessage(roomId_, QStringLiteral("Gốc luồng")));
@@ -70,7 +70,7 @@ TEST_F(DeviceThreadStateDevserverTest, AThreadOpenedHereStaysReadThroughItsMarke
     EXPECT_EQ(before[0].latestReplyEventId, replyId_);
     EXPECT_TRUE(before[0].unread);
 
-    awaitTask(core::markThreadOpened({&providers_, &access}, roomId_, rootId_));
+    awaitTask(markThreadOpened({&providers_, &access}, roomId_, rootId_));
     ASSERT_TRUE(eventually(summaries, [](const std::vector<ThreadSummary>& list) {
         return list.size() == 1 && list[0].readState == ThreadReadState::read;
     }));
@@ -85,12 +85,12 @@ TEST_F(DeviceThreadStateDevserverTest, AThreadOpenedHereStaysReadThroughItsMarke
     EXPECT_FALSE(state.ownThreadReceipt(roomId_, rootId_, QStringLiteral("@someone:localhost")));
 
     // Memory gone: the stored marker reads it; marker gone too: the receipt does.
-    core::ThreadOpenedMemory::instance().clear();
+    ThreadOpenedMemory::instance().clear();
     std::vector<Thread> fresh = threadsSeenAfresh();
     ASSERT_EQ(fresh.size(), 1u);
     EXPECT_FALSE(fresh[0].unread);
-    core::ThreadReadMarkerStore::instance().clearForUser(userId_);
-    core::ThreadOpenedMemory::instance().clear();
+    ThreadReadMarkerStore::instance().clearForUser(userId_);
+    ThreadOpenedMemory::instance().clear();
     fresh = threadsSeenAfresh();
     ASSERT_EQ(fresh.size(), 1u);
     EXPECT_FALSE(fresh[0].unread);
@@ -114,19 +114,19 @@ TEST_F(FastServerClockDevserverTest, MarkingAllThreadsReadRecordsNowNotTheReplys
         return list.size() == 1 && list[0].latestReplyAt
                && *list[0].latestReplyAt > QDateTime::currentDateTime().addSecs(1800);
     }));
-    const auto openedAt = [&] { return core::ThreadOpenedMemory::instance().openedAt(userId_, rootId_); };
-    const auto storedAt = [&] { return core::ThreadReadMarkerStore::instance().getOpenedAt(rootId_, userId_); };
+    const auto openedAt = [&] { return ThreadOpenedMemory::instance().openedAt(userId_, rootId_); };
+    const auto storedAt = [&] { return ThreadReadMarkerStore::instance().getOpenedAt(rootId_, userId_); };
 
-    EXPECT_EQ(awaitTask(core::markAllThreadsOpened({&providers_, &access}, roomId_)), 1);
+    EXPECT_EQ(awaitTask(markAllThreadsOpened({&providers_, &access}, roomId_)), 1);
     ASSERT_TRUE(openedAt() && storedAt());
     EXPECT_LE(*openedAt(), QDateTime::currentDateTime());
     EXPECT_LE(*storedAt(), QDateTime::currentDateTime());
 
     // Also when the room list marks every thread the room service holds.
-    core::ThreadReadMarkerStore::instance().clearForUser(userId_);
-    core::ThreadOpenedMemory::instance().clear();
+    ThreadReadMarkerStore::instance().clearForUser(userId_);
+    ThreadOpenedMemory::instance().clear();
     ASSERT_EQ(awaitTask(rooms().fetchRoomThreadProjectionPage(roomId_)).rootEvents.size(), 1u);
-    EXPECT_EQ(awaitTask(core::markAllRoomThreadsOpenedDirect(roomId_)), 1);
+    EXPECT_EQ(awaitTask(markAllRoomThreadsOpenedDirect(roomId_)), 1);
     ASSERT_TRUE(openedAt() && storedAt());
     EXPECT_LE(*openedAt(), QDateTime::currentDateTime());
     EXPECT_LE(*storedAt(), QDateTime::currentDateTime());

@@ -7,7 +7,7 @@
 
 #include <QStringList>
 
-namespace tessaly::core {
+namespace tessaly::features::chat {
 
 // Summaries the test sets, and the invalidations the marking asks for.
 class FakeThreadSummaries : public ThreadSummaryAccess {
@@ -23,7 +23,7 @@ public:
 struct FakeThreadReadView {
     void signInAs(std::optional<QString> userId)
     {
-        providers.override(currentUserIdProvider, std::make_unique<platform::Computed<std::optional<QString>>>(
+        providers.override(core::currentUserIdProvider, std::make_unique<platform::Computed<std::optional<QString>>>(
                                                       [userId](platform::Ref&) { return userId; }));
     }
     ThreadReadView view() { return {&providers, &summaries}; }
@@ -32,4 +32,4 @@ struct FakeThreadReadView {
     FakeThreadSummaries summaries;
 };
 
-} // namespace tessaly::core
+} // namespace tessaly::features::chat

@@ -10,12 +10,23 @@
 
 #include <gtest/gtest.h>
 
-namespace tessaly::core {
+namespace tessaly::features::chat {
 namespace {
 
+using core::MediaUploadFailureReason;
+using core::MediaUploadJob;
+using core::MediaUploadJournal;
+using core::MediaUploadJournalFixture;
+using core::MediaUploadJournalRejection;
+using core::MediaUploadKind;
+using core::MediaUploadProgressCallback;
+using core::MediaUploadQueue;
+using core::MediaUploadRejection;
+using core::PendingMediaMessage;
+using core::SharedCompletion;
 using testing::awaitTask;
 using Rejection = MediaUploadJournalRejection;
-using Stage = MediaUploadStage;
+using Stage = core::MediaUploadStage;
 
 const QString kSecretRoom = QStringLiteral("!secret-room:example.org");
 const QString kRoot = QStringLiteral("$thread-root");
@@ -267,4 +278,4 @@ TEST_F(ThreadPendingMediaTest, ADisposedControllerNeitherChangesNorForwards)
 }
 
 } // namespace
-} // namespace tessaly::core
+} // namespace tessaly::features::chat

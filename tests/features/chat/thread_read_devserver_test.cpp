@@ -3,11 +3,11 @@
 #include "tests/core/rooms/threads/own_thread_fixture.h"
 #include "tests/features/chat/fake_thread_summaries.h"
 
-namespace tessaly::core {
+namespace tessaly::features::chat {
 namespace {
 
 // The marking with the signed-in room service: opened markers here, threaded receipts on the devserver.
-class ThreadReadDevserverTest : public OwnThreadDevserverTest {
+class ThreadReadDevserverTest : public core::OwnThreadDevserverTest {
 protected:
     void SetUp() override
     {
@@ -85,4 +85,4 @@ TEST_F(ThreadReadDevserverTest, TheAccountSwitchLetsTheSameReceiptGoOutAgain)
 }
 
 } // namespace
-} // namespace tessaly::core
+} // namespace tessaly::features::chat

@@ -8,7 +8,7 @@
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
-namespace tessaly::core {
+namespace tessaly::features::chat {
 namespace {
 
 using testing::awaitTask;
@@ -122,7 +122,7 @@ class ThreadReadMarkingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(MatrixRoomService::existing(), nullptr);
+        ASSERT_EQ(core::MatrixRoomService::existing(), nullptr);
         ThreadOpenedMemory::instance().clear();
     }
 
@@ -204,4 +204,4 @@ TEST_F(ThreadReadMarkingTest, TheAccountSwitchEmptiesTheMemoryButNotTheStoredMar
 }
 
 } // namespace
-} // namespace tessaly::core
+} // namespace tessaly::features::chat

@@ -1,10 +1,10 @@
-#include "features/chat/models/four_language_text.h"
+#include "core/l10n/four_language_text.h"
 
 #include "core/l10n/app_localizations.h"
 
-namespace tessaly::features::chat {
+namespace tessaly::core {
 
-QString FourLanguageText::in(const core::L10n& l10n) const
+QString FourLanguageText::in(const L10n& l10n) const
 {
     const QString language = l10n.languageCode();
     if (language == QStringLiteral("zh"))
@@ -16,4 +16,4 @@ QString FourLanguageText::in(const core::L10n& l10n) const
     return QString::fromUtf8(en);
 }
 
-} // namespace tessaly::features::chat
+} // namespace tessaly::core

@@ -3,10 +3,8 @@
 #include <QString>
 
 namespace tessaly::core {
-class L10n;
-}
 
-namespace tessaly::features::chat {
+class L10n;
 
 // One inline text in the four interface languages.
 struct FourLanguageText {
@@ -16,7 +14,7 @@ struct FourLanguageText {
     const char* zh;
 
     // Chinese, Vietnamese or Khmer by the label set's language; English for any other.
-    QString in(const core::L10n& l10n) const;
+    QString in(const L10n& l10n) const;
 };
 
-} // namespace tessaly::features::chat
+} // namespace tessaly::core
