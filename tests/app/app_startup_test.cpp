@@ -8,9 +8,8 @@
 #include "platform/plugins/app_embedding.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/support/await_task.h"
+#include "tests/support/next_signal.h"
 
-#include <QCoroTimer>
-#include <QElapsedTimer>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTimer>
@@ -22,14 +21,6 @@ using tessaly::core::DebugConsoleCapture;
 using tessaly::core::MatrixSessionLeaseAttempt;
 
 namespace {
-
-QCoro::Task<void> sleepFor(std::chrono::milliseconds d)
-{
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(d);
-    co_await timer;
-}
 
 // Start-up steps that only record that they ran, in order.
 struct RecordingStartup {
@@ -109,26 +100,47 @@ TEST(AppStartupTest, RunsEveryStepInOrderAndShowsRootViewLast)
                            "✅ Matrix service initialized"}));
 }
 
+// Notification settings that finish late are awaited, ones that never finish
+// only until the limit. Timers fire in the order of their deadlines, so one of
+// half the limit started first always fires before the limit's own.
 TEST(AppStartupTest, SlowNotificationSettingsHoldStartUpForAtMostTheLimit)
 {
-    DebugConsoleCapture console;
-    RecordingStartup startup;
-    bool settingsFinished = false;
-    startup.steps.initializeNotificationSettings = [&]() -> QCoro::Task<void> {
-        co_await sleepFor(10s);
-        settingsFinished = true;
+    struct Case {
+        const char* name;
+        bool finishes;
+        QString line;
     };
-    QElapsedTimer elapsed;
-    elapsed.start();
-    startup.run();
+    const Case cases[] = {
+        {"finishes on a later turn", true, QStringLiteral("✅ Notification settings initialized")},
+        {"never finishes", false, QStringLiteral("⚠️ Notification settings init error: TimeoutException after 3000 ms")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DebugConsoleCapture console;
+        RecordingStartup startup;
+        // Shared with the step, which may outlive the test when it never finishes.
+        auto release = std::make_shared<tessaly::testing::OnceGate>();
+        auto finished = std::make_shared<bool>(false);
+        startup.steps.initializeNotificationSettings = [release, finished]() -> QCoro::Task<void> {
+            co_await release->opens();
+            *finished = true;
+        };
+        QObject context;
+        QStringList callsAtHalfLimit;
+        QTimer::singleShot(startup.steps.notificationSettingsLimit / 2, &context,
+                           [&] { callsAtHalfLimit = startup.calls; });
+        if (c.finishes)
+            QTimer::singleShot(0, release.get(), &tessaly::testing::OnceGate::open);
+        startup.run();
 
-    // Qt's timers may fire up to 5 % early.
-    EXPECT_GE(elapsed.elapsed(), 2850);
-    EXPECT_LT(elapsed.elapsed(), 5000);
-    EXPECT_FALSE(settingsFinished);
-    EXPECT_TRUE(startup.calls.endsWith(QStringLiteral("rootView")));
-    EXPECT_TRUE(console.contains(QStringLiteral("⚠️ Notification settings init error: TimeoutException after 3000 ms")))
-        << console.lines().join(u'\n').toStdString();
+        EXPECT_EQ(*finished, c.finishes);
+        EXPECT_TRUE(startup.calls.endsWith(QStringLiteral("rootView")));
+        EXPECT_TRUE(console.contains(c.line)) << console.lines().join(u'\n').toStdString();
+        if (!c.finishes) {
+            EXPECT_FALSE(callsAtHalfLimit.isEmpty()) << "start-up had begun at half the limit";
+            EXPECT_FALSE(callsAtHalfLimit.contains(QStringLiteral("push"))) << "and was still held there";
+        }
+    }
 }
 
 // Each failing service leaves its console line and start-up still ends with the root view.

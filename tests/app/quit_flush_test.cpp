@@ -3,7 +3,6 @@
 #include "tests/support/next_signal.h"
 
 #include <QCoroTimer>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -27,14 +26,23 @@ TEST(QuitFlushTest, TheDraftStoreFlushersFinishBeforeTheQuitGoesOn)
     EXPECT_TRUE(saved);
 }
 
+// Timers fire in the order of their deadlines: one of half the limit started
+// first fires before the limit's own, so it finds the quit still held.
 TEST(QuitFlushTest, AFlushThatNeverEndsHoldsTheQuitOnlyUntilTheLimit)
 {
     auto gate = std::make_shared<testing::OnceGate>();
-    QElapsedTimer clock;
-    clock.start();
-    runBeforeQuit([gate]() -> QCoro::Task<void> { co_await qCoro(gate.get(), &testing::OnceGate::opened); }, 50ms);
-    EXPECT_GE(clock.elapsed(), 50);
-    EXPECT_LT(clock.elapsed(), 2000);
+    auto ended = std::make_shared<bool>(false);
+    bool heldAtHalfLimit = false;
+    QObject context;
+    QTimer::singleShot(25ms, &context, [&] { heldAtHalfLimit = true; });
+    runBeforeQuit(
+        [gate, ended]() -> QCoro::Task<void> {
+            co_await gate->opens();
+            *ended = true;
+        },
+        50ms);
+    EXPECT_TRUE(heldAtHalfLimit);
+    EXPECT_FALSE(*ended);
     // The flush that ends late finds its wait still there.
     gate->open();
 }

@@ -7,10 +7,12 @@
 #include "core/services/app_log_service.h"
 #include "platform/state/provider_container.h"
 #include "tests/core/temporary_preferences.h"
+#include "tests/support/next_signal.h"
 #include "tests/support/qml_test_window.h"
 
 #include <QQmlComponent>
 #include <QQmlProperty>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -101,14 +103,21 @@ TEST_F(RootViewTest, SnackBarsAre480WideFrom900Pixels)
 TEST_F(RootViewTest, BadgeFollowsUnreadCountAndSettingsAndShowsPlainTitleWhenLoggedOut)
 {
     QStringList labels;
-    tessaly::core::AppBadgeService::instance().setLabelSink([&](const QString& label, const QColor&) {
+    auto& badge = tessaly::core::AppBadgeService::instance();
+    badge.setLabelSink([&](const QString& label, const QColor&) {
         labels << label;
         return true;
     });
+    auto& settings = tessaly::core::NotificationSettingsService::instance();
+    const auto before = settings.current();
+    // The process's services outlive the test, which may end at any assertion.
+    const auto restore = qScopeGuard([&] {
+        badge.setLabelSink({});
+        settings.setCurrent(before);
+    });
     showRoot(QStringLiteral("VeskaApp"));
-    QTest::qWait(0); // the first sync runs after the first frame's turn
-
-    ASSERT_FALSE(labels.isEmpty());
+    // The first sync runs after the first frame's turn.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !labels.isEmpty(); }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(labels.last(), QStringLiteral("Tessaly@Orvex"));
 
     // Nobody is signed in: unread rooms of no account show no count.
@@ -116,14 +125,12 @@ TEST_F(RootViewTest, BadgeFollowsUnreadCountAndSettingsAndShowsPlainTitleWhenLog
     EXPECT_EQ(labels.last(), QStringLiteral("Tessaly@Orvex"));
 
     // A settings change forces the label to be applied again.
-    const auto before = labels.size();
-    auto& settings = tessaly::core::NotificationSettingsService::instance();
-    auto changed = settings.current();
+    const auto applied = labels.size();
+    auto changed = before;
     changed.enableAppBadge = !changed.enableAppBadge;
     settings.setCurrent(changed);
-    EXPECT_EQ(labels.size(), before + 1);
+    EXPECT_EQ(labels.size(), applied + 1);
     EXPECT_EQ(labels.last(), QStringLiteral("Tessaly@Orvex"));
-    tessaly::core::AppBadgeService::instance().setLabelSink({});
 }
 
 TEST_F(RootViewTest, WaitingAppShowsItsTextsAndIsReplacedByTheRootView)

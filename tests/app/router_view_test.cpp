@@ -7,6 +7,7 @@
 #include "platform/state/computed.h"
 #include "tests/app/root_view_fixture.h"
 #include "tests/support/await_task.h"
+#include "tests/support/next_signal.h"
 
 #include <QQmlContext>
 #include <QQmlExpression>
@@ -142,7 +143,8 @@ TEST_F(RouterViewTest, APendingRoomOpensTheShellOnNarrowWindowsWhichGivesWayToTh
     evaluate(QStringLiteral("AppRouter.openPendingRoom('!late/r:hs')"));
     ASSERT_EQ(depth(), 2);
     // The pages follow the new window size once it reached the root view.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return page()->objectName() == QStringLiteral("pendingRoomShell"); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page()->objectName() == QStringLiteral("pendingRoomShell"); },
+                                tessaly::testing::kAwaitCeilingMs));
     ASSERT_EQ(page()->objectName(), QStringLiteral("pendingRoomShell"));
     EXPECT_EQ(pageProperty("roomId"), QStringLiteral("!late/r:hs"));
     EXPECT_EQ(page()->findChild<QObject*>(QStringLiteral("pendingRoomMessage"))->property("text").toString(),

@@ -62,7 +62,7 @@ protected:
             return true;
         awaited_ = label;
         shown_ = std::make_shared<testing::OnceGate>();
-        return awaitTask(testing::gateOpens(shown_, 30s));
+        return awaitTask(testing::gateOpens(shown_));
     }
 
     void setBadge(bool enabled)

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "tests/support/next_signal.h"
+
 #include <QAbstractEventDispatcher>
-#include <QEventLoop>
-#include <QTimer>
 #include <chrono>
 #include <functional>
 
@@ -10,23 +10,9 @@ namespace tessaly::testing {
 
 // Runs the event loop until the condition holds when the loop falls idle, or
 // until the limit passes. Returns whether the condition holds.
-inline bool runUntil(const std::function<bool()>& done,
-                     std::chrono::milliseconds limit = std::chrono::seconds(5))
+inline bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = kAwaitCeiling)
 {
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop,
-                     [&] {
-                         if (done())
-                             loop.quit();
-                     });
-    deadline.start(limit);
-    loop.exec();
-    return done();
+    return waitUntil(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, done, limit);
 }
 
 } // namespace tessaly::testing

@@ -1,8 +1,8 @@
 #include "platform/matrix/crypto/signed_json.h"
 #include "tests/devserver/devserver_fixture.h"
 #include "tests/devserver/signing_key.h"
+#include "tests/support/next_signal.h"
 
-#include <QElapsedTimer>
 
 #include <algorithm>
 
@@ -184,24 +184,21 @@ TEST_F(KeysTest, ToDeviceMessagesWakeOrSkipTheLongPoll)
     const Client binh = signUp("binh");
     const std::string since = sync(an)["next_batch"];
 
+    // The polls ask to wait longer than the test awaits an answer: one that
+    // comes was woken or skipped, never timed out.
     HttpConnection waiting(port_);
-    QElapsedTimer timer;
-    timer.start();
     ASSERT_TRUE(waiting.sendRaw(HttpConnection::buildRequest(
-        "GET", "/_matrix/client/v3/sync?timeout=20000&since=" + path(since), {}, an.token)));
+        "GET", "/_matrix/client/v3/sync?timeout=300000&since=" + path(since), {}, an.token)));
     ASSERT_EQ(sendToDevice(binh, "w1", {{an.userId, {{an.deviceId, {{"n", 1}}}}}}).status, 200);
-    const auto woken = waiting.readResponse(15000);
+    const auto woken = waiting.readResponse(tessaly::testing::kAwaitCeilingMs);
     ASSERT_TRUE(woken.has_value());
-    EXPECT_LT(timer.elapsed(), 10000);
     EXPECT_EQ(woken->json()["to_device"]["events"][0]["content"]["n"], 1);
 
     // Still unacknowledged: a long-poll from the same token answers at once.
-    timer.restart();
     ASSERT_TRUE(waiting.sendRaw(HttpConnection::buildRequest(
-        "GET", "/_matrix/client/v3/sync?timeout=20000&since=" + path(since), {}, an.token)));
-    const auto again = waiting.readResponse(15000);
+        "GET", "/_matrix/client/v3/sync?timeout=300000&since=" + path(since), {}, an.token)));
+    const auto again = waiting.readResponse(tessaly::testing::kAwaitCeilingMs);
     ASSERT_TRUE(again.has_value());
-    EXPECT_LT(timer.elapsed(), 10000);
     EXPECT_EQ(again->json()["to_device"]["events"].size(), 1u);
 }
 

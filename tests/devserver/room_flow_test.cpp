@@ -1,6 +1,5 @@
 #include "tests/devserver/devserver_fixture.h"
-
-#include <QElapsedTimer>
+#include "tests/support/next_signal.h"
 
 namespace tessaly::devserver::testing {
 namespace {
@@ -45,15 +44,14 @@ TEST_F(RoomFlowTest, LongPollReturnsEarlyWhenAnotherUserSends)
     ASSERT_EQ(call("POST", "/_matrix/client/v3/join/" + path(roomId), Json::object(), binh).status, 200);
     const std::string since = call("GET", "/_matrix/client/v3/sync", nullptr, an).json()["next_batch"];
 
+    // The poll asks to wait longer than the test awaits an answer: one that
+    // comes was woken, never timed out.
     HttpConnection waiting(port_);
-    QElapsedTimer timer;
-    timer.start();
     ASSERT_TRUE(waiting.sendRaw(HttpConnection::buildRequest(
-        "GET", "/_matrix/client/v3/sync?timeout=20000&since=" + path(since), {}, an)));
+        "GET", "/_matrix/client/v3/sync?timeout=300000&since=" + path(since), {}, an)));
     const std::string eventId = sendText(binh, roomId, "có ai không?", "b1");
-    const auto answer = waiting.readResponse(15000);
+    const auto answer = waiting.readResponse(tessaly::testing::kAwaitCeilingMs);
     ASSERT_TRUE(answer.has_value());
-    EXPECT_LT(timer.elapsed(), 10000);
     const Json events = joinedRoom(*answer, roomId)["timeline"]["events"];
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0]["event_id"], eventId);

@@ -21,11 +21,8 @@
 namespace tessaly::host {
 namespace {
 
-using namespace std::chrono_literals;
 using ::testing::HasSubstr;
 using tessaly::testing::ProcessResult;
-
-constexpr auto kRunTimeout = 20s;
 
 std::vector<std::string> texts(const QJsonValue& array)
 {
@@ -76,7 +73,6 @@ protected:
             .arguments = arguments,
             .environment = environment,
             .workingDirectory = home,
-            .timeout = kRunTimeout,
             .stopWhenOutputContains = stopText,
         });
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/await_ceiling.h"
+
 #include <QByteArray>
 #include <QMap>
 #include <QString>
@@ -16,7 +18,7 @@ struct ProcessSpec {
     // Empty: the current working directory.
     QString workingDirectory;
     // For the whole run, from start to exit.
-    std::chrono::milliseconds timeout{30000};
+    std::chrono::milliseconds timeout{kAwaitCeiling};
     // When set, the process is terminated as soon as its standard output
     // contains this text; for programs that never end by themselves.
     QByteArray stopWhenOutputContains;

@@ -1,5 +1,7 @@
 #include "tests/support/qml_test_window.h"
 
+#include "tests/support/next_signal.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -68,7 +70,7 @@ bool QmlTestWindow::showAndWaitExposed()
     window_.requestActivate();
     QElapsedTimer timer;
     timer.start();
-    while (!(window_.isExposed() && window_.isActive()) && timer.elapsed() < 5000)
+    while (!(window_.isExposed() && window_.isActive()) && timer.elapsed() < kAwaitCeilingMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     return window_.isExposed() && window_.isActive();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/await_ceiling.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
@@ -14,7 +16,7 @@ namespace tessaly::testing {
 class ServerProcess {
 public:
     ServerProcess(const QString& program, const QStringList& arguments,
-                  std::chrono::milliseconds startTimeout = std::chrono::milliseconds(15000));
+                  std::chrono::milliseconds startTimeout = kAwaitCeiling);
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;

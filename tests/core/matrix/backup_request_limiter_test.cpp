@@ -44,7 +44,7 @@ public:
     bool awaitStart(int index)
     {
         return hasStarted_[index]
-            || awaitValue(nextEmission(started_[index].get(), &OnceGate::opened, 2s)) || hasStarted_[index];
+            || awaitValue(nextEmission(started_[index].get(), &OnceGate::opened)) || hasStarted_[index];
     }
 
 private:

@@ -127,16 +127,13 @@ protected:
     // Awaits answers until the server has answered `count` key uploads.
     bool awaitKeyUploads(std::size_t count)
     {
-        for (int i = 0; i < 40 && wire_->keyUploads().size() < count; ++i)
-            awaitValue(tessaly::testing::nextEmission(wire_.get(), &Wire::answered, 1s));
-        return wire_->keyUploads().size() >= count;
+        return tessaly::testing::waitUntil(wire_.get(), &Wire::answered,
+                                           [&] { return wire_->keyUploads().size() >= count; });
     }
 
     bool awaitHeld(qsizetype count)
     {
-        for (int i = 0; i < 10 && wire_->heldCount() < count; ++i)
-            awaitValue(tessaly::testing::nextEmission(wire_.get(), &Wire::heldBack, 1s));
-        return wire_->heldCount() >= count;
+        return tessaly::testing::waitUntil(wire_.get(), &Wire::heldBack, [&] { return wire_->heldCount() >= count; });
     }
 
     // The last library warning with this title, with its error.

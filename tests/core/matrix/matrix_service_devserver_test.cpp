@@ -277,7 +277,7 @@ TEST_F(MatrixServiceDevserverTest, ThePasswordInAHomeserverAddressIsNeverLogged)
 
 TEST_F(MatrixServiceDevserverTest, SyncStartNamesTheDeviceWithItsId)
 {
-    auto checked = testing::nextEmission(&service(), &MatrixService::ownDeviceChecked, std::chrono::seconds(10));
+    auto checked = testing::nextEmission(&service(), &MatrixService::ownDeviceChecked);
     registerUser(QStringLiteral("em"));
     ASSERT_TRUE(awaitTask(std::move(checked)));
     const QString device = *service().deviceId();
@@ -533,11 +533,10 @@ TEST_F(MatrixServiceDevserverTest, TheRoomServiceArmsTheRemindersOfTheSignedInAc
     preferences_.store().setString(QStringLiteral("veska_task_reminders_watched_until_v1"),
                                    QString::number(now.addSecs(-3600).toMSecsSinceEpoch()));
     MatrixRoomService::instance(service());
-    // Whether the key is armed, given a few syncs to bring the account data.
+    // Whether the key is armed once the syncs brought the account data.
     const auto armedAfterSyncs = [&](const QString& key) {
-        auto& client = service().client();
-        for (int round = 0; round < 10 && !reminders.armedIdentity(key); ++round)
-            awaitTask(testing::nextEmission(&client, &platform::matrix::MatrixClient::synced, std::chrono::seconds(10)));
+        testing::waitUntil(&service().client(), &platform::matrix::MatrixClient::synced,
+                           [&] { return reminders.armedIdentity(key).has_value(); });
         return reminders.armedIdentity(key);
     };
 
@@ -551,7 +550,7 @@ TEST_F(MatrixServiceDevserverTest, TheRoomServiceArmsTheRemindersOfTheSignedInAc
     // One that fell due before this start fires at once, and only once.
     while (reminders.armedIdentity(QStringLiteral("msg:rem_past")))
         ASSERT_TRUE(awaitTask(testing::nextEmission(&InAppNotificationService::instance(),
-                                                    &InAppNotificationService::published, std::chrono::seconds(5))));
+                                                    &InAppNotificationService::published)));
 
     registerUser(QStringLiteral("binh"));
     EXPECT_FALSE(reminders.armedIdentity(QStringLiteral("msg:rem_next"))) << "another account's reminder";
@@ -645,7 +644,7 @@ TEST_F(AccountSwitchInFlightTest, AnAnswerThatArrivesAfterTheSwitchIsDroppedWith
         ASSERT_EQ(awaitTask(service().switchAccount(binh)), binh);
         // The outgoing client is gone before its answer comes.
         if (outgoing) {
-            ASSERT_TRUE(awaitTask(testing::nextEmission(outgoing.data(), &QObject::destroyed, std::chrono::seconds(10))));
+            ASSERT_TRUE(awaitTask(testing::nextEmission(outgoing.data(), &QObject::destroyed)));
         }
         ASSERT_EQ(release(), 1);
         EXPECT_ANY_THROW(awaitTask(std::move(request)));
@@ -684,9 +683,8 @@ TEST_F(MediaPurgeRaceTest, ADownloadThatEndsAfterTheLogoutPurgeLeavesNoFileAndNo
     const nlohmann::ordered_json photo{{"msgtype", "m.image"}, {"body", "photo.png"}, {"url", mxc}};
     const std::string eventId = awaitTask(client.api()->sendMessageEvent(roomId, "m.room.message", "txn-photo", photo));
     const QString room = QString::fromStdString(roomId);
-    for (int round = 0; round < 20 && !rooms.getRoomById(room); ++round)
-        awaitTask(testing::nextEmission(&client, &platform::matrix::MatrixClient::synced, std::chrono::seconds(10)));
-    ASSERT_TRUE(rooms.getRoomById(room));
+    ASSERT_TRUE(testing::waitUntil(&client, &platform::matrix::MatrixClient::synced,
+                                   [&] { return rooms.getRoomById(room).has_value(); }));
     // An earlier picture made the account's data key.
     awaitTask(LocalMediaCacheService::instance().saveMediaBytes(QStringLiteral("$earlier"), "earlier picture"));
     ASSERT_EQ(mediaKeyNames().size(), 1);

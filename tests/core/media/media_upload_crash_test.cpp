@@ -4,6 +4,7 @@
 #include "platform/plugins/secure_storage_plugin.h"
 #include "platform/storage/sqlite_database.h"
 #include "tests/core/media/media_upload_devserver_fixture.h"
+#include "tests/support/await_ceiling.h"
 #include "tests/support/process_runner.h"
 
 #include <QDir>
@@ -96,13 +97,13 @@ TEST_F(MediaUploadCrashTest, AJobKilledMidUploadIsRestoredFinishedAndNothingIsLo
     childEnvironment.insert(QStringLiteral("TESSALY_RUNNER_ACCESS_TOKEN"), QString::fromStdString(login_.accessToken));
     child.setProcessEnvironment(childEnvironment);
     child.start(runner_, arguments(QStringLiteral("enqueue")) << picked);
-    ASSERT_TRUE(child.waitForStarted(10000)) << child.errorString().toStdString();
+    ASSERT_TRUE(child.waitForStarted(testing::kAwaitCeilingMs)) << child.errorString().toStdString();
     QByteArray output;
-    while (!output.contains("uploading\n") && child.waitForReadyRead(20000))
+    while (!output.contains("uploading\n") && child.waitForReadyRead(testing::kAwaitCeilingMs))
         output += child.readAllStandardOutput();
     ASSERT_TRUE(output.contains("uploading\n")) << output.toStdString() << child.readAllStandardError().toStdString();
     ::kill(pid_t(child.processId()), SIGKILL);
-    ASSERT_TRUE(child.waitForFinished(10000));
+    ASSERT_TRUE(child.waitForFinished(testing::kAwaitCeilingMs));
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
 
     // What the dead process left: the job mid-upload and its sealed bytes.

@@ -10,17 +10,11 @@ namespace tessaly::testing {
 
 using MediaUploadSnapshot = QList<core::MediaUploadJob>;
 
-// True once a snapshot of the queue satisfies the test; false when five
-// seconds pass without a snapshot that does.
+// True once a snapshot of the queue satisfies the test; false when the
+// ceiling passes without a snapshot that does.
 inline QCoro::Task<bool> queueReaches(core::MediaUploadQueue* queue, std::function<bool(const MediaUploadSnapshot&)> done)
 {
-    while (!done(queue->snapshot())) {
-        // Awaited apart from the test: GCC 12 miscompiles co_await inside a condition.
-        const bool emitted = co_await nextEmission(queue, &core::MediaUploadQueue::jobs, std::chrono::seconds(5));
-        if (!emitted)
-            co_return done(queue->snapshot());
-    }
-    co_return true;
+    return holdsBy(queue, &core::MediaUploadQueue::jobs, [queue, done] { return done(queue->snapshot()); });
 }
 
 inline std::optional<core::MediaUploadJob> jobIn(const MediaUploadSnapshot& jobs, const QString& id)

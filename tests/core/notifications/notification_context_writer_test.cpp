@@ -3,6 +3,7 @@
 #include "core/notifications/notification_context_store.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/support/await_task.h"
+#include "tests/support/next_signal.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -108,7 +109,7 @@ TEST(NotificationContextWriterTest, AListPublishedEvery200MsIsWrittenThreeSecond
     });
     burst.start();
     publisher.start();
-    while (flushedAtMs.size() < 2 && flushed.wait(5'000)) {
+    while (flushedAtMs.size() < 2 && flushed.wait(testing::kAwaitCeilingMs)) {
     }
 
     ASSERT_EQ(flushedAtMs.size(), 2);

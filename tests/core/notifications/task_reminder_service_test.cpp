@@ -137,7 +137,7 @@ TEST_F(TaskReminderServiceTest, OnlyRemindersMoreThanFiveSecondsAheadAreSchedule
 
 TEST_F(TaskReminderServiceTest, AFiredReminderNotifiesInAppAndNeverFiresAgainAfterARestart)
 {
-    auto fired = testing::nextValue<InAppNotification>(&inApp, &InAppNotificationService::published, 5s);
+    auto fired = testing::nextValue<InAppNotification>(&inApp, &InAppNotificationService::published);
     service->schedulePersonalReminder(reminder(QStringLiteral("r1"), 30));
     const auto notification = testing::awaitTask(std::move(fired));
     ASSERT_TRUE(notification);
@@ -190,6 +190,7 @@ TEST_F(TaskReminderServiceTest, RemindersThatFellDueWhileTheAppWasClosedFireOnce
     EXPECT_TRUE(service->armedIdentity(QStringLiteral("due")));
     // Closed for two hours: both fell due meanwhile.
     start(2 * 3600 * 1000);
+    ASSERT_TRUE(testing::waitUntil(&inApp, &InAppNotificationService::published, [&] { return published.size() >= 2; }));
     std::sort(published.begin(), published.end());
     EXPECT_EQ(published, (std::vector<QString>{QStringLiteral("msg_reminder_r1"),
                                                QStringLiteral("task_reminder_due_")
@@ -207,7 +208,7 @@ TEST_F(TaskReminderServiceTest, AFiredTaskPublishesItsTitleBodyAndRoom)
     // Placeholders in a task id stay as they are.
     for (const QString& id : {QStringLiteral("t"), QStringLiteral("%1"), QStringLiteral("a%2%1")}) {
         SCOPED_TRACE(id.toStdString());
-        auto fired = testing::nextValue<InAppNotification>(&inApp, &InAppNotificationService::published, 5s);
+        auto fired = testing::nextValue<InAppNotification>(&inApp, &InAppNotificationService::published);
         service->scheduleReminder(std::nullopt, std::nullopt, QStringLiteral("!room:hs"), task(id, 10, 0));
         const auto notification = testing::awaitTask(std::move(fired));
         ASSERT_TRUE(notification);
@@ -226,16 +227,17 @@ TEST_F(TaskReminderServiceTest, AReminderBeyondTheTimerRangeWaitsForItsTimeAndFi
     // About 50 days: a plain int timer wraps this round to 20 ms.
     const qint64 farMs = (qint64(1) << 32) + 20;
     service->schedulePersonalReminder(reminder(QStringLiteral("far"), farMs));
-    // Whether the reminder fires soon once the clock reads kServiceNow plus the given time.
-    const auto firesAt = [&](qint64 inMs) {
+    // Whether the reminder fires within the window once the clock reads kServiceNow
+    // plus the given time: one that must fire gets the ceiling, one that must not a moment.
+    const auto firesAt = [&](qint64 inMs, std::chrono::milliseconds window = 300ms) {
         now = kServiceNow.addMSecs(inMs);
         return testing::awaitTask(
-                   testing::nextValue<InAppNotification>(&inApp, &InAppNotificationService::published, 300ms))
+                   testing::nextValue<InAppNotification>(&inApp, &InAppNotificationService::published, window))
             .has_value();
     };
     EXPECT_FALSE(firesAt(0));
     EXPECT_FALSE(firesAt(farMs - 3600 * 1000));
-    EXPECT_TRUE(firesAt(farMs));
+    EXPECT_TRUE(firesAt(farMs, testing::kAwaitCeiling));
     EXPECT_FALSE(firesAt(farMs + 60000)) << "it fires once";
     EXPECT_FALSE(service->armedIdentity(QStringLiteral("msg:far")));
 }
@@ -248,7 +250,7 @@ TEST_F(TaskReminderServiceTest, TheStoredHistoryKeepsTheLastFiveHundredIdentitie
     prefs.store().setString(kFiredKey, QString::fromStdString(stored.dump()));
     service->loadFiredHistory();
 
-    auto fired = testing::nextValue<InAppNotification>(&inApp, &InAppNotificationService::published, 5s);
+    auto fired = testing::nextValue<InAppNotification>(&inApp, &InAppNotificationService::published);
     service->schedulePersonalReminder(reminder(QStringLiteral("new"), 10));
     ASSERT_TRUE(testing::awaitTask(std::move(fired)));
     const auto written = nlohmann::ordered_json::parse(prefs.store().getString(kFiredKey)->toStdString());

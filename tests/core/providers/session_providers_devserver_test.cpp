@@ -20,16 +20,7 @@ namespace {
 using testing::awaitTask;
 using Json = nlohmann::ordered_json;
 
-// Until the holder's value passes the test; false when ten seconds pass without.
-template <class Holder, class Test>
-bool eventually(Holder& holder, Test test)
-{
-    while (!test(holder.value())) {
-        if (!awaitTask(testing::nextEmission(&holder, &platform::Observable::changed, std::chrono::seconds(10))))
-            return test(holder.value());
-    }
-    return true;
-}
+using testing::eventually;
 
 bool listsRoom(const std::vector<RoomInfo>& rooms, const std::string& roomId)
 {
@@ -215,7 +206,7 @@ TEST_F(SessionProvidersDevserverTest, ATimelineNotifierShowsTheStoredEventsAndFo
     awaitTask(binh.join(roomId));
     say(binh, roomId, "hai");
     while (!showsBody(notifier->state(), "hai"))
-        ASSERT_TRUE(awaitTask(testing::nextEmission(notifier.get(), &platform::Observable::changed, std::chrono::seconds(10))));
+        ASSERT_TRUE(awaitTask(testing::nextEmission(notifier.get(), &platform::Observable::changed)));
 }
 
 TEST_F(SessionProvidersDevserverTest, ATimelineNotifierSubscribesAgainEveryTimeTheStreamEnds)
@@ -233,7 +224,7 @@ TEST_F(SessionProvidersDevserverTest, ATimelineNotifierSubscribesAgainEveryTimeT
     });
     const auto shows = [&](const std::string& body) {
         while (!showsBody(notifier.state(), body)) {
-            if (!awaitTask(testing::nextEmission(&notifier, &platform::Observable::changed, std::chrono::seconds(10))))
+            if (!awaitTask(testing::nextEmission(&notifier, &platform::Observable::changed)))
                 return false;
         }
         return true;
@@ -272,7 +263,7 @@ TEST_F(SessionProvidersDevserverTest, ATimelineNotifierPagesOlderHistoryOneReque
     auto& service = MatrixRoomService::instance(MatrixService::instance());
     TimelineNotifier notifier(room, service);
     while (notifier.state().isLoading || !showsBody(notifier.state(), "tin 69"))
-        ASSERT_TRUE(awaitTask(testing::nextEmission(&notifier, &platform::Observable::changed, std::chrono::seconds(10))));
+        ASSERT_TRUE(awaitTask(testing::nextEmission(&notifier, &platform::Observable::changed)));
     ASSERT_FALSE(showsBody(notifier.state(), "tin 0")) << "the first screen holds only the newest messages";
 
     TimelineNotifier second(room, service);
@@ -281,9 +272,7 @@ TEST_F(SessionProvidersDevserverTest, ATimelineNotifierPagesOlderHistoryOneReque
 
     // The room's own first history load may still be fetching a page; one
     // asked for meanwhile is refused, so wait for a run that starts.
-    const auto waitForChange = [&] {
-        awaitTask(testing::nextEmission(&notifier, &platform::Observable::changed, std::chrono::seconds(2)));
-    };
+    const auto waitForChange = [&] { ASSERT_TRUE(awaitTask(testing::nextEmission(&notifier, &platform::Observable::changed))); };
     for (int attempt = 0;; ++attempt) {
         ASSERT_LT(attempt, 10) << "no page of older history could start";
         auto paging = notifier.loadOlderMessages();

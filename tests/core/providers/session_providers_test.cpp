@@ -215,7 +215,7 @@ TEST_F(CountedPresence, ACachedPresenceOfAUserIdIsPrefetchedOnceAndFollowsItsCha
     auto keep = container_.listen(cachedUserPresencePresentationProvider("@b:x"), [](auto&) {});
     EXPECT_EQ(requested_, QStringList{"@b:x"});
     if (!cached.value()) {
-        ASSERT_TRUE(testing::awaitTask(testing::nextEmission(&cached, &platform::Observable::changed, std::chrono::seconds(5))));
+        ASSERT_TRUE(testing::awaitTask(testing::nextEmission(&cached, &platform::Observable::changed)));
     }
     EXPECT_EQ(cached.value(), kOnline);
 
@@ -234,7 +234,7 @@ TEST_F(CountedPresence, AUserPresenceStartsFromARefreshAndFollowsTheRepository)
     auto keep = container_.listen(userPresencePresentationProvider("@b:x"), [](auto&) {});
     EXPECT_EQ(user.repository(), &repository_);
     if (!user.value().hasData()) {
-        ASSERT_TRUE(testing::awaitTask(testing::nextEmission(&user, &platform::Observable::changed, std::chrono::seconds(5))));
+        ASSERT_TRUE(testing::awaitTask(testing::nextEmission(&user, &platform::Observable::changed)));
     }
     EXPECT_EQ(*user.value().value, kOnline);
 

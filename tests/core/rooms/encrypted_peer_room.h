@@ -36,8 +36,8 @@ protected:
             body["initial_state"] = Json::array({encryption});
         body.update(creation);
         const QString roomId = QString::fromStdString(awaitTask(client().api()->createRoom(body)));
-        for (int round = 0; round < 20 && !rooms().getRoomById(roomId); ++round)
-            awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
+        testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced,
+                           [&] { return rooms().getRoomById(roomId).has_value(); });
         const std::string store = storeDir_.path().toStdString();
         const bool joined =
             testing::ok(peer_.run({{"command", "login"}, {"url", server_.url().toString().toStdString()},

@@ -75,7 +75,7 @@ TEST_F(IdentityChangeDevserverTest, TheChangeIsShownAndOurKeysWaitForItsAcknowle
     EXPECT_TRUE(testing::ok(peerExpects(roomId, "expect", "Trước khi đổi")));
     EXPECT_TRUE(notices(roomId).empty());
 
-    auto changed = testing::nextValue<std::string>(&encryption(), &ClientEncryption::identityChanged, 60s);
+    auto changed = testing::nextValue<std::string>(&encryption(), &ClientEncryption::identityChanged);
     ASSERT_TRUE(testing::ok(peer_.run({{"command", "reset_cross_signing"}, {"password", kPeerPassword}})));
     ASSERT_EQ(awaitTask(std::move(changed)), peerId_);
     std::vector<TimelineMessage> shown = notices(roomId);

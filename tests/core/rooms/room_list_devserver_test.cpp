@@ -74,27 +74,20 @@ protected:
     std::vector<RoomInfo> listOnceSynced(const std::string& roomId, const std::string& eventId)
     {
         auto& store = session().client().database();
-        for (int round = 0; round < 20 && !store.event(roomId, eventId); ++round)
-            awaitTask(testing::nextEmission(&session().client(), &platform::matrix::MatrixClient::synced, 10s));
-        EXPECT_TRUE(store.event(roomId, eventId)) << "no sync brought " << eventId;
+        EXPECT_TRUE(testing::waitUntil(&session().client(), &platform::matrix::MatrixClient::synced,
+                                       [&] { return store.event(roomId, eventId).has_value(); })) << "no sync brought " << eventId;
         return rooms().getRooms();
     }
 
-    // Until the list passes the test; false after twenty syncs or list flushes
-    // without. Previews and peers are published by the list's own flushes,
-    // which may come after the sync that brought them.
+    // Until the list passes the test, checked after each sync; false when the
+    // ceiling passes first. Previews and peers are published by the list's own
+    // flushes, which may come after the sync that brought them, so the check
+    // also runs every second.
     template <class Test>
     bool eventually(Test test)
     {
-        for (int round = 0; round < 20 && !test(rooms().getRooms()); ++round) {
-            auto gate = std::make_shared<testing::OnceGate>();
-            QObject context;
-            const auto open = [g = gate.get()] { g->open(); };
-            QObject::connect(&session().client(), &platform::matrix::MatrixClient::synced, &context, open);
-            QObject::connect(&rooms(), &MatrixRoomService::roomListChanged, &context, open);
-            awaitTask(testing::gateOpens(gate, 10s));
-        }
-        return test(rooms().getRooms());
+        return testing::waitUntil(&session().client(), &platform::matrix::MatrixClient::synced,
+                                  [&] { return test(rooms().getRooms()); }, testing::kAwaitCeiling, 1s);
     }
 
     // A group of ours that binh joined and talked in.

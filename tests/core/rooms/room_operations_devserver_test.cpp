@@ -8,6 +8,8 @@
 #include "tests/core/rooms/sending/send_failure_of.h"
 #include "tests/platform/matrix/nio_peer_process.h"
 
+#include <algorithm>
+
 namespace tessaly::core {
 namespace {
 
@@ -52,12 +54,11 @@ protected:
     // Syncs until the client shows the room with that membership.
     std::optional<platform::matrix::Room> awaitMembership(const QString& roomId, const std::string& membership)
     {
-        for (int round = 0; round < 20; ++round) {
-            const auto room = client().getRoomById(roomId.toStdString());
-            if (room && room->membership() == membership)
-                return room;
-            awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
-        }
+        if (testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced, [&] {
+                const auto room = client().getRoomById(roomId.toStdString());
+                return room && room->membership() == membership;
+            }))
+            return client().getRoomById(roomId.toStdString());
         ADD_FAILURE() << "the room never showed " << membership;
         return std::nullopt;
     }
@@ -66,8 +67,8 @@ protected:
     static std::optional<platform::matrix::StoredEvent> awaitState(const platform::matrix::Room& room, const char* type,
                                                                    const std::string& stateKey = {})
     {
-        for (int round = 0; round < 20 && !room.state(type, stateKey); ++round)
-            awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
+        testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced,
+                           [&] { return room.state(type, stateKey).has_value(); });
         return room.state(type, stateKey);
     }
 
@@ -81,13 +82,14 @@ protected:
 
     static const TimelineItem* awaitItem(Timeline& timeline, const std::function<bool(const TimelineItem&)>& matches)
     {
-        for (int round = 0; round < 30; ++round) {
-            for (const TimelineItem& item : timeline.items())
-                if (matches(item))
-                    return &item;
-            if (!awaitTask(testing::nextEmission(&timeline, &Timeline::changed, 10s)))
-                break;
-        }
+        const TimelineItem* found = nullptr;
+        if (testing::waitUntil(&timeline, &Timeline::changed, [&] {
+                const auto& items = timeline.items();
+                const auto match = std::find_if(items.begin(), items.end(), matches);
+                found = match == items.end() ? nullptr : &*match;
+                return found != nullptr;
+            }))
+            return found;
         ADD_FAILURE() << "the timeline never showed the item";
         return nullptr;
     }
@@ -133,14 +135,13 @@ protected:
     // Syncs until the room's newest event is that one.
     void awaitLatest(const QString& roomId, const QString& eventId)
     {
-        for (int round = 0; round < 20; ++round) {
+        const bool shown = testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced, [&] {
             const auto room = client().getRoomById(roomId.toStdString());
             const auto latest = room ? room->latestEvents(1) : std::vector<platform::matrix::StoredEvent>();
-            if (!latest.empty() && latest.front().eventId == eventId.toStdString())
-                return;
-            awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
-        }
-        ADD_FAILURE() << "the room never showed its newest event";
+            return !latest.empty() && latest.front().eventId == eventId.toStdString();
+        });
+        if (!shown)
+            ADD_FAILURE() << "the room never showed its newest event";
     }
 
     // Our image of those bytes in the room, as its message reads.
@@ -448,9 +449,8 @@ TEST_F(RoomOperationsTest, ToADirectPeerWhoLeftNoMediaAndNoCopyOfOneIsSent)
     awaitTask(client().api()->setAccountData(*client().userId(), "m.direct", std::move(directs)));
     awaitTask(peerApi().join(direct.toStdString()));
     awaitTask(peerApi().leave(direct.toStdString()));
-    for (int round = 0; round < 20 && !rooms().isDirectRoomPeerUnavailable(direct); ++round)
-        awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
-    ASSERT_TRUE(rooms().isDirectRoomPeerUnavailable(direct));
+    ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced,
+                                   [&] { return rooms().isDirectRoomPeerUnavailable(direct); }));
 
     const QByteArray bytes = platform::crypto::randomBytes(4 * 1024);
     const std::optional<QString> noCaption;

@@ -31,16 +31,15 @@ protected:
         return std::nullopt;
     }
 
-    // The row once it matches, looked at again after each change of the timeline until it stays unchanged.
+    // The row once it matches, looked at again after each change of the timeline.
     std::optional<TimelineMessage> awaitMessage(const QString& roomId, const QString& eventId,
                                                 const std::function<bool(const TimelineMessage&)>& matches)
     {
-        std::optional<TimelineMessage> row = messageOf(roomId, eventId);
-        for (int round = 0; round < 40 && !(row && matches(*row)); ++round) {
-            if (!awaitTask(testing::nextEmission(timeline_, &Timeline::changed, 20s)))
-                break;
+        std::optional<TimelineMessage> row;
+        testing::waitUntil(timeline_, &Timeline::changed, [&] {
             row = messageOf(roomId, eventId);
-        }
+            return row && matches(*row);
+        });
         if (row && matches(*row))
             return row;
         ADD_FAILURE() << "the row never matched; its body: " << (row ? row->body.toStdString() : "no row");
@@ -56,10 +55,7 @@ protected:
                     return item.status == platform::matrix::TimelineItem::Status::Synced;
             return false;
         };
-        for (int round = 0; round < 30 && !synced(); ++round)
-            if (!awaitTask(testing::nextEmission(timeline_, &Timeline::changed, 20s)))
-                break;
-        return synced();
+        return testing::waitUntil(timeline_, &Timeline::changed, synced);
     }
 
     // The first event of the sender with that relation, as the peer read it.

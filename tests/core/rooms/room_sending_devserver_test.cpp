@@ -116,9 +116,8 @@ protected:
     QString openRoomWith(const Json& body)
     {
         const QString roomId = QString::fromStdString(awaitTask(api().createRoom(body)));
-        for (int round = 0; round < 20 && !rooms().getRoomById(roomId); ++round)
-            awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
-        EXPECT_TRUE(rooms().getRoomById(roomId));
+        EXPECT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced,
+                                       [&] { return rooms().getRoomById(roomId).has_value(); }));
         openTimeline(roomId);
         return roomId;
     }
@@ -134,15 +133,16 @@ protected:
     // Waits for the timeline's changes until it holds a matching item.
     const TimelineItem* awaitItem(const std::function<bool(const TimelineItem&)>& matches)
     {
-        for (int round = 0; round < 30; ++round) {
-            for (const TimelineItem& item : timeline_->items())
-                if (matches(item))
-                    return &item;
-            if (!awaitTask(testing::nextEmission(timeline_, &Timeline::changed, 10s)))
-                break;
-        }
-        ADD_FAILURE() << "the timeline never showed the item";
-        return nullptr;
+        const TimelineItem* found = nullptr;
+        testing::waitUntil(timeline_, &Timeline::changed, [&] {
+            const auto& items = timeline_->items();
+            const auto it = std::find_if(items.begin(), items.end(), matches);
+            found = it == items.end() ? nullptr : &*it;
+            return found != nullptr;
+        });
+        if (!found)
+            ADD_FAILURE() << "the timeline never showed the item";
+        return found;
     }
 
     const TimelineItem* awaitEvent(const std::string& eventId)
@@ -299,9 +299,8 @@ TEST_F(RoomSendingTest, InADirectChatWhosePeerLeftTextsAndRepliesAreRefusedBefor
     awaitTask(peer.loginWithPassword(peerUser.toStdString(), nioPassword.toStdString()));
     awaitTask(peer.join(roomId.toStdString()));
     awaitTask(peer.leave(roomId.toStdString()));
-    for (int round = 0; round < 20 && !rooms().isDirectRoomPeerUnavailable(roomId); ++round)
-        awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
-    ASSERT_TRUE(rooms().isDirectRoomPeerUnavailable(roomId));
+    ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced,
+                                   [&] { return rooms().isDirectRoomPeerUnavailable(roomId); }));
 
     const QString inactive = QStringLiteral("Không thể gửi tin nhắn tới tài khoản không hoạt động.");
     const MessageSendException text = failureOf(rooms().sendTextMessage(roomId, QStringLiteral("Còn đó không?")));

@@ -82,7 +82,7 @@ struct Published {
     {
         while (timelines.size() < count) {
             delivered = std::make_shared<testing::OnceGate>();
-            if (!awaitTask(testing::nextEmission(delivered.get(), &testing::OnceGate::opened, 5s)))
+            if (!awaitTask(testing::nextEmission(delivered.get(), &testing::OnceGate::opened)))
                 break;
         }
         return timelines;
@@ -127,14 +127,15 @@ TEST_F(RoomServiceDevserverTest, ASyncThatTouchesNoRoomRefreshesEveryOpenTimelin
     };
     for (const Case& row : {Case{"im.veska.unrelated", false}, Case{"m.direct", true}}) {
         published.forget();
-        auto emitted = testing::nextEmission(&rooms(), &MatrixRoomService::roomListChanged, 1s);
+        // A list that changes comes after its throttle; one that does not stays silent past it.
+        auto emitted = testing::nextEmission(&rooms(), &MatrixRoomService::roomListChanged,
+                                             row.listEmitted ? testing::kAwaitCeiling : 1s);
         platform::matrix::SyncChanges sync;
         sync.nextBatch = "s1";
         sync.accountData.emplace_back(row.accountData, Json::object());
         sync.presence.push_back({"@someone:hs", "online", std::nullopt});
         Q_EMIT client().synced(sync);
         EXPECT_EQ(sorted(published.awaitTimelines(2)), sorted({a, b})) << row.accountData;
-        // The list waits for its throttle; a second passes it either way.
         EXPECT_EQ(awaitTask(std::move(emitted)), row.listEmitted) << row.accountData;
     }
 }
@@ -146,7 +147,7 @@ TEST_F(RoomServiceDevserverTest, ASyncThatTouchesRoomsRefreshesOnlyTheirOpenTime
     Published published(rooms(), {a, b});
     stopSync();
     published.forget();
-    auto emitted = testing::nextEmission(&rooms(), &MatrixRoomService::roomListChanged, 5s);
+    auto emitted = testing::nextEmission(&rooms(), &MatrixRoomService::roomListChanged);
 
     platform::matrix::SyncChanges sync;
     sync.nextBatch = "s2";
@@ -216,7 +217,7 @@ TEST_F(RoomServiceDevserverTest, AfterAnotherAccountSignsInTheListenersSeeNoneOf
     signIn(testing::uniqueLocalpart("binh"));
     // The new account's list follows its throttle.
     if (!last.empty())
-        awaitTask(testing::nextEmission(&rooms(), &MatrixRoomService::roomListChanged, 5s));
+        awaitTask(testing::nextEmission(&rooms(), &MatrixRoomService::roomListChanged));
 
     EXPECT_GT(rooms().serviceGeneration(), generation);
     EXPECT_TRUE(last.empty());

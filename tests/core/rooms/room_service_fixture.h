@@ -62,9 +62,9 @@ protected:
         }
         const std::string id = awaitTask(client().api()->createRoom(body));
         const QString roomId = QString::fromStdString(id);
-        for (int round = 0; round < 20 && !rooms().getRoomById(roomId); ++round)
-            awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
-        EXPECT_TRUE(rooms().getRoomById(roomId)) << name;
+        EXPECT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced,
+                                       [&] { return rooms().getRoomById(roomId).has_value(); }))
+            << name;
         return roomId;
     }
 
@@ -75,7 +75,7 @@ protected:
     {
         awaitTask(client().abortSync());
         for (int round = 0; round < 5; ++round)
-            if (!awaitTask(testing::nextEmission(&rooms(), &MatrixRoomService::roomListChanged, 1s)))
+            if (!awaitTask(testing::nextEmission(&rooms(), &MatrixRoomService::roomListChanged)))
                 return;
         ADD_FAILURE() << "the room list never came to rest";
     }

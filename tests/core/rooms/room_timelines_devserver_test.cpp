@@ -27,16 +27,13 @@ struct Received {
     }
 
     // The next list, or false after a time-out.
-    bool awaitNext(std::chrono::milliseconds timeout = 5s)
+    bool awaitNext(std::chrono::milliseconds timeout = testing::kAwaitCeiling)
     {
         return awaitTask(testing::nextEmission(subscription.get(), &TimelineSubscription::delivered, timeout));
     }
     bool awaitBody(const QString& body)
     {
-        while (!shows(body))
-            if (!awaitNext(10s))
-                return false;
-        return true;
+        return testing::waitUntil(subscription.get(), &TimelineSubscription::delivered, [&] { return shows(body); });
     }
     bool shows(const QString& body) const
     {
@@ -80,7 +77,7 @@ protected:
             return room && room->membership() == "join";
         };
         while (!joined())
-            if (!awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s)))
+            if (!awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced)))
                 return false;
         return true;
     }
@@ -148,7 +145,7 @@ TEST_F(RoomTimelinesDevserverTest, PagingBackThroughTwoThousandMessagesAndForwar
         const bool refused = run.isReady();
         if (refused) {
             ASSERT_FALSE(awaitTask(std::move(run)));
-            ASSERT_TRUE(awaitTask(testing::nextEmission(timeline.data(), &platform::matrix::Timeline::changed, 10s)));
+            ASSERT_TRUE(awaitTask(testing::nextEmission(timeline.data(), &platform::matrix::Timeline::changed)));
         } else {
             EXPECT_FALSE(awaitTask(rooms().loadMoreMessages(roomId))) << "one run at a time";
             ASSERT_TRUE(awaitTask(std::move(run)));
@@ -230,7 +227,7 @@ TEST_F(RoomTimelinesDevserverTest, ARoomPagedBackReturnsToItsNewestMessagesWhere
     ASSERT_TRUE(timeline);
     while (!rooms().canRequestNewer(roomId) && rooms().canRequestHistory(roomId)) {
         if (!awaitTask(rooms().loadMoreMessages(roomId))) {
-            ASSERT_TRUE(awaitTask(testing::nextEmission(timeline.data(), &platform::matrix::Timeline::changed, 10s)));
+            ASSERT_TRUE(awaitTask(testing::nextEmission(timeline.data(), &platform::matrix::Timeline::changed)));
         }
     }
     ASSERT_TRUE(rooms().canRequestNewer(roomId));
@@ -241,7 +238,7 @@ TEST_F(RoomTimelinesDevserverTest, ARoomPagedBackReturnsToItsNewestMessagesWhere
     const std::string arrived =
         awaitTask(peer.client->api()->sendMessageEvent(roomId.toStdString(), "m.room.message", "back1", content));
     while (!client().database().event(roomId.toStdString(), arrived))
-        ASSERT_TRUE(awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s)));
+        ASSERT_TRUE(awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced)));
     EXPECT_FALSE(listener.shows(QStringLiteral("mới đến")));
     EXPECT_TRUE(rooms().isStoredAfterLoaded(roomId, QString::fromStdString(arrived)));
     EXPECT_FALSE(rooms().isStoredAfterLoaded(roomId, listener.lists.back().back().eventId));
@@ -258,7 +255,7 @@ TEST_F(RoomTimelinesDevserverTest, ListenersOfARoomShareItsTimelineAndAResetEnds
     const QString roomId = createRoom("Chung");
     say(roomId, "một");
     while (rooms().getRoomInfoById(roomId)->lastMessage != QStringLiteral("một"))
-        ASSERT_TRUE(awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s)));
+        ASSERT_TRUE(awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced)));
     stopSync();
 
     Received first(rooms(), roomId);
@@ -374,7 +371,7 @@ TEST_F(RoomTimelinesDevserverTest, AnOpenThatWasResetOrOpenedAgainWritesNothing)
         for (int i = 0; i < 15; ++i)
             say(roomId, "cũ " + std::to_string(i));
         while (!client().database().prevBatch(roomId.toStdString()))
-            ASSERT_TRUE(awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s)));
+            ASSERT_TRUE(awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced)));
     }
     stopSync();
 
@@ -390,7 +387,7 @@ TEST_F(RoomTimelinesDevserverTest, AnOpenThatWasResetOrOpenedAgainWritesNothing)
         else
             rooms().disposeTimeline(roomId);
         const auto cachedAfter = rooms().getCachedMessages(roomId).size();
-        ASSERT_TRUE(awaitTask(testing::nextEmission(opened.data(), &platform::matrix::Timeline::changed, 10s)))
+        ASSERT_TRUE(awaitTask(testing::nextEmission(opened.data(), &platform::matrix::Timeline::changed)))
             << "the page arrives";
         EXPECT_EQ(stale.lists.size(), seen + (reset ? 1 : 0)) << "only the reset's empty list";
         EXPECT_EQ(rooms().getCachedMessages(roomId).size(), cachedAfter);
@@ -441,7 +438,7 @@ TEST_F(RoomTimelinesDevserverTest, RefreshingAllTimelinesEmitsEveryOpenRoomOnceW
     EXPECT_TRUE(console.contains(
         QStringLiteral("🔄 [MatrixRoomService] Refreshing all active timelines after key restoration...")));
     EXPECT_EQ(one.lists.size(), seenOne) << "the window is open";
-    EXPECT_TRUE(testing::runUntil([&] { return one.lists.size() > seenOne && two.lists.size() > seenTwo; }, 5s));
+    EXPECT_TRUE(testing::runUntil([&] { return one.lists.size() > seenOne && two.lists.size() > seenTwo; }));
     EXPECT_FALSE(one.awaitNext(300ms)) << "one emission per room";
     EXPECT_EQ(one.lists.size(), seenOne + 1);
     EXPECT_EQ(two.lists.size(), seenTwo + 1);
@@ -455,7 +452,7 @@ TEST_F(RoomTimelinesDevserverTest, TheRoomListPreviewFollowsAMessageOnlyTheOpenT
         const QString roomId = createRoom(encrypted ? "Xem trước kín" : "Xem trước", encrypted);
         say(roomId, "cũ");
         while (rooms().getRoomInfoById(roomId)->lastMessage != QStringLiteral("cũ"))
-            ASSERT_TRUE(awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s)));
+            ASSERT_TRUE(awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced)));
         // No sync brings the message: only the open timeline has it.
         stopSync();
         Received listener(rooms(), roomId);
@@ -472,7 +469,7 @@ TEST_F(RoomTimelinesDevserverTest, TheRoomListPreviewFollowsAMessageOnlyTheOpenT
             return !previews.empty() && previews.back() == text && rooms().getRoomInfoById(roomId)->lastEventId == eventId;
         };
         while (!followed())
-            if (!awaitTask(testing::nextEmission(&rooms(), &MatrixRoomService::roomListChanged, 10s)))
+            if (!awaitTask(testing::nextEmission(&rooms(), &MatrixRoomService::roomListChanged)))
                 break;
         QObject::disconnect(recording);
         EXPECT_TRUE(followed()) << "the list asked for with the room's new last event";

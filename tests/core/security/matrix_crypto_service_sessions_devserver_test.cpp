@@ -46,7 +46,7 @@ protected:
     QString registerUser(const char* name)
     {
         const QString localpart = QString::fromStdString(testing::uniqueLocalpart(name));
-        auto checked = testing::nextEmission(&service(), &MatrixService::ownDeviceChecked, 10s);
+        auto checked = testing::nextEmission(&service(), &MatrixService::ownDeviceChecked);
         awaitTask(service().initialize());
         awaitTask(service().registerAccount(homeserver_, localpart, password(localpart)));
         EXPECT_TRUE(awaitTask(std::move(checked)));

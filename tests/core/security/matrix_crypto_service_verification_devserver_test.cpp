@@ -42,7 +42,7 @@ protected:
     std::string registerUser(const char* name)
     {
         const std::string localpart = testing::uniqueLocalpart(name);
-        auto checked = testing::nextEmission(&service(), &MatrixService::ownDeviceChecked, 10s);
+        auto checked = testing::nextEmission(&service(), &MatrixService::ownDeviceChecked);
         awaitTask(service().initialize());
         awaitTask(service().registerAccount(server_.url().toString(), QString::fromStdString(localpart),
                                             QString::fromStdString(password(localpart))));
@@ -136,7 +136,7 @@ TEST_F(CryptoVerificationDevserverTest, AnIncomingRequestCountsWhileItRuns)
     ASSERT_TRUE(incoming);
     EXPECT_TRUE(crypto().hasActiveVerification(client));
 
-    auto ended = testing::nextEmission(*incoming, &KeyVerification::changed, 10s);
+    auto ended = testing::nextEmission(*incoming, &KeyVerification::changed);
     awaitTask(request->cancel());
     ASSERT_TRUE(awaitTask(std::move(ended)));
     EXPECT_EQ((*incoming)->state(), VerificationState::error);

@@ -30,7 +30,7 @@ protected:
     // Signs in through the session core and waits until its first device check is over.
     void signIn(const QString& localpart, bool registering)
     {
-        auto checked = testing::nextEmission(&service(), &MatrixService::ownDeviceChecked, 10s);
+        auto checked = testing::nextEmission(&service(), &MatrixService::ownDeviceChecked);
         awaitTask(service().initialize());
         const QString homeserver = server_.url().toString();
         if (registering)
@@ -44,7 +44,7 @@ protected:
     // A device without a name signs in to the account; the alert the session core raises for it.
     NewDeviceAlert newDeviceOf(const QString& localpart)
     {
-        auto raised = testing::nextValue<NewDeviceAlert>(&alerts(), &SecurityAlertService::newDeviceAlert, 10s);
+        auto raised = testing::nextValue<NewDeviceAlert>(&alerts(), &SecurityAlertService::newDeviceAlert);
         other_ = testing::loggedInClient(server_.url(), otherDir_, localpart.toStdString(),
                                          password(localpart).toStdString(), "");
         // Its keys reach the server, which reports the change of the own device list.

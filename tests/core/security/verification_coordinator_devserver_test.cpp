@@ -15,7 +15,6 @@
 #include "tests/support/await_task.h"
 #include "tests/support/next_signal.h"
 
-#include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -37,16 +36,6 @@ using State = platform::matrix::verification::VerificationState;
 
 constexpr const char* kPassword = "coordinator-pw-123456";
 constexpr const char* kHistory = "Tin nhắn trước khi có máy mới";
-
-QCoro::Task<bool> syncWhile(MatrixClient* client, std::function<bool()> until, std::chrono::milliseconds budget)
-{
-    const QDeadlineTimer deadline(budget);
-    while (!until() && !deadline.hasExpired()) {
-        const std::chrono::milliseconds remaining(std::clamp<qint64>(deadline.remainingTime(), 0, 500));
-        co_await testing::nextValue<platform::matrix::SyncChanges>(client, &MatrixClient::synced, remaining);
-    }
-    co_return until();
-}
 
 // A code as the camera hands it over, here straight from the other device's screen.
 MatrixQrPayload payloadOf(const std::vector<std::uint8_t>& code)
@@ -93,9 +82,9 @@ protected:
     }
 
     // Runs the event loop, every client syncing, until the check holds.
-    static bool until(const std::function<bool()>& done, std::chrono::milliseconds budget = 30s)
+    static bool until(const std::function<bool()>& done)
     {
-        return awaitTask(syncWhile(&session().client(), done, budget));
+        return testing::waitUntil(&session().client(), &MatrixClient::synced, done, testing::kAwaitCeiling, 500ms);
     }
 
     KeyVerification* incomingOnApp()

@@ -252,8 +252,7 @@ TEST_F(AppUpdateServiceTest, MonitoringChecksSoonAndOnResumeAfterFiveMinutes)
     auto service = makeService({.firstCheck = std::chrono::milliseconds(10), .period = std::chrono::hours(1)});
     const auto untilIdle = [&] {
         while (!service->state().lastCheckedAt || service->state().isChecking)
-            ASSERT_TRUE(testing::awaitTask(
-                testing::nextEmission(service.get(), &AppUpdateService::changed, std::chrono::seconds(5))));
+            ASSERT_TRUE(testing::awaitTask(testing::nextEmission(service.get(), &AppUpdateService::changed)));
     };
     service->startLifecycleMonitoring();
     EXPECT_FALSE(prefs.store().contains(QStringLiteral("app_update_snoozed_build_code"))) << "expired snooze";

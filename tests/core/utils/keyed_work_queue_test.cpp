@@ -1,8 +1,8 @@
 #include "core/utils/keyed_work_queue.h"
 
 #include "tests/support/await_task.h"
+#include "tests/support/next_signal.h"
 
-#include <QCoroSignal>
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
@@ -13,51 +13,22 @@
 namespace tessaly::core {
 namespace {
 
-using namespace std::chrono_literals;
 using testing::awaitTask;
-
-// Opens once and stays open.
-class Latch : public QObject {
-    Q_OBJECT
-public:
-    void open()
-    {
-        if (std::exchange(open_, true))
-            return;
-        Q_EMIT opened();
-    }
-    bool isOpen() const { return open_; }
-
-    // False when the limit passed first.
-    QCoro::Task<bool> wait(std::chrono::milliseconds limit = 5s)
-    {
-        if (open_)
-            co_return true;
-        const auto result = co_await qCoro(this, &Latch::opened, limit);
-        co_return result.has_value();
-    }
-
-Q_SIGNALS:
-    void opened();
-
-private:
-    bool open_ = false;
-};
 
 // A job that runs until the test releases it.
 struct ManualJob {
     int value = 0;
     bool fails = false;
     int starts = 0;
-    Latch started;
-    Latch released;
+    testing::OnceGate started;
+    testing::OnceGate released;
 
     KeyedWorkQueue::Job<int> job()
     {
         return [this]() -> QCoro::Task<int> {
             ++starts;
             started.open();
-            co_await released.wait(60s);
+            co_await released.opens();
             if (fails)
                 throw std::runtime_error("job failed");
             co_return value;
@@ -103,7 +74,7 @@ TEST_F(KeyedWorkQueueTest, RunsTwoAtATimeAndStartsTheNextWhenOneEnds)
 
     b.released.open();
     EXPECT_EQ(awaitTask(std::move(second)), 2);
-    ASSERT_TRUE(awaitTask(c.started.wait()));
+    ASSERT_TRUE(awaitTask(c.started.opens()));
     a.released.open();
     c.released.open();
     EXPECT_EQ(awaitTask(std::move(first)), 1);
@@ -176,14 +147,14 @@ TEST_F(KeyedWorkQueueTest, AnUrgentJobOvertakesTheOrdinaryOnes)
     auto fast = schedule(QStringLiteral("urgent"), urgent, true);
 
     runningA.released.open();
-    ASSERT_TRUE(awaitTask(urgent.started.wait()));
+    ASSERT_TRUE(awaitTask(urgent.started.opens()));
     for (const ManualJob* job : ordinary)
         EXPECT_EQ(job->starts, 0);
 
     urgent.released.open();
     EXPECT_EQ(awaitTask(std::move(fast)), 99);
     // Then the ordinary ones in their order.
-    ASSERT_TRUE(awaitTask(ordinary[0]->started.wait()));
+    ASSERT_TRUE(awaitTask(ordinary[0]->started.opens()));
     EXPECT_EQ(ordinary[1]->starts, 0);
     queue.cancelPending();
     runningB.released.open();
@@ -279,7 +250,7 @@ TEST_F(KeyedWorkQueueTest, CancelPendingDropsTheWaitingJobsOnly)
     b.released.open();
     EXPECT_EQ(awaitTask(std::move(first)), 1);
     EXPECT_EQ(awaitTask(std::move(second)), 2);
-    ASSERT_TRUE(awaitTask(again.started.wait()));
+    ASSERT_TRUE(awaitTask(again.started.opens()));
     again.released.open();
     EXPECT_EQ(awaitTask(std::move(retried)), 30);
     EXPECT_EQ(c.starts, 0);
@@ -308,4 +279,3 @@ TEST(KeyedWorkQueueLifetimeTest, AQueueGoneBeforeItsJobLeavesTheCallersWithoutAV
 } // namespace
 } // namespace tessaly::core
 
-#include "keyed_work_queue_test.moc"

@@ -4,7 +4,7 @@
 #include "tests/support/await_task.h"
 
 #include <QCoroTimer>
-#include <QElapsedTimer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -58,11 +58,14 @@ TEST(AwaitWithinTest, WorkInTimePassesItsOutcomeThrough)
     }
 }
 
+// Timers fire in the order of their deadlines: one of half the limit started
+// first fires before the limit's own, and the work's longer one after it.
 TEST(AwaitWithinTest, SlowWorkRaisesTimeoutAfterTheLimit)
 {
     bool finished = false;
-    QElapsedTimer clock;
-    clock.start();
+    bool heldAtHalfLimit = false;
+    QObject context;
+    QTimer::singleShot(50ms, &context, [&] { heldAtHalfLimit = true; });
     try {
         awaitTask(awaitWithin(
             [&]() -> QCoro::Task<void> {
@@ -75,9 +78,7 @@ TEST(AwaitWithinTest, SlowWorkRaisesTimeoutAfterTheLimit)
     } catch (const TimeoutError& e) {
         EXPECT_STREQ(e.what(), "TimeoutException after 100 ms");
     }
-    const qint64 elapsed = clock.elapsed();
-    EXPECT_GE(elapsed, 90);
-    EXPECT_LT(elapsed, 1000);
+    EXPECT_TRUE(heldAtHalfLimit);
     EXPECT_FALSE(finished);
 
     // The work goes on; its late error goes nowhere.

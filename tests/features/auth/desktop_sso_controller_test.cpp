@@ -53,7 +53,7 @@ protected:
     QString awaitPhase(DesktopSsoController::Phase phase)
     {
         if (controller_.phase() != phase)
-            awaitTask(testing::nextEmission(&controller_, &DesktopSsoController::phaseChanged, 5s));
+            awaitTask(testing::nextEmission(&controller_, &DesktopSsoController::phaseChanged));
         return controller_.phaseName();
     }
 
@@ -82,7 +82,7 @@ TEST_F(DesktopSsoControllerTest, AValidCallbackSignsInWithItsTokenAndClosesWithT
     controller_.start();
     EXPECT_EQ(awaitPhase(DesktopSsoController::Phase::signingIn), QStringLiteral("signingIn"));
     if (results_.isEmpty())
-        awaitTask(testing::nextEmission(&controller_, &DesktopSsoController::closed, 5s));
+        awaitTask(testing::nextEmission(&controller_, &DesktopSsoController::closed));
     EXPECT_EQ(tokens_, QStringList{QStringLiteral(" tok")});
     EXPECT_EQ(results_, QVariantList{true});
 }
@@ -178,7 +178,7 @@ TEST(DesktopSsoControllerLifetimeTest, DestroyingTheScreenWhileItWaitsCancelsThe
     EXPECT_TRUE(testing::connectionRefused(port));
     // The ended attempt lets go of its loopback once it resumes.
     if (QObject* loopback = kept.lock().get())
-        awaitTask(testing::nextEmission(loopback, &QObject::destroyed, 5s));
+        awaitTask(testing::nextEmission(loopback, &QObject::destroyed));
     EXPECT_TRUE(kept.expired());
 }
 

@@ -68,7 +68,7 @@ protected:
 
     bool waitForPhase(const QString& phase)
     {
-        return waitFor(controller_, &DesktopSsoController::phaseChanged, [&] { return controller_->phaseName() == phase; });
+        return waitUntil(controller_, &DesktopSsoController::phaseChanged, [&] { return controller_->phaseName() == phase; });
     }
 
     DevserverProcess server_{{QStringLiteral("--demo")}};

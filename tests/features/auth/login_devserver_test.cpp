@@ -57,7 +57,7 @@ TEST_F(LoginDevserverTest, ARefusedSignInShowsTheServersWordsInRedAndKeepsTheFor
 {
     openLogin();
     signIn(QStringLiteral("an"), QStringLiteral("wrong-password"));
-    ASSERT_TRUE(waitFor(snackBars(), &widgets::SnackBarMessenger::currentChanged, [&] { return snackBars()->showing(); }));
+    ASSERT_TRUE(waitUntil(snackBars(), &widgets::SnackBarMessenger::currentChanged, [&] { return snackBars()->showing(); }));
     EXPECT_EQ(snackText(), providers_.read(core::matrixAuthProvider).value().error.value_or(QString()));
     EXPECT_FALSE(snackText().isEmpty());
     EXPECT_TRUE(snackBars()->error());
@@ -82,8 +82,8 @@ TEST_F(LoginDevserverTest, DiscoveryOfThePrefilledHomeserverShowsTheFoundAddress
     press(QStringLiteral("advancedSettingsToggle"));
     auto* homeserver = controller()->homeserver();
     press(QStringLiteral("homeserverDiscoverButton"));
-    ASSERT_TRUE(waitFor(homeserver, &features::auth::LoginHomeserverChoice::discoveringChanged,
-                        [&] { return !homeserver->discovering(); }));
+    ASSERT_TRUE(waitUntil(homeserver, &features::auth::LoginHomeserverChoice::discoveringChanged,
+                          [&] { return !homeserver->discovering(); }));
     const QString found = homeserver->discoveredBaseUrl();
     EXPECT_EQ(QUrl(found).port(), server_.url().port());
     EXPECT_EQ(text(QStringLiteral("discoveredHomeserverUrl")), found);

@@ -69,8 +69,8 @@ protected:
 
     bool waitForSnack(const QString& expected)
     {
-        return waitFor(snackBars(), &widgets::SnackBarMessenger::currentChanged,
-                       [&] { return snackText() == expected; });
+        return waitUntil(snackBars(), &widgets::SnackBarMessenger::currentChanged,
+                         [&] { return snackText() == expected; });
     }
 
     QString previousDefault_;

@@ -161,7 +161,7 @@ TEST_F(MatrixLoginScreenViewTest, ARefusedRegistrationShowsTheDecisionMessage)
     registerAnswer = {403, R"({"errcode":"M_FORBIDDEN","error":"Registration has been disabled"})"};
     type(QStringLiteral("homeserverFieldInput"), server_.url().toString());
     press(QStringLiteral("openRegistrationButton"));
-    ASSERT_TRUE(waitFor(controller(), &MatrixLoginController::busyChanged, [this] { return !controller()->busy(); }));
+    ASSERT_TRUE(waitUntil(controller(), &MatrixLoginController::busyChanged, [this] { return !controller()->busy(); }));
     EXPECT_EQ(snackBar(), QStringLiteral("Registration has been disabled"));
     EXPECT_EQ(location(), QStringLiteral("/matrix-login"));
 }

@@ -2,6 +2,7 @@
 #include "tests/app/root_view_fixture.h"
 #include "tests/features/auth/reset_session_fixture.h"
 #include "tests/platform/http/stub_http_server.h"
+#include "tests/support/next_signal.h"
 
 #include <QQmlContext>
 #include <QQmlExpression>
@@ -78,7 +79,7 @@ protected:
     bool awaitDepthChange()
     {
         QSignalSpy changed(navigator_, SIGNAL(depthChanged()));
-        return changed.wait(5000);
+        return changed.wait(tessaly::testing::kAwaitCeilingMs);
     }
 
     testing::StubHttpServer server_{[](const StubRequest& request) -> std::optional<StubResponse> {

@@ -48,7 +48,7 @@ protected:
     void check()
     {
         press(QStringLiteral("checkServerButton"));
-        ASSERT_TRUE(waitFor(controller(), &RegisterController::checkChanged, [this] { return controller()->hasDecision() && !controller()->checking(); }));
+        ASSERT_TRUE(waitUntil(controller(), &RegisterController::checkChanged, [this] { return controller()->hasDecision() && !controller()->checking(); }));
     }
 
     void checkStub(const StubResponse& answer)
@@ -252,8 +252,8 @@ TEST_F(RegisterScreenViewTest, SubmittingTheHomeserverFieldChecksIt)
     openFor(server_.url().toString());
     item<QQuickItem>(QStringLiteral("homeserverFieldInput"))->forceActiveFocus();
     view_.sendKey(Qt::Key_Return);
-    ASSERT_TRUE(waitFor(controller(), &RegisterController::checkChanged,
-                        [this] { return controller()->hasDecision() && !controller()->checking(); }));
+    ASSERT_TRUE(waitUntil(controller(), &RegisterController::checkChanged,
+                          [this] { return controller()->hasDecision() && !controller()->checking(); }));
     EXPECT_EQ(stub_.registerBodies.size(), 1);
     EXPECT_TRUE(shown(QStringLiteral("registrationForm")));
 }

@@ -35,7 +35,7 @@ protected:
         auto* register_ = controller<RegisterController>();
         ASSERT_NE(register_, nullptr);
         press(QStringLiteral("checkServerButton"));
-        ASSERT_TRUE(waitFor(register_, &RegisterController::checkChanged, [register_] { return register_->hasDecision() && !register_->checking(); }));
+        ASSERT_TRUE(waitUntil(register_, &RegisterController::checkChanged, [register_] { return register_->hasDecision() && !register_->checking(); }));
     }
 
     void fillRegistration(const QString& name, const QString& password)
@@ -116,7 +116,7 @@ TEST_F(RegistrationDevserverTest, AStageTheAppCannotAnswerEndsInTheErrorLine)
     fillRegistration(QStringLiteral("tuan"), QStringLiteral("pw-tuan-123"));
     press(QStringLiteral("registerButton"));
     auto& auth = providers_.read(core::matrixAuthProvider);
-    ASSERT_TRUE(waitFor(&auth, &platform::Observable::changed, [&auth] { return auth.value().error.has_value(); }));
+    ASSERT_TRUE(waitUntil(&auth, &platform::Observable::changed, [&auth] { return auth.value().error.has_value(); }));
     EXPECT_EQ(text(QStringLiteral("registerError")), *auth.value().error);
     EXPECT_TRUE(text(QStringLiteral("registerError"))
                     .endsWith(QStringLiteral("Máy chủ yêu cầu bước xác thực chưa được hỗ trợ khi đăng ký: "
@@ -135,7 +135,7 @@ TEST_F(RegistrationDevserverTest, TheAdvancedLoginSignsInToTheDiscoveredHomeserv
     ASSERT_NE(login, nullptr);
     type(QStringLiteral("homeserverFieldInput"), server_->url().authority());
     press(QStringLiteral("discoverButton"));
-    ASSERT_TRUE(waitFor(login, &MatrixLoginController::busyChanged, [login] { return !login->busy(); }));
+    ASSERT_TRUE(waitUntil(login, &MatrixLoginController::busyChanged, [login] { return !login->busy(); }));
     ASSERT_TRUE(shown(QStringLiteral("discoveredCard")));
     EXPECT_EQ(text(QStringLiteral("discoveredBaseUrl")), homeserver_);
 
@@ -158,7 +158,7 @@ TEST_F(RegistrationDevserverTest, AWrongPasswordShowsTheErrorCardAndKeepsTheFiel
     type(QStringLiteral("passwordFieldInput"), QStringLiteral("wrong-password"));
     press(QStringLiteral("loginButton"));
     auto& auth = providers_.read(core::matrixAuthProvider);
-    ASSERT_TRUE(waitFor(&auth, &platform::Observable::changed, [&auth] { return auth.value().error.has_value(); }));
+    ASSERT_TRUE(waitUntil(&auth, &platform::Observable::changed, [&auth] { return auth.value().error.has_value(); }));
     EXPECT_TRUE(shown(QStringLiteral("authErrorCard")));
     EXPECT_EQ(text(QStringLiteral("authErrorText")), *auth.value().error);
     EXPECT_EQ(text(QStringLiteral("authErrorText")),

@@ -64,12 +64,8 @@ protected:
     void settle()
     {
         QObject* navigator = view_.find(QStringLiteral("rootNavigator"));
-        while (navigator && navigator->property("busy").toBool()) {
-            OnceGate gate;
-            QObject::connect(navigator, SIGNAL(busyChanged()), &gate, SIGNAL(opened()));
-            if (!awaitTask(nextEmission(&gate, &OnceGate::opened, std::chrono::seconds(5))))
-                break;
-        }
+        if (navigator)
+            waitUntil(navigator, SIGNAL(busyChanged()), [navigator] { return !navigator->property("busy").toBool(); });
     }
 
     QQuickItem* page() const
@@ -121,23 +117,9 @@ protected:
         QTest::mouseClick(&view_.window(), Qt::LeftButton, {}, centre.toPoint());
     }
 
-    // Awaits the sender's signal until the condition holds; false on time-out.
-    template <class Sender, class Signal>
-    bool waitFor(Sender* sender, Signal signal, const std::function<bool()>& condition,
-                 std::chrono::milliseconds timeout = std::chrono::seconds(20))
-    {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (!condition()) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0 || !awaitTask(nextEmission(sender, signal, left)))
-                return condition();
-        }
-        return true;
-    }
-
     bool waitForLocation(const QString& expected)
     {
-        return waitFor(&router(), &platform::Observable::changed, [&] { return location() == expected; });
+        return waitUntil(&router(), &platform::Observable::changed, [&] { return location() == expected; });
     }
 
     QTemporaryDir data_;

@@ -34,7 +34,7 @@ protected:
     bool waitForError()
     {
         auto* box = item<QQuickItem>(QStringLiteral("ssoCallbackError"));
-        return box && waitFor(box, &QQuickItem::visibleChanged, [box] { return box->isVisible(); });
+        return box && waitUntil(box, &QQuickItem::visibleChanged, [box] { return box->isVisible(); });
     }
 
     DevserverProcess server_{{QStringLiteral("--demo")}};
@@ -75,8 +75,8 @@ TEST_F(SsoCallbackScreenViewTest, WithoutATokenThePasteFormSignsInWithTheTrimmed
     go(QStringLiteral("/sso-callback?homeserverUrl=") + encoded(homeserver_));
     auto* controller = item<features::auth::SsoCallbackController>(QString());
     ASSERT_NE(controller, nullptr);
-    ASSERT_TRUE(waitFor(controller, &features::auth::SsoCallbackController::stateChanged,
-                        [&] { return controller->activeHomeserver() == homeserver_; }));
+    ASSERT_TRUE(waitUntil(controller, &features::auth::SsoCallbackController::stateChanged,
+                          [&] { return controller->activeHomeserver() == homeserver_; }));
     settleNavigator();
     EXPECT_EQ(text(QStringLiteral("ssoCallbackTitle")), QStringLiteral("Orvex SSO Authentication"));
     EXPECT_EQ(text(QStringLiteral("ssoCallbackServer")),

@@ -14,7 +14,7 @@ protected:
     {
         QObject* navigator = view_.find(QStringLiteral("rootNavigator"));
         if (navigator->property("busy").toBool())
-            QSignalSpy(navigator, SIGNAL(busyChanged())).wait(5000);
+            QSignalSpy(navigator, SIGNAL(busyChanged())).wait(tessaly::testing::kAwaitCeilingMs);
         view_.window().grabWindow();
     }
 };

@@ -59,7 +59,7 @@ TEST_F(ChallengeTest, RetriesCarryOnlyTheChallengeSessionUntilTheServerAccepts)
                answer(200, Json::object())};
     awaitTask(verify_.submit(QStringLiteral("new-password-2")));
     ASSERT_TRUE(verify_.retrying());
-    ASSERT_TRUE(awaitTask(testing::nextEmission(&verify_, &VerifyAccountController::messageChanged, 30s)));
+    ASSERT_TRUE(awaitTask(testing::nextEmission(&verify_, &VerifyAccountController::messageChanged)));
     EXPECT_EQ(verify_.message(), QStringLiteral("Mật khẩu đã được đặt lại. Bạn có thể đăng nhập."));
 
     const auto bodies = passwordBodies();
@@ -101,7 +101,7 @@ TEST_F(ChallengeTest, ARetryRefusedOtherwiseStopsPolling)
     script_ = {answer(401, challenge({"m.login.email.identity"})), answer(400, {{"errcode", "M_UNKNOWN"}})};
     awaitTask(verify_.submit(QStringLiteral("new-password-2")));
     ASSERT_TRUE(verify_.retrying());
-    ASSERT_TRUE(awaitTask(testing::nextEmission(&verify_, &VerifyAccountController::messageChanged, 30s)));
+    ASSERT_TRUE(awaitTask(testing::nextEmission(&verify_, &VerifyAccountController::messageChanged)));
     EXPECT_EQ(verify_.message(), QStringLiteral("Không thể đặt lại mật khẩu. Vui lòng thử lại."));
     EXPECT_FALSE(verify_.retrying());
     EXPECT_EQ(passwordBodies().size(), 2u);

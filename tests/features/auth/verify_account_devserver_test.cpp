@@ -38,7 +38,7 @@ protected:
     void awaitAttempts(int count)
     {
         while (attempts_ < count || verify_.submitting())
-            ASSERT_TRUE(awaitTask(nextEmission(&verify_, &VerifyAccountController::submittingChanged, 30s)));
+            ASSERT_TRUE(awaitTask(nextEmission(&verify_, &VerifyAccountController::submittingChanged)));
     }
 
     testing::ResetDevserver server_;
@@ -60,7 +60,7 @@ TEST_F(VerifyAccountDevserverTest, TheChangeGoesThroughAfterTheLinkIsOpenedWhile
     EXPECT_EQ(server_.loginStatus(QStringLiteral("binh"), kNewPassword), 403);
 
     server_.openLatestLink();
-    ASSERT_TRUE(awaitTask(nextEmission(&verify_, &VerifyAccountController::messageChanged, 30s)));
+    ASSERT_TRUE(awaitTask(nextEmission(&verify_, &VerifyAccountController::messageChanged)));
     EXPECT_EQ(verify_.message(), kDone);
     EXPECT_FALSE(verify_.retrying());
     EXPECT_EQ(cleared.count(), 1);
@@ -84,7 +84,7 @@ TEST_F(VerifyAccountDevserverTest, PollingEndsWithTheExpiryMessageWhenTheWindowP
     verify_.setRetryTiming(20ms, 150ms);
     awaitTask(verify_.submit(kNewPassword));
     ASSERT_TRUE(verify_.retrying());
-    ASSERT_TRUE(awaitTask(nextEmission(&verify_, &VerifyAccountController::messageChanged, 30s)));
+    ASSERT_TRUE(awaitTask(nextEmission(&verify_, &VerifyAccountController::messageChanged)));
     EXPECT_EQ(verify_.message(), QStringLiteral("Phiên xác minh đã hết hạn. Vui lòng yêu cầu lại."));
     EXPECT_FALSE(verify_.retrying());
     EXPECT_GT(attempts_, 1) << "it polled before giving up";

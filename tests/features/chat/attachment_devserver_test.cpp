@@ -78,9 +78,8 @@ TEST_F(AttachmentDevserverTest, DroppedFilesReachThePeerUnderTheirBaseNamesWithT
     controller.confirmPreview(QStringLiteral("Gửi anh"));
     core::MediaUploadQueue* queue = rooms().mediaUploadQueue();
     ASSERT_NE(queue, nullptr);
-    for (int round = 0; round < 1000 && controller.sendingMedia(); ++round)
-        QTest::qWait(20);
-    ASSERT_FALSE(controller.sendingMedia());
+    ASSERT_TRUE(testing::waitUntil(&controller, &ChatAttachmentController::sendingMediaChanged,
+                                   [&] { return !controller.sendingMedia(); }));
     EXPECT_TRUE(told.isEmpty()) << told.value(0).value(0).toString().toStdString();
     ASSERT_EQ(composer.size(), 1);
     EXPECT_EQ(composer[0][0].toString(), QString());
@@ -124,8 +123,8 @@ TEST_F(AttachmentDevserverTest, EachFileGoesWithTheCaptionTheUserGaveItInThePrev
     controller.confirmPreview(QStringLiteral("  Bảng lương tháng 3 "));
     core::MediaUploadQueue* queue = rooms().mediaUploadQueue();
     ASSERT_NE(queue, nullptr);
-    for (int round = 0; round < 1000 && controller.sendingMedia(); ++round)
-        QTest::qWait(20);
+    ASSERT_TRUE(testing::waitUntil(&controller, &ChatAttachmentController::sendingMediaChanged,
+                                   [&] { return !controller.sendingMedia(); }));
     ASSERT_TRUE(allSent(queue, 2));
     const QList<core::MediaUploadJob> jobs = queue->snapshot();
     ASSERT_EQ(jobs.size(), 2);
@@ -170,8 +169,8 @@ TEST_F(AttachmentDevserverTest, ThePreviewStartsFromTheUsersUploadModeAndAQueued
     controller.setPreviewUploadMode(7);
     EXPECT_EQ(controller.previewUploadMode(), int(core::MediaUploadMode::alwaysOptimize));
     controller.confirmPreview(QString());
-    for (int round = 0; round < 1000 && controller.sendingMedia(); ++round)
-        QTest::qWait(20);
+    ASSERT_TRUE(testing::waitUntil(&controller, &ChatAttachmentController::sendingMediaChanged,
+                                   [&] { return !controller.sendingMedia(); }));
     ASSERT_TRUE(allSent(queue, 2));
 
     const QList<core::MediaUploadJob> jobs = queue->snapshot();

@@ -15,6 +15,7 @@
 #include "tests/features/chat/scripted_file_selector.h"
 #include "tests/support/await_task.h"
 #include "tests/support/in_memory_secure_storage.h"
+#include "tests/support/next_signal.h"
 #include "tests/support/qml_test_window.h"
 #include "tests/support/quick_items.h"
 #include "tests/support/view_shots.h"
@@ -105,9 +106,8 @@ protected:
 
     void waitOpened(const QString& name, bool open = true)
     {
-        for (int round = 0; round < 100 && isOpen(name) != open; ++round)
-            QTest::qWait(20);
-        ASSERT_EQ(isOpen(name), open) << name.toStdString();
+        ASSERT_TRUE(testing::waitUntil(popup(name), SIGNAL(openedChanged()), [&] { return isOpen(name) == open; }))
+            << name.toStdString();
     }
     void openMenu()
     {
@@ -306,7 +306,8 @@ TEST_F(AttachmentMenuViewTest, ThePreviewPagesThroughItsFilesEachWithItsOwnCapti
     EXPECT_EQ(textOf("chatMediaPreviewCaption"), QStringLiteral("Chú thích sẵn"));
     QQuickItem* shown = item(QStringLiteral("chatMediaPreviewPicture"));
     EXPECT_TRUE(shown->isVisible());
-    QTRY_COMPARE(shown->property("status").toInt(), 1); // Image.Ready
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown->property("status").toInt() == 1; }, // Image.Ready
+                                tessaly::testing::kAwaitCeilingMs));
     EXPECT_TRUE(item(QStringLiteral("chatMediaPreviewStrip"))->isVisible());
     QQuickItem* mode = item(QStringLiteral("chatMediaPreviewUploadMode"));
     EXPECT_EQ(mode->property("currentIndex").toInt(), 0);
@@ -433,7 +434,7 @@ Column {
     };
     const auto shown = [&](const char* row) { return picture(row)->property("pictureSize").toSize().width() > 0; };
     if (!shown("pictured")) {
-        ASSERT_TRUE(QSignalSpy(picture("pictured"), SIGNAL(statusChanged())).wait(5000));
+        ASSERT_TRUE(QSignalSpy(picture("pictured"), SIGNAL(statusChanged())).wait(tessaly::testing::kAwaitCeilingMs));
     }
     EXPECT_TRUE(shown("pictured"));
     // In the job's aspect ratio.

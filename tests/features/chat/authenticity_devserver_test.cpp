@@ -1,10 +1,11 @@
 #include "features/chat/room_shell/timeline_list_model.h"
 #include "platform/matrix/client_encryption.h"
 #include "tests/features/chat/room_screen_fixture.h"
+#include "tests/support/next_signal.h"
 #include "tests/support/quick_items.h"
 #include "tests/support/view_shots.h"
 
-#include <QSignalSpy>
+#include <QTest>
 
 namespace tessaly::features::chat {
 namespace {
@@ -26,13 +27,7 @@ protected:
             const int row = model.indexOfKey(eventId);
             return row >= 0 && ready(model.data(model.index(row), TimelineListModel::BubbleRole).toMap());
         };
-        for (int round = 0; round < 40 && !done(); ++round) {
-            QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
-            QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-            if (!changed.wait(1000) && inserted.isEmpty())
-                continue;
-        }
-        return done();
+        return testing::rowsHold(&model, done);
     }
 
     std::optional<core::TimelineMessage> projected(const QString& roomId, const QString& eventId)
@@ -108,11 +103,14 @@ TEST_F(AuthenticityDevserverTest, OnlyMessagesFromDevicesTheSenderDoesNotOwnAreM
     const QString preview = info->lastMessage.value_or(QString());
     EXPECT_FALSE(preview.contains(QString::fromUtf8(kForgedText))) << preview.toStdString();
 
-    for (int round = 0; round < 5; ++round) {
-        QCoreApplication::processEvents();
-        view_.window().grabWindow();
-    }
     QQuickItem* const content = view_.window().contentItem();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            view_.window().grabWindow();
+            return tessaly::testing::countShownItems(content, QStringLiteral("authenticityMark")) > 0 &&
+                   tessaly::testing::countShownItems(content, QStringLiteral("decryptionFailureBubble")) > 0;
+        },
+        tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(tessaly::testing::countShownItems(content, QStringLiteral("authenticityMark")), 1);
     EXPECT_EQ(tessaly::testing::countShownItems(content, QStringLiteral("decryptionFailureBubble")), 1);
     tessaly::testing::saveViewShot(view_.window(), QStringLiteral("room_authenticity"));

@@ -11,6 +11,7 @@
 #include "platform/ui/app_lifecycle.h"
 #include "platform/state/provider_container.h"
 #include "tests/features/chat/nio_peer_fixture.h"
+#include "tests/support/await_ceiling.h"
 #include "tests/support/next_turn.h"
 
 #include <QSignalSpy>
@@ -33,7 +34,7 @@ protected:
         const tessaly::testing::ProcessResult created = nio({"create", name, ownId()});
         EXPECT_TRUE(tessaly::testing::nioPeerSucceeded(created));
         const QString roomId = created.standardOutput.trimmed();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return membership(roomId) == "invite"; }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return membership(roomId) == "invite"; }, tessaly::testing::kAwaitCeilingMs));
         return roomId;
     }
     static std::string membership(const QString& roomId)
@@ -58,7 +59,7 @@ protected:
                                     {"state_key", ""},
                                     {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}}})}};
         const QString roomId = QString::fromStdString(awaitTask(client().api()->createRoom(body)));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return rooms().isPersonalVault(roomId); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rooms().isPersonalVault(roomId); }, tessaly::testing::kAwaitCeilingMs));
         return roomId;
     }
     // Written as plain events, which our client shows as they are.
@@ -84,10 +85,10 @@ TEST_F(ChatDetailDevserverTest, AcceptingTheInvitationJoinsAndTheBannerGoes)
 
     QSignalSpy feedback(controller.get(), &ChatDetailController::feedback);
     controller->invitation()->accept();
-    ASSERT_TRUE(feedback.wait(20000));
+    ASSERT_TRUE(feedback.wait(tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(feedback.at(0).at(0).toString(), QStringLiteral("✅ Đã tham gia nhóm!"));
     EXPECT_FALSE(feedback.at(0).at(2).toBool());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !controller->invitation()->isInvite(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !controller->invitation()->isInvite(); }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(membership(roomId), "join");
 }
 
@@ -105,7 +106,7 @@ TEST_F(ChatDetailDevserverTest, DecliningLeavesTheRoomAndClosesItButNotAfterTheS
     EXPECT_EQ(membership(roomId), "invite");
 
     controller->invitation()->decline(controller->invitation()->sessionGeneration());
-    ASSERT_TRUE(closed.wait(20000));
+    ASSERT_TRUE(closed.wait(tessaly::testing::kAwaitCeilingMs));
     ASSERT_EQ(feedback.count(), 1);
     EXPECT_EQ(feedback.at(0).at(0).toString(), QStringLiteral("Đã từ chối lời mời vào nhóm"));
     EXPECT_NE(membership(roomId), "invite");
@@ -120,9 +121,9 @@ TEST_F(ChatDetailDevserverTest, ThePeersMessagesArriveAndOlderHistoryIsPagedToAJ
     const QString oldest = sent.standardOutput.trimmed();
     auto controller = open(roomId);
     controller->invitation()->accept();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->invitation()->isInvite(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->invitation()->isInvite(); }, tessaly::testing::kAwaitCeilingMs));
     TimelineListModel* model = controller->timeline();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->listState() == QStringLiteral("list"); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->listState() == QStringLiteral("list"); }, tessaly::testing::kAwaitCeilingMs));
     auto bodyAt = [&](int row) { return model->data(model->index(row), TimelineListModel::BodyRole).toString(); };
     auto holds = [&](const QString& body) {
         for (int row = 0; row < model->rowCount(); ++row)
@@ -130,14 +131,14 @@ TEST_F(ChatDetailDevserverTest, ThePeersMessagesArriveAndOlderHistoryIsPagedToAJ
                 return true;
         return false;
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return holds(QStringLiteral("tin số 129")); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holds(QStringLiteral("tin số 129")); }, tessaly::testing::kAwaitCeilingMs));
     ASSERT_FALSE(holds(QStringLiteral("tin số 0"))) << "the first page already held the whole history";
 
     const Json hello{{"msgtype", "m.text"}, {"body", "Chào từ nio"}};
     ASSERT_TRUE(tessaly::testing::nioPeerSucceeded(
         nio({"send", roomId, QStringLiteral("m.room.message"), QString::fromStdString(hello.dump())})));
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount() > 1 && bodyAt(0) == QStringLiteral("Chào từ nio"); },
-                                20000));
+                                tessaly::testing::kAwaitCeilingMs));
     EXPECT_FALSE(model->data(model->index(0), TimelineListModel::IsMeRole).toBool());
     EXPECT_EQ(model->data(model->index(model->rowCount() - 1), TimelineListModel::RowKindRole).toString(),
               QStringLiteral("history"));
@@ -161,12 +162,13 @@ TEST_F(ChatDetailDevserverTest, TheRowThatLoadsOlderMessagesShowsOnlyWhileOlderH
     QString newest;
     for (int i = 0; i < 110; ++i)
         newest = post(roomId, {{"msgtype", "m.text"}, {"body", "dòng " + std::to_string(i)}});
-    while (!client().database().event(roomId.toStdString(), newest.toStdString()))
-        ASSERT_TRUE(awaitTask(tessaly::testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s)));
+    ASSERT_TRUE(tessaly::testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced, [&] {
+        return client().database().event(roomId.toStdString(), newest.toStdString()).has_value();
+    }));
     auto controller = open(roomId);
     TimelineListModel* model = controller->timeline();
-    while (model->indexOfKey(newest) != 0)
-        ASSERT_TRUE(awaitTask(tessaly::testing::nextEmission(controller.get(), &ChatDetailController::timelineChanged, 10s)));
+    ASSERT_TRUE(tessaly::testing::waitUntil(controller.get(), &ChatDetailController::timelineChanged,
+                                            [&] { return model->indexOfKey(newest) == 0; }));
     const auto topRowKind = [&] {
         return model->data(model->index(model->rowCount() - 1), TimelineListModel::RowKindRole).toString();
     };
@@ -182,7 +184,7 @@ TEST_F(ChatDetailDevserverTest, TheRowThatLoadsOlderMessagesShowsOnlyWhileOlderH
         QSignalSpy loaded(controller->scroll(), &TimelineScroll::loadingOlderChanged);
         controller->scroll()->loadOlderMessages();
         while (controller->scroll()->isLoadingOlder())
-            ASSERT_TRUE(loaded.wait(20000));
+            ASSERT_TRUE(loaded.wait(tessaly::testing::kAwaitCeilingMs));
     }
     ASSERT_TRUE(creationShown());
     ASSERT_FALSE(rooms().canRequestHistory(roomId));
@@ -204,14 +206,14 @@ TEST_F(ChatDetailDevserverTest, AScreenScrolledFarBackReadsTheNewerRowsBackAndJu
                                 30000));
     auto controller = open(roomId);
     TimelineListModel* model = controller->timeline();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->indexOfKey(newest) == 0; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->indexOfKey(newest) == 0; }, tessaly::testing::kAwaitCeilingMs));
 
     // At the oldest end the list asks for a page; one from the store is there before the call returns.
     const auto scrolledToTheTop = [&] {
         QSignalSpy loaded(controller->scroll(), &TimelineScroll::loadingOlderChanged);
         controller->scroll()->viewScrolled(5000, 5000);
         while (controller->scroll()->isLoadingOlder())
-            if (!loaded.wait(20000))
+            if (!loaded.wait(tessaly::testing::kAwaitCeilingMs))
                 return false;
         return true;
     };
@@ -235,7 +237,7 @@ TEST_F(ChatDetailDevserverTest, AScreenScrolledFarBackReadsTheNewerRowsBackAndJu
     // A jump to a message newer than the list goes back to the newest end and finds it.
     QSignalSpy positioned(controller->jumps(), &TimelineJumps::positionRequested);
     controller->jumps()->jumpToEvent(newest);
-    ASSERT_TRUE(!positioned.isEmpty() || positioned.wait(20000));
+    ASSERT_TRUE(!positioned.isEmpty() || positioned.wait(tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(positioned.at(0).at(1).toString(), newest);
     EXPECT_EQ(positioned.at(0).at(0).toInt(), 0);
     controller->jumps()->jumpPositioned(newest, true);
@@ -277,7 +279,7 @@ TEST_F(ChatDetailDevserverTest, ThePersonalCloudHidesDeletedMessagesAndFiltersBy
                 out << id;
         return out;
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown().contains(note); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown().contains(note); }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_FALSE(shown().contains(hidden));
 
     const struct {
@@ -303,7 +305,7 @@ TEST_F(ChatDetailDevserverTest, OpeningARoomMarksItReadAndLoadsAGroupsMembersBut
     core::ReadReceiptPrivacy::setEnabled(true, ownId());
     const QString group = invitedRoom(QStringLiteral("Nhóm dự án"));
     awaitTask(client().api()->join(group.toStdString()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return membership(group) == "join"; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return membership(group) == "join"; }, tessaly::testing::kAwaitCeilingMs));
     const Json hello{{"msgtype", "m.text"}, {"body", "Đọc giúp nhé"}};
     ASSERT_TRUE(tessaly::testing::nioPeerSucceeded(
         nio({"send", group, QStringLiteral("m.room.message"), QString::fromStdString(hello.dump())})));
@@ -313,14 +315,14 @@ TEST_F(ChatDetailDevserverTest, OpeningARoomMarksItReadAndLoadsAGroupsMembersBut
             const auto last = room ? room->latestEvents(1) : std::vector<platform::matrix::StoredEvent>{};
             return !last.empty() && QString::fromStdString(last.back().sender) == nioUserId_;
         },
-        20000));
+        tessaly::testing::kAwaitCeilingMs));
     const QString cloud = personalCloud();
     auto snapshotOf = [&](const QString& roomId) { return providers_.read(core::roomMembersSnapshotProvider(roomId)).value(); };
     ASSERT_TRUE(snapshotOf(group) && !snapshotOf(group)->isComplete) << "only the members our sync brought";
 
     auto cloudScreen = open(cloud);
     auto groupScreen = open(group);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return snapshotOf(group) && snapshotOf(group)->isComplete; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return snapshotOf(group) && snapshotOf(group)->isComplete; }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_FALSE(providers_.read(core::autoMemberLoadStateProvider(cloud)).value());
     EXPECT_FALSE(snapshotOf(cloud) && snapshotOf(cloud)->isComplete);
 
@@ -341,7 +343,7 @@ TEST_F(ChatDetailDevserverTest, EditingTheLastMessageTakesTheNewestOwnTextOnlyWi
         [&] {
             return controller->timeline()->indexOfKey(newest) >= 0 && controller->timeline()->indexOfKey(first) >= 0;
         },
-        20000));
+        tessaly::testing::kAwaitCeilingMs));
 
     controller->composer()->setText(QStringLiteral("đang viết"));
     controller->composer()->editMyLastMessage();
@@ -382,7 +384,7 @@ TEST_F(ChatDetailDevserverTest, AfterAnAccountChangeTheScreenFollowsTheNewAccoun
     fields.sizeBytes = bytes.size();
     fields.createdAt = QDateTime::currentDateTimeUtc();
     awaitTask(queue->enqueue(core::MediaUploadJob::queued(fields), bytes));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pendingRows() == 1; }, 20000)) << "the screen shows the new queue's job";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pendingRows() == 1; }, tessaly::testing::kAwaitCeilingMs)) << "the screen shows the new queue's job";
 }
 
 TEST_F(ChatDetailDevserverTest, TheScrollOffsetIsKeptPerRoomAcrossRoomChangesAndClosing)
@@ -416,7 +418,7 @@ TEST_F(ChatDetailDevserverTest, AHeartTappedTwiceIsOneReactionThePeerSeesAndATap
     const QString roomId = invitedRoom(QStringLiteral("Thả tim"));
     auto controller = open(roomId);
     controller->invitation()->accept();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->invitation()->isInvite(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->invitation()->isInvite(); }, tessaly::testing::kAwaitCeilingMs));
     const Json hello{{"msgtype", "m.text"}, {"body", "Thả tim đi"}};
     const tessaly::testing::ProcessResult sent =
         nio({"send", roomId, QStringLiteral("m.room.message"), QString::fromStdString(hello.dump())});
@@ -429,7 +431,7 @@ TEST_F(ChatDetailDevserverTest, AHeartTappedTwiceIsOneReactionThePeerSeesAndATap
                        : model->data(model->index(row), TimelineListModel::BubbleRole).toMap()
                              .value(QStringLiteral("reactions")).toList();
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->indexOfKey(target) >= 0; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->indexOfKey(target) >= 0; }, tessaly::testing::kAwaitCeilingMs));
     // Our live hearts on the message, as the peer's own sync shows them.
     auto peersHearts = [&] {
         const tessaly::testing::ProcessResult dumped = nio({"dump", roomId});
@@ -449,8 +451,8 @@ TEST_F(ChatDetailDevserverTest, AHeartTappedTwiceIsOneReactionThePeerSeesAndATap
     actions.toggleReaction(target, heart);
     EXPECT_TRUE(actions.isTogglingReaction(target, heart));
     actions.toggleReaction(target, heart);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !reactionsOf().isEmpty(); }, 20000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !actions.isTogglingReaction(target, heart); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !reactionsOf().isEmpty(); }, tessaly::testing::kAwaitCeilingMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !actions.isTogglingReaction(target, heart); }, tessaly::testing::kAwaitCeilingMs));
     const QVariantMap chip = reactionsOf().at(0).toMap();
     EXPECT_EQ(chip.value(QStringLiteral("key")).toString(), heart);
     EXPECT_EQ(chip.value(QStringLiteral("count")).toInt(), 1);
@@ -459,7 +461,7 @@ TEST_F(ChatDetailDevserverTest, AHeartTappedTwiceIsOneReactionThePeerSeesAndATap
     EXPECT_EQ(peersHearts(), 1);
 
     actions.toggleReaction(target, heart);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reactionsOf().isEmpty(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reactionsOf().isEmpty(); }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(peersHearts(), 0);
 }
 

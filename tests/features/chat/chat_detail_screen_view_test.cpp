@@ -107,11 +107,12 @@ protected:
         settle();
         return at;
     }
-    void longPress(QQuickItem* target)
+    // Presses the item and holds it until held() tells the long press was seen.
+    void longPress(QQuickItem* target, const std::function<bool()>& held)
     {
         const QPoint at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
         QTest::mousePress(&view_.window(), Qt::LeftButton, {}, at);
-        QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 200);
+        EXPECT_TRUE(QTest::qWaitFor(held, int(tessaly::testing::kAwaitCeiling.count())));
         QTest::mouseRelease(&view_.window(), Qt::LeftButton, {}, at);
         settle();
     }
@@ -376,7 +377,7 @@ TEST_F(ChatDetailScreenViewTest, TheListReturnsToTheSavedOffsetOnce)
     showLongList(model);
     QSignalSpy restored(scene_, SIGNAL(restoreDone()));
     scene_->setProperty("restoreOffset", 600);
-    ASSERT_TRUE(restored.wait(2000));
+    ASSERT_TRUE(restored.wait(tessaly::testing::kAwaitCeilingMs));
     settle();
     EXPECT_NEAR(scene_->property("offsetFromNewest").toReal(), 600, 1);
     EXPECT_EQ(restored.count(), 1);
@@ -397,7 +398,10 @@ TEST_F(ChatDetailScreenViewTest, PullingPastTheOldestEndLoadsOlderHistory)
 
     // A short pull springs back without loading.
     dragDown(50);
-    QTest::qWait(600);
+    const auto atRest = [list] {
+        return !list->property("moving").toBool() && list->property("verticalOvershoot").toReal() == 0;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(atRest, int(tessaly::testing::kAwaitCeiling.count())));
     EXPECT_EQ(older.count(), 0);
     dragDown(200);
     EXPECT_EQ(older.count(), 1);
@@ -460,7 +464,7 @@ TEST_F(ChatDetailScreenViewTest, RowsBeyondTheViewAreMadeOnlyOnceTheFirstRowsAre
     };
     QSignalSpy swapped(&view_.window(), &QQuickWindow::frameSwapped);
     while (rowsMade() == 0)
-        ASSERT_TRUE(swapped.wait(5000));
+        ASSERT_TRUE(swapped.wait(tessaly::testing::kAwaitCeilingMs));
     // Rows are at least 50 px high.
     const int inFirstFrame = rowsMade();
     EXPECT_LE(inFirstFrame, int(list->height() / 50) + 2) << "the first frame made rows far beyond the view";
@@ -648,7 +652,7 @@ TEST_F(ChatDetailScreenViewTest, ReactionChipsAndTheQuickRowToggleTheUsersReacti
     EXPECT_FALSE(item(QStringLiteral("quickMore"), row)->isVisible());
 
     QSignalSpy users(scene_, SIGNAL(reactionUsersRequested(QString, QVariant)));
-    longPress(heart);
+    longPress(heart, [&] { return users.count() > 0; });
     ASSERT_EQ(users.count(), 1);
     EXPECT_EQ(users.at(0).at(1).toList().size(), 2);
 }
@@ -695,7 +699,9 @@ TEST_F(ChatDetailScreenViewTest, ASwipeFollowsAtSeventyTwoPercentAndRepliesPastT
     settle();
     EXPECT_EQ(replies.count(), 0);
 
-    QTest::qWait(300);
+    EXPECT_TRUE(QTest::qWaitFor([messageRow] { return messageRow->property("shift").toReal() == 0; },
+                                int(tessaly::testing::kAwaitCeiling.count())))
+        << "sprung back";
     held = swipe(bubble, threshold + 100);
     EXPECT_NEAR(messageRow->property("shift").toReal(), 58, 0.01);
     EXPECT_TRUE(messageRow->property("triggered").toBool());

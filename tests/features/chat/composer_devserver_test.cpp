@@ -5,6 +5,7 @@
 #include "platform/matrix/room_typing.h"
 #include "tests/core/rooms/room_service_fixture.h"
 #include "tests/platform/matrix/nio_peer_process.h"
+#include "tests/support/await_ceiling.h"
 
 #include <QSignalSpy>
 #include <algorithm>
@@ -47,9 +48,7 @@ protected:
     // Lets the sync loop run until the condition holds.
     static bool until(const std::function<bool()>& condition)
     {
-        for (int round = 0; round < 60 && !condition(); ++round)
-            awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 1s));
-        return condition();
+        return testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced, condition);
     }
 
     bool typingSeenByUs(const QString& userId) const
@@ -227,7 +226,7 @@ TEST_F(ComposerDevserverTest, AFailedSendKeepsTheTextAndAQuickMessageGoesOutBesi
     composer.controller().setText(QStringLiteral("nháp còn đây"));
     QSignalSpy sent(&composer, &ChatComposerController::scrollToBottomRequested);
     composer.sendStandaloneText(ChatComposerController::quickMessages().at(2));
-    ASSERT_TRUE(sent.wait(10000)) << "the quick message went out";
+    ASSERT_TRUE(sent.wait(tessaly::testing::kAwaitCeilingMs)) << "the quick message went out";
     EXPECT_TRUE(nio({"expect", roomId_, ChatComposerController::quickMessages().at(2), ownId_}));
     EXPECT_EQ(composer.text(), QStringLiteral("nháp còn đây"));
 }

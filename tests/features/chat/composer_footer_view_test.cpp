@@ -2,12 +2,12 @@
 #include "features/chat/composer/chat_composer_controller.h"
 #include "platform/state/provider_container.h"
 #include "tests/core/temporary_preferences.h"
+#include "tests/support/next_signal.h"
 #include "tests/support/qml_test_window.h"
 #include "tests/support/quick_items.h"
 
 #include <QQmlComponent>
 #include <QQmlProperty>
-#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -122,20 +122,20 @@ protected:
     // The snack bar a failed send shows; every send fails here, no account is signed in.
     QString awaitSnackBar()
     {
-        // A loaded machine can take a while to fail a send.
-        const QDeadlineTimer deadline(15000);
-        while (!messenger()->property("showing").toBool() && !deadline.hasExpired()) {
-            QSignalSpy changed(messenger(), SIGNAL(currentChanged()));
-            changed.wait(500);
-        }
-        return messenger()->property("message").toString();
+        QObject* host = messenger();
+        EXPECT_TRUE(
+            testing::waitUntil(host, SIGNAL(currentChanged()), [host] { return host->property("showing").toBool(); }));
+        return host->property("message").toString();
     }
+
+    // Until the view holds it; false when the ceiling passes first.
+    static bool until(const std::function<bool()>& holds) { return QTest::qWaitFor(holds, testing::kAwaitCeilingMs); }
 
     void resize(int width)
     {
         view_.window().resize(width, 700);
         scene_->setSize(view_.window().size());
-        QTRY_COMPARE(view_.window().width(), width);
+        ASSERT_TRUE(until([&] { return view_.window().width() == width; }));
     }
 
     testing::TemporaryPreferences prefs_;
@@ -161,7 +161,7 @@ TEST_F(ComposerFooterViewTest, ShiftEnterStartsANewLineAndEnterSendsWhatWasTyped
     EXPECT_EQ(awaitSnackBar(), QStringLiteral("Không thể gửi tin nhắn. Nội dung được giữ lại."));
     EXPECT_TRUE(messenger()->property("error").toBool());
     EXPECT_EQ(composerText(), QStringLiteral("xin\nchao")) << "a failed send keeps the text and adds no line";
-    QTRY_VERIFY(!controller_->isSending());
+    ASSERT_TRUE(until([&] { return !controller_->isSending(); }));
 }
 
 TEST_F(ComposerFooterViewTest, AnEmoticonTypedInTheFieldTurnsIntoItsEmojiWhereTheCaretIs)
@@ -206,15 +206,17 @@ TEST_F(ComposerFooterViewTest, TheComposerIsWideFromSevenHundredPixels)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
         resize(c.width);
-        QTRY_COMPARE(shown(QStringLiteral("chatDesktopComposer")), c.wide);
+        ASSERT_TRUE(until([&] { return shown(QStringLiteral("chatDesktopComposer")) == c.wide; }));
         EXPECT_EQ(shown(QStringLiteral("chatMobileComposer")), !c.wide);
     }
     // The wide one keeps its key hint; the narrow one its own placeholder.
     resize(699);
-    QTRY_COMPARE(item(QStringLiteral("chatComposerField"))->property("placeholderText").toString(),
-                 QStringLiteral("Nhập @, tin nhắn..."));
+    ASSERT_TRUE(until([&] {
+        return item(QStringLiteral("chatComposerField"))->property("placeholderText").toString()
+               == QStringLiteral("Nhập @, tin nhắn...");
+    }));
     resize(700);
-    QTRY_VERIFY(view_.findItem(QStringLiteral("chatComposerKeyHint")));
+    ASSERT_TRUE(until([&] { return view_.findItem(QStringLiteral("chatComposerKeyHint")) != nullptr; }));
     EXPECT_EQ(item(QStringLiteral("chatComposerKeyHint"))->property("text").toString(),
               QStringLiteral("Enter gửi • Shift+Enter xuống dòng"));
 }
@@ -228,7 +230,7 @@ TEST_F(ComposerFooterViewTest, TheTrailingButtonsSwitchAtTheBlankEdgeOfTheText)
     type(QStringLiteral("  "));
     EXPECT_TRUE(shown(QStringLiteral("chatToolbar_voice"))) << "spaces only count as blank";
     type(QStringLiteral("x"));
-    QTRY_VERIFY(shown(QStringLiteral("chatSendButton")));
+    ASSERT_TRUE(until([&] { return shown(QStringLiteral("chatSendButton")); }));
     EXPECT_TRUE(shown(QStringLiteral("chatToolbar_ai")));
     EXPECT_EQ(view_.findItem(QStringLiteral("chatToolbar_voice")), nullptr);
 }
@@ -238,7 +240,7 @@ TEST_F(ComposerFooterViewTest, ClosingTheEditBarEmptiesTheComposerAndLeavesEditM
     QQmlProperty::write(screen(), QStringLiteral("editingMessage"),
                         QVariantMap{{QStringLiteral("eventId"), QStringLiteral("$old")},
                                     {QStringLiteral("body"), QStringLiteral("tin cũ")}});
-    QTRY_VERIFY(shown(QStringLiteral("chatEditBar")));
+    ASSERT_TRUE(until([&] { return shown(QStringLiteral("chatEditBar")); }));
     EXPECT_EQ(item(QStringLiteral("chatEditBarTitle"))->property("text").toString(), QStringLiteral("Đang chỉnh sửa tin nhắn"));
     EXPECT_EQ(item(QStringLiteral("chatEditBarQuote"))->property("text").toString(), QStringLiteral("tin cũ"));
     EXPECT_EQ(controller_->editEventId(), QStringLiteral("$old"));
@@ -256,7 +258,7 @@ TEST_F(ComposerFooterViewTest, TheReplyBarNamesTheSenderAndItsCloseClearsTheTarg
                         QVariantMap{{QStringLiteral("eventId"), QStringLiteral("$r")},
                                     {QStringLiteral("senderName"), QStringLiteral("An")},
                                     {QStringLiteral("body"), QStringLiteral("hẹn 9 giờ")}});
-    QTRY_VERIFY(shown(QStringLiteral("chatReplyBar")));
+    ASSERT_TRUE(until([&] { return shown(QStringLiteral("chatReplyBar")); }));
     EXPECT_EQ(item(QStringLiteral("chatReplyBarTitle"))->property("text").toString(), QStringLiteral("Trả lời An"));
     EXPECT_EQ(item(QStringLiteral("chatReplyBarQuote"))->property("text").toString(), QStringLiteral("hẹn 9 giờ"));
     EXPECT_EQ(controller_->replyEventId(), QStringLiteral("$r"));
@@ -274,7 +276,7 @@ TEST_F(ComposerFooterViewTest, EmojiPicksLandInOrderAtTheCaretAndTheSheetStaysOp
     click(QStringLiteral("chatEmojiButton"));
     auto* sheet = popup(QStringLiteral("chatEmojiSheet"));
     ASSERT_NE(sheet, nullptr);
-    QTRY_VERIFY(sheet->property("opened").toBool());
+    ASSERT_TRUE(until([&] { return sheet->property("opened").toBool(); }));
     const QStringList emoji = controller_->emojiList();
     ASSERT_EQ(emoji.size(), 109);
     EXPECT_EQ(emoji.first(), QStringLiteral("😀"));
@@ -285,7 +287,7 @@ TEST_F(ComposerFooterViewTest, EmojiPicksLandInOrderAtTheCaretAndTheSheetStaysOp
     EXPECT_EQ(composerText(), QStringLiteral("[😀😊😃]"));
     EXPECT_TRUE(sheet->property("opened").toBool());
     click(QStringLiteral("chatEmojiSheetClose"));
-    QTRY_VERIFY(!sheet->property("opened").toBool());
+    ASSERT_TRUE(until([&] { return !sheet->property("opened").toBool(); }));
 }
 
 TEST_F(ComposerFooterViewTest, AFormattingTileClosesTheSheetAndWrapsTheSelection)
@@ -296,19 +298,19 @@ TEST_F(ComposerFooterViewTest, AFormattingTileClosesTheSheetAndWrapsTheSelection
     click(QStringLiteral("chatToolbar_format"));
     auto* sheet = popup(QStringLiteral("chatFormattingSheet"));
     ASSERT_NE(sheet, nullptr);
-    QTRY_VERIFY(sheet->property("opened").toBool());
+    ASSERT_TRUE(until([&] { return sheet->property("opened").toBool(); }));
     EXPECT_EQ(item(QStringLiteral("chatFormattingSheetTitle"))->property("text").toString(),
               QStringLiteral("Định dạng văn bản"));
     click(QStringLiteral("chatFormat_bold"));
-    QTRY_VERIFY(!sheet->property("opened").toBool());
+    ASSERT_TRUE(until([&] { return !sheet->property("opened").toBool(); }));
     EXPECT_EQ(composerText(), QStringLiteral("a**b**c"));
     EXPECT_EQ(controller_->selectionStart(), 3);
     EXPECT_EQ(controller_->selectionEnd(), 4);
 
     click(QStringLiteral("chatToolbar_format"));
-    QTRY_VERIFY(sheet->property("opened").toBool());
+    ASSERT_TRUE(until([&] { return sheet->property("opened").toBool(); }));
     click(QStringLiteral("chatFormat_quote"));
-    QTRY_VERIFY(!sheet->property("opened").toBool());
+    ASSERT_TRUE(until([&] { return !sheet->property("opened").toBool(); }));
     EXPECT_EQ(composerText(), QStringLiteral("> a**b**c"));
 }
 
@@ -326,10 +328,10 @@ TEST_F(ComposerFooterViewTest, AFailedQuickLikeOrQuickMessageIsShownAndLeavesThe
     click(QStringLiteral("chatToolbar_quickMessages"));
     auto* sheet = popup(QStringLiteral("chatQuickMessagesSheet"));
     ASSERT_NE(sheet, nullptr);
-    QTRY_VERIFY(sheet->property("opened").toBool());
+    ASSERT_TRUE(until([&] { return sheet->property("opened").toBool(); }));
     EXPECT_EQ(controller_->quickMessages().size(), 7);
     click(QStringLiteral("chatQuickMessage_2"));
-    QTRY_VERIFY(!sheet->property("opened").toBool());
+    ASSERT_TRUE(until([&] { return !sheet->property("opened").toBool(); }));
     EXPECT_TRUE(awaitSnackBar().startsWith(QStringLiteral("Gửi tin nhắn thất bại: ")));
     EXPECT_EQ(composerText(), QStringLiteral("nhap"));
 }

@@ -36,17 +36,17 @@ protected:
         replyId_ = QString::fromStdString(sendsInThread(binh, roomId_, rootId_, "Bình trả lời"));
     }
 
-    // The room's threads as a fresh set of providers computes them, once they show the reply.
+    // The room's threads as a fresh set of providers computes them, once they
+    // show the reply read (the stored marker is read on a later turn).
     std::vector<Thread> threadsSeenAfresh()
     {
         platform::ProviderContainer providers;
         auto& summaries = providers.read(threadSummariesProvider(roomId_));
         const platform::Subscription keep = providers.listen(threadSummariesProvider(roomId_), [](auto&) {});
         eventually(summaries, [&](const std::vector<ThreadSummary>& list) {
-            return list.size() == 1 && list[0].latestReplyEventId == replyId_;
+            return list.size() == 1 && list[0].latestReplyEventId == replyId_
+                   && list[0].readState == ThreadReadState::read;
         });
-        // The stored marker is read on a later turn.
-        awaitTask(tessaly::testing::nextEmission(&summaries, &platform::Observable::changed, 500ms));
         return ProvidedThreadSummaries(providers).threadsOf(roomId_);
     }
 
@@ -77,8 +77,8 @@ TEST_F(DeviceThreadStateDevserverTest, AThreadOpenedHereStaysReadThroughItsMarke
 
     // The receipt the marking sent comes back with a sync as the user's own.
     DeviceThreadState& state = DeviceThreadState::instance();
-    for (int round = 0; round < 20 && !state.ownThreadReceipt(roomId_, rootId_, userId_); ++round)
-        awaitTask(tessaly::testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 2s));
+    tessaly::testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced,
+                                [&] { return state.ownThreadReceipt(roomId_, rootId_, userId_).has_value(); });
     const std::optional<ThreadReadReceipt> receipt = state.ownThreadReceipt(roomId_, rootId_, userId_);
     ASSERT_TRUE(receipt);
     EXPECT_EQ(receipt->eventId, replyId_);

@@ -2,6 +2,7 @@
 #include "features/chat/room_shell/timeline_list_model.h"
 #include "platform/matrix/timeline.h"
 #include "tests/features/chat/room_screen_fixture.h"
+#include "tests/support/next_signal.h"
 
 namespace tessaly::features::chat {
 namespace {
@@ -24,21 +25,7 @@ protected:
     // Waits for the rows to change until the event's row reads that body.
     bool awaitBody(const QString& eventId, const QString& body)
     {
-        TimelineListModel* model = chat_->timeline();
-        for (int round = 0; round < 30 && bodyOf(eventId) != body; ++round) {
-            auto gate = std::make_shared<testing::OnceGate>();
-            const auto open = [g = gate.get()] { g->open(); };
-            const QList<QMetaObject::Connection> connections{
-                QObject::connect(model, &QAbstractItemModel::dataChanged, gate.get(), open),
-                QObject::connect(model, &QAbstractItemModel::modelReset, gate.get(), open),
-                QObject::connect(model, &QAbstractItemModel::rowsInserted, gate.get(), open)};
-            const bool changed = awaitTask(testing::gateOpens(gate, 20s));
-            for (const QMetaObject::Connection& connection : connections)
-                QObject::disconnect(connection);
-            if (!changed)
-                break;
-        }
-        return bodyOf(eventId) == body;
+        return testing::rowsHold(chat_->timeline(), [&] { return bodyOf(eventId) == body; });
     }
 
     // Waits until the timeline holds a synced edit of the event.
@@ -54,10 +41,7 @@ protected:
             }
             return false;
         };
-        for (int round = 0; round < 30 && !synced(); ++round)
-            if (!awaitTask(testing::nextEmission(&timeline, &Timeline::changed, 20s)))
-                break;
-        return synced();
+        return testing::waitUntil(&timeline, &Timeline::changed, synced);
     }
 
     ChatDetailController* chat_ = nullptr;

@@ -1,5 +1,6 @@
 #include "features/chat/message_actions/emoji_catalog.h"
 #include "tests/features/chat/qml_scene_fixture.h"
+#include "tests/support/next_signal.h"
 
 #include <QQuickWindow>
 #include <QTest>
@@ -86,7 +87,8 @@ TEST_F(EmojiPickerViewTest, AWideWindowGetsTheDialogAndANarrowOneTheSheet)
     for (const auto& [width, dialog, pickerWidth, pickerHeight] : cases) {
         SCOPED_TRACE(width);
         view_.window().resize(width, 700);
-        QTRY_COMPARE(view_.window().contentItem()->width(), qreal(width));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view_.window().contentItem()->width() == qreal(width); },
+                                    tessaly::testing::kAwaitCeilingMs));
         openPicker();
         EXPECT_EQ(picker_->property("asDialog").toBool(), dialog);
         EXPECT_EQ(picker_->property("width").toReal(), pickerWidth);

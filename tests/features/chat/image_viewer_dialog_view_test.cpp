@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ Item {
         QSignalSpy opened(dialog_, SIGNAL(opened()));
         QMetaObject::invokeMethod(dialog_, "open");
         if (!isOpen()) {
-            ASSERT_TRUE(opened.wait(5000));
+            ASSERT_TRUE(opened.wait(tessaly::testing::kAwaitCeilingMs));
         }
         zoom_ = dialog_->property("zoom").value<MediaZoomState*>();
         ASSERT_NE(zoom_, nullptr);
@@ -61,8 +62,8 @@ Item {
     {
         QQuickItem* picture = item(QStringLiteral("imageViewerPicture"));
         ASSERT_NE(picture, nullptr);
-        testing::waitUntil(picture, SIGNAL(statusChanged()), [&] { return picture->property("status").toInt(); },
-                           2 /* Ready */);
+        ASSERT_TRUE(testing::waitUntil(picture, SIGNAL(statusChanged()),
+                                       [&] { return picture->property("status").toInt() == 2; }));
     }
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { view_.sendKey(key, modifiers); }
     bool isOpen() const { return dialog_->property("opened").toBool(); }
@@ -120,7 +121,7 @@ TEST_F(ImageViewerDialogViewTest, APeersWebAddressIsNeverFetchedOnlyCopied)
     ASSERT_NO_FATAL_FAILURE(open({{QStringLiteral("eventId"), QStringLiteral("$web-only")},
                                   {QStringLiteral("imageUrl"), QStringLiteral("https://peer.example/track.png")}}));
     QQuickItem* unsupported = item(QStringLiteral("imageViewerUnsupported"));
-    testing::waitUntil(unsupported, SIGNAL(visibleChanged()), [&] { return unsupported->isVisible(); }, true);
+    ASSERT_TRUE(testing::waitUntil(unsupported, SIGNAL(visibleChanged()), [&] { return unsupported->isVisible(); }));
     EXPECT_FALSE(item(QStringLiteral("imageViewerFileName"))->isVisible());
 
     press(Qt::Key_C, Qt::MetaModifier);
@@ -130,7 +131,7 @@ TEST_F(ImageViewerDialogViewTest, APeersWebAddressIsNeverFetchedOnlyCopied)
     QTest::mouseClick(&view_.window(), Qt::LeftButton, {}, QPoint(20, 350));
     QSignalSpy closed(dialog_, SIGNAL(closed()));
     if (isOpen()) {
-        ASSERT_TRUE(closed.wait(3000));
+        ASSERT_TRUE(closed.wait(tessaly::testing::kAwaitCeilingMs));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "tests/core/temporary_preferences.h"
 #include "tests/features/chat/fake_ai_client.h"
 #include "tests/support/await_task.h"
+#include "tests/support/next_signal.h"
 #include "tests/support/qml_test_window.h"
 #include "tests/support/quick_items.h"
 
@@ -76,7 +77,7 @@ protected:
         QSignalSpy opened(popup(name), SIGNAL(opened()));
         step();
         if (!isOpen(name)) {
-            ASSERT_TRUE(opened.wait(5000)) << name.toStdString();
+            ASSERT_TRUE(opened.wait(tessaly::testing::kAwaitCeilingMs)) << name.toStdString();
         }
     }
 
@@ -108,7 +109,7 @@ protected:
         QSignalSpy changed(host_->result(), SIGNAL(changed()));
         step();
         if (changed.isEmpty()) {
-            ASSERT_TRUE(changed.wait(5000));
+            ASSERT_TRUE(changed.wait(tessaly::testing::kAwaitCeilingMs));
         }
     }
 

@@ -1,10 +1,12 @@
 #include "features/chat/room_shell/timeline_list_model.h"
 #include "tests/features/chat/room_screen_fixture.h"
+#include "tests/support/next_signal.h"
 #include "tests/support/png_bytes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace tessaly::features::chat {
 namespace {
@@ -41,14 +43,7 @@ protected:
             return row >= 0 &&
                    model.data(model.index(row), TimelineListModel::ContentKindRole).toString() == u"image";
         };
-        for (int round = 0; round < 40 && !isImage(); ++round) {
-            QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
-            QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
-            QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-            if (!reset.wait(1000) && inserted.isEmpty() && changed.isEmpty())
-                continue;
-        }
-        return isImage();
+        return testing::rowsHold(&model, isImage);
     }
 };
 
@@ -70,14 +65,14 @@ TEST_F(MediaBubblesDevserverTest, ThePeersEncryptedPictureShowsDecryptedInItsBub
     ASSERT_NE(chat, nullptr);
     ASSERT_TRUE(awaitImageRow(*chat->timeline(), eventId));
     QQuickItem* picture = nullptr;
-    for (int round = 0; round < 20 && !picture; ++round) {
-        QCoreApplication::processEvents();
-        view_.window().grabWindow();
-        picture = view_.findItem(QStringLiteral("matrixImagePicture"));
-    }
-    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            view_.window().grabWindow();
+            return (picture = view_.findItem(QStringLiteral("matrixImagePicture"))) != nullptr;
+        },
+        tessaly::testing::kAwaitCeilingMs));
     for (int round = 0; round < 5 && picture->property("status").toInt() != 2; ++round) {
-        ASSERT_TRUE(QSignalSpy(picture, SIGNAL(statusChanged())).wait(10000));
+        ASSERT_TRUE(QSignalSpy(picture, SIGNAL(statusChanged())).wait(tessaly::testing::kAwaitCeilingMs));
     }
     EXPECT_EQ(picture->property("status").toInt(), 2);
     // 280 × 186.7 for a 3:2 picture, decoded at 480 (its own width).

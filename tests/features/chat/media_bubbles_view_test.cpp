@@ -4,6 +4,7 @@
 #include "features/chat/room_shell/timeline_list_model.h"
 #include "platform/state/provider_container.h"
 #include "tests/core/temporary_preferences.h"
+#include "tests/support/next_signal.h"
 #include "tests/support/png_bytes.h"
 #include "tests/support/qml_test_window.h"
 
@@ -70,7 +71,7 @@ protected:
             return status == 2 || status == 3;
         };
         for (int i = 0; i < 4 && !settled(); ++i) {
-            ASSERT_TRUE(QSignalSpy(picture, SIGNAL(statusChanged())).wait(5000));
+            ASSERT_TRUE(QSignalSpy(picture, SIGNAL(statusChanged())).wait(tessaly::testing::kAwaitCeilingMs));
         }
     }
     QColor colourAt(QQuickItem* item, QPointF local)

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QQmlComponent>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace tessaly::features::chat {
@@ -109,10 +110,7 @@ protected:
                 found += eventIds.contains(message.eventId) && message.type != core::MessageType::encrypted;
             return found == eventIds.size();
         };
-        for (int round = 0; round < 40 && !readable(); ++round)
-            core::awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced,
-                                                  std::chrono::seconds(10)));
-        ASSERT_TRUE(readable());
+        ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced, readable));
     }
     QObject* show(const char* qml, const QString& eventId)
     {
@@ -128,11 +126,9 @@ protected:
     }
     void openPopup(QObject* popup)
     {
-        QSignalSpy opened(popup, SIGNAL(opened()));
         QMetaObject::invokeMethod(popup, "open");
-        if (!popup->property("opened").toBool()) {
-            ASSERT_TRUE(opened.wait(5000));
-        }
+        ASSERT_TRUE(
+            testing::waitUntil(popup, SIGNAL(opened()), [popup] { return popup->property("opened").toBool(); }));
     }
     QQuickItem* item(const QString& name) const { return view_.findItem(name); }
     void click(const QString& name)
@@ -145,8 +141,8 @@ protected:
     {
         QQuickItem* picture = item(name);
         ASSERT_NE(picture, nullptr) << name.toStdString();
-        testing::waitUntil(picture, SIGNAL(statusChanged()), [&] { return picture->property("status").toInt(); },
-                           2 /* Ready */);
+        ASSERT_TRUE(testing::waitUntil(picture, SIGNAL(statusChanged()),
+                                       [&] { return picture->property("status").toInt() == 2; }));
     }
     // With TESSALY_VIEW_SHOTS set, the window as a user sees it, for a look.
     void shoot(const char* name)
@@ -161,7 +157,7 @@ protected:
         QQuickItem* pager = item(QStringLiteral("roomMediaPager"));
         ASSERT_NE(pager, nullptr);
         const auto at = [&] { return pager->property("contentX").toReal() == index * pager->width(); };
-        testing::waitUntil(pager, SIGNAL(contentXChanged()), at, true);
+        ASSERT_TRUE(testing::waitUntil(pager, SIGNAL(contentXChanged()), at));
     }
     QStringList playbackCopies() const
     {
@@ -184,7 +180,7 @@ TEST_F(MediaViewerDevserverTest, TheRoomsEncryptedPictureAndFilmOpenInTheViewerA
     ASSERT_NE(viewer, nullptr);
     auto* media = viewer->property("controller").value<RoomMediaViewerController*>();
     ASSERT_NE(media, nullptr);
-    testing::waitUntil(media, SIGNAL(countChanged()), [&] { return media->count(); }, 2);
+    ASSERT_TRUE(testing::waitUntil(media, SIGNAL(countChanged()), [&] { return media->count() == 2; }));
     ASSERT_NO_FATAL_FAILURE(openPopup(viewer));
 
     EXPECT_EQ(media->currentIndex(), 1) << "newest first: the film, then the picture";
@@ -194,7 +190,7 @@ TEST_F(MediaViewerDevserverTest, TheRoomsEncryptedPictureAndFilmOpenInTheViewerA
     shoot("room_media_viewer_picture");
 
     click(QStringLiteral("room_media_thumb_") + film_);
-    testing::waitUntil(media, SIGNAL(currentChanged()), [&] { return media->currentIndex(); }, 0);
+    ASSERT_TRUE(testing::waitUntil(media, SIGNAL(currentChanged()), [&] { return media->currentIndex() == 0; }));
     ASSERT_NO_FATAL_FAILURE(waitForPage(0));
     EXPECT_TRUE(item(QStringLiteral("roomMediaTopBar"))->isVisible()) << "a thumbnail's tap is its own";
     auto* playback = qobject_cast<VideoPlayback*>(item(QStringLiteral("video_") + film_)
@@ -202,15 +198,16 @@ TEST_F(MediaViewerDevserverTest, TheRoomsEncryptedPictureAndFilmOpenInTheViewerA
     ASSERT_NE(playback, nullptr);
     EXPECT_FALSE(item(QStringLiteral("room_media_copy_button"))->isVisible());
     click(QStringLiteral("roomVideoPlayButton"));
-    testing::waitUntil(playback, SIGNAL(stateChanged()), [&] { return playback->state(); }, State::Ready);
+    ASSERT_TRUE(testing::waitUntil(playback, SIGNAL(stateChanged()),
+                                   [&] { return playback->state() == State::Ready; }));
     shoot("room_media_viewer_film");
     const QList<QMediaPlayer*> players = playback->findChildren<QMediaPlayer*>();
     ASSERT_EQ(players.size(), 1);
     ASSERT_EQ(playbackCopies().size(), 1);
-    testing::waitUntil(players.first(), SIGNAL(mediaStatusChanged(QMediaPlayer::MediaStatus)),
-                       [&] { return players.first()->mediaStatus(); }, QMediaPlayer::EndOfMedia);
+    ASSERT_TRUE(testing::waitUntil(players.first(), SIGNAL(mediaStatusChanged(QMediaPlayer::MediaStatus)),
+                                   [&] { return players.first()->mediaStatus() == QMediaPlayer::EndOfMedia; }));
     click(QStringLiteral("roomVideoPlayButton"));
-    testing::waitUntil(playback, SIGNAL(playingChanged()), [&] { return playback->playing(); }, true);
+    ASSERT_TRUE(testing::waitUntil(playback, SIGNAL(playingChanged()), [&] { return playback->playing(); }));
     EXPECT_EQ(playback->findChildren<QMediaPlayer*>(), players) << "a second play reuses the page's player";
 
     view_.sendKey(Qt::Key_Escape);
@@ -247,7 +244,7 @@ TEST_F(MediaViewerDevserverTest, OpeningOutsideRunsOnlyAKnownPictureAfterAYesAnd
     QObject* viewer = show(kViewerScene, raw);
     ASSERT_NE(viewer, nullptr);
     auto* media = viewer->property("controller").value<RoomMediaViewerController*>();
-    testing::waitUntil(media, SIGNAL(countChanged()), [&] { return media->count(); }, 4);
+    ASSERT_TRUE(testing::waitUntil(media, SIGNAL(countChanged()), [&] { return media->count() == 4; }));
     ASSERT_NO_FATAL_FAILURE(openPopup(viewer));
     ASSERT_EQ(media->current().value(QStringLiteral("eventId")).toString(), raw);
     // A press on a pager still moving to its page stops the pager instead of clicking.
@@ -259,7 +256,8 @@ TEST_F(MediaViewerDevserverTest, OpeningOutsideRunsOnlyAKnownPictureAfterAYesAnd
     ASSERT_NE(confirm, nullptr);
     QSignalSpy asked(confirm, SIGNAL(opened()));
     click(QStringLiteral("room_media_codec_open_") + raw);
-    ASSERT_TRUE(asked.wait(30000)) << "a picture is opened only after a yes";
+    ASSERT_TRUE(testing::waitUntil(confirm, SIGNAL(opened()), [&] { return asked.count() > 0; }))
+        << "a picture is opened only after a yes";
     EXPECT_TRUE(files.opened.isEmpty());
     click(QStringLiteral("roomMediaOpenDialogConfirm"));
     ASSERT_EQ(files.opened.size(), 1);
@@ -267,15 +265,16 @@ TEST_F(MediaViewerDevserverTest, OpeningOutsideRunsOnlyAKnownPictureAfterAYesAnd
         << "named by what it is, not by the sender's .raw";
 
     click(QStringLiteral("room_media_thumb_") + script);
-    testing::waitUntil(media, SIGNAL(currentChanged()),
-                       [&] { return media->current().value(QStringLiteral("eventId")).toString(); }, script);
+    ASSERT_TRUE(testing::waitUntil(media, SIGNAL(currentChanged()), [&] {
+        return media->current().value(QStringLiteral("eventId")).toString() == script;
+    }));
     ASSERT_NO_FATAL_FAILURE(waitForPage(media->currentIndex()));
     auto* messenger = view_.findItem(QStringLiteral("roomMediaMessenger"));
     ASSERT_NE(messenger, nullptr);
     click(QStringLiteral("room_media_codec_open_") + script);
-    testing::waitUntil(messenger, SIGNAL(currentChanged()),
-                       [&] { return messenger->property("message").toString().startsWith(QStringLiteral("Đang tải")); },
-                       true);
+    ASSERT_TRUE(testing::waitUntil(messenger, SIGNAL(currentChanged()), [&] {
+        return messenger->property("message").toString().startsWith(QStringLiteral("Đang tải"));
+    }));
     EXPECT_EQ(asked.count(), 1) << "nothing else is offered to be opened";
     EXPECT_EQ(files.opened.size(), 1) << "the script is saved, never opened";
 }

@@ -4,9 +4,9 @@
 #include "core/rooms/matrix_room_service.h"
 #include "core/rooms/media/cache/local_media_cache_service.h"
 #include "tests/support/await_task.h"
+#include "tests/support/next_signal.h"
 
 #include <QFile>
-#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace tessaly::testing {
@@ -25,15 +25,6 @@ inline core::MatrixRoomService& roomServiceWithMedia(const QString& eventId, con
     core::MatrixRoomService& rooms = core::MatrixRoomService::instance(core::MatrixService::instance());
     awaitTask(core::LocalMediaCacheService::instance().saveMediaBytes(eventId, bytes));
     return rooms;
-}
-
-// Waits, signal by signal, until the property reads the value.
-template <class Read, class Value>
-void waitUntil(QObject* sender, const char* signal, Read read, const Value& value)
-{
-    QSignalSpy spy(sender, signal);
-    while (read() != value)
-        ASSERT_TRUE(spy.wait(15000)) << "the awaited value never came";
 }
 
 } // namespace tessaly::testing

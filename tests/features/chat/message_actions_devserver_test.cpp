@@ -7,6 +7,7 @@
 #include "platform/plugins/desktop/desktop_plugins.h"
 #include "platform/plugins/text_to_speech_plugin.h"
 #include "platform/state/provider_container.h"
+#include "tests/core/run_until.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/features/chat/nio_peer_fixture.h"
 #include "tests/support/qml_test_window.h"
@@ -63,7 +64,7 @@ protected:
     QString sendOwn(const QString& roomId, const QString& text)
     {
         const QString eventId = awaitTask(rooms().sendTextMessage(roomId, text));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return rooms().getMessageById(roomId, eventId).has_value(); }, 20000));
+        EXPECT_TRUE(tessaly::testing::runUntil([&] { return rooms().getMessageById(roomId, eventId).has_value(); }));
         return eventId;
     }
     QString sendFromPeer(const QString& roomId, const QString& text)
@@ -73,7 +74,7 @@ protected:
             nio({"send", roomId, QStringLiteral("m.room.message"), QString::fromStdString(content.dump())});
         EXPECT_TRUE(tessaly::testing::nioPeerSucceeded(sent));
         const QString eventId = sent.standardOutput.trimmed();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return rooms().getMessageById(roomId, eventId).has_value(); }, 20000));
+        EXPECT_TRUE(tessaly::testing::runUntil([&] { return rooms().getMessageById(roomId, eventId).has_value(); }));
         return eventId;
     }
     // The room's events as the peer's sync shows them.
@@ -91,7 +92,7 @@ protected:
     {
         QNetworkAccessManager network;
         QNetworkReply* reply = network.get(QNetworkRequest(server_.url().resolved(QUrl("/_devserver/reports/v1/reports"))));
-        awaitTask(qCoro(reply).waitForFinished(10s));
+        awaitTask(qCoro(reply).waitForFinished(tessaly::testing::kAwaitCeiling));
         const Json body = Json::parse(reply->readAll().toStdString(), nullptr, false);
         reply->deleteLater();
         return body.value("reports", Json::array());
@@ -101,9 +102,14 @@ protected:
     {
         QSignalSpy told(&actions, &MessageActionsController::told);
         call();
-        if (told.isEmpty() && !told.wait(20000))
+        if (!toldAnything(actions, told))
             return {};
         return {told.at(0).at(0).toString(), told.at(0).at(1).toBool()};
+    }
+    // Whether the spy on the controller's told signal caught one, now or later.
+    static bool toldAnything(MessageActionsController& actions, const QSignalSpy& told)
+    {
+        return tessaly::testing::waitUntil(&actions, &MessageActionsController::told, [&] { return !told.isEmpty(); });
     }
 
     void show(const QString& roomId)
@@ -130,7 +136,8 @@ protected:
     bool popupShown(const QString& name)
     {
         QObject* popup = scene_->findChild<QObject*>(name);
-        if (!popup || !QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, 10000))
+        const auto opened = [popup] { return popup->property("opened").toBool(); };
+        if (!popup || !tessaly::testing::waitUntil(popup, SIGNAL(opened()), opened))
             return false;
         settle();
         return true;
@@ -276,7 +283,7 @@ TEST_F(MessageActionsDevserverTest, AMessageDeletedForMeStaysHiddenAfterARestart
                 return true;
         return false;
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shows(*screen, hidden) && shows(*screen, other); }, 20000));
+    ASSERT_TRUE(tessaly::testing::runUntil([&] { return shows(*screen, hidden) && shows(*screen, other); }));
 
     EXPECT_EQ(tellsAfter(actions, [&] { actions.operations()->deleteForMe(hidden); }).first,
               QStringLiteral("Đã xóa tin nhắn trên thiết bị này (người khác vẫn thấy)"));
@@ -289,7 +296,7 @@ TEST_F(MessageActionsDevserverTest, AMessageDeletedForMeStaysHiddenAfterARestart
     auto reopened = std::make_unique<ChatDetailController>(providers_);
     reopened->setRoomId(roomId);
     reopened->componentComplete();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shows(*reopened, other); }, 20000));
+    ASSERT_TRUE(tessaly::testing::runUntil([&] { return shows(*reopened, other); }));
     EXPECT_FALSE(shows(*reopened, hidden));
     bool peerSeesIt = false;
     for (const Json& event : peerTimeline(roomId))
@@ -316,8 +323,9 @@ TEST_F(MessageActionsDevserverTest, TheDesktopMenuOffersWhatTheMessageAllowsAndR
     closePopup(QStringLiteral("messageContextMenu"));
 
     now += 100;
+    QSignalSpy shows(scene_->findChild<QObject*>(QStringLiteral("messageContextMenu")), SIGNAL(aboutToShow()));
     openMenu(theirs);
-    EXPECT_FALSE(popupShown(QStringLiteral("messageContextMenu"))) << "within 400 ms of the last";
+    EXPECT_TRUE(shows.isEmpty()) << "within 400 ms of the last";
     now += 400;
     openMenu(theirs);
     ASSERT_TRUE(popupShown(QStringLiteral("messageContextMenu")));
@@ -338,7 +346,7 @@ TEST_F(MessageActionsDevserverTest, TheDesktopMenuOffersWhatTheMessageAllowsAndR
     EXPECT_EQ(item(QStringLiteral("recallDialogTitle"))->property("text").toString(), QStringLiteral("Thu hồi tin nhắn?"));
     QSignalSpy told(&ops(), &MessageActionsController::told);
     click(QStringLiteral("recallDialogConfirm"));
-    ASSERT_TRUE(!told.isEmpty() || told.wait(20000)) << "told while the click settled, or within 20 s";
+    ASSERT_TRUE(toldAnything(ops(), told));
     EXPECT_EQ(told.at(0).at(0).toString(), QStringLiteral("Đã thu hồi tin nhắn thành công"));
 }
 
@@ -404,7 +412,7 @@ TEST_F(MessageActionsDevserverTest, TheDialogsShowTheMessageForwardRemindAndFoll
     settle();
     told.clear();
     click(QStringLiteral("forwardSend_0"));
-    ASSERT_TRUE(!told.isEmpty() || told.wait(20000)) << "told while the click settled, or within 20 s";
+    ASSERT_TRUE(toldAnything(ops(), told));
     EXPECT_EQ(told.at(0).at(0).toString(), QStringLiteral("Đã chuyển tiếp tới Phòng Đích đến"));
 
     run("reminder");
@@ -416,12 +424,13 @@ TEST_F(MessageActionsDevserverTest, TheDialogsShowTheMessageForwardRemindAndFoll
     item(QStringLiteral("reminderTime"))->setProperty("text", QStringLiteral("00:00"));
     told.clear();
     click(QStringLiteral("reminderOwnApply"));
-    ASSERT_FALSE(told.isEmpty());
+    ASSERT_TRUE(toldAnything(ops(), told));
     EXPECT_EQ(told.at(0).at(0).toString(), QStringLiteral("Vui lòng chọn thời điểm trong tương lai."));
     run("reminder");
+    ASSERT_TRUE(popupShown(QStringLiteral("reminderDialog")));
     told.clear();
     click(QStringLiteral("reminderRow_0"));
-    ASSERT_TRUE(!told.isEmpty() || told.wait(20000)) << "told while the click settled, or within 20 s";
+    ASSERT_TRUE(toldAnything(ops(), told));
     EXPECT_TRUE(told.at(0).at(0).toString().startsWith(QStringLiteral("⏰ Đã đặt nhắc hẹn tin nhắn lúc ")));
 
     QMetaObject::invokeMethod(actionsItem(), "openReceipts", Q_ARG(QVariant, eventId));
@@ -430,7 +439,7 @@ TEST_F(MessageActionsDevserverTest, TheDialogsShowTheMessageForwardRemindAndFoll
     EXPECT_TRUE(shown(item(QStringLiteral("readReceiptsNone"))));
     EXPECT_EQ(item(QStringLiteral("readReceiptsSheetTitle"))->property("text").toString(), QStringLiteral("Xác nhận đọc (0)"));
     ASSERT_TRUE(tessaly::testing::nioPeerSucceeded(nio({"read", roomId})));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ops().receipts()->readers().size() == 1; }, 20000)) << "a receipt while the sheet is open";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ops().receipts()->readers().size() == 1; }, tessaly::testing::kAwaitCeilingMs)) << "a receipt while the sheet is open";
     settle();
     EXPECT_EQ(item(QStringLiteral("readReceiptsSheetTitle"))->property("text").toString(), QStringLiteral("Xác nhận đọc (1)"));
     EXPECT_TRUE(shown(item(QStringLiteral("readReceiptRow_0"))));

@@ -1,5 +1,6 @@
 #include "core/rooms/matrix_room_service.h"
 #include "features/chat/message_actions/message_actions_controller.h"
+#include "tests/support/next_signal.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ TEST(MessageActionsWithoutServiceTest, EachActionSaysItDidNotHappen)
         actions.setRoomId(QStringLiteral("!r"));
         QSignalSpy told(&actions, &MessageActionsController::told);
         c.run(actions);
-        ASSERT_TRUE(told.count() == 1 || told.wait(5000));
+        ASSERT_TRUE(told.count() == 1 || told.wait(tessaly::testing::kAwaitCeilingMs));
         EXPECT_EQ(told.at(0).at(0).toString(), QString::fromUtf8(c.told));
         EXPECT_EQ(told.at(0).at(1).toBool(), c.error);
     }

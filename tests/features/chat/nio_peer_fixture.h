@@ -2,6 +2,7 @@
 
 #include "tests/core/rooms/room_service_fixture.h"
 #include "tests/platform/matrix/nio_peer_process.h"
+#include "tests/support/await_ceiling.h"
 
 #include <QTest>
 
@@ -37,9 +38,9 @@ protected:
         const tessaly::testing::ProcessResult created = nio({"create", name, ownId()});
         EXPECT_TRUE(tessaly::testing::nioPeerSucceeded(created));
         const QString roomId = created.standardOutput.trimmed();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return rooms().getRoomById(roomId).has_value(); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rooms().getRoomById(roomId).has_value(); }, tessaly::testing::kAwaitCeilingMs));
         tessaly::testing::awaitTask(client().api()->join(roomId.toStdString()));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return rooms().getRoomById(roomId)->membership() == "join"; }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rooms().getRoomById(roomId)->membership() == "join"; }, tessaly::testing::kAwaitCeilingMs));
         rooms().retainRoomTimeline(roomId);
         rooms().getOrCreateTimeline(roomId);
         return roomId;

@@ -2,6 +2,7 @@
 #include "features/chat/polls_tasks/poll_card_controller.h"
 #include "platform/state/provider_container.h"
 #include "tests/features/chat/nio_peer_fixture.h"
+#include "tests/support/await_ceiling.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -29,7 +30,7 @@ protected:
         QSignalSpy sent(&dialog, &CreatePollController::sent);
         QSignalSpy told(&dialog, &CreatePollController::feedback);
         dialog.submit();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !sent.isEmpty() || !told.isEmpty(); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !sent.isEmpty() || !told.isEmpty(); }, tessaly::testing::kAwaitCeilingMs));
         EXPECT_FALSE(dialog.submitting());
         return sent.isEmpty() ? told.value(0).value(0).toString() : QStringLiteral("sent");
     }
@@ -37,7 +38,7 @@ protected:
     {
         QSignalSpy told(&card, &PollCardController::feedback);
         action();
-        EXPECT_TRUE(!told.isEmpty() || told.wait(20000));
+        EXPECT_TRUE(!told.isEmpty() || told.wait(tessaly::testing::kAwaitCeilingMs));
         return told.value(0).value(0).toString();
     }
     // The poll as the room service projects it now.
@@ -158,7 +159,7 @@ TEST_F(PollsDevserverTest, APollOrAVoteForARoomWeAreNotInIsAnErrorNotASuccess)
     const tessaly::testing::ProcessResult created = nio({"create", QStringLiteral("Chưa vào"), ownId()});
     ASSERT_TRUE(tessaly::testing::nioPeerSucceeded(created));
     const QString invited = created.standardOutput.trimmed();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getRoomById(invited).has_value(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getRoomById(invited).has_value(); }, tessaly::testing::kAwaitCeilingMs));
     for (const QString& roomId : {invited, QStringLiteral("!khong-co:localhost")}) {
         CreatePollController dialog;
         dialog.setProperty("roomId", roomId);

@@ -4,6 +4,7 @@
 #include "platform/state/provider_container.h"
 #include "tests/core/rooms/room_service_fixture.h"
 #include "tests/core/temporary_preferences.h"
+#include "tests/support/await_ceiling.h"
 #include "tests/support/qml_test_window.h"
 #include "tests/support/quick_items.h"
 
@@ -121,7 +122,7 @@ TEST_F(PrototypeScreensDevserverTest, TheSampleScreensSendNothingAndTheirSampleA
 
     openLocationScreen();
     tap(u"shareCurrentLocation"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !snackBar().isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !snackBar().isEmpty(); }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(snackBar(), u"Không xác định được vị trí của thiết bị. Vị trí chưa được gửi."_s);
     EXPECT_FALSE(locationScreenOpen());
 
@@ -149,7 +150,7 @@ TEST_F(PrototypeScreensDevserverTest, TheSampleScreensSendNothingAndTheirSampleA
     openLocationScreen();
     tap(u"shareLiveLocation"_s);
     QList<Json> sent;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !(sent = roomMessages(roomId)).isEmpty(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(sent = roomMessages(roomId)).isEmpty(); }, tessaly::testing::kAwaitCeilingMs));
     ASSERT_EQ(sent.size(), 1);
     const Json& content = sent[0]["content"];
     EXPECT_EQ(content.value("msgtype", ""), "m.location");

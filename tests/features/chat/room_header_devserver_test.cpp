@@ -13,6 +13,7 @@
 #include "tests/core/rooms/room_service_fixture.h"
 #include "tests/platform/http/refusing_transport.h"
 #include "tests/platform/matrix/nio_peer_process.h"
+#include "tests/support/await_ceiling.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -84,7 +85,7 @@ protected:
                 {"users", {{ownId().toStdString(), 100}, {nioUserId_.toStdString(), nioLevel}}}};
         const QString roomId = QString::fromStdString(awaitTask(client().api()->createRoom(body)));
         EXPECT_TRUE(nioPeerSucceeded(nio({"join", roomId})));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return membershipOf(roomId, nioUserId_) == "join"; }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return membershipOf(roomId, nioUserId_) == "join"; }, tessaly::testing::kAwaitCeilingMs));
         return roomId;
     }
     // Our direct room with nio, listed in our m.direct.
@@ -92,7 +93,7 @@ protected:
     {
         const QString roomId = awaitTask(rooms().createDM(nioUserId_));
         EXPECT_TRUE(nioPeerSucceeded(nio({"join", roomId})));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return membershipOf(roomId, nioUserId_) == "join"; }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return membershipOf(roomId, nioUserId_) == "join"; }, tessaly::testing::kAwaitCeilingMs));
         return roomId;
     }
     QString nioSends(const QString& roomId, const Json& content, const char* type = "m.room.message")
@@ -154,7 +155,7 @@ TEST_F(RoomHeaderDevserverTest, APinOfEitherClientReachesTheOther)
     auto banner = open<PinnedBannerController>(roomId);
     ASSERT_TRUE(nioPeerSucceeded(nio({"put-state", roomId, QStringLiteral("m.room.pinned_events"),
                                       QString::fromStdString(Json{{"pinned", {first.toStdString()}}}.dump())})));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return banner->count() == 1; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return banner->count() == 1; }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(banner->label(), QStringLiteral("Tin nhắn đã ghim"));
     EXPECT_EQ(banner->preview(), QStringLiteral("Hạn nộp thứ sáu"));
     EXPECT_EQ(banner->eventId(), first);
@@ -162,7 +163,7 @@ TEST_F(RoomHeaderDevserverTest, APinOfEitherClientReachesTheOther)
 
     // Our own pin of the later message: the banner shows it, and nio reads it from the room's state.
     ASSERT_TRUE(awaitTask(rooms().pinMessage(roomId, second)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return banner->count() == 2; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return banner->count() == 2; }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(banner->label(), QStringLiteral("Đã ghim (2)"));
     EXPECT_EQ(banner->eventId(), second);
     const ProcessResult dumped = nio({"dump", roomId});
@@ -182,14 +183,14 @@ TEST_F(RoomHeaderDevserverTest, TheSheetSaysSoWhenTheServerRefusedToMarkTheRoomR
     sheet->setChatName(QStringLiteral("Phòng chưa đọc"));
     sheet->capture(false, true, QString());
     nioSends(roomId, {{"msgtype", "m.text"}, {"body", "Chưa đọc"}});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getRoomInfoById(roomId)->isUnread; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getRoomInfoById(roomId)->isUnread; }, tessaly::testing::kAwaitCeilingMs));
     const auto transport = std::make_shared<tessaly::testing::RefusingTransport>(client().httpClient());
     transport->refused = {QStringLiteral("/read_markers")};
     client().setHttpClient(transport);
     QSignalSpy feedback(sheet.get(), &RoomInfoSheetController::feedback);
 
     sheet->markRead();
-    ASSERT_TRUE(feedback.size() == 1 || feedback.wait(20000));
+    ASSERT_TRUE(feedback.size() == 1 || feedback.wait(tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(feedback.at(0).at(0).toString(), QStringLiteral("Không thể đánh dấu đã đọc. Vui lòng thử lại."));
     EXPECT_EQ(feedback.at(0).at(1).toInt(), 4000);
     EXPECT_TRUE(rooms().getRoomInfoById(roomId)->isUnread);
@@ -207,20 +208,20 @@ TEST_F(RoomHeaderDevserverTest, TheSheetMutesMarksReadAndLeavesOnTheServer)
     sheet->toggleNotifications();
     // Shown at once in the room list, before the server answered.
     EXPECT_TRUE(rooms().getRoomInfoById(roomId)->isMuted);
-    ASSERT_TRUE(feedback.wait(20000));
+    ASSERT_TRUE(feedback.wait(tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(feedback.takeFirst().at(0).toString(), QStringLiteral("🔕 Đã tắt thông báo cuộc trò chuyện này"));
     EXPECT_FALSE(sheet->notificationsOn());
     EXPECT_EQ(core::roomPushRuleState(serverGet(QStringLiteral("pushrules/")), roomId.toStdString()), core::RoomPushRuleState::dontNotify);
     sheet->toggleNotifications();
-    ASSERT_TRUE(feedback.wait(20000));
+    ASSERT_TRUE(feedback.wait(tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(feedback.takeFirst().at(0).toString(), QStringLiteral("🔔 Đã bật thông báo cho cuộc trò chuyện"));
     EXPECT_EQ(core::roomPushRuleState(serverGet(QStringLiteral("pushrules/")), roomId.toStdString()), core::RoomPushRuleState::notify);
     EXPECT_FALSE(rooms().getRoomInfoById(roomId)->isMuted);
 
     const QString unread = nioSends(roomId, {{"msgtype", "m.text"}, {"body", "Chưa đọc"}});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getRoomInfoById(roomId)->isUnread; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getRoomInfoById(roomId)->isUnread; }, tessaly::testing::kAwaitCeilingMs));
     sheet->markRead();
-    ASSERT_TRUE(feedback.wait(20000));
+    ASSERT_TRUE(feedback.wait(tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(feedback.takeFirst().at(0).toString(), QStringLiteral("✓ Đã đánh dấu \"Phòng thông báo\" là đã đọc"));
     EXPECT_FALSE(rooms().getRoomInfoById(roomId)->isUnread);
     const QString fullyRead = QStringLiteral("user/") + QUrl::toPercentEncoding(ownId()) + QStringLiteral("/rooms/") +
@@ -229,7 +230,7 @@ TEST_F(RoomHeaderDevserverTest, TheSheetMutesMarksReadAndLeavesOnTheServer)
 
     QSignalSpy left(sheet.get(), &RoomInfoSheetController::roomLeft);
     sheet->leave(true, sheet->sessionGeneration());
-    ASSERT_TRUE(left.wait(20000));
+    ASSERT_TRUE(left.wait(tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(feedback.takeLast().at(0).toString(), QStringLiteral("Đã rời khỏi nhóm"));
     const ProcessResult dumped = nio({"dump", roomId});
     ASSERT_TRUE(nioPeerSucceeded(dumped));
@@ -246,31 +247,31 @@ TEST_F(RoomHeaderDevserverTest, AnOwnerRemovesBansAndUnbansNio)
     // Public, so that only a ban keeps nio out.
     const QString roomId = groupWithNio("Nhóm quản trị", "public_chat");
     auto section = open<RoomMemberSectionController>(roomId);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rowsHold(section->joinedRows(), nioUserId_); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowsHold(section->joinedRows(), nioUserId_); }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(entriesOf(section->joinedRows(), nioUserId_), (QStringList{"view_profile", "direct_chat", "copy_id", "kick", "ban"}));
     EXPECT_EQ(entriesOf(section->joinedRows(), ownId()), (QStringList{"view_profile", "copy_id"}));
     QSignalSpy toasts(section.get(), &RoomMemberSectionController::toast);
     const QString name = section->memberName(nioUserId_);
 
     section->act(QStringLiteral("kick"), nioUserId_);
-    ASSERT_TRUE(toasts.wait(20000));
+    ASSERT_TRUE(toasts.wait(tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(toasts.takeFirst().at(0).toString(), QStringLiteral("Đã xóa ") + name + QStringLiteral(" khỏi nhóm"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return membershipOf(roomId, nioUserId_) == "leave"; }, 20000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !rowsHold(section->joinedRows(), nioUserId_); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return membershipOf(roomId, nioUserId_) == "leave"; }, tessaly::testing::kAwaitCeilingMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !rowsHold(section->joinedRows(), nioUserId_); }, tessaly::testing::kAwaitCeilingMs));
     ASSERT_TRUE(nioPeerSucceeded(nio({"join", roomId})));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return membershipOf(roomId, nioUserId_) == "join"; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return membershipOf(roomId, nioUserId_) == "join"; }, tessaly::testing::kAwaitCeilingMs));
 
     section->act(QStringLiteral("ban"), nioUserId_);
-    ASSERT_TRUE(toasts.wait(20000));
+    ASSERT_TRUE(toasts.wait(tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(toasts.takeFirst().at(0).toString(), QStringLiteral("Đã chặn ") + name + QStringLiteral(" khỏi nhóm"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rowsHold(section->bannedRows(), nioUserId_); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowsHold(section->bannedRows(), nioUserId_); }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_TRUE(entriesOf(section->bannedRows(), nioUserId_).contains(QStringLiteral("unban")));
     EXPECT_FALSE(nioPeerSucceeded(nio({"join", roomId}))) << "a banned member joined again";
 
     section->act(QStringLiteral("unban"), nioUserId_);
-    ASSERT_TRUE(toasts.wait(20000));
+    ASSERT_TRUE(toasts.wait(tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(toasts.takeFirst().at(0).toString(), QStringLiteral("Đã gỡ chặn cho ") + name);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !rowsHold(section->bannedRows(), nioUserId_); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rowsHold(section->bannedRows(), nioUserId_); }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_TRUE(nioPeerSucceeded(nio({"join", roomId})));
 }
 
@@ -282,7 +283,7 @@ TEST_F(RoomHeaderDevserverTest, TheCallHistoryListsTheRoomsCallsAndCallsBackOnly
     nioSends(roomId, {{"call_id", "c1"}, {"version", "1"}, {"reason", "user_hangup"}}, "m.call.hangup");
     auto calls = open<RoomCallsController>(roomId);
     calls->followHistory(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return calls->historyRows().size() == 1; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls->historyRows().size() == 1; }, tessaly::testing::kAwaitCeilingMs));
     const QVariantMap row = calls->historyRows().front().toMap();
     EXPECT_EQ(row.value("kind").toString(), QStringLiteral("video"));
     EXPECT_EQ(row.value("title").toString(), QStringLiteral("Gọi video · Gọi đến"));
@@ -297,7 +298,7 @@ TEST_F(RoomHeaderDevserverTest, ADirectChatIsTitledByThePeersProfileOnceAViewLoa
     const QString roomId = directWithNio();
     awaitTask(client().api()->sendStateEvent(roomId.toStdString(), "m.room.name", "", Json{{"name", "Phòng riêng"}}));
     auto header = open<RoomHeaderController>(roomId);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return header->title() == QStringLiteral("Phòng riêng"); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return header->title() == QStringLiteral("Phòng riêng"); }, tessaly::testing::kAwaitCeilingMs));
     ASSERT_TRUE(nioPeerSucceeded(nio({"join-send-rename", roomId, QStringLiteral("chào"), QStringLiteral("Bình Nio")})));
     EXPECT_EQ(header->title(), QStringLiteral("Phòng riêng")) << "the title fetches nothing itself";
 
@@ -307,7 +308,7 @@ TEST_F(RoomHeaderDevserverTest, ADirectChatIsTitledByThePeersProfileOnceAViewLoa
     QSignalSpy changed(header.get(), &RoomHeaderController::changed);
     awaitTask(profiles->requestVisible(nioUserId_));
     // The repository's news may be delivered after the request's own end.
-    EXPECT_TRUE(!changed.isEmpty() || changed.wait(20000));
+    EXPECT_TRUE(!changed.isEmpty() || changed.wait(tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(header->title(), QStringLiteral("Bình Nio"));
 }
 
@@ -326,7 +327,7 @@ TEST_F(RoomHeaderDevserverTest, ACallGoesOnlyToAMemberTheRoomNames)
 
     const QString direct = directWithNio();
     auto header = open<RoomHeaderController>(direct);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return header->kindKnown(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return header->kindKnown(); }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_FALSE(header->isGroup());
     EXPECT_EQ(header->calleeUserId(), nioUserId_);
     QSignalSpy calls(header.get(), &RoomHeaderController::directCallRequested);
@@ -337,7 +338,7 @@ TEST_F(RoomHeaderDevserverTest, ACallGoesOnlyToAMemberTheRoomNames)
 
     // Once nio left, m.direct still names nio, but nobody is there to call.
     ASSERT_TRUE(nioPeerSucceeded(nio({"leave", direct})));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return membershipOf(direct, nioUserId_) == "leave"; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return membershipOf(direct, nioUserId_) == "leave"; }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(header->calleeUserId(), QString());
     QSignalSpy refused(header.get(), &RoomHeaderController::feedback);
     header->pressCall(false);
@@ -346,7 +347,7 @@ TEST_F(RoomHeaderDevserverTest, ACallGoesOnlyToAMemberTheRoomNames)
 
     const QString group = groupWithNio("Nhóm gọi");
     auto groupHeader = open<RoomHeaderController>(group);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return groupHeader->isGroup(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return groupHeader->isGroup(); }, tessaly::testing::kAwaitCeilingMs));
     QSignalSpy meetings(groupHeader.get(), &RoomHeaderController::groupCallRequested);
     groupHeader->pressCall(false);
     EXPECT_EQ(meetings.count(), 1);
@@ -365,7 +366,7 @@ TEST_F(RoomHeaderDevserverTest, TheMeetingLinkOpensOnlyOnceItWasPostedIntoTheGro
     const QString invitation = QStringLiteral("📞 Cuộc gọi video nhóm: \"Họp tuần\"\nBấm vào liên kết bên dưới để tham gia "
                                               "cuộc họp trực tuyến:\n") + link + u'#';
     // The meeting opens once the server took the invitation; nio then reads it.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return launcher_.launched.size() == 1; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return launcher_.launched.size() == 1; }, tessaly::testing::kAwaitCeilingMs));
     ASSERT_TRUE(nioPeerSucceeded(nio({"expect", roomId, invitation, ownId()})));
     EXPECT_TRUE(launcher_.launched.front().toString(QUrl::FullyDecoded).startsWith(link + QStringLiteral("#userInfo.displayName=")));
     // A new call is a new meeting.
@@ -377,7 +378,7 @@ TEST_F(RoomHeaderDevserverTest, TheMeetingLinkOpensOnlyOnceItWasPostedIntoTheGro
     QSignalSpy feedback(nowhere.get(), &RoomCallsController::feedback);
     ASSERT_TRUE(nowhere->prepareMeeting(false));
     nowhere->sendMeetingLinkAndJoin();
-    ASSERT_TRUE(!feedback.isEmpty() || feedback.wait(20000));
+    ASSERT_TRUE(!feedback.isEmpty() || feedback.wait(tessaly::testing::kAwaitCeilingMs));
     EXPECT_TRUE(feedback.at(0).at(0).toString().startsWith(QStringLiteral("Không gửi được liên kết vào nhóm: ")));
     EXPECT_EQ(launcher_.launched.size(), 1);
 }

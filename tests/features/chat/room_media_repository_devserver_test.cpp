@@ -42,9 +42,10 @@ protected:
             send(roomId, content, *peer_->api());
         awaitTask(peer_->api()->invite(roomId.toStdString(), *client().userId()));
         awaitTask(client().api()->join(roomId.toStdString()));
-        while (!rooms().getRoomById(roomId) || rooms().getRoomById(roomId)->membership() != "join")
-            if (!awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s)))
-                break;
+        testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced, [&] {
+            const auto room = rooms().getRoomById(roomId);
+            return room && room->membership() == "join";
+        });
         return roomId;
     }
 
@@ -52,12 +53,9 @@ protected:
     std::unique_ptr<RoomMediaRepository> open(const QString& roomId)
     {
         auto repository = std::make_unique<RoomMediaRepository>(roomId, &rooms());
-        while (auto* timeline = rooms().openTimeline(roomId)) {
-            if (!timeline->isLoadingOlder())
-                break;
-            if (!awaitTask(testing::nextEmission(timeline, &platform::matrix::Timeline::changed, 10s)))
-                break;
-        }
+        if (auto* timeline = rooms().openTimeline(roomId))
+            testing::waitUntil(timeline, &platform::matrix::Timeline::changed,
+                               [timeline] { return !timeline->isLoadingOlder(); });
         return repository;
     }
 
@@ -79,8 +77,8 @@ TEST_F(RoomMediaRepositoryDevserverTest, TheGalleryListsTheRoomsMediaNewestFirst
     const QString last = QString::fromStdString(send(roomId, image("b.png"), api));
 
     auto repository = open(roomId);
-    while (repository->mediaMessages().size() < 3)
-        ASSERT_TRUE(awaitTask(testing::nextEmission(repository.get(), &RoomMediaRepository::changed, 10s)));
+    ASSERT_TRUE(testing::waitUntil(repository.get(), &RoomMediaRepository::changed,
+                                   [&] { return repository->mediaMessages().size() >= 3; }));
     const auto& media = repository->mediaMessages();
     ASSERT_EQ(media.size(), 3u);
     EXPECT_EQ(media.front().eventId, last);
@@ -92,7 +90,7 @@ TEST_F(RoomMediaRepositoryDevserverTest, TheGalleryListsTheRoomsMediaNewestFirst
     int changes = 0;
     QObject counter;
     QObject::connect(repository.get(), &RoomMediaRepository::changed, &counter, [&] { ++changes; });
-    auto removed = testing::nextEmission(repository.get(), &RoomMediaRepository::changed, 10s);
+    auto removed = testing::nextEmission(repository.get(), &RoomMediaRepository::changed);
     awaitTask(api.redact(roomId.toStdString(), last.toStdString(), "redact1"));
     ASSERT_TRUE(awaitTask(std::move(removed)));
     EXPECT_EQ(changes, 1);

@@ -11,6 +11,7 @@
 #include "features/chat/room_tools/smart_add_member_controller.h"
 #include "platform/state/provider_container.h"
 #include "tests/features/chat/nio_peer_fixture.h"
+#include "tests/support/await_ceiling.h"
 #include "tests/support/png_bytes.h"
 
 #include <QSignalSpy>
@@ -128,7 +129,7 @@ TEST_F(ChatRoomToolsDevserverTest, ABlankNameCreatesNothingAndAFailureKeepsTheFo
     awaitTask(session().logout());
     screen.create(400, 800);
     // Without a client the room service refuses at once.
-    ASSERT_TRUE(!feedback.isEmpty() || feedback.wait(20000));
+    ASSERT_TRUE(!feedback.isEmpty() || feedback.wait(tessaly::testing::kAwaitCeilingMs));
     EXPECT_TRUE(feedback.last().at(0).toString().startsWith(u"Không thể tạo nhóm: "_s)) << feedback.last().at(0).toString().toStdString();
     EXPECT_FALSE(screen.creating());
     EXPECT_EQ(screen.name(), u"Nhóm lỗi"_s);
@@ -156,7 +157,7 @@ TEST_F(ChatRoomToolsDevserverTest, TheAddMemberDialogInvitesWhomItOffersAndRepor
 
     QSignalSpy changed(&dialog, &SmartAddMemberController::changed);
     dialog.setSearchText(colleague.mid(1, 5));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rowsHold(dialog.shownRows(), colleague); }, 20000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowsHold(dialog.shownRows(), colleague); }, tessaly::testing::kAwaitCeilingMs))
         << "the directory finds the colleague";
     dialog.toggle(colleague);
     dialog.setSearchText(QString());
@@ -199,7 +200,7 @@ TEST_F(ChatRoomToolsDevserverTest, TheSettingsChangeNameAndTopicForEveryMemberAn
     QSignalSpy feedback(&settings, &RoomSettingsController::feedback);
     settings.save(u" Phòng Kế Toán "_s, u"Chốt sổ cuối tháng"_s);
     EXPECT_TRUE(settings.saving());
-    ASSERT_TRUE(feedback.wait(20000));
+    ASSERT_TRUE(feedback.wait(tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(feedback.last().at(0).toString(), u"Đã lưu thông tin phòng"_s);
     EXPECT_FALSE(feedback.last().at(2).toBool());
     Json state = stateSeenByNio(roomId, false);
@@ -208,7 +209,7 @@ TEST_F(ChatRoomToolsDevserverTest, TheSettingsChangeNameAndTopicForEveryMemberAn
 
     // A cleared name leaves the name alone; the topic change still goes out.
     settings.save(u"  "_s, u"Mới"_s);
-    ASSERT_TRUE(feedback.wait(20000));
+    ASSERT_TRUE(feedback.wait(tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(feedback.last().at(0).toString(), u"Đã lưu thông tin phòng"_s);
     state = stateSeenByNio(roomId, false);
     EXPECT_EQ(state["m.room.name|"]["name"], "Phòng Kế Toán");
@@ -216,7 +217,7 @@ TEST_F(ChatRoomToolsDevserverTest, TheSettingsChangeNameAndTopicForEveryMemberAn
 
     // The user's own level, on the server's push rules.
     settings.setNotificationLevel(2);
-    ASSERT_TRUE(feedback.wait(20000));
+    ASSERT_TRUE(feedback.wait(tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(feedback.last().at(0).toString(), u"Đã cập nhật thông báo cho phòng này"_s);
     EXPECT_EQ(settings.notificationLevel(), 2);
     EXPECT_EQ(rooms().getRoomPushRuleState(roomId), core::RoomPushRuleState::dontNotify);
@@ -239,14 +240,14 @@ TEST_F(ChatRoomToolsDevserverTest, TheRoomSoundIsTheUsersOwnAndTheirGlobalSoundK
     EXPECT_EQ(RoomSettingsController::soundPresetNames().size(), 5);
     EXPECT_EQ(settings->soundPresetIndex(), 0) << "a room without its own sound has the user's";
     settings->setSoundPreset(3);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return settings->soundPresetIndex() == 3; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settings->soundPresetIndex() == 3; }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(notifications.getRoomSoundPreset(roomId, ownId()), NotificationSoundPreset::waterDrop);
     EXPECT_EQ(roomOwn(), u"water_drop"_s);
     EXPECT_EQ(opened()->soundPresetIndex(), 3) << "the next dialog reads it back";
 
     // Back to the system default, the user's global sound: the room keeps none of its own.
     settings->setSoundPreset(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return settings->soundPresetIndex() == 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settings->soundPresetIndex() == 0; }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_TRUE(roomOwn().isEmpty());
 
     // The user's own file is chosen elsewhere and shows no selection here.
@@ -277,7 +278,7 @@ TEST_F(ChatRoomToolsDevserverTest, ARefusedSaveIsReportedAsAFailure)
     settings.setCanEdit(true);
     QSignalSpy feedback(&settings, &RoomSettingsController::feedback);
     settings.save(u"Tên của tôi"_s, QString());
-    ASSERT_TRUE(feedback.wait(20000));
+    ASSERT_TRUE(feedback.wait(tessaly::testing::kAwaitCeilingMs));
     EXPECT_TRUE(feedback.last().at(0).toString().startsWith(u"Không thể lưu thông tin phòng: "_s));
     EXPECT_TRUE(feedback.last().at(2).toBool());
     EXPECT_FALSE(settings.saving());
@@ -301,7 +302,7 @@ TEST_F(ChatRoomToolsDevserverTest, GroupInfoShowsTheInvitedUserApartFromTheMembe
     info.componentComplete();
     QSignalSpy changed(&info, &GroupInfoController::changed);
     info.loadFullMembers();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !info.loading(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !info.loading(); }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_TRUE(info.error().isEmpty()) << info.error().toStdString();
     EXPECT_FALSE(info.offersFullLoad()) << "a finished load hides the button for good";
     EXPECT_EQ(info.title(), u"Nhóm Dự án Alpha"_s);
@@ -324,17 +325,17 @@ TEST_F(ChatRoomToolsDevserverTest, AnUnpinReachesNioAndAForwardArrivesInTheOther
     ASSERT_TRUE(nioPeerSucceeded(sent));
     const QString eventId = sent.standardOutput.trimmed();
     ASSERT_NE(rooms().getOrCreateTimeline(roomId), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getMessageById(roomId, eventId).has_value(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getMessageById(roomId, eventId).has_value(); }, tessaly::testing::kAwaitCeilingMs));
     ASSERT_TRUE(awaitTask(rooms().pinMessage(roomId, eventId)));
 
     PinnedMessagesController pinned(providers_);
     pinned.setRoomId(roomId);
     pinned.componentComplete();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pinned.pinnedCards().size() == 1; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pinned.pinnedCards().size() == 1; }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(pinned.pinnedCards()[0].toMap().value("text").toString(), u"Chốt số liệu quý"_s);
     QSignalSpy feedback(&pinned, &PinnedMessagesController::feedback);
     pinned.unpin(eventId);
-    ASSERT_TRUE(feedback.wait(20000));
+    ASSERT_TRUE(feedback.wait(tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(feedback.first().at(0).toString(), u"📌 Đã bỏ ghim tin nhắn."_s);
     EXPECT_FALSE(feedback.first().at(2).toBool());
     EXPECT_EQ(stateSeenByNio(roomId, false)["m.room.pinned_events|"]["pinned"], Json::array());
@@ -369,7 +370,7 @@ TEST_F(ChatRoomToolsDevserverTest, TheRoomSearchFindsAMessageOlderThanWhatTheDev
                                       QString::fromStdString(Json{{"msgtype", "m.text"}, {"body", "Hạn nộp hồ sơ thầu"}}.dump())})));
     ASSERT_TRUE(nioPeerSucceeded(nio({"send-many", roomId, u"80"_s, u"tin đệm"_s})));
     awaitTask(client().api()->join(roomId.toStdString()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getRoomById(roomId).has_value(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getRoomById(roomId).has_value(); }, tessaly::testing::kAwaitCeilingMs));
 
     auto service = providers_.read(core::messageSearchServiceProvider).value();
     ASSERT_TRUE(service);
@@ -380,10 +381,10 @@ TEST_F(ChatRoomToolsDevserverTest, TheRoomSearchFindsAMessageOlderThanWhatTheDev
     results.componentComplete();
     results.setQuery(u"han nop"_s);
     const auto settled = [&] { return (results.searched() && !results.loading()) || results.failed(); };
-    ASSERT_TRUE(QTest::qWaitFor(settled, 20000));
+    ASSERT_TRUE(QTest::qWaitFor(settled, tessaly::testing::kAwaitCeilingMs));
     for (int page = 0; page < 3 && results.hits().isEmpty() && results.showsOlder(); ++page) {
         results.searchOlder();
-        ASSERT_TRUE(QTest::qWaitFor(settled, 20000));
+        ASSERT_TRUE(QTest::qWaitFor(settled, tessaly::testing::kAwaitCeilingMs));
     }
     ASSERT_FALSE(results.failed());
     ASSERT_EQ(results.hits().size(), 1);

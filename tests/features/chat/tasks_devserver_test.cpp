@@ -3,6 +3,7 @@
 #include "features/chat/polls_tasks/tasks_dashboard_controller.h"
 #include "platform/state/provider_container.h"
 #include "tests/features/chat/nio_peer_fixture.h"
+#include "tests/support/await_ceiling.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -31,7 +32,7 @@ protected:
     {
         QSignalSpy feedback(&controller, &Controller::feedback);
         action();
-        EXPECT_TRUE(!feedback.isEmpty() || feedback.wait(20000));
+        EXPECT_TRUE(!feedback.isEmpty() || feedback.wait(tessaly::testing::kAwaitCeilingMs));
         return feedback.value(0).value(0).toString();
     }
     static QVariantMap rowTitled(const TasksDashboardController& dashboard, const QString& title)
@@ -55,10 +56,10 @@ TEST_F(TasksDevserverTest, ATaskMadeInTheDialogReachesThePeerAndTheDashboardComp
     dialog.setQuickDue(1);
     QSignalSpy sent(&dialog, &CreateTaskController::sent);
     dialog.submit();
-    ASSERT_TRUE(sent.wait(20000));
+    ASSERT_TRUE(sent.wait(tessaly::testing::kAwaitCeilingMs));
 
     Json tasks;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !(tasks = peerEvents(roomId, "task")).empty(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(tasks = peerEvents(roomId, "task")).empty(); }, tessaly::testing::kAwaitCeilingMs));
     const Json task = tasks[0]["content"]["task"];
     EXPECT_EQ(task.value("title", ""), "Nộp báo cáo quý");
     EXPECT_EQ(task.value("assigneeName", ""), "Cả nhóm");
@@ -80,7 +81,7 @@ TEST_F(TasksDevserverTest, ATaskMadeInTheDialogReachesThePeerAndTheDashboardComp
         return rowTitled(dashboard, QStringLiteral("Nộp báo cáo quý")).value(QStringLiteral("completed")).toBool();
     }, 20000));
     Json updates;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !(updates = peerEvents(roomId, "task_update")).empty(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(updates = peerEvents(roomId, "task_update")).empty(); }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(updates[0]["content"].value("status", ""), "completed");
     EXPECT_EQ(updates[0]["content"].value("task_id", ""), task.value("id", ""));
     EXPECT_EQ(updates[0]["content"].value("task_event_id", ""), tasks[0].value("event_id", ""));
@@ -98,7 +99,7 @@ TEST_F(TasksDevserverTest, AChangedSearchOrFilterReadsTheTasksAgain)
     dialog.setAssignee(QStringLiteral("Cả nhóm"));
     QSignalSpy sent(&dialog, &CreateTaskController::sent);
     dialog.submit();
-    ASSERT_TRUE(sent.wait(20000));
+    ASSERT_TRUE(sent.wait(tessaly::testing::kAwaitCeilingMs));
     ASSERT_TRUE(QTest::qWaitFor([&] {
         const std::vector<core::MatrixTask> tasks = rooms().getAllTasksAcrossRooms();
         return std::any_of(tasks.cbegin(), tasks.cend(),
@@ -156,7 +157,7 @@ TEST_F(TasksDevserverTest, APeersTaskForTheWholeGroupShowsAsAssignedAndTheCardAn
     EXPECT_EQ(told(card, [&] { EXPECT_TRUE(card.saveNote(QStringLiteral("Đã đặt phòng A"))); }),
               QStringLiteral("Đã cập nhật ghi chú tiến độ!"));
     Json notes;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !(notes = peerEvents(roomId, "task_update")).empty(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(notes = peerEvents(roomId, "task_update")).empty(); }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(notes[0]["content"]["note"].value("text", ""), "Đã đặt phòng A");
     EXPECT_EQ(told(card, [&] { card.remind(); }), QStringLiteral("🔔 Đã gửi tin nhắn nhắc nhở vào phòng chat!"));
 }
@@ -166,7 +167,7 @@ TEST_F(TasksDevserverTest, ATaskOrItsActionsForARoomWeAreNotInAreErrors)
     const tessaly::testing::ProcessResult created = nio({"create", QStringLiteral("Chưa vào"), ownId()});
     ASSERT_TRUE(tessaly::testing::nioPeerSucceeded(created));
     const QString invited = created.standardOutput.trimmed();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getRoomById(invited).has_value(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getRoomById(invited).has_value(); }, tessaly::testing::kAwaitCeilingMs));
 
     CreateTaskController dialog;
     dialog.setProperty("roomId", invited);

@@ -6,17 +6,7 @@
 
 namespace tessaly::features::chat {
 
-// Until the holder's value passes the test; false when ten seconds pass without.
-template <class Holder, class Test>
-bool eventually(Holder& holder, Test test)
-{
-    while (!test(holder.value())) {
-        auto next = tessaly::testing::nextEmission(&holder, &platform::Observable::changed, std::chrono::seconds(10));
-        if (!tessaly::testing::awaitTask(std::move(next)))
-            return test(holder.value());
-    }
-    return true;
-}
+using tessaly::testing::eventually;
 
 // The signed-in room service with Binh, a peer talking to the server directly.
 class ThreadPeerDevserverTest : public core::RoomServiceDevserverTest {

@@ -141,13 +141,10 @@ protected:
         return std::nullopt;
     }
 
-    // Waits for the controller's next change, at most 5 s, until the condition holds.
+    // Waits for the controller's changes until the condition holds.
     bool pendingReaches(const std::function<bool()>& done)
     {
-        for (int round = 0; round < 20 && !done(); ++round)
-            awaitTask(testing::nextEmission(controller_.get(), &ThreadPendingMediaController::pendingChanged,
-                                            std::chrono::seconds(5)));
-        return done();
+        return testing::waitUntil(controller_.get(), &ThreadPendingMediaController::pendingChanged, done);
     }
 
     std::unique_ptr<MediaUploadJournal> journal_;

@@ -47,18 +47,16 @@ TEST_F(ThreadReadDevserverTest, MarkingAllUnreadThreadsReceiptsEach)
 
 TEST_F(ThreadReadDevserverTest, TheRoomListMarksEveryCachedThreadAndItsReceiptFollows)
 {
-    for (int round = 0; round < 20 && !rooms().getRoomById(thread_.roomId); ++round)
-        awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
+    ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced,
+                                   [&] { return rooms().getRoomById(thread_.roomId).has_value(); }));
     ASSERT_EQ(awaitTask(rooms().fetchRoomThreadProjectionPage(thread_.roomId)).rootEvents.size(), 1u);
     const QDateTime before = QDateTime::currentDateTime();
     EXPECT_EQ(awaitTask(markAllRoomThreadsOpenedDirect(thread_.roomId)), 1);
     ASSERT_TRUE(remembered());
     EXPECT_GE(*remembered(), before);
     // The receipt is not waited for: its sync brings it.
-    bool receipted = false;
-    for (int round = 0; round < 20 && !(receipted = privateReceipt() == thread_.replyId); ++round)
-        awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 2s));
-    EXPECT_TRUE(receipted);
+    EXPECT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced,
+                                   [&] { return privateReceipt() == thread_.replyId; }));
 }
 
 TEST_F(ThreadReadDevserverTest, InTheBackgroundNothingIsMarkedNorReceipted)

@@ -8,6 +8,7 @@
 #include "platform/ui/app_lifecycle.h"
 #include "tests/features/chat/nio_peer_fixture.h"
 #include "tests/features/chat/qml_scene_fixture.h"
+#include "tests/support/await_ceiling.h"
 #include "tests/support/png_bytes.h"
 
 #include <QSignalSpy>
@@ -46,7 +47,7 @@ protected:
     {
         QSignalSpy told(&thread, &ThreadViewController::feedback);
         action();
-        EXPECT_TRUE(!told.isEmpty() || told.wait(20000));
+        EXPECT_TRUE(!told.isEmpty() || told.wait(tessaly::testing::kAwaitCeilingMs));
         return told.value(0).value(0).toString();
     }
 
@@ -57,7 +58,7 @@ TEST_F(ThreadScreensDevserverTest, ANioReplyShowsInTheThreadAndOursReachesThePee
 {
     const QString roomId = sharedRoom("Luồng nio");
     const QString root = awaitTask(rooms().sendTextMessage(roomId, QStringLiteral("Gốc của luồng")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getMessageById(roomId, root).has_value(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getMessageById(roomId, root).has_value(); }, tessaly::testing::kAwaitCeilingMs));
     const QString nioReply = nioRepliesInThread(roomId, root, "Nio trả lời trong luồng");
 
     // Unread until we open it: the bar and the room's count say so.
@@ -65,19 +66,19 @@ TEST_F(ThreadScreensDevserverTest, ANioReplyShowsInTheThreadAndOursReachesThePee
     bar.setProperty("roomId", roomId);
     bar.setProperty("rootEventId", root);
     bar.componentComplete();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.unread() && bar.replyCount() == 1; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.unread() && bar.replyCount() == 1; }, tessaly::testing::kAwaitCeilingMs));
     ASSERT_FALSE(bar.senderName().isEmpty());
     EXPECT_EQ(bar.line(), QStringLiteral("<b>") + bar.senderName().toHtmlEscaped() +
                               QStringLiteral("</b> : Nio trả lời trong luồng"));
     EXPECT_EQ(providers_.read(unreadThreadCountProvider(roomId)).value(), 1);
 
     auto thread = openThread(roomId, root);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return holdsReply(*thread, QStringLiteral("Nio trả lời trong luồng")); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holdsReply(*thread, QStringLiteral("Nio trả lời trong luồng")); }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_TRUE(thread->hasRoot());
     EXPECT_EQ(thread->root().value(QStringLiteral("text")).toString(), QStringLiteral("Gốc của luồng"));
     EXPECT_EQ(thread->replyCountText(), QStringLiteral("1 phản hồi"));
     thread->markRead(nioReply, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return providers_.read(unreadThreadCountProvider(roomId)).value() == 0; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return providers_.read(unreadThreadCountProvider(roomId)).value() == 0; }, tessaly::testing::kAwaitCeilingMs));
 
     // Quoting the peer's reply: the relation names the quote, without the fallback to the root.
     thread->setReply(nioReply);
@@ -86,7 +87,7 @@ TEST_F(ThreadScreensDevserverTest, ANioReplyShowsInTheThreadAndOursReachesThePee
     thread->setComposerText(QStringLiteral("  Mình đồng ý  "));
     QSignalSpy told(thread.get(), &ThreadViewController::feedback);
     thread->send(thread->composerText());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !thread->sending(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !thread->sending(); }, tessaly::testing::kAwaitCeilingMs));
     ASSERT_TRUE(told.isEmpty()) << told.value(0).value(0).toString().toStdString();
     ASSERT_TRUE(tessaly::testing::nioPeerSucceeded(nio({"expect", roomId, QStringLiteral("Mình đồng ý"), ownId()})));
     EXPECT_TRUE(thread->composerText().isEmpty());
@@ -97,7 +98,7 @@ TEST_F(ThreadScreensDevserverTest, ANioReplyShowsInTheThreadAndOursReachesThePee
     EXPECT_EQ(relation.value("event_id", ""), root.toStdString());
     EXPECT_FALSE(relation.value("is_falling_back", true));
     EXPECT_EQ(relation["m.in_reply_to"].value("event_id", ""), nioReply.toStdString());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return holdsReply(*thread, QStringLiteral("Mình đồng ý")); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holdsReply(*thread, QStringLiteral("Mình đồng ý")); }, tessaly::testing::kAwaitCeilingMs));
 
     // The room's thread list shows the thread with both replies, as one we took part in.
     ThreadListController list(providers_);
@@ -117,19 +118,19 @@ TEST_F(ThreadScreensDevserverTest, PinningSaysOnlyWhatHappenedAndAReplyInARoomWe
     const QString root = awaitTask(rooms().sendTextMessage(roomId, QStringLiteral("Gốc")));
     const QString nioReply = nioRepliesInThread(roomId, root, "Ghim cái này");
     auto thread = openThread(roomId, root);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return holdsReply(*thread, QStringLiteral("Ghim cái này")); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holdsReply(*thread, QStringLiteral("Ghim cái này")); }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(toldBy(*thread, [&] { thread->togglePin(nioReply); }), QStringLiteral("📌 Đã ghim tin nhắn"));
     // The room's pinned events change with the next sync.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().isMessagePinned(roomId, nioReply); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().isMessagePinned(roomId, nioReply); }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_TRUE(thread->messageActions(nioReply).value("pinned").toBool());
     EXPECT_EQ(toldBy(*thread, [&] { thread->togglePin(nioReply); }), QStringLiteral("📌 Đã bỏ ghim tin nhắn"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !rooms().isMessagePinned(roomId, nioReply); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !rooms().isMessagePinned(roomId, nioReply); }, tessaly::testing::kAwaitCeilingMs));
 
     // An invitation we did not take: nothing is pinned or sent, the text stays.
     const tessaly::testing::ProcessResult created = nio({"create", QStringLiteral("Chưa vào"), ownId()});
     ASSERT_TRUE(tessaly::testing::nioPeerSucceeded(created));
     const QString invited = created.standardOutput.trimmed();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getRoomById(invited).has_value(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getRoomById(invited).has_value(); }, tessaly::testing::kAwaitCeilingMs));
     auto outside = openThread(invited, QStringLiteral("$root"));
     EXPECT_EQ(toldBy(*outside, [&] { outside->togglePin(QStringLiteral("$root")); }),
               QStringLiteral("Không thể ghim tin nhắn. Vui lòng thử lại."));
@@ -154,7 +155,7 @@ TEST_F(ThreadScreensDevserverTest, APictureFromTheComposerReachesThePeerInTheThr
     thread->setComposerText(QStringLiteral("  Sơ đồ mới "));
     QSignalSpy told(thread.get(), &ThreadViewController::feedback);
     thread->send(thread->composerText(), &attachment);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !thread->sending(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !thread->sending(); }, tessaly::testing::kAwaitCeilingMs));
     ASSERT_TRUE(told.isEmpty()) << told.value(0).value(0).toString().toStdString();
     // Sent or queued: the composer lets both go.
     EXPECT_FALSE(attachment.present());
@@ -194,7 +195,7 @@ protected:
     bool popupOpened(const QString& name)
     {
         QObject* found = popup(name);
-        const bool opened = found && QTest::qWaitFor([&] { return found->property("opened").toBool(); }, 10000);
+        const bool opened = found && QTest::qWaitFor([&] { return found->property("opened").toBool(); }, tessaly::testing::kAwaitCeilingMs);
         settle();
         return opened;
     }
@@ -214,7 +215,7 @@ TEST_F(ThreadViewSceneDevserverTest, ThePeersRepliesShowWithTheirForwardReaction
 {
     const QString roomId = sharedRoom("Nhóm Dự án Alpha");
     const QString root = awaitTask(rooms().sendTextMessage(roomId, QStringLiteral("Kế hoạch ra mắt tuần sau")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getMessageById(roomId, root).has_value(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getMessageById(roomId, root).has_value(); }, tessaly::testing::kAwaitCeilingMs));
     const QString first = nioRepliesInThread(roomId, root, "Mình sẽ chuẩn bị slide trình bày");
     nioRepliesInThread(roomId, root, "Nhớ gửi bản nháp trước thứ Năm nhé");
     awaitTask(rooms().sendThreadReply(roomId, root, QStringLiteral("Đã rõ, cảm ơn mọi người!"), first));
@@ -245,7 +246,8 @@ TEST_F(ThreadViewSceneDevserverTest, ThePeersRepliesShowWithTheirForwardReaction
     shoot(QStringLiteral("thread_view_forward"));
     // Back from the forward screen returns to the thread.
     click(item(QStringLiteral("appBarBack"), forward));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !popup(QStringLiteral("forwardMessagePopup"))->property("visible").toBool(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !popup(QStringLiteral("forwardMessagePopup"))->property("visible").toBool(); },
+                                tessaly::testing::kAwaitCeilingMs));
 
     askActions(first);
     click(item(QStringLiteral("threadActionMoreReactions")));

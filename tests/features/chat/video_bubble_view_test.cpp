@@ -72,7 +72,7 @@ SnackBarHost {
     }
     void waitFor(State state)
     {
-        testing::waitUntil(playback_, SIGNAL(stateChanged()), [this] { return playback_->state(); }, state);
+        ASSERT_TRUE(testing::waitUntil(playback_, SIGNAL(stateChanged()), [&] { return playback_->state() == state; }));
     }
     QString playbackFolder() const { return QDir(temp_.path()).filePath(core::PlaybackFiles::kFolderName); }
     QStringList playbackCopies() const { return QDir(playbackFolder()).entryList(QDir::Files); }
@@ -105,10 +105,10 @@ TEST_F(VideoBubbleViewTest, APlayedFilmKeepsOnePlayerAndItsCopyGoesWithTheCard)
     EXPECT_EQ(copies.first(), core::PlaybackFiles::fileNameFor(testing::fixtureFilm(), QStringLiteral("clip.webm")));
 
     // The film is one second long: it ends, and the play button is back.
-    testing::waitUntil(players.first(), SIGNAL(mediaStatusChanged(QMediaPlayer::MediaStatus)),
-                       [&] { return players.first()->mediaStatus(); }, QMediaPlayer::EndOfMedia);
+    ASSERT_TRUE(testing::waitUntil(players.first(), SIGNAL(mediaStatusChanged(QMediaPlayer::MediaStatus)),
+                                   [&] { return players.first()->mediaStatus() == QMediaPlayer::EndOfMedia; }));
     click(QStringLiteral("videoPlayButton"));
-    testing::waitUntil(playback_, SIGNAL(playingChanged()), [this] { return playback_->playing(); }, true);
+    ASSERT_TRUE(testing::waitUntil(playback_, SIGNAL(playingChanged()), [this] { return playback_->playing(); }));
     EXPECT_EQ(playback_->findChildren<QMediaPlayer*>(), players) << "playing again reuses the player";
     EXPECT_EQ(playbackCopies(), copies);
 

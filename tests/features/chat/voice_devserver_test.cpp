@@ -94,7 +94,7 @@ protected:
         const Json body = {{"name", "Phòng thoại"}, {"invite", Json::array({nioUserId_.toStdString()})}};
         const QString roomId = QString::fromStdString(awaitTask(client().api()->createRoom(body)));
         EXPECT_TRUE(nioPeerSucceeded(nio({"join", roomId})));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return rooms().getRoomById(roomId).has_value(); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rooms().getRoomById(roomId).has_value(); }, tessaly::testing::kAwaitCeilingMs));
         return roomId;
     }
     QString sendClip(const QString& roomId)
@@ -171,7 +171,7 @@ TEST_F(VoiceDevserverTest, NioReceivesTheRecordingAsAVoiceMessageWithItsMetadata
     stand_.clock->advance(2400ms);
     recorder.sendNow();
     const std::optional<QString> eventId =
-        awaitTask(testing::nextValue<QString>(&recorder, &VoiceRecorderController::sent, 20s));
+        awaitTask(testing::nextValue<QString>(&recorder, &VoiceRecorderController::sent));
     ASSERT_TRUE(eventId);
 
     Json received;
@@ -225,13 +225,13 @@ TEST_F(VoiceDevserverTest, TheClipPlaysToItsEndAndASecondMessageTakesOverTheOneP
     click(view_.findItem(QStringLiteral("first")), "voicePlayButton");
     EXPECT_TRUE(first->loading());
     click(view_.findItem(QStringLiteral("first")), "voicePlayButton");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first->playing(); }, 15000)) << first->errorText().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->playing(); }, tessaly::testing::kAwaitCeilingMs)) << first->errorText().toStdString();
     const QString firstFile = QDir(voiceFolder()).filePath(sha256(firstId.toUtf8()) + QStringLiteral(".ogg"));
     EXPECT_TRUE(QFileInfo::exists(firstFile));
     QFile played(firstFile);
     ASSERT_TRUE(played.open(QIODevice::ReadOnly));
     EXPECT_EQ(played.readAll(), clip_);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !first->playing(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !first->playing(); }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_FALSE(first->hasError()) << first->errorText().toStdString();
     EXPECT_EQ(first->timeText(), QStringLiteral("00:02")) << "back at the start";
     EXPECT_DOUBLE_EQ(first->progress(), 0);
@@ -241,9 +241,9 @@ TEST_F(VoiceDevserverTest, TheClipPlaysToItsEndAndASecondMessageTakesOverTheOneP
     // keeps where it was and resumes from there.
     QMediaPlayer* shared = &VoicePlayerManager::instance().player();
     click(view_.findItem(QStringLiteral("first")), "voicePlayButton");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first->playing() && first->progress() > 0.1; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->playing() && first->progress() > 0.1; }, tessaly::testing::kAwaitCeilingMs));
     click(view_.findItem(QStringLiteral("second")), "voicePlayButton");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return second->playing(); }, 15000)) << second->errorText().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second->playing(); }, tessaly::testing::kAwaitCeilingMs)) << second->errorText().toStdString();
     EXPECT_FALSE(first->playing());
     const qreal kept = first->progress();
     EXPECT_GT(kept, 0.05);
@@ -252,7 +252,7 @@ TEST_F(VoiceDevserverTest, TheClipPlaysToItsEndAndASecondMessageTakesOverTheOneP
               QUrl::fromLocalFile(QDir(voiceFolder()).filePath(sha256(secondId.toUtf8()) + QStringLiteral(".ogg"))));
     EXPECT_EQ(VoicePlayerManager::instance().playingId(), secondId);
     click(view_.findItem(QStringLiteral("first")), "voicePlayButton");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first->playing(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->playing(); }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_FALSE(second->playing());
     EXPECT_GE(first->progress(), kept - 0.01) << "resumed, not restarted";
 
@@ -275,7 +275,7 @@ TEST_F(VoiceDevserverTest, AMessageWithoutAudioShowsItsErrorAndARetry)
     ASSERT_NE(broken, nullptr);
     EXPECT_EQ(broken->samples().size(), 42) << "a placeholder waveform without one of its own";
     click(view_.findItem(QStringLiteral("first")), "voicePlayButton");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return broken->hasError(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return broken->hasError(); }, tessaly::testing::kAwaitCeilingMs));
     const QString text = QStringLiteral("Tệp âm thanh bị lỗi hoặc không có dữ liệu để phát.");
     EXPECT_EQ(broken->errorText(), text);
     EXPECT_FALSE(broken->playing());

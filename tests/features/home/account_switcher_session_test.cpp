@@ -96,7 +96,7 @@ protected:
         ASSERT_NE(controller_, nullptr);
         if (controller_->loading()) {
             QSignalSpy changed(controller_, &AccountSwitcherController::changed);
-            ASSERT_TRUE(changed.wait(10000));
+            ASSERT_TRUE(changed.wait(tessaly::testing::kAwaitCeilingMs));
         }
         ASSERT_FALSE(controller_->loading());
     }
@@ -175,14 +175,14 @@ TEST_F(AccountSwitcherSessionTest, SwitchingShowsOnlyTheNewAccountsRoomsAndDrops
     EXPECT_FALSE(shown(QStringLiteral("chatHead")));
     EXPECT_FALSE(holds(binhRoom)) << "the list shows the other account's rooms after the switch";
     EXPECT_FALSE(foreignListShown) << "the list showed the other account's rooms during the switch";
-    ASSERT_TRUE(snack.size() > 0 || snack.wait(5000));
+    ASSERT_TRUE(snack.size() > 0 || snack.wait(tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(snackBarMessage(), QStringLiteral("Đã chuyển sang tài khoản ") + an);
     EXPECT_EQ(awaitTask(session().getSavedAccounts()).size(), 2) << "the removal during the switch was ignored";
 
     // An's rooms arrive with An's syncs, and Bình's never come back.
     QSignalSpy listChanged(&list, &platform::Observable::changed);
     for (int round = 0; round < 20 && !holds(anRoom); ++round) {
-        listChanged.wait(2000);
+        listChanged.wait(tessaly::testing::kAwaitCeilingMs);
         ASSERT_FALSE(holds(binhRoom));
     }
     EXPECT_TRUE(holds(anRoom));
@@ -200,7 +200,7 @@ TEST_F(AccountSwitcherSessionTest, TappingTheCurrentAccountOnlyClosesTheSheet)
     const int generation = session().sessionGeneration();
     QSignalSpy finished(controller_, &AccountSwitcherController::finished);
     click(QStringLiteral("accountRow_0"));
-    ASSERT_TRUE(!finished.isEmpty() || finished.wait(5000));
+    ASSERT_TRUE(!finished.isEmpty() || finished.wait(tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(session().sessionGeneration(), generation);
     EXPECT_TRUE(snackBarMessage().isEmpty());
 }
@@ -228,7 +228,7 @@ TEST_F(AccountSwitcherSessionTest, SigningAnotherAccountOutAsksFirstAndAFailureI
     ASSERT_TRUE(opening("accountRemovalConfirm",
                         [&] { click(QStringLiteral("accountRowLogout_") + QString::number(anRow)); }));
     click(QStringLiteral("accountRemovalConfirmButton"));
-    ASSERT_TRUE(snack.wait(10000));
+    ASSERT_TRUE(snack.wait(tessaly::testing::kAwaitCeilingMs));
     EXPECT_TRUE(snackBarMessage().startsWith(QStringLiteral("Lỗi: "))) << snackBarMessage().toStdString();
     EXPECT_TRUE(controller_->canRemove()) << "the sheet stays usable";
 
@@ -239,7 +239,7 @@ TEST_F(AccountSwitcherSessionTest, SigningAnotherAccountOutAsksFirstAndAFailureI
                         [&] { click(QStringLiteral("accountRowLogout_") + QString::number(anRow)); }));
     click(QStringLiteral("accountRemovalConfirmButton"));
     for (int round = 0; round < 10 && controller_->accounts().size() != 1; ++round)
-        changed.wait(5000);
+        changed.wait(tessaly::testing::kAwaitCeilingMs);
     ASSERT_EQ(controller_->accounts().size(), 1);
     EXPECT_EQ(row(0).value(QStringLiteral("userId")).toString(), binh);
     EXPECT_EQ(session().userId(), binh);

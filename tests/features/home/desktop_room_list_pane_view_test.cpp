@@ -1,5 +1,6 @@
 #include "tests/features/home/room_list_rooms.h"
 #include "tests/features/home/room_list_view_fixture.h"
+#include "tests/support/next_signal.h"
 
 #include <QSignalSpy>
 #include <QWheelEvent>
@@ -91,7 +92,7 @@ TEST_F(DesktopRoomListPaneViewTest, AClickSelectsTheRoomAndTheFirstRowsAreAnnoun
     QSignalSpy drawn(pane_, SIGNAL(firstRowsDrawn()));
     QSignalSpy selected(pane_, SIGNAL(roomSelected(QString)));
     session_.deliverRooms(someRooms());
-    ASSERT_TRUE(drawn.count() == 1 || drawn.wait(2000));
+    ASSERT_TRUE(drawn.count() == 1 || drawn.wait(tessaly::testing::kAwaitCeilingMs));
     click(row(QStringLiteral("!zeta")));
     ASSERT_EQ(selected.count(), 1);
     EXPECT_EQ(selected.at(0).at(0).toString(), QStringLiteral("!zeta"));
@@ -153,11 +154,13 @@ TEST_F(DesktopRoomListPaneViewTest, TheSortMenuReordersEveryListAtOnce)
     click(item(QStringLiteral("chat_room_sort_button")));
     QObject* popover = pane_->findChild<QObject*>(QStringLiteral("chatRoomSortPopover"));
     ASSERT_NE(popover, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popover->property("opened").toBool(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popover->property("opened").toBool(); },
+                                tessaly::testing::kAwaitCeilingMs));
     EXPECT_FALSE(item(QStringLiteral("chat_room_sort_reset_button"))->isVisible());
 
     click(item(QStringLiteral("chat_room_sort_mode_alphabetical")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("sortActiveDot"))->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("sortActiveDot"))->isVisible(); },
+                                tessaly::testing::kAwaitCeilingMs));
     // Invitations and pinned rooms stay first; the rest by name.
     EXPECT_EQ(drawnRows(QStringLiteral("roomList")), (QStringList{"!inv", "!pin", "!mention", "!muted", "!zeta"}));
     EXPECT_TRUE(popover->property("opened").toBool());
@@ -166,9 +169,11 @@ TEST_F(DesktopRoomListPaneViewTest, TheSortMenuReordersEveryListAtOnce)
               QStringLiteral("Sắp xếp: Tên cuộc hội thoại (A → Z)"));
 
     QMetaObject::invokeMethod(popover, "close");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !popover->property("opened").toBool(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !popover->property("opened").toBool(); },
+                                tessaly::testing::kAwaitCeilingMs));
     click(item(QStringLiteral("active_chat_sort_reset_button")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !item(QStringLiteral("sortActiveDot"))->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !item(QStringLiteral("sortActiveDot"))->isVisible(); },
+                                tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(drawnRows(QStringLiteral("roomList")), (QStringList{"!inv", "!pin", "!zeta", "!muted", "!mention"}));
 }
 

@@ -49,11 +49,13 @@ protected:
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     }
 
-    // Presses the divider, moves it by the distance in steps and lets go.
+    // Presses the divider once it is shown, moves it by the distance in steps and lets go.
     void drag(const QString& divider, int distance)
     {
-        QQuickItem* strip = shown(divider);
-        ASSERT_NE(strip, nullptr) << divider.toStdString();
+        QQuickItem* strip = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (strip = shown(divider)) != nullptr; },
+                                    ::tessaly::testing::kAwaitCeilingMs))
+            << divider.toStdString();
         QPoint at = centreOf(strip);
         QTest::mousePress(&view_.window(), Qt::LeftButton, {}, at);
         const int step = distance > 0 ? 20 : -20;
@@ -68,8 +70,10 @@ protected:
 
     void doubleClick(const QString& divider)
     {
-        QQuickItem* strip = shown(divider);
-        ASSERT_NE(strip, nullptr) << divider.toStdString();
+        QQuickItem* strip = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (strip = shown(divider)) != nullptr; },
+                                    ::tessaly::testing::kAwaitCeilingMs))
+            << divider.toStdString();
         QTest::mouseDClick(&view_.window(), Qt::LeftButton, {}, centreOf(strip));
     }
 
@@ -172,24 +176,26 @@ TEST_F(FrameViewTest, TheChatDashboardShowsTheSelectedRoomOrThePlaceholderAndThe
 
 TEST_F(FrameViewTest, DraggingTheDividersResizesWithinBoundsAndADoubleClickRestores)
 {
-    drag(QStringLiteral("roomListDivider"), 60);
+    ASSERT_NO_FATAL_FAILURE(drag(QStringLiteral("roomListDivider"), 60));
     EXPECT_DOUBLE_EQ(controller_->roomListWidth(), 420);
-    EXPECT_DOUBLE_EQ(shown(QStringLiteral("roomListPaneSlot"))->width(), 420);
-    drag(QStringLiteral("roomListDivider"), -400);
+    QQuickItem* listPane = shown(QStringLiteral("roomListPaneSlot"));
+    ASSERT_NE(listPane, nullptr);
+    EXPECT_DOUBLE_EQ(listPane->width(), 420);
+    ASSERT_NO_FATAL_FAILURE(drag(QStringLiteral("roomListDivider"), -400));
     EXPECT_DOUBLE_EQ(controller_->roomListWidth(), 260);
-    drag(QStringLiteral("roomListDivider"), 500);
+    ASSERT_NO_FATAL_FAILURE(drag(QStringLiteral("roomListDivider"), 500));
     EXPECT_DOUBLE_EQ(controller_->roomListWidth(), 600);
-    doubleClick(QStringLiteral("roomListDivider"));
+    ASSERT_NO_FATAL_FAILURE(doubleClick(QStringLiteral("roomListDivider")));
     EXPECT_DOUBLE_EQ(controller_->roomListWidth(), 360);
 
     controller_->toggleRightTab(QStringLiteral("pinned"));
-    drag(QStringLiteral("rightPaneDivider"), 40);
+    ASSERT_NO_FATAL_FAILURE(drag(QStringLiteral("rightPaneDivider"), 40));
     EXPECT_DOUBLE_EQ(controller_->rightPaneWidth(), 340);
-    drag(QStringLiteral("rightPaneDivider"), 200);
+    ASSERT_NO_FATAL_FAILURE(drag(QStringLiteral("rightPaneDivider"), 200));
     EXPECT_DOUBLE_EQ(controller_->rightPaneWidth(), 280);
-    drag(QStringLiteral("rightPaneDivider"), -500);
+    ASSERT_NO_FATAL_FAILURE(drag(QStringLiteral("rightPaneDivider"), -500));
     EXPECT_DOUBLE_EQ(controller_->rightPaneWidth(), 650);
-    doubleClick(QStringLiteral("rightPaneDivider"));
+    ASSERT_NO_FATAL_FAILURE(doubleClick(QStringLiteral("rightPaneDivider")));
     EXPECT_DOUBLE_EQ(controller_->rightPaneWidth(), 380);
 }
 
@@ -258,11 +264,8 @@ TEST_F(FrameViewTest, TheHelpShortcutOpensTheDialogWithFifteenRowsInFourGroups)
     ASSERT_NE(dialog, nullptr);
     QSignalSpy opened(dialog, SIGNAL(opened()));
     view_.sendKey(Qt::Key_Slash, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_TRUE(opened.count() > 0 || opened.wait(5000));
-    QTest::qWait(50);
+    ASSERT_TRUE(opened.count() > 0 || opened.wait(tessaly::testing::kAwaitCeilingMs));
 
-    QQuickItem* list = shown(QStringLiteral("keyboardShortcutsList"));
-    ASSERT_NE(list, nullptr);
     QStringList headings;
     int rows = 0;
     std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
@@ -273,7 +276,16 @@ TEST_F(FrameViewTest, TheHelpShortcutOpensTheDialogWithFifteenRowsInFourGroups)
         for (QQuickItem* child : item->childItems())
             walk(child);
     };
-    walk(list);
+    // The rows are laid out on a later frame than the one that opens the dialog.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            headings.clear();
+            rows = 0;
+            if (QQuickItem* list = shown(QStringLiteral("keyboardShortcutsList")))
+                walk(list);
+            return rows > 0;
+        },
+        tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(headings, (QStringList{"ĐIỀU HƯỚNG", "SOẠN THẢO", "BẢNG ĐIỀU KHIỂN", "TIN NHẮN"}));
     EXPECT_EQ(rows, 15);
     EXPECT_EQ(lookup(QStringLiteral("shortcutRow_show_help")), nullptr);
@@ -298,7 +310,7 @@ TEST_F(FrameViewTest, TheHelpShortcutOpensTheDialogWithFifteenRowsInFourGroups)
     QQuickItem* close = shown(QStringLiteral("keyboardShortcutsClose"));
     ASSERT_NE(close, nullptr);
     QTest::mouseClick(&view_.window(), Qt::LeftButton, {}, centreOf(close));
-    ASSERT_TRUE(closed.count() > 0 || closed.wait(5000));
+    ASSERT_TRUE(closed.count() > 0 || closed.wait(tessaly::testing::kAwaitCeilingMs));
 }
 
 TEST_F(FrameViewTest, TheSettingsSearchFiltersTheMenuAndTheLogoutDialogNamesTheUser)
@@ -326,13 +338,13 @@ TEST_F(FrameViewTest, TheSettingsSearchFiltersTheMenuAndTheLogoutDialogNamesTheU
     ASSERT_NE(dialog, nullptr);
     QSignalSpy opened(dialog, SIGNAL(opened()));
     QTest::mouseClick(&view_.window(), Qt::LeftButton, {}, centreOf(shown(QStringLiteral("settingsLogoutEntry"))));
-    ASSERT_TRUE(opened.count() > 0 || opened.wait(5000));
+    ASSERT_TRUE(opened.count() > 0 || opened.wait(tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(lookup(QStringLiteral("logoutConfirmText"))->property("text").toString(),
               QStringLiteral("Bạn có chắc chắn muốn đăng xuất khỏi tài khoản @an:hs?\n\n"
                              "Khóa mã hóa E2EE và dữ liệu sẽ được lưu an toàn."));
     QSignalSpy rejected(dialog, SIGNAL(rejected()));
     QTest::mouseClick(&view_.window(), Qt::LeftButton, {}, centreOf(shown(QStringLiteral("logoutCancelButton"))));
-    ASSERT_TRUE(rejected.count() > 0 || rejected.wait(5000));
+    ASSERT_TRUE(rejected.count() > 0 || rejected.wait(tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(controller_->selectedRoomId(), QStringLiteral("!g1"));
     EXPECT_EQ(controller_->activeSection(), QStringLiteral("settings"));
 
@@ -431,7 +443,8 @@ TEST_F(FrameViewTest, TheRailAndTheRoomListDriveTheFrameAndFollowIt)
     EXPECT_EQ(pane->property("section").toString(), QStringLiteral("groups"));
 
     QQuickItem* row = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (row = shown(QStringLiteral("roomRow:!g2"))) != nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (row = shown(QStringLiteral("roomRow:!g2"))) != nullptr; },
+                                tessaly::testing::kAwaitCeilingMs));
     QTest::mouseClick(&view_.window(), Qt::LeftButton, {}, centreOf(row));
     EXPECT_EQ(controller_->selectedRoomId(), QStringLiteral("!g2"));
     EXPECT_EQ(pane->property("selectedRoomId").toString(), QStringLiteral("!g2"));
@@ -457,7 +470,8 @@ TEST_F(FrameViewTest, TheNarrowLayoutOpensRoomsAndOtherTabsThroughTheRouter)
     auto& router = providers_.read(app::routerProvider);
     resize(500, 800);
     QQuickItem* row = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (row = shown(QStringLiteral("roomRow:!d1"))) != nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (row = shown(QStringLiteral("roomRow:!d1"))) != nullptr; },
+                                tessaly::testing::kAwaitCeilingMs));
     QTest::mouseClick(&view_.window(), Qt::LeftButton, {}, centreOf(row));
     EXPECT_EQ(router.current().location.text, QStringLiteral("/chats/%21d1"));
 

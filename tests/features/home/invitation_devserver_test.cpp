@@ -1,5 +1,6 @@
 #include "tests/features/chat/nio_peer_fixture.h"
 #include "tests/features/chat/qml_scene_fixture.h"
+#include "tests/support/await_ceiling.h"
 
 #include <QTest>
 
@@ -28,7 +29,7 @@ protected:
             tessaly::testing::runNioPeer({"invite-direct", url(), user, nioPassword_, ownId(), displayName});
         EXPECT_TRUE(tessaly::testing::nioPeerSucceeded(created));
         const QString roomId = created.standardOutput.trimmed();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return rooms().getRoomById(roomId).has_value(); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rooms().getRoomById(roomId).has_value(); }, tessaly::testing::kAwaitCeilingMs));
         return {roomId, registered.standardOutput.trimmed()};
     }
     void showInvitation(const QString& roomId)

@@ -1,13 +1,16 @@
 #include "features/home/room_tools/message_search_results_controller.h"
 #include "tests/features/home/fake_message_search.h"
+#include "tests/support/next_signal.h"
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace tessaly::features::home {
 namespace {
 
+using namespace std::chrono_literals;
 using core::MessageSearchHit;
 using core::MessageSearchPage;
 using core::MessageSearchResult;
@@ -50,7 +53,8 @@ protected:
     // Waits out the debounce until the fake got its next call.
     void waitForCall(qsizetype count)
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return service_->calls.size() >= count; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return service_->calls.size() >= count; },
+                                    int(testing::kAwaitCeiling.count())));
     }
     void settle() { QTest::qWait(0); }
 
@@ -73,11 +77,17 @@ TEST_F(MessageSearchResultsControllerTest, TypingWithinTheDebounceStartsOneSearc
 {
     controller_->setQuery(QStringLiteral("ab"));
     EXPECT_TRUE(controller_->loading()) << "loading during the wait";
-    QTest::qWait(200);
-    controller_->setQuery(QStringLiteral(" abc "));
-    QTest::qWait(250);
-    EXPECT_TRUE(service_->calls.isEmpty()) << "the wait starts again with every change";
+    // Timers fire in the order of their deadlines, however late: the change at
+    // 200 ms comes before the first wait ends, the look 250 ms after it before
+    // the restarted wait ends.
+    bool searchedBeforeTheRestartedWait = true;
+    QObject context;
+    QTimer::singleShot(200ms, &context, [&] {
+        controller_->setQuery(QStringLiteral(" abc "));
+        QTimer::singleShot(250ms, &context, [&] { searchedBeforeTheRestartedWait = !service_->calls.isEmpty(); });
+    });
     waitForCall(1);
+    EXPECT_FALSE(searchedBeforeTheRestartedWait) << "the wait starts again with every change";
     QTest::qWait(400);
     ASSERT_EQ(service_->calls.size(), 1);
     EXPECT_TRUE(service_->calls[0]->allRooms);
@@ -250,7 +260,7 @@ TEST_F(MessageSearchResultsControllerTest, WithoutAServiceTheSearchFailsAndANewS
     auto waiting = service_;
     service_ = nullptr;
     controller_->setQuery(QStringLiteral("abc"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller_->failed(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller_->failed(); }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_FALSE(controller_->loading());
 
     service_ = waiting;

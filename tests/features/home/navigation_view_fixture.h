@@ -3,6 +3,7 @@
 #include "app/app_root.h"
 #include "platform/state/provider_container.h"
 #include "tests/core/temporary_preferences.h"
+#include "tests/support/next_signal.h"
 #include "tests/support/qml_test_window.h"
 
 #include <QPointer>
@@ -74,7 +75,7 @@ protected:
     {
         QSignalSpy spy(sender, signal);
         step();
-        return !spy.isEmpty() || spy.wait(5000);
+        return !spy.isEmpty() || spy.wait(tessaly::testing::kAwaitCeilingMs);
     }
     // Popups are found among the objects of the scene and of the other roots the test names.
     QObject* popup(const char* name)

@@ -3,6 +3,7 @@
 #include "tests/core/temporary_preferences.h"
 #include "tests/features/chat/nio_peer_fixture.h"
 #include "tests/platform/http/stub_http_server.h"
+#include "tests/support/await_ceiling.h"
 #include "tests/support/png_bytes.h"
 #include "tests/support/qml_test_window.h"
 #include "tests/support/quick_items.h"
@@ -127,7 +128,7 @@ TEST_F(OutsideTextDevserverTest, APeersMarkupAndWebAvatarFetchNothingInTheViewsO
     showScene(group);
     const QString row = QStringLiteral("roomRow:") + group;
     ASSERT_TRUE(shows(QStringLiteral("chatHeaderTitle"), QStringLiteral("Nhóm Sông Hồng")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(scene_, row) != nullptr; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(scene_, row) != nullptr; }, tessaly::testing::kAwaitCeilingMs));
     peer({QStringLiteral("typing"), group, QStringLiteral("on")});
     ASSERT_TRUE(shows(QStringLiteral("chatTypingText"), QStringLiteral("Bình")));
     peerSends(other, {{"msgtype", "m.text"}, {"body", (picture("/banner") + QStringLiteral("Chào")).toStdString()}});
@@ -148,7 +149,7 @@ TEST_F(OutsideTextDevserverTest, APeersMarkupAndWebAvatarFetchNothingInTheViewsO
     probe.setData(QStringLiteral("import QtQuick\nImage { source: '%1' }").arg(address("/probe")).toUtf8(), QUrl());
     std::unique_ptr<QObject> image(probe.create());
     ASSERT_TRUE(image) << probe.errorString().toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return requested().contains(QStringLiteral("/probe")); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requested().contains(QStringLiteral("/probe")); }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(requested(), QStringList{QStringLiteral("/probe")});
 }
 

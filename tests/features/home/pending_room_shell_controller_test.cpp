@@ -1,4 +1,5 @@
 #include "features/home/room_tools/pending_room_shell_controller.h"
+#include "tests/support/next_signal.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -40,13 +41,16 @@ protected:
         shell_.setTimings(kTimings);
     }
 
-    // The room's route was asked for, now or within a second.
-    bool opens() { return !ready_.isEmpty() || ready_.wait(1000); }
-
-    // Waits at most the given time for the phase.
-    bool reaches(PendingOpenPhase phase, std::chrono::milliseconds within)
+    // The room's route was asked for, now or later.
+    bool opens()
     {
-        return QTest::qWaitFor([&] { return shell_.phase() == phase; }, int(within.count()));
+        return testing::waitUntil(&shell_, &PendingRoomShellController::ready, [this] { return !ready_.isEmpty(); });
+    }
+
+    bool reaches(PendingOpenPhase phase)
+    {
+        return testing::waitUntil(&shell_, &PendingRoomShellController::phaseChanged,
+                                  [this, phase] { return shell_.phase() == phase; });
     }
 
     FakeSession fake_;
@@ -69,8 +73,10 @@ TEST_F(PendingRoomShellControllerTest, ARoomTheClientHoldsOpensBeforeAnyTimerWit
 
 TEST_F(PendingRoomShellControllerTest, ALateRoomShowsTheSlowTextThenOpens)
 {
+    // No failure while the test looks at the slow text.
+    shell_.setTimings({kTimings.poll, kTimings.slow, 10min});
     shell_.start();
-    ASSERT_TRUE(reaches(PendingOpenPhase::slow, 1000ms));
+    ASSERT_TRUE(reaches(PendingOpenPhase::slow));
     EXPECT_EQ(shell_.message(), QStringLiteral("Đang đồng bộ lần đầu, có thể mất một lúc…"));
     EXPECT_TRUE(ready_.isEmpty());
     fake_.holdsRoom = true;
@@ -81,7 +87,7 @@ TEST_F(PendingRoomShellControllerTest, ALateRoomShowsTheSlowTextThenOpens)
 TEST_F(PendingRoomShellControllerTest, ARoomAfterTheFailureStillOpensWithoutAnyAction)
 {
     shell_.start();
-    ASSERT_TRUE(reaches(PendingOpenPhase::failed, 2000ms));
+    ASSERT_TRUE(reaches(PendingOpenPhase::failed));
     EXPECT_TRUE(shell_.failed());
     EXPECT_EQ(shell_.message(), QStringLiteral("Chưa tải xong cuộc trò chuyện."));
     fake_.holdsRoom = true;
@@ -92,8 +98,10 @@ TEST_F(PendingRoomShellControllerTest, ATimelineThatDoesNotOpenFailsAtOnceAndRet
 {
     fake_.holdsRoom = true;
     fake_.timelineOpens = false;
+    // Timers that cannot fire while the test awaits the failure.
+    shell_.setTimings({kTimings.poll, 10min, 10min});
     shell_.start();
-    ASSERT_TRUE(reaches(PendingOpenPhase::failed, 100ms)) << "well before the failure timer";
+    ASSERT_TRUE(reaches(PendingOpenPhase::failed)) << "well before the failure timer";
     EXPECT_TRUE(ready_.isEmpty());
 
     fake_.timelineOpens = true;
@@ -105,16 +113,22 @@ TEST_F(PendingRoomShellControllerTest, ATimelineThatDoesNotOpenFailsAtOnceAndRet
 TEST_F(PendingRoomShellControllerTest, RetryRestartsBothTimersFromZero)
 {
     shell_.start();
-    ASSERT_TRUE(reaches(PendingOpenPhase::failed, 2000ms));
-    QTest::qWait(20);
+    ASSERT_TRUE(reaches(PendingOpenPhase::failed));
     QElapsedTimer sinceRetry;
     sinceRetry.start();
     shell_.retry();
     EXPECT_EQ(shell_.phase(), PendingOpenPhase::waiting);
-    ASSERT_TRUE(reaches(PendingOpenPhase::slow, 1000ms));
+    // The two timers fire in the order of their deadlines, however late.
+    qint64 slowAfter = -1;
+    QObject context;
+    QObject::connect(&shell_, &PendingRoomShellController::phaseChanged, &context, [&] {
+        if (shell_.phase() == PendingOpenPhase::slow)
+            slowAfter = sinceRetry.elapsed();
+    });
+    ASSERT_TRUE(reaches(PendingOpenPhase::failed));
+    ASSERT_GE(slowAfter, 0) << "slow came first";
     // Timers may fire up to 5 % early.
-    EXPECT_GE(sinceRetry.elapsed(), 140);
-    ASSERT_TRUE(reaches(PendingOpenPhase::failed, 2000ms));
+    EXPECT_GE(slowAfter, 140);
     EXPECT_GE(sinceRetry.elapsed(), 850);
 }
 
@@ -123,7 +137,7 @@ TEST_F(PendingRoomShellControllerTest, AfterASessionChangeTheWaitNeverOpensButAR
     shell_.start();
     fake_.generation = 2;
     fake_.holdsRoom = true;
-    ASSERT_TRUE(reaches(PendingOpenPhase::failed, 2000ms));
+    ASSERT_TRUE(reaches(PendingOpenPhase::failed));
     EXPECT_TRUE(ready_.isEmpty()) << "the preparation of the old session yields nothing";
     EXPECT_EQ(fake_.timelineCalls, 0);
 

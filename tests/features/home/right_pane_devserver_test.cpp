@@ -6,6 +6,7 @@
 #include "platform/state/provider_container.h"
 #include "platform/ui/app_lifecycle.h"
 #include "tests/features/chat/nio_peer_fixture.h"
+#include "tests/support/await_ceiling.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -48,7 +49,7 @@ protected:
         Json body = {{"name", name}, {"preset", "public_chat"}, {"invite", Json::array({nioUserId_.toStdString()})}};
         const QString roomId = QString::fromStdString(awaitTask(client().api()->createRoom(body)));
         EXPECT_TRUE(nioPeerSucceeded(nio({"join", roomId})));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return membershipOf(roomId, nioUserId_) == "join"; }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return membershipOf(roomId, nioUserId_) == "join"; }, tessaly::testing::kAwaitCeilingMs));
         return roomId;
     }
     QString nioMembership(const QString& roomId) const
@@ -81,7 +82,7 @@ protected:
     // The next thing the administration said, with whether it was an error.
     static std::pair<QString, bool> said(QSignalSpy& feedback)
     {
-        if (feedback.isEmpty() && !feedback.wait(20000))
+        if (feedback.isEmpty() && !feedback.wait(tessaly::testing::kAwaitCeilingMs))
             return {};
         const QList<QVariant> args = feedback.takeFirst();
         return {args.at(0).toString(), args.at(2).toBool()};
@@ -97,7 +98,7 @@ TEST_F(RightPaneDevserverTest, AnOwnerGivesARoleRemovesBansAndUnbansNioAsNioSees
     RightPaneMembers& members = *controller->members();
     RoomAdministration& admin = *controller->admin();
     QSignalSpy feedback(&admin, &RoomAdministration::feedback);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !rowOf(members.joinedRows(), nioUserId_).isEmpty(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rowOf(members.joinedRows(), nioUserId_).isEmpty(); }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(entriesOf(members.joinedRows(), nioUserId_),
               (QStringList{"view_profile", "direct_chat", "copy_id", "promote_admin", "promote_mod", "kick", "ban"}));
     EXPECT_EQ(controller->roomInfo()->roleLabel(), QStringLiteral("👑 Bạn là Trưởng nhóm"));
@@ -116,13 +117,13 @@ TEST_F(RightPaneDevserverTest, AnOwnerGivesARoleRemovesBansAndUnbansNioAsNioSees
     admin.kick(nioUserId_, name);
     EXPECT_EQ(said(feedback), std::pair(QStringLiteral("Đã mời ") + name + QStringLiteral(" ra khỏi phòng"), false));
     EXPECT_EQ(nioMembership(roomId), QStringLiteral("leave"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return rowOf(members.joinedRows(), nioUserId_).isEmpty(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rowOf(members.joinedRows(), nioUserId_).isEmpty(); }, tessaly::testing::kAwaitCeilingMs));
     ASSERT_TRUE(nioPeerSucceeded(nio({"join", roomId})));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return membershipOf(roomId, nioUserId_) == "join"; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return membershipOf(roomId, nioUserId_) == "join"; }, tessaly::testing::kAwaitCeilingMs));
 
     admin.ban(nioUserId_, name);
     EXPECT_EQ(said(feedback), std::pair(QStringLiteral("Đã chặn ") + name + QStringLiteral(" khỏi phòng"), false));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !rowOf(members.bannedRows(), nioUserId_).isEmpty(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rowOf(members.bannedRows(), nioUserId_).isEmpty(); }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(entriesOf(members.bannedRows(), nioUserId_), (QStringList{"view_profile", "direct_chat", "copy_id", "unban"}))
         << "a banned member gets no role or removal entries";
     EXPECT_EQ(rowOf(members.bannedRows(), nioUserId_).value("badge").toString(), QString());
@@ -131,7 +132,7 @@ TEST_F(RightPaneDevserverTest, AnOwnerGivesARoleRemovesBansAndUnbansNioAsNioSees
     admin.unban(nioUserId_, name);
     EXPECT_EQ(said(feedback), std::pair(QStringLiteral("Đã gỡ chặn cho ") + name, false));
     EXPECT_TRUE(nioPeerSucceeded(nio({"join", roomId})));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !rowOf(members.joinedRows(), nioUserId_).isEmpty(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !rowOf(members.joinedRows(), nioUserId_).isEmpty(); }, tessaly::testing::kAwaitCeilingMs));
 }
 
 TEST_F(RightPaneDevserverTest, InvitesFollowTheRoomsInviteLevelAndARefusalIsShownThenTheUserLeaves)
@@ -139,9 +140,9 @@ TEST_F(RightPaneDevserverTest, InvitesFollowTheRoomsInviteLevelAndARefusalIsShow
     const tessaly::testing::ProcessResult created = nio({"create", "Phòng của nio", ownId()});
     ASSERT_TRUE(nioPeerSucceeded(created));
     const QString roomId = created.standardOutput.trimmed();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getRoomById(roomId).has_value(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getRoomById(roomId).has_value(); }, tessaly::testing::kAwaitCeilingMs));
     awaitTask(client().api()->join(roomId.toStdString()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return membershipOf(roomId, ownId()) == "join"; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return membershipOf(roomId, ownId()) == "join"; }, tessaly::testing::kAwaitCeilingMs));
     // A colleague to invite.
     const QString guest = QString::fromStdString(tessaly::testing::uniqueLocalpart("guest"));
     const tessaly::testing::ProcessResult registered = tessaly::testing::runNioPeer({"register", url(), guest, "pw-guest-1"});
@@ -150,7 +151,7 @@ TEST_F(RightPaneDevserverTest, InvitesFollowTheRoomsInviteLevelAndARefusalIsShow
 
     auto controller = pane(roomId);
     RightPaneRoomInfo& info = *controller->roomInfo();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return info.known(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return info.known(); }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(info.roleLabel(), QStringLiteral("Thành viên"));
     EXPECT_TRUE(info.canInvite()) << "the room lets every member invite";
     EXPECT_FALSE(info.canEditName());
@@ -169,22 +170,22 @@ TEST_F(RightPaneDevserverTest, InvitesFollowTheRoomsInviteLevelAndARefusalIsShow
     addMember.setSearchText(guestId);
     addMember.selectTypedAccount();
     addMember.inviteSelected();
-    ASSERT_TRUE(invited.wait(20000));
+    ASSERT_TRUE(invited.wait(tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(invited.first().at(0).toInt(), 0);
     EXPECT_EQ(invited.first().at(1).toStringList().size(), 1) << "the refusal is reported";
     const tessaly::testing::ProcessResult guestRooms = tessaly::testing::runNioPeer({"invited", url(), guest, "pw-guest-1"});
     EXPECT_FALSE(guestRooms.standardOutput.contains(roomId.toUtf8()));
 
     client().ensureSyncing();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !info.canInvite(); }, 20000)) << "the raised level takes the offer away";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !info.canInvite(); }, tessaly::testing::kAwaitCeilingMs)) << "the raised level takes the offer away";
 
     // Once nio lowers it again, the invitation goes through.
     levels["invite"] = 0;
     ASSERT_TRUE(nioPeerSucceeded(nio({"put-state", roomId, "m.room.power_levels", QString::fromStdString(levels.dump())})));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return info.canInvite(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return info.canInvite(); }, tessaly::testing::kAwaitCeilingMs));
     ASSERT_EQ(addMember.selectedCount(), 1) << "the refused colleague stays picked";
     addMember.inviteSelected();
-    ASSERT_TRUE(invited.wait(20000));
+    ASSERT_TRUE(invited.wait(tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(invited.last().at(0).toInt(), 1);
     const tessaly::testing::ProcessResult guestInvites = tessaly::testing::runNioPeer({"invited", url(), guest, "pw-guest-1"});
     EXPECT_TRUE(guestInvites.standardOutput.contains(roomId.toUtf8())) << "the guest sees the invitation";
@@ -209,7 +210,7 @@ TEST_F(RightPaneDevserverTest, TheEncryptionRowAndMarkReadTellTheRoomsRealState)
                                                       {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}}})}};
     const QString secret = QString::fromStdString(awaitTask(client().api()->createRoom(encrypted)));
     const QString plain = sharedRoom("Phòng thường");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getRoomById(secret).has_value(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getRoomById(secret).has_value(); }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_TRUE(pane(secret)->roomInfo()->isEncrypted());
     auto controller = pane(plain);
     EXPECT_FALSE(controller->roomInfo()->isEncrypted());
@@ -221,7 +222,7 @@ TEST_F(RightPaneDevserverTest, TheEncryptionRowAndMarkReadTellTheRoomsRealState)
     }, 20000));
     QSignalSpy told(controller->roomInfo(), &RightPaneRoomInfo::feedback);
     controller->roomInfo()->markRead();
-    ASSERT_TRUE(told.wait(20000));
+    ASSERT_TRUE(told.wait(tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(told.first().at(0).toString(), QStringLiteral("✓ Đã đánh dấu \"Phòng thường\" là đã đọc"));
     EXPECT_FALSE(told.first().at(2).toBool());
     EXPECT_FALSE(rooms().getRoomInfoById(plain)->isUnread);

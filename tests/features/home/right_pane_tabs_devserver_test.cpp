@@ -4,6 +4,7 @@
 #include "platform/ui/app_lifecycle.h"
 #include "tests/features/chat/nio_peer_fixture.h"
 #include "tests/features/chat/qml_scene_fixture.h"
+#include "tests/support/await_ceiling.h"
 
 #include <QJSValue>
 #include <QKeyEvent>
@@ -93,7 +94,7 @@ SnackBarHost {
     QString sendOwn(const QString& roomId, const QString& text)
     {
         const QString eventId = awaitTask(rooms().sendTextMessage(roomId, text));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return rooms().getMessageById(roomId, eventId).has_value(); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rooms().getMessageById(roomId, eventId).has_value(); }, tessaly::testing::kAwaitCeilingMs));
         return eventId;
     }
     static bool rowsHold(const QVariantList& rows, const char* key, const QString& value)
@@ -108,13 +109,13 @@ TEST_F(RightPaneTabsDevserverTest, TheListOpensTheThreadWhereNioRepliesAppearAnd
     const QString roomId = sharedRoom("Luồng trong bảng");
     const QString root = sendOwn(roomId, QStringLiteral("Kế hoạch quý mới"));
     const QString nioReply = nioRepliesInThread(roomId, root, QStringLiteral("Nio góp ý đầu tiên"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getMessageById(roomId, nioReply).has_value(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getMessageById(roomId, nioReply).has_value(); }, tessaly::testing::kAwaitCeilingMs));
     showPane(roomId, QStringLiteral("threads"));
     PaneThreadList& list = *threads().list();
 
     // The room's thread, unread, with its reply and today's time.
     ASSERT_TRUE(waitShown(QStringLiteral("paneThreadRow_0")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.loading() && list.rows().size() == 1; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.loading() && list.rows().size() == 1; }, tessaly::testing::kAwaitCeilingMs));
     const QVariantMap row = list.rows()[0].toMap();
     EXPECT_EQ(row.value("rootEventId").toString(), root);
     EXPECT_EQ(row.value("replyCount").toInt(), 1);
@@ -158,7 +159,7 @@ TEST_F(RightPaneTabsDevserverTest, TheListOpensTheThreadWhereNioRepliesAppearAnd
     EXPECT_TRUE(shown(item(QStringLiteral("paneRootRow"))));
     EXPECT_EQ(text(QStringLiteral("paneReplyCount")), QStringLiteral("1 PHẢN HỒI"));
     EXPECT_TRUE(text(QStringLiteral("paneThreadDay")).startsWith(QStringLiteral("Hôm nay, ")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return providers_.read(unreadThreadCountProvider(roomId)).value() == 0; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return providers_.read(unreadThreadCountProvider(roomId)).value() == 0; }, tessaly::testing::kAwaitCeilingMs));
 
     // nio answers again while the thread is open: the reply shows in the pane.
     const QString second = nioRepliesInThread(roomId, root, QStringLiteral("Nio bổ sung thêm"));
@@ -169,7 +170,7 @@ TEST_F(RightPaneTabsDevserverTest, TheListOpensTheThreadWhereNioRepliesAppearAnd
     ASSERT_NE(menu, nullptr);
     QQuickItem* anchor = item(QStringLiteral("paneReply_") + second);
     QMetaObject::invokeMethod(menu, "openAt", Q_ARG(QVariant, QVariant::fromValue(anchor)), Q_ARG(QVariant, second));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, tessaly::testing::kAwaitCeilingMs));
     settle();
     EXPECT_TRUE(shown(item(QStringLiteral("paneMenuRecall"))));
     EXPECT_EQ(text(QStringLiteral("paneMenuPin")), QStringLiteral("Ghim tin nhắn"));
@@ -202,7 +203,7 @@ TEST_F(RightPaneTabsDevserverTest, TheListOpensTheThreadWhereNioRepliesAppearAnd
     QSignalSpy told(threads().composer(), &PaneThreadComposer::snackBar);
     QTest::keyClick(&view_.window(), Qt::Key_Return);
     ASSERT_TRUE(tessaly::testing::nioPeerSucceeded(nio({"expect", roomId, QStringLiteral("Đồng ý với nio"), ownId()})));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !threads().composer()->sending(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !threads().composer()->sending(); }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_TRUE(told.isEmpty()) << told.value(0).value(0).toString().toStdString();
     EXPECT_TRUE(threads().composer()->text().isEmpty());
     EXPECT_TRUE(threads().composer()->replyTarget().isEmpty());
@@ -220,7 +221,7 @@ TEST_F(RightPaneTabsDevserverTest, TheListOpensTheThreadWhereNioRepliesAppearAnd
     // Back to the list: the thread is ours now too.
     click(QStringLiteral("threadsBack"));
     EXPECT_TRUE(waitShown(QStringLiteral("paneThreadRow_0")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list.rows().value(0).toMap().value("replyCount").toInt() == 3; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.rows().value(0).toMap().value("replyCount").toInt() == 3; }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_TRUE(list.rows()[0].toMap().value("participated").toBool());
     EXPECT_FALSE(list.rows()[0].toMap().value("isUnread").toBool());
 }
@@ -231,7 +232,7 @@ TEST_F(RightPaneTabsDevserverTest, ASearchHitInAThreadOpensTheThreadViewAtItAndA
     const QString plain = sendOwn(roomId, QStringLiteral("Ngân sách năm nay"));
     const QString root = sendOwn(roomId, QStringLiteral("Câu hỏi về hợp đồng"));
     const QString hit = nioRepliesInThread(roomId, root, QStringLiteral("Ngân sách của hợp đồng đã duyệt"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getMessageById(roomId, hit).has_value(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getMessageById(roomId, hit).has_value(); }, tessaly::testing::kAwaitCeilingMs));
     showPane(roomId, QStringLiteral("search"));
 
     // Typed without diacritics.
@@ -300,7 +301,7 @@ TEST_F(RightPaneTabsDevserverTest, ThePinnedTabCountsEveryPinShowsWhatItCanAndUn
     const QString roomId = sharedRoom("Ghim trong bảng");
     const QString first = sendOwn(roomId, QStringLiteral("Hạn nộp thứ sáu"));
     const QString second = nioRepliesInThread(roomId, first, QStringLiteral("Phòng họp B"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getMessageById(roomId, second).has_value(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getMessageById(roomId, second).has_value(); }, tessaly::testing::kAwaitCeilingMs));
     showPane(roomId, QStringLiteral("pinned"));
     EXPECT_TRUE(waitShown(QStringLiteral("panePinnedEmpty")));
     EXPECT_EQ(text(QStringLiteral("panePinnedHeader")), QStringLiteral("Tin nhắn đã ghim (0)"));

@@ -3,6 +3,7 @@
 #include "core/rooms/matrix_room_service.h"
 #include "tests/features/home/room_list_fake_session.h"
 #include "tests/features/home/room_list_rooms.h"
+#include "tests/support/next_signal.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -163,7 +164,7 @@ TEST_F(RoomListModelTest, WithoutARoomServiceNothingIsMarkedAndSpacesAreEmpty)
     QSignalSpy finished(&model, &RoomListModel::markAllAsReadFinished);
     QSignalSpy snackBar(&model, &RoomListModel::snackBarRequested);
     model.markAllAsRead();
-    ASSERT_TRUE(finished.count() == 1 || finished.wait(2000));
+    ASSERT_TRUE(finished.count() == 1 || finished.wait(tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(finished.at(0).at(0).toInt(), 0);
     ASSERT_EQ(snackBar.count(), 1);
     EXPECT_EQ(snackBar.at(0).at(0).toString(), QStringLiteral("Tất cả cuộc trò chuyện đã được đánh dấu đã đọc"));

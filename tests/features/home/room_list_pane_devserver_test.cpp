@@ -10,6 +10,7 @@
 #include "tests/core/temporary_preferences.h"
 #include "tests/platform/http/refusing_transport.h"
 #include "tests/platform/matrix/devserver_process.h"
+#include "tests/support/await_ceiling.h"
 #include "tests/support/await_task.h"
 #include "tests/support/in_memory_secure_storage.h"
 #include "tests/support/qml_test_window.h"
@@ -137,14 +138,14 @@ TEST_F(RoomListPaneDevserverTest, MarkingAllReadCountsOnlyTheRoomsTheServerMarke
 
     transport->refused = {QStringLiteral("/read_markers")};
     model.markAllAsRead();
-    ASSERT_TRUE(finished.size() == 1 || finished.wait(20000));
+    ASSERT_TRUE(finished.size() == 1 || finished.wait(tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(finished.takeFirst().at(0).toInt(), 0);
     ASSERT_EQ(snackBar.size(), 1);
     EXPECT_EQ(snackBar.takeFirst().at(0).toString(), QStringLiteral("Không thể đánh dấu đã đọc. Vui lòng thử lại."));
 
     transport->refused = {QStringLiteral("/rooms/") + QUrl::toPercentEncoding(alpha->roomId) + QStringLiteral("/read_markers")};
     model.markAllAsRead();
-    ASSERT_TRUE(finished.size() == 1 || finished.wait(20000));
+    ASSERT_TRUE(finished.size() == 1 || finished.wait(tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(finished.takeFirst().at(0).toInt(), 2);
     ASSERT_EQ(snackBar.size(), 1);
     EXPECT_EQ(snackBar.takeFirst().at(0).toString(),

@@ -2,6 +2,7 @@
 
 #include "core/rooms/matrix_room_service.h"
 #include "core/utils/shared_completion.h"
+#include "tests/support/next_signal.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -496,13 +497,13 @@ TEST(RoomOptionsWithoutRoomServiceTest, NothingIsDoneOrClaimedBeforeTheRoomServi
         feedback.clear();
         menu.activate(QString::fromUtf8(c.key));
         if (feedback.isEmpty()) {
-            ASSERT_TRUE(feedback.wait(2000));
+            ASSERT_TRUE(feedback.wait(tessaly::testing::kAwaitCeilingMs));
         }
         EXPECT_EQ(feedback.takeFirst().at(0).toString(), QString::fromUtf8(c.text));
     }
     menu.leave();
     if (feedback.isEmpty()) {
-        ASSERT_TRUE(feedback.wait(2000));
+        ASSERT_TRUE(feedback.wait(tessaly::testing::kAwaitCeilingMs));
     }
     EXPECT_EQ(feedback.takeFirst().at(0).toString(), QStringLiteral("Không thể rời khỏi phòng. Vui lòng thử lại."));
     EXPECT_EQ(core::MatrixRoomService::existing(), nullptr) << "the menu never creates it";

@@ -4,6 +4,7 @@
 #include "core/utils/room_route_path.h"
 #include "platform/ui/app_lifecycle.h"
 #include "tests/core/rooms/room_service_fixture.h"
+#include "tests/support/await_ceiling.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -21,19 +22,16 @@ protected:
     // Syncs until the room's record says so.
     bool eventually(const QString& roomId, const std::function<bool(const core::RoomInfo&)>& holds)
     {
-        for (int round = 0; round < 30; ++round) {
+        return testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced, [&] {
             const auto info = rooms().getRoomInfoById(roomId);
-            if (info && holds(*info))
-                return true;
-            awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 5s));
-        }
-        return false;
+            return info && holds(*info);
+        });
     }
 
     // The text the menu said after the action.
     QString said(QSignalSpy& feedback)
     {
-        if (feedback.isEmpty() && !feedback.wait(10000))
+        if (feedback.isEmpty() && !feedback.wait(tessaly::testing::kAwaitCeilingMs))
             return {};
         return feedback.takeFirst().at(0).toString();
     }
@@ -101,7 +99,7 @@ TEST_F(RoomToolsDevserverTest, TheShellWaitsForARoomTheClientGetsOnlyLaterThenAs
     EXPECT_EQ(shell.phase(), core::PendingOpenPhase::waiting);
 
     client().ensureSyncing();
-    ASSERT_TRUE(ready.wait(20000));
+    ASSERT_TRUE(ready.wait(tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(ready.takeFirst().at(0).toString(), core::roomRoutePath(roomId));
     EXPECT_NE(rooms().getOrCreateTimeline(roomId), nullptr);
 }
@@ -122,7 +120,7 @@ TEST_F(RoomToolsDevserverTest, SearchResultsFindTheRoomsMessagesThroughTheSessio
     results.setSource([backend] { return backend; });
     results.componentComplete();
     results.setQuery(QStringLiteral("hop"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return results.searched() || results.failed(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results.searched() || results.failed(); }, tessaly::testing::kAwaitCeilingMs));
     ASSERT_FALSE(results.failed());
     ASSERT_EQ(results.hits().size(), 2);
     EXPECT_EQ(results.hits()[0].body, QStringLiteral("Họp lại chiều nay")) << "newest first";

@@ -4,6 +4,7 @@
 #include "platform/state/provider_container.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/features/home/fake_message_search.h"
+#include "tests/support/next_signal.h"
 #include "tests/support/qml_test_window.h"
 #include "tests/support/quick_items.h"
 
@@ -93,11 +94,14 @@ protected:
 
     void waitOpened(const QString& name)
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return popup(name)->property("opened").toBool(); }, 3000)) << name.toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return popup(name)->property("opened").toBool(); },
+                                    tessaly::testing::kAwaitCeilingMs))
+            << name.toStdString();
     }
     void waitClosed(const QString& name)
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !popup(name)->property("visible").toBool(); }, 3000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !popup(name)->property("visible").toBool(); },
+                                    tessaly::testing::kAwaitCeilingMs))
             << name.toStdString();
     }
 
@@ -180,7 +184,7 @@ TEST_F(RoomToolsViewTest, TheContextMenuListsTheEntriesAtThePointerAndAnEntryRep
 
     click(QStringLiteral("roomOption_mute"));
     waitClosed(QStringLiteral("roomOptionsContextMenu"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !snackBarMessage().isEmpty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !snackBarMessage().isEmpty(); }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(snackBarMessage(), QStringLiteral("🔕 Đã tắt thông báo cho \"Nhóm Kế toán\""));
     EXPECT_EQ(done_, QStringList{QStringLiteral("mute")});
 }
@@ -217,7 +221,8 @@ TEST_F(RoomToolsViewTest, TheContextMenusLeaveGoesToTheOpenerWhileTheSheetAsksIt
     click(QStringLiteral("roomLeaveConfirm"));
     waitClosed(QStringLiteral("roomLeaveDialog"));
     EXPECT_EQ(done_, QStringList{QStringLiteral("leave !g:hs")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return snackBarMessage() == QStringLiteral("Đã rời khỏi nhóm"); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return snackBarMessage() == QStringLiteral("Đã rời khỏi nhóm"); },
+                                tessaly::testing::kAwaitCeilingMs));
 }
 
 TEST_F(RoomToolsViewTest, SearchResultsShowTheHintThenTheHitsAndATapHandsTheHitOver)
@@ -231,7 +236,7 @@ TEST_F(RoomToolsViewTest, SearchResultsShowTheHintThenTheHitsAndATapHandsTheHitO
     EXPECT_FALSE(shown(QStringLiteral("messageSearchHint")));
     EXPECT_TRUE(shown(QStringLiteral("messageSearchProgress")));
     EXPECT_TRUE(shown(QStringLiteral("messageSearchHeading")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !service->calls.isEmpty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !service->calls.isEmpty(); }, tessaly::testing::kAwaitCeilingMs));
     core::MessageSearchResult result;
     core::MessageSearchHit hit;
     hit.roomId = QStringLiteral("!g:hs");
@@ -243,7 +248,8 @@ TEST_F(RoomToolsViewTest, SearchResultsShowTheHintThenTheHitsAndATapHandsTheHitO
     result.hits = {hit};
     result.partial = true;
     service->answer(0, result);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("search-!g:hs-$e1")); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("search-!g:hs-$e1")); },
+                                tessaly::testing::kAwaitCeilingMs));
     EXPECT_FALSE(shown(QStringLiteral("messageSearchProgress")));
     QQuickItem* row = item(QStringLiteral("search-!g:hs-$e1"));
     EXPECT_EQ(testing::findItem(row, QStringLiteral("messageSearchRowTitle"))->property("text").toString(),
@@ -263,9 +269,10 @@ TEST_F(RoomToolsViewTest, AFailedRoomSearchOffersRetryAndThenOlderMessages)
     scene_->setProperty("searchRoom", QStringLiteral("!g:hs"));
     scene_->setProperty("query", QStringLiteral("báo"));
     EXPECT_FALSE(shown(QStringLiteral("messageSearchHeading")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !service->calls.isEmpty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !service->calls.isEmpty(); }, tessaly::testing::kAwaitCeilingMs));
     service->fail(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("messageSearchFailure")); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("messageSearchFailure")); },
+                                tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(text(QStringLiteral("messageSearchRetry")), QStringLiteral("Thử lại"));
     click(QStringLiteral("messageSearchRetry"));
     ASSERT_EQ(service->calls.size(), 2);
@@ -274,7 +281,8 @@ TEST_F(RoomToolsViewTest, AFailedRoomSearchOffersRetryAndThenOlderMessages)
     core::MessageSearchPage page;
     page.nextBatch = QStringLiteral("t1");
     service->answer(1, page);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("messageSearchOlder")); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("messageSearchOlder")); },
+                                tessaly::testing::kAwaitCeilingMs));
     EXPECT_TRUE(shown(QStringLiteral("messageSearchNoMatch")));
     EXPECT_EQ(text(QStringLiteral("messageSearchNoMatch")), QStringLiteral("Không tìm thấy tin nhắn phù hợp"));
     EXPECT_EQ(text(QStringLiteral("messageSearchOlder")), QStringLiteral("Tìm tin cũ hơn"));
@@ -283,7 +291,8 @@ TEST_F(RoomToolsViewTest, AFailedRoomSearchOffersRetryAndThenOlderMessages)
     EXPECT_EQ(service->calls[2]->endToken, QStringLiteral("t1"));
     EXPECT_FALSE(item(QStringLiteral("messageSearchOlder"))->isEnabled()) << "disabled while loading";
     service->answer(2, core::MessageSearchPage{});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(QStringLiteral("messageSearchOlder")); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(QStringLiteral("messageSearchOlder")); },
+                                tessaly::testing::kAwaitCeilingMs));
 }
 
 } // namespace

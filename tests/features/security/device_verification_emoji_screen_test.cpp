@@ -9,6 +9,7 @@
 #include "tests/platform/matrix/e2ee_peer_process.h"
 #include "tests/platform/matrix/test_homeserver.h"
 #include "tests/platform/matrix/verifying_device.h"
+#include "tests/support/await_ceiling.h"
 
 #include <QDateTime>
 #include <QSignalSpy>
@@ -127,7 +128,7 @@ protected:
         EXPECT_TRUE(ok(started));
         transaction = started.value("transaction_id", std::string());
         const bool asked =
-            QTest::qWaitFor([&] { return shownAnywhere(QStringLiteral("incomingVerificationAccept")); }, 20000);
+            QTest::qWaitFor([&] { return shownAnywhere(QStringLiteral("incomingVerificationAccept")); }, tessaly::testing::kAwaitCeilingMs);
         EXPECT_TRUE(asked);
         if (!asked)
             return nullptr;

@@ -1,5 +1,6 @@
 #include "features/security/screens/session_management_controller.h"
 #include "tests/features/security/security_screen_fixture.h"
+#include "tests/support/await_ceiling.h"
 
 #include <QDateTime>
 #include <QSignalSpy>
@@ -83,7 +84,7 @@ protected:
     {
         QSignalSpy asked(controller, question);
         action();
-        const bool done = asked.count() > 0 || asked.wait(15000);
+        const bool done = asked.count() > 0 || asked.wait(tessaly::testing::kAwaitCeilingMs);
         settle();
         return done;
     }

@@ -64,15 +64,12 @@ protected:
         co_return result;
     }
 
-    // Until the condition holds, each sync of the client a chance; false after 20 s.
+    // Until the condition holds, checked after each sync of the client and
+    // every half second; false when the ceiling passes first.
     static bool untilSynced(const std::function<bool()>& done)
     {
-        auto wait = [](std::function<bool()> d) -> QCoro::Task<bool> {
-            for (int round = 0; round < 40 && !d(); ++round)
-                co_await testing::nextEmission(&session().client(), &platform::matrix::MatrixClient::synced, 500ms);
-            co_return d();
-        };
-        return awaitTask(wait(done));
+        return testing::waitUntil(&session().client(), &platform::matrix::MatrixClient::synced, done,
+                                  testing::kAwaitCeiling, 500ms);
     }
 
     testing::TestHomeserver server_;
@@ -139,7 +136,7 @@ TEST_F(VerificationListenerTest, OneDialogAndThreeWaitingTheNextIsCancelledAndOt
     const long long later = QDateTime::currentMSecsSinceEpoch() + 601'000;
     IncomingVerificationDialogController expiring(std::make_shared<core::VerificationCoordinator>(active), firstDevice,
                                                   [] { return true; }, [] { return true; }, [later] { return later; });
-    ASSERT_TRUE(awaitTask(testing::nextEmission(&expiring, &IncomingVerificationDialogController::changed, 30s)));
+    ASSERT_TRUE(awaitTask(testing::nextEmission(&expiring, &IncomingVerificationDialogController::changed)));
     EXPECT_TRUE(expiring.expired());
     EXPECT_EQ(expiring.message(), u"Yêu cầu đã hết hạn. Thiết bị chưa được xác minh."_s);
     expiring.reject();
@@ -152,12 +149,12 @@ TEST_F(VerificationListenerTest, OneDialogAndThreeWaitingTheNextIsCancelledAndOt
     awaitTask(session().logout());
     EXPECT_EQ(listener.queue().pendingCount(), 0U);
     if (!shownResult)
-        awaitTask(testing::nextEmission(dialogs.first().data(), &IncomingVerificationDialogController::finished, 2s));
+        awaitTask(testing::nextEmission(dialogs.first().data(), &IncomingVerificationDialogController::finished));
     EXPECT_EQ(shownResult, IncomingDialogResult::aborted);
 
     // The next account sees nothing of the previous one.
     signInNewUser("next");
-    awaitTask(testing::nextEmission(&session().client(), &platform::matrix::MatrixClient::synced, 5s));
+    ASSERT_TRUE(awaitTask(testing::nextEmission(&session().client(), &platform::matrix::MatrixClient::synced)));
     EXPECT_EQ(dialogs.size(), 1);
     EXPECT_EQ(listener.queue().pendingCount(), 0U);
 }

@@ -110,21 +110,6 @@ protected:
     QString text(const QString& name) const { return child(name)->property("text").toString(); }
     bool shown(const QString& name) const { return child<QQuickItem>(name)->isVisible(); }
 
-    // Awaits the sender's signal until the condition holds; false after 10 s without it.
-    template <class Sender, class Signal>
-    static bool waitUntil(Sender* sender, Signal signal, std::function<bool()> done)
-    {
-        auto wait = [](Sender* s, Signal sig, std::function<bool()> d) -> QCoro::Task<bool> {
-            while (!d()) {
-                const bool fired = co_await nextEmission(s, sig, 10s);
-                if (!fired)
-                    co_return d();
-            }
-            co_return true;
-        };
-        return awaitTask(wait(sender, signal, std::move(done)));
-    }
-
     bool waitForLocation(const QString& location)
     {
         const bool reached =

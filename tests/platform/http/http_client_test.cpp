@@ -40,7 +40,7 @@ HttpError::Kind failureKind(HttpClient& client, HttpRequest request)
 void expectConnectionsClosed(StubHttpServer& server)
 {
     while (server.openConnections() > 0)
-        ASSERT_TRUE(awaitValue(nextEmission(&server, &StubHttpServer::connectionClosed, 30s)));
+        ASSERT_TRUE(awaitValue(nextEmission(&server, &StubHttpServer::connectionClosed)));
 }
 
 TEST(HttpClientTest, SendsMethodHeadersAndBodyAndReturnsTheAnswer)
@@ -127,20 +127,22 @@ TEST(HttpClientTest, StalledBodyIsCutOffAndTheConnectionAborted)
 
 TEST(HttpClientTest, BodyThatKeepsMovingMayTakeLongerThanTheTimeOut)
 {
-    StubResponse trickle{200, "0123456789abcdefghijklmnopqrstuv"};
+    // Pieces far apart against the time-out, so a loaded machine that delays one
+    // never stalls the stream, and enough of them to outlast the time-out.
+    StubResponse trickle{200, "0123456789abcdefghijklmnopqrstuvwxyzABCD"};
     trickle.chunkSize = 4;
-    trickle.chunkDelay = 60ms;
+    trickle.chunkDelay = 250ms;
     StubHttpServer server([&](const StubRequest&) { return trickle; });
     HttpClient client;
     HttpRequest request{"GET", server.url()};
-    request.timeout = 200ms;
+    request.timeout = 2s;
     QElapsedTimer elapsed;
     elapsed.start();
 
     const HttpResponse response = awaitValue(client.send(request));
 
     EXPECT_EQ(response.body, trickle.body);
-    EXPECT_GT(elapsed.elapsed(), 200) << "the body came faster than the time-out; the test proves nothing";
+    EXPECT_GT(elapsed.elapsed(), 2000) << "the body came faster than the time-out; the test proves nothing";
 }
 
 TEST(HttpClientTest, BodyCutOffByTheServerIsANetworkErrorNotAnAnswer)

@@ -24,7 +24,7 @@ using tessaly::testing::reachStatus;
 // The next synced() of the loop, or nullopt after ten seconds.
 QCoro::Task<std::optional<SyncChanges>> nextSync(SyncLoop* loop)
 {
-    const auto changes = co_await tessaly::testing::nextValue<SyncChanges>(loop, &SyncLoop::synced, std::chrono::seconds(10));
+    const auto changes = co_await tessaly::testing::nextValue<SyncChanges>(loop, &SyncLoop::synced);
     if (!changes)
         co_return std::nullopt;
     co_return SyncChanges(*changes);

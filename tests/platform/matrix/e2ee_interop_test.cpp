@@ -10,7 +10,6 @@
 #include "tests/support/process_runner.h"
 #include "timeline_waits.h"
 
-#include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
@@ -56,18 +55,10 @@ public:
 
     // Awaits syncs until done() holds; false when the budget runs out first.
     // Key answers arrive between syncs, so the check also runs every half second.
-    bool syncUntil(const std::function<bool()>& done, std::chrono::milliseconds budget = 30s)
+    bool syncUntil(const std::function<bool()>& done)
     {
-        auto wait = [](MatrixClient* client, std::function<bool()> until,
-                       std::chrono::milliseconds left) -> QCoro::Task<bool> {
-            const QDeadlineTimer deadline(left);
-            while (!until() && !deadline.hasExpired()) {
-                const std::chrono::milliseconds remaining(std::clamp<qint64>(deadline.remainingTime(), 0, 500));
-                co_await tessaly::testing::nextValue<SyncChanges>(client, &MatrixClient::synced, remaining);
-            }
-            co_return until();
-        };
-        return awaitValue(wait(client_.get(), done, budget));
+        return tessaly::testing::waitUntil(client_.get(), &MatrixClient::synced, done,
+                                           tessaly::testing::kAwaitCeiling, 500ms);
     }
 
     bool knowsRoom(const std::string& roomId) { return client_->database().room(roomId).has_value(); }

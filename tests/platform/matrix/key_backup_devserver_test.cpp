@@ -40,9 +40,8 @@ public:
     // Waits through syncs until the room's state is stored.
     bool knowsRoom(const std::string& roomId)
     {
-        for (int sync = 0; sync < 60 && !client_->database().room(roomId); ++sync)
-            awaitValue(tessaly::testing::nextValue<SyncChanges>(client_.get(), &MatrixClient::synced, 500ms));
-        return client_->database().room(roomId).has_value();
+        return tessaly::testing::waitUntil(client_.get(), &MatrixClient::synced,
+                                           [&] { return client_->database().room(roomId).has_value(); });
     }
 
 private:

@@ -59,6 +59,14 @@ protected:
         return other;
     }
 
+    // Syncs until the client stores the room's encryption state; false when the ceiling passes first.
+    bool syncsEncryption(const std::string& roomId)
+    {
+        return tessaly::testing::waitUntil(client_.get(), &MatrixClient::synced, [&] {
+            return client_->database().stateEvent(roomId, "m.room.encryption", "").has_value();
+        });
+    }
+
     tessaly::testing::TestHomeserver server_;
     const std::string user_ = tessaly::testing::uniqueLocalpart("client-user");
     QTemporaryDir dir_;
@@ -70,7 +78,7 @@ TEST_F(MatrixClientDevserverTest, PresenceSetWhileTheSyncIsStoppedGoesOutWithThe
     awaitTask(client_->abortSync());
     client_->setSyncPresence("unavailable");
     client_->ensureSyncing();
-    ASSERT_TRUE(awaitValue(tessaly::testing::nextValue<SyncChanges>(client_.get(), &MatrixClient::synced, 10s)));
+    ASSERT_TRUE(awaitValue(tessaly::testing::nextValue<SyncChanges>(client_.get(), &MatrixClient::synced)));
     const Json presence = awaitValue(client_->api()->presence(*client_->userId()));
     EXPECT_EQ(presence.value("presence", ""), "unavailable");
 }
@@ -108,8 +116,8 @@ TEST_F(MatrixClientDevserverTest, EachStateEventOfASyncIsToldOnceAfterTheSyncWit
                          joinsStoredWhenTold.push_back(stored && stored->eventId == event.eventId);
                      });
     awaitValue(other->client->api()->join(roomId));
-    while (joinsStoredWhenTold.empty())
-        ASSERT_TRUE(awaitValue(tessaly::testing::nextEmission(client_.get(), &MatrixClient::roomStateEvent, 10s)));
+    ASSERT_TRUE(tessaly::testing::waitUntil(client_.get(), &MatrixClient::roomStateEvent,
+                                            [&] { return !joinsStoredWhenTold.empty(); }));
 
     EXPECT_FALSE(toldBeforeItsSync);
     EXPECT_EQ(joinsStoredWhenTold, std::vector<bool>{true});
@@ -144,9 +152,7 @@ TEST_F(MatrixClientDevserverTest, NothingGoesInTheClearToARoomEncryptedWithAnUnk
                           {"content", {{"algorithm", "org.example.unknown"}}}};
     const std::string roomId =
         awaitValue(client_->api()->createRoom({{"name", "Lạ"}, {"initial_state", {encryption}}}));
-    for (int sync = 0; sync < 60 && !client_->database().stateEvent(roomId, "m.room.encryption", ""); ++sync)
-        awaitValue(tessaly::testing::nextValue<SyncChanges>(client_.get(), &MatrixClient::synced, 500ms));
-    ASSERT_TRUE(client_->database().stateEvent(roomId, "m.room.encryption", "").has_value());
+    ASSERT_TRUE(syncsEncryption(roomId));
 
     Timeline timeline(*client_->api(), client_->database(), roomId);
     client_->configureTimeline(timeline);
@@ -174,8 +180,7 @@ TEST_F(MatrixClientDevserverTest, OurEncryptedMessageComesBackFromAVerifiedDevic
     const Json encryption{
         {"type", "m.room.encryption"}, {"state_key", ""}, {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}};
     const std::string roomId = awaitValue(client_->api()->createRoom({{"initial_state", Json::array({encryption})}}));
-    for (int sync = 0; sync < 60 && !client_->database().stateEvent(roomId, "m.room.encryption", ""); ++sync)
-        awaitValue(tessaly::testing::nextValue<SyncChanges>(client_.get(), &MatrixClient::synced, 500ms));
+    ASSERT_TRUE(syncsEncryption(roomId));
 
     Timeline timeline(*client_->api(), client_->database(), roomId);
     client_->configureTimeline(timeline);
@@ -203,8 +208,7 @@ TEST_F(MatrixClientDevserverTest, InvitedMembersGetTheRoomKeyUnlessTheHistoryIsF
             {{"type", "m.room.history_visibility"}, {"state_key", ""}, {"content", {{"history_visibility", visibility}}}}};
         const std::string roomId = awaitValue(
             client_->api()->createRoom({{"invite", {invited->userId}}, {"initial_state", initialState}}));
-        for (int sync = 0; sync < 60 && !client_->database().stateEvent(roomId, "m.room.encryption", ""); ++sync)
-            awaitValue(tessaly::testing::nextValue<SyncChanges>(client_.get(), &MatrixClient::synced, 500ms));
+        EXPECT_TRUE(syncsEncryption(roomId));
         EXPECT_EQ(Room(client_->database(), roomId).historyVisibility(), visibility);
         const Json sent = awaitValue(
             client_->encryption()->encrypt(roomId, "m.room.message", {{"msgtype", "m.text"}, {"body", visibility}}));
@@ -213,9 +217,8 @@ TEST_F(MatrixClientDevserverTest, InvitedMembersGetTheRoomKeyUnlessTheHistoryIsF
     // To-device messages arrive in order: once the second room's key is there, the first one's would be too.
     const auto [joinedRoom, joinedSession] = sendToInvitee("joined");
     const auto [sharedRoom, sharedSession] = sendToInvitee("shared");
-    while (!keyedRooms.count(sharedRoom))
-        ASSERT_TRUE(awaitValue(
-            tessaly::testing::nextEmission(&inviteeEncryption, &ClientEncryption::roomKeyReceived, 10s)));
+    ASSERT_TRUE(tessaly::testing::waitUntil(&inviteeEncryption, &ClientEncryption::roomKeyReceived,
+                                            [&] { return keyedRooms.count(sharedRoom) > 0; }));
 
     EXPECT_TRUE(inviteeEncryption.machine().firstKnownIndex(sharedRoom, sharedSession).has_value());
     EXPECT_FALSE(inviteeEncryption.machine().firstKnownIndex(joinedRoom, joinedSession).has_value());
@@ -227,9 +230,8 @@ crypto::DecryptedRoomEvent decryptOnArrival(ClientEncryption& reader, const std:
                                             const std::string& sender, const Json& content)
 {
     const std::string sessionId = content.at("session_id").get<std::string>();
-    while (!reader.machine().firstKnownIndex(roomId, sessionId))
-        if (!awaitValue(tessaly::testing::nextEmission(&reader, &ClientEncryption::roomKeyReceived, 10s)))
-            break;
+    tessaly::testing::waitUntil(&reader, &ClientEncryption::roomKeyReceived,
+                                [&] { return reader.machine().firstKnownIndex(roomId, sessionId).has_value(); });
     return reader.machine().decryptRoomEvent(roomId, "$" + sessionId, sender, 0, content);
 }
 
@@ -271,8 +273,7 @@ TEST_F(MatrixClientDevserverTest, ASecondSignInOnTheSameStoresIsANewDeviceWithKe
         return event && event->content.value("membership", "") == "join";
     };
     for (MatrixClient* member : {client_.get(), peerClient})
-        for (int sync = 0; sync < 60 && !seesJoin(*member); ++sync)
-            awaitValue(tessaly::testing::nextValue<SyncChanges>(member, &MatrixClient::synced, 500ms));
+        tessaly::testing::waitUntil(member, &MatrixClient::synced, [&] { return seesJoin(*member); });
     ASSERT_TRUE(seesJoin(*client_) && seesJoin(*peerClient));
 
     const Json fromPeer =

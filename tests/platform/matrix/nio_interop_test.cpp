@@ -11,7 +11,6 @@
 #include "tests/support/next_signal.h"
 
 #include <QCoroSignal>
-#include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
@@ -20,7 +19,6 @@
 namespace tessaly::platform::matrix {
 namespace {
 
-using namespace std::chrono_literals;
 using tessaly::testing::awaitTask;
 using tessaly::testing::awaitValue;
 using tessaly::testing::nioPeerSucceeded;
@@ -36,19 +34,6 @@ const std::string kOurMessage = "Chào nio";
 QString q(const std::string& text)
 {
     return QString::fromStdString(text);
-}
-
-// Awaits syncs until done() holds; false when the budget runs out first.
-QCoro::Task<bool> syncUntil(SyncLoop* loop, std::function<bool()> done, std::chrono::milliseconds budget)
-{
-    const QDeadlineTimer deadline(budget);
-    while (!done()) {
-        const std::chrono::milliseconds left(std::max<qint64>(deadline.remainingTime(), 0));
-        const auto changes = co_await tessaly::testing::nextValue<SyncChanges>(loop, &SyncLoop::synced, left);
-        if (!changes)
-            co_return false;
-    }
-    co_return true;
 }
 
 bool holdsMessage(const Timeline& timeline, const std::string& sender, const std::string& body)
@@ -98,9 +83,9 @@ TEST(NioInteropTest, MessagesAndDisplayNameCrossBetweenNioAndOurClient)
     const Room room(store, roomId);
     loop.start();
 
-    const bool seen = awaitValue(syncUntil(&loop, [&] {
+    const bool seen = tessaly::testing::waitUntil(&loop, &SyncLoop::synced, [&] {
         return holdsMessage(timeline, nioUserId, kNioMessage) && displayNameOf(room, nioUserId) == kNioName;
-    }, 20s));
+    });
     EXPECT_TRUE(holdsMessage(timeline, nioUserId, kNioMessage));
     EXPECT_EQ(displayNameOf(room, nioUserId), kNioName);
     ASSERT_TRUE(seen);

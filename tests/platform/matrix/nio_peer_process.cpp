@@ -12,7 +12,6 @@ ProcessResult runNioPeer(const QStringList& arguments)
     spec.arguments = QStringList{QStringLiteral(TESSALY_NIO_PEER_PATH)} + arguments;
     // The arguments carry non-ASCII text whatever locale the test runs in.
     spec.environment.insert("PYTHONUTF8", "1");
-    spec.timeout = 60s;
     return runProcess(spec);
 }
 

@@ -16,7 +16,6 @@
 namespace tessaly::platform::matrix {
 namespace {
 
-using namespace std::chrono_literals;
 using crypto::CrossSigningKeys;
 using crypto::KeyUsage;
 using tessaly::testing::awaitTask;
@@ -39,9 +38,8 @@ public:
     // Waits through syncs until keys/query has told this device of the other one.
     bool knows(const std::string& deviceId)
     {
-        for (int sync = 0; sync < 60 && !find(deviceId); ++sync)
-            awaitValue(tessaly::testing::nextValue<SyncChanges>(client_.get(), &MatrixClient::synced, 500ms));
-        return find(deviceId).has_value();
+        return tessaly::testing::waitUntil(client_.get(), &MatrixClient::synced,
+                                           [&] { return find(deviceId).has_value(); });
     }
 
     std::optional<crypto::StoredDevice> find(const std::string& deviceId)
@@ -86,8 +84,8 @@ TEST_F(SecretSharingDevserverTest, VerifiedDevicesShareASecretAndASignatureCross
     first.machine().setDeviceVerified(userId, secondId, true);
     second.machine().setDeviceVerified(userId, firstId, true);
 
-    auto received = tessaly::testing::nextValue<crypto::ReceivedSecret>(
-        &second.encryption(), &ClientEncryption::secretReceived, 20s);
+    auto received =
+        tessaly::testing::nextValue<crypto::ReceivedSecret>(&second.encryption(), &ClientEncryption::secretReceived);
     const std::string requestId = second.encryption().requestSecret(crypto::kSelfSigningKeySecretName);
     const std::optional<crypto::ReceivedSecret> secret = awaitValue(std::move(received));
     ASSERT_TRUE(secret);
@@ -127,12 +125,11 @@ TEST_F(SecretSharingDevserverTest, NewCrossSigningKeysFromAnotherDeviceRaiseIden
     const CrossSigningKeys verified = CrossSigningKeys::generate(userId);
     awaitTask(first.client().api()->uploadCrossSigningKeys(crossSigningUploadBody(verified), std::nullopt));
     const std::string verifiedMaster = verified.key(KeyUsage::master).publicKey();
-    for (int sync = 0; sync < 60 && !second.machine().masterKey(userId); ++sync)
-        awaitValue(tessaly::testing::nextValue<SyncChanges>(&second.client(), &MatrixClient::synced, 500ms));
+    ASSERT_TRUE(tessaly::testing::waitUntil(&second.client(), &MatrixClient::synced,
+                                            [&] { return second.machine().masterKey(userId).has_value(); }));
     ASSERT_TRUE(second.machine().setMasterKeyVerified(userId, verifiedMaster));
 
-    auto changed = tessaly::testing::nextValue<std::string>(&second.encryption(), &ClientEncryption::identityChanged,
-                                                             20s);
+    auto changed = tessaly::testing::nextValue<std::string>(&second.encryption(), &ClientEncryption::identityChanged);
     const CrossSigningKeys replaced = CrossSigningKeys::generate(userId);
     const Json password = {{"type", "m.login.password"},
                            {"identifier", {{"type", "m.id.user"}, {"user", userId}}},

@@ -8,11 +8,6 @@
 #include "tests/support/next_signal.h"
 
 namespace tessaly::platform::matrix {
-namespace {
-
-using namespace std::chrono_literals;
-
-} // namespace
 
 BootstrapTestDevice::BootstrapTestDevice(const QUrl& server, const std::string& user, const std::string& password)
     : server_(server)
@@ -43,10 +38,8 @@ void BootstrapTestDevice::restart()
 
 bool BootstrapTestDevice::knowsRoom(const std::string& roomId)
 {
-    for (int sync = 0; sync < 60 && !client_->database().room(roomId); ++sync)
-        tessaly::testing::awaitValue(
-            tessaly::testing::nextValue<SyncChanges>(client_.get(), &MatrixClient::synced, 500ms));
-    return client_->database().room(roomId).has_value();
+    return tessaly::testing::waitUntil(client_.get(), &MatrixClient::synced,
+                                       [&] { return client_->database().room(roomId).has_value(); });
 }
 
 std::vector<std::string> BootstrapTestDevice::decryptedBodies(const std::string& roomId)

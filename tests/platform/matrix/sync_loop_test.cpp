@@ -21,7 +21,7 @@ using tessaly::testing::awaitValue;
 // Waits for the loop's next synced signal, or gives up after ten seconds.
 QCoro::Task<std::optional<std::string>> nextSynced(SyncLoop* loop)
 {
-    const auto changes = co_await tessaly::testing::nextValue<SyncChanges>(loop, &SyncLoop::synced, std::chrono::seconds(10));
+    const auto changes = co_await tessaly::testing::nextValue<SyncChanges>(loop, &SyncLoop::synced);
     if (!changes)
         co_return std::nullopt;
     co_return changes->nextBatch;
@@ -69,7 +69,7 @@ TEST(SyncLoopTest, MalformedSyncIsAnErrorOfThatSyncAndTheLoopResumesFromTheStore
                                          SyncLoop::Status::Syncing}));
         EXPECT_EQ(store.nextBatch(), "s1");
         // The next long poll goes out after the signal.
-        QCoro::waitFor(tessaly::testing::nextEmission(&server, &StubHttpServer::requestReceived, std::chrono::seconds(10)));
+        QCoro::waitFor(tessaly::testing::nextEmission(&server, &StubHttpServer::requestReceived));
         loop.stop();
         EXPECT_EQ(loop.status(), SyncLoop::Status::Stopped);
     }
@@ -81,7 +81,7 @@ TEST(SyncLoopTest, MalformedSyncIsAnErrorOfThatSyncAndTheLoopResumesFromTheStore
     MatrixStore store(path);
     SyncLoop loop(api, store);
     loop.start();
-    QCoro::waitFor(tessaly::testing::nextEmission(&server, &StubHttpServer::requestReceived, std::chrono::seconds(10)));
+    QCoro::waitFor(tessaly::testing::nextEmission(&server, &StubHttpServer::requestReceived));
     ASSERT_EQ(server.requests().size(), 4);
     EXPECT_EQ(sinceOf(server.requests()[3]), "s1");
 }

@@ -39,7 +39,7 @@ SyncChanges syncOf(Json timeline, Json state = Json::array())
 // Waits for the next changed() signal.
 void awaitChanged(Timeline& timeline)
 {
-    QCoro::waitFor(tessaly::testing::nextEmission(&timeline, &Timeline::changed, std::chrono::seconds(10)));
+    QCoro::waitFor(tessaly::testing::nextEmission(&timeline, &Timeline::changed));
 }
 
 class TimelineTest : public ::testing::Test {

@@ -2,8 +2,7 @@
 
 #include "tests/support/next_signal.h"
 
-#include <QCoroSignal>
-#include <chrono>
+#include <algorithm>
 
 namespace tessaly::testing {
 
@@ -12,13 +11,12 @@ using platform::matrix::TimelineItem;
 
 QCoro::Task<bool> reachStatus(Timeline* timeline, std::string txn, TimelineItem::Status status)
 {
-    for (;;) {
-        for (const TimelineItem& item : timeline->items())
-            if (item.event.transactionId == txn && item.status == status)
-                co_return true;
-        if (!co_await nextEmission(timeline, &Timeline::changed, std::chrono::seconds(10)))
-            co_return false;
-    }
+    return holdsBy(timeline, &Timeline::changed, [timeline, txn, status] {
+        const std::vector<TimelineItem>& items = timeline->items();
+        return std::any_of(items.begin(), items.end(), [&](const TimelineItem& item) {
+            return item.event.transactionId == txn && item.status == status;
+        });
+    });
 }
 
 std::vector<std::string> messageBodies(const std::vector<TimelineItem>& items)

@@ -8,8 +8,8 @@
 
 namespace tessaly::testing {
 
-// Waits, ten seconds at most per change, until the item with this transaction id
-// reaches the status; false when the timeline stopped changing first.
+// Waits until the item with this transaction id reaches the status; false
+// when the ceiling passes first.
 QCoro::Task<bool> reachStatus(platform::matrix::Timeline* timeline, std::string txn,
                               platform::matrix::TimelineItem::Status status);
 

@@ -8,23 +8,12 @@
 #include "security_bootstrap_test_device.h"
 #include "tests/support/next_signal.h"
 
-#include <QDeadlineTimer>
 #include <algorithm>
 
 namespace tessaly::testing {
 namespace {
 
 using namespace platform::matrix;
-
-QCoro::Task<bool> syncWhile(MatrixClient* client, std::function<bool()> until, std::chrono::milliseconds budget)
-{
-    const QDeadlineTimer deadline(budget);
-    while (!until() && !deadline.hasExpired()) {
-        const std::chrono::milliseconds remaining(std::clamp<qint64>(deadline.remainingTime(), 0, 500));
-        co_await nextValue<SyncChanges>(client, &MatrixClient::synced, remaining);
-    }
-    co_return until();
-}
 
 crypto::CrossSigningIdentity identityOf(crypto::CryptoStore& store, const std::string& userId)
 {
@@ -57,7 +46,7 @@ VerifyingDevice::VerifyingDevice(const QUrl& server, const std::string& user, co
 
 bool VerifyingDevice::syncUntil(const std::function<bool()>& done, std::chrono::milliseconds budget)
 {
-    return awaitValue(syncWhile(client_.get(), done, budget));
+    return waitUntil(client_.get(), &MatrixClient::synced, done, budget, std::chrono::milliseconds(500));
 }
 
 bool VerifyingDevice::knowsDevice(const std::string& userId, const std::string& deviceId)

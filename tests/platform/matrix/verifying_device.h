@@ -4,6 +4,7 @@
 #include "platform/matrix/key_verification.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/verification_manager.h"
+#include "tests/support/next_signal.h"
 
 #include <QTemporaryDir>
 #include <QUrl>
@@ -37,7 +38,7 @@ public:
 
     // Awaits syncs until done() holds; false when the budget runs out first.
     // Other devices go on syncing meanwhile; the check also runs every half second.
-    bool syncUntil(const std::function<bool()>& done, std::chrono::milliseconds budget = std::chrono::seconds(30));
+    bool syncUntil(const std::function<bool()>& done, std::chrono::milliseconds budget = kAwaitCeiling);
     bool knowsDevice(const std::string& userId, const std::string& deviceId);
     bool hasVerified(const std::string& userId, const std::string& deviceId);
     // The device's trust as the signatures we hold tell it; unverified for an unknown device.

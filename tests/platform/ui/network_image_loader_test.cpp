@@ -134,7 +134,7 @@ TEST_F(NetworkImageLoaderTest, AccountsKeepTheirOwnEntriesAndForgettingOneLeaves
 TEST_F(NetworkImageLoaderTest, ALoadStillRunningWhenItsAccountIsForgottenKeepsNothing)
 {
     auto loading = loader_.load({url("/a.png"), 40, QStringLiteral("@an:hs")}, {});
-    ASSERT_TRUE(awaitTask(testing::nextEmission(&server_, &testing::StubHttpServer::requestReceived, 30s)));
+    ASSERT_TRUE(awaitTask(testing::nextEmission(&server_, &testing::StubHttpServer::requestReceived)));
     loader_.forgetAccount(QStringLiteral("@an:hs"));
     EXPECT_EQ(awaitTask(std::move(loading)).size(), QSize(80, 40));
     EXPECT_FALSE(loader_.cached({url("/a.png"), 40, QStringLiteral("@an:hs")}));

@@ -253,7 +253,7 @@ TEST_F(DesktopNotificationsDevserverTest, WithoutInlineReplyTheReplyActionOpensT
     EXPECT_FALSE(notifications_->cards().back().hints.contains(QStringLiteral("x-kde-reply-placeholder-text")));
 
     notifications_->answer(QStringLiteral("ActionInvoked"), card, QStringLiteral("veska.action.reply"));
-    ASSERT_TRUE(awaitTask(testing::gateOpens(navigated_, 15s)));
+    ASSERT_TRUE(awaitTask(testing::gateOpens(navigated_)));
     EXPECT_EQ(routes_, QStringList{roomRoutePath(roomId)}) << "the room, where the composer takes the answer";
 }
 
@@ -277,7 +277,7 @@ TEST_F(DesktopNotificationsDevserverTest, TheThumbsUpActionNeverTakesBackTheUser
 
 TEST_F(DesktopNotificationsDevserverTest, WithoutAMessagingTokenNoPusherIsRegistered)
 {
-    awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
+    awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced));
     EXPECT_EQ(PushNotificationService::instance().pusherState(), MatrixPusherRegistrationState::waitingForToken);
     QNetworkAccessManager http;
     QNetworkRequest request(QUrl(server_.url().toString() + QStringLiteral("/_matrix/client/v3/pushers")));

@@ -14,7 +14,7 @@ namespace {
 // context cache keeps them for cards raised without the client.
 class NotificationContextsDevserverTest : public RoomServiceDevserverTest {
 protected:
-    // The room's cached context once it passes the test; none after ten writes without.
+    // The room's cached context once it passes the test; none when no write brings it in time.
     static std::optional<NotificationRoomContext> cachedOnceWritten(
         const QString& roomId, const std::function<bool(const NotificationRoomContext&)>& test)
     {
@@ -23,10 +23,8 @@ protected:
             return context && test(*context) ? context : std::nullopt;
         };
         // Each check runs before the next write can start: both are on this thread.
-        for (int round = 0; round < 10 && !cached(); ++round)
-            if (!awaitTask(testing::nextEmission(&NotificationContextWriter::instance(),
-                                                 &NotificationContextWriter::flushed, 10s)))
-                break;
+        testing::waitUntil(&NotificationContextWriter::instance(), &NotificationContextWriter::flushed,
+                           [&] { return cached().has_value(); });
         return cached();
     }
 

@@ -35,7 +35,7 @@ protected:
                    });
         };
         while (!holdsAll())
-            if (!awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s)))
+            if (!awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced)))
                 return false;
         return true;
     }

@@ -46,7 +46,7 @@ public:
     bool untilShown(const QString& body)
     {
         while (lists.empty() || !lists.back().contains(body))
-            if (!awaitTask(testing::nextEmission(subscription_.get(), &TimelineSubscription::delivered, 15s)))
+            if (!awaitTask(testing::nextEmission(subscription_.get(), &TimelineSubscription::delivered)))
                 return false;
         return true;
     }

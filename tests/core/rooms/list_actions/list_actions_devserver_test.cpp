@@ -39,7 +39,7 @@ protected:
                                                                      : std::nullopt;
             return value == order;
         };
-        ASSERT_TRUE(testing::runUntil(stored, 20s));
+        ASSERT_TRUE(testing::runUntil(stored));
     }
     std::optional<double> shownOrder(const QString& roomId) { return rooms().getRoomInfoById(roomId)->favouriteOrder; }
 
@@ -88,7 +88,7 @@ TEST_F(ListActionsDevserverTest, MarkingARoomUnreadReportsWhetherTheServerHasThe
     const Json marked = awaitTask(
         client().api()->accountData(*client().userId(), "m.marked_unread", roomId.toStdString()));
     EXPECT_EQ(marked.value("unread", false), true);
-    ASSERT_TRUE(testing::runUntil([&] { return rooms().getRoomInfoById(roomId)->isUnread; }, 20s));
+    ASSERT_TRUE(testing::runUntil([&] { return rooms().getRoomInfoById(roomId)->isUnread; }));
 }
 
 TEST_F(ListActionsDevserverTest, MarkingAllRoomsReadShowsUnreadAgainTheRoomsWhoseReadFailed)
@@ -99,7 +99,7 @@ TEST_F(ListActionsDevserverTest, MarkingAllRoomsReadShowsUnreadAgainTheRoomsWhos
     for (const QString& roomId : {kept, refused})
         ASSERT_TRUE(awaitTask(rooms().markRoomUnread(roomId)));
     ASSERT_TRUE(testing::runUntil(
-        [&] { return rooms().getRoomInfoById(kept)->isUnread && rooms().getRoomInfoById(refused)->isUnread; }, 20s));
+        [&] { return rooms().getRoomInfoById(kept)->isUnread && rooms().getRoomInfoById(refused)->isUnread; }));
     stopSync();
 
     transport_->refused << QStringLiteral("/rooms/") + QUrl::toPercentEncoding(refused) + QStringLiteral("/read_markers");
@@ -120,8 +120,7 @@ TEST_F(ListActionsDevserverTest, LeavingARoomForgetsItAndALeaveThatOutlivesTheAc
         [&] {
             const auto listed = rooms().getRooms();
             return std::none_of(listed.begin(), listed.end(), [&](const RoomInfo& room) { return room.roomId == left; });
-        },
-        20s));
+        }));
     EXPECT_FALSE(awaitTask(rooms().leaveRoom(QStringLiteral("!unknown:hs"))));
 
     const QString stale = createRoom("Đăng xuất");
@@ -145,8 +144,7 @@ TEST_F(ListActionsDevserverTest, RoomInfoMayBeChangedWithTheRightToAnyOfNameTopi
             [&] {
                 const auto state = rooms().getRoomById(roomId)->state("m.room.power_levels");
                 return state && state->content["events"].value("m.room.topic", 0) == topic;
-            },
-            20s));
+            }));
     };
     levels(50);
     EXPECT_TRUE(rooms().canChangeRoomInfo(roomId)) << "the topic alone is enough";
@@ -164,7 +162,7 @@ TEST_F(ListActionsDevserverTest, OnlyOtherSortOptionsReEmitTheList)
     ChatRoomSortOptions options;
     options.deprioritizeMuted = true;
     rooms().setSortOptions(options);
-    ASSERT_TRUE(testing::runUntil([&] { return emitted == 1; }, 5s));
+    ASSERT_TRUE(testing::runUntil([&] { return emitted == 1; }));
     rooms().setSortOptions(options);
     EXPECT_FALSE(awaitTask(testing::nextEmission(&rooms(), &MatrixRoomService::roomListChanged, 1s)));
     EXPECT_EQ(emitted, 1);
@@ -183,7 +181,7 @@ TEST_F(ListActionsDevserverTest, ANotificationLevelShowsAtOnceReachesThePushRule
         auto setting = rooms().setNotificationLevel(roomId, level);
         EXPECT_EQ(rooms().getRoomPushRuleState(roomId), level) << "shown before the server answers";
         EXPECT_TRUE(awaitTask(std::move(setting)));
-        ASSERT_TRUE(testing::runUntil([&] { return stored() == level; }, 20s)) << static_cast<int>(level);
+        ASSERT_TRUE(testing::runUntil([&] { return stored() == level; })) << static_cast<int>(level);
     }
     EXPECT_TRUE(transport_->paths.contains(QStringLiteral("/_matrix/client/v3/pushrules/global/room/")
                                            + QUrl::toPercentEncoding(roomId)));

@@ -66,9 +66,8 @@ protected:
     void awaitRoomInStore(const std::string& roomId)
     {
         auto& client = session().client();
-        for (int round = 0; round < 20 && !client.getRoomById(roomId); ++round)
-            ASSERT_TRUE(awaitTask(testing::nextEmission(&client, &platform::matrix::MatrixClient::synced, 10s)));
-        ASSERT_TRUE(client.getRoomById(roomId).has_value());
+        ASSERT_TRUE(testing::waitUntil(&client, &platform::matrix::MatrixClient::synced,
+                                       [&] { return client.getRoomById(roomId).has_value(); }));
     }
 
     std::string upload(const QByteArray& bytes, const std::string& name)

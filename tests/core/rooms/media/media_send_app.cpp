@@ -68,9 +68,8 @@ QCoro::Task<bool> startSession(QString homeserver, QString user, QString roomId)
         if (!signedIn)
             co_return false;
     }
-    for (int round = 0; round < 30 && !rooms().getRoomById(roomId); ++round)
-        co_await testing::nextEmission(&session().client(), &platform::matrix::MatrixClient::synced, 10s);
-    co_return rooms().getRoomById(roomId).has_value();
+    co_return co_await testing::holdsBy(&session().client(), &platform::matrix::MatrixClient::synced,
+                                        [&] { return rooms().getRoomById(roomId).has_value(); });
 }
 
 // Prints each stage the job reaches; true once it was sent, false once it failed.
@@ -94,7 +93,7 @@ QCoro::Task<bool> followJob(core::MediaUploadQueue* queue, QString jobId)
             }
             say(core::nameOf(job->stage()) + u' ' + jobId);
         }
-        const bool changed = co_await testing::nextEmission(queue, &core::MediaUploadQueue::jobs, 60s);
+        const bool changed = co_await testing::nextEmission(queue, &core::MediaUploadQueue::jobs);
         if (!changed)
             co_return false;
     }

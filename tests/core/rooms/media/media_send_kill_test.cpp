@@ -6,6 +6,7 @@
 #include "tests/platform/matrix/e2ee_peer_process.h"
 #include "tests/platform/matrix/test_homeserver.h"
 #include "tests/support/await_task.h"
+#include "tests/support/await_ceiling.h"
 #include "tests/support/process_runner.h"
 
 #include <QFile>
@@ -79,8 +80,7 @@ protected:
         environment.insert(QStringLiteral("TESSALY_APP_PASSWORD"), QString::fromLatin1(kPassword));
         return testing::runProcess({.program = QStringLiteral(TESSALY_MEDIA_SEND_APP_PATH),
                                     .arguments = appArguments(command),
-                                    .environment = environment,
-                                    .timeout = std::chrono::seconds(60)});
+                                    .environment = environment});
     }
 
     QString pickedFile(const char* name, const QByteArray& bytes) const
@@ -97,13 +97,13 @@ protected:
         QProcess app;
         app.setProcessEnvironment(appEnvironment());
         app.start(QStringLiteral(TESSALY_MEDIA_SEND_APP_PATH), appArguments(command));
-        ASSERT_TRUE(app.waitForStarted(10000)) << app.errorString().toStdString();
+        ASSERT_TRUE(app.waitForStarted(testing::kAwaitCeilingMs)) << app.errorString().toStdString();
         QByteArray output;
-        while (!output.contains(line) && app.waitForReadyRead(30000))
+        while (!output.contains(line) && app.waitForReadyRead(testing::kAwaitCeilingMs))
             output += app.readAllStandardOutput();
         ASSERT_TRUE(output.contains(line)) << output.toStdString() << app.readAllStandardError().toStdString();
         ::kill(pid_t(app.processId()), SIGKILL);
-        ASSERT_TRUE(app.waitForFinished(10000));
+        ASSERT_TRUE(app.waitForFinished(testing::kAwaitCeilingMs));
         EXPECT_EQ(app.exitStatus(), QProcess::CrashExit);
     }
 

@@ -258,7 +258,7 @@ TEST_F(DesktopAudioRecorderTest, RecordsAnAacFileFromTheDefaultInput)
     // Some audio: a few level reports' worth.
     for (int i = 0; i < 5; ++i) {
         const auto level =
-            awaitTask(testing::nextValue<double>(recorder_.get(), &plugins::AudioRecorderPlugin::levelReported, 2s));
+            awaitTask(testing::nextValue<double>(recorder_.get(), &plugins::AudioRecorderPlugin::levelReported));
         ASSERT_TRUE(level);
     }
     const std::optional<QString> written = awaitTask(recorder_->stop());

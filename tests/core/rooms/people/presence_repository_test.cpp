@@ -123,7 +123,7 @@ TEST_F(PresenceRepositoryTest, PrefetchesRunFourAtATimeTheLatestFirstAndNotWhile
     };
     reads_.releaseAll();
     if (reads_.requested.size() < 6) {
-        ASSERT_TRUE(awaitTask(testing::nextEmission(&sixRequested, &testing::OnceGate::opened, std::chrono::seconds(5))));
+        ASSERT_TRUE(awaitTask(testing::nextEmission(&sixRequested, &testing::OnceGate::opened)));
     }
     EXPECT_EQ(reads_.requested.mid(4), (QStringList{"@6:x", "@5:x"}));
 }

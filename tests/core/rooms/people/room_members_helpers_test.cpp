@@ -120,7 +120,7 @@ protected:
     // Ends the room's load and waits for the loader to take note.
     void finish(const QString& roomId, HeldLoads::End end = HeldLoads::End::loaded)
     {
-        auto noted = testing::nextEmission(&loader_, &AutoMemberLoader::changed, std::chrono::seconds(5));
+        auto noted = testing::nextEmission(&loader_, &AutoMemberLoader::changed);
         loads_.finish(roomId, end);
         ASSERT_TRUE(testing::awaitTask(std::move(noted)));
     }

@@ -134,7 +134,7 @@ TEST(RoomMembersSnapshotStoreTest, MemberChangesWithin250msDropTheirRoomsInOneBa
     int changes = 0;
     QObject::connect(store.get(), &RoomMembersSnapshotStore::changed, [&] { ++changes; });
 
-    auto dropped = testing::nextEmission(store.get(), &RoomMembersSnapshotStore::changed, std::chrono::seconds(5));
+    auto dropped = testing::nextEmission(store.get(), &RoomMembersSnapshotStore::changed);
     for (const char* room : {"!a", "!b", "!c"})
         store->scheduleMarkStale(QString::fromLatin1(room));
     ASSERT_TRUE(awaitTask(std::move(dropped)));
@@ -145,7 +145,7 @@ TEST(RoomMembersSnapshotStoreTest, MemberChangesWithin250msDropTheirRoomsInOneBa
     // A load that began before the drop is handed to its caller but not kept.
     server.gate = std::make_shared<testing::OnceGate>();
     auto late = outcomeOf(store.get(), "!a");
-    auto droppedAgain = testing::nextEmission(store.get(), &RoomMembersSnapshotStore::changed, std::chrono::seconds(5));
+    auto droppedAgain = testing::nextEmission(store.get(), &RoomMembersSnapshotStore::changed);
     store->scheduleMarkStale("!a");
     ASSERT_TRUE(awaitTask(std::move(droppedAgain)));
     server.gate->open();

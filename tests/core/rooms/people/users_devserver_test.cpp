@@ -29,13 +29,11 @@ protected:
     std::string peerId() const { return *peer_->userId(); }
     platform::matrix::MatrixApi& peerApi() const { return *peer_->api(); }
 
-    // Syncs until the test holds; fails after 20 syncs without.
+    // Syncs until the test holds; fails when the ceiling passes first.
     template <class Test>
     void syncUntil(Test test, const char* what)
     {
-        for (int round = 0; round < 20 && !test(); ++round)
-            awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
-        ASSERT_TRUE(test()) << what;
+        ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced, test)) << what;
     }
 
     // Our membership as the server has it; the member list leaves out those who left.
@@ -130,7 +128,7 @@ TEST_F(UsersDevserverTest, TheUserSearchFindsThePeerAndIsClearedAgain)
 
     search.search(QString::fromStdString(peerName_));
     EXPECT_TRUE(search.value().isLoading());
-    awaitTask(testing::nextEmission(&search, &platform::Observable::changed, 10s));
+    awaitTask(testing::nextEmission(&search, &platform::Observable::changed));
     ASSERT_TRUE(search.value().hasData());
     const QList<MatrixProfile> found = *search.value().value;
     EXPECT_TRUE(std::any_of(found.begin(), found.end(),
@@ -158,9 +156,7 @@ TEST_F(UsersDevserverTest, TheContactsListEveryoneInTheRoomsByTheNameTheyChose)
                    return row.userId == QString::fromStdString(peerId());
                });
     };
-    for (int round = 0; round < 20 && !listsPeer(); ++round)
-        awaitTask(testing::nextEmission(&contacts, &platform::Observable::changed, 10s));
-    ASSERT_TRUE(listsPeer());
+    ASSERT_TRUE(testing::waitUntil(&contacts, &platform::Observable::changed, listsPeer));
     const QList<ContactEntry> rows = *contacts.value().value;
     ASSERT_EQ(rows.size(), 1) << "the own user is not a contact";
     EXPECT_EQ(rows[0].displayName, QStringLiteral("Bảo Ngọc"));

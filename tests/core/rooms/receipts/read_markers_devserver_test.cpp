@@ -24,7 +24,6 @@ QStringList runPeer(const QStringList& arguments)
     spec.program = "/usr/bin/python3";
     spec.arguments = QStringList{QStringLiteral(TESSALY_NIO_PEER_PATH)} + arguments;
     spec.environment.insert("PYTHONUTF8", "1");
-    spec.timeout = 60s;
     const testing::ProcessResult result = testing::runProcess(spec);
     EXPECT_TRUE(result.started && !result.timedOut && result.exitCode == 0)
         << result.standardError.toStdString() << result.startError.toStdString();
@@ -54,9 +53,8 @@ protected:
         runPeer({"join-send-rename", url_, peer_, kPeerPassword, roomId_, QStringLiteral("xin chào"),
                  QStringLiteral("Nio")});
         peerId_ = registered[0];
-        for (int round = 0; round < 20 && !lastEventIsFrom(peerId_.toStdString()); ++round)
-            awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
-        ASSERT_TRUE(lastEventIsFrom(peerId_.toStdString()));
+        ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced,
+                                       [&] { return lastEventIsFrom(peerId_.toStdString()); }));
     }
     bool lastEventIsFrom(const std::string& sender) const
     {
@@ -99,7 +97,7 @@ protected:
     void holdUnreadRoom()
     {
         platform::AppLifecycle::instance().report(platform::AppLifecycleState::resumed);
-        ASSERT_TRUE(testing::runUntil([&] { return listed().unreadCount > 0; }, 20s));
+        ASSERT_TRUE(testing::runUntil([&] { return listed().unreadCount > 0; }));
         stopSync();
         ASSERT_TRUE(listed().isUnread);
     }
@@ -165,14 +163,14 @@ TEST_F(ReadMarkersDevserverTest, MarkingARoomReadWithdrawsItsNotifications)
 TEST_F(ReadMarkersDevserverTest, AReceiptFromSyncIsRecordedAndTheFlushBeforeQuittingSavesIt)
 {
     ReadReceiptPrivacy::setEnabled(true, userId_);
-    ASSERT_TRUE(testing::runUntil([] { return rooms().receiptHistory().isLoaded(); }, 10s));
+    ASSERT_TRUE(testing::runUntil([] { return rooms().receiptHistory().isLoaded(); }));
     const QStringList read = runPeer({"read", url_, peer_, kPeerPassword, roomId_});
     ASSERT_EQ(read.size(), 1);
     const auto holdsPeerReceipt = [&](const std::vector<ReceiptEntry>& rows) {
         return std::any_of(rows.begin(), rows.end(),
                            [&](const ReceiptEntry& row) { return row.userId == peerId_ && row.eventId == read[0]; });
     };
-    ASSERT_TRUE(testing::runUntil([&] { return holdsPeerReceipt(rooms().readEvidence().snapshot()); }, 20s));
+    ASSERT_TRUE(testing::runUntil([&] { return holdsPeerReceipt(rooms().readEvidence().snapshot()); }));
     // Quitting now: the 10 s save has not run yet.
     EXPECT_TRUE(rooms().receiptHistory().isSavePending());
     awaitTask(EncryptedDraftStore::instance().flushAll());
@@ -230,7 +228,7 @@ TEST_F(ReadMarkersDevserverTest, ThePeersReceiptListsItUnderEveryMessageItCovers
     const QString second = awaitTask(rooms().sendTextMessage(roomId_, QStringLiteral("Đọc chưa?")));
     const QStringList read = runPeer({"read", url_, peer_, kPeerPassword, roomId_});
     ASSERT_EQ(read, QStringList{second});
-    ASSERT_TRUE(testing::runUntil([&] { return !rooms().getEventReadReceipts(roomId_, second).empty(); }, 20s));
+    ASSERT_TRUE(testing::runUntil([&] { return !rooms().getEventReadReceipts(roomId_, second).empty(); }));
 
     const auto exact = rooms().getEventReadReceipts(roomId_, second);
     ASSERT_EQ(exact.size(), 1u);
@@ -267,7 +265,7 @@ TEST_F(ReadMarkersDevserverTest, ThePeersReceiptListsItUnderEveryMessageItCovers
 TEST_F(ReadMarkersDevserverTest, AReceiptTheClientKnewBeforeTheUserSharedReceiptsIsShownOnceHeDoes)
 {
     ReadReceiptPrivacy::setEnabled(false, userId_);
-    ASSERT_TRUE(testing::runUntil([] { return rooms().receiptHistory().isLoaded(); }, 10s));
+    ASSERT_TRUE(testing::runUntil([] { return rooms().receiptHistory().isLoaded(); }));
     ASSERT_NE(rooms().getOrCreateTimeline(roomId_), nullptr);
     const QString mine = awaitTask(rooms().sendTextMessage(roomId_, QStringLiteral("Xem giúp nhé")));
     const QStringList read = runPeer({"read", url_, peer_, kPeerPassword, roomId_});
@@ -280,8 +278,7 @@ TEST_F(ReadMarkersDevserverTest, AReceiptTheClientKnewBeforeTheUserSharedReceipt
             const auto state = room ? room->latestReceipts() : platform::matrix::LatestReceiptState{};
             const auto receipt = state.unthreaded.find(peer);
             return receipt != state.unthreaded.end() && receipt->second.eventId == mine.toStdString();
-        },
-        20s));
+        }));
     const auto evidenceHolds = [&] {
         const auto rows = rooms().readEvidence().snapshot();
         return std::any_of(rows.begin(), rows.end(), [&](const ReceiptEntry& row) { return row.userId == peerId_; });

@@ -19,9 +19,8 @@ protected:
 
     void awaitBanners(size_t count)
     {
-        for (int round = 0; round < 20 && recorded_->banners.size() < count; ++round)
-            awaitTask(testing::nextEmission(&InAppNotificationService::instance(), &InAppNotificationService::published,
-                                            10s));
+        testing::waitUntil(&InAppNotificationService::instance(), &InAppNotificationService::published,
+                           [&] { return recorded_->banners.size() >= count; });
     }
 
     // A social feed of ours that a matrix-nio peer, "Lan Nguyễn", has joined.
@@ -38,9 +37,8 @@ protected:
                            {"creation_content", {{"type", "app.social.feed"}}},
                            {"invite", {peerId.toStdString()}}};
         roomId = QString::fromStdString(awaitTask(client().api()->createRoom(body)));
-        for (int round = 0; round < 20 && !rooms().getRoomById(roomId); ++round)
-            awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
-        ASSERT_TRUE(rooms().getRoomById(roomId));
+        ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced,
+                                       [&] { return rooms().getRoomById(roomId).has_value(); }));
         ASSERT_TRUE(testing::nioPeerSucceeded(peer({"join-send-rename", peerLocalpart, kPeerPassword, roomId,
                                                     QStringLiteral("Chào cả nhà"), QStringLiteral("Lan Nguyễn")})));
     }
@@ -97,9 +95,8 @@ TEST_F(SocialAlertsDevserverTest, AFollowedPeersPostAlertsAndEachReactionOncePer
     const Json mine = {{"content", "Bài của tôi"}};
     const std::string minePost =
         awaitTask(client().api()->sendMessageEvent(roomId.toStdString(), "app.social.post", "mine-1", mine));
-    for (int round = 0; round < 20 && !MatrixSocialService::isFollowingUser(peerId); ++round)
-        awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
-    ASSERT_TRUE(MatrixSocialService::isFollowingUser(peerId));
+    ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced,
+                                   [&] { return MatrixSocialService::isFollowingUser(peerId); }));
 
     peerSends("app.social.post", {{"content", "Bài mới"}});
     const auto reaction = [&](const char* key) {

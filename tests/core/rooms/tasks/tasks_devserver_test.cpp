@@ -43,13 +43,11 @@ protected:
         awaitTask(client().api()->setAccountData(session().userId()->toStdString(), type, content));
     }
 
-    // Syncs until the test holds, at most a few.
+    // Syncs until the test holds; false when the ceiling passes first.
     template <class Test>
     bool afterSyncs(Test test)
     {
-        for (int round = 0; round < 10 && !test(); ++round)
-            awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
-        return test();
+        return testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced, test);
     }
 
     // The app closes, what a new process would not have is gone, the clock
@@ -73,11 +71,8 @@ protected:
     // Waits for a notification whose id starts with the given text.
     bool awaitPublished(const QString& id)
     {
-        while (!publishedId(id))
-            if (!awaitTask(testing::nextEmission(&InAppNotificationService::instance(),
-                                                 &InAppNotificationService::published, 10s)))
-                return false;
-        return true;
+        return testing::waitUntil(&InAppNotificationService::instance(), &InAppNotificationService::published,
+                                  [&] { return publishedId(id); });
     }
 
     static QString taskBody(const char* id, const QString& title, const QDateTime& due)
@@ -150,7 +145,7 @@ TEST_F(TasksDevserverTest, PinnedIdsFollowTheRoomStateStarsAreCutAndCappedAndRem
     QObject listening;
     rooms().pinnedEventIdsStream(roomId, &listening, [&pinned](const QStringList& ids) { pinned.push_back(ids); });
     ASSERT_EQ(pinned, (std::vector<QStringList>{{}}));
-    auto changed = testing::nextEmission(&rooms(), &MatrixRoomService::pinnedEventIdsChanged, 15s);
+    auto changed = testing::nextEmission(&rooms(), &MatrixRoomService::pinnedEventIdsChanged);
     awaitTask(client().api()->sendStateEvent(roomId.toStdString(), "m.room.pinned_events", "",
                                              {{"pinned", Json::array({"$a", 5, "$b"})}}));
     ASSERT_TRUE(awaitTask(std::move(changed)));

@@ -25,8 +25,8 @@ TEST_F(ThreadHistoryDevserverTest, AFetchedReplyUnknownHereIsKeptInTheStoreAndOp
             return std::nullopt;
         return decryptWithHeldKeys(&client(), room, *stored);
     };
-    for (int round = 0; round < 20 && (!readable(rootId) || readable(rootId)->type != "m.room.message"); ++round)
-        awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
+    testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced,
+                       [&] { return readable(rootId) && readable(rootId)->type == "m.room.message"; });
     ASSERT_EQ(readable(rootId).value_or(platform::matrix::StoredEvent()).type, "m.room.message");
 
     stopSync();

@@ -50,9 +50,7 @@ protected:
             return std::any_of(timeline->items().cbegin(), timeline->items().cend(),
                                [&](const platform::matrix::TimelineItem& item) { return item.event.eventId == eventId; });
         };
-        for (int round = 0; round < 30 && !holds(); ++round)
-            awaitTask(testing::nextEmission(timeline, &platform::matrix::Timeline::changed, 10s));
-        ASSERT_TRUE(holds()) << eventId;
+        ASSERT_TRUE(testing::waitUntil(timeline, &platform::matrix::Timeline::changed, holds)) << eventId;
     }
 
     // The message as the room's projection shows it now.

@@ -57,7 +57,8 @@ TEST_F(AppUpdatePromptCallTest, ACallHoldsBackTheCardAndTheModalUntilItEnds)
 {
     setCallState(core::VeskaCallState::connected);
     ASSERT_NO_FATAL_FAILURE(show("AppUpdatePromptOverlay"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return service_->state().lastCheckedAt.has_value(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service_->state().lastCheckedAt.has_value(); },
+                                tessaly::testing::kAwaitCeilingMs));
     view_.window().grabWindow();
     EXPECT_FALSE(shown("appUpdateCard"));
     setCallState(core::VeskaCallState::idle);

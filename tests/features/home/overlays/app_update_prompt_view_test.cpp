@@ -8,6 +8,7 @@
 #include "tests/features/home/overlays/overlay_scene.h"
 #include "tests/platform/http/stub_http_server.h"
 #include "tests/support/await_task.h"
+#include "tests/support/next_signal.h"
 #include "tests/support/qml_test_window.h"
 
 #include <QQuickItem>
@@ -254,7 +255,7 @@ TEST_F(AppUpdatePromptViewTest, AMandatoryUpdateIgnoresASnoozeOfItsBuildAndBlock
     EXPECT_TRUE(shown(QStringLiteral("appUpdateModal"))) << "a mandatory update cannot be snoozed";
 
     click(QStringLiteral("appUpdateModalDownload"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(opened.front(), QUrl(QStringLiteral("https://updates.example/setup.exe")));
 }
 
@@ -297,13 +298,15 @@ TEST_F(AppUpdatePromptViewTest, ABrowserThatCannotOpenShowsTheErrorAndTheButtons
     browserOpens = false;
     open(releaseEntry(130, 1));
     click(QStringLiteral("appUpdateCardDownload"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("appUpdateCardError")); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("appUpdateCardError")); },
+                                tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(text(QStringLiteral("appUpdateCardError")), QStringLiteral("Không thể mở liên kết tải bản cập nhật."));
     EXPECT_TRUE(find(QStringLiteral("appUpdateCardDownload"))->isEnabled());
     EXPECT_TRUE(find(QStringLiteral("appUpdateCardLater"))->isEnabled());
     browserOpens = true;
     click(QStringLiteral("appUpdateCardDownload"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(QStringLiteral("appUpdateCardError")); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(QStringLiteral("appUpdateCardError")); },
+                                tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(opened.size(), 2);
 }
 

@@ -35,7 +35,9 @@ TEST_F(ConnectionStatusBannerDevserverTest, AStoppedServerShowsTheBannerWithItsA
 
     ASSERT_TRUE(startServer(serverPort));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !banner->shown(); }, 40000)) << "the sync never came back";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !strip->isVisible(); }, 2000)) << "the strip did not slide out";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !strip->isVisible(); },
+                                tessaly::testing::kAwaitCeilingMs))
+        << "the strip did not slide out";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "core/services/connectivity_service.h"
 #include "platform/state/provider_container.h"
 #include "tests/features/home/overlays/overlay_scene.h"
+#include "tests/support/manual_animation_driver.h"
 
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -20,6 +21,7 @@ protected:
         connectivity().reportSyncSuccess();
         app::AppRoot::setInstance(&root_);
         ASSERT_TRUE(view_.showAndWaitExposed());
+        animations_ = std::make_unique<testing::ManualAnimationDriver>();
         scene_ = testing::createOverlayScene(view_, "ConnectionStatusBannerWrapper");
         ASSERT_NE(scene_, nullptr);
         strip_ = scene_->findChild<QQuickItem*>(QStringLiteral("connectionStatusStrip"));
@@ -27,6 +29,7 @@ protected:
     }
     void TearDown() override
     {
+        animations_.reset();
         connectivity().reportSyncSuccess();
         delete scene_;
         EXPECT_TRUE(view_.warnings().isEmpty()) << view_.warnings().join(u'\n').toStdString();
@@ -38,14 +41,15 @@ protected:
     {
         return scene_->findChild<QQuickItem*>(QStringLiteral("connectionStatusText"))->property("text").toString();
     }
-    // Waits until the slide has ended.
-    void slid() { QTest::qWait(400); }
+    // The slides run on the test's clock: this moves it past their end.
+    void slid() { animations_->advanceBy(400); }
 
     platform::ProviderContainer providers_;
     app::AppRoot root_{providers_};
     testing::QmlTestWindow view_{QSize(900, 600)};
     QQuickItem* scene_ = nullptr;
     QQuickItem* strip_ = nullptr;
+    std::unique_ptr<testing::ManualAnimationDriver> animations_;
 };
 
 TEST_F(ConnectionStatusBannerViewTest, OneFailedSyncFollowedByASuccessNeverShowsTheStrip)
@@ -70,12 +74,12 @@ TEST_F(ConnectionStatusBannerViewTest, RepeatedFailuresNameTheAttemptAndASuccess
 
     QSignalSpy moves(strip_, &QQuickItem::yChanged);
     connectivity().reportSyncError(QStringLiteral("timeout"));
-    QTest::qWait(50);
+    animations_->advanceBy(50);
     EXPECT_EQ(stripText(), QStringLiteral("Mất kết nối tới máy chủ Tessaly • Đang thử kết nối lại (lần 3)..."));
     EXPECT_TRUE(moves.isEmpty()) << "the same quality keeps the strip in place";
 
     connectivity().reportSyncSuccess();
-    QTest::qWait(50);
+    animations_->advanceBy(50);
     EXPECT_TRUE(strip_->isVisible()) << "still sliding out";
     EXPECT_EQ(stripText(), QStringLiteral("Mất kết nối tới máy chủ Tessaly • Đang thử kết nối lại (lần 3)..."));
     slid();

@@ -3,6 +3,7 @@
 #include "features/home/overlays/in_app_notification_banner_controller.h"
 #include "platform/state/provider_container.h"
 #include "tests/features/home/overlays/overlay_scene.h"
+#include "tests/support/next_signal.h"
 #include "tests/support/view_shots.h"
 
 #include <QQuickItem>
@@ -98,7 +99,8 @@ TEST_F(InAppNotificationBannerViewTest, TheNewestNotificationReplacesTheBannerAn
     auto first = item("!nhom:hs", "Lan", "Chào cả nhóm");
     first.roomName = QStringLiteral("Nhóm dự án");
     core::InAppNotificationService::instance().notify(first);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return card_->isVisible() && card_->opacity() == 1.0; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card_->isVisible() && card_->opacity() == 1.0; },
+                                tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(textOf("inAppNotificationTitle"), QStringLiteral("Lan"));
     EXPECT_EQ(textOf("inAppNotificationBody"), QStringLiteral("Chào cả nhóm"));
     EXPECT_EQ(textOf("inAppNotificationRoom"), QStringLiteral("Nhóm dự án"));
@@ -116,7 +118,9 @@ TEST_F(InAppNotificationBannerViewTest, TheNewestNotificationReplacesTheBannerAn
     EXPECT_FALSE(navigate.front().at(1).toBool());
     EXPECT_EQ(core::InAppNotificationService::instance().activeRoomId(), QStringLiteral("!riêng:hs"));
     EXPECT_FALSE(banner_->shown());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !card_->isVisible(); }, 2000)) << "the card slides out";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !card_->isVisible(); },
+                                tessaly::testing::kAwaitCeilingMs))
+        << "the card slides out";
     core::InAppNotificationService::instance().clearActiveRoomId(QStringLiteral("!riêng:hs"));
 }
 

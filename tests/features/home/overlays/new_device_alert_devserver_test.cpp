@@ -13,7 +13,6 @@
 namespace tessaly::features::home {
 namespace {
 
-using namespace std::chrono_literals;
 using tessaly::testing::awaitTask;
 
 // A second device signs in to the signed-in account while the window shows
@@ -55,7 +54,7 @@ TEST_F(NewDeviceAlertDevserverTest, ANewDeviceAsksWhetherItWasTheUserAndItWasOpe
     ASSERT_TRUE(deviceSignsIn());
     QQuickItem* dialog = tessaly::testing::findOverlayItem(view_, QStringLiteral("newDeviceName"));
     ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(textOf("newDeviceName"), QStringLiteral("Thiết bị mới"));
     EXPECT_TRUE(textOf("newDeviceDetail").startsWith(QStringLiteral("Chưa xác thực · Hoạt động cuối ")));
     EXPECT_TRUE(textOf("newDeviceDetail").endsWith(QStringLiteral(" · ") + otherId()));
@@ -77,7 +76,7 @@ TEST_F(NewDeviceAlertDevserverTest, NotMeSignsTheDeviceOutAfterTheConfirmation)
     EXPECT_TRUE(alerts_->confirming());
     QQuickItem* password = tessaly::testing::findOverlayItem(view_, QStringLiteral("newDevicePassword"));
     ASSERT_NE(password, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return password->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return password->isVisible(); }, tessaly::testing::kAwaitCeilingMs));
     tessaly::testing::saveViewShot(view_.window(), QStringLiteral("new_device_sign_out"));
     QSignalSpy reported(alerts_, &NewDeviceAlertController::reported);
     alerts_->signOutDevice(QStringLiteral("pw-overlay"));

@@ -29,8 +29,7 @@ protected:
         awaitTask(session().initialize());
         awaitTask(session().registerAccount(url_, QStringLiteral("overlay-an"), QStringLiteral("pw-overlay")));
         ASSERT_TRUE(session().isLoggedIn());
-        using namespace std::chrono_literals;
-        awaitTask(nextEmission(&session().client(), &platform::matrix::MatrixClient::synced, 10s));
+        ASSERT_TRUE(awaitTask(nextEmission(&session().client(), &platform::matrix::MatrixClient::synced)));
         app::AppRoot::setInstance(&root_);
         ASSERT_TRUE(view_.showAndWaitExposed());
     }

@@ -67,12 +67,7 @@ protected:
     // Waits through syncs until `done` holds.
     static bool syncUntil(const std::function<bool()>& done)
     {
-        MatrixClient& client = session().client();
-        for (int round = 0; round < 20 && !done(); ++round) {
-            if (!awaitTask(tessaly::testing::nextEmission(&client, &MatrixClient::synced, 10s)))
-                return false;
-        }
-        return done();
+        return tessaly::testing::waitUntil(&session().client(), &MatrixClient::synced, done);
     }
 
     tessaly::testing::DevserverProcess server_{{QStringLiteral("--demo")}};

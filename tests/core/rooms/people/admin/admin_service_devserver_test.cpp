@@ -224,7 +224,7 @@ TEST_F(AdminServiceDevserverTest, TheRoleProviderAsksAgainWhenAnotherAccountSign
     const auto settlesOn = [&role](bool admin) {
         const auto done = [&role, admin] { return role.value().hasData() && role.value().value->isSystemAdmin == admin; };
         while (!done()) {
-            if (!awaitTask(testing::nextEmission(&role, &platform::Observable::changed, 10s)))
+            if (!awaitTask(testing::nextEmission(&role, &platform::Observable::changed)))
                 return done();
         }
         return true;

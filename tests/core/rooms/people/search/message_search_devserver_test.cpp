@@ -77,9 +77,7 @@ protected:
     }
     void syncUntil(const std::function<bool()>& done, const char* what)
     {
-        for (int round = 0; round < 60 && !done(); ++round)
-            awaitTask(testing::nextEmission(client_.get(), &platform::matrix::MatrixClient::synced, 500ms));
-        ASSERT_TRUE(done()) << what;
+        ASSERT_TRUE(testing::waitUntil(client_.get(), &platform::matrix::MatrixClient::synced, done)) << what;
     }
 
     SearchedRoom makeRoom()

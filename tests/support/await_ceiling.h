@@ -1,0 +1,13 @@
+#pragma once
+
+#include <chrono>
+
+namespace tessaly::testing {
+
+// How long a test awaits what it expects before it fails: a ceiling for a
+// loaded machine, never a measure of how long the awaited thing takes.
+inline constexpr std::chrono::milliseconds kAwaitCeiling = std::chrono::seconds(60);
+// The same for Qt's waits that take a number of milliseconds.
+inline constexpr int kAwaitCeilingMs = int(kAwaitCeiling.count());
+
+} // namespace tessaly::testing
