@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QTest>
 
 namespace tessaly::testing {
 namespace {
@@ -73,6 +74,12 @@ bool QmlTestWindow::showAndWaitExposed()
     while (!(window_.isExposed() && window_.isActive()) && timer.elapsed() < kAwaitCeilingMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     return window_.isExposed() && window_.isActive();
+}
+
+bool QmlTestWindow::resizeAndWait(QSize size)
+{
+    window_.resize(size);
+    return QTest::qWaitFor([&] { return window_.contentItem()->size() == QSizeF(size); }, kAwaitCeilingMs);
 }
 
 void QmlTestWindow::sendKey(int key, Qt::KeyboardModifiers modifiers)

@@ -41,6 +41,9 @@ public:
 
     // Shows the window and waits until it is exposed and active.
     bool showAndWaitExposed();
+    // Resizes the window and waits until its content has the new size: the
+    // window reports it at once, its items only when the platform's event arrives.
+    bool resizeAndWait(QSize size);
     void sendKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 private:

@@ -133,9 +133,8 @@ protected:
 
     void resize(int width)
     {
-        view_.window().resize(width, 700);
+        ASSERT_TRUE(view_.resizeAndWait(QSize(width, 700)));
         scene_->setSize(view_.window().size());
-        ASSERT_TRUE(until([&] { return view_.window().width() == width; }));
     }
 
     testing::TemporaryPreferences prefs_;

@@ -86,9 +86,7 @@ TEST_F(EmojiPickerViewTest, AWideWindowGetsTheDialogAndANarrowOneTheSheet)
                                                          {600, false, 600, 455}};
     for (const auto& [width, dialog, pickerWidth, pickerHeight] : cases) {
         SCOPED_TRACE(width);
-        view_.window().resize(width, 700);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return view_.window().contentItem()->width() == qreal(width); },
-                                    tessaly::testing::kAwaitCeilingMs));
+        ASSERT_TRUE(view_.resizeAndWait(QSize(width, 700)));
         openPicker();
         EXPECT_EQ(picker_->property("asDialog").toBool(), dialog);
         EXPECT_EQ(picker_->property("width").toReal(), pickerWidth);
