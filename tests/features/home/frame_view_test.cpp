@@ -276,14 +276,15 @@ TEST_F(FrameViewTest, TheHelpShortcutOpensTheDialogWithFifteenRowsInFourGroups)
         for (QQuickItem* child : item->childItems())
             walk(child);
     };
-    // The rows are laid out on a later frame than the one that opens the dialog.
+    // The list lays its groups out over later frames than the one that opens the dialog.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             headings.clear();
             rows = 0;
-            if (QQuickItem* list = shown(QStringLiteral("keyboardShortcutsList")))
+            QQuickItem* list = shown(QStringLiteral("keyboardShortcutsList"));
+            if (list)
                 walk(list);
-            return rows > 0;
+            return list && headings.size() == list->property("count").toInt();
         },
         tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(headings, (QStringList{"ĐIỀU HƯỚNG", "SOẠN THẢO", "BẢNG ĐIỀU KHIỂN", "TIN NHẮN"}));
@@ -298,7 +299,9 @@ TEST_F(FrameViewTest, TheHelpShortcutOpensTheDialogWithFifteenRowsInFourGroups)
         for (QQuickItem* child : item->childItems())
             labels(child);
     };
-    labels(lookup(QStringLiteral("shortcutRow_start_voice")));
+    QQuickItem* voice = lookup(QStringLiteral("shortcutRow_start_voice"));
+    ASSERT_NE(voice, nullptr);
+    labels(voice);
     caps.sort();
     EXPECT_EQ(caps, (QStringList{"Ctrl", "M", "Shift"}));
 
