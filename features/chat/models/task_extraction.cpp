@@ -2,7 +2,7 @@
 
 #include "core/services/app_log_service.h"
 #include "core/utils/json_fields.h"
-#include "features/chat/models/direct_ai_client.h"
+#include "features/chat/media_ai/direct_ai_client.h"
 
 #include <QRegularExpression>
 #include <QTimer>

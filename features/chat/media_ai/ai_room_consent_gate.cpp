@@ -1,4 +1,4 @@
-#include "features/chat/models/ai_room_consent_gate.h"
+#include "features/chat/media_ai/ai_room_consent_gate.h"
 
 #include <QPointer>
 

@@ -1,4 +1,4 @@
-#include "features/chat/models/media_ai_consent.h"
+#include "features/chat/media_ai/media_ai_consent.h"
 
 #include "core/matrix/matrix_service.h"
 #include "core/utils/debug_console.h"

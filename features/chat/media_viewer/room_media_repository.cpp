@@ -1,4 +1,4 @@
-#include "features/chat/models/room_media_repository.h"
+#include "features/chat/media_viewer/room_media_repository.h"
 
 #include "core/rooms/matrix_room_service.h"
 #include "core/rooms/timeline_stream.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/chat/models/direct_ai_client.h"
-#include "features/chat/models/media_ai_action.h"
+#include "features/chat/media_ai/direct_ai_client.h"
+#include "features/chat/media_ai/media_ai_action.h"
 
 #include <QByteArray>
 #include <QString>

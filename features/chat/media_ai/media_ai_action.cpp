@@ -1,4 +1,4 @@
-#include "features/chat/models/media_ai_action.h"
+#include "features/chat/media_ai/media_ai_action.h"
 
 namespace tessaly::features::chat {
 

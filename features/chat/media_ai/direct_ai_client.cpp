@@ -1,4 +1,4 @@
-#include "features/chat/models/direct_ai_client.h"
+#include "features/chat/media_ai/direct_ai_client.h"
 
 #include "core/utils/with_timeout.h"
 

@@ -1,4 +1,4 @@
-#include "features/chat/models/media_ai_errors.h"
+#include "features/chat/media_ai/media_ai_errors.h"
 
 namespace tessaly::features::chat {
 namespace {

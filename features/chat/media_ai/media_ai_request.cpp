@@ -1,5 +1,5 @@
 // Instructions and image shrinking of MediaAiService.
-#include "features/chat/models/media_ai_service.h"
+#include "features/chat/media_ai/media_ai_service.h"
 
 #include "core/utils/debug_console.h"
 

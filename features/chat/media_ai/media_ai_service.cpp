@@ -1,8 +1,8 @@
-#include "features/chat/models/media_ai_service.h"
+#include "features/chat/media_ai/media_ai_service.h"
 
 #include "core/utils/debug_console.h"
-#include "features/chat/models/media_ai_consent.h"
-#include "features/chat/models/media_ai_errors.h"
+#include "features/chat/media_ai/media_ai_consent.h"
+#include "features/chat/media_ai/media_ai_errors.h"
 
 namespace tessaly::features::chat {
 namespace {
