@@ -1,6 +1,6 @@
 #include "features/chat/models/avatar_jpeg.h"
 
-#include "features/chat/models/media_preview_item.h"
+#include "features/chat/attachments/media_preview_item.h"
 #include "platform/plugins/file_selector_plugin.h"
 #include "platform/ui/image_decode.h"
 

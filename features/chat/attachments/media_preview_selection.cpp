@@ -1,4 +1,4 @@
-#include "features/chat/models/media_preview_selection.h"
+#include "features/chat/attachments/media_preview_selection.h"
 
 namespace tessaly::features::chat {
 

@@ -1,4 +1,4 @@
-#include "features/chat/models/contact_card.h"
+#include "features/chat/attachments/contact_card.h"
 
 #include "core/utils/display_name_sanitizer.h"
 #include "core/utils/vietnamese_text.h"

@@ -1,4 +1,4 @@
-#include "features/chat/models/pending_preview_bytes.h"
+#include "features/chat/attachments/pending_preview_bytes.h"
 
 namespace tessaly::features::chat {
 

@@ -1,7 +1,7 @@
-#include "features/chat/models/media_preview_item.h"
+#include "features/chat/attachments/media_preview_item.h"
 
 #include "core/media/media_mime_resolver.h"
-#include "features/chat/models/media_pixel_size.h"
+#include "features/chat/attachments/media_pixel_size.h"
 
 #include <QBuffer>
 #include <QDebug>

@@ -1,4 +1,4 @@
-#include "features/chat/models/media_pixel_size.h"
+#include "features/chat/attachments/media_pixel_size.h"
 
 #include "core/utils/debug_console.h"
 

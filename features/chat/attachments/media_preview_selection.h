@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/media/media_upload_mode.h"
-#include "features/chat/models/media_preview_item.h"
+#include "features/chat/attachments/media_preview_item.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "features/chat/models/attachment_outcome_texts.h"
+#include "features/chat/attachments/attachment_outcome_texts.h"
 
 namespace tessaly::features::chat {
 
