@@ -1,4 +1,4 @@
-#include "features/chat/models/chat_media_dimension_policy.h"
+#include "features/chat/media/chat_media_dimension_policy.h"
 
 #include "core/media/media_aspect_ratio.h"
 
