@@ -10,7 +10,6 @@ target_sources(tessaly_features_chat PRIVATE
   models/mention_suggestion_state.cpp models/mention_suggestion_state.h
   models/message_history_locator.cpp models/message_history_locator.h
   models/quick_room_filter.cpp models/quick_room_filter.h
-  models/read_receipt_time_label.cpp models/read_receipt_time_label.h
   models/text_editing_controller.cpp models/text_editing_controller.h
   models/typing_policy.cpp models/typing_policy.h)
 target_link_libraries(tessaly_features_chat PUBLIC

@@ -29,9 +29,8 @@ target_sources(tessaly_features_chat PRIVATE
   room_shell/timeline_list_rows.cpp room_shell/timeline_list_rows.h
   room_shell/timeline_rows.cpp room_shell/timeline_rows.h)
 target_link_libraries(tessaly_features_chat PUBLIC tessaly_core_notifications tessaly_core_l10n)
-# The room screen's hidden messages and the personal cloud room's filter.
+# Which messages become rows: those not hidden, the personal cloud room's filter.
 target_sources(tessaly_features_chat PRIVATE
-  models/hidden_message_store.cpp models/hidden_message_store.h
   room_shell/room_timeline_visibility.cpp room_shell/room_timeline_visibility.h)
 target_sources(tessaly_features_chat PRIVATE
   room_shell/chat_room_opening.cpp room_shell/chat_room_opening.h

@@ -1,4 +1,4 @@
-#include "features/chat/models/read_receipt_time_label.h"
+#include "features/chat/message_actions/read_receipt_time_label.h"
 
 namespace tessaly::features::chat {
 namespace {

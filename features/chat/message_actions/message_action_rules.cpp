@@ -1,4 +1,4 @@
-#include "features/chat/models/message_action_rules.h"
+#include "features/chat/message_actions/message_action_rules.h"
 
 #include "core/rooms/power_levels.h"
 #include "core/rooms/timeline/message_text.h"

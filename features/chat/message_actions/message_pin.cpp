@@ -1,4 +1,4 @@
-#include "features/chat/models/message_pin.h"
+#include "features/chat/message_actions/message_pin.h"
 
 #include "core/rooms/matrix_room_service.h"
 #include "core/services/app_log_service.h"
