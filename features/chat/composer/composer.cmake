@@ -6,9 +6,7 @@ target_sources(tessaly_features_chat PRIVATE
   models/completion_gate.cpp models/completion_gate.h
   models/composer_draft_session.cpp models/composer_draft_session.h
   models/draft_send_preparation.cpp models/draft_send_preparation.h
-  models/direct_peer_presence_on_open.cpp models/direct_peer_presence_on_open.h
   models/mention_suggestion_state.cpp models/mention_suggestion_state.h
-  models/message_history_locator.cpp models/message_history_locator.h
   models/quick_room_filter.cpp models/quick_room_filter.h
   models/text_editing_controller.cpp models/text_editing_controller.h
   models/typing_policy.cpp models/typing_policy.h)

@@ -13,7 +13,7 @@
 #include "features/chat/models/draft_send_preparation.h"
 #include "features/chat/message_actions/message_action_rules.h"
 #include "features/chat/models/message_clipboard.h"
-#include "features/chat/models/message_history_locator.h"
+#include "features/chat/room_shell/message_history_locator.h"
 #include "features/chat/message_actions/message_pin.h"
 #include "features/chat/models/provided_thread_summaries.h"
 #include "features/chat/models/thread_pending_media_controller.h"

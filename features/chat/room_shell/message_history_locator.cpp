@@ -1,4 +1,4 @@
-#include "features/chat/models/message_history_locator.h"
+#include "features/chat/room_shell/message_history_locator.h"
 
 namespace tessaly::features::chat {
 

@@ -1,4 +1,4 @@
-#include "features/chat/models/direct_peer_presence_on_open.h"
+#include "features/chat/room_shell/direct_peer_presence_on_open.h"
 
 #include "core/rooms/people/presence/matrix_presence_repository.h"
 
