@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/rooms/timeline/timeline_message.h"
-#include "features/chat/models/composer_draft_session.h"
+#include "features/chat/composer/composer_draft_session.h"
 
 #include <functional>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "features/chat/models/mention_suggestion_state.h"
+#include "features/chat/composer/mention_suggestion_state.h"
 
 #include <QHashFunctions>
 

@@ -1,8 +1,8 @@
-#include "features/chat/models/draft_send_preparation.h"
+#include "features/chat/composer/draft_send_preparation.h"
 
 #include "core/rooms/sending/message_send_exception.h"
-#include "features/chat/models/completion_gate.h"
-#include "features/chat/models/composer_draft_session.h"
+#include "features/chat/composer/completion_gate.h"
+#include "features/chat/composer/composer_draft_session.h"
 
 #include <QTimer>
 #include <exception>

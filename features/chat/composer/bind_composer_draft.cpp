@@ -1,4 +1,4 @@
-#include "features/chat/models/bind_composer_draft.h"
+#include "features/chat/composer/bind_composer_draft.h"
 
 #include "core/matrix/matrix_service.h"
 #include "core/rooms/matrix_room_service.h"

@@ -1,4 +1,4 @@
-#include "features/chat/models/typing_policy.h"
+#include "features/chat/composer/typing_policy.h"
 
 namespace tessaly::features::chat {
 

@@ -1,4 +1,4 @@
-#include "features/chat/models/text_editing_controller.h"
+#include "features/chat/composer/text_editing_controller.h"
 
 namespace tessaly::features::chat {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/services/encrypted_draft_store.h"
-#include "features/chat/models/completion_gate.h"
-#include "features/chat/models/text_editing_controller.h"
+#include "features/chat/composer/completion_gate.h"
+#include "features/chat/composer/text_editing_controller.h"
 #include "platform/ui/app_lifecycle.h"
 
 #include <QCoroTask>

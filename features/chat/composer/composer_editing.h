@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/chat/models/mention_suggestion_state.h"
-#include "features/chat/models/text_editing_controller.h"
+#include "features/chat/composer/mention_suggestion_state.h"
+#include "features/chat/composer/text_editing_controller.h"
 
 #include <QString>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "features/chat/models/completion_gate.h"
+#include "features/chat/composer/completion_gate.h"
 
 #include <QCoroSignal>
 
