@@ -24,7 +24,6 @@ target_sources(tessaly_features_chat PRIVATE
   models/avatar_jpeg.cpp models/avatar_jpeg.h
   models/group_creation_rules.cpp models/group_creation_rules.h
   models/member_candidates.cpp models/member_candidates.h
-  models/pinned_messages.cpp models/pinned_messages.h
   models/room_archive_rules.cpp models/room_archive_rules.h
   models/room_info_edits.cpp models/room_info_edits.h
   models/room_settings_rules.cpp models/room_settings_rules.h

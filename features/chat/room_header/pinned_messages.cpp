@@ -1,4 +1,4 @@
-#include "features/chat/models/pinned_messages.h"
+#include "features/chat/room_header/pinned_messages.h"
 
 #include "core/rooms/matrix_room_service.h"
 #include "core/rooms/timeline_notifier.h"
