@@ -1,4 +1,4 @@
-#include "features/chat/models/group_creation_rules.h"
+#include "features/chat/room_tools/group_creation_rules.h"
 
 #include "core/utils/display_name_sanitizer.h"
 #include "core/utils/vietnamese_text.h"

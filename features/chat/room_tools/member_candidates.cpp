@@ -1,4 +1,4 @@
-#include "features/chat/models/member_candidates.h"
+#include "features/chat/room_tools/member_candidates.h"
 
 #include "core/utils/display_name_sanitizer.h"
 #include "core/utils/json_fields.h"

@@ -1,4 +1,4 @@
-#include "features/chat/models/avatar_jpeg.h"
+#include "features/chat/room_tools/avatar_jpeg.h"
 
 #include "features/chat/attachments/media_preview_item.h"
 #include "platform/plugins/file_selector_plugin.h"

@@ -1,4 +1,4 @@
-#include "features/chat/models/room_info_edits.h"
+#include "features/chat/room_tools/room_info_edits.h"
 
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"

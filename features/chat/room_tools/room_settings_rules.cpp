@@ -1,4 +1,4 @@
-#include "features/chat/models/room_settings_rules.h"
+#include "features/chat/room_tools/room_settings_rules.h"
 
 namespace tessaly::features::chat {
 namespace {

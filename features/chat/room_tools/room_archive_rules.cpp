@@ -1,4 +1,4 @@
-#include "features/chat/models/room_archive_rules.h"
+#include "features/chat/room_tools/room_archive_rules.h"
 
 #include "core/utils/media_extensions.h"
 
