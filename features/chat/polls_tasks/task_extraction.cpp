@@ -1,4 +1,4 @@
-#include "features/chat/models/task_extraction.h"
+#include "features/chat/polls_tasks/task_extraction.h"
 
 #include "core/services/app_log_service.h"
 #include "core/utils/json_fields.h"
