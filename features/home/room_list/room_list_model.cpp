@@ -6,7 +6,7 @@
 #include "core/rooms/list/chat_room_sorter.h"
 #include "core/rooms/room_title_resolver.h"
 #include "core/services/guarded_zone.h"
-#include "features/chat/models/thread_read_marking.h"
+#include "features/chat/thread_state/thread_read_marking.h"
 #include "features/home/room_list/room_list_names.h"
 #include "features/home/room_list/room_row_texts.h"
 #include "platform/matrix/matrix_log.h"

@@ -1,4 +1,4 @@
-#include "features/chat/models/thread_read_marker_store.h"
+#include "features/chat/thread_state/thread_read_marker_store.h"
 
 #include "platform/storage/preferences_store.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/chat/models/thread_read_policy.h"
+#include "features/chat/thread_state/thread_read_policy.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/chat/models/thread_read_marking.h"
+#include "features/chat/thread_state/thread_read_marking.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/chat/models/thread_state_source.h"
+#include "features/chat/thread_state/thread_state_source.h"
 
 namespace tessaly::features::chat {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/providers/session_providers.h"
-#include "features/chat/models/thread_read_receipt.h"
+#include "features/chat/thread_state/thread_read_receipt.h"
 
 #include <QCoroTask>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "features/chat/models/thread_summary.h"
+#include "features/chat/thread_state/thread_summary.h"
 
 #include "core/rooms/timeline/message_text.h"
 #include "core/utils/grapheme_clusters.h"

@@ -2,8 +2,8 @@
 
 #include "core/providers/session_providers.h"
 #include "core/rooms/timeline/timeline_message.h"
-#include "features/chat/models/thread_read_receipt.h"
-#include "features/chat/models/thread_summary.h"
+#include "features/chat/thread_state/thread_read_receipt.h"
+#include "features/chat/thread_state/thread_summary.h"
 #include "platform/state/observable.h"
 #include "platform/state/provider_container.h"
 

@@ -1,4 +1,4 @@
-#include "features/chat/models/thread_collection.h"
+#include "features/chat/thread_state/thread_collection.h"
 
 #include <QSet>
 

@@ -1,4 +1,4 @@
-#include "features/chat/models/thread_pending_media_controller.h"
+#include "features/chat/threads/thread_pending_media_controller.h"
 
 #include "core/media/media_upload_queue.h"
 

@@ -1,7 +1,7 @@
-#include "features/chat/models/provided_thread_summaries.h"
+#include "features/chat/thread_state/provided_thread_summaries.h"
 
 #include "core/services/app_log_service.h"
-#include "features/chat/models/thread_summary_provider.h"
+#include "features/chat/thread_state/thread_summary_provider.h"
 #include "platform/state/provider_container.h"
 
 namespace tessaly::features::chat {

@@ -1,4 +1,4 @@
-#include "features/chat/models/thread_reply_notice.h"
+#include "features/chat/thread_state/thread_reply_notice.h"
 
 #include <QSet>
 #include <algorithm>

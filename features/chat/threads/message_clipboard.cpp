@@ -1,4 +1,4 @@
-#include "features/chat/models/message_clipboard.h"
+#include "features/chat/threads/message_clipboard.h"
 
 #include "core/rooms/matrix_room_service.h"
 

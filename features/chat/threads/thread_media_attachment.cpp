@@ -1,4 +1,4 @@
-#include "features/chat/models/thread_media_attachment.h"
+#include "features/chat/threads/thread_media_attachment.h"
 
 #include "core/media/media_mime_resolver.h"
 

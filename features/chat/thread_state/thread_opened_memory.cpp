@@ -1,4 +1,4 @@
-#include "features/chat/models/thread_opened_memory.h"
+#include "features/chat/thread_state/thread_opened_memory.h"
 
 namespace tessaly::features::chat {
 

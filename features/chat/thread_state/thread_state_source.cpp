@@ -1,6 +1,6 @@
-#include "features/chat/models/thread_state_source.h"
+#include "features/chat/thread_state/thread_state_source.h"
 
-#include "features/chat/models/device_thread_state.h"
+#include "features/chat/thread_state/device_thread_state.h"
 
 namespace tessaly::features::chat {
 

@@ -1,8 +1,8 @@
-#include "features/chat/models/thread_summary_provider.h"
+#include "features/chat/thread_state/thread_summary_provider.h"
 
 #include "core/rooms/matrix_room_service.h"
 #include "core/services/guarded_zone.h"
-#include "features/chat/models/thread_state_source.h"
+#include "features/chat/thread_state/thread_state_source.h"
 #include "platform/matrix/matrix_client.h"
 
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "features/chat/models/thread_read_receipt.h"
+#include "features/chat/thread_state/thread_read_receipt.h"
 
 namespace tessaly::features::chat {
 

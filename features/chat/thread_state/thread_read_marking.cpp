@@ -1,11 +1,11 @@
-#include "features/chat/models/thread_read_marking.h"
+#include "features/chat/thread_state/thread_read_marking.h"
 
 #include "core/matrix/matrix_service.h"
 #include "core/providers/session_providers.h"
 #include "core/rooms/matrix_room_service.h"
 #include "core/services/guarded_zone.h"
-#include "features/chat/models/thread_opened_memory.h"
-#include "features/chat/models/thread_read_marker_store.h"
+#include "features/chat/thread_state/thread_opened_memory.h"
+#include "features/chat/thread_state/thread_read_marker_store.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/state/provider_container.h"
 

@@ -1,4 +1,4 @@
-#include "features/chat/models/thread_message_group.h"
+#include "features/chat/threads/thread_message_group.h"
 
 #include <algorithm>
 #include <array>

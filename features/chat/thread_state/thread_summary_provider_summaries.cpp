@@ -1,5 +1,5 @@
-#include "features/chat/models/thread_collection.h"
-#include "features/chat/models/thread_summary_provider.h"
+#include "features/chat/thread_state/thread_collection.h"
+#include "features/chat/thread_state/thread_summary_provider.h"
 
 namespace tessaly::features::chat {
 

@@ -1,8 +1,8 @@
-#include "features/chat/models/room_read_request.h"
+#include "features/chat/thread_state/room_read_request.h"
 
 #include "core/rooms/matrix_room_service.h"
 #include "core/services/app_log_service.h"
-#include "features/chat/models/thread_read_marking.h"
+#include "features/chat/thread_state/thread_read_marking.h"
 
 namespace tessaly::features::chat {
 

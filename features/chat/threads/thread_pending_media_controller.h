@@ -3,7 +3,7 @@
 #include "core/media/media_upload_values.h"
 #include "core/media/pending_media_message.h"
 #include "features/chat/attachments/pending_preview_bytes.h"
-#include "features/chat/models/thread_media_attachment.h"
+#include "features/chat/threads/thread_media_attachment.h"
 
 #include <QByteArray>
 #include <QCoroTask>

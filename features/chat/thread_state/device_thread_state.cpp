@@ -1,8 +1,8 @@
-#include "features/chat/models/device_thread_state.h"
+#include "features/chat/thread_state/device_thread_state.h"
 
 #include "core/rooms/matrix_room_service.h"
-#include "features/chat/models/thread_opened_memory.h"
-#include "features/chat/models/thread_read_marker_store.h"
+#include "features/chat/thread_state/thread_opened_memory.h"
+#include "features/chat/thread_state/thread_read_marker_store.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_store.h"
 
