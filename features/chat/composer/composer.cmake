@@ -1,14 +1,13 @@
 # The composer: its drafts with their text editing controller, which the
-# room screen, the thread views and the desktop pane bind, the room list's
-# quick filters and the input policies; the room screen's composer footer,
-# its text sending and the typing row.
+# room screen, the thread views and the desktop pane bind, and the input
+# policies; the room screen's composer footer, its text sending and the
+# typing row.
 target_sources(tessaly_features_chat PRIVATE
   composer/bind_composer_draft.cpp composer/bind_composer_draft.h
   composer/completion_gate.cpp composer/completion_gate.h
   composer/composer_draft_session.cpp composer/composer_draft_session.h
   composer/draft_send_preparation.cpp composer/draft_send_preparation.h
   composer/mention_suggestion_state.cpp composer/mention_suggestion_state.h
-  models/quick_room_filter.cpp models/quick_room_filter.h
   composer/text_editing_controller.cpp composer/text_editing_controller.h
   composer/typing_policy.cpp composer/typing_policy.h)
 target_link_libraries(tessaly_features_chat PUBLIC

@@ -1,10 +1,10 @@
-#include "features/chat/models/quick_room_filter.h"
+#include "features/home/room_list/quick_room_filter.h"
 
 #include "core/l10n/app_localizations.h"
 
 #include <gtest/gtest.h>
 
-namespace tessaly::features::chat {
+namespace tessaly::features::home {
 namespace {
 
 using core::RoomInfo;
@@ -85,4 +85,4 @@ TEST(QuickRoomFilterTest, CountsUnreadRoomsAndInvitationsInOnePass)
 }
 
 } // namespace
-} // namespace tessaly::features::chat
+} // namespace tessaly::features::home

@@ -1,10 +1,10 @@
-#include "features/chat/models/quick_room_filter.h"
+#include "features/home/room_list/quick_room_filter.h"
 
 #include "core/l10n/four_language_text.h"
 
 #include <array>
 
-namespace tessaly::features::chat {
+namespace tessaly::features::home {
 namespace {
 
 using core::FourLanguageText;
@@ -58,4 +58,4 @@ QuickRoomFilterCounts QuickRoomFilterCounts::from(const std::vector<core::RoomIn
     return counts;
 }
 
-} // namespace tessaly::features::chat
+} // namespace tessaly::features::home

@@ -9,7 +9,7 @@ namespace tessaly::core {
 class L10n;
 }
 
-namespace tessaly::features::chat {
+namespace tessaly::features::home {
 
 // The one-tap filters above the room list, in their order.
 enum class QuickRoomFilter { all, unread, direct, groups, pinned, invites };
@@ -28,4 +28,4 @@ struct QuickRoomFilterCounts {
     static QuickRoomFilterCounts from(const std::vector<core::RoomInfo>& rooms);
 };
 
-} // namespace tessaly::features::chat
+} // namespace tessaly::features::home
