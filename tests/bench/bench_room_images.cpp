@@ -203,8 +203,8 @@ QCoro::Task<int> measure()
         peak = std::max(peak, tessaly::plugins::residentMemoryKib());
         const bool atOldest = list->property("atYBeginning").toBool();
         if (atOldest && rooms.canRequestHistory(roomId))
-            chat->loadOlderMessages();
-        stillAtOldest = atOldest && !rooms.canRequestHistory(roomId) && !chat->isLoadingOlder() ? stillAtOldest + 1 : 0;
+            chat->scroll()->loadOlderMessages();
+        stillAtOldest = atOldest && !rooms.canRequestHistory(roomId) && !chat->scroll()->isLoadingOlder() ? stillAtOldest + 1 : 0;
         const double step = list->height() * 0.8;
         // The oldest end lies a top margin above the content's origin.
         const double top = list->property("originY").toDouble() - list->property("topMargin").toDouble();

@@ -175,10 +175,13 @@ Rectangle {
             }
         }
         ToolButton {
+            id: optionsButton
             objectName: "memberOptions"
             contentItem: VeskaIcon { name: row.optionsIcon; color: Theme.textSecondary }
-            ToolTip.visible: hovered
-            ToolTip.text: row.optionsTip
+            PlainToolTip {
+                visible: optionsButton.hovered
+                text: row.optionsTip
+            }
             Accessible.name: row.optionsTip
             onClicked: menu.popup()
             Menu {

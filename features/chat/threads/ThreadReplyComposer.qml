@@ -22,7 +22,8 @@ Rectangle {
     // The room of the quote's media thumbnail.
     property string roomId
     property string text
-    property string placeholderText
+    // The field's placeholder, drawn as plain text by the field.
+    property string hint
     property bool sending: false
     // Several lines in a scrolling area, or one line.
     property bool multiLine: true
@@ -223,7 +224,7 @@ Rectangle {
             ChatTextArea {
                 id: area
                 objectName: "replyComposerField"
-                placeholderText: bar.placeholderText
+                placeholderText: bar.hint
                 text: bar.text
                 onTextChanged: if (text !== bar.text) bar.textEdited(text)
                 Keys.onPressed: event => bar.handleKey(event)
@@ -235,7 +236,7 @@ Rectangle {
         ChatTextField {
             objectName: "replyComposerField"
             function focusText() { forceActiveFocus() }
-            placeholderText: bar.placeholderText
+            placeholderText: bar.hint
             text: bar.text
             onTextEdited: bar.textEdited(text)
             Keys.onPressed: event => bar.handleKey(event)

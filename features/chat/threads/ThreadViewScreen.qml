@@ -247,7 +247,7 @@ Popup {
                 replyTarget: thread.replyTarget
                 roomId: thread.roomId
                 text: thread.composerText
-                placeholderText: thread.hintText
+                hint: thread.hintText
                 sending: thread.sending
                 attachmentPresent: picked.present
                 attachmentKind: picked.kind

@@ -131,7 +131,7 @@ Item {
             quoteLead: "Đang trả lời "
             quoteIcon: true
             text: paneComposer.text
-            placeholderText: "Trả lời trong luồng…"
+            hint: "Trả lời trong luồng…"
             sending: paneComposer.sending
             multiLine: false
             attachesFiles: false

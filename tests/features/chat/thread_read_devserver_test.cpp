@@ -6,6 +6,8 @@
 namespace tessaly::features::chat {
 namespace {
 
+using tessaly::testing::awaitTask;
+
 // The marking with the signed-in room service: opened markers here, threaded receipts on the devserver.
 class ThreadReadDevserverTest : public core::OwnThreadDevserverTest {
 protected:
