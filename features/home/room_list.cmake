@@ -2,6 +2,7 @@
 target_sources(tessaly_features_home PRIVATE
   room_list/chat_list_screen_controller.cpp room_list/chat_list_screen_controller.h
   room_list/chat_room_sort_controller.cpp room_list/chat_room_sort_controller.h
+  room_list/quick_room_filter.cpp room_list/quick_room_filter.h
   room_list/quick_room_filter_choices.cpp room_list/quick_room_filter_choices.h
   room_list/room_list_entries.cpp room_list/room_list_entries.h
   room_list/room_list_model.cpp room_list/room_list_model.h

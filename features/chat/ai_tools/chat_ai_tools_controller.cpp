@@ -3,8 +3,8 @@
 #include "core/matrix/matrix_service.h"
 #include "core/rooms/matrix_room_service.h"
 #include "core/services/guarded_zone.h"
-#include "features/chat/models/ai_room_consent_gate.h"
 #include "features/chat/ai_tools/room_ai_prompts.h"
+#include "features/chat/media_ai/ai_room_consent_gate.h"
 #include "features/chat/media_ai/media_ai_sheet_host.h"
 
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/chat/models/direct_ai_client.h"
+#include "features/chat/media_ai/direct_ai_client.h"
 #include "features/chat/media_ai/media_ai_sheet_host.h"
 
 #include <QCoroTask>

@@ -6,7 +6,7 @@
 #include "core/rooms/matrix_room_service.h"
 #include "core/rooms/sending/message_send_exception.h"
 #include "core/services/error_type_name.h"
-#include "features/chat/models/attachment_outcome_texts.h"
+#include "features/chat/attachments/attachment_outcome_texts.h"
 #include "features/chat/attachments/pending_upload_previews.h"
 
 #include <QDebug>

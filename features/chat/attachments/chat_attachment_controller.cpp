@@ -5,7 +5,7 @@
 #include "core/services/guarded_zone.h"
 #include "core/services/screen_capture_service.h"
 #include "core/utils/media_extensions.h"
-#include "features/chat/models/attachment_outcome_texts.h"
+#include "features/chat/attachments/attachment_outcome_texts.h"
 #include "platform/plugins/audio_recorder_plugin.h"
 #include "platform/plugins/file_selector_plugin.h"
 #include "platform/plugins/geolocation_plugin.h"

@@ -2,8 +2,8 @@
 
 #include "core/media/media_upload_mode.h"
 #include "core/rooms/media/media_send_intent.h"
-#include "features/chat/models/media_preview_item.h"
-#include "features/chat/models/media_preview_selection.h"
+#include "features/chat/attachments/media_preview_item.h"
+#include "features/chat/attachments/media_preview_selection.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/chat/models/contact_card.h"
+#include "features/chat/attachments/contact_card.h"
 
 #include <QObject>
 #include <QVariantList>

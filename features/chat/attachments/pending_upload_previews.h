@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/chat/models/pending_preview_bytes.h"
+#include "features/chat/attachments/pending_preview_bytes.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "features/chat/models/draft_send_preparation.h"
-#include "features/chat/models/mention_suggestion_state.h"
-#include "features/chat/models/text_editing_controller.h"
+#include "features/chat/composer/draft_send_preparation.h"
+#include "features/chat/composer/mention_suggestion_state.h"
+#include "features/chat/composer/text_editing_controller.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -3,7 +3,7 @@
 #include "core/matrix/matrix_service.h"
 #include "core/rooms/messages/message_copies.h"
 #include "core/services/chat_preferences_service.h"
-#include "features/chat/models/typing_policy.h"
+#include "features/chat/composer/typing_policy.h"
 #include "platform/matrix/matrix_client.h"
 
 namespace tessaly::features::chat {

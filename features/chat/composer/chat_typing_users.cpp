@@ -2,7 +2,7 @@
 
 #include "core/matrix/matrix_service.h"
 #include "core/services/chat_preferences_service.h"
-#include "features/chat/models/typing_policy.h"
+#include "features/chat/composer/typing_policy.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/room_typing.h"
 

@@ -1,18 +1,15 @@
-# The composer: its drafts, the room list's quick filters and the input
-# policies (models/); the room screen's composer footer, its text sending
-# and the typing row.
+# The composer: its drafts with their text editing controller, which the
+# room screen, the thread views and the desktop pane bind, and the input
+# policies; the room screen's composer footer, its text sending and the
+# typing row.
 target_sources(tessaly_features_chat PRIVATE
-  models/bind_composer_draft.cpp models/bind_composer_draft.h
-  models/completion_gate.cpp models/completion_gate.h
-  models/composer_draft_session.cpp models/composer_draft_session.h
-  models/draft_send_preparation.cpp models/draft_send_preparation.h
-  models/direct_peer_presence_on_open.cpp models/direct_peer_presence_on_open.h
-  models/mention_suggestion_state.cpp models/mention_suggestion_state.h
-  models/message_history_locator.cpp models/message_history_locator.h
-  models/quick_room_filter.cpp models/quick_room_filter.h
-  models/read_receipt_time_label.cpp models/read_receipt_time_label.h
-  models/text_editing_controller.cpp models/text_editing_controller.h
-  models/typing_policy.cpp models/typing_policy.h)
+  composer/bind_composer_draft.cpp composer/bind_composer_draft.h
+  composer/completion_gate.cpp composer/completion_gate.h
+  composer/composer_draft_session.cpp composer/composer_draft_session.h
+  composer/draft_send_preparation.cpp composer/draft_send_preparation.h
+  composer/mention_suggestion_state.cpp composer/mention_suggestion_state.h
+  composer/text_editing_controller.cpp composer/text_editing_controller.h
+  composer/typing_policy.cpp composer/typing_policy.h)
 target_link_libraries(tessaly_features_chat PUBLIC
   tessaly_core_matrix tessaly_core_rooms tessaly_core_l10n tessaly_core_services
   tessaly_platform_ui QCoro6::Core)
@@ -32,7 +29,7 @@ qt_target_qml_sources(tessaly_features_chat QML_FILES
   composer/ChatTypingRow.qml
   composer/ChatVaultFilterBar.qml)
 target_sources(tessaly_features_chat PRIVATE
-  models/composer_editing.cpp models/composer_editing.h
+  composer/composer_editing.cpp composer/composer_editing.h
   composer/emoticons.cpp composer/emoticons.h
   composer/chat_composer_controller.cpp composer/chat_composer_controller.h
   composer/chat_typing_sender.cpp composer/chat_typing_sender.h

@@ -1,6 +1,6 @@
 #include "features/chat/media/chat_media_sizing.h"
 
-#include "features/chat/models/chat_media_dimension_policy.h"
+#include "features/chat/media/chat_media_dimension_policy.h"
 
 namespace tessaly::features::chat {
 namespace {

@@ -1,5 +1,5 @@
-# Media AI: consent, the analysis service and its AI client interface, the
-# flow with its sheets, and the room media repository of the media viewer.
+# Media AI: consent and the room tools' consent gate, the analysis service
+# with its AI client interface, and the flow with its sheets.
 qt_target_qml_sources(tessaly_features_chat QML_FILES
   media_ai/MediaAiActionSheet.qml
   media_ai/MediaAiConsentModal.qml
@@ -8,14 +8,13 @@ qt_target_qml_sources(tessaly_features_chat QML_FILES
   media_ai/MediaAiSheetHandle.qml
   media_ai/MediaAiSheets.qml)
 target_sources(tessaly_features_chat PRIVATE
-  models/ai_room_consent_gate.cpp models/ai_room_consent_gate.h
-  models/direct_ai_client.cpp models/direct_ai_client.h
-  models/media_ai_action.cpp models/media_ai_action.h
-  models/media_ai_consent.cpp models/media_ai_consent.h
-  models/media_ai_errors.cpp models/media_ai_errors.h
-  models/media_ai_request.cpp
-  models/media_ai_service.cpp models/media_ai_service.h
-  models/room_media_repository.cpp models/room_media_repository.h
+  media_ai/ai_room_consent_gate.cpp media_ai/ai_room_consent_gate.h
+  media_ai/direct_ai_client.cpp media_ai/direct_ai_client.h
+  media_ai/media_ai_action.cpp media_ai/media_ai_action.h
+  media_ai/media_ai_consent.cpp media_ai/media_ai_consent.h
+  media_ai/media_ai_errors.cpp media_ai/media_ai_errors.h
+  media_ai/media_ai_request.cpp
+  media_ai/media_ai_service.cpp media_ai/media_ai_service.h
   media_ai/media_ai_flow.cpp media_ai/media_ai_flow.h
   media_ai/media_ai_result_controller.cpp media_ai/media_ai_result_controller.h
   media_ai/media_ai_sheet_host.cpp media_ai/media_ai_sheet_host.h)

@@ -3,7 +3,7 @@
 #include "core/matrix/matrix_service.h"
 #include "core/matrix/room_attachment_bytes.h"
 #include "core/media/media_mime_resolver.h"
-#include "features/chat/models/media_ai_errors.h"
+#include "features/chat/media_ai/media_ai_errors.h"
 
 #include <QPointer>
 

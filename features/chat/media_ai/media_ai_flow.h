@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/chat/models/ai_room_consent_gate.h"
-#include "features/chat/models/media_ai_service.h"
+#include "features/chat/media_ai/ai_room_consent_gate.h"
+#include "features/chat/media_ai/media_ai_service.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/chat/models/media_ai_service.h"
+#include "features/chat/media_ai/media_ai_service.h"
 
 #include <QObject>
 #include <QPointer>

@@ -5,8 +5,8 @@
 #include "core/rooms/matrix_room_service.h"
 #include "core/rooms/media/cache/local_media_cache_service.h"
 #include "core/services/guarded_zone.h"
-#include "features/chat/models/room_media_repository.h"
 #include "features/chat/media_viewer/chat_media_files.h"
+#include "features/chat/media_viewer/room_media_repository.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

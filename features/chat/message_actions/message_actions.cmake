@@ -1,7 +1,8 @@
 # What a user does to one message: the desktop context menu, the action
 # sheet and the quick reactions, their operations, the dialogs behind them
 # (event details, readers, reminders, forwarding, quick templates, text
-# selection) and the saved quick templates.
+# selection), their rules, the pins, the messages hidden for oneself, the
+# readers' times and the saved quick templates.
 qt_target_qml_sources(tessaly_features_chat QML_FILES
   message_actions/ChatItemDelegate.qml
   message_actions/ChatTabButton.qml
@@ -18,8 +19,10 @@ qt_target_qml_sources(tessaly_features_chat QML_FILES
   message_actions/MessageTemplateDialog.qml
   message_actions/MessageTextSheet.qml)
 target_sources(tessaly_features_chat PRIVATE
-  models/message_action_rules.cpp models/message_action_rules.h
-  models/message_pin.cpp models/message_pin.h
+  message_actions/message_action_rules.cpp message_actions/message_action_rules.h
+  message_actions/message_pin.cpp message_actions/message_pin.h
+  message_actions/hidden_message_store.cpp message_actions/hidden_message_store.h
+  message_actions/read_receipt_time_label.cpp message_actions/read_receipt_time_label.h
   message_actions/quick_template_store.cpp message_actions/quick_template_store.h
   message_actions/message_actions_controller.cpp message_actions/message_actions_controller.h
   message_actions/message_operations.cpp message_actions/message_operations.h

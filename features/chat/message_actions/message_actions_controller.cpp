@@ -3,7 +3,7 @@
 #include "core/matrix/matrix_service.h"
 #include "core/media/pending_media_message.h"
 #include "core/rooms/matrix_room_service.h"
-#include "features/chat/models/message_action_rules.h"
+#include "features/chat/message_actions/message_action_rules.h"
 #include "shared/widgets/feedback/snack_bar_messenger.h"
 
 namespace tessaly::features::chat {

@@ -4,9 +4,9 @@
 #include "core/rooms/matrix_room_service.h"
 #include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
+#include "features/chat/message_actions/hidden_message_store.h"
 #include "features/chat/message_actions/message_actions_controller.h"
-#include "features/chat/models/hidden_message_store.h"
-#include "features/chat/models/message_pin.h"
+#include "features/chat/message_actions/message_pin.h"
 
 #include <QPointer>
 

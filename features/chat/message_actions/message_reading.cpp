@@ -1,9 +1,9 @@
 #include "features/chat/message_actions/message_reading.h"
 
 #include "core/rooms/starred_message.h"
+#include "features/chat/message_actions/message_action_rules.h"
 #include "features/chat/message_actions/message_actions_controller.h"
 #include "features/chat/message_actions/quick_template_store.h"
-#include "features/chat/models/message_action_rules.h"
 #include "platform/plugins/text_to_speech_plugin.h"
 
 #include <QClipboard>

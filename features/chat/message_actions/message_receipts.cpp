@@ -4,7 +4,7 @@
 #include "core/services/chat_clock_format.h"
 #include "core/services/read_receipt_privacy.h"
 #include "features/chat/message_actions/message_actions_controller.h"
-#include "features/chat/models/read_receipt_time_label.h"
+#include "features/chat/message_actions/read_receipt_time_label.h"
 
 namespace tessaly::features::chat {
 

@@ -3,8 +3,8 @@
 #include "core/rooms/matrix_room_service.h"
 #include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
+#include "features/chat/message_actions/message_action_rules.h"
 #include "features/chat/message_actions/message_actions_controller.h"
-#include "features/chat/models/message_action_rules.h"
 
 #include <QPointer>
 

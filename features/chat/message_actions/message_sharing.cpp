@@ -5,9 +5,9 @@
 #include "core/rooms/media/media_saver.h"
 #include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
+#include "features/chat/message_actions/message_action_rules.h"
 #include "features/chat/message_actions/message_actions_controller.h"
 #include "features/chat/message_actions/messenger_snack_bar_host.h"
-#include "features/chat/models/message_action_rules.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

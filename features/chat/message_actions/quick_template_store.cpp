@@ -1,6 +1,6 @@
 #include "features/chat/message_actions/quick_template_store.h"
 
-#include "features/chat/models/hidden_message_store.h"
+#include "features/chat/message_actions/hidden_message_store.h"
 #include "platform/storage/preferences_store.h"
 
 #include <QJsonArray>

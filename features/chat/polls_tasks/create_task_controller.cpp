@@ -1,9 +1,9 @@
 #include "features/chat/polls_tasks/create_task_controller.h"
 
 #include "core/rooms/matrix_room_service.h"
-#include "features/chat/models/direct_ai_client.h"
-#include "features/chat/models/task_extraction.h"
+#include "features/chat/media_ai/direct_ai_client.h"
 #include "features/chat/polls_tasks/room_action.h"
+#include "features/chat/polls_tasks/task_extraction.h"
 #include "platform/matrix/matrix_client.h"
 
 #include <QPointer>

@@ -1,6 +1,7 @@
 # The room screen's header and what it opens: the room information sheet
 # with its member section, the calls (group meetings, call history), the
-# pinned banner and the quote texts.
+# pinned banner with the room's pinned messages, which the pinned messages
+# screen of the room tools lists too, and the quote texts.
 qt_target_qml_sources(tessaly_features_chat QML_FILES
   room_header/GroupCallDialog.qml
   room_header/PinnedMessagesBanner.qml
@@ -16,6 +17,7 @@ qt_target_qml_sources(tessaly_features_chat QML_FILES
   room_header/RoomMemberSection.qml)
 target_sources(tessaly_features_chat PRIVATE
   room_header/pinned_banner_controller.cpp room_header/pinned_banner_controller.h
+  room_header/pinned_messages.cpp room_header/pinned_messages.h
   room_header/quote_texts.cpp room_header/quote_texts.h
   room_header/room_avatar_url.cpp room_header/room_avatar_url.h
   room_header/room_call_rules.cpp room_header/room_call_rules.h

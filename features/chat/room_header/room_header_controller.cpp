@@ -5,9 +5,9 @@
 #include "core/rooms/matrix_room_service.h"
 #include "core/rooms/people/direct_peer_profile_repository.h"
 #include "core/rooms/people/presence/presence_formatter.h"
-#include "features/chat/models/thread_summary_provider.h"
 #include "features/chat/room_header/room_avatar_url.h"
 #include "features/chat/room_header/room_call_rules.h"
+#include "features/chat/thread_state/thread_summary_provider.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/state/view_providers.h"
 

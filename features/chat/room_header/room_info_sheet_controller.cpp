@@ -2,8 +2,8 @@
 
 #include "core/providers/session_providers.h"
 #include "core/rooms/matrix_room_service.h"
-#include "features/chat/models/room_read_request.h"
-#include "features/chat/models/thread_summary_provider.h"
+#include "features/chat/thread_state/room_read_request.h"
+#include "features/chat/thread_state/thread_summary_provider.h"
 #include "platform/state/view_providers.h"
 
 #include <QPointer>

@@ -10,7 +10,7 @@
 #include "core/rooms/people/direct_peer_profile_repository.h"
 #include "core/rooms/timeline/timeline_visibility.h"
 #include "core/utils/display_name_sanitizer.h"
-#include "features/chat/models/hidden_message_store.h"
+#include "features/chat/message_actions/hidden_message_store.h"
 #include "features/chat/room_shell/room_timeline_visibility.h"
 #include "features/chat/room_shell/timeline_list_rows.h"
 #include "platform/matrix/matrix_client.h"

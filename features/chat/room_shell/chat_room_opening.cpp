@@ -4,7 +4,7 @@
 #include "core/providers/session_providers.h"
 #include "core/rooms/matrix_room_service.h"
 #include "core/rooms/people/auto_member_loader.h"
-#include "features/chat/models/direct_peer_presence_on_open.h"
+#include "features/chat/room_shell/direct_peer_presence_on_open.h"
 
 namespace tessaly::features::chat {
 

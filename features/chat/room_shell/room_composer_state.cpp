@@ -3,7 +3,7 @@
 #include "core/matrix/matrix_service.h"
 #include "core/media/pending_media_message.h"
 #include "core/rooms/timeline/timeline_visibility.h"
-#include "features/chat/models/bind_composer_draft.h"
+#include "features/chat/composer/bind_composer_draft.h"
 #include "features/chat/room_shell/chat_detail_controller.h"
 #include "features/chat/room_shell/chat_room_shortcuts.h"
 #include "features/chat/room_shell/timeline_rows.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/rooms/timeline/timeline_message.h"
-#include "features/chat/models/composer_draft_session.h"
-#include "features/chat/models/text_editing_controller.h"
+#include "features/chat/composer/composer_draft_session.h"
+#include "features/chat/composer/text_editing_controller.h"
 
 #include <QObject>
 #include <QVariantMap>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/rooms/timeline/timeline_message.h"
-#include "features/chat/models/thread_reply_notice.h"
+#include "features/chat/thread_state/thread_reply_notice.h"
 
 #include <QObject>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "features/chat/room_shell/timeline_jumps.h"
 
 #include "core/rooms/matrix_room_service.h"
-#include "features/chat/models/message_history_locator.h"
 #include "features/chat/room_shell/chat_detail_controller.h"
+#include "features/chat/room_shell/message_history_locator.h"
 
 #include <QCoroTimer>
 #include <QPointer>

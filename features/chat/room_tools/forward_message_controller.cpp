@@ -2,7 +2,7 @@
 
 #include "core/rooms/matrix_room_service.h"
 #include "core/services/error_type_name.h"
-#include "features/chat/models/message_action_rules.h"
+#include "features/chat/message_actions/message_action_rules.h"
 
 #include <QDebug>
 #include <QPointer>

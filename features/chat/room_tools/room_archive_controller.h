@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/chat/models/room_archive_rules.h"
 #include "features/chat/room_header/timeline_follower.h"
+#include "features/chat/room_tools/room_archive_rules.h"
 #include "platform/state/provider_container.h"
 
 #include <QObject>

@@ -5,9 +5,9 @@
 #include "core/notifications/notification_settings_service.h"
 #include "core/rooms/matrix_room_service.h"
 #include "core/services/error_type_name.h"
-#include "features/chat/models/media_ai_consent.h"
-#include "features/chat/models/room_info_edits.h"
-#include "features/chat/models/room_settings_rules.h"
+#include "features/chat/media_ai/media_ai_consent.h"
+#include "features/chat/room_tools/room_info_edits.h"
+#include "features/chat/room_tools/room_settings_rules.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/room.h"
 

@@ -1,6 +1,7 @@
 # The room tools: group creation, the add-member dialog, the room settings,
 # group information, pinned and starred messages, forwarding, the in-room
-# search page and the room archive.
+# search page and the room archive, with their rules and the picked group
+# avatar as JPEG.
 qt_target_qml_sources(tessaly_features_chat QML_FILES
   room_tools/CreateGroupScreen.qml
   room_tools/ForwardMessagePopup.qml
@@ -21,13 +22,12 @@ qt_target_qml_sources(tessaly_features_chat QML_FILES
   room_tools/RoomSettingsInfoRow.qml
   room_tools/SmartAddMemberDialog.qml)
 target_sources(tessaly_features_chat PRIVATE
-  models/avatar_jpeg.cpp models/avatar_jpeg.h
-  models/group_creation_rules.cpp models/group_creation_rules.h
-  models/member_candidates.cpp models/member_candidates.h
-  models/pinned_messages.cpp models/pinned_messages.h
-  models/room_archive_rules.cpp models/room_archive_rules.h
-  models/room_info_edits.cpp models/room_info_edits.h
-  models/room_settings_rules.cpp models/room_settings_rules.h
+  room_tools/avatar_jpeg.cpp room_tools/avatar_jpeg.h
+  room_tools/group_creation_rules.cpp room_tools/group_creation_rules.h
+  room_tools/member_candidates.cpp room_tools/member_candidates.h
+  room_tools/room_archive_rules.cpp room_tools/room_archive_rules.h
+  room_tools/room_info_edits.cpp room_tools/room_info_edits.h
+  room_tools/room_settings_rules.cpp room_tools/room_settings_rules.h
   room_tools/chat_jump.cpp room_tools/chat_jump.h
   room_tools/create_group_controller.cpp room_tools/create_group_controller.h
   room_tools/forward_message_controller.cpp room_tools/forward_message_controller.h

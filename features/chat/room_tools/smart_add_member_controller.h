@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/chat/models/member_candidates.h"
+#include "features/chat/room_tools/member_candidates.h"
 
 #include <QObject>
 #include <QSet>

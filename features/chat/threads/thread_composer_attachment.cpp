@@ -2,8 +2,8 @@
 
 #include "core/media/media_upload_values.h"
 #include "core/utils/media_extensions.h"
-#include "features/chat/models/media_preview_item.h"
 #include "features/chat/attachments/chat_attachment_controller.h"
+#include "features/chat/attachments/media_preview_item.h"
 #include "platform/plugins/file_selector_plugin.h"
 
 #include <QBuffer>

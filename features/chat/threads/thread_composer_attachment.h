@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/chat/models/thread_media_attachment.h"
+#include "features/chat/threads/thread_media_attachment.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "features/chat/threads/thread_list_controller.h"
 
-#include "features/chat/models/provided_thread_summaries.h"
+#include "features/chat/thread_state/provided_thread_summaries.h"
 #include "features/chat/threads/thread_root_pages.h"
 #include "platform/state/view_providers.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/chat/models/thread_summary.h"
-#include "features/chat/models/thread_summary_provider.h"
+#include "features/chat/thread_state/thread_summary.h"
+#include "features/chat/thread_state/thread_summary_provider.h"
 
 #include <QDateTime>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "core/rooms/matrix_room_service.h"
 #include "core/services/app_log_service.h"
-#include "features/chat/models/thread_summary_provider.h"
+#include "features/chat/thread_state/thread_summary_provider.h"
 
 namespace tessaly::features::chat {
 

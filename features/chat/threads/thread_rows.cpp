@@ -2,9 +2,9 @@
 
 #include "core/rooms/threads/thread_caches.h"
 #include "core/services/chat_clock_format.h"
-#include "features/chat/models/thread_message_group.h"
 #include "features/chat/bubbles/bubble_content.h"
 #include "features/chat/room_shell/timeline_rows.h"
+#include "features/chat/threads/thread_message_group.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #include "features/chat/threads/thread_summary_bar_controller.h"
 
 #include "core/rooms/matrix_room_service.h"
-#include "features/chat/models/thread_summary_provider.h"
+#include "features/chat/thread_state/thread_summary_provider.h"
 #include "platform/state/view_providers.h"
 
 namespace tessaly::features::chat {

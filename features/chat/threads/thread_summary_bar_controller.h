@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/chat/models/thread_summary.h"
+#include "features/chat/thread_state/thread_summary.h"
 #include "platform/state/provider_container.h"
 
 #include <QObject>

@@ -2,10 +2,10 @@
 #include "core/providers/session_providers.h"
 #include "core/rooms/matrix_room_service.h"
 #include "core/rooms/sending/message_send_exception.h"
-#include "features/chat/models/attachment_outcome_texts.h"
-#include "features/chat/models/media_pixel_size.h"
-#include "features/chat/models/thread_pending_media_controller.h"
+#include "features/chat/attachments/attachment_outcome_texts.h"
+#include "features/chat/attachments/media_pixel_size.h"
 #include "features/chat/room_shell/timeline_rows.h"
+#include "features/chat/threads/thread_pending_media_controller.h"
 #include "features/chat/threads/thread_view_controller.h"
 
 namespace tessaly::features::chat {

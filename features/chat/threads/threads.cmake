@@ -1,31 +1,13 @@
-# Threads: the thread summaries and projections, unread thread counts, reply
-# notices, open threads and the grouping of thread replies (models/); the
-# thread read markers and receipts, this device's thread state as the thread
-# models read it, a thread's pending media and a user's request to mark a
-# whole room read (models/); and the screens over them: the thread view with
-# its reply list and root card, the reply composer it shares with the desktop
-# pane's thread, the thread list, and the summary bar under a thread's root
-# in the timeline.
+# Threads: the screens over the thread state (thread_state/): the thread
+# view with its reply list, root card, pending media and the grouping of its
+# replies, the reply composer it shares with the desktop pane's thread, the
+# copying of a reply, the thread list, and the summary bar under a thread's
+# root in the timeline.
 target_sources(tessaly_features_chat PRIVATE
-  models/thread_collection.cpp models/thread_collection.h
-  models/thread_message_group.cpp models/thread_message_group.h
-  models/thread_read_policy.cpp models/thread_read_policy.h
-  models/thread_read_receipt.cpp models/thread_read_receipt.h
-  models/thread_reply_notice.cpp models/thread_reply_notice.h
-  models/thread_state_source.cpp models/thread_state_source.h
-  models/thread_summary.cpp models/thread_summary.h
-  models/thread_summary_provider.cpp models/thread_summary_provider.h
-  models/thread_summary_provider_projections.cpp
-  models/thread_summary_provider_summaries.cpp
-  models/device_thread_state.cpp models/device_thread_state.h
-  models/message_clipboard.cpp models/message_clipboard.h
-  models/provided_thread_summaries.cpp models/provided_thread_summaries.h
-  models/thread_media_attachment.cpp models/thread_media_attachment.h
-  models/thread_opened_memory.cpp models/thread_opened_memory.h
-  models/thread_pending_media_controller.cpp models/thread_pending_media_controller.h
-  models/thread_read_marker_store.cpp models/thread_read_marker_store.h
-  models/room_read_request.cpp models/room_read_request.h
-  models/thread_read_marking.cpp models/thread_read_marking.h)
+  threads/message_clipboard.cpp threads/message_clipboard.h
+  threads/thread_media_attachment.cpp threads/thread_media_attachment.h
+  threads/thread_message_group.cpp threads/thread_message_group.h
+  threads/thread_pending_media_controller.cpp threads/thread_pending_media_controller.h)
 qt_target_qml_sources(tessaly_features_chat QML_FILES
   threads/ThreadListScreen.qml
   threads/ThreadViewScreen.qml

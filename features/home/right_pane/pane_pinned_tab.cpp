@@ -3,7 +3,7 @@
 #include "core/providers/session_providers.h"
 #include "core/rooms/matrix_room_service.h"
 #include "core/rooms/timeline_notifier.h"
-#include "features/chat/models/pinned_messages.h"
+#include "features/chat/room_header/pinned_messages.h"
 #include "platform/state/view_providers.h"
 #include "platform/ui/relative_time.h"
 

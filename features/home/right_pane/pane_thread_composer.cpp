@@ -3,9 +3,9 @@
 #include "core/matrix/matrix_service.h"
 #include "core/providers/session_providers.h"
 #include "core/utils/media_extensions.h"
-#include "features/chat/models/bind_composer_draft.h"
-#include "features/chat/models/composer_draft_session.h"
 #include "features/chat/attachments/chat_attachment_controller.h"
+#include "features/chat/composer/bind_composer_draft.h"
+#include "features/chat/composer/composer_draft_session.h"
 #include "platform/plugins/file_selector_plugin.h"
 
 #include <QDateTime>

@@ -2,7 +2,7 @@
 
 #include "core/rooms/media/media_send_intent.h"
 #include "core/rooms/timeline/timeline_message.h"
-#include "features/chat/models/text_editing_controller.h"
+#include "features/chat/composer/text_editing_controller.h"
 #include "platform/state/provider_container.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #include "features/home/right_pane/pane_thread_list.h"
 
 #include "core/rooms/matrix_room_service.h"
-#include "features/chat/models/provided_thread_summaries.h"
+#include "features/chat/thread_state/provided_thread_summaries.h"
 #include "features/chat/threads/thread_root_pages.h"
 #include "features/home/right_pane/pane_thread_texts.h"
 

@@ -1,6 +1,6 @@
 #include "core/rooms/matrix_room_service.h"
-#include "features/chat/models/composer_draft_session.h"
-#include "features/chat/models/draft_send_preparation.h"
+#include "features/chat/composer/composer_draft_session.h"
+#include "features/chat/composer/draft_send_preparation.h"
 #include "features/chat/polls_tasks/room_action.h"
 #include "features/home/right_pane/pane_thread_composer.h"
 

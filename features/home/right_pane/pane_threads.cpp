@@ -2,8 +2,8 @@
 
 #include "core/providers/session_providers.h"
 #include "core/rooms/timeline_notifier.h"
-#include "features/chat/models/provided_thread_summaries.h"
-#include "features/chat/models/thread_reply_notice.h"
+#include "features/chat/thread_state/provided_thread_summaries.h"
+#include "features/chat/thread_state/thread_reply_notice.h"
 #include "features/home/right_pane/pane_thread_texts.h"
 #include "platform/state/view_providers.h"
 

@@ -1,7 +1,7 @@
 #include "features/home/right_pane/web_right_detail_pane_controller.h"
 
 #include "core/providers/session_providers.h"
-#include "features/chat/models/provided_thread_summaries.h"
+#include "features/chat/thread_state/provided_thread_summaries.h"
 #include "features/home/right_pane/right_pane_members.h"
 #include "features/home/right_pane/right_pane_room_info.h"
 #include "features/home/right_pane/room_administration.h"

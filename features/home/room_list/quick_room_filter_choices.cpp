@@ -9,8 +9,6 @@
 namespace tessaly::features::home {
 namespace {
 
-using chat::QuickRoomFilter;
-
 // The count a filter carries: the unread count on unread, the invitations on invites.
 int countFor(QuickRoomFilter filter, int unreadCount, int inviteCount)
 {
@@ -39,7 +37,7 @@ std::vector<QuickRoomFilter> offeredQuickFilters(QuickRoomFilter current, int in
 
 QString quickFilterText(QuickRoomFilter filter, int count, const core::L10n& l10n)
 {
-    QString text = chat::localizedLabel(filter, l10n);
+    QString text = localizedLabel(filter, l10n);
     if (count >= 1)
         text += QStringLiteral(" (") + countText(count) + u')';
     return text;

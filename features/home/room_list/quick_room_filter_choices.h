@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/chat/models/quick_room_filter.h"
+#include "features/home/room_list/quick_room_filter.h"
 
 #include <QObject>
 #include <QVariantList>
@@ -14,9 +14,9 @@ class L10n;
 namespace tessaly::features::home {
 
 // The filters offered, in order; invites only while there are some or it is the current one.
-std::vector<chat::QuickRoomFilter> offeredQuickFilters(chat::QuickRoomFilter current, int inviteCount);
+std::vector<QuickRoomFilter> offeredQuickFilters(QuickRoomFilter current, int inviteCount);
 // The label, with " (count)" for a count of 1 or more.
-QString quickFilterText(chat::QuickRoomFilter filter, int count, const core::L10n& l10n);
+QString quickFilterText(QuickRoomFilter filter, int count, const core::L10n& l10n);
 // The menu's mark-all-read entry, with the unread count when there is one.
 QString markAllReadEntryText(int unreadCount);
 

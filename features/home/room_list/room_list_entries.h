@@ -3,7 +3,7 @@
 #include "core/providers/web_frame_providers.h"
 #include "core/rooms/list/room_info.h"
 #include "core/rooms/people/sliding_sync/sliding_room_list_controller.h"
-#include "features/chat/models/quick_room_filter.h"
+#include "features/home/room_list/quick_room_filter.h"
 
 #include <QSet>
 #include <QString>
@@ -15,8 +15,6 @@ class L10n;
 }
 
 namespace tessaly::features::home {
-
-using chat::QuickRoomFilter;
 
 enum class RoomListEntryKind { header, room, spacer, placeholder };
 

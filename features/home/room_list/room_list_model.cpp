@@ -6,7 +6,7 @@
 #include "core/rooms/list/chat_room_sorter.h"
 #include "core/rooms/room_title_resolver.h"
 #include "core/services/guarded_zone.h"
-#include "features/chat/models/thread_read_marking.h"
+#include "features/chat/thread_state/thread_read_marking.h"
 #include "features/home/room_list/room_list_names.h"
 #include "features/home/room_list/room_row_texts.h"
 #include "platform/matrix/matrix_log.h"
@@ -95,7 +95,7 @@ void RoomListModel::rebuild()
         errorText_.clear();
         const std::vector<RoomInfo>& rooms = providers_->read(core::roomListProvider).value();
         const auto& items = providers_->read(core::slidingRoomListProvider).value();
-        counts_ = chat::QuickRoomFilterCounts::from(rooms);
+        counts_ = QuickRoomFilterCounts::from(rooms);
         hasRooms_ = !items.empty();
         query_.spaceRoomIds.reset();
         setEntries(mobileRoomListEntries(items, query_, l10n()));
@@ -109,7 +109,7 @@ void RoomListModel::rebuild()
                      ? QStringLiteral("Lỗi tải danh sách: ") + QString::fromStdString(platform::matrix::describeException(stream.error))
                      : QString();
     const std::vector<RoomInfo> rooms = stream.hasData() ? *stream.value : std::vector<RoomInfo>();
-    counts_ = chat::QuickRoomFilterCounts::from(rooms);
+    counts_ = QuickRoomFilterCounts::from(rooms);
     hasRooms_ = !rooms.empty();
     if (selectedSpaceId_.isEmpty()) {
         query_.spaceRoomIds.reset();
@@ -327,11 +327,11 @@ QString RoomListModel::emptyText() const
     if (mobile_) {
         if (!query_.searchWords.isEmpty())
             return QStringLiteral("Không tìm thấy kết quả");
-        return chat::localizedEmptyMessage(query_.filter, core::L10nVi());
+        return localizedEmptyMessage(query_.filter, core::L10nVi());
     }
     if (!query_.searchWords.isEmpty())
         return RoomListTexts::of(l10n()).noSearchResults;
-    return chat::localizedEmptyMessage(query_.filter, l10n());
+    return localizedEmptyMessage(query_.filter, l10n());
 }
 
 QString RoomListModel::title() const

@@ -157,7 +157,7 @@ private:
     bool loading_ = true;
     QString errorText_;
     bool hasRooms_ = false;
-    chat::QuickRoomFilterCounts counts_;
+    QuickRoomFilterCounts counts_;
     std::vector<RoomListEntry> entries_;
     core::ChatShortcutSubscription shortcuts_;
 };

@@ -20,14 +20,14 @@ std::optional<Enum> named(const std::array<const char*, N>& names, const QString
 
 } // namespace
 
-QString nameOf(chat::QuickRoomFilter filter)
+QString nameOf(QuickRoomFilter filter)
 {
     return QString::fromLatin1(kFilterNames[static_cast<size_t>(filter)]);
 }
 
-std::optional<chat::QuickRoomFilter> quickRoomFilterNamed(const QString& name)
+std::optional<QuickRoomFilter> quickRoomFilterNamed(const QString& name)
 {
-    return named<chat::QuickRoomFilter>(kFilterNames, name);
+    return named<QuickRoomFilter>(kFilterNames, name);
 }
 
 QString nameOf(core::WebNavSection section)

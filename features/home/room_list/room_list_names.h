@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/providers/web_frame_providers.h"
-#include "features/chat/models/quick_room_filter.h"
+#include "features/home/room_list/quick_room_filter.h"
 
 #include <QString>
 #include <optional>
@@ -9,8 +9,8 @@
 namespace tessaly::features::home {
 
 // The names the views use for filters and sections: "unread", "directMessages".
-QString nameOf(chat::QuickRoomFilter filter);
-std::optional<chat::QuickRoomFilter> quickRoomFilterNamed(const QString& name);
+QString nameOf(QuickRoomFilter filter);
+std::optional<QuickRoomFilter> quickRoomFilterNamed(const QString& name);
 QString nameOf(core::WebNavSection section);
 std::optional<core::WebNavSection> webNavSectionNamed(const QString& name);
 

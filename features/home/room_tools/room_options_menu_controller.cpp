@@ -2,7 +2,7 @@
 
 #include "core/rooms/matrix_room_service.h"
 #include "core/rooms/room_title_resolver.h"
-#include "features/chat/models/room_read_request.h"
+#include "features/chat/thread_state/room_read_request.h"
 
 #include <QPointer>
 

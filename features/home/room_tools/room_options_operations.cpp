@@ -4,7 +4,7 @@
 #include "core/notifications/notification_settings_service.h"
 #include "core/rooms/list/direct_chats.h"
 #include "core/rooms/matrix_room_service.h"
-#include "features/chat/models/room_read_request.h"
+#include "features/chat/thread_state/room_read_request.h"
 
 namespace tessaly::features::home {
 namespace {

@@ -1,7 +1,7 @@
 #include "app/app_root.h"
 #include "core/media/media_upload_journal.h"
 #include "core/media/media_upload_queue.h"
-#include "features/chat/models/media_preview_selection.h"
+#include "features/chat/attachments/media_preview_selection.h"
 #include "features/chat/attachments/chat_attachment_controller.h"
 #include "features/chat/attachments/chat_contact_card_controller.h"
 #include "features/chat/attachments/pending_upload_previews.h"

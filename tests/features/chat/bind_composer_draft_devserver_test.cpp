@@ -1,4 +1,4 @@
-#include "features/chat/models/bind_composer_draft.h"
+#include "features/chat/composer/bind_composer_draft.h"
 
 #include "tests/core/rooms/room_service_fixture.h"
 

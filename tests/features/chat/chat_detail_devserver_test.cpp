@@ -2,7 +2,7 @@
 #include "core/providers/session_providers.h"
 #include "core/rooms/people/auto_member_loader.h"
 #include "core/services/read_receipt_privacy.h"
-#include "features/chat/models/hidden_message_store.h"
+#include "features/chat/message_actions/hidden_message_store.h"
 #include "features/chat/bubbles/chat_bubble_actions.h"
 #include "features/chat/room_shell/chat_detail_controller.h"
 #include "platform/matrix/matrix_store.h"

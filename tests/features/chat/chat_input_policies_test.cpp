@@ -1,8 +1,8 @@
-#include "features/chat/models/direct_peer_presence_on_open.h"
-#include "features/chat/models/mention_suggestion_state.h"
-#include "features/chat/models/message_history_locator.h"
-#include "features/chat/models/read_receipt_time_label.h"
-#include "features/chat/models/typing_policy.h"
+#include "features/chat/composer/mention_suggestion_state.h"
+#include "features/chat/composer/typing_policy.h"
+#include "features/chat/message_actions/read_receipt_time_label.h"
+#include "features/chat/room_shell/direct_peer_presence_on_open.h"
+#include "features/chat/room_shell/message_history_locator.h"
 
 #include "core/rooms/people/presence/matrix_presence_repository.h"
 #include "tests/support/await_task.h"

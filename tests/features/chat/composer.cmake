@@ -1,9 +1,8 @@
-# The composer's draft sessions, the quick room filters and the input policies.
+# The composer's draft sessions and the input policies.
 tessaly_add_test(features_chat_composer_tests
   SOURCES
     chat/chat_input_policies_test.cpp
     chat/composer_draft_session_test.cpp
-    chat/quick_room_filter_test.cpp
   LIBS tessaly_features_chat tessaly_shared_widgets)
 
 # Draft sessions bound over a signed-in session on the development homeserver.

@@ -1,4 +1,4 @@
-#include "features/chat/models/composer_draft_session.h"
+#include "features/chat/composer/composer_draft_session.h"
 
 #include "core/services/app_log_service.h"
 #include "core/services/guarded_zone.h"

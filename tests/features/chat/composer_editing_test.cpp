@@ -1,4 +1,4 @@
-#include "features/chat/models/composer_editing.h"
+#include "features/chat/composer/composer_editing.h"
 #include "features/chat/composer/emoticons.h"
 
 #include <gtest/gtest.h>

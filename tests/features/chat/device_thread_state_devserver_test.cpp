@@ -1,8 +1,8 @@
-#include "features/chat/models/device_thread_state.h"
-#include "features/chat/models/provided_thread_summaries.h"
-#include "features/chat/models/thread_opened_memory.h"
-#include "features/chat/models/thread_read_marker_store.h"
-#include "features/chat/models/thread_summary_provider.h"
+#include "features/chat/thread_state/device_thread_state.h"
+#include "features/chat/thread_state/provided_thread_summaries.h"
+#include "features/chat/thread_state/thread_opened_memory.h"
+#include "features/chat/thread_state/thread_read_marker_store.h"
+#include "features/chat/thread_state/thread_summary_provider.h"
 #include "platform/ui/app_lifecycle.h"
 #include "tests/features/chat/thread_peer_fixture.h"
 

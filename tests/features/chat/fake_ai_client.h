@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/utils/shared_completion.h"
-#include "features/chat/models/direct_ai_client.h"
+#include "features/chat/media_ai/direct_ai_client.h"
 
 #include <QStringList>
 #include <deque>

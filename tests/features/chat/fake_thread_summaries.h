@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/providers/session_providers.h"
-#include "features/chat/models/thread_read_marking.h"
+#include "features/chat/thread_state/thread_read_marking.h"
 #include "platform/state/computed.h"
 #include "platform/state/provider_container.h"
 

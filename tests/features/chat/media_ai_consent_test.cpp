@@ -1,5 +1,5 @@
 #include "core/utils/debug_console.h"
-#include "features/chat/models/ai_room_consent_gate.h"
+#include "features/chat/media_ai/ai_room_consent_gate.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/support/await_task.h"
 

@@ -1,5 +1,5 @@
 #include "core/media/private_share_folder.h"
-#include "features/chat/models/media_ai_consent.h"
+#include "features/chat/media_ai/media_ai_consent.h"
 #include "features/chat/media_ai/media_ai_flow.h"
 #include "tests/core/rooms/room_service_fixture.h"
 #include "tests/features/chat/fake_ai_client.h"

@@ -1,5 +1,5 @@
 #include "app/app_root.h"
-#include "features/chat/models/media_ai_consent.h"
+#include "features/chat/media_ai/media_ai_consent.h"
 #include "features/chat/media_ai/media_ai_sheet_host.h"
 #include "platform/state/provider_container.h"
 #include "tests/core/temporary_preferences.h"

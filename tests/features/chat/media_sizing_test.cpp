@@ -1,7 +1,7 @@
 #include "core/media/media_aspect_ratio.h"
-#include "features/chat/models/chat_media_dimension_policy.h"
-#include "features/chat/models/media_pixel_size.h"
+#include "features/chat/attachments/media_pixel_size.h"
 #include "features/chat/media/chat_image_bytes.h"
+#include "features/chat/media/chat_media_dimension_policy.h"
 #include "tests/support/png_bytes.h"
 
 #include <QSet>

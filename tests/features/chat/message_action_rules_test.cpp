@@ -1,5 +1,5 @@
-#include "features/chat/models/hidden_message_store.h"
-#include "features/chat/models/message_action_rules.h"
+#include "features/chat/message_actions/hidden_message_store.h"
+#include "features/chat/message_actions/message_action_rules.h"
 #include "features/chat/message_actions/quick_template_store.h"
 #include "tests/core/temporary_preferences.h"
 

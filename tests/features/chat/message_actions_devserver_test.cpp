@@ -1,6 +1,6 @@
 #include "app/app_root.h"
-#include "features/chat/models/hidden_message_store.h"
-#include "features/chat/models/message_action_rules.h"
+#include "features/chat/message_actions/hidden_message_store.h"
+#include "features/chat/message_actions/message_action_rules.h"
 #include "features/chat/message_actions/quick_template_store.h"
 #include "features/chat/room_shell/chat_detail_controller.h"
 #include "features/chat/message_actions/message_actions_controller.h"

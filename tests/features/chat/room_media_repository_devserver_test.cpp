@@ -1,4 +1,4 @@
-#include "features/chat/models/room_media_repository.h"
+#include "features/chat/media_viewer/room_media_repository.h"
 #include "platform/matrix/timeline.h"
 #include "tests/core/rooms/room_service_fixture.h"
 #include "tests/platform/matrix/devserver_client.h"

@@ -1,4 +1,4 @@
-#include "features/chat/models/room_media_repository.h"
+#include "features/chat/media_viewer/room_media_repository.h"
 
 #include <gtest/gtest.h>
 

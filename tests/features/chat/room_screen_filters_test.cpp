@@ -1,4 +1,4 @@
-#include "features/chat/models/hidden_message_store.h"
+#include "features/chat/message_actions/hidden_message_store.h"
 #include "features/chat/room_shell/room_timeline_visibility.h"
 #include "tests/core/temporary_preferences.h"
 

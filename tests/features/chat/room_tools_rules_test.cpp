@@ -1,8 +1,8 @@
-#include "features/chat/models/group_creation_rules.h"
-#include "features/chat/models/member_candidates.h"
-#include "features/chat/models/pinned_messages.h"
-#include "features/chat/models/room_archive_rules.h"
-#include "features/chat/models/room_settings_rules.h"
+#include "features/chat/room_header/pinned_messages.h"
+#include "features/chat/room_tools/group_creation_rules.h"
+#include "features/chat/room_tools/member_candidates.h"
+#include "features/chat/room_tools/room_archive_rules.h"
+#include "features/chat/room_tools/room_settings_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "features/chat/models/task_extraction.h"
 #include "features/chat/polls_tasks/create_task_controller.h"
 #include "features/chat/polls_tasks/task_draft.h"
+#include "features/chat/polls_tasks/task_extraction.h"
 #include "features/chat/polls_tasks/tasks_dashboard_rules.h"
 
 #include <gtest/gtest.h>

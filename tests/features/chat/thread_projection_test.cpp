@@ -1,4 +1,4 @@
-#include "features/chat/models/thread_summary_provider.h"
+#include "features/chat/thread_state/thread_summary_provider.h"
 #include "tests/features/chat/thread_messages.h"
 
 #include <gtest/gtest.h>

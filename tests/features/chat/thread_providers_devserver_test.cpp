@@ -1,5 +1,5 @@
-#include "features/chat/models/thread_state_source.h"
-#include "features/chat/models/thread_summary_provider.h"
+#include "features/chat/thread_state/thread_state_source.h"
+#include "features/chat/thread_state/thread_summary_provider.h"
 #include "platform/state/computed.h"
 #include "tests/features/chat/thread_peer_fixture.h"
 

@@ -1,5 +1,5 @@
-#include "features/chat/models/thread_opened_memory.h"
-#include "features/chat/models/thread_read_marker_store.h"
+#include "features/chat/thread_state/thread_opened_memory.h"
+#include "features/chat/thread_state/thread_read_marker_store.h"
 #include "tests/core/rooms/threads/own_thread_fixture.h"
 #include "tests/features/chat/fake_thread_summaries.h"
 

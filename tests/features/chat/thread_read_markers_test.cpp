@@ -1,6 +1,6 @@
 #include "core/rooms/matrix_room_service.h"
-#include "features/chat/models/thread_opened_memory.h"
-#include "features/chat/models/thread_read_marker_store.h"
+#include "features/chat/thread_state/thread_opened_memory.h"
+#include "features/chat/thread_state/thread_read_marker_store.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/features/chat/fake_thread_summaries.h"
 #include "tests/support/await_task.h"

@@ -1,5 +1,5 @@
-#include "features/chat/models/thread_message_group.h"
-#include "features/chat/models/thread_reply_notice.h"
+#include "features/chat/thread_state/thread_reply_notice.h"
+#include "features/chat/threads/thread_message_group.h"
 #include "tests/features/chat/thread_messages.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "features/chat/models/composer_draft_session.h"
-#include "features/chat/models/thread_summary_provider.h"
+#include "features/chat/composer/composer_draft_session.h"
+#include "features/chat/thread_state/thread_summary_provider.h"
 #include "features/chat/threads/thread_composer_attachment.h"
 #include "features/chat/threads/thread_list_controller.h"
 #include "features/chat/threads/thread_summary_bar_controller.h"

@@ -1,6 +1,6 @@
-#include "features/chat/models/thread_read_policy.h"
-#include "features/chat/models/thread_read_receipt.h"
-#include "features/chat/models/thread_summary.h"
+#include "features/chat/thread_state/thread_read_policy.h"
+#include "features/chat/thread_state/thread_read_receipt.h"
+#include "features/chat/thread_state/thread_summary.h"
 #include "tests/features/chat/thread_messages.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "app/app_root.h"
 #include "core/rooms/media/voice/voice_message_service.h"
-#include "features/chat/models/media_ai_consent.h"
+#include "features/chat/media_ai/media_ai_consent.h"
 #include "features/chat/voice/voice_player_manager.h"
 #include "features/chat/voice/voice_recorder_controller.h"
 #include "features/chat/voice/voice_waveform_player_controller.h"

@@ -1,4 +1,4 @@
-#include "features/chat/models/thread_reply_notice.h"
+#include "features/chat/thread_state/thread_reply_notice.h"
 #include "features/home/right_pane/right_pane_members.h"
 #include "features/home/right_pane/web_right_detail_pane_controller.h"
 #include "platform/state/provider_container.h"

@@ -1,5 +1,5 @@
 #include "core/providers/session_providers.h"
-#include "features/chat/models/thread_summary_provider.h"
+#include "features/chat/thread_state/thread_summary_provider.h"
 #include "features/home/right_pane/web_right_detail_pane_controller.h"
 #include "platform/ui/app_lifecycle.h"
 #include "tests/features/chat/nio_peer_fixture.h"

@@ -2,6 +2,7 @@
 tessaly_add_test(features_home_room_list_tests
   SOURCES
     home/chat_list_screen_controller_test.cpp
+    home/quick_room_filter_test.cpp
     home/room_list_entries_test.cpp
     home/room_list_fake_session.h
     home/room_list_model_test.cpp

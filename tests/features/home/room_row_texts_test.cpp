@@ -125,12 +125,12 @@ TEST(RoomRowTextsTest, TitlesAndMarkAllReadMessage)
 TEST(QuickRoomFilterChoicesTest, ChipsWithCountsAndTheInvitesRule)
 {
     const core::L10nVi vi;
-    EXPECT_EQ(quickFilterText(chat::QuickRoomFilter::unread, 250, vi), QStringLiteral("Chưa đọc (99+)"));
-    EXPECT_EQ(quickFilterText(chat::QuickRoomFilter::unread, 0, vi), QStringLiteral("Chưa đọc"));
-    EXPECT_EQ(quickFilterText(chat::QuickRoomFilter::invites, 2, core::L10nEn()), QStringLiteral("Invites (2)"));
-    EXPECT_EQ(offeredQuickFilters(chat::QuickRoomFilter::all, 0).size(), 5u);
-    EXPECT_EQ(offeredQuickFilters(chat::QuickRoomFilter::invites, 0).back(), chat::QuickRoomFilter::invites);
-    EXPECT_EQ(offeredQuickFilters(chat::QuickRoomFilter::all, 1).back(), chat::QuickRoomFilter::invites);
+    EXPECT_EQ(quickFilterText(QuickRoomFilter::unread, 250, vi), QStringLiteral("Chưa đọc (99+)"));
+    EXPECT_EQ(quickFilterText(QuickRoomFilter::unread, 0, vi), QStringLiteral("Chưa đọc"));
+    EXPECT_EQ(quickFilterText(QuickRoomFilter::invites, 2, core::L10nEn()), QStringLiteral("Invites (2)"));
+    EXPECT_EQ(offeredQuickFilters(QuickRoomFilter::all, 0).size(), 5u);
+    EXPECT_EQ(offeredQuickFilters(QuickRoomFilter::invites, 0).back(), QuickRoomFilter::invites);
+    EXPECT_EQ(offeredQuickFilters(QuickRoomFilter::all, 1).back(), QuickRoomFilter::invites);
     EXPECT_EQ(markAllReadEntryText(0), QStringLiteral("Đánh dấu tất cả đã đọc"));
     EXPECT_EQ(markAllReadEntryText(120), QStringLiteral("Đánh dấu tất cả đã đọc (99+)"));
 
