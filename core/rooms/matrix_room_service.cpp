@@ -38,7 +38,7 @@ MatrixRoomService::MatrixRoomService(MatrixService& session) : session_(session)
     roomStateFlushTimer_.setInterval(kRoomStateFlushMs);
     connect(&roomStateFlushTimer_, &QTimer::timeout, this, &MatrixRoomService::flushRoomStateUpdates);
     connect(&session_, &MatrixService::stateChanged, this, &MatrixRoomService::onSessionState);
-    installBannerMuteTest();
+    alerts_.installBannerMuteTest();
     onSessionState();
 }
 
@@ -133,17 +133,16 @@ void MatrixRoomService::resetForNewAccount(bool rebindListeners)
 {
     ++serviceGeneration_;
     resetSending();
-    resetMediaUploads();
+    media_.resetMediaUploads();
     debugConsole(QStringLiteral("🔄 [MatrixRoomService] Resetting room service for new account session"));
     unbindListeners();
     activeRoomId_.reset();
-    clearRoomListState();
-    resetSocialAlerts();
+    roomList_.clearRoomListState();
     memberLoads_.clear();
     resetTimelines();
     threads_.clear();
     threadReceiptGate_.reset();
-    resetRoomKeys();
+    keys_->reset();
     identityChanges_.clear();
     taskLists_.reset();
     resetReceipts();
@@ -156,7 +155,7 @@ void MatrixRoomService::resetForNewAccount(bool rebindListeners)
     if (rebindListeners && session_.isLoggedIn())
         setupListeners();
     else
-        emitRoomList();
+        roomList_.emitRoomList();
 }
 
 } // namespace tessaly::core

@@ -1,15 +1,12 @@
 #pragma once
 
-#include "core/rooms/alerts/message_alerts.h"
+#include "core/rooms/alerts/room_alerts.h"
 #include "core/rooms/creation/create_room_options.h"
 #include "core/rooms/keys/room_keys.h"
-#include "core/rooms/media/direct_media_file.h"
-#include "core/rooms/media/room_media_port.h"
-#include "core/rooms/media/room_media_uploads.h"
-#include "core/rooms/receipts/read_receipt_info.h"
-#include "core/rooms/receipts/room_receipts.h"
+#include "core/rooms/media/room_media.h"
+#include "core/rooms/receipts/receipt_readers.h"
 #include "core/rooms/list/room_info.h"
-#include "core/rooms/list/room_list_state.h"
+#include "core/rooms/list/room_list.h"
 #include "core/rooms/room_timelines.h"
 #include "core/rooms/timeline/event_positions.h"
 #include "core/rooms/timeline/identity_change_notices.h"
@@ -46,7 +43,6 @@ class GeolocationPlugin;
 namespace tessaly::core {
 
 class MatrixService;
-enum class MessageCopy;
 
 // The one object between the session's Matrix client and every chat surface:
 // the room list, the rooms' timelines and what the views read of them.
@@ -426,19 +422,9 @@ Q_SIGNALS:
 private:
     explicit MatrixRoomService(MatrixService& session);
 
-    // --- message operations and room creation (matrix_room_service_messages.cpp,
-    //     matrix_room_service_creation.cpp)
+    // --- room creation (matrix_room_service_creation.cpp, creation/room_creation_steps.cpp)
     // The best one-to-one room with the user: joined, then invited, then the latest activity.
     std::optional<platform::matrix::Room> findExistingDM(const QString& userId);
-    // Waits (at most 4 s) until a sync brought the room; never fails.
-    QCoro::Task<void> awaitRoomKnown(QString roomId);
-    QCoro::Task<void> recordDirectRoom(QString userId, QString roomId);
-    QCoro::Task<QString> joinExistingDM(platform::matrix::Room room, QString userId);
-    // Loads the media message's bytes from the source room and sends them to
-    // the target; yields the new event id.
-    QCoro::Task<QString> sendMediaCopy(MessageCopy copy, QString sourceRoomId, QString targetRoomId,
-                                       TimelineMessage message);
-    QCoro::Task<QString> sendMediaBytes(QByteArray bytes, QString header, QString roomId, TimelineMessage message);
 
     // --- listeners (matrix_room_service_listeners.cpp)
     void onSessionState();
@@ -450,56 +436,17 @@ private:
     void cancelPendingRoomStateUpdates();
     void flushRoomStateUpdates();
     void checkAndRefreshOpenTimelinesFiltered(const std::optional<QSet<QString>>& affectedRoomIds = std::nullopt);
-    static std::optional<QSet<QString>> extractAffectedRoomIds(const platform::matrix::SyncChanges& changes);
 
-    // --- room list (matrix_room_service_lists.cpp)
-    // A throttled emission unless immediate.
-    void emitRoomList(bool immediate = false);
-    void publishRoomList();
-    // What the listeners drop: the direct-chat map changed; push rules
-    // changed; a sync or a state event touched the room.
-    void clearDirectCaches();
-    void onPushRulesChanged();
-    void dropRoomCaches(const QString& roomId);
-    void dropRoomStateCaches(const QString& roomId);
-    void syncRoomLastEventsFromSyncUpdate(const platform::matrix::SyncChanges& changes);
-    // After the room's timeline was emitted: its newest preview event and the
-    // messages just cached reach the room list, which is asked for when its
-    // record of the room no longer agrees.
-    void followTimelineInRoomList(const QString& roomId, const platform::matrix::Timeline& timeline);
-    // Everything of the account's room list but the running heals.
-    void clearRoomListState();
-    bool applyFilter(const platform::matrix::Room& room, RoomListFilter filter);
-    bool isSocialFeedRoom(const platform::matrix::Room& room);
-    std::optional<QString> directPeerIdOf(const QString& roomId);
-    RoomInfoSources roomInfoSources(const platform::matrix::Room& room);
-    // The cached record while it still shows the room, else a new one.
-    const RoomInfo& roomInfoFor(const platform::matrix::Room& room);
-    void scheduleHealMissingLastEvent(const platform::matrix::Room& room);
-    QCoro::Task<void> healRoomLastEvent(QString roomId);
-    // Room keys restored from the backup read the last messages the list
-    // showed as undecryptable; the list is published again when one changed.
-    void redecryptRoomListPreviews();
-
-    RoomListState roomList_{[this](QString roomId) { return healRoomLastEvent(std::move(roomId)); },
-                            [this] { publishRoomList(); }};
+    // --- room list (matrix_room_service_lists.cpp, list/room_list.cpp)
+    class ListSources;
+    std::unique_ptr<RoomListSources> makeListSources();
+    RoomList roomList_{makeListSources()};
 
     // --- room list actions (matrix_room_service_list_actions.cpp)
     QCoro::Task<void> pinRoomAtTop(QString roomId);
     // Writes each order, rolling the room's shown order back where that fails.
     QCoro::Task<void> writeFavouriteOrders(std::vector<std::pair<QString, double>> orders, bool renumbering);
     void showFavouriteOrder(const QString& roomId, std::optional<double> order);
-
-    // --- read receipts for display (matrix_room_service_read_receipts.cpp)
-    struct ReceiptView;
-    ReceiptView receiptViewOf(const QString& roomId);
-    // The room (none when unknown), its read evidence brought up to date with
-    // the client's receipts while the user shares his own; a failure there is ignored.
-    std::optional<platform::matrix::Room> hydratedRoom(const QString& roomId, const QHash<QString, int>& positions);
-    std::vector<ReadReceiptInfo> readersOf(const ReceiptView& view, const QString& eventId, const QString& senderId,
-                                           const std::optional<QString>& threadRootId) const;
-    ReadReceiptInfo readReceiptInfo(const platform::matrix::Room& room, const QString& userId,
-                                    const MessageReadMarker& marker) const;
 
     // --- tasks, reminders, stars and pins (matrix_room_service_tasks.cpp, matrix_room_service_reminders.cpp,
     //     matrix_room_service_stars.cpp)
@@ -540,6 +487,11 @@ private:
     QCoro::Task<void> clearLocalRoomUnreadState(QString roomId);
     void resetReceipts();
     RoomReceipts receipts_;
+
+    // --- read receipts for display (matrix_room_service_read_receipts.cpp, receipts/receipt_readers.cpp)
+    class ReaderSources;
+    std::unique_ptr<ReceiptReaderSources> makeReaderSources();
+    ReceiptReaders readers_{receipts_, makeReaderSources()};
 
     MatrixService& session_;
     int serviceGeneration_ = 0;
@@ -600,45 +552,17 @@ private:
     QCoro::Task<void> reactTo(QString eventId, QString key, QString roomId, bool toggle);
     RoomSends sends_;
 
-    // --- message alerts (matrix_room_service_alerts.cpp)
+    // --- message and social alerts (matrix_room_service_alerts.cpp, alerts/room_alerts.cpp)
     class AlertSources;
-    // Decides the alerts of the sync's new events without holding up the sync.
-    void handleIncomingNotifications(const platform::matrix::SyncChanges& changes);
-    QCoro::Task<void> raiseAlerts(platform::matrix::SyncChanges changes);
-    // The banners leave out rooms whose push rule is do-not-notify.
-    void installBannerMuteTest();
+    class AlertPort;
+    std::unique_ptr<RoomAlertSources> makeAlertSources();
     // Turns false once the account or its client changes after this call.
     std::function<bool()> currentSessionCheck();
-    // The stored event, else the server's, decrypted when the keys are at hand; none on any failure.
-    QCoro::Task<std::optional<platform::matrix::StoredEvent>> lookupRoomEvent(QString roomId, QString eventId);
-    MessageAlerts alerts_;
+    RoomAlerts alerts_{makeAlertSources()};
 
-    // --- room keys (matrix_room_service_keys.cpp)
+    // --- room keys (matrix_room_service_keys.cpp, keys/room_keys.cpp)
+    class KeySources;
     std::unique_ptr<RoomKeys> makeRoomKeys();
-    bool automaticKeyBackupPaused() const;
-    // Run at the end of every projection of the room.
-    void autoRequestKeysForUndecryptedMessages(const QString& roomId, const platform::matrix::Timeline& timeline);
-    void requestSessionKey(const QString& roomId, const platform::matrix::StoredEvent& event);
-    void loadRoomKeysInBackground(const QString& roomId);
-    void diagnoseUndecryptable(const QString& roomId, bool sessionConfigMismatch);
-    void scheduleAutoDecryptionRetry(const QString& roomId);
-    QCoro::Task<void> repairSessionConfigsInBackground(QString roomId);
-    // Yields false once the room's open is no longer current.
-    QCoro::Task<bool> loadInitialRoomKeys(QString roomId, std::function<bool()> isCurrent);
-    void bindSessionKeyListener(const QString& roomId);
-    void redecryptSession(const QString& roomId, const QString& sessionId, const std::function<bool()>& isCurrent);
-    void redecryptAfterKeyRestoreIfStale(const QString& roomId);
-    void redecryptStuckEvents(const QString& roomId);
-    void clearUndecryptedCacheForRoom(const QString& roomId);
-    void forgetDecryptedState(const QString& eventId);
-    // Logged once per event, and once per room and session for a key never sent.
-    void reportDecryptionFailure(const QString& roomId, const platform::matrix::StoredEvent& event,
-                                 const QString& errorText);
-    // A send the user waits for holds the automatic key work back.
-    void beginForegroundSend();
-    void endForegroundSend(int serviceGeneration);
-    void unbindRoomKeys(const QString& roomId);
-    void resetRoomKeys();
     std::unique_ptr<RoomKeys> keys_ = makeRoomKeys();
 
     // --- threads, polls and tasks (matrix_room_service_threads.cpp, matrix_room_service_polls.cpp)
@@ -658,36 +582,13 @@ private:
                                         TimelineAnnotations::Restore restore);
     ThreadCaches threads_;
 
-    // --- media (matrix_room_service_media.cpp, matrix_room_service_media_sends.cpp)
-    // None without a client, for an unknown room, or for an encrypted room
-    // this client cannot encrypt for.
-    std::optional<MediaUploadRoomPort> resolveMediaUploadRoom(const QString& roomId);
-    // Before a media send: refreshes the devices of everyone in the room and
-    // shares the outbound session with each device still owed its key.
-    // Failures are only logged, the send goes on.
-    QCoro::Task<void> ensureRoomEncryptionKeys(QString roomId);
-    // A foreground send, then the room's timeline at once.
-    QCoro::Task<std::optional<QString>> sendMediaEvent(QString roomId, MediaEventSender bare,
-                                                       nlohmann::ordered_json content, QString transactionId);
-    QCoro::Task<std::optional<platform::matrix::StoredEvent>> findAttachmentEvent(QString roomId, QString eventId);
-    // Refuses a room this client cannot encrypt for.
-    MediaUploadRoomPort mediaSendPort(const platform::matrix::Room& room);
-    QCoro::Task<QString> sendDirectMedia(QString roomId, DirectMediaFile file, QString label);
-    // Keys, upload and send through the port; yields the event id.
-    QCoro::Task<QString> uploadAndSendMedia(MediaUploadRoomPort port, DirectMediaFile file, QString label);
-    void resetMediaUploads();
-    RoomMediaUploads mediaUploads_;
+    // --- media (matrix_room_service_media.cpp, matrix_room_service_media_sends.cpp, media/room_media.cpp)
+    class MediaSources;
+    std::unique_ptr<RoomMediaSources> makeMediaSources();
+    RoomMedia media_{makeMediaSources()};
 
     // --- thread receipts (matrix_room_service_thread_receipts.cpp)
     ThreadReceiptSendGate threadReceiptGate_;
-
-    // --- social alerts (matrix_room_service_social_alerts.cpp)
-    // Started by the message alerts for the social network's events.
-    // Never raises; decrypted: the readable copy of an encrypted event, when known.
-    QCoro::Task<void> handleSocialEventNotification(platform::matrix::StoredEvent event, platform::matrix::Room room,
-                                                    std::optional<platform::matrix::StoredEvent> decrypted);
-    void resetSocialAlerts();
-    RememberedKeys notifiedSocialKeys_{500};
 };
 
 } // namespace tessaly::core

@@ -8,10 +8,7 @@
 #include "core/rooms/room_event_texts.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/json_fields.h"
-#include "platform/matrix/client_encryption.h"
-#include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"
-#include "platform/matrix/matrix_store.h"
 #include "platform/matrix/timeline.h"
 
 namespace tessaly::core {
@@ -46,9 +43,9 @@ public:
         const std::optional<Room> room = service_.getRoomById(roomId);
         if (!room)
             return std::nullopt;
-        return AlertRoom{isFaceDirectoryRoom(*room), service_.isSocialFeedRoom(*room), isSpaceRoom(*room),
-                         isDirectChatRoom(*room, service_.roomList_.createdGroupRoomIds, service_.session_.userId()),
-                         roomLabel(*room)};
+        const QSet<QString>& created = service_.roomList_.state.createdGroupRoomIds;
+        return AlertRoom{isFaceDirectoryRoom(*room), service_.roomList_.isSocialFeedRoom(*room), isSpaceRoom(*room),
+                         isDirectChatRoom(*room, created, service_.session_.userId()), roomLabel(*room)};
     }
 
     AlertInvitation invitation(const QString& roomId, const QString& ownUserId) override
@@ -56,7 +53,7 @@ public:
         const std::optional<Room> room = service_.getRoomById(roomId);
         if (!room)
             throw std::runtime_error("the invited room is unknown");
-        const QSet<QString>& created = service_.roomList_.createdGroupRoomIds;
+        const QSet<QString>& created = service_.roomList_.state.createdGroupRoomIds;
         const QString peer = getOtherUserIdInRoom(*room, ownUserId, created).value_or(QString());
         return {isDirectChatRoom(*room, created, ownUserId), peer,
                 peer.isEmpty() ? QString() : QString::fromStdString(room->memberDisplayName(peer.toStdString())),
@@ -95,7 +92,7 @@ public:
 
     QCoro::Task<std::optional<StoredEvent>> lookupEvent(QString roomId, QString eventId) override
     {
-        return service_.lookupRoomEvent(std::move(roomId), std::move(eventId));
+        return service_.alerts_.lookupRoomEvent(std::move(roomId), std::move(eventId));
     }
 
     std::optional<QString> projectedBody(const QString& roomId, const QString& eventId) override
@@ -115,7 +112,7 @@ public:
                           const std::optional<StoredEvent>& readable) override
     {
         if (const std::optional<Room> room = service_.getRoomById(roomId))
-            spawn(service_.handleSocialEventNotification(event, *room, readable));
+            spawn(service_.alerts_.handleSocialEventNotification(event, *room, readable));
     }
 
 private:
@@ -123,15 +120,34 @@ private:
     const std::function<bool()> isCurrent_;
 };
 
-void MatrixRoomService::installBannerMuteTest()
-{
-    InAppNotificationService::instance().setMutedRoomTest(
-        [this](const QString& roomId) { return getRoomPushRuleState(roomId) == RoomPushRuleState::dontNotify; });
-}
+// The session and the service as the alerts read them.
+class MatrixRoomService::AlertPort : public RoomAlertSources {
+public:
+    explicit AlertPort(MatrixRoomService& service) : service_(service) {}
 
-void MatrixRoomService::handleIncomingNotifications(const platform::matrix::SyncChanges& changes)
+    platform::matrix::MatrixClient* client() override { return service_.clientOrNull(); }
+    platform::matrix::MatrixClient& requireClient() override { return service_.client(); }
+    std::function<bool()> currentSessionCheck() override { return service_.currentSessionCheck(); }
+    std::unique_ptr<MessageAlertSources> syncSources() override { return std::make_unique<AlertSources>(service_); }
+    bool isMuted(const QString& roomId) override
+    {
+        return service_.getRoomPushRuleState(roomId) == RoomPushRuleState::dontNotify;
+    }
+    bool isSocialFeedRoom(const Room& room) override { return service_.roomList_.isSocialFeedRoom(room); }
+    QString ownDisplayName() override
+    {
+        const auto profile = service_.session_.cachedCurrentUserProfile();
+        return profile ? profile->displayName.value_or(QString()).trimmed() : QString();
+    }
+    QString mxcToHttpUrl(const std::optional<QString>& uri) override { return service_.session_.mxcToHttpUrl(uri); }
+
+private:
+    MatrixRoomService& service_;
+};
+
+std::unique_ptr<RoomAlertSources> MatrixRoomService::makeAlertSources()
 {
-    spawn(raiseAlerts(changes));
+    return std::make_unique<AlertPort>(*this);
 }
 
 std::function<bool()> MatrixRoomService::currentSessionCheck()
@@ -140,39 +156,6 @@ std::function<bool()> MatrixRoomService::currentSessionCheck()
         return client && generation == serviceGeneration_ && session == sessionGenerationNow()
                && client == clientOrNull();
     };
-}
-
-QCoro::Task<std::optional<StoredEvent>> MatrixRoomService::lookupRoomEvent(QString roomId, QString eventId)
-{
-    platform::matrix::MatrixClient* const client = clientOrNull();
-    if (!client)
-        co_return std::nullopt;
-    const std::function<bool()> isCurrent = currentSessionCheck();
-    try {
-        const std::string room = roomId.toStdString();
-        const std::string id = eventId.toStdString();
-        std::optional<StoredEvent> event = client->database().event(room, id);
-        if (!event) {
-            const std::shared_ptr<platform::matrix::MatrixApi> api = client->api();
-            const nlohmann::ordered_json fetched = co_await api->event(room, id);
-            // The client may be gone with the account that asked.
-            if (!isCurrent())
-                co_return std::nullopt;
-            event = platform::matrix::parseEvent(fetched);
-        }
-        if (event->type == "m.room.encrypted" && client->encryption())
-            event = StoredEvent(client->encryption()->decrypt(room, *event));
-        co_return event;
-    } catch (const std::exception&) {
-        // An event that cannot be had counts as none.
-    }
-    co_return std::nullopt;
-}
-
-QCoro::Task<void> MatrixRoomService::raiseAlerts(platform::matrix::SyncChanges changes)
-{
-    AlertSources sources(*this);
-    co_await alerts_.handleSync(sources, std::move(changes));
 }
 
 } // namespace tessaly::core

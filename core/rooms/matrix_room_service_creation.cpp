@@ -1,15 +1,13 @@
 #include "core/rooms/matrix_room_service.h"
 
 #include "core/matrix/matrix_service.h"
+#include "core/rooms/creation/room_creation_steps.h"
 #include "core/rooms/list/direct_chats.h"
 #include "core/services/error_type_name.h"
 #include "core/utils/debug_console.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"
-#include "platform/matrix/matrix_error.h"
-#include <QCoroSignal>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <algorithm>
 #include <optional>
@@ -85,10 +83,10 @@ QCoro::Task<QString> MatrixRoomService::createRoom(CreateRoomOptions options)
             id = co_await api->createRoom(std::move(body));
         }
         const QString roomId = QString::fromStdString(id);
-        roomList_.createdRoomAt.insert(roomId, QDateTime::currentDateTimeUtc());
+        roomList_.state.createdRoomAt.insert(roomId, QDateTime::currentDateTimeUtc());
         if (!options.isDirect)
-            roomList_.createdGroupRoomIds.insert(roomId);
-        co_await awaitRoomKnown(roomId);
+            roomList_.state.createdGroupRoomIds.insert(roomId);
+        co_await awaitRoomKnown(client(), roomId);
         const QStringList laterInvites = inviteOneByOne ? invites : QStringList();
         for (const QString& userId : laterInvites) {
             try {
@@ -113,24 +111,13 @@ QCoro::Task<QString> MatrixRoomService::createRoom(CreateRoomOptions options)
                 debugConsole(QStringLiteral("⚠️ Failed to set initial room avatar: ") + errorText(error));
             }
         }
-        dropRoomCaches(roomId);
-        emitRoomList(true);
+        roomList_.dropRoomCaches(roomId);
+        roomList_.emitRoomList(true);
         debugConsole(QStringLiteral("✅ Room created: ") + roomId);
         co_return roomId;
     } catch (const std::exception& error) {
         debugConsole(QStringLiteral("❌ Failed to create room: ") + errorText(error));
         throw;
-    }
-}
-
-QCoro::Task<void> MatrixRoomService::awaitRoomKnown(QString roomId)
-{
-    QPointer<platform::matrix::MatrixClient> matrix(&client());
-    QElapsedTimer waited;
-    waited.start();
-    while (matrix && !matrix->getRoomById(roomId.toStdString()) && waited.elapsed() < 4000) {
-        const auto left = std::chrono::milliseconds(4000 - waited.elapsed());
-        co_await qCoro(matrix.data(), &platform::matrix::MatrixClient::synced, left);
     }
 }
 
@@ -149,9 +136,9 @@ std::optional<Room> MatrixRoomService::findExistingDM(const QString& userId)
     };
     std::optional<Room> best;
     for (const Room& room : matrix.rooms())
-        if (!isSpaceRoom(room) && !isSocialFeedRoom(room)
-            && isDirectChatRoom(room, roomList_.createdGroupRoomIds, own)
-            && getOtherUserIdInRoom(room, own, roomList_.createdGroupRoomIds) == target
+        if (!isSpaceRoom(room) && !roomList_.isSocialFeedRoom(room)
+            && isDirectChatRoom(room, roomList_.state.createdGroupRoomIds, own)
+            && getOtherUserIdInRoom(room, own, roomList_.state.createdGroupRoomIds) == target
             && (!best || better(room, *best)))
             best.emplace(room);
     return best;
@@ -168,68 +155,13 @@ QCoro::Task<QString> MatrixRoomService::createDM(QString userId)
     if (const std::optional<Room> existing = findExistingDM(target)) {
         debugConsole(QStringLiteral("✅ Found existing unique 1-1 room: ") + QString::fromStdString(existing->id())
                      + QStringLiteral(" with ") + target);
-        const QString joined = co_await joinExistingDM(*existing, target);
+        const QString joined = co_await joinExistingDM(client(), *existing, target);
         if (!joined.isEmpty())
             co_return joined;
     }
     const QString roomId = co_await createRoom(CreateRoomOptions::dm(target));
-    co_await recordDirectRoom(target, roomId);
+    co_await recordDirectRoom(client(), target, roomId);
     co_return roomId;
-}
-
-// Empty when we could not join the room again.
-QCoro::Task<QString> MatrixRoomService::joinExistingDM(Room room, QString userId)
-{
-    std::shared_ptr<platform::matrix::MatrixApi> api = client().api();
-    const std::string roomId = room.id();
-    const std::string membership = room.membership();
-    if (membership == "invite" || membership == "leave") {
-        try {
-            co_await api->join(roomId);
-        } catch (const std::exception& error) {
-            debugConsole(QStringLiteral("Error joining existing DM: ") + errorText(error));
-            co_return QString();
-        }
-    }
-    const auto participants = room.participants();
-    const bool present = std::any_of(participants.begin(), participants.end(), [&](const auto& member) {
-        const QString id = member.userId.empty() ? QStringLiteral("@unknown:unknown") : QString::fromStdString(member.userId);
-        return id == userId;
-    });
-    if (!present) {
-        try {
-            co_await api->invite(roomId, userId.toStdString());
-            debugConsole(QStringLiteral("🔄 Re-invited ") + userId + QStringLiteral(" to existing 1-1 room ")
-                         + QString::fromStdString(roomId));
-        } catch (const std::exception& error) {
-            debugConsole(QStringLiteral("Notice checking 1-1 invite for ") + userId + QStringLiteral(": ")
-                         + errorText(error));
-        }
-    }
-    co_return QString::fromStdString(roomId);
-}
-
-QCoro::Task<void> MatrixRoomService::recordDirectRoom(QString userId, QString roomId)
-{
-    platform::matrix::MatrixClient& matrix = client();
-    std::shared_ptr<platform::matrix::MatrixApi> api = matrix.api();
-    const std::string own = matrix.userId().value_or(std::string());
-    const std::string type = "m.direct";
-    Json direct = Json::object();
-    try {
-        direct = co_await api->accountData(own, type);
-    } catch (const platform::matrix::MatrixError& error) {
-        if (!platform::matrix::isNotFound(error))
-            throw;
-    }
-    if (!direct.is_object())
-        direct = Json::object();
-    Json& rooms = direct[userId.toStdString()];
-    if (!rooms.is_array())
-        rooms = Json::array();
-    if (std::find(rooms.begin(), rooms.end(), Json(roomId.toStdString())) == rooms.end())
-        rooms.push_back(roomId.toStdString());
-    co_await api->setAccountData(own, type, std::move(direct));
 }
 
 QCoro::Task<QString> MatrixRoomService::createGroup(std::optional<QByteArray> avatarBytes,
@@ -254,7 +186,7 @@ QCoro::Task<QString> MatrixRoomService::createSpace(bool isPublic, QString name,
     body["visibility"] = isPublic ? "public" : "private";
     body["power_level_content_override"] = {{"events_default", 0}, {"state_default", 50}};
     const std::string id = co_await client().api()->createRoom(std::move(body));
-    emitRoomList(true);
+    roomList_.emitRoomList(true);
     co_return QString::fromStdString(id);
 }
 
@@ -263,8 +195,8 @@ std::vector<RoomInfo> MatrixRoomService::getSpaces()
     std::vector<RoomInfo> spaces;
     if (platform::matrix::MatrixClient* matrix = clientOrNull())
         for (const Room& room : matrix->rooms())
-            if (isSpaceRoom(room) && room.membership() == "join" && !isSocialFeedRoom(room))
-                spaces.push_back(roomInfoFor(room));
+            if (isSpaceRoom(room) && room.membership() == "join" && !roomList_.isSocialFeedRoom(room))
+                spaces.push_back(roomList_.roomInfoFor(room));
     return spaces;
 }
 
@@ -277,7 +209,7 @@ std::vector<RoomInfo> MatrixRoomService::getRoomsInSpace(const QString& spaceId)
         return children;
     for (const Room& room : matrix->rooms())
         if (!isSpaceRoom(room) && room.membership() == "join" && space->state("m.space.child", room.id()))
-            children.push_back(roomInfoFor(room));
+            children.push_back(roomList_.roomInfoFor(room));
     return children;
 }
 

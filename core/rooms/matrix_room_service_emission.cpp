@@ -67,7 +67,7 @@ void MatrixRoomService::refreshAllTimelines()
     debugConsole(QStringLiteral("🔄 [MatrixRoomService] Refreshing all active timelines after key restoration..."));
     for (const QString& roomId : timelines_.open.keys())
         emitTimeline(roomId);
-    redecryptRoomListPreviews();
+    roomList_.redecryptRoomListPreviews();
 }
 
 ProjectionContext MatrixRoomService::projectionContextFor(const QString& roomId, const platform::matrix::Room* room)
@@ -87,7 +87,7 @@ ProjectionContext MatrixRoomService::projectionContextFor(const QString& roomId,
     };
     context.mediaUrl = [this](const QString& mxc) { return session_.mxcToNullableHttpUrl(mxc); };
     context.reportDecryptionFailure = [this, roomId](const platform::matrix::StoredEvent& event, const QString& text) {
-        reportDecryptionFailure(roomId, event, text);
+        keys_->reportDecryptionFailure(roomId, event, text);
     };
     return context;
 }
@@ -114,7 +114,7 @@ void MatrixRoomService::processAndEmitTimeline(const QString& roomId, const plat
     for (auto it = items.rbegin(); it != items.rend(); ++it)
         if (isDisplayableEvent(*it, context))
             messages.push_back(eventToMessage(*it, context));
-    const std::optional<QString> peer = directPeerIdOf(roomId);
+    const std::optional<QString> peer = roomList_.directPeerIdOf(roomId);
     for (auto& call : projectLoadedCallMessages(roomId, items, context.ownUserId, peer))
         messages.push_back(std::move(call));
     if (room) {
@@ -131,19 +131,19 @@ void MatrixRoomService::processAndEmitTimeline(const QString& roomId, const plat
     }
     TimelineMessages emitted = completeEmittedMessages(std::move(messages), edits);
     cacheMessages(roomId, emitted);
-    followTimelineInRoomList(roomId, timeline);
+    roomList_.followTimelineInRoomList(roomId, timeline);
     if (const auto controller = timelines_.controllers.value(roomId))
         controller->add(emitted);
     if (auto snapshot = buildRoomSnapshot(emitted); !snapshot.empty())
         LocalDecryptedMessageStore::instance().saveRoomMessagesSnapshot(roomId, std::move(snapshot));
-    autoRequestKeysForUndecryptedMessages(roomId, timeline);
+    keys_->autoRequestKeysForUndecryptedMessages(roomId, timeline);
 }
 
 void MatrixRoomService::cacheMessages(const QString& roomId, TimelineMessages messages)
 {
-    if (!roomList_.cachedMessages.contains(roomId))
+    if (!roomList_.state.cachedMessages.contains(roomId))
         timelines_.cachedOrder.append(roomId);
-    roomList_.cachedMessages.insert(roomId, std::move(messages));
+    roomList_.state.cachedMessages.insert(roomId, std::move(messages));
     trimCachedMessagesRooms();
 }
 
@@ -151,23 +151,24 @@ void MatrixRoomService::trimCachedMessagesRooms()
 {
     const QStringList order = timelines_.cachedOrder;
     for (const QString& roomId : order) {
-        if (roomList_.cachedMessages.size() <= RoomTimelines::kMaxCachedRooms)
+        if (roomList_.state.cachedMessages.size() <= RoomTimelines::kMaxCachedRooms)
             return;
         if (roomId == activeRoomId_ || timelines_.open.contains(roomId))
             continue;
-        roomList_.cachedMessages.remove(roomId);
+        roomList_.state.cachedMessages.remove(roomId);
         timelines_.cachedOrder.removeAll(roomId);
     }
 }
 
 std::vector<TimelineMessage> MatrixRoomService::getCachedMessages(const QString& roomId) const
 {
-    return roomList_.cachedMessages.value(roomId);
+    return roomList_.state.cachedMessages.value(roomId);
 }
 
 std::optional<TimelineMessage> MatrixRoomService::getMessageById(const QString& roomId, const QString& eventId)
 {
-    if (const auto cached = roomList_.cachedMessages.constFind(roomId); cached != roomList_.cachedMessages.cend())
+    if (const auto cached = roomList_.state.cachedMessages.constFind(roomId);
+        cached != roomList_.state.cachedMessages.cend())
         for (const auto& message : *cached)
             if (message.eventId == eventId)
                 return message;

@@ -1,10 +1,7 @@
 #include "core/rooms/matrix_room_service.h"
 
 #include "core/matrix/matrix_service.h"
-#include "core/rooms/list/direct_chats.h"
 #include "core/rooms/timeline/event_fields.h"
-#include "core/security/matrix_crypto_service.h"
-#include "core/utils/debug_console.h"
 #include "core/services/guarded_zone.h"
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/matrix_client.h"
@@ -51,7 +48,7 @@ QCoro::Task<ManualKeyRequestOutcome> MatrixRoomService::requestKeyForMessage(QSt
         emitTimeline(roomId, true);
         co_return ManualKeyRequestOutcome::alreadyRequested;
     }
-    forgetDecryptedState(eventId);
+    keys_->forgetDecryptedState(eventId);
     const QString sessionId = stringMember(content, "session_id").value_or(QString());
     const QString senderKey = stringMember(content, "sender_key").value_or(QString());
     if (auto* encryption = matrix.encryption(); encryption && !sessionId.isEmpty() && !senderKey.isEmpty())
@@ -68,37 +65,6 @@ QCoro::Task<ManualKeyRequestOutcome> MatrixRoomService::requestKeyForMessage(QSt
 bool MatrixRoomService::claimManualRoomBackupRetry(const QString& roomId)
 {
     return keys_->manual.claimRoomBackupRetry(roomId);
-}
-
-QCoro::Task<void> MatrixRoomService::ensureRoomEncryptionKeys(QString roomId)
-{
-    QPointer<MatrixRoomService> self(this);
-    try {
-        platform::matrix::MatrixClient* matrix = clientOrNull();
-        const std::optional<platform::matrix::Room> room = matrix ? getRoomById(roomId) : std::nullopt;
-        if (!room || !room->encryption() || !matrix->encryption())
-            co_return;
-        QPointer<ClientEncryption> encryption(matrix->encryption());
-        QSet<QString> users;
-        if (const std::optional<QString> own = session_.userId())
-            users.insert(*own);
-        const std::optional<QString> peer =
-            getOtherUserIdInRoom(*room, session_.userId(), roomList_.createdGroupRoomIds);
-        if (peer && !peer->isEmpty())
-            users.insert(*peer);
-        for (const platform::matrix::RoomMember& member : room->participants())
-            users.insert(QString::fromStdString(member.userId));
-        try {
-            // A device added since the last sync gets the key too.
-            co_await MatrixCryptoService::instance().refreshDeviceKeysForUsers(users);
-        } catch (const std::exception& error) {
-            debugConsole(QStringLiteral("⚠️ Non-fatal updateUserDeviceKeys error: ") + QString::fromUtf8(error.what()));
-        }
-        if (self && encryption)
-            co_await encryption->prepareRoom(roomId.toStdString());
-    } catch (const std::exception& error) {
-        debugConsole(QStringLiteral("⚠️ Non-fatal _ensureRoomEncryptionKeys warning: ") + QString::fromUtf8(error.what()));
-    }
 }
 
 } // namespace tessaly::core

@@ -40,10 +40,10 @@ std::vector<PinnedRoom> otherPinnedRooms(MatrixRoomService& service, platform::m
 void MatrixRoomService::showFavouriteOrder(const QString& roomId, std::optional<double> order)
 {
     if (order)
-        roomList_.favouriteOrderOverrides.insert(roomId, *order);
+        roomList_.state.favouriteOrderOverrides.insert(roomId, *order);
     else
-        roomList_.favouriteOrderOverrides.remove(roomId);
-    roomList_.roomInfoCache.remove(roomId);
+        roomList_.state.favouriteOrderOverrides.remove(roomId);
+    roomList_.state.roomInfoCache.remove(roomId);
 }
 
 QCoro::Task<bool> MatrixRoomService::setNotificationLevel(QString roomId, RoomPushRuleState state)
@@ -51,24 +51,24 @@ QCoro::Task<bool> MatrixRoomService::setNotificationLevel(QString roomId, RoomPu
     const int generation = session_.sessionGeneration();
     if (!getRoomById(roomId))
         co_return false;
-    roomList_.pushRuleStateCache.insert(roomId, state);
-    roomList_.roomInfoCache.remove(roomId);
+    roomList_.state.pushRuleStateCache.insert(roomId, state);
+    roomList_.state.roomInfoCache.remove(roomId);
     const auto api = client().api();
     try {
         co_await applyRoomPushRuleState(*api, roomId.toStdString(), state);
     } catch (const std::exception& error) {
         debugConsole(QStringLiteral("⚠️ Error setting notification level for ") + roomId + QStringLiteral(": ")
                      + errorText(error));
-        roomList_.pushRuleStateCache.remove(roomId);
-        roomList_.roomInfoCache.remove(roomId);
-        emitRoomList();
+        roomList_.state.pushRuleStateCache.remove(roomId);
+        roomList_.state.roomInfoCache.remove(roomId);
+        roomList_.emitRoomList();
         co_return false;
     }
     if (session_.sessionGeneration() != generation) {
         debugConsole(QStringLiteral("ℹ️ Ignored stale notification preference completion: ") + roomId);
         co_return false;
     }
-    emitRoomList();
+    roomList_.emitRoomList();
     co_return true;
 }
 
@@ -89,8 +89,8 @@ QCoro::Task<void> MatrixRoomService::toggleFavorite(QString roomId)
     if (pin) {
         co_await pinRoomAtTop(roomId);
     } else {
-        const std::optional<double> shown = roomList_.favouriteOrderOverrides.contains(roomId)
-            ? std::optional<double>(roomList_.favouriteOrderOverrides.value(roomId))
+        const std::optional<double> shown = roomList_.state.favouriteOrderOverrides.contains(roomId)
+            ? std::optional<double>(roomList_.state.favouriteOrderOverrides.value(roomId))
             : std::nullopt;
         showFavouriteOrder(roomId, std::nullopt);
         const auto api = client().api();
@@ -101,12 +101,12 @@ QCoro::Task<void> MatrixRoomService::toggleFavorite(QString roomId)
         } catch (...) {
             if (generation == serviceGeneration_) {
                 showFavouriteOrder(roomId, shown);
-                emitRoomList();
+                roomList_.emitRoomList();
             }
             throw;
         }
-        roomList_.roomInfoCache.remove(roomId);
-        emitRoomList();
+        roomList_.state.roomInfoCache.remove(roomId);
+        roomList_.emitRoomList();
     }
     debugConsole(QStringLiteral("📌 [MatrixRoomService] Room ") + roomId + QStringLiteral(" favourite set to: ")
                  + (pin ? QStringLiteral("true") : QStringLiteral("false")));
@@ -129,7 +129,7 @@ QCoro::Task<void> MatrixRoomService::writeFavouriteOrders(std::vector<std::pair<
         shown.insert(roomId, room && hasFavouriteTag(*room) ? resolveEffectiveFavouriteOrder(*room) : std::nullopt);
         showFavouriteOrder(roomId, order);
     }
-    emitRoomList();
+    roomList_.emitRoomList();
     const auto api = client().api();
     const std::string userId = session_.userId().value_or(QString()).toStdString();
     const int generation = serviceGeneration_;
@@ -151,9 +151,9 @@ QCoro::Task<void> MatrixRoomService::writeFavouriteOrders(std::vector<std::pair<
         }
         if (generation != serviceGeneration_)
             co_return;
-        roomList_.roomInfoCache.remove(roomId);
+        roomList_.state.roomInfoCache.remove(roomId);
     }
-    emitRoomList();
+    roomList_.emitRoomList();
     if (firstFailure)
         std::rethrow_exception(firstFailure);
 }
@@ -172,8 +172,8 @@ QCoro::Task<bool> MatrixRoomService::markRoomUnread(QString roomId)
         debugConsole(QStringLiteral("⚠️ [MatrixRoomService] Error setting markUnread: ") + errorText(error));
         co_return false;
     }
-    roomList_.roomInfoCache.remove(roomId);
-    emitRoomList();
+    roomList_.state.roomInfoCache.remove(roomId);
+    roomList_.emitRoomList();
     co_return true;
 }
 
@@ -210,8 +210,8 @@ QCoro::Task<bool> MatrixRoomService::leaveRoom(QString roomId)
         debugConsole(QStringLiteral("⚠️ Không xoá được ngữ cảnh thông báo của phòng ") + roomId + QStringLiteral(": ")
                      + errorText(error));
     }
-    roomList_.roomInfoCache.remove(roomId);
-    emitRoomList();
+    roomList_.state.roomInfoCache.remove(roomId);
+    roomList_.emitRoomList();
     co_return true;
 }
 
@@ -237,7 +237,7 @@ std::optional<QString> MatrixRoomService::senderAccountStatusLabel(const std::op
 bool MatrixRoomService::canChangeRoomInfo(const QString& roomId) const
 {
     const auto room = getRoomById(roomId);
-    if (!room || isDirectChatRoom(*room, roomList_.createdGroupRoomIds, session_.userId()))
+    if (!room || isDirectChatRoom(*room, roomList_.state.createdGroupRoomIds, session_.userId()))
         return false;
     try {
         const QString userId = session_.userId().value_or(QString());
@@ -250,7 +250,7 @@ bool MatrixRoomService::canChangeRoomInfo(const QString& roomId) const
 
 void MatrixRoomService::notifyRoomListChanged()
 {
-    emitRoomList();
+    roomList_.emitRoomList();
 }
 
 } // namespace tessaly::core

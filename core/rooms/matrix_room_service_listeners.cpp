@@ -19,6 +19,16 @@ bool hasAccountData(const platform::matrix::SyncChanges& changes, const char* ty
                        [type](const auto& entry) { return entry.first == type; });
 }
 
+std::optional<QSet<QString>> extractAffectedRoomIds(const platform::matrix::SyncChanges& changes)
+{
+    QSet<QString> rooms;
+    for (const auto& room : changes.rooms)
+        rooms.insert(QString::fromStdString(room.roomId));
+    if (rooms.isEmpty())
+        return std::nullopt;
+    return rooms;
+}
+
 } // namespace
 
 void MatrixRoomService::onSessionState()
@@ -67,7 +77,7 @@ void MatrixRoomService::setupListeners()
     roomStateConnection_ = connect(client, &platform::matrix::MatrixClient::roomStateEvent, this,
                                    &MatrixRoomService::onRoomState);
     syncConnection_ = connect(client, &platform::matrix::MatrixClient::synced, this, &MatrixRoomService::onSync);
-    emitRoomList();
+    roomList_.emitRoomList();
     scheduleKnownTaskReminders();
 }
 
@@ -75,39 +85,29 @@ void MatrixRoomService::onSync(const platform::matrix::SyncChanges& changes)
 {
     const bool directChanged = hasAccountData(changes, "m.direct");
     if (directChanged)
-        clearDirectCaches();
+        roomList_.clearDirectCaches();
     if (hasAccountData(changes, "m.push_rules"))
-        onPushRulesChanged();
+        roomList_.onPushRulesChanged();
     recordIncomingReceipts(changes);
-    syncRoomLastEventsFromSyncUpdate(changes);
+    roomList_.syncRoomLastEventsFromSyncUpdate(changes);
     const std::optional<QSet<QString>> affected = extractAffectedRoomIds(changes);
     if (!affected) {
         checkAndRefreshOpenTimelinesFiltered();
         if (directChanged)
-            emitRoomList();
+            roomList_.emitRoomList();
     } else {
         for (const QString& roomId : *affected)
-            dropRoomCaches(roomId);
+            roomList_.dropRoomCaches(roomId);
         checkAndRefreshOpenTimelinesFiltered(affected);
-        emitRoomList();
+        roomList_.emitRoomList();
     }
-    handleIncomingNotifications(changes);
+    alerts_.handleIncomingNotifications(changes);
     if (hasAccountData(changes, "im.veska.starred_messages"))
         refreshStarredCache();
     if (hasAccountData(changes, "im.veska.personal_reminders"))
         refreshPersonalRemindersCache();
     scheduleKnownTaskReminders();
     SlidingSyncShadowProbe::instance().measureOnce();
-}
-
-std::optional<QSet<QString>> MatrixRoomService::extractAffectedRoomIds(const platform::matrix::SyncChanges& changes)
-{
-    QSet<QString> rooms;
-    for (const auto& room : changes.rooms)
-        rooms.insert(QString::fromStdString(room.roomId));
-    if (rooms.isEmpty())
-        return std::nullopt;
-    return rooms;
 }
 
 void MatrixRoomService::checkAndRefreshOpenTimelinesFiltered(const std::optional<QSet<QString>>& affectedRoomIds)
@@ -122,7 +122,7 @@ void MatrixRoomService::checkAndRefreshOpenTimelinesFiltered(const std::optional
 void MatrixRoomService::onRoomState(const std::string& roomIdText, const platform::matrix::StoredEvent& event)
 {
     const QString roomId = QString::fromStdString(roomIdText);
-    dropRoomStateCaches(roomId);
+    roomList_.dropRoomStateCaches(roomId);
     pendingRoomStateRooms_.insert(roomId);
     if (event.type == "m.room.pinned_events")
         pendingPinnedEventRooms_.insert(roomId);
@@ -146,7 +146,7 @@ void MatrixRoomService::flushRoomStateUpdates()
         return;
     const QSet<QString> rooms = std::exchange(pendingRoomStateRooms_, {});
     const QSet<QString> pinned = std::exchange(pendingPinnedEventRooms_, {});
-    emitRoomList();
+    roomList_.emitRoomList();
     checkAndRefreshOpenTimelinesFiltered(rooms);
     for (const QString& roomId : pinned)
         emitPinnedEvents(roomId);

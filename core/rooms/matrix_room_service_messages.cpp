@@ -2,6 +2,7 @@
 
 #include "core/matrix/matrix_service.h"
 #include "core/matrix/matrix_service_error.h"
+#include "core/rooms/creation/room_creation_steps.h"
 #include "core/rooms/messages/message_copies.h"
 #include "core/rooms/sending/message_send_exception.h"
 #include "core/utils/debug_console.h"
@@ -42,6 +43,48 @@ QString geoUri(const plugins::GeoPosition& position)
     uri += ',';
     uri += QString::number(position.longitude, 'f', 6);
     return uri;
+}
+
+QCoro::Task<QString> sendMediaBytes(MatrixRoomService& rooms, QByteArray bytes, QString header, QString roomId,
+                                    TimelineMessage message)
+{
+    const std::optional<QString> caption = header;
+    const std::optional<QString> noCaption;
+    const MediaCopyFile file = mediaCopyFile(message, QDateTime::currentMSecsSinceEpoch());
+    const std::optional<int> width = dimension(message.width);
+    const std::optional<int> height = dimension(message.height);
+    switch (message.type) {
+    case MessageType::image:
+        co_return co_await rooms.sendImage(bytes, caption, file.name, file.mimeType, roomId, width, height);
+    case MessageType::video:
+        co_return co_await rooms.sendVideo(bytes, file.name, file.mimeType, roomId, noCaption, width, height);
+    case MessageType::audio:
+        co_return co_await rooms.sendAudio(bytes, file.name, file.mimeType, roomId);
+    default:
+        co_return co_await rooms.sendFile(bytes, file.name, file.mimeType, roomId);
+    }
+}
+
+// Loads the media message's bytes from the source room and sends them to
+// the target; yields the new event id.
+QCoro::Task<QString> sendMediaCopy(MatrixRoomService& rooms, MessageCopy copy, QString sourceRoomId,
+                                   QString targetRoomId, TimelineMessage message)
+{
+    std::optional<QByteArray> bytes;
+    QString eventId;
+    try {
+        bytes = co_await rooms.getMediaBytes(sourceRoomId, message);
+        if (bytes && !bytes->isEmpty()) {
+            const QString caption = copyHeader(copy, message);
+            eventId = co_await sendMediaBytes(rooms, *bytes, caption, targetRoomId, message);
+        }
+    } catch (const std::exception& error) {
+        debugConsole(mediaCopyFailureLine(copy, message.type) + QString::fromUtf8(error.what()));
+        throw;
+    }
+    if (!bytes || bytes->isEmpty())
+        throw mediaBytesUnavailable(copy, message.type);
+    co_return eventId;
 }
 
 } // namespace
@@ -91,10 +134,10 @@ QCoro::Task<QString> MatrixRoomService::forwardMessage(QString sourceRoomId, QSt
 {
     QString eventId;
     if (isMediaMessage(message))
-        eventId = co_await sendMediaCopy(MessageCopy::forward, sourceRoomId, targetRoomId, message);
+        eventId = co_await sendMediaCopy(*this, MessageCopy::forward, sourceRoomId, targetRoomId, message);
     else
         eventId = co_await sendTextMessage(targetRoomId, forwardedText(message));
-    emitRoomList(true);
+    roomList_.emitRoomList(true);
     emitTimeline(targetRoomId);
     co_return eventId;
 }
@@ -103,52 +146,12 @@ QCoro::Task<QString> MatrixRoomService::saveMessageToPersonalVault(QString sourc
 {
     const QString vaultId = co_await getOrCreateSelfChatRoom();
     if (isMediaMessage(message))
-        co_await sendMediaCopy(MessageCopy::vault, sourceRoomId, vaultId, message);
+        co_await sendMediaCopy(*this, MessageCopy::vault, sourceRoomId, vaultId, message);
     else
         co_await sendTextMessage(vaultId, savedToVaultText(message));
-    emitRoomList(true);
+    roomList_.emitRoomList(true);
     emitTimeline(vaultId);
     co_return vaultId;
-}
-
-QCoro::Task<QString> MatrixRoomService::sendMediaCopy(MessageCopy copy, QString sourceRoomId, QString targetRoomId,
-                                                       TimelineMessage message)
-{
-    std::optional<QByteArray> bytes;
-    QString eventId;
-    try {
-        bytes = co_await getMediaBytes(sourceRoomId, message);
-        if (bytes && !bytes->isEmpty()) {
-            const QString caption = copyHeader(copy, message);
-            eventId = co_await sendMediaBytes(*bytes, caption, targetRoomId, message);
-        }
-    } catch (const std::exception& error) {
-        debugConsole(mediaCopyFailureLine(copy, message.type) + QString::fromUtf8(error.what()));
-        throw;
-    }
-    if (!bytes || bytes->isEmpty())
-        throw mediaBytesUnavailable(copy, message.type);
-    co_return eventId;
-}
-
-QCoro::Task<QString> MatrixRoomService::sendMediaBytes(QByteArray bytes, QString header, QString roomId,
-                                                       TimelineMessage message)
-{
-    const std::optional<QString> caption = header;
-    const std::optional<QString> noCaption;
-    const MediaCopyFile file = mediaCopyFile(message, QDateTime::currentMSecsSinceEpoch());
-    const std::optional<int> width = dimension(message.width);
-    const std::optional<int> height = dimension(message.height);
-    switch (message.type) {
-    case MessageType::image:
-        co_return co_await sendImage(bytes, caption, file.name, file.mimeType, roomId, width, height);
-    case MessageType::video:
-        co_return co_await sendVideo(bytes, file.name, file.mimeType, roomId, noCaption, width, height);
-    case MessageType::audio:
-        co_return co_await sendAudio(bytes, file.name, file.mimeType, roomId);
-    default:
-        co_return co_await sendFile(bytes, file.name, file.mimeType, roomId);
-    }
 }
 
 QCoro::Task<QString> MatrixRoomService::getOrCreateSelfChatRoom()
@@ -173,8 +176,8 @@ QCoro::Task<QString> MatrixRoomService::getOrCreateSelfChatRoom()
                        {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}}})},
     };
     const QString roomId = QString::fromStdString(co_await matrix.api()->createRoom(body));
-    co_await awaitRoomKnown(roomId);
-    emitRoomList(true);
+    co_await awaitRoomKnown(client(), roomId);
+    roomList_.emitRoomList(true);
     co_return roomId;
 }
 

@@ -1,168 +1,47 @@
 #include "core/rooms/matrix_room_service.h"
 
 #include "core/matrix/matrix_service.h"
-#include "core/services/read_receipt_privacy.h"
-#include "core/utils/display_name_sanitizer.h"
-#include "platform/matrix/timeline.h"
-
-#include <algorithm>
 
 namespace tessaly::core {
-namespace {
 
-using platform::matrix::TimelineItem;
+// The rooms and timelines the readers are read from.
+class MatrixRoomService::ReaderSources : public ReceiptReaderSources {
+public:
+    explicit ReaderSources(MatrixRoomService& service) : service_(service) {}
 
-bool isConfirmed(MessageStatus status)
-{
-    return status == MessageStatus::sent || status == MessageStatus::synced;
-}
-
-bool isConfirmed(TimelineItem::Status status)
-{
-    return status == TimelineItem::Status::Sent || status == TimelineItem::Status::Synced;
-}
-
-std::optional<QString> threadRootOf(const platform::matrix::StoredEvent& event)
-{
-    const auto relation = event.content.find("m.relates_to");
-    if (relation == event.content.end() || !relation->is_object() || relation->value("rel_type", nlohmann::ordered_json()) != "m.thread")
-        return std::nullopt;
-    const auto root = relation->find("event_id");
-    return root != relation->end() && root->is_string() ? std::optional(QString::fromStdString(root->get<std::string>()))
-                                                        : std::nullopt;
-}
-
-void newestFirst(std::vector<ReadReceiptInfo>& readers)
-{
-    std::stable_sort(readers.begin(), readers.end(),
-                     [](const ReadReceiptInfo& a, const ReadReceiptInfo& b) { return a.readAt > b.readAt; });
-}
-
-} // namespace
-
-// Resolved once per call: the room, its open timeline's positions and the user's setting.
-struct MatrixRoomService::ReceiptView {
-    std::optional<platform::matrix::Room> room;
-    const platform::matrix::Timeline* timeline = nullptr;
-    ReadMarkerQuery query;
-
-    const TimelineItem* item(const QString& eventId) const
+    std::optional<platform::matrix::Room> room(const QString& roomId) override
     {
-        if (!timeline)
-            return nullptr;
-        const std::string wanted = eventId.toStdString();
-        const auto& items = timeline->items();
-        const auto found = std::find_if(items.begin(), items.end(),
-                                        [&](const TimelineItem& it) { return it.event.eventId == wanted; });
-        return found == items.end() ? nullptr : &*found;
+        return service_.getRoomById(roomId);
     }
+    const platform::matrix::Timeline* openTimeline(const QString& roomId) override
+    {
+        return service_.openTimeline(roomId);
+    }
+    std::optional<QString> ownUserId() override { return service_.session_.userId(); }
+
+private:
+    MatrixRoomService& service_;
 };
 
-MatrixRoomService::ReceiptView MatrixRoomService::receiptViewOf(const QString& roomId)
+std::unique_ptr<ReceiptReaderSources> MatrixRoomService::makeReaderSources()
 {
-    const platform::matrix::Timeline* timeline = openTimeline(roomId);
-    QHash<QString, int> positions;
-    if (timeline) {
-        const auto& items = timeline->items();
-        for (std::size_t i = 0; i < items.size(); ++i)
-            positions.insert(QString::fromStdString(items[i].event.eventId), static_cast<int>(items.size() - 1 - i));
-    }
-    ReceiptView view{hydratedRoom(roomId, positions), timeline, {}};
-    view.query.roomId = roomId;
-    view.query.ownUserId = session_.userId();
-    view.query.sharesReceipts = ReadReceiptPrivacy::cachedValue(view.query.ownUserId).value_or(false);
-    view.query.positions = std::move(positions);
-    return view;
-}
-
-std::optional<platform::matrix::Room> MatrixRoomService::hydratedRoom(const QString& roomId,
-                                                                      const QHash<QString, int>& positions)
-{
-    std::optional<platform::matrix::Room> room = getRoomById(roomId);
-    if (!room || ReadReceiptPrivacy::cachedValue(session_.userId()) != true)
-        return room;
-    // Receipts sync brought while the evidence did not listen (receipts not
-    // shared, history not restored yet) are known to the client only.
-    try {
-        if (receipts_.evidence.hydrate(roomId, room->latestReceipts(), positions))
-            receipts_.history.scheduleSave();
-    } catch (const std::exception&) {
-        // The readers shown stay those the evidence already had.
-    }
-    return room;
-}
-
-std::vector<ReadReceiptInfo> MatrixRoomService::readersOf(const ReceiptView& view, const QString& eventId,
-                                                          const QString& senderId,
-                                                          const std::optional<QString>& threadRootId) const
-{
-    std::vector<ReadReceiptInfo> readers;
-    const TimelineItem* item = view.item(eventId);
-    if (!view.room || !view.query.sharesReceipts || !item)
-        return readers;
-    ReadMarkerQuery query = view.query;
-    query.eventId = eventId;
-    query.originServerTs = item->event.originServerTs;
-    query.senderId = senderId;
-    query.threadRootId = threadRootId;
-    const QHash<QString, MessageReadMarker> markers = receipts_.evidence.readMarkers(query);
-    for (auto it = markers.cbegin(); it != markers.cend(); ++it)
-        readers.push_back(readReceiptInfo(*view.room, it.key(), it.value()));
-    newestFirst(readers);
-    return readers;
-}
-
-ReadReceiptInfo MatrixRoomService::readReceiptInfo(const platform::matrix::Room& room, const QString& userId,
-                                                   const MessageReadMarker& marker) const
-{
-    const std::string id = userId.toStdString();
-    const QString name = QString::fromStdString(room.memberDisplayName(id));
-    ReadReceiptInfo info{userId,
-                         DisplayNameSanitizer::isRawOrInvalid(name) ? DisplayNameSanitizer::cleanMatrixId(userId) : name,
-                         std::nullopt,
-                         QDateTime::fromMSecsSinceEpoch(marker.readAtMs),
-                         marker.timeIsExact};
-    if (const auto member = room.state("m.room.member", id)) {
-        const auto avatar = member->content.find("avatar_url");
-        if (avatar != member->content.end() && avatar->is_string())
-            info.avatarUrl = QString::fromStdString(avatar->get<std::string>());
-    }
-    return info;
+    return std::make_unique<ReaderSources>(*this);
 }
 
 QHash<QString, std::vector<ReadReceiptInfo>> MatrixRoomService::compactReadReceiptsFor(
     const QString& roomId, const std::vector<TimelineMessage>& messages)
 {
-    QHash<QString, std::vector<ReadReceiptInfo>> receipts;
-    const ReceiptView view = receiptViewOf(roomId);
-    for (const TimelineMessage& message : messages) {
-        if (!isConfirmed(message.status) || !view.query.positions.contains(message.eventId))
-            continue;
-        std::vector<ReadReceiptInfo> readers = readersOf(view, message.eventId, message.senderId, message.threadRootId);
-        if (!readers.empty())
-            receipts.insert(message.eventId, std::move(readers));
-    }
-    return receipts;
+    return readers_.compactReadReceiptsFor(roomId, messages);
 }
 
 std::vector<ReadReceiptInfo> MatrixRoomService::getEventReadReceipts(const QString& roomId, const QString& eventId)
 {
-    const ReceiptView view = receiptViewOf(roomId);
-    const TimelineItem* item = view.item(eventId);
-    if (!item || !isConfirmed(item->status))
-        return {};
-    return readersOf(view, eventId, QString::fromStdString(item->event.sender), threadRootOf(item->event));
+    return readers_.getEventReadReceipts(roomId, eventId);
 }
 
 QSet<QString> MatrixRoomService::getMessageReaders(const QString& roomId, const TimelineMessage& message)
 {
-    QSet<QString> readers;
-    if (!isConfirmed(message.status))
-        return readers;
-    for (const ReadReceiptInfo& reader :
-         readersOf(receiptViewOf(roomId), message.eventId, message.senderId, message.threadRootId))
-        readers.insert(reader.userId);
-    return readers;
+    return readers_.getMessageReaders(roomId, message);
 }
 
 QMetaObject::Connection MatrixRoomService::receiptUpdatesFor(const QString& roomId, QObject* context,

@@ -269,8 +269,8 @@ QCoro::Task<void> MatrixRoomService::markVisibleMainAsRead(QString roomId, std::
             co_await api->setReadMarkers(roomId.toStdString(), eventId);
             if (current()) {
                 receipts_.readMarkerSent.insert(key, *visibleEventId);
-                dropRoomCaches(roomId);
-                emitRoomList();
+                roomList_.dropRoomCaches(roomId);
+                roomList_.emitRoomList();
             }
         }
     } catch (const std::exception& error) {
@@ -325,8 +325,8 @@ QCoro::Task<void> MatrixRoomService::clearLocalRoomUnreadState(QString roomId)
     room->clearLocalUnread();
     PushNotificationService::instance().cancelForRoom(roomId);
     // The room list shows it read before the server hears of the flag.
-    dropRoomCaches(roomId);
-    emitRoomList(true);
+    roomList_.dropRoomCaches(roomId);
+    roomList_.emitRoomList(true);
     platform::matrix::MatrixClient* const client = clientOrNull();
     if (!wasMarked || !client || !client->userId())
         co_return;
@@ -372,12 +372,12 @@ QCoro::Task<MatrixRoomService::RoomsMarkedRead> MatrixRoomService::markAllRoomsA
         // The server still counts the room unread: so does the list.
         if (auto room = getRoomById(unread[i].roomId)) {
             room->restoreLocalUnread(unread[i].counts, unread[i].marked);
-            dropRoomCaches(unread[i].roomId);
+            roomList_.dropRoomCaches(unread[i].roomId);
             restored = true;
         }
     }
     if (restored)
-        emitRoomList(true);
+        roomList_.emitRoomList(true);
     co_return outcome;
 }
 

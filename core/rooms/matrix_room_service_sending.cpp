@@ -52,9 +52,9 @@ bool MatrixRoomService::isDirectRoomPeerUnavailable(const QString& roomId)
         return false;
     client();
     const std::optional<QString> ownUserId = session_.userId();
-    if (!isDirectChatRoom(*room, roomList_.createdGroupRoomIds, ownUserId))
+    if (!isDirectChatRoom(*room, roomList_.state.createdGroupRoomIds, ownUserId))
         return false;
-    const auto peer = getOtherUserIdInRoom(*room, ownUserId.value_or(QString()), roomList_.createdGroupRoomIds);
+    const auto peer = getOtherUserIdInRoom(*room, ownUserId.value_or(QString()), roomList_.state.createdGroupRoomIds);
     if (!peer || peer->isEmpty())
         return false;
     const auto member = room->state("m.room.member", peer->toStdString());
@@ -227,9 +227,9 @@ QCoro::Task<QString> MatrixRoomService::trackSend(QString roomId, Timeline* time
     sends_.inFlight.insert(roomId, send);
     // Not trimmed while the server has not answered.
     const TimelineLease lease = retainRoomTimeline(roomId);
-    beginForegroundSend();
+    keys_->beginForegroundSend();
     connect(send.get(), &EchoFirstSend::released, this, [this, roomId, raw = send.get(), lease, generation] {
-        endForegroundSend(generation);
+        keys_->endForegroundSend(generation);
         if (sends_.inFlight.value(roomId).get() == raw)
             sends_.inFlight.remove(roomId);
         if (serviceGeneration_ == generation)

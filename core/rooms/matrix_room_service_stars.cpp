@@ -54,7 +54,8 @@ bool MatrixRoomService::keepsTextsOffServer(const QString& roomId) const
 
 std::optional<QString> MatrixRoomService::readableBodyOf(const QString& roomId, const QString& eventId) const
 {
-    if (const auto cached = roomList_.cachedMessages.constFind(roomId); cached != roomList_.cachedMessages.cend())
+    if (const auto cached = roomList_.state.cachedMessages.constFind(roomId);
+        cached != roomList_.state.cachedMessages.cend())
         for (const TimelineMessage& message : *cached)
             if (message.eventId == eventId)
                 return message.body;

@@ -16,12 +16,13 @@ std::vector<MatrixTask> MatrixRoomService::getAllTasksAcrossRooms()
     const QDateTime now = QDateTime::currentDateTime();
     for (const platform::matrix::Room& room : client->rooms()) {
         const QString roomId = QString::fromStdString(room.id());
-        if (room.membership() != "join" || isSpaceRoom(room) || roomList_.cachedMessages.contains(roomId))
+        if (room.membership() != "join" || isSpaceRoom(room) || roomList_.state.cachedMessages.contains(roomId))
             continue;
         tasks.addStoredRoom(roomId, taskLists_.storedTasks.of(*client, room), now);
     }
     for (const QString& roomId : timelines_.cachedOrder)
-        if (const auto cached = roomList_.cachedMessages.constFind(roomId); cached != roomList_.cachedMessages.cend())
+        if (const auto cached = roomList_.state.cachedMessages.constFind(roomId);
+            cached != roomList_.state.cachedMessages.cend())
             tasks.addOpenRoom(roomId, *cached);
     return tasks.sorted();
 }

@@ -306,7 +306,7 @@ QCoro::Task<QString> MatrixRoomService::sendThreadImage(QByteArray bytes, std::o
     const std::optional<platform::matrix::Room> room = getRoomById(roomId);
     if (!room)
         throw MessageSendException::roomNotFound();
-    MediaUploadRoomPort port = mediaSendPort(*room);
+    MediaUploadRoomPort port = media_.mediaSendPort(*room);
     const QString type = mimeType.trimmed().toLower();
     DirectMediaFile file{.kind = type.isEmpty() ? MediaUploadKind::image : DirectMediaFile::kindOfMime(type),
                          .bytes = std::move(bytes),
@@ -320,7 +320,7 @@ QCoro::Task<QString> MatrixRoomService::sendThreadImage(QByteArray bytes, std::o
                                   {"m.in_reply_to", {{"event_id", root}}}};
     emitTimeline(roomId, true);
     // The send itself shows the room again once it ended.
-    co_return co_await uploadAndSendMedia(std::move(port), std::move(file), QStringLiteral("✅ Sent thread image: "));
+    co_return co_await media_.uploadAndSendMedia(std::move(port), std::move(file), QStringLiteral("✅ Sent thread image: "));
 }
 
 } // namespace tessaly::core

@@ -84,7 +84,7 @@ void MatrixRoomService::initializeTimeline(const QString& roomId)
 {
     auto* timeline = getOrCreateTimeline(roomId);
     if (timeline && openTimeline(roomId) == timeline && timelines_.controllers.contains(roomId)) {
-        bindSessionKeyListener(roomId);
+        keys_->bindSessionKeyListener(roomId);
         emitTimeline(roomId, true);
     }
 }
@@ -143,9 +143,9 @@ void MatrixRoomService::createTimeline(const QString& roomId, quint64 token)
     trimTimelinesLru();
     if (!session_.isLoggedIn())
         return;
-    bindSessionKeyListener(roomId);
+    keys_->bindSessionKeyListener(roomId);
     emitTimeline(roomId, true);
-    redecryptAfterKeyRestoreIfStale(roomId);
+    keys_->redecryptAfterKeyRestoreIfStale(roomId);
     KeyedWorkQueue::Job<bool> job = [this, roomId, timeline, sessionGeneration] {
         return loadInitialRoomData(roomId, timeline, sessionGeneration);
     };
@@ -189,7 +189,7 @@ QCoro::Task<bool> MatrixRoomService::loadInitialRoomData(QString roomId,
     if (!isCurrent())
         co_return false;
     std::function<bool()> current = isCurrent;
-    const bool keysCurrent = co_await loadInitialRoomKeys(roomId, current);
+    const bool keysCurrent = co_await keys_->loadInitialRoomKeys(roomId, current);
     if (!keysCurrent || !isCurrent())
         co_return false;
     emitTimeline(roomId, true);
@@ -242,7 +242,7 @@ void MatrixRoomService::disposeTimeline(const QString& roomId)
 void MatrixRoomService::disposeTimelineInternal(const QString& roomId, bool trimmed)
 {
     timelines_.openTokens.remove(roomId);
-    unbindRoomKeys(roomId);
+    keys_->unbind(roomId);
     if (const auto timeline = timelines_.open.take(roomId))
         disconnect(timeline.get(), &platform::matrix::Timeline::changed, this, nullptr);
     if (const auto controller = timelines_.controllers.take(roomId))
@@ -251,8 +251,8 @@ void MatrixRoomService::disposeTimelineInternal(const QString& roomId, bool trim
     eventPositions_.remove(roomId);
     threads_.serverMessages.remove(roomId);
     if (trimmed) {
-        const auto cached = roomList_.cachedMessages.find(roomId);
-        if (cached != roomList_.cachedMessages.end() && cached->size() > static_cast<size_t>(kTrimmedMessages))
+        const auto cached = roomList_.state.cachedMessages.find(roomId);
+        if (cached != roomList_.state.cachedMessages.end() && cached->size() > static_cast<size_t>(kTrimmedMessages))
             *cached = shortenedForTrim(*cached);
     }
 }
@@ -260,7 +260,7 @@ void MatrixRoomService::disposeTimelineInternal(const QString& roomId, bool trim
 void MatrixRoomService::forgetOpenTimelines()
 {
     timelines_.open.clear();
-    roomList_.cachedMessages.clear();
+    roomList_.state.cachedMessages.clear();
     timelines_.cachedOrder.clear();
 }
 

@@ -1,0 +1,280 @@
+#include "core/rooms/list/room_list.h"
+
+#include "core/matrix/matrix_social_service.h"
+#include "core/notifications/notification_context_writer.h"
+#include "core/rooms/face_directory_room.h"
+#include "core/rooms/list/direct_chats.h"
+#include "core/rooms/list/room_info_cache_validity.h"
+#include "core/rooms/list/room_last_events.h"
+#include "core/rooms/list/room_preview.h"
+#include "core/rooms/room_account_data.h"
+#include "core/rooms/timeline/event_fields.h"
+#include "platform/matrix/matrix_client.h"
+#include "platform/matrix/matrix_store.h"
+#include "platform/matrix/timeline.h"
+
+namespace tessaly::core {
+namespace {
+
+using platform::matrix::Room;
+using platform::matrix::StoredEvent;
+
+std::vector<NotificationContextRoom> notificationContextRooms(const std::vector<RoomInfo>& rooms)
+{
+    std::vector<NotificationContextRoom> contexts;
+    contexts.reserve(rooms.size());
+    for (const RoomInfo& room : rooms)
+        contexts.push_back({room.roomId, room.name, room.avatarMxc, room.isDirectChat, room.isSpace});
+    return contexts;
+}
+
+} // namespace
+
+RoomList::RoomList(std::unique_ptr<RoomListSources> sources)
+    : state([this](QString roomId) { return healRoomLastEvent(std::move(roomId)); }, [this] { publishRoomList(); }),
+      sources_(std::move(sources))
+{
+}
+
+RoomPushRuleState RoomList::pushRuleState(const QString& roomId, const std::optional<Room>& given)
+{
+    if (const auto cached = state.pushRuleStateCache.constFind(roomId); cached != state.pushRuleStateCache.cend())
+        return *cached;
+    const auto room = given ? given : sources_->room(roomId);
+    if (!room)
+        return RoomPushRuleState::notify;
+    const auto rules =
+        sources_->requireClient().database().accountData("m.push_rules").value_or(nlohmann::ordered_json());
+    const RoomPushRuleState found = roomPushRuleState(rules, room->id());
+    state.pushRuleStateCache.insert(roomId, found);
+    return found;
+}
+
+std::optional<double> RoomList::effectiveFavouriteOrder(const Room& room)
+{
+    const bool tagged = hasFavouriteTag(room);
+    return state.effectiveFavouriteOrder(QString::fromStdString(room.id()), tagged,
+                                         tagged ? favouriteTagOrder(room) : std::nullopt);
+}
+
+bool RoomList::applyFilter(const Room& room, RoomListFilter filter)
+{
+    if (isSocialFeedRoom(room) || isFaceDirectoryRoom(room))
+        return false;
+    switch (filter) {
+    case RoomListFilter::directMessages:
+        return isDirectChatRoom(room, state.createdGroupRoomIds, sources_->ownUserId());
+    case RoomListFilter::groups:
+        return !isSpaceRoom(room) && !isDirectChatRoom(room, state.createdGroupRoomIds, sources_->ownUserId());
+    case RoomListFilter::all:
+        break;
+    }
+    return !isSpaceRoom(room);
+}
+
+bool RoomList::isSocialFeedRoom(const Room& room)
+{
+    const QString roomId = QString::fromStdString(room.id());
+    auto cached = state.socialFeedRoomCache.constFind(roomId);
+    if (cached == state.socialFeedRoomCache.cend())
+        cached = state.socialFeedRoomCache.insert(roomId, MatrixSocialService::isSocialRoom(room));
+    return *cached;
+}
+
+std::optional<QString> RoomList::directPeerIdOf(const QString& roomId)
+{
+    if (const auto cached = state.directPeerIdCache.constFind(roomId); cached != state.directPeerIdCache.cend())
+        return *cached;
+    const auto room = sources_->room(roomId);
+    const auto peer =
+        room ? getOtherUserIdInRoom(*room, sources_->ownUserId(), state.createdGroupRoomIds) : std::nullopt;
+    state.directPeerIdCache.insert(roomId, peer);
+    return peer;
+}
+
+RoomInfoSources RoomList::roomInfoSources(const Room& room)
+{
+    const QString roomId = QString::fromStdString(room.id());
+    RoomInfoSources sources;
+    sources.ownUserId = sources_->ownUserId().value_or(QString());
+    sources.client = sources_->client();
+    sources.homeserver = sources.client ? sources.client->homeserver() : QUrl();
+    sources.timeline = sources_->openTimeline(roomId);
+    if (const auto last = state.lastEvents.constFind(roomId); last != state.lastEvents.cend())
+        sources.lastEvent = *last;
+    if (const auto messages = state.cachedMessages.constFind(roomId); messages != state.cachedMessages.cend())
+        sources.cachedMessages = &*messages;
+    sources.decryptedBodies = &state.decryptedBodyCache;
+    if (const auto created = state.createdRoomAt.constFind(roomId); created != state.createdRoomAt.cend())
+        sources.createdAt = *created;
+    sources.lastActivityByRoom = &state.lastActivityByRoom;
+    sources.createdGroupRoomIds = state.createdGroupRoomIds;
+    sources.favouriteOrder = effectiveFavouriteOrder(room);
+    sources.isMuted = pushRuleState(roomId, room) == RoomPushRuleState::dontNotify;
+    sources.healLastEvent = [this, room] { scheduleHealMissingLastEvent(room); };
+    return sources;
+}
+
+const RoomInfo& RoomList::roomInfoFor(const Room& room)
+{
+    const QString roomId = QString::fromStdString(room.id());
+    const RoomInfoSources sources = roomInfoSources(room);
+    if (const auto cached = state.roomInfoCache.constFind(roomId);
+        cached != state.roomInfoCache.cend() && isRoomInfoCacheValid(room, *cached, sources))
+        return *cached;
+    return *state.roomInfoCache.insert(roomId, RoomInfo::fromRoom(room, sources));
+}
+
+void RoomList::scheduleHealMissingLastEvent(const Room& room)
+{
+    if (!sources_->isLoggedIn() || room.membership() != "join")
+        return;
+    const auto counts = room.unreadNotifications();
+    const bool unread = counts.notificationCount > 0 || counts.highlightCount > 0 || isMarkedUnread(room);
+    state.heal.schedule(QString::fromStdString(room.id()), unread);
+}
+
+QCoro::Task<void> RoomList::healRoomLastEvent(QString roomId)
+{
+    auto* client = sources_->client();
+    const int generation = sources_->sessionGeneration();
+    const int serviceGeneration = sources_->serviceGeneration();
+    const auto room = sources_->room(roomId);
+    if (!client || !room || room->membership() != "join")
+        co_return;
+    const auto current = state.lastEvents.constFind(roomId);
+    if (current != state.lastEvents.cend() && isPreviewEvent(*current, std::nullopt))
+        co_return;
+    const std::optional<StoredEvent> best = co_await findRoomLastEvent(*client, room->id());
+    if (!best || sources_->client() != client || sources_->sessionGeneration() != generation ||
+        sources_->serviceGeneration() != serviceGeneration)
+        co_return;
+    state.lastEvents.insert(roomId, *best);
+    state.roomInfoCache.remove(roomId);
+    emitRoomList();
+}
+
+void RoomList::emitRoomList(bool immediate)
+{
+    if (!immediate) {
+        state.requestEmission();
+        return;
+    }
+    state.cancelEmission();
+    publishRoomList();
+}
+
+void RoomList::publishRoomList()
+{
+    // Signed in without a client the list cannot be built; the next emission will.
+    if (sources_->isLoggedIn() && !sources_->sessionClient())
+        return;
+    const std::vector<RoomInfo> rooms = sources_->rooms();
+    // Notifications raised without the client take their room titles from these.
+    NotificationContextWriter::instance().scheduleWrite(notificationContextRooms(rooms));
+    sources_->announce(rooms);
+}
+
+void RoomList::redecryptRoomListPreviews()
+{
+    auto* client = sources_->client();
+    if (!client)
+        return;
+    bool changed = false;
+    for (auto it = state.lastEvents.begin(); it != state.lastEvents.end(); ++it) {
+        if (it->type != "m.room.encrypted")
+            continue;
+        const auto room = sources_->room(it.key());
+        if (!room)
+            continue;
+        std::vector<StoredEvent> last{*it};
+        decryptInPlace(*client, *room, last);
+        if (last.front().type == "m.room.encrypted")
+            continue;
+        *it = last.front();
+        state.roomInfoCache.remove(it.key());
+        changed = true;
+    }
+    if (changed)
+        emitRoomList();
+}
+
+void RoomList::syncRoomLastEventsFromSyncUpdate(const platform::matrix::SyncChanges& changes)
+{
+    auto* client = sources_->client();
+    if (!client)
+        return;
+    for (const auto& changed : changes.rooms) {
+        if (changed.membership != "join" || changed.timeline.empty())
+            continue;
+        const QString roomId = QString::fromStdString(changed.roomId);
+        const auto room = sources_->room(roomId);
+        if (!room)
+            continue;
+        std::vector<StoredEvent> events(changed.timeline.rbegin(), changed.timeline.rend());
+        decryptInPlace(*client, *room, events);
+        const auto known = state.lastEvents.constFind(roomId);
+        const auto current = known == state.lastEvents.cend() ? std::nullopt : std::optional<StoredEvent>(*known);
+        const auto best = bestLastEvent(events, current);
+        if (!best || !replacesLastEvent(current, *best))
+            continue;
+        state.lastEvents.insert(roomId, *best);
+        state.roomInfoCache.remove(roomId);
+    }
+}
+
+void RoomList::followTimelineInRoomList(const QString& roomId, const platform::matrix::Timeline& timeline)
+{
+    const auto room = sources_->room(roomId);
+    if (!room)
+        return;
+    // Newest first, as read; echoes the server has not yet confirmed stand for nothing.
+    std::vector<StoredEvent> events;
+    const auto& items = timeline.items();
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (it->event.eventId.empty())
+            continue;
+        events.push_back(event_fields::readableEvent(*it));
+    }
+    const auto known = state.lastEvents.constFind(roomId);
+    const auto current = known == state.lastEvents.cend() ? std::nullopt : std::optional<StoredEvent>(*known);
+    const auto best = bestLastEvent(events, current);
+    const bool lastChanged = best && replacesLastEvent(current, *best);
+    if (lastChanged)
+        state.lastEvents.insert(roomId, *best);
+    const auto cached = state.roomInfoCache.constFind(roomId);
+    const bool stale =
+        cached != state.roomInfoCache.cend() && !isRoomInfoCacheValid(*room, *cached, roomInfoSources(*room));
+    if (!lastChanged && !stale)
+        return;
+    state.roomInfoCache.remove(roomId);
+    emitRoomList();
+}
+
+void RoomList::clearDirectCaches()
+{
+    state.clearDirect();
+}
+
+void RoomList::onPushRulesChanged()
+{
+    // A mute set on another device must show here too.
+    state.pushRuleStateCache.clear();
+}
+
+void RoomList::dropRoomCaches(const QString& roomId)
+{
+    state.dropRoom(roomId);
+}
+
+void RoomList::dropRoomStateCaches(const QString& roomId)
+{
+    state.dropRoomState(roomId);
+}
+
+void RoomList::clearRoomListState()
+{
+    state.clear();
+}
+
+} // namespace tessaly::core
