@@ -15,6 +15,8 @@
 #include "platform/matrix/matrix_store.h"
 #include "platform/matrix/timeline.h"
 
+#include <algorithm>
+
 namespace tessaly::core {
 namespace {
 
@@ -92,6 +94,13 @@ std::optional<double> MatrixRoomService::resolveEffectiveFavouriteOrder(const Ro
 const ChatRoomSortOptions& MatrixRoomService::sortOptions() const
 {
     return roomList_.sortOptions;
+}
+
+bool MatrixRoomService::roomListAtRest() const
+{
+    const auto due = [](const std::shared_ptr<QTimer>& timer) { return timer && timer->isActive(); };
+    return !roomList_.emissionPending() && roomList_.heal.running() == 0 && !roomStateFlushTimer_.isActive() &&
+           std::none_of(timelines_.emitTimers.cbegin(), timelines_.emitTimers.cend(), due);
 }
 
 void MatrixRoomService::setSortOptions(const ChatRoomSortOptions& options, bool emitList)
