@@ -88,6 +88,9 @@ public:
     // Equal options change nothing; others re-emit the list when asked and signed in.
     void setSortOptions(const ChatRoomSortOptions& options, bool emitList = true);
     const ChatRoomSortOptions& sortOptions() const;
+    // No list is due: none waits to be emitted, no preview is being repaired
+    // and no room state or timeline change is still to be shown.
+    bool roomListAtRest() const;
 
     // --- room list actions (matrix_room_service_list_actions.cpp)
     // The list shows the new pin order at once; a failed tag request shows the

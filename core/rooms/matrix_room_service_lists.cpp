@@ -4,6 +4,8 @@
 #include "core/rooms/list/direct_chat_merge.h"
 #include "platform/matrix/matrix_client.h"
 
+#include <algorithm>
+
 namespace tessaly::core {
 namespace {
 
@@ -88,6 +90,13 @@ std::optional<double> MatrixRoomService::resolveEffectiveFavouriteOrder(const Ro
 const ChatRoomSortOptions& MatrixRoomService::sortOptions() const
 {
     return roomList_.state.sortOptions;
+}
+
+bool MatrixRoomService::roomListAtRest() const
+{
+    const auto due = [](const std::shared_ptr<QTimer>& timer) { return timer && timer->isActive(); };
+    return !roomList_.emissionPending() && roomList_.heal.running() == 0 && !roomStateFlushTimer_.isActive() &&
+           std::none_of(timelines_.emitTimers.cbegin(), timelines_.emitTimers.cend(), due);
 }
 
 void MatrixRoomService::setSortOptions(const ChatRoomSortOptions& options, bool emitList)

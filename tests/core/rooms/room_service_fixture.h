@@ -6,6 +6,7 @@
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/sync_changes.h"
+#include "tests/core/run_until.h"
 #include "tests/core/security/session_sandbox.h"
 #include "tests/platform/matrix/test_homeserver.h"
 #include "tests/support/await_task.h"
@@ -74,10 +75,7 @@ protected:
     void stopSync()
     {
         awaitTask(client().abortSync());
-        for (int round = 0; round < 5; ++round)
-            if (!awaitTask(testing::nextEmission(&rooms(), &MatrixRoomService::roomListChanged)))
-                return;
-        ADD_FAILURE() << "the room list never came to rest";
+        EXPECT_TRUE(testing::runUntil([] { return rooms().roomListAtRest(); })) << "the room list never came to rest";
     }
 
     static platform::matrix::StoredEvent stateEvent(const char* type, const std::string& stateKey)
