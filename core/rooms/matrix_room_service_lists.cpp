@@ -95,7 +95,7 @@ const ChatRoomSortOptions& MatrixRoomService::sortOptions() const
 bool MatrixRoomService::roomListAtRest() const
 {
     const auto due = [](const std::shared_ptr<QTimer>& timer) { return timer && timer->isActive(); };
-    return !roomList_.emissionPending() && roomList_.heal.running() == 0 && !roomStateFlushTimer_.isActive() &&
+    return !roomList_.state.emissionPending() && roomList_.state.heal.running() == 0 && !roomStateFlushTimer_.isActive() &&
            std::none_of(timelines_.emitTimers.cbegin(), timelines_.emitTimers.cend(), due);
 }
 
