@@ -34,7 +34,7 @@ using testing::reaches;
 using testing::VerifyingDevice;
 using State = platform::matrix::verification::VerificationState;
 
-constexpr const char* kPassword = "coordinator-pw-123456";
+constexpr const char* kCoordinatorPassword = "coordinator-pw-123456";
 constexpr const char* kHistory = "Tin nhắn trước khi có máy mới";
 
 // A code as the camera hands it over, here straight from the other device's screen.
@@ -50,7 +50,7 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
-        const auto userId = testing::registerDevserverAccount(server_.url(), user_, kPassword);
+        const auto userId = testing::registerDevserverAccount(server_.url(), user_, kCoordinatorPassword);
         ASSERT_TRUE(userId);
         userId_ = *userId;
         crypto().setRoomKeyWork(&rooms_);
@@ -69,13 +69,13 @@ protected:
     static platform::matrix::crypto::CryptoMachine& appMachine() { return session().client().encryption()->machine(); }
     static std::string appDevice() { return *session().client().deviceId(); }
 
-    std::unique_ptr<VerifyingDevice> device() { return std::make_unique<VerifyingDevice>(server_.url(), user_, kPassword); }
+    std::unique_ptr<VerifyingDevice> device() { return std::make_unique<VerifyingDevice>(server_.url(), user_, kCoordinatorPassword); }
 
     void signInApp()
     {
         awaitTask(session().initialize());
         ASSERT_TRUE(awaitTask(session().loginWithPassword(server_.url().toString(), QString::fromStdString(user_),
-                                                          QString::fromLatin1(kPassword))));
+                                                          QString::fromLatin1(kCoordinatorPassword))));
         ASSERT_NE(session().client().encryption(), nullptr);
         QObject::connect(session().client().verification(), &platform::matrix::VerificationManager::requestReceived,
                          &session().client(), [this](KeyVerification* verification) { appIncoming_ = verification; });
@@ -314,8 +314,8 @@ TEST_F(VerificationCoordinatorDevserverTest, AnIncomingVerificationTakesMessages
     auto old = device();
     auto other = device();
     const std::string stranger = testing::uniqueLocalpart("coordinator-stranger");
-    ASSERT_TRUE(testing::registerDevserverAccount(server_.url(), stranger, kPassword));
-    VerifyingDevice strangers(server_.url(), stranger, kPassword);
+    ASSERT_TRUE(testing::registerDevserverAccount(server_.url(), stranger, kCoordinatorPassword));
+    VerifyingDevice strangers(server_.url(), stranger, kCoordinatorPassword);
     signInApp();
     ASSERT_TRUE(old->syncUntil([&] { return old->knowsDevice(userId_, appDevice()); }));
     KeyVerification* asking = awaitTask(old->verification().requestOwnDevices(appDevice()));
@@ -373,7 +373,7 @@ TEST_P(NioVerificationCoordinatorTest, EmojiVerificationWithNio)
     QTemporaryDir store;
     testing::E2eePeer nio(testing::PeerProgram::nio);
     const Json login = nio.run({{"command", "login"}, {"url", server_.url().toString().toStdString()},
-                                {"user", user_}, {"password", kPassword}, {"store", store.path().toStdString()}});
+                                {"user", user_}, {"password", kCoordinatorPassword}, {"store", store.path().toStdString()}});
     ASSERT_TRUE(testing::ok(login));
     const std::string nioDevice = login.value("device_id", std::string());
     ASSERT_TRUE(testing::ok(nio.run({{"command", "await_devices"}, {"user", userId_}, {"count", 1}, {"timeout", 20}})));

@@ -5,14 +5,14 @@
 namespace tessaly::core {
 namespace {
 
-struct Case {
+struct UnescapeCase {
     QString text;
     QString expected;
 };
 
 TEST(HtmlUnescapeUtilTest, DecodesReferencesInTheirOrder)
 {
-    const Case cases[] = {
+    const UnescapeCase cases[] = {
         {QStringLiteral("no references at all"), QStringLiteral("no references at all")},
         {QStringLiteral("&#74;&#x4a;&#X4A;"), QStringLiteral("JJJ")},
         {QStringLiteral("&#0065;&#x1F600;"), QStringLiteral("A😀")},
@@ -23,20 +23,20 @@ TEST(HtmlUnescapeUtilTest, DecodesReferencesInTheirOrder)
         {QStringLiteral("a&#160;b"), QStringLiteral("a\u00A0b")},
         {QStringLiteral("&copy; &eacute; & alone"), QStringLiteral("&copy; &eacute; & alone")},
     };
-    for (const Case& c : cases)
+    for (const UnescapeCase& c : cases)
         EXPECT_EQ(HtmlUnescapeUtil::unescape(c.text), c.expected) << c.text.toStdString();
 }
 
 TEST(HtmlUnescapeUtilTest, StrippedMarkupHoldsNoTagEvenWhenTheTagWasEscaped)
 {
-    const Case cases[] = {
+    const UnescapeCase cases[] = {
         {QStringLiteral("<b>An</b> &amp; Bình"), QStringLiteral("An & Bình")},
         {QStringLiteral("&lt;img src=&quot;http://127.0.0.1:9/x.png&quot;&gt;hi"), QStringLiteral("hi")},
         {QStringLiteral("&#60;img src=x&#62;hi&#x3C;/b&#x3E;"), QStringLiteral("hi")},
         {QStringLiteral("&amp;lt;b&amp;gt;"), QStringLiteral("&lt;b&gt;")},
         {QStringLiteral("1 &lt; 2"), QStringLiteral("1 < 2")},
     };
-    for (const Case& c : cases)
+    for (const UnescapeCase& c : cases)
         EXPECT_EQ(HtmlUnescapeUtil::stripTags(c.text), c.expected) << c.text.toStdString();
 }
 

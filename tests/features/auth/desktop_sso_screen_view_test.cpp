@@ -83,7 +83,8 @@ TEST_F(DesktopSsoScreenViewTest, SignsInThroughTheSystemBrowserAndTheLoopbackAga
     const QString homeserver = server_.url().toString();
     QStringList titles;
     open(homeserver);
-    QObject::connect(controller_, &DesktopSsoController::phaseChanged, [&] {
+    QObject scope; // ends the connection with the titles it fills
+    QObject::connect(controller_, &DesktopSsoController::phaseChanged, &scope, [&] {
         titles << shownText("desktopSsoTitle") << shownText("desktopSsoText") << shownText("desktopSsoPrimary");
     });
     ASSERT_TRUE(closed_->wait(20000));

@@ -153,7 +153,9 @@ TEST_F(E2EENotifierTest, ALogoutAndTheNextAccountSeeNothingOfThePreviousOne)
     ASSERT_TRUE(notifier_.state().recoveryKey);
 
     int changes = 0;
-    QObject::connect(&notifier_, &platform::Observable::changed, [&] { ++changes; });
+    // Ends the connection with this scope: the notifier outlives the count.
+    QObject scope;
+    QObject::connect(&notifier_, &platform::Observable::changed, &scope, [&] { ++changes; });
     awaitTask(session().logout());
     EXPECT_GE(changes, 1);
     EXPECT_EQ(notifier_.state(), E2EEState{});

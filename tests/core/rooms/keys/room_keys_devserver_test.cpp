@@ -25,7 +25,7 @@ using platform::matrix::BootstrapTestDevice;
 using platform::matrix::Json;
 using testing::awaitTask;
 
-constexpr const char* kPassword = "room-keys-pw-123456";
+constexpr const char* kKeysPassword = "room-keys-pw-123456";
 constexpr const char* kPassphrase = "mật khẩu khoá phòng";
 const QString kUndecryptable = QStringLiteral("🔒 Tin nhắn chưa thể giải mã");
 
@@ -68,8 +68,8 @@ protected:
     {
         ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
         RoomSessions::install(MatrixService::instance());
-        ASSERT_TRUE(testing::registerDevserverAccount(server_.url(), user_, kPassword));
-        deviceA_ = std::make_unique<BootstrapTestDevice>(server_.url(), user_, kPassword);
+        ASSERT_TRUE(testing::registerDevserverAccount(server_.url(), user_, kKeysPassword));
+        deviceA_ = std::make_unique<BootstrapTestDevice>(server_.url(), user_, kKeysPassword);
         platform::matrix::ScriptedBootstrapHandler handler(
             platform::matrix::ScriptedBootstrapHandler::Answers{.passphrase = std::string(kPassphrase)});
         platform::matrix::SecurityBootstrap run(deviceA_->client());
@@ -107,7 +107,7 @@ protected:
     {
         awaitTask(session().initialize());
         ASSERT_TRUE(awaitTask(session().loginWithPassword(server_.url().toString(), QString::fromStdString(user_),
-                                                          QString::fromLatin1(kPassword))));
+                                                          QString::fromLatin1(kKeysPassword))));
         ASSERT_NE(session().client().encryption(), nullptr);
     }
 

@@ -8,7 +8,7 @@ using testing::Json;
 using testing::memberEvent;
 using testing::syncEvent;
 
-const std::string kRoom = "!r:x";
+const std::string kDirectRoom = "!r:x";
 const QString kOwn = QStringLiteral("@me:x");
 
 Json joined(const std::string& userId, const std::string& name = {})
@@ -21,7 +21,7 @@ Json joined(const std::string& userId, const std::string& name = {})
 
 Json directData(const std::string& peer)
 {
-    return Json::array({{{"type", "m.direct"}, {"content", {{peer, {kRoom}}}}}});
+    return Json::array({{{"type", "m.direct"}, {"content", {{peer, {kDirectRoom}}}}}});
 }
 
 Json summary(std::optional<int> joinedCount, std::optional<int> invitedCount, Json heroes = nullptr)
@@ -77,7 +77,7 @@ TEST(DirectChatsTest, DecidesWhetherARoomIsADirectChat)
         {"named with a join rule, not in m.direct", room(kNamedWithJoinRule, summary(2, 0, {"@peer:x"})), "join",
          Json::array(), {}, false},
         {"created here as a group", room(kTwoMembers, summary(2, 0, {"@peer:x"})), "join", directData("@peer:x"),
-         {QString::fromStdString(kRoom)}, false},
+         {QString::fromStdString(kDirectRoom)}, false},
         {"three members counted", room(kTwoMembers, summary(2, 1)), "join", directData("@peer:x"), {}, false},
         {"an invitation marked direct, no counts", invite, "invite", Json::array(), {}, true},
         {"no counts, listed in m.direct", room(kTwoMembers, Json::object()), "join", directData("@peer:x"), {}, true},
@@ -100,7 +100,7 @@ TEST(DirectChatsTest, DecidesWhetherARoomIsADirectChat)
     };
     for (const DirectCase& c : cases) {
         testing::SyncedRooms rooms;
-        const auto synced = rooms.sync(kRoom, c.room, c.membership, c.accountData);
+        const auto synced = rooms.sync(kDirectRoom, c.room, c.membership, c.accountData);
         EXPECT_EQ(isDirectChatRoom(synced, c.createdGroups, kOwn), c.direct) << c.what;
     }
 }
@@ -135,7 +135,7 @@ TEST(DirectChatsTest, FindsThePeerOfARoom)
     };
     for (const PeerCase& c : cases) {
         testing::SyncedRooms rooms;
-        const auto synced = rooms.sync(kRoom, c.room, c.membership, c.accountData);
+        const auto synced = rooms.sync(kDirectRoom, c.room, c.membership, c.accountData);
         EXPECT_EQ(getOtherUserIdInRoom(synced, kOwn), c.peer) << c.what;
     }
 }
@@ -171,7 +171,7 @@ TEST(DirectChatsTest, AGroupIsNamedByItsNameItsAliasOrItsHeroes)
         Json state = members;
         for (const Json& event : c.extraState)
             state.push_back(event);
-        const auto synced = rooms.sync(kRoom, room(state, heroes));
+        const auto synced = rooms.sync(kDirectRoom, room(state, heroes));
         EXPECT_EQ(groupRoomDisplayName(synced, kOwn), c.name) << c.what;
     }
 }

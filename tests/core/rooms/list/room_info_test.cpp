@@ -18,7 +18,7 @@ using testing::textEvent;
 const std::string kRoom = "!dm:x";
 const QString kMe = QStringLiteral("@me:x");
 
-Json memberEvent(const std::string& userId, const std::string& membership, Json extra = Json::object())
+Json membershipEvent(const std::string& userId, const std::string& membership, Json extra = Json::object())
 {
     Json content{{"membership", membership}};
     content.update(extra);
@@ -28,8 +28,8 @@ Json memberEvent(const std::string& userId, const std::string& membership, Json 
 Json groupState()
 {
     return Json::array({roomEvent("$c", "m.room.create", "@me:x", 1, {{"creator", "@me:x"}}, ""),
-                        memberEvent("@me:x", "join"), memberEvent("@minh:x", "join", {{"displayname", "Minh - Kế toán"}}),
-                        memberEvent("@lan:x", "join", {{"displayname", "Lan"}}),
+                        membershipEvent("@me:x", "join"), membershipEvent("@minh:x", "join", {{"displayname", "Minh - Kế toán"}}),
+                        membershipEvent("@lan:x", "join", {{"displayname", "Lan"}}),
                         roomEvent("$n", "m.room.name", "@me:x", 1, {{"name", "Kế hoạch"}}, "")});
 }
 
@@ -73,10 +73,10 @@ TEST_F(RoomInfoTest, ADirectChatWithALeftPeerReadsItsStateCountsAndTags)
         {roomEvent("$c", "m.room.create", "@me:x", 1, {{"creator", "@me:x"}}, ""),
          roomEvent("$e", "m.room.encryption", "@me:x", 2, {{"algorithm", "m.megolm.v1.aes-sha2"}}, ""),
          roomEvent("$p", "m.room.power_levels", "@me:x", 3, {{"users", {{"@me:x", 100}}}, {"users_default", 0}}, ""),
-         memberEvent("@me:x", "join"),
-         memberEvent("@peer:x", "leave", {{"displayname", " Peer Name "}, {"avatar_url", "mxc://x/face"}})});
+         membershipEvent("@me:x", "join"),
+         membershipEvent("@peer:x", "leave", {{"displayname", " Peer Name "}, {"avatar_url", "mxc://x/face"}})});
     const Json events = Json::array({textEvent("$1", "@peer:x", 10, "xin chào"), textEvent("$2", "@me:x", 20, "chào bạn"),
-                                     memberEvent("@other:x", "leave")});
+                                     membershipEvent("@other:x", "leave")});
     Json room{{"state", {{"events", state}}},
               {"timeline", {{"events", events}}},
               {"unread_notifications", {{"notification_count", 0}, {"highlight_count", 0}}},
@@ -117,7 +117,7 @@ TEST_F(RoomInfoTest, ADirectChatWithALeftPeerReadsItsStateCountsAndTags)
 
 TEST_F(RoomInfoTest, AGroupIsNamedByItsHeroes)
 {
-    const Json state = Json::array({memberEvent("@a:x", "join", {{"displayname", "An"}})});
+    const Json state = Json::array({membershipEvent("@a:x", "join", {{"displayname", "An"}})});
     const Json room{{"state", {{"events", state}}},
                     {"summary", {{"m.heroes", {"@a:x", "@b:x"}}}},
                     {"unread_notifications", {{"notification_count", 2}, {"highlight_count", 1}}}};

@@ -138,7 +138,8 @@ TEST_F(DirectPeerProfileRepositoryTest, APeerWithoutAUsableNameIsNotAskedAgainFo
 TEST_F(DirectPeerProfileRepositoryTest, ClearAnswersEveryAskerAndDropsLateResults)
 {
     int changes = 0;
-    QObject::connect(&repository_, &DirectPeerProfileRepository::changed, [&] { ++changes; });
+    QObject scope; // ends the connection with the count
+    QObject::connect(&repository_, &DirectPeerProfileRepository::changed, &scope, [&] { ++changes; });
     std::vector<QCoro::Task<DirectPeerProfile>> asked;
     for (int n = 1; n <= 6; ++n)
         asked.push_back(repository_.requestVisible(peer(n)));

@@ -61,7 +61,9 @@ protected:
 TEST_F(PresenceRepositoryTest, ConcurrentRefreshesShareOneReadAndAFreshValueNeedsNone)
 {
     QStringList changed;
-    QObject::connect(&repository_, &MatrixPresenceRepository::changes, [&](const QString& id) { changed << id; });
+    QObject scope; // ends the connection with the list
+    QObject::connect(&repository_, &MatrixPresenceRepository::changes, &scope,
+                     [&](const QString& id) { changed << id; });
     const QString user = QStringLiteral("@a:x");
     auto first = repository_.refresh(user);
     auto second = repository_.refresh(user);

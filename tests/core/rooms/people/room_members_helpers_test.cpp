@@ -147,7 +147,8 @@ TEST_F(AutoMemberLoaderTest, LoadsTwoAtATimeTheLatestRequestFirst)
 TEST_F(AutoMemberLoaderTest, AFailedRoomStaysFailedAndCompleteSnapshotsAreNotLoaded)
 {
     int changes = 0;
-    QObject::connect(&loader_, &AutoMemberLoader::changed, [&] { ++changes; });
+    QObject scope; // ends the connection with the count
+    QObject::connect(&loader_, &AutoMemberLoader::changed, &scope, [&] { ++changes; });
     RoomMembersSnapshot complete = *partial;
     complete.isComplete = true;
     loader_.schedule("A", complete);

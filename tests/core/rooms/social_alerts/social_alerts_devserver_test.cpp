@@ -7,7 +7,7 @@
 namespace tessaly::core {
 namespace {
 
-const QString kPeerPassword = QStringLiteral("pw-social-peer");
+const QString kSocialPeerPassword = QStringLiteral("pw-social-peer");
 
 class SocialAlertsDevserverTest : public RoomServiceDevserverTest {
 protected:
@@ -27,7 +27,7 @@ protected:
     void joinFeed()
     {
         peerLocalpart = QString::fromStdString(testing::uniqueLocalpart("lan"));
-        const testing::ProcessResult registered = peer({"register", peerLocalpart, kPeerPassword});
+        const testing::ProcessResult registered = peer({"register", peerLocalpart, kSocialPeerPassword});
         ASSERT_TRUE(testing::nioPeerSucceeded(registered));
         peerId = registered.standardOutput.trimmed();
         own = QString::fromStdString(*client().userId());
@@ -39,7 +39,7 @@ protected:
         roomId = QString::fromStdString(awaitTask(client().api()->createRoom(body)));
         ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced,
                                        [&] { return rooms().getRoomById(roomId).has_value(); }));
-        ASSERT_TRUE(testing::nioPeerSucceeded(peer({"join-send-rename", peerLocalpart, kPeerPassword, roomId,
+        ASSERT_TRUE(testing::nioPeerSucceeded(peer({"join-send-rename", peerLocalpart, kSocialPeerPassword, roomId,
                                                     QStringLiteral("Chào cả nhà"), QStringLiteral("Lan Nguyễn")})));
     }
 
@@ -47,7 +47,7 @@ protected:
     QString peerSends(const char* type, const Json& content) const
     {
         const testing::ProcessResult sent = peer(
-            {"send", peerLocalpart, kPeerPassword, roomId, QString::fromLatin1(type), QString::fromStdString(content.dump())});
+            {"send", peerLocalpart, kSocialPeerPassword, roomId, QString::fromLatin1(type), QString::fromStdString(content.dump())});
         EXPECT_TRUE(testing::nioPeerSucceeded(sent));
         return sent.standardOutput.trimmed();
     }

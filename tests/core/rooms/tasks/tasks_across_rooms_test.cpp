@@ -13,7 +13,7 @@ using testing::idsOf;
 using Json = nlohmann::ordered_json;
 
 const QDateTime kAcrossNow(QDate(2024, 5, 6), QTime(9, 0));
-const QString kRoom = QStringLiteral("!room:hs");
+const QString kTaskRoom = QStringLiteral("!room:hs");
 
 StoredRoomMessage taskMessage(const QString& id, const Json& extra = Json::object(), qint64 atMs = 0)
 {
@@ -58,7 +58,7 @@ TEST(TasksAcrossRoomsTest, SortsOpenBeforeCompletedThenByDueDateThenNewestCreate
     for (const auto& c : cases) {
         TimelineAnnotations annotations;
         TasksAcrossRooms tasks(annotations);
-        tasks.addStoredRoom(kRoom, c.messages, kAcrossNow);
+        tasks.addStoredRoom(kTaskRoom, c.messages, kAcrossNow);
         EXPECT_EQ(idsOf(tasks.sorted()), c.expected) << c.name;
     }
 }
@@ -68,14 +68,14 @@ TEST(TasksAcrossRoomsTest, StoredUpdatesApplyWhereverTheyStandAndTheLatestWins)
     TimelineAnnotations annotations;
     TasksAcrossRooms tasks(annotations);
     // The update before its task, and a later one after it.
-    tasks.addStoredRoom(kRoom,
+    tasks.addStoredRoom(kTaskRoom,
                         {updateMessage("t", "in_progress", 1000), taskMessage("t"), updateMessage("t", "done", 2000),
                          taskMessage("other"), {QStringLiteral("$plain"), {}, {}, QStringLiteral("hello"), kAcrossNow}},
                         kAcrossNow);
     const auto sorted = tasks.sorted();
     ASSERT_EQ(idsOf(sorted), (QStringList{"other", "t"}));
     EXPECT_EQ(sorted[1].status, TaskStatus::completed);
-    EXPECT_EQ(sorted[1].roomId, kRoom);
+    EXPECT_EQ(sorted[1].roomId, kTaskRoom);
     EXPECT_EQ(sorted[0].status, TaskStatus::pending);
     EXPECT_EQ(sorted[0].creatorName, QStringLiteral("An")) << "the stored sender's name";
 }
@@ -85,7 +85,7 @@ TEST(TasksAcrossRoomsTest, ALaterRoomsTaskOfTheSameKeyReplacesItAndUpdatesStayIn
     TimelineAnnotations annotations;
     TasksAcrossRooms tasks(annotations);
     tasks.addStoredRoom(QStringLiteral("!other:hs"), {updateMessage("t", "done", 1000)}, kAcrossNow);
-    tasks.addStoredRoom(kRoom, {taskMessage("t"), taskMessage("u")}, kAcrossNow);
+    tasks.addStoredRoom(kTaskRoom, {taskMessage("t"), taskMessage("u")}, kAcrossNow);
     TimelineMessage projected;
     projected.eventId = QStringLiteral("$t2");
     projected.task = MatrixTask{};
@@ -103,7 +103,7 @@ TEST(TasksAcrossRoomsTest, ALaterRoomsTaskOfTheSameKeyReplacesItAndUpdatesStayIn
     TimelineAnnotations fresh;
     TasksAcrossRooms alone(fresh);
     alone.addStoredRoom(QStringLiteral("!other:hs"), {updateMessage("t", "done", 1000)}, kAcrossNow);
-    alone.addStoredRoom(kRoom, {taskMessage("t")}, kAcrossNow);
+    alone.addStoredRoom(kTaskRoom, {taskMessage("t")}, kAcrossNow);
     EXPECT_EQ(alone.sorted().front().status, TaskStatus::pending) << "another room's update";
 }
 

@@ -5,7 +5,7 @@
 namespace tessaly::core {
 namespace {
 
-const QString kRoom = QStringLiteral("!room:example.org");
+const QString kThreadRoom = QStringLiteral("!room:example.org");
 const QString kRoot = QStringLiteral("$root");
 const QString kReply = QStringLiteral("$reply");
 
@@ -20,13 +20,13 @@ struct GateCase {
 TEST(ThreadReceiptSendGateTest, AFreshGateRefusesOnlyEmptyAndPendingIds)
 {
     const GateCase cases[] = {
-        {"a server reply", kRoom, kRoot, kReply, true},
+        {"a server reply", kThreadRoom, kRoot, kReply, true},
         {"no room", QString(), kRoot, kReply, false},
-        {"no root", kRoom, QString(), kReply, false},
-        {"no event", kRoom, kRoot, QString(), false},
-        {"a pending upload's bubble", kRoom, kRoot, QStringLiteral("veska.pending.thread_1_0"), false},
-        {"a pending root", kRoom, QStringLiteral("veska.pending.job"), kReply, false},
-        {"the prefix only further in", kRoom, kRoot, QStringLiteral("$x-veska.pending."), true},
+        {"no root", kThreadRoom, QString(), kReply, false},
+        {"no event", kThreadRoom, kRoot, QString(), false},
+        {"a pending upload's bubble", kThreadRoom, kRoot, QStringLiteral("veska.pending.thread_1_0"), false},
+        {"a pending root", kThreadRoom, QStringLiteral("veska.pending.job"), kReply, false},
+        {"the prefix only further in", kThreadRoom, kRoot, QStringLiteral("$x-veska.pending."), true},
     };
     const ThreadReceiptSendGate gate;
     for (const GateCase& c : cases)
@@ -36,38 +36,38 @@ TEST(ThreadReceiptSendGateTest, AFreshGateRefusesOnlyEmptyAndPendingIds)
 TEST(ThreadReceiptSendGateTest, ASentReceiptIsRefusedOnlyForItsOwnThreadAndEvent)
 {
     ThreadReceiptSendGate gate;
-    gate.markSent(kRoom, kRoot, kReply);
+    gate.markSent(kThreadRoom, kRoot, kReply);
     const GateCase cases[] = {
-        {"the same event in the same thread", kRoom, kRoot, kReply, false},
-        {"a newer reply of the thread", kRoom, kRoot, QStringLiteral("$newer"), true},
-        {"the event in another thread of the room", kRoom, QStringLiteral("$other-root"), kReply, true},
+        {"the same event in the same thread", kThreadRoom, kRoot, kReply, false},
+        {"a newer reply of the thread", kThreadRoom, kRoot, QStringLiteral("$newer"), true},
+        {"the event in another thread of the room", kThreadRoom, QStringLiteral("$other-root"), kReply, true},
         {"the thread in another room", QStringLiteral("!other:example.org"), kRoot, kReply, true},
     };
     for (const GateCase& c : cases)
         EXPECT_EQ(gate.shouldSend(c.roomId, c.rootId, c.eventId), c.expected) << c.name;
 
     // A newer reply replaces the one recorded: the older is receipted again.
-    gate.markSent(kRoom, kRoot, QStringLiteral("$newer"));
-    EXPECT_FALSE(gate.shouldSend(kRoom, kRoot, QStringLiteral("$newer")));
-    EXPECT_TRUE(gate.shouldSend(kRoom, kRoot, kReply));
+    gate.markSent(kThreadRoom, kRoot, QStringLiteral("$newer"));
+    EXPECT_FALSE(gate.shouldSend(kThreadRoom, kRoot, QStringLiteral("$newer")));
+    EXPECT_TRUE(gate.shouldSend(kThreadRoom, kRoot, kReply));
 
     gate.reset();
-    EXPECT_TRUE(gate.shouldSend(kRoom, kRoot, QStringLiteral("$newer")));
+    EXPECT_TRUE(gate.shouldSend(kThreadRoom, kRoot, QStringLiteral("$newer")));
 }
 
 TEST(ThreadReceiptSendGateTest, MarkingWithAnEmptyIdRecordsNothing)
 {
     const GateCase cases[] = {
         {"no room", QString(), kRoot, QStringLiteral("$newer"), false},
-        {"no root", kRoom, QString(), QStringLiteral("$newer"), false},
-        {"no event", kRoom, kRoot, QString(), false},
+        {"no root", kThreadRoom, QString(), QStringLiteral("$newer"), false},
+        {"no event", kThreadRoom, kRoot, QString(), false},
     };
     for (const GateCase& c : cases) {
         ThreadReceiptSendGate gate;
-        gate.markSent(kRoom, kRoot, kReply);
+        gate.markSent(kThreadRoom, kRoot, kReply);
         gate.markSent(c.roomId, c.rootId, c.eventId);
         // The receipt recorded before is still the thread's.
-        EXPECT_EQ(gate.shouldSend(kRoom, kRoot, kReply), c.expected) << c.name;
+        EXPECT_EQ(gate.shouldSend(kThreadRoom, kRoot, kReply), c.expected) << c.name;
     }
 }
 

@@ -15,7 +15,7 @@ namespace {
 using platform::http::HttpRequest;
 using platform::http::HttpResponse;
 
-constexpr const char* kPassword = "pw-room-service";
+constexpr const char* kAdminPassword = "pw-room-service";
 
 // Real requests, each one noted by method and path.
 class CountingTransport : public platform::http::HttpTransport {
@@ -75,7 +75,7 @@ protected:
             awaitTask(session().logout());
         if (registered) {
             // The answer says whether the new device still has to be verified; the session stands either way.
-            awaitTask(session().loginWithPassword(server_.url().toString(), localpart, kPassword));
+            awaitTask(session().loginWithPassword(server_.url().toString(), localpart, kAdminPassword));
             ASSERT_TRUE(session().isLoggedIn());
         } else
             signIn(localpart.toStdString());

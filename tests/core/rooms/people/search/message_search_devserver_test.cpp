@@ -24,7 +24,7 @@ using namespace std::chrono_literals;
 using Json = nlohmann::ordered_json;
 using testing::awaitTask;
 
-constexpr const char* kPassword = "search-pw-123456";
+constexpr const char* kSearchPassword = "search-pw-123456";
 // Small pages, so that the room's history takes several.
 constexpr int kHistoryPage = 3;
 
@@ -49,8 +49,8 @@ protected:
     {
         ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
         const std::string user = testing::uniqueLocalpart("searcher");
-        ASSERT_TRUE(testing::registerDevserverAccount(server_.url(), user, kPassword));
-        client_ = testing::loggedInClient(server_.url(), dir_, user, kPassword, "search test");
+        ASSERT_TRUE(testing::registerDevserverAccount(server_.url(), user, kSearchPassword));
+        client_ = testing::loggedInClient(server_.url(), dir_, user, kSearchPassword, "search test");
         ASSERT_NE(client_->encryption(), nullptr);
         room_ = makeRoom();
     }
@@ -84,7 +84,7 @@ protected:
     {
         SearchedRoom room;
         const std::string peer = testing::uniqueLocalpart("nio-peer");
-        const auto peerId = testing::registerDevserverAccount(server_.url(), peer, kPassword);
+        const auto peerId = testing::registerDevserverAccount(server_.url(), peer, kSearchPassword);
         EXPECT_TRUE(peerId);
         const Json encryption{
             {"type", "m.room.encryption"}, {"state_key", ""}, {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}};
@@ -94,7 +94,7 @@ protected:
         syncUntil([&] { return stored.state("m.room.encryption").has_value(); }, "the room's encryption");
         const QString url = server_.url().toString();
         EXPECT_TRUE(testing::nioPeerSucceeded(testing::runNioPeer(
-            {"join-send-rename", url, QString::fromStdString(peer), kPassword, QString::fromStdString(room.roomId),
+            {"join-send-rename", url, QString::fromStdString(peer), kSearchPassword, QString::fromStdString(room.roomId),
              QStringLiteral("họp với nio"), QStringLiteral("Chị Nio")})));
         syncUntil([&] { return stored.memberDisplayName(*peerId) == "Chị Nio"; }, "the peer's new name");
 
