@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibrary>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -164,6 +165,19 @@ TEST_F(HostProcessTest, RealAppReportsItsFirstFrameWhenAsked)
     EXPECT_GE(drawnAt, startedAt);
     EXPECT_LE(drawnAt, endedAt);
     EXPECT_GT(match.captured(2).toLongLong(), 0);
+}
+
+// As the host loads it: every feature's QML comes with the app library alone.
+TEST(RealAppLibraryTest, LoadingItBringsTheViewsOfEveryFeature)
+{
+    QLibrary app(QStringLiteral(TESSALY_REAL_APP));
+    ASSERT_TRUE(app.load()) << app.errorString().toStdString();
+    for (const char* folder : {"Tessaly/Auth/screens", "Tessaly/Settings/screens", "Tessaly/Home/frame",
+                               "Tessaly/Home/room_tools", "Tessaly/Security/screens", "Tessaly/Chat/room_shell",
+                               "Tessaly/Chat/room_tools", "Tessaly/Chat/polls_tasks", "Tessaly/Chat/voice"}) {
+        const QDir views(QStringLiteral(":/qt/qml/") + QLatin1String(folder));
+        EXPECT_FALSE(views.entryList({QStringLiteral("*.qml")}, QDir::Files).isEmpty()) << folder;
+    }
 }
 
 } // namespace
