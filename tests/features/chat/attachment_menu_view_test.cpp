@@ -29,7 +29,7 @@
 namespace tessaly::features::chat {
 namespace {
 
-const char* const kScene = R"(import QtQuick
+const char* const kMenuScene = R"(import QtQuick
 import Tessaly.Widgets
 import Tessaly.Chat
 
@@ -82,7 +82,7 @@ protected:
         ChatAttachmentController::setInputs({.files = &files_, .recorder = nullptr, .position = nullptr});
         ASSERT_TRUE(view_.showAndWaitExposed());
         QQmlComponent component(&view_.engine());
-        component.setData(kScene, QUrl(QStringLiteral("qrc:/tests/AttachmentMenuScene.qml")));
+        component.setData(kMenuScene, QUrl(QStringLiteral("qrc:/tests/AttachmentMenuScene.qml")));
         scene_ = qobject_cast<QQuickItem*>(component.create());
         ASSERT_NE(scene_, nullptr) << component.errorString().toStdString();
         scene_->setParentItem(view_.window().contentItem());

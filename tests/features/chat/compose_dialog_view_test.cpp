@@ -19,7 +19,7 @@ struct ComposeUse {
 
 void PrintTo(const ComposeUse& use, std::ostream* out) { *out << use.dialog; }
 
-const ComposeUse kUses[] = {
+const ComposeUse kDialogUses[] = {
     {"createPollDialog", "Tạo cuộc bình chọn mới", "Tạo cuộc bình chọn", "Thiết lập thời hạn kết thúc", true, false},
     {"createTaskDialog", "Tạo Nhiệm vụ / Lịch hẹn", "➤ Tạo nhiệm vụ", "Chọn ngày giờ hạn chót (chạm để chọn)...", false,
      true},
@@ -49,7 +49,7 @@ TEST_P(ComposeDialogViewTest, EachDialogShowsItsTitleSubmitAndDateRowAndClosesAs
     EXPECT_EQ(popup(QString::fromUtf8(use.dialog))->property("visible").toBool(), !use.closesOnOutsideTap);
 }
 
-INSTANTIATE_TEST_SUITE_P(Uses, ComposeDialogViewTest, ::testing::ValuesIn(kUses),
+INSTANTIATE_TEST_SUITE_P(Uses, ComposeDialogViewTest, ::testing::ValuesIn(kDialogUses),
                          [](const auto& info) { return std::string(info.param.dialog); });
 
 } // namespace

@@ -16,7 +16,7 @@ namespace tessaly::features::chat {
 namespace {
 
 // A stand-in for the room screen: what the footer reads of it and the calls it makes.
-const char* const kScene = R"(import QtQuick
+const char* const kFooterScene = R"(import QtQuick
 import Tessaly.Widgets
 import Tessaly.Chat
 
@@ -60,7 +60,7 @@ protected:
         app::AppRoot::setInstance(&root_);
         ASSERT_TRUE(view_.showAndWaitExposed());
         QQmlComponent component(&view_.engine());
-        component.setData(kScene, QUrl(QStringLiteral("qrc:/tests/ComposerFooterScene.qml")));
+        component.setData(kFooterScene, QUrl(QStringLiteral("qrc:/tests/ComposerFooterScene.qml")));
         scene_ = qobject_cast<QQuickItem*>(component.create());
         ASSERT_NE(scene_, nullptr) << component.errorString().toStdString();
         scene_->setParentItem(view_.window().contentItem());

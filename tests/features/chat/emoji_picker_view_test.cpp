@@ -43,7 +43,7 @@ TEST(EmojiCatalogTest, TheSearchFindsEachMatchOnceInTheOrderOfTheTabs)
         EXPECT_EQ(filterEmoji(emojiQuery(text)), found) << text.toStdString();
 }
 
-const char* const kScene = R"(
+const char* const kPickerScene = R"(
 Item {
     id: host
     property var picks: []
@@ -59,7 +59,7 @@ protected:
     void SetUp() override
     {
         QmlSceneFixture::SetUp();
-        show(QString::fromUtf8(kScene));
+        show(QString::fromUtf8(kPickerScene));
         picker_ = scene_->findChild<QObject*>(u"picker"_s);
         ASSERT_NE(picker_, nullptr);
     }

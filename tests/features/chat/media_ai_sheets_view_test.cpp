@@ -22,7 +22,7 @@ namespace {
 
 using testing::awaitTask;
 
-const char* const kScene = R"(import QtQuick
+const char* const kSheetsScene = R"(import QtQuick
 import Tessaly.Widgets
 import Tessaly.Chat
 
@@ -41,7 +41,7 @@ protected:
         app::AppRoot::setInstance(&root_);
         ASSERT_TRUE(view_.showAndWaitExposed());
         QQmlComponent component(&view_.engine());
-        component.setData(kScene, QUrl(QStringLiteral("qrc:/tests/MediaAiSheetsScene.qml")));
+        component.setData(kSheetsScene, QUrl(QStringLiteral("qrc:/tests/MediaAiSheetsScene.qml")));
         auto* scene = qobject_cast<QQuickItem*>(component.create());
         ASSERT_NE(scene, nullptr) << component.errorString().toStdString();
         scene->setParentItem(view_.window().contentItem());

@@ -6,7 +6,7 @@
 namespace tessaly::features::chat {
 namespace {
 
-const char* const kScene = R"(
+const char* const kPollScene = R"(
 SnackBarHost {
     id: host
     objectName: "snackBarHost"
@@ -49,7 +49,7 @@ protected:
     void SetUp() override
     {
         QmlSceneFixture::SetUp();
-        show(QString::fromUtf8(kScene));
+        show(QString::fromUtf8(kPollScene));
         item("sixOptions")->setProperty("pollJson", pollJson(6, false, 3));
         item("anonymousPoll")->setProperty("pollJson", pollJson(2, true, 1));
         settle();

@@ -19,7 +19,7 @@ struct MemberRowUse {
 
 void PrintTo(const MemberRowUse& use, std::ostream* out) { *out << use.name; }
 
-const MemberRowUse kUses[] = {
+const MemberRowUse kRowUses[] = {
     {"groupSheet", "roleChip: \"⭐ Phó nhóm\"; roleLine: \"Phó nhóm\"; roleColor: \"#2563EB\"", true, true, false, false,
      "more_vert", 58},
     {"paneRoomInfo",
@@ -75,7 +75,7 @@ TEST_P(RoomMemberRowViewTest, EachUseShowsItsRoleOrNoteAndBadgeAndHandsTheChosen
               (QStringList{"tapped", "kick"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Uses, RoomMemberRowViewTest, ::testing::ValuesIn(kUses),
+INSTANTIATE_TEST_SUITE_P(Uses, RoomMemberRowViewTest, ::testing::ValuesIn(kRowUses),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

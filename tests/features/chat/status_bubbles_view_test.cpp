@@ -71,7 +71,7 @@ TEST(CallHistoryCardTest, TheLinesNameKindDirectionOutcomeAndTime)
     }
 }
 
-const char* const kScene = R"(
+const char* const kStatusScene = R"(
 SnackBarHost {
     id: host
     objectName: "snackBarHost"
@@ -135,7 +135,7 @@ protected:
     void SetUp() override
     {
         QmlSceneFixture::SetUp();
-        show(QString::fromUtf8(kScene));
+        show(QString::fromUtf8(kStatusScene));
         setCall("outgoingVideo", callOf(true, CallHistoryDirection::outgoing, CallHistoryOutcome::ended, 59'000));
         setCall("missedVoice", callOf(false, CallHistoryDirection::incoming, CallHistoryOutcome::missed));
         setCall("unknownKind", callOf(std::nullopt, CallHistoryDirection::incoming, CallHistoryOutcome::ended, 3'600'000));

@@ -6,7 +6,7 @@
 namespace tessaly::features::chat {
 namespace {
 
-const char* const kScene = R"(
+const char* const kTaskScene = R"(
 SnackBarHost {
     id: host
     objectName: "snackBarHost"
@@ -52,7 +52,7 @@ protected:
     void SetUp() override
     {
         QmlSceneFixture::SetUp();
-        show(QString::fromUtf8(kScene));
+        show(QString::fromUtf8(kTaskScene));
         popup(QStringLiteral("longMessageDialog"))->setProperty("initialText", QString(61, u'x'));
         item("doneCard")->setProperty("taskJson", taskJson("completed", 1, QStringLiteral("Bình")));
         item("cancelledCard")->setProperty("taskJson", taskJson("cancelled", 0, QString()));

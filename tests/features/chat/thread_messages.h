@@ -5,7 +5,7 @@
 #include <QDateTime>
 
 
-namespace tessaly::features::chat::testing {
+namespace tessaly::features::chat::thread_fixtures {
 
 // The signed-in user and two colleagues.
 inline const QString me = QStringLiteral("@an:x");
@@ -53,4 +53,4 @@ inline core::TimelineMessage root(const QString& eventId, const QString& sender,
     return root;
 }
 
-} // namespace tessaly::features::chat::testing
+} // namespace tessaly::features::chat::thread_fixtures

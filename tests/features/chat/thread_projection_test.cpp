@@ -8,14 +8,14 @@ namespace {
 
 using core::MessageType;
 using core::TimelineMessage;
-using testing::at;
-using testing::message;
-using testing::reply;
-using testing::root;
+using thread_fixtures::at;
+using thread_fixtures::message;
+using thread_fixtures::reply;
+using thread_fixtures::root;
 
-using testing::binh;
-using testing::chi;
-using testing::me;
+using thread_fixtures::binh;
+using thread_fixtures::chi;
+using thread_fixtures::me;
 
 TimelineMessage typed(MessageType type, const QString& body, std::optional<QString> filename = std::nullopt)
 {

@@ -21,7 +21,7 @@ struct ComposerUse {
 
 void PrintTo(const ComposerUse& use, std::ostream* out) { *out << use.name; }
 
-const ComposerUse kUses[] = {
+const ComposerUse kComposerUses[] = {
     {"threadView", "attachmentName: \"bao-cao.pdf\"; attachmentKind: \"file\"", "QQuickTextArea", true, "↩ Lan",
      false, "bao-cao.pdf"},
     {"pane",
@@ -104,7 +104,7 @@ TEST_P(ThreadReplyComposerViewTest, EachUseShowsItsQuoteFieldAndAttachmentAndRep
                                    QStringLiteral("key %1").arg(int(Qt::Key_X)), "text Chàox", "send", "emoji 👍"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Uses, ThreadReplyComposerViewTest, ::testing::ValuesIn(kUses),
+INSTANTIATE_TEST_SUITE_P(Uses, ThreadReplyComposerViewTest, ::testing::ValuesIn(kComposerUses),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -9,12 +9,12 @@ namespace {
 
 using core::MessageType;
 using core::TimelineMessage;
-using testing::message;
-using testing::reply;
+using thread_fixtures::message;
+using thread_fixtures::reply;
 
-using testing::binh;
-using testing::chi;
-using testing::me;
+using thread_fixtures::binh;
+using thread_fixtures::chi;
+using thread_fixtures::me;
 
 bool noneOpen(const QString&)
 {
@@ -169,7 +169,7 @@ TEST_F(OpenThreadRegistryTest, EntriesBelongToTheActiveAccount)
 
 TimelineMessage at(const QString& sender, const QDateTime& time, MessageType type = MessageType::text)
 {
-    TimelineMessage message = testing::message(QStringLiteral("$") + QString::number(time.toSecsSinceEpoch()), sender,
+    TimelineMessage message = thread_fixtures::message(QStringLiteral("$") + QString::number(time.toSecsSinceEpoch()), sender,
                                                0);
     message.timestamp = time;
     message.type = type;
@@ -186,7 +186,7 @@ std::vector<int> sizes(const std::vector<ThreadMessageGroup>& groups)
 
 TEST(ThreadMessageGroupingTest, RunsEndAtGapsSendersDaysAndMedia)
 {
-    const QDateTime t = testing::at(0);
+    const QDateTime t = thread_fixtures::at(0);
     TimelineMessage notice = at(binh, t.addSecs(10));
     notice.isSystemNotice = true;
     TimelineMessage linked = at(binh, t.addSecs(20));
@@ -217,7 +217,7 @@ TEST(ThreadMessageGroupingTest, RunsEndAtGapsSendersDaysAndMedia)
 
 TEST(ThreadMessageGroupingTest, TheGroupsSenderIsItsFirstMessages)
 {
-    const QDateTime t = testing::at(0);
+    const QDateTime t = thread_fixtures::at(0);
     TimelineMessage notice = at(binh, t.addSecs(1));
     notice.isSystemNotice = true;
     const std::vector<ThreadMessageGroup> groups = ThreadMessageGrouping::group({at(binh, t), notice});
@@ -235,9 +235,9 @@ TEST(ThreadMessageGroupingTest, MediaKinds)
         {MessageType::file, true},  {MessageType::text, false},   {MessageType::sticker, false},
         {MessageType::poll, false}, {MessageType::location, false}};
     for (const auto& [type, media] : cases)
-        EXPECT_EQ(ThreadMessageGrouping::isMediaMessage(at(binh, testing::at(0), type)), media)
+        EXPECT_EQ(ThreadMessageGrouping::isMediaMessage(at(binh, thread_fixtures::at(0), type)), media)
             << static_cast<int>(type);
-    TimelineMessage emptyLink = at(binh, testing::at(0));
+    TimelineMessage emptyLink = at(binh, thread_fixtures::at(0));
     emptyLink.mediaUrl = QString();
     EXPECT_FALSE(ThreadMessageGrouping::isMediaMessage(emptyLink));
 }

@@ -11,11 +11,11 @@ namespace {
 using core::MessageStatus;
 using core::MessageType;
 using core::TimelineMessage;
-using testing::at;
-using testing::binh;
-using testing::chi;
-using testing::me;
-using testing::reply;
+using thread_fixtures::at;
+using thread_fixtures::binh;
+using thread_fixtures::chi;
+using thread_fixtures::me;
+using thread_fixtures::reply;
 
 QStringList idsOf(const std::vector<TimelineMessage>& messages)
 {
@@ -123,7 +123,7 @@ std::shared_ptr<const ThreadProjection> projection(const QString& root, int repl
 {
     auto made = std::make_shared<ThreadProjection>();
     made->rootEventId = root;
-    made->root = testing::root(root, binh, replies, latestSeconds, QStringLiteral("Đồng ý"));
+    made->root = thread_fixtures::root(root, binh, replies, latestSeconds, QStringLiteral("Đồng ý"));
     made->root->body = QStringLiteral("Kế hoạch quý ") + root;
     made->replyCount = replies;
     made->participated = participated;

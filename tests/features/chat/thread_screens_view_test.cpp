@@ -9,7 +9,7 @@
 namespace tessaly::features::chat {
 namespace {
 
-const char* const kScene = R"(
+const char* const kThreadScene = R"(
 SnackBarHost {
     ThreadListScreen { objectName: "threadListScreen"; roomId: "!room:hs" }
     ThreadViewScreen { objectName: "threadViewScreen"; roomId: "!room:hs"; rootEventId: "$root" }
@@ -24,7 +24,7 @@ protected:
 
 TEST_F(ThreadScreensViewTest, AFailedThreadPageShowsAnErrorLineWithARetryNotTheEmptyState)
 {
-    show(QString::fromUtf8(kScene));
+    show(QString::fromUtf8(kThreadScene));
     // Without a signed-in room service the first page fails.
     QQuickItem* list = open("threadListScreen");
     EXPECT_TRUE(shown(item("threadListFailed", list)));
@@ -39,7 +39,7 @@ TEST_F(ThreadScreensViewTest, AFailedThreadPageShowsAnErrorLineWithARetryNotTheE
 
 TEST_F(ThreadScreensViewTest, AThreadWithoutItsRootOrRepliesSaysSo)
 {
-    show(QString::fromUtf8(kScene));
+    show(QString::fromUtf8(kThreadScene));
     QQuickItem* view = open("threadViewScreen");
     EXPECT_EQ(text("threadTitle", view), QStringLiteral("Luồng thảo luận"));
     EXPECT_TRUE(shown(item("threadRootLoading", view)));
@@ -61,7 +61,7 @@ TEST_F(ThreadScreensViewTest, TheComposerHoldsOnePictureOrFileUntilEscapeOrItsCl
                                                                   tessaly::testing::pngBytes(120, 80));
     const QString broken = tessaly::testing::writeAttachmentFile(dir, QStringLiteral("hong.png"), "không phải ảnh");
     const QString report = tessaly::testing::writeAttachmentFile(dir, QStringLiteral("bao-cao.pdf"), "%PDF-1.4");
-    show(QString::fromUtf8(kScene));
+    show(QString::fromUtf8(kThreadScene));
     QQuickItem* view = open("threadViewScreen");
     EXPECT_FALSE(shown(item(QStringLiteral("replyAttachmentPreview"), view)));
     const auto pick = [&](const QString& path, const char* entry) {

@@ -8,7 +8,7 @@
 namespace tessaly::features::chat {
 namespace {
 
-using testing::at;
+using thread_fixtures::at;
 
 struct ReadCase {
     const char* name;

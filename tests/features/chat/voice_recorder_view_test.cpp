@@ -20,7 +20,7 @@ namespace {
 using namespace std::chrono_literals;
 using core::VoiceRecordingState;
 
-const char* const kScene = R"(import QtQuick
+const char* const kRecorderScene = R"(import QtQuick
 import Tessaly.Widgets
 import Tessaly.Chat
 
@@ -62,7 +62,7 @@ protected:
         app::AppRoot::setInstance(&root_);
         ASSERT_TRUE(view_.showAndWaitExposed());
         QQmlComponent component(&view_.engine());
-        component.setData(kScene, QUrl(QStringLiteral("qrc:/tests/VoiceRecorderScene.qml")));
+        component.setData(kRecorderScene, QUrl(QStringLiteral("qrc:/tests/VoiceRecorderScene.qml")));
         scene_ = qobject_cast<QQuickItem*>(component.create());
         ASSERT_NE(scene_, nullptr) << component.errorString().toStdString();
         scene_->setParentItem(view_.window().contentItem());

@@ -13,7 +13,7 @@ using core::MatrixServiceState;
 
 TEST(ChatListScreenControllerTest, TheBodyFollowsTheSessionState)
 {
-    testing::RoomListFakeSession session;
+    list_fixtures::RoomListFakeSession session;
     ChatListScreenController controller(session.providers, nullptr);
     struct Case {
         MatrixServiceState state;
@@ -39,7 +39,7 @@ TEST(ChatListScreenControllerTest, TheBodyFollowsTheSessionState)
 TEST(ChatListScreenControllerTest, AnErrorWithoutAClientOffersTheSignInAndNeverReadsTheClient)
 {
     ASSERT_EQ(core::MatrixService::instance().clientOrNull(), nullptr);
-    testing::RoomListFakeSession session;
+    list_fixtures::RoomListFakeSession session;
     ChatListScreenController controller(session.providers, nullptr);
     session.setState(MatrixServiceState::error);
     EXPECT_EQ(controller.body(), QStringLiteral("error"));

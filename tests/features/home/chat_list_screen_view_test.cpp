@@ -7,7 +7,7 @@
 namespace tessaly::features::home {
 namespace {
 
-using namespace testing;
+using namespace list_fixtures;
 
 class ChatListScreenViewTest : public RoomListViewFixture {
 protected:

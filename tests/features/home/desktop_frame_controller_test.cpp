@@ -17,7 +17,7 @@ using core::RoomInfo;
 using core::WebNavSection;
 using testing::runQueuedCalls;
 
-RoomInfo room(const QString& id, bool direct)
+RoomInfo listedRoom(const QString& id, bool direct)
 {
     RoomInfo info;
     info.roomId = id;
@@ -66,8 +66,8 @@ protected:
         return frame;
     }
 
-    const std::vector<RoomInfo> kMixed{room("!g1", false), room("!d1", true), room("!g2", false),
-                                       room("!d2", true), room("!g3", false)};
+    const std::vector<RoomInfo> kMixed{listedRoom("!g1", false), listedRoom("!d1", true), listedRoom("!g2", false),
+                                       listedRoom("!d2", true), listedRoom("!g3", false)};
 
     testing::TemporaryPreferences prefs_;
     platform::ProviderContainer providers_;
@@ -176,7 +176,7 @@ TEST_F(DesktopFrameControllerTest, AnEmptyListSelectsNothingUntilAListArrives)
 
     // A room the user picked is never replaced by a later list.
     frame->selectRoom(QStringLiteral("!d1"));
-    setRooms({room("!new", false)});
+    setRooms({listedRoom("!new", false)});
     EXPECT_EQ(frame->selectedRoomId(), QStringLiteral("!d1"));
 }
 
@@ -188,7 +188,7 @@ TEST_F(DesktopFrameControllerTest, AnAccountSwitchClearsTheSelectionAndTakesTheN
     frame->openThread(QStringLiteral("$root"), QStringLiteral("$e"), QStringLiteral("q"));
     QSignalSpy selection(frame.get(), &DesktopFrameController::selectedRoomIdChanged);
 
-    setRooms({room("!b1", false), room("!b2", true)});
+    setRooms({listedRoom("!b1", false), listedRoom("!b2", true)});
     storeLastRoom(QStringLiteral("!b2"));
     setUser(QStringLiteral("@binh:hs"));
     EXPECT_EQ(frame->selectedRoomId(), QString());

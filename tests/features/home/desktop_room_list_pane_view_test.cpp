@@ -8,7 +8,7 @@
 namespace tessaly::features::home {
 namespace {
 
-using namespace testing;
+using namespace list_fixtures;
 
 class DesktopRoomListPaneViewTest : public RoomListViewFixture {
 protected:
@@ -47,13 +47,6 @@ protected:
 
     QQuickItem* pane_ = nullptr;
 };
-
-core::RoomInfo at(core::RoomInfo info, int minutesAgo)
-{
-    info.lastMessageTime = QDateTime::currentDateTime().addSecs(-60 * minutesAgo);
-    info.lastActivityTime = info.lastMessageTime;
-    return info;
-}
 
 std::vector<core::RoomInfo> someRooms()
 {

@@ -53,7 +53,7 @@ TEST(FrameColumns, DividerDragsAreClampedAndThePaneMovesTheOtherWay)
     EXPECT_DOUBLE_EQ(kRightPaneLimits.initial, 380);
 }
 
-RoomInfo room(const char* id, bool direct)
+RoomInfo ruleRoom(const char* id, bool direct)
 {
     RoomInfo info;
     info.roomId = QString::fromUtf8(id);
@@ -61,7 +61,7 @@ RoomInfo room(const char* id, bool direct)
     return info;
 }
 
-const std::vector<RoomInfo> kRooms{room("!g1", false), room("!d1", true), room("!g2", false), room("!d2", true)};
+const std::vector<RoomInfo> kRooms{ruleRoom("!g1", false), ruleRoom("!d1", true), ruleRoom("!g2", false), ruleRoom("!d2", true)};
 
 TEST(FrameRooms, EachSectionListsItsRoomsInListOrder)
 {

@@ -32,7 +32,7 @@ protected:
                             std::make_unique<platform::StreamValue<std::vector<core::RoomInfo>>>(
                                 [](platform::Ref&, platform::StreamSink<std::vector<core::RoomInfo>>) {}));
         providers_.override<core::ChatRoomSortOptionsState>(core::chatRoomSortOptionsProvider,
-                                                           std::make_unique<testing::PlayedSortOptions>());
+                                                           std::make_unique<list_fixtures::PlayedSortOptions>());
     }
 
     // In the window before its bindings settle; it follows the window's size.

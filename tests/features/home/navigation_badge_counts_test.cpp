@@ -8,7 +8,7 @@ namespace {
 
 using core::RoomInfo;
 
-RoomInfo room(const char* id, const char* membership, int unread, bool direct = false, bool space = false)
+RoomInfo badgeRoom(const char* id, const char* membership, int unread, bool direct = false, bool space = false)
 {
     RoomInfo info;
     info.roomId = QString::fromLatin1(id);
@@ -21,9 +21,9 @@ RoomInfo room(const char* id, const char* membership, int unread, bool direct = 
 
 TEST(NavigationBadgeCountsTest, CountsOnePassOverTheRoomList)
 {
-    RoomInfo markedOnly = room("!marked", "join", 0);
+    RoomInfo markedOnly = badgeRoom("!marked", "join", 0);
     markedOnly.isUnread = true;
-    RoomInfo highlighted = room("!hl", "join", 0);
+    RoomInfo highlighted = badgeRoom("!hl", "join", 0);
     highlighted.highlightCount = 4;
     const struct {
         const char* name;
@@ -32,16 +32,16 @@ TEST(NavigationBadgeCountsTest, CountsOnePassOverTheRoomList)
     } cases[] = {
         {"no rooms", {}, 0, 0, 0, 0},
         {"a hundred in a direct room and a group invitation",
-         {room("!d", "join", 100, true), room("!g", "invite", 0)},
+         {badgeRoom("!d", "join", 100, true), badgeRoom("!g", "invite", 0)},
          101, 100, 1, 1},
-        {"a direct invitation counts for direct", {room("!di", "invite", 0, true)}, 1, 1, 0, 1},
-        {"an invitation to a space is counted nowhere", {room("!s", "invite", 0, false, true)}, 0, 0, 0, 0},
-        {"a joined space with notifications is skipped", {room("!s", "join", 7, false, true)}, 0, 0, 0, 0},
+        {"a direct invitation counts for direct", {badgeRoom("!di", "invite", 0, true)}, 1, 1, 0, 1},
+        {"an invitation to a space is counted nowhere", {badgeRoom("!s", "invite", 0, false, true)}, 0, 0, 0, 0},
+        {"a joined space with notifications is skipped", {badgeRoom("!s", "join", 7, false, true)}, 0, 0, 0, 0},
         {"joined rooms add their notification counts",
-         {room("!a", "join", 2, true), room("!b", "join", 3), room("!c", "join", 5)},
+         {badgeRoom("!a", "join", 2, true), badgeRoom("!b", "join", 3), badgeRoom("!c", "join", 5)},
          10, 2, 8, 0},
         {"left, banned and quiet rooms add nothing",
-         {room("!l", "leave", 9), room("!x", "ban", 9, true), room("!q", "join", 0)},
+         {badgeRoom("!l", "leave", 9), badgeRoom("!x", "ban", 9, true), badgeRoom("!q", "join", 0)},
          0, 0, 0, 0},
         {"marks and highlights play no part", {markedOnly, highlighted}, 0, 0, 0, 0},
     };
@@ -58,11 +58,11 @@ TEST(NavigationBadgeCountsTest, CountsOnePassOverTheRoomList)
 TEST(NavigationBadgeCountsTest, ASpaceAddsTheUnreadCountsOfItsJoinedRoomsOnly)
 {
     const auto counts = NavigationBadgeCounts::count(
-        {room("!a", "join", 4), room("!b", "join", 6, true), room("!inv", "invite", 0), room("!quiet", "join", 0)});
+        {badgeRoom("!a", "join", 4), badgeRoom("!b", "join", 6, true), badgeRoom("!inv", "invite", 0), badgeRoom("!quiet", "join", 0)});
     EXPECT_EQ(counts.unreadByRoom.size(), 2);
-    EXPECT_EQ(counts.spaceTotal({room("!a", "join", 4), room("!b", "join", 6)}), 10);
+    EXPECT_EQ(counts.spaceTotal({badgeRoom("!a", "join", 4), badgeRoom("!b", "join", 6)}), 10);
     // An invited child and a room the list does not hold count 0.
-    EXPECT_EQ(counts.spaceTotal({room("!inv", "invite", 0), room("!elsewhere", "join", 3), room("!quiet", "join", 0)}),
+    EXPECT_EQ(counts.spaceTotal({badgeRoom("!inv", "invite", 0), badgeRoom("!elsewhere", "join", 3), badgeRoom("!quiet", "join", 0)}),
               0);
     EXPECT_EQ(counts.spaceTotal({}), 0);
 }

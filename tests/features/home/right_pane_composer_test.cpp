@@ -56,8 +56,8 @@ protected:
                                  .findMessage = [](const QString& eventId) -> std::optional<core::TimelineMessage> {
                                      if (eventId != QStringLiteral("$binh"))
                                          return std::nullopt;
-                                     core::TimelineMessage message = testing::reply(
-                                         eventId, QStringLiteral("$root"), testing::binh, 5, QString());
+                                     core::TimelineMessage message = thread_fixtures::reply(
+                                         eventId, QStringLiteral("$root"), thread_fixtures::binh, 5, QString());
                                      message.status = core::MessageStatus::synced;
                                      return message;
                                  }}};

@@ -8,8 +8,8 @@
 namespace tessaly::features::chat {
 namespace {
 
-using testing::binh;
-using testing::chi;
+using thread_fixtures::binh;
+using thread_fixtures::chi;
 
 // A Thursday afternoon, in local time.
 const QDateTime kNow(QDate(2026, 3, 5), QTime(15, 40));
@@ -152,7 +152,7 @@ std::shared_ptr<ThreadProjection> projection(const QString& root, int replies, i
 {
     auto made = std::make_shared<ThreadProjection>();
     made->rootEventId = root;
-    made->root = testing::root(root, binh, replies, latestSeconds, QStringLiteral("Đồng ý"));
+    made->root = thread_fixtures::root(root, binh, replies, latestSeconds, QStringLiteral("Đồng ý"));
     made->root->body = QStringLiteral("Kế hoạch ") + root;
     made->replyCount = replies;
     made->participated = participated;
@@ -162,7 +162,7 @@ std::shared_ptr<ThreadProjection> projection(const QString& root, int replies, i
 TEST(RightPaneThreadItemsTest, ThreadsWithRepliesNewestFirstTheSummaryOverTheProjectionThenFiltered)
 {
     auto mine = projection(QStringLiteral("$mine"), 2, 10, true);
-    mine->latestReply = testing::reply(QStringLiteral("$r1"), QStringLiteral("$mine"), chi, 10, QStringLiteral("cũ"));
+    mine->latestReply = thread_fixtures::reply(QStringLiteral("$r1"), QStringLiteral("$mine"), chi, 10, QStringLiteral("cũ"));
     mine->senderMembership = QStringLiteral("leave");
     const ThreadProjections projections = {mine, projection(QStringLiteral("$none"), 0, 0, true),
                                            projection(QStringLiteral("$new"), 1, 500, false)};

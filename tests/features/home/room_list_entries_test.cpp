@@ -8,7 +8,7 @@
 namespace tessaly::features::home {
 namespace {
 
-using namespace testing;
+using namespace list_fixtures;
 using core::RoomInfo;
 using F = QuickRoomFilter;
 

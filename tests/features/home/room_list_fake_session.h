@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-namespace tessaly::features::home::testing {
+namespace tessaly::features::home::list_fixtures {
 
 using RoomList = std::vector<core::RoomInfo>;
 
@@ -85,4 +85,4 @@ public:
     platform::ProviderContainer providers;
 };
 
-} // namespace tessaly::features::home::testing
+} // namespace tessaly::features::home::list_fixtures

@@ -11,7 +11,7 @@
 namespace tessaly::features::home {
 namespace {
 
-using namespace testing;
+using namespace list_fixtures;
 
 // The model over a session the test plays; no room service exists here.
 class RoomListModelTest : public ::testing::Test {
@@ -44,13 +44,6 @@ protected:
 
     RoomListFakeSession session_;
 };
-
-core::RoomInfo at(core::RoomInfo info, int minutesAgo)
-{
-    info.lastMessageTime = QDateTime::currentDateTime().addSecs(-60 * minutesAgo);
-    info.lastActivityTime = info.lastMessageTime;
-    return info;
-}
 
 TEST_F(RoomListModelTest, LoadingThenRoomsThenAFailure)
 {

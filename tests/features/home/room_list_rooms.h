@@ -2,9 +2,10 @@
 
 #include "core/rooms/list/room_info.h"
 
+#include <QDateTime>
 #include <QString>
 
-namespace tessaly::features::home::testing {
+namespace tessaly::features::home::list_fixtures {
 
 // A joined room with the given id and name; the rest as each case sets it.
 inline core::RoomInfo room(const char* id, const char* name)
@@ -35,6 +36,14 @@ inline core::RoomInfo direct(core::RoomInfo info)
     return info;
 }
 
+// Its last message that many minutes ago.
+inline core::RoomInfo at(core::RoomInfo info, int minutesAgo)
+{
+    info.lastMessageTime = QDateTime::currentDateTime().addSecs(-60 * minutesAgo);
+    info.lastActivityTime = info.lastMessageTime;
+    return info;
+}
+
 inline core::RoomInfo unread(core::RoomInfo info, int count)
 {
     info.unreadCount = count;
@@ -42,4 +51,4 @@ inline core::RoomInfo unread(core::RoomInfo info, int count)
     return info;
 }
 
-} // namespace tessaly::features::home::testing
+} // namespace tessaly::features::home::list_fixtures

@@ -10,7 +10,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace tessaly::features::home::testing {
+namespace tessaly::features::home::list_fixtures {
 
 // A room list view in a shown window over a played session, inside a snack
 // bar host; any QML warning fails the test.
@@ -112,4 +112,4 @@ private:
     }
 };
 
-} // namespace tessaly::features::home::testing
+} // namespace tessaly::features::home::list_fixtures

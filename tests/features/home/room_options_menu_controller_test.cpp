@@ -14,7 +14,7 @@ namespace {
 
 using core::RoomPushRuleState;
 
-core::RoomInfo room(bool direct = false)
+core::RoomInfo optionsRoom(bool direct = false)
 {
     core::RoomInfo info;
     info.roomId = QStringLiteral("!r:hs");
@@ -158,7 +158,7 @@ TEST_F(RoomOptionsMenuControllerTest, TheEntriesFollowTheRoomKindItsPinAndItsUnr
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        core::RoomInfo info = room(c.direct);
+        core::RoomInfo info = optionsRoom(c.direct);
         info.isFavourite = c.favourite;
         info.unreadCount = c.unread;
         info.highlightCount = c.highlights;
@@ -199,7 +199,7 @@ TEST_F(RoomOptionsMenuControllerTest, EveryActionReportsSuccessOnlyAfterItsResul
         fake_.calls.clear();
         feedback_.clear();
         fake_.gate = std::make_shared<core::SharedCompletion>();
-        core::RoomInfo info = room();
+        core::RoomInfo info = optionsRoom();
         info.isFavourite = c.favourite;
         open(info);
         closes_.clear();
@@ -236,7 +236,7 @@ TEST_F(RoomOptionsMenuControllerTest, FailuresAreReportedAndNeverAsDone)
         feedback_.clear();
         fake_.result = false;
         fake_.throws = c.throws;
-        core::RoomInfo info = room();
+        core::RoomInfo info = optionsRoom();
         info.isFavourite = true;
         open(info);
         menu_.activate(QString::fromUtf8(c.key));
@@ -250,7 +250,7 @@ TEST_F(RoomOptionsMenuControllerTest, FailuresAreReportedAndNeverAsDone)
 TEST_F(RoomOptionsMenuControllerTest, ARoomTheServiceNoLongerKnowsIsReportedAndLeftAlone)
 {
     fake_.known = false;
-    core::RoomInfo info = room();
+    core::RoomInfo info = optionsRoom();
     info.isFavourite = true;
     open(info);
     EXPECT_EQ(label(QStringLiteral("mute")), QStringLiteral("Tắt thông báo"));
@@ -268,7 +268,7 @@ TEST_F(RoomOptionsMenuControllerTest, ARoomTheServiceNoLongerKnowsIsReportedAndL
 TEST_F(RoomOptionsMenuControllerTest, AMutedRoomIsTurnedBackOnWithTheNotifyingState)
 {
     fake_.muted = true;
-    open(room());
+    open(optionsRoom());
     menu_.activate(QStringLiteral("mute"));
     settle();
     EXPECT_EQ(fake_.levelAsked, RoomPushRuleState::notify);
@@ -282,7 +282,7 @@ TEST_F(RoomOptionsMenuControllerTest, ProfileAndWallFindThePeerOrFallBackToTheOw
     QSignalSpy walls(&menu_, &RoomOptionsMenuController::userWallRequested);
     QSignalSpy groupWalls(&menu_, &RoomOptionsMenuController::groupWallRequested);
 
-    open(room(true));
+    open(optionsRoom(true));
     menu_.activate(QStringLiteral("profile"));
     EXPECT_TRUE(profiles.isEmpty()) << "no peer known: nothing but closing";
     EXPECT_EQ(closes_.size(), 1);
@@ -291,7 +291,7 @@ TEST_F(RoomOptionsMenuControllerTest, ProfileAndWallFindThePeerOrFallBackToTheOw
     EXPECT_EQ(walls.takeFirst().at(0).toString(), QStringLiteral("@me:hs"));
 
     fake_.livePeer = QStringLiteral("@live:hs");
-    core::RoomInfo direct = room(true);
+    core::RoomInfo direct = optionsRoom(true);
     direct.avatarUrl = QStringLiteral("mxc://hs/a");
     open(direct);
     menu_.activate(QStringLiteral("profile"));
@@ -305,11 +305,11 @@ TEST_F(RoomOptionsMenuControllerTest, ProfileAndWallFindThePeerOrFallBackToTheOw
 
     fake_.ownId.reset();
     fake_.livePeer.reset();
-    open(room(true));
+    open(optionsRoom(true));
     menu_.activate(QStringLiteral("wall"));
     EXPECT_TRUE(walls.isEmpty());
 
-    open(room());
+    open(optionsRoom());
     menu_.activate(QStringLiteral("wall"));
     ASSERT_EQ(groupWalls.size(), 1);
     EXPECT_EQ(groupWalls[0].at(0).toString(), QStringLiteral("!r:hs"));
@@ -322,7 +322,7 @@ TEST_F(RoomOptionsMenuControllerTest, TheChatHeadIsPublishedWithThePreviewOrItsD
                                                   std::optional<QString>(QString()), std::optional<QString>()}) {
         fake_.notified.clear();
         feedback_.clear();
-        core::RoomInfo info = room();
+        core::RoomInfo info = optionsRoom();
         info.lastMessage = preview;
         open(info);
         menu_.activate(QStringLiteral("chatHead"));
@@ -364,7 +364,7 @@ TEST_F(RoomOptionsMenuControllerTest, RaisingTheChatHeadTellsWhetherItShowsAndWh
         stream.setActiveRoomId(c.openRoom);
         stream.setMutedRoomTest([muted = c.muted](const QString&) { return muted; });
         fake_.chatHeadsOn = c.chatHeadsOn;
-        open(room());
+        open(optionsRoom());
         menu_.activate(QStringLiteral("chatHead"));
         ASSERT_EQ(said().size(), 1);
         EXPECT_EQ(said()[0], std::make_pair(QString::fromUtf8(c.told), c.ms));
@@ -377,7 +377,7 @@ TEST_F(RoomOptionsMenuControllerTest, SettingsAndLeaveAreHandedToTheOpener)
 {
     QSignalSpy settings(&menu_, &RoomOptionsMenuController::openSettingsRequested);
     QSignalSpy leave(&menu_, &RoomOptionsMenuController::leaveOrDeleteRequested);
-    open(room());
+    open(optionsRoom());
     menu_.activate(QStringLiteral("settings"));
     menu_.activate(QStringLiteral("leave"));
     EXPECT_EQ(settings.size(), 1);
@@ -388,7 +388,7 @@ TEST_F(RoomOptionsMenuControllerTest, SettingsAndLeaveAreHandedToTheOpener)
 
 TEST_F(RoomOptionsMenuControllerTest, TheLeaveDialogAndItsOutcomesFollowTheRoomKind)
 {
-    open(room());
+    open(optionsRoom());
     QVariantMap dialog = menu_.leaveDialog();
     EXPECT_EQ(dialog.value(QStringLiteral("title")).toString(), QStringLiteral("Rời khỏi nhóm?"));
     EXPECT_EQ(dialog.value(QStringLiteral("body")).toString(),
@@ -396,7 +396,7 @@ TEST_F(RoomOptionsMenuControllerTest, TheLeaveDialogAndItsOutcomesFollowTheRoomK
                              "này nữa."));
     EXPECT_EQ(dialog.value(QStringLiteral("confirm")).toString(), QStringLiteral("Rời nhóm"));
     EXPECT_EQ(dialog.value(QStringLiteral("cancel")).toString(), QStringLiteral("Hủy"));
-    open(room(true));
+    open(optionsRoom(true));
     dialog = menu_.leaveDialog();
     EXPECT_EQ(dialog.value(QStringLiteral("title")).toString(), QStringLiteral("Xóa cuộc trò chuyện?"));
     EXPECT_EQ(dialog.value(QStringLiteral("body")).toString(),
@@ -429,7 +429,7 @@ TEST_F(RoomOptionsMenuControllerTest, TheLeaveDialogAndItsOutcomesFollowTheRoomK
         fake_.throws = c.throws;
         if (c.throws)
             fake_.gate = std::make_shared<core::SharedCompletion>();
-        open(room(c.direct));
+        open(optionsRoom(c.direct));
         menu_.leave();
         if (c.throws) {
             fake_.generation = c.generationAfter;
@@ -479,7 +479,7 @@ TEST(RoomOptionsWithoutRoomServiceTest, NothingIsDoneOrClaimedBeforeTheRoomServi
     ASSERT_EQ(core::MatrixRoomService::existing(), nullptr);
     RoomOptionsMenuController menu;
     QSignalSpy feedback(&menu, &RoomOptionsMenuController::feedback);
-    core::RoomInfo info = room();
+    core::RoomInfo info = optionsRoom();
     info.isFavourite = true;
     menu.openFor(info);
     const struct {

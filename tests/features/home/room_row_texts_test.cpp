@@ -10,7 +10,7 @@
 namespace tessaly::features::home {
 namespace {
 
-using namespace testing;
+using namespace list_fixtures;
 using core::ChatRoomSortMode;
 using core::ChatRoomSortOptions;
 

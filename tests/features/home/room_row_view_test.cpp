@@ -5,7 +5,7 @@
 namespace tessaly::features::home {
 namespace {
 
-using namespace testing;
+using namespace list_fixtures;
 
 // The two looks of one room row: the desktop pane's and the narrow list's.
 struct RowLook {

@@ -24,7 +24,7 @@ using platform::matrix::KeyVerification;
 using State = platform::matrix::verification::VerificationState;
 namespace cancel_code = platform::matrix::verification::cancel_code;
 
-const QString kPassword = QStringLiteral("emoji-screen-pw-1");
+const QString kEmojiPassword = QStringLiteral("emoji-screen-pw-1");
 
 // A fresh account whose other devices sign in before the app does, so that
 // none of them raises a new-device alert over the pages.
@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         SecurityScreenTest::SetUp();
-        ASSERT_TRUE(registerDevserverAccount(server_.url(), user_.toStdString(), kPassword.toStdString()));
+        ASSERT_TRUE(registerDevserverAccount(server_.url(), user_.toStdString(), kEmojiPassword.toStdString()));
     }
 
     void TearDown() override
@@ -47,7 +47,7 @@ protected:
     {
         awaitTask(service().initialize());
         ASSERT_TRUE(awaitTask(
-            service().loginWithPassword((homeserver.isEmpty() ? server_.url() : homeserver).toString(), user_, kPassword)));
+            service().loginWithPassword((homeserver.isEmpty() ? server_.url() : homeserver).toString(), user_, kEmojiPassword)));
         showSignedInApp();
     }
 
@@ -61,7 +61,7 @@ protected:
         ASSERT_FALSE(unavailable) << *unavailable;
         nio_ = std::make_unique<E2eePeer>(PeerProgram::nio);
         const Json login = nio_->run({{"command", "login"}, {"url", server_.url().toString().toStdString()},
-                                      {"user", user_.toStdString()}, {"password", kPassword.toStdString()},
+                                      {"user", user_.toStdString()}, {"password", kEmojiPassword.toStdString()},
                                       {"store", nioStore_.path().toStdString()}});
         ASSERT_TRUE(ok(login));
         nioDevice_ = login.value("device_id", std::string());
@@ -327,7 +327,7 @@ TEST_F(EmojiVerificationScreenTest, AStartThatFailsSaysSoAndOffersARetry)
 // expiry, then a new request.
 TEST_F(EmojiVerificationScreenTest, AnUnansweredRequestHintsThenExpiresAndIsAskedAgain)
 {
-    VerifyingDevice old(server_.url(), user_.toStdString(), kPassword.toStdString());
+    VerifyingDevice old(server_.url(), user_.toStdString(), kEmojiPassword.toStdString());
     ASSERT_NO_FATAL_FAILURE(signInApp());
     awaitTask(core::MatrixCryptoService::instance().refreshOwnDeviceKeys());
     navigate(QStringLiteral("/verify-device/") + QString::fromStdString(old.deviceId()), true);
@@ -366,7 +366,7 @@ TEST_F(EmojiVerificationScreenTest, AnUnansweredRequestHintsThenExpiresAndIsAske
 
 TEST_F(EmojiVerificationScreenTest, TheDeviceListShowsAFailedLoadAndRecoversOnRetry)
 {
-    VerifyingDevice old(server_.url(), user_.toStdString(), kPassword.toStdString());
+    VerifyingDevice old(server_.url(), user_.toStdString(), kEmojiPassword.toStdString());
     SwitchableRelay relay(server_.url());
     ASSERT_NO_FATAL_FAILURE(signInApp(relay.url()));
     const QString cardName = QStringLiteral("deviceCard_") + QString::fromStdString(old.deviceId());

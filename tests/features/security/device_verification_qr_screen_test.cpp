@@ -21,7 +21,7 @@ using platform::matrix::KeyVerification;
 using State = platform::matrix::verification::VerificationState;
 using Coordinator = std::shared_ptr<core::VerificationCoordinator>;
 
-const QString kPassword = QStringLiteral("qr-screen-pw-1");
+const QString kQrPassword = QStringLiteral("qr-screen-pw-1");
 
 // What the camera reads off the other device's screen: their code drawn,
 // photographed with a quiet zone and decoded.
@@ -45,8 +45,8 @@ protected:
     {
         SecurityScreenTest::SetUp();
         const QString user = QStringLiteral("qrscreen") + QString::number(QDateTime::currentMSecsSinceEpoch());
-        signIn(user, kPassword);
-        old_ = std::make_unique<VerifyingDevice>(server_.url(), user.toStdString(), kPassword.toStdString());
+        signIn(user, kQrPassword);
+        old_ = std::make_unique<VerifyingDevice>(server_.url(), user.toStdString(), kQrPassword.toStdString());
         ASSERT_NO_FATAL_FAILURE(dismissNewDeviceAlerts());
         ASSERT_TRUE(old_->bootstrapCrossSigning());
         const std::string userId = service().userId()->toStdString();

@@ -11,7 +11,7 @@ namespace {
 using features::security::SessionManagementController;
 
 // Spaces around it belong to the password.
-const QString kPassword = QStringLiteral("  mật khẩu có dấu cách  ");
+const QString kSessionsPassword = QStringLiteral("  mật khẩu có dấu cách  ");
 
 // The account signed in in the app, plus further sessions of it logged in over HTTP.
 class SessionManagementScreenTest : public SecurityScreenTest {
@@ -20,7 +20,7 @@ protected:
     {
         SecurityScreenTest::SetUp();
         user_ = QStringLiteral("sessions") + QString::number(QDateTime::currentMSecsSinceEpoch());
-        signIn(user_, kPassword);
+        signIn(user_, kSessionsPassword);
     }
 
     void TearDown() override
@@ -45,7 +45,7 @@ protected:
             co_await qCoro(reply.get()).waitForFinished();
             co_return QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("device_id")).toString();
         };
-        return awaitTask(login(server_.url(), user_, kPassword, name));
+        return awaitTask(login(server_.url(), user_, kSessionsPassword, name));
     }
 
     SessionManagementController* openScreen()
@@ -157,18 +157,18 @@ TEST_F(SessionManagementScreenTest, SignsOutOneSessionWithThePasswordAsTyped)
                      [&] { clickAnywhere(QStringLiteral("sessionConfirmDialogConfirm")); }));
 
     // A wrong password gets the prompt again; the trimmed one is wrong too.
-    typeInto(QStringLiteral("sessionPasswordField"), kPassword.trimmed());
+    typeInto(QStringLiteral("sessionPasswordField"), kSessionsPassword.trimmed());
     shot(QStringLiteral("sessions-password"));
     ASSERT_TRUE(asks(controller, &SessionManagementController::passwordRequested,
                      [&] { clickAnywhere(QStringLiteral("sessionPasswordDialogConfirm")); }));
-    typeInto(QStringLiteral("sessionPasswordField"), kPassword);
+    typeInto(QStringLiteral("sessionPasswordField"), kSessionsPassword);
     clickAnywhere(QStringLiteral("sessionPasswordDialogConfirm"));
 
     ASSERT_TRUE(waitUntil(controller, &SessionManagementController::changed,
                           [&] { return !controller->removalRunning() && !controller->loading()
                                        && otherIds(controller) == QStringList{kept}; }));
     EXPECT_EQ(snackBarMessage(), QStringLiteral("Đã đăng xuất thiết bị \"Điện thoại cũ\" thành công."));
-    EXPECT_EQ(loginStatus(user_, kPassword), 200);
+    EXPECT_EQ(loginStatus(user_, kSessionsPassword), 200);
     shot(QStringLiteral("sessions-after-removal"));
 }
 
@@ -184,7 +184,7 @@ TEST_F(SessionManagementScreenTest, SignsOutAllOtherSessionsAndCountsThoseSent)
                      [&] { controller->removeAllOtherSessions(); }));
     ASSERT_TRUE(asks(controller, &SessionManagementController::passwordRequested,
                      [&] { clickAnywhere(QStringLiteral("sessionConfirmDialogConfirm")); }));
-    typeInto(QStringLiteral("sessionPasswordField"), kPassword);
+    typeInto(QStringLiteral("sessionPasswordField"), kSessionsPassword);
     clickAnywhere(QStringLiteral("sessionPasswordDialogConfirm"));
     ASSERT_TRUE(waitUntil(controller, &SessionManagementController::changed,
                           [&] { return !controller->removalRunning() && !controller->loading()

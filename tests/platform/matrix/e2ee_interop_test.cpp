@@ -26,8 +26,8 @@ using tessaly::testing::PeerProgram;
 using tessaly::testing::ok;
 
 constexpr const char* kPeerPassword = "peer-pw-123456";
-constexpr const char* kOurPassword = "tessa-pw-123456";
-const Json kEncryption = {{"type", "m.room.encryption"}, {"state_key", ""},
+constexpr const char* kE2eeOurPassword = "tessa-pw-123456";
+const Json kE2eeEncryption = {{"type", "m.room.encryption"}, {"state_key", ""},
                           {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}};
 
 // One device of ours: its own store, crypto database and sync loop.
@@ -40,7 +40,10 @@ public:
 
     MatrixClient& client() { return *client_; }
 
-    void login(const std::string& user) { awaitValue(client_->loginWithPassword(user, kOurPassword, "our device")); }
+    void login(const std::string& user)
+    {
+        awaitValue(client_->loginWithPassword(user, kE2eeOurPassword, "our device"));
+    }
 
     Timeline& timeline(const std::string& roomId)
     {
@@ -116,7 +119,7 @@ protected:
         ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
         url_ = server_.url().toString().toStdString();
         const std::optional<std::string> peer = tessaly::testing::registerDevserverAccount(server_.url(), peerUser_, kPeerPassword);
-        const std::optional<std::string> ours = tessaly::testing::registerDevserverAccount(server_.url(), ourUser_, kOurPassword);
+        const std::optional<std::string> ours = tessaly::testing::registerDevserverAccount(server_.url(), ourUser_, kE2eeOurPassword);
         ASSERT_TRUE(peer && ours);
         peerUserId_ = *peer;
         ourUserId_ = *ours;
@@ -136,7 +139,7 @@ protected:
     {
         ours.login(ourUser_);
         const std::string roomId = awaitValue(ours.client().api()->createRoom(
-            {{"name", name}, {"invite", {peerUserId_}}, {"initial_state", {kEncryption}}}));
+            {{"name", name}, {"invite", {peerUserId_}}, {"initial_state", {kE2eeEncryption}}}));
         const bool joined = ok(peerLogin(peer)) && ok(peer.run({{"command", "join"}, {"room_id", roomId}}));
         return joined ? roomId : std::string();
     }

@@ -24,13 +24,13 @@ using tessaly::testing::E2eePeer;
 using tessaly::testing::ok;
 using tessaly::testing::PeerProgram;
 
-constexpr const char* kPassword = "backup-pw-123456";
+constexpr const char* kBackupPassword = "backup-pw-123456";
 
 // One signed-in device with its own stores.
 class Device {
 public:
     Device(const QUrl& server, const std::string& user)
-        : client_(tessaly::testing::loggedInClient(server, dir_, user, kPassword, "backup test"))
+        : client_(tessaly::testing::loggedInClient(server, dir_, user, kBackupPassword, "backup test"))
     {
     }
 
@@ -54,7 +54,7 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
-        ASSERT_TRUE(tessaly::testing::registerDevserverAccount(server_.url(), user_, kPassword));
+        ASSERT_TRUE(tessaly::testing::registerDevserverAccount(server_.url(), user_, kBackupPassword));
     }
 
     // The bodies of the room's encrypted messages as the client decrypts them.
@@ -152,7 +152,7 @@ TEST_F(KeyBackupDevserverTest, ADeviceWithTheBackupKeyLoadsEverySessionOfARoom)
 
 TEST_F(KeyBackupDevserverTest, TheBackupAndItsKeySurviveARestartOfTheClient)
 {
-    BootstrapTestDevice first(server_.url(), user_, kPassword);
+    BootstrapTestDevice first(server_.url(), user_, kBackupPassword);
     const std::string roomId = createEncryptedRoom(first.client());
     ASSERT_TRUE(first.knowsRoom(roomId));
     std::string backupKey = awaitValue(first.encryption().createBackup());
@@ -171,7 +171,7 @@ TEST_F(KeyBackupDevserverTest, TheBackupAndItsKeySurviveARestartOfTheClient)
     EXPECT_TRUE(backedUp.at("sessions").contains(sessionId)) << backedUp.dump();
 
     // A device that enabled the backup fetches a session with the stored key after its restart.
-    BootstrapTestDevice second(server_.url(), user_, kPassword);
+    BootstrapTestDevice second(server_.url(), user_, kBackupPassword);
     ASSERT_TRUE(second.knowsRoom(roomId));
     useBackupSignedBy(second.encryption(), first.encryption().machine(), backupKey);
     second.restart();
@@ -182,7 +182,7 @@ TEST_F(KeyBackupDevserverTest, TheBackupAndItsKeySurviveARestartOfTheClient)
 
 TEST_F(KeyBackupDevserverTest, AVersionReplacedOnTheServerIsDroppedAcrossARestart)
 {
-    BootstrapTestDevice device(server_.url(), user_, kPassword);
+    BootstrapTestDevice device(server_.url(), user_, kBackupPassword);
     const std::string roomId = createEncryptedRoom(device.client());
     ASSERT_TRUE(device.knowsRoom(roomId));
     awaitValue(device.encryption().createBackup());
@@ -216,7 +216,7 @@ protected:
     nlohmann::json peerLogin()
     {
         return peer_.run({{"command", "login"}, {"url", server_.url().toString().toStdString()},
-                          {"user", user_}, {"password", kPassword}});
+                          {"user", user_}, {"password", kBackupPassword}});
     }
 
     E2eePeer peer_{PeerProgram::jsSdk};
@@ -229,13 +229,13 @@ TEST_F(JsSdkKeyBackupInteropTest, OurNewDeviceRestoresThePeersBackupWithItsRecov
         peer_.run({{"command", "create_room"}, {"name", "Sao lưu"}, {"invite", nlohmann::json::array()}});
     ASSERT_TRUE(ok(room));
     const std::string roomId = room.at("room_id");
-    ASSERT_TRUE(ok(peer_.run({{"command", "bootstrap_cross_signing"}, {"password", kPassword}})));
+    ASSERT_TRUE(ok(peer_.run({{"command", "bootstrap_cross_signing"}, {"password", kBackupPassword}})));
     const nlohmann::json storage = peer_.run({{"command", "bootstrap_secret_storage"}});
     ASSERT_TRUE(ok(storage));
     ASSERT_TRUE(ok(peer_.run({{"command", "send"}, {"room_id", roomId}, {"body", "Tin nhắn của máy kia"}})));
     ASSERT_TRUE(ok(peer_.run({{"command", "await_backed_up"}, {"room_id", roomId}, {"timeout", 30}})));
 
-    BootstrapTestDevice ours(server_.url(), user_, kPassword);
+    BootstrapTestDevice ours(server_.url(), user_, kBackupPassword);
     ASSERT_TRUE(ours.knowsRoom(roomId));
     SecurityRestore restore(ours.client());
     const RestoreResult result = awaitValue(restore.withRecoveryKey(storage.at("recovery_key")));
@@ -247,7 +247,7 @@ TEST_F(JsSdkKeyBackupInteropTest, OurNewDeviceRestoresThePeersBackupWithItsRecov
 
 TEST_F(JsSdkKeyBackupInteropTest, ANewPeerDeviceRestoresOurBackupWithOurRecoveryKey)
 {
-    BootstrapTestDevice ours(server_.url(), user_, kPassword);
+    BootstrapTestDevice ours(server_.url(), user_, kBackupPassword);
     const std::string roomId = createEncryptedRoom(ours.client());
     ASSERT_TRUE(ours.knowsRoom(roomId));
     ScriptedBootstrapHandler handler(ScriptedBootstrapHandler::Answers{});

@@ -28,7 +28,7 @@ using namespace std::chrono_literals;
 using tessaly::testing::awaitTask;
 using tessaly::testing::awaitValue;
 
-constexpr const char* kPassword = "client-pw-123456";
+constexpr const char* kClientPassword = "client-pw-123456";
 
 // One signed-in client with encryption, on a devserver of its own.
 class MatrixClientDevserverTest : public ::testing::Test {
@@ -36,8 +36,8 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
-        ASSERT_TRUE(tessaly::testing::registerDevserverAccount(server_.url(), user_, kPassword));
-        client_ = tessaly::testing::loggedInClient(server_.url(), dir_, user_, kPassword, "client test");
+        ASSERT_TRUE(tessaly::testing::registerDevserverAccount(server_.url(), user_, kClientPassword));
+        client_ = tessaly::testing::loggedInClient(server_.url(), dir_, user_, kClientPassword, "client test");
         ASSERT_NE(client_->encryption(), nullptr);
     }
 
@@ -52,9 +52,10 @@ protected:
     {
         auto other = std::make_unique<OtherUser>();
         const std::string localpart = tessaly::testing::uniqueLocalpart(name);
-        other->userId = tessaly::testing::registerDevserverAccount(server_.url(), localpart, kPassword).value_or("");
+        other->userId =
+            tessaly::testing::registerDevserverAccount(server_.url(), localpart, kClientPassword).value_or("");
         EXPECT_FALSE(other->userId.empty());
-        other->client = tessaly::testing::loggedInClient(server_.url(), other->dir, localpart, kPassword, name);
+        other->client = tessaly::testing::loggedInClient(server_.url(), other->dir, localpart, kClientPassword, name);
         awaitTask(other->encryption().sendOutgoingRequests());
         return other;
     }
@@ -243,7 +244,7 @@ TEST_F(MatrixClientDevserverTest, ASecondSignInOnTheSameStoresIsANewDeviceWithKe
     const std::string firstDevice = client_->deviceId().value_or("");
     const std::string firstCurve = client_->encryption()->machine().curve25519Key();
     awaitTask(client_->dispose());
-    client_ = tessaly::testing::loggedInClient(server_.url(), dir_, user_, kPassword, "client test");
+    client_ = tessaly::testing::loggedInClient(server_.url(), dir_, user_, kClientPassword, "client test");
     ClientEncryption& encryption = *client_->encryption();
     awaitTask(encryption.sendOutgoingRequests());
     const std::string userId = client_->userId().value_or("");

@@ -26,7 +26,7 @@ using tessaly::testing::ProcessResult;
 using tessaly::testing::runNioPeer;
 
 constexpr const char* kNioPassword = "nio-pw-123456";
-constexpr const char* kOurPassword = "tessa-pw-123456";
+constexpr const char* kNioOurPassword = "tessa-pw-123456";
 const std::string kNioMessage = "Xin chào từ nio";
 const std::string kNioName = "Nio Bạn";
 const std::string kOurMessage = "Chào nio";
@@ -64,11 +64,11 @@ TEST(NioInteropTest, MessagesAndDisplayNameCrossBetweenNioAndOurClient)
     const ProcessResult nioRegistered = runNioPeer({"register", url, nioUser, kNioPassword});
     ASSERT_TRUE(nioPeerSucceeded(nioRegistered));
     const std::string nioUserId = nioRegistered.standardOutput.trimmed().toStdString();
-    ASSERT_TRUE(nioPeerSucceeded(runNioPeer({"register", url, q(ourUser), kOurPassword})));
+    ASSERT_TRUE(nioPeerSucceeded(runNioPeer({"register", url, q(ourUser), kNioOurPassword})));
 
     http::HttpClient http;
     MatrixApi api(http, server.url());
-    const LoginResult login = awaitValue(api.loginWithPassword(ourUser, kOurPassword));
+    const LoginResult login = awaitValue(api.loginWithPassword(ourUser, kNioOurPassword));
     const std::string roomId = awaitValue(api.createRoom({{"name", "Interop"}}));
     awaitTask(api.invite(roomId, nioUserId));
 

@@ -31,30 +31,32 @@ using tessaly::testing::reaches;
 using tessaly::testing::VerifyingDevice;
 using State = verification::VerificationState;
 
-constexpr const char* kPassword = "sas-pw-123456";
-const Json kEncryption = {{"type", "m.room.encryption"}, {"state_key", ""},
+constexpr const char* kSasPassword = "sas-pw-123456";
+const Json kSasEncryption = {{"type", "m.room.encryption"}, {"state_key", ""},
                           {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}};
 
-struct Case {
+struct SasCase {
     const char* name;
     bool peerStarts; // else we start
     bool match;
 };
 
-void PrintTo(const Case& c, std::ostream* out)
+void PrintTo(const SasCase& c, std::ostream* out)
 {
     *out << c.name;
 }
 
 // SAS between a device of ours and an independent peer's device of another
 // user, the users comparing what both show.
-class SasInteropTest : public ::testing::TestWithParam<Case> {
+class SasInteropTest : public ::testing::TestWithParam<SasCase> {
 protected:
     void SetUp() override
     {
         ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
-        const std::optional<std::string> peer = tessaly::testing::registerDevserverAccount(server_.url(), peerUser_, kPassword);
-        const std::optional<std::string> ours = tessaly::testing::registerDevserverAccount(server_.url(), ourUser_, kPassword);
+        const std::optional<std::string> peer =
+            tessaly::testing::registerDevserverAccount(server_.url(), peerUser_, kSasPassword);
+        const std::optional<std::string> ours =
+            tessaly::testing::registerDevserverAccount(server_.url(), ourUser_, kSasPassword);
         ASSERT_TRUE(peer && ours);
         peerUserId_ = *peer;
         ourUserId_ = *ours;
@@ -66,12 +68,12 @@ protected:
         const json login = peer.run({{"command", "login"},
                                       {"url", server_.url().toString().toStdString()},
                                       {"user", peerUser_},
-                                      {"password", kPassword},
+                                      {"password", kSasPassword},
                                       {"store", storeDir_.path().toStdString()}});
         ASSERT_TRUE(ok(login));
         peerDeviceId_ = login.value("device_id", std::string());
         roomId_ = awaitValue(
-            ours.client().api()->createRoom({{"invite", {peerUserId_}}, {"initial_state", {kEncryption}}}));
+            ours.client().api()->createRoom({{"invite", {peerUserId_}}, {"initial_state", {kSasEncryption}}}));
         ASSERT_TRUE(ok(peer.run({{"command", "join"}, {"room_id", roomId_}})));
         ASSERT_TRUE(ok(peer.run({{"command", "await_devices"}, {"user", ourUserId_}, {"count", 1}, {"timeout", 20}})));
         // Preparing the room for a message queries the members' device keys.
@@ -135,8 +137,8 @@ using NioSasInteropTest = SasInteropTest;
 
 TEST_P(NioSasInteropTest, SasWithNioWithoutRequest)
 {
-    const Case& c = GetParam();
-    VerifyingDevice ours(server_.url(), ourUser_, kPassword);
+    const SasCase& c = GetParam();
+    VerifyingDevice ours(server_.url(), ourUser_, kSasPassword);
     E2eePeer nio(PeerProgram::nio);
     meet(ours, nio);
     if (HasFatalFailure())
@@ -160,9 +162,10 @@ TEST_P(NioSasInteropTest, SasWithNioWithoutRequest)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, NioSasInteropTest,
-                         ::testing::Values(Case{"nioStartsMatch", true, true}, Case{"nioStartsMismatch", true, false},
-                                           Case{"weStartMatch", false, true}),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         ::testing::Values(SasCase{"nioStartsMatch", true, true},
+                                           SasCase{"nioStartsMismatch", true, false},
+                                           SasCase{"weStartMatch", false, true}),
+                         [](const ::testing::TestParamInfo<SasCase>& info) { return std::string(info.param.name); });
 
 // matrix-js-sdk's Rust crypto answers our request in the room with ready, or
 // asks us, and the SAS runs with the current MAC method. It asks for a
@@ -176,7 +179,7 @@ protected:
         SasInteropTest::SetUp();
         if (HasFatalFailure())
             return;
-        ours_ = std::make_unique<VerifyingDevice>(server_.url(), ourUser_, kPassword);
+        ours_ = std::make_unique<VerifyingDevice>(server_.url(), ourUser_, kSasPassword);
         peer_ = std::make_unique<E2eePeer>(PeerProgram::jsSdk);
         meet(*ours_, *peer_);
     }
@@ -186,7 +189,7 @@ protected:
     void crossSignBoth()
     {
         ASSERT_TRUE(ours_->bootstrapCrossSigning());
-        ASSERT_TRUE(ok(peer_->run({{"command", "bootstrap_cross_signing"}, {"password", kPassword}})));
+        ASSERT_TRUE(ok(peer_->run({{"command", "bootstrap_cross_signing"}, {"password", kSasPassword}})));
         ASSERT_TRUE(ok(peer_->run({{"command", "await_signed_by_owner"}, {"user", ourUserId_},
                                    {"device_id", ours_->deviceId()}, {"timeout", 20}})));
         ASSERT_TRUE(ours_->syncUntil([&] {
@@ -279,8 +282,8 @@ TEST_F(JsSdkCrossSigningInteropTest, WeScanTheQrCodeThePeerShows)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, JsSdkSasInteropTest,
-                         ::testing::Values(Case{"match", false, true}, Case{"mismatch", false, false}),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         ::testing::Values(SasCase{"match", false, true}, SasCase{"mismatch", false, false}),
+                         [](const ::testing::TestParamInfo<SasCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tessaly::platform::matrix

@@ -21,13 +21,13 @@ using crypto::KeyUsage;
 using tessaly::testing::awaitTask;
 using tessaly::testing::awaitValue;
 
-constexpr const char* kPassword = "secrets-pw-123456";
+constexpr const char* kSecretsPassword = "secrets-pw-123456";
 
 // A logged-in device of the one test user, syncing on its own.
 class OwnDevice {
 public:
     OwnDevice(const QUrl& server, const std::string& user)
-        : client_(tessaly::testing::loggedInClient(server, dir_, user, kPassword, "secret sharing test"))
+        : client_(tessaly::testing::loggedInClient(server, dir_, user, kSecretsPassword, "secret sharing test"))
     {
     }
 
@@ -60,7 +60,7 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
-        ASSERT_TRUE(tessaly::testing::registerDevserverAccount(server_.url(), user_, kPassword));
+        ASSERT_TRUE(tessaly::testing::registerDevserverAccount(server_.url(), user_, kSecretsPassword));
     }
 
     tessaly::testing::TestHomeserver server_;
@@ -133,7 +133,7 @@ TEST_F(SecretSharingDevserverTest, NewCrossSigningKeysFromAnotherDeviceRaiseIden
     const CrossSigningKeys replaced = CrossSigningKeys::generate(userId);
     const Json password = {{"type", "m.login.password"},
                            {"identifier", {{"type", "m.id.user"}, {"user", userId}}},
-                           {"password", kPassword}};
+                           {"password", kSecretsPassword}};
     awaitTask(first.client().api()->uploadCrossSigningKeys(crossSigningUploadBody(replaced), password));
     EXPECT_EQ(awaitValue(std::move(changed)), std::optional(userId));
     EXPECT_TRUE(second.machine().identityChanged(userId));

@@ -16,11 +16,11 @@ namespace {
 
 using tessaly::testing::awaitTask;
 using tessaly::testing::awaitValue;
-using State = BootstrapState;
 using Answers = ScriptedBootstrapHandler::Answers;
 using KeyKind = SecretStorageKeyError::Kind;
+using Step = BootstrapState;
 
-constexpr const char* kPassword = "bootstrap-pw-123456";
+constexpr const char* kBootstrapPassword = "bootstrap-pw-123456";
 
 // The state of the account's keys on the server, to compare before and after.
 struct AccountKeys {
@@ -37,12 +37,12 @@ protected:
     static void registerAccount(const tessaly::testing::TestHomeserver& server, const std::string& user)
     {
         ASSERT_FALSE(server.url().isEmpty()) << server.error().toStdString();
-        ASSERT_TRUE(tessaly::testing::registerDevserverAccount(server.url(), user, kPassword));
+        ASSERT_TRUE(tessaly::testing::registerDevserverAccount(server.url(), user, kBootstrapPassword));
     }
 
     std::unique_ptr<BootstrapTestDevice> newDevice()
     {
-        return std::make_unique<BootstrapTestDevice>(server_.url(), user_, kPassword);
+        return std::make_unique<BootstrapTestDevice>(server_.url(), user_, kBootstrapPassword);
     }
 
     static std::optional<std::string> bootstrap(BootstrapTestDevice& device, ScriptedBootstrapHandler& handler)
@@ -114,9 +114,9 @@ TEST_F(SecurityBootstrapDevserverTest, AFirstBootstrapStoresEveryKeyAndTheStorag
     ScriptedBootstrapHandler handler(Answers{});
     const std::optional<std::string> recoveryKey = bootstrap(*device, handler);
     ASSERT_TRUE(recoveryKey);
-    EXPECT_EQ(handler.states(), (std::vector<State>{State::loading, State::askNewSecretStorageKey,
-                                                    State::askSetUpCrossSigning, State::askSetUpOnlineKeyBackup,
-                                                    State::done}));
+    EXPECT_EQ(handler.states(), (std::vector<Step>{Step::loading, Step::askNewSecretStorageKey,
+                                                    Step::askSetUpCrossSigning, Step::askSetUpOnlineKeyBackup,
+                                                    Step::done}));
     EXPECT_EQ(handler.last().recoveryKey, recoveryKey);
     EXPECT_TRUE(device->client().secretStorage().hasSecretStorage());
 
@@ -173,16 +173,16 @@ TEST_F(SecurityBootstrapDevserverTest, ReplacingAsksForThePasswordAndAWrongOneCo
     const std::optional<std::string> oldRecoveryKey = start.recoveryKey;
     const AccountKeys& before = start.keys;
 
-    PasswordAnswerer answerer(device->client(), userIdOf(*device), {"wrong-password", kPassword});
+    PasswordAnswerer answerer(device->client(), userIdOf(*device), {"wrong-password", kBootstrapPassword});
     ScriptedBootstrapHandler replace(
         Answers{.wipeSecretStorage = true, .wipeCrossSigning = true, .wipeOnlineKeyBackup = true});
     const std::optional<std::string> newRecoveryKey = bootstrap(*device, replace);
     ASSERT_TRUE(newRecoveryKey);
     EXPECT_NE(newRecoveryKey, oldRecoveryKey);
     EXPECT_EQ(replace.states(),
-              (std::vector<State>{State::loading, State::askWipeSecretStorage, State::askNewSecretStorageKey,
-                                  State::askWipeCrossSigning, State::askSetUpCrossSigning,
-                                  State::askWipeOnlineKeyBackup, State::askSetUpOnlineKeyBackup, State::done}));
+              (std::vector<Step>{Step::loading, Step::askWipeSecretStorage, Step::askNewSecretStorageKey,
+                                  Step::askWipeCrossSigning, Step::askSetUpCrossSigning,
+                                  Step::askWipeOnlineKeyBackup, Step::askSetUpOnlineKeyBackup, Step::done}));
 
     const auto& heard = answerer.heard();
     ASSERT_EQ(heard.size(), 2u);
@@ -219,7 +219,7 @@ TEST_F(SecurityBootstrapDevserverTest, ACancelledPasswordEndsInTheErrorStateAndL
         EXPECT_STREQ(error.what(), "UIA_INVALID_PASSWORD: no password left");
     }
     EXPECT_EQ(answerer.heard().size(), 2u);
-    EXPECT_EQ(replace.states().back(), State::error);
+    EXPECT_EQ(replace.states().back(), Step::error);
     EXPECT_TRUE(replace.last().error);
     EXPECT_FALSE(replace.last().recoveryKey);
     EXPECT_EQ(accountKeys(*device), before);
@@ -237,9 +237,9 @@ TEST_F(SecurityBootstrapDevserverTest, KeepingTheExistingKeyMakesNothingNewWhile
         Answers{.useExistingSecretStorage = true, .unlockWith = unlock(*device, recoveryKey)});
     EXPECT_FALSE(bootstrap(*device, keep));
     EXPECT_EQ(keep.states(),
-              (std::vector<State>{State::loading, State::askWipeSecretStorage, State::askUseExistingSecretStorage,
-                                  State::askUnlockSecretStorage, State::openExistingKey, State::askWipeCrossSigning,
-                                  State::askWipeOnlineKeyBackup, State::done}));
+              (std::vector<Step>{Step::loading, Step::askWipeSecretStorage, Step::askUseExistingSecretStorage,
+                                  Step::askUnlockSecretStorage, Step::openExistingKey, Step::askWipeCrossSigning,
+                                  Step::askWipeOnlineKeyBackup, Step::done}));
     EXPECT_TRUE(keep.badSecrets().empty());
     EXPECT_EQ(accountKeys(*device), before);
 
@@ -247,9 +247,9 @@ TEST_F(SecurityBootstrapDevserverTest, KeepingTheExistingKeyMakesNothingNewWhile
     // would be carried over, the backup key could not.
     ScriptedBootstrapHandler refuse(Answers{.ignoreBadSecrets = false});
     EXPECT_THROW(bootstrap(*device, refuse), BootstrapStopped);
-    EXPECT_EQ(refuse.states(), (std::vector<State>{State::loading, State::askWipeSecretStorage,
-                                                   State::askUseExistingSecretStorage, State::badSecrets,
-                                                   State::error}));
+    EXPECT_EQ(refuse.states(), (std::vector<Step>{Step::loading, Step::askWipeSecretStorage,
+                                                   Step::askUseExistingSecretStorage, Step::badSecrets,
+                                                   Step::error}));
     EXPECT_EQ(refuse.badSecrets(), std::vector<std::string>{kBackupKeySecretName});
     EXPECT_EQ(accountKeys(*device), before);
 }
@@ -301,7 +301,7 @@ TEST_F(SecurityBootstrapDevserverTest, AServerOfferingTheDummyStageIsAnsweredWit
     if (server.skipReason())
         GTEST_SKIP() << *server.skipReason();
     registerAccount(server, user_);
-    BootstrapTestDevice device(server.url(), user_, kPassword);
+    BootstrapTestDevice device(server.url(), user_, kBootstrapPassword);
     ScriptedBootstrapHandler first(Answers{});
     ASSERT_TRUE(bootstrap(device, first));
 
@@ -313,7 +313,7 @@ TEST_F(SecurityBootstrapDevserverTest, AServerOfferingTheDummyStageIsAnsweredWit
     ScriptedBootstrapHandler replace(Answers{.wipeSecretStorage = true, .wipeCrossSigning = true});
     ASSERT_TRUE(bootstrap(device, replace));
     EXPECT_EQ(offered, (std::vector<std::vector<std::string>>{{"m.login.dummy"}}));
-    EXPECT_EQ(replace.states().back(), State::done);
+    EXPECT_EQ(replace.states().back(), Step::done);
 }
 
 TEST_F(SecurityBootstrapDevserverTest, CrossSigningKeysTheServerNoLongerListsAreRefusedAndNothingIsImported)
@@ -321,7 +321,7 @@ TEST_F(SecurityBootstrapDevserverTest, CrossSigningKeysTheServerNoLongerListsAre
     const Bootstrapped start = bootstrappedDevice();
     BootstrapTestDevice* first = start.device.get();
     // Keys replaced behind secret storage's back.
-    PasswordAnswerer answerer(first->client(), userIdOf(*first), {kPassword});
+    PasswordAnswerer answerer(first->client(), userIdOf(*first), {kBootstrapPassword});
     const crypto::CrossSigningKeys replacement = crypto::CrossSigningKeys::generate(userIdOf(*first));
     awaitTask(uploadCrossSigningKeys(first->client().api(), first->client().uiaRequests(),
                                      crossSigningUploadBody(replacement)));

@@ -22,35 +22,35 @@ using tessaly::testing::reaches;
 using tessaly::testing::VerifyingDevice;
 using State = verification::VerificationState;
 
-constexpr const char* kPassword = "verify-pw-123456";
+constexpr const char* kVerifyPassword = "verify-pw-123456";
 
-struct Case {
+struct VerifyCase {
     const char* name;
     bool inRoom; // two users in a room, else two devices of one user
     bool match;  // the users see the same SAS, else one reports a mismatch
     bool encrypted = false;
 };
 
-const Json kEncryption = {{"type", "m.room.encryption"}, {"state_key", ""},
+const Json kVerifyEncryption = {{"type", "m.room.encryption"}, {"state_key", ""},
                           {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}};
 
-void PrintTo(const Case& c, std::ostream* out)
+void PrintTo(const VerifyCase& c, std::ostream* out)
 {
     *out << c.name;
 }
 
-class VerificationDevserverTest : public ::testing::TestWithParam<Case> {
+class VerificationDevserverTest : public ::testing::TestWithParam<VerifyCase> {
 protected:
     void SetUp() override
     {
         ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
         for (const std::string& user : {tessa_, bao_})
-            ASSERT_TRUE(tessaly::testing::registerDevserverAccount(server_.url(), user, kPassword));
+            ASSERT_TRUE(tessaly::testing::registerDevserverAccount(server_.url(), user, kVerifyPassword));
     }
 
     std::unique_ptr<VerifyingDevice> device(const std::string& user)
     {
-        return std::make_unique<VerifyingDevice>(server_.url(), user, kPassword);
+        return std::make_unique<VerifyingDevice>(server_.url(), user, kVerifyPassword);
     }
 
     tessaly::testing::TestHomeserver server_;
@@ -60,7 +60,7 @@ protected:
 
 TEST_P(VerificationDevserverTest, SasBetweenTwoOfOurClients)
 {
-    const Case& c = GetParam();
+    const VerifyCase& c = GetParam();
     auto asking = device(tessa_);
     auto answering = device(c.inRoom ? bao_ : tessa_);
     // A third device of ours also hears a request to all our devices, and
@@ -71,7 +71,7 @@ TEST_P(VerificationDevserverTest, SasBetweenTwoOfOurClients)
     if (c.inRoom) {
         Json create{{"is_direct", true}, {"invite", {answering->userId()}}};
         if (c.encrypted)
-            create["initial_state"] = Json::array({kEncryption});
+            create["initial_state"] = Json::array({kVerifyEncryption});
         const std::string roomId = awaitValue(asking->client().api()->createRoom(std::move(create)));
         awaitValue(answering->client().api()->join(roomId));
         // Both know the room is encrypted before anything goes into it.
@@ -146,11 +146,11 @@ TEST_P(VerificationDevserverTest, SasBetweenTwoOfOurClients)
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, VerificationDevserverTest,
-                         ::testing::Values(Case{"ownDevicesMatch", false, true},
-                                           Case{"ownDevicesMismatch", false, false},
-                                           Case{"roomMatch", true, true}, Case{"roomMismatch", true, false},
-                                           Case{"encryptedRoomMatch", true, true, true}),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         ::testing::Values(VerifyCase{"ownDevicesMatch", false, true},
+                                           VerifyCase{"ownDevicesMismatch", false, false},
+                                           VerifyCase{"roomMatch", true, true}, VerifyCase{"roomMismatch", true, false},
+                                           VerifyCase{"encryptedRoomMatch", true, true, true}),
+                         [](const ::testing::TestParamInfo<VerifyCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tessaly::platform::matrix

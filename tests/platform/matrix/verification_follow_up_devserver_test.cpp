@@ -27,7 +27,7 @@ using tessaly::testing::reaches;
 using tessaly::testing::VerifyingDevice;
 using State = verification::VerificationState;
 
-constexpr const char* kPassword = "follow-up-pw-123456";
+constexpr const char* kFollowUpPassword = "follow-up-pw-123456";
 
 // What the follow-up of one device reported.
 struct FollowUpSeen {
@@ -42,12 +42,12 @@ protected:
     {
         ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
         for (const std::string& user : {user_, colleague_})
-            ASSERT_TRUE(tessaly::testing::registerDevserverAccount(server_.url(), user, kPassword));
+            ASSERT_TRUE(tessaly::testing::registerDevserverAccount(server_.url(), user, kFollowUpPassword));
     }
 
     std::unique_ptr<VerifyingDevice> device(const std::string& user)
     {
-        return std::make_unique<VerifyingDevice>(server_.url(), user, kPassword);
+        return std::make_unique<VerifyingDevice>(server_.url(), user, kFollowUpPassword);
     }
     std::unique_ptr<VerifyingDevice> device() { return device(user_); }
 

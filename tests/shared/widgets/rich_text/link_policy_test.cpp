@@ -1,13 +1,14 @@
 #include "core/services/app_log_service.h"
-#include "platform/plugins/url_launcher_plugin.h"
 #include "core/services/system_launcher.h"
 #include "shared/widgets/rich_text/link_launcher.h"
 #include "shared/widgets/rich_text/link_policy.h"
+#include "tests/shared/widgets/rich_text/recording_launcher.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using tessaly::testing::RecordingLauncher;
 using namespace tessaly::widgets;
 using Kind = TapAction::Kind;
 
@@ -57,19 +58,6 @@ TEST(PercentDecoded, RejectsBrokenEscapes)
     EXPECT_EQ(percentDecoded(QStringLiteral("%ZZ")), std::nullopt);
     EXPECT_EQ(percentDecoded(QStringLiteral("%C3")), std::nullopt);
 }
-
-class RecordingLauncher final : public tessaly::plugins::UrlLauncherPlugin {
-public:
-    bool canLaunch(const QUrl&) const override { return true; }
-    bool launch(const QUrl& url) override
-    {
-        launched << url;
-        return succeeds;
-    }
-
-    QList<QUrl> launched;
-    bool succeeds = true;
-};
 
 class LinkLauncherTest : public ::testing::Test {
 protected:

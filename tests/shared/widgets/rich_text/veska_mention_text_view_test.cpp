@@ -1,9 +1,9 @@
-#include "platform/plugins/url_launcher_plugin.h"
 #include "core/services/system_launcher.h"
 #include "shared/widgets/rich_text/link_launcher.h"
 #include "shared/widgets/rich_text/rich_text_view.h"
 #include "tests/app/root_view_fixture.h"
 #include "tests/core/run_until.h"
+#include "tests/shared/widgets/rich_text/recording_launcher.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
@@ -19,19 +19,9 @@
 
 namespace {
 
+using tessaly::testing::RecordingLauncher;
 using tessaly::testing::runUntil;
 using tessaly::widgets::RichTextView;
-
-class RecordingLauncher final : public tessaly::plugins::UrlLauncherPlugin {
-public:
-    bool canLaunch(const QUrl&) const override { return true; }
-    bool launch(const QUrl& url) override
-    {
-        launched << url.toString();
-        return true;
-    }
-    QStringList launched;
-};
 
 QString manyLines(int count)
 {
@@ -167,7 +157,7 @@ TEST_F(MentionTextView, LinksOpenOnlyForWebAndMailAddresses)
     click(pointOf(QStringLiteral("page")));
     click(pointOf(QStringLiteral("kilo")));
     EXPECT_EQ(launcher_.launched,
-              (QStringList{QStringLiteral("https://host/page"), QStringLiteral("mailto:kilo@example.org")}));
+              (QList<QUrl>{QUrl(QStringLiteral("https://host/page")), QUrl(QStringLiteral("mailto:kilo@example.org"))}));
 }
 
 TEST_F(MentionTextView, TheCursorShowsWhatCanBeTapped)

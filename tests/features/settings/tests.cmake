@@ -1,0 +1,35 @@
+tessaly_add_test(features_settings_tests
+  SOURCES
+    # tessaly_add_test(...) targets of this flow.
+    settings/change_password_policy_test.cpp
+    settings/account_request_helpers_test.cpp
+    # tessaly_add_test(...) targets of the onboarding screen.
+    settings/onboarding_slides_test.cpp
+  LIBS app)
+
+tessaly_add_test(features_settings_gui_devserver_tests GUI
+  SOURCES
+    settings/change_password_screen_test.cpp
+    settings/delete_account_screen_test.cpp
+    settings/account_screen_fixture.h
+  LIBS app tessaly_test_qml tessaly_test_process Qt6::Test Qt6::Network QCoro6::Network tessaly_test_homeserver
+  LABELS integration)
+add_dependencies(features_settings_gui_devserver_tests devserver)
+
+tessaly_add_test(features_settings_devserver_tests
+  SOURCES
+    settings/account_routes_test.cpp
+    ../devserver/devserver_fixture.cpp
+    ../devserver/http_client.cpp
+  LIBS tessaly_test_process Qt6::Network nlohmann_json::nlohmann_json
+  LABELS devserver)
+add_dependencies(features_settings_devserver_tests devserver)
+target_compile_definitions(features_settings_devserver_tests PRIVATE
+  TESSALY_DEVSERVER_BINARY="$<TARGET_FILE:devserver>")
+
+tessaly_add_test(features_settings_gui_tests GUI
+  SOURCES
+    settings/onboarding_screen_test.cpp
+    auth/login_view_fixture.h
+    auth/registration_view_fixture.h
+  LIBS app tessaly_test_qml Qt6::Test Qt6::Network)
