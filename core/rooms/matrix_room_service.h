@@ -89,7 +89,8 @@ public:
     void setSortOptions(const ChatRoomSortOptions& options, bool emitList = true);
     const ChatRoomSortOptions& sortOptions() const;
     // No list is due: none waits to be emitted, no preview is being repaired
-    // and no room state or timeline change is still to be shown.
+    // and no room state, timeline change or re-projection after a key is
+    // still to be shown.
     bool roomListAtRest() const;
 
     // --- room list actions (matrix_room_service_list_actions.cpp)
@@ -279,12 +280,7 @@ public:
     void finishAutomaticKeyRestore();
     // Re-decrypts the open rooms now and every other room when it is next opened.
     void reloadActiveTimelinesAfterKeyRestore();
-    // Decrypts again what the open room could not read and shows it; nothing
-    // for an unknown room. Throws MatrixServiceError "Matrix client not
-    // initialized" without a client.
-    void reloadTimelineAfterKeyRestore(const QString& roomId);
     bool needsRedecryptAfterKeyRestore(const QString& roomId) const;
-    void markRedecryptedAfterKeyRestore(const QString& roomId);
     // The events of the room's open timeline as it shows them; none without one.
     std::optional<std::vector<platform::matrix::StoredEvent>> timelineFor(const QString& roomId) const;
 
@@ -292,7 +288,6 @@ public:
     // The signed-in account's upload queue, restored from the journal once
     // per account and process; none while nobody is signed in.
     MediaUploadQueue* mediaUploadQueue();
-    MediaUploadTransport& mediaUploadTransport();
     // The event's attachment in the clear, from the media cache or else the
     // homeserver (decrypted, then cached sealed); none on any failure.
     QCoro::Task<std::optional<QByteArray>> downloadAttachmentBytes(QString roomId, QString eventId);

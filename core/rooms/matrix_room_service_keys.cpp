@@ -111,19 +111,9 @@ void MatrixRoomService::reloadActiveTimelinesAfterKeyRestore()
     keys_->reloadActiveTimelinesAfterKeyRestore();
 }
 
-void MatrixRoomService::reloadTimelineAfterKeyRestore(const QString& roomId)
-{
-    keys_->reloadTimelineAfterKeyRestore(roomId);
-}
-
 bool MatrixRoomService::needsRedecryptAfterKeyRestore(const QString& roomId) const
 {
     return keys_->needsRedecryptAfterKeyRestore(roomId);
-}
-
-void MatrixRoomService::markRedecryptedAfterKeyRestore(const QString& roomId)
-{
-    keys_->markRedecryptedAfterKeyRestore(roomId);
 }
 
 bool MatrixRoomService::isEventStillUndecrypted(const QString& roomId, const QString& eventId) const

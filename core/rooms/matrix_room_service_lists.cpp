@@ -95,8 +95,9 @@ const ChatRoomSortOptions& MatrixRoomService::sortOptions() const
 bool MatrixRoomService::roomListAtRest() const
 {
     const auto due = [](const std::shared_ptr<QTimer>& timer) { return timer && timer->isActive(); };
-    return !roomList_.state.emissionPending() && roomList_.state.heal.running() == 0 && !roomStateFlushTimer_.isActive() &&
-           std::none_of(timelines_.emitTimers.cbegin(), timelines_.emitTimers.cend(), due);
+    return !roomList_.state.emissionPending() && roomList_.state.heal.running() == 0
+        && !roomStateFlushTimer_.isActive() && !keys_->reprojectionDue()
+        && std::none_of(timelines_.emitTimers.cbegin(), timelines_.emitTimers.cend(), due);
 }
 
 void MatrixRoomService::setSortOptions(const ChatRoomSortOptions& options, bool emitList)

@@ -55,11 +55,6 @@ MediaUploadQueue* MatrixRoomService::mediaUploadQueue()
     return media_.mediaUploadQueue();
 }
 
-MediaUploadTransport& MatrixRoomService::mediaUploadTransport()
-{
-    return media_.mediaUploadTransport();
-}
-
 QCoro::Task<std::optional<QByteArray>> MatrixRoomService::downloadAttachmentBytes(QString roomId, QString eventId)
 {
     return media_.downloadAttachmentBytes(std::move(roomId), std::move(eventId));

@@ -16,10 +16,15 @@ QString ManualKeyRequests::throttleKey(const QString& roomId, const QString& eve
     return QStringLiteral("event:") + roomId + u'|' + eventId;
 }
 
-void ManualKeyRequests::scheduleReemissions(const std::function<void()>& reemit) const
+void ManualKeyRequests::scheduleReemissions(const std::function<void()>& reemit)
 {
-    for (const std::chrono::milliseconds delay : kReemissions)
-        later_(delay, reemit);
+    for (const std::chrono::milliseconds delay : kReemissions) {
+        ++reemissionsDue_;
+        later_(delay, [this, reemit] {
+            --reemissionsDue_;
+            reemit();
+        });
+    }
 }
 
 void ManualKeyRequests::clear()

@@ -31,7 +31,9 @@ public:
     // False when the same key was requested within the last minute.
     bool claimRequest(const QString& key) { return requests_.tryClaim(key); }
     bool claimRoomBackupRetry(const QString& roomId) { return roomBackupRetries_.tryClaim(roomId); }
-    void scheduleReemissions(const std::function<void()>& reemit) const;
+    void scheduleReemissions(const std::function<void()>& reemit);
+    // Some re-emission has still to run.
+    bool reemissionsDue() const { return reemissionsDue_ > 0; }
     // Requests refused before a key restore may run at once after it.
     void clear();
 
@@ -39,6 +41,7 @@ private:
     ManualKeyRequestThrottle requests_;
     ManualKeyRequestThrottle roomBackupRetries_;
     Later later_;
+    int reemissionsDue_ = 0;
 };
 
 } // namespace tessaly::core

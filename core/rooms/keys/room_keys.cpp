@@ -301,7 +301,9 @@ void RoomKeys::bindSessionKeyListener(const QString& roomId)
             return;
         const QString sessionId = QString::fromStdString(session);
         requests_.sessionKeyArrived(roomId, sessionId);
+        ++keysSettling_;
         QTimer::singleShot(RoomKeys::kKeyArrivalSettleMs, &context_, [this, roomId, sessionId, isCurrent] {
+            --keysSettling_;
             if (isCurrent())
                 redecryptSession(roomId, sessionId, isCurrent);
         });
@@ -491,6 +493,13 @@ void RoomKeys::reset()
     keyRestoreGeneration_ = 0;
     roomRedecryptGeneration_.clear();
     foregroundSends_ = 0;
+}
+
+bool RoomKeys::reprojectionDue() const
+{
+    const auto due = [](const std::shared_ptr<QTimer>& timer) { return timer && timer->isActive(); };
+    return keysSettling_ > 0 || manual.reemissionsDue()
+        || std::any_of(refreshTimers_.cbegin(), refreshTimers_.cend(), due);
 }
 
 } // namespace tessaly::core

@@ -96,6 +96,10 @@ public:
     void endForegroundSend(int serviceGeneration);
     void unbind(const QString& roomId);
     void reset();
+    // A re-projection of some room is still to come for a key that arrived
+    // or after the user's own request. The retries that run while a message
+    // stays unreadable are not counted: they recur for as long as it does.
+    bool reprojectionDue() const;
 
 private:
     bool automaticKeyBackupPaused() const;
@@ -121,6 +125,7 @@ private:
     int keyRestoreGeneration_ = 0;
     QHash<QString, int> roomRedecryptGeneration_;
     int foregroundSends_ = 0;
+    int keysSettling_ = 0;
 };
 
 } // namespace tessaly::core

@@ -1,3 +1,4 @@
+#include "platform/matrix/client_encryption.h"
 #include "platform/matrix/timeline.h"
 #include "tests/core/rooms/room_service_fixture.h"
 
@@ -88,6 +89,36 @@ TEST_F(ManualKeyRequestDevserverTest, ASessionIsRequestedOnceAMinuteAndEachReque
     EXPECT_EQ(awaitTask(rooms().requestKeyForMessage(roomId, first)), ManualKeyRequestOutcome::unavailable)
         << "the room is not open";
     EXPECT_FALSE(rooms().isEventStillUndecrypted(roomId, first));
+}
+
+// The fixture's stopSync waits for the list to be at rest; a key that comes
+// or a request of the user's own must not let it look at rest while the room
+// is still to be shown again.
+TEST_F(ManualKeyRequestDevserverTest, TheListIsNotAtRestWhileARoomIsStillToBeShownAgainAfterAKey)
+{
+    const QString roomId = createRoom("Khoá đến");
+    const QString eventId = sendEncrypted(roomId, megolm("S1"));
+    const TimelineLease lease = rooms().retainRoomTimeline(roomId);
+    std::size_t shown = 0;
+    auto subscription = rooms().getTimelineStream(roomId).listen([&](const TimelineMessages&) { ++shown; });
+    ASSERT_TRUE(untilShown(roomId, {eventId}));
+    stopSync();
+    ASSERT_TRUE(rooms().roomListAtRest());
+
+    const std::size_t beforeKey = shown;
+    emit client().encryption()->roomKeyReceived(roomId.toStdString(), "S1");
+    EXPECT_FALSE(rooms().roomListAtRest()) << "the key's re-projection is due";
+    ASSERT_TRUE(testing::runUntil([] { return rooms().roomListAtRest(); }));
+    EXPECT_GT(shown, beforeKey) << "shown again before the list came to rest";
+
+    const std::size_t beforeRequest = shown;
+    ASSERT_EQ(awaitTask(rooms().requestKeyForMessage(roomId, eventId)), ManualKeyRequestOutcome::requested);
+    EXPECT_FALSE(rooms().roomListAtRest()) << "the request's re-emissions are due";
+    ASSERT_TRUE(testing::runUntil([] { return rooms().roomListAtRest(); }));
+    EXPECT_GT(shown, beforeRequest + 1) << "the re-emissions ran, not only the showing at once";
+
+    subscription.reset();
+    rooms().releaseTimelineLease(roomId, lease);
 }
 
 } // namespace
