@@ -41,7 +41,12 @@ QCoro::Task<std::optional<StoredEvent>> lastEventFromServer(platform::matrix::Ma
 {
     auto events = std::make_shared<std::vector<StoredEvent>>();
     auto api = client.api();
-    co_await awaitWithin([api, roomId, events] { return fetchNewestPage(api, roomId, events); }, kServerRefreshLimit);
+    // Built apart: GCC 12 miscompiles temporaries inside a co_await.
+    std::function<QCoro::Task<void>()> fetch = [api, roomId, events] { return fetchNewestPage(api, roomId, events); };
+    co_await awaitWithin(std::move(fetch), kServerRefreshLimit);
+    // The page comes as the server keeps it: wrapped in an encrypted room.
+    if (const auto room = client.getRoomById(roomId))
+        decryptInPlace(client, *room, *events);
     co_return bestLastEvent(*events);
 }
 

@@ -83,7 +83,9 @@ QCoro::Task<std::optional<EncryptionGateRequirement>> checkWithin(EncryptionGate
 {
     auto requirement = std::make_shared<EncryptionGateRequirement>();
     try {
-        co_await core::awaitWithin([check, requirement] { return readRequirement(check, requirement); }, limit);
+        // Built apart: GCC 12 miscompiles temporaries inside a co_await.
+        std::function<QCoro::Task<void>()> read = [check, requirement] { return readRequirement(check, requirement); };
+        co_await core::awaitWithin(std::move(read), limit);
     } catch (const std::exception& error) {
         core::AppLogService::warn(u"Cổng mã hoá: không kiểm tra được trạng thái ("_s + QString::fromUtf8(error.what()) +
                                       u")"_s,

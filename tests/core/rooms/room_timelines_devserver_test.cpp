@@ -1,3 +1,4 @@
+#include "core/rooms/list/room_preview.h"
 #include "core/utils/debug_console.h"
 #include "platform/matrix/matrix_store.h"
 #include "platform/matrix/timeline.h"
@@ -475,6 +476,36 @@ TEST_F(RoomTimelinesDevserverTest, TheRoomListPreviewFollowsAMessageOnlyTheOpenT
         EXPECT_TRUE(followed()) << "the list asked for with the room's new last event";
         client().ensureSyncing();
     }
+}
+
+// The stored events hold only reactions, so the repair reads the server's
+// newest page: wrapped as the server keeps them, they are still reactions.
+TEST_F(RoomTimelinesDevserverTest, ARepairedPreviewOfAnEncryptedRoomNeverShowsAReactionAsUnreadable)
+{
+    const QString roomId = createRoom("Sửa kín", true);
+    const QString messageId = awaitTask(rooms().sendTextMessage(roomId, QStringLiteral("tin kín")));
+    const QStringList keys = QStringLiteral("👍 ❤️ 😂 😮 😢 🙏 🔥 🎉 👏 💯 ✅ 👀 🤝 💪 🌟 🚀").split(u' ');
+    for (const QString& key : keys)
+        awaitTask(rooms().addReaction(messageId, key, roomId));
+    const auto allStored = [&] {
+        const auto room = client().getRoomById(roomId.toStdString());
+        if (!room)
+            return false;
+        const auto events = room->latestEvents(40);
+        return std::count_if(events.begin(), events.end(), [](const auto& event) {
+                   return event.type == "m.room.encrypted";
+               }) > keys.size();
+    };
+    while (!allStored())
+        ASSERT_TRUE(awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced)));
+    stopSync();
+
+    rooms().resetForNewAccount(false);
+    ASSERT_TRUE(testing::runUntil([] { return rooms().roomListAtRest(); }));
+    const auto row = rooms().getRoomInfoById(roomId);
+    ASSERT_TRUE(row);
+    EXPECT_NE(row->lastMessage, kUndecryptablePreview);
+    client().ensureSyncing();
 }
 
 // The server holds the first history page until the test lets it go.
