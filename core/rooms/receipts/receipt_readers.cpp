@@ -1,5 +1,6 @@
 #include "core/rooms/receipts/receipt_readers.h"
 
+#include "core/rooms/timeline/event_fields.h"
 #include "core/services/read_receipt_privacy.h"
 #include "core/utils/display_name_sanitizer.h"
 #include "platform/matrix/timeline.h"
@@ -21,14 +22,13 @@ bool isConfirmed(TimelineItem::Status status)
     return status == TimelineItem::Status::Sent || status == TimelineItem::Status::Synced;
 }
 
-std::optional<QString> threadRootOf(const platform::matrix::StoredEvent& event)
+// Read as the timeline shows the message: decrypted first.
+std::optional<QString> threadRootOf(const TimelineItem& item)
 {
-    const auto relation = event.content.find("m.relates_to");
-    if (relation == event.content.end() || !relation->is_object() || relation->value("rel_type", nlohmann::ordered_json()) != "m.thread")
+    const auto& relation = event_fields::relatesTo(item);
+    if (event_fields::stringMember(relation, "rel_type") != QStringLiteral("m.thread"))
         return std::nullopt;
-    const auto root = relation->find("event_id");
-    return root != relation->end() && root->is_string() ? std::optional(QString::fromStdString(root->get<std::string>()))
-                                                        : std::nullopt;
+    return event_fields::stringMember(relation, "event_id");
 }
 
 void newestFirst(std::vector<ReadReceiptInfo>& readers)
@@ -150,7 +150,7 @@ std::vector<ReadReceiptInfo> ReceiptReaders::getEventReadReceipts(const QString&
     const TimelineItem* item = view.item(eventId);
     if (!item || !isConfirmed(item->status))
         return {};
-    return readersOf(view, eventId, QString::fromStdString(item->event.sender), threadRootOf(item->event));
+    return readersOf(view, eventId, QString::fromStdString(item->event.sender), threadRootOf(*item));
 }
 
 QSet<QString> ReceiptReaders::getMessageReaders(const QString& roomId, const TimelineMessage& message)

@@ -44,6 +44,14 @@ inline bool isRedacted(const platform::matrix::TimelineItem& item)
 using json_fields::objectMember;
 using json_fields::stringMember;
 
+// The relation of the decrypted content, else of the event as received,
+// where an encrypted event keeps it in the clear.
+inline const Json& relatesTo(const platform::matrix::TimelineItem& item)
+{
+    const Json& decrypted = objectMember(effectiveEvent(item).content, "m.relates_to");
+    return decrypted.is_object() ? decrypted : objectMember(item.event.content, "m.relates_to");
+}
+
 inline QString text(const std::string& value)
 {
     return QString::fromStdString(value);

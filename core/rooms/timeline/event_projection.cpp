@@ -23,14 +23,6 @@ struct Relations {
     std::optional<QString> replyToEventId;
 };
 
-// The relation of the decrypted content, else of the event as received,
-// where an encrypted event keeps it in the clear.
-const Json& relatesTo(const TimelineItem& item)
-{
-    const Json& decrypted = objectMember(effectiveEvent(item).content, "m.relates_to");
-    return decrypted.is_object() ? decrypted : objectMember(item.event.content, "m.relates_to");
-}
-
 Relations relationsOf(const TimelineItem& item)
 {
     const Json& relation = relatesTo(item);

@@ -1,5 +1,7 @@
 #include "core/rooms/list/room_preview.h"
+#include "core/services/read_receipt_privacy.h"
 #include "core/utils/debug_console.h"
+#include "platform/matrix/client_encryption.h"
 #include "platform/matrix/matrix_store.h"
 #include "platform/matrix/timeline.h"
 #include "tests/core/rooms/room_service_fixture.h"
@@ -506,6 +508,40 @@ TEST_F(RoomTimelinesDevserverTest, ARepairedPreviewOfAnEncryptedRoomNeverShowsAR
     ASSERT_TRUE(row);
     EXPECT_NE(row->lastMessage, kUndecryptablePreview);
     client().ensureSyncing();
+}
+
+// A peer's client may keep a thread reply's relation inside the ciphertext
+// only; its readers are those of the thread all the same.
+TEST_F(RoomTimelinesDevserverTest, AThreadReplyWhoseRelationIsOnlyInTheCiphertextListsTheThreadsReaders)
+{
+    Peer peer(server_.url());
+    const QString roomId = createRoom("Luồng kín", true);
+    awaitTask(client().api()->invite(roomId.toStdString(), *peer.client->userId()));
+    awaitTask(peer.client->api()->join(roomId.toStdString()));
+    const QString userId = QString::fromStdString(*client().userId());
+    ReadReceiptPrivacy::setEnabled(true, userId);
+    const TimelineLease lease = rooms().retainRoomTimeline(roomId);
+    const QString rootId = awaitTask(rooms().sendTextMessage(roomId, QStringLiteral("gốc")));
+    const Json reply{{"msgtype", "m.text"},
+                     {"body", "trả lời"},
+                     {"m.relates_to", {{"rel_type", "m.thread"}, {"event_id", rootId.toStdString()}}}};
+    Json wrapped = awaitTask(client().encryption()->encrypt(roomId.toStdString(), "m.room.message", reply));
+    wrapped.erase("m.relates_to");
+    const QString replyId = QString::fromStdString(
+        awaitTask(client().api()->sendMessageEvent(roomId.toStdString(), "m.room.encrypted", "thr1", wrapped)));
+    awaitTask(peer.client->api()->sendReceipt(roomId.toStdString(), "m.read", replyId.toStdString(),
+                                              rootId.toStdString()));
+
+    ASSERT_TRUE(testing::runUntil([&] { return !rooms().getEventReadReceipts(roomId, replyId).empty(); }))
+        << "the thread's receipt lists its reader";
+    const auto shown = rooms().getCachedMessages(roomId);
+    const auto message = std::find_if(shown.begin(), shown.end(), [&](const auto& m) { return m.eventId == replyId; });
+    ASSERT_NE(message, shown.end());
+    EXPECT_EQ(message->threadRootId, rootId);
+    EXPECT_EQ(rooms().getMessageReaders(roomId, *message),
+              QSet<QString>{QString::fromStdString(*peer.client->userId())});
+    ReadReceiptPrivacy::setEnabled(false, userId);
+    rooms().releaseTimelineLease(roomId, lease);
 }
 
 // The server holds the first history page until the test lets it go.
