@@ -1,6 +1,9 @@
 # Warnings and include root of every target, the precompiled header donors included.
 function(tessaly_target_flags target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+  # GCC 12 at -O1 takes the std::optional members that std::rotate moves for
+  # maybe uninitialized; every report of it was of that kind.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers
+                                           -Wno-maybe-uninitialized)
   if(TESSALY_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
