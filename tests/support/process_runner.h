@@ -10,6 +10,9 @@
 
 namespace tessaly::testing {
 
+// A child's whole run: its own waits each take up to a ceiling.
+inline constexpr std::chrono::milliseconds kProcessRunCeiling = 5 * kAwaitCeiling;
+
 struct ProcessSpec {
     QString program;
     QStringList arguments;
@@ -18,7 +21,7 @@ struct ProcessSpec {
     // Empty: the current working directory.
     QString workingDirectory;
     // For the whole run, from start to exit.
-    std::chrono::milliseconds timeout{kAwaitCeiling};
+    std::chrono::milliseconds timeout{kProcessRunCeiling};
     // When set, the process is terminated as soon as its standard output
     // contains this text; for programs that never end by themselves.
     QByteArray stopWhenOutputContains;
