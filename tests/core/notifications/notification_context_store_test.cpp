@@ -4,6 +4,7 @@
 #include "platform/storage/sqlite_database.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/support/await_task.h"
+#include "tests/support/await_ceiling.h"
 
 #include <QDateTime>
 #include <QSignalSpy>
@@ -62,7 +63,7 @@ TEST(NotificationContextWriterTest, WritesOnlyChangedRoomsAfterTheBurstAndSkipsS
     QSignalSpy flushed(&writer, &NotificationContextWriter::flushed);
     writer.scheduleWrite(rooms);
     EXPECT_FALSE(store.readFresh(QStringLiteral("!a:hs"), now)) << "nothing before the debounce";
-    ASSERT_TRUE(flushed.wait());
+    ASSERT_TRUE(flushed.wait(tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(flushed.takeFirst().at(0).toInt(), 1);
     const auto written = store.readFresh(QStringLiteral("!a:hs"), now + 60'000);
     ASSERT_TRUE(written);
@@ -73,13 +74,13 @@ TEST(NotificationContextWriterTest, WritesOnlyChangedRoomsAfterTheBurstAndSkipsS
     // The same list again writes nothing: the row deleted behind its back stays gone.
     store.deleteRoom(QStringLiteral("!a:hs"));
     writer.scheduleWrite(rooms);
-    ASSERT_TRUE(flushed.wait());
+    ASSERT_TRUE(flushed.wait(tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(flushed.takeFirst().at(0).toInt(), 0);
     EXPECT_FALSE(store.readFresh(QStringLiteral("!a:hs"), now + 60'000));
     // Leaving a room forgets the signatures, so the next list writes every room.
     tessaly::testing::awaitTask(writer.removeRoom(QStringLiteral("!gone:hs")));
     writer.scheduleWrite(rooms);
-    ASSERT_TRUE(flushed.wait());
+    ASSERT_TRUE(flushed.wait(tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(flushed.takeFirst().at(0).toInt(), 1);
     EXPECT_TRUE(store.readFresh(QStringLiteral("!a:hs"), now + 60'000));
 }

@@ -147,8 +147,7 @@ void SessionProvidersDevserverTest::expectSlidingListOfTheSyncedRooms(bool serve
         return state.hasError || (!state.isLoading && !state.items.empty());
     };
     while (!settled())
-        ASSERT_TRUE(awaitTask(testing::nextEmission(&controller, &SlidingRoomListController::changed,
-                                                    std::chrono::seconds(10))));
+        ASSERT_TRUE(awaitTask(testing::nextEmission(&controller, &SlidingRoomListController::changed)));
     EXPECT_EQ(idsOf(list.value()), created) << "the merged list, placeholders marked *";
     EXPECT_EQ(list.value(), sdkRoomListItems(rooms.value()));
     EXPECT_EQ(controller.state().hasError, !serverHasSlidingSync);
@@ -236,8 +235,7 @@ TEST_F(SessionProvidersDevserverTest, ATimelineNotifierSubscribesAgainEveryTimeT
     for (int end = 1; end <= 5; ++end) {
         rooms.disposeTimeline(room);
         while (!rooms.openTimeline(room))
-            ASSERT_TRUE(awaitTask(testing::nextEmission(&notifier, &platform::Observable::changed,
-                                                        std::chrono::seconds(10))))
+            ASSERT_TRUE(awaitTask(testing::nextEmission(&notifier, &platform::Observable::changed)))
                 << "no new subscription after end " << end;
         // Sent once subscribed again, so only the stream can bring it.
         const std::string body = "sau lần " + std::to_string(end);
@@ -318,8 +316,7 @@ TEST_F(SessionProvidersDevserverTest, MessageSearchHasOneServicePerSessionGenera
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(generation.value(), session.sessionGeneration());
     // Armed first: the sync that brings the room may arrive while the creation is awaited.
-    auto synced = testing::nextEmission(&session.client(), &platform::matrix::MatrixClient::synced,
-                                        std::chrono::seconds(10));
+    auto synced = testing::nextEmission(&session.client(), &platform::matrix::MatrixClient::synced);
     createRoom("Tìm");
     ASSERT_TRUE(awaitTask(std::move(synced)));
     EXPECT_EQ(search.value(), first) << "sync keeps the generation and the service";

@@ -192,7 +192,7 @@ TEST_F(RoomListDevserverTest, ARoomWhoseLastEventIsUnknownIsHealedFromTheStoredE
     awaitTask(session().client().abortSync());
     rooms().resetForNewAccount(false);
 
-    auto healed = testing::nextValue<std::vector<RoomInfo>>(&rooms(), &MatrixRoomService::roomListChanged, 10s);
+    auto healed = testing::nextValue<std::vector<RoomInfo>>(&rooms(), &MatrixRoomService::roomListChanged);
     const auto listed = rooms().getRooms();
     const RoomInfo* before = findRoom(listed, group);
     ASSERT_TRUE(before);

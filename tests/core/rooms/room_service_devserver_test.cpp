@@ -98,7 +98,7 @@ TEST_F(RoomServiceDevserverTest, ABurstOfRoomStateChangesIsFlushedOnceForTheRoom
     stopSync();
     published.forget();
 
-    auto flushed = testing::nextEmission(&rooms(), &MatrixRoomService::roomListChanged, 30s);
+    auto flushed = testing::nextEmission(&rooms(), &MatrixRoomService::roomListChanged);
     const std::vector<std::pair<QString, const char*>> burst = {
         {a, "m.room.name"},  {b, "m.room.topic"}, {c, "m.room.pinned_events"}, {a, "m.room.topic"},
         {b, "m.room.name"},  {a, "m.room.avatar"}, {b, "m.room.avatar"},     {c, "m.room.name"},
@@ -273,7 +273,7 @@ TEST_F(RoomServiceDevserverTest, HostileRoomsAndEventsNeverFailTheRoomList)
     }
 
     ASSERT_NO_THROW(client().database().applySync(sync));
-    auto flushed = testing::nextEmission(&rooms(), &MatrixRoomService::roomListChanged, 30s);
+    auto flushed = testing::nextEmission(&rooms(), &MatrixRoomService::roomListChanged);
     ASSERT_NO_THROW({
         Q_EMIT client().synced(sync);
         for (const auto& room : sync.rooms)

@@ -130,7 +130,7 @@ TEST_F(CryptoVerificationDevserverTest, AnIncomingRequestCountsWhileItRuns)
     ASSERT_TRUE(other->syncUntil([&] { return other->knowsDevice(other->userId(), ours); }));
 
     auto arrived = testing::nextValue<KeyVerification*>(client.verification(),
-                                                        &platform::matrix::VerificationManager::requestReceived, 10s);
+                                                        &platform::matrix::VerificationManager::requestReceived);
     KeyVerification* request = awaitTask(other->verification().requestOwnDevices(ours));
     const std::optional<KeyVerification*> incoming = awaitTask(std::move(arrived));
     ASSERT_TRUE(incoming);

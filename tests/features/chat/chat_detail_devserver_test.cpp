@@ -145,7 +145,7 @@ TEST_F(ChatDetailDevserverTest, ThePeersMessagesArriveAndOlderHistoryIsPagedToAJ
 
     QSignalSpy positioned(controller->jumps(), &TimelineJumps::positionRequested);
     controller->jumps()->jumpToEvent(oldest);
-    ASSERT_TRUE(positioned.wait(60000));
+    ASSERT_TRUE(positioned.wait(tessaly::testing::kAwaitCeilingMs));
     const int row = positioned.at(0).at(0).toInt();
     EXPECT_EQ(positioned.at(0).at(1).toString(), oldest);
     EXPECT_EQ(bodyAt(row), QStringLiteral("tin số 0"));
@@ -203,7 +203,7 @@ TEST_F(ChatDetailDevserverTest, AScreenScrolledFarBackReadsTheNewerRowsBackAndJu
             early = newest;
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return client().database().event(roomId.toStdString(), newest.toStdString()).has_value(); },
-                                30000));
+                                tessaly::testing::kAwaitCeilingMs));
     auto controller = open(roomId);
     TimelineListModel* model = controller->timeline();
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->indexOfKey(newest) == 0; }, tessaly::testing::kAwaitCeilingMs));
@@ -294,7 +294,7 @@ TEST_F(ChatDetailDevserverTest, ThePersonalCloudHidesDeletedMessagesAndFiltersBy
     // The hidden message stays out of reach of a jump, however far history is paged.
     QSignalSpy feedback(controller.get(), &ChatDetailController::feedback);
     controller->jumps()->jumpToEvent(hidden);
-    ASSERT_TRUE(!feedback.isEmpty() || feedback.wait(30000));
+    ASSERT_TRUE(!feedback.isEmpty() || feedback.wait(tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(feedback.at(0).at(0).toString(), QStringLiteral("Không tìm thấy tin nhắn trong lịch sử đã tải"));
     EXPECT_FALSE(controller->jumps()->isLocatingMessage());
 }

@@ -468,7 +468,7 @@ TEST_F(ChatDetailScreenViewTest, RowsBeyondTheViewAreMadeOnlyOnceTheFirstRowsAre
     // Rows are at least 50 px high.
     const int inFirstFrame = rowsMade();
     EXPECT_LE(inFirstFrame, int(list->height() / 50) + 2) << "the first frame made rows far beyond the view";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("cacheBuffer").toInt() == 1800 && rowsMade() > inFirstFrame; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("cacheBuffer").toInt() == 1800 && rowsMade() > inFirstFrame; }, tessaly::testing::kAwaitCeilingMs));
 }
 
 TEST_F(ChatDetailScreenViewTest, TheCustomWallpaperIsClampedAndBlurredWhenAsked)
@@ -513,7 +513,7 @@ TEST_F(ChatDetailScreenViewTest, TheBlurSoftensTheWallpapersEdges)
                                                         {QStringLiteral("customBlur"), sigma}}}});
         scene_->setSize(QSizeF(200, 200));
         // Image.Ready: the picture is decoded off the UI thread.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("customWallpaper"))->property("status").toInt() == 1; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("customWallpaper"))->property("status").toInt() == 1; }, tessaly::testing::kAwaitCeilingMs));
         settle();
         const QImage shot = view_.window().grabWindow();
         delete scene_;
@@ -784,7 +784,7 @@ TEST_F(ChatDetailScreenViewTest, OnlyASenderDecryptionCannotVouchForCarriesTheMa
         ASSERT_NE(tip, nullptr);
         EXPECT_FALSE(tip->property("visible").toBool());
         QTest::mouseMove(&view_.window(), mark->mapToScene(QPointF(mark->width() / 2, mark->height() / 2)).toPoint());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return tip->property("opened").toBool(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tip->property("opened").toBool(); }, tessaly::testing::kAwaitCeilingMs));
         EXPECT_EQ(tip->property("text").toString(),
                   QStringLiteral("Không thể đảm bảo tính xác thực của tin nhắn này"));
         EXPECT_EQ(contentOf(tip)->property("textFormat").toInt(), int(Qt::PlainText));

@@ -1,6 +1,7 @@
 #include "features/chat/message_actions/emoji_catalog.h"
 #include "tests/features/chat/qml_scene_fixture.h"
 #include "tests/support/next_signal.h"
+#include "tests/support/await_ceiling.h"
 
 #include <QQuickWindow>
 #include <QTest>
@@ -66,7 +67,7 @@ protected:
     void openPicker()
     {
         QMetaObject::invokeMethod(picker_, "show");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return picker_->property("opened").toBool(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return picker_->property("opened").toBool(); }, tessaly::testing::kAwaitCeilingMs));
         settle();
     }
     void search(const QString& text)

@@ -70,7 +70,7 @@ TEST_F(PollsDevserverTest, APollMadeInTheDialogGetsTheNioPeersVoteOnItsCard)
     // The peer reads the poll as we wrote it: the blank row is gone and the rest renumbered.
     Json pollEvent;
     ASSERT_TRUE(QTest::qWaitFor([&] { return !(pollEvent = peerEventOfType(peerTimeline(roomId), "poll")).is_null(); },
-                                20000));
+                                tessaly::testing::kAwaitCeilingMs));
     const Json poll = pollEvent["content"]["poll"];
     EXPECT_EQ(poll.value("question", ""), "Ăn trưa ở đâu?");
     ASSERT_EQ(poll["options"].size(), 2u);
@@ -99,7 +99,7 @@ TEST_F(PollsDevserverTest, APollMadeInTheDialogGetsTheNioPeersVoteOnItsCard)
     ASSERT_TRUE(QTest::qWaitFor([&] {
         card.setPollJson(projectedPoll(roomId, eventId));
         return votesOf(card, 1) == 1;
-    }, 20000));
+    }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(votesOf(card, 0), 0);
     EXPECT_EQ(card.countLine(), QStringLiteral("1 người bình chọn"));
     EXPECT_TRUE(card.canClose());
@@ -115,7 +115,7 @@ TEST_F(PollsDevserverTest, APollMadeInTheDialogGetsTheNioPeersVoteOnItsCard)
             if (event["content"].value("type", "") == "poll_vote" && event.value("sender", "") == ownId().toStdString())
                 return event["content"]["selected_options"] == Json::array({"opt_1"});
         return false;
-    }, 20000));
+    }, tessaly::testing::kAwaitCeilingMs));
 }
 
 TEST_F(PollsDevserverTest, ThePollItsCreatorClosedShowsClosedForBothAndRefusesVotes)
@@ -129,7 +129,7 @@ TEST_F(PollsDevserverTest, ThePollItsCreatorClosedShowsClosedForBothAndRefusesVo
     ASSERT_EQ(submitted(dialog), QStringLiteral("sent"));
     Json pollEvent;
     ASSERT_TRUE(QTest::qWaitFor([&] { return !(pollEvent = peerEventOfType(peerTimeline(roomId), "poll")).is_null(); },
-                                20000));
+                                tessaly::testing::kAwaitCeilingMs));
     const QString eventId = QString::fromStdString(pollEvent.value("event_id", ""));
 
     PollCardController card(providers_);
@@ -147,7 +147,7 @@ TEST_F(PollsDevserverTest, ThePollItsCreatorClosedShowsClosedForBothAndRefusesVo
     // The peer holds the close, signed by the poll's creator.
     Json close;
     ASSERT_TRUE(QTest::qWaitFor([&] { return !(close = peerEventOfType(peerTimeline(roomId), "poll_close")).is_null(); },
-                                20000));
+                                tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(close.value("sender", ""), ownId().toStdString());
     EXPECT_EQ(close["content"].value("poll_event_id", ""), eventId.toStdString());
     EXPECT_EQ(close["content"].value("closed_by", ""), ownId().toStdString());

@@ -89,7 +89,7 @@ SnackBarHost {
     void openLocationScreen()
     {
         QMetaObject::invokeMethod(item(u"menu"_s)->property("controller").value<QObject*>(), "shareLocation");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return locationScreenOpen(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return locationScreenOpen(); }, tessaly::testing::kAwaitCeilingMs));
     }
     QString snackBar() const { return scene_->property("message").toString(); }
 
@@ -129,7 +129,7 @@ TEST_F(PrototypeScreensDevserverTest, TheSampleScreensSendNothingAndTheirSampleA
     // Going back from the screen sends nothing either.
     openLocationScreen();
     tap(u"prototypeScreenBack"_s, item(u"hostedShareLocationScreen"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !locationScreenOpen(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !locationScreenOpen(); }, tessaly::testing::kAwaitCeilingMs));
 
     // The media picker and the sticker picker only tell their choice.
     item(u"picker"_s)->setVisible(true);

@@ -64,7 +64,7 @@ protected:
         QSignalSpy changed(&screen, &CreateGroupController::changed);
         screen.setSearchText(userId);
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return !screen.searching() && rowsHold(screen.candidateRows(), userId); }, 20000))
+            [&] { return !screen.searching() && rowsHold(screen.candidateRows(), userId); }, tessaly::testing::kAwaitCeilingMs))
             << userId.toStdString();
         screen.toggleContact(userId);
     }
@@ -90,7 +90,7 @@ TEST_F(ChatRoomToolsDevserverTest, AGroupIsCreatedEncryptedWithItsNameAndThreeIn
 
     QSignalSpy created(&screen, &CreateGroupController::created);
     screen.create(1280, 800);
-    ASSERT_TRUE(created.wait(30000));
+    ASSERT_TRUE(created.wait(tessaly::testing::kAwaitCeilingMs));
     const QString roomId = created.first().at(0).toString();
     EXPECT_EQ(created.first().at(1).toString(), u"Nhóm Dự án Alpha"_s);
     EXPECT_TRUE(created.first().at(2).toBool());
@@ -147,7 +147,7 @@ TEST_F(ChatRoomToolsDevserverTest, TheAddMemberDialogInvitesWhomItOffersAndRepor
         const auto room = rooms().getRoomById(shared);
         const auto state = room ? room->memberState(nioUserId_.toStdString()) : std::nullopt;
         return state && state->content.value("membership", std::string()) == "join";
-    }, 20000));
+    }, tessaly::testing::kAwaitCeilingMs));
 
     SmartAddMemberController dialog;
     dialog.setRoomId(roomId);
@@ -171,7 +171,7 @@ TEST_F(ChatRoomToolsDevserverTest, TheAddMemberDialogInvitesWhomItOffersAndRepor
 
     QSignalSpy invited(&dialog, &SmartAddMemberController::invited);
     dialog.inviteSelected();
-    ASSERT_TRUE(invited.wait(30000));
+    ASSERT_TRUE(invited.wait(tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(invited.first().at(0).toInt(), 2);
     EXPECT_EQ(invited.first().at(1).toStringList(), QStringList{u"ghost-nobody"_s});
 
@@ -267,7 +267,7 @@ TEST_F(ChatRoomToolsDevserverTest, ARefusedSaveIsReportedAsAFailure)
     ASSERT_TRUE(QTest::qWaitFor([&] {
         const auto room = rooms().getRoomById(roomId);
         return room && room->membership() == "join" && room->state("m.room.power_levels").has_value();
-    }, 20000));
+    }, tessaly::testing::kAwaitCeilingMs));
 
     RoomSettingsController settings;
     settings.setRoomId(roomId);
@@ -295,7 +295,7 @@ TEST_F(ChatRoomToolsDevserverTest, GroupInfoShowsTheInvitedUserApartFromTheMembe
         const auto room = rooms().getRoomById(roomId);
         const auto state = room ? room->memberState(nioUserId_.toStdString()) : std::nullopt;
         return state && state->content.value("membership", std::string()) == "join";
-    }, 20000));
+    }, tessaly::testing::kAwaitCeilingMs));
 
     GroupInfoController info(providers_);
     info.setRoomId(roomId);
@@ -349,7 +349,7 @@ TEST_F(ChatRoomToolsDevserverTest, AnUnpinReachesNioAndAForwardArrivesInTheOther
     forward.toggle(u"!unknown:nowhere"_s);
     QSignalSpy forwarded(&forward, &ForwardMessageController::forwarded);
     forward.send();
-    ASSERT_TRUE(forwarded.wait(30000));
+    ASSERT_TRUE(forwarded.wait(tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(forwarded.first().at(0).toInt(), 1) << "the unknown room counts as a miss";
     const ProcessResult dumped = nio({"dump", target});
     ASSERT_TRUE(nioPeerSucceeded(dumped));

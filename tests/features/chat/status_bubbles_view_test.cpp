@@ -3,6 +3,7 @@
 #include "features/chat/room_shell/timeline_list_model.h"
 #include "features/chat/room_shell/timeline_list_rows.h"
 #include "tests/features/chat/qml_scene_fixture.h"
+#include "tests/support/await_ceiling.h"
 
 #include <QColor>
 #include <QSignalSpy>
@@ -259,7 +260,7 @@ TEST_F(StatusBubblesViewTest, TheCallHistorySheetListsItsCallsAsCardsThatCallBac
     call.id = QStringLiteral("$voice");
     sheet->findChild<QObject*>(QStringLiteral("calls"))->setProperty("historyRows", QVariantList{callHistoryCardData(call)});
     QMetaObject::invokeMethod(sheet, "open");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->property("opened").toBool(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->property("opened").toBool(); }, tessaly::testing::kAwaitCeilingMs));
     settle();
     QQuickItem* list = item("callHistoryList");
     EXPECT_EQ(text("callHistoryDetail", list), QStringLiteral("Đã kết thúc · 3:07"));
@@ -269,7 +270,7 @@ TEST_F(StatusBubblesViewTest, TheCallHistorySheetListsItsCallsAsCardsThatCallBac
     // Where the room has no call back, its cards offer none.
     sheet->setProperty("canCallBack", false);
     QMetaObject::invokeMethod(sheet, "open");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->property("opened").toBool(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->property("opened").toBool(); }, tessaly::testing::kAwaitCeilingMs));
     settle();
     EXPECT_FALSE(shown(item("callHistoryCallBack", item("callHistoryList"))));
 }

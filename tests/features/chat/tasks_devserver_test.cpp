@@ -72,14 +72,14 @@ TEST_F(TasksDevserverTest, ATaskMadeInTheDialogReachesThePeerAndTheDashboardComp
     ASSERT_TRUE(QTest::qWaitFor([&] {
         dashboard.refresh();
         return !rowTitled(dashboard, QStringLiteral("Nộp báo cáo quý")).isEmpty();
-    }, 20000));
+    }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(dashboard.tabLabels(),
               (QStringList{QStringLiteral("Việc của tôi (1)"), QStringLiteral("Được giao (0)"), QStringLiteral("Tôi giao (1)")}));
     const QString key = rowTitled(dashboard, QStringLiteral("Nộp báo cáo quý")).value(QStringLiteral("key")).toString();
     dashboard.toggleStatus(key);
     ASSERT_TRUE(QTest::qWaitFor([&] {
         return rowTitled(dashboard, QStringLiteral("Nộp báo cáo quý")).value(QStringLiteral("completed")).toBool();
-    }, 20000));
+    }, tessaly::testing::kAwaitCeilingMs));
     Json updates;
     ASSERT_TRUE(QTest::qWaitFor([&] { return !(updates = peerEvents(roomId, "task_update")).empty(); }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(updates[0]["content"].value("status", ""), "completed");
@@ -104,7 +104,7 @@ TEST_F(TasksDevserverTest, AChangedSearchOrFilterReadsTheTasksAgain)
         const std::vector<core::MatrixTask> tasks = rooms().getAllTasksAcrossRooms();
         return std::any_of(tasks.cbegin(), tasks.cend(),
                            [](const core::MatrixTask& task) { return task.title == QStringLiteral("Gửi hợp đồng"); });
-    }, 20000));
+    }, tessaly::testing::kAwaitCeilingMs));
 
     searched.setSearchQuery(QStringLiteral("hợp đồng"));
     EXPECT_FALSE(rowTitled(searched, QStringLiteral("Gửi hợp đồng")).isEmpty());
@@ -139,7 +139,7 @@ TEST_F(TasksDevserverTest, APeersTaskForTheWholeGroupShowsAsAssignedAndTheCardAn
     ASSERT_TRUE(QTest::qWaitFor([&] {
         dashboard.refresh();
         return !rowTitled(dashboard, QStringLiteral("Chuẩn bị phòng họp")).isEmpty();
-    }, 20000));
+    }, tessaly::testing::kAwaitCeilingMs));
     const QVariantMap row = rowTitled(dashboard, QStringLiteral("Chuẩn bị phòng họp"));
     EXPECT_EQ(row.value(QStringLiteral("priorityLabel")).toString(), QStringLiteral("Thấp"));
     EXPECT_EQ(row.value(QStringLiteral("roomId")).toString(), roomId);

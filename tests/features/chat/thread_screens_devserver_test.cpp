@@ -107,7 +107,7 @@ TEST_F(ThreadScreensDevserverTest, ANioReplyShowsInTheThreadAndOursReachesThePee
     ASSERT_TRUE(QTest::qWaitFor([&] {
         const QVariantList rows = list.rows();
         return !list.loading() && rows.size() == 1 && rows[0].toMap().value("replyCount").toInt() == 2;
-    }, 20000));
+    }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_TRUE(list.rows()[0].toMap().value("participated").toBool());
     EXPECT_FALSE(list.failed());
 }
@@ -169,7 +169,7 @@ TEST_F(ThreadScreensDevserverTest, APictureFromTheComposerReachesThePeerInTheThr
                        return reply.type == core::MessageType::image && reply.status == core::MessageStatus::synced;
                    });
         },
-        60000));
+        tessaly::testing::kAwaitCeilingMs));
     Json picture;
     for (const Json& event : peerTimeline(roomId))
         if (event["content"].value("msgtype", "") == "m.image")
@@ -229,7 +229,7 @@ TEST_F(ThreadViewSceneDevserverTest, ThePeersRepliesShowWithTheirForwardReaction
             return text(QStringLiteral("threadReplyCount"), view) == QStringLiteral("3 phản hồi") &&
                    find(firstRow, view) != nullptr;
         },
-        20000));
+        tessaly::testing::kAwaitCeilingMs));
     EXPECT_FALSE(shown(find(QStringLiteral("threadNoReplies"), view)));
     EXPECT_TRUE(shown(item(QStringLiteral("replyAttachButton"), view)));
     shoot(QStringLiteral("thread_view_peer_replies"));

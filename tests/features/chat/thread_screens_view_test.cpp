@@ -2,6 +2,7 @@
 #include "tests/features/chat/attachment_files.h"
 #include "tests/features/chat/qml_scene_fixture.h"
 #include "tests/features/chat/scripted_file_selector.h"
+#include "tests/support/await_ceiling.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -79,7 +80,7 @@ TEST_F(ThreadScreensViewTest, TheComposerHoldsOnePictureOrFileUntilEscapeOrItsCl
     EXPECT_TRUE(QTest::qWaitFor([&] {
         settle();
         return thumbnail->property("status").toInt() == 1;
-    }, 5000)) << "the picture is drawn";
+    }, tessaly::testing::kAwaitCeilingMs)) << "the picture is drawn";
     EXPECT_FALSE(item(QStringLiteral("replyAttachmentKind"), view)->isVisible());
     shoot(QStringLiteral("thread_composer_picture"));
 

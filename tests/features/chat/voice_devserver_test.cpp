@@ -165,7 +165,7 @@ TEST_F(VoiceDevserverTest, NioReceivesTheRecordingAsAVoiceMessageWithItsMetadata
     VoiceRecorderController recorder;
     recorder.setRoomId(roomId);
     recorder.beginRecording();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.isRecording(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.isRecording(); }, tessaly::testing::kAwaitCeilingMs));
     for (const double level : {-40.0, -20.0, -2.0})
         stand_.microphone.level(level);
     stand_.clock->advance(2400ms);
@@ -185,7 +185,7 @@ TEST_F(VoiceDevserverTest, NioReceivesTheRecordingAsAVoiceMessageWithItsMetadata
                     received = event["content"];
             return !received.is_null();
         },
-        20000));
+        tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(received.value("msgtype", ""), "m.audio");
     const std::string body = received.value("body", "");
     EXPECT_EQ(body.rfind("voice_", 0), 0u) << body;
@@ -302,14 +302,14 @@ TEST_F(VoiceDevserverTest, ATranscriptLeavesTheDeviceOnlyWithTheRoomsConsent)
     const auto answer = [&](int choice) {
         QObject* modal = scene_->findChild<QObject*>(QStringLiteral("mediaAiConsentModal"));
         ASSERT_NE(modal, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return modal->property("opened").toBool(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return modal->property("opened").toBool(); }, tessaly::testing::kAwaitCeilingMs));
         QMetaObject::invokeMethod(modal, "choose", Q_ARG(QVariant, choice));
     };
 
     // Refused: nothing is sent, nothing is shown.
     click(firstView, "voiceTranscribeButton");
     answer(int(MediaAiConsentChoice::cancel));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !guarded->transcribing(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !guarded->transcribing(); }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_TRUE(ai.transcriptions.empty());
     EXPECT_TRUE(guarded->transcript().isEmpty());
     EXPECT_EQ(guarded->transcribeLabel(), QStringLiteral("Chuyển thành chữ"));
@@ -317,7 +317,7 @@ TEST_F(VoiceDevserverTest, ATranscriptLeavesTheDeviceOnlyWithTheRoomsConsent)
     // Given once: only the configured provider hears the decrypted clip.
     click(firstView, "voiceTranscribeButton");
     answer(int(MediaAiConsentChoice::oneTime));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return guarded->transcript() == QStringLiteral("Xin chào cả nhóm"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return guarded->transcript() == QStringLiteral("Xin chào cả nhóm"); }, tessaly::testing::kAwaitCeilingMs));
     ASSERT_EQ(ai.transcriptions.size(), 1u);
     EXPECT_EQ(ai.transcriptions[0].bytes, clip_);
     EXPECT_EQ(ai.transcriptions[0].mimeType, QStringLiteral("audio/ogg"));
@@ -328,7 +328,7 @@ TEST_F(VoiceDevserverTest, ATranscriptLeavesTheDeviceOnlyWithTheRoomsConsent)
     // An unencrypted room asks nothing; an empty answer says so.
     ai.transcript.reset();
     plain->transcribe();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !plain->transcript().isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !plain->transcript().isEmpty(); }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(plain->transcript(), VoiceWaveformPlayerController::kNothingHeardText);
     ASSERT_EQ(ai.transcriptions.size(), 2u);
     EXPECT_EQ(ai.transcriptions[1].chain, AiCandidateChain::withBackups);

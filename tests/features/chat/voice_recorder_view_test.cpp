@@ -6,6 +6,7 @@
 #include "tests/features/chat/fake_voice_recorder.h"
 #include "tests/support/qml_test_window.h"
 #include "tests/support/quick_items.h"
+#include "tests/support/await_ceiling.h"
 
 #include <QFileInfo>
 #include <QQmlComponent>
@@ -82,7 +83,7 @@ protected:
         QQuickItem* panel = item(QStringLiteral("panel"));
         EXPECT_NE(panel, nullptr);
         auto* recorder = panel ? panel->property("controller").value<VoiceRecorderController*>() : nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return recorder && (recorder->isRecording() || recorder->permissionDenied()); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return recorder && (recorder->isRecording() || recorder->permissionDenied()); }, tessaly::testing::kAwaitCeilingMs));
         return recorder;
     }
     QQuickItem* item(const QString& name) { return view_.findItem(name); }
@@ -124,13 +125,13 @@ TEST_F(VoiceRecorderViewTest, RecordsPausesStopsForReviewAndRecordsAgain)
     stand_.clock->advance(1500ms);
     EXPECT_EQ(text(QStringLiteral("voiceRecorderTime")), QStringLiteral("00:01"));
     click(QStringLiteral("voicePause"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder->isPaused(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder->isPaused(); }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(text(QStringLiteral("voiceRecorderStatus")), QStringLiteral("Đang tạm dừng"));
     EXPECT_EQ(item(QStringLiteral("voicePause"))->property("label").toString(), QStringLiteral("Tiếp tục"));
     EXPECT_TRUE(recorder->waveformDimmed());
 
     click(QStringLiteral("voiceStop"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder->isReviewing(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder->isReviewing(); }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(text(QStringLiteral("voiceRecorderStatus")), QStringLiteral("Đã ghi âm xong — sẵn sàng gửi"));
     EXPECT_TRUE(visible(QStringLiteral("voiceReviewActions")));
     EXPECT_FALSE(visible(QStringLiteral("voiceRecordingActions")));
@@ -139,7 +140,7 @@ TEST_F(VoiceRecorderViewTest, RecordsPausesStopsForReviewAndRecordsAgain)
     EXPECT_FALSE(QFileInfo::exists(stand_.microphone.path)) << "the bytes travel with the recording";
 
     click(QStringLiteral("voiceRerecord"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder->isRecording() && !recorder->isReviewing(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder->isRecording() && !recorder->isReviewing(); }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(text(QStringLiteral("voiceRecorderTime")), QStringLiteral("00:00"));
     EXPECT_TRUE(recorder->samples().isEmpty());
 }
@@ -155,7 +156,7 @@ TEST_F(VoiceRecorderViewTest, AFailedSendKeepsTheRecordingInReviewWithTheErrorAn
     stand_.clock->advance(2000ms);
     // No room service in this process: the send fails.
     click(QStringLiteral("voiceSendNow"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder->sendError().isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder->sendError().isEmpty(); }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_TRUE(statuses.contains(QStringLiteral("Đang chuẩn bị gửi — vẫn có thể hủy")));
     EXPECT_TRUE(statuses.contains(QStringLiteral("Đang gửi tin nhắn thoại...")));
     const QString error = QStringLiteral("Gửi tin nhắn thoại thất bại: Không tìm thấy phòng chat. Vui lòng tải lại ứng dụng.");
@@ -171,7 +172,7 @@ TEST_F(VoiceRecorderViewTest, AFailedSendKeepsTheRecordingInReviewWithTheErrorAn
     // The retry sends the same recording again, and fails the same way.
     statuses.clear();
     click(QStringLiteral("voiceSend"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return statuses.contains(QStringLiteral("Đã ghi âm xong — sẵn sàng gửi")); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statuses.contains(QStringLiteral("Đã ghi âm xong — sẵn sàng gửi")); }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_TRUE(statuses.contains(QStringLiteral("Đang gửi tin nhắn thoại...")));
     EXPECT_FALSE(statuses.contains(QStringLiteral("Đang chuẩn bị gửi — vẫn có thể hủy"))) << "nothing is recorded again";
     EXPECT_EQ(recorder->sendError(), error);
@@ -184,7 +185,7 @@ TEST_F(VoiceRecorderViewTest, FiveMinutesStopTheRecordingForReview)
     ASSERT_NE(recorder, nullptr);
     stand_.microphone.level(-10);
     stand_.clock->advance(300'000ms);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder->isReviewing(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder->isReviewing(); }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(text(QStringLiteral("voiceRecorderTime")), QStringLiteral("05:00"));
     EXPECT_EQ(snackBar(), VoiceRecorderController::kLimitReachedText);
     EXPECT_TRUE(visible(QStringLiteral("voiceReviewActions")));
@@ -201,7 +202,7 @@ TEST_F(VoiceRecorderViewTest, ARefusedMicrophoneOffersToAskAgain)
     EXPECT_FALSE(visible(QStringLiteral("voiceRecordingActions")));
     stand_.microphone.granted = true;
     click(QStringLiteral("voiceRetryPermission"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder->isRecording(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder->isRecording(); }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_FALSE(visible(QStringLiteral("voicePermissionText")));
 }
 
@@ -210,10 +211,10 @@ TEST_F(VoiceRecorderViewTest, DismissingTheSheetStopsTheRecorderAndDeletesTheRec
     QObject* sheet = scene_->findChild<QObject*>(QStringLiteral("sheet"));
     ASSERT_NE(sheet, nullptr);
     QMetaObject::invokeMethod(sheet, "open");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return stand_.voice.state() == VoiceRecordingState::recording; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stand_.voice.state() == VoiceRecordingState::recording; }, tessaly::testing::kAwaitCeilingMs));
     ASSERT_TRUE(QFileInfo::exists(stand_.microphone.path));
     QMetaObject::invokeMethod(sheet, "close");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return stand_.voice.state() == VoiceRecordingState::idle; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stand_.voice.state() == VoiceRecordingState::idle; }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(stand_.microphone.cancels, 1);
     EXPECT_FALSE(QFileInfo::exists(stand_.microphone.path));
 }
@@ -225,15 +226,15 @@ TEST_F(VoiceRecorderViewTest, CancelAndFilePickingCloseAfterDiscardingTheRecordi
     QSignalSpy closed(recorder, &VoiceRecorderController::closeRequested);
     QSignalSpy picking(recorder, &VoiceRecorderController::pickFileRequested);
     click(QStringLiteral("voicePickFile"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picking.size() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picking.size() == 1; }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(closed.size(), 1);
     EXPECT_EQ(stand_.voice.state(), VoiceRecordingState::idle);
     EXPECT_FALSE(QFileInfo::exists(stand_.microphone.path));
 
     recorder->beginRecording();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder->isRecording(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder->isRecording(); }, tessaly::testing::kAwaitCeilingMs));
     click(QStringLiteral("voiceCancel"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.size() == 2; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.size() == 2; }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(picking.size(), 1);
     EXPECT_EQ(stand_.voice.state(), VoiceRecordingState::idle);
 }
@@ -241,7 +242,7 @@ TEST_F(VoiceRecorderViewTest, CancelAndFilePickingCloseAfterDiscardingTheRecordi
 TEST_F(VoiceRecorderViewTest, TheVoiceMessagePageRecordsInACentredCardWithoutTheFileButton)
 {
     scene_->setProperty("withPage", true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return stand_.voice.state() == VoiceRecordingState::recording; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stand_.voice.state() == VoiceRecordingState::recording; }, tessaly::testing::kAwaitCeilingMs));
     QQuickItem* card = item(QStringLiteral("voiceMessageCard"));
     ASSERT_NE(card, nullptr);
     EXPECT_DOUBLE_EQ(card->width(), 480 - 32);
@@ -249,7 +250,7 @@ TEST_F(VoiceRecorderViewTest, TheVoiceMessagePageRecordsInACentredCardWithoutThe
     EXPECT_FALSE(visible(QStringLiteral("voicePickFile")));
     // Leaving the page discards the recording.
     scene_->setProperty("withPage", false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return stand_.voice.state() == VoiceRecordingState::idle; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stand_.voice.state() == VoiceRecordingState::idle; }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_FALSE(QFileInfo::exists(stand_.microphone.path));
 }
 

@@ -167,7 +167,7 @@ TEST_F(AccountSwitcherSessionTest, SwitchingShowsOnlyTheNewAccountsRoomsAndDrops
     EXPECT_TRUE(shown(QStringLiteral("accountRowSpinner_") + QString::number(anRow)));
     EXPECT_FALSE(controller_->canRemove());
     controller_->removeAccount(an);
-    ASSERT_TRUE(!finished.isEmpty() || finished.wait(30000)) << snackBarMessage().toStdString();
+    ASSERT_TRUE(!finished.isEmpty() || finished.wait(tessaly::testing::kAwaitCeilingMs)) << snackBarMessage().toStdString();
     EXPECT_EQ(finished.first().at(0).toString(), QString());
 
     EXPECT_EQ(session().userId(), an);

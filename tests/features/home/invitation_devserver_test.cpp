@@ -61,7 +61,7 @@ Item {
             settle();
             return text(QStringLiteral("bannerTitle")) == cardTitle && text(QStringLiteral("chatHeaderTitle")) == name &&
                    rowTitle(roomId) == name;
-        }, 20000)) << text(QStringLiteral("bannerTitle")).toStdString() << " | "
+        }, tessaly::testing::kAwaitCeilingMs)) << text(QStringLiteral("bannerTitle")).toStdString() << " | "
                    << text(QStringLiteral("chatHeaderTitle")).toStdString() << " | " << rowTitle(roomId).toStdString();
         EXPECT_EQ(text(QStringLiteral("bannerHeading")), QStringLiteral("👋 LỜI MỜI KẾT NỐI • TIN NHẮN TỪ NGƯỜI LẠ"));
     }

@@ -95,7 +95,7 @@ protected:
                 QQuickItem* item = this->item(name);
                 return item && item->isVisible() && item->property("text").toString().contains(part);
             },
-            20000);
+            tessaly::testing::kAwaitCeilingMs);
     }
 
     tessaly::testing::StubHttpServer web_{[](const tessaly::testing::StubRequest&) {

@@ -190,7 +190,7 @@ TEST_F(RightPaneDevserverTest, InvitesFollowTheRoomsInviteLevelAndARefusalIsShow
     const tessaly::testing::ProcessResult guestInvites = tessaly::testing::runNioPeer({"invited", url(), guest, "pw-guest-1"});
     EXPECT_TRUE(guestInvites.standardOutput.contains(roomId.toUtf8())) << "the guest sees the invitation";
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !rowOf(controller->members()->invitedRows(), guestId).isEmpty(); }, 20000));
+        [&] { return !rowOf(controller->members()->invitedRows(), guestId).isEmpty(); }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(entriesOf(controller->members()->invitedRows(), guestId), (QStringList{"view_profile", "direct_chat", "copy_id"}))
         << "a member cannot withdraw an invitation";
 
@@ -219,7 +219,7 @@ TEST_F(RightPaneDevserverTest, TheEncryptionRowAndMarkReadTellTheRoomsRealState)
     ASSERT_TRUE(QTest::qWaitFor([&] {
         const auto info = rooms().getRoomInfoById(plain);
         return info && info->isUnread;
-    }, 20000));
+    }, tessaly::testing::kAwaitCeilingMs));
     QSignalSpy told(controller->roomInfo(), &RightPaneRoomInfo::feedback);
     controller->roomInfo()->markRead();
     ASSERT_TRUE(told.wait(tessaly::testing::kAwaitCeilingMs));

@@ -75,7 +75,7 @@ SnackBarHost {
         return QTest::qWaitFor([&] {
             settle();
             return shown(item(name));
-        }, 20000);
+        }, tessaly::testing::kAwaitCeilingMs);
     }
     QString text(const QString& name)
     {
@@ -129,7 +129,7 @@ TEST_F(RightPaneTabsDevserverTest, TheListOpensTheThreadWhereNioRepliesAppearAnd
     ASSERT_TRUE(QTest::qWaitFor([&] {
         settle();
         return text(QStringLiteral("rightPaneTitle")) == QStringLiteral("Threads · 1 mới");
-    }, 20000));
+    }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_TRUE(shown(item(QStringLiteral("threadsMarkAllRead"))));
     // The title keeps its whole text and the badge follows it, though both came after the header was drawn.
     QQuickItem* title = item(QStringLiteral("rightPaneTitle"));
@@ -184,9 +184,9 @@ TEST_F(RightPaneTabsDevserverTest, TheListOpensTheThreadWhereNioRepliesAppearAnd
     // Pinning the reply from the pane is told once the server took the room's pinned list.
     QSignalSpy pinTold(threads().conversation(), &PaneThreadConversation::toast);
     threads().conversation()->togglePin(second);
-    ASSERT_TRUE(pinTold.wait(20000));
+    ASSERT_TRUE(pinTold.wait(tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(pinTold.first().at(0).toString(), QStringLiteral("📌 Đã ghim tin nhắn"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return rooms().isMessagePinned(roomId, second); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rooms().isMessagePinned(roomId, second); }, tessaly::testing::kAwaitCeilingMs));
 
     // Quoting nio's first reply, typed and sent with Enter.
     threads().composer()->setReply(nioReply);
@@ -214,7 +214,7 @@ TEST_F(RightPaneTabsDevserverTest, TheListOpensTheThreadWhereNioRepliesAppearAnd
     ASSERT_TRUE(QTest::qWaitFor([&] {
         settle();
         return rowsHold(threads().conversation()->rows(), "text", QStringLiteral("Đồng ý với nio"));
-    }, 20000));
+    }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(text(QStringLiteral("paneReplyCount")), QStringLiteral("3 PHẢN HỒI"));
     shoot(QStringLiteral("right_pane_conversation"));
 
@@ -249,7 +249,7 @@ TEST_F(RightPaneTabsDevserverTest, ASearchHitInAThreadOpensTheThreadViewAtItAndA
     ASSERT_TRUE(QTest::qWaitFor([&] {
         settle();
         return results->property("rows").toList().size() == 2;
-    }, 20000));
+    }, tessaly::testing::kAwaitCeilingMs));
     shoot(QStringLiteral("right_pane_search"));
     int threadRow = -1;
     int plainRow = -1;
@@ -279,13 +279,13 @@ TEST_F(RightPaneTabsDevserverTest, ASearchHitInAThreadOpensTheThreadViewAtItAndA
         settle();
         embedded = item(QStringLiteral("paneThreadsTab"))->property("embeddedThread").value<QObject*>();
         return embedded && embedded->property("opened").toBool();
-    }, 10000));
+    }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_TRUE(embedded->property("embedded").toBool());
     QObject* controller = embedded->property("controller").value<QObject*>();
     ASSERT_TRUE(QTest::qWaitFor([&] {
         settle();
         return controller->property("highlightedEventId").toString() == hit;
-    }, 20000));
+    }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_FALSE(shown(item(QStringLiteral("threadTitle"))));
     EXPECT_EQ(text(QStringLiteral("rightPaneTitle")), QStringLiteral("Thread"));
     shoot(QStringLiteral("right_pane_embedded_thread"));
@@ -313,7 +313,7 @@ TEST_F(RightPaneTabsDevserverTest, ThePinnedTabCountsEveryPinShowsWhatItCanAndUn
         settle();
         return text(QStringLiteral("panePinnedHeader")) == QStringLiteral("Tin nhắn đã ghim (3)") &&
                shown(item(QStringLiteral("panePinnedCard_1")));
-    }, 20000));
+    }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(text(QStringLiteral("panePinnedOlder")), QStringLiteral("+ 1 tin nhắn ghim cũ hơn"));
     EXPECT_EQ(text(QStringLiteral("panePinnedText")), QStringLiteral("Hạn nộp thứ sáu"));
     shoot(QStringLiteral("right_pane_pinned"));
@@ -329,7 +329,7 @@ TEST_F(RightPaneTabsDevserverTest, ThePinnedTabCountsEveryPinShowsWhatItCanAndUn
     ASSERT_TRUE(QTest::qWaitFor([&] {
         settle();
         return text(QStringLiteral("panePinnedHeader")) == QStringLiteral("Tin nhắn đã ghim (2)");
-    }, 20000));
+    }, tessaly::testing::kAwaitCeilingMs));
     const tessaly::testing::ProcessResult state = nio({"room-state", roomId});
     ASSERT_TRUE(tessaly::testing::nioPeerSucceeded(state));
     const Json seen = Json::parse(state.standardOutput.toStdString(), nullptr, false);
@@ -343,7 +343,7 @@ TEST_F(RightPaneTabsDevserverTest, ThePinnedTabCountsEveryPinShowsWhatItCanAndUn
     ASSERT_TRUE(QTest::qWaitFor([&] {
         settle();
         return text(QStringLiteral("snackBarMessage")) == QStringLiteral("✓ Đã đánh dấu 1 luồng thảo luận là đã đọc");
-    }, 20000)) << text(QStringLiteral("snackBarMessage")).toStdString();
+    }, tessaly::testing::kAwaitCeilingMs)) << text(QStringLiteral("snackBarMessage")).toStdString();
     EXPECT_EQ(providers_.read(unreadThreadCountProvider(roomId)).value(), 0);
     EXPECT_FALSE(shown(item(QStringLiteral("threadsMarkAllRead"))));
 }

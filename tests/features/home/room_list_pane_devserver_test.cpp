@@ -91,7 +91,7 @@ TEST_F(RoomListPaneDevserverTest, TheDemoAccountsRoomsShowWithTheirUnreadCounts)
                        return rowOf(room.roomId) != nullptr;
                    });
         },
-        15000));
+        tessaly::testing::kAwaitCeilingMs));
 
     QStringList titles;
     int counted = 0;
@@ -125,7 +125,7 @@ TEST_F(RoomListPaneDevserverTest, MarkingAllReadCountsOnlyTheRoomsTheServerMarke
                        return room.unreadCount > 0;
                    });
         },
-        15000));
+        tessaly::testing::kAwaitCeilingMs));
     const auto alpha = std::find_if(rooms.begin(), rooms.end(), [](const core::RoomInfo& room) {
         return room.name == QStringLiteral("Nhóm Dự án Alpha");
     });

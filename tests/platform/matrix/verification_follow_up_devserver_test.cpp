@@ -217,7 +217,7 @@ TEST_F(VerificationFollowUpDevserverTest, VerifyingAColleagueSignsTheirMasterKey
             .value(ours->userId(), Json::object())
             .contains("ed25519:" + userSigningKey);
     };
-    EXPECT_TRUE(ours->syncUntil(signedByUs, std::chrono::seconds(10)));
+    EXPECT_TRUE(ours->syncUntil(signedByUs));
 }
 
 // The device that trusts our master key and a new one verify by QR code,

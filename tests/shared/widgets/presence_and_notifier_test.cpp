@@ -74,8 +74,7 @@ TEST(ElapsedTimeNotifierTest, FiresAtEachBoundaryAndReArmsForTheNext)
 
     // The clock moves on by the time the timer fires.
     QObject::connect(&notifier, &ElapsedTimeNotifier::notified, [&] { now = since.addSecs(61); });
-    EXPECT_TRUE(testing::awaitTask(testing::nextEmission(&notifier, &ElapsedTimeNotifier::notified,
-                                                         std::chrono::seconds(2))));
+    EXPECT_TRUE(testing::awaitTask(testing::nextEmission(&notifier, &ElapsedTimeNotifier::notified)));
     EXPECT_EQ(notifier.pendingBoundary(), since.addSecs(120));
     notifier.dispose();
     EXPECT_EQ(notifier.pendingBoundary(), std::nullopt);

@@ -8,6 +8,7 @@
 #include "tests/core/rooms/encrypted_peer_room.h"
 #include "tests/support/next_signal.h"
 #include "tests/support/server_process.h"
+#include "tests/support/await_ceiling.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -144,7 +145,7 @@ protected:
     {
         QSignalSpy delivered(service_, &FreedesktopNotificationService::delivered);
         EXPECT_TRUE(testing::ok(peer_.run({{"command", "send"}, {"room_id", roomId.toStdString()}, {"body", text}})));
-        if (delivered.isEmpty() && !delivered.wait(30'000))
+        if (delivered.isEmpty() && !delivered.wait(tessaly::testing::kAwaitCeilingMs))
             return 0;
         return delivered.takeFirst().at(1).toUInt();
     }
@@ -160,7 +161,7 @@ protected:
         for (;;) {
             if (std::ranges::count(notifications_->closed(), serverId) > 0 && !closed.isEmpty())
                 return true;
-            if (!closed.wait(15'000))
+            if (!closed.wait(tessaly::testing::kAwaitCeilingMs))
                 return std::ranges::count(notifications_->closed(), serverId) > 0;
         }
     }
@@ -284,7 +285,7 @@ TEST_F(DesktopNotificationsDevserverTest, WithoutAMessagingTokenNoPusherIsRegist
     request.setRawHeader("Authorization", "Bearer " + QByteArray::fromStdString(client().accessToken().value_or("")));
     std::unique_ptr<QNetworkReply> reply(http.get(request));
     QSignalSpy finished(reply.get(), &QNetworkReply::finished);
-    ASSERT_TRUE(finished.wait(10'000));
+    ASSERT_TRUE(finished.wait(tessaly::testing::kAwaitCeilingMs));
     const Json body = Json::parse(reply->readAll().toStdString(), nullptr, false);
     ASSERT_TRUE(body.contains("pushers")) << body.dump();
     EXPECT_TRUE(body["pushers"].empty());

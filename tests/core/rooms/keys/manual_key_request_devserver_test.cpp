@@ -74,7 +74,7 @@ TEST_F(ManualKeyRequestDevserverTest, ASessionIsRequestedOnceAMinuteAndEachReque
             << "shown again at once";
     }
     const auto shown = lists.size();
-    ASSERT_TRUE(awaitTask(testing::nextEmission(subscription.get(), &TimelineSubscription::delivered, 30s)))
+    ASSERT_TRUE(awaitTask(testing::nextEmission(subscription.get(), &TimelineSubscription::delivered)))
         << "and again after 300 ms";
     EXPECT_GT(lists.size(), shown);
 

@@ -62,7 +62,7 @@ protected:
         run_->scene = testing::createOverlayScene(run_->view, "AppUpdatePromptOverlay");
         ASSERT_NE(run_->scene, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() > before && !service_->state().isChecking; },
-                                    5000));
+                                    tessaly::testing::kAwaitCeilingMs));
         settle();
     }
     void close()

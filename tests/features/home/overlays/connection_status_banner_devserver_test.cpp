@@ -26,7 +26,7 @@ TEST_F(ConnectionStatusBannerDevserverTest, AStoppedServerShowsTheBannerWithItsA
     const int serverPort = port();
 
     stopServer();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return banner->attempts() >= 3; }, 30000)) << "no failed syncs";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return banner->attempts() >= 3; }, tessaly::testing::kAwaitCeilingMs)) << "no failed syncs";
     ASSERT_GE(texts.size(), 2);
     EXPECT_EQ(texts[0], QStringLiteral("Mất kết nối tới máy chủ Tessaly • Đang thử kết nối lại (lần 2)..."))
         << "shown from the second failure in a row";
@@ -34,7 +34,7 @@ TEST_F(ConnectionStatusBannerDevserverTest, AStoppedServerShowsTheBannerWithItsA
     EXPECT_TRUE(strip->isVisible());
 
     ASSERT_TRUE(startServer(serverPort));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !banner->shown(); }, 40000)) << "the sync never came back";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !banner->shown(); }, tessaly::testing::kAwaitCeilingMs)) << "the sync never came back";
     EXPECT_TRUE(QTest::qWaitFor([&] { return !strip->isVisible(); },
                                 tessaly::testing::kAwaitCeilingMs))
         << "the strip did not slide out";

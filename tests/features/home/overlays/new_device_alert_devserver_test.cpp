@@ -34,7 +34,7 @@ protected:
         other_ = tessaly::testing::loggedInClient(QUrl(url_), otherDir_, "overlay-an", "pw-overlay", "");
         awaitTask(other_->encryption()->sendOutgoingRequests());
         while (!alerts_->isOpen())
-            if (!changed.wait(20'000))
+            if (!changed.wait(tessaly::testing::kAwaitCeilingMs))
                 return false;
         return true;
     }
@@ -80,7 +80,7 @@ TEST_F(NewDeviceAlertDevserverTest, NotMeSignsTheDeviceOutAfterTheConfirmation)
     tessaly::testing::saveViewShot(view_.window(), QStringLiteral("new_device_sign_out"));
     QSignalSpy reported(alerts_, &NewDeviceAlertController::reported);
     alerts_->signOutDevice(QStringLiteral("pw-overlay"));
-    ASSERT_TRUE(reported.wait(20'000));
+    ASSERT_TRUE(reported.wait(tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(reported.front().at(0).toString(), QStringLiteral("✅ Đã ngắt kết nối thiết bị lạ thành công!"));
     QStringList devices;
     for (const auto& device : awaitTask(session().client().getDevices()))
