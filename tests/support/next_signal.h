@@ -122,6 +122,24 @@ bool waitUntil(Sender* sender, Signal signal, std::function<bool()> done,
     return awaitTask(holdsBy(sender, signal, std::move(done), ceiling, recheck));
 }
 
+// True once attempt() succeeds, run at once and again after each of the
+// sender's emissions (and each recheck interval); false when the ceiling
+// passes first. For a state the test has to ask for, not only look at.
+template <class Sender, class Signal>
+bool retryUntil(Sender* sender, Signal signal, const std::function<bool()>& attempt,
+                std::chrono::milliseconds recheck, std::chrono::milliseconds ceiling = kAwaitCeiling)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + ceiling;
+    while (!attempt()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0)
+            return false;
+        awaitTask(nextEmission(sender, signal, std::min(left, recheck)));
+    }
+    return true;
+}
+
 // Emits changed() whenever the model's rows change in any way.
 class RowChanges : public QObject {
     Q_OBJECT

@@ -26,12 +26,12 @@ protected:
     // Asks for the peer's keys after each sync until done() holds.
     bool peerKeysUntil(const std::function<bool()>& done)
     {
-        for (int round = 0; round < 20 && !done(); ++round) {
+        return testing::retryUntil(&client(), &platform::matrix::MatrixClient::synced, [&] {
+            if (done())
+                return true;
             awaitTask(encryption().refreshDeviceKeys({peerId_}));
-            if (!done())
-                awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
-        }
-        return done();
+            return done();
+        }, 10s);
     }
 
     bool peerDevicesCrossSigned()

@@ -119,16 +119,15 @@ protected:
     static std::vector<StoredEvent> encryptedEventsOnB(const std::string& roomId, std::size_t count)
     {
         std::vector<StoredEvent> events;
-        for (int sync = 0; sync < 60; ++sync) {
+        const auto stored = [&] {
             events.clear();
             for (const StoredEvent& event : session().client().database().timeline(roomId, 50))
                 if (event.type == "m.room.encrypted")
                     events.push_back(event);
-            if (events.size() >= count)
-                break;
-            awaitTask(testing::nextValue<platform::matrix::SyncChanges>(
-                &session().client(), &platform::matrix::MatrixClient::synced, 500ms));
-        }
+            return events.size() >= count;
+        };
+        testing::waitUntil(&session().client(), &platform::matrix::MatrixClient::synced, stored,
+                           testing::kAwaitCeiling, 500ms);
         EXPECT_EQ(events.size(), count);
         return events;
     }

@@ -29,7 +29,7 @@ protected:
         };
         while (!messageBanner()
                && awaitTask(testing::nextEmission(&InAppNotificationService::instance(),
-                                                  &InAppNotificationService::published, 30s))) {
+                                                  &InAppNotificationService::published))) {
         }
         testing::runQueuedCalls();
         if (recorded_->desktop.size() == shown)
@@ -90,14 +90,11 @@ TEST_F(MessageAlertsDevserverTest, APeersSocialPartitionNeitherHidesTheChatNorSi
     };
     // Until a sync brought the partition from us or from the peer.
     const auto partitionArrives = [&](bool ours) {
-        for (int round = 0; round < 20; ++round) {
+        return testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced, [&] {
             const auto room = client().getRoomById(roomId.toStdString());
             const auto partition = room ? room->state("app.social.partition") : std::nullopt;
-            if (partition && (partition->sender == own) == ours)
-                return true;
-            awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
-        }
-        return false;
+            return partition && (partition->sender == own) == ours;
+        });
     };
     const Json feed = {{"partition", "feed"}};
 

@@ -120,10 +120,8 @@ protected:
                     return true;
             return false;
         };
-        for (int sync = 0; sync < 60 && !stored(); ++sync)
-            awaitTask(testing::nextValue<platform::matrix::SyncChanges>(
-                &session().client(), &platform::matrix::MatrixClient::synced, 500ms));
-        ASSERT_TRUE(stored());
+        ASSERT_TRUE(testing::waitUntil(&session().client(), &platform::matrix::MatrixClient::synced, stored,
+                                       testing::kAwaitCeiling, 500ms));
     }
 
     // B uploads to and reads from A's backup, as after a verification, without importing anything.
@@ -151,9 +149,8 @@ protected:
     // Waits through the published room lists until the room previews the text.
     static bool untilPreviewed(const QString& roomId, const QString& text)
     {
-        for (int list = 0; list < 10 && previewOf(roomId) != text; ++list)
-            awaitTask(testing::nextEmission(&rooms(), &MatrixRoomService::roomListChanged, 2s));
-        return previewOf(roomId) == text;
+        return testing::waitUntil(&rooms(), &MatrixRoomService::roomListChanged,
+                                  [&] { return previewOf(roomId) == text; }, testing::kAwaitCeiling, 2s);
     }
 
     static int warningsStarting(const QString& tag, const QString& start)
@@ -253,9 +250,8 @@ TEST_F(RoomKeysWhileSendingDevserverTest, TheKeyRequestsWaitForTheSendInProgress
     trustABackupOnB();
     const Json createBody{{"name", "Phòng gửi"}};
     const QString sendRoom = QString::fromStdString(awaitTask(session().client().api()->createRoom(createBody)));
-    for (int sync = 0; sync < 20 && !rooms().getRoomById(sendRoom); ++sync)
-        awaitTask(testing::nextEmission(&session().client(), &platform::matrix::MatrixClient::synced, 10s));
-    ASSERT_TRUE(rooms().getRoomById(sendRoom));
+    ASSERT_TRUE(testing::waitUntil(&session().client(), &platform::matrix::MatrixClient::synced,
+                                   [&] { return bool(rooms().getRoomById(sendRoom)); }));
 
     auto sending = rooms().sendMessage(QStringLiteral("Đang gửi"), sendRoom);
     ShownBodies shown(rooms(), roomId);

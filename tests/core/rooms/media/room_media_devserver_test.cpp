@@ -85,13 +85,12 @@ protected:
     // Our download of the peer's attachment, once its room key reached us.
     std::optional<QByteArray> downloadOnceReadable(const QString& roomId, const QString& eventId)
     {
-        for (int round = 0; round < 20; ++round) {
-            std::optional<QByteArray> bytes = awaitTask(rooms().downloadAttachmentBytes(roomId, eventId));
-            if (bytes)
-                return bytes;
-            awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced, 10s));
-        }
-        return std::nullopt;
+        std::optional<QByteArray> bytes;
+        testing::retryUntil(&client(), &platform::matrix::MatrixClient::synced, [&] {
+            bytes = awaitTask(rooms().downloadAttachmentBytes(roomId, eventId));
+            return bytes.has_value();
+        }, 10s);
+        return bytes;
     }
 
     // How many encrypted events of ours the room's latest page holds.
