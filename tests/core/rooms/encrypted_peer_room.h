@@ -3,6 +3,7 @@
 #include "tests/core/rooms/room_service_fixture.h"
 #include "tests/platform/matrix/devserver_client.h"
 #include "tests/platform/matrix/e2ee_peer_process.h"
+#include "tests/support/await_ceiling.h"
 
 #include <QTemporaryDir>
 
@@ -44,7 +45,7 @@ protected:
                                    {"user", peerUser}, {"password", kPeerPassword}, {"store", store}}))
             && testing::ok(peer_.run({{"command", "join"}, {"room_id", roomId.toStdString()}}))
             && testing::ok(peer_.run({{"command", "await_devices"}, {"user", client().userId().value_or("")},
-                                      {"count", 1}, {"timeout", 20}}));
+                                      {"count", 1}, {"timeout", testing::kAwaitCeilingSeconds}}));
         EXPECT_TRUE(joined);
         return roomId;
     }

@@ -1,5 +1,6 @@
 #include "platform/matrix/client_encryption.h"
 #include "tests/core/rooms/encrypted_peer_room.h"
+#include "tests/support/await_ceiling.h"
 
 #include <functional>
 
@@ -57,7 +58,7 @@ protected:
     Json peerExpects(const QString& roomId, const char* command, const char* body = "")
     {
         return peer_.run({{"command", command}, {"room_id", roomId.toStdString()},
-                          {"sender", client().userId().value_or("")}, {"body", body}, {"timeout", 30}});
+                          {"sender", client().userId().value_or("")}, {"body", body}, {"timeout", testing::kAwaitCeilingSeconds}});
     }
 };
 

@@ -1,5 +1,6 @@
 #include "platform/matrix/timeline.h"
 #include "tests/core/rooms/encrypted_peer_room.h"
+#include "tests/support/await_ceiling.h"
 
 namespace tessaly::core {
 namespace {
@@ -63,7 +64,7 @@ protected:
     {
         const Json seen = peer_.run({{"command", "expect_related"}, {"room_id", roomId.toStdString()},
                                      {"sender", sender}, {"rel_type", relType}, {"event_id", eventId.toStdString()},
-                                     {"timeout", 30}});
+                                     {"timeout", testing::kAwaitCeilingSeconds}});
         EXPECT_TRUE(testing::ok(seen));
         return seen;
     }

@@ -376,7 +376,7 @@ TEST_P(NioVerificationCoordinatorTest, EmojiVerificationWithNio)
                                 {"user", user_}, {"password", kCoordinatorPassword}, {"store", store.path().toStdString()}});
     ASSERT_TRUE(testing::ok(login));
     const std::string nioDevice = login.value("device_id", std::string());
-    ASSERT_TRUE(testing::ok(nio.run({{"command", "await_devices"}, {"user", userId_}, {"count", 1}, {"timeout", 20}})));
+    ASSERT_TRUE(testing::ok(nio.run({{"command", "await_devices"}, {"user", userId_}, {"count", 1}, {"timeout", testing::kAwaitCeilingSeconds}})));
     awaitTask(crypto().refreshOwnDeviceKeys());
 
     KeyVerification* verification = nullptr;
@@ -402,7 +402,7 @@ TEST_P(NioVerificationCoordinatorTest, EmojiVerificationWithNio)
     }
     ASSERT_TRUE(until([&] { return verification->state() == State::askSas; }))
         << platform::matrix::verification::stateName(verification->state()) << " " << verification->cancelCode();
-    const Json shown = nio.run({{"command", "sas_shown"}, {"transaction_id", verification->id()}, {"timeout", 20}});
+    const Json shown = nio.run({{"command", "sas_shown"}, {"transaction_id", verification->id()}, {"timeout", testing::kAwaitCeilingSeconds}});
     ASSERT_TRUE(testing::ok(shown));
     std::vector<std::string> ours;
     for (const auto& emoji : verification->emoji())
@@ -421,14 +421,14 @@ TEST_P(NioVerificationCoordinatorTest, EmojiVerificationWithNio)
         ASSERT_TRUE(until([&] { return verification->state() == State::done; }));
         EXPECT_TRUE(appTrusts(nioDevice));
         EXPECT_TRUE(testing::ok(nio.run({{"command", "await_verified"}, {"user", userId_},
-                                         {"device_id", appDevice()}, {"timeout", 20}})));
+                                         {"device_id", appDevice()}, {"timeout", testing::kAwaitCeilingSeconds}})));
         return;
     }
     awaitTask(coordinator->rejectSas());
     EXPECT_EQ(verification->state(), State::error);
     EXPECT_EQ(verification->cancelCode(), platform::matrix::verification::cancel_code::mismatchedSas);
     const Json cancel =
-        nio.run({{"command", "await_cancel"}, {"transaction_id", verification->id()}, {"timeout", 20}});
+        nio.run({{"command", "await_cancel"}, {"transaction_id", verification->id()}, {"timeout", testing::kAwaitCeilingSeconds}});
     ASSERT_TRUE(testing::ok(cancel));
     EXPECT_EQ(cancel.value("code", ""), platform::matrix::verification::cancel_code::mismatchedSas);
     EXPECT_FALSE(appTrusts(nioDevice));

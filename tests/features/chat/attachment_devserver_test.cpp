@@ -8,6 +8,7 @@
 #include "tests/core/rooms/encrypted_peer_room.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/features/chat/attachment_files.h"
+#include "tests/support/await_ceiling.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -99,7 +100,7 @@ TEST_F(AttachmentDevserverTest, DroppedFilesReachThePeerUnderTheirBaseNamesWithT
     for (const auto& [body, bytes] : {std::pair{"Gửi anh", report}, std::pair{"ghi chú.md", notes}}) {
         SCOPED_TRACE(body);
         const Json fetched = peer_.run({{"command", "fetch_file"}, {"room_id", roomId.toStdString()},
-                                        {"sender", client().userId().value_or("")}, {"body", body}, {"timeout", 30}});
+                                        {"sender", client().userId().value_or("")}, {"body", body}, {"timeout", testing::kAwaitCeilingSeconds}});
         ASSERT_TRUE(testing::ok(fetched));
         EXPECT_EQ(fetched.value("msgtype", ""), "m.file");
         EXPECT_EQ(QString::fromStdString(fetched.value("sha256", "")),
@@ -134,7 +135,7 @@ TEST_F(AttachmentDevserverTest, EachFileGoesWithTheCaptionTheUserGaveItInThePrev
     EXPECT_TRUE(composer.isEmpty());
     const Json fetched = peer_.run({{"command", "fetch_file"}, {"room_id", roomId.toStdString()},
                                     {"sender", client().userId().value_or("")}, {"body", "Bảng lương tháng 3"},
-                                    {"timeout", 30}});
+                                    {"timeout", testing::kAwaitCeilingSeconds}});
     ASSERT_TRUE(testing::ok(fetched));
     EXPECT_EQ(QString::fromStdString(fetched.value("sha256", "")),
               QString::fromLatin1(platform::crypto::sha256(second).toHex()));

@@ -70,7 +70,7 @@ protected:
     // nio and the app, both signed in, know each other's device keys.
     void introduceNio()
     {
-        ASSERT_TRUE(ok(nio_->run({{"command", "await_devices"}, {"user", userId()}, {"count", 1}, {"timeout", 20}})));
+        ASSERT_TRUE(ok(nio_->run({{"command", "await_devices"}, {"user", userId()}, {"count", 1}, {"timeout", tessaly::testing::kAwaitCeilingSeconds}})));
         awaitTask(core::MatrixCryptoService::instance().refreshOwnDeviceKeys());
     }
 
@@ -148,7 +148,7 @@ protected:
 
     QStringList niosEmoji(const std::string& transaction)
     {
-        const Json shown = nio_->run({{"command", "sas_shown"}, {"transaction_id", transaction}, {"timeout", 20}});
+        const Json shown = nio_->run({{"command", "sas_shown"}, {"transaction_id", transaction}, {"timeout", tessaly::testing::kAwaitCeilingSeconds}});
         EXPECT_TRUE(ok(shown));
         QStringList theirs;
         for (const Json& emoji : shown.value("emoji", Json::array()))
@@ -158,7 +158,7 @@ protected:
 
     std::string niosCancel(const std::string& transaction)
     {
-        const Json cancel = nio_->run({{"command", "await_cancel"}, {"transaction_id", transaction}, {"timeout", 20}});
+        const Json cancel = nio_->run({{"command", "await_cancel"}, {"transaction_id", transaction}, {"timeout", tessaly::testing::kAwaitCeilingSeconds}});
         EXPECT_TRUE(ok(cancel));
         return cancel.value("code", std::string());
     }
@@ -221,7 +221,7 @@ TEST_F(EmojiVerificationScreenTest, NioIsPickedFromTheListAndVerifiedByEmoji)
     EXPECT_FALSE(controller->scannedTheirCode());
     EXPECT_TRUE(appTrusts(nioDevice_));
     EXPECT_TRUE(ok(nio_->run({{"command", "await_verified"}, {"user", userId()}, {"device_id", appDevice()},
-                             {"timeout", 20}})));
+                             {"timeout", tessaly::testing::kAwaitCeilingSeconds}})));
     settle();
     shot(QStringLiteral("verification-emoji-success"));
 

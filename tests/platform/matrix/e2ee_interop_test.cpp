@@ -147,7 +147,7 @@ protected:
     json peerExpects(E2eePeer& peer, const std::string& roomId, const std::string& body)
     {
         return peer.run({{"command", "expect"}, {"room_id", roomId}, {"sender", ourUserId_}, {"body", body},
-                          {"timeout", 30}});
+                          {"timeout", tessaly::testing::kAwaitCeilingSeconds}});
     }
 
     json peerSends(E2eePeer& peer, const std::string& roomId, const std::string& body)
@@ -181,7 +181,7 @@ TEST_P(E2eeInteropTest, OurRoomThePeerJoinsAndNewDevicesOfBothSidesReadLaterMess
     OurDevice second(server_.url());
     second.login(ourUser_);
     ASSERT_TRUE(second.syncUntil([&] { return second.knowsRoom(roomId); }));
-    ASSERT_TRUE(ok(peer.run({{"command", "await_devices"}, {"user", ourUserId_}, {"count", 2}, {"timeout", 20}})));
+    ASSERT_TRUE(ok(peer.run({{"command", "await_devices"}, {"user", ourUserId_}, {"count", 2}, {"timeout", tessaly::testing::kAwaitCeilingSeconds}})));
     ASSERT_TRUE(ok(peerSends(peer, roomId, "Cho thiết bị mới")));
     EXPECT_TRUE(second.syncUntil([&] { return second.reads(roomId, peerUserId_, "Cho thiết bị mới"); }));
 
@@ -228,7 +228,7 @@ TEST_P(JsSdkE2eeInteropTest, ABlockedDeviceOfThePeerGetsANewSessionWithheld)
     ASSERT_TRUE(ok(blockedLogin));
     const std::string blockedDevice = blockedLogin.value("device_id", std::string());
     // Both devices' keys are on the server before our first message asks for them.
-    ASSERT_TRUE(ok(kept.run({{"command", "await_devices"}, {"user", peerUserId_}, {"count", 2}, {"timeout", 20}})));
+    ASSERT_TRUE(ok(kept.run({{"command", "await_devices"}, {"user", peerUserId_}, {"count", 2}, {"timeout", tessaly::testing::kAwaitCeilingSeconds}})));
     ASSERT_TRUE(ours.syncUntil([&] { return ours.knowsRoom(roomId); }));
 
     ours.send(roomId, "Cho cả hai thiết bị");
@@ -243,7 +243,7 @@ TEST_P(JsSdkE2eeInteropTest, ABlockedDeviceOfThePeerGetsANewSessionWithheld)
     EXPECT_NE(after, before);
     EXPECT_TRUE(ok(peerExpects(kept, roomId, "Không cho thiết bị bị chặn")));
     const json withheld = blocked.run(
-        {{"command", "expect_withheld"}, {"room_id", roomId}, {"sender", ourUserId_}, {"timeout", 30}});
+        {{"command", "expect_withheld"}, {"room_id", roomId}, {"sender", ourUserId_}, {"timeout", tessaly::testing::kAwaitCeilingSeconds}});
     ASSERT_TRUE(ok(withheld));
     EXPECT_EQ(withheld.value("code", std::string()), "m.blacklisted");
 }

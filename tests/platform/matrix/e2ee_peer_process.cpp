@@ -54,7 +54,8 @@ QCoro::Task<nlohmann::json> E2eePeer::command(nlohmann::json command)
     if (process_.state() != QProcess::Running)
         co_return nlohmann::json{{"ok", false}, {"error", "the peer is not running"}};
     process_.write(QByteArray::fromStdString(command.dump() + "\n"));
-    const QDeadlineTimer deadline(std::chrono::seconds(90));
+    // A command may itself wait up to a ceiling before it answers.
+    const QDeadlineTimer deadline(2 * kAwaitCeiling);
     while (!process_.canReadLine()) {
         const std::chrono::milliseconds left(std::clamp<qint64>(deadline.remainingTime(), 0, 1000));
         co_await tessaly::testing::nextEmission(&process_, &QProcess::readyReadStandardOutput, left);

@@ -10,6 +10,7 @@
 #include "security_bootstrap_test_device.h"
 #include "test_homeserver.h"
 #include "tests/support/next_signal.h"
+#include "tests/support/await_ceiling.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -233,7 +234,7 @@ TEST_F(JsSdkKeyBackupInteropTest, OurNewDeviceRestoresThePeersBackupWithItsRecov
     const nlohmann::json storage = peer_.run({{"command", "bootstrap_secret_storage"}});
     ASSERT_TRUE(ok(storage));
     ASSERT_TRUE(ok(peer_.run({{"command", "send"}, {"room_id", roomId}, {"body", "Tin nhắn của máy kia"}})));
-    ASSERT_TRUE(ok(peer_.run({{"command", "await_backed_up"}, {"room_id", roomId}, {"timeout", 30}})));
+    ASSERT_TRUE(ok(peer_.run({{"command", "await_backed_up"}, {"room_id", roomId}, {"timeout", testing::kAwaitCeilingSeconds}})));
 
     BootstrapTestDevice ours(server_.url(), user_, kBackupPassword);
     ASSERT_TRUE(ours.knowsRoom(roomId));
@@ -263,7 +264,7 @@ TEST_F(JsSdkKeyBackupInteropTest, ANewPeerDeviceRestoresOurBackupWithOurRecovery
     ASSERT_TRUE(ok(restored));
     EXPECT_EQ(restored.value("imported", 0), 1);
     EXPECT_TRUE(ok(peer_.run({{"command", "expect"}, {"room_id", roomId}, {"sender", *ours.client().userId()},
-                              {"body", "Tin nhắn của máy này"}, {"timeout", 30}})));
+                              {"body", "Tin nhắn của máy này"}, {"timeout", testing::kAwaitCeilingSeconds}})));
 }
 
 } // namespace

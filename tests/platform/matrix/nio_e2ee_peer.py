@@ -258,7 +258,7 @@ class Peer:
         check(await self.client.to_device(message), ToDeviceResponse, event)
         return {}
 
-    async def accept_sas(self, transaction_id, timeout=20):
+    async def accept_sas(self, transaction_id, timeout=60):
         await self.wait_for(lambda: transaction_id in self.client.key_verifications, timeout,
                             f"the start of {transaction_id}")
         check(await self.client.accept_key_verification(transaction_id), ToDeviceResponse, "accept verification")

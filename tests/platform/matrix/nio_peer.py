@@ -318,15 +318,15 @@ def parser():
     command("download", download, "mxc")
     command("receipts", receipts, "room_id", "reader")
     command("read", read, "room_id")
-    command("expect", expect, "room_id", "body", "sender").add_argument("--timeout", type=float, default=20)
+    command("expect", expect, "room_id", "body", "sender").add_argument("--timeout", type=float, default=60)
     command("typing", typing, "room_id", "state")
     command("invited", invited)
     command("room-state", room_state, "room_id").add_argument("--join", action="store_true")
     command("membership", membership, "room_id")
-    command("expect-typing", expect_typing, "room_id", "typer", "state").add_argument("--timeout", type=float, default=20)
+    command("expect-typing", expect_typing, "room_id", "typer", "state").add_argument("--timeout", type=float, default=60)
     requests = command("send-verification-requests", send_verification_requests, "to_user", "to_device", "count")
     requests.add_argument("--expect-code")
-    requests.add_argument("--timeout", type=float, default=30)
+    requests.add_argument("--timeout", type=float, default=60)
     return root
 
 

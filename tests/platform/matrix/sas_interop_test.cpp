@@ -7,6 +7,7 @@
 #include "platform/matrix/verification/verification_cancel.h"
 #include "test_homeserver.h"
 #include "tests/support/await_task.h"
+#include "tests/support/await_ceiling.h"
 #include "verifying_device.h"
 
 #include <QByteArray>
@@ -75,7 +76,7 @@ protected:
         roomId_ = awaitValue(
             ours.client().api()->createRoom({{"invite", {peerUserId_}}, {"initial_state", {kSasEncryption}}}));
         ASSERT_TRUE(ok(peer.run({{"command", "join"}, {"room_id", roomId_}})));
-        ASSERT_TRUE(ok(peer.run({{"command", "await_devices"}, {"user", ourUserId_}, {"count", 1}, {"timeout", 20}})));
+        ASSERT_TRUE(ok(peer.run({{"command", "await_devices"}, {"user", ourUserId_}, {"count", 1}, {"timeout", testing::kAwaitCeilingSeconds}})));
         // Preparing the room for a message queries the members' device keys.
         ASSERT_TRUE(ours.syncUntil(
             [&] { return ours.client().database().stateEvent(roomId_, "m.room.encryption", "").has_value(); }));
@@ -89,7 +90,7 @@ protected:
     {
         const std::string transactionId = verification->id();
         ASSERT_TRUE(reaches(ours, verification, State::askSas));
-        const json shown = peer.run({{"command", "sas_shown"}, {"transaction_id", transactionId}, {"timeout", 20}});
+        const json shown = peer.run({{"command", "sas_shown"}, {"transaction_id", transactionId}, {"timeout", testing::kAwaitCeilingSeconds}});
         ASSERT_TRUE(ok(shown));
         // Peers may name a few emoji differently from the protocol's table
         // ("Airplane"); the symbols are what the users compare.
@@ -110,13 +111,13 @@ protected:
             ASSERT_TRUE(reaches(ours, verification, State::done));
             EXPECT_TRUE(ours.hasVerified(peerUserId_, peerDeviceId_));
             EXPECT_TRUE(ok(peer.run({{"command", "await_verified"}, {"user", ourUserId_},
-                                      {"device_id", ours.deviceId()}, {"timeout", 20}})));
+                                      {"device_id", ours.deviceId()}, {"timeout", testing::kAwaitCeilingSeconds}})));
             return;
         }
         awaitTask(verification->mismatch());
         EXPECT_EQ(verification->state(), State::error);
         EXPECT_EQ(verification->cancelCode(), verification::cancel_code::mismatchedSas);
-        const json cancel = peer.run({{"command", "await_cancel"}, {"transaction_id", transactionId}, {"timeout", 20}});
+        const json cancel = peer.run({{"command", "await_cancel"}, {"transaction_id", transactionId}, {"timeout", testing::kAwaitCeilingSeconds}});
         ASSERT_TRUE(ok(cancel));
         EXPECT_EQ(cancel.value("code", ""), verification::cancel_code::mismatchedSas);
         EXPECT_FALSE(ours.hasVerified(peerUserId_, peerDeviceId_));
@@ -191,7 +192,7 @@ protected:
         ASSERT_TRUE(ours_->bootstrapCrossSigning());
         ASSERT_TRUE(ok(peer_->run({{"command", "bootstrap_cross_signing"}, {"password", kSasPassword}})));
         ASSERT_TRUE(ok(peer_->run({{"command", "await_signed_by_owner"}, {"user", ourUserId_},
-                                   {"device_id", ours_->deviceId()}, {"timeout", 20}})));
+                                   {"device_id", ours_->deviceId()}, {"timeout", testing::kAwaitCeilingSeconds}})));
         ASSERT_TRUE(ours_->syncUntil([&] {
             return ours_->trustOf(peerUserId_, peerDeviceId_) == crypto::TrustState::crossSignedByUnverifiedIdentity;
         }));
@@ -208,7 +209,7 @@ TEST_P(JsSdkSasInteropTest, SasAfterOurRequestInTheRoom)
 
     KeyVerification* verification = awaitValue(ours.verification().requestInRoom(roomId_, peerUserId_));
     EXPECT_TRUE(verification->weStarted());
-    const json incoming = peer.run({{"command", "await_request"}, {"timeout", 20}});
+    const json incoming = peer.run({{"command", "await_request"}, {"timeout", testing::kAwaitCeilingSeconds}});
     ASSERT_TRUE(ok(incoming));
     EXPECT_EQ(incoming.value("transaction_id", std::string()), verification->id());
     ASSERT_TRUE(ok(peer.run({{"command", "accept_request"}, {"transaction_id", verification->id()}})));
@@ -224,7 +225,7 @@ TEST_P(JsSdkSasInteropTest, SasAfterTheirRequestInTheRoom)
     ASSERT_TRUE(ours.bootstrapCrossSigning());
     // Our device signed by our key tells that the peer knows our identity.
     ASSERT_TRUE(ok(peer.run({{"command", "await_signed_by_owner"}, {"user", ourUserId_},
-                             {"device_id", ours.deviceId()}, {"timeout", 20}})));
+                             {"device_id", ours.deviceId()}, {"timeout", testing::kAwaitCeilingSeconds}})));
 
     const json asked = peer.run({{"command", "request_verification"}, {"user", ourUserId_}, {"room_id", roomId_}});
     ASSERT_TRUE(ok(asked));
@@ -236,7 +237,7 @@ TEST_P(JsSdkSasInteropTest, SasAfterTheirRequestInTheRoom)
     EXPECT_EQ(verification->state(), State::askAccept);
     awaitTask(verification->accept());
     ASSERT_TRUE(ok(peer.run({{"command", "start_verification"}, {"transaction_id", verification->id()},
-                             {"timeout", 20}})));
+                             {"timeout", testing::kAwaitCeilingSeconds}})));
     compareAndAnswer(ours, verification, peer, GetParam().match);
 }
 
@@ -261,7 +262,7 @@ TEST_F(JsSdkCrossSigningInteropTest, WeScanTheQrCodeThePeerShows)
         return;
 
     KeyVerification* verification = awaitValue(ours.verification().requestInRoom(roomId_, peerUserId_));
-    ASSERT_TRUE(ok(peer.run({{"command", "await_request"}, {"timeout", 20}})));
+    ASSERT_TRUE(ok(peer.run({{"command", "await_request"}, {"timeout", testing::kAwaitCeilingSeconds}})));
     ASSERT_TRUE(ok(peer.run({{"command", "accept_request"}, {"transaction_id", verification->id()}})));
     ASSERT_TRUE(reaches(ours, verification, State::askChoice));
     const json shown = peer.run({{"command", "show_qr"}, {"transaction_id", verification->id()}});
@@ -272,13 +273,13 @@ TEST_F(JsSdkCrossSigningInteropTest, WeScanTheQrCodeThePeerShows)
     ASSERT_EQ(verification->state(), State::showQRSuccess);
 
     ASSERT_TRUE(ok(peer.run({{"command", "confirm_qr_scan"}, {"transaction_id", verification->id()},
-                             {"timeout", 20}})));
+                             {"timeout", testing::kAwaitCeilingSeconds}})));
     ASSERT_TRUE(reaches(ours, verification, State::done));
     EXPECT_TRUE(ours.syncUntil([&] {
         return ours.trustOf(peerUserId_, peerDeviceId_) == crypto::TrustState::crossSignedByVerifiedIdentity;
     }));
     EXPECT_TRUE(ok(peer.run({{"command", "await_verified"}, {"user", ourUserId_},
-                             {"device_id", ours.deviceId()}, {"timeout", 20}})));
+                             {"device_id", ours.deviceId()}, {"timeout", testing::kAwaitCeilingSeconds}})));
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, JsSdkSasInteropTest,

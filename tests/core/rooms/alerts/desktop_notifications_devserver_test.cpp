@@ -153,7 +153,7 @@ protected:
     ::testing::AssertionResult peerReceives(const QString& roomId, const std::string& ending)
     {
         return testing::ok(peer_.run({{"command", "expect_ending"}, {"room_id", roomId.toStdString()},
-                                      {"sender", client().userId().value_or("")}, {"ending", ending}, {"timeout", 30}}));
+                                      {"sender", client().userId().value_or("")}, {"ending", ending}, {"timeout", tessaly::testing::kAwaitCeilingSeconds}}));
     }
     bool awaitClosed(uint serverId)
     {

@@ -53,7 +53,7 @@ protected:
         const testing::ProcessResult login = runApp({QStringLiteral("login"), roomId_});
         ASSERT_EQ(login.exitCode, 0) << login.standardOutput.toStdString() << login.standardError.toStdString();
         ASSERT_TRUE(testing::ok(peer_.run({{"command", "await_devices"}, {"user", userId_}, {"count", 1},
-                                           {"timeout", 20}})));
+                                           {"timeout", testing::kAwaitCeilingSeconds}})));
     }
     void TearDown() override
     {
@@ -133,7 +133,7 @@ protected:
     void expectPeerOpens(const char* fileName, const char* msgtype, const QByteArray& bytes)
     {
         const Json fetched = peer_.run({{"command", "fetch_file"}, {"room_id", roomId_.toStdString()},
-                                        {"sender", userId_}, {"body", fileName}, {"timeout", 30}});
+                                        {"sender", userId_}, {"body", fileName}, {"timeout", testing::kAwaitCeilingSeconds}});
         ASSERT_TRUE(testing::ok(fetched));
         EXPECT_EQ(fetched.value("msgtype", ""), msgtype);
         EXPECT_EQ(fetched.value("sha256", ""), platform::crypto::sha256(bytes).toHex().toStdString());

@@ -7,6 +7,7 @@
 #include "platform/crypto/sha256.h"
 #include "tests/core/media/media_upload_queue_waits.h"
 #include "tests/core/rooms/encrypted_peer_room.h"
+#include "tests/support/await_ceiling.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -73,7 +74,7 @@ protected:
                             const QByteArray& bytes, Json* relation = nullptr)
     {
         const Json fetched = peer_.run({{"command", "fetch_file"}, {"room_id", roomId.toStdString()},
-                                        {"sender", client().userId().value_or("")}, {"body", body}, {"timeout", 30}});
+                                        {"sender", client().userId().value_or("")}, {"body", body}, {"timeout", testing::kAwaitCeilingSeconds}});
         ASSERT_TRUE(testing::ok(fetched));
         EXPECT_EQ(fetched.value("msgtype", ""), msgtype);
         EXPECT_EQ(fetched.value("mimetype", ""), mimeType);
