@@ -405,7 +405,7 @@ TEST_F(RoomTimelinesDevserverTest, ABurstOfUpdatesIsEmittedOnceAndAnImmediateEmi
     stopSync();
     Received listener(rooms(), roomId);
     // The initial history load ends with an emission of its own.
-    listener.awaitNext(2s);
+    ASSERT_TRUE(listener.awaitNext());
 
     auto seen = listener.lists.size();
     for (int i = 0; i < 5; ++i)
@@ -430,9 +430,10 @@ TEST_F(RoomTimelinesDevserverTest, RefreshingAllTimelinesEmitsEveryOpenRoomOnceW
     stopSync();
     Received one(rooms(), first);
     Received two(rooms(), second);
-    // The initial history loads end with emissions of their own.
-    one.awaitNext(2s);
-    two.awaitNext(2s);
+    // The initial history loads end with emissions of their own, in either order.
+    const auto storedOne = one.lists.size();
+    const auto storedTwo = two.lists.size();
+    ASSERT_TRUE(testing::runUntil([&] { return one.lists.size() > storedOne && two.lists.size() > storedTwo; }));
 
     const auto seenOne = one.lists.size();
     const auto seenTwo = two.lists.size();
