@@ -480,19 +480,17 @@ TEST_F(AttachmentMenuViewTest, TheContactSheetSearchesInsertsAndSends)
     QCoreApplication::processEvents();
     EXPECT_EQ(item(QStringLiteral("chatSendContactEmpty"))->property("text").toString(),
               QStringLiteral("Không tìm thấy liên hệ khớp với \"xyz\""));
-    QTest::qWait(50);
     click(QStringLiteral("chatSendContactClear"));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(contacts->contacts().size(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return contacts->contacts().size() == 2; }, tessaly::testing::kAwaitCeilingMs));
     search->setProperty("text", QStringLiteral("nguyen"));
     QCoreApplication::processEvents();
     EXPECT_FALSE(item(QStringLiteral("chatSendContactEmpty"))->isVisible());
 
     QSignalSpy inserted(sheet, SIGNAL(composerTextRequested(QString)));
     QSignalSpy sent(sheet, SIGNAL(sendTextRequested(QString)));
-    QTest::qWait(50);
     click(QStringLiteral("chatSendContactInsert_0"));
     waitOpened(QStringLiteral("contactSheet"), false);
+    ASSERT_TRUE(!inserted.isEmpty() || inserted.wait(tessaly::testing::kAwaitCeilingMs));
     ASSERT_EQ(inserted.size(), 1);
     EXPECT_EQ(inserted[0][0].toString(),
               QStringLiteral("Chú thích sẵn\n\n📇 [Danh thiếp Liên hệ]\n👤 Họ tên: Nguyễn Lan\n🆔 Tài khoản: @lan:hs"));

@@ -1,6 +1,7 @@
 #include "features/chat/ai_tools/room_ai_prompts.h"
 #include "features/chat/ai_tools/chat_ai_tools_controller.h"
 #include "tests/features/chat/fake_ai_client.h"
+#include "tests/support/await_ceiling.h"
 #include "tests/support/await_task.h"
 
 #include <QSignalSpy>
@@ -156,7 +157,7 @@ TEST_F(ChatAiToolsClientTest, AFailedRequestIsToldWithTheToolsLabelAndEmptyInput
     ASSERT_EQ(client_.requests.size(), 1u);
     EXPECT_EQ(client_.requests[0].messages[0].content, QStringLiteral("Thủ đô của Pháp?"));
     client_.lastStream().fail(std::make_exception_ptr(std::runtime_error("máy chủ bận")));
-    QTest::qWait(20);
+    ASSERT_TRUE(!told.isEmpty() || told.wait(tessaly::testing::kAwaitCeilingMs));
     ASSERT_EQ(told.size(), 1);
     EXPECT_EQ(told[0][0].toString(), QStringLiteral("Lỗi AI: máy chủ bận"));
 
