@@ -4,6 +4,7 @@
 #include "tests/core/temporary_preferences.h"
 #include "tests/support/await_task.h"
 #include "tests/support/next_signal.h"
+#include "tests/support/span_mark.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -92,7 +93,13 @@ TEST(NotificationContextWriterTest, AListPublishedEvery200MsIsWrittenThreeSecond
     QSignalSpy flushed(&writer, &NotificationContextWriter::flushed);
     QElapsedTimer burst;
     QList<qint64> flushedAtMs;
-    QObject::connect(&writer, &NotificationContextWriter::flushed, [&] { flushedAtMs << burst.elapsed(); });
+    // Nine tenths of the quiet time from the last list on, as coarse timers may fire up to 5 % early.
+    std::optional<tessaly::testing::SpanMark> quietSpan;
+    bool lastFlushAfterQuiet = false;
+    QObject::connect(&writer, &NotificationContextWriter::flushed, [&] {
+        flushedAtMs << burst.elapsed();
+        lastFlushAfterQuiet = quietSpan && quietSpan->passed();
+    });
 
     int published = 0;
     qint64 firstPublishedMs = 0;
@@ -101,6 +108,8 @@ TEST(NotificationContextWriterTest, AListPublishedEvery200MsIsWrittenThreeSecond
     publisher.setInterval(200);
     QObject::connect(&publisher, &QTimer::timeout, [&] {
         (published == 0 ? firstPublishedMs : lastPublishedMs) = burst.elapsed();
+        if (published == 19)
+            quietSpan.emplace(std::chrono::milliseconds(NotificationContextWriter::kDebounceMs * 9 / 10));
         // Each list renames the room, so each flush has something to write.
         writer.scheduleWrite({{QStringLiteral("!a:hs"), QStringLiteral("Tên %1").arg(++published), std::nullopt, false,
                                false}});
@@ -114,10 +123,10 @@ TEST(NotificationContextWriterTest, AListPublishedEvery200MsIsWrittenThreeSecond
 
     ASSERT_EQ(flushedAtMs.size(), 2);
     // The first list 3 s after the burst began flushes at once; the last one 500 ms after it came.
+    // The writer times the 3 s with an elapsed timer of its own: no load makes that span short.
     EXPECT_GE(flushedAtMs[0] - firstPublishedMs, 2'990);
     EXPECT_LT(flushedAtMs[0], lastPublishedMs) << "written while the burst still ran";
-    // Coarse timers may fire up to 5 % early.
-    EXPECT_GE(flushedAtMs[1] - lastPublishedMs, 470);
+    EXPECT_TRUE(lastFlushAfterQuiet) << "the last list waited for the quiet time";
     EXPECT_EQ(store.readFresh(QStringLiteral("!a:hs"), clockStart)->displayName, QStringLiteral("Tên 20"));
     EXPECT_FALSE(flushed.wait(800)) << "nothing more after the burst";
 }

@@ -2,8 +2,8 @@
 
 #include "tests/support/await_task.h"
 #include "tests/support/next_signal.h"
+#include "tests/support/span_mark.h"
 
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -200,19 +200,24 @@ TEST_F(KeyedWorkQueueTest, APauseHoldsBackNewStartsButNotTheRunningJobs)
 
 TEST(KeyedWorkQueuePauseTest, WhilePausedItLooksAgainEvery250Ms)
 {
+    // Nine tenths of three delays, as coarse timers may fire up to 5 % early.
+    const testing::SpanMark threeDelays(3 * KeyedWorkQueue::kPauseRetryDelay * 9 / 10);
     // Paused for the first three looks.
     int looks = 0;
-    KeyedWorkQueue queue([](int) { return true; }, [&looks] { return ++looks <= 3; });
+    bool lastLookAfterThreeDelays = false;
+    KeyedWorkQueue queue([](int) { return true; }, [&] {
+        if (++looks <= 3)
+            return true;
+        lastLookAfterThreeDelays = threeDelays.passed();
+        return false;
+    });
     ManualJob held;
     held.value = 4;
     held.released.open();
-    QElapsedTimer clock;
-    clock.start();
     auto result = queue.schedule<int>(QStringLiteral("held"), held.job(), 1);
     EXPECT_EQ(held.starts, 0);
     EXPECT_EQ(awaitTask(std::move(result)), 4);
-    // Coarse timers may fire a little early.
-    EXPECT_GE(clock.elapsed(), 3 * KeyedWorkQueue::kPauseRetryDelay.count() * 9 / 10);
+    EXPECT_TRUE(lastLookAfterThreeDelays) << "each look waited for its delay";
     EXPECT_EQ(looks, 4) << "one look per retry, and none once nothing waits";
 }
 

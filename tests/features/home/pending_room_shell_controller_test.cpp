@@ -1,10 +1,11 @@
 #include "features/home/room_tools/pending_room_shell_controller.h"
 #include "tests/support/next_signal.h"
+#include "tests/support/span_mark.h"
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace tessaly::features::home {
 namespace {
@@ -114,22 +115,25 @@ TEST_F(PendingRoomShellControllerTest, RetryRestartsBothTimersFromZero)
 {
     shell_.start();
     ASSERT_TRUE(reaches(PendingOpenPhase::failed));
-    QElapsedTimer sinceRetry;
-    sinceRetry.start();
+    // Nine tenths of each delay from the retry on, as coarse timers may fire up to 5 % early.
+    const testing::SpanMark slowSpan(kTimings.slow * 9 / 10);
+    const testing::SpanMark failureSpan(kTimings.failure * 9 / 10);
     shell_.retry();
     EXPECT_EQ(shell_.phase(), PendingOpenPhase::waiting);
     // The two timers fire in the order of their deadlines, however late.
-    qint64 slowAfter = -1;
+    std::optional<bool> slowAfterItsSpan;
+    bool failedAfterItsSpan = false;
     QObject context;
     QObject::connect(&shell_, &PendingRoomShellController::phaseChanged, &context, [&] {
         if (shell_.phase() == PendingOpenPhase::slow)
-            slowAfter = sinceRetry.elapsed();
+            slowAfterItsSpan = slowSpan.passed();
+        if (shell_.phase() == PendingOpenPhase::failed)
+            failedAfterItsSpan = failureSpan.passed();
     });
     ASSERT_TRUE(reaches(PendingOpenPhase::failed));
-    ASSERT_GE(slowAfter, 0) << "slow came first";
-    // Timers may fire up to 5 % early.
-    EXPECT_GE(slowAfter, 140);
-    EXPECT_GE(sinceRetry.elapsed(), 850);
+    ASSERT_TRUE(slowAfterItsSpan.has_value()) << "slow came first";
+    EXPECT_TRUE(*slowAfterItsSpan) << "the slow timer started again at the retry";
+    EXPECT_TRUE(failedAfterItsSpan) << "the failure timer started again at the retry";
 }
 
 TEST_F(PendingRoomShellControllerTest, AfterASessionChangeTheWaitNeverOpensButARetryUnderTheNewSessionDoes)

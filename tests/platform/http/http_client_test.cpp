@@ -4,9 +4,9 @@
 #include "stub_http_server.h"
 #include "await_value.h"
 #include "tests/support/next_signal.h"
+#include "tests/support/span_mark.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -136,13 +136,12 @@ TEST(HttpClientTest, BodyThatKeepsMovingMayTakeLongerThanTheTimeOut)
     HttpClient client;
     HttpRequest request{"GET", server.url()};
     request.timeout = 2s;
-    QElapsedTimer elapsed;
-    elapsed.start();
+    const tessaly::testing::SpanMark timeoutSpan(2s);
 
     const HttpResponse response = awaitValue(client.send(request));
 
     EXPECT_EQ(response.body, trickle.body);
-    EXPECT_GT(elapsed.elapsed(), 2000) << "the body came faster than the time-out; the test proves nothing";
+    EXPECT_TRUE(timeoutSpan.passed()) << "the body came faster than the time-out; the test proves nothing";
 }
 
 TEST(HttpClientTest, BodyCutOffByTheServerIsANetworkErrorNotAnAnswer)
