@@ -9,7 +9,7 @@ namespace tessaly::devserver::testing {
 HttpConnection::HttpConnection(quint16 port)
 {
     socket_.connectToHost(QHostAddress::LocalHost, port);
-    socket_.waitForConnected(5000);
+    socket_.waitForConnected(tessaly::testing::kAwaitCeilingMs);
 }
 
 bool HttpConnection::sendRaw(const QByteArray& bytes)
@@ -17,7 +17,7 @@ bool HttpConnection::sendRaw(const QByteArray& bytes)
     if (socket_.write(bytes) != bytes.size())
         return false;
     while (socket_.bytesToWrite() > 0) {
-        if (!socket_.waitForBytesWritten(10000))
+        if (!socket_.waitForBytesWritten(tessaly::testing::kAwaitCeilingMs))
             return false;
     }
     return true;

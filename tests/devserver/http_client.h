@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/await_ceiling.h"
+
 #include <nlohmann/json.hpp>
 
 #include <QByteArray>
@@ -29,7 +31,7 @@ public:
 
     bool sendRaw(const QByteArray& bytes);
     // One response; nullopt when none arrives in time or the stream is bad.
-    std::optional<HttpResult> readResponse(int timeoutMs = 10000);
+    std::optional<HttpResult> readResponse(int timeoutMs = tessaly::testing::kAwaitCeilingMs);
     bool isOpen() const { return socket_.state() == QAbstractSocket::ConnectedState; }
 
     static QByteArray buildRequest(const QByteArray& method, const QByteArray& target, const QByteArray& body,
