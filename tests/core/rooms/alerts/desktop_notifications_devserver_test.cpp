@@ -155,15 +155,13 @@ protected:
         return testing::ok(peer_.run({{"command", "expect_ending"}, {"room_id", roomId.toStdString()},
                                       {"sender", client().userId().value_or("")}, {"ending", ending}, {"timeout", tessaly::testing::kAwaitCeilingSeconds}}));
     }
+    // Until the server was told to close the card; what it records is asked for
+    // again now and then, as no signal of ours tells of it.
     bool awaitClosed(uint serverId)
     {
-        QSignalSpy closed(desktop_, &platform::DesktopNotifications::closed);
-        for (;;) {
-            if (std::ranges::count(notifications_->closed(), serverId) > 0 && !closed.isEmpty())
-                return true;
-            if (!closed.wait(tessaly::testing::kAwaitCeilingMs))
-                return std::ranges::count(notifications_->closed(), serverId) > 0;
-        }
+        return testing::waitUntil(desktop_, &platform::DesktopNotifications::closed,
+                                  [&] { return std::ranges::count(notifications_->closed(), serverId) > 0; },
+                                  testing::kAwaitCeiling, std::chrono::milliseconds(200));
     }
 
     std::unique_ptr<NotificationServer> notifications_;
