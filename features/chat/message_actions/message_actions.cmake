@@ -25,6 +25,7 @@ target_sources(tessaly_features_chat PRIVATE
   message_actions/read_receipt_time_label.cpp message_actions/read_receipt_time_label.h
   message_actions/quick_template_store.cpp message_actions/quick_template_store.h
   message_actions/message_actions_controller.cpp message_actions/message_actions_controller.h
+  message_actions/menu_repeat_guard.h
   message_actions/message_operations.cpp message_actions/message_operations.h
   message_actions/message_reading.cpp message_actions/message_reading.h
   message_actions/message_receipts.cpp message_actions/message_receipts.h

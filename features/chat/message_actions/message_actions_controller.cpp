@@ -32,7 +32,7 @@ const MessageActionsController::Inputs& MessageActionsController::inputs()
 }
 
 MessageActionsController::MessageActionsController(QObject* parent)
-    : QObject(parent), nowMs_([] { return QDateTime::currentMSecsSinceEpoch(); })
+    : QObject(parent)
 {
 }
 
@@ -43,7 +43,7 @@ void MessageActionsController::setRoomId(const QString& roomId)
     if (roomId == roomId_)
         return;
     roomId_ = roomId;
-    lastMenuAt_.reset();
+    menuGuard_.reset();
     receipts_.follow();
     Q_EMIT roomIdChanged();
 }
@@ -135,11 +135,7 @@ QVariantMap MessageActionsController::menuFor(const QString& eventId) const
 
 bool MessageActionsController::acceptContextMenuRequest()
 {
-    const qint64 now = nowMs_();
-    if (lastMenuAt_ && now - *lastMenuAt_ < kMenuRepeatMs)
-        return false;
-    lastMenuAt_ = now;
-    return true;
+    return menuGuard_.claim();
 }
 
 QVariantMap MessageActionsController::placeContextMenu(double x, double y, double width, double height,

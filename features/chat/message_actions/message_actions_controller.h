@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/rooms/timeline/timeline_message.h"
+#include "features/chat/message_actions/menu_repeat_guard.h"
 #include "features/chat/message_actions/message_operations.h"
 #include "features/chat/message_actions/message_reading.h"
 #include "features/chat/message_actions/message_receipts.h"
@@ -49,7 +50,6 @@ class MessageActionsController : public QObject {
     Q_PROPERTY(tessaly::features::chat::MessageReceipts* receipts READ receipts CONSTANT)
 
 public:
-    static constexpr int kMenuRepeatMs = 400;
 
     struct Inputs {
         plugins::SharePlugin* share = nullptr;
@@ -85,7 +85,7 @@ public:
     Q_INVOKABLE bool allowed(const QString& eventId);
 
     // For tests: the clock of the menu guard.
-    void setMenuClock(std::function<qint64()> nowMs) { nowMs_ = std::move(nowMs); }
+    void setMenuClock(std::function<qint64()> nowMs) { menuGuard_.setClock(std::move(nowMs)); }
 
     // For the parts: the room's message, and the outcomes told to the user.
     std::optional<core::TimelineMessage> message(const QString& eventId) const;
@@ -110,8 +110,7 @@ private:
     QString roomId_;
     QPointer<QQuickItem> view_;
     bool selfChat_ = false;
-    std::function<qint64()> nowMs_;
-    std::optional<qint64> lastMenuAt_;
+    MenuRepeatGuard menuGuard_;
     MessageOperations operations_{*this};
     MessageSharing sharing_{*this};
     MessageReminders reminders_{*this};

@@ -30,7 +30,6 @@ using core::TimelineMessage;
 
 namespace {
 
-constexpr qint64 kMenuGuardMs = 400;
 constexpr qreal kMenuWidth = 248;
 
 QVariantList paneReactionChips(const TimelineMessage& message)
@@ -79,6 +78,7 @@ PaneThreadConversation::PaneThreadConversation(platform::ProviderContainer& prov
       timeline_(providers, [this] { onTimeline(); })
 {
     connect(&list, &PaneThreadList::changed, this, &PaneThreadConversation::changed);
+    menuGuard_.setClock([this] { return clock_().toMSecsSinceEpoch(); });
 }
 
 int PaneThreadConversation::sessionGeneration() const
@@ -348,15 +348,6 @@ QVariantMap PaneThreadConversation::messageActions(const QString& eventId) const
             {QStringLiteral("copyLabel"), copyLabel},
             {QStringLiteral("canCreateTask"), flags.mayMakeTask},
             {QStringLiteral("body"), message->body}};
-}
-
-bool PaneThreadConversation::claimMenu()
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    if (lastMenuAt_.isValid() && lastMenuAt_.msecsTo(now) < kMenuGuardMs)
-        return false;
-    lastMenuAt_ = now;
-    return true;
 }
 
 void PaneThreadConversation::togglePin(const QString& eventId)

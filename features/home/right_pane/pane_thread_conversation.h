@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/rooms/timeline/timeline_message.h"
+#include "features/chat/message_actions/menu_repeat_guard.h"
 #include "features/chat/room_header/timeline_follower.h"
 #include "platform/state/provider_container.h"
 
@@ -82,8 +83,8 @@ public:
     // canReply, canRecall, pinned, copyLabel ("" for nothing to copy),
     // canCreateTask, body; empty for an unknown message.
     Q_INVOKABLE QVariantMap messageActions(const QString& eventId) const;
-    // False within 400 ms of the last opening: one click opens one menu.
-    Q_INVOKABLE bool claimMenu();
+    // False within 400 ms of the last opening (by the conversation's clock): one click opens one menu.
+    Q_INVOKABLE bool claimMenu() { return menuGuard_.claim(); }
     Q_INVOKABLE QPointF menuPosition(const QRectF& anchor, const QSizeF& overlay, bool withRecall) const
     {
         return paneMessageMenuPosition(anchor, overlay, withRecall);
@@ -118,7 +119,7 @@ private:
     QSet<QString> failedRoots_;
     bool loading_ = false;
     int generation_ = 0;
-    QDateTime lastMenuAt_;
+    MenuRepeatGuard menuGuard_;
 };
 
 } // namespace tessaly::features::chat

@@ -29,7 +29,7 @@ protected:
         startSignedOut(server_.url());
         passwordResetStateProvider().set(PasswordResetState::fromResponse(
             QStringLiteral("secret-1"), server_.url(), 1, QStringLiteral("sid-1")));
-        verify_.setRetryTiming(20ms, 20s);
+        verify_.setRetryTiming(20ms, 5 * tessaly::testing::kAwaitCeiling);
     }
 
     std::vector<Json> passwordBodies() const

@@ -49,7 +49,8 @@ protected:
 
 TEST_F(VerifyAccountDevserverTest, TheChangeGoesThroughAfterTheLinkIsOpenedWhilePolling)
 {
-    verify_.setRetryTiming(40ms, 20s);
+    // A window no slow machine outlasts: the test opens the link as soon as it can.
+    verify_.setRetryTiming(40ms, 5 * tessaly::testing::kAwaitCeiling);
     QSignalSpy cleared(&verify_, &VerifyAccountController::passwordCleared);
     awaitTask(verify_.submit(kNewPassword));
     EXPECT_TRUE(verify_.retrying());
@@ -113,7 +114,7 @@ TEST_F(VerifyAccountDevserverTest, PasswordsUnderEightCharactersAreRefusedAndSpa
 
 TEST_F(VerifyAccountDevserverTest, CancelStopsPollingForgetsTheResetAndAsksToClose)
 {
-    verify_.setRetryTiming(20ms, 20s);
+    verify_.setRetryTiming(20ms, 5 * tessaly::testing::kAwaitCeiling);
     awaitTask(verify_.submit(kNewPassword));
     ASSERT_TRUE(verify_.retrying());
     QSignalSpy close(&verify_, &VerifyAccountController::closeRequested);

@@ -165,7 +165,10 @@ TEST_F(RightPaneTabsDevserverTest, TheListOpensTheThreadWhereNioRepliesAppearAnd
     const QString second = nioRepliesInThread(roomId, root, QStringLiteral("Nio bổ sung thêm"));
     ASSERT_TRUE(waitShown(QStringLiteral("paneReply_") + second));
 
-    // The menu of nio's reply: we created the room, so we may recall it; one click opens one menu.
+    // The menu of nio's reply: we created the room, so we may recall it; one click opens one menu
+    // (by the conversation's clock, held still until the second click is checked).
+    QDateTime now = QDateTime::currentDateTime();
+    threads().conversation()->setClock([&now] { return now; });
     QObject* menu = scene_->findChild<QObject*>(QStringLiteral("paneMessageMenu"));
     ASSERT_NE(menu, nullptr);
     QQuickItem* anchor = item(QStringLiteral("paneReply_") + second);
@@ -178,6 +181,9 @@ TEST_F(RightPaneTabsDevserverTest, TheListOpensTheThreadWhereNioRepliesAppearAnd
     EXPECT_TRUE(shown(item(QStringLiteral("paneMenuTask"))));
     shoot(QStringLiteral("right_pane_message_menu"));
     EXPECT_FALSE(threads().conversation()->claimMenu());
+    now = now.addMSecs(chat::MenuRepeatGuard::kRepeatMs);
+    EXPECT_TRUE(threads().conversation()->claimMenu()) << "a click later opens a menu again";
+    threads().conversation()->setClock([] { return QDateTime::currentDateTime(); });
     QMetaObject::invokeMethod(menu, "close");
     settle();
 
