@@ -88,12 +88,11 @@ protected:
         QQuickItem* found = view_.findItem(name);
         return found && found->isVisible();
     }
+    // A sheet's rows come a frame or more after the sheet says it is open.
     void click(const QString& name)
     {
-        auto* target = item(name);
-        ASSERT_TRUE(target);
-        ASSERT_TRUE(target->isVisible()) << name.toStdString();
-        testing::clickQuickItem(view_.window(), target);
+        ASSERT_TRUE(until([&] { return shown(name); })) << name.toStdString();
+        testing::clickQuickItem(view_.window(), view_.findItem(name));
     }
     QObject* screen() { return item<QObject>(QStringLiteral("fakeScreen")); }
     // The sheets are popups, outside the item tree.
