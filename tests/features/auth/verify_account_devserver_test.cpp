@@ -60,8 +60,10 @@ TEST_F(VerifyAccountDevserverTest, TheChangeGoesThroughAfterTheLinkIsOpenedWhile
     EXPECT_TRUE(verify_.retrying()) << "challenged retries keep polling";
     EXPECT_EQ(server_.loginStatus(QStringLiteral("binh"), kNewPassword), 403);
 
+    // The next poll may succeed while the link is being opened: wait for the message, not for its signal.
     server_.openLatestLink();
-    ASSERT_TRUE(awaitTask(nextEmission(&verify_, &VerifyAccountController::messageChanged)));
+    ASSERT_TRUE(testing::waitUntil(&verify_, &VerifyAccountController::messageChanged,
+                                   [&] { return !verify_.message().isEmpty(); }));
     EXPECT_EQ(verify_.message(), kDone);
     EXPECT_FALSE(verify_.retrying());
     EXPECT_EQ(cleared.count(), 1);
