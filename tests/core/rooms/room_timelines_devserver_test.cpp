@@ -511,38 +511,47 @@ TEST_F(RoomTimelinesDevserverTest, ARepairedPreviewOfAnEncryptedRoomNeverShowsAR
     client().ensureSyncing();
 }
 
-// A peer's client may keep a thread reply's relation inside the ciphertext
-// only; its readers are those of the thread all the same.
-TEST_F(RoomTimelinesDevserverTest, AThreadReplyWhoseRelationIsOnlyInTheCiphertextListsTheThreadsReaders)
+// A thread reply's readers are those of its thread, in a clear room and in an
+// encrypted one where a peer's client kept the relation inside the ciphertext only.
+TEST_F(RoomTimelinesDevserverTest, AThreadReplyListsTheThreadsReadersAlsoWithItsRelationOnlyInTheCiphertext)
 {
-    Peer peer(server_.url());
-    const QString roomId = createRoom("Luồng kín", true);
-    awaitTask(client().api()->invite(roomId.toStdString(), *peer.client->userId()));
-    awaitTask(peer.client->api()->join(roomId.toStdString()));
-    const QString userId = QString::fromStdString(*client().userId());
-    ReadReceiptPrivacy::setEnabled(true, userId);
-    const TimelineLease lease = rooms().retainRoomTimeline(roomId);
-    const QString rootId = awaitTask(rooms().sendTextMessage(roomId, QStringLiteral("gốc")));
-    const Json reply{{"msgtype", "m.text"},
-                     {"body", "trả lời"},
-                     {"m.relates_to", {{"rel_type", "m.thread"}, {"event_id", rootId.toStdString()}}}};
-    Json wrapped = awaitTask(client().encryption()->encrypt(roomId.toStdString(), "m.room.message", reply));
-    wrapped.erase("m.relates_to");
-    const QString replyId = QString::fromStdString(
-        awaitTask(client().api()->sendMessageEvent(roomId.toStdString(), "m.room.encrypted", "thr1", wrapped)));
-    awaitTask(peer.client->api()->sendReceipt(roomId.toStdString(), "m.read", replyId.toStdString(),
-                                              rootId.toStdString()));
+    for (const bool encrypted : {false, true}) {
+        SCOPED_TRACE(encrypted ? "encrypted" : "clear");
+        Peer peer(server_.url());
+        const QString roomId = createRoom(encrypted ? "Luồng kín" : "Luồng", encrypted);
+        awaitTask(client().api()->invite(roomId.toStdString(), *peer.client->userId()));
+        awaitTask(peer.client->api()->join(roomId.toStdString()));
+        const QString userId = QString::fromStdString(*client().userId());
+        ReadReceiptPrivacy::setEnabled(true, userId);
+        const TimelineLease lease = rooms().retainRoomTimeline(roomId);
+        const QString rootId = awaitTask(rooms().sendTextMessage(roomId, QStringLiteral("gốc")));
+        const Json reply{{"msgtype", "m.text"},
+                         {"body", "trả lời"},
+                         {"m.relates_to", {{"rel_type", "m.thread"}, {"event_id", rootId.toStdString()}}}};
+        std::string type = "m.room.message";
+        Json content = reply;
+        if (encrypted) {
+            content = awaitTask(client().encryption()->encrypt(roomId.toStdString(), type, reply));
+            content.erase("m.relates_to");
+            type = "m.room.encrypted";
+        }
+        const QString replyId = QString::fromStdString(awaitTask(client().api()->sendMessageEvent(
+            roomId.toStdString(), type, encrypted ? "thr-e" : "thr-c", content)));
+        awaitTask(peer.client->api()->sendReceipt(roomId.toStdString(), "m.read", replyId.toStdString(),
+                                                  rootId.toStdString()));
 
-    ASSERT_TRUE(testing::runUntil([&] { return !rooms().getEventReadReceipts(roomId, replyId).empty(); }))
-        << "the thread's receipt lists its reader";
-    const auto shown = rooms().getCachedMessages(roomId);
-    const auto message = std::find_if(shown.begin(), shown.end(), [&](const auto& m) { return m.eventId == replyId; });
-    ASSERT_NE(message, shown.end());
-    EXPECT_EQ(message->threadRootId, rootId);
-    EXPECT_EQ(rooms().getMessageReaders(roomId, *message),
-              QSet<QString>{QString::fromStdString(*peer.client->userId())});
-    ReadReceiptPrivacy::setEnabled(false, userId);
-    rooms().releaseTimelineLease(roomId, lease);
+        ASSERT_TRUE(testing::runUntil([&] { return !rooms().getEventReadReceipts(roomId, replyId).empty(); }))
+            << "the thread's receipt lists its reader";
+        const auto shown = rooms().getCachedMessages(roomId);
+        const auto message =
+            std::find_if(shown.begin(), shown.end(), [&](const auto& m) { return m.eventId == replyId; });
+        ASSERT_NE(message, shown.end());
+        EXPECT_EQ(message->threadRootId, rootId);
+        EXPECT_EQ(rooms().getMessageReaders(roomId, *message),
+                  QSet<QString>{QString::fromStdString(*peer.client->userId())});
+        ReadReceiptPrivacy::setEnabled(false, userId);
+        rooms().releaseTimelineLease(roomId, lease);
+    }
 }
 
 // The server holds the first history page until the test lets it go.
