@@ -48,7 +48,9 @@ QString IncomingVerificationDialogController::deviceIcon() const
 
 void IncomingVerificationDialogController::tick()
 {
-    if (closed_)
+    // Our cancel ends the request as it goes out; the reject under way tells
+    // how it went.
+    if (closed_ || rejecting_)
         return;
     if (!ownerIsCurrent_()) {
         tick_.stop();
@@ -147,6 +149,7 @@ QCoro::Task<void> IncomingVerificationDialogController::runReject()
 {
     QPointer<IncomingVerificationDialogController> self(this);
     busy_ = true;
+    rejecting_ = true;
     message_.clear();
     Q_EMIT changed();
     try {
@@ -162,6 +165,7 @@ QCoro::Task<void> IncomingVerificationDialogController::runReject()
     if (!self)
         co_return;
     busy_ = false;
+    rejecting_ = false;
     Q_EMIT changed();
 }
 

@@ -70,8 +70,10 @@ private:
     Check ownerIsCurrent_;
     Check navigatorReady_;
     Clock clock_;
-    QTimer tick_;
+    // A child, so that the request's checks can be awaited from outside.
+    QTimer tick_{this};
     bool busy_ = false;
+    bool rejecting_ = false;
     bool expired_ = false;
     bool closed_ = false;
     QString message_;

@@ -9,11 +9,13 @@
 #include "features/settings/logic/backup_restore_controller.h"
 #include "features/security/widgets/verification_listener.h"
 #include "tests/features/settings/account_screen_fixture.h"
+#include "tests/platform/matrix/devserver_client.h"
 #include "tests/platform/matrix/nio_peer_process.h"
 #include "tests/support/view_shots.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QTimer>
 
 namespace tessaly::testing {
 namespace {
@@ -32,6 +34,13 @@ using features::settings::BackupRestoreController;
 // The encryption screens in the whole app over a devserver.
 class SecurityScreensTest : public AccountScreenTest {
 protected:
+    // The first verification cancel is held at the server, so that a test
+    // sees the screens while it is under way.
+    SecurityScreensTest()
+        : AccountScreenTest({u"--hold-path"_s, u"sendToDevice/m.key.verification.cancel"_s, u"--hold-first"_s, u"1"_s})
+    {
+    }
+
     void TearDown() override
     {
         RecoveryKeyDisplayController::setShareSinkForTesting({});
@@ -280,7 +289,20 @@ TEST_F(SecurityScreensTest, ARequestOfAnotherDeviceOfTheAccountIsAskedAboutAndRe
     std::optional<features::security::IncomingDialogResult> result;
     QObject::connect(dialog, &IncomingVerificationDialogController::finished,
                      [&](features::security::IncomingDialogResult closed) { result = closed; });
+    // The request ended here as soon as the cancel went out: while the cancel
+    // is under way the dialog's own checks leave it to the reject.
+    auto* checks = dialog->findChild<QTimer*>();
+    ASSERT_NE(checks, nullptr);
+    int checksRun = 0;
+    QObject::connect(checks, &QTimer::timeout, [&] { ++checksRun; });
     clickInWindow(u"incomingVerificationReject"_s);
+    ASSERT_EQ(awaitHeldAnswers(server_.url()), 1);
+    const int checksBeforeHeld = checksRun;
+    ASSERT_TRUE(waitUntil(checks, &QTimer::timeout,
+                          [&] { return checksRun > checksBeforeHeld || result.has_value(); }));
+    EXPECT_FALSE(result.has_value()) << "closed while the cancel was under way";
+    EXPECT_TRUE(dialog->busy());
+    EXPECT_EQ(releaseHeldAnswers(server_.url()), 1);
     ASSERT_TRUE(waitUntil(dialog.data(), &IncomingVerificationDialogController::changed,
                           [&] { return result.has_value(); }));
     EXPECT_EQ(result, features::security::IncomingDialogResult::rejected);

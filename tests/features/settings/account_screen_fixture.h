@@ -40,6 +40,8 @@ using namespace std::chrono_literals;
 // its credentials in memory; any QML warning fails the test.
 class AccountScreenTest : public ::testing::Test {
 protected:
+    explicit AccountScreenTest(const QStringList& devserverFlags = {}) : server_(devserverFlags) {}
+
     void SetUp() override
     {
         ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
