@@ -21,7 +21,7 @@ Json crossSigningKey(const std::string& userId, const std::string& usage, const 
     return signer.empty() ? key : SigningKey(signer).sign(key, userId);
 }
 
-class CrossSigningTest : public DevserverTest {
+class DevserverCrossSigningTest : public DevserverTest {
 protected:
     // Master "<prefix>M", self-signing "<prefix>S" and user-signing "<prefix>U", the last two signed by the master.
     static Json keySet(const Client& client, const std::string& prefix)
@@ -75,7 +75,7 @@ protected:
     }
 };
 
-TEST_F(CrossSigningTest, TheFirstUploadNeedsNoAuthAndLaterOnesThePassword)
+TEST_F(DevserverCrossSigningTest, TheFirstUploadNeedsNoAuthAndLaterOnesThePassword)
 {
     const Client an = signUp("an");
     const HttpResult first = uploadSigning(an, keySet(an, "a1"));
@@ -101,7 +101,7 @@ TEST_F(CrossSigningTest, TheFirstUploadNeedsNoAuthAndLaterOnesThePassword)
     EXPECT_EQ(query(an, {an.userId})["self_signing_keys"][an.userId], keySet(an, "a2")["self_signing_key"]);
 }
 
-TEST_F(CrossSigningTest, TheUserSigningKeyIsOnlyShownToItsOwner)
+TEST_F(DevserverCrossSigningTest, TheUserSigningKeyIsOnlyShownToItsOwner)
 {
     const Client an = signUp("an");
     const Client binh = signUp("binh");
@@ -115,7 +115,7 @@ TEST_F(CrossSigningTest, TheUserSigningKeyIsOnlyShownToItsOwner)
     EXPECT_EQ(other["user_signing_keys"], Json::object());
 }
 
-TEST_F(CrossSigningTest, UploadedSignaturesAppearInQueries)
+TEST_F(DevserverCrossSigningTest, UploadedSignaturesAppearInQueries)
 {
     const auto [an, binh] = signUpCrossSigned();
 
@@ -141,7 +141,7 @@ TEST_F(CrossSigningTest, UploadedSignaturesAppearInQueries)
     EXPECT_FALSE(query(binh, {an.userId})["device_keys"][an.userId][an.deviceId]["signatures"][an.userId].contains(sskId));
 }
 
-TEST_F(CrossSigningTest, SignaturesOfUnknownOrForeignKeysAreReportedPerKey)
+TEST_F(DevserverCrossSigningTest, SignaturesOfUnknownOrForeignKeysAreReportedPerKey)
 {
     const Client an = signUp("an");
     const Client binh = signUp("binh");
@@ -179,7 +179,7 @@ TEST_F(CrossSigningTest, SignaturesOfUnknownOrForeignKeysAreReportedPerKey)
     EXPECT_EQ(seen["master_keys"][an.userId], keySet(an, "a")["master_key"]);
 }
 
-TEST_F(CrossSigningTest, SubkeysNotSignedByTheMasterKeyAreRefused)
+TEST_F(DevserverCrossSigningTest, SubkeysNotSignedByTheMasterKeyAreRefused)
 {
     const Client an = signUp("an");
     Json swapped = keySet(an, "a");
@@ -199,7 +199,7 @@ TEST_F(CrossSigningTest, SubkeysNotSignedByTheMasterKeyAreRefused)
     EXPECT_EQ(accepted.status, 200) << accepted.body.toStdString();
 }
 
-TEST_F(CrossSigningTest, SignaturesThatDoNotVerifyAreReportedPerKeyAndNotStored)
+TEST_F(DevserverCrossSigningTest, SignaturesThatDoNotVerifyAreReportedPerKeyAndNotStored)
 {
     const auto [an, binh] = signUpCrossSigned();
     const SigningKey stranger("stranger");
@@ -227,7 +227,7 @@ TEST_F(CrossSigningTest, SignaturesThatDoNotVerifyAreReportedPerKeyAndNotStored)
     EXPECT_EQ(seen["master_keys"][binh.userId], keySet(binh, "b")["master_key"]);
 }
 
-TEST_F(CrossSigningTest, NewCrossSigningKeysShowInRoomPeersDeviceLists)
+TEST_F(DevserverCrossSigningTest, NewCrossSigningKeysShowInRoomPeersDeviceLists)
 {
     const Client an = signUp("an");
     const Client binh = signUp("binh");
@@ -243,7 +243,7 @@ TEST_F(CrossSigningTest, NewCrossSigningKeysShowInRoomPeersDeviceLists)
     EXPECT_NE(std::find(lists["changed"].begin(), lists["changed"].end(), an.userId), lists["changed"].end());
 }
 
-using CrossSigningPersistenceTest = WithDatabase<CrossSigningTest>;
+using CrossSigningPersistenceTest = WithDatabase<DevserverCrossSigningTest>;
 
 TEST_F(CrossSigningPersistenceTest, KeysAndSignaturesSurviveARestart)
 {

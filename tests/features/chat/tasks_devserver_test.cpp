@@ -17,7 +17,7 @@ using tessaly::testing::awaitTask;
 
 // The task dialog, card and dashboard over our account on the devserver,
 // with a matrix-nio peer in the room who assigns tasks and reads ours.
-class TasksDevserverTest : public NioPeerDevserverTest {
+class ChatTasksDevserverTest : public NioPeerDevserverTest {
 protected:
     Json peerEvents(const QString& roomId, const std::string& type) const
     {
@@ -46,7 +46,7 @@ protected:
     platform::ProviderContainer providers_;
 };
 
-TEST_F(TasksDevserverTest, ATaskMadeInTheDialogReachesThePeerAndTheDashboardCompletesIt)
+TEST_F(ChatTasksDevserverTest, ATaskMadeInTheDialogReachesThePeerAndTheDashboardCompletesIt)
 {
     const QString roomId = sharedRoom("Nhiệm vụ");
     CreateTaskController dialog;
@@ -87,7 +87,7 @@ TEST_F(TasksDevserverTest, ATaskMadeInTheDialogReachesThePeerAndTheDashboardComp
     EXPECT_EQ(updates[0]["content"].value("task_event_id", ""), tasks[0].value("event_id", ""));
 }
 
-TEST_F(TasksDevserverTest, AChangedSearchOrFilterReadsTheTasksAgain)
+TEST_F(ChatTasksDevserverTest, AChangedSearchOrFilterReadsTheTasksAgain)
 {
     const QString roomId = sharedRoom("Đọc lại");
     // Both made before the task exists: they hold no task until they read again.
@@ -113,7 +113,7 @@ TEST_F(TasksDevserverTest, AChangedSearchOrFilterReadsTheTasksAgain)
     EXPECT_FALSE(rowTitled(filtered, QStringLiteral("Gửi hợp đồng")).isEmpty());
 }
 
-TEST_F(TasksDevserverTest, APeersTaskForTheWholeGroupShowsAsAssignedAndTheCardAnnotatesIt)
+TEST_F(ChatTasksDevserverTest, APeersTaskForTheWholeGroupShowsAsAssignedAndTheCardAnnotatesIt)
 {
     const QString roomId = sharedRoom("Được giao");
     Json taskObject = {{"id", "task-nio"},
@@ -162,7 +162,7 @@ TEST_F(TasksDevserverTest, APeersTaskForTheWholeGroupShowsAsAssignedAndTheCardAn
     EXPECT_EQ(told(card, [&] { card.remind(); }), QStringLiteral("🔔 Đã gửi tin nhắn nhắc nhở vào phòng chat!"));
 }
 
-TEST_F(TasksDevserverTest, ATaskOrItsActionsForARoomWeAreNotInAreErrors)
+TEST_F(ChatTasksDevserverTest, ATaskOrItsActionsForARoomWeAreNotInAreErrors)
 {
     const tessaly::testing::ProcessResult created = nio({"create", QStringLiteral("Chưa vào"), ownId()});
     ASSERT_TRUE(tessaly::testing::nioPeerSucceeded(created));
