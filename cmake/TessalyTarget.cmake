@@ -1,3 +1,12 @@
+# moc through a wrapper that leaves the compiler's own include directories
+# off its include path (see the script).
+get_target_property(TESSALY_MOC Qt6::moc IMPORTED_LOCATION)
+list(TRANSFORM CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES PREPEND "-I" OUTPUT_VARIABLE skipped)
+list(JOIN skipped "|" TESSALY_MOC_SKIPPED_ARGS)
+set(TESSALY_MOC_WRAPPER "${CMAKE_BINARY_DIR}/moc_without_compiler_includes")
+configure_file("${CMAKE_CURRENT_LIST_DIR}/moc_without_compiler_includes.sh.in" "${TESSALY_MOC_WRAPPER}" @ONLY
+  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
 # Warnings and include root of every target, the precompiled header donors included.
 function(tessaly_target_flags target)
   # GCC 12 at -O1 takes the std::optional members that std::rotate moves for
@@ -30,6 +39,7 @@ function(tessaly_target_defaults target)
   if(type STREQUAL "SHARED_LIBRARY")
     set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "")
   endif()
+  set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE "${TESSALY_MOC_WRAPPER}")
   # Most targets' moc compilation is empty: loading the precompiled header
   # would cost it seconds, and the few with moc code lose less without it.
   get_target_property(binary_dir ${target} BINARY_DIR)
