@@ -30,9 +30,8 @@ protected:
     void SetUp() override
     {
         RoomServiceDevserverTest::SetUp();
-        const testing::ProcessResult registered = testing::runNioPeer({"register", url(), nioUser_, nioPassword_});
-        ASSERT_TRUE(testing::nioPeerSucceeded(registered));
-        nioUserId_ = registered.standardOutput.trimmed();
+        nioUserId_ = testing::registerPeerAccount(url(), nioUser_, nioPassword_);
+        ASSERT_FALSE(nioUserId_.isEmpty());
     }
     void TearDown() override
     {

@@ -162,13 +162,12 @@ protected:
         return ids;
     }
 
-    // The other user's full id, registered by the nio peer with nioPassword; empty on failure.
+    // The other user's full id, registered for the nio peer with nioPassword; empty on failure.
     std::string registerPeer(const QString& localpart) const
     {
-        const testing::ProcessResult registered =
-            testing::runNioPeer({"register", server_->url().toString(), localpart, nioPassword});
-        EXPECT_TRUE(testing::nioPeerSucceeded(registered));
-        return registered.standardOutput.trimmed().toStdString();
+        const QString userId = testing::registerPeerAccount(server_->url().toString(), localpart, nioPassword);
+        EXPECT_FALSE(userId.isEmpty());
+        return userId.toStdString();
     }
 
     std::string echoTransactionId(const std::string& body) const

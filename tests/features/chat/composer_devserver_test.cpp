@@ -26,9 +26,8 @@ protected:
         core::RoomServiceDevserverTest::SetUp();
         url_ = server_.url().toString();
         nioUser_ = QString::fromStdString(testing::uniqueLocalpart("nio-typer"));
-        const testing::ProcessResult registered = testing::runNioPeer({"register", url_, nioUser_, kNioPassword});
-        ASSERT_TRUE(testing::nioPeerSucceeded(registered));
-        nioUserId_ = registered.standardOutput.trimmed();
+        nioUserId_ = testing::registerPeerAccount(url_, nioUser_, kNioPassword);
+        ASSERT_FALSE(nioUserId_.isEmpty());
         Json body = {{"name", "Gõ phím"}, {"invite", {nioUserId_.toStdString()}}};
         roomId_ = QString::fromStdString(awaitTask(client().api()->createRoom(body)));
         ASSERT_TRUE(nio({"join", roomId_}));

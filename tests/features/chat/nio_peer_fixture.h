@@ -15,10 +15,8 @@ protected:
     void SetUp() override
     {
         core::RoomServiceDevserverTest::SetUp();
-        const tessaly::testing::ProcessResult registered =
-            tessaly::testing::runNioPeer({"register", url(), nioUser_, nioPassword_});
-        ASSERT_TRUE(tessaly::testing::nioPeerSucceeded(registered));
-        nioUserId_ = registered.standardOutput.trimmed();
+        nioUserId_ = tessaly::testing::registerPeerAccount(url(), nioUser_, nioPassword_);
+        ASSERT_FALSE(nioUserId_.isEmpty());
     }
 
     QString url() const { return server_.url().toString(); }

@@ -48,9 +48,8 @@ protected:
     void SetUp() override
     {
         core::RoomServiceDevserverTest::SetUp();
-        const ProcessResult registered = tessaly::testing::runNioPeer({"register", url(), nioUser_, nioPassword_});
-        ASSERT_TRUE(nioPeerSucceeded(registered));
-        nioUserId_ = registered.standardOutput.trimmed();
+        nioUserId_ = tessaly::testing::registerPeerAccount(url(), nioUser_, nioPassword_);
+        ASSERT_FALSE(nioUserId_.isEmpty());
         core::SystemLauncher::setPlugin(&launcher_);
         // Rooms are marked read only while the app is in front.
         platform::AppLifecycle::instance().report(platform::AppLifecycleState::resumed);

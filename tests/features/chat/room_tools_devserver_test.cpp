@@ -33,9 +33,9 @@ protected:
     QString registerPeer(const char* prefix)
     {
         const QString user = QString::fromStdString(tessaly::testing::uniqueLocalpart(prefix));
-        const ProcessResult registered = tessaly::testing::runNioPeer({"register", url(), user, nioPassword_});
-        EXPECT_TRUE(nioPeerSucceeded(registered));
-        return registered.standardOutput.trimmed();
+        const QString userId = tessaly::testing::registerPeerAccount(url(), user, nioPassword_);
+        EXPECT_FALSE(userId.isEmpty());
+        return userId;
     }
     // The room's state as the nio peer reads it from the server.
     Json stateSeenByNio(const QString& roomId, bool join)

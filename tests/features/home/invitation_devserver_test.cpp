@@ -23,14 +23,14 @@ protected:
     Invitation invitedBy(const QString& displayName)
     {
         const QString user = QString::fromStdString(tessaly::testing::uniqueLocalpart("inviter"));
-        const tessaly::testing::ProcessResult registered = tessaly::testing::runNioPeer({"register", url(), user, nioPassword_});
-        EXPECT_TRUE(tessaly::testing::nioPeerSucceeded(registered));
+        const QString userId = tessaly::testing::registerPeerAccount(url(), user, nioPassword_);
+        EXPECT_FALSE(userId.isEmpty());
         const tessaly::testing::ProcessResult created =
             tessaly::testing::runNioPeer({"invite-direct", url(), user, nioPassword_, ownId(), displayName});
         EXPECT_TRUE(tessaly::testing::nioPeerSucceeded(created));
         const QString roomId = created.standardOutput.trimmed();
         EXPECT_TRUE(QTest::qWaitFor([&] { return rooms().getRoomById(roomId).has_value(); }, tessaly::testing::kAwaitCeilingMs));
-        return {roomId, registered.standardOutput.trimmed()};
+        return {roomId, userId};
     }
     void showInvitation(const QString& roomId)
     {

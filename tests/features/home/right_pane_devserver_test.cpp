@@ -145,9 +145,8 @@ TEST_F(RightPaneDevserverTest, InvitesFollowTheRoomsInviteLevelAndARefusalIsShow
     ASSERT_TRUE(QTest::qWaitFor([&] { return membershipOf(roomId, ownId()) == "join"; }, tessaly::testing::kAwaitCeilingMs));
     // A colleague to invite.
     const QString guest = QString::fromStdString(tessaly::testing::uniqueLocalpart("guest"));
-    const tessaly::testing::ProcessResult registered = tessaly::testing::runNioPeer({"register", url(), guest, "pw-guest-1"});
-    ASSERT_TRUE(nioPeerSucceeded(registered));
-    const QString guestId = registered.standardOutput.trimmed();
+    const QString guestId = tessaly::testing::registerPeerAccount(url(), guest, "pw-guest-1");
+    ASSERT_FALSE(guestId.isEmpty());
 
     auto controller = pane(roomId);
     RightPaneRoomInfo& info = *controller->roomInfo();

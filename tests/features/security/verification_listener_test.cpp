@@ -92,7 +92,7 @@ TEST_F(VerificationListenerTest, OneDialogAndThreeWaitingTheNextIsCancelledAndOt
 
     // Another user asks first: it reaches the client and is not shown.
     const QString stranger = QString::fromStdString(testing::uniqueLocalpart("stranger"));
-    ASSERT_TRUE(testing::nioPeerSucceeded(runNioPeer({u"register"_s, url_, stranger, u"pw-stranger"_s})));
+    ASSERT_FALSE(testing::registerPeerAccount(url_, stranger, u"pw-stranger"_s).isEmpty());
     ASSERT_TRUE(testing::nioPeerSucceeded(runNioPeer(
         {u"send-verification-requests"_s, url_, stranger, u"pw-stranger"_s, userId, deviceId, u"1"_s})));
 

@@ -1,5 +1,7 @@
 #include "tests/platform/matrix/nio_peer_process.h"
 
+#include "tests/platform/matrix/devserver_client.h"
+
 namespace tessaly::testing {
 
 using namespace std::chrono_literals;
@@ -22,6 +24,12 @@ ProcessResult runNioPeer(const QStringList& arguments)
     return ::testing::AssertionFailure() << "nio peer failed (exit " << result.exitCode << ", timed out "
                                          << result.timedOut << "): " << result.standardError.toStdString()
                                          << result.startError.toStdString();
+}
+
+QString registerPeerAccount(const QString& server, const QString& user, const QString& password)
+{
+    const auto userId = registerDevserverAccount(QUrl(server), user.toStdString(), password.toStdString());
+    return userId ? QString::fromStdString(*userId) : QString();
 }
 
 } // namespace tessaly::testing

@@ -8,7 +8,7 @@
 #include "tests/core/rooms/room_service_fixture.h"
 #include "tests/core/run_until.h"
 #include "tests/support/next_signal.h"
-#include "tests/support/process_runner.h"
+#include "tests/platform/matrix/nio_peer_process.h"
 
 #include <gmock/gmock.h>
 
@@ -20,13 +20,8 @@ constexpr const char* kPeerPassword = "nio-pw-123456";
 // One step of the matrix-nio peer, run to its end; its output lines.
 QStringList runPeer(const QStringList& arguments)
 {
-    testing::ProcessSpec spec;
-    spec.program = "/usr/bin/python3";
-    spec.arguments = QStringList{QStringLiteral(TESSALY_NIO_PEER_PATH)} + arguments;
-    spec.environment.insert("PYTHONUTF8", "1");
-    const testing::ProcessResult result = testing::runProcess(spec);
-    EXPECT_TRUE(result.started && !result.timedOut && result.exitCode == 0)
-        << result.standardError.toStdString() << result.startError.toStdString();
+    const testing::ProcessResult result = testing::runNioPeer(arguments);
+    EXPECT_TRUE(testing::nioPeerSucceeded(result));
     return QString::fromUtf8(result.standardOutput).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
@@ -46,13 +41,12 @@ protected:
         userId_ = QString::fromStdString(client().userId().value_or(std::string()));
         url_ = server_.url().toString();
         peer_ = QString::fromStdString(testing::uniqueLocalpart("nio"));
-        const QStringList registered = runPeer({"register", url_, peer_, kPeerPassword});
-        ASSERT_EQ(registered.size(), 1);
+        peerId_ = testing::registerPeerAccount(url_, peer_, kPeerPassword);
+        ASSERT_FALSE(peerId_.isEmpty());
         roomId_ = createRoom("Đọc");
-        awaitTask(client().api()->invite(roomId_.toStdString(), registered[0].toStdString()));
+        awaitTask(client().api()->invite(roomId_.toStdString(), peerId_.toStdString()));
         runPeer({"join-send-rename", url_, peer_, kPeerPassword, roomId_, QStringLiteral("xin chào"),
                  QStringLiteral("Nio")});
-        peerId_ = registered[0];
         ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced,
                                        [&] { return lastEventIsFrom(peerId_.toStdString()); }));
     }

@@ -27,9 +27,8 @@ protected:
     void joinFeed()
     {
         peerLocalpart = QString::fromStdString(testing::uniqueLocalpart("lan"));
-        const testing::ProcessResult registered = peer({"register", peerLocalpart, kSocialPeerPassword});
-        ASSERT_TRUE(testing::nioPeerSucceeded(registered));
-        peerId = registered.standardOutput.trimmed();
+        peerId = testing::registerPeerAccount(server_.url().toString(), peerLocalpart, kSocialPeerPassword);
+        ASSERT_FALSE(peerId.isEmpty());
         own = QString::fromStdString(*client().userId());
         // The room's first sync is absorbed silently, as every first sync is.
         rooms();

@@ -15,9 +15,8 @@ protected:
     {
         RoomServiceDevserverTest::SetUp();
         nioUser_ = QString::fromStdString(testing::uniqueLocalpart("nio-peer"));
-        const testing::ProcessResult registered = testing::runNioPeer({"register", url(), nioUser_, kNioPassword});
-        ASSERT_TRUE(testing::nioPeerSucceeded(registered));
-        nioUserId_ = registered.standardOutput.trimmed().toStdString();
+        nioUserId_ = testing::registerPeerAccount(url(), nioUser_, kNioPassword).toStdString();
+        ASSERT_FALSE(nioUserId_.empty());
     }
 
     QString url() const { return server_.url().toString(); }
