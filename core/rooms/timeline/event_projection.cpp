@@ -126,6 +126,14 @@ MessageAuthenticity authenticityOf(const TimelineItem& item)
     return MessageAuthenticity::unflagged;
 }
 
+// A local echo has no sender until the sync brings the server's copy: it is ours.
+QString senderOfItem(const TimelineItem& item, const StoredEvent& event, const ProjectionContext& context)
+{
+    if (event.sender.empty() && item.status != TimelineItem::Status::Synced)
+        return context.ownUserId;
+    return text(event.sender);
+}
+
 } // namespace
 
 QString senderDisplayName(const QString& senderId, ProjectionContext& context)
@@ -189,7 +197,7 @@ TimelineMessage eventToMessage(const TimelineItem& item, ProjectionContext& cont
 {
     const StoredEvent& event = effectiveEvent(item);
     const QString eventId = text(event.eventId);
-    const QString sender = text(event.sender);
+    const QString sender = senderOfItem(item, event, context);
     const QDateTime time = localEventTime(event.originServerTs, context);
     const Relations relations = relationsOf(item);
     const ProjectedThread thread = threadSummaryOf(item, context);
@@ -325,7 +333,7 @@ void processRelayMessages(const std::vector<TimelineItem>& items, ProjectionCont
         const bool encrypted = it->event.type == "m.room.encrypted";
         if ((event.type == "m.room.message" && (encrypted || mayBeRelay(event))) || event.type == "m.room.encrypted") {
             const QString body = cleanQuoteFallback(messageBody(*it, context));
-            const QString sender = text(event.sender);
+            const QString sender = senderOfItem(*it, event, context);
             const RelayKind kind = relayKindOf(body, event.content);
             const auto time = [&] { return localEventTime(event.originServerTs, context); };
             if (kind == RelayKind::pollVote || kind == RelayKind::pollClose)

@@ -100,10 +100,12 @@ TEST_F(ChatTasksDevserverTest, AChangedSearchOrFilterReadsTheTasksAgain)
     QSignalSpy sent(&dialog, &CreateTaskController::sent);
     dialog.submit();
     ASSERT_TRUE(sent.wait(tessaly::testing::kAwaitCeilingMs));
+    const QString own = QString::fromStdString(client().userId().value_or(std::string()));
     ASSERT_TRUE(QTest::qWaitFor([&] {
         const std::vector<core::MatrixTask> tasks = rooms().getAllTasksAcrossRooms();
-        return std::any_of(tasks.cbegin(), tasks.cend(),
-                           [](const core::MatrixTask& task) { return task.title == QStringLiteral("Gửi hợp đồng"); });
+        return std::any_of(tasks.cbegin(), tasks.cend(), [&](const core::MatrixTask& task) {
+            return task.title == QStringLiteral("Gửi hợp đồng") && task.creatorId == own;
+        });
     }, tessaly::testing::kAwaitCeilingMs));
 
     searched.setSearchQuery(QStringLiteral("hợp đồng"));
