@@ -208,7 +208,8 @@ TEST_F(EventProjectionTest, PollAndTaskMessages)
 }
 
 // Our echo has no sender until the sync: it is still ours, and so is the
-// task it makes; a synced event without a sender is nobody's.
+// task it makes, in a clear room and an encrypted one; a synced event
+// without a sender is nobody's.
 TEST_F(EventProjectionTest, AnEchoStillBeingSentIsOursAndSoIsItsTask)
 {
     const Json task = messageEvent(
@@ -216,17 +217,20 @@ TEST_F(EventProjectionTest, AnEchoStillBeingSentIsOursAndSoIsItsTask)
         {{"msgtype", "m.text"},
          {"body", "📋 [NHIỆM VỤ]: Gửi\n[TASK_DATA]: {\"type\":\"task\",\"task\":{\"id\":\"t9\",\"title\":\"Gửi\"}}"}});
     using Status = platform::matrix::TimelineItem::Status;
-    for (const Status status : {Status::Sending, Status::Sent, Status::Failed, Status::Synced}) {
-        platform::matrix::TimelineItem item = testing::itemOf(task);
-        item.event.sender.clear();
-        item.event.eventId.clear();
-        item.status = status;
-        context_.memo = {};
-        const TimelineMessage message = core::eventToMessage(item, context_);
-        const bool echo = status != Status::Synced;
-        EXPECT_EQ(message.isMe, echo) << int(status);
-        ASSERT_TRUE(message.task) << int(status);
-        EXPECT_EQ(message.task->creatorId, echo ? testing::kOwnId : QString()) << int(status);
+    for (const bool encrypted : {false, true}) {
+        syncRoom(encrypted);
+        for (const Status status : {Status::Sending, Status::Sent, Status::Failed, Status::Synced}) {
+            platform::matrix::TimelineItem item = testing::itemOf(task);
+            item.event.sender.clear();
+            item.event.eventId.clear();
+            item.status = status;
+            context_.memo = {};
+            const TimelineMessage message = core::eventToMessage(item, context_);
+            const bool echo = status != Status::Synced;
+            EXPECT_EQ(message.isMe, echo) << encrypted << int(status);
+            ASSERT_TRUE(message.task) << encrypted << int(status);
+            EXPECT_EQ(message.task->creatorId, echo ? testing::kOwnId : QString()) << encrypted << int(status);
+        }
     }
 }
 
