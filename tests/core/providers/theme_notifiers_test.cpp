@@ -1,6 +1,7 @@
 #include "core/providers/theme_provider.h"
 #include "core/utils/debug_console.h"
 #include "tests/core/temporary_preferences.h"
+#include "tests/core/theme/preset_by_id.h"
 #include "tests/support/await_task.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +9,8 @@
 namespace tessaly::core {
 namespace {
 
+using testing::preset;
 using testing::TemporaryPreferences;
-
-const VeskaThemePreset& preset(const char* id) { return *VeskaThemePreset::getById(QString::fromLatin1(id)); }
 
 std::optional<QString> idOf(const std::optional<VeskaThemePreset>& p)
 {
