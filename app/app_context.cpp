@@ -3,6 +3,7 @@
 #include "app/quit_flush.h"
 #include "app/router_provider.h"
 #include "app/routes/room_open_mode.h"
+#include "app/startup_probe.h"
 #include "app/ui_error_handler.h"
 #include "core/l10n/relative_time_vi.h"
 #include "core/matrix/matrix_secure_store.h"
@@ -57,6 +58,8 @@ AppContext::AppContext(const plugins::AppEmbedding& embedding)
     AppRoot::setInstance(&root_);
     root_.setEncryptionGateEnabled(true);
     installQuitFlush();
+    if (embedding.view)
+        StartupProbe::traceFirstFrame(*embedding.view);
 }
 
 AppContext::~AppContext()

@@ -2,12 +2,14 @@
 // and plug-ins exist. It returns at once; start-up goes on in the event loop.
 #include "app/app_context.h"
 #include "core/services/guarded_zone.h"
+#include "core/services/startup_trace.h"
 #include "platform/plugins/app_embedding.h"
 
 #include <QtGlobal>
 
 extern "C" Q_DECL_EXPORT void tessaly_app_main(tessaly::plugins::AppEmbedding* embedding)
 {
+    tessaly::core::StartupTrace::mark(QStringLiteral("appEntryPoint"));
     // The arguments are not used. The context lives as long as the process.
     static tessaly::app::AppContext context(*embedding);
     tessaly::core::spawn(tessaly::app::runStartup(context.startupSteps()));

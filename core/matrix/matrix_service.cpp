@@ -9,6 +9,7 @@
 #include "core/services/app_log_service.h"
 #include "core/services/chat_interaction_perf_probe.h"
 #include "core/services/chat_preferences_service.h"
+#include "core/services/startup_trace.h"
 #include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
@@ -166,6 +167,7 @@ QCoro::Task<void> MatrixService::runInitialization(std::shared_ptr<SharedComplet
         debugConsole(QStringLiteral("🔄 Session: Trying to restore..."));
         const bool restored = co_await _tryRestoreSession();
         debugConsole(QStringLiteral("🔄 Session: Restore result: ") + (restored ? "true" : "false"));
+        StartupTrace::mark(restored ? QStringLiteral("sessionRestored") : QStringLiteral("noSessionToRestore"));
         if (restored) {
             const QString user = userId().value_or(QString());
             if (rooms_)
@@ -176,6 +178,7 @@ QCoro::Task<void> MatrixService::runInitialization(std::shared_ptr<SharedComplet
             debugConsole(QStringLiteral("🔐 Crypto: Initializing encryption..."));
             try {
                 co_await startEncryption();
+                StartupTrace::mark(QStringLiteral("encryptionStarted"));
                 debugConsole(QStringLiteral("✅ Crypto: Initialized"));
                 debugConsole(QStringLiteral("🔄 Sync: Starting (from restore)..."));
             } catch (const std::exception& error) {

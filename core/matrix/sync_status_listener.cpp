@@ -6,6 +6,7 @@
 #include "core/services/app_log_service.h"
 #include "core/services/connectivity_service.h"
 #include "core/services/guarded_zone.h"
+#include "core/services/startup_trace.h"
 
 namespace tessaly::core {
 namespace {
@@ -75,6 +76,7 @@ void SyncStatusListener::onStatus(const platform::matrix::SyncStatusUpdate& upda
                                         + QStringLiteral("ms (wall-time, gồm scheduling; chưa xác định tác vụ gây chậm)"),
                                     QStringLiteral("PERF-SYNC"));
             AppLogService::reportNetworkRecovered();
+            StartupTrace::mark(QStringLiteral("firstSyncProcessed"));
             AppLogService::matrix(QStringLiteral("Matrix Sync cập nhật thành công (Số phòng: ") + QString::number(rooms_())
                                   + QStringLiteral(")"));
             spawn(MatrixSocialService::instance().autoSyncMyPublicWall());

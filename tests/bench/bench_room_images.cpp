@@ -9,7 +9,6 @@
 //                                in view load at every step; prints
 //                                "room-images pictures=… rss-before-kib=… rss-peak-kib=… rss-after-kib=…"
 //                                (pictures: how many different ones were drawn).
-#include "app/app_root.h"
 #include "core/matrix/matrix_service.h"
 #include "core/rooms/matrix_room_service.h"
 #include "features/chat/room_shell/chat_detail_controller.h"
@@ -18,8 +17,8 @@
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_store.h"
 #include "platform/plugins/process_memory.h"
-#include "platform/state/provider_container.h"
 #include "tests/bench/bench_session.h"
+#include "tests/bench/bench_view.h"
 #include "tests/support/qml_test_window.h"
 
 #include <QBuffer>
@@ -27,7 +26,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QQmlComponent>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTimer>
@@ -166,21 +164,10 @@ QCoro::Task<int> measure()
         std::fprintf(stderr, "bench_room_images: the room \"%s\" is not known\n", kRoomName);
         co_return 1;
     }
-    tessaly::platform::ProviderContainer providers;
-    tessaly::app::AppRoot root(providers);
-    tessaly::app::AppRoot::setInstance(&root);
-    tessaly::testing::QmlTestWindow view(QSize(1280, 900));
-    view.engine().setIncubationController(view.window().incubationController());
-    view.showAndWaitExposed();
-    QQmlComponent component(&view.engine());
-    component.setData("import Tessaly.Chat\nChatDetailScreen {}\n", QUrl());
-    auto* screen = qobject_cast<QQuickItem*>(component.create());
-    if (!screen) {
-        std::fprintf(stderr, "bench_room_images: %s\n", qPrintable(component.errorString()));
+    tessaly::bench::BenchView view;
+    QQuickItem* screen = view.show("import Tessaly.Chat\nChatDetailScreen {}\n");
+    if (!screen)
         co_return 1;
-    }
-    screen->setParentItem(view.window().contentItem());
-    screen->setSize(view.window().size());
     screen->setProperty("roomId", roomId);
     co_await QCoro::sleepFor(2s);
     auto* chat = screen->property("controller").value<tessaly::features::chat::ChatDetailController*>();
@@ -216,10 +203,7 @@ QCoro::Task<int> measure()
     std::printf("room-images pictures=%lld rss-before-kib=%ld rss-peak-kib=%ld rss-after-kib=%ld\n",
                 static_cast<long long>(drawn.size()), before, peak, after);
     std::fflush(stdout);
-    for (const QString& warning : view.warnings())
-        std::fprintf(stderr, "%s\n", qPrintable(warning));
-    delete screen;
-    tessaly::app::AppRoot::setInstance(nullptr);
+    view.printWarnings();
     co_await MatrixService::instance().stopSync();
     co_return 0;
 }

@@ -1,17 +1,16 @@
 // The room-open benchmark's program, run by scripts/bench-room-open on an
 // account bench_sign_in signed in:
-//   bench_room_open prepare  pages the whole history of the room
-//                            "Lịch sử đo thử" into the local store;
 //   bench_room_open measure  restores the session on the stored data, shows
 //                            the room screen, times setting its room to the
 //                            first frame with message rows, then scrolls back
 //                            through all messages and reads the resident
 //                            memory before and after; prints
-//                            "room-open open-ms=… rss-before-kib=… rss-after-kib=… rows=… set-ms=… cpu-ms=…"
+//                            "room-open open-ms=… rss-before-kib=… rss-after-kib=… rows=… set-ms=… cpu-ms=… paging-ms=…"
 //                            (set-ms: the part before the screen returns to the event loop;
-//                            cpu-ms: the processor time of the open);
+//                            cpu-ms: the processor time of the open; paging-ms: scrolling
+//                            back to the first message);
 //   bench_room_open open     the same up to the first frame only, for a profiler.
-#include "app/app_root.h"
+#include "app/first_rows_frame.h"
 #include "core/matrix/matrix_service.h"
 #include "core/rooms/matrix_room_service.h"
 #include "features/chat/room_shell/chat_detail_controller.h"
@@ -19,17 +18,15 @@
 #include "host/graphics_backend.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_store.h"
-#include "platform/matrix/timeline.h"
 #include "platform/plugins/process_memory.h"
-#include "platform/state/provider_container.h"
 #include "tests/bench/bench_session.h"
-#include "tests/bench/first_rows_frame.h"
+#include "tests/bench/bench_view.h"
 #include "tests/support/qml_test_window.h"
 
 #include <QCoroSignal>
 #include <QCoroTimer>
+#include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QQmlComponent>
 #include <QTimer>
 #include <cstdio>
 
@@ -39,10 +36,8 @@ using namespace std::chrono_literals;
 using tessaly::core::MatrixRoomService;
 using tessaly::core::MatrixService;
 using tessaly::features::chat::ChatDetailController;
-using tessaly::features::chat::TimelineScroll;
 
 constexpr const char* kRoomName = "Lịch sử đo thử";
-constexpr int kPreparePage = 500;
 
 // The room's id from the stored state; empty while it is not stored.
 QString historyRoom(tessaly::platform::matrix::MatrixStore& store)
@@ -69,21 +64,6 @@ QCoro::Task<QString> restoredRoom()
     co_return roomId;
 }
 
-QCoro::Task<int> prepare()
-{
-    const QString roomId = co_await restoredRoom();
-    if (roomId.isEmpty())
-        co_return 1;
-    auto& client = MatrixService::instance().client();
-    tessaly::platform::matrix::Timeline timeline(*client.api(), client.database(), roomId.toStdString());
-    timeline.load(kPreparePage);
-    while (timeline.canLoadOlder())
-        co_await timeline.loadOlder(kPreparePage);
-    std::printf("stored %zu events of %s\n", timeline.items().size(), qPrintable(roomId));
-    co_await MatrixService::instance().stopSync();
-    co_return 0;
-}
-
 // Waits until the room service knows the room, as the room list does before it can be opened.
 QCoro::Task<bool> roomKnown(MatrixRoomService& rooms, QString roomId)
 {
@@ -102,11 +82,14 @@ QCoro::Task<bool> pageThroughHistory(MatrixRoomService& rooms, ChatDetailControl
         QMetaObject::invokeMethod(&list, "positionViewAtEnd");
         // A page from the store is shown before the call returns; nothing can end a wait armed after it.
         chat.scroll()->loadOlderMessages();
+        // Looked at every few milliseconds: a page from the homeserver can
+        // change the loading state twice before a signal's awaiter resumes.
+        QElapsedTimer page;
+        page.start();
         while (chat.scroll()->isLoadingOlder()) {
-            auto loaded = qCoro(chat.scroll(), &TimelineScroll::loadingOlderChanged, 60s);
-            const auto changed = co_await std::move(loaded);
-            if (!changed)
+            if (page.elapsed() > 60'000)
                 co_return false;
+            co_await QCoro::sleepFor(2ms);
         }
         // Lets the list lay out and draw the page, as it does while scrolled.
         co_await QCoro::sleepFor(1ms);
@@ -126,26 +109,16 @@ QCoro::Task<int> measure(bool pageThrough)
         co_return 1;
     }
 
-    tessaly::platform::ProviderContainer providers;
-    tessaly::app::AppRoot root(providers);
-    tessaly::app::AppRoot::setInstance(&root);
-    tessaly::testing::QmlTestWindow view(QSize(1280, 900));
-    // As the app's host does: the rows prepared beyond the viewport are made between frames.
-    view.engine().setIncubationController(view.window().incubationController());
-    view.showAndWaitExposed();
-    QQmlComponent component(&view.engine());
-    component.setData("import Tessaly.Chat\nChatDetailScreen {}\n", QUrl());
-    auto* screen = qobject_cast<QQuickItem*>(component.create());
-    if (!screen) {
-        std::fprintf(stderr, "bench_room_open: %s\n", qPrintable(component.errorString()));
+    tessaly::bench::BenchView view;
+    QQuickItem* screen = view.show("import Tessaly.Chat\nChatDetailScreen {}\n");
+    if (!screen)
         co_return 1;
-    }
-    screen->setParentItem(view.window().contentItem());
-    screen->setSize(view.window().size());
     co_await QCoro::sleepFor(200ms);
 
-    tessaly::bench::FirstRowsFrame frame(view.window(), *screen);
-    auto drawn = qCoro(&frame, &tessaly::bench::FirstRowsFrame::swapped, 30s);
+    tessaly::app::FirstRowsFrame frame(
+        view.window(), [screen] { return tessaly::testing::findItem(screen, QStringLiteral("timelineList")); },
+        QStringLiteral("timelineRow_"));
+    auto drawn = qCoro(&frame, &tessaly::app::FirstRowsFrame::swapped, 30s);
     frame.start();
     screen->setProperty("roomId", roomId);
     // What the screen does before it returns to the event loop, apart from laying out and drawing.
@@ -165,25 +138,25 @@ QCoro::Task<int> measure(bool pageThrough)
         auto* chat = screen->property("controller").value<ChatDetailController*>();
         QQuickItem* list = tessaly::testing::findItem(screen, QStringLiteral("timelineList"));
         bool paged = false;
+        QElapsedTimer paging;
+        paging.start();
         if (list)
             paged = co_await pageThroughHistory(rooms, *chat, *list, roomId);
+        const qint64 pagingMs = paging.elapsed();
         if (!paged) {
             std::fprintf(stderr, "bench_room_open: a page of history did not come within a minute\n");
             co_return 1;
         }
         co_await QCoro::sleepFor(1s);
         const long after = tessaly::plugins::residentMemoryKib();
-        std::printf("room-open open-ms=%.1f rss-before-kib=%ld rss-after-kib=%ld rows=%d set-ms=%.1f cpu-ms=%.1f\n",
-                    openMs, before, after, chat->timeline()->rowCount(), setMs, cpuMs);
+        std::printf("room-open open-ms=%.1f rss-before-kib=%ld rss-after-kib=%ld rows=%d set-ms=%.1f cpu-ms=%.1f "
+                    "paging-ms=%lld\n",
+                    openMs, before, after, chat->timeline()->rowCount(), setMs, cpuMs, static_cast<long long>(pagingMs));
     } else {
         std::printf("room-open open-ms=%.1f set-ms=%.1f cpu-ms=%.1f\n", openMs, setMs, cpuMs);
     }
     std::fflush(stdout);
-    for (const QString& warning : view.warnings())
-        std::fprintf(stderr, "%s\n", qPrintable(warning));
-
-    delete screen;
-    tessaly::app::AppRoot::setInstance(nullptr);
+    view.printWarnings();
     co_await MatrixService::instance().stopSync();
     co_return 0;
 }
@@ -198,14 +171,14 @@ int main(int argc, char** argv)
     // As the app's window would: without a GPU, Qt Quick's own software renderer.
     tessaly::host::chooseGraphicsBackend();
     const QString mode = argc == 2 ? QString::fromLocal8Bit(argv[1]) : QString();
-    if (mode != QLatin1String("prepare") && mode != QLatin1String("measure") && mode != QLatin1String("open")) {
-        std::fprintf(stderr, "usage: bench_room_open prepare|measure|open\n");
+    if (mode != QLatin1String("measure") && mode != QLatin1String("open")) {
+        std::fprintf(stderr, "usage: bench_room_open measure|open\n");
         return 2;
     }
     const tessaly::bench::BenchSession benchSession;
     int status = 1;
     QTimer::singleShot(0, &app, [&] {
-        auto run = mode == QLatin1String("prepare") ? prepare() : measure(mode == QLatin1String("measure"));
+        auto run = measure(mode == QLatin1String("measure"));
         std::move(run).then([&](int result) {
             status = result;
             QCoreApplication::quit();

@@ -9,6 +9,7 @@
 #include "core/rooms/list/room_preview.h"
 #include "core/rooms/room_account_data.h"
 #include "core/rooms/timeline/event_fields.h"
+#include "core/services/startup_trace.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_store.h"
 #include "platform/matrix/timeline.h"
@@ -173,6 +174,7 @@ void RoomList::publishRoomList()
     // Notifications raised without the client take their room titles from these.
     NotificationContextWriter::instance().scheduleWrite(notificationContextRooms(rooms));
     sources_->announce(rooms);
+    StartupTrace::mark(QStringLiteral("roomListPublished"));
 }
 
 void RoomList::redecryptRoomListPreviews()

@@ -43,7 +43,7 @@ Item {
             onThreadHitOpened: (roomId, threadRootId, eventId, searchWords) =>
                 desktopFrame.controller.openSearchHitInThread(roomId, threadRootId, eventId, searchWords)
             onRoomOptionsRequested: (roomId, x, y) => roomOptions.showContextMenu(Qt.point(x, y), roomId)
-            onFirstRowsDrawn: StartupProbe.roomListDrawn()
+            onFirstRowsShown: list => StartupProbe.watchRoomList(list)
         }
         conversationPane: ChatDetailScreen {
             id: conversation

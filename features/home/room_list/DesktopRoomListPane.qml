@@ -24,8 +24,9 @@ Rectangle {
     signal threadHitOpened(string roomId, string threadRootId, string eventId, string searchWords)
     // A right click or long press on a row, at the pointer's global position.
     signal roomOptionsRequested(string roomId, real x, real y)
-    // Once, when the first rows are drawn.
-    signal firstRowsDrawn()
+    // Once, when the list first has rows to draw; the start-up probe then
+    // waits for the frame that draws them.
+    signal firstRowsShown(Item list)
 
     // A message search hit: selects its room, then opens its thread or jumps to it.
     function openSearchHit(roomId, eventId, threadRootId) {
@@ -296,7 +297,7 @@ Rectangle {
             ListView {
                 id: list
                 objectName: "roomList"
-                property bool drawn: false
+                property bool shownOnce: false
                 readonly property bool showsRows: count > 0 && visible
                 anchors.fill: parent
                 visible: !rooms.loading && rooms.errorText === ""
@@ -305,9 +306,9 @@ Rectangle {
                 bottomMargin: 4
                 model: rooms
                 onShowsRowsChanged: {
-                    if (showsRows && !drawn) {
-                        drawn = true
-                        Qt.callLater(pane.firstRowsDrawn)
+                    if (showsRows && !shownOnce) {
+                        shownOnce = true
+                        pane.firstRowsShown(list)
                     }
                 }
                 delegate: Item {

@@ -82,10 +82,11 @@ TEST_F(DesktopRoomListPaneViewTest, RowsSectionsAndBadges)
 TEST_F(DesktopRoomListPaneViewTest, AClickSelectsTheRoomAndTheFirstRowsAreAnnounced)
 {
     showPane();
-    QSignalSpy drawn(pane_, SIGNAL(firstRowsDrawn()));
+    QSignalSpy shown(pane_, SIGNAL(firstRowsShown(QQuickItem*)));
     QSignalSpy selected(pane_, SIGNAL(roomSelected(QString)));
     session_.deliverRooms(someRooms());
-    ASSERT_TRUE(drawn.count() == 1 || drawn.wait(tessaly::testing::kAwaitCeilingMs));
+    ASSERT_TRUE(shown.count() == 1 || shown.wait(tessaly::testing::kAwaitCeilingMs));
+    EXPECT_EQ(shown.at(0).at(0).value<QQuickItem*>(), findItem(pane_, QStringLiteral("roomList")));
     click(row(QStringLiteral("!zeta")));
     ASSERT_EQ(selected.count(), 1);
     EXPECT_EQ(selected.at(0).at(0).toString(), QStringLiteral("!zeta"));
@@ -99,7 +100,7 @@ TEST_F(DesktopRoomListPaneViewTest, AClickSelectsTheRoomAndTheFirstRowsAreAnnoun
     click(row(QStringLiteral("!muted")), Qt::RightButton);
     ASSERT_EQ(options.count(), 1);
     EXPECT_EQ(options.at(0).at(0).toString(), QStringLiteral("!muted"));
-    EXPECT_EQ(drawn.count(), 1);
+    EXPECT_EQ(shown.count(), 1);
 }
 
 TEST_F(DesktopRoomListPaneViewTest, TheFilterBarCountsAndFilters)

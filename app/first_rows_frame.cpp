@@ -1,11 +1,11 @@
-#include "tests/bench/first_rows_frame.h"
-
-#include "tests/support/qml_test_window.h"
+#include "app/first_rows_frame.h"
 
 #include <QQuickWindow>
+#include <algorithm>
 #include <ctime>
+#include <utility>
 
-namespace tessaly::bench {
+namespace tessaly::app {
 namespace {
 
 qint64 processCpuNs()
@@ -17,7 +17,8 @@ qint64 processCpuNs()
 
 } // namespace
 
-FirstRowsFrame::FirstRowsFrame(QQuickWindow& window, QQuickItem& screen) : screen_(screen)
+FirstRowsFrame::FirstRowsFrame(QQuickWindow& window, std::function<QQuickItem*()> findList, QString rowPrefix)
+    : findList_(std::move(findList)), rowPrefix_(std::move(rowPrefix))
 {
     connect(
         &window, &QQuickWindow::beforeSynchronizing, this,
@@ -48,16 +49,16 @@ void FirstRowsFrame::start()
 bool FirstRowsFrame::listHasRows()
 {
     if (!list_)
-        list_ = testing::findItem(&screen_, QStringLiteral("timelineList"));
+        list_ = findList_();
     if (!list_ || !list_->isVisible())
         return false;
     auto* content = list_->property("contentItem").value<QQuickItem*>();
     if (!content)
         return false;
     const auto rows = content->childItems();
-    return std::any_of(rows.begin(), rows.end(), [](const QQuickItem* row) {
-        return row->objectName().startsWith(QLatin1String("timelineRow_")) && row->isVisible() && row->height() > 0;
+    return std::any_of(rows.begin(), rows.end(), [this](const QQuickItem* row) {
+        return (rowPrefix_.isEmpty() || row->objectName().startsWith(rowPrefix_)) && row->isVisible() && row->height() > 0;
     });
 }
 
-} // namespace tessaly::bench
+} // namespace tessaly::app

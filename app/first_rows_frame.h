@@ -4,20 +4,25 @@
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
+#include <QString>
 #include <atomic>
+#include <functional>
 
 class QQuickWindow;
 
-namespace tessaly::bench {
+namespace tessaly::app {
 
-// Watches a window for the first frame swapped while the list holds drawn
-// message rows, and keeps the time since start() when it was swapped. The
-// render loop may swap on its own thread: the rows are looked at while the
-// GUI thread waits for the frame's synchronisation.
+// Watches a window for the first frame swapped while a list view shows drawn
+// rows, and keeps the time since start() when it was swapped: the moment the
+// user sees the rows, not the moment the model has them. The render loop may
+// swap on its own thread: the list is looked at while the GUI thread waits
+// for the frame's synchronisation.
 class FirstRowsFrame : public QObject {
     Q_OBJECT
 public:
-    FirstRowsFrame(QQuickWindow& window, QQuickItem& screen);
+    // The list is looked up on each frame until it is found; rows are its
+    // delegates whose object name starts with rowPrefix (any, when empty).
+    FirstRowsFrame(QQuickWindow& window, std::function<QQuickItem*()> findList, QString rowPrefix = {});
 
     void start();
     bool seen() const { return swappedNs_.load() >= 0; }
@@ -33,7 +38,8 @@ signals:
 private:
     bool listHasRows();
 
-    QQuickItem& screen_;
+    std::function<QQuickItem*()> findList_;
+    QString rowPrefix_;
     QPointer<QQuickItem> list_;
     QElapsedTimer clock_;
     std::atomic<bool> started_{false};
@@ -43,4 +49,4 @@ private:
     std::atomic<qint64> swappedCpuNs_{0};
 };
 
-} // namespace tessaly::bench
+} // namespace tessaly::app
