@@ -42,9 +42,10 @@ int main(int argc, char** argv)
 #endif
     tessaly::plugins::keepLargeBlocksOutOfHeap();
     const QStringList arguments = entryPointArguments(argc, argv);
+    // Before the application object: it reads the choice.
+    tessaly::host::chooseGraphicsBackend();
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    tessaly::host::chooseGraphicsBackend();
 
     const QString dataFolder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data"));
     tessaly::host::HostWindow window(tessaly::host::ProjectDescription::forDataFolder(dataFolder, arguments));

@@ -214,8 +214,9 @@ int main(int argc, char** argv)
 {
     // As the app does at start.
     tessaly::plugins::keepLargeBlocksOutOfHeap();
-    QGuiApplication app(argc, argv);
+    // As the app's host does, before the application object.
     tessaly::host::chooseGraphicsBackend();
+    QGuiApplication app(argc, argv);
     const QString mode = argc >= 2 ? QString::fromLocal8Bit(argv[1]) : QString();
     const int count = argc == 3 ? QString::fromLocal8Bit(argv[2]).toInt() : 0;
     if (!((mode == QLatin1String("prepare") && count > 0) || (mode == QLatin1String("measure") && argc == 2))) {

@@ -167,9 +167,9 @@ int main(int argc, char** argv)
 {
     // As the app does at start.
     tessaly::plugins::keepLargeBlocksOutOfHeap();
-    QGuiApplication app(argc, argv);
-    // As the app's window would: without a GPU, Qt Quick's own software renderer.
+    // As the app's host does, before the application object.
     tessaly::host::chooseGraphicsBackend();
+    QGuiApplication app(argc, argv);
     const QString mode = argc == 2 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (mode != QLatin1String("measure") && mode != QLatin1String("open")) {
         std::fprintf(stderr, "usage: bench_room_open measure|open\n");

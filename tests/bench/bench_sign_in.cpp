@@ -79,9 +79,9 @@ int main(int argc, char** argv)
 {
     // As the app does at start.
     tessaly::plugins::keepLargeBlocksOutOfHeap();
-    QGuiApplication app(argc, argv);
-    // As the app's window would: without a GPU, Qt Quick's own software renderer.
+    // As the app's host does, before the application object.
     tessaly::host::chooseGraphicsBackend();
+    QGuiApplication app(argc, argv);
     const bool showRows = argc == 5 && QByteArray(argv[4]) == "--show-rows";
     if (argc != 4 && !showRows) {
         std::fprintf(stderr, "usage: bench_sign_in <homeserver> <user> <password> [--show-rows]\n");
