@@ -63,9 +63,9 @@ FocusScope {
             bubbleActions.toggleReaction(eventId, key)
     }
     // The desktop menu of a message at a point of the screen; the action sheet on touch.
-    function openMessageActions(eventId, x, y) { messageActions.openContextMenu(eventId, x, y) }
-    function openMessageSheet(eventId) { messageActions.openSheet(eventId) }
-    function openMessageReceipts(eventId) { messageActions.openReceipts(eventId) }
+    function openMessageActions(eventId, x, y) { messageActions.get().openContextMenu(eventId, x, y) }
+    function openMessageSheet(eventId) { messageActions.get().openSheet(eventId) }
+    function openMessageReceipts(eventId) { messageActions.get().openReceipts(eventId) }
     // The room media viewer pages through the room's media from this event.
     function openMediaViewer(eventId) { roomMediaViewer.createObject(screen, {roomId: roomId, initialEventId: eventId}).open() }
     onMessageContextMenuRequested: (eventId, x, y) => {
@@ -85,7 +85,7 @@ FocusScope {
         threadList.createObject(screen, {roomId: screen.roomId, initialFilter: filter}).open()
     }
     // The room's archive on one of its tabs, for the composer's entry and the header's buttons.
-    function openArchive(tab) { archive.show(tab) }
+    function openArchive(tab) { archive.get().show(tab) }
     function openPollDialog() { pollDialog.createObject(screen, {roomId: screen.roomId, host: screen}).open() }
     // The task dialog, with the chat message it is made from, if any.
     function openTaskDialog(text) {
@@ -292,7 +292,7 @@ FocusScope {
             }
             onAiRequested: (eventId, name) => {
                 if (chat.messageActionAllowed(eventId))
-                    mediaAi.startFlow(eventId, name, chat.isEncrypted, screen.roomId)
+                    mediaAi.get().startFlow(eventId, name, chat.isEncrypted, screen.roomId)
             }
             onLinkRequested: link => bubbleActions.openLink(link)
             onMediaViewerRequested: eventId => screen.openMediaViewer(eventId)
@@ -391,23 +391,25 @@ FocusScope {
         roomId: screen.roomId
         onPickFileRequested: attachMenu.controller.pickFiles()
     }
-    MessageActions {
+    OnDemand {
         id: messageActions
         anchors.fill: parent
-        roomId: screen.roomId
-        selfChat: chat.isSelfChat
-        languageCode: L10n.languageCode
-        onReplyRequested: eventId => screen.setReplyingTo(eventId)
-        onEditRequested: eventId => screen.setEditing(eventId)
-        onThreadRequested: eventId => chat.threads.open(eventId)
-        onTaskRequested: (eventId, body) => screen.openTaskDialog(body)
-        onHiddenForMe: eventId => chat.hideForMe(eventId)
-        onReactionRequested: (eventId, key) => screen.addReaction(eventId, key)
-        onExplainRequested: body => attachMenu.aiTools.explainMessage(body)
-        onTranslateRequested: body => attachMenu.aiTools.translateMessage(body)
-        onCloudRoomRequested: cloudId => {
-            if (!screen.isEmbedded)
-                AppRouter.push(AppRouter.roomPath(cloudId))
+        sourceComponent: MessageActions {
+            roomId: screen.roomId
+            selfChat: chat.isSelfChat
+            languageCode: L10n.languageCode
+            onReplyRequested: eventId => screen.setReplyingTo(eventId)
+            onEditRequested: eventId => screen.setEditing(eventId)
+            onThreadRequested: eventId => chat.threads.open(eventId)
+            onTaskRequested: (eventId, body) => screen.openTaskDialog(body)
+            onHiddenForMe: eventId => chat.hideForMe(eventId)
+            onReactionRequested: (eventId, key) => screen.addReaction(eventId, key)
+            onExplainRequested: body => attachMenu.aiTools.explainMessage(body)
+            onTranslateRequested: body => attachMenu.aiTools.translateMessage(body)
+            onCloudRoomRequested: cloudId => {
+                if (!screen.isEmbedded)
+                    AppRouter.push(AppRouter.roomPath(cloudId))
+            }
         }
     }
     ChatSendContactSheet {
@@ -485,9 +487,10 @@ FocusScope {
     ReactionUsersSheet {
         id: reactionUsers
     }
-    MediaAiSheets {
+    OnDemand {
         id: mediaAi
         anchors.fill: parent
+        sourceComponent: MediaAiSheets {}
     }
     Component {
         id: pollDialog
@@ -513,13 +516,15 @@ FocusScope {
         RoomMediaViewer { onClosed: destroy() }
     }
 
-    MediaGalleryDialog {
+    OnDemand {
         id: archive
-        roomId: screen.roomId
-        feedbackContext: screen
-        onMediaViewerRequested: eventId => screen.openMediaViewer(eventId)
-        onCreatePollRequested: screen.openPollDialog()
-        onCreateTaskRequested: screen.openTaskDialog("")
+        sourceComponent: MediaGalleryDialog {
+            roomId: screen.roomId
+            feedbackContext: screen
+            onMediaViewerRequested: eventId => screen.openMediaViewer(eventId)
+            onCreatePollRequested: screen.openPollDialog()
+            onCreateTaskRequested: screen.openTaskDialog("")
+        }
     }
     ScreenUnavailableDialog {
         id: unavailable

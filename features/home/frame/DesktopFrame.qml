@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Tessaly.App
 import Tessaly.Home
+import Tessaly.Widgets
 
 // The window-filling frame at desktop width: the rail, then the active
 // section's content; narrower windows get the narrow layout instead. The
@@ -33,7 +34,7 @@ FocusScope {
         id: frameState
         initialRoomId: frame.initialRoomId
         onNewChatRequested: AppRouter.push("/contacts")
-        onShortcutsHelpRequested: helpDialog.show()
+        onShortcutsHelpRequested: helpDialog.get().show()
         onLogoutFinished: AppRouter.go("/login")
     }
 
@@ -96,10 +97,12 @@ FocusScope {
         sourceComponent: frame.narrowLayout
     }
 
-    KeyboardShortcutsHelpDialog {
+    OnDemand {
         id: helpDialog
-        // The frame's keys work again once the help is gone.
-        onClosed: desktopLoader.forceActiveFocus()
+        sourceComponent: KeyboardShortcutsHelpDialog {
+            // The frame's keys work again once the help is gone.
+            onClosed: desktopLoader.forceActiveFocus()
+        }
     }
 
     Component {

@@ -42,7 +42,7 @@ Item {
             onNewDirectChatRequested: AppRouter.push("/contacts")
             onThreadHitOpened: (roomId, threadRootId, eventId, searchWords) =>
                 desktopFrame.controller.openSearchHitInThread(roomId, threadRootId, eventId, searchWords)
-            onRoomOptionsRequested: (roomId, x, y) => roomOptions.showContextMenu(Qt.point(x, y), roomId)
+            onRoomOptionsRequested: (roomId, x, y) => roomOptions.get().showContextMenu(Qt.point(x, y), roomId)
             onFirstRowsShown: list => StartupProbe.watchRoomList(list)
         }
         conversationPane: ChatDetailScreen {
@@ -88,27 +88,33 @@ Item {
             onRoomOpened: roomId => AppRouter.push(AppRouter.roomPath(roomId))
             onPendingRoomOpened: roomId => AppRouter.openPendingRoom(roomId)
             onRoomOptionsRequested: roomId => {
-                roomOptions.formatTime = time => chatList.model.formatTime(time)
-                roomOptions.showBottomSheet(roomId)
+                const options = roomOptions.get()
+                options.formatTime = time => chatList.model.formatTime(time)
+                options.showBottomSheet(roomId)
             }
         }
     }
 
     // The options of a row of either list; its snack bars show over the home screen.
-    RoomOptionsMenu {
+    OnDemand {
         id: roomOptions
         anchors.fill: parent
-        onLeaveOrDelete: roomOptions.confirmLeaveOrDelete()
-        onOpenSettings: roomSettings.openFor(roomOptions.controller.roomId)
-        onPeerProfileRequested: (userId, displayName, avatarUrl, roomId) =>
-            unavailable.present("UserProfileModal", {userId: userId, roomId: roomId})
-        onGroupWallRequested: (groupId, groupName, avatarUrl) =>
-            unavailable.present("GroupSocialFeedScreen", {groupId: groupId})
+        sourceComponent: RoomOptionsMenu {
+            id: options
+            onLeaveOrDelete: options.confirmLeaveOrDelete()
+            onOpenSettings: roomSettings.get().openFor(options.controller.roomId)
+            onPeerProfileRequested: (userId, displayName, avatarUrl, roomId) =>
+                unavailable.present("UserProfileModal", {userId: userId, roomId: roomId})
+            onGroupWallRequested: (groupId, groupName, avatarUrl) =>
+                unavailable.present("GroupSocialFeedScreen", {groupId: groupId})
+        }
     }
 
-    RoomSettingsDialog {
+    OnDemand {
         id: roomSettings
-        feedbackContext: home
+        sourceComponent: RoomSettingsDialog {
+            feedbackContext: home
+        }
     }
 
     ScreenUnavailableDialog {

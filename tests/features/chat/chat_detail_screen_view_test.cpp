@@ -290,6 +290,12 @@ TEST_F(ChatDetailScreenViewTest, TheScreenOfAnUnknownRoomShowsItsFrameWithoutABa
               QStringLiteral("Mới nhất"));
     EXPECT_FALSE(controller->property("isSelfChat").toBool());
     EXPECT_FALSE(controller->property("invitation").value<QObject*>()->property("isInvite").toBool());
+
+    // The message actions and the archive are made on their first use, not with the screen.
+    EXPECT_EQ(scene_->findChild<QObject*>(QStringLiteral("messageActions")), nullptr);
+    EXPECT_EQ(scene_->findChild<QObject*>(QStringLiteral("mediaGalleryDialog")), nullptr);
+    QMetaObject::invokeMethod(scene_, "openMessageSheet", Q_ARG(QVariant, QStringLiteral("$unknown:hs")));
+    EXPECT_NE(scene_->findChild<QObject*>(QStringLiteral("messageActions")), nullptr);
 }
 
 // The composer's "Ảnh & File" entry opens the screen's own room archive on

@@ -260,11 +260,13 @@ TEST_F(FrameViewTest, BoundKeysActAnywhereInTheFrameAndTheInRoomKeysAloneDoNothi
 
 TEST_F(FrameViewTest, TheHelpShortcutOpensTheDialogWithFifteenRowsInFourGroups)
 {
+    // Made on its first use.
+    EXPECT_EQ(home_->findChild<QObject*>(QStringLiteral("keyboardShortcutsHelpDialog")), nullptr);
+    view_.sendKey(Qt::Key_Slash, Qt::ControlModifier | Qt::ShiftModifier);
     QObject* dialog = home_->findChild<QObject*>(QStringLiteral("keyboardShortcutsHelpDialog"));
     ASSERT_NE(dialog, nullptr);
-    QSignalSpy opened(dialog, SIGNAL(opened()));
-    view_.sendKey(Qt::Key_Slash, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_TRUE(opened.count() > 0 || opened.wait(tessaly::testing::kAwaitCeilingMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); },
+                                tessaly::testing::kAwaitCeilingMs));
 
     QStringList headings;
     int rows = 0;
