@@ -18,7 +18,6 @@ Item {
     property bool textSending: false
     property bool roomEncrypted: false
     readonly property alias controller: attachments
-    readonly property alias aiTools: aiTools
 
     signal composerTextRequested(string text)
     signal scrollToBottomRequested()
@@ -32,7 +31,9 @@ Item {
     function open() { sheet.openSheet(-1, -1) }
     function openAt(x, y) { sheet.openSheet(x, y) }
     function close() { sheet.close() }
-    function openScreenCapture() { screenCapture.open() }
+    function openScreenCapture() { screenCapture.get().open() }
+    // The AI tools, made on their first use.
+    function aiToolsItem() { return aiTools.get() }
     function handleDroppedUrls(urls) { return attachments.handleDroppedUrls(urls) }
     function handlePaste() { return attachments.handlePaste() }
 
@@ -42,32 +43,38 @@ Item {
         composerText: menu.composerText
         textSending: menu.textSending
         onSnackBarRequested: (text) => SnackBar.show(menu, text)
-        onPreviewRequested: (caption) => preview.openWith(caption)
+        onPreviewRequested: (caption) => preview.get().openWith(caption)
         onComposerTextRequested: (text) => menu.composerTextRequested(text)
         onScrollToBottomRequested: menu.scrollToBottomRequested()
         onShareLocationRequested: locationScreen.open()
         onVoiceRecorderRequested: menu.voiceRecorderRequested()
     }
 
-    ChatAiTools {
+    OnDemand {
         id: aiTools
         anchors.fill: parent
-        roomId: menu.roomId
-        roomEncrypted: menu.roomEncrypted
-        composerText: menu.composerText
-        onComposerTextRequested: (text) => menu.composerTextRequested(text)
-        onAssistantRequested: menu.aiAssistantRequested()
-        onSummaryProduced: (answer, count) => menu.aiSummaryProduced(answer, count)
+        sourceComponent: ChatAiTools {
+            roomId: menu.roomId
+            roomEncrypted: menu.roomEncrypted
+            composerText: menu.composerText
+            onComposerTextRequested: (text) => menu.composerTextRequested(text)
+            onAssistantRequested: menu.aiAssistantRequested()
+            onSummaryProduced: (answer, count) => menu.aiSummaryProduced(answer, count)
+        }
     }
 
-    ChatScreenCaptureSheet {
+    OnDemand {
         id: screenCapture
-        controller: attachments
+        sourceComponent: ChatScreenCaptureSheet {
+            controller: attachments
+        }
     }
 
-    ChatMediaPreviewDialog {
+    OnDemand {
         id: preview
-        controller: attachments
+        sourceComponent: ChatMediaPreviewDialog {
+            controller: attachments
+        }
     }
 
     // The share-location screen over the room. Either choice sends the
@@ -196,9 +203,9 @@ Item {
         case "gallery": attachments.pickImages(); break
         case "file": attachments.pickFiles(); break
         case "video": attachments.pickVideo(); break
-        case "aiTools": aiTools.openToolsSheet(); break
-        case "aiSummary": aiTools.summarize(); break
-        case "aiTranslate": aiTools.translate(); break
+        case "aiTools": aiTools.get().openToolsSheet(); break
+        case "aiSummary": aiTools.get().summarize(); break
+        case "aiTranslate": aiTools.get().translate(); break
         case "voice": attachments.recordVoice(); break
         case "poll": menu.pollRequested(); break
         case "task": menu.taskRequested(); break

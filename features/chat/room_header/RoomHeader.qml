@@ -33,7 +33,7 @@ Rectangle {
     function openConversation() {
         if (header.isGroup) {
             if (!routes.openPane("roomInfo"))
-                infoSheet.openSheet()
+                infoSheet.get().openSheet()
         } else if (header.calleeUserId !== "") {
             openProfile()
         }
@@ -264,14 +264,18 @@ Rectangle {
             iconName: "menu"
             badge: root.header.unreadThreadCount
             tip: "Tùy chọn & Thông tin phòng"
-            onActivated: infoSheet.openSheet()
+            onActivated: infoSheet.get().openSheet()
         }
     }
 
-    RoomInfoSheet {
+    // Opened only where no frame shows the room's pane.
+    OnDemand {
         id: infoSheet
-        objectName: "roomInfoSheet"
-        host: root
+        objectName: "roomInfoSheetSlot"
+        sourceComponent: RoomInfoSheet {
+            objectName: "roomInfoSheet"
+            host: root
+        }
     }
     GroupCallDialog {
         id: groupCall

@@ -74,7 +74,7 @@ FocusScope {
     }
     onMessageOptionsRequested: eventId => screen.openMessageSheet(eventId)
     onReadReceiptsRequested: eventId => screen.openMessageReceipts(eventId)
-    function openAiTools() { attachMenu.aiTools.openToolsSheet() }
+    function openAiTools() { attachMenu.aiToolsItem().openToolsSheet() }
     // A thread over the whole window, at a reply to show when given.
     function openThreadView(rootId, targetEventId, searchQuery) {
         threadView.createObject(screen, {roomId: screen.roomId, rootEventId: rootId,
@@ -366,7 +366,7 @@ FocusScope {
             onFileRequested: attachMenu.controller.pickFiles()
             onContactCardRequested: contactSheet.show()
             onScreenCaptureRequested: attachMenu.openScreenCapture()
-            onAiToolsRequested: attachMenu.aiTools.openToolsSheet()
+            onAiToolsRequested: attachMenu.aiToolsItem().openToolsSheet()
             onVoiceRequested: attachMenu.controller.recordVoice()
         }
     }
@@ -404,8 +404,8 @@ FocusScope {
             onTaskRequested: (eventId, body) => screen.openTaskDialog(body)
             onHiddenForMe: eventId => chat.hideForMe(eventId)
             onReactionRequested: (eventId, key) => screen.addReaction(eventId, key)
-            onExplainRequested: body => attachMenu.aiTools.explainMessage(body)
-            onTranslateRequested: body => attachMenu.aiTools.translateMessage(body)
+            onExplainRequested: body => attachMenu.aiToolsItem().explainMessage(body)
+            onTranslateRequested: body => attachMenu.aiToolsItem().translateMessage(body)
             onCloudRoomRequested: cloudId => {
                 if (!screen.isEmbedded)
                     AppRouter.push(AppRouter.roomPath(cloudId))

@@ -123,6 +123,12 @@ protected:
     }
     QObject* fake(const char* name) { return object(name); }
     // Popups are objects, not items of the tree.
+    // The sheet, made as its first use would make it.
+    QObject* infoSheet()
+    {
+        QMetaObject::invokeMethod(object("roomInfoSheetSlot"), "get");
+        return object("roomInfoSheet");
+    }
     QObject* object(const char* name)
     {
         QObject* found = scene_->findChild<QObject*>(QString::fromUtf8(name));
@@ -235,7 +241,7 @@ TEST_F(RoomHeaderViewTest, AnEmbeddedGroupCountsUnreadThreadsAndLeadsItsPaneButt
     click("headerAvatar");
     EXPECT_EQ(routed(),
               (QStringList{"pane pinned", "pane threads", "pane search", "pane roomInfo", "archive 4", "pane roomInfo"}));
-    EXPECT_FALSE(object("roomInfoSheet")->property("visible").toBool());
+    EXPECT_EQ(scene_->findChild<QObject*>(QStringLiteral("roomInfoSheet")), nullptr) << "never made in the frame";
     EXPECT_EQ(text("headerStatus"), QStringLiteral("2 trực tuyến · 5 thành viên"));
     EXPECT_TRUE(visible("headerLock"));
     EXPECT_EQ(tip("headerVoiceCall"), QStringLiteral("Gọi thoại"));
@@ -255,7 +261,7 @@ TEST_F(RoomHeaderViewTest, WithoutTheFrameTheGroupOpensItsSheetAndTheSheetLeadsT
 TEST_F(RoomHeaderViewTest, TheSheetOfAGroupListsItsRowsAndLeavesOnlyAfterTheConfirmation)
 {
     showHeader();
-    QObject* sheet = object("roomInfoSheet");
+    QObject* sheet = infoSheet();
     sheet->setProperty("info", QVariant::fromValue(fake("fakeInfo")));
     set("fakeInfo", "unreadThreadCount", 2);
     QMetaObject::invokeMethod(sheet, "openSheet");
@@ -286,7 +292,7 @@ TEST_F(RoomHeaderViewTest, TheSheetsOfADirectRoomAndOfThePersonalCloud)
     showHeader();
     set("fakeHeader", "isGroup", false);
     set("fakeHeader", "presenceLabel", QStringLiteral("Hoạt động 5 phút trước"));
-    QObject* sheet = object("roomInfoSheet");
+    QObject* sheet = infoSheet();
     sheet->setProperty("info", QVariant::fromValue(fake("fakeInfo")));
     set("fakeInfo", "unreadThreadCount", 2);
     QMetaObject::invokeMethod(sheet, "openSheet");
