@@ -470,6 +470,19 @@ TEST_F(FrameViewTest, TheRailAndTheRoomListDriveTheFrameAndFollowIt)
     EXPECT_EQ(shown(QStringLiteral("desktopRoomListPane")), nullptr);
 }
 
+// The room options are made on the first right click on a row, not with the
+// frame. (Without a room service here they cannot open; RoomToolsViewTest
+// covers what they show.)
+TEST_F(FrameViewTest, TheRoomOptionsAreMadeOnTheFirstRightClickOnARow)
+{
+    EXPECT_EQ(home_->findChild<QObject*>(QStringLiteral("roomOptionsMenu")), nullptr);
+    QQuickItem* row = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (row = shown(QStringLiteral("roomRow:!g2"))) != nullptr; },
+                                tessaly::testing::kAwaitCeilingMs));
+    QTest::mouseClick(&view_.window(), Qt::RightButton, {}, centreOf(row));
+    EXPECT_NE(home_->findChild<QObject*>(QStringLiteral("roomOptionsMenu")), nullptr);
+}
+
 TEST_F(FrameViewTest, TheNarrowLayoutOpensRoomsAndOtherTabsThroughTheRouter)
 {
     auto& router = providers_.read(app::routerProvider);
