@@ -72,7 +72,7 @@ void StartupProbe::watchRoomList(QQuickItem* list)
         || (!reportAsked() && !core::StartupTrace::enabled()))
         return;
     startEpochMs_ = QDateTime::currentMSecsSinceEpoch();
-    startAgeMs_ = plugins::processAgeMs();
+    processStartEpochMs_ = startEpochMs_ - plugins::processAgeMs();
     frame_ = std::make_unique<FirstRowsFrame>(*list->window(), [guarded = QPointer<QQuickItem>(list)] {
         return guarded.data();
     });
@@ -84,10 +84,8 @@ void StartupProbe::watchRoomList(QQuickItem* list)
 
 void StartupProbe::reportDrawn()
 {
-    const auto sinceStart = static_cast<qint64>(frame_->milliseconds());
-    lastChangeEpochMs_ = startEpochMs_ + sinceStart;
-    lastChangeAgeMs_ = startAgeMs_ + sinceStart;
-    core::StartupTrace::markAt(QStringLiteral("roomListDrawn"), lastChangeAgeMs_);
+    lastChangeEpochMs_ = startEpochMs_ + static_cast<qint64>(frame_->milliseconds());
+    core::StartupTrace::markAt(QStringLiteral("roomListDrawn"), lastChangeEpochMs_ - processStartEpochMs_);
     printReport("rooms-drawn", lastChangeEpochMs_);
     if (model_) {
         connect(model_, &QAbstractItemModel::rowsInserted, this, &StartupProbe::noteChange);
@@ -103,7 +101,6 @@ void StartupProbe::reportDrawn()
 void StartupProbe::noteChange()
 {
     lastChangeEpochMs_ = QDateTime::currentMSecsSinceEpoch();
-    lastChangeAgeMs_ = plugins::processAgeMs();
     quiet_.start();
 }
 
@@ -111,7 +108,7 @@ void StartupProbe::reportSettled()
 {
     if (model_)
         disconnect(model_, nullptr, this, nullptr);
-    core::StartupTrace::markAt(QStringLiteral("roomListSettled"), lastChangeAgeMs_);
+    core::StartupTrace::markAt(QStringLiteral("roomListSettled"), lastChangeEpochMs_ - processStartEpochMs_);
     printReport("rooms-settled", lastChangeEpochMs_);
 }
 

@@ -50,10 +50,10 @@ private:
     std::unique_ptr<FirstRowsFrame> frame_;
     QPointer<QAbstractItemModel> model_;
     QTimer quiet_;
+    // Wall-clock times; the trace's times since the process started follow from processStartEpochMs_.
     qint64 startEpochMs_ = 0;
-    long long startAgeMs_ = 0;
+    qint64 processStartEpochMs_ = 0;
     qint64 lastChangeEpochMs_ = 0;
-    long long lastChangeAgeMs_ = 0;
 };
 
 } // namespace tessaly::app
