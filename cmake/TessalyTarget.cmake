@@ -13,6 +13,10 @@ function(tessaly_target_flags target)
   # maybe uninitialized; every report of it was of that kind.
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers
                                            -Wno-maybe-uninitialized)
+  # Inline member functions stay out of the libraries' export tables: the
+  # loader reads those tables at every start, and they were a quarter of the
+  # libraries' size. Their static locals stay shared, so singletons hold.
+  target_compile_options(${target} PRIVATE -fvisibility-inlines-hidden)
   if(TESSALY_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
