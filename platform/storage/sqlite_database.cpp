@@ -1,13 +1,14 @@
 #include "platform/storage/sqlite_database.h"
 
 #include "platform/storage/sqlite_error.h"
+#include "platform/storage/sqlite_statement_cache.h"
 #include "platform/storage/sqlite_transaction.h"
 
 #include <sqlite3.h>
 
 namespace tessaly::platform {
 
-SqliteDatabase::SqliteDatabase(const std::string& path)
+SqliteDatabase::SqliteDatabase(const std::string& path) : statements_(std::make_shared<SqliteStatementCache>())
 {
     const int rc = sqlite3_open_v2(path.c_str(), &db_,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
@@ -29,6 +30,8 @@ SqliteDatabase::SqliteDatabase(const std::string& path)
 
 SqliteDatabase::~SqliteDatabase()
 {
+    // The kept statements go first: SQLite closes no file with statements left.
+    statements_.reset();
     sqlite3_close(db_);
 }
 
@@ -46,7 +49,7 @@ void SqliteDatabase::exec(std::string_view sql)
 
 SqliteStatement SqliteDatabase::prepare(std::string_view sql)
 {
-    return SqliteStatement(db_, sql);
+    return SqliteStatement(db_, sql, statements_);
 }
 
 int SqliteDatabase::userVersion()

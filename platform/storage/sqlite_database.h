@@ -2,6 +2,7 @@
 
 #include "platform/storage/sqlite_statement.h"
 
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -9,6 +10,8 @@
 struct sqlite3;
 
 namespace tessaly::platform {
+
+class SqliteStatementCache;
 
 // An open SQLite file in WAL mode with foreign keys on. One thread at a time.
 class SqliteDatabase {
@@ -20,6 +23,7 @@ public:
 
     // For fixed SQL without values (schema, pragmas, BEGIN/COMMIT).
     void exec(std::string_view sql);
+    // Reuses a kept statement of the same SQL where there is one.
     SqliteStatement prepare(std::string_view sql);
 
     int userVersion();
@@ -30,6 +34,7 @@ public:
 
 private:
     sqlite3* db_ = nullptr;
+    std::shared_ptr<SqliteStatementCache> statements_;
 };
 
 } // namespace tessaly::platform

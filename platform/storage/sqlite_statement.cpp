@@ -1,14 +1,20 @@
 #include "platform/storage/sqlite_statement.h"
 
 #include "platform/storage/sqlite_error.h"
+#include "platform/storage/sqlite_statement_cache.h"
 
 #include <sqlite3.h>
 #include <utility>
 
 namespace tessaly::platform {
 
-SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) : db_(db)
+SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql, std::weak_ptr<SqliteStatementCache> cache)
+    : db_(db), cache_(std::move(cache))
 {
+    if (const auto kept = cache_.lock())
+        stmt_ = kept->take(std::string(sql).c_str());
+    if (stmt_)
+        return;
     const int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
     if (rc != SQLITE_OK)
         throw SqliteError(rc, sqlite3_errmsg(db_));
@@ -16,20 +22,29 @@ SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) : db_(db)
 
 SqliteStatement::~SqliteStatement()
 {
-    sqlite3_finalize(stmt_);
+    release();
+}
+
+void SqliteStatement::release()
+{
+    if (const auto kept = cache_.lock())
+        kept->give(std::exchange(stmt_, nullptr));
+    else
+        sqlite3_finalize(std::exchange(stmt_, nullptr));
 }
 
 SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
-    : db_(other.db_), stmt_(std::exchange(other.stmt_, nullptr))
+    : db_(other.db_), stmt_(std::exchange(other.stmt_, nullptr)), cache_(std::move(other.cache_))
 {
 }
 
 SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept
 {
     if (this != &other) {
-        sqlite3_finalize(stmt_);
+        release();
         db_ = other.db_;
         stmt_ = std::exchange(other.stmt_, nullptr);
+        cache_ = std::move(other.cache_);
     }
     return *this;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,11 +11,15 @@ struct sqlite3_stmt;
 
 namespace tessaly::platform {
 
+class SqliteStatementCache;
+
 // One prepared statement. Values only ever reach SQL through bind(); the
 // index is 1-based as in SQLite.
 class SqliteStatement {
 public:
-    SqliteStatement(sqlite3* db, std::string_view sql);
+    // With a cache, the statement is taken from it when one of this SQL is
+    // kept, and goes back to it when done; without one, it is finalized.
+    SqliteStatement(sqlite3* db, std::string_view sql, std::weak_ptr<SqliteStatementCache> cache = {});
     ~SqliteStatement();
     SqliteStatement(SqliteStatement&& other) noexcept;
     SqliteStatement& operator=(SqliteStatement&& other) noexcept;
@@ -42,9 +47,12 @@ public:
 
 private:
     void check(int rc) const;
+    void release();
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
+    // Gone with its database: a statement that outlives it is finalized.
+    std::weak_ptr<SqliteStatementCache> cache_;
 };
 
 } // namespace tessaly::platform

@@ -4,6 +4,8 @@
 
 #include <QTemporaryDir>
 #include <array>
+#include <optional>
+#include <vector>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -129,6 +131,56 @@ TEST_F(SqliteDatabaseTest, ForeignKeysAreEnforced)
     SqliteStatement insert = db.prepare("INSERT INTO child (parent) VALUES (?)");
     insert.bind(1, std::int64_t{7});
     EXPECT_THROW(insert.run(), SqliteError);
+}
+
+TEST_F(SqliteDatabaseTest, AStatementMadeAgainFromItsSqlStartsAfreshAndTwoOfOneSqlReadApart)
+{
+    SqliteDatabase db(path());
+    db.migrate(kMigrations);
+    db.prepare("INSERT INTO notes (body) VALUES ('second')").run();
+    const std::string_view byBody = "SELECT count(*) FROM notes WHERE body = ? OR ? IS NULL";
+    {
+        SqliteStatement first = db.prepare(byBody);
+        first.bind(1, std::string_view("seed")).bind(2, std::string_view("set"));
+        ASSERT_TRUE(first.step());
+        EXPECT_EQ(first.int64(0), 1);
+        // Dropped before its last row: what it held is let go.
+    }
+    SqliteStatement again = db.prepare(byBody);
+    ASSERT_TRUE(again.step());
+    EXPECT_EQ(again.int64(0), 2) << "no value of the earlier use is still bound";
+    again.reset();
+
+    // A read inside another read of the same SQL.
+    const std::string_view all = "SELECT body FROM notes ORDER BY id";
+    SqliteStatement outer = db.prepare(all);
+    std::vector<std::string> pairs;
+    while (outer.step()) {
+        SqliteStatement inner = db.prepare(all);
+        while (inner.step())
+            pairs.push_back(outer.text(0) + "/" + inner.text(0));
+    }
+    EXPECT_EQ(pairs, (std::vector<std::string>{"seed/seed", "seed/second", "second/seed", "second/second"}));
+}
+
+TEST_F(SqliteDatabaseTest, AStatementLeftHalfReadHoldsNoLockAndOneThatOutlivesItsDatabaseEndsQuietly)
+{
+    std::optional<SqliteStatement> outliving;
+    {
+        SqliteDatabase db(path());
+        db.migrate(kMigrations);
+        db.prepare("INSERT INTO notes (body) VALUES ('second')").run();
+        {
+            SqliteStatement half = db.prepare("SELECT body FROM notes");
+            ASSERT_TRUE(half.step());
+        }
+        // SQLite refuses to drop a table that a running statement reads.
+        EXPECT_NO_THROW(db.exec("DROP TABLE notes"));
+        outliving.emplace(db.prepare("SELECT 1"));
+        outliving.reset();
+        outliving.emplace(db.prepare("SELECT 1"));
+    }
+    outliving.reset();
 }
 
 TEST_F(SqliteDatabaseTest, UnopenablePathIsATypedError)
