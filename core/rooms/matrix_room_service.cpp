@@ -18,6 +18,9 @@ namespace {
 MatrixRoomService* current = nullptr;
 
 constexpr int kRoomStateFlushMs = 250;
+// A session's first reminder scan reads every room's stored messages: it
+// waits until the start-up has drawn its first screen.
+constexpr int kFirstReminderScanMs = 2000;
 
 QString roomIdList(const QStringList& ids)
 {
@@ -37,6 +40,12 @@ MatrixRoomService::MatrixRoomService(MatrixService& session) : session_(session)
     roomStateFlushTimer_.setSingleShot(true);
     roomStateFlushTimer_.setInterval(kRoomStateFlushMs);
     connect(&roomStateFlushTimer_, &QTimer::timeout, this, &MatrixRoomService::flushRoomStateUpdates);
+    firstReminderScanTimer_.setSingleShot(true);
+    firstReminderScanTimer_.setInterval(kFirstReminderScanMs);
+    connect(&firstReminderScanTimer_, &QTimer::timeout, this, [this] {
+        taskLists_.lastScan.invalidate();
+        scheduleKnownTaskReminders();
+    });
     connect(&session_, &MatrixService::stateChanged, this, &MatrixRoomService::onSessionState);
     alerts_.installBannerMuteTest();
     onSessionState();

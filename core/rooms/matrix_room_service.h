@@ -501,6 +501,7 @@ private:
     QSet<QString> pendingRoomStateRooms_;
     QSet<QString> pendingPinnedEventRooms_;
     QTimer roomStateFlushTimer_;
+    QTimer firstReminderScanTimer_;
     struct MemberLoad;
     QHash<QString, std::shared_ptr<MemberLoad>> memberLoads_;
 

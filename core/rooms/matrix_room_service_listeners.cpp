@@ -2,6 +2,7 @@
 
 #include "core/matrix/matrix_service.h"
 #include "core/matrix/matrix_service_state.h"
+#include "core/notifications/task_reminder_service.h"
 #include "core/rooms/people/sliding_sync/sliding_sync_shadow_probe.h"
 #include "core/rooms/room_sessions.h"
 #include "core/services/guarded_zone.h"
@@ -57,6 +58,7 @@ void MatrixRoomService::unbindListeners()
     disconnect(roomStateConnection_);
     disconnect(identityConnection_);
     cancelPendingRoomStateUpdates();
+    firstReminderScanTimer_.stop();
     listenersSetUp_ = false;
 }
 
@@ -78,7 +80,16 @@ void MatrixRoomService::setupListeners()
                                    &MatrixRoomService::onRoomState);
     syncConnection_ = connect(client, &platform::matrix::MatrixClient::synced, this, &MatrixRoomService::onSync);
     roomList_.emitRoomList();
-    scheduleKnownTaskReminders();
+    // What fired before and since when the reminders were watched are read
+    // now, before a sync arms anything; the scan itself counts as the one the
+    // syncs of the next seconds would repeat.
+    try {
+        TaskReminderService::instance().loadFiredHistory();
+    } catch (const std::exception&) {
+        // The scan reads it again.
+    }
+    taskLists_.lastScan.start();
+    firstReminderScanTimer_.start();
 }
 
 void MatrixRoomService::onSync(const platform::matrix::SyncChanges& changes)
