@@ -5,7 +5,7 @@ target_sources(tessaly_features_home PRIVATE
   room_list/quick_room_filter.cpp room_list/quick_room_filter.h
   room_list/quick_room_filter_choices.cpp room_list/quick_room_filter_choices.h
   room_list/room_list_entries.cpp room_list/room_list_entries.h
-  room_list/room_list_model.cpp room_list/room_list_model.h
+  room_list/room_list_model.cpp room_list/room_list_model.h room_list/room_list_model_reshape.cpp
   room_list/room_list_names.cpp room_list/room_list_names.h
   room_list/room_row_texts.cpp room_list/room_row_texts.h)
 # The generated QML type registration names the controllers' headers by file name.

@@ -127,16 +127,16 @@ void RoomListModel::rebuild()
 
 void RoomListModel::setEntries(std::vector<RoomListEntry> next)
 {
-    // Rows keep their delegates while the same rooms stay in the same places.
-    if (keysOf(next) == keysOf(entries_)) {
+    // Rows keep their delegates while their rooms stay listed, wherever they move.
+    if (keysOf(next) != keysOf(entries_) && !reshapeTo(next)) {
+        beginResetModel();
         entries_ = std::move(next);
-        if (!entries_.empty())
-            Q_EMIT dataChanged(index(0), index(int(entries_.size()) - 1));
+        endResetModel();
         return;
     }
-    beginResetModel();
     entries_ = std::move(next);
-    endResetModel();
+    if (!entries_.empty())
+        Q_EMIT dataChanged(index(0), index(int(entries_.size()) - 1));
 }
 
 const core::L10n& RoomListModel::l10n() const

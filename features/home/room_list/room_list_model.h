@@ -144,6 +144,9 @@ private:
     void follow();
     void rebuild();
     void setEntries(std::vector<RoomListEntry> next);
+    // Moves, removes and inserts rows until they stand as in next; false
+    // where keys repeat, and nothing changed then.
+    bool reshapeTo(const std::vector<RoomListEntry>& next);
     const core::L10n& l10n() const;
 
     platform::ProviderContainer* providers_;

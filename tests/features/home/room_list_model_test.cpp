@@ -82,11 +82,32 @@ TEST_F(RoomListModelTest, TheOrderFollowsAChangedSortOptionAtOnce)
     ASSERT_EQ(rowIds(model), (std::vector<QString>{"!b", "!c", "!a"}));
 
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    const QPersistentModelIndex chi(model.index(1));
     session_.setSortOptions({core::ChatRoomSortMode::alphabetical, true, false});
     EXPECT_EQ(rowIds(model), (std::vector<QString>{"!a", "!b", "!c"}));
-    EXPECT_EQ(reset.count(), 1);
     session_.setSortOptions({});
     EXPECT_EQ(rowIds(model), (std::vector<QString>{"!b", "!c", "!a"}));
+    // The rows moved: a view keeps their delegates instead of making all anew.
+    EXPECT_EQ(reset.count(), 0);
+    ASSERT_TRUE(chi.isValid());
+    EXPECT_EQ(chi.row(), 1);
+}
+
+TEST_F(RoomListModelTest, RoomsThatComeGoAndMoveAtOnceLeaveTheOthersRowsInPlace)
+{
+    session_.deliverRooms({at(room("!a", "An"), 1), at(room("!b", "Bình"), 2), at(room("!c", "Chi"), 3),
+                           at(room("!d", "Dũng"), 4)});
+    RoomListModel model(session_.providers, nullptr);
+    ASSERT_EQ(rowIds(model), (std::vector<QString>{"!a", "!b", "!c", "!d"}));
+    const QPersistentModelIndex chi(model.index(2));
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+
+    session_.deliverRooms({at(room("!e", "Em"), 1), at(room("!c", "Chi"), 2), at(room("!a", "An"), 3),
+                           at(room("!f", "Phúc"), 4)});
+    EXPECT_EQ(rowIds(model), (std::vector<QString>{"!e", "!c", "!a", "!f"}));
+    EXPECT_EQ(reset.count(), 0);
+    ASSERT_TRUE(chi.isValid());
+    EXPECT_EQ(chi.row(), 1);
 }
 
 TEST_F(RoomListModelTest, FiltersSearchAndSectionChanges)
