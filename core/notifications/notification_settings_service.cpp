@@ -2,6 +2,7 @@
 
 #include "core/notifications/notification_tones.h"
 #include "core/services/error_type_name.h"
+#include "core/utils/copy_of.h"
 #include "core/utils/debug_console.h"
 #include "platform/storage/preferences_store.h"
 
@@ -85,7 +86,7 @@ QCoro::Task<NotificationSettings> NotificationSettingsService::initialize()
         debugConsole(QStringLiteral("⚠️ Error loading notification settings: ") + errorTypeName(std::current_exception()));
     }
     Q_EMIT changes();
-    co_return current_;
+    co_return copyOf(current_);
 }
 
 QCoro::Task<NotificationSettings> NotificationSettingsService::loadSettingsForUser(std::optional<QString> userId)

@@ -6,6 +6,7 @@
 #include "core/notifications/notification_session.h"
 #include "core/notifications/system_notification_service.h"
 #include "core/services/error_type_name.h"
+#include "core/utils/copy_of.h"
 #include "core/utils/debug_console.h"
 #include "platform/notifications/desktop_notifications.h"
 #include "platform/plugins/firebase_core_plugin.h"
@@ -109,7 +110,7 @@ QCoro::Task<std::optional<QString>> PushNotificationService::getToken()
 {
     if (!token_ && messagingAvailable())
         token_ = messaging_->messagingToken();
-    co_return token_;
+    co_return copyOf(token_);
 }
 
 QCoro::Task<void> PushNotificationService::registerMatrixPusher(platform::matrix::MatrixClient* clientOverride)

@@ -85,6 +85,23 @@ TEST(NotificationSettingsServiceTest, TheSignedOutSettingsMoveToTheFirstUserOnly
     EXPECT_GE(changes, 3);
 }
 
+TEST(NotificationSettingsServiceTest, StartingUpLeavesTheStoredSettingsCurrent)
+{
+    tessaly::testing::TemporaryPreferences prefs;
+    NotificationSettings stored;
+    stored.soundPreset = NotificationSoundPreset::customFile;
+    stored.customSoundPath = QStringLiteral("/home/u/ding.ogg");
+    stored.customSoundName = QStringLiteral("ding");
+    const QString room = QStringLiteral("!r:hs");
+    stored.roomSoundPresets.insert(room, QStringLiteral("water_drop"));
+    prefs.store().setString(kLegacySettingsKey, QString::fromStdString(stored.toJson().dump()));
+    NotificationSettingsService service;
+
+    EXPECT_EQ(awaitTask(service.initialize()), stored);
+    EXPECT_EQ(service.current(), stored) << "the answer is a copy; the service keeps its own";
+    EXPECT_EQ(service.getRoomSoundPreset(room), NotificationSoundPreset::waterDrop);
+}
+
 TEST(NotificationSettingsServiceTest, AValueUnderTheOldMergedKeyMovesToOneAccountAndNotTheOther)
 {
     tessaly::testing::TemporaryPreferences prefs;

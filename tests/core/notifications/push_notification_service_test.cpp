@@ -8,6 +8,7 @@
 #include "tests/support/await_task.h"
 
 #include "core/notifications/notification_settings_service.h"
+#include "platform/plugins/firebase_core_plugin.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -226,6 +227,21 @@ TEST(PushNotificationStartTest, TwoStartsAtOnceInitialiseTheDesktopOnceAndNoPush
     EXPECT_EQ(service.pusherState(), MatrixPusherRegistrationState::waitingForClient);
     EXPECT_EQ(awaitTask(service.getToken()), std::nullopt);
     EXPECT_TRUE(awaitTask(service.areNotificationsEnabled()));
+}
+
+// A messaging service that always has this device's token.
+class TokenMessaging final : public plugins::FirebaseCorePlugin {
+public:
+    std::optional<QString> messagingToken() const override { return QStringLiteral("device-token"); }
+};
+
+TEST(PushNotificationStartTest, EveryAskGetsTheSameMessagingToken)
+{
+    TokenMessaging messaging;
+    PushNotificationService service;
+    service.setMessagingPlugin(&messaging);
+    EXPECT_EQ(awaitTask(service.getToken()), QStringLiteral("device-token"));
+    EXPECT_EQ(awaitTask(service.getToken()), QStringLiteral("device-token")) << "the first ask kept the token";
 }
 
 } // namespace
