@@ -27,7 +27,7 @@ AIUsageService& AIUsageService::instance()
     return *service;
 }
 
-QString AIUsageService::storageKey(const QString& userId)
+QString AIUsageService::storageKeyFor(const QString& userId)
 {
     return QStringLiteral("veska_ai_usage_v1_") + aiUserKey(userId);
 }
@@ -52,7 +52,7 @@ QCoro::Task<void> AIUsageService::record(QString userId, AIUsageEvent event)
             log.entries.remove(0, excess);
         }
         const QString text = u'[' + log.entries.join(u',') + u']';
-        platform::PreferencesStore::instance().setString(storageKey(userId), text);
+        platform::PreferencesStore::instance().setString(storageKeyFor(userId), text);
         writeUsagePreferences();
         cachedUser_ = userId;
         cachedText_ = text;
@@ -74,14 +74,14 @@ QCoro::Task<QList<AIUsageEvent>> AIUsageService::load(QString userId)
 QCoro::Task<void> AIUsageService::clear(QString userId)
 {
     const AsyncMutex::Lock turn = co_await writeChain_.lock();
-    platform::PreferencesStore::instance().remove(storageKey(userId));
+    platform::PreferencesStore::instance().remove(storageKeyFor(userId));
     writeUsagePreferences();
     announce(userId);
 }
 
 AIUsageService::StoredLog AIUsageService::readStored(const QString& userId)
 {
-    const QString text = platform::PreferencesStore::instance().getString(storageKey(userId)).value_or(QString());
+    const QString text = platform::PreferencesStore::instance().getString(storageKeyFor(userId)).value_or(QString());
     if (userId == cachedUser_ && text == cachedText_ && !text.isEmpty())
         return cachedLog_;
     StoredLog log = parseStored(text);

@@ -27,7 +27,7 @@ public:
 
     static AIUsageService& instance();
     // "veska_ai_usage_v1_" and the AI user key of the id.
-    static QString storageKey(const QString& userId);
+    static QString storageKeyFor(const QString& userId);
 
     // Queued at once; callers need not await it, and it never fails.
     QCoro::Task<void> record(QString userId, AIUsageEvent event);

@@ -44,7 +44,7 @@ void recordIntoFullLog(benchmark::State& state)
 {
     tessaly::testing::TemporaryPreferences preferences;
     const QDateTime now = QDateTime::currentDateTime();
-    preferences.store().setString(AIUsageService::storageKey(kUser), fullLog(now));
+    preferences.store().setString(AIUsageService::storageKeyFor(kUser), fullLog(now));
     AIUsageService usage([now] { return now; });
     tessaly::testing::awaitTask(usage.record(kUser, newEvent(now)));
     for (auto _ : state)
@@ -59,7 +59,7 @@ void recordIntoFullLogFirst(benchmark::State& state)
     const QString log = fullLog(now);
     for (auto _ : state) {
         state.PauseTiming();
-        preferences.store().setString(AIUsageService::storageKey(kUser), log);
+        preferences.store().setString(AIUsageService::storageKeyFor(kUser), log);
         AIUsageService usage([now] { return now; });
         state.ResumeTiming();
         tessaly::testing::awaitTask(usage.record(kUser, newEvent(now)));

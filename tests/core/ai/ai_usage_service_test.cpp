@@ -78,7 +78,7 @@ protected:
         ModelJson log = ModelJson::array();
         for (const AIUsageEvent& event : events)
             log.push_back(event.toJson());
-        preferences.store().setString(AIUsageService::storageKey(user), QString::fromStdString(log.dump()));
+        preferences.store().setString(AIUsageService::storageKeyFor(user), QString::fromStdString(log.dump()));
     }
     QList<AIUsageEvent> load(const QString& user = kUsageUser) { return awaitTask(usage.load(user)); }
 
@@ -90,7 +90,7 @@ protected:
 
 TEST_F(AIUsageServiceTest, TheKeyNamesTheUserWithoutColonsAndAtSigns)
 {
-    EXPECT_EQ(AIUsageService::storageKey(QStringLiteral("@anna:server")), QStringLiteral("veska_ai_usage_v1_anna_server"));
+    EXPECT_EQ(AIUsageService::storageKeyFor(QStringLiteral("@anna:server")), QStringLiteral("veska_ai_usage_v1_anna_server"));
 }
 
 TEST_F(AIUsageServiceTest, RecordingKeepsAtMostFiveThousandEventsOfNinetyDays)
@@ -134,18 +134,18 @@ TEST_F(AIUsageServiceTest, WritesOfEveryUserRunOneAfterAnotherAndLoseNothing)
 
 TEST_F(AIUsageServiceTest, AnUnreadableLogCountsAsEmptyAndIsReplaced)
 {
-    preferences.store().setString(AIUsageService::storageKey(kUsageUser), QStringLiteral("[{\"at\":1,"));
+    preferences.store().setString(AIUsageService::storageKeyFor(kUsageUser), QStringLiteral("[{\"at\":1,"));
     EXPECT_TRUE(load().isEmpty());
     ASSERT_EQ(console.lines().size(), 1);
     EXPECT_TRUE(console.lines()[0].startsWith(QStringLiteral("⚠️ AIUsageService: không đọc được nhật ký: ")));
 
-    preferences.store().setString(AIUsageService::storageKey(kUsageUser),
+    preferences.store().setString(AIUsageService::storageKeyFor(kUsageUser),
                                   QStringLiteral(R"({"at":1})"));
     EXPECT_TRUE(load().isEmpty());
     storeLog(kUsageUser, {eventAt(kUsageNow)});
-    const QString withBad = preferences.store().getString(AIUsageService::storageKey(kUsageUser))->chopped(1)
+    const QString withBad = preferences.store().getString(AIUsageService::storageKeyFor(kUsageUser))->chopped(1)
                             + QStringLiteral(R"(,{"at":"x"},7])");
-    preferences.store().setString(AIUsageService::storageKey(kUsageUser), withBad);
+    preferences.store().setString(AIUsageService::storageKeyFor(kUsageUser), withBad);
     awaitTask(usage.record(kUsageUser, eventAt(kUsageNow, QStringLiteral("second"))));
     EXPECT_EQ(load().size(), 2);
 }
@@ -189,12 +189,12 @@ TEST_F(AIUsageServiceTest, TheNotifierFollowsItsOwnUsersLog)
     ASSERT_TRUE(testing::runUntil([&] { return notifier.value()->size() == 2; }));
     awaitTask(notifier.clear());
     ASSERT_TRUE(testing::runUntil([&] { return notifier.value()->isEmpty(); }));
-    EXPECT_FALSE(preferences.store().contains(AIUsageService::storageKey(kUsageUser)));
+    EXPECT_FALSE(preferences.store().contains(AIUsageService::storageKeyFor(kUsageUser)));
 }
 
 TEST_F(AIUsageServiceTest, WithoutAUserTheNotifierHoldsNothingAndReadsNothing)
 {
-    preferences.store().setString(AIUsageService::storageKey(QStringLiteral("anonymous")), QStringLiteral("not json"));
+    preferences.store().setString(AIUsageService::storageKeyFor(QStringLiteral("anonymous")), QStringLiteral("not json"));
     AIUsageNotifier notifier(std::nullopt, usage);
     EXPECT_EQ(notifier.value(), QList<AIUsageEvent>());
     awaitTask(notifier.reload());
