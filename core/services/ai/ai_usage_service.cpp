@@ -36,14 +36,17 @@ QCoro::Task<void> AIUsageService::record(QString userId, AIUsageEvent event)
 {
     const AsyncMutex::Lock turn = co_await writeChain_.lock();
     try {
-        StoredLog log = readStored(userId);
-        log.entries.append(QString::fromStdString(event.toJson().dump()));
-        log.events.append(std::move(event));
+        StoredLog stored = readStored(userId);
+        stored.entries.append(QString::fromStdString(event.toJson().dump()));
+        stored.events.append(std::move(event));
         const QDateTime cutoff = clock_().addSecs(-kMaxAgeSeconds);
-        for (qsizetype i = log.events.size() - 1; i >= 0; --i) {
-            if (log.events[i].at < cutoff) {
-                log.events.removeAt(i);
-                log.entries.removeAt(i);
+        StoredLog log;
+        log.events.reserve(stored.events.size());
+        log.entries.reserve(stored.entries.size());
+        for (qsizetype i = 0; i < stored.events.size(); ++i) {
+            if (stored.events[i].at >= cutoff) {
+                log.events.append(std::move(stored.events[i]));
+                log.entries.append(std::move(stored.entries[i]));
             }
         }
         if (log.events.size() > kMaxEvents) {
@@ -66,6 +69,7 @@ QCoro::Task<void> AIUsageService::record(QString userId, AIUsageEvent event)
 QCoro::Task<QList<AIUsageEvent>> AIUsageService::load(QString userId)
 {
     {
+        // Every write queued before has settled once this turn comes.
         const AsyncMutex::Lock turn = co_await writeChain_.lock();
     }
     co_return readStored(userId).events;
