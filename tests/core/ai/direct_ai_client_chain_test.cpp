@@ -154,7 +154,12 @@ TEST_F(DirectAIClientChainTest, StreamEventsAreReadToTheBodysEnd)
 
         EXPECT_EQ(outcome.seen, c.pieces);
         EXPECT_EQ(outcome.error ? std::optional<QString>(outcome.error->message()) : std::nullopt, c.failure);
-        EXPECT_EQ(standIn().requests().size(), 1);
+        const QList<StandInRequest> requests = standIn().requests();
+        ASSERT_EQ(requests.size(), 1);
+        if (c.provider == AIProvider::gemini)
+            EXPECT_EQ(requests[0].path, QStringLiteral("/v1/models/gemini-3.8-flash:streamGenerateContent?alt=sse"));
+        else
+            EXPECT_EQ(requests[0].json()["stream"], true);
     }
 }
 

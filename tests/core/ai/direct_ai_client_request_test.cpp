@@ -171,6 +171,17 @@ TEST_F(DirectAIClientRequestTest, GeminiSendsContentsWithInlineDataAndItsKeyOnly
     EXPECT_EQ(requests[1].header("Authorization"), std::nullopt);
 }
 
+TEST_F(DirectAIClientRequestTest, AGeminiFileWithoutAMediaTypeFailsBeforeAnythingIsSent)
+{
+    const QList<DirectAIMessage> messages{{.role = QStringLiteral("user"),
+                                           .content = QStringLiteral("Tệp"),
+                                           .files = QStringList{QStringLiteral("data:application/pdf,JVBE")}}};
+
+    EXPECT_THROW(awaitTask(client.chat(provider(AIProvider::gemini, QStringLiteral("/v1beta")), messages)),
+                 core::AiRequestException);
+    EXPECT_TRUE(standIn().requests().isEmpty());
+}
+
 TEST_F(DirectAIClientRequestTest, GatewayKeyGoesOnlyToTheGatewayAddress)
 {
     standIn().answer({{{"status", 500}, {"body", ""}}, {{"text", "Trả lời"}}});
