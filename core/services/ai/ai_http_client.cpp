@@ -182,7 +182,7 @@ QCoro::Task<std::unique_ptr<AiStreamedResponse>> NetworkAiHttpClient::send(AiHtt
         abortUnlessEnded(reply.get());
         throw TimeoutError(request.headLimit);
     }
-    // The response's own cancel() takes over from the token.
+    // The token goes on ending the request while its body is read.
     if (request.cancel)
         QObject::connect(request.cancel.get(), &platform::http::CancelToken::cancelled, reply.get(),
                          [r = reply.get()] { abortUnlessEnded(r); });
