@@ -10,34 +10,34 @@ namespace {
 
 using testing::EnvironmentScope;
 
-const QString kGatewayUrl = QStringLiteral("https://gateway.test/v1");
-const QString kGatewayKey = QStringLiteral("gw-0123456789abcdef-abc123-89abcdef");
+const QString kTestGatewayUrl = QStringLiteral("https://gateway.test/v1");
+const QString kTestGatewayKey = QStringLiteral("gw-0123456789abcdef-abc123-89abcdef");
 
 // The deployment's gateway, as the environment names it.
 class AIConfigTest : public ::testing::Test {
 protected:
-    EnvironmentScope url_{"TESSALY_AI_GATEWAY_URL", kGatewayUrl.toUtf8()};
-    EnvironmentScope key_{"TESSALY_AI_GATEWAY_KEY", kGatewayKey.toUtf8()};
+    EnvironmentScope url_{"TESSALY_AI_GATEWAY_URL", kTestGatewayUrl.toUtf8()};
+    EnvironmentScope key_{"TESSALY_AI_GATEWAY_KEY", kTestGatewayKey.toUtf8()};
 };
 
-AIConfig read(const char* json)
+AIConfig readConfig(const char* json)
 {
     return AIConfig::fromJson(ModelJson::parse(json));
 }
 
 TEST_F(AIConfigTest, AnEmptyObjectReadsAsTheDefaultConfiguration)
 {
-    const AIConfig config = read("{}");
+    const AIConfig config = readConfig("{}");
     EXPECT_EQ(config, AIConfig());
     EXPECT_EQ(config.provider, AIProvider::system);
-    EXPECT_EQ(config.baseUrl, kGatewayUrl);
+    EXPECT_EQ(config.baseUrl, kTestGatewayUrl);
     EXPECT_EQ(config.model, QStringLiteral("orvextessaly"));
     EXPECT_TRUE(config.apiKey.isEmpty());
     EXPECT_EQ(config.maxTokens, 2048);
     EXPECT_DOUBLE_EQ(config.temperature, 0.7);
     EXPECT_TRUE(config.systemPrompt.startsWith(QStringLiteral("Bạn là Trợ lý AI Tessaly")));
     EXPECT_TRUE(config.isConfigured());
-    EXPECT_EQ(config.effectiveApiKey(), kGatewayKey);
+    EXPECT_EQ(config.effectiveApiKey(), kTestGatewayKey);
 }
 
 TEST_F(AIConfigTest, ReadingTakesEachProvidersDefaultsAndReplacesItsRetiredModels)
@@ -65,20 +65,20 @@ TEST_F(AIConfigTest, ReadingTakesEachProvidersDefaultsAndReplacesItsRetiredModel
          QStringLiteral("deepseek-chat")},
         {R"({"provider":"custom"})", AIProvider::custom, QStringLiteral("http://localhost:11434/v1"),
          QStringLiteral("llama3.2")},
-        {R"({"provider":"mistral"})", AIProvider::system, kGatewayUrl, QStringLiteral("orvextessaly")},
-        {R"({"provider":null,"model":null,"baseUrl":null})", AIProvider::system, kGatewayUrl,
+        {R"({"provider":"mistral"})", AIProvider::system, kTestGatewayUrl, QStringLiteral("orvextessaly")},
+        {R"({"provider":null,"model":null,"baseUrl":null})", AIProvider::system, kTestGatewayUrl,
          QStringLiteral("orvextessaly")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
-        const AIConfig config = read(c.json);
+        const AIConfig config = readConfig(c.json);
         EXPECT_EQ(config.provider, c.provider);
         EXPECT_EQ(config.baseUrl, c.baseUrl);
         EXPECT_EQ(config.model, c.model);
         EXPECT_TRUE(config.apiKey.isEmpty());
     }
-    EXPECT_FALSE(read(R"({"provider":"openai"})").isConfigured());
-    EXPECT_TRUE(read(R"({"provider":"openai","apiKey":"sk-x"})").isConfigured());
+    EXPECT_FALSE(readConfig(R"({"provider":"openai"})").isConfigured());
+    EXPECT_TRUE(readConfig(R"({"provider":"openai","apiKey":"sk-x"})").isConfigured());
 }
 
 TEST_F(AIConfigTest, AMemberOfTheWrongTypeIsATypeError)
@@ -91,9 +91,9 @@ TEST_F(AIConfigTest, AMemberOfTheWrongTypeIsATypeError)
     };
     for (const char* json : wrong) {
         SCOPED_TRACE(json);
-        EXPECT_THROW(read(json), ModelJsonError);
+        EXPECT_THROW(readConfig(json), ModelJsonError);
     }
-    EXPECT_DOUBLE_EQ(read(R"({"temperature":1})").temperature, 1.0);
+    EXPECT_DOUBLE_EQ(readConfig(R"({"temperature":1})").temperature, 1.0);
 }
 
 TEST_F(AIConfigTest, TheJsonFormKeepsItsKeyOrderAndReadsBackEqual)
@@ -152,8 +152,8 @@ TEST_F(AIConfigTest, ABackupBecomesACandidateWithTheChatDefaults)
 {
     const AIProviderBackup gateway{QStringLiteral("1"), QStringLiteral("G"), AIProvider::system, {}, {}, {}, true};
     const AIConfig fromGateway = gateway.toAIConfig();
-    EXPECT_EQ(fromGateway.apiKey, kGatewayKey);
-    EXPECT_EQ(fromGateway.baseUrl, kGatewayUrl);
+    EXPECT_EQ(fromGateway.apiKey, kTestGatewayKey);
+    EXPECT_EQ(fromGateway.baseUrl, kTestGatewayUrl);
     EXPECT_EQ(fromGateway.model, QStringLiteral("orvextessaly"));
 
     const AIProviderBackup deepseek{QStringLiteral("2"), QStringLiteral("D"), AIProvider::deepseek, {},
@@ -162,7 +162,7 @@ TEST_F(AIConfigTest, ABackupBecomesACandidateWithTheChatDefaults)
     EXPECT_TRUE(fromDeepseek.apiKey.isEmpty());
     EXPECT_EQ(fromDeepseek.baseUrl, QStringLiteral("https://ds.test/v1"));
     EXPECT_EQ(fromDeepseek.model, QStringLiteral("deepseek-reasoner"));
-    EXPECT_EQ(fromDeepseek.copyWith({.provider = AIProvider::system, .baseUrl = kGatewayUrl,
+    EXPECT_EQ(fromDeepseek.copyWith({.provider = AIProvider::system, .baseUrl = kTestGatewayUrl,
                                      .model = QStringLiteral("orvextessaly")}),
               AIConfig());
 }
@@ -194,15 +194,15 @@ TEST_F(AIConfigTest, IsConfiguredAndTheEffectiveValuesFollowTheProvider)
     EXPECT_EQ(blanks.effectiveTtsModel(), QStringLiteral("tts-1"));
     EXPECT_EQ(blanks.effectiveTtsVoice(), QStringLiteral("echo"));
     EXPECT_FALSE(blanks.isAiTts());
-    EXPECT_EQ(AIConfig::gateway().effectiveApiKey(), kGatewayKey);
-    EXPECT_EQ(AIConfig::gateway().apiKey, kGatewayKey);
+    EXPECT_EQ(AIConfig::gateway().effectiveApiKey(), kTestGatewayKey);
+    EXPECT_EQ(AIConfig::gateway().apiKey, kTestGatewayKey);
 }
 
 TEST_F(AIConfigTest, GatewayRoutedModelsGoToTheGatewayWhateverTheProvider)
 {
     const AIConfig openai = AIConfig().copyWith({.provider = AIProvider::openai, .apiKey = QStringLiteral("sk-own"),
                                                  .baseUrl = QStringLiteral("https://own.test/v1")});
-    const AIEndpoint gateway{kGatewayUrl, kGatewayKey};
+    const AIEndpoint gateway{kTestGatewayUrl, kTestGatewayKey};
     const AIEndpoint own{QStringLiteral("https://own.test/v1"), QStringLiteral("sk-own")};
     EXPECT_EQ(openai.endpointFor(QStringLiteral("ag/gemini-3.1-flash-image")), gateway);
     EXPECT_EQ(openai.endpointFor(QStringLiteral("oc/whisper")), gateway);
