@@ -11,7 +11,7 @@ namespace tessaly::core {
 AiChatStream::AiChatStream(AiStreamSender send, AIConfig config, QList<DirectAIMessage> messages,
                            AiFallbackHandler onFallback, std::chrono::milliseconds idleLimit)
     : send_(std::move(send)), config_(std::move(config)), messages_(std::move(messages)),
-      onFallback_(std::move(onFallback)), idleLimit_(idleLimit)
+      onFallback_(std::move(onFallback)), idleLimit_(idleLimit), usageContext_(AIUsageScope::context())
 {
 }
 
@@ -27,7 +27,9 @@ QCoro::Task<std::optional<QString>> AiChatStream::next()
         std::exception_ptr failure;
         std::optional<QString> piece;
         try {
-            piece = co_await current_->next();
+            QCoro::Task<std::optional<QString>> step =
+                AIUsageScope::within(usageContext_, [this] { return current_->next(); });
+            piece = co_await std::move(step);
         } catch (...) {
             failure = std::current_exception();
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/services/ai/ai_candidate_stream.h"
+#include "core/services/ai/ai_usage_scope.h"
 
 #include <QCoroTask>
 #include <functional>
@@ -32,6 +33,8 @@ private:
     QList<DirectAIMessage> messages_;
     AiFallbackHandler onFallback_;
     std::chrono::milliseconds idleLimit_;
+    // The usage tag of the work that made the stream, for every request it sends.
+    AIUsageScope::Context usageContext_;
     std::optional<QList<AIConfig>> chain_;
     qsizetype index_ = 0;
     std::unique_ptr<AiCandidateStream> current_;

@@ -5,6 +5,8 @@
 #include "core/services/ai/ai_dialect.h"
 #include "core/services/ai/ai_error_text.h"
 #include "core/services/ai/ai_request_error.h"
+#include "core/services/ai/ai_usage_recording_client.h"
+#include "core/services/ai/ai_usage_scope.h"
 #include "core/services/guarded_zone.h"
 #include "core/services/ai/openai_dialect.h"
 #include "core/utils/debug_console.h"
@@ -47,7 +49,7 @@ QString connectionTestText(const QString& answer)
 
 DirectAIClient& DirectAIClient::instance()
 {
-    static DirectAIClient* const client = new DirectAIClient(std::make_shared<NetworkAiHttpClient>());
+    static DirectAIClient* const client = new DirectAIClient(std::make_shared<AIUsageRecordingClient>());
     return *client;
 }
 
@@ -56,11 +58,15 @@ DirectAIClient::DirectAIClient(std::shared_ptr<AiHttpClient> httpClient) : httpC
 QCoro::Task<QString> DirectAIClient::chat(AIConfig config, QList<DirectAIMessage> messages,
                                           AiFallbackHandler onFallback)
 {
+    const AIUsageScope::Context usageContext = AIUsageScope::context();
     const QList<AIConfig> chain = prepareCandidateConfigs(config, messages);
     std::exception_ptr lastError;
     for (qsizetype i = 0; i < chain.size(); ++i) {
         try {
-            QString answer = co_await executeSingleChat(chain[i], messages);
+            // Later candidates are asked after a suspension: they get the caller's tag back.
+            QCoro::Task<QString> attempt =
+                AIUsageScope::within(usageContext, [&] { return executeSingleChat(chain[i], messages); });
+            QString answer = co_await std::move(attempt);
             if (i > 0 && onFallback)
                 onFallback(config, chain[i]);
             co_return answer;
