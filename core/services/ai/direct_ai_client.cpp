@@ -5,8 +5,8 @@
 #include "core/services/ai/ai_dialect.h"
 #include "core/services/ai/ai_error_text.h"
 #include "core/services/ai/ai_request_error.h"
-#include "core/services/guarded_zone.h"
 #include "core/services/ai/openai_dialect.h"
+#include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 #include "core/utils/with_timeout.h"
 
