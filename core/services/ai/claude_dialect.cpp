@@ -27,6 +27,12 @@ AiJson messageContent(const DirectAIMessage& message)
     return blocks;
 }
 
+// Qt leaves out a header whose value is null, but sends an empty one.
+QByteArray sentEvenEmpty(QByteArray value)
+{
+    return value.isNull() ? QByteArray("") : value;
+}
+
 bool isString(const AiJson& object, const char* key, const char* value)
 {
     const auto it = object.find(key);
@@ -78,7 +84,7 @@ AiHttpRequest ClaudeDialect::request(const AIConfig& candidate, const QList<Dire
     body["stream"] = stream;
     return {.url = endpointUrl(endpoint, QLatin1StringView("/messages")),
             .headers = {{"Content-Type", "application/json"},
-                        {"x-api-key", endpoint.apiKey.toUtf8()},
+                        {"x-api-key", sentEvenEmpty(endpoint.apiKey.toUtf8())},
                         {"anthropic-version", "2026-10-21"}},
             .body = jsonBody(body)};
 }

@@ -7,8 +7,8 @@
 #include "core/services/ai/ai_request_error.h"
 #include "core/services/ai/ai_usage_recording_client.h"
 #include "core/services/ai/ai_usage_scope.h"
-#include "core/services/guarded_zone.h"
 #include "core/services/ai/openai_dialect.h"
+#include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 #include "core/utils/with_timeout.h"
 

@@ -13,6 +13,7 @@
 #include <exception>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace tessaly::core {
 
@@ -45,11 +46,16 @@ public:
     // The answer, possibly empty. Raises AiRequestException.
     QCoro::Task<QString> chat(AIConfig config, QList<DirectAIMessage> messages, AiFallbackHandler onFallback = {});
     // The answer piece by piece; nothing is sent before its first next().
+    // The stream needs this client for as long as it is read.
     std::shared_ptr<AiChatStream> chatStream(AIConfig config, QList<DirectAIMessage> messages,
                                              AiFallbackHandler onFallback = {});
     // A short request to the one configuration, without fallback: the success
     // text, or an AiPlainError with the user's text.
     QCoro::Task<QString> testConnection(AIConfig config);
+
+    // The words of a recording as the configuration's audio model hears
+    // them; none for an empty recording, an empty answer or any failure.
+    QCoro::Task<std::optional<QString>> transcribeAudio(QByteArray bytes, AIConfig config, QString mimeType);
 
     static QString formatErrorFor(const std::exception& error);
     QString formatError(const std::exception& error) const { return formatErrorFor(error); }

@@ -34,9 +34,10 @@ inline StreamOutcome drain(const std::shared_ptr<core::AiChatStream>& stream, QS
     return outcome;
 }
 
-// One stand-in per suite; every test starts with an empty script. The
-// gateway is the stand-in's "/gw/v1" with the key "gw-test-key".
-class AiStandInTest : public ::testing::Test {
+// One stand-in per suite; every test starts with an empty script and a
+// client whose limits leave every failure to the stand-in. The gateway is
+// the stand-in's "/gw/v1" with the key "gw-test-key".
+class AiStandInSuite : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { standIn_ = new AiProviderStandIn; }
     static void TearDownTestSuite()
@@ -48,7 +49,6 @@ protected:
     {
         ASSERT_TRUE(standIn_->started()) << "the AI stand-in did not start";
         standIn_->reset();
-        // Failures in these tests come from the stand-in, never from the clock.
         client.requestTimeout = kAwaitCeiling;
         client.streamOpenTimeout = kAwaitCeiling;
         client.streamIdleTimeout = kAwaitCeiling;
@@ -57,6 +57,17 @@ protected:
     AiProviderStandIn& standIn() { return *standIn_; }
     QString url(const QString& path) const { return standIn_->url(path); }
 
+    EnvironmentScope gatewayUrl{"TESSALY_AI_GATEWAY_URL", standIn_->url(QStringLiteral("/gw/v1")).toUtf8()};
+    EnvironmentScope gatewayKey{"TESSALY_AI_GATEWAY_KEY", "gw-test-key"};
+    core::DirectAIClient client{std::make_shared<core::NetworkAiHttpClient>()};
+
+private:
+    static inline AiProviderStandIn* standIn_ = nullptr;
+};
+
+// The suite with the configurations and reads the client tests share.
+class AiStandInTest : public AiStandInSuite {
+protected:
     // A provider at a path of the stand-in, answering alone.
     core::AIConfig provider(core::AIProvider kind, const QString& path, const QString& key = QStringLiteral("sk-test"))
     {
@@ -95,12 +106,6 @@ protected:
         return drain(stream, *seen);
     }
 
-    EnvironmentScope gatewayUrl{"TESSALY_AI_GATEWAY_URL", standIn_->url(QStringLiteral("/gw/v1")).toUtf8()};
-    EnvironmentScope gatewayKey{"TESSALY_AI_GATEWAY_KEY", "gw-test-key"};
-    core::DirectAIClient client{std::make_shared<core::NetworkAiHttpClient>()};
-
-private:
-    static inline AiProviderStandIn* standIn_ = nullptr;
 };
 
 } // namespace tessaly::testing

@@ -9,6 +9,10 @@ namespace {
 using core::AIConfig;
 using core::AIProvider;
 
+// Long enough for the pieces the stand-in writes right after the head, short
+// enough to wait out a stalled body.
+constexpr std::chrono::seconds kLiveSilence{3};
+
 const QString kTimedOut = QStringLiteral("Máy chủ AI phản hồi quá lâu nên yêu cầu đã bị hủy. Vui lòng thử lại sau.");
 
 class DirectAIClientChainTest : public AiStandInTest {
@@ -234,9 +238,9 @@ TEST_F(DirectAIClientChainTest, SilentProvidersRunOutOfTime)
     EXPECT_EQ(outcome.error->message(), kTimedOut);
     EXPECT_FALSE(outcome.error->streamedPartially());
 
-    // The pieces go out with the head; only the silence after them runs out.
+    // Only the silence after the piece runs out.
     client.streamOpenTimeout = kAwaitCeiling;
-    client.streamIdleTimeout = std::chrono::seconds(2);
+    client.streamIdleTimeout = kLiveSilence;
     standIn().answer({{{"pieces", {"Một"}}, {"stall", "body"}}});
     outcome = stream(config);
     EXPECT_EQ(outcome.seen, QStringList{QStringLiteral("Một")});
@@ -247,7 +251,7 @@ TEST_F(DirectAIClientChainTest, SilentProvidersRunOutOfTime)
 
 TEST_F(DirectAIClientChainTest, ASilentBodyBeforeAnyTextMovesToTheNextCandidate)
 {
-    client.streamIdleTimeout = std::chrono::milliseconds(300);
+    client.streamIdleTimeout = kLiveSilence;
     standIn().answer({{{"status", 500}, {"events", nlohmann::json::array()}, {"stall", "body"}},
                       {{"events", nlohmann::json::array()}, {"stall", "body"}},
                       {{"text", "Cổng"}}});

@@ -133,6 +133,13 @@ TEST_F(DirectAIClientRequestTest, ClaudeGetsItsHeadersTheSystemPromptApartAndIma
               R"({"type":"image","source":{"type":"base64","media_type":"image/png","data":"iVBORw0KGgo="}}]},)"
               R"({"role":"assistant","content":"Một con mèo."},{"role":"user","content":"Còn tệp?"}],)"
               R"("system":"Hãy ngắn gọn.","max_tokens":2048,"stream":false})");
+
+    // The key header goes out even without a key.
+    standIn().reset();
+    standIn().answer({{{"text", "ok"}}});
+    config.apiKey.clear();
+    awaitTask(client.chat(config, question()));
+    EXPECT_EQ(onlyRequest().header("x-api-key"), QByteArray(""));
 }
 
 TEST_F(DirectAIClientRequestTest, GeminiSendsContentsWithInlineDataAndItsKeyOnlyWhenSet)
