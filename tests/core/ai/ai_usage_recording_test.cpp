@@ -275,6 +275,21 @@ TEST_F(AIUsageRecordingTest, ACancelledStreamRecordsOneCancelledEvent)
     EXPECT_GT(event.outputTokens, 0) << "the piece that arrived counts";
 }
 
+TEST_F(AIUsageRecordingTest, ABodyBrokenOffRecordsAnErrorWithWhatArrived)
+{
+    standIn().answer({{{"pieces", {"Một", " hai"}}, {"cutAfter", 1}}});
+
+    const StreamOutcome outcome = drained(streamOf(provider(AIProvider::custom, QStringLiteral("/v1"))));
+
+    EXPECT_EQ(outcome.seen, QStringList{QStringLiteral("Một")});
+    EXPECT_TRUE(outcome.error);
+    const AIUsageEvent event = onlyEvent();
+    EXPECT_EQ(event.outcome, AIUsageOutcome::error);
+    EXPECT_EQ(event.statusCode, 200);
+    EXPECT_TRUE(event.errorSnippet && !event.errorSnippet->isEmpty());
+    EXPECT_GT(event.outputTokens, 0) << "the piece that arrived counts";
+}
+
 TEST_F(AIUsageRecordingTest, CancellingBeforeTheAnswerRecordsACancelledEventWithoutStatus)
 {
     // Cancelled before the event loop even connects: the stand-in never sees it.
