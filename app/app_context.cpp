@@ -29,6 +29,7 @@
 #include "core/services/web_memory_cleaner_service.h"
 #include "core/theme/app_fonts.h"
 #include "core/voip/call_kit_service.h"
+#include "features/chat/media_ai/core_direct_ai_client.h"
 #include "features/chat/attachments/chat_attachment_controller.h"
 #include "features/chat/media_viewer/chat_media_files.h"
 #include "features/chat/message_actions/message_actions_controller.h"
@@ -56,6 +57,8 @@ AppContext::AppContext(const plugins::AppEmbedding& embedding)
     : embedding_(embedding), root_(providers_), rootView_(embedding.engine, embedding.view)
 {
     AppRoot::setInstance(&root_);
+    aiClient_ = std::make_unique<features::chat::CoreDirectAIClient>();
+    features::chat::DirectAIClient::setInstance(aiClient_.get());
     root_.setEncryptionGateEnabled(true);
     installQuitFlush();
     if (embedding.view)
@@ -65,6 +68,7 @@ AppContext::AppContext(const plugins::AppEmbedding& embedding)
 AppContext::~AppContext()
 {
     core::PushNotificationService::instance().setSession(nullptr);
+    features::chat::DirectAIClient::setInstance(nullptr);
     AppRoot::setInstance(nullptr);
 }
 

@@ -15,6 +15,10 @@ namespace tessaly::core {
 class RoomNotificationSession;
 }
 
+namespace tessaly::features::chat {
+class CoreDirectAIClient;
+}
+
 namespace tessaly::app {
 
 // Everything the app keeps for the life of the process once the host has
@@ -31,6 +35,8 @@ private:
     platform::ProviderContainer providers_;
     AppRoot root_;
     RootViewHost rootView_;
+    // The chat feature's AI requests go through the AI subsystem's client.
+    std::unique_ptr<features::chat::CoreDirectAIClient> aiClient_;
     // What the desktop's notification cards act on.
     std::unique_ptr<core::RoomNotificationSession> notificationSession_;
 };

@@ -41,4 +41,9 @@ QString AIEndpointSettings::claudeBaseUrl()
     return setting("TESSALY_AI_ANTHROPIC_URL", QStringLiteral("https://api.anthropic.com/v1"));
 }
 
+QString AIEndpointSettings::illustrationBaseUrl()
+{
+    return setting("TESSALY_AI_ILLUSTRATION_URL", QStringLiteral("https://image.pollinations.ai"));
+}
+
 } // namespace tessaly::core

@@ -19,6 +19,8 @@ public:
     static QString deepseekBaseUrl();
     static QString openaiBaseUrl();
     static QString claudeBaseUrl();
+    // The public text-to-image service that draws illustrations.
+    static QString illustrationBaseUrl();
 };
 
 } // namespace tessaly::core

@@ -1,6 +1,6 @@
 #include "features/chat/media_ai/direct_ai_client.h"
 
-#include "core/utils/with_timeout.h"
+#include "core/services/ai/ai_error_text.h"
 
 namespace tessaly::features::chat {
 namespace {
@@ -25,17 +25,7 @@ void DirectAIClient::setInstance(DirectAIClient* client)
 
 QString DirectAIClient::formatErrorFor(const std::exception& error)
 {
-    if (dynamic_cast<const core::TimeoutError*>(&error))
-        return QStringLiteral("Máy chủ AI phản hồi quá lâu nên yêu cầu đã bị hủy. Vui lòng thử lại sau.");
-    QString text = QString::fromUtf8(error.what());
-    const QString lower = text.toLower();
-    if (lower.contains(QStringLiteral("<html")) || lower.contains(QStringLiteral("<!doctype html")))
-        return QStringLiteral("Máy chủ AI phản hồi định dạng không hợp lệ hoặc tệp tin quá lớn. Vui lòng thử lại với "
-                              "hình ảnh nhỏ gọn hơn.");
-    const QString prefix = QStringLiteral("Exception: ");
-    if (text.startsWith(prefix))
-        text.remove(0, prefix.size());
-    return text;
+    return core::formatErrorFor(error);
 }
 
 } // namespace tessaly::features::chat

@@ -9,6 +9,7 @@ qt_target_qml_sources(tessaly_features_chat QML_FILES
   media_ai/MediaAiSheets.qml)
 target_sources(tessaly_features_chat PRIVATE
   media_ai/ai_room_consent_gate.cpp media_ai/ai_room_consent_gate.h
+  media_ai/core_direct_ai_client.cpp media_ai/core_direct_ai_client.h
   media_ai/direct_ai_client.cpp media_ai/direct_ai_client.h
   media_ai/media_ai_action.cpp media_ai/media_ai_action.h
   media_ai/media_ai_consent.cpp media_ai/media_ai_consent.h

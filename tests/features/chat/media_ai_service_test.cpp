@@ -322,7 +322,8 @@ TEST_F(MediaAiServiceTest, TheAnswerStreamsInPiecesAndQuotaErrorsGetTheirOwnText
         {std::make_exception_ptr(std::runtime_error("Exception: model not found")), QStringLiteral("model not found")},
         {std::make_exception_ptr(core::TimeoutError(60s)),
          QStringLiteral("Máy chủ AI phản hồi quá lâu nên yêu cầu đã bị hủy. Vui lòng thử lại sau.")},
-        {std::make_exception_ptr(std::runtime_error("<!DOCTYPE html><html>502</html>")),
+        // A page where the provider's JSON was expected.
+        {std::make_exception_ptr(std::runtime_error("FormatException: \"<html><body>502</body></html>\"")),
          QStringLiteral("Máy chủ AI phản hồi định dạng không hợp lệ hoặc tệp tin quá lớn. Vui lòng thử lại với hình "
                         "ảnh nhỏ gọn hơn.")},
     };

@@ -40,7 +40,9 @@ tessaly_add_test(features_chat_tests
     # The room tools: their pure rules, their controllers over the devserver with
     # matrix-nio peers, and their views.
     chat/room_tools_rules_test.cpp
-  LIBS tessaly_features_chat tessaly_shared_widgets Qt6::Test)
+    # The chat's AI client over the AI subsystem's, against the stand-in provider.
+    chat/core_direct_ai_client_test.cpp
+  LIBS tessaly_features_chat tessaly_shared_widgets tessaly_test_ai_stand_in Qt6::Test)
 
 tessaly_add_test(features_chat_devserver_tests
   SOURCES

@@ -1,0 +1,130 @@
+// The chat feature's AI client over the AI subsystem's, against the stand-in provider.
+#include "features/chat/media_ai/core_direct_ai_client.h"
+#include "core/utils/debug_console.h"
+#include "tests/core/ai/ai_stand_in_fixture.h"
+
+namespace tessaly::testing {
+namespace {
+
+using features::chat::AiCandidateChain;
+using features::chat::AiFallback;
+using features::chat::CoreDirectAIClient;
+
+class CoreDirectAIClientTest : public AiStandInSuite {
+protected:
+    void SetUp() override
+    {
+        AiStandInSuite::SetUp();
+        config.provider = core::AIProvider::deepseek;
+        config.apiKey = QStringLiteral("sk-d");
+        config.baseUrl = url(QStringLiteral("/deepseek/v1"));
+        config.model = QStringLiteral("deepseek-chat");
+        config.backups = {core::AIProviderBackup{.id = QStringLiteral("b"),
+                                                 .name = QStringLiteral("Claude"),
+                                                 .provider = core::AIProvider::claude,
+                                                 .apiKey = QStringLiteral("sk-a"),
+                                                 .baseUrl = url(QStringLiteral("/claude/v1"))}};
+    }
+
+    struct Read {
+        QString text;
+        std::optional<QString> failure;
+        std::optional<AiFallback> fallback;
+    };
+    Read read(const QList<features::chat::DirectAIMessage>& messages, AiCandidateChain chain)
+    {
+        const auto stream = chat.chatStream(messages, chain);
+        Read result;
+        try {
+            while (const std::optional<QString> piece = awaitTask(stream->next()))
+                result.text += *piece;
+        } catch (const std::exception& error) {
+            result.failure = features::chat::DirectAIClient::formatErrorFor(error);
+        }
+        result.fallback = stream->fallback();
+        return result;
+    }
+
+    static QList<features::chat::DirectAIMessage> withImage()
+    {
+        return {{QStringLiteral("user"), QStringLiteral("Ảnh gì?"), QStringList{QStringLiteral("/9j/4AAQ")}, {}}};
+    }
+
+    core::AIConfig config;
+    CoreDirectAIClient chat{client, [this]() -> QCoro::Task<core::AIConfig> { co_return config; },
+                            [this] { return config; }};
+};
+
+TEST_F(CoreDirectAIClientTest, StreamsTheUsersConfigurationAndNamesTheProviderThatAnswered)
+{
+    standIn().answer({{{"status", 401}, {"body", ""}}, {{"pieces", {"Một", " con mèo"}}}});
+
+    const Read answer = read({{QStringLiteral("user"), QStringLiteral("Xin chào"), std::nullopt, {}}},
+                             AiCandidateChain::withBackups);
+
+    EXPECT_EQ(answer.text, QStringLiteral("Một con mèo"));
+    EXPECT_FALSE(answer.failure);
+    ASSERT_TRUE(answer.fallback);
+    EXPECT_EQ(answer.fallback->configuredProvider, QStringLiteral("DeepSeek"));
+    EXPECT_EQ(answer.fallback->answeringProvider, QStringLiteral("Anthropic Claude"));
+}
+
+TEST_F(CoreDirectAIClientTest, OnlyTheConfiguredProviderSeesContentOfAConfiguredOnlyRequest)
+{
+    // A text-only model with an image would otherwise ask the vision model first.
+    standIn().answer({{{"status", 429}, {"body", "<html>Too Many</html>"}, {"contentType", "text/html"}}});
+
+    const Read answer = read(withImage(), AiCandidateChain::configuredOnly);
+
+    EXPECT_EQ(answer.failure, QStringLiteral("Hạn ngạch AI tạm thời vượt quá giới hạn (Lỗi 429). Vui lòng thử lại sau."));
+    const QList<StandInRequest> requests = standIn().requests();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].path, QStringLiteral("/deepseek/v1/chat/completions"));
+}
+
+TEST_F(CoreDirectAIClientTest, TranscriptionSendsTheRecordingToTheAudioModel)
+{
+    standIn().answer({{{"text", "  Xin chào cả nhà  "}}});
+
+    EXPECT_EQ(awaitTask(chat.transcribeAudio("OggS", QStringLiteral("audio/ogg"), AiCandidateChain::withBackups)),
+              QStringLiteral("Xin chào cả nhà"));
+    EXPECT_EQ(awaitTask(chat.transcribeAudio(QByteArray(), QStringLiteral("audio/ogg"), AiCandidateChain::withBackups)),
+              std::nullopt);
+
+    const QList<StandInRequest> requests = standIn().requests();
+    ASSERT_EQ(requests.size(), 1);
+    // The default audio model is served by the gateway.
+    EXPECT_EQ(requests[0].path, QStringLiteral("/gw/v1/chat/completions"));
+    EXPECT_EQ(requests[0].header("Authorization"), QByteArray("Bearer gw-test-key"));
+    const nlohmann::ordered_json body = requests[0].json();
+    EXPECT_EQ(body["model"], "ag/gemini-3.8-flash-high");
+    EXPECT_EQ(body["messages"][2].dump(),
+              R"({"role":"user","content":[{"type":"text","text":"Hãy chép lại âm thanh này thành chữ:"},)"
+              R"({"type":"file","file":{"filename":"voice_message.m4a","file_data":"data:audio/ogg;base64,T2dnUw=="}}]})");
+}
+
+TEST_F(CoreDirectAIClientTest, TranscriptionGivesNoneForSilenceAndFailures)
+{
+    standIn().answer({{{"text", "  \n "}}, {{"status", 401}, {"body", ""}}, {{"status", 401}, {"body", ""}}});
+    const core::DebugConsoleCapture console;
+
+    EXPECT_EQ(awaitTask(chat.transcribeAudio("OggS", QStringLiteral("audio/ogg"), AiCandidateChain::withBackups)),
+              std::nullopt);
+    EXPECT_EQ(awaitTask(chat.transcribeAudio("OggS", QStringLiteral("audio/ogg"), AiCandidateChain::configuredOnly)),
+              std::nullopt);
+    EXPECT_TRUE(console.contains(QStringLiteral("transcribeAudio error: Lỗi máy chủ (401). Vui lòng thử lại sau.")));
+    // The audio adapter and the configuration itself, no backup.
+    EXPECT_EQ(standIn().requests().size(), 3);
+}
+
+TEST_F(CoreDirectAIClientTest, ACancelledStreamSendsNothing)
+{
+    const auto stream = chat.chatStream(withImage(), AiCandidateChain::withBackups);
+    stream->cancel();
+
+    EXPECT_EQ(awaitTask(stream->next()), std::nullopt);
+    EXPECT_TRUE(standIn().requests().isEmpty());
+}
+
+} // namespace
+} // namespace tessaly::testing
