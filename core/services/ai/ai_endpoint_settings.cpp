@@ -41,4 +41,9 @@ QString AIEndpointSettings::claudeBaseUrl()
     return setting("TESSALY_AI_ANTHROPIC_URL", QStringLiteral("https://api.anthropic.com/v1"));
 }
 
+QString AIEndpointSettings::textToImageBaseUrl()
+{
+    return setting("TESSALY_AI_TEXT_TO_IMAGE_URL");
+}
+
 } // namespace tessaly::core
