@@ -4,6 +4,7 @@
 #include "core/services/ai/ai_config.h"
 #include "core/services/ai/ai_http_client.h"
 #include "core/services/ai/direct_ai_message.h"
+#include "core/veska/matrix_task.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -44,7 +45,7 @@ public:
     std::chrono::milliseconds streamOpenTimeout{std::chrono::seconds(120)};
     // The longest silence of a streamed body.
     std::chrono::milliseconds streamIdleTimeout{std::chrono::seconds(60)};
-    // The time the illustration service's seed reads.
+    // The local time task extraction and the illustration service's seed read.
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
 
     // The answer, possibly empty. Raises AiRequestException.
@@ -61,7 +62,7 @@ public:
     // them; none for an empty recording, an empty answer or any failure.
     QCoro::Task<std::optional<QString>> transcribeAudio(QByteArray bytes, AIConfig config, QString mimeType);
 
-    // Media: each gives none on any failure and never raises.
+    // Media and task extraction: each gives none on any failure and never raises.
     // A JPEG, PNG or WEBP from the images endpoint, at the gateway for its model when that belongs there.
     QCoro::Task<std::optional<QByteArray>> generateImage(AIConfig config, QString prompt,
                                                          std::optional<QString> model = std::nullopt,
@@ -78,6 +79,9 @@ public:
                                                       int height = 1024, int paletteIndex = 0);
     // The text as MP3 from the speech endpoint.
     QCoro::Task<std::optional<QByteArray>> generateSpeech(AIConfig config, QString text);
+    // A pending task filled from a chat line; none when the AI finds none.
+    QCoro::Task<std::optional<MatrixTask>> extractTaskFromText(AIConfig config, std::optional<QString> userId,
+                                                               QString text);
 
     static QString formatErrorFor(const std::exception& error);
     QString formatError(const std::exception& error) const { return formatErrorFor(error); }
