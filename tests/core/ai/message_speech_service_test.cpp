@@ -149,5 +149,15 @@ TEST_F(MessageSpeechServiceTest, AISpeechPlaysFromAPrivateFileThatIsGoneAfterwar
     EXPECT_TRUE(leftRecordings().isEmpty()) << "nothing is left when the service ends";
 }
 
+TEST_F(MessageSpeechServiceTest, SpeechThePlayerCannotPlayFallsBackToTheDeviceVoice)
+{
+    MessageSpeechService speech(client, &engine);
+    standIn().answer({{{"bytes", QByteArray(4096, 'm').toBase64().toStdString()}, {"contentType", "audio/mpeg"}}});
+    awaitTask(speech.speakWithConfig(aiSpeech(), QStringLiteral("Xin chào")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !engine.spoken.isEmpty(); }, kAwaitCeilingMs));
+    EXPECT_EQ(engine.spoken, QStringList{QStringLiteral("Xin chào@vi_VN")});
+    EXPECT_TRUE(leftRecordings().isEmpty());
+}
+
 } // namespace
 } // namespace tessaly::testing
