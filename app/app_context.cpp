@@ -22,6 +22,7 @@
 #include "core/rooms/media/voice/voice_message_service.h"
 #include "core/rooms/room_sessions.h"
 #include "core/security/matrix_crypto_service.h"
+#include "core/services/ai/message_speech_service.h"
 #include "core/services/app_update_service.h"
 #include "core/services/connectivity_service.h"
 #include "core/services/onboarding_service.h"
@@ -91,8 +92,9 @@ StartupSteps AppContext::startupSteps()
                                                                : nullptr);
                 MatrixRoomService::setGeolocationPlugin(plugins ? plugins->get<plugins::GeolocationPlugin>() : nullptr);
                 features::chat::MessageActionsController::setInputs(
-                    {.share = plugins ? plugins->get<plugins::SharePlugin>() : nullptr,
-                     .speech = plugins ? plugins->get<plugins::TextToSpeechPlugin>() : nullptr});
+                    {.share = plugins ? plugins->get<plugins::SharePlugin>() : nullptr});
+                core::MessageSpeechService::instance().setEngine(plugins ? plugins->get<plugins::TextToSpeechPlugin>()
+                                                                   : nullptr);
                 features::chat::ChatMediaFiles::setSharePlugin(plugins ? plugins->get<plugins::SharePlugin>()
                                                                        : nullptr);
                 features::security::RecoveryKeyDisplayController::setFileSelector(

@@ -41,9 +41,9 @@ QString AIEndpointSettings::claudeBaseUrl()
     return setting("TESSALY_AI_ANTHROPIC_URL", QStringLiteral("https://api.anthropic.com/v1"));
 }
 
-QString AIEndpointSettings::illustrationBaseUrl()
+QString AIEndpointSettings::textToImageBaseUrl()
 {
-    return setting("TESSALY_AI_ILLUSTRATION_URL", QStringLiteral("https://image.pollinations.ai"));
+    return setting("TESSALY_AI_TEXT_TO_IMAGE_URL");
 }
 
 } // namespace tessaly::core

@@ -19,8 +19,8 @@ public:
     static QString deepseekBaseUrl();
     static QString openaiBaseUrl();
     static QString claudeBaseUrl();
-    // The public text-to-image service that draws illustrations.
-    static QString illustrationBaseUrl();
+    // The public text-to-image service of illustrations; empty when the deployment uses none.
+    static QString textToImageBaseUrl();
 };
 
 } // namespace tessaly::core

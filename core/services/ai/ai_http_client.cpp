@@ -158,7 +158,8 @@ QCoro::Task<std::unique_ptr<AiStreamedResponse>> NetworkAiHttpClient::send(AiHtt
     QNetworkRequest networkRequest(request.url);
     for (const auto& [name, value] : request.headers)
         networkRequest.setRawHeader(name, value);
-    ReplyHandle reply(manager_.post(networkRequest, request.body));
+    ReplyHandle reply(request.method == "GET" ? manager_.get(networkRequest)
+                                              : manager_.post(networkRequest, request.body));
     auto progress = std::make_unique<ReplyProgress>(reply.get());
     bool cancelled = false;
     QMetaObject::Connection cancelConnection;

@@ -16,9 +16,10 @@ class CancelToken;
 
 namespace tessaly::core {
 
-// One POST of the AI client.
+// One request of the AI client: a POST, or a GET without a body.
 struct AiHttpRequest {
     QUrl url;
+    QByteArray method = "POST";
     QList<std::pair<QByteArray, QByteArray>> headers;
     QByteArray body;
     // The longest wait for the response head.

@@ -103,7 +103,7 @@ QString AIUsageRecordingClient::providerIdForUrl(const QUrl& url)
         return QStringLiteral("claude");
     if (isHost(host, hostOf(AIEndpointSettings::deepseekBaseUrl())))
         return QStringLiteral("deepseek");
-    if (endsWithDomain(host, hostOf(AIEndpointSettings::illustrationBaseUrl())))
+    if (endsWithDomain(host, hostOf(AIEndpointSettings::textToImageBaseUrl())))
         return QStringLiteral("pollinations");
     if (url.path().startsWith(QLatin1String("/ai-proxy")))
         return QStringLiteral("system");
@@ -122,7 +122,7 @@ QString AIUsageRecordingClient::modelFromRequest(const QUrl& url, const QString&
         if (match.hasMatch())
             return match.captured(1);
     }
-    if (endsWithDomain(url.host().toLower(), hostOf(AIEndpointSettings::illustrationBaseUrl())))
+    if (endsWithDomain(url.host().toLower(), hostOf(AIEndpointSettings::textToImageBaseUrl())))
         return QStringLiteral("flux");
     return {};
 }

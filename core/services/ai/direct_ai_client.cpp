@@ -128,13 +128,18 @@ QCoro::Task<QString> DirectAIClient::executeSingleChat(AIConfig candidate, QList
 
 QCoro::Task<AiWholeResponse> DirectAIClient::post(AiHttpRequest request)
 {
-    request.headLimit = requestTimeout;
+    return post(std::move(request), requestTimeout);
+}
+
+QCoro::Task<AiWholeResponse> DirectAIClient::post(AiHttpRequest request, std::chrono::milliseconds limit)
+{
+    request.headLimit = limit;
     auto response = std::make_shared<AiWholeResponse>();
     // Named: a temporary function in the awaited call is destroyed twice by GCC 12.
     std::function<QCoro::Task<void>()> work = [client = httpClient_, request, response] {
         return readWhole(client, request, response);
     };
-    co_await awaitWithin(std::move(work), requestTimeout);
+    co_await awaitWithin(std::move(work), limit);
     co_return AiWholeResponse(*response);
 }
 

@@ -108,4 +108,12 @@ QCoro::Task<std::optional<QString>> CoreDirectAIClient::transcribeAudio(QByteArr
     co_return text;
 }
 
+QCoro::Task<std::optional<core::MatrixTask>> CoreDirectAIClient::extractTaskFromText(QString userId, QString text)
+{
+    const core::AIConfig config = co_await current_();
+    std::optional<core::MatrixTask> task = co_await client_.extractTaskFromText(
+        config, userId.isEmpty() ? std::nullopt : std::optional<QString>(userId), std::move(text));
+    co_return task;
+}
+
 } // namespace tessaly::features::chat

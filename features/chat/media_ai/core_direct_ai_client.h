@@ -26,6 +26,7 @@ public:
     std::shared_ptr<AiTextStream> chatStream(QList<DirectAIMessage> messages, AiCandidateChain chain) override;
     QCoro::Task<std::optional<QString>> transcribeAudio(QByteArray bytes, QString mimeType,
                                                         AiCandidateChain chain) override;
+    QCoro::Task<std::optional<core::MatrixTask>> extractTaskFromText(QString userId, QString text) override;
 
 private:
     core::DirectAIClient& client_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/veska/matrix_task.h"
+
 #include <QByteArray>
 #include <QCoroTask>
 #include <QList>
@@ -57,6 +59,8 @@ public:
     // The words spoken in the audio, none when the provider heard nothing.
     virtual QCoro::Task<std::optional<QString>> transcribeAudio(QByteArray bytes, QString mimeType,
                                                                 AiCandidateChain chain) = 0;
+    // The pending task a chat text describes, created by the user; none when the AI finds none.
+    virtual QCoro::Task<std::optional<core::MatrixTask>> extractTaskFromText(QString userId, QString text) = 0;
 
     // The registered client, or null.
     static DirectAIClient* instance();

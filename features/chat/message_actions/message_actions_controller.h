@@ -19,7 +19,6 @@
 
 namespace tessaly::plugins {
 class SharePlugin;
-class TextToSpeechPlugin;
 } // namespace tessaly::plugins
 
 namespace tessaly::core {
@@ -53,7 +52,6 @@ public:
 
     struct Inputs {
         plugins::SharePlugin* share = nullptr;
-        plugins::TextToSpeechPlugin* speech = nullptr;
     };
     // The host's plug-ins, handed over once at start-up.
     static void setInputs(Inputs inputs);

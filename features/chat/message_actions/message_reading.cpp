@@ -4,10 +4,12 @@
 #include "features/chat/message_actions/message_action_rules.h"
 #include "features/chat/message_actions/message_actions_controller.h"
 #include "features/chat/message_actions/quick_template_store.h"
-#include "platform/plugins/text_to_speech_plugin.h"
+#include "core/services/ai/ai_config_service.h"
+#include "core/services/ai/message_speech_service.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPointer>
 
 namespace tessaly::features::chat {
 
@@ -59,27 +61,33 @@ void MessageReading::speak(const QString& eventId)
     const QString text = shown ? shown->body.trimmed() : QString();
     if (text.isEmpty())
         return;
-    using Outcome = plugins::TextToSpeechPlugin::Outcome;
-    plugins::TextToSpeechPlugin* speech = MessageActionsController::inputs().speech;
-    const Outcome outcome = speech ? speech->speak(text, QLocale(QLocale::Vietnamese, QLocale::Vietnam)) : Outcome::failed;
-    if (outcome == Outcome::failed) {
-        actions_.snack(QStringLiteral("Thiết bị chưa có dịch vụ đọc văn bản. Hãy cài \"Dịch vụ chuyển văn bản thành "
-                                      "giọng nói\" trong Cài đặt hệ thống."));
+    [](QPointer<MessageActionsController> actions, QString text) -> QCoro::Task<void> {
+        const core::AIConfig config = co_await core::AIConfigService::instance().currentConfig();
+        const core::MessageSpeechResult result =
+            co_await core::MessageSpeechService::instance().speakWithConfig(config, text);
+        if (actions)
+            tellSpeaking(*actions, result, text);
+    }(&actions_, text);
+}
+
+void MessageReading::tellSpeaking(MessageActionsController& actions, core::MessageSpeechResult result,
+                                  const QString& text)
+{
+    if (result == core::MessageSpeechResult::failed) {
+        actions.snack(QStringLiteral("Thiết bị chưa có dịch vụ đọc văn bản. Hãy cài \"Dịch vụ chuyển văn bản thành "
+                                     "giọng nói\" trong Cài đặt hệ thống."));
         return;
     }
-    const QString lead = outcome == Outcome::inLocale ? QStringLiteral("🔊 Đang đọc tiếng Việt")
-                                                      : QStringLiteral("🔊 Đang đọc (thiết bị chưa có giọng tiếng Việt)");
-    actions_.snackWithAction(lead + QStringLiteral(": \"") + oneLine(text) + u'"', QStringLiteral("Dừng"),
-                             [] {
-                                 if (plugins::TextToSpeechPlugin* speech = MessageActionsController::inputs().speech)
-                                     speech->stop();
-                             });
+    const QString lead = result == core::MessageSpeechResult::speakingDefaultVoice
+                             ? QStringLiteral("🔊 Đang đọc (thiết bị chưa có giọng tiếng Việt)")
+                             : QStringLiteral("🔊 Đang đọc tiếng Việt");
+    actions.snackWithAction(lead + QStringLiteral(": \"") + oneLine(text) + u'"', QStringLiteral("Dừng"),
+                            [] { core::MessageSpeechService::instance().stop(); });
 }
 
 void MessageReading::stopSpeaking()
 {
-    if (plugins::TextToSpeechPlugin* speech = MessageActionsController::inputs().speech)
-        speech->stop();
+    core::MessageSpeechService::instance().stop();
 }
 
 void MessageReading::saveTemplate(const QString& eventId)

@@ -5,6 +5,10 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+namespace tessaly::core {
+enum class MessageSpeechResult;
+}
+
 namespace tessaly::features::chat {
 
 class MessageActionsController;
@@ -30,6 +34,8 @@ public:
     Q_INVOKABLE void saveTemplate(const QString& eventId);
 
 private:
+    static void tellSpeaking(MessageActionsController& actions, core::MessageSpeechResult result, const QString& text);
+
     MessageActionsController& actions_;
 };
 

@@ -3,7 +3,6 @@
 #include "core/rooms/matrix_room_service.h"
 #include "features/chat/media_ai/direct_ai_client.h"
 #include "features/chat/polls_tasks/room_action.h"
-#include "features/chat/polls_tasks/task_extraction.h"
 #include "platform/matrix/matrix_client.h"
 
 #include <QPointer>
@@ -122,7 +121,10 @@ void CreateTaskController::analyzeWithAi()
     analyzing_ = true;
     Q_EMIT busyChanged();
     [](QPointer<CreateTaskController> self, QString userId, QString text) -> QCoro::Task<void> {
-        const std::optional<core::MatrixTask> task = co_await extractTaskFromText(DirectAIClient::instance(), userId, text);
+        DirectAIClient* client = DirectAIClient::instance();
+        std::optional<core::MatrixTask> task;
+        if (client)
+            task = co_await client->extractTaskFromText(userId, text);
         if (!self)
             co_return;
         self->analyzing_ = false;

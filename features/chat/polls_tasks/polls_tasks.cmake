@@ -1,7 +1,6 @@
 # Polls and tasks: the dialogs that create them, the cards that show them in
 # the timeline, the tasks dashboard and the actions they send through the
-# room service, for rooms the account has joined only; the AI's task from a
-# chat text.
+# room service, for rooms the account has joined only.
 qt_target_qml_sources(tessaly_features_chat QML_FILES
   polls_tasks/ChatDateTimePicker.qml
   polls_tasks/ChatTextArea.qml
@@ -18,7 +17,6 @@ qt_target_qml_sources(tessaly_features_chat QML_FILES
   polls_tasks/GroupPollScreen.qml
   polls_tasks/TasksDashboardScreen.qml)
 target_sources(tessaly_features_chat PRIVATE
-  polls_tasks/task_extraction.cpp polls_tasks/task_extraction.h
   polls_tasks/create_poll_controller.cpp polls_tasks/create_poll_controller.h
   polls_tasks/create_task_controller.cpp polls_tasks/create_task_controller.h
   polls_tasks/poll_card_controller.cpp polls_tasks/poll_card_controller.h

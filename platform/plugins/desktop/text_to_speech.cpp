@@ -10,12 +10,16 @@ class DesktopTextToSpeech final : public TextToSpeechPlugin {
 public:
     bool isAvailable() const override { return !QTextToSpeech::availableEngines().isEmpty(); }
 
+    bool offersLocale(const QLocale& locale) override
+    {
+        return isAvailable() && engine().availableLocales().contains(locale);
+    }
+
     Outcome speak(const QString& text, const QLocale& locale) override
     {
         if (!isAvailable())
             return Outcome::failed;
-        if (!engine_)
-            engine_ = std::make_unique<QTextToSpeech>();
+        engine();
         if (engine_->state() == QTextToSpeech::Error)
             return Outcome::failed;
         const bool hasLocale = engine_->availableLocales().contains(locale);
@@ -34,6 +38,13 @@ public:
     }
 
 private:
+    QTextToSpeech& engine()
+    {
+        if (!engine_)
+            engine_ = std::make_unique<QTextToSpeech>();
+        return *engine_;
+    }
+
     // Created on first use: engines start audio back-ends.
     std::unique_ptr<QTextToSpeech> engine_;
 };

@@ -14,10 +14,13 @@ Control paths:
 An answer is an object; every member is optional:
   "status"      HTTP status, 200 by default
   "headers"     extra response headers, {"Name": "value"}
-  "text"        the answer text in the dialect of the request's path
+  "text"        the answer text in the dialect of the request's path (for
+                /images/generations: the image in base64)
   "pieces"      a streamed answer's texts, one event each (joined one-shot)
   "json"        a JSON body sent as it is
   "body"        a raw text body sent as it is ("contentType" names its type)
+  "bytes"       a binary body given in base64 (an image, speech), sent as it
+                is ("contentType" names its type)
   "events"      raw lines of a streamed body, each sent with its own line end
   "stall"       "head": the answer never starts; "body": after the pieces or
                 events the connection stays open and silent
@@ -143,6 +146,14 @@ def gemini_events(pieces):
     return [], [sse(gemini_answer(piece)) for piece in pieces], []
 
 
+def image_answer(image):
+    return {"created": 0, "data": [{"b64_json": image}]}
+
+
+def no_events(pieces):
+    return [], [], []
+
+
 def request_streams(body):
     try:
         return bool(json.loads(body or b"{}").get("stream"))
@@ -156,6 +167,7 @@ DIALECTS = [
     (lambda path: path.endswith("/messages"), request_streams, anthropic_answer, anthropic_events),
     (lambda path: ":generateContent" in path, lambda body: False, gemini_answer, gemini_events),
     (lambda path: ":streamGenerateContent" in path, lambda body: True, gemini_answer, gemini_events),
+    (lambda path: path.endswith("/images/generations"), lambda body: False, image_answer, no_events),
 ]
 
 
@@ -230,6 +242,10 @@ class Handler(BaseHTTPRequestHandler):
         if "body" in answer:
             self.send_whole(status, answer["body"].encode("utf-8"),
                             answer.get("contentType", "text/plain; charset=utf-8"), headers)
+            return
+        if "bytes" in answer:
+            self.send_whole(status, base64.b64decode(answer["bytes"]),
+                            answer.get("contentType", "application/octet-stream"), headers)
             return
         dialect = dialect_for(self.path)
         pieces = answer.get("pieces", [answer["text"]] if "text" in answer else [])

@@ -14,6 +14,7 @@ using Client = AIUsageRecordingClient;
 TEST(AIUsageRequestFactsTest, TheProviderIsNamedByTheHost)
 {
     const testing::EnvironmentScope gateway("TESSALY_AI_GATEWAY_URL", "https://ai.corp.example/v1");
+    const testing::EnvironmentScope textToImage("TESSALY_AI_TEXT_TO_IMAGE_URL", "https://image.pollinations.ai");
     const std::pair<const char*, const char*> cases[] = {
         {"https://AI.corp.example/v1/chat/completions", "system"},
         {"https://generativelanguage.googleapis.com/v1beta/models/x:generateContent", "gemini"},
@@ -33,6 +34,7 @@ TEST(AIUsageRequestFactsTest, TheProviderIsNamedByTheHost)
 
 TEST(AIUsageRequestFactsTest, TheModelComesFromThePathTheBodyOrTheIllustrationService)
 {
+    const testing::EnvironmentScope textToImage("TESSALY_AI_TEXT_TO_IMAGE_URL", "https://image.pollinations.ai");
     struct Case {
         const char* url;
         const char* body;

@@ -115,6 +115,12 @@ public:
         co_return transcript;
     }
 
+    QCoro::Task<std::optional<core::MatrixTask>> extractTaskFromText(QString userId, QString text) override
+    {
+        extractions.push_back({std::move(userId), std::move(text)});
+        co_return extractedTask;
+    }
+
     FakeAiStream& lastStream() { return *requests.back().stream; }
 
     // When set, each request is answered at once with these pieces.
@@ -122,6 +128,10 @@ public:
     // When set, each answer comes from a backup provider.
     std::optional<AiFallback> fallback;
     std::vector<Request> requests;
+
+    // The task each extraction gives, and who asked for which text.
+    std::optional<core::MatrixTask> extractedTask;
+    std::vector<std::pair<QString, QString>> extractions;
 
     struct Transcription {
         QByteArray bytes;

@@ -1,4 +1,5 @@
 #include "app/app_root.h"
+#include "core/services/ai/message_speech_service.h"
 #include "features/chat/message_actions/hidden_message_store.h"
 #include "features/chat/message_actions/message_action_rules.h"
 #include "features/chat/message_actions/quick_template_store.h"
@@ -42,6 +43,7 @@ protected:
     {
         delete scene_;
         MessageActionsController::setInputs({});
+        core::MessageSpeechService::instance().setEngine(nullptr);
         QStringList warnings = view_.warnings();
         // A machine without a sound server says so when the speech engine starts.
         if (speechStarted_)
@@ -459,7 +461,7 @@ TEST_F(MessageActionsDevserverTest, ReadingAloudUsesTheSystemEngineAndTellsWhenT
     const std::unique_ptr<plugins::TextToSpeechPlugin> engine = plugins::createDesktopTextToSpeech();
     if (!engine->isAvailable())
         GTEST_SKIP() << "no speech engine installed (qt6-speech-flite-plugin)";
-    MessageActionsController::setInputs({.speech = engine.get()});
+    core::MessageSpeechService::instance().setEngine(engine.get());
     speechStarted_ = true;
     const QString spoken = tellsAfter(actions, [&] { actions.reading()->speak(eventId); }).first;
     EXPECT_EQ(spoken, QStringLiteral("🔊 Đang đọc (thiết bị chưa có giọng tiếng Việt): \"Xin chào mọi người\""))

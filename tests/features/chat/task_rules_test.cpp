@@ -1,6 +1,5 @@
 #include "features/chat/polls_tasks/create_task_controller.h"
 #include "features/chat/polls_tasks/task_draft.h"
-#include "features/chat/polls_tasks/task_extraction.h"
 #include "features/chat/polls_tasks/tasks_dashboard_rules.h"
 
 #include <gtest/gtest.h>
@@ -98,25 +97,6 @@ TEST(TaskDraftTest, ATaskSendsBlankDescriptionAndAssigneeAsNone)
     EXPECT_TRUE(task.eventId.isEmpty());
     draft.assignee = QStringLiteral(" Cả nhóm ");
     EXPECT_EQ(buildTask(draft, QStringLiteral("@me:hs"), QStringLiteral("An"), now).assigneeName, QStringLiteral("Cả nhóm"));
-}
-
-TEST(TaskExtractionTest, AFencedJsonAnswerBecomesAPendingTaskAndAnswersWithoutATitleNone)
-{
-    const QDateTime now = at(2026, 5, 4, 10);
-    const auto task = parseExtractedTask(
-        QStringLiteral("```json\n{\"title\": \" Họp rà soát \", \"description\": null, \"dueDate\": "
-                       "\"2026-05-05T09:00:00\", \"priority\": \"urgent\", \"assigneeName\": \"Cả nhóm\"}\n```"),
-        QStringLiteral("@me:hs"), now);
-    ASSERT_TRUE(task);
-    EXPECT_EQ(task->title, QStringLiteral("Họp rà soát"));
-    EXPECT_FALSE(task->description);
-    EXPECT_EQ(task->dueDate, at(2026, 5, 5, 9));
-    EXPECT_EQ(task->priority, core::TaskPriority::high);
-    EXPECT_EQ(task->assigneeName, QStringLiteral("Cả nhóm"));
-    EXPECT_EQ(task->reminderMinutesBefore, 15);
-    EXPECT_FALSE(parseExtractedTask(QStringLiteral("{\"title\": \"  \"}"), QString(), now));
-    EXPECT_FALSE(parseExtractedTask(QStringLiteral("Không có việc nào."), QString(), now));
-    EXPECT_TRUE(taskExtractionPrompt(at(2026, 5, 10, 8, 5)).contains(QStringLiteral("2026-05-10 08:05 (Chủ Nhật)")));
 }
 
 MatrixTask taskBy(const char* creator, std::optional<QString> assignee, core::TaskStatus status = core::TaskStatus::pending)

@@ -1,5 +1,7 @@
 #include "features/chat/polls_tasks/create_task_controller.h"
+#include "tests/features/chat/fake_ai_client.h"
 #include "tests/features/chat/qml_scene_fixture.h"
+#include "tests/support/await_ceiling.h"
 
 #include <QJsonDocument>
 
@@ -91,6 +93,26 @@ TEST_F(TaskViewTest, ALongMessageLeavesTheTitleEmptyButOffersTheAi)
     shoot(QStringLiteral("task_dialog"));
     click(item("composeDateClear", dialog));
     EXPECT_FALSE(controller->hasDueDate());
+}
+
+TEST_F(TaskViewTest, TheAiButtonFillsTheFieldsWithTheTaskTheAiFindsInTheMessage)
+{
+    tessaly::testing::FakeAiClient ai;
+    core::MatrixTask found;
+    found.title = QStringLiteral("Họp dự án");
+    found.priority = core::TaskPriority::high;
+    found.assigneeName = QStringLiteral("Bình");
+    ai.extractedTask = found;
+    QQuickItem* dialog = open("longMessageDialog");
+    click(item("taskAiButton", dialog));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return text("taskTitleField", dialog) == found.title; },
+                                tessaly::testing::kAwaitCeilingMs));
+    ASSERT_EQ(ai.extractions.size(), 1U);
+    EXPECT_EQ(ai.extractions[0].second, QString(61, u'x'));
+    auto* controller = popup(QStringLiteral("longMessageDialog"))->property("controller").value<CreateTaskController*>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->draft().priority, core::TaskPriority::high);
+    EXPECT_EQ(controller->draft().assignee, QStringLiteral("Bình"));
 }
 
 TEST_F(TaskViewTest, WithoutAMessageThereIsNoMessageBoxNorAiButton)
