@@ -203,7 +203,10 @@ RoomChanges parseRoom(const std::string& roomId, const Json& room, const char* m
     changes.state = parseEvents(arrayMember(objectMember(room, stateKey), "events"));
     const Json& timeline = objectMember(room, "timeline");
     changes.timeline = parseEvents(arrayMember(timeline, "events"));
-    const Json& limited = member(timeline, "limited", Json(false));
+    // The fallback outlives the reference: a temporary here would be gone
+    // before "limited" is read.
+    static const Json notLimited(false);
+    const Json& limited = member(timeline, "limited", notLimited);
     changes.limited = limited.is_boolean() && limited.get<bool>();
     if (timeline.contains("prev_batch") && timeline["prev_batch"].is_string())
         changes.prevBatch = timeline["prev_batch"].get<std::string>();
