@@ -105,7 +105,7 @@ TEST_F(CoreDirectAIClientTest, TranscriptionSendsTheRecordingToTheAudioModel)
 
 TEST_F(CoreDirectAIClientTest, TranscriptionGivesNoneForSilenceAndFailures)
 {
-    standIn().answer({{{"text", "  \n "}}, {{"status", 401}, {"body", ""}}, {{"status", 401}, {"body", ""}}});
+    standIn().answer({{{"text", "  \n "}}, {{"status", 401}, {"body", ""}}});
     const core::DebugConsoleCapture console;
 
     EXPECT_EQ(awaitTask(chat.transcribeAudio("OggS", QStringLiteral("audio/ogg"), AiCandidateChain::withBackups)),
@@ -113,8 +113,8 @@ TEST_F(CoreDirectAIClientTest, TranscriptionGivesNoneForSilenceAndFailures)
     EXPECT_EQ(awaitTask(chat.transcribeAudio("OggS", QStringLiteral("audio/ogg"), AiCandidateChain::configuredOnly)),
               std::nullopt);
     EXPECT_TRUE(console.contains(QStringLiteral("transcribeAudio error: Lỗi máy chủ (401). Vui lòng thử lại sau.")));
-    // The audio adapter and the configuration itself, no backup.
-    EXPECT_EQ(standIn().requests().size(), 3);
+    // The audio model once each time: no repeat, no backup.
+    EXPECT_EQ(standIn().requests().size(), 2);
 }
 
 TEST_F(CoreDirectAIClientTest, ACancelledStreamSendsNothing)
