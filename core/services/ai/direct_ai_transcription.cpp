@@ -44,6 +44,8 @@ AIConfig listenerFor(const AIConfig& config)
 {
     AIConfig listener = config;
     listener.model = config.effectiveAudioModel();
+    // The listener is the audio model already: its adapter would send the same request twice.
+    listener.enableAudioAdapter = false;
     if (config.takesGatewayRoute(listener.model)) {
         const AIEndpoint gateway = config.endpointFor(listener.model);
         listener.provider = AIProvider::system;

@@ -1,8 +1,11 @@
 #include "core/services/ai/ai_config_service.h"
 
+#include "core/services/ai/direct_ai_client.h"
+#include "core/services/app_log_service.h"
 #include "core/utils/debug_console.h"
 #include "platform/plugins/desktop/desktop_plugins.h"
 #include "platform/plugins/secure_storage_plugin.h"
+#include "tests/core/ai/ai_provider_stand_in.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/support/await_ceiling.h"
 #include "tests/support/await_task.h"
@@ -119,6 +122,42 @@ TEST_F(AIConfigKeychainTest, APlaintextKeyInThePreferencesMovesToTheKeyringOnLoa
     EXPECT_EQ(awaitTask(service.loadConfig(kAn)), configWithKeys());
     expectNoKeyOutside();
     EXPECT_EQ(ModelJson::parse(keyringEntry().toStdString()).at("primary"), kKeys[0].toStdString());
+}
+
+TEST_F(AIConfigKeychainTest, KeysUsedForARequestStayOutOfTheAppLog)
+{
+    testing::AiProviderStandIn standIn;
+    ASSERT_TRUE(standIn.started());
+    AIConfig config = configWithKeys();
+    config.baseUrl = standIn.url(QStringLiteral("/openai/v1"));
+    config.backups[0].baseUrl = standIn.url(QStringLiteral("/deepseek/v1"));
+    config.backups[1].baseUrl = standIn.url(QStringLiteral("/claude/v1"));
+    awaitTask(service.saveConfig(config, kAn));
+    AppLogService::clear();
+    // The primary and the first backup fail, so that every key is sent.
+    standIn.answer({{{"status", 401}, {"json", {{"error", {{"message", "bad key"}}}}}},
+                    {{"status", 500}, {"body", ""}},
+                    {{"text", "Chào bạn"}}});
+
+    AIConfigService reopened(SecureDraftKeys(*keychain), [] { return std::optional<QString>(kAn); });
+    DirectAIClient client{std::make_shared<NetworkAiHttpClient>()};
+    client.requestTimeout = testing::kAwaitCeiling;
+    const QList<DirectAIMessage> question{{.role = QStringLiteral("user"), .content = QStringLiteral("Xin chào")}};
+    EXPECT_EQ(awaitTask(client.chat(awaitTask(reopened.loadConfig(kAn)), question)), QStringLiteral("Chào bạn"));
+
+    const QList<testing::StandInRequest> requests = standIn.requests();
+    ASSERT_EQ(requests.size(), 3);
+    QByteArray sent;
+    for (const testing::StandInRequest& request : requests) {
+        for (const auto& [name, value] : request.headers)
+            sent += value + '\n';
+    }
+    const QString log = AppLogService::exportLogsAsString();
+    for (const QString& key : kKeys) {
+        EXPECT_TRUE(sent.contains(key.toUtf8())) << "not used: " << key.toStdString();
+        EXPECT_FALSE(log.contains(key)) << key.toStdString();
+    }
+    expectNoKeyOutside();
 }
 
 } // namespace

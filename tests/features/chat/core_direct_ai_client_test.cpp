@@ -1,7 +1,11 @@
 // The chat feature's AI client over the AI subsystem's, against the stand-in provider.
 #include "features/chat/media_ai/core_direct_ai_client.h"
 #include "core/utils/debug_console.h"
+#include "features/chat/ai_tools/chat_ai_tools_controller.h"
 #include "tests/core/ai/ai_stand_in_fixture.h"
+
+#include <QScopeGuard>
+#include <QSignalSpy>
 
 namespace tessaly::testing {
 namespace {
@@ -51,7 +55,8 @@ protected:
     }
 
     core::AIConfig config;
-    CoreDirectAIClient chat{client, [this]() -> QCoro::Task<core::AIConfig> { co_return config; },
+    // A copy: g++ 12 moves a co_returned member out of the fixture.
+    CoreDirectAIClient chat{client, [this]() -> QCoro::Task<core::AIConfig> { co_return core::AIConfig(config); },
                             [this] { return config; }};
 };
 
@@ -82,6 +87,55 @@ TEST_F(CoreDirectAIClientTest, OnlyTheConfiguredProviderSeesContentOfAConfigured
     EXPECT_EQ(requests[0].path, QStringLiteral("/deepseek/v1/chat/completions"));
 }
 
+// The room tools over this client: the same failure of the configured provider
+// is answered by its backup in a clear room and ends the tool in an encrypted one.
+TEST_F(CoreDirectAIClientTest, ARoomToolGetsTheBackupsAnswerOnlyInAClearRoom)
+{
+    struct Row {
+        bool encrypted;
+        QStringList composer;
+        QStringList told;
+        QStringList paths;
+    };
+    const QString configured = QStringLiteral("/deepseek/v1/chat/completions");
+    const Row rows[] = {
+        {false,
+         {QStringLiteral("Good morning, everyone.")},
+         {QStringLiteral("↪ DeepSeek không phản hồi — đã trả lời bằng Anthropic Claude.")},
+         {configured, QStringLiteral("/claude/v1/messages")}},
+        {true, {}, {QStringLiteral("Lỗi dịch: Khóa DeepSeek không hợp lệ")}, {configured}},
+    };
+    features::chat::DirectAIClient::setInstance(&chat);
+    const auto unregister = qScopeGuard([] { features::chat::DirectAIClient::setInstance(nullptr); });
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.encrypted);
+        standIn().reset();
+        standIn().answer({{{"status", 401}, {"json", {{"error", {{"message", "Khóa DeepSeek không hợp lệ"}}}}}},
+                          {{"pieces", {" Good morning,", " everyone. "}}}});
+        features::chat::ChatAiToolsController tools;
+        tools.setRoomEncrypted(row.encrypted);
+        tools.setComposerText(QStringLiteral("Chào buổi sáng cả nhà"));
+        QSignalSpy composer(&tools, &features::chat::ChatAiToolsController::composerTextRequested);
+        QSignalSpy told(&tools, &features::chat::ChatAiToolsController::snackBarRequested);
+
+        awaitTask(tools.runTranslation(QStringLiteral("English")));
+
+        QStringList composed;
+        for (const QList<QVariant>& signal : composer)
+            composed << signal[0].toString();
+        QStringList texts;
+        for (const QList<QVariant>& signal : told)
+            texts << signal[0].toString();
+        EXPECT_EQ(composed.join(u'\n').toStdString(), row.composer.join(u'\n').toStdString());
+        EXPECT_EQ(texts.join(u'\n').toStdString(), row.told.join(u'\n').toStdString());
+        EXPECT_FALSE(tools.loading());
+        QStringList paths;
+        for (const StandInRequest& request : standIn().requests())
+            paths << request.path;
+        EXPECT_EQ(paths.join(u' ').toStdString(), row.paths.join(u' ').toStdString());
+    }
+}
+
 TEST_F(CoreDirectAIClientTest, TranscriptionSendsTheRecordingToTheAudioModel)
 {
     standIn().answer({{{"text", "  Xin chào cả nhà  "}}});
@@ -105,7 +159,7 @@ TEST_F(CoreDirectAIClientTest, TranscriptionSendsTheRecordingToTheAudioModel)
 
 TEST_F(CoreDirectAIClientTest, TranscriptionGivesNoneForSilenceAndFailures)
 {
-    standIn().answer({{{"text", "  \n "}}, {{"status", 401}, {"body", ""}}, {{"status", 401}, {"body", ""}}});
+    standIn().answer({{{"text", "  \n "}}, {{"status", 401}, {"body", ""}}});
     const core::DebugConsoleCapture console;
 
     EXPECT_EQ(awaitTask(chat.transcribeAudio("OggS", QStringLiteral("audio/ogg"), AiCandidateChain::withBackups)),
@@ -113,8 +167,8 @@ TEST_F(CoreDirectAIClientTest, TranscriptionGivesNoneForSilenceAndFailures)
     EXPECT_EQ(awaitTask(chat.transcribeAudio("OggS", QStringLiteral("audio/ogg"), AiCandidateChain::configuredOnly)),
               std::nullopt);
     EXPECT_TRUE(console.contains(QStringLiteral("transcribeAudio error: Lỗi máy chủ (401). Vui lòng thử lại sau.")));
-    // The audio adapter and the configuration itself, no backup.
-    EXPECT_EQ(standIn().requests().size(), 3);
+    // The audio model once each time: no repeat, no backup.
+    EXPECT_EQ(standIn().requests().size(), 2);
 }
 
 TEST_F(CoreDirectAIClientTest, ACancelledStreamSendsNothing)

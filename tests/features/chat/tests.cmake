@@ -108,7 +108,7 @@ tessaly_add_test(features_chat_gui_devserver_tests GUI
     chat/room_tools_devserver_test.cpp
   LIBS app tessaly_test_qml tessaly_test_homeserver tessaly_test_nio_peer tessaly_test_process Qt6::Test
        tessaly_test_matrix_clients tessaly_features_chat tessaly_shared_widgets tessaly_plugins
-       QCoro6::Network Qt6::Multimedia tessaly_features_home
+       QCoro6::Network Qt6::Multimedia tessaly_features_home tessaly_test_ai_stand_in
   LABELS integration)
 add_dependencies(features_chat_gui_devserver_tests devserver)
 target_compile_definitions(features_chat_gui_devserver_tests PRIVATE

@@ -1,10 +1,14 @@
 #include "app/app_root.h"
 #include "core/rooms/media/voice/voice_message_service.h"
+#include "core/services/ai/direct_ai_client.h"
+#include "core/utils/debug_console.h"
+#include "features/chat/media_ai/core_direct_ai_client.h"
 #include "features/chat/media_ai/media_ai_consent.h"
 #include "features/chat/voice/voice_player_manager.h"
 #include "features/chat/voice/voice_recorder_controller.h"
 #include "features/chat/voice/voice_waveform_player_controller.h"
 #include "platform/state/provider_container.h"
+#include "tests/core/ai/ai_provider_stand_in.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/features/chat/fake_ai_client.h"
 #include "tests/features/chat/fake_voice_recorder.h"
@@ -19,6 +23,7 @@
 #include <QFileInfo>
 #include <QMediaPlayer>
 #include <QQmlComponent>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -332,6 +337,65 @@ TEST_F(VoiceDevserverTest, ATranscriptLeavesTheDeviceOnlyWithTheRoomsConsent)
     EXPECT_EQ(plain->transcript(), VoiceWaveformPlayerController::kNothingHeardText);
     ASSERT_EQ(ai.transcriptions.size(), 2u);
     EXPECT_EQ(ai.transcriptions[1].chain, AiCandidateChain::withBackups);
+}
+
+// The transcript through the app's AI client: the configured provider turns the
+// key down; a clear room's clip then reaches the gateway, an encrypted room's
+// nobody else.
+TEST_F(VoiceDevserverTest, TheStandInProvidersTranscriptOrFailureIsShown)
+{
+    testing::AiProviderStandIn standIn;
+    ASSERT_TRUE(standIn.started());
+    const testing::EnvironmentScope gatewayUrl{"TESSALY_AI_GATEWAY_URL", standIn.url(QStringLiteral("/gw/v1")).toUtf8()};
+    const testing::EnvironmentScope gatewayKey{"TESSALY_AI_GATEWAY_KEY", "gw-test-key"};
+    core::AIConfig config;
+    config.provider = core::AIProvider::openai;
+    config.apiKey = QStringLiteral("sk-o");
+    config.baseUrl = standIn.url(QStringLiteral("/openai/v1"));
+    config.audioModel = QStringLiteral("gpt-4o-audio-preview");
+    core::DirectAIClient core{std::make_shared<core::NetworkAiHttpClient>()};
+    core.requestTimeout = tessaly::testing::kAwaitCeiling;
+    CoreDirectAIClient client{core, [&config]() -> QCoro::Task<core::AIConfig> { co_return core::AIConfig(config); },
+                              [&config] { return config; }};
+    DirectAIClient::setInstance(&client);
+    const auto unregister = qScopeGuard([] { DirectAIClient::setInstance(nullptr); });
+    const QString roomId = roomWithNio();
+
+    struct Row {
+        bool encrypted;
+        QString transcript;
+        QStringList paths;
+    };
+    const QString configured = QStringLiteral("/openai/v1/chat/completions");
+    const Row rows[] = {
+        {false, QStringLiteral("Xin chào cả nhóm"), {configured, QStringLiteral("/gw/v1/chat/completions")}},
+        {true, VoiceWaveformPlayerController::kNothingHeardText, {configured}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.encrypted);
+        standIn.reset();
+        standIn.answer({{{"status", 401}, {"json", {{"error", {{"message", "Khóa OpenAI không hợp lệ"}}}}}},
+                        {{"text", "Xin chào cả nhóm"}}});
+        if (row.encrypted)
+            MediaAiConsentStore::instance().recordConsent(MediaAiConsentChoice::oneTime, roomId);
+        const core::DebugConsoleCapture console;
+        VoiceWaveformPlayerController player;
+        player.setProperty("roomId", roomId);
+        player.setProperty("eventId", sendClip(roomId));
+        player.setProperty("mimeType", QStringLiteral("audio/ogg"));
+        player.setProperty("encrypted", row.encrypted);
+
+        player.transcribe();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !player.transcript().isEmpty(); }, tessaly::testing::kAwaitCeilingMs));
+
+        EXPECT_EQ(player.transcript().toStdString(), row.transcript.toStdString());
+        EXPECT_FALSE(player.transcribing());
+        EXPECT_EQ(console.contains(QStringLiteral("transcribeAudio error: Khóa OpenAI không hợp lệ")), row.encrypted);
+        QStringList paths;
+        for (const testing::StandInRequest& request : standIn.requests())
+            paths << request.path;
+        EXPECT_EQ(paths.join(u' ').toStdString(), row.paths.join(u' ').toStdString());
+    }
 }
 
 } // namespace
