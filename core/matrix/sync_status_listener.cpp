@@ -1,7 +1,7 @@
 #include "core/matrix/sync_status_listener.h"
 
 #include "core/matrix/local_http_interceptor.h"
-#include "core/matrix/matrix_social_service.h"
+#include "core/matrix/matrix_social_service/matrix_social_service.h"
 #include "core/notifications/keep_alive_sync_service.h"
 #include "core/services/app_log_service.h"
 #include "core/services/connectivity_service.h"

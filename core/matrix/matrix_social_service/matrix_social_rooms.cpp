@@ -1,4 +1,4 @@
-#include "core/matrix/matrix_social_service.h"
+#include "core/matrix/matrix_social_service/matrix_social_service.h"
 
 #include "platform/matrix/room.h"
 

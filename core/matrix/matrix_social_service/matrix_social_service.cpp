@@ -1,4 +1,4 @@
-#include "core/matrix/matrix_social_service.h"
+#include "core/matrix/matrix_social_service/matrix_social_service.h"
 
 #include "core/matrix/matrix_service.h"
 #include "core/services/connectivity_service.h"

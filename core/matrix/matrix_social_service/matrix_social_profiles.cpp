@@ -1,5 +1,5 @@
 #include "core/matrix/matrix_service.h"
-#include "core/matrix/matrix_social_service.h"
+#include "core/matrix/matrix_social_service/matrix_social_service.h"
 #include "core/utils/profile_field_text.h"
 #include "core/utils/contact_field_values.h"
 #include "core/utils/display_name_sanitizer.h"

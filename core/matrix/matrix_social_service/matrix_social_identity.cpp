@@ -1,5 +1,5 @@
 #include "core/matrix/matrix_service.h"
-#include "core/matrix/matrix_social_service.h"
+#include "core/matrix/matrix_social_service/matrix_social_service.h"
 
 #include <QUrl>
 
