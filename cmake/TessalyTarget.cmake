@@ -44,6 +44,10 @@ function(tessaly_target_defaults target)
     set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "")
   endif()
   set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE "${TESSALY_MOC_WRAPPER}")
+  # QML modules carry their bytecode only, not functions compiled to C++: the
+  # libraries are resident whole once loaded, and the compiled functions made
+  # them 5 MB larger without drawing the first rows any sooner.
+  set_target_properties(${target} PROPERTIES QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
   # Most targets' moc compilation is empty: loading the precompiled header
   # would cost it seconds, and the few with moc code lose less without it.
   get_target_property(binary_dir ${target} BINARY_DIR)
