@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QColor>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 namespace tessaly::widgets {
 
 // One of the app's monochrome icons (icons/<name>.svg) drawn in a colour.
-class VeskaIcon : public QQuickPaintedItem {
+// Icons of one shape, size and colour share one texture per window: a
+// painted item would hold an image and a paint engine of its own for each.
+class VeskaIcon : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
@@ -23,11 +25,13 @@ public:
     void setColor(const QColor& color);
     bool valid() const { return !svg_.isEmpty(); }
 
-    void paint(QPainter* painter) override;
-
 Q_SIGNALS:
     void nameChanged();
     void colorChanged();
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData* data) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
 private:
     QString name_;
