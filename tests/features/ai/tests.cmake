@@ -4,4 +4,8 @@ tessaly_add_test(features_ai_tests GUI
   SOURCES
     ai/ai_session_store_test.cpp
     ai/unwritable_preferences.h
+    ai/ai_file_attachment_test.cpp
   LIBS tessaly_features_ai Qt6::Test)
+target_compile_definitions(features_ai_tests PRIVATE
+  AI_FIXTURE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/ai/fixtures"
+  SPEECH_FIXTURE="${PROJECT_SOURCE_DIR}/tests/fixtures/speech/speech.mp3")
