@@ -5,7 +5,11 @@ tessaly_add_test(features_ai_tests GUI
     ai/ai_session_store_test.cpp
     ai/unwritable_preferences.h
     ai/ai_file_attachment_test.cpp
-  LIBS tessaly_features_ai Qt6::Test)
+    ai/chat_turn_test.cpp
+    ai/ai_session_providers_test.cpp
+    ai/chat_fixture.h
+    ai/chat_messages_notifier_test.cpp
+  LIBS tessaly_features_ai tessaly_test_ai_stand_in Qt6::Test)
 target_compile_definitions(features_ai_tests PRIVATE
   AI_FIXTURE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/ai/fixtures"
   SPEECH_FIXTURE="${PROJECT_SOURCE_DIR}/tests/fixtures/speech/speech.mp3")
