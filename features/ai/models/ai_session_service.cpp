@@ -17,7 +17,9 @@ AISessionService& AISessionService::instance()
 
 QString AISessionService::storageKeyFor(const std::optional<QString>& userId)
 {
-    return QStringLiteral("veska_ai_sessions_v2_") + core::aiUserKey(userId ? userId : core::signedInMatrixUserId());
+    // An empty id is nobody signed in, as an absent one.
+    const bool given = userId && !userId->isEmpty();
+    return QStringLiteral("veska_ai_sessions_v2_") + core::aiUserKey(given ? userId : core::signedInMatrixUserId());
 }
 
 QCoro::Task<QList<AIChatSession>> AISessionService::loadSessions(std::optional<QString> userId)

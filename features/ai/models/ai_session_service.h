@@ -22,7 +22,8 @@ public:
     virtual ~AISessionService() = default;
 
     static AISessionService& instance();
-    // Without a user id, the signed-in user's key, or "anonymous".
+    // Without a user id (or with an empty one), the signed-in user's key, or
+    // "anonymous".
     static QString storageKeyFor(const std::optional<QString>& userId);
 
     // Newest first; empty when nothing can be read. Never fails.

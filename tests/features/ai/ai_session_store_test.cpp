@@ -114,6 +114,7 @@ TEST_F(AISessionServiceTest, EachUserHasOwnEntryAndNobodyIsAnonymous)
     EXPECT_EQ(AISessionService::storageKeyFor(QStringLiteral("@user:server")),
               QStringLiteral("veska_ai_sessions_v2_user_server"));
     EXPECT_EQ(AISessionService::storageKeyFor(std::nullopt), QStringLiteral("veska_ai_sessions_v2_anonymous"));
+    EXPECT_EQ(AISessionService::storageKeyFor(QString()), QStringLiteral("veska_ai_sessions_v2_anonymous"));
 
     ASSERT_TRUE(awaitTask(service.saveSessions({session("mine", "2025-03-01T09:00:00.000")}, kUser)));
     ASSERT_TRUE(awaitTask(

@@ -225,6 +225,10 @@ TEST_F(ChatMessagesNotifierTest, ATurnWithNothingLeftToSendStaysAsItWas)
     awaitTask(chat->regenerateLastResponse());
     EXPECT_EQ(messages(), before);
     EXPECT_EQ(standIn().requests().size(), 1);
+
+    chat->switchSession(u"not-stored"_s);
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(sessionId.value(), u"not-stored"_s);
 }
 
 TEST_F(ChatMessagesNotifierTest, AttachedFilesReachTheRequestAsTheScreenSendsThem)
