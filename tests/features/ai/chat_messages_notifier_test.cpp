@@ -209,6 +209,20 @@ TEST_F(ChatMessagesNotifierTest, RegeneratingResendsTheLastTurnWithEverythingItH
     EXPECT_EQ(last().content, u"Hai"_s);
 }
 
+TEST_F(ChatMessagesNotifierTest, RegeneratingWhileAnAnswerRunsStopsItAndKeepsOnlyTheNewAnswer)
+{
+    standIn().answer({{{"pieces", {"Bản cũ"}}, {"stall", "body"}}, {{"pieces", {"Bản mới"}}}});
+    QCoro::Task<void> running = chat->sendMessage({.text = u"Viết lại"_s});
+    ASSERT_TRUE(waitFor([&] { return last().content == u"Bản cũ"_s; }));
+    awaitTask(chat->regenerateLastResponse());
+    awaitTask(std::move(running));
+    ASSERT_EQ(messages().size(), 2);
+    EXPECT_EQ(last().content, u"Bản mới"_s);
+    EXPECT_EQ(last().note, std::nullopt) << "the stopped answer left no stop note behind";
+    EXPECT_EQ(stored(*sessionId.value()).value(1).content, u"Bản mới"_s);
+    EXPECT_EQ(requestedMessages().value(1).dump(), R"([{"role":"user","content":"Viết lại"}])");
+}
+
 TEST_F(ChatMessagesNotifierTest, ATurnWithNothingLeftToSendStaysAsItWas)
 {
     standIn().answer({{{"pieces", {"Đẹp"}}}});
