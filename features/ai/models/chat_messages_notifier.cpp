@@ -180,8 +180,10 @@ QCoro::Task<void> ChatMessagesNotifier::readPieces(std::shared_ptr<Stream> strea
 
 void ChatMessagesNotifier::saveCurrentSession(quint64 epoch)
 {
+    if (!isCurrent(epoch))
+        return;
     const std::optional<QString> open = deps_.currentSessionId->value();
-    if (!isCurrent(epoch) || !open)
+    if (!open)
         return;
     QList<AIChatSessionMessage> stored;
     for (const ChatMessage& message : value()) {
