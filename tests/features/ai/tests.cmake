@@ -1,0 +1,25 @@
+tessaly_add_test(features_ai_tests
+  SOURCES
+    # The answer renderer's parse into blocks and runs.
+    ai/ai_markdown_test.cpp
+    # The draft merge, the room picker's rooms and search, and the notice's key.
+    ai/ai_room_draft_rules_test.cpp
+  LIBS tessaly_features_ai Qt6::Test)
+
+tessaly_add_test(features_ai_gui_tests GUI
+  SOURCES
+    # The answer renderer, the room picker and the illustration notice in a window.
+    ai/ai_widgets_view_test.cpp
+  LIBS app tessaly_test_qml tessaly_features_ai Qt6::Test)
+
+tessaly_add_test(features_ai_gui_devserver_tests GUI
+  SOURCES
+    # The room draft prefill, the room screen that opens with it and the room
+    # picker over the devserver, beside a matrix-nio peer.
+    ai/room_draft_prefill_devserver_test.cpp
+    chat/room_screen_fixture.h
+    ../core/rooms/encrypted_peer_room.h
+  LIBS app tessaly_test_qml tessaly_test_homeserver tessaly_test_nio_peer tessaly_test_process Qt6::Test
+       tessaly_test_matrix_clients tessaly_features_ai tessaly_features_chat
+  LABELS integration)
+add_dependencies(features_ai_gui_devserver_tests devserver)
