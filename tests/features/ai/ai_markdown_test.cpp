@@ -123,6 +123,43 @@ TEST(AiMarkdownTest, TheCodeLabelIsTheLanguageInUpperCaseElseCode)
     EXPECT_EQ(AiMarkdown::codeLabel(std::nullopt), QStringLiteral("CODE"));
 }
 
+TEST(AiMarkdownTest, EachRunKindIsDrawnInItsStyleOverTheBodyStyle)
+{
+    const AiMarkdownTheme theme{.text = QColor(Qt::white), .accent = QColor(Qt::cyan), .family = QStringLiteral("Be")};
+    struct Case {
+        Kind kind;
+        std::optional<int> weight;
+        std::optional<double> size;
+        std::optional<QColor> color;
+        std::optional<QString> family;
+    };
+    const Case cases[] = {
+        {Kind::plain, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {Kind::bold, 700, std::nullopt, std::nullopt, std::nullopt},
+        {Kind::code, 600, 13, theme.accent, QStringLiteral("monospace")},
+        {Kind::heading1, 700, 18, theme.accent, std::nullopt},
+        {Kind::heading2, 700, 16, theme.accent, std::nullopt},
+        {Kind::heading3, 700, 14, theme.accent, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const widgets::InlineSpan span = AiMarkdownBlockModel::textSpan({{c.kind, QStringLiteral("x")}}, theme);
+        ASSERT_EQ(span.children.size(), 1u);
+        const widgets::SpanStyle& style = *span.children.front().style;
+        EXPECT_EQ(style.weight, c.weight) << int(c.kind);
+        EXPECT_EQ(style.size, c.size) << int(c.kind);
+        EXPECT_EQ(style.color, c.color) << int(c.kind);
+        EXPECT_EQ(style.family, c.family) << int(c.kind);
+        EXPECT_EQ(span.children.front().text, QStringLiteral("x")) << "the run's text as it stands";
+        EXPECT_FALSE(span.children.front().onTap) << "nothing in an answer opens";
+    }
+    const widgets::InlineSpan root = AiMarkdownBlockModel::textSpan({}, theme);
+    const widgets::SpanStyle& body = *root.style;
+    EXPECT_EQ(body.size, 14);
+    EXPECT_EQ(body.height, 1.5);
+    EXPECT_EQ(body.color, theme.text);
+    EXPECT_EQ(body.family, theme.family);
+}
+
 TEST(AiMarkdownTest, AGrowingAnswerRedrawsOnlyTheBlocksThatChanged)
 {
     AiMarkdownBlockModel model;

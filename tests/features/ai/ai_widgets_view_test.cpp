@@ -234,6 +234,11 @@ TEST_F(AiWidgetsViewTest, TheNoticeAsksUntilItIsAcknowledgedWithTheTick)
         {"continued without the tick", false, "ai_third_party_notice_continue", true, false},
         {"ticked and continued", true, "ai_third_party_notice_continue", true, true},
     };
+    // A caller no longer in a window is asked nothing.
+    const std::unique_ptr<QQuickItem> gone(make("import QtQuick\nItem {}\n"));
+    ASSERT_NE(gone, nullptr);
+    EXPECT_FALSE(awaitTask(AiThirdPartyNotice::confirmIllustration(gone.get())));
+    EXPECT_EQ(find(QStringLiteral("aiThirdPartyNoticeBody")), nullptr);
     for (const Case& c : cases) {
         QCoro::Task<bool> confirmed = AiThirdPartyNotice::confirmIllustration(scene_);
         ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("aiThirdPartyNoticeBody")); },
@@ -254,9 +259,8 @@ TEST_F(AiWidgetsViewTest, TheNoticeAsksUntilItIsAcknowledgedWithTheTick)
                                     tessaly::testing::kAwaitCeilingMs))
             << c.name;
     }
-    // Acknowledged: no dialog again.
-    EXPECT_TRUE(awaitTask(AiThirdPartyNotice::confirmIllustration(scene_)));
-    EXPECT_EQ(find(QStringLiteral("aiThirdPartyNoticeBody")), nullptr);
+    // Acknowledged: no dialog again, even without a window.
+    EXPECT_TRUE(awaitTask(AiThirdPartyNotice::confirmIllustration(gone.get())));
 }
 
 } // namespace
