@@ -81,7 +81,7 @@ TEST_F(RoomDraftPrefillDevserverTest, TheTextWaitsInTheRoomsComposerWithItsReply
     }
 }
 
-TEST_F(RoomDraftPrefillDevserverTest, APurgeAfterTheEpochWasReadGivesFalseAndNoSessionGivesFalse)
+TEST_F(RoomDraftPrefillDevserverTest, APurgeMeanwhileATooLongTextOrNoSessionGivesFalse)
 {
     // A credential store that answers on a later turn of the event loop, as the system's may.
     tessaly::testing::InMemorySecureStorage keys;
@@ -101,6 +101,9 @@ TEST_F(RoomDraftPrefillDevserverTest, APurgeAfterTheEpochWasReadGivesFalseAndNoS
     EXPECT_EQ(awaitTask(drafts.loadSession(room)), std::nullopt);
 
     EXPECT_TRUE(awaitTask(prefillRoomDraft(roomId, QStringLiteral("Lần sau")))) << "a new epoch writes again";
+    // Over the store's limit: refused, and the draft as it was.
+    EXPECT_FALSE(awaitTask(prefillRoomDraft(roomId, QString(EncryptedDraftStore::kMaxTextBytes, u'a'))));
+    EXPECT_EQ(awaitTask(drafts.loadSession(room)), (TextDraft{QStringLiteral("Lần sau"), std::nullopt}));
     awaitTask(session().logout());
     EXPECT_FALSE(awaitTask(prefillRoomDraft(roomId, QStringLiteral("Không phiên"))));
 }
