@@ -76,6 +76,17 @@ protected:
             << name.toStdString();
         testing::clickQuickItem(view_.window(), find(name));
     }
+    // The picker's sheet over the scene, opening.
+    std::unique_ptr<QObject> openSheet(AIRoomPickerController& controller)
+    {
+        QQmlComponent component(&view_.engine(),
+                                QUrl(QStringLiteral("qrc:/qt/qml/Tessaly/Ai/widgets/AIRoomPickerSheet.qml")));
+        std::unique_ptr<QObject> sheet(component.createWithInitialProperties(
+            {{QStringLiteral("parent"), QVariant::fromValue(scene_)},
+             {QStringLiteral("controller"), QVariant::fromValue(&controller)}}));
+        EXPECT_NE(sheet, nullptr) << component.errorString().toStdString();
+        return sheet;
+    }
     QString snackBarMessage() const { return scene_->property("message").toString(); }
 
     // Each block of a renderer: its kind with its text, code or label.
@@ -192,11 +203,8 @@ TEST_F(AiWidgetsViewTest, ThePickerRowsFollowTheSearchAndATapReturnsTheRoom)
         rooms[i].isEncrypted = i == 0;
     }
     AIRoomPickerController controller(QStringLiteral("Chọn"), rooms);
-    QQmlComponent component(&view_.engine(), QUrl(QStringLiteral("qrc:/qt/qml/Tessaly/Ai/widgets/AIRoomPickerSheet.qml")));
-    std::unique_ptr<QObject> sheet(component.createWithInitialProperties(
-        {{QStringLiteral("parent"), QVariant::fromValue(scene_)},
-         {QStringLiteral("controller"), QVariant::fromValue(&controller)}}));
-    ASSERT_NE(sheet, nullptr) << component.errorString().toStdString();
+    const std::unique_ptr<QObject> sheet = openSheet(controller);
+    ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("aiRoomPickerRow_!r2")) != nullptr; },
                                 tessaly::testing::kAwaitCeilingMs));
     QQuickItem* first = find(QStringLiteral("aiRoomPickerRow_!r0"));
@@ -215,6 +223,31 @@ TEST_F(AiWidgetsViewTest, ThePickerRowsFollowTheSearchAndATapReturnsTheRoom)
     ASSERT_TRUE(controller.chosen());
     EXPECT_EQ(controller.chosen()->roomId, QStringLiteral("!r2"));
     EXPECT_FALSE(sheet->property("visible").toBool());
+}
+
+TEST_F(AiWidgetsViewTest, ThePickerOpensAt70PercentAndItsHandleDragsItBetween70And95)
+{
+    AIRoomPickerController controller(QStringLiteral("Chọn"), {});
+    const std::unique_ptr<QObject> sheet = openSheet(controller);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->property("opened").toBool(); }, tessaly::testing::kAwaitCeilingMs));
+    const qreal available = scene_->height();
+    EXPECT_DOUBLE_EQ(sheet->property("height").toReal(), available * 0.7);
+    QQuickItem* handle = find(QStringLiteral("aiRoomPickerHandle"));
+    ASSERT_NE(handle, nullptr);
+    const auto drag = [&](int dy) {
+        const QPoint start = handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2)).toPoint();
+        QTest::mousePress(&view_.window(), Qt::LeftButton, {}, start);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(&view_.window(), start + QPoint(0, dy * step / 10));
+        QTest::mouseRelease(&view_.window(), Qt::LeftButton, {}, start + QPoint(0, dy));
+    };
+    drag(-int(available * 0.1));
+    EXPECT_NEAR(sheet->property("height").toReal(), available * 0.8, 2);
+    drag(-int(available * 0.2));
+    EXPECT_DOUBLE_EQ(sheet->property("height").toReal(), available * 0.95);
+    drag(int(available * 0.4));
+    EXPECT_DOUBLE_EQ(sheet->property("height").toReal(), available * 0.7);
 }
 
 TEST_F(AiWidgetsViewTest, TheNoticeAsksUntilItIsAcknowledgedWithTheTick)
