@@ -3,7 +3,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build run test bench-startup bench-rooms bench-room-open bench-room-images clean
+.PHONY: setup build run test bench-startup bench-rooms bench-room-open bench-room-images bench-ai-markdown clean
 
 setup:
 	@scripts/setup
@@ -28,6 +28,9 @@ bench-room-open: build
 
 bench-room-images: build
 	@scripts/bench-room-images "$(BUILD_DIR)"
+
+bench-ai-markdown: build
+	@scripts/bench-ai-markdown "$(BUILD_DIR)"
 
 clean:
 	rm -rf "$(BUILD_DIR)"

@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import Tessaly.Widgets
 import Tessaly.App
 import Tessaly.Chat
+import Tessaly.Ai
 
 // The room's AI tools with their sheet, loading and result dialogs. Results
 // only ever reach the composer.
@@ -280,14 +281,10 @@ Item {
         modal: true
         contentItem: ScrollView {
             clip: true
-            Text {
+            AIMarkdownMessage {
                 objectName: "chatAiResultText"
                 width: resultDialog.availableWidth
-                text: InertMarkdown.text(resultDialog.answer)
-                textFormat: Text.MarkdownText // sanitised: images and HTML made inert
-                wrapMode: Text.Wrap
-                font.family: Theme.fontFamily
-                color: Theme.textPrimary
+                content: resultDialog.answer
             }
         }
         footer: DialogButtonBox {

@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import Tessaly.Widgets
 import Tessaly.App
 import Tessaly.Chat
+import Tessaly.Ai
 
 // The streamed answer of one analysis; closing the sheet stops it.
 Popup {
@@ -113,19 +114,12 @@ Popup {
                         }
                     }
                 }
-                TextEdit {
+                AIMarkdownMessage {
                     objectName: "mediaAiResultAnswer"
                     Layout.fillWidth: true
                     Layout.leftMargin: 20
                     Layout.rightMargin: 20
-                    text: sheet.controller ? sheet.controller.answer : ""
-                    textFormat: TextEdit.PlainText
-                    readOnly: true
-                    selectByMouse: true
-                    wrapMode: TextEdit.Wrap
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 14
-                    color: Theme.textPrimary
+                    content: sheet.controller ? sheet.controller.answer : ""
                 }
             }
         }

@@ -21,3 +21,6 @@ target_sources(tessaly_features_chat PRIVATE
   media_ai/media_ai_sheet_host.cpp media_ai/media_ai_sheet_host.h)
 # The sheets show their messages in the widgets' snack bar host.
 target_link_libraries(tessaly_features_chat PUBLIC Qt6::Gui tessaly_shared_widgets)
+# The result sheet and the AI tools' result dialog draw answers with the AI
+# feature's renderer.
+target_link_libraries(tessaly_features_chat PUBLIC tessaly_features_ai)

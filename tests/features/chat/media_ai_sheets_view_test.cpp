@@ -68,6 +68,8 @@ protected:
     }
     QObject* popup(const QString& name) const { return host_->findChild<QObject*>(name); }
     QString text(const QString& name) { return item(name)->property("text").toString(); }
+    // The answer as the result sheet's renderer was given it.
+    QString answer() { return item(QStringLiteral("mediaAiResultAnswer"))->property("content").toString(); }
     bool isOpen(const QString& name) const { return popup(name)->property("opened").toBool(); }
 
     // Runs the step and waits until the popup has opened.
@@ -244,7 +246,7 @@ TEST_F(MediaAiSheetsViewTest, TheResultSheetStreamsTheAnswerCopiesItAndClosingSt
     ASSERT_EQ(ai.requests.size(), 1u);
 
     streaming([&] { ai.lastStream().push(QStringLiteral("  - Ý một\n")); });
-    EXPECT_EQ(text(QStringLiteral("mediaAiResultAnswer")), QStringLiteral("  - Ý một\n"));
+    EXPECT_EQ(answer(), QStringLiteral("  - Ý một\n"));
     EXPECT_FALSE(item(QStringLiteral("mediaAiResultWaiting"))->isVisible());
     EXPECT_TRUE(item(QStringLiteral("media_ai_copy_button"))->isEnabled());
     click(QStringLiteral("media_ai_copy_button"));
@@ -261,13 +263,13 @@ TEST_F(MediaAiSheetsViewTest, TheResultSheetStreamsTheAnswerCopiesItAndClosingSt
             request(MediaAiAction::summarizeContent, "Nội dung", QStringLiteral("bao_cao.txt"), QStringLiteral("text/plain"))));
     });
     ASSERT_EQ(ai.requests.size(), 2u);
-    EXPECT_EQ(text(QStringLiteral("mediaAiResultAnswer")), QString());
+    EXPECT_EQ(answer(), QString());
     streaming([&] { ai.lastStream().push(QStringLiteral("Phần đầu")); });
     streaming([&] { ai.lastStream().fail(std::make_exception_ptr(std::runtime_error("HTTP 429"))); });
     EXPECT_TRUE(item(QStringLiteral("mediaAiResultErrorBox"))->isVisible());
     EXPECT_EQ(text(QStringLiteral("mediaAiResultError")),
               QStringLiteral("Hạn ngạch AI tạm thời hết hoặc máy chủ bận. Vui lòng thử lại sau."));
-    EXPECT_EQ(text(QStringLiteral("mediaAiResultAnswer")), QStringLiteral("Phần đầu"));
+    EXPECT_EQ(answer(), QStringLiteral("Phần đầu"));
     EXPECT_FALSE(item(QStringLiteral("mediaAiResultProgress"))->isVisible());
     click(QStringLiteral("media_ai_close_button"));
     awaitTask(std::move(*shown));

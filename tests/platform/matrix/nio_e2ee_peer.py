@@ -216,6 +216,10 @@ class Peer:
                             f"{body!r} from {sender} ({self.undecrypted} undecryptable so far)")
         return {}
 
+    async def messages_from(self, room_id, sender):
+        # The bodies of the sender's text messages the peer holds, in order.
+        return {"bodies": [b for r, s, b in self.messages if r == room_id and s == sender]}
+
     async def expect_ending(self, room_id, sender, ending, timeout):
         # A reply's body begins with the quote of the message it answers.
         await self.wait_for(lambda: any(r == room_id and s == sender and b.endswith(ending)
