@@ -28,6 +28,16 @@ public:
 class NoWebRtc final : public WebRtcPlugin {
 public:
     bool isAvailable() const override { return false; }
+    QCoro::Task<PeerConnectionPtr> createPeerConnection(nlohmann::ordered_json) override { throw unavailable(); }
+    QCoro::Task<MediaStreamPtr> getUserMedia(nlohmann::ordered_json) override { throw unavailable(); }
+    QCoro::Task<MediaStreamPtr> getDisplayMedia(nlohmann::ordered_json) override { throw unavailable(); }
+    QCoro::Task<MediaStreamPtr> createLocalMediaStream(QString) override { throw unavailable(); }
+    std::unique_ptr<VideoRenderer> createRenderer() override { throw unavailable(); }
+    QCoro::Task<void> setSpeakerphoneOn(bool) override { throw unavailable(); }
+    QCoro::Task<void> setVolume(MediaTrackPtr, double) override { throw unavailable(); }
+
+private:
+    static PluginUnavailable unavailable() { return PluginUnavailable(QStringLiteral("No media engine on this machine")); }
 };
 
 class NoGeolocation final : public GeolocationPlugin {
