@@ -89,6 +89,31 @@ TEST_F(WebRtcEngineTest, TwoConnectionsExchangeMediaAndASenderSwitchesToTheScree
         awaitTask(track->stop());
 }
 
+TEST_F(WebRtcEngineTest, ASecondOfferOnTheLiveConnectionIsAnsweredAndNamesEachSendersSsrc)
+{
+    LoopbackSide caller;
+    LoopbackSide callee;
+    awaitTask(prepareSide(*engine, caller, callee, kNoIceServers));
+    awaitTask(prepareSide(*engine, callee, caller, kNoIceServers));
+    awaitTask(negotiate(caller, callee));
+    ASSERT_TRUE(callee.awaitsMedia(QSize(640, 480)));
+
+    // Without its SSRC a section cannot claim its bundled packets, and a
+    // renegotiation then fails on the mixed-up receive pads.
+    const SessionDescription offer = awaitTask(caller.connection->createOffer({{"offerToReceiveAudio", true}}));
+    const QStringList sections = offer.sdp.split(QStringLiteral("m="), Qt::SkipEmptyParts).mid(1);
+    ASSERT_EQ(sections.size(), 2);
+    for (const QString& section : sections)
+        EXPECT_TRUE(section.contains(QLatin1String("a=ssrc:"))) << section.toStdString();
+    awaitTask(caller.connection->setLocalDescription(offer));
+    awaitTask(callee.connection->setRemoteDescription(offer));
+    const SessionDescription answer = awaitTask(callee.connection->createAnswer({{"offerToReceiveAudio", true}}));
+    EXPECT_EQ(answer.type, QStringLiteral("answer"));
+    awaitTask(caller.connection->setRemoteDescription(answer));
+    for (LoopbackSide* side : {&caller, &callee})
+        awaitTask(side->connection->close());
+}
+
 TEST_F(WebRtcEngineTest, AnIceRestartOfferIsRefusedAsUnsupported)
 {
     const PeerConnectionPtr connection = awaitTask(engine->createPeerConnection(kNoIceServers));

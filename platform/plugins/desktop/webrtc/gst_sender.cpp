@@ -2,6 +2,8 @@
 
 #include <gst/app/gstappsrc.h>
 
+#include <QRandomGenerator>
+
 #include <vector>
 
 namespace tessaly::plugins::gst {
@@ -26,20 +28,25 @@ GstElement* encoder(const QString& kind)
 
 } // namespace
 
-GstCaps* GstSender::rtpCaps(const QString& kind, int payloadType)
+GstCaps* GstSender::rtpCaps(const QString& kind, int payloadType, std::optional<guint> ssrc)
 {
+    GstCaps* caps = nullptr;
     if (kind == QLatin1String("audio"))
-        return gst_caps_new_simple("application/x-rtp", "media", G_TYPE_STRING, "audio", "encoding-name",
+        caps = gst_caps_new_simple("application/x-rtp", "media", G_TYPE_STRING, "audio", "encoding-name",
                                    G_TYPE_STRING, "OPUS", "clock-rate", G_TYPE_INT, 48000, "payload", G_TYPE_INT,
                                    payloadType < 0 ? kOpusPayload : payloadType, nullptr);
-    return gst_caps_new_simple("application/x-rtp", "media", G_TYPE_STRING, "video", "encoding-name", G_TYPE_STRING,
-                               "VP8", "clock-rate", G_TYPE_INT, 90000, "payload", G_TYPE_INT,
-                               payloadType < 0 ? kVp8Payload : payloadType, "rtcp-fb-nack-pli", G_TYPE_BOOLEAN, TRUE,
-                               nullptr);
+    else
+        caps = gst_caps_new_simple("application/x-rtp", "media", G_TYPE_STRING, "video", "encoding-name",
+                                   G_TYPE_STRING, "VP8", "clock-rate", G_TYPE_INT, 90000, "payload", G_TYPE_INT,
+                                   payloadType < 0 ? kVp8Payload : payloadType, "rtcp-fb-nack-pli", G_TYPE_BOOLEAN,
+                                   TRUE, nullptr);
+    if (ssrc)
+        gst_caps_set_simple(caps, "ssrc", G_TYPE_UINT, *ssrc, nullptr);
+    return caps;
 }
 
 GstSender::GstSender(GstElement* pipeline, GstElement* webrtc, MediaTrackPtr track)
-    : kind_(track ? track->kind() : QString()), track_(std::move(track))
+    : kind_(track ? track->kind() : QString()), track_(std::move(track)), ssrc_(QRandomGenerator::global()->generate())
 {
     if (!hubOf(track_))
         throw MediaEngineError::invalidState(QStringLiteral("This track cannot be sent"));
@@ -62,9 +69,10 @@ GstSender::GstSender(GstElement* pipeline, GstElement* webrtc, MediaTrackPtr tra
                  "leaky-type", 2 /* downstream: drop the oldest */, nullptr);
     g_object_set(queue, "leaky", 2, "max-size-buffers", 3u, "max-size-bytes", 0u, "max-size-time", guint64(0),
                  nullptr);
+    g_object_set(pay, "ssrc", ssrc_, nullptr);
     if (!audio)
         g_object_set(pay, "picture-id-mode", 2, nullptr);
-    GstCaps* caps = rtpCaps(kind_, -1);
+    GstCaps* caps = rtpCaps(kind_, -1, ssrc_);
     g_object_set(filter, "caps", caps, nullptr);
     gst_caps_unref(caps);
     appsrc_ = share(src);
@@ -82,7 +90,7 @@ GstSender::GstSender(GstElement* pipeline, GstElement* webrtc, MediaTrackPtr tra
         GstWebRTCRTPTransceiver* transceiver = nullptr;
         g_object_get(sink, "transceiver", &transceiver, nullptr);
         if (transceiver) {
-            GstCaps* preferred = rtpCaps(kind_, -1);
+            GstCaps* preferred = rtpCaps(kind_, -1, ssrc_);
             g_object_set(transceiver, "codec-preferences", preferred, "direction",
                          GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDRECV, nullptr);
             gst_caps_unref(preferred);
@@ -119,7 +127,7 @@ void GstSender::open(int payloadType)
         return;
     if (payloadType >= 0) {
         g_object_set(payloader_.get(), "pt", guint(payloadType), nullptr);
-        GstCaps* caps = rtpCaps(kind_, payloadType);
+        GstCaps* caps = rtpCaps(kind_, payloadType, ssrc_);
         g_object_set(rtpFilter_.get(), "caps", caps, nullptr);
         gst_caps_unref(caps);
     }

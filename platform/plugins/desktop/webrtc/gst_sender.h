@@ -5,6 +5,7 @@
 #include "platform/plugins/webrtc_peer_connection.h"
 
 #include <memory>
+#include <optional>
 
 namespace tessaly::plugins::gst {
 
@@ -29,8 +30,10 @@ public:
     void open(int payloadType);
     void shut();
 
-    // The RTP caps this engine offers for "audio" or "video".
-    static GstCaps* rtpCaps(const QString& kind, int payloadType);
+    // The RTP caps this engine offers for "audio" or "video". A sender's own
+    // carry its SSRC, which the description names so that the peer can tell
+    // which media section a bundled packet belongs to.
+    static GstCaps* rtpCaps(const QString& kind, int payloadType, std::optional<guint> ssrc = std::nullopt);
 
 private:
     void feed();
@@ -42,6 +45,7 @@ private:
     Ref<GstElement> payloader_;
     Ref<GstElement> rtpFilter_;
     std::shared_ptr<FrameHub> hub_;
+    guint ssrc_;
     int token_ = 0;
     bool open_ = false;
 };
