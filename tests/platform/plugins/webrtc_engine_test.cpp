@@ -116,6 +116,22 @@ TEST_F(WebRtcEngineTest, ASecondOfferOnTheLiveConnectionIsAnsweredAndNamesEachSe
         awaitTask(side->connection->close());
 }
 
+TEST_F(WebRtcEngineTest, ARenegotiationOnTheLiveConnectionKeepsTheMediaFlowing)
+{
+    call();
+    ASSERT_TRUE(callee.awaitsMedia(QSize(640, 480)));
+
+    // The caller offers again, as a peer's renegotiation does: the callee answers on the live connection.
+    awaitTask(negotiate(caller, callee));
+    for (LoopbackSide* side : {&callee, &caller}) {
+        const int framesBefore = side->frames;
+        EXPECT_TRUE(waitUntil(&side->sink, &QVideoSink::videoFrameChanged,
+                              [side, framesBefore] { return side->frames > framesBefore + 10; }));
+        EXPECT_EQ(side->state, PeerConnectionState::connected);
+        EXPECT_EQ(side->remoteTracks.size(), 2u);
+    }
+}
+
 TEST_F(WebRtcEngineTest, AnIceRestartOfferIsRefusedAsUnsupported)
 {
     const PeerConnectionPtr connection = awaitTask(engine->createPeerConnection(kNoIceServers));
