@@ -7,6 +7,7 @@
 #include "tests/support/environment_scope.h"
 #include "tests/support/next_signal.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -130,6 +131,22 @@ TEST_F(WebRtcEngineTest, ARenegotiationOnTheLiveConnectionKeepsTheMediaFlowing)
         EXPECT_EQ(side->state, PeerConnectionState::connected);
         EXPECT_EQ(side->remoteTracks.size(), 2u);
     }
+}
+
+TEST_F(WebRtcEngineTest, AnOfferWithOtherPayloadTypesIsAnsweredWithThem)
+{
+    awaitTask(prepareSide(*engine, caller, callee, kNoIceServers));
+    awaitTask(prepareSide(*engine, callee, caller, kNoIceServers));
+    SessionDescription offer = awaitTask(caller.connection->createOffer({{"offerToReceiveAudio", true}}));
+    // Another stack's numbering: VP8 as 97, Opus as 100.
+    offer.sdp.replace(QRegularExpression(QStringLiteral("\\b96\\b")), QStringLiteral("97"));
+    offer.sdp.replace(QRegularExpression(QStringLiteral("\\b111\\b")), QStringLiteral("100"));
+    awaitTask(callee.connection->setRemoteDescription(offer));
+    const SessionDescription answer = awaitTask(callee.connection->createAnswer({{"offerToReceiveAudio", true}}));
+    EXPECT_TRUE(answer.sdp.contains(QLatin1String("a=rtpmap:97 VP8/90000"))) << answer.sdp.toStdString();
+    EXPECT_TRUE(answer.sdp.contains(QLatin1String("a=rtpmap:100 OPUS/48000"))) << answer.sdp.toStdString();
+    EXPECT_FALSE(answer.sdp.contains(QLatin1String("m=video 0 "))) << answer.sdp.toStdString();
+    EXPECT_FALSE(answer.sdp.contains(QLatin1String("m=audio 0 "))) << answer.sdp.toStdString();
 }
 
 TEST_F(WebRtcEngineTest, AnIceRestartOfferIsRefusedAsUnsupported)
