@@ -5,7 +5,6 @@
 #include "platform/plugins/geolocation_plugin.h"
 #include "platform/plugins/inference_plugin.h"
 #include "platform/plugins/share_plugin.h"
-#include "platform/plugins/webrtc_plugin.h"
 
 namespace tessaly::plugins {
 namespace {
@@ -23,11 +22,6 @@ public:
     {
         throw PluginUnavailable(QStringLiteral("No inference runtime on this machine"));
     }
-};
-
-class NoWebRtc final : public WebRtcPlugin {
-public:
-    bool isAvailable() const override { return false; }
 };
 
 class NoGeolocation final : public GeolocationPlugin {
@@ -49,7 +43,6 @@ public:
 
 std::unique_ptr<FirebaseCorePlugin> createDesktopFirebaseCore() { return std::make_unique<NoFirebaseCore>(); }
 std::unique_ptr<InferencePlugin> createDesktopInference() { return std::make_unique<NoInference>(); }
-std::unique_ptr<WebRtcPlugin> createDesktopWebRtc() { return std::make_unique<NoWebRtc>(); }
 std::unique_ptr<GeolocationPlugin> createDesktopGeolocation() { return std::make_unique<NoGeolocation>(); }
 std::unique_ptr<SharePlugin> createDesktopShare() { return std::make_unique<NoShare>(); }
 
