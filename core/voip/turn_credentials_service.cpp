@@ -69,7 +69,9 @@ nlohmann::ordered_json TurnCredentials::toIceServer() const
 IceHosts IceHosts::fromEnvironment()
 {
     IceHosts hosts;
-    hosts.relay = hostSetting("TESSALY_TURN_RELAY_HOST", QStringLiteral("127.0.0.1"));
+    // No relay unless the deployment names one: a default address that
+    // nothing answers on breaks the connection's ICE sockets.
+    hosts.relay = hostSetting("TESSALY_TURN_RELAY_HOST", QString());
     hosts.legacyStun = hostSetting("TESSALY_STUN_LEGACY_HOST", hosts.relay);
     hosts.publicStun1 = hostSetting("TESSALY_STUN_PUBLIC_HOST_1", QStringLiteral("stun.l.google.com"));
     hosts.publicStun2 = hostSetting("TESSALY_STUN_PUBLIC_HOST_2", QStringLiteral("stun1.l.google.com"));
@@ -79,19 +81,20 @@ IceHosts IceHosts::fromEnvironment()
 
 nlohmann::ordered_json IceHosts::fixedIceServers() const
 {
-    const QStringList stun{
-        QStringLiteral("stun:%1:3478").arg(relay),        QStringLiteral("stun:%1:3478").arg(legacyStun),
-        QStringLiteral("stun:%1:19302").arg(publicStun1), QStringLiteral("stun:%1:19302").arg(publicStun2),
-        QStringLiteral("stun:%1:3478").arg(publicStun3),
+    const std::pair<QString, int> stun[] = {
+        {relay, 3478}, {legacyStun, 3478}, {publicStun1, 19302}, {publicStun2, 19302}, {publicStun3, 3478},
     };
     nlohmann::ordered_json servers = nlohmann::ordered_json::array();
-    for (const QString& url : stun)
-        servers.push_back({{"urls", url.toStdString()}});
+    for (const auto& [host, port] : stun)
+        if (!host.isEmpty())
+            servers.push_back({{"urls", QStringLiteral("stun:%1:%2").arg(host).arg(port).toStdString()}});
     return servers;
 }
 
 QStringList IceHosts::relayUris() const
 {
+    if (relay.isEmpty())
+        return {};
     return {QStringLiteral("turn:%1:3478?transport=udp").arg(relay),
             QStringLiteral("turn:%1:3478?transport=tcp").arg(relay),
             QStringLiteral("turns:%1:5349?transport=tcp").arg(relay)};

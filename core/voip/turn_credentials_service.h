@@ -31,7 +31,8 @@ struct TurnCredentials {
 // The relay and STUN hosts of the ICE servers, from the environment:
 // TESSALY_TURN_RELAY_HOST (the organisation's relay, also its first STUN
 // server), TESSALY_STUN_LEGACY_HOST (its second STUN host) and
-// TESSALY_STUN_PUBLIC_HOST_1, _2 and _3 (the public STUN servers).
+// TESSALY_STUN_PUBLIC_HOST_1, _2 and _3 (the public STUN servers). A host
+// left empty gives no entry.
 struct IceHosts {
     QString relay;
     QString legacyStun;
@@ -40,7 +41,7 @@ struct IceHosts {
     QString publicStun3;
 
     static IceHosts fromEnvironment();
-    // The five STUN entries every connection starts with.
+    // The STUN entries every connection starts with, five when all hosts are set.
     nlohmann::ordered_json fixedIceServers() const;
     // The relay URIs added to the homeserver's list when missing.
     QStringList relayUris() const;

@@ -202,6 +202,11 @@ TEST_F(TurnCredentialsDevserverTest, TheFixedIceServersComeFromTheHostSettings)
                                       {{"urls", "stun:stun-a.public.test:19302"}},
                                       {{"urls", "stun:stun-b.public.test:19302"}},
                                       {{"urls", "stun:stun-c.public.test:3478"}}}));
+    // A deployment without a relay of its own: no entry points at a host nobody named.
+    const IceHosts publicOnly{{}, {}, QStringLiteral("stun-a.public.test"), QStringLiteral("stun-b.public.test"), {}};
+    EXPECT_EQ(publicOnly.fixedIceServers(), (nlohmann::ordered_json{{{"urls", "stun:stun-a.public.test:19302"}},
+                                                                    {{"urls", "stun:stun-b.public.test:19302"}}}));
+    EXPECT_TRUE(publicOnly.relayUris().isEmpty());
 }
 
 } // namespace
