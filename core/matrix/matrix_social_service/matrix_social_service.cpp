@@ -72,6 +72,8 @@ void MatrixSocialService::resetForNewAccount()
 {
     extendedProfiles_.clear();
     deactivatedUsers_.clear();
+    identityCache_.clear();
+    memberRequests_.clear();
     // Learnt from the previous account's data: kept, it would show under the next account.
     userExtendedProfiles_.clear();
 }

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "core/matrix/matrix_service.h"
+#include "core/matrix/matrix_social_service/records/post_comment.h"
+#include "core/matrix/matrix_social_service/records/social_page_config.h"
+#include "core/veska/post_dto.h"
+
 #include <QCoroTask>
 #include <QDateTime>
 #include <QHash>
@@ -11,6 +16,7 @@
 #include <vector>
 
 namespace tessaly::platform::matrix {
+class MatrixClient;
 class Room;
 struct StoredEvent;
 }
@@ -52,12 +58,49 @@ struct AdminProfileEdit {
     QString website;
 };
 
-class PostDto;
-
-// One entry of the user's own comment index.
-struct PostComment {
-    QString id;
+// What a post's event content is built from.
+struct PostContentInput {
     QString authorId;
+    QString authorName;
+    std::optional<QString> authorAvatar;
+    QString content;
+    MicroDateTime createdAt;
+    std::optional<SocialEventData> eventData;
+    QStringList hashtags;
+    std::optional<QString> location;
+    QStringList mediaUrls;
+    QStringList mediaTypes; // parallel to mediaUrls, may be shorter
+    QStringList mentions;
+    std::optional<SocialPollData> pollData;
+    PostVisibility visibility = PostVisibility::PUBLIC;
+    std::optional<QString> authorBio;
+    std::optional<QString> authorCoverUrl;
+    std::optional<QString> feeling;
+    QList<SocialFileAttachment> fileAttachments;
+    std::optional<QString> groupId;
+    std::optional<QString> groupName;
+};
+
+// What a post, comment or reaction id leads to; all none when nothing was found.
+struct ResolvedSocialPost {
+    std::optional<PostDto> post;
+    std::optional<QString> resolvedCommentId; // the comment to show within the post
+    std::optional<QString> resolvedProfileUserId; // the profile to open instead of a post
+};
+
+// The post a copy stands for, when its sender is the original's.
+struct SocialPostOrigin {
+    std::optional<QString> postId;
+    std::optional<QString> roomId;
+};
+
+// One row of the deployment's rewrites of legacy wording in stored posts.
+struct LegacyPhraseRewrite {
+    QString oldPhrase;
+    QString newPhrase;
+    bool inContent = false;
+    bool inHashtags = false;
+    bool inAuthorName = false;
 };
 
 // Who a social event concerns: its kind ("post", "comment", "reaction",
@@ -113,6 +156,10 @@ public:
     // Without a server part: the default domain, else the configured homeserver's host.
     static QString extractDomain(const QString& userId, const std::optional<QString>& defaultDomain = std::nullopt);
     static QString publicTimelineFullAlias(const QString& userId, const QString& defaultDomain);
+    static QString publicTimelineAliasLocalpart(const QString& userId);
+    static QString storyRoomFullAlias(const QString& userId, const QString& defaultDomain);
+    // One of 32 shards "00" to "1f" of the user directory, the same for any letter case.
+    static QString directoryShardKey(const QString& userId);
     // A localpart the deployment lists; a name that merely starts like one does not count.
     static bool isDefaultAdminIdentifier(const QString& userId);
     static bool isRootAdminEmployee(const QString& userId);
@@ -136,7 +183,86 @@ public:
     // from any other member, the peer of a direct chat too, it would hide the room.
     static std::optional<platform::matrix::StoredEvent> roomPartition(const platform::matrix::Room& room);
 
+    // --- posts and comments as events and as stored records
+    // The two-layer content of an "app.social.post" event: a Matrix text message outside, the post nested.
+    static ModelJson buildPurePostContent(const PostContentInput& input);
+    static bool isPostEvent(const platform::matrix::StoredEvent& event);
+    static bool isCommentEvent(const platform::matrix::StoredEvent& event);
+    // The content with its nested payload laid over it; the nested values win.
+    static ModelJson extractPostData(const platform::matrix::StoredEvent& event);
+    static ModelJson extractCommentData(const platform::matrix::StoredEvent& event);
+    // Stored posts, malformed ones skipped, with the deployment's legacy phrase rewrites applied.
+    static std::vector<PostDto> postsFromRawList(const ModelJson& raw);
+    static const QList<LegacyPhraseRewrite>& legacyPhraseRewrites();
+    static void setLegacyPhraseRewrites(QList<LegacyPhraseRewrite> rows);
+    static QSet<QString> loadDeletedCommentIdsFromAccountData();
+
+    // --- rights on pages and walls
+    static SocialPageConfig getRoomSocialConfig(const QString& roomId);
+    // 0 when it cannot be read.
+    static int getUserPowerLevelInRoom(const QString& roomId, const QString& userId);
+    static int getMyPowerLevelInRoom(const QString& roomId);
+    static bool canUserCommentOnSocialWall(const QString& roomId);
+
+    // --- feed order and page tests
+    // likes × 2 + comments × 5 − whole minutes of age / 60; a future post has no age.
+    static double computePostRankScore(const PostDto& post, const QDateTime& now);
+    // "RANKED" by score, newer first on ties; any other mode newest first.
+    static std::vector<PostDto> sortPosts(std::vector<PostDto> posts, const QString& mode);
+    static bool isSocialPageRoomId(const std::optional<QString>& roomId);
+    static bool isPublicSocialPage(const QString& roomId);
+
+    // --- colleagues and mentions, from what the client already holds
+    // Everyone the user knows, closest first: the prioritised room, direct peers, friends and
+    // followed users, then members of joined rooms. Bots only when a query asks.
+    QList<MatrixProfile> getKnownColleagues(bool onlyFromRoom = false,
+                                            const std::optional<QString>& prioritizeRoomId = std::nullopt,
+                                            const QString& query = QString());
+    // The joined members, the user himself last.
+    QList<MatrixProfile> getGroupRoomMembers(const QString& roomId, bool includeSelf = true,
+                                             const QString& query = QString());
+    static QStringList getFollowingUserIds();
+    // Ids the text names, first found first, never the user himself.
+    QStringList resolveMentionedUserIdsFromText(const QString& text, const QStringList& explicitIds,
+                                                const std::optional<QString>& roomId);
+    static bool isSystemOrBotUser(const QString& userId, const std::optional<QString>& rawName);
+
+    // --- a post by id, for notifications and links
+    // Own stored posts first, then the event in the hinted room, the social rooms, the company feed and
+    // every other joined room; comments and reactions lead to their post.
+    QCoro::Task<ResolvedSocialPost> resolveAndFetchPostById(QString postId, std::optional<QString> roomHint);
+    PostDto postFromEvent(const platform::matrix::StoredEvent& event, const platform::matrix::Room& room,
+                          const SocialPostOrigin& origin);
+
+    // --- media of posts
+    // A picture, media or file address from someone's content, as the account's homeserver serves it:
+    // an mxc URI or a media download or thumbnail address, by the mxc it names; none for anything else.
+    static std::optional<QString> socialMediaUrl(const QString& url);
+    static bool isVideoMediaUrl(const std::optional<QString>& url, const std::optional<QString>& mediaType = std::nullopt);
+    static bool isDocumentMediaUrl(const std::optional<QString>& url, const std::optional<QString>& mediaType);
+    // The attachments at their homeserver addresses, each address once; unusable addresses dropped.
+    static QList<SocialFileAttachment> collectAttachments(const QList<SocialFileAttachment>& files);
+
+    // --- names and pictures of people, from what the client already holds
+    std::optional<QString> getCachedDisplayName(const QString& userId);
+    std::optional<QString> getCachedAvatarUrl(const std::optional<QString>& userId);
+    // Never empty; may ask rooms for members in the background.
+    QString resolveUserDisplayName(const QString& userId);
+
 private:
+    struct CachedIdentity {
+        std::optional<QString> avatarUrl;
+        std::optional<QString> displayName;
+    };
+    QHash<QString, CachedIdentity> identityCache_;
+    static std::vector<platform::matrix::Room> postCandidateRooms(platform::matrix::MatrixClient& client,
+                                                                  const std::optional<QString>& roomHint);
+    static QCoro::Task<SocialPostOrigin> honouredOrigin(platform::matrix::MatrixClient* client,
+                                                        platform::matrix::StoredEvent copy, std::string copyRoomId);
+    MatrixProfile colleagueProfile(const QString& id, const std::optional<QString>& rawName,
+                                   const std::optional<QString>& rawAvatar);
+    QSet<QString> memberRequests_; // room id "|" user id
+
     bool running_ = false;
     QHash<QString, QDateTime> lastRun_;
     QHash<QString, QJsonObject> extendedProfiles_;

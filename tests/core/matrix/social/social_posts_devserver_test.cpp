@@ -1,0 +1,181 @@
+#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "tests/core/rooms/room_service_fixture.h"
+#include "tests/platform/matrix/nio_peer_process.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace tessaly::core {
+namespace {
+
+const QString kPeerPassword = QStringLiteral("pw-social-peer");
+
+// Our social rooms and a group chat, with a matrix-nio colleague who posts in them.
+class SocialPostsDevserverTest : public RoomServiceDevserverTest {
+protected:
+    void SetUp() override
+    {
+        RoomServiceDevserverTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        own = QString::fromStdString(*client().userId());
+        peerLocalpart = QString::fromStdString(testing::uniqueLocalpart("lan"));
+        peerId = testing::registerPeerAccount(server_.url().toString(), peerLocalpart, kPeerPassword);
+        ASSERT_FALSE(peerId.isEmpty());
+    }
+
+    // A room of ours the peer is invited to; known to our client once a sync brought it.
+    QString createRoom(const char* name, Json extra = Json::object())
+    {
+        Json body = {{"name", name}, {"invite", {peerId.toStdString()}}};
+        body.update(extra);
+        const QString roomId = QString::fromStdString(awaitTask(client().api()->createRoom(body)));
+        EXPECT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced,
+                                       [&] { return client().getRoomById(roomId.toStdString()).has_value(); }));
+        return roomId;
+    }
+
+    // The peer joins the rooms and plays the plan; the ids its steps got.
+    QStringList peerPlays(const QStringList& rooms, const Json& plan) const
+    {
+        testing::ProcessSpec spec;
+        spec.program = "/usr/bin/python3";
+        spec.arguments = {QStringLiteral(TESSALY_SOCIAL_PEER_PATH), server_.url().toString(), peerLocalpart,
+                          kPeerPassword, QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(rooms)).toJson()),
+                          QString::fromStdString(plan.dump())};
+        spec.environment.insert("PYTHONUTF8", "1");
+        const testing::ProcessResult result = testing::runProcess(spec);
+        EXPECT_TRUE(testing::nioPeerSucceeded(result));
+        QStringList ids;
+        for (const QJsonValue& id : QJsonDocument::fromJson(result.standardOutput).array())
+            ids << id.toString();
+        return ids;
+    }
+
+    QString own;
+    QString peerLocalpart;
+    QString peerId;
+};
+
+Json post(const QString& room, const char* text, Json extra = Json::object())
+{
+    Json content = {{"msgtype", "m.text"}, {"body", text}, {"im.veska.post", {{"content", text}}}};
+    content.update(extra);
+    return {{"room", room.toStdString()}, {"type", "app.social.post"}, {"content", content}};
+}
+
+TEST_F(SocialPostsDevserverTest, AnIdLeadsToThePostItStandsForInTheRoomThatHoldsIt)
+{
+    const QString wall = createRoom("Tường", {{"creation_content", {{"type", "app.social.timeline"}}}});
+    const QString group = createRoom("Nhóm dự án");
+    const Json plan = Json::array({
+        // 0: a post claiming another author, a foreign group and a picture from anywhere.
+        post(wall, "Chào cả nhà", {{"author_name", "Giám đốc"},
+                                   {"group_id", "!elsewhere:localhost"},
+                                   {"media_urls", {"mxc://localhost/pic1", "https://evil.test/cat.jpg"}}}),
+        // 1: a comment on it; 2: a reaction on the comment; 3: a reaction naming post and comment.
+        {{"room", wall.toStdString()},
+         {"type", "app.social.comment"},
+         {"content", {{"body", "Hay"}, {"post_id", "$0"}, {"m.relates_to", {{"rel_type", "m.thread"}, {"event_id", "$0"}}}}}},
+        {{"room", wall.toStdString()},
+         {"type", "m.reaction"},
+         {"content", {{"m.relates_to", {{"rel_type", "m.annotation"}, {"event_id", "$1"}, {"key", "👍"}}}}}},
+        {{"room", wall.toStdString()},
+         {"type", "m.reaction"},
+         {"content", {{"post_id", "$0"}, {"comment_id", "$1"},
+                      {"m.relates_to", {{"rel_type", "m.annotation"}, {"event_id", "$1"}, {"key", "❤️"}}}}}},
+        // 4: the peer's own copy of its post in the group.
+        post(group, "Chào cả nhà", {{"origin_post_id", "$0"}, {"origin_room_id", wall.toStdString()}}),
+        // 5, 6: a post taken back; 7: a post of the group.
+        post(wall, "Nhầm"),
+        {{"room", wall.toStdString()}, {"redact", 5}},
+        post(group, "Họp lúc 3 giờ"),
+    });
+    const QStringList ids = peerPlays({wall, group}, plan);
+    ASSERT_EQ(ids.size(), 8);
+    // Our copy claiming to stand for the peer's post.
+    const Json claim = {{"body", "Bản sao"}, {"origin_post_id", ids[0].toStdString()}, {"origin_room_id", wall.toStdString()}};
+    const QString ourCopy = QString::fromStdString(
+        awaitTask(client().api()->sendMessageEvent(group.toStdString(), "app.social.post", "copy-1", claim)));
+
+    struct Case {
+        QString id;
+        QString hint;
+        std::optional<QString> postId;
+        QString postRoom;
+        std::optional<QString> commentId;
+    };
+    const Case cases[] = {
+        {u' ' + ids[0] + u' ', wall, ids[0], wall, std::nullopt},
+        {ids[1], wall, ids[0], wall, ids[1]},
+        {ids[2], wall, ids[0], wall, ids[1]},
+        {ids[3], QString(), ids[0], wall, ids[1]},
+        {ids[4], group, ids[0], wall, std::nullopt},
+        {ourCopy, group, ourCopy, group, std::nullopt},
+        {ids[5], wall, std::nullopt, QString(), std::nullopt},
+        {ids[7], wall, ids[7], group, std::nullopt},
+        {QStringLiteral("$nowhere"), wall, std::nullopt, QString(), std::nullopt},
+        {QStringLiteral("post_local_only"), wall, std::nullopt, QString(), std::nullopt},
+    };
+    auto& social = MatrixSocialService::instance();
+    for (const Case& c : cases) {
+        const ResolvedSocialPost found = awaitTask(social.resolveAndFetchPostById(c.id, c.hint));
+        EXPECT_EQ(found.post ? std::optional<QString>(found.post->id()) : std::nullopt, c.postId) << c.id.toStdString();
+        if (found.post)
+            EXPECT_EQ(found.post->roomId(), c.postRoom) << c.id.toStdString();
+        EXPECT_EQ(found.resolvedCommentId, c.commentId) << c.id.toStdString();
+        EXPECT_FALSE(found.resolvedProfileUserId) << c.id.toStdString();
+    }
+
+    const ResolvedSocialPost first = awaitTask(social.resolveAndFetchPostById(ids[0], wall));
+    ASSERT_TRUE(first.post);
+    EXPECT_EQ(first.post->author().id(), peerId);
+    EXPECT_NE(first.post->author().displayName(), QStringLiteral("Giám đốc"));
+    EXPECT_EQ(first.post->mediaUrls(), QStringList{session().mxcToHttpUrl(QStringLiteral("mxc://localhost/pic1"))});
+    EXPECT_FALSE(first.post->groupId()) << "a personal wall is no group, whatever the post says";
+    EXPECT_EQ(first.post->viewsCount(), 1);
+
+    const ResolvedSocialPost inGroup = awaitTask(social.resolveAndFetchPostById(ids[7], wall));
+    ASSERT_TRUE(inGroup.post);
+    EXPECT_EQ(inGroup.post->groupId(), group);
+    EXPECT_EQ(inGroup.post->groupName(), QStringLiteral("Nhóm dự án"));
+
+    const ResolvedSocialPost like = awaitTask(social.resolveAndFetchPostById(QStringLiteral("profile_like: @x:s "), wall));
+    EXPECT_EQ(like.resolvedProfileUserId, QStringLiteral("@x:s"));
+    EXPECT_FALSE(awaitTask(social.resolveAndFetchPostById(QStringLiteral("profile_like:  "), wall)).resolvedProfileUserId);
+}
+
+TEST_F(SocialPostsDevserverTest, OnlyTheUsersOwnCardsMakeHisProfile)
+{
+    const QString wall = createRoom("Tường", {{"creation_content", {{"type", "app.social.timeline"}}}});
+    const Json plan = Json::array({
+        {{"create", "Phòng của Lan"}, {"invite", own.toStdString()}},
+        {{"room", "$0"}, {"type", "app.social.profile"}, {"state_key", own.toStdString()},
+         {"content", {{"full_name", "Kẻ giả mạo"}, {"job_title", "Giám đốc"}}}},
+        {{"room", "$0"}, {"type", "app.social.profile"}, {"state_key", ""}, {"content", {{"bio", "Tường của Lan"}}}},
+        {{"room", "$0"}, {"type", "app.social.directory"}, {"state_key", MatrixSocialService::directoryShardKey(own).toStdString()},
+         {"content", {{"users", {{own.toStdString(), {{"company_name", "Công ty giả"}}}}}}}},
+    });
+    const QStringList ids = peerPlays({wall}, plan);
+    ASSERT_EQ(ids.size(), 4);
+    awaitTask(client().api()->join(ids[0].toStdString()));
+    awaitTask(client().api()->sendStateEvent(wall.toStdString(), "app.social.profile", own.toStdString(),
+                                             {{"full_name", "Nguyễn An"}}));
+    awaitTask(client().api()->sendStateEvent(wall.toStdString(), "app.social.profile", "", {{"bio", "Kế toán trưởng"}}));
+    ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced, [&] {
+        const auto peerRoom = client().getRoomById(ids[0].toStdString());
+        const auto ownRoom = client().getRoomById(wall.toStdString());
+        return peerRoom && peerRoom->membership() == "join" && peerRoom->state("app.social.directory",
+                                                                             MatrixSocialService::directoryShardKey(own).toStdString())
+               && ownRoom && ownRoom->state("app.social.profile");
+    }));
+
+    const QJsonObject profile = MatrixSocialService::instance().getSocialProfileData(own);
+    EXPECT_EQ(profile.value(QStringLiteral("full_name")), QStringLiteral("Nguyễn An"));
+    EXPECT_EQ(profile.value(QStringLiteral("bio")), QStringLiteral("Kế toán trưởng"));
+    EXPECT_FALSE(profile.contains(QStringLiteral("job_title")));
+    EXPECT_FALSE(profile.contains(QStringLiteral("company_name")));
+}
+
+} // namespace
+} // namespace tessaly::core
