@@ -123,5 +123,40 @@ TEST_F(SocialPeerDevserverTest, OnlyTheUsersOwnCardsMakeHisProfile)
     EXPECT_FALSE(profile.contains(QStringLiteral("company_name")));
 }
 
+TEST_F(SocialPeerDevserverTest, StoredPostsAndCommentsComeFromTheAccountData)
+{
+    const Json author = {{"id", own.toStdString()}, {"matrixId", own.toStdString()}, {"isVerified", true}};
+    const Json posts = {{"posts", Json::array({{{"id", "post_local"}, {"content", "Chỉ mình tôi"}, {"author", author}},
+                                               {{"id", "post_bad"}, {"likesCount", "3"}}})}};
+    const Json comment = {{"id", "cmt_1"}, {"postId", "post_local"}, {"authorId", own.toStdString()}, {"content", "Ghi chú"}};
+    Json gone = comment;
+    gone["id"] = "cmt_gone";
+    Json malformed = comment;
+    malformed["id"] = "cmt_bad";
+    malformed["likesCount"] = "3";
+    const Json index = {{"comments", Json::array({comment, gone, malformed, "junk"})}, {"deleted_ids", {"cmt_gone", 7}}};
+    awaitTask(client().api()->setAccountData(own.toStdString(), "im.veska.social.my_posts", posts));
+    awaitTask(client().api()->setAccountData(own.toStdString(), "im.veska.social.comments_index", index));
+    ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced, [] {
+        return !MatrixSocialService::loadPersonalPostsFromAccountData().empty()
+               && !MatrixSocialService::loadDeletedCommentIdsFromAccountData().isEmpty();
+    }));
+
+    const std::vector<PostDto> stored = MatrixSocialService::loadPersonalPostsFromAccountData();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].content(), QStringLiteral("Chỉ mình tôi"));
+    EXPECT_EQ(MatrixSocialService::loadDeletedCommentIdsFromAccountData(),
+              (QSet<QString>{QStringLiteral("cmt_gone"), QStringLiteral("7")}));
+    const std::vector<PostComment> comments = MatrixSocialService::loadCommentsFromAccountData();
+    ASSERT_EQ(comments.size(), 1u);
+    EXPECT_EQ(comments[0].id(), QStringLiteral("cmt_1"));
+
+    const ResolvedSocialPost found =
+        awaitTask(MatrixSocialService::instance().resolveAndFetchPostById(QStringLiteral(" post_local "), std::nullopt));
+    ASSERT_TRUE(found.post);
+    EXPECT_EQ(found.post->id(), QStringLiteral("post_local"));
+    EXPECT_FALSE(found.resolvedCommentId);
+}
+
 } // namespace
 } // namespace tessaly::core
