@@ -6,7 +6,8 @@ exits 0, or exits non-zero with the reason on stderr.
 A plan step is {"room": id, "type": t, "content": {...}} to send an event,
 {"room": id, "type": t, "state_key": k, "content": {...}} to set state,
 {"room": id, "redact": n} to redact what step n sent, or {"create": name,
-"invite": user} to make a room of its own, or {"displayname": name}. In contents, "$<n>" stands for the
+"invite": user} to make a room of its own, or {"displayname": name}
+or {"avatar": url} to set its profile. In contents, "$<n>" stands for the
 id step n got."""
 
 import asyncio
@@ -14,7 +15,8 @@ import json
 import os
 import sys
 
-from nio import (AsyncClient, JoinResponse, LoginResponse, ProfileSetDisplayNameResponse, RoomCreateResponse,
+from nio import (AsyncClient, JoinResponse, LoginResponse, ProfileSetAvatarResponse, ProfileSetDisplayNameResponse,
+                 RoomCreateResponse,
                  RoomPutStateResponse, RoomRedactResponse, RoomSendResponse, SyncResponse)
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "platform", "matrix"))
@@ -45,6 +47,9 @@ async def play(url, user, password, rooms, plan):
             if "displayname" in step:
                 check(await client.set_displayname(step["displayname"]), ProfileSetDisplayNameResponse, f"step {number}")
                 ids.append(step["displayname"])
+            elif "avatar" in step:
+                check(await client.set_avatar(step["avatar"]), ProfileSetAvatarResponse, f"step {number}")
+                ids.append(step["avatar"])
             elif "create" in step:
                 created = check(await client.room_create(name=step["create"], invite=[step["invite"]]),
                                 RoomCreateResponse, f"step {number}")

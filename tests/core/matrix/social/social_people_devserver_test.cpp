@@ -70,12 +70,13 @@ TEST_F(SocialPeerDevserverTest, ColleaguesAreRankedAndMentionsFoundByNameOrLocal
     const QString botId = testing::registerPeerAccount(server_.url().toString(), botLocalpart, kPeerPassword);
     ASSERT_FALSE(botId.isEmpty());
     const QString group = createRoom("Nhóm dự án", Json::object(), {botId});
-    peerPlays({group}, Json::array({{{"displayname", "Lan Nguyễn"}}}));
-    playAs(botLocalpart, {group}, Json::array());
+    peerPlays({group}, Json::array({{{"displayname", "Lan Nguyễn"}}, {{"avatar", "mxc://localhost/lan"}}}));
+    playAs(botLocalpart, {group}, Json::array({{{"avatar", "https://evil.test/bot.png"}}}));
     ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced, [&] {
         const auto room = client().getRoomById(group.toStdString());
         return room && room->memberDisplayName(peerId.toStdString()) == "Lan Nguyễn"
-               && room->memberState(botId.toStdString());
+               && room->memberState(botId.toStdString()) && !room->memberState(botId.toStdString())->content.value("avatar_url", "").empty()
+               && !room->memberState(peerId.toStdString())->content.value("avatar_url", "").empty();
     }));
     auto& social = MatrixSocialService::instance();
 
@@ -85,6 +86,8 @@ TEST_F(SocialPeerDevserverTest, ColleaguesAreRankedAndMentionsFoundByNameOrLocal
     EXPECT_EQ(idsOf(social.getKnownColleagues()), QStringList{peerId}) << "no bot, never the user";
     EXPECT_TRUE(idsOf(social.getKnownColleagues(false, std::nullopt, QStringLiteral("bot"))).contains(botId));
     EXPECT_EQ(social.getCachedDisplayName(peerId), QStringLiteral("Lan Nguyễn"));
+    EXPECT_EQ(social.getCachedAvatarUrl(peerId), session().mxcToHttpUrl(QStringLiteral("mxc://localhost/lan")));
+    EXPECT_FALSE(social.getCachedAvatarUrl(botId)) << "a picture from anywhere is never fetched";
 
     const QString localpart = MatrixSocialService::extractLocalpart(peerId).toLower();
     const std::vector<std::pair<QString, QStringList>> texts = {
