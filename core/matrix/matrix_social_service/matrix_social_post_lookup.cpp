@@ -3,6 +3,7 @@
 #include "core/matrix/matrix_social_service/matrix_social_account_json.h"
 #include "core/matrix/matrix_social_service/matrix_social_profile_layers.h"
 #include "core/veska/json_fields.h"
+#include "platform/matrix/client_encryption.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_store.h"
@@ -46,11 +47,15 @@ QCoro::Task<std::optional<StoredEvent>> fetchEvent(platform::matrix::MatrixClien
                                                    std::string eventId)
 {
     try {
-        if (auto stored = client->database().event(roomId, eventId))
-            co_return stored;
-        const std::shared_ptr<platform::matrix::MatrixApi> api = client->api();
-        const Json event = co_await api->event(roomId, eventId);
-        co_return platform::matrix::parseEvent(event);
+        std::optional<StoredEvent> event = client->database().event(roomId, eventId);
+        if (!event) {
+            const std::shared_ptr<platform::matrix::MatrixApi> api = client->api();
+            event = platform::matrix::parseEvent(co_await api->event(roomId, eventId));
+        }
+        // A post of the friends' wall is read as its members read it.
+        if (event->type == "m.room.encrypted" && client->encryption())
+            event = StoredEvent(client->encryption()->decrypt(roomId, *event));
+        co_return event;
     } catch (const std::exception&) {
         co_return std::nullopt;
     }
