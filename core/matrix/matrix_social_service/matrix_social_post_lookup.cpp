@@ -2,11 +2,9 @@
 
 #include "core/matrix/matrix_social_service/matrix_social_account_json.h"
 #include "core/matrix/matrix_social_service/matrix_social_profile_layers.h"
+#include "core/matrix/matrix_social_service/matrix_social_room_events.h"
 #include "core/veska/json_fields.h"
-#include "platform/matrix/client_encryption.h"
-#include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"
-#include "platform/matrix/matrix_store.h"
 #include "platform/matrix/room.h"
 
 namespace tessaly::core {
@@ -37,30 +35,6 @@ std::optional<QString> firstOf(std::optional<QString> first, std::optional<QStri
     return first ? first : second;
 }
 
-bool isRedacted(const StoredEvent& event)
-{
-    return event.unsignedData.is_object() && event.unsignedData.contains("redacted_because");
-}
-
-// The store first, then the homeserver; nothing for an event it does not give, whatever the reason.
-QCoro::Task<std::optional<StoredEvent>> fetchEvent(platform::matrix::MatrixClient* client, std::string roomId,
-                                                   std::string eventId)
-{
-    try {
-        std::optional<StoredEvent> event = client->database().event(roomId, eventId);
-        if (!event) {
-            const std::shared_ptr<platform::matrix::MatrixApi> api = client->api();
-            event = platform::matrix::parseEvent(co_await api->event(roomId, eventId));
-        }
-        // A post of the friends' wall is read as its members read it.
-        if (event->type == "m.room.encrypted" && client->encryption())
-            event = StoredEvent(client->encryption()->decrypt(roomId, *event));
-        co_return event;
-    } catch (const std::exception&) {
-        co_return std::nullopt;
-    }
-}
-
 std::vector<std::string> knownSocialRoomIds(platform::matrix::MatrixClient& client)
 {
     std::vector<std::string> ids;
@@ -87,12 +61,6 @@ std::vector<std::string> knownSocialRoomIds(platform::matrix::MatrixClient& clie
     return ids;
 }
 
-bool isSpace(const Room& room)
-{
-    const auto create = room.state("m.room.create");
-    return create && create->content.is_object() && create->content.value("type", Json()) == "m.space";
-}
-
 } // namespace
 
 std::vector<Room> MatrixSocialService::postCandidateRooms(platform::matrix::MatrixClient& client,
@@ -110,7 +78,7 @@ std::vector<Room> MatrixSocialService::postCandidateRooms(platform::matrix::Matr
         add(id);
     add(legacySocialFeedRoomId().toStdString());
     for (const Room& room : client.rooms()) {
-        if (!isSpace(room))
+        if (roomCreationType(room) != "m.space")
             add(room.id());
     }
     return rooms;
@@ -135,7 +103,7 @@ QCoro::Task<SocialPostOrigin> MatrixSocialService::honouredOrigin(platform::matr
     if (!postId)
         co_return {};
     const std::string originalRoom = roomId ? roomId->toStdString() : copyRoomId;
-    const auto original = co_await fetchEvent(client, originalRoom, postId->toStdString());
+    const auto original = co_await fetchSocialEvent(client, originalRoom, postId->toStdString());
     if (!original || original->sender != copy.sender)
         co_return {};
     co_return SocialPostOrigin{postId, roomId};
@@ -163,8 +131,8 @@ QCoro::Task<ResolvedSocialPost> MatrixSocialService::resolveAndFetchPostById(QSt
     const std::vector<Room> candidates = postCandidateRooms(*client, roomHint);
     std::optional<Hit> hit;
     for (const Room& room : candidates) {
-        auto event = co_await fetchEvent(client, room.id(), id.toStdString());
-        if (event && !isRedacted(*event)) {
+        auto event = co_await fetchSocialEvent(client, room.id(), id.toStdString());
+        if (event && !isRedactedEvent(*event)) {
             hit.emplace(Hit{std::move(*event), room});
             break;
         }
@@ -180,8 +148,8 @@ QCoro::Task<ResolvedSocialPost> MatrixSocialService::resolveAndFetchPostById(QSt
         commentId = trimmedJsonText(hit->event.content, {"comment_id"});
         const auto target = firstOf(trimmedJsonText(hit->event.content, {"post_id"}), relatedEventId(hit->event.content));
         if (target && target->startsWith(u'$')) {
-            auto event = co_await fetchEvent(client, hit->room.id(), target->toStdString());
-            if (!event || isRedacted(*event))
+            auto event = co_await fetchSocialEvent(client, hit->room.id(), target->toStdString());
+            if (!event || isRedactedEvent(*event))
                 co_return ResolvedSocialPost{.resolvedCommentId = commentId};
             hit.emplace(Hit{std::move(*event), hit->room});
         }
@@ -203,8 +171,8 @@ QCoro::Task<ResolvedSocialPost> MatrixSocialService::resolveAndFetchPostById(QSt
         for (const Room& room : candidates)
             searched.push_back(room);
         for (const Room& room : searched) {
-            auto event = co_await fetchEvent(client, room.id(), reference->toStdString());
-            if (event && !isRedacted(*event) && isPostEvent(*event)) {
+            auto event = co_await fetchSocialEvent(client, room.id(), reference->toStdString());
+            if (event && !isRedactedEvent(*event) && isPostEvent(*event)) {
                 post.emplace(Hit{std::move(*event), room});
                 break;
             }

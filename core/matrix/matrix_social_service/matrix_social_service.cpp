@@ -74,6 +74,7 @@ void MatrixSocialService::resetForNewAccount()
     deactivatedUsers_.clear();
     identityCache_.clear();
     memberRequests_.clear();
+    failedJoinRoomIds_.clear();
     // Learnt from the previous account's data: kept, it would show under the next account.
     userExtendedProfiles_.clear();
 }

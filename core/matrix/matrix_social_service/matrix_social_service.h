@@ -204,6 +204,12 @@ public:
     static int getMyPowerLevelInRoom(const QString& roomId);
     static bool canUserCommentOnSocialWall(const QString& roomId);
 
+    // Where social actions may take place: the own rooms (joined when recorded but left), followed users'
+    // rooms, then every other joined room but spaces, direct chats and the private root.
+    QCoro::Task<std::vector<platform::matrix::Room>> collectJoinedSocialRooms(platform::matrix::MatrixClient* client);
+    // The id of the hinted joined room, else of the gathered room that holds the target event; none otherwise.
+    QCoro::Task<std::optional<QString>> resolveSocialActionRoom(std::optional<QString> roomHint, QString targetId);
+
     // --- feed order and page tests
     // likes × 2 + comments × 5 − whole minutes of age / 60; a future post has no age.
     static double computePostRankScore(const PostDto& post, const QDateTime& now);
@@ -262,6 +268,7 @@ private:
     MatrixProfile colleagueProfile(const QString& id, const std::optional<QString>& rawName,
                                    const std::optional<QString>& rawAvatar);
     QSet<QString> memberRequests_; // room id "|" user id
+    QSet<QString> failedJoinRoomIds_; // not tried again until the account changes
 
     bool running_ = false;
     QHash<QString, QDateTime> lastRun_;

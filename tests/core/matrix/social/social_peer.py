@@ -6,7 +6,7 @@ exits 0, or exits non-zero with the reason on stderr.
 A plan step is {"room": id, "type": t, "content": {...}} to send an event,
 {"room": id, "type": t, "state_key": k, "content": {...}} to set state,
 {"room": id, "redact": n} to redact what step n sent, or {"create": name,
-"invite": user} to make a room of its own, or {"displayname": name}
+"invite": user, "creation_type": t} to make a room of its own (t optional), or {"displayname": name}
 or {"avatar": url} to set its profile. In contents, "$<n>" stands for the
 id step n got."""
 
@@ -15,7 +15,7 @@ import json
 import os
 import sys
 
-from nio import (AsyncClient, JoinResponse, LoginResponse, ProfileSetAvatarResponse, ProfileSetDisplayNameResponse,
+from nio import (Api, AsyncClient, JoinResponse, LoginResponse, ProfileSetAvatarResponse, ProfileSetDisplayNameResponse,
                  RoomCreateResponse,
                  RoomPutStateResponse, RoomRedactResponse, RoomSendResponse, SyncResponse)
 
@@ -31,6 +31,16 @@ def filled(value, ids):
     if isinstance(value, list):
         return [filled(item, ids) for item in value]
     return value
+
+
+async def create_room(client, step):
+    method, path, data = Api.room_create(client.access_token, name=step["create"], invite=[step["invite"]])
+    if "creation_type" in step:
+        # nio has no argument for a room's type other than a space.
+        body = json.loads(data)
+        body["creation_content"] = {"type": step["creation_type"]}
+        data = json.dumps(body)
+    return await client._send(RoomCreateResponse, method, path, data)
 
 
 async def play(url, user, password, rooms, plan):
@@ -51,8 +61,7 @@ async def play(url, user, password, rooms, plan):
                 check(await client.set_avatar(step["avatar"]), ProfileSetAvatarResponse, f"step {number}")
                 ids.append(step["avatar"])
             elif "create" in step:
-                created = check(await client.room_create(name=step["create"], invite=[step["invite"]]),
-                                RoomCreateResponse, f"step {number}")
+                created = check(await create_room(client, step), RoomCreateResponse, f"step {number}")
                 ids.append(created.room_id)
                 check(await client.sync(timeout=0), SyncResponse, "sync")
             elif "redact" in step:
