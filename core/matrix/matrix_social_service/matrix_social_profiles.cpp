@@ -195,6 +195,18 @@ QJsonObject MatrixSocialService::getSocialProfileData(const QString& userId)
     return userExtendedProfiles_.value(id);
 }
 
+QString MatrixSocialService::getUserBio(const QString& userId)
+{
+    const QJsonValue bio = getSocialProfileData(userId).value(QStringLiteral("bio"));
+    return bio.isString() ? bio.toString() : QString();
+}
+
+QString MatrixSocialService::getCoverUrl(const QString& userId)
+{
+    const QJsonValue cover = getSocialProfileData(userId).value(QStringLiteral("cover_url"));
+    return cover.isString() ? cover.toString() : QString();
+}
+
 QCoro::Task<void> MatrixSocialService::syncAdminUpdatedUserProfile(AdminProfileEdit edit)
 {
     const QString id = edit.userId.trimmed();

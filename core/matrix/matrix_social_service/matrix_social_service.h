@@ -142,6 +142,9 @@ public:
     QSet<QString> globalBannedSocialUsers() const { return bannedSocialUsers_; }
     // The user's profile merged from the caches and the own account data; never fails.
     QJsonObject getSocialProfileData(const QString& userId);
+    // The profile's "bio" and "cover_url" texts; empty when there are none.
+    QString getUserBio(const QString& userId);
+    QString getCoverUrl(const QString& userId);
     // Lays an administrator's edit over the user's cached profiles.
     QCoro::Task<void> syncAdminUpdatedUserProfile(AdminProfileEdit edit);
 

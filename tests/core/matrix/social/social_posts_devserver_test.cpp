@@ -1,3 +1,4 @@
+#include "platform/matrix/matrix_store.h"
 #include "tests/core/matrix/social/social_peer_fixture.h"
 
 namespace tessaly::core {
@@ -105,20 +106,27 @@ TEST_F(SocialPeerDevserverTest, OnlyTheUsersOwnCardsMakeHisProfile)
     const QStringList ids = peerPlays({wall}, plan);
     ASSERT_EQ(ids.size(), 4);
     awaitTask(client().api()->join(ids[0].toStdString()));
+    const Json metadata = {{"users", {{own.toStdString(), {{"full_name", "Tên cũ"}, {"email", "An@x.test"}, {"SoDT", "0912345678"}}}}}};
+    awaitTask(client().api()->setAccountData(own.toStdString(), "im.veska.user_metadata", metadata));
     awaitTask(client().api()->sendStateEvent(wall.toStdString(), "app.social.profile", own.toStdString(),
-                                             {{"full_name", "Nguyễn An"}}));
+                                             {{"full_name", "Nguyễn An"}, {"email", "an@x.test; c@x.test"}, {"phone", "+84912345678"}}));
     awaitTask(client().api()->sendStateEvent(wall.toStdString(), "app.social.profile", "", {{"bio", "Kế toán trưởng"}}));
     ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced, [&] {
         const auto peerRoom = client().getRoomById(ids[0].toStdString());
         const auto ownRoom = client().getRoomById(wall.toStdString());
         return peerRoom && peerRoom->membership() == "join" && peerRoom->state("app.social.directory",
                                                                              MatrixSocialService::directoryShardKey(own).toStdString())
-               && ownRoom && ownRoom->state("app.social.profile");
+               && ownRoom && ownRoom->state("app.social.profile") && ownRoom->state("app.social.profile", own.toStdString())
+               && client().database().accountData("im.veska.user_metadata");
     }));
 
     const QJsonObject profile = MatrixSocialService::instance().getSocialProfileData(own);
     EXPECT_EQ(profile.value(QStringLiteral("full_name")), QStringLiteral("Nguyễn An"));
     EXPECT_EQ(profile.value(QStringLiteral("bio")), QStringLiteral("Kế toán trưởng"));
+    EXPECT_EQ(MatrixSocialService::instance().getUserBio(own), QStringLiteral("Kế toán trưởng"));
+    // Contacts of all layers are united, each address and number once in its first spelling.
+    EXPECT_EQ(profile.value(QStringLiteral("email")), QStringLiteral("An@x.test, c@x.test"));
+    EXPECT_EQ(profile.value(QStringLiteral("phone")), QStringLiteral("0912345678"));
     EXPECT_FALSE(profile.contains(QStringLiteral("job_title")));
     EXPECT_FALSE(profile.contains(QStringLiteral("company_name")));
 }
