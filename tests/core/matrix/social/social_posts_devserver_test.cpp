@@ -1,5 +1,6 @@
 #include "platform/matrix/matrix_store.h"
 #include "tests/core/matrix/social/social_peer_fixture.h"
+#include "tests/support/environment_scope.h"
 
 namespace tessaly::core {
 namespace {
@@ -127,6 +128,11 @@ TEST_F(SocialPeerDevserverTest, OnlyTheUsersOwnCardsMakeHisProfile)
     // Contacts of all layers are united, each address and number once in its first spelling.
     EXPECT_EQ(profile.value(QStringLiteral("email")), QStringLiteral("An@x.test, c@x.test"));
     EXPECT_EQ(profile.value(QStringLiteral("phone")), QStringLiteral("0912345678"));
+
+    // The organisation's own feed room speaks for its directory.
+    const testing::EnvironmentScope legacyFeed("TESSALY_SOCIAL_LEGACY_FEED_ROOM_ID", ids[0].toUtf8());
+    EXPECT_EQ(MatrixSocialService::instance().getSocialProfileData(own).value(QStringLiteral("company_name")),
+              QStringLiteral("Công ty giả"));
     EXPECT_FALSE(profile.contains(QStringLiteral("job_title")));
     EXPECT_FALSE(profile.contains(QStringLiteral("company_name")));
 }
