@@ -40,23 +40,6 @@ bool MatrixSocialService::isControlReactionKey(const QString& key)
     return key.startsWith(QStringLiteral("📊_opt_")) || key.startsWith(QStringLiteral("📅_rsvp_"));
 }
 
-QJsonValue MatrixSocialService::getPreference(const QString& key, const QJsonValue& defaultValue)
-{
-    const auto preferences = readAccountData("im.veska.social.preferences");
-    const QJsonValue value = preferences ? preferences->value(key) : QJsonValue(QJsonValue::Undefined);
-    return value.isUndefined() || value.isNull() ? defaultValue : value;
-}
-
-bool MatrixSocialService::isFollowingUser(const QString& userId)
-{
-    const QString id = userId.trimmed();
-    if (id.isEmpty())
-        return false;
-    const auto following = readAccountData("app.social.following").value_or(QJsonObject());
-    return following.value(QStringLiteral("following")).toObject().contains(id) ||
-           listIn("im.veska.social.friends", "accepted_friends").contains(QJsonValue(id));
-}
-
 std::vector<PostDto> MatrixSocialService::loadPersonalPostsFromAccountData()
 {
     std::vector<PostDto> posts;
