@@ -1,19 +1,13 @@
 #include "core/matrix/matrix_social_service/matrix_social_account_json.h"
 
-#include "core/matrix/matrix_service.h"
+#include "core/matrix/matrix_social_service/matrix_social_service.h"
 #include "core/veska/json_fields.h"
-#include "platform/matrix/matrix_client.h"
-#include "platform/matrix/matrix_store.h"
 
 namespace tessaly::core {
 
 ModelJson socialAccountJson(const char* type)
 {
-    auto* client = MatrixService::instance().clientOrNull();
-    if (!client || !client->userId())
-        return ModelJson::object();
-    const auto content = client->database().accountData(type);
-    return content && content->is_object() ? *content : ModelJson::object();
+    return MatrixSocialService::instance()._readAccountData(type).value_or(ModelJson::object());
 }
 
 ModelJson socialAccountValue(const char* type, const char* key)

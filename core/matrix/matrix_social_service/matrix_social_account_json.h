@@ -10,7 +10,7 @@
 
 namespace tessaly::core {
 
-// The signed-in user's account data of that type in its stored key order; an empty object without it.
+// The signed-in user's account data of that type as the service reads it, in its key order; an empty object without it.
 ModelJson socialAccountJson(const char* type);
 // The value under key when the account data holds one; null otherwise.
 ModelJson socialAccountValue(const char* type, const char* key);

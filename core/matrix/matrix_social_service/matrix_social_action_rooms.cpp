@@ -23,49 +23,32 @@ std::string textAt(const Json& object, const char* key)
     return object.is_object() && it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-bool listedIn(const Json& value, const std::string& userId)
-{
-    if (value.is_object())
-        return value.contains(userId);
-    return value.is_array() && std::find(value.begin(), value.end(), Json(userId)) != value.end();
-}
 
-// Only a colleague the user knows, or one of his own homeserver, brings him into a social room
-// unasked, and only a room that its creation or its creator's partition marks social.
-bool acceptsInvitationUnasked(const Room& room, const std::string& own)
-{
-    const auto invitation = room.memberState(own);
-    if (!invitation || invitation->sender.empty())
-        return false;
-    const std::string& inviter = invitation->sender;
-    const bool social = roomCreationType(room).starts_with("app.social.") || MatrixSocialService::roomPartition(room);
-    const bool known = listedIn(socialAccountValue("im.veska.social.friends", "accepted_friends"), inviter)
-                       || listedIn(socialAccountValue("app.social.following", "following"), inviter)
-                       || MatrixSocialService::extractDomain(QString::fromStdString(inviter), QString())
-                              == MatrixSocialService::extractDomain(QString::fromStdString(own), QString());
-    return social && known;
-}
+} // namespace
 
-QCoro::Task<void> joinQuietly(platform::matrix::MatrixClient* client, std::string roomId)
+QCoro::Task<void> MatrixSocialService::acceptInvitationQuietly(platform::matrix::MatrixClient* client, std::string roomId)
 {
     try {
         const std::shared_ptr<platform::matrix::MatrixApi> api = client->api();
         co_await api->join(roomId);
+        if (auto room = client->getRoomById(roomId))
+            co_await _applySilentSocialRoomSettings(*room);
     } catch (...) {
         // The invitation stays for the user to answer.
     }
 }
 
-} // namespace
-
 QCoro::Task<std::vector<Room>> MatrixSocialService::collectJoinedSocialRooms(platform::matrix::MatrixClient* client)
 {
     std::vector<Room> rooms;
-    const auto addIfJoined = [&rooms](const std::optional<Room>& room) {
+    const auto addIfJoined = [this, &rooms](const std::optional<Room>& room, bool applySilentSettings = true) {
         if (!room || room->membership() != "join" || roomCreationType(*room) == "app.social.root")
             return;
-        if (std::none_of(rooms.begin(), rooms.end(), [&room](const Room& r) { return r.id() == room->id(); }))
-            rooms.push_back(*room);
+        if (std::any_of(rooms.begin(), rooms.end(), [&room](const Room& r) { return r.id() == room->id(); }))
+            return;
+        rooms.push_back(*room);
+        if (applySilentSettings && isSocialRoom(*room))
+            spawn(_applySilentSocialRoomSettings(*room));
     };
     const Json spaces = socialAccountJson("app.social.spaces");
     for (const char* key : kOwnRoomKeys) {
@@ -73,7 +56,7 @@ QCoro::Task<std::vector<Room>> MatrixSocialService::collectJoinedSocialRooms(pla
         if (id.empty())
             continue;
         std::optional<Room> room = client->getRoomById(id);
-        if ((!room || room->membership() != "join") && !failedJoinRoomIds_.contains(QString::fromStdString(id))) {
+        if ((!room || room->membership() != "join") && !_failedJoinRoomIds.contains(QString::fromStdString(id))) {
             try {
                 const std::shared_ptr<platform::matrix::MatrixApi> api = client->api();
                 co_await api->join(id);
@@ -81,7 +64,7 @@ QCoro::Task<std::vector<Room>> MatrixSocialService::collectJoinedSocialRooms(pla
                 if (auto joined = client->getRoomById(id))
                     room.emplace(*joined);
             } catch (const std::exception&) {
-                failedJoinRoomIds_.insert(QString::fromStdString(id));
+                _failedJoinRoomIds.insert(QString::fromStdString(id));
             }
         }
         addIfJoined(room);
@@ -97,13 +80,14 @@ QCoro::Task<std::vector<Room>> MatrixSocialService::collectJoinedSocialRooms(pla
     }
     const std::string own = client->userId().value_or(std::string());
     for (const Room& room : client->rooms()) {
-        if (room.membership() == "invite" && isSocialRoom(room) && acceptsInvitationUnasked(room, own))
-            spawn(joinQuietly(client, room.id()));
+        if (_mayAcceptInvitationInBackground(room))
+            spawn(acceptInvitationQuietly(client, room.id()));
         if (room.membership() != "join")
             continue;
-        const bool direct = room.directPeer(own).has_value();
-        if (isSocialRoom(room) || (roomCreationType(room) != "m.space" && !direct))
+        if (isSocialRoom(room))
             addIfJoined(room);
+        else if (roomCreationType(room) != "m.space" && !room.directPeer(own))
+            addIfJoined(room, false);
     }
     co_return rooms;
 }

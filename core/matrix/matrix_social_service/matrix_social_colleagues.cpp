@@ -52,26 +52,19 @@ bool endsAtBoundary(const QString& lowerText, const QString& needle)
     return after == lowerText.size() || boundary.match(lowerText.mid(after, 1)).hasMatch();
 }
 
-QStringList textKeysOrItems(const ModelJson& value, bool keys)
-{
-    QStringList out;
-    if (keys && value.is_object()) {
-        for (const auto& [key, entry] : value.items())
-            out << QString::fromStdString(key);
-    } else if (!keys && value.is_array()) {
-        for (const ModelJson& item : value) {
-            if (item.is_string())
-                out << QString::fromStdString(item.get<std::string>());
-        }
-    }
-    return out;
-}
 
 } // namespace
 
 QStringList MatrixSocialService::getFollowingUserIds()
 {
-    return textKeysOrItems(socialAccountValue("app.social.following", "following"), true);
+    // In the stored order, which the map of followed users does not keep.
+    QStringList ids;
+    const ModelJson following = socialAccountValue("app.social.following", "following");
+    if (following.is_object()) {
+        for (const auto& [user, entry] : following.items())
+            ids << QString::fromStdString(user);
+    }
+    return ids;
 }
 
 bool MatrixSocialService::isSystemOrBotUser(const QString& userId, const std::optional<QString>& rawName)
@@ -193,7 +186,7 @@ QList<MatrixProfile> MatrixSocialService::getKnownColleagues(bool onlyFromRoom, 
         if (const auto peer = room.directPeer(own.toStdString()); peer && !peer->empty())
             addCandidate(QString::fromStdString(*peer), nonBlank(room.displayName()), std::nullopt, 1);
     }
-    for (const QString& friendId : textKeysOrItems(socialAccountValue("im.veska.social.friends", "accepted_friends"), false))
+    for (const QString& friendId : getConnectedFriendIds())
         addCandidate(friendId, std::nullopt, std::nullopt, 1);
     for (const QString& followed : getFollowingUserIds())
         addCandidate(followed, std::nullopt, std::nullopt, 1);

@@ -6,7 +6,7 @@
 namespace tessaly::core {
 namespace {
 
-SocialAdminSettings& settings()
+SocialAdminSettings& adminSettingsStore()
 {
     static SocialAdminSettings value = SocialAdminSettings::deployed();
     return value;
@@ -31,12 +31,12 @@ SocialAdminSettings SocialAdminSettings::deployed()
 
 const SocialAdminSettings& MatrixSocialService::adminSettings()
 {
-    return settings();
+    return adminSettingsStore();
 }
 
 void MatrixSocialService::setAdminSettings(SocialAdminSettings value)
 {
-    settings() = std::move(value);
+    adminSettingsStore() = std::move(value);
 }
 
 QString MatrixSocialService::extractLocalpart(const QString& userId)
@@ -90,7 +90,7 @@ bool MatrixSocialService::isDefaultAdminIdentifier(const QString& userId)
     if (userId.trimmed().isEmpty())
         return false;
     const QString localpart = extractLocalpart(userId).toLower();
-    for (const QString& listed : settings().adminLocalparts) {
+    for (const QString& listed : adminSettingsStore().adminLocalparts) {
         if (listed.trimmed().toLower() == localpart)
             return true;
     }
@@ -99,7 +99,7 @@ bool MatrixSocialService::isDefaultAdminIdentifier(const QString& userId)
 
 bool MatrixSocialService::isRootAdminEmployee(const QString& userId)
 {
-    return isDefaultAdminIdentifier(userId) || settings().rootAdminUserIds.contains(userId.trimmed());
+    return isDefaultAdminIdentifier(userId) || adminSettingsStore().rootAdminUserIds.contains(userId.trimmed());
 }
 
 } // namespace tessaly::core

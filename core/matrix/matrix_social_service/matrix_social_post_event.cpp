@@ -1,7 +1,6 @@
 #include "core/matrix/matrix_social_service/matrix_social_service.h"
 
 #include "core/matrix/matrix_social_service/matrix_social_account_json.h"
-#include "core/matrix/matrix_social_service/matrix_social_profile_layers.h"
 #include "core/utils/display_name_sanitizer.h"
 #include "core/veska/json_fields.h"
 #include "platform/matrix/room.h"
@@ -62,7 +61,7 @@ std::optional<Part> partIn(const ModelJson& data, std::initializer_list<std::str
 
 bool isLegacyFeed(const platform::matrix::Room& room)
 {
-    const QString legacy = legacySocialFeedRoomId();
+    const QString legacy = MatrixSocialService::settings().legacyFeedRoomId;
     return !legacy.isEmpty() && QString::fromStdString(room.id()) == legacy;
 }
 

@@ -1,7 +1,6 @@
 #include "core/matrix/matrix_social_service/matrix_social_service.h"
 
 #include "core/matrix/matrix_social_service/matrix_social_account_json.h"
-#include "core/matrix/matrix_social_service/matrix_social_profile_layers.h"
 #include "core/matrix/matrix_social_service/matrix_social_room_events.h"
 #include "core/veska/json_fields.h"
 #include "platform/matrix/matrix_client.h"
@@ -35,32 +34,6 @@ std::optional<QString> firstOf(std::optional<QString> first, std::optional<QStri
     return first ? first : second;
 }
 
-std::vector<std::string> knownSocialRoomIds(platform::matrix::MatrixClient& client)
-{
-    std::vector<std::string> ids;
-    const auto add = [&ids](const Json& value) {
-        if (value.is_string() && !value.get<std::string>().empty()
-            && std::find(ids.begin(), ids.end(), value.get<std::string>()) == ids.end())
-            ids.push_back(value.get<std::string>());
-    };
-    const char* keys[] = {"root_space_id", "public_room_id", "friends_room_id", "story_room_id"};
-    const Json spaces = socialAccountJson("app.social.spaces");
-    for (const char* key : keys)
-        add(spaces.value(key, Json()));
-    const Json following = socialAccountValue("app.social.following", "following");
-    if (following.is_object()) {
-        for (const auto& [user, entry] : following.items()) {
-            for (const char* key : keys)
-                add(entry.is_object() ? entry.value(key, Json()) : Json());
-        }
-    }
-    for (const Room& room : client.rooms()) {
-        if (MatrixSocialService::isSocialRoom(room))
-            add(room.id());
-    }
-    return ids;
-}
-
 } // namespace
 
 std::vector<Room> MatrixSocialService::postCandidateRooms(platform::matrix::MatrixClient& client,
@@ -74,9 +47,9 @@ std::vector<Room> MatrixSocialService::postCandidateRooms(platform::matrix::Matr
             rooms.push_back(*room);
     };
     add(roomHint.value_or(QString()).trimmed().toStdString());
-    for (const std::string& id : knownSocialRoomIds(client))
-        add(id);
-    add(legacySocialFeedRoomId().toStdString());
+    for (const QString& id : getKnownSocialRoomIds())
+        add(id.toStdString());
+    add(settings().legacyFeedRoomId.toStdString());
     for (const Room& room : client.rooms()) {
         if (roomCreationType(room) != "m.space")
             add(room.id());

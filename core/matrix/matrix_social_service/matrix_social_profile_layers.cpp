@@ -43,17 +43,12 @@ bool isOwnRoom(const platform::matrix::Room& room, const std::string& userId)
 
 } // namespace
 
-QString legacySocialFeedRoomId()
-{
-    return qEnvironmentVariable("TESSALY_SOCIAL_LEGACY_FEED_ROOM_ID").trimmed();
-}
-
 QList<QJsonObject> roomProfileLayers(platform::matrix::MatrixClient& client, const QString& userId)
 {
     QList<QJsonObject> layers;
     const std::string id = userId.toStdString();
     const std::string shard = MatrixSocialService::directoryShardKey(userId).toStdString();
-    const std::string legacyFeed = legacySocialFeedRoomId().toStdString();
+    const std::string legacyFeed = MatrixSocialService::settings().legacyFeedRoomId.toStdString();
     for (const platform::matrix::Room& room : client.rooms()) {
         if (room.membership() != "join")
             continue;

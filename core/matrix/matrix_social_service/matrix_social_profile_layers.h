@@ -15,7 +15,4 @@ namespace tessaly::core {
 // and the card of his own wall.
 QList<QJsonObject> roomProfileLayers(platform::matrix::MatrixClient& client, const QString& userId);
 
-// The room id the deployment names as its company feed of old (TESSALY_SOCIAL_LEGACY_FEED_ROOM_ID); empty when none.
-QString legacySocialFeedRoomId();
-
 } // namespace tessaly::core

@@ -65,18 +65,6 @@ void layOver(QJsonObject& merged, const QJsonObject& layer)
 
 } // namespace
 
-std::optional<QJsonObject> MatrixSocialService::readAccountData(const char* type)
-{
-    auto* client = MatrixService::instance().clientOrNull();
-    if (!client || !client->userId())
-        return std::nullopt;
-    const auto content = client->database().accountData(type);
-    if (!content || !content->is_object())
-        return std::nullopt;
-    const std::string text = content->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
-}
-
 QJsonObject MatrixSocialService::normalizeExtendedProfileFields(const QJsonObject& profile)
 {
     QJsonObject out;

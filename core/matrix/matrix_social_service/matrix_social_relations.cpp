@@ -1,14 +1,7 @@
 #include "core/matrix/matrix_social_service/matrix_social_service.h"
 
-#include <QJsonArray>
-
 namespace tessaly::core {
 namespace {
-
-QJsonArray listIn(const char* type, const char* key)
-{
-    return MatrixSocialService::readAccountData(type).value_or(QJsonObject()).value(QLatin1String(key)).toArray();
-}
 
 bool mentions(const QString& lowerBody, const QString& name)
 {
@@ -36,23 +29,6 @@ bool MatrixSocialService::shouldNotifySocialEvent(const SocialEventParties& p)
 bool MatrixSocialService::isControlReactionKey(const QString& key)
 {
     return key.startsWith(QStringLiteral("📊_opt_")) || key.startsWith(QStringLiteral("📅_rsvp_"));
-}
-
-QJsonValue MatrixSocialService::getPreference(const QString& key, const QJsonValue& defaultValue)
-{
-    const auto preferences = readAccountData("im.veska.social.preferences");
-    const QJsonValue value = preferences ? preferences->value(key) : QJsonValue(QJsonValue::Undefined);
-    return value.isUndefined() || value.isNull() ? defaultValue : value;
-}
-
-bool MatrixSocialService::isFollowingUser(const QString& userId)
-{
-    const QString id = userId.trimmed();
-    if (id.isEmpty())
-        return false;
-    const auto following = readAccountData("app.social.following").value_or(QJsonObject());
-    return following.value(QStringLiteral("following")).toObject().contains(id) ||
-           listIn("im.veska.social.friends", "accepted_friends").contains(QJsonValue(id));
 }
 
 } // namespace tessaly::core

@@ -7,43 +7,9 @@
 namespace tessaly::core {
 namespace {
 
-// TESSALY_SOCIAL_LEGACY_PHRASE_REWRITES: a JSON list of {"old", "new", "fields"}, the fields among
-// "content", "hashtags" and "author_name"; rows whose phrase holds another row's come first.
-QList<LegacyPhraseRewrite> deployedRewrites()
-{
-    QList<LegacyPhraseRewrite> rows;
-    const QByteArray text = qgetenv("TESSALY_SOCIAL_LEGACY_PHRASE_REWRITES");
-    const ModelJson list = ModelJson::parse(text.toStdString(), nullptr, false);
-    if (!list.is_array())
-        return rows;
-    for (const ModelJson& entry : list) {
-        if (!entry.is_object() || !entry.value("old", ModelJson()).is_string())
-            continue;
-        LegacyPhraseRewrite row;
-        row.oldPhrase = QString::fromStdString(entry["old"].get<std::string>());
-        row.newPhrase = QString::fromStdString(entry.value("new", std::string()));
-        const ModelJson fields = entry.value("fields", ModelJson::array());
-        const auto has = [&fields](const char* name) {
-            return fields.is_array() && std::find(fields.begin(), fields.end(), ModelJson(name)) != fields.end();
-        };
-        row.inContent = has("content");
-        row.inHashtags = has("hashtags");
-        row.inAuthorName = has("author_name");
-        if (!row.oldPhrase.isEmpty())
-            rows << row;
-    }
-    return rows;
-}
-
-QList<LegacyPhraseRewrite>& rewrites()
-{
-    static QList<LegacyPhraseRewrite> rows = deployedRewrites();
-    return rows;
-}
-
 QString rewritten(QString text, bool LegacyPhraseRewrite::*field)
 {
-    for (const LegacyPhraseRewrite& row : rewrites()) {
+    for (const LegacyPhraseRewrite& row : MatrixSocialService::settings().legacyPhraseRewrites) {
         if (row.*field)
             text.replace(row.oldPhrase, row.newPhrase, Qt::CaseSensitive);
     }
@@ -52,7 +18,7 @@ QString rewritten(QString text, bool LegacyPhraseRewrite::*field)
 
 PostDto withRewrites(const PostDto& post)
 {
-    if (rewrites().isEmpty())
+    if (MatrixSocialService::settings().legacyPhraseRewrites.isEmpty())
         return post;
     QStringList hashtags;
     for (const QString& tag : post.hashtags())
@@ -70,14 +36,29 @@ PostDto withRewrites(const PostDto& post)
 
 } // namespace
 
-const QList<LegacyPhraseRewrite>& MatrixSocialService::legacyPhraseRewrites()
+QList<LegacyPhraseRewrite> LegacyPhraseRewrite::parseList(const QByteArray& json)
 {
-    return rewrites();
-}
-
-void MatrixSocialService::setLegacyPhraseRewrites(QList<LegacyPhraseRewrite> rows)
-{
-    rewrites() = std::move(rows);
+    QList<LegacyPhraseRewrite> rows;
+    const ModelJson list = ModelJson::parse(json.toStdString(), nullptr, false);
+    if (!list.is_array())
+        return rows;
+    for (const ModelJson& entry : list) {
+        if (!entry.is_object() || !entry.value("old", ModelJson()).is_string())
+            continue;
+        const ModelJson fields = entry.value("fields", ModelJson::array());
+        const auto has = [&fields](const char* name) {
+            return fields.is_array() && std::find(fields.begin(), fields.end(), ModelJson(name)) != fields.end();
+        };
+        const ModelJson replacement = entry.value("new", ModelJson());
+        LegacyPhraseRewrite row{.oldPhrase = QString::fromStdString(entry["old"].get<std::string>()),
+                                .newPhrase = replacement.is_string() ? QString::fromStdString(replacement.get<std::string>()) : QString(),
+                                .inContent = has("content"),
+                                .inHashtags = has("hashtags"),
+                                .inAuthorName = has("author_name")};
+        if (!row.oldPhrase.isEmpty())
+            rows << row;
+    }
+    return rows;
 }
 
 std::vector<PostDto> MatrixSocialService::postsFromRawList(const ModelJson& raw)

@@ -14,4 +14,25 @@ ModelJson SocialPageConfig::toJson() const
     return json;
 }
 
+SocialPageConfig SocialPageConfig::fromJson(const ModelJson& json)
+{
+    SocialPageConfig config;
+    if (!json.is_object())
+        return config;
+    const auto text = [&json](const char* key, QString& field) {
+        if (const auto it = json.find(key); it != json.end() && it->is_string())
+            field = QString::fromStdString(it->get<std::string>());
+    };
+    text("category", config.category);
+    text("visibility_mode", config.visibilityMode);
+    text("posting_mode", config.postingMode);
+    if (const auto it = json.find("cover_url"); it != json.end() && it->is_string())
+        config.coverUrl = QString::fromStdString(it->get<std::string>());
+    if (const auto it = json.find("allow_comments"); it != json.end() && it->is_boolean())
+        config.allowComments = it->get<bool>();
+    if (const auto it = json.find("is_standalone_page"); it != json.end() && it->is_boolean())
+        config.isStandalonePage = it->get<bool>();
+    return config;
+}
+
 } // namespace tessaly::core

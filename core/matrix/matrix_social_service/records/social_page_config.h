@@ -19,6 +19,8 @@ struct SocialPageConfig {
 
     // The content of "app.social.page.config"; "cover_url" only when there is one.
     ModelJson toJson() const;
+    // Keys of another kind, or missing, keep the defaults.
+    static SocialPageConfig fromJson(const ModelJson& json);
 
     bool operator==(const SocialPageConfig&) const = default;
 };

@@ -148,16 +148,19 @@ TEST(SocialPostEvents, NestedValuesWinOverOuterOnes)
 
 class StoredPostsTest : public ::testing::Test {
 protected:
-    void TearDown() override { MatrixSocialService::setLegacyPhraseRewrites({}); }
+    void TearDown() override { MatrixSocialService::setSettings(deployed_); }
+    const SocialNetworkSettings deployed_ = MatrixSocialService::settings();
 };
 
 TEST_F(StoredPostsTest, LegacyPhrasesAreRewrittenOnlyInTheirFieldsAndMalformedPostsAreSkipped)
 {
-    MatrixSocialService::setLegacyPhraseRewrites({
+    SocialNetworkSettings settings = deployed_;
+    settings.legacyPhraseRewrites = {
         {.oldPhrase = QStringLiteral("Old Brand Net"), .newPhrase = QStringLiteral("Net"), .inContent = true},
         {.oldPhrase = QStringLiteral("Old Brand"), .newPhrase = QStringLiteral("New Brand"), .inContent = true,
          .inHashtags = true, .inAuthorName = true},
-    });
+    };
+    MatrixSocialService::setSettings(settings);
     const Json raw = Json::array({
         {{"id", "post_1"},
          {"content", "Old Brand Net and Old Brand"},
@@ -175,6 +178,17 @@ TEST_F(StoredPostsTest, LegacyPhrasesAreRewrittenOnlyInTheirFieldsAndMalformedPo
     EXPECT_EQ(posts[0].id(), QStringLiteral("post_1"));
     EXPECT_EQ(posts[1].content(), QStringLiteral("old brand stays"));
     EXPECT_TRUE(MatrixSocialService::postsFromRawList(Json::object()).empty());
+}
+
+TEST(LegacyPhraseRewrites, TheSettingIsAJsonListOfRowsWithTheirFields)
+{
+    const QList<LegacyPhraseRewrite> rows = LegacyPhraseRewrite::parseList(
+        R"([{"old": "A Corp", "new": "B Corp", "fields": ["content", "author_name"]}, {"new": "x"}, "junk"])");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].oldPhrase, QStringLiteral("A Corp"));
+    EXPECT_EQ(rows[0].newPhrase, QStringLiteral("B Corp"));
+    EXPECT_TRUE(rows[0].inContent && rows[0].inAuthorName && !rows[0].inHashtags);
+    EXPECT_TRUE(LegacyPhraseRewrite::parseList("A=B;C=D").isEmpty());
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "platform/matrix/matrix_store.h"
 #include "tests/core/matrix/social/social_peer_fixture.h"
-#include "tests/support/environment_scope.h"
 
 namespace tessaly::core {
 namespace {
@@ -130,9 +129,13 @@ TEST_F(SocialPeerDevserverTest, OnlyTheUsersOwnCardsMakeHisProfile)
     EXPECT_EQ(profile.value(QStringLiteral("phone")), QStringLiteral("0912345678"));
 
     // The organisation's own feed room speaks for its directory.
-    const testing::EnvironmentScope legacyFeed("TESSALY_SOCIAL_LEGACY_FEED_ROOM_ID", ids[0].toUtf8());
+    const SocialNetworkSettings deployed = MatrixSocialService::settings();
+    SocialNetworkSettings withFeed = deployed;
+    withFeed.legacyFeedRoomId = ids[0];
+    MatrixSocialService::setSettings(withFeed);
     EXPECT_EQ(MatrixSocialService::instance().getSocialProfileData(own).value(QStringLiteral("company_name")),
               QStringLiteral("Công ty giả"));
+    MatrixSocialService::setSettings(deployed);
     EXPECT_FALSE(profile.contains(QStringLiteral("job_title")));
     EXPECT_FALSE(profile.contains(QStringLiteral("company_name")));
 }

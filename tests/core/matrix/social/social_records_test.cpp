@@ -163,6 +163,8 @@ TEST(SocialPageConfigs, TheJsonFormWritesTheCoverOnlyWhenThereIsOne)
     config.isStandalonePage = true;
     EXPECT_EQ(config.toJson().dump(), R"({"category":"COMMUNITY","visibility_mode":"PUBLIC","posting_mode":"ALL_MEMBERS",)"
                                       R"("allow_comments":true,"cover_url":"mxc://s/c","is_standalone_page":true})");
+    EXPECT_EQ(SocialPageConfig::fromJson(config.toJson()), config);
+    EXPECT_EQ(SocialPageConfig::fromJson({{"allow_comments", "false"}, {"category", 3}}), SocialPageConfig{});
 }
 
 } // namespace
