@@ -10,6 +10,8 @@
 
 #include <QTimer>
 
+#include <memory>
+
 namespace tessaly::core {
 namespace {
 
@@ -103,14 +105,23 @@ QCoro::Task<NotificationPayload> PushNotificationService::withSocialRoute(Notifi
         co_return payload;
     std::optional<QString> route;
     if (eventId.startsWith(u'$')) {
+        // A search that outlives the limit writes its late answer into this, never into the ended tap.
+        const auto found = std::make_shared<std::optional<SocialTapTarget>>();
         std::optional<SocialTapTarget> target;
         try {
             co_await awaitWithin(
-                [&]() -> QCoro::Task<void> { target = co_await session_->resolveSocialPost(eventId, roomId); },
+                [&]() -> QCoro::Task<void> {
+                    // Taken before the first suspension, while the tap still runs.
+                    const auto answer = found;
+                    NotificationSession* session = session_;
+                    const QString event = eventId;
+                    const QString room = roomId;
+                    *answer = co_await session->resolveSocialPost(event, room);
+                },
                 kSocialResolveLimit);
+            target = *found;
         } catch (const std::exception&) {
             // Too slow or failed: the tap opens what the payload itself names.
-            target.reset();
         }
         if (target && target->profileUserId && !target->profileUserId->isEmpty()) {
             route = QStringLiteral("/social-profile/") + encodeRouteSegment(*target->profileUserId);
