@@ -138,7 +138,7 @@ std::string createRoom(ServerState& state, const std::string& creator, const Jso
         levels.update(*override);
     append(state, room, creator, {"m.room.power_levels", levels, ""});
     if (!alias.empty()) {
-        state.rooms.addAlias(alias, roomId);
+        state.rooms.addAlias(alias, roomId, creator);
         append(state, room, creator, {"m.room.canonical_alias", {{"alias", alias}}, ""});
     }
     const bool isPublic = preset == "public_chat";

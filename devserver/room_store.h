@@ -72,7 +72,22 @@ public:
     int actionLevel(const Room& room, const char* action) const;
 
     std::string resolveAlias(const std::string& alias) const;
-    void addAlias(const std::string& alias, const std::string& roomId) { aliases_[alias] = roomId; }
+    void addAlias(const std::string& alias, const std::string& roomId, const std::string& creator = {})
+    {
+        aliases_[alias] = roomId;
+        aliasCreators_[alias] = creator;
+    }
+    void removeAlias(const std::string& alias)
+    {
+        aliases_.erase(alias);
+        aliasCreators_.erase(alias);
+    }
+    // Who registered the alias in this run; empty when unknown.
+    std::string aliasCreator(const std::string& alias) const
+    {
+        const auto it = aliasCreators_.find(alias);
+        return it == aliasCreators_.end() ? std::string() : it->second;
+    }
 
     // Idempotent sends: the event first sent with this transaction.
     std::string sentEvent(const std::string& userId, const std::string& deviceId, const std::string& txnId) const;
@@ -85,6 +100,7 @@ private:
     std::map<std::string, Room> rooms_;
     std::unordered_map<std::string, Event> events_;
     std::map<std::string, std::string> aliases_;
+    std::map<std::string, std::string> aliasCreators_;
     std::map<std::tuple<std::string, std::string, std::string>, std::string> transactions_;
 };
 

@@ -66,9 +66,19 @@ Reply putState(ServerState& state, RequestContext& c, const std::string& stateKe
     return Reply::json({{"event_id", event.id()}});
 }
 
+// A world-readable room's state is open to any user, member or not, as real servers keep it.
+Room& readableRoom(ServerState& state, RequestContext& c)
+{
+    Room* room = state.rooms.find(roomIdParam(c));
+    if (room && state.rooms.stateContent(*room, "m.room.history_visibility").value("history_visibility", "") ==
+                    "world_readable")
+        return *room;
+    return state.rooms.requireVisible(roomIdParam(c), c.userId);
+}
+
 Reply getState(ServerState& state, RequestContext& c, const std::string& stateKey)
 {
-    Room& room = state.rooms.requireVisible(roomIdParam(c), c.userId);
+    Room& room = readableRoom(state, c);
     const Event* event = state.rooms.stateEvent(room, c.param("eventType"), stateKey);
     if (!event)
         notFound("Event not found.");
@@ -208,7 +218,7 @@ void addRoomRoutes(Router& router, ServerState& state)
     router.client("GET", "rooms/{roomId}/state/{eventType}/{stateKey}", Access::User,
                   [&state](RequestContext& c) { return getState(state, c, c.param("stateKey")); });
     router.client("GET", "rooms/{roomId}/state", Access::User, [&state](RequestContext& c) {
-        Room& room = state.rooms.requireVisible(roomIdParam(c), c.userId);
+        Room& room = readableRoom(state, c);
         Json events = Json::array();
         for (const auto& [key, eventId] : room.state)
             events.push_back(state.rooms.event(eventId)->json);
@@ -216,6 +226,14 @@ void addRoomRoutes(Router& router, ServerState& state)
     });
     router.client("PUT", "rooms/{roomId}/redact/{eventId}/{txnId}", Access::User,
                   [&state](RequestContext& c) { return redact(state, c); });
+    router.client("GET", "joined_rooms", Access::User, [&state](RequestContext& c) {
+        Json joined = Json::array();
+        for (Room* room : state.rooms.all()) {
+            if (state.rooms.membership(*room, c.userId) == "join")
+                joined.push_back(room->id);
+        }
+        return Reply::json({{"joined_rooms", joined}});
+    });
     router.client("GET", "rooms/{roomId}/members", Access::User,
                   [&state](RequestContext& c) { return members(state, c, false); });
     router.client("GET", "rooms/{roomId}/joined_members", Access::User,

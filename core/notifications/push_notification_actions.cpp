@@ -6,8 +6,11 @@
 #include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
+#include "core/utils/with_timeout.h"
 
 #include <QTimer>
+
+#include <memory>
 
 namespace tessaly::core {
 namespace {
@@ -17,6 +20,9 @@ const QString kLike = QStringLiteral("veska.action.like");
 const QString kMarkRead = QStringLiteral("veska.action.mark_read");
 
 QString trimmed(const std::optional<QString>& text) { return text.value_or(QString()).trimmed(); }
+
+// The social network searches every joined room for the event; a tap waits no longer than this.
+constexpr std::chrono::milliseconds kSocialResolveLimit{2200};
 
 } // namespace
 
@@ -81,10 +87,62 @@ QCoro::Task<void> PushNotificationService::processTap(NotificationPayload payloa
     try {
         if (!co_await actAsTarget(trimmed(payload.targetUserId), QStringLiteral("tap navigation")))
             co_return;
-        performNavigation(payload);
+        performNavigation(co_await withSocialRoute(std::move(payload)));
     } catch (const std::exception&) {
         debugConsole(QStringLiteral("⚠️ Notification account resolution failed: ") + errorTypeName(std::current_exception()));
     }
+}
+
+QCoro::Task<NotificationPayload> PushNotificationService::withSocialRoute(NotificationPayload payload)
+{
+    const QString roomId = trimmed(payload.roomId);
+    const QString eventId = trimmed(payload.eventId);
+    if (!trimmed(payload.route).isEmpty() || roomId.isEmpty() || roomId.startsWith(u'/')
+        || roomId.startsWith(QLatin1String("social_post:")))
+        co_return payload;
+    const bool inSocialRoom = socialRoom(roomId);
+    if (!inSocialRoom && !payload.isSocial())
+        co_return payload;
+    std::optional<QString> route;
+    if (eventId.startsWith(u'$')) {
+        // A search that outlives the limit writes its late answer into this, never into the ended tap.
+        const auto found = std::make_shared<std::optional<SocialTapTarget>>();
+        std::optional<SocialTapTarget> target;
+        try {
+            co_await awaitWithin(
+                [&]() -> QCoro::Task<void> {
+                    // Taken before the first suspension, while the tap still runs.
+                    const auto answer = found;
+                    NotificationSession* session = session_;
+                    const QString event = eventId;
+                    const QString room = roomId;
+                    *answer = co_await session->resolveSocialPost(event, room);
+                },
+                kSocialResolveLimit);
+            target = *found;
+        } catch (const std::exception&) {
+            // Too slow or failed: the tap opens what the payload itself names.
+        }
+        if (target && target->profileUserId && !target->profileUserId->isEmpty()) {
+            route = QStringLiteral("/social-profile/") + encodeRouteSegment(*target->profileUserId);
+        } else if (target && target->postId) {
+            QString query = QStringLiteral("roomId=") + encodeRouteSegment(target->postRoomId.value_or(roomId));
+            if (target->commentId && !target->commentId->isEmpty())
+                query += QStringLiteral("&commentId=") + encodeRouteSegment(*target->commentId);
+            route = QStringLiteral("/posts/") + encodeRouteSegment(*target->postId) + u'?' + query;
+        }
+    }
+    if (!route && inSocialRoom) {
+        route = eventId.startsWith(u'$') ? QStringLiteral("/posts/") + encodeRouteSegment(eventId)
+                                               + QStringLiteral("?roomId=") + encodeRouteSegment(roomId)
+                                         : QStringLiteral("/feed");
+    }
+    if (route) {
+        payload.route = route;
+        if (trimmed(payload.socialKind).isEmpty())
+            payload.socialKind = QStringLiteral("post");
+    }
+    co_return payload;
 }
 
 void PushNotificationService::performNavigation(const NotificationPayload& payload)

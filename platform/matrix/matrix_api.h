@@ -151,6 +151,21 @@ public:
     // deleting an unknown rule fails with M_NOT_FOUND.
     QCoro::Task<void> setPushRule(const std::string& kind, const std::string& ruleId, Json rule);
     QCoro::Task<void> deletePushRule(const std::string& kind, const std::string& ruleId);
+    // Switches a global rule (a server default too) on or off.
+    QCoro::Task<void> setPushRuleEnabled(const std::string& kind, const std::string& ruleId, bool enabled);
+
+    // The room directory: an alias for a room; a taken alias fails with the server's refusal.
+    QCoro::Task<void> setRoomAlias(const std::string& alias, const std::string& roomId);
+    QCoro::Task<void> deleteRoomAlias(const std::string& alias);
+    // {"room_id", "servers"}; M_NOT_FOUND for an unknown alias.
+    QCoro::Task<Json> resolveRoomAlias(const std::string& alias);
+    // A profile field beyond the display name and the avatar: the value under the field's name.
+    QCoro::Task<Json> profileField(const std::string& userId, const std::string& field);
+    QCoro::Task<void> setProfileField(const std::string& userId, const std::string& field, Json value);
+    // The room's current state events; a room the user is not in only when it is world-readable.
+    QCoro::Task<Json> roomState(const std::string& roomId);
+    // The account's bound third-party ids: {"threepids": [{"medium", "address", ...}]}.
+    QCoro::Task<Json> threePids();
 
     // End-to-end encryption: bodies and answers as the Matrix API defines them.
     QCoro::Task<Json> uploadKeys(Json body);

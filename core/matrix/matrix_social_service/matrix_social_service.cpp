@@ -1,14 +1,81 @@
 #include "core/matrix/matrix_social_service/matrix_social_service.h"
 
 #include "core/matrix/matrix_service.h"
+#include "core/matrix/organisation_settings.h"
 #include "core/services/connectivity_service.h"
+#include "core/utils/shared_completion.h"
+#include "platform/matrix/matrix_client.h"
 
 namespace tessaly::core {
+namespace {
+
+SocialNetworkSettings& deployedSettings()
+{
+    static SocialNetworkSettings value = SocialNetworkSettings::deployed();
+    return value;
+}
+
+std::optional<QJsonObject> profileIn(const QHash<QString, QJsonObject>& profiles, const QString& userId)
+{
+    const auto it = profiles.constFind(userId.trimmed());
+    return it == profiles.constEnd() ? std::nullopt : std::optional<QJsonObject>(*it);
+}
+
+void storeProfile(QHash<QString, QJsonObject>& profiles, const QString& userId, const QJsonObject& profile)
+{
+    if (!userId.trimmed().isEmpty() && !profile.isEmpty())
+        profiles.insert(userId.trimmed(), profile);
+}
+
+} // namespace
+
+SocialNetworkSettings SocialNetworkSettings::deployed()
+{
+    SocialNetworkSettings value;
+    value.defaultHomeserverDomain = qEnvironmentVariable("TESSALY_SOCIAL_DEFAULT_HOMESERVER_DOMAIN").trimmed();
+    if (value.defaultHomeserverDomain.isEmpty())
+        value.defaultHomeserverDomain = OrganisationSettings::domain();
+    value.legacyFeedRoomId = qEnvironmentVariable("TESSALY_SOCIAL_LEGACY_FEED_ROOM_ID").trimmed();
+    value.legacyPhraseRewrites = LegacyPhraseRewrite::parseList(qgetenv("TESSALY_SOCIAL_LEGACY_PHRASE_REWRITES"));
+    return value;
+}
 
 MatrixSocialService& MatrixSocialService::instance()
 {
     static MatrixSocialService service;
     return service;
+}
+
+const SocialNetworkSettings& MatrixSocialService::settings()
+{
+    return deployedSettings();
+}
+
+void MatrixSocialService::setSettings(SocialNetworkSettings value)
+{
+    deployedSettings() = std::move(value);
+}
+
+platform::matrix::MatrixClient* MatrixSocialService::_client()
+{
+    return MatrixService::instance().clientOrNull();
+}
+
+std::optional<MatrixSocialService::AccountStamp> MatrixSocialService::currentAccount()
+{
+    auto* client = _client();
+    if (!client || !client->userId() || client->userId()->empty())
+        return std::nullopt;
+    return AccountStamp{*client->userId(), MatrixService::instance().sessionGeneration()};
+}
+
+std::string MatrixSocialService::homeserverHost() const
+{
+    auto* client = _client();
+    if (client && !client->homeserver().host().isEmpty())
+        return client->homeserver().host().toStdString();
+    const QString userId = client ? QString::fromStdString(client->userId().value_or(std::string())) : QString();
+    return extractDomain(userId, settings().defaultHomeserverDomain).toStdString();
 }
 
 QCoro::Task<void> MatrixSocialService::autoSyncMyPublicWall()
@@ -27,22 +94,6 @@ QCoro::Task<void> MatrixSocialService::autoSyncMyPublicWall()
     running_ = false;
 }
 
-namespace {
-
-std::optional<QJsonObject> profileIn(const QHash<QString, QJsonObject>& profiles, const QString& userId)
-{
-    const auto it = profiles.constFind(userId.trimmed());
-    return it == profiles.constEnd() ? std::nullopt : std::optional<QJsonObject>(*it);
-}
-
-void storeProfile(QHash<QString, QJsonObject>& profiles, const QString& userId, const QJsonObject& profile)
-{
-    if (!userId.trimmed().isEmpty() && !profile.isEmpty())
-        profiles.insert(userId.trimmed(), profile);
-}
-
-} // namespace
-
 std::optional<QJsonObject> MatrixSocialService::extendedProfile(const QString& userId) const
 {
     return profileIn(extendedProfiles_, userId);
@@ -60,7 +111,11 @@ QSet<QString> MatrixSocialService::globalDeactivatedUsers() const
 
 void MatrixSocialService::cacheExternalUserProfile(const QString& userId, const QJsonObject& profile)
 {
-    storeProfile(extendedProfiles_, userId, normalizeExtendedProfileFields(profile));
+    if (userId.trimmed().isEmpty() || profile.isEmpty())
+        return;
+    const QJsonObject normalized = normalizeExtendedProfileFields(profile);
+    storeProfile(extendedProfiles_, userId, normalized);
+    storeProfile(userExtendedProfiles_, userId, normalized);
 }
 
 void MatrixSocialService::cacheDeactivatedUserDetails(const QString& userId, const QJsonObject& details)
@@ -70,8 +125,22 @@ void MatrixSocialService::cacheDeactivatedUserDetails(const QString& userId, con
 
 void MatrixSocialService::resetForNewAccount()
 {
+    _accountDataCache.clear();
+    cachedAtRound_.clear();
+    _accountDataWriteChains.clear();
+    _postReactors.clear();
+    _lastHistoryRequestAt.clear();
+    _silencedRoomIds.clear();
+    _failedJoinRoomIds.clear();
     extendedProfiles_.clear();
+    _profileLikes.clear();
+    _republishedKeys.clear();
+    _roomCreationInFlight.reset();
+    running_ = false;
+    lastRun_.clear();
     deactivatedUsers_.clear();
+    identityCache_.clear();
+    memberRequests_.clear();
     // Learnt from the previous account's data: kept, it would show under the next account.
     userExtendedProfiles_.clear();
 }

@@ -1,18 +1,33 @@
 #pragma once
 
+#include "core/matrix/matrix_service.h"
+#include "core/matrix/matrix_social_service/records/post_comment.h"
+#include "core/matrix/matrix_social_service/records/social_errors.h"
+#include "core/matrix/matrix_social_service/records/social_page_config.h"
+#include "core/notifications/notification_settings.h"
+#include "core/veska/post_dto.h"
+#include "platform/matrix/room.h"
+
 #include <QCoroTask>
 #include <QDateTime>
 #include <QHash>
-#include <QSet>
 #include <QJsonObject>
+#include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace tessaly::platform::matrix {
-class Room;
-struct StoredEvent;
+class MatrixClient;
 }
 
 namespace tessaly::core {
@@ -52,12 +67,55 @@ struct AdminProfileEdit {
     QString website;
 };
 
-class PostDto;
+class SharedCompletion;
 
-// One entry of the user's own comment index.
-struct PostComment {
-    QString id;
+// What a post's event content is built from.
+struct PostContentInput {
     QString authorId;
+    QString authorName;
+    std::optional<QString> authorAvatar;
+    QString content;
+    MicroDateTime createdAt;
+    std::optional<SocialEventData> eventData;
+    QStringList hashtags;
+    std::optional<QString> location;
+    QStringList mediaUrls;
+    QStringList mediaTypes; // parallel to mediaUrls, may be shorter
+    QStringList mentions;
+    std::optional<SocialPollData> pollData;
+    PostVisibility visibility = PostVisibility::PUBLIC;
+    std::optional<QString> authorBio;
+    std::optional<QString> authorCoverUrl;
+    std::optional<QString> feeling;
+    QList<SocialFileAttachment> fileAttachments;
+    std::optional<QString> groupId;
+    std::optional<QString> groupName;
+};
+
+// What a post, comment or reaction id leads to; all none when nothing was found.
+struct ResolvedSocialPost {
+    std::optional<PostDto> post;
+    std::optional<QString> resolvedCommentId; // the comment to show within the post
+    std::optional<QString> resolvedProfileUserId; // the profile to open instead of a post
+};
+
+// The post a copy stands for, when its sender is the original's.
+struct SocialPostOrigin {
+    std::optional<QString> postId;
+    std::optional<QString> roomId;
+};
+
+// One row of the deployment's rewrites of legacy wording in stored posts.
+struct LegacyPhraseRewrite {
+    QString oldPhrase;
+    QString newPhrase;
+    bool inContent = false;
+    bool inHashtags = false;
+    bool inAuthorName = false;
+
+    // A JSON list of {"old", "new", "fields"}, the fields among "content", "hashtags" and "author_name";
+    // anything else reads as no rows.
+    static QList<LegacyPhraseRewrite> parseList(const QByteArray& json);
 };
 
 // Who a social event concerns: its kind ("post", "comment", "reaction",
@@ -74,10 +132,30 @@ struct SocialEventParties {
     QString myLocalpart;
 };
 
+// The deployment's settings of the social network, read from the environment.
+struct SocialNetworkSettings {
+    // The server name of aliases and user ids when neither the homeserver nor an id gives one.
+    QString defaultHomeserverDomain;
+    // The organisation's shared company feed of old; empty when it has none.
+    QString legacyFeedRoomId;
+    // Old wording of stored posts and what they say instead; rows whose phrase holds another row's come first.
+    QList<LegacyPhraseRewrite> legacyPhraseRewrites;
+
+    // TESSALY_SOCIAL_DEFAULT_HOMESERVER_DOMAIN (else the organisation domain),
+    // TESSALY_SOCIAL_LEGACY_FEED_ROOM_ID and TESSALY_SOCIAL_LEGACY_PHRASE_REWRITES.
+    static SocialNetworkSettings deployed();
+};
+
 // The company social network kept in the users' own Matrix accounts.
 class MatrixSocialService {
 public:
+    using Json = nlohmann::ordered_json;
+    using Mutator = std::function<Json(const std::optional<Json>& current)>;
+
     static MatrixSocialService& instance();
+
+    static const SocialNetworkSettings& settings();
+    static void setSettings(SocialNetworkSettings settings);
 
     // Re-publishes the user's public wall at most every ten minutes, online only.
     QCoro::Task<void> autoSyncMyPublicWall();
@@ -87,18 +165,40 @@ public:
     std::optional<QJsonObject> deactivatedUserDetails(const QString& userId) const;
     void cacheExternalUserProfile(const QString& userId, const QJsonObject& profile);
     void cacheDeactivatedUserDetails(const QString& userId, const QJsonObject& details);
-    // Forgets what the previous account's session learnt of other users.
+    // Forgets what the previous account's session learnt; writes already queued still finish.
     void resetForNewAccount();
 
-    // The signed-in user's account data of that type as the client holds it; none without it or a session.
+    // --- account data: the last content written here until a later sync brings the type, else the synced copy
+    std::optional<Json> _readAccountData(const std::string& type) const;
+    // One chain per type: each mutator runs at its turn on what the earlier writes left.
+    // Fails with the step's own error, or unauthenticated when the account changed meanwhile.
+    QCoro::Task<void> _mutateAccountData(std::string type, Mutator mutator);
+    // The signed-in user's account data of that type as this service reads it; none without it or a session.
     static std::optional<QJsonObject> readAccountData(const char* type);
-    // The organisation-wide extended profiles by user id, as the administrators edited them.
+
+    // --- preferences, likes and read state
+    static QJsonValue getPreference(const QString& key, const QJsonValue& defaultValue = QJsonValue());
+    // Sets one key; failures are logged.
+    QCoro::Task<void> savePreference(QString key, QJsonValue value);
+    bool isProfileLikedByMe(const QString& profileUserId) const;
+    // The new like state; the likes in memory change at once.
+    QCoro::Task<bool> toggleProfileLike(QString profileUserId);
+    static QStringList loadReadNotificationIdsFromAccountData();
+    QCoro::Task<void> saveReadNotificationIdsToAccountData(QStringList ids);
+    // The list is computed at the write's turn, so overlapping marks lose none.
+    QCoro::Task<void> markNotificationsReadInAccountData(QStringList ids);
+
+    // --- governance, as administrators published it: snapshots
     QHash<QString, QJsonObject> globalUserExtendedProfiles() const { return userExtendedProfiles_; }
+    QHash<QString, QJsonObject> globalDeactivatedUserDetails() const { return deactivatedUsers_; }
     // Users known to be deactivated, and those banned from the social network.
     QSet<QString> globalDeactivatedUsers() const;
     QSet<QString> globalBannedSocialUsers() const { return bannedSocialUsers_; }
     // The user's profile merged from the caches and the own account data; never fails.
     QJsonObject getSocialProfileData(const QString& userId);
+    // The profile's "bio" and "cover_url" texts; empty when there are none.
+    QString getUserBio(const QString& userId);
+    QString getCoverUrl(const QString& userId);
     // Lays an administrator's edit over the user's cached profiles.
     QCoro::Task<void> syncAdminUpdatedUserProfile(AdminProfileEdit edit);
 
@@ -113,6 +213,10 @@ public:
     // Without a server part: the default domain, else the configured homeserver's host.
     static QString extractDomain(const QString& userId, const std::optional<QString>& defaultDomain = std::nullopt);
     static QString publicTimelineFullAlias(const QString& userId, const QString& defaultDomain);
+    static QString publicTimelineAliasLocalpart(const QString& userId);
+    static QString storyRoomFullAlias(const QString& userId, const QString& defaultDomain);
+    // One of 32 shards "00" to "1f" of the user directory, the same for any letter case.
+    static QString directoryShardKey(const QString& userId);
     // A localpart the deployment lists; a name that merely starts like one does not count.
     static bool isDefaultAdminIdentifier(const QString& userId);
     static bool isRootAdminEmployee(const QString& userId);
@@ -124,8 +228,14 @@ public:
     static bool shouldNotifySocialEvent(const SocialEventParties& parties);
     // Reactions that carry poll options and event answers.
     static bool isControlReactionKey(const QString& key);
-    static QJsonValue getPreference(const QString& key, const QJsonValue& defaultValue);
     static bool isFollowingUser(const QString& userId);
+    static QStringList getConnectedFriendIds();
+    // Following entries that are objects, by followed user id.
+    static std::map<QString, QJsonObject> getFollowingMap();
+    // The trimmed non-empty ids among "root_space_id", "public_room_id", "friends_room_id", "story_room_id".
+    static std::map<QString, QString> getMySocialSpaceIds();
+    static QSet<QString> getKnownSocialRoomIds();
+    static bool isSocialRoomId(const QString& roomId);
     static std::vector<PostDto> loadPersonalPostsFromAccountData();
     static std::vector<PostComment> loadCommentsFromAccountData();
 
@@ -135,14 +245,178 @@ public:
     // The room's partition state, when its creator or the signed-in user set it:
     // from any other member, the peer of a direct chat too, it would hide the room.
     static std::optional<platform::matrix::StoredEvent> roomPartition(const platform::matrix::Room& room);
+    // Whether the user may take the room as his own: he created it or sent its partition state.
+    static bool isRoomMadeBy(const platform::matrix::Room& room, const std::string& userId);
+    static bool hasLoadedAccessState(const platform::matrix::Room& room);
+    static QSet<QString> publishedRoomAliases(const platform::matrix::Room& room);
+    static bool hasRoomTag(const platform::matrix::Room& room, const char* tag);
+    static Json buildTimelinePowerLevels(bool isStory, const std::string& ownerId);
+    static Json buildFriendsEncryptionState();
+    // An invitation taken in the background: from an accepted friend, a followed user or a user of our own
+    // homeserver, to a room its creation type or partition state marks social. Any other waits for the user.
+    bool _mayAcceptInvitationInBackground(const platform::matrix::Room& room) const;
+    bool _isOwnedPersonalTimelineRoom(const platform::matrix::Room& room, const std::optional<QString>& userId) const;
+
+    // The id of the user's own room of that partition ("public", "friends", "story"); none when it is
+    // missing and create is false, or when creating failed. Never fails.
+    QCoro::Task<std::optional<std::string>> ensureMySocialRoom(bool create, QString partition);
+    std::optional<platform::matrix::Room> _findExistingOwnedSocialRoom(platform::matrix::MatrixClient& client,
+                                                                       const QString& partition) const;
+    // Whether the client holds the room by the end: joined within about 4.5 s, else in any membership.
+    QCoro::Task<bool> _waitForJoinedRoom(platform::matrix::MatrixClient& client, std::string roomId);
+    QCoro::Task<void> _applySilentSocialRoomSettings(platform::matrix::Room room);
+    QCoro::Task<void> _ensurePublicRoomAliasesAndAccess(platform::matrix::Room room, QString partition);
+    QCoro::Task<void> _ensureRoomEncryption(platform::matrix::Room room);
+    // Gives every social room the tag "m.lowpriority"; failures are skipped room by room.
+    QCoro::Task<void> hideSocialRoomsFromExternalClients();
+
+    // --- push rules
+    // Mentions of the user and reactions to his content, as his settings want them. Never fails.
+    QCoro::Task<void> ensureSocialPushRulesConfigured(bool force = false,
+                                                      std::optional<NotificationSettings> settings = std::nullopt);
+
+    // --- the own profile card
+    QCoro::Task<void> _publishProfileStateToMyTimeline(QJsonObject update);
+    static bool isPublishedProfileUnchanged(const std::optional<QJsonObject>& published, const QJsonObject& card);
+    QCoro::Task<void> setMyBirthdayHidden(bool hidden);
+    bool isMyBirthdayHidden();
+
+    // --- posts and comments as events and as stored records
+    // The two-layer content of an "app.social.post" event: a Matrix text message outside, the post nested.
+    static ModelJson buildPurePostContent(const PostContentInput& input);
+    static bool isPostEvent(const platform::matrix::StoredEvent& event);
+    static bool isCommentEvent(const platform::matrix::StoredEvent& event);
+    // The content with its nested payload laid over it; the nested values win.
+    static ModelJson extractPostData(const platform::matrix::StoredEvent& event);
+    static ModelJson extractCommentData(const platform::matrix::StoredEvent& event);
+    // Stored posts, malformed ones skipped, with the deployment's legacy phrase rewrites applied.
+    static std::vector<PostDto> postsFromRawList(const ModelJson& raw);
+    static QSet<QString> loadDeletedCommentIdsFromAccountData();
+
+    // --- rights on pages and walls
+    static SocialPageConfig getRoomSocialConfig(const QString& roomId);
+    // 0 when it cannot be read.
+    static int getUserPowerLevelInRoom(const QString& roomId, const QString& userId);
+    static int getMyPowerLevelInRoom(const QString& roomId);
+    static bool canUserCommentOnSocialWall(const QString& roomId);
+
+    // Where social actions may take place: the own rooms (joined when recorded but left), followed users'
+    // rooms, then every other joined room but spaces, direct chats and the private root.
+    QCoro::Task<std::vector<platform::matrix::Room>> collectJoinedSocialRooms(platform::matrix::MatrixClient* client);
+    // The id of the hinted joined room, else of the gathered room that holds the target event; none otherwise.
+    QCoro::Task<std::optional<QString>> resolveSocialActionRoom(std::optional<QString> roomHint, QString targetId);
+
+    // --- feed order and page tests
+    // likes × 2 + comments × 5 − whole minutes of age / 60; a future post has no age.
+    static double computePostRankScore(const PostDto& post, const QDateTime& now);
+    // "RANKED" by score, newer first on ties; any other mode newest first.
+    static std::vector<PostDto> sortPosts(std::vector<PostDto> posts, const QString& mode);
+    static bool isSocialPageRoomId(const std::optional<QString>& roomId);
+    static bool isPublicSocialPage(const QString& roomId);
+
+    // --- colleagues and mentions, from what the client already holds
+    // Everyone the user knows, closest first: the prioritised room, direct peers, friends and
+    // followed users, then members of joined rooms. Bots only when a query asks.
+    QList<MatrixProfile> getKnownColleagues(bool onlyFromRoom = false,
+                                            const std::optional<QString>& prioritizeRoomId = std::nullopt,
+                                            const QString& query = QString());
+    // The joined members, the user himself last.
+    QList<MatrixProfile> getGroupRoomMembers(const QString& roomId, bool includeSelf = true,
+                                             const QString& query = QString());
+    static QStringList getFollowingUserIds();
+    // Ids the text names, first found first, never the user himself.
+    QStringList resolveMentionedUserIdsFromText(const QString& text, const QStringList& explicitIds,
+                                                const std::optional<QString>& roomId);
+    static bool isSystemOrBotUser(const QString& userId, const std::optional<QString>& rawName);
+
+    // --- a post by id, for notifications and links
+    // Own stored posts first, then the event in the hinted room, the social rooms, the company feed and
+    // every other joined room; comments and reactions lead to their post.
+    QCoro::Task<ResolvedSocialPost> resolveAndFetchPostById(QString postId, std::optional<QString> roomHint);
+    PostDto postFromEvent(const platform::matrix::StoredEvent& event, const platform::matrix::Room& room,
+                          const SocialPostOrigin& origin);
+
+    // --- media of posts
+    // A picture, media or file address from someone's content, as the account's homeserver serves it:
+    // an mxc URI or a media download or thumbnail address, by the mxc it names; none for anything else.
+    static std::optional<QString> socialMediaUrl(const QString& url);
+    static bool isVideoMediaUrl(const std::optional<QString>& url, const std::optional<QString>& mediaType = std::nullopt);
+    static bool isDocumentMediaUrl(const std::optional<QString>& url, const std::optional<QString>& mediaType);
+    // The attachments at their homeserver addresses, each address once; unusable addresses dropped.
+    static QList<SocialFileAttachment> collectAttachments(const QList<SocialFileAttachment>& files);
+
+    // --- names and pictures of people, from what the client already holds
+    std::optional<QString> getCachedDisplayName(const QString& userId);
+    std::optional<QString> getCachedAvatarUrl(const std::optional<QString>& userId);
+    // Never empty; may ask rooms for members in the background.
+    QString resolveUserDisplayName(const QString& userId);
 
 private:
-    bool running_ = false;
-    QHash<QString, QDateTime> lastRun_;
+    struct CachedIdentity {
+        std::optional<QString> avatarUrl;
+        std::optional<QString> displayName;
+    };
+    QHash<QString, CachedIdentity> identityCache_;
+    static std::vector<platform::matrix::Room> postCandidateRooms(platform::matrix::MatrixClient& client,
+                                                                  const std::optional<QString>& roomHint);
+    static QCoro::Task<SocialPostOrigin> honouredOrigin(platform::matrix::MatrixClient* client,
+                                                        platform::matrix::StoredEvent copy, std::string copyRoomId);
+    QCoro::Task<void> acceptInvitationQuietly(platform::matrix::MatrixClient* client, std::string roomId);
+    MatrixProfile colleagueProfile(const QString& id, const std::optional<QString>& rawName,
+                                   const std::optional<QString>& rawAvatar);
+    QSet<QString> memberRequests_; // room id "|" user id
+
+    // The account a queued step belongs to.
+    struct AccountStamp {
+        std::string userId;
+        int generation = 0;
+        bool operator==(const AccountStamp&) const = default;
+    };
+    static platform::matrix::MatrixClient* _client();
+    static std::optional<AccountStamp> currentAccount();
+    void watchSyncsOf(platform::matrix::MatrixClient& client);
+    void forgetCacheSyncedAfterWrite(const std::string& type);
+    std::string homeserverHost() const;
+    QCoro::Task<std::optional<std::string>> createOwnSocialRoom(platform::matrix::MatrixClient& client,
+                                                                QString partition);
+    // Whether the user created the room or sent its partition state, read without joining; none when unreadable.
+    QCoro::Task<std::optional<bool>> peekRoomMadeBy(platform::matrix::MatrixClient& client, std::string roomId);
+    QCoro::Task<void> recordSocialSpaceIds(std::map<QString, QString> ids);
+    // Queued without waiting; a failure only means the owned-room search finds it again.
+    void recordSocialSpaceId(const std::string& key, const std::string& roomId);
+    // The silent settings and the alias upkeep, started without waiting.
+    void startRoomUpkeep(const platform::matrix::Room& room, const QString& partition);
+    void startAliasUpkeep(const platform::matrix::Room& room, const QString& partition);
+    // The user's own profile record of that type, asked of the server when nothing is synced.
+    QCoro::Task<QJsonObject> ownProfileRecord(std::string type);
+
+    // Per account (emptied by resetForNewAccount).
+    std::map<std::string, Json> _accountDataCache;
+    std::map<std::string, std::shared_ptr<SharedCompletion>> _accountDataWriteChains;
+    QHash<QString, QHash<QString, QString>> _postReactors;
+    QHash<QString, QDateTime> _lastHistoryRequestAt;
+    QSet<QString> _silencedRoomIds;
+    QSet<QString> _failedJoinRoomIds;
     QHash<QString, QJsonObject> extendedProfiles_;
+    QHash<QString, QSet<QString>> _profileLikes;
+    QSet<QString> _republishedKeys;
+    std::shared_ptr<SharedCompletion> _roomCreationInFlight;
+    // Kept for the process.
+    std::optional<QString> _pushRulesSignature;
+    QSet<QString> _aliasAccessEnsured;
     QHash<QString, QJsonObject> deactivatedUsers_;
     QHash<QString, QJsonObject> userExtendedProfiles_;
     QSet<QString> bannedSocialUsers_;
+    // Auto-sync bookkeeping (per account).
+    bool running_ = false;
+    QHash<QString, QDateTime> lastRun_;
+
+    // Which sync round stored each cached type: a sync begun later that
+    // brings the type may carry another device's change.
+    QPointer<platform::matrix::MatrixClient> watchedClient_;
+    std::vector<QMetaObject::Connection> syncWatch_;
+    long long syncRoundsBegun_ = 0;
+    std::map<std::string, long long> cachedAtRound_;
 };
 
 } // namespace tessaly::core

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/notifications/notification_settings.h"
-#include "core/rooms/list/room_push_rule_state.h"
+#include "core/matrix/room_push_rule_state.h"
 #include "platform/matrix/sync_changes.h"
 
 #include <QCoroTask>

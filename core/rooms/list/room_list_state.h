@@ -3,7 +3,7 @@
 #include "core/rooms/list/chat_room_sorter.h"
 #include "core/rooms/list/room_info.h"
 #include "core/rooms/list/room_last_event_heal.h"
-#include "core/rooms/list/room_push_rule_state.h"
+#include "core/matrix/room_push_rule_state.h"
 #include "core/rooms/timeline/timeline_message.h"
 
 #include <QHash>

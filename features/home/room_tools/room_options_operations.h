@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/notifications/in_app_notification_service.h"
-#include "core/rooms/list/room_push_rule_state.h"
+#include "core/matrix/room_push_rule_state.h"
 
 #include <QCoroTask>
 #include <QString>

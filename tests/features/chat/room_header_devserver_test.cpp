@@ -1,5 +1,5 @@
 #include "core/providers/session_providers.h"
-#include "core/rooms/list/room_push_rule_state.h"
+#include "core/matrix/room_push_rule_state.h"
 #include "core/rooms/people/direct_peer_profile_repository.h"
 #include "core/services/system_launcher.h"
 #include "features/chat/room_header/pinned_banner_controller.h"

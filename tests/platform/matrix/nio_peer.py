@@ -10,6 +10,9 @@ import hashlib
 import json
 import sys
 import time
+import urllib.error
+import urllib.parse
+import urllib.request
 
 from nio import (AsyncClient, DownloadResponse, ToDeviceMessage, ToDeviceResponse, JoinResponse, RoomCreateResponse, RoomGetStateResponse, RoomLeaveResponse, RoomPutStateResponse, LoginResponse, ProfileSetDisplayNameResponse, ReceiptEvent,
                  RegisterResponse, RoomMessageText, RoomSendResponse, RoomTypingResponse, SyncResponse,
@@ -294,6 +297,25 @@ async def membership(args):
         print("none")
 
 
+async def request(args):
+    """Sends one request with this peer's token and prints the answer's JSON;
+    a path without a leading "/" is below /_matrix/client/v3/, and "{user_id}"
+    in it is the peer's own id."""
+    async with session(args) as client:
+        path = args.path.replace("{user_id}", urllib.parse.quote(client.user_id))
+        if not path.startswith("/"):
+            path = "/_matrix/client/v3/" + path
+        body = None if args.body is None else args.body.encode()
+        call = urllib.request.Request(args.url + path, data=body, method=args.method,
+                                      headers={"Authorization": f"Bearer {client.access_token}",
+                                               "Content-Type": "application/json"})
+        try:
+            with urllib.request.urlopen(call) as answer:
+                print(answer.read().decode())
+        except urllib.error.HTTPError as error:
+            raise PeerError(f"{args.method} {args.path} answered {error.code}: {error.read().decode()}")
+
+
 def parser():
     root = argparse.ArgumentParser(description=__doc__)
     commands = root.add_subparsers(dest="command", required=True)
@@ -323,6 +345,7 @@ def parser():
     command("invited", invited)
     command("room-state", room_state, "room_id").add_argument("--join", action="store_true")
     command("membership", membership, "room_id")
+    command("request", request, "method", "path").add_argument("--body")
     command("expect-typing", expect_typing, "room_id", "typer", "state").add_argument("--timeout", type=float, default=60)
     requests = command("send-verification-requests", send_verification_requests, "to_user", "to_device", "count")
     requests.add_argument("--expect-code")

@@ -5,7 +5,7 @@
 #include "core/rooms/list/room_last_events.h"
 #include "core/rooms/list/room_list_state.h"
 #include "core/rooms/list/room_preview.h"
-#include "core/rooms/list/room_push_rule_state.h"
+#include "core/matrix/room_push_rule_state.h"
 #include "tests/core/rooms/stored_room_fixture.h"
 #include "tests/core/run_until.h"
 #include "tests/support/next_signal.h"

@@ -1,4 +1,4 @@
-#include "core/rooms/list/room_push_rule_state.h"
+#include "core/matrix/room_push_rule_state.h"
 
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_error.h"

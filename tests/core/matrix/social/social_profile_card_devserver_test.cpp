@@ -1,0 +1,106 @@
+#include "tests/core/matrix/social/social_devserver_fixture.h"
+
+#include <QJsonArray>
+
+namespace tessaly::core {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class SocialProfileCardTest : public SocialDevserverTest {
+protected:
+    void bindEmail(const char* address) const
+    {
+        nioAsMe({"request", "POST", "/_devserver/email/v1/bind", "--body",
+                 QString::fromStdString(Json{{"address", address}}.dump())});
+    }
+
+    void saveSocialProfile(Json profile)
+    {
+        awaitTask(social()._mutateAccountData("im.veska.social.profile", [profile](const std::optional<Json>& current) {
+            Json next = current.value_or(Json::object());
+            next.update(profile);
+            return next;
+        }));
+    }
+
+    // Once our client holds the wall's access state a card can be published, and told unchanged.
+    void awaitWallSynced(const std::string& wall) const
+    {
+        EXPECT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced, [&] {
+            const auto room = client().getRoomById(wall);
+            return room && MatrixSocialService::hasLoadedAccessState(*room);
+        }));
+    }
+
+    void awaitSyncedCard(const std::string& wall) const
+    {
+        EXPECT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced, [&] {
+            const auto room = client().getRoomById(wall);
+            return room && room->state("app.social.profile", "").has_value();
+        }));
+    }
+
+    std::string cardEventId(const std::string& wall) const
+    {
+        return nioAsMe({"request", "GET",
+                        QStringLiteral("rooms/%1/state/app.social.profile?format=event").arg(QString::fromStdString(wall))})
+            .value("event_id", "");
+    }
+};
+
+TEST_F(SocialProfileCardTest, TheCardIsPublishedWhereOthersReadItWithTheBoundAddresses)
+{
+    bindEmail("an.nguyen@example.org");
+    saveSocialProfile({{"full_name", "Nguyễn An"},
+                       {"email", "an@corp.example"},
+                       {"bio", "Kết nối và chia sẻ giá trị tích cực mỗi ngày"},
+                       {"job_title", "Kế toán"}});
+    const std::string friends = ensureRoom("friends");
+    awaitTask(social()._publishProfileStateToMyTimeline({}));
+    const std::string wall = recorded("public_room_id");
+    ASSERT_FALSE(wall.empty()) << "the first publication made the wall";
+    const QJsonObject cached = social().extendedProfile(QString::fromStdString(ownId())).value_or(QJsonObject());
+    EXPECT_EQ(cached.value(QStringLiteral("public_room_id")).toString().toStdString(), wall);
+    awaitWallSynced(wall);
+    awaitTask(social()._publishProfileStateToMyTimeline({}));
+
+    const Json state = serverState(wall);
+    const Json card = state["app.social.profile|"];
+    EXPECT_EQ(card.value("full_name", ""), "Nguyễn An");
+    EXPECT_EQ(card.value("job_title", ""), "Kế toán");
+    EXPECT_EQ(card.value("email", ""), "an@corp.example, an.nguyen@example.org");
+    EXPECT_EQ(card.value("public_room_id", ""), wall);
+    EXPECT_FALSE(card.contains("bio")) << "a placeholder bio is no bio";
+    EXPECT_EQ(state["app.social.profile|" + ownId()], card);
+    EXPECT_EQ(serverState(friends)["app.social.profile|"], card);
+    const Json field = nioAsMe({"request", "GET", QStringLiteral("profile/{user_id}/im.veska.profile")});
+    EXPECT_EQ(field["im.veska.profile"], card);
+    EXPECT_EQ(social().extendedProfile(QString::fromStdString(ownId())).value_or(QJsonObject()).value(QStringLiteral("email")),
+              QJsonValue(QStringLiteral("an@corp.example, an.nguyen@example.org")));
+}
+
+TEST_F(SocialProfileCardTest, AnUnchangedCardSendsNothingAndAHiddenBirthdayStaysHidden)
+{
+    saveSocialProfile({{"full_name", "Nguyễn An"}, {"birthday", "1990-04-02"}});
+    const std::string wall = ensureRoom("public");
+    awaitWallSynced(wall);
+    awaitTask(social()._publishProfileStateToMyTimeline({}));
+    awaitSyncedCard(wall);
+    const std::string published = cardEventId(wall);
+    awaitTask(social()._publishProfileStateToMyTimeline({}));
+    EXPECT_EQ(cardEventId(wall), published) << "only updated_at would differ";
+
+    awaitTask(social().setMyBirthdayHidden(true));
+    EXPECT_EQ(serverState(wall)["app.social.profile|"].value("birthday_hidden", false), true);
+    // A later save of the bio rebuilds the card from the stored records.
+    saveSocialProfile({{"bio", "Thích chạy bộ"}});
+    awaitTask(social()._publishProfileStateToMyTimeline(QJsonObject{{QStringLiteral("bio"), QStringLiteral("Thích chạy bộ")}}));
+    const Json card = serverState(wall)["app.social.profile|"];
+    EXPECT_EQ(card.value("bio", ""), "Thích chạy bộ");
+    EXPECT_EQ(card.value("birthday_hidden", false), true);
+    EXPECT_TRUE(social().isMyBirthdayHidden());
+}
+
+} // namespace
+} // namespace tessaly::core
