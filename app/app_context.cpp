@@ -30,6 +30,7 @@
 #include "core/services/web_memory_cleaner_service.h"
 #include "core/theme/app_fonts.h"
 #include "core/voip/call_kit_service.h"
+#include "core/voip/turn_credentials_service.h"
 #include "core/voip/webrtc_service.h"
 #include "features/chat/attachments/chat_attachment_controller.h"
 #include "features/chat/media_ai/core_direct_ai_client.h"
@@ -63,6 +64,10 @@ AppContext::AppContext(const plugins::AppEmbedding& embedding)
     aiClient_ = std::make_unique<features::chat::CoreDirectAIClient>();
     features::chat::DirectAIClient::setInstance(aiClient_.get());
     root_.setEncryptionGateEnabled(true);
+    core::TurnCredentialsService::instance().setClientSource([] {
+        auto& matrix = core::MatrixService::instance();
+        return matrix.isLoggedIn() ? matrix.clientOrNull() : nullptr;
+    });
     installQuitFlush();
     if (embedding.view)
         StartupProbe::traceFirstFrame(*embedding.view);
@@ -71,6 +76,7 @@ AppContext::AppContext(const plugins::AppEmbedding& embedding)
 AppContext::~AppContext()
 {
     core::PushNotificationService::instance().setSession(nullptr);
+    core::TurnCredentialsService::instance().setClientSource(nullptr);
     features::chat::DirectAIClient::setInstance(nullptr);
     AppRoot::setInstance(nullptr);
 }

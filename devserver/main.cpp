@@ -76,6 +76,9 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     const QCommandLineOption noSlidingSync("no-sliding-sync", "No simplified sliding-sync endpoint (404).");
     const QCommandLineOption rateLimit("rate-limit", "Requests per second per access token (0: off).", "N", "0");
     const QCommandLineOption turnUri("turn-uri", "TURN uri to hand out (repeatable).", "URI");
+    const QCommandLineOption turnUsername("turn-username", "TURN user name to hand out.", "NAME", "devserver");
+    const QCommandLineOption turnPassword("turn-password", "TURN password to hand out.", "TEXT", "devserver-turn");
+    const QCommandLineOption turnTtl("turn-ttl", "Lifetime of the TURN answer in seconds.", "SECONDS", "86400");
     const QCommandLineOption holdPath("hold-path",
                                       "Answers to requests whose path holds this wait for a release (repeatable).",
                                       "FRAGMENT");
@@ -83,9 +86,10 @@ bool parseOptions(const QCoreApplication& app, Options* options)
                                        "N", "0");
     const QCommandLineOption admin("admin", "Localpart allowed to use the admin endpoints (repeatable).", "NAME");
     parser.addOptions({port, serverName, db, deterministic, demo, demoPassword, registrationToken, rateLimit, turnUri,
-                       admin, registrationStage, registrationDisabled, registrationEmailFlow, crossSigningDummyAuth,
-                       crossSigningPasswordAlways, sendDropConnection, sendDelayMs, versionsBeforeThreads, noSlidingSync,
-                       mediaUploadDelayMs, eventClockAheadMs, benchRooms, benchHistory, holdPath, holdFirst});
+                       turnUsername, turnPassword, turnTtl, admin, registrationStage, registrationDisabled,
+                       registrationEmailFlow, crossSigningDummyAuth, crossSigningPasswordAlways, sendDropConnection,
+                       sendDelayMs, versionsBeforeThreads, noSlidingSync, mediaUploadDelayMs, eventClockAheadMs,
+                       benchRooms, benchHistory, holdPath, holdFirst});
     parser.process(app);
 
     bool portOk = false;
@@ -96,6 +100,7 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     bool clockAheadOk = false;
     bool benchRoomsOk = false;
     bool benchHistoryOk = false;
+    bool turnTtlOk = false;
     options->port = parser.value(port).toInt(&portOk);
     options->rateLimit = parser.value(rateLimit).toInt(&rateOk);
     options->sendDelayMs = parser.value(sendDelayMs).toInt(&delayOk);
@@ -104,12 +109,14 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     options->eventClockAheadMs = parser.value(eventClockAheadMs).toInt(&clockAheadOk);
     options->benchRooms = parser.value(benchRooms).toInt(&benchRoomsOk);
     options->benchHistory = parser.value(benchHistory).toInt(&benchHistoryOk);
+    options->turnTtl = parser.value(turnTtl).toInt(&turnTtlOk);
     if (!portOk || options->port < 0 || options->port > 65535 || !rateOk || options->rateLimit < 0 || !delayOk
         || options->sendDelayMs < 0 || !uploadDelayOk || options->mediaUploadDelayMs < 0 || !holdFirstOk
         || options->holdFirst < 0 || !clockAheadOk || options->eventClockAheadMs < 0 || !benchRoomsOk
-        || options->benchRooms < 0 || !benchHistoryOk || options->benchHistory < 0) {
+        || options->benchRooms < 0 || !benchHistoryOk || options->benchHistory < 0 || !turnTtlOk
+        || options->turnTtl < 0) {
         std::fprintf(stderr, "devserver: --port, --rate-limit, --send-delay-ms, --media-upload-delay-ms, "
-                             "--hold-first, --event-clock-ahead-ms, --bench-rooms and --bench-history "
+                             "--hold-first, --event-clock-ahead-ms, --bench-rooms, --bench-history and --turn-ttl "
                              "take non-negative numbers\n");
         return false;
     }
@@ -136,6 +143,8 @@ bool parseOptions(const QCoreApplication& app, Options* options)
         for (const QString& uri : parser.values(turnUri))
             options->turnUris.push_back(uri.toStdString());
     }
+    options->turnUsername = parser.value(turnUsername).toStdString();
+    options->turnPassword = parser.value(turnPassword).toStdString();
     for (const QString& fragment : parser.values(holdPath))
         options->holdPaths.push_back(fragment.toStdString());
     for (const QString& name : parser.values(admin))

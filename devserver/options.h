@@ -46,6 +46,7 @@ struct Options {
     std::vector<std::string> turnUris{"turn:127.0.0.1:3478?transport=udp", "turn:127.0.0.1:3478?transport=tcp"};
     std::string turnUsername = "devserver";
     std::string turnPassword = "devserver-turn";
+    int turnTtl = 86400;
     // Answers to requests whose path holds one of these wait for a test's release.
     std::vector<std::string> holdPaths;
     // Only this many of them are held, the first ones; 0 holds every one.

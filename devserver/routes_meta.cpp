@@ -37,7 +37,7 @@ void addMetaRoutes(Router& router, ServerState& state)
         return Reply::json({{"username", state.options.turnUsername},
                             {"password", state.options.turnPassword},
                             {"uris", state.options.turnUris},
-                            {"ttl", 86400}});
+                            {"ttl", state.options.turnTtl}});
     });
 }
 

@@ -214,6 +214,11 @@ QCoro::Task<Json> MatrixApi::capabilities()
     return call("GET", endpoint("capabilities"));
 }
 
+QCoro::Task<Json> MatrixApi::turnServer()
+{
+    return call("GET", endpoint("voip", "turnServer"));
+}
+
 QCoro::Task<Json> MatrixApi::sync(SyncParams params)
 {
     QUrlQuery query;

@@ -71,6 +71,8 @@ public:
     QCoro::Task<void> logout();
     QCoro::Task<std::string> whoami();
     QCoro::Task<Json> capabilities();
+    // The homeserver's TURN credentials: username, password, uris, ttl.
+    QCoro::Task<Json> turnServer();
     QCoro::Task<Json> sync(SyncParams params);
 
     QCoro::Task<std::string> createRoom(Json body);

@@ -7,10 +7,6 @@
 #include <stdexcept>
 #include <vector>
 
-Q_MOC_INCLUDE(<QVideoSink>)
-
-class QVideoSink;
-
 namespace tessaly::plugins {
 
 // A failure of the media engine, named as the browsers name theirs, so that
@@ -84,17 +80,18 @@ public:
 using MediaStreamPtr = std::shared_ptr<MediaStream>;
 
 // Shows the video of one stream in a QML VideoOutput: the view hands its
-// `videoSink` over and the renderer pushes the frames into it.
+// `videoSink` (a QVideoSink) over and the renderer pushes the frames into it.
+// Typed QObject so that users of this header need no Qt Multimedia.
 class VideoRenderer : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QVideoSink* videoSink READ videoSink WRITE setVideoSink NOTIFY videoSinkChanged)
+    Q_PROPERTY(QObject* videoSink READ videoSink WRITE setVideoSink NOTIFY videoSinkChanged)
 public:
     virtual QCoro::Task<void> initialize() = 0;
     // None shows nothing.
     virtual void setStream(MediaStreamPtr stream) = 0;
     virtual MediaStreamPtr stream() const = 0;
-    virtual QVideoSink* videoSink() const = 0;
-    virtual void setVideoSink(QVideoSink* sink) = 0;
+    virtual QObject* videoSink() const = 0;
+    virtual void setVideoSink(QObject* sink) = 0;
     virtual QCoro::Task<void> dispose() = 0;
 
 Q_SIGNALS:

@@ -73,7 +73,7 @@ QCoro::Task<void> FakeVideoRenderer::initialize()
     ++initializations;
 }
 
-void FakeVideoRenderer::setVideoSink(QVideoSink* sink)
+void FakeVideoRenderer::setVideoSink(QObject* sink)
 {
     if (std::exchange(sink_, sink) != sink)
         Q_EMIT videoSinkChanged();

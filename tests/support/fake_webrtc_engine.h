@@ -73,13 +73,13 @@ public:
     QCoro::Task<void> initialize() override;
     void setStream(plugins::MediaStreamPtr stream) override { shown = std::move(stream); }
     plugins::MediaStreamPtr stream() const override { return shown; }
-    QVideoSink* videoSink() const override { return sink_; }
-    void setVideoSink(QVideoSink* sink) override;
+    QObject* videoSink() const override { return sink_; }
+    void setVideoSink(QObject* sink) override;
     QCoro::Task<void> dispose() override;
 
 private:
     FakeWebRtcEngine& engine_;
-    QVideoSink* sink_ = nullptr;
+    QObject* sink_ = nullptr;
 };
 
 class FakeRtpSender final : public plugins::RtpSender {

@@ -5,7 +5,6 @@
 #include "platform/plugins/geolocation_plugin.h"
 #include "platform/plugins/inference_plugin.h"
 #include "platform/plugins/share_plugin.h"
-#include "platform/plugins/webrtc_plugin.h"
 
 namespace tessaly::plugins {
 namespace {
@@ -23,21 +22,6 @@ public:
     {
         throw PluginUnavailable(QStringLiteral("No inference runtime on this machine"));
     }
-};
-
-class NoWebRtc final : public WebRtcPlugin {
-public:
-    bool isAvailable() const override { return false; }
-    QCoro::Task<PeerConnectionPtr> createPeerConnection(nlohmann::ordered_json) override { throw unavailable(); }
-    QCoro::Task<MediaStreamPtr> getUserMedia(nlohmann::ordered_json) override { throw unavailable(); }
-    QCoro::Task<MediaStreamPtr> getDisplayMedia(nlohmann::ordered_json) override { throw unavailable(); }
-    QCoro::Task<MediaStreamPtr> createLocalMediaStream(QString) override { throw unavailable(); }
-    std::unique_ptr<VideoRenderer> createRenderer() override { throw unavailable(); }
-    QCoro::Task<void> setSpeakerphoneOn(bool) override { throw unavailable(); }
-    QCoro::Task<void> setVolume(MediaTrackPtr, double) override { throw unavailable(); }
-
-private:
-    static PluginUnavailable unavailable() { return PluginUnavailable(QStringLiteral("No media engine on this machine")); }
 };
 
 class NoGeolocation final : public GeolocationPlugin {
@@ -59,7 +43,6 @@ public:
 
 std::unique_ptr<FirebaseCorePlugin> createDesktopFirebaseCore() { return std::make_unique<NoFirebaseCore>(); }
 std::unique_ptr<InferencePlugin> createDesktopInference() { return std::make_unique<NoInference>(); }
-std::unique_ptr<WebRtcPlugin> createDesktopWebRtc() { return std::make_unique<NoWebRtc>(); }
 std::unique_ptr<GeolocationPlugin> createDesktopGeolocation() { return std::make_unique<NoGeolocation>(); }
 std::unique_ptr<SharePlugin> createDesktopShare() { return std::make_unique<NoShare>(); }
 

@@ -1,0 +1,200 @@
+#include "platform/plugins/desktop/webrtc/gst_media.h"
+
+#include <algorithm>
+
+namespace tessaly::plugins::gst {
+namespace {
+
+GstElement* sourceElement(const CaptureSource& source)
+{
+    using Origin = CaptureSource::Origin;
+    switch (source.origin) {
+    case Origin::microphone:
+    case Origin::camera:
+        return source.device ? gst_device_create_element(source.device.get(), nullptr) : nullptr;
+    case Origin::screen: {
+        GstElement* element = make("ximagesrc");
+        if (element)
+            g_object_set(element, "show-pointer", TRUE, "use-damage", FALSE, nullptr);
+        return element;
+    }
+    case Origin::testAudio: {
+        GstElement* element = make("audiotestsrc");
+        if (element)
+            g_object_set(element, "is-live", TRUE, "volume", 0.1, nullptr);
+        return element;
+    }
+    case Origin::testVideo:
+    case Origin::testScreen: {
+        GstElement* element = make("videotestsrc");
+        if (element)
+            g_object_set(element, "is-live", TRUE, "pattern", source.pattern, nullptr);
+        return element;
+    }
+    }
+    return nullptr;
+}
+
+// source ! convert ! fixed raw caps ! appsink
+GstElement* capturePipeline(const CaptureSource& source, const std::shared_ptr<FrameHub>& hub)
+{
+    GstElement* src = sourceElement(source);
+    if (!src)
+        return nullptr;
+    GstElement* pipeline = GST_ELEMENT(gst_object_ref_sink(gst_pipeline_new(nullptr)));
+    GstElement* filter = make("capsfilter");
+    GstElement* sink = makeRawSink();
+    std::vector<GstElement*> chain{src};
+    GstCaps* caps = nullptr;
+    if (source.isAudio()) {
+        chain.push_back(make("audioconvert"));
+        chain.push_back(make("audioresample"));
+        caps = gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, "S16LE", "rate", G_TYPE_INT, 48000,
+                                   "channels", G_TYPE_INT, 1, "layout", G_TYPE_STRING, "interleaved", nullptr);
+    } else {
+        chain.push_back(make("videoconvert"));
+        chain.push_back(make("videoscale"));
+        chain.push_back(make("videorate"));
+        caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "I420", "width", G_TYPE_INT, source.width,
+                                   "height", G_TYPE_INT, source.height, "framerate", GST_TYPE_FRACTION,
+                                   source.frameRate, 1, "pixel-aspect-ratio", GST_TYPE_FRACTION, 1, 1, nullptr);
+    }
+    g_object_set(filter, "caps", caps, nullptr);
+    gst_caps_unref(caps);
+    chain.push_back(filter);
+    chain.push_back(sink);
+    bool linked = true;
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        gst_bin_add(GST_BIN(pipeline), chain[i]);
+        if (i > 0)
+            linked = linked && gst_element_link(chain[i - 1], chain[i]);
+    }
+    FrameHub::attach(GST_APP_SINK(sink), hub);
+    if (!linked) {
+        gst_object_unref(pipeline);
+        return nullptr;
+    }
+    return pipeline;
+}
+
+} // namespace
+
+GstLocalTrack::GstLocalTrack(CaptureSource source, QString id, NextCamera nextCamera)
+    : source_(std::move(source)), id_(std::move(id)), nextCamera_(std::move(nextCamera))
+{
+    play();
+}
+
+GstLocalTrack::~GstLocalTrack()
+{
+    halt();
+}
+
+QString GstLocalTrack::kind() const
+{
+    return source_.isAudio() ? QStringLiteral("audio") : QStringLiteral("video");
+}
+
+void GstLocalTrack::play()
+{
+    pipeline_ = adopt(capturePipeline(source_, hub_));
+    if (!pipeline_ || gst_element_set_state(pipeline_.get(), GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+        halt();
+        throw MediaEngineError::sourceNotReadable(kind());
+    }
+}
+
+void GstLocalTrack::halt()
+{
+    if (pipeline_)
+        gst_element_set_state(pipeline_.get(), GST_STATE_NULL);
+    pipeline_.reset();
+}
+
+QCoro::Task<void> GstLocalTrack::stop()
+{
+    hub_->stop();
+    halt();
+    co_return;
+}
+
+QCoro::Task<void> GstLocalTrack::switchCamera()
+{
+    if (source_.isAudio() || hub_->stopped())
+        throw MediaEngineError::invalidState(QStringLiteral("Not a running camera track"));
+    if (source_.origin == CaptureSource::Origin::screen || source_.origin == CaptureSource::Origin::testScreen)
+        throw MediaEngineError::invalidState(QStringLiteral("A screen has no other camera"));
+    CaptureSource next = nextCamera_ ? nextCamera_(source_) : source_;
+    if (next.device == source_.device && next.pattern == source_.pattern)
+        co_return;
+    const CaptureSource previous = std::exchange(source_, std::move(next));
+    halt();
+    try {
+        play();
+    } catch (const MediaEngineError&) {
+        source_ = previous;
+        play();
+    }
+}
+
+GstRemoteTrack::GstRemoteTrack(QString kind, QString id, std::shared_ptr<FrameHub> hub, GstElement* volume)
+    : kind_(std::move(kind)), id_(std::move(id)), hub_(std::move(hub)), volume_(volume ? share(volume) : nullptr)
+{
+}
+
+void GstRemoteTrack::setEnabled(bool enabled)
+{
+    enabled_ = enabled;
+    if (hub_)
+        hub_->setEnabled(enabled);
+    applyVolume();
+}
+
+QCoro::Task<void> GstRemoteTrack::stop()
+{
+    stopped_ = true;
+    if (hub_)
+        hub_->stop();
+    applyVolume();
+    co_return;
+}
+
+QCoro::Task<void> GstRemoteTrack::switchCamera()
+{
+    throw MediaEngineError::invalidState(QStringLiteral("A remote track has no camera"));
+    co_return;
+}
+
+void GstRemoteTrack::setVolume(double volume)
+{
+    level_ = std::max(0.0, volume);
+    applyVolume();
+}
+
+void GstRemoteTrack::applyVolume()
+{
+    if (volume_)
+        g_object_set(volume_.get(), "volume", level_, "mute", gboolean(!enabled_ || stopped_), nullptr);
+}
+
+void GstStream::addTrack(MediaTrackPtr track)
+{
+    if (track && std::find(tracks_.begin(), tracks_.end(), track) == tracks_.end())
+        tracks_.push_back(std::move(track));
+}
+
+QCoro::Task<void> GstStream::dispose()
+{
+    tracks_.clear();
+    co_return;
+}
+
+std::vector<MediaTrackPtr> GstStream::ofKind(const QString& kind) const
+{
+    std::vector<MediaTrackPtr> found;
+    std::copy_if(tracks_.begin(), tracks_.end(), std::back_inserter(found),
+                 [&kind](const MediaTrackPtr& track) { return track->kind() == kind; });
+    return found;
+}
+
+} // namespace tessaly::plugins::gst

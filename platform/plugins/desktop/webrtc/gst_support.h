@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QMetaObject>
+#include <QObject>
+#include <gst/gst.h>
+#include <memory>
+#include <utility>
+
+namespace tessaly::plugins::gst {
+
+struct ObjectUnref {
+    void operator()(gpointer object) const { gst_object_unref(object); }
+};
+// Holds one reference to a GStreamer object.
+template <class T>
+using Ref = std::unique_ptr<T, ObjectUnref>;
+
+template <class T>
+Ref<T> adopt(T* object)
+{
+    return Ref<T>(object);
+}
+
+template <class T>
+Ref<T> share(T* object)
+{
+    return Ref<T>(static_cast<T*>(gst_object_ref(object)));
+}
+
+// GStreamer calls back on its own threads; this hands the work to the thread
+// of `context` (the UI thread), where it is dropped if `context` is gone.
+template <class Fn>
+void onUiThread(QObject* context, Fn&& fn)
+{
+    QMetaObject::invokeMethod(context, std::forward<Fn>(fn), Qt::QueuedConnection);
+}
+
+// An element of `factory` or null when the plug-in is missing.
+inline GstElement* make(const char* factory, const char* name = nullptr)
+{
+    return gst_element_factory_make(factory, name);
+}
+
+} // namespace tessaly::plugins::gst

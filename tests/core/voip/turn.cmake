@@ -1,0 +1,8 @@
+# The TURN credentials against the development homeserver, started per test,
+# and a call relayed by coturn with them.
+tessaly_add_test(core_voip_turn_devserver_tests
+  SOURCES voip/turn_credentials_devserver_test.cpp voip/turn_relay_devserver_test.cpp
+  LIBS tessaly_core_voip tessaly_test_matrix_clients tessaly_test_webrtc_loopback
+  GUI
+  LABELS integration)
+add_dependencies(core_voip_turn_devserver_tests devserver)

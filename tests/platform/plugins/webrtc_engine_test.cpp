@@ -1,0 +1,159 @@
+// The desktop media engine end to end: two peer connections of one process
+// on loopback, with the engine's test media.
+#include "platform/plugins/desktop/desktop_plugins.h"
+#include "platform/plugins/webrtc_plugin.h"
+#include "tests/platform/plugins/webrtc_loopback.h"
+#include "tests/support/await_task.h"
+#include "tests/support/environment_scope.h"
+#include "tests/support/next_signal.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace tessaly::plugins {
+namespace {
+
+using nlohmann::ordered_json;
+using testing::awaitTask;
+using testing::EnvironmentScope;
+using testing::LoopbackSide;
+using testing::meanLuma;
+using testing::negotiate;
+using testing::prepareSide;
+using testing::waitUntil;
+
+const ordered_json kNoIceServers{{"iceServers", {{{"urls", "stun:127.0.0.1:3478"}}, {{"urls", "turn:127.0.0.1:3478?transport=udp"}, {"username","u"},{"credential","p"}}}}};
+
+class WebRtcEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!engine->isAvailable())
+            GTEST_SKIP() << "GStreamer with webrtcbin is not installed";
+    }
+
+    EnvironmentScope testMedia{"TESSALY_CALL_TEST_MEDIA", "1"};
+    std::unique_ptr<WebRtcPlugin> engine = createDesktopWebRtc();
+};
+
+TEST_F(WebRtcEngineTest, TwoConnectionsExchangeMediaAndASenderSwitchesToTheScreenWithoutRenegotiation)
+{
+    LoopbackSide caller;
+    LoopbackSide callee;
+    awaitTask(prepareSide(*engine, caller, callee, kNoIceServers));
+    awaitTask(prepareSide(*engine, callee, caller, kNoIceServers));
+    awaitTask(negotiate(caller, callee));
+
+    for (LoopbackSide* side : {&caller, &callee}) {
+        ASSERT_TRUE(side->awaitsMedia(QSize(640, 480)));
+        QStringList kinds;
+        for (const TrackEvent& event : side->remoteTracks)
+            kinds.append(event.track->kind());
+        kinds.sort();
+        EXPECT_EQ(kinds, (QStringList{QStringLiteral("audio"), QStringLiteral("video")}));
+    }
+
+    // A disabled camera keeps its sender and sends black.
+    const MediaTrackPtr camera = caller.local->videoTracks().front();
+    camera->setEnabled(false);
+    EXPECT_TRUE(waitUntil(&callee.sink, &QVideoSink::videoFrameChanged,
+                          [&callee] { return meanLuma(callee.lastFrame) < 24; }));
+    camera->setEnabled(true);
+    EXPECT_TRUE(waitUntil(&callee.sink, &QVideoSink::videoFrameChanged,
+                          [&callee] { return meanLuma(callee.lastFrame) > 40; }));
+
+    // The next camera restarts the capture; the sender goes on with it.
+    awaitTask(camera->switchCamera());
+    const int framesBefore = callee.frames;
+    EXPECT_TRUE(waitUntil(&callee.sink, &QVideoSink::videoFrameChanged,
+                          [&callee, framesBefore] { return callee.frames > framesBefore + 10; }));
+
+    const MediaStreamPtr screen = awaitTask(engine->getDisplayMedia({{"video", {{"cursor", "always"}}}, {"audio", true}}));
+    ASSERT_EQ(screen->videoTracks().size(), 1u);
+    RtpSenderPtr videoSender;
+    for (const RtpSenderPtr& sender : caller.connection->senders())
+        if (sender->track() && sender->track()->kind() == QLatin1String("video"))
+            videoSender = sender;
+    ASSERT_TRUE(videoSender);
+    awaitTask(videoSender->replaceTrack(screen->videoTracks().front()));
+    EXPECT_EQ(videoSender->track(), screen->videoTracks().front());
+    EXPECT_TRUE(waitUntil(&callee.sink, &QVideoSink::videoFrameChanged,
+                          [&callee] { return callee.seesFramesOf(QSize(960, 540)); }));
+    EXPECT_EQ(caller.connection->senders().size(), 2u);
+
+    for (LoopbackSide* side : {&caller, &callee}) {
+        awaitTask(side->connection->close());
+        awaitTask(side->renderer->dispose());
+    }
+    for (const MediaTrackPtr& track : screen->videoTracks())
+        awaitTask(track->stop());
+}
+
+TEST_F(WebRtcEngineTest, ASecondOfferOnTheLiveConnectionIsAnsweredAndNamesEachSendersSsrc)
+{
+    LoopbackSide caller;
+    LoopbackSide callee;
+    awaitTask(prepareSide(*engine, caller, callee, kNoIceServers));
+    awaitTask(prepareSide(*engine, callee, caller, kNoIceServers));
+    awaitTask(negotiate(caller, callee));
+    ASSERT_TRUE(callee.awaitsMedia(QSize(640, 480)));
+
+    // Without its SSRC a section cannot claim its bundled packets, and a
+    // renegotiation then fails on the mixed-up receive pads.
+    const SessionDescription offer = awaitTask(caller.connection->createOffer({{"offerToReceiveAudio", true}}));
+    const QStringList sections = offer.sdp.split(QStringLiteral("m="), Qt::SkipEmptyParts).mid(1);
+    ASSERT_EQ(sections.size(), 2);
+    for (const QString& section : sections)
+        EXPECT_TRUE(section.contains(QLatin1String("a=ssrc:"))) << section.toStdString();
+    awaitTask(caller.connection->setLocalDescription(offer));
+    awaitTask(callee.connection->setRemoteDescription(offer));
+    const SessionDescription answer = awaitTask(callee.connection->createAnswer({{"offerToReceiveAudio", true}}));
+    EXPECT_EQ(answer.type, QStringLiteral("answer"));
+    awaitTask(caller.connection->setRemoteDescription(answer));
+    for (LoopbackSide* side : {&caller, &callee})
+        awaitTask(side->connection->close());
+}
+
+TEST_F(WebRtcEngineTest, AnIceRestartOfferIsRefusedAsUnsupported)
+{
+    const PeerConnectionPtr connection = awaitTask(engine->createPeerConnection(kNoIceServers));
+    try {
+        awaitTask(connection->createOffer({{"iceRestart", true}, {"offerToReceiveAudio", true}}));
+        ADD_FAILURE() << "an ICE restart offer was made";
+    } catch (const MediaEngineError& error) {
+        EXPECT_EQ(error.name(), QStringLiteral("NotSupportedError"));
+    }
+    awaitTask(connection->close());
+}
+
+// Without test media the engine looks for real devices; this machine has none.
+class WebRtcEngineWithoutDevicesTest : public ::testing::Test {
+protected:
+    std::unique_ptr<WebRtcPlugin> engine = createDesktopWebRtc();
+};
+
+TEST_F(WebRtcEngineWithoutDevicesTest, CaptureRaisesNotFoundErrorWithTheBrowsersText)
+{
+    if (!engine->isAvailable())
+        GTEST_SKIP() << "GStreamer with webrtcbin is not installed";
+    EnvironmentScope noDisplay("DISPLAY", QByteArray());
+    qunsetenv("TESSALY_CALL_TEST_MEDIA");
+    const std::vector<std::pair<const char*, std::function<QCoro::Task<MediaStreamPtr>()>>> captures{
+        {"microphone", [this] { return engine->getUserMedia({{"audio", true}, {"video", false}}); }},
+        {"camera and microphone", [this] { return engine->getUserMedia({{"audio", true}, {"video", {{"facingMode", "user"}}}}); }},
+        {"screen without a display", [this] { return engine->getDisplayMedia({{"video", {{"cursor", "always"}}}}); }},
+    };
+    for (const auto& [name, capture] : captures) {
+        SCOPED_TRACE(name);
+        try {
+            const MediaStreamPtr stream = awaitTask(capture());
+            GTEST_SKIP() << "this machine has a capture device for " << name;
+        } catch (const MediaEngineError& error) {
+            EXPECT_EQ(error.name(), QStringLiteral("NotFoundError"));
+            EXPECT_STREQ(error.what(), "NotFoundError: Requested device not found");
+        }
+    }
+}
+
+} // namespace
+} // namespace tessaly::plugins
