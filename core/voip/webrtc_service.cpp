@@ -3,6 +3,7 @@
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 #include "core/voip/call_errors.h"
+#include "core/voip/turn_credentials_service.h"
 #include "core/voip/voip_diag.h"
 #include "platform/plugins/webrtc_plugin.h"
 
@@ -72,13 +73,16 @@ QCoro::Task<void> WebRTCService::initialize()
 
 QCoro::Task<Json> WebRTCService::buildIceConfiguration()
 {
-    Json servers = Json::array();
-    if (iceServers_) {
-        try {
-            servers = co_await iceServers_();
-        } catch (const std::exception& error) {
-            debugConsole(QStringLiteral("⚠️ ICE servers unavailable: ") + QString::fromUtf8(error.what()));
+    Json servers = TurnCredentialsService::instance().hosts().fixedIceServers();
+    try {
+        if (iceServers_) {
+            servers.push_back(co_await iceServers_());
+        } else {
+            const TurnCredentials credentials = co_await TurnCredentialsService::instance().getCredentials();
+            servers.push_back(credentials.toIceServer());
         }
+    } catch (const std::exception& error) {
+        debugConsole(QStringLiteral("⚠️ No relay for this call, STUN only: ") + QString::fromUtf8(error.what()));
     }
     co_return Json{{"iceServers", servers}, {"sdpSemantics", "unified-plan"}, {"iceCandidatePoolSize", 10}};
 }

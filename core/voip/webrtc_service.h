@@ -16,7 +16,7 @@ class WebRtcPlugin;
 
 namespace tessaly::core {
 
-// The "iceServers" list of a new connection.
+// The relay entry of a new connection's "iceServers", after the fixed STUN servers.
 using IceServersSource = std::function<QCoro::Task<nlohmann::ordered_json>()>;
 
 // The process's call media: one peer connection at a time with its local
@@ -30,6 +30,7 @@ public:
 
     // The host's engine; without one every call fails.
     void setEngine(plugins::WebRtcPlugin* engine);
+    // None: the TURN credentials service's entry.
     void setIceServersSource(IceServersSource source);
 
     // Initialises both renderers once; a failure is raised.

@@ -1,5 +1,6 @@
 #include "core/services/app_log_service.h"
 #include "core/voip/call_errors.h"
+#include "core/voip/turn_credentials_service.h"
 #include "tests/core/voip/call_fixture.h"
 
 namespace tessaly::core::call_testing {
@@ -30,9 +31,10 @@ protected:
 TEST_F(WebRTCServiceTest, EachConnectionGetsItsIceConfigurationAfresh)
 {
     int asked = 0;
+    const Json relay = {{"urls", {"turn:relay.example:3478?transport=udp"}}, {"username", "u"}, {"credential", "p"}};
     media().setIceServersSource([&]() -> QCoro::Task<Json> {
         ++asked;
-        co_return Json::array({{{"urls", {"stun:relay.example:3478"}}}});
+        co_return relay;
     });
     awaitTask(media().createOffer(false));
     awaitTask(media().hangUp());
@@ -44,11 +46,19 @@ TEST_F(WebRTCServiceTest, EachConnectionGetsItsIceConfigurationAfresh)
     media().setIceServersSource(nullptr);
     ASSERT_EQ(engine_.connections.size(), 2u);
     EXPECT_EQ(asked, 1);
+    Json servers = TurnCredentialsService::instance().hosts().fixedIceServers();
+    ASSERT_EQ(servers.size(), 5u);
+    EXPECT_EQ(engine_.connections[1]->configuration["iceServers"], servers) << "a failed relay leaves STUN only";
+    servers.push_back(relay);
     EXPECT_EQ(engine_.connections[0]->configuration,
-              (Json{{"iceServers", {{{"urls", {"stun:relay.example:3478"}}}}},
-                    {"sdpSemantics", "unified-plan"},
-                    {"iceCandidatePoolSize", 10}}));
-    EXPECT_EQ(engine_.connections[1]->configuration["iceServers"], Json::array());
+              (Json{{"iceServers", servers}, {"sdpSemantics", "unified-plan"}, {"iceCandidatePoolSize", 10}}));
+
+    // Logged out, the TURN service adds the public STUN servers without asking anyone.
+    awaitTask(media().hangUp());
+    awaitTask(media().createOffer(false));
+    const Json& fallback = engine_.connections[2]->configuration["iceServers"];
+    ASSERT_EQ(fallback.size(), 6u);
+    EXPECT_FALSE(fallback[5].contains("username"));
 }
 
 TEST_F(WebRTCServiceTest, CaptureFallsBackTwiceAndAVideoCallGoesOnWithAudioOnly)
