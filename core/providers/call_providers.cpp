@@ -14,8 +14,9 @@ const Derived<std::shared_ptr<CallManager>> callManagerProvider = platform::comp
     QStringLiteral("callManagerProvider"), [](Ref& ref) {
         ref.watch(matrixSessionGenerationProvider);
         platform::matrix::MatrixClient* client = ref.watch(matrixServiceProvider).value()->clientOrNull();
+        // A client that holds no session cannot signal: its manager refuses every start.
         std::unique_ptr<CallSignalChannel> channel;
-        if (client)
+        if (client && client->isLogged())
             channel = std::make_unique<MatrixCallSignalChannel>(*client);
         // Readers may still hold the manager while the event loop unwinds.
         std::shared_ptr<CallManager> manager(
