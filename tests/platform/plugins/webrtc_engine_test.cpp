@@ -7,6 +7,7 @@
 #include "tests/support/environment_scope.h"
 #include "tests/support/next_signal.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -22,7 +23,7 @@ using testing::negotiate;
 using testing::prepareSide;
 using testing::waitUntil;
 
-const ordered_json kNoIceServers{{"iceServers", {{{"urls", "stun:127.0.0.1:3478"}}, {{"urls", "turn:127.0.0.1:3478?transport=udp"}, {"username","u"},{"credential","p"}}}}};
+const ordered_json kNoIceServers{{"iceServers", ordered_json::array()}};
 
 class WebRtcEngineTest : public ::testing::Test {
 protected:
@@ -32,17 +33,23 @@ protected:
             GTEST_SKIP() << "GStreamer with webrtcbin is not installed";
     }
 
+    // Both ends with their test media, offer and answer exchanged.
+    void call()
+    {
+        awaitTask(prepareSide(*engine, caller, callee, kNoIceServers));
+        awaitTask(prepareSide(*engine, callee, caller, kNoIceServers));
+        awaitTask(negotiate(caller, callee));
+    }
+
     EnvironmentScope testMedia{"TESSALY_CALL_TEST_MEDIA", "1"};
     std::unique_ptr<WebRtcPlugin> engine = createDesktopWebRtc();
+    LoopbackSide caller;
+    LoopbackSide callee;
 };
 
 TEST_F(WebRtcEngineTest, TwoConnectionsExchangeMediaAndASenderSwitchesToTheScreenWithoutRenegotiation)
 {
-    LoopbackSide caller;
-    LoopbackSide callee;
-    awaitTask(prepareSide(*engine, caller, callee, kNoIceServers));
-    awaitTask(prepareSide(*engine, callee, caller, kNoIceServers));
-    awaitTask(negotiate(caller, callee));
+    call();
 
     for (LoopbackSide* side : {&caller, &callee}) {
         ASSERT_TRUE(side->awaitsMedia(QSize(640, 480)));
@@ -57,16 +64,16 @@ TEST_F(WebRtcEngineTest, TwoConnectionsExchangeMediaAndASenderSwitchesToTheScree
     const MediaTrackPtr camera = caller.local->videoTracks().front();
     camera->setEnabled(false);
     EXPECT_TRUE(waitUntil(&callee.sink, &QVideoSink::videoFrameChanged,
-                          [&callee] { return meanLuma(callee.lastFrame) < 24; }));
+                          [this] { return meanLuma(callee.lastFrame) < 24; }));
     camera->setEnabled(true);
     EXPECT_TRUE(waitUntil(&callee.sink, &QVideoSink::videoFrameChanged,
-                          [&callee] { return meanLuma(callee.lastFrame) > 40; }));
+                          [this] { return meanLuma(callee.lastFrame) > 40; }));
 
     // The next camera restarts the capture; the sender goes on with it.
     awaitTask(camera->switchCamera());
     const int framesBefore = callee.frames;
     EXPECT_TRUE(waitUntil(&callee.sink, &QVideoSink::videoFrameChanged,
-                          [&callee, framesBefore] { return callee.frames > framesBefore + 10; }));
+                          [this, framesBefore] { return callee.frames > framesBefore + 10; }));
 
     const MediaStreamPtr screen = awaitTask(engine->getDisplayMedia({{"video", {{"cursor", "always"}}}, {"audio", true}}));
     ASSERT_EQ(screen->videoTracks().size(), 1u);
@@ -78,7 +85,7 @@ TEST_F(WebRtcEngineTest, TwoConnectionsExchangeMediaAndASenderSwitchesToTheScree
     awaitTask(videoSender->replaceTrack(screen->videoTracks().front()));
     EXPECT_EQ(videoSender->track(), screen->videoTracks().front());
     EXPECT_TRUE(waitUntil(&callee.sink, &QVideoSink::videoFrameChanged,
-                          [&callee] { return callee.seesFramesOf(QSize(960, 540)); }));
+                          [this] { return callee.seesFramesOf(QSize(960, 540)); }));
     EXPECT_EQ(caller.connection->senders().size(), 2u);
 
     for (LoopbackSide* side : {&caller, &callee}) {
@@ -91,11 +98,7 @@ TEST_F(WebRtcEngineTest, TwoConnectionsExchangeMediaAndASenderSwitchesToTheScree
 
 TEST_F(WebRtcEngineTest, ASecondOfferOnTheLiveConnectionIsAnsweredAndNamesEachSendersSsrc)
 {
-    LoopbackSide caller;
-    LoopbackSide callee;
-    awaitTask(prepareSide(*engine, caller, callee, kNoIceServers));
-    awaitTask(prepareSide(*engine, callee, caller, kNoIceServers));
-    awaitTask(negotiate(caller, callee));
+    call();
     ASSERT_TRUE(callee.awaitsMedia(QSize(640, 480)));
 
     // Without its SSRC a section cannot claim its bundled packets, and a
@@ -112,6 +115,38 @@ TEST_F(WebRtcEngineTest, ASecondOfferOnTheLiveConnectionIsAnsweredAndNamesEachSe
     awaitTask(caller.connection->setRemoteDescription(answer));
     for (LoopbackSide* side : {&caller, &callee})
         awaitTask(side->connection->close());
+}
+
+TEST_F(WebRtcEngineTest, ARenegotiationOnTheLiveConnectionKeepsTheMediaFlowing)
+{
+    call();
+    ASSERT_TRUE(callee.awaitsMedia(QSize(640, 480)));
+
+    // The caller offers again, as a peer's renegotiation does: the callee answers on the live connection.
+    awaitTask(negotiate(caller, callee));
+    for (LoopbackSide* side : {&callee, &caller}) {
+        const int framesBefore = side->frames;
+        EXPECT_TRUE(waitUntil(&side->sink, &QVideoSink::videoFrameChanged,
+                              [side, framesBefore] { return side->frames > framesBefore + 10; }));
+        EXPECT_EQ(side->state, PeerConnectionState::connected);
+        EXPECT_EQ(side->remoteTracks.size(), 2u);
+    }
+}
+
+TEST_F(WebRtcEngineTest, AnOfferWithOtherPayloadTypesIsAnsweredWithThem)
+{
+    awaitTask(prepareSide(*engine, caller, callee, kNoIceServers));
+    awaitTask(prepareSide(*engine, callee, caller, kNoIceServers));
+    SessionDescription offer = awaitTask(caller.connection->createOffer({{"offerToReceiveAudio", true}}));
+    // Another stack's numbering: VP8 as 97, Opus as 100.
+    offer.sdp.replace(QRegularExpression(QStringLiteral("\\b96\\b")), QStringLiteral("97"));
+    offer.sdp.replace(QRegularExpression(QStringLiteral("\\b111\\b")), QStringLiteral("100"));
+    awaitTask(callee.connection->setRemoteDescription(offer));
+    const SessionDescription answer = awaitTask(callee.connection->createAnswer({{"offerToReceiveAudio", true}}));
+    EXPECT_TRUE(answer.sdp.contains(QLatin1String("a=rtpmap:97 VP8/90000"))) << answer.sdp.toStdString();
+    EXPECT_TRUE(answer.sdp.contains(QLatin1String("a=rtpmap:100 OPUS/48000"))) << answer.sdp.toStdString();
+    EXPECT_FALSE(answer.sdp.contains(QLatin1String("m=video 0 "))) << answer.sdp.toStdString();
+    EXPECT_FALSE(answer.sdp.contains(QLatin1String("m=audio 0 "))) << answer.sdp.toStdString();
 }
 
 TEST_F(WebRtcEngineTest, AnIceRestartOfferIsRefusedAsUnsupported)
