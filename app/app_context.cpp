@@ -31,6 +31,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/voip/call_kit_service.h"
 #include "core/voip/turn_credentials_service.h"
+#include "core/voip/webrtc_service.h"
 #include "features/chat/attachments/chat_attachment_controller.h"
 #include "features/chat/media_ai/core_direct_ai_client.h"
 #include "features/chat/media_viewer/chat_media_files.h"
@@ -47,6 +48,7 @@
 #include "platform/plugins/share_plugin.h"
 #include "platform/plugins/text_to_speech_plugin.h"
 #include "platform/plugins/url_launcher_plugin.h"
+#include "platform/plugins/webrtc_plugin.h"
 #include "platform/ui/app_lifecycle.h"
 #include "shared/widgets/contacts/contact_interaction_utils.h"
 
@@ -101,6 +103,7 @@ StartupSteps AppContext::startupSteps()
                     {.share = plugins ? plugins->get<plugins::SharePlugin>() : nullptr});
                 core::MessageSpeechService::instance().setEngine(plugins ? plugins->get<plugins::TextToSpeechPlugin>()
                                                                    : nullptr);
+                WebRTCService::instance().setEngine(plugins ? plugins->get<plugins::WebRtcPlugin>() : nullptr);
                 features::chat::ChatMediaFiles::setSharePlugin(plugins ? plugins->get<plugins::SharePlugin>()
                                                                        : nullptr);
                 features::security::RecoveryKeyDisplayController::setFileSelector(

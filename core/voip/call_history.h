@@ -2,55 +2,57 @@
 
 #include <QDateTime>
 #include <QString>
+#include <chrono>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <vector>
 
 namespace tessaly::core {
 
-enum class CallHistoryOutcome { unknown, ended, missed, rejected, canceled, interrupted, unanswered };
 enum class CallHistoryDirection { incoming, outgoing, unknown };
+enum class CallHistoryOutcome { unknown, ended, missed, rejected, canceled, interrupted, unanswered };
 
 // One call signalling event reduced to what the call history needs.
 struct CallHistoryEvent {
     QString roomId;
     QString eventId;
-    QString type;
     QString sender;
-    QDateTime time;
-    bool redacted = false;
+    QString type;
+    QDateTime timestamp;
+    // Absent for a redacted event or when "call_id" is no text or empty.
     std::optional<QString> callId;
+    // Only the reasons the outcome rules read.
     std::optional<QString> reason;
-    // True for a video offer, false for a voice one; none when the invite tells neither.
-    std::optional<bool> video;
-    // The call's length as the event reports it ("duration" or "call_duration").
-    std::optional<qint64> durationMs;
+    // An invite's media kind: a first video section with port 0 is a voice call.
+    std::optional<bool> isVideo;
+    // The call's length as a client reported it ("duration", else "call_duration").
+    std::optional<std::chrono::milliseconds> duration;
+    bool isRedacted = false;
 
-    // A redacted event keeps no call id, reason or video flag.
-    static CallHistoryEvent fromMatrix(const nlohmann::ordered_json& content, const QString& eventId, bool redacted,
-                                       const QString& roomId, const QString& sender, qint64 originServerTs,
+    static CallHistoryEvent fromMatrix(const nlohmann::ordered_json& content, const QString& eventId, bool isRedacted,
+                                       const QString& roomId, const QString& sender, const QDateTime& timestamp,
                                        const QString& type);
 };
 
-// One call of a room, from its invite to its end.
+// One call of a room.
 struct ProjectedCallHistory {
-    // The event id of the call's invite.
-    QString id;
     QString roomId;
-    QString callId;
-    std::optional<QString> callerUserId;
-    QDateTime time;
+    // The anchor: the earliest invite, else the earliest event of the call.
+    QString eventId;
+    // The earliest invite's sender; absent without invite.
+    std::optional<QString> callerId;
+    QDateTime timestamp;
+    std::optional<bool> isVideo;
     CallHistoryDirection direction = CallHistoryDirection::unknown;
     CallHistoryOutcome outcome = CallHistoryOutcome::unknown;
-    std::optional<bool> video;
-    // Only for a call that was answered and then hung up.
-    std::optional<qint64> durationMs;
+    // Only for a connected call whose terminal event reports it.
+    std::optional<std::chrono::milliseconds> duration;
 };
 
-// One row per call (room and call id) of the invite, answer, reject and
-// hangup events; redacted events and events without a call id are left out.
+// One record per (room, call id) of the invite, answer, reject and hangup
+// events, in the order each call first appears; linear, never sorts.
 std::vector<ProjectedCallHistory> projectCallHistory(const std::vector<CallHistoryEvent>& events,
-                                                     const QString& ownUserId,
-                                                     const std::optional<QString>& directPeerUserId);
+                                                     const std::optional<QString>& currentUserId,
+                                                     const std::optional<QString>& peerUserId);
 
 } // namespace tessaly::core

@@ -135,8 +135,9 @@ QCoro::Task<plugins::RtpSenderPtr> FakePeerConnection::addTrack(MediaTrackPtr tr
 {
     co_await engine_.checkpoint(QStringLiteral("addTrack"));
     addedTracks.emplace_back(track, stream);
-    fakeSenders.push_back(std::make_shared<FakeRtpSender>(track, engine_));
-    co_return fakeSenders.back();
+    auto sender = std::make_shared<FakeRtpSender>(track, engine_);
+    fakeSenders.push_back(sender);
+    co_return sender;
 }
 
 std::vector<plugins::RtpSenderPtr> FakePeerConnection::senders() const
@@ -185,8 +186,10 @@ QString FakeWebRtcEngine::nextId(const QString& prefix)
 QCoro::Task<plugins::PeerConnectionPtr> FakeWebRtcEngine::createPeerConnection(nlohmann::ordered_json configuration)
 {
     co_await checkpoint(QStringLiteral("createPeerConnection"));
-    connections.push_back(std::make_shared<FakePeerConnection>(*this, std::move(configuration)));
-    co_return connections.back();
+    auto connection = std::make_shared<FakePeerConnection>(*this, std::move(configuration));
+    connections.push_back(connection);
+    // A copy: QCoro moves from what co_return names.
+    co_return connection;
 }
 
 QCoro::Task<MediaStreamPtr> FakeWebRtcEngine::capture(nlohmann::ordered_json constraints,

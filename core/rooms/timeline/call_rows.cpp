@@ -39,16 +39,17 @@ std::vector<TimelineMessage> projectLoadedCallMessages(const QString& roomId,
         const QString type = text(event.type);
         if (isVoipSignalingEventType(type))
             calls.push_back(CallHistoryEvent::fromMatrix(event.content, text(event.eventId), isRedacted(item), roomId,
-                                                         text(event.sender), event.originServerTs, type));
+                                                         text(event.sender),
+                                                         QDateTime::fromMSecsSinceEpoch(event.originServerTs), type));
     }
     std::vector<TimelineMessage> rows;
-    for (ProjectedCallHistory& call : projectCallHistory(calls, ownUserId, directPeerUserId)) {
+    for (ProjectedCallHistory& call : projectCallHistory(calls, std::optional<QString>(ownUserId), directPeerUserId)) {
         TimelineMessage row;
-        row.id = row.eventId = call.id;
-        row.senderId = call.callerUserId.value_or(QString());
+        row.id = row.eventId = call.eventId;
+        row.senderId = call.callerId.value_or(QString());
         row.body = callOutcomeText(call.outcome);
         row.type = MessageType::call;
-        row.timestamp = call.time;
+        row.timestamp = call.timestamp;
         row.isMe = call.direction == CallHistoryDirection::outgoing;
         row.callHistory = std::move(call);
         rows.push_back(std::move(row));

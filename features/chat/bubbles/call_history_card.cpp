@@ -40,19 +40,19 @@ QString callDurationText(qint64 durationMs)
 QVariantMap callHistoryCardData(const core::ProjectedCallHistory& call)
 {
     QString detail = core::callOutcomeText(call.outcome);
-    if (call.durationMs) {
+    if (call.duration) {
         detail += QStringLiteral(" · ");
-        detail += callDurationText(*call.durationMs);
+        detail += callDurationText(call.duration->count());
     }
-    QString title = kindText(call.video);
+    QString title = kindText(call.isVideo);
     title += QStringLiteral(" · ");
     title += directionText(call.direction);
-    const QString kind = !call.video ? QStringLiteral("unknown") : *call.video ? QStringLiteral("video")
+    const QString kind = !call.isVideo ? QStringLiteral("unknown") : *call.isVideo ? QStringLiteral("video")
                                                                                : QStringLiteral("voice");
-    return {{QStringLiteral("id"), call.id},
+    return {{QStringLiteral("id"), call.eventId},
             {QStringLiteral("title"), title},
             {QStringLiteral("detail"), detail},
-            {QStringLiteral("time"), call.time.toLocalTime().toString(QStringLiteral("dd/MM HH:mm"))},
+            {QStringLiteral("time"), call.timestamp.toLocalTime().toString(QStringLiteral("dd/MM HH:mm"))},
             {QStringLiteral("kind"), kind},
             {QStringLiteral("missed"), call.outcome == core::CallHistoryOutcome::missed},
             {QStringLiteral("outgoing"), call.direction == core::CallHistoryDirection::outgoing}};

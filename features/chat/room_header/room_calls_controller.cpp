@@ -198,8 +198,8 @@ int RoomCallsController::callAgainKind(const QString& rowId, bool isGroup) const
     if (isGroup || !state)
         return -1;
     for (const core::TimelineMessage& message : state->messages)
-        if (message.callHistory && message.callHistory->id == rowId && message.callHistory->roomId == roomId_)
-            return message.callHistory->video ? int(*message.callHistory->video) : -1;
+        if (message.callHistory && message.callHistory->eventId == rowId && message.callHistory->roomId == roomId_)
+            return message.callHistory->isVideo ? int(*message.callHistory->isVideo) : -1;
     return -1;
 }
 

@@ -2,10 +2,10 @@
 
 #include "core/matrix/matrix_service.h"
 #include "core/providers/app_update_provider.h"
+#include "core/providers/call_providers.h"
 #include "core/providers/session_providers.h"
 #include "core/services/app_update_service.h"
 #include "core/services/guarded_zone.h"
-#include "core/voip/call_state_provider.h"
 #include "platform/state/view_providers.h"
 
 namespace tessaly::features::home {

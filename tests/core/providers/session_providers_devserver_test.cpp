@@ -1,5 +1,8 @@
 #include "core/matrix/matrix_secure_store.h"
+#include "core/providers/call_providers.h"
 #include "core/providers/session_providers.h"
+#include "core/voip/call_errors.h"
+#include "core/voip/webrtc_service.h"
 #include "platform/http/http_client.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"
@@ -7,6 +10,7 @@
 #include "tests/core/temporary_preferences.h"
 #include "tests/platform/matrix/test_homeserver.h"
 #include "tests/support/await_task.h"
+#include "tests/support/fake_webrtc_engine.h"
 #include "tests/support/in_memory_secure_storage.h"
 #include "tests/support/next_signal.h"
 
@@ -334,6 +338,31 @@ TEST_F(SessionProvidersDevserverTest, MessageSearchHasOneServicePerSessionGenera
     ASSERT_TRUE(eventually(search, [&](const auto& service) { return service != first; }));
     EXPECT_EQ(generation.value(), session.sessionGeneration());
     EXPECT_TRUE(first->isDisposed());
+}
+
+TEST_F(SessionProvidersDevserverTest, EachSessionGenerationHasItsCallManagerWhoseStateTheProvidersFollow)
+{
+    testing::FakeWebRtcEngine engine;
+    WebRTCService::instance().setEngine(&engine);
+    auto& managers = providers_.read(callManagerProvider);
+    auto& state = providers_.read(callStateProvider);
+    auto& inCall = providers_.read(isInCallProvider);
+    auto keep = providers_.listen(isInCallProvider, [](auto&) {});
+    const std::shared_ptr<CallManager> first = managers.value();
+    ASSERT_TRUE(first->signalling()) << "a signed-in session signals its calls";
+
+    awaitTask(MatrixService::instance().logout());
+    // Logging out may pass through more than one generation; the last has no client.
+    ASSERT_TRUE(eventually(managers, [](const auto& manager) { return !manager->signalling(); }));
+    EXPECT_TRUE(first->isDisposed());
+    const std::shared_ptr<CallManager> lonely = managers.value();
+    EXPECT_THROW(awaitTask(lonely->startVoiceCall(QStringLiteral("!room:hs"), QStringLiteral("@peer:hs"))), CallError);
+    EXPECT_EQ(state.value(), VeskaCallState::ended);
+    EXPECT_TRUE(inCall.value()) << "a call that is ending still counts";
+    ASSERT_TRUE(eventually(state, [](VeskaCallState value) { return value == VeskaCallState::idle; }));
+    EXPECT_FALSE(inCall.value());
+    awaitTask(WebRTCService::instance().hangUp());
+    WebRTCService::instance().setEngine(nullptr);
 }
 
 } // namespace

@@ -20,13 +20,14 @@ ProjectedCallHistory callOf(std::optional<bool> video, CallHistoryDirection dire
                             std::optional<qint64> durationMs = std::nullopt)
 {
     ProjectedCallHistory call;
-    call.id = QStringLiteral("$call");
+    call.eventId = QStringLiteral("$call");
     call.roomId = QStringLiteral("!room:hs");
-    call.time = QDateTime(QDate(2026, 3, 7), QTime(9, 5));
+    call.timestamp = QDateTime(QDate(2026, 3, 7), QTime(9, 5));
     call.direction = direction;
     call.outcome = outcome;
-    call.video = video;
-    call.durationMs = durationMs;
+    call.isVideo = video;
+    if (durationMs)
+        call.duration = std::chrono::milliseconds(*durationMs);
     return call;
 }
 
@@ -257,7 +258,7 @@ TEST_F(StatusBubblesViewTest, TheCallHistorySheetListsItsCallsAsCardsThatCallBac
 {
     QObject* sheet = scene_->findChild<QObject*>(QStringLiteral("historySheet"));
     ProjectedCallHistory call = callOf(false, CallHistoryDirection::incoming, CallHistoryOutcome::ended, 187'000);
-    call.id = QStringLiteral("$voice");
+    call.eventId = QStringLiteral("$voice");
     sheet->findChild<QObject*>(QStringLiteral("calls"))->setProperty("historyRows", QVariantList{callHistoryCardData(call)});
     QMetaObject::invokeMethod(sheet, "open");
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->property("opened").toBool(); }, tessaly::testing::kAwaitCeilingMs));

@@ -45,10 +45,10 @@ import uuid
 
 import olm
 
-from nio import (Api, AsyncClient, AsyncClientConfig, DownloadResponse, Event, JoinResponse,
+from nio import (Api, AsyncClient, AsyncClientConfig, BadEvent, DownloadResponse, Event, JoinResponse,
                  KeyVerificationCancel, LoginResponse, MegolmEvent, RoomCreateResponse, RoomEncryptedMedia,
                  RoomMessageText, RoomPutStateResponse, RoomSendResponse, ToDeviceMessage, ToDeviceResponse,
-                 UploadResponse)
+                 UnknownBadEvent, UploadResponse)
 from nio.crypto.attachments import decrypt_attachment, encrypt_attachment
 
 ENCRYPTION = {"type": "m.room.encryption", "state_key": "",
@@ -84,6 +84,8 @@ class Peer:
         self.client.add_event_callback(self.on_undecrypted, MegolmEvent)
         self.client.add_event_callback(self.on_media, RoomEncryptedMedia)
         self.client.add_event_callback(self.on_event, Event)
+        # Events nio's schemas refuse, such as call events with the text version "1".
+        self.client.add_event_callback(self.on_event, (BadEvent, UnknownBadEvent))
         self.client.add_to_device_callback(self.on_cancel, KeyVerificationCancel)
         response = check(await self.client.login(password, device_name="nio e2ee peer"), LoginResponse, "login")
         self.syncing = asyncio.ensure_future(self.client.sync_forever(timeout=1000, full_state=True))
@@ -182,6 +184,16 @@ class Peer:
         await self.wait_for(lambda: found() is not None, timeout,
                             f"a {rel_type} of {event_id} from {sender} ({self.undecrypted} undecryptable so far)")
         return found()
+
+    async def room_events(self, room_id, sender, type, count, timeout):
+        """The first `count` readable events of that type and sender, with their content's keys in order."""
+        def found():
+            return [source for room, source, _ in self.events
+                    if room == room_id and source.get("sender") == sender and source.get("type") == type]
+        await self.wait_for(lambda: len(found()) >= count, timeout,
+                            f"{count} {type} from {sender} ({self.undecrypted} undecryptable so far)")
+        return {"events": [{"content": source.get("content"), "keys": list(source.get("content", {}).keys())}
+                           for source in found()[:count]]}
 
     async def send_file(self, room_id, path, msgtype, mimetype, body, w=None, h=None):
         with open(path, "rb") as source:

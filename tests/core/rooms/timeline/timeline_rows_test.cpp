@@ -50,9 +50,9 @@ Json callEvent(const std::string& id, const std::string& type, const std::string
 TEST(CallRowsTest, ACallBecomesOneRowWithItsOutcome)
 {
     std::vector<platform::matrix::TimelineItem> items;
-    for (const Json& event : {callEvent("$inv", "m.call.invite", "@me:x", 1000, {{"offer", {{"sdp", "m=audio\nm=video"}}}}),
+    for (const Json& event : {callEvent("$inv", "m.call.invite", "@me:x", 1000, {{"offer", {{"sdp", "m=audio 9 RTP\nm=video 9 RTP"}}}}),
                               callEvent("$ans", "m.call.answer", "@an:x", 2000),
-                              callEvent("$hang", "m.call.hangup", "@an:x", 3000),
+                              callEvent("$hang", "m.call.hangup", "@an:x", 3000, {{"reason", "user_hangup"}}),
                               messageEvent("$msg", "@an:x", {{"msgtype", "m.text"}, {"body", "chào"}}),
                               callEvent("$missed", "m.call.invite", "@an:x", 4000, {{"call_id", "call2"}}),
                               callEvent("$missedEnd", "m.call.hangup", "@an:x", 5000,
@@ -66,7 +66,7 @@ TEST(CallRowsTest, ACallBecomesOneRowWithItsOutcome)
     EXPECT_EQ(rows[0].body, QStringLiteral("Đã kết thúc"));
     EXPECT_TRUE(rows[0].isMe);
     ASSERT_TRUE(rows[0].callHistory);
-    EXPECT_EQ(rows[0].callHistory->video, true);
+    EXPECT_EQ(rows[0].callHistory->isVideo, true);
     EXPECT_EQ(rows[0].timestamp, QDateTime::fromMSecsSinceEpoch(1000));
     EXPECT_EQ(rows[1].body, QStringLiteral("Cuộc gọi nhỡ"));
     EXPECT_FALSE(rows[1].isMe);
@@ -104,8 +104,8 @@ TEST(CallRowsTest, AnAnsweredCallCarriesTheLengthItsHangupReports)
         items.push_back(itemOf(callEvent("$hang", "m.call.hangup", "@an:x", 3000, hangup)));
         const auto rows = projectLoadedCallMessages(QStringLiteral("!room:x"), items, testing::kOwnId, QStringLiteral("@an:x"));
         ASSERT_EQ(rows.size(), 1u);
-        EXPECT_EQ(rows[0].callHistory->video, false);
-        EXPECT_EQ(rows[0].callHistory->durationMs, c.durationMs);
+        EXPECT_EQ(rows[0].callHistory->isVideo, false);
+        EXPECT_EQ(rows[0].callHistory->duration, c.durationMs ? std::optional(std::chrono::milliseconds(*c.durationMs)) : std::nullopt);
     }
 }
 
@@ -115,7 +115,7 @@ TEST(CallRowsTest, AnInviteWhoseOfferTellsNoMediaIsOfUnknownKind)
                                                 {itemOf(callEvent("$inv", "m.call.invite", "@an:x", 1000))},
                                                 testing::kOwnId, QStringLiteral("@an:x"));
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_FALSE(rows[0].callHistory->video.has_value());
+    EXPECT_FALSE(rows[0].callHistory->isVideo.has_value());
 }
 
 TimelineMessage row(const char* id, qint64 ms, MessageStatus status = MessageStatus::synced)

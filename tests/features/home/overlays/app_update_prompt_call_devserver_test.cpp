@@ -1,6 +1,6 @@
 #include "core/providers/app_update_provider.h"
+#include "core/providers/call_providers.h"
 #include "core/services/app_update_service.h"
-#include "core/voip/call_state_provider.h"
 #include "platform/http/http_client.h"
 #include "tests/features/home/overlays/signed_in_overlay_fixture.h"
 #include "tests/platform/http/stub_http_server.h"

@@ -1,0 +1,165 @@
+#include "core/voip/call_clock.h"
+#include "core/voip/matrix_call_signal_channel.h"
+#include "core/voip/matrix_voip_service.h"
+#include "core/voip/webrtc_service.h"
+#include "tests/core/rooms/encrypted_peer_room.h"
+#include "tests/support/fake_webrtc_engine.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+namespace tessaly::core {
+namespace {
+
+using PeerJson = nlohmann::json;
+
+const char* kPeerOffer = "v=0\r\nm=audio 9 UDP/TLS/RTP/SAVPF 111\r\nm=video 9 UDP/TLS/RTP/SAVPF 96\r\n";
+
+// Our call signalling in an encrypted room with an independent matrix-nio
+// peer that reads what we send and sends to us; the media engine is a fake.
+class CallSignallingDevserverTest : public EncryptedPeerRoomTest {
+protected:
+    void SetUp() override
+    {
+        EncryptedPeerRoomTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        WebRTCService::instance().setEngine(&engine_);
+        roomId_ = encryptedRoomWithPeer("callpeer", "Gọi");
+        service_ = std::make_unique<MatrixVoIPService>(std::make_unique<MatrixCallSignalChannel>(client()),
+                                                       WebRTCService::instance(), CallClock::system());
+        CallSignalCallbacks callbacks;
+        callbacks.onIncomingCall = [this](QString, QString callId, QString, bool video) {
+            incoming_.emplace_back(callId, video);
+        };
+        callbacks.onCallHangup = [this](QString callId, QString reason) { hangups_.emplace_back(callId, reason); };
+        service_->setCallbacks(std::move(callbacks));
+    }
+    void TearDown() override
+    {
+        if (service_)
+            service_->dispose();
+        awaitTask(WebRTCService::instance().hangUp());
+        WebRTCService::instance().onIceCandidate = nullptr;
+        WebRTCService::instance().setEngine(nullptr);
+        EncryptedPeerRoomTest::TearDown();
+    }
+
+    std::string ownId() const { return client().userId().value_or(""); }
+
+    // What the peer read of that type from the sender, once `count` arrived.
+    PeerJson readByPeer(testing::E2eePeer& peer, const char* type, const std::string& sender, int count = 1)
+    {
+        const PeerJson answer = peer.run({{"command", "room_events"}, {"room_id", roomId_.toStdString()},
+                                          {"sender", sender}, {"type", type}, {"count", count},
+                                          {"timeout", testing::kAwaitCeilingSeconds}});
+        EXPECT_TRUE(testing::ok(answer));
+        return answer.value("events", PeerJson::array());
+    }
+    PeerJson readByPeer(const char* type) { return readByPeer(peer_, type, ownId()); }
+    void sendFrom(testing::E2eePeer& peer, const char* type, PeerJson content)
+    {
+        content["version"] = "1";
+        content["party_id"] = "NIOPEER";
+        EXPECT_TRUE(testing::ok(peer.run({{"command", "send_event"}, {"room_id", roomId_.toStdString()},
+                                          {"type", type}, {"content", content}})));
+    }
+    PeerJson inviteContent(const char* callId)
+    {
+        return {{"call_id", callId}, {"lifetime", 60000}, {"offer", {{"type", "offer"}, {"sdp", kPeerOffer}}}};
+    }
+    bool ringing(const QString& callId)
+    {
+        return QTest::qWaitFor([&] { return service_->currentCallId() == callId; }, testing::kAwaitCeilingMs);
+    }
+
+    testing::FakeWebRtcEngine engine_;
+    QString roomId_;
+    std::unique_ptr<MatrixVoIPService> service_;
+    std::vector<std::pair<QString, bool>> incoming_;
+    std::vector<std::pair<QString, QString>> hangups_;
+};
+
+TEST_F(CallSignallingDevserverTest, ThePeerReadsOurInviteCandidatesAnswerSelectionAndHangup)
+{
+    awaitTask(service_->startVideoCall(roomId_, QString::fromStdString(peerId_)));
+    const std::string callId = service_->currentCallId().value_or(QString()).toStdString();
+    ASSERT_FALSE(engine_.connections.empty());
+    for (int i = 0; i < 3; ++i)
+        Q_EMIT engine_.connections.back()->iceCandidateGathered(
+            {QStringLiteral("candidate:%1 1 udp 2122260223 127.0.0.1 %2 typ host").arg(i).arg(40000 + i),
+             QStringLiteral("0"), 0});
+
+    const PeerJson invite = readByPeer("m.call.invite").at(0);
+    EXPECT_EQ(invite["keys"], PeerJson({"call_id", "party_id", "version", "lifetime", "offer"}));
+    const PeerJson& content = invite["content"];
+    EXPECT_EQ(content["call_id"], callId);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^veska_\\d+_\\d+$"))
+                    .match(QString::fromStdString(callId))
+                    .hasMatch());
+    EXPECT_EQ(content["version"], "1");
+    EXPECT_EQ(content["party_id"], client().deviceId().value_or(""));
+    EXPECT_EQ(content["lifetime"], 60000);
+    EXPECT_EQ(content["offer"]["type"], "offer");
+
+    const PeerJson candidates = readByPeer("m.call.candidates").at(0)["content"];
+    EXPECT_EQ(candidates["call_id"], callId);
+    EXPECT_EQ(candidates["candidates"].size(), 3u) << "three candidates within 100 ms go out together";
+
+    sendFrom(peer_, "m.call.answer", {{"call_id", callId}, {"answer", {{"type", "answer"}, {"sdp", "v=0\r\n"}}}});
+    const PeerJson select = readByPeer("m.call.select_answer").at(0);
+    EXPECT_EQ(select["keys"], PeerJson({"call_id", "party_id", "selected_party_id", "version"}));
+    EXPECT_EQ(select["content"]["selected_party_id"], "NIOPEER");
+
+    service_->hangUp();
+    const PeerJson hangup = readByPeer("m.call.hangup").at(0)["content"];
+    EXPECT_EQ(hangup["call_id"], callId);
+    EXPECT_EQ(hangup["reason"], "user_hangup");
+}
+
+TEST_F(CallSignallingDevserverTest, ThePeersInviteRingsASecondIsBusyAndItsRenegotiationIsAnswered)
+{
+    sendFrom(peer_, "m.call.invite", inviteContent("nio-call-1"));
+    ASSERT_TRUE(ringing(QStringLiteral("nio-call-1")));
+    ASSERT_EQ(incoming_.size(), 1u);
+    EXPECT_TRUE(incoming_[0].second);
+
+    sendFrom(peer_, "m.call.invite", inviteContent("nio-call-2"));
+    const PeerJson busy = readByPeer("m.call.reject").at(0)["content"];
+    EXPECT_EQ(busy["call_id"], "nio-call-2");
+    EXPECT_EQ(busy["reason"], "user_busy");
+    EXPECT_EQ(service_->currentCallId(), QStringLiteral("nio-call-1"));
+
+    awaitTask(service_->answerCall(true));
+    EXPECT_EQ(readByPeer("m.call.answer").at(0)["content"]["call_id"], "nio-call-1");
+
+    sendFrom(peer_, "m.call.negotiate",
+             {{"call_id", "nio-call-1"}, {"lifetime", 60000}, {"offer", {{"type", "offer"}, {"sdp", kPeerOffer}}}});
+    const PeerJson negotiate = readByPeer("m.call.negotiate").at(0);
+    EXPECT_EQ(negotiate["keys"],
+              PeerJson({"call_id", "party_id", "version", "lifetime", "description", "answer"}));
+    EXPECT_EQ(negotiate["content"]["description"]["type"], "answer");
+    EXPECT_EQ(negotiate["content"]["answer"], negotiate["content"]["description"]);
+}
+
+TEST_F(CallSignallingDevserverTest, AHangupFromTheUsersOtherDeviceEndsTheIncomingCall)
+{
+    testing::E2eePeer otherDevice;
+    QTemporaryDir store;
+    ASSERT_TRUE(testing::ok(otherDevice.run({{"command", "login"}, {"url", server_.url().toString().toStdString()},
+                                             {"user", ownId()}, {"password", "pw-room-service"},
+                                             {"store", store.path().toStdString()}})));
+    ASSERT_TRUE(testing::ok(otherDevice.run({{"command", "join"}, {"room_id", roomId_.toStdString()}})));
+    ASSERT_TRUE(testing::ok(otherDevice.run({{"command", "await_devices"}, {"user", peerId_}, {"count", 1},
+                                             {"timeout", testing::kAwaitCeilingSeconds}})));
+
+    sendFrom(peer_, "m.call.invite", inviteContent("nio-call-3"));
+    ASSERT_TRUE(ringing(QStringLiteral("nio-call-3")));
+    sendFrom(otherDevice, "m.call.hangup", {{"call_id", "nio-call-3"}, {"reason", "user_hangup"}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !service_->currentCallId(); }, testing::kAwaitCeilingMs));
+    ASSERT_EQ(hangups_.size(), 1u);
+    EXPECT_EQ(hangups_[0], std::pair(QStringLiteral("nio-call-3"), QStringLiteral("user_hangup")));
+}
+
+} // namespace
+} // namespace tessaly::core
