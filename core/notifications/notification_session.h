@@ -7,6 +7,14 @@
 
 namespace tessaly::core {
 
+// Where a tapped social notification leads, as the social network resolved its event.
+struct SocialTapTarget {
+    std::optional<QString> postId;
+    std::optional<QString> postRoomId;
+    std::optional<QString> commentId;
+    std::optional<QString> profileUserId; // opened instead of a post
+};
+
 // What the notification pipeline needs of the session, the rooms and the
 // router above it; the app installs the one implementation.
 class NotificationSession {
@@ -18,6 +26,8 @@ public:
     virtual QCoro::Task<bool> switchToSavedAccount(QString userId) = 0;
     virtual bool isRoomMuted(const QString& roomId) = 0;
     virtual bool isSocialRoom(const QString& roomId) = 0;
+    // The post, comment or profile an event of a social room stands for; none when nothing was found.
+    virtual QCoro::Task<std::optional<SocialTapTarget>> resolveSocialPost(QString eventId, QString roomId) = 0;
 
     virtual QCoro::Task<void> sendReadReceipt(QString roomId, QString eventId) = 0;
     virtual QCoro::Task<void> markRoomRead(QString roomId) = 0;

@@ -6,6 +6,7 @@
 #include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
+#include "core/utils/with_timeout.h"
 
 #include <QTimer>
 
@@ -17,6 +18,9 @@ const QString kLike = QStringLiteral("veska.action.like");
 const QString kMarkRead = QStringLiteral("veska.action.mark_read");
 
 QString trimmed(const std::optional<QString>& text) { return text.value_or(QString()).trimmed(); }
+
+// The social network searches every joined room for the event; a tap waits no longer than this.
+constexpr std::chrono::milliseconds kSocialResolveLimit{2200};
 
 } // namespace
 
@@ -81,10 +85,53 @@ QCoro::Task<void> PushNotificationService::processTap(NotificationPayload payloa
     try {
         if (!co_await actAsTarget(trimmed(payload.targetUserId), QStringLiteral("tap navigation")))
             co_return;
-        performNavigation(payload);
+        performNavigation(co_await withSocialRoute(std::move(payload)));
     } catch (const std::exception&) {
         debugConsole(QStringLiteral("⚠️ Notification account resolution failed: ") + errorTypeName(std::current_exception()));
     }
+}
+
+QCoro::Task<NotificationPayload> PushNotificationService::withSocialRoute(NotificationPayload payload)
+{
+    const QString roomId = trimmed(payload.roomId);
+    const QString eventId = trimmed(payload.eventId);
+    if (!trimmed(payload.route).isEmpty() || roomId.isEmpty() || roomId.startsWith(u'/')
+        || roomId.startsWith(QLatin1String("social_post:")))
+        co_return payload;
+    const bool inSocialRoom = socialRoom(roomId);
+    if (!inSocialRoom && !payload.isSocial())
+        co_return payload;
+    std::optional<QString> route;
+    if (eventId.startsWith(u'$')) {
+        std::optional<SocialTapTarget> target;
+        try {
+            co_await awaitWithin(
+                [&]() -> QCoro::Task<void> { target = co_await session_->resolveSocialPost(eventId, roomId); },
+                kSocialResolveLimit);
+        } catch (const std::exception&) {
+            // Too slow or failed: the tap opens what the payload itself names.
+            target.reset();
+        }
+        if (target && target->profileUserId && !target->profileUserId->isEmpty()) {
+            route = QStringLiteral("/social-profile/") + encodeRouteSegment(*target->profileUserId);
+        } else if (target && target->postId) {
+            QString query = QStringLiteral("roomId=") + encodeRouteSegment(target->postRoomId.value_or(roomId));
+            if (target->commentId && !target->commentId->isEmpty())
+                query += QStringLiteral("&commentId=") + encodeRouteSegment(*target->commentId);
+            route = QStringLiteral("/posts/") + encodeRouteSegment(*target->postId) + u'?' + query;
+        }
+    }
+    if (!route && inSocialRoom) {
+        route = eventId.startsWith(u'$') ? QStringLiteral("/posts/") + encodeRouteSegment(eventId)
+                                               + QStringLiteral("?roomId=") + encodeRouteSegment(roomId)
+                                         : QStringLiteral("/feed");
+    }
+    if (route) {
+        payload.route = route;
+        if (trimmed(payload.socialKind).isEmpty())
+            payload.socialKind = QStringLiteral("post");
+    }
+    co_return payload;
 }
 
 void PushNotificationService::performNavigation(const NotificationPayload& payload)

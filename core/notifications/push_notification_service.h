@@ -141,6 +141,8 @@ private:
     void withdraw(const QString& eventId, const std::optional<QString>& roomId);
 
     QCoro::Task<void> processTap(NotificationPayload payload);
+    // A social payload without a route gets the post, comment or profile its event stands for.
+    QCoro::Task<NotificationPayload> withSocialRoute(NotificationPayload payload);
     QCoro::Task<void> executeAction(std::optional<QString> actionId, QString input, NotificationPayload payload);
     QCoro::Task<bool> actAsTarget(const QString& targetUserId, const QString& what);
     void performNavigation(const NotificationPayload& payload);

@@ -56,23 +56,33 @@ QString MatrixSocialService::extractLocalpart(const QString& userId)
 
 QString MatrixSocialService::extractDomain(const QString& userId, const std::optional<QString>& defaultDomain)
 {
-    const QString id = userId.trimmed();
-    const qsizetype colon = id.indexOf(u':');
-    if (colon >= 0) {
-        if (const QString domain = id.mid(colon + 1).trimmed(); !domain.isEmpty())
-            return domain;
-    }
+    const QStringList parts = userId.trimmed().split(u':');
+    if (parts.size() >= 2 && !parts.last().trimmed().isEmpty())
+        return parts.mid(1).join(u':').trimmed();
     return defaultDomain ? *defaultDomain : QUrl(MatrixService::defaultHomeserverUrl()).host();
+}
+
+QString MatrixSocialService::publicTimelineAliasLocalpart(const QString& userId)
+{
+    return QStringLiteral("social_timeline_") + extractLocalpart(userId);
 }
 
 QString MatrixSocialService::publicTimelineFullAlias(const QString& userId, const QString& defaultDomain)
 {
-    return QStringLiteral("#social_timeline_") + extractLocalpart(userId) + u':' + extractDomain(userId, defaultDomain);
+    return u'#' + publicTimelineAliasLocalpart(userId) + u':' + extractDomain(userId, defaultDomain);
 }
 
 QString MatrixSocialService::storyRoomFullAlias(const QString& userId, const QString& defaultDomain)
 {
     return QStringLiteral("#social_story_") + extractLocalpart(userId) + u':' + extractDomain(userId, defaultDomain);
+}
+
+QString MatrixSocialService::directoryShardKey(const QString& userId)
+{
+    qint64 h = 0;
+    for (const QChar c : userId.trimmed().toLower())
+        h = (h * 31 + c.unicode()) & 0x7FFFFFFF;
+    return QStringLiteral("%1").arg(h & 0x1F, 2, 16, QLatin1Char('0'));
 }
 
 bool MatrixSocialService::isDefaultAdminIdentifier(const QString& userId)

@@ -1,7 +1,9 @@
 #include "core/matrix/matrix_service.h"
+#include "core/matrix/matrix_social_service/matrix_social_profile_layers.h"
 #include "core/matrix/matrix_social_service/matrix_social_service.h"
 #include "core/utils/profile_field_text.h"
 #include "core/utils/contact_field_values.h"
+#include "core/utils/debug_console.h"
 #include "core/utils/display_name_sanitizer.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_store.h"
@@ -149,27 +151,48 @@ EmployeeDisplayParts MatrixSocialService::parseEmployeeDisplayParts(const std::o
 QJsonObject MatrixSocialService::getSocialProfileData(const QString& userId)
 {
     const QString id = userId.trimmed();
+    if (id.isEmpty())
+        return {};
     auto* client = MatrixService::instance().clientOrNull();
     const QString ownId = client ? QString::fromStdString(client->userId().value_or(std::string())) : QString();
     if (client && !ownId.isEmpty()) {
-        QJsonObject merged;
-        layOver(merged, userExtendedProfiles_.value(id));
-        layOver(merged, extendedProfiles_.value(id));
-        layOver(merged, entryOf(readAccountData("im.veska.social.admin_governance"), "user_profiles", id));
-        layOver(merged, entryOf(readAccountData("im.veska.user_metadata"), "users", id));
-        if (id == ownId) {
-            for (const char* type : {"im.veska.sso_profile", "im.veska.social.profile"})
-                layOver(merged, readAccountData(type).value_or(QJsonObject()));
-        }
-        if (!merged.isEmpty()) {
-            const QJsonObject result = normalizeExtendedProfileFields(merged);
-            extendedProfiles_.insert(id, result);
-            return result;
+        try {
+            QJsonObject merged;
+            layOver(merged, userExtendedProfiles_.value(id));
+            layOver(merged, extendedProfiles_.value(id));
+            layOver(merged, entryOf(readAccountData("im.veska.social.admin_governance"), "user_profiles", id));
+            layOver(merged, entryOf(readAccountData("im.veska.user_metadata"), "users", id));
+            if (id == ownId) {
+                for (const char* type : {"im.veska.sso_profile", "im.veska.social.profile"})
+                    layOver(merged, readAccountData(type).value_or(QJsonObject()));
+            }
+            for (const QJsonObject& layer : roomProfileLayers(*client, id))
+                layOver(merged, layer);
+            if (!merged.isEmpty()) {
+                const QJsonObject result = normalizeExtendedProfileFields(merged);
+                extendedProfiles_.insert(id, result);
+                return result;
+            }
+        } catch (const std::exception& error) {
+            debugConsole(QStringLiteral("⚠️ Error reading social profile data for ") + id + QStringLiteral(": ")
+                         + QString::fromUtf8(error.what()));
         }
     }
     if (const auto cached = extendedProfiles_.constFind(id); cached != extendedProfiles_.constEnd())
         return *cached;
     return userExtendedProfiles_.value(id);
+}
+
+QString MatrixSocialService::getUserBio(const QString& userId)
+{
+    const QJsonValue bio = getSocialProfileData(userId).value(QStringLiteral("bio"));
+    return bio.isString() ? bio.toString() : QString();
+}
+
+QString MatrixSocialService::getCoverUrl(const QString& userId)
+{
+    const QJsonValue cover = getSocialProfileData(userId).value(QStringLiteral("cover_url"));
+    return cover.isString() ? cover.toString() : QString();
 }
 
 QCoro::Task<void> MatrixSocialService::syncAdminUpdatedUserProfile(AdminProfileEdit edit)

@@ -1,16 +1,7 @@
 #include "core/matrix/matrix_social_service/matrix_social_service.h"
-#include "core/veska/post_dto.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
 
 namespace tessaly::core {
 namespace {
-
-QJsonArray listIn(const char* type, const char* key)
-{
-    return MatrixSocialService::readAccountData(type).value_or(QJsonObject()).value(QLatin1String(key)).toArray();
-}
 
 bool mentions(const QString& lowerBody, const QString& name)
 {
@@ -38,35 +29,6 @@ bool MatrixSocialService::shouldNotifySocialEvent(const SocialEventParties& p)
 bool MatrixSocialService::isControlReactionKey(const QString& key)
 {
     return key.startsWith(QStringLiteral("📊_opt_")) || key.startsWith(QStringLiteral("📅_rsvp_"));
-}
-
-std::vector<PostDto> MatrixSocialService::loadPersonalPostsFromAccountData()
-{
-    std::vector<PostDto> posts;
-    for (const QJsonValue& entry : listIn("im.veska.social.my_posts", "posts")) {
-        if (!entry.isObject())
-            continue;
-        const QByteArray text = QJsonDocument(entry.toObject()).toJson(QJsonDocument::Compact);
-        try {
-            posts.push_back(PostDto::fromJson(nlohmann::ordered_json::parse(text.toStdString())));
-        } catch (const std::exception&) {
-            // A post the index cannot describe is not one of the user's posts.
-        }
-    }
-    return posts;
-}
-
-std::vector<PostComment> MatrixSocialService::loadCommentsFromAccountData()
-{
-    std::vector<PostComment> comments;
-    for (const QJsonValue& entry : listIn("im.veska.social.comments_index", "comments")) {
-        const QJsonObject comment = entry.toObject();
-        const QString id = comment.value(QStringLiteral("id")).toString();
-        if (!id.isEmpty())
-            comments.push_back({id, comment.value(QStringLiteral("authorId"))
-                                        .toString(comment.value(QStringLiteral("author_id")).toString())});
-    }
-    return comments;
 }
 
 } // namespace tessaly::core

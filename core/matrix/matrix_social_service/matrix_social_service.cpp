@@ -9,19 +9,6 @@
 namespace tessaly::core {
 namespace {
 
-const char* codeName(SocialDeletionErrorCode code)
-{
-    switch (code) {
-    case SocialDeletionErrorCode::unauthenticated: return "unauthenticated";
-    case SocialDeletionErrorCode::forbidden: return "forbidden";
-    case SocialDeletionErrorCode::roomNotFound: return "roomNotFound";
-    case SocialDeletionErrorCode::eventNotFound: return "eventNotFound";
-    case SocialDeletionErrorCode::networkError: return "networkError";
-    case SocialDeletionErrorCode::unknown: break;
-    }
-    return "unknown";
-}
-
 SocialNetworkSettings& deployedSettings()
 {
     static SocialNetworkSettings value = SocialNetworkSettings::deployed();
@@ -42,14 +29,6 @@ void storeProfile(QHash<QString, QJsonObject>& profiles, const QString& userId, 
 
 } // namespace
 
-SocialDeletionException::SocialDeletionException(SocialDeletionErrorCode code, QString message,
-                                                 std::exception_ptr cause)
-    : code_(code), message_(std::move(message)), cause_(std::move(cause)),
-      text_("SocialDeletionException(SocialDeletionErrorCode." + std::string(codeName(code)) +
-            "): " + message_.toStdString())
-{
-}
-
 SocialNetworkSettings SocialNetworkSettings::deployed()
 {
     SocialNetworkSettings value;
@@ -57,11 +36,6 @@ SocialNetworkSettings SocialNetworkSettings::deployed()
     if (value.defaultHomeserverDomain.isEmpty())
         value.defaultHomeserverDomain = OrganisationSettings::domain();
     value.legacyFeedRoomId = qEnvironmentVariable("TESSALY_SOCIAL_LEGACY_FEED_ROOM_ID").trimmed();
-    for (const QString& pair : qEnvironmentVariable("TESSALY_SOCIAL_LEGACY_PHRASE_REWRITES").split(u';', Qt::SkipEmptyParts)) {
-        const qsizetype equals = pair.indexOf(u'=');
-        if (equals > 0)
-            value.legacyPhraseRewrites.emplace_back(pair.left(equals), pair.mid(equals + 1));
-    }
     return value;
 }
 
@@ -164,7 +138,9 @@ void MatrixSocialService::resetForNewAccount()
     running_ = false;
     lastRun_.clear();
     deactivatedUsers_.clear();
-    // Learnt from the previous account's data: kept, it would show under the next account.
+    identityCache_.clear();
+    memberRequests_.clear();
+        // Learnt from the previous account's data: kept, it would show under the next account.
     userExtendedProfiles_.clear();
 }
 

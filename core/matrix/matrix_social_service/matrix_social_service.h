@@ -1,6 +1,11 @@
 #pragma once
 
+#include "core/matrix/matrix_service.h"
+#include "core/matrix/matrix_social_service/records/post_comment.h"
+#include "core/matrix/matrix_social_service/records/social_errors.h"
+#include "core/matrix/matrix_social_service/records/social_page_config.h"
 #include "core/notifications/notification_settings.h"
+#include "core/veska/post_dto.h"
 #include "platform/matrix/room.h"
 
 #include <QCoroTask>
@@ -62,13 +67,51 @@ struct AdminProfileEdit {
     QString website;
 };
 
-class PostDto;
 class SharedCompletion;
 
-// One entry of the user's own comment index.
-struct PostComment {
-    QString id;
+// What a post's event content is built from.
+struct PostContentInput {
     QString authorId;
+    QString authorName;
+    std::optional<QString> authorAvatar;
+    QString content;
+    MicroDateTime createdAt;
+    std::optional<SocialEventData> eventData;
+    QStringList hashtags;
+    std::optional<QString> location;
+    QStringList mediaUrls;
+    QStringList mediaTypes; // parallel to mediaUrls, may be shorter
+    QStringList mentions;
+    std::optional<SocialPollData> pollData;
+    PostVisibility visibility = PostVisibility::PUBLIC;
+    std::optional<QString> authorBio;
+    std::optional<QString> authorCoverUrl;
+    std::optional<QString> feeling;
+    QList<SocialFileAttachment> fileAttachments;
+    std::optional<QString> groupId;
+    std::optional<QString> groupName;
+};
+
+// What a post, comment or reaction id leads to; all none when nothing was found.
+struct ResolvedSocialPost {
+    std::optional<PostDto> post;
+    std::optional<QString> resolvedCommentId; // the comment to show within the post
+    std::optional<QString> resolvedProfileUserId; // the profile to open instead of a post
+};
+
+// The post a copy stands for, when its sender is the original's.
+struct SocialPostOrigin {
+    std::optional<QString> postId;
+    std::optional<QString> roomId;
+};
+
+// One row of the deployment's rewrites of legacy wording in stored posts.
+struct LegacyPhraseRewrite {
+    QString oldPhrase;
+    QString newPhrase;
+    bool inContent = false;
+    bool inHashtags = false;
+    bool inAuthorName = false;
 };
 
 // Who a social event concerns: its kind ("post", "comment", "reaction",
@@ -85,36 +128,15 @@ struct SocialEventParties {
     QString myLocalpart;
 };
 
-// A social operation that failed, with the text shown to the user as it stands.
-enum class SocialDeletionErrorCode { unauthenticated, forbidden, roomNotFound, eventNotFound, networkError, unknown };
-
-class SocialDeletionException : public std::exception {
-public:
-    SocialDeletionException(SocialDeletionErrorCode code, QString message, std::exception_ptr cause = nullptr);
-    SocialDeletionErrorCode code() const { return code_; }
-    const QString& message() const { return message_; }
-    std::exception_ptr cause() const { return cause_; }
-    const char* what() const noexcept override { return text_.c_str(); }
-
-private:
-    SocialDeletionErrorCode code_;
-    QString message_;
-    std::exception_ptr cause_;
-    std::string text_;
-};
-
 // The deployment's settings of the social network, read from the environment.
 struct SocialNetworkSettings {
     // The server name of aliases and user ids when neither the homeserver nor an id gives one.
     QString defaultHomeserverDomain;
     // The organisation's shared company feed of old; empty when it has none.
     QString legacyFeedRoomId;
-    // Old brand phrases and what stored posts say instead.
-    std::vector<std::pair<QString, QString>> legacyPhraseRewrites;
 
-    // TESSALY_SOCIAL_DEFAULT_HOMESERVER_DOMAIN (else the organisation domain),
-    // TESSALY_SOCIAL_LEGACY_FEED_ROOM_ID and TESSALY_SOCIAL_LEGACY_PHRASE_REWRITES
-    // ("old=new" pairs separated by ";").
+    // TESSALY_SOCIAL_DEFAULT_HOMESERVER_DOMAIN (else the organisation domain) and
+    // TESSALY_SOCIAL_LEGACY_FEED_ROOM_ID.
     static SocialNetworkSettings deployed();
 };
 
@@ -168,6 +190,9 @@ public:
     QSet<QString> globalBannedSocialUsers() const { return bannedSocialUsers_; }
     // The user's profile merged from the caches and the own account data; never fails.
     QJsonObject getSocialProfileData(const QString& userId);
+    // The profile's "bio" and "cover_url" texts; empty when there are none.
+    QString getUserBio(const QString& userId);
+    QString getCoverUrl(const QString& userId);
     // Lays an administrator's edit over the user's cached profiles.
     QCoro::Task<void> syncAdminUpdatedUserProfile(AdminProfileEdit edit);
 
@@ -182,7 +207,10 @@ public:
     // Without a server part: the default domain, else the configured homeserver's host.
     static QString extractDomain(const QString& userId, const std::optional<QString>& defaultDomain = std::nullopt);
     static QString publicTimelineFullAlias(const QString& userId, const QString& defaultDomain);
+    static QString publicTimelineAliasLocalpart(const QString& userId);
     static QString storyRoomFullAlias(const QString& userId, const QString& defaultDomain);
+    // One of 32 shards "00" to "1f" of the user directory, the same for any letter case.
+    static QString directoryShardKey(const QString& userId);
     // A localpart the deployment lists; a name that merely starts like one does not count.
     static bool isDefaultAdminIdentifier(const QString& userId);
     static bool isRootAdminEmployee(const QString& userId);
@@ -247,7 +275,92 @@ public:
     QCoro::Task<void> setMyBirthdayHidden(bool hidden);
     bool isMyBirthdayHidden();
 
+    // --- posts and comments as events and as stored records
+    // The two-layer content of an "app.social.post" event: a Matrix text message outside, the post nested.
+    static ModelJson buildPurePostContent(const PostContentInput& input);
+    static bool isPostEvent(const platform::matrix::StoredEvent& event);
+    static bool isCommentEvent(const platform::matrix::StoredEvent& event);
+    // The content with its nested payload laid over it; the nested values win.
+    static ModelJson extractPostData(const platform::matrix::StoredEvent& event);
+    static ModelJson extractCommentData(const platform::matrix::StoredEvent& event);
+    // Stored posts, malformed ones skipped, with the deployment's legacy phrase rewrites applied.
+    static std::vector<PostDto> postsFromRawList(const ModelJson& raw);
+    static const QList<LegacyPhraseRewrite>& legacyPhraseRewrites();
+    static void setLegacyPhraseRewrites(QList<LegacyPhraseRewrite> rows);
+    static QSet<QString> loadDeletedCommentIdsFromAccountData();
+
+    // --- rights on pages and walls
+    static SocialPageConfig getRoomSocialConfig(const QString& roomId);
+    // 0 when it cannot be read.
+    static int getUserPowerLevelInRoom(const QString& roomId, const QString& userId);
+    static int getMyPowerLevelInRoom(const QString& roomId);
+    static bool canUserCommentOnSocialWall(const QString& roomId);
+
+    // Where social actions may take place: the own rooms (joined when recorded but left), followed users'
+    // rooms, then every other joined room but spaces, direct chats and the private root.
+    QCoro::Task<std::vector<platform::matrix::Room>> collectJoinedSocialRooms(platform::matrix::MatrixClient* client);
+    // The id of the hinted joined room, else of the gathered room that holds the target event; none otherwise.
+    QCoro::Task<std::optional<QString>> resolveSocialActionRoom(std::optional<QString> roomHint, QString targetId);
+
+    // --- feed order and page tests
+    // likes × 2 + comments × 5 − whole minutes of age / 60; a future post has no age.
+    static double computePostRankScore(const PostDto& post, const QDateTime& now);
+    // "RANKED" by score, newer first on ties; any other mode newest first.
+    static std::vector<PostDto> sortPosts(std::vector<PostDto> posts, const QString& mode);
+    static bool isSocialPageRoomId(const std::optional<QString>& roomId);
+    static bool isPublicSocialPage(const QString& roomId);
+
+    // --- colleagues and mentions, from what the client already holds
+    // Everyone the user knows, closest first: the prioritised room, direct peers, friends and
+    // followed users, then members of joined rooms. Bots only when a query asks.
+    QList<MatrixProfile> getKnownColleagues(bool onlyFromRoom = false,
+                                            const std::optional<QString>& prioritizeRoomId = std::nullopt,
+                                            const QString& query = QString());
+    // The joined members, the user himself last.
+    QList<MatrixProfile> getGroupRoomMembers(const QString& roomId, bool includeSelf = true,
+                                             const QString& query = QString());
+    static QStringList getFollowingUserIds();
+    // Ids the text names, first found first, never the user himself.
+    QStringList resolveMentionedUserIdsFromText(const QString& text, const QStringList& explicitIds,
+                                                const std::optional<QString>& roomId);
+    static bool isSystemOrBotUser(const QString& userId, const std::optional<QString>& rawName);
+
+    // --- a post by id, for notifications and links
+    // Own stored posts first, then the event in the hinted room, the social rooms, the company feed and
+    // every other joined room; comments and reactions lead to their post.
+    QCoro::Task<ResolvedSocialPost> resolveAndFetchPostById(QString postId, std::optional<QString> roomHint);
+    PostDto postFromEvent(const platform::matrix::StoredEvent& event, const platform::matrix::Room& room,
+                          const SocialPostOrigin& origin);
+
+    // --- media of posts
+    // A picture, media or file address from someone's content, as the account's homeserver serves it:
+    // an mxc URI or a media download or thumbnail address, by the mxc it names; none for anything else.
+    static std::optional<QString> socialMediaUrl(const QString& url);
+    static bool isVideoMediaUrl(const std::optional<QString>& url, const std::optional<QString>& mediaType = std::nullopt);
+    static bool isDocumentMediaUrl(const std::optional<QString>& url, const std::optional<QString>& mediaType);
+    // The attachments at their homeserver addresses, each address once; unusable addresses dropped.
+    static QList<SocialFileAttachment> collectAttachments(const QList<SocialFileAttachment>& files);
+
+    // --- names and pictures of people, from what the client already holds
+    std::optional<QString> getCachedDisplayName(const QString& userId);
+    std::optional<QString> getCachedAvatarUrl(const std::optional<QString>& userId);
+    // Never empty; may ask rooms for members in the background.
+    QString resolveUserDisplayName(const QString& userId);
+
 private:
+    struct CachedIdentity {
+        std::optional<QString> avatarUrl;
+        std::optional<QString> displayName;
+    };
+    QHash<QString, CachedIdentity> identityCache_;
+    static std::vector<platform::matrix::Room> postCandidateRooms(platform::matrix::MatrixClient& client,
+                                                                  const std::optional<QString>& roomHint);
+    static QCoro::Task<SocialPostOrigin> honouredOrigin(platform::matrix::MatrixClient* client,
+                                                        platform::matrix::StoredEvent copy, std::string copyRoomId);
+    MatrixProfile colleagueProfile(const QString& id, const std::optional<QString>& rawName,
+                                   const std::optional<QString>& rawAvatar);
+    QSet<QString> memberRequests_; // room id "|" user id
+
     // The account a queued step belongs to.
     struct AccountStamp {
         std::string userId;

@@ -39,7 +39,7 @@ public:
     {
         const auto comments = MatrixSocialService::loadCommentsFromAccountData();
         return std::any_of(comments.begin(), comments.end(), [&](const PostComment& comment) {
-            return comment.id == commentId && comment.authorId == own_;
+            return comment.id() == commentId && comment.authorId() == own_;
         });
     }
     QCoro::Task<std::optional<StoredEvent>> lookup(QString eventId) override { return lookup_(std::move(eventId)); }

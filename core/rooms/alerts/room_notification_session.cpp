@@ -57,6 +57,19 @@ bool RoomNotificationSession::isSocialRoom(const QString& roomId)
     return room && MatrixSocialService::isSocialRoom(*room);
 }
 
+QCoro::Task<std::optional<SocialTapTarget>> RoomNotificationSession::resolveSocialPost(QString eventId, QString roomId)
+{
+    const ResolvedSocialPost found = co_await MatrixSocialService::instance().resolveAndFetchPostById(eventId, roomId);
+    if (!found.post && !found.resolvedProfileUserId)
+        co_return std::nullopt;
+    SocialTapTarget target{.commentId = found.resolvedCommentId, .profileUserId = found.resolvedProfileUserId};
+    if (found.post) {
+        target.postId = found.post->id();
+        target.postRoomId = found.post->roomId();
+    }
+    co_return target;
+}
+
 QCoro::Task<void> RoomNotificationSession::sendReadReceipt(QString roomId, QString eventId)
 {
     co_await roomsOf(session_).sendReadReceipt(std::move(roomId), std::move(eventId));

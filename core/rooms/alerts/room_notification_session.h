@@ -23,6 +23,7 @@ public:
     QCoro::Task<bool> switchToSavedAccount(QString userId) override;
     bool isRoomMuted(const QString& roomId) override;
     bool isSocialRoom(const QString& roomId) override;
+    QCoro::Task<std::optional<SocialTapTarget>> resolveSocialPost(QString eventId, QString roomId) override;
     QCoro::Task<void> sendReadReceipt(QString roomId, QString eventId) override;
     QCoro::Task<void> markRoomRead(QString roomId) override;
     QCoro::Task<void> addReaction(QString roomId, QString eventId, QString key) override;

@@ -4,6 +4,7 @@
 #include "core/notifications/notification_session.h"
 #include "core/notifications/push_request_store.h"
 #include "core/notifications/system_notification_service.h"
+#include "tests/core/run_until.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/support/await_task.h"
 
@@ -53,6 +54,12 @@ public:
     QCoro::Task<bool> switchToSavedAccount(QString) override { co_return false; }
     bool isRoomMuted(const QString&) override { return muted; }
     bool isSocialRoom(const QString& roomId) override { return roomId.startsWith(QLatin1String("!wall")); }
+    QHash<QString, SocialTapTarget> socialTargets;
+    QCoro::Task<std::optional<SocialTapTarget>> resolveSocialPost(QString eventId, QString) override
+    {
+        const auto found = socialTargets.constFind(eventId);
+        co_return found == socialTargets.constEnd() ? std::nullopt : std::optional<SocialTapTarget>(*found);
+    }
     QCoro::Task<void> sendReadReceipt(QString, QString eventId) override { co_return note(QStringLiteral("receipt ") + eventId); }
     QCoro::Task<void> markRoomRead(QString roomId) override { co_return note(QStringLiteral("read ") + roomId); }
     QCoro::Task<void> addReaction(QString, QString eventId, QString key) override
@@ -168,6 +175,31 @@ TEST_F(PushNotificationServiceTest, EachAnswerRunsOnceOnTheCardsEventAndWithdraw
     session_.done.clear();
     answer(QStringLiteral("veska.action.like"), QString(), QStringLiteral(R"({"event_id":"$e"})"));
     EXPECT_TRUE(session_.done.isEmpty()) << "an answer without a room does nothing";
+}
+
+TEST_F(PushNotificationServiceTest, ASocialTapOpensWhatTheEventStandsFor)
+{
+    session_.socialTargets.insert(QStringLiteral("$reaction"), {.postId = QStringLiteral("$post"),
+                                                                .postRoomId = QStringLiteral("!other:hs"),
+                                                                .commentId = QStringLiteral("$comment")});
+    session_.socialTargets.insert(QStringLiteral("$like"), {.profileUserId = QStringLiteral("@lan:hs")});
+    session_.socialTargets.insert(QStringLiteral("$own"), {.postId = QStringLiteral("post_1")});
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"room_id":"!wall:hs","event_id":"$reaction"})", "open /posts/%24post?roomId=%21other%3Ahs&commentId=%24comment"},
+        {R"({"room_id":"!wall:hs","event_id":"$like"})", "open /social-profile/%40lan%3Ahs"},
+        {R"({"room_id":"!wall:hs","event_id":"$own"})", "open /posts/post_1?roomId=%21wall%3Ahs"},
+        {R"({"room_id":"!wall:hs","event_id":"$gone"})", "open /posts/%24gone?roomId=%21wall%3Ahs"},
+        {R"({"room_id":"!wall:hs"})", "open /feed"},
+        {R"({"room_id":"!chat:hs","event_id":"$like","social_kind":"reaction"})", "open /social-profile/%40lan%3Ahs"},
+        {R"({"room_id":"!chat:hs","event_id":"$like"})", "open /chats/%21chat%3Ahs"},
+        {R"({"room_id":"!wall:hs","event_id":"$like","route":"/feed"})", "open /feed"},
+    };
+    for (const auto& [payload, opened] : cases) {
+        session_.done.clear();
+        service_.handlePayloadTap(QString::fromUtf8(payload));
+        EXPECT_TRUE(tessaly::testing::runUntil([&] { return !session_.done.isEmpty(); })) << payload;
+        EXPECT_EQ(session_.done, QStringList{QString::fromUtf8(opened)}) << payload;
+    }
 }
 
 TEST_F(PushNotificationServiceTest, AMediaRefreshIsStoppedOnlyByAWithdrawal)

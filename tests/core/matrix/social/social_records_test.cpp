@@ -1,6 +1,8 @@
-#include "core/matrix/matrix_social_service/matrix_social_formats.h"
-#include "core/matrix/matrix_social_service/matrix_social_room_recipe.h"
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/matrix/matrix_social_service/records/post_comment.h"
+#include "core/matrix/matrix_social_service/records/social_errors.h"
+#include "core/matrix/matrix_social_service/records/social_page_config.h"
+#include "core/matrix/matrix_social_service/records/story_item.h"
+
 
 #include <gtest/gtest.h>
 
@@ -9,127 +11,158 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json posts(int count, int first = 0)
+TEST(ReactionTypes, CodesNamesAndEmojiSpellingsResolve)
 {
-    Json list = Json::array();
-    for (int i = first; i < first + count; ++i)
-        list.push_back({{"id", "p" + std::to_string(i)}});
-    return list;
+    const std::vector<std::pair<std::optional<QString>, std::optional<ReactionType>>> cases = {
+        {QStringLiteral("LOVE"), ReactionType::love},
+        {QStringLiteral(" love "), ReactionType::love},
+        {QStringLiteral("\u2764"), ReactionType::love},
+        {QStringLiteral("\u2764\uFE0F"), ReactionType::love},
+        {QStringLiteral("\u2665\uFE0F"), ReactionType::love},
+        {QStringLiteral("💗"), ReactionType::love},
+        {QStringLiteral("💖"), ReactionType::love},
+        {QStringLiteral("👍🏽"), ReactionType::like},
+        {QStringLiteral("Wow"), ReactionType::wow},
+        {QStringLiteral("🥰"), ReactionType::care},
+        {QStringLiteral("🤣"), ReactionType::haha},
+        {QStringLiteral("😂"), ReactionType::haha},
+        {QStringLiteral("😡"), ReactionType::angry},
+        {QStringLiteral("😢"), ReactionType::sad},
+        {QStringLiteral("great"), std::nullopt},
+        {QStringLiteral("  "), std::nullopt},
+        {std::nullopt, std::nullopt},
+    };
+    for (const auto& [key, expected] : cases)
+        EXPECT_EQ(tryResolveReaction(key), expected) << key.value_or(QStringLiteral("<none>")).toStdString();
+    EXPECT_EQ(reactionFromCode(QStringLiteral("great")), ReactionType::like);
+    EXPECT_EQ(reactionFromCode(QStringLiteral("SAD")), ReactionType::sad);
+    EXPECT_EQ(reactionEmoji(ReactionType::love), QStringLiteral("\u2764\uFE0F"));
 }
 
-TEST(SocialRecordsTest, TimestampTextsAreLocalWithoutZoneAndMicrosecondsOnlyWhenSet)
+PostComment sampleComment()
 {
-    const QDateTime local(QDate(2026, 3, 4), QTime(5, 6, 7, 89));
-    EXPECT_EQ(socialTimestampText(local), "2026-03-04T05:06:07.089");
-    EXPECT_EQ(socialTimestampText(MicroDateTime(local, 5)), "2026-03-04T05:06:07.089005");
-    EXPECT_EQ(socialEpochMillis(QDateTime::fromMSecsSinceEpoch(1700000000123, Qt::UTC)), 1700000000123);
+    return PostComment({.id = QStringLiteral("$c"),
+                        .postId = QStringLiteral("$p"),
+                        .authorId = QStringLiteral("@a:s"),
+                        .authorName = QStringLiteral("An"),
+                        .authorAvatar = QStringLiteral("mxc://s/av"),
+                        .content = QStringLiteral("Hay quá"),
+                        .replyToCommentId = QStringLiteral("$r"),
+                        .createdAt = MicroDateTime(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5, 6)), 7),
+                        .likesCount = 2,
+                        .isLiked = true,
+                        .likedByUsers = {QStringLiteral("@b:s")},
+                        .userReaction = ReactionType::haha,
+                        .reactions = {{QStringLiteral("😆"), 2}},
+                        .reactionsByUsers = {{QStringLiteral("@b:s"), QStringLiteral("😆")}},
+                        .isEdited = true,
+                        .editedAt = MicroDateTime(QDateTime(QDate(2026, 1, 3), QTime(1, 0), Qt::UTC))});
 }
 
-TEST(SocialRecordsTest, ListsKeepTheirWindows)
+TEST(PostComments, TheJsonFormRoundTripsWithItsKeysInFieldOrder)
 {
-    const Json saved = upsertWithWindow(posts(40), {{"id", "new"}}, "id", kPostWindow);
-    ASSERT_EQ(saved.size(), 40u);
-    EXPECT_EQ(saved.front()["id"], "new");
-    EXPECT_EQ(saved.back()["id"], "p38") << "the oldest fell out";
-    const Json again = upsertWithWindow(posts(3), {{"id", "p2"}, {"text", "edited"}}, "id", kPostWindow);
-    EXPECT_EQ(again, (Json{{{"id", "p2"}, {"text", "edited"}}, {{"id", "p0"}}, {{"id", "p1"}}}));
-
-    std::vector<std::string> stored;
-    for (int i = 0; i < 395; ++i)
-        stored.push_back("n" + std::to_string(i));
-    std::vector<std::string> marked;
-    for (int i = 0; i < 10; ++i)
-        marked.push_back("m" + std::to_string(i));
-    const Json read = markedLast(Json(stored), marked, kReadNotificationWindow);
-    ASSERT_EQ(read.size(), 400u);
-    EXPECT_EQ(read.front(), "n5");
-    EXPECT_EQ(read.back(), "m9");
-    EXPECT_EQ(markedLast(Json{" a ", "", 7, "b"}, {"a"}, 400), (Json{"7", "b", "a"}));
-
-    Json log = Json::array();
-    for (int i = 0; i < 160; ++i)
-        log.push_back({{"id", i}});
-    const Json audited = withAuditEntry(log, {{"id", "new"}});
-    ASSERT_EQ(audited.size(), kAuditWindow);
-    EXPECT_EQ(audited.front()["id"], "new");
-    EXPECT_EQ(audited.back()["id"], 148);
-}
-
-TEST(SocialRecordsTest, ReportsAndActionsKeepTheirKeyOrderAndASecondSameReportIsNotFiled)
-{
-    const QDateTime at = QDateTime::fromMSecsSinceEpoch(1700000000000);
-    const Json report = moderationReportRecord(" $post ", " spam ", "@an:s", "An", at);
+    const PostComment comment = sampleComment();
+    const Json json = comment.toJson();
     std::vector<std::string> keys;
-    for (const auto& [key, value] : report.items())
+    for (const auto& [key, value] : json.items())
         keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"id", "type", "post_id", "reason", "reporter_id", "reporter_name",
-                                              "status", "created_at"}));
-    EXPECT_TRUE(report["id"].get<std::string>().starts_with("rpt_1700000000000_"));
-    EXPECT_EQ(report["post_id"], "$post");
-    EXPECT_EQ(report["status"], "PENDING");
-    const Json once = withModerationReport(std::nullopt, report);
-    const Json twice = withModerationReport(once, moderationReportRecord("$post", "spam", "@an:s", "An", at.addSecs(5)));
-    EXPECT_EQ(twice["reports"].size(), 1u);
-    EXPECT_EQ(withModerationReport(twice, moderationReportRecord("$post", "other", "@an:s", "An", at))["reports"].size(), 2u);
-
-    const Json action = adminActionPayload("takedown", "@admin:s", "Admin", "Gỡ bài", {{"target_id", "$p"}}, at);
-    std::vector<std::string> actionKeys;
-    for (const auto& [key, value] : action.items())
-        actionKeys.push_back(key);
-    EXPECT_EQ(actionKeys, (std::vector<std::string>{"id", "action", "actor_id", "actor_name", "summary", "timestamp",
-                                                    "target_id"}));
-    EXPECT_EQ(action["id"], "adm_1700000000000_" + std::to_string(socialStableHash("takedown")));
+    EXPECT_EQ(keys, (std::vector<std::string>{"id", "postId", "authorId", "authorName", "authorAvatar", "content",
+                                              "imageUrl", "replyToAuthorName", "replyToCommentId", "createdAt",
+                                              "likesCount", "isLiked", "likedByUsers", "userReaction", "reactions",
+                                              "reactionsByUsers", "isEdited", "editedAt"}));
+    EXPECT_EQ(json["userReaction"], "haha");
+    EXPECT_EQ(json["createdAt"], "2026-01-02T03:04:05.006007");
+    EXPECT_EQ(PostComment::fromJson(json), comment);
+    EXPECT_FALSE(PostComment({.id = QStringLiteral("$n")}).toJson().contains("editedAt"));
 }
 
-TEST(SocialRecordsTest, APageTheClientDoesNotHoldTakesItsStoredEntryOrTheCommunityDefaults)
+TEST(PostComments, AValueOfTheWrongKindMakesTheRecordMalformed)
 {
-    EXPECT_EQ(pageConfigFromStoredEntry(std::nullopt),
-              (Json{{"category", "COMMUNITY"}, {"visibility_mode", "PUBLIC"}, {"posting_mode", "ALL_MEMBERS"},
-                    {"allow_comments", true}, {"is_standalone_page", false}}));
-    EXPECT_EQ(pageConfigFromStoredEntry(Json{{"name", "Kế toán"}, {"allow_comments", false}, {"cover_url", "mxc://s/c"}}),
-              (Json{{"category", "COMPANY"}, {"visibility_mode", "PUBLIC"}, {"posting_mode", "ADMINS_ONLY"},
-                    {"allow_comments", false}, {"cover_url", "mxc://s/c"}, {"is_standalone_page", true}}));
+    const Json base = sampleComment().toJson();
+    for (const auto& [key, value] : std::vector<std::pair<const char*, Json>>{
+             {"likesCount", "3"}, {"id", 5}, {"isLiked", "true"}, {"likedByUsers", {1}}, {"content", false}}) {
+        Json broken = base;
+        broken[key] = value;
+        EXPECT_THROW(PostComment::fromJson(broken), ModelJsonError) << key;
+    }
 }
 
-TEST(SocialRecordsTest, TheRecipeNamesAliasesAndLevelsByPartition)
+TEST(PostComments, MissingValuesTakeTheirDefaults)
 {
-    const QString user = QStringLiteral("@an=b:corp.vn");
-    EXPECT_EQ(ownSocialAlias(QStringLiteral("public"), user, QStringLiteral("hs.corp.vn")),
-              QStringLiteral("#social_timeline_an=b:corp.vn"));
-    EXPECT_EQ(legacySocialAlias(QStringLiteral("public"), user, QStringLiteral("hs.corp.vn")),
-              QStringLiteral("#social_timeline_anb:hs.corp.vn"));
-    EXPECT_EQ(legacySocialAlias(QStringLiteral("story"), user, QStringLiteral("hs.corp.vn")),
-              QStringLiteral("#social_story_anb:hs.corp.vn"));
-    EXPECT_EQ(ownSocialAlias(QStringLiteral("friends"), user, QStringLiteral("hs.corp.vn")), QString());
-    EXPECT_EQ(socialSpaceIdKey(socialPartition(QStringLiteral("elsewhere"))), "public_room_id");
-
-    const Json story = MatrixSocialService::buildTimelinePowerLevels(true, "@an:s")["events"];
-    EXPECT_FALSE(story.contains("app.social.post"));
-    EXPECT_EQ(story["app.social.story"], 100);
-    const Json withoutAlias = socialRoomCreationRequest(QStringLiteral("public"), user, false);
-    EXPECT_FALSE(withoutAlias.contains("room_alias_name"));
-    EXPECT_EQ(socialRoomCreationRequest(QStringLiteral("public"), user, true)["room_alias_name"], "social_timeline_an=b");
-    EXPECT_FALSE(socialRoomCreationRequest(QStringLiteral("root"), user, true).contains("power_level_content_override"));
+    const QDateTime before = QDateTime::currentDateTime();
+    const PostComment comment = PostComment::fromJson({{"reactions", {{"👍", "4"}, {"❤️", "x"}}},
+                                                       {"isEdited", "true"},
+                                                       {"userReaction", "💗"},
+                                                       {"editedAt", "garbage"}});
+    EXPECT_TRUE(comment.id().isEmpty());
+    EXPECT_GE(comment.createdAt().dateTime(), before.addMSecs(-1));
+    EXPECT_EQ(comment.likesCount(), 0);
+    EXPECT_FALSE(comment.isEdited());
+    EXPECT_EQ(comment.userReaction(), ReactionType::love);
+    EXPECT_EQ(comment.reactions(), (PostComment::ReactionCounts{{QStringLiteral("👍"), 4}, {QStringLiteral("❤️"), 0}}));
+    EXPECT_FALSE(comment.editedAt().has_value());
 }
 
-TEST(SocialRecordsTest, CardsBirthdaysAndErrorsReadAsTheyShould)
+TEST(PostComments, CopyingChangesOnlyWhatIsGivenAndClearingWinsOverAReaction)
 {
-    const QJsonObject card{{QStringLiteral("full_name"), QStringLiteral("An")}, {QStringLiteral("updated_at"), QStringLiteral("t1")}};
-    QJsonObject later = card;
-    later.insert(QStringLiteral("updated_at"), QStringLiteral("t2"));
-    EXPECT_TRUE(MatrixSocialService::isPublishedProfileUnchanged(later, card));
-    EXPECT_FALSE(MatrixSocialService::isPublishedProfileUnchanged(std::nullopt, card));
-    later.insert(QStringLiteral("bio"), QStringLiteral("Mới"));
-    EXPECT_FALSE(MatrixSocialService::isPublishedProfileUnchanged(later, card));
+    const PostComment comment = sampleComment();
+    const PostComment liked = comment.copyWith({.likesCount = 9});
+    EXPECT_EQ(liked.likesCount(), 9);
+    EXPECT_EQ(liked.copyWith({.likesCount = 2}), comment);
 
-    const std::pair<QJsonValue, bool> hidden[] = {
-        {true, true}, {QStringLiteral("true"), true}, {QStringLiteral("TRUE"), false}, {false, false}, {1, false}};
-    for (const auto& [value, expected] : hidden)
-        EXPECT_EQ(MatrixSocialService::birthdayHiddenIn(QJsonObject{{QStringLiteral("birthday_hidden"), value}}), expected)
-            << value.toVariant().toString().toStdString();
+    const PostComment cleared = comment.copyWith({.userReaction = ReactionType::wow, .clearUserReaction = true});
+    EXPECT_FALSE(cleared.userReaction().has_value());
+    EXPECT_EQ(comment.copyWith({.userReaction = ReactionType::wow}).userReaction(), ReactionType::wow);
+}
 
-    const SocialDeletionException error(SocialDeletionErrorCode::networkError, QStringLiteral("Mất kết nối."));
-    EXPECT_STREQ(error.what(), "SocialDeletionException(SocialDeletionErrorCode.networkError): Mất kết nối.");
+TEST(StoryItems, TheJsonFormRoundTripsToTheMicrosecond)
+{
+    const StoryItem story{.id = QStringLiteral("$s"),
+                          .authorId = QStringLiteral("@a:s"),
+                          .authorName = QStringLiteral("An"),
+                          .mediaUrl = QStringLiteral("gradient:3"),
+                          .createdAt = MicroDateTime(QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9, 10)), 11),
+                          .isMe = true};
+    const Json json = story.toJson();
+    EXPECT_EQ(json.dump(), R"({"id":"$s","authorId":"@a:s","authorName":"An","authorAvatar":null,)"
+                           R"("mediaUrl":"gradient:3","caption":null,"createdAt":"2026-05-06T07:08:09.010011",)"
+                           R"("isMe":true,"isViewed":false})");
+    EXPECT_EQ(StoryItem::fromJson(json), story);
+}
+
+TEST(StoryItems, AnEmptyMapIsAStoryOfNowAndAWrongKindIsUnreadable)
+{
+    const QDateTime before = QDateTime::currentDateTime();
+    const StoryItem empty = StoryItem::fromJson(Json::object());
+    EXPECT_TRUE(empty.id.isEmpty() && empty.authorId.isEmpty() && empty.authorName.isEmpty());
+    EXPECT_FALSE(empty.mediaUrl || empty.isMe || empty.isViewed);
+    EXPECT_GE(empty.createdAt.dateTime(), before.addMSecs(-1));
+    EXPECT_THROW(StoryItem::fromJson({{"isMe", "yes"}}), ModelJsonError);
+    EXPECT_THROW(StoryItem::fromJson({{"caption", 3}}), ModelJsonError);
+}
+
+TEST(SocialErrors, TheTextFormNamesTheCodeAndTheMessage)
+{
+    const SocialDeletionException error(SocialDeletionErrorCode::unknown,
+                                        QStringLiteral("Thiếu thông tin bài viết hoặc lý do báo cáo."));
+    EXPECT_EQ(error.toString(), QStringLiteral("SocialDeletionException(SocialDeletionErrorCode.unknown): "
+                                               "Thiếu thông tin bài viết hoặc lý do báo cáo."));
+    EXPECT_EQ(QString::fromUtf8(error.what()), error.toString());
+    EXPECT_FALSE(error.cause());
+    EXPECT_EQ(socialDeletionErrorCodeText(SocialDeletionErrorCode::roomNotFound),
+              QStringLiteral("SocialDeletionErrorCode.roomNotFound"));
+    EXPECT_FALSE(SocialDeletionResult{}.redactionEventId.has_value());
+}
+
+TEST(SocialPageConfigs, TheJsonFormWritesTheCoverOnlyWhenThereIsOne)
+{
+    SocialPageConfig config;
+    EXPECT_EQ(config.toJson().dump(), R"({"category":"COMMUNITY","visibility_mode":"PUBLIC",)"
+                                      R"("posting_mode":"ALL_MEMBERS","allow_comments":true,"is_standalone_page":false})");
+    config.coverUrl = QStringLiteral("mxc://s/c");
+    config.isStandalonePage = true;
+    EXPECT_EQ(config.toJson().dump(), R"({"category":"COMMUNITY","visibility_mode":"PUBLIC","posting_mode":"ALL_MEMBERS",)"
+                                      R"("allow_comments":true,"cover_url":"mxc://s/c","is_standalone_page":true})");
 }
 
 } // namespace

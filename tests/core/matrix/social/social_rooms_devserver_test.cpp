@@ -142,12 +142,15 @@ TEST_F(SocialRoomsDevserverTest, AWallLeftAndForgottenIsFoundAgainByItsAlias)
     ASSERT_FALSE(wall.empty());
     awaitTask(client().api()->leave(wall));
     awaitTask(client().api()->forget(wall));
+    ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced, [&] {
+        const auto room = client().getRoomById(wall);
+        return !room || room->membership() != "join";
+    }));
     awaitTask(social()._mutateAccountData("app.social.spaces", [](const std::optional<Json>& current) {
         Json next = current.value_or(Json::object());
         next.erase("public_room_id");
         return next;
     }));
-    social().resetForNewAccount();
 
     EXPECT_EQ(ensureRoom("public", false), "") << "without joining, a left room is no one's wall";
     EXPECT_EQ(ensureRoom("public"), wall);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/veska/model_json.h"
+
+#include <QString>
+
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+
+namespace tessaly::core {
+
+// The signed-in user's account data of that type in its stored key order; an empty object without it.
+ModelJson socialAccountJson(const char* type);
+// The value under key when the account data holds one; null otherwise.
+ModelJson socialAccountValue(const char* type, const char* key);
+
+// The first of the keys with a value, in its text form and trimmed; none when that is empty.
+std::optional<QString> trimmedJsonText(const ModelJson& data, std::initializer_list<std::string_view> keys);
+
+} // namespace tessaly::core

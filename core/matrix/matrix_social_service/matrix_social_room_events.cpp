@@ -1,0 +1,43 @@
+#include "core/matrix/matrix_social_service/matrix_social_room_events.h"
+
+#include "platform/matrix/client_encryption.h"
+#include "platform/matrix/matrix_api.h"
+#include "platform/matrix/matrix_client.h"
+#include "platform/matrix/matrix_store.h"
+#include "platform/matrix/room.h"
+
+namespace tessaly::core {
+
+bool isRedactedEvent(const platform::matrix::StoredEvent& event)
+{
+    return event.unsignedData.is_object() && event.unsignedData.contains("redacted_because");
+}
+
+QCoro::Task<std::optional<platform::matrix::StoredEvent>> fetchSocialEvent(platform::matrix::MatrixClient* client,
+                                                                           std::string roomId, std::string eventId)
+{
+    try {
+        std::optional<platform::matrix::StoredEvent> event = client->database().event(roomId, eventId);
+        if (!event) {
+            const std::shared_ptr<platform::matrix::MatrixApi> api = client->api();
+            event = platform::matrix::parseEvent(co_await api->event(roomId, eventId));
+        }
+        // A post of the friends' wall is read as its members read it.
+        if (event->type == "m.room.encrypted" && client->encryption())
+            event = platform::matrix::StoredEvent(client->encryption()->decrypt(roomId, *event));
+        co_return event;
+    } catch (const std::exception&) {
+        co_return std::nullopt;
+    }
+}
+
+std::string roomCreationType(const platform::matrix::Room& room)
+{
+    const auto create = room.state("m.room.create");
+    if (!create || !create->content.is_object())
+        return {};
+    const auto type = create->content.find("type");
+    return type != create->content.end() && type->is_string() ? type->get<std::string>() : std::string();
+}
+
+} // namespace tessaly::core

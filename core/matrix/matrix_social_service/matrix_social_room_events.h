@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/matrix/sync_changes.h"
+
+#include <QCoroTask>
+
+#include <optional>
+#include <string>
+
+namespace tessaly::platform::matrix {
+class MatrixClient;
+class Room;
+}
+
+namespace tessaly::core {
+
+// One event of a room, from the store or else the homeserver, decrypted when it can be; none
+// for an event the homeserver does not give, whatever the reason.
+QCoro::Task<std::optional<platform::matrix::StoredEvent>> fetchSocialEvent(platform::matrix::MatrixClient* client,
+                                                                           std::string roomId, std::string eventId);
+bool isRedactedEvent(const platform::matrix::StoredEvent& event);
+// The "type" of the room's creation event; empty when it has none.
+std::string roomCreationType(const platform::matrix::Room& room);
+
+} // namespace tessaly::core

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "tests/core/rooms/room_service_fixture.h"
+#include "tests/platform/matrix/nio_peer_process.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace tessaly::core {
+
+inline const QString kPeerPassword = QStringLiteral("pw-social-peer");
+
+// Our social rooms and a group chat, with a matrix-nio colleague who posts in them.
+class SocialPeerDevserverTest : public RoomServiceDevserverTest {
+protected:
+    void SetUp() override
+    {
+        RoomServiceDevserverTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        own = QString::fromStdString(*client().userId());
+        peerLocalpart = QString::fromStdString(testing::uniqueLocalpart("lan"));
+        peerId = testing::registerPeerAccount(server_.url().toString(), peerLocalpart, kPeerPassword);
+        ASSERT_FALSE(peerId.isEmpty());
+    }
+
+    // A room of ours the peer is invited to; known to our client once a sync brought it.
+    QString createRoom(const char* name, Json extra = Json::object(), QStringList invitees = {})
+    {
+        invitees << peerId;
+        Json body = {{"name", name}, {"invite", Json::array()}};
+        for (const QString& invitee : invitees)
+            body["invite"].push_back(invitee.toStdString());
+        body.update(extra);
+        const QString roomId = QString::fromStdString(awaitTask(client().api()->createRoom(body)));
+        EXPECT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced,
+                                       [&] { return client().getRoomById(roomId.toStdString()).has_value(); }));
+        return roomId;
+    }
+
+    // The peer joins the rooms and plays the plan; the ids its steps got.
+    QStringList peerPlays(const QStringList& rooms, const Json& plan) const { return playAs(peerLocalpart, rooms, plan); }
+    QStringList playAs(const QString& localpart, const QStringList& rooms, const Json& plan) const
+    {
+        testing::ProcessSpec spec;
+        spec.program = "/usr/bin/python3";
+        spec.arguments = {QStringLiteral(TESSALY_SOCIAL_PEER_PATH), server_.url().toString(), localpart,
+                          kPeerPassword, QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(rooms)).toJson()),
+                          QString::fromStdString(plan.dump())};
+        spec.environment.insert("PYTHONUTF8", "1");
+        const testing::ProcessResult result = testing::runProcess(spec);
+        EXPECT_TRUE(testing::nioPeerSucceeded(result));
+        QStringList ids;
+        for (const QJsonValue& id : QJsonDocument::fromJson(result.standardOutput).array())
+            ids << id.toString();
+        return ids;
+    }
+
+    QString own;
+    QString peerLocalpart;
+    QString peerId;
+};
+
+} // namespace tessaly::core
