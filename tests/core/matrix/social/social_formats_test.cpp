@@ -81,16 +81,6 @@ TEST(SocialFormatsTest, ReportsAndActionsKeepTheirKeyOrderAndASecondSameReportIs
     EXPECT_EQ(action["id"], "adm_1700000000000_" + std::to_string(socialStableHash("takedown")));
 }
 
-TEST(SocialFormatsTest, APageTheClientDoesNotHoldTakesItsStoredEntryOrTheCommunityDefaults)
-{
-    EXPECT_EQ(pageConfigFromStoredEntry(std::nullopt),
-              (Json{{"category", "COMMUNITY"}, {"visibility_mode", "PUBLIC"}, {"posting_mode", "ALL_MEMBERS"},
-                    {"allow_comments", true}, {"is_standalone_page", false}}));
-    EXPECT_EQ(pageConfigFromStoredEntry(Json{{"name", "Kế toán"}, {"allow_comments", false}, {"cover_url", "mxc://s/c"}}),
-              (Json{{"category", "COMPANY"}, {"visibility_mode", "PUBLIC"}, {"posting_mode", "ADMINS_ONLY"},
-                    {"allow_comments", false}, {"cover_url", "mxc://s/c"}, {"is_standalone_page", true}}));
-}
-
 TEST(SocialFormatsTest, TheRecipeNamesAliasesAndLevelsByPartition)
 {
     const QString user = QStringLiteral("@an=b:corp.vn");

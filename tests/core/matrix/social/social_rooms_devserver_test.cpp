@@ -222,5 +222,22 @@ TEST_F(SocialRoomsDevserverTest, OnlyInvitationsToRoomsMarkedSocialAreTakenInThe
     EXPECT_EQ(named.membership(), "invite");
 }
 
+TEST_F(SocialRoomsDevserverTest, SocialRoomsGoToTheBottomOfOtherClientsListsAndChatsStay)
+{
+    const std::string page = awaitTask(client().api()->createRoom(
+        {{"name", "Trang Kế toán"}, {"creation_content", {{"type", "app.social.page"}}}}));
+    const std::string chat = awaitTask(client().api()->createRoom({{"name", "Tin 24h"}}));
+    ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced, [&] {
+        return client().getRoomById(page) && client().getRoomById(chat);
+    }));
+    awaitTask(social().hideSocialRoomsFromExternalClients());
+
+    const auto tags = [&](const std::string& roomId) {
+        return nioAsMe({"request", "GET", QStringLiteral("user/{user_id}/rooms/%1/tags").arg(QString::fromStdString(roomId))})["tags"];
+    };
+    EXPECT_TRUE(tags(page).contains("m.lowpriority"));
+    EXPECT_FALSE(tags(chat).contains("m.lowpriority")) << "a name members may set makes no room social";
+}
+
 } // namespace
 } // namespace tessaly::core
