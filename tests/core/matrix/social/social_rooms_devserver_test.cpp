@@ -1,5 +1,7 @@
 #include "tests/core/matrix/social/social_devserver_fixture.h"
 
+#include <set>
+
 namespace tessaly::core {
 namespace {
 
@@ -118,6 +120,17 @@ TEST_F(SocialRecipeDevserverTest, TheFourRoomsFollowTheRecipeAsTheServerHoldsThe
         EXPECT_TRUE(tags["tags"].contains("app.social.space")) << roomId;
         EXPECT_TRUE(tags["tags"].contains("m.lowpriority")) << roomId;
     }
+    // The own walls keep their alerts; every other social room is silenced.
+    std::set<std::string> silenced;
+    const Json rules = nioAsMe({"request", "GET", "pushrules/"});
+    for (const Json& rule : rules["global"]["override"]) {
+        if (rule.value("actions", Json::array()).empty())
+            silenced.insert(rule.value("rule_id", ""));
+    }
+    EXPECT_TRUE(silenced.contains(rootId));
+    EXPECT_TRUE(silenced.contains(storyId));
+    EXPECT_FALSE(silenced.contains(publicId));
+    EXPECT_FALSE(silenced.contains(friendsId));
 }
 
 TEST_F(SocialRoomsDevserverTest, ASecondCallAndTwoAtOnceMakeOneRoom)
