@@ -177,5 +177,36 @@ TEST_F(RoomFeaturesTest, ThreadsAndRelationsListReplies)
     EXPECT_EQ(threads["chunk"][0]["unsigned"]["m.relations"]["m.thread"]["count"], 1);
 }
 
+TEST_F(RoomFeaturesTest, AliasesAreRegisteredOnceByMembersAndRemovedByTheirOwner)
+{
+    const QByteArray alias = "/_matrix/client/v3/directory/room/" + path("#bang-tin:localhost");
+    const std::string stranger = registerUser("chi");
+    const std::string other = createRoom(binh_);
+    struct Case {
+        const char* step;
+        const char* method;
+        std::string token;
+        std::string roomId;
+        int status;
+    };
+    const Case cases[] = {
+        {"not a member of the room", "PUT", stranger, roomId_, 403},
+        {"a member names it", "PUT", binh_, roomId_, 200},
+        {"taken, even by its owner for another room", "PUT", binh_, other, 409},
+        {"neither its creator nor a room admin", "DELETE", stranger, {}, 403},
+        {"its creator", "DELETE", binh_, {}, 200},
+        {"gone", "DELETE", binh_, {}, 404},
+    };
+    for (const Case& c : cases) {
+        const Json body = c.roomId.empty() ? Json() : Json{{"room_id", c.roomId}};
+        EXPECT_EQ(call(c.method, alias, body, c.token).status, c.status) << c.step;
+    }
+    EXPECT_EQ(call("PUT", "/_matrix/client/v3/directory/room/" + path("#bang-tin:elsewhere"), {{"room_id", roomId_}}, an_).status,
+              400);
+    ASSERT_EQ(call("PUT", alias, {{"room_id", roomId_}}, binh_).status, 200);
+    EXPECT_EQ(call("GET", alias, nullptr, an_).json()["room_id"], roomId_);
+    EXPECT_EQ(call("DELETE", alias, nullptr, an_).status, 200) << "the room's admin";
+}
+
 } // namespace
 } // namespace tessaly::devserver::testing

@@ -157,26 +157,4 @@ Json withAuditEntry(const Json& log, const Json& payload)
     return out;
 }
 
-Json pageConfigFromStoredEntry(const std::optional<Json>& entry)
-{
-    if (!entry || !entry->is_object())
-        return {{"category", "COMMUNITY"},
-                {"visibility_mode", "PUBLIC"},
-                {"posting_mode", "ALL_MEMBERS"},
-                {"allow_comments", true},
-                {"is_standalone_page", false}};
-    const auto text = [&](const char* key, const char* fallback) {
-        const Json value = entry->value(key, Json());
-        return value.is_string() && !value.get<std::string>().empty() ? value.get<std::string>() : std::string(fallback);
-    };
-    Json config = {{"category", text("category", "COMPANY")},
-                   {"visibility_mode", text("visibility_mode", "PUBLIC")},
-                   {"posting_mode", text("posting_mode", "ADMINS_ONLY")},
-                   {"allow_comments", entry->value("allow_comments", Json()) != false}};
-    if (const std::string cover = text("cover_url", ""); !cover.empty())
-        config["cover_url"] = cover;
-    config["is_standalone_page"] = entry->value("is_standalone_page", Json()) != false;
-    return config;
-}
-
 } // namespace tessaly::core

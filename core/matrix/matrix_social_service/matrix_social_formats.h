@@ -52,7 +52,5 @@ nlohmann::ordered_json adminActionPayload(const std::string& action, const std::
                                           const QDateTime& at = QDateTime::currentDateTime());
 // The audit log with the action first, cut to its window.
 nlohmann::ordered_json withAuditEntry(const nlohmann::ordered_json& log, const nlohmann::ordered_json& payload);
-// A page's configuration from its "app.social.pages" entry, for a room the client does not hold.
-nlohmann::ordered_json pageConfigFromStoredEntry(const std::optional<nlohmann::ordered_json>& entry);
 
 } // namespace tessaly::core

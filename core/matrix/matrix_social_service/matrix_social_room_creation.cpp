@@ -34,6 +34,12 @@ bool joined(const std::optional<Room>& room)
     return room && room->membership() == "join";
 }
 
+bool stateArrived(MatrixClient& client, const std::string& roomId)
+{
+    const auto room = client.getRoomById(roomId);
+    return room && room->state("m.room.create").has_value();
+}
+
 } // namespace
 
 std::optional<Room> MatrixSocialService::_findExistingOwnedSocialRoom(MatrixClient& client,
@@ -201,7 +207,8 @@ QCoro::Task<std::optional<std::string>> MatrixSocialService::createOwnSocialRoom
                 co_await _waitForJoinedRoom(client, *roomId);
                 if (!matrix)
                     co_return std::nullopt;
-                co_await _applySilentSocialRoomSettings(Room(matrix->database(), *roomId));
+                if (stateArrived(*matrix, *roomId))
+                    co_await _applySilentSocialRoomSettings(*matrix->getRoomById(*roomId));
                 ids[QString::fromStdString(key)] = QString::fromStdString(*roomId);
                 co_await recordSocialSpaceIds(ids);
                 co_return roomId;
@@ -252,7 +259,9 @@ QCoro::Task<std::optional<std::string>> MatrixSocialService::createOwnSocialRoom
     co_await _waitForJoinedRoom(client, roomId);
     if (!matrix)
         co_return std::nullopt;
-    co_await _applySilentSocialRoomSettings(Room(matrix->database(), roomId));
+    // Whether it is a personal timeline is read from its state: without it the next call applies the settings.
+    if (stateArrived(*matrix, roomId))
+        co_await _applySilentSocialRoomSettings(*matrix->getRoomById(roomId));
     if (matrix)
         startAliasUpkeep(Room(matrix->database(), roomId), partition);
     co_return roomId;

@@ -1,3 +1,4 @@
+#include "platform/matrix/matrix_error.h"
 #include "tests/core/matrix/social/social_devserver_fixture.h"
 #include "tests/platform/matrix/devserver_client.h"
 
@@ -104,22 +105,17 @@ TEST_F(SocialAccountDataDevserverTest, OverlappingReadMarksLoseNoneAndKeepTheLas
     EXPECT_EQ(MatrixSocialService::loadReadNotificationIdsFromAccountData().size(), 400);
 }
 
-using SocialAccountDataRelayTest = SocialRelayTest;
-
-TEST_F(SocialAccountDataRelayTest, AFailedWriteBlocksNoneAfterItAndWritesNothing)
+TEST_F(SocialAccountDataDevserverTest, ARefusedWriteBlocksNoneAfterItAndWritesNothing)
 {
     awaitTask(social()._mutateAccountData(kType, setting("before", 1)));
-    relay_->setCut(true);
-    std::optional<Json> secondSaw;
-    auto failing = social()._mutateAccountData(kType, setting("lost", 2));
-    auto next = social()._mutateAccountData(kType, [&](const std::optional<Json>& current) {
-        relay_->setCut(false);
-        return setting("after", 3, &secondSaw)(current);
-    });
-    EXPECT_THROW(awaitTask(std::move(failing)), std::exception);
+    std::optional<Json> nextSaw;
+    // Account data is an object: the server refuses a list.
+    auto refused = social()._mutateAccountData(kType, [](const std::optional<Json>&) { return Json::array({1}); });
+    auto next = social()._mutateAccountData(kType, setting("after", 3, &nextSaw));
+    EXPECT_THROW(awaitTask(std::move(refused)), platform::matrix::MatrixError);
     awaitTask(std::move(next));
 
-    EXPECT_EQ(secondSaw, (Json{{"before", 1}}));
+    EXPECT_EQ(nextSaw, (Json{{"before", 1}}));
     EXPECT_EQ(serverAccountData(kType), (Json{{"before", 1}, {"after", 3}}));
 }
 

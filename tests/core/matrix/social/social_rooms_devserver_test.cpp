@@ -1,5 +1,7 @@
 #include "tests/core/matrix/social/social_devserver_fixture.h"
 
+#include <set>
+
 namespace tessaly::core {
 namespace {
 
@@ -118,6 +120,17 @@ TEST_F(SocialRecipeDevserverTest, TheFourRoomsFollowTheRecipeAsTheServerHoldsThe
         EXPECT_TRUE(tags["tags"].contains("app.social.space")) << roomId;
         EXPECT_TRUE(tags["tags"].contains("m.lowpriority")) << roomId;
     }
+    // The own walls keep their alerts; every other social room is silenced.
+    std::set<std::string> silenced;
+    const Json rules = nioAsMe({"request", "GET", "pushrules/"});
+    for (const Json& rule : rules["global"]["override"]) {
+        if (rule.value("actions", Json::array()).empty())
+            silenced.insert(rule.value("rule_id", ""));
+    }
+    EXPECT_TRUE(silenced.contains(rootId));
+    EXPECT_TRUE(silenced.contains(storyId));
+    EXPECT_FALSE(silenced.contains(publicId));
+    EXPECT_FALSE(silenced.contains(friendsId));
 }
 
 TEST_F(SocialRoomsDevserverTest, ASecondCallAndTwoAtOnceMakeOneRoom)
@@ -142,12 +155,15 @@ TEST_F(SocialRoomsDevserverTest, AWallLeftAndForgottenIsFoundAgainByItsAlias)
     ASSERT_FALSE(wall.empty());
     awaitTask(client().api()->leave(wall));
     awaitTask(client().api()->forget(wall));
+    ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced, [&] {
+        const auto room = client().getRoomById(wall);
+        return !room || room->membership() != "join";
+    }));
     awaitTask(social()._mutateAccountData("app.social.spaces", [](const std::optional<Json>& current) {
         Json next = current.value_or(Json::object());
         next.erase("public_room_id");
         return next;
     }));
-    social().resetForNewAccount();
 
     EXPECT_EQ(ensureRoom("public", false), "") << "without joining, a left room is no one's wall";
     EXPECT_EQ(ensureRoom("public"), wall);
@@ -217,6 +233,23 @@ TEST_F(SocialRoomsDevserverTest, OnlyInvitationsToRoomsMarkedSocialAreTakenInThe
     EXPECT_TRUE(MatrixSocialService::isSocialRoom(wall));
     EXPECT_TRUE(social()._mayAcceptInvitationInBackground(wall)) << "from a user of our own homeserver";
     EXPECT_EQ(named.membership(), "invite");
+}
+
+TEST_F(SocialRoomsDevserverTest, SocialRoomsGoToTheBottomOfOtherClientsListsAndChatsStay)
+{
+    const std::string page = awaitTask(client().api()->createRoom(
+        {{"name", "Trang Kế toán"}, {"creation_content", {{"type", "app.social.page"}}}}));
+    const std::string chat = awaitTask(client().api()->createRoom({{"name", "Tin 24h"}}));
+    ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced, [&] {
+        return client().getRoomById(page) && client().getRoomById(chat);
+    }));
+    awaitTask(social().hideSocialRoomsFromExternalClients());
+
+    const auto tags = [&](const std::string& roomId) {
+        return nioAsMe({"request", "GET", QStringLiteral("user/{user_id}/rooms/%1/tags").arg(QString::fromStdString(roomId))})["tags"];
+    };
+    EXPECT_TRUE(tags(page).contains("m.lowpriority"));
+    EXPECT_FALSE(tags(chat).contains("m.lowpriority")) << "a name members may set makes no room social";
 }
 
 } // namespace
