@@ -2,6 +2,8 @@
 // state of the conversation and what its sends carry.
 #include "tests/features/ai/assistant_scene_fixture.h"
 
+#include "tests/support/view_shots.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -72,6 +74,27 @@ TEST_F(AssistantScreenViewTest, WhileAnAnswerStreamsTheStopButtonShowsAndSendsWa
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->property("text").toString(), u"⏹ Đã dừng theo yêu cầu."_s);
     EXPECT_EQ(recordContents().value(1), u"Đang viết"_s);
+}
+
+TEST_F(AssistantScreenViewTest, ASlowAnswerGrowsOnScreenPieceByPieceUnderTheStopButton)
+{
+    const std::vector<std::string> words{"Trợ", " lý", " đang", " trả", " lời", " từng", " chữ", " một."};
+    standIn().answer({{{"pieces", words}, {"pace", 0.3}}});
+    type(u"Viết chậm thôi"_s);
+    click(u"ai_send_button"_s);
+    QQuickItem* text = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        text = shown(u"aiAnswerText"_s);
+        return text && text->property("text").toString() == u"Trợ lý đang"_s;
+    }));
+    EXPECT_NE(shown(u"ai_stop_button"_s), nullptr);
+    EXPECT_EQ(shown(u"aiAnswerActions"_s), nullptr);
+    testing::saveViewShot(view_.window(), u"ai_assistant_streaming"_s);
+
+    ASSERT_TRUE(waitFor([&] { return shown(u"aiAnswerActions"_s) != nullptr; }));
+    EXPECT_EQ(shown(u"aiAnswerText"_s)->property("text").toString(), u"Trợ lý đang trả lời từng chữ một."_s);
+    EXPECT_NE(shown(u"ai_send_button"_s), nullptr);
+    testing::saveViewShot(view_.window(), u"ai_assistant_answered"_s);
 }
 
 TEST_F(AssistantScreenViewTest, AFinishedAnswerOffersCopyAndOnlyTheLastOneRegenerate)
