@@ -2,6 +2,8 @@
 // state of the conversation and what its sends carry.
 #include "tests/features/ai/assistant_scene_fixture.h"
 
+#include "core/services/ai/message_speech_service.h"
+#include "platform/plugins/text_to_speech_plugin.h"
 #include "tests/support/view_shots.h"
 
 #include <QClipboard>
@@ -13,6 +15,21 @@ namespace {
 using namespace Qt::StringLiterals;
 
 class AssistantScreenViewTest : public AssistantSceneFixture {};
+
+// The device voice: says every text at once.
+class RecordingVoice : public plugins::TextToSpeechPlugin {
+public:
+    bool offersLocale(const QLocale&) override { return true; }
+    Outcome speak(const QString& text, const QLocale&) override
+    {
+        spoken.append(text);
+        return Outcome::inLocale;
+    }
+    void stop() override { ++stops; }
+
+    QStringList spoken;
+    int stops = 0;
+};
 
 TEST_F(AssistantScreenViewTest, APromptCardSendsItsPromptAndLeavesTheTypedText)
 {
@@ -122,6 +139,27 @@ TEST_F(AssistantScreenViewTest, AFinishedAnswerOffersCopyAndOnlyTheLastOneRegene
     click(u"aiRegenerateAnswer"_s, last);
     ASSERT_TRUE(waitFor([&] { return recordContents().value(3) == u"Hai lại"_s; }));
     EXPECT_EQ(askedTexts().last(), u"Sau"_s);
+}
+
+TEST_F(AssistantScreenViewTest, AnAnswerIsReadAloudAndLeavingTheScreenStopsTheReading)
+{
+    RecordingVoice voice;
+    core::MessageSpeechService::instance().setEngine(&voice);
+    standIn().answer({{{"pieces", {"Nghe", " đây"}}}});
+    type(u"Đọc"_s);
+    click(u"ai_send_button"_s);
+    ASSERT_TRUE(waitFor([&] { return shown(u"aiSpeakAnswer"_s) != nullptr; }));
+    click(u"aiSpeakAnswer"_s);
+    ASSERT_TRUE(waitFor([&] { return !voice.spoken.isEmpty(); }));
+    EXPECT_EQ(voice.spoken, QStringList{u"Nghe đây"_s});
+    // The device voice returns at once: the toggle is back.
+    EXPECT_TRUE(waitFor([&] { return shown(u"aiSpeakAnswer"_s)->property("tip").toString() == u"Nghe AI đọc"_s; }));
+
+    const int before = voice.stops;
+    delete screen_;
+    screen_ = nullptr;
+    EXPECT_GT(voice.stops, before);
+    core::MessageSpeechService::instance().setEngine(nullptr);
 }
 
 TEST_F(AssistantScreenViewTest, AFailedAnswerIsDrawnRedWithoutActions)
