@@ -4,6 +4,7 @@ qt_target_qml_sources(tessaly_features_ai QML_FILES
   screens/AIAssistantScreen.qml
   widgets/AiAnswerBubble.qml
   widgets/AiAttachmentSheet.qml
+  widgets/AiDrawerEntry.qml
   widgets/AiFileChip.qml
   widgets/AiGenerateImageDialog.qml
   widgets/AiIconButton.qml

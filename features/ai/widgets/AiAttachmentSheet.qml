@@ -45,6 +45,7 @@ Popup {
                 objectName: "aiAttach_" + modelData.key
                 Layout.fillWidth: true
                 implicitHeight: 64
+                background: Rectangle { color: parent.hovered ? Theme.accentSurface : "transparent" }
                 contentItem: RowLayout {
                     spacing: 14
                     Rectangle {

@@ -37,15 +37,15 @@ Drawer {
                 font: Theme.titleMedium
             }
         }
-        Button {
+        AiDrawerEntry {
             objectName: "aiDrawerNewSession"
             Layout.fillWidth: true
             Layout.leftMargin: 16
             Layout.rightMargin: 16
             Layout.bottomMargin: 12
-            text: "Cuộc trò chuyện mới"
-            font.bold: true
-            highlighted: true
+            glyph: "add"
+            label: "Cuộc trò chuyện mới"
+            filled: true
             onClicked: {
                 drawer.close()
                 drawer.controller.startNewSession()
@@ -153,22 +153,25 @@ Drawer {
         }
 
         Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.border }
-        ItemDelegate {
+        AiDrawerEntry {
             objectName: "aiDrawerConfig"
             Layout.fillWidth: true
-            text: "Cấu hình AI & API Key"
+            Layout.margins: 8
+            Layout.bottomMargin: 0
+            glyph: "settings"
+            label: "Cấu hình AI & API Key"
             onClicked: {
                 drawer.close()
                 AppRouter.push("/ai/config")
             }
         }
-        ItemDelegate {
+        AiDrawerEntry {
             objectName: "aiDrawerClearAll"
             Layout.fillWidth: true
-            Layout.bottomMargin: 8
-            text: "Xóa tất cả phiên chat"
-            palette.text: "#EF4444"
-            palette.windowText: "#EF4444"
+            Layout.margins: 8
+            glyph: "delete_forever"
+            label: "Xóa tất cả phiên chat"
+            tint: "#EF4444"
             onClicked: {
                 drawer.close()
                 drawer.controller.clearAllSessions()

@@ -2,6 +2,7 @@
 // request, with files picked through a scripted file dialog.
 #include "tests/features/ai/assistant_scene_fixture.h"
 #include "tests/features/chat/scripted_file_selector.h"
+#include "tests/support/view_shots.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -72,6 +73,7 @@ TEST_F(AssistantAttachmentsViewTest, PickedFilesBecomeChipsOfTheirKindOrTheUnrea
         if (QQuickItem* icon = testing::findItem(chip, u"aiPendingChipIcon"_s))
             icons.append(icon->property("name").toString());
     EXPECT_EQ(icons, QStringList({u"insert_drive_file"_s, u"music_note"_s, u"text_snippet"_s}));
+    testing::saveViewShot(view_.window(), u"ai_assistant_pending_files"_s);
 
     // A send takes them all along: the PDF as a file, the document as text.
     QMetaObject::invokeMethod(screen_, "hideCurrent");
@@ -97,6 +99,7 @@ TEST_F(AssistantAttachmentsViewTest, PendingPicturesShowTheirCaptionLoseOneAndGo
     EXPECT_EQ(shown(u"aiInputField"_s)->property("placeholderText").toString(), u"Yêu cầu AI xử lý ảnh này..."_s);
     EXPECT_EQ(shown(u"aiPendingCaption"_s)->property("text").toString(),
               u"Đã đính kèm 3 hình ảnh (Chọn tác vụ AI nhanh):"_s);
+    testing::saveViewShot(view_.window(), u"ai_assistant_pending_pictures"_s);
     const QStringList before = pending().images();
     click(u"aiRemovePendingImage"_s, shown(u"aiPendingImage1"_s));
     EXPECT_EQ(pending().imageNames(), QStringList({u"a.png"_s, u"c.png"_s}));

@@ -1,6 +1,7 @@
 // The assistant's session drawer over stored conversations.
 #include "features/ai/models/ai_session_service.h"
 #include "tests/features/ai/assistant_scene_fixture.h"
+#include "tests/support/view_shots.h"
 
 namespace tessaly::features::ai {
 namespace {
@@ -72,6 +73,7 @@ TEST_F(AssistantDrawerViewTest, RowsShowTheirCountAndTimeAndTheCurrentOneOpensAg
     converse(u"Thứ hai"_s);
     openDrawer();
     EXPECT_EQ(shown(u"aiDrawerEmpty"_s), nullptr);
+    testing::saveViewShot(view_.window(), u"ai_assistant_drawer"_s);
     EXPECT_EQ(shown(u"aiSessionTitle"_s, row(0))->property("text").toString(), u"Thứ hai"_s);
     EXPECT_EQ(shown(u"aiSessionSubtitle"_s, row(0))->property("text").toString(), u"2 tin nhắn • 0p trước"_s);
     EXPECT_TRUE(shown(u"aiSessionTitle"_s, row(0))->property("font").value<QFont>().bold());

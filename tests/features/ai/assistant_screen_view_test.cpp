@@ -38,6 +38,7 @@ TEST_F(AssistantScreenViewTest, APromptCardSendsItsPromptAndLeavesTheTypedText)
         EXPECT_NE(shown(u"aiPromptCard"_s + QString::number(card)), nullptr) << card;
     EXPECT_EQ(shown(u"aiSessionTitle"_s)->property("text").toString(), u"Cuộc trò chuyện mới"_s);
     EXPECT_EQ(shown(u"aiProviderTag"_s)->property("text").toString(), u"OpenAI"_s);
+    testing::saveViewShot(view_.window(), u"ai_assistant_empty"_s);
 
     standIn().answer({{{"pieces", {"Mẫu", " email"}}}});
     type(u"đang gõ"_s);
