@@ -210,6 +210,27 @@ TEST_F(AssistantScreenViewTest, TheSetupBannerAsksOnlyForAProviderThatNeedsAKey)
     }
 }
 
+TEST_F(AssistantScreenViewTest, OnlyASendScrollsTheListToItsEnd)
+{
+    AISessionsNotifier& sessions = providers_.read(aiSessionsProvider).notifier();
+    const AIChatSession session =
+        testing::awaitTask(sessions.createSession(u"gpt-4o"_s, u"openai"_s, u"Dài"_s));
+    QList<AIChatSessionMessage> stored;
+    for (int i = 0; i < 40; ++i)
+        stored.append({.role = i % 2 ? u"assistant"_s : u"user"_s, .content = u"Tin "_s + QString::number(i),
+                       .timestamp = QDateTime::currentDateTime().addSecs(i)});
+    testing::awaitTask(sessions.updateSessionMessages(session.id, stored));
+    controller_->switchSession(session.id);
+    QQuickItem* list = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (list = shown(u"aiMessageList"_s)) && list->property("count").toInt() == 40; }));
+    EXPECT_TRUE(list->property("atYBeginning").toBool()) << "a switch does not scroll";
+
+    standIn().answer({{{"pieces", {"Cuối"}}}});
+    type(u"Thêm"_s);
+    click(u"ai_send_button"_s);
+    EXPECT_TRUE(waitFor([&] { return list->property("count").toInt() == 42 && list->property("atYEnd").toBool(); }));
+}
+
 TEST_F(AssistantScreenViewTest, AFailedHistorySaveShowsSixSecondsOnceAndIsEmptied)
 {
     PerUserText& saveError = providers_.read(aiHistorySaveErrorProvider);
