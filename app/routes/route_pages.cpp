@@ -24,8 +24,14 @@ std::optional<QString> builtScreenView(const QString& screen)
 
 Page screenPage(const RouterState& state, const QString& screen, QVariantMap parameters, std::optional<Rail> rail)
 {
-    if (const auto view = builtScreenView(screen))
-        return Page{*view, parameters};
+    if (const auto view = builtScreenView(screen)) {
+        if (!rail)
+            return Page{*view, parameters};
+        return Page{kRailScreenView,
+                    {{QStringLiteral("screenUrl"), QStringLiteral("qrc:/qt/qml/") + *view + QStringLiteral(".qml")},
+                     {QStringLiteral("screenParameters"), parameters},
+                     {QStringLiteral("section"), rail->section ? core::webNavSectionName(*rail->section) : QString()}}};
+    }
     return Page{
         kScreenUnavailableView,
         {{QStringLiteral("routeName"), state.name},
