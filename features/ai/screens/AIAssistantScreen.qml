@@ -219,7 +219,7 @@ SnackBarHost {
                             { icon: "email_outline", label: "Soạn email xin nghỉ phép",
                               prompt: "Hãy viết cho tôi một email xin nghỉ phép 2 ngày gửi cho Quản lý với lý do gia đình, lời văn trang sự và lịch sự." },
                             { icon: "text_snippet", label: "Giải thích và tối ưu code",
-                              prompt: "Hãy giải thích sự khác nhau giữa ba loại provider quản lý trạng thái giao diện: Provider, StateNotifierProvider và FutureProvider, kèm ví dụ ngắn cho từng loại và khi nào nên dùng loại nào." },
+                              prompt: "Hãy giải thích sự khác nhau giữa ba loại provider quản lý trạng thái giao diện: provider chỉ đọc một giá trị, provider giữ trạng thái có thể thay đổi và provider cho dữ liệu bất đồng bộ, kèm ví dụ ngắn cho từng loại và khi nào nên dùng loại nào." },
                             { icon: "language", label: "Dịch thuật chuyên nghiệp",
                               prompt: "Dịch đoạn sau sang tiếng Anh phong cách doanh nghiệp: \"Chúng tôi rất vui mừng được hợp tác cùng quý đối tác để phát triển dự án này.\"" }
                         ]
