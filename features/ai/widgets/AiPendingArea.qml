@@ -96,8 +96,8 @@ ColumnLayout {
                                 width: 18
                                 height: 18
                                 radius: 9
-                                x: parent.width - 14
-                                y: -4
+                                x: parent.width - width - 2
+                                y: 2
                                 color: "#EF4444"
                                 VeskaIcon { anchors.centerIn: parent; width: 12; height: 12; name: "close"; color: "white" }
                                 TapHandler { onTapped: area.pending.remove(AiPendingAttachments.Images, index) }
