@@ -32,6 +32,7 @@
 #include "core/voip/call_kit_service.h"
 #include "core/voip/turn_credentials_service.h"
 #include "core/voip/webrtc_service.h"
+#include "features/ai/screens/ai_assistant_controller.h"
 #include "features/chat/attachments/chat_attachment_controller.h"
 #include "features/chat/media_ai/core_direct_ai_client.h"
 #include "features/chat/media_viewer/chat_media_files.h"
@@ -107,6 +108,8 @@ StartupSteps AppContext::startupSteps()
                 features::chat::ChatMediaFiles::setSharePlugin(plugins ? plugins->get<plugins::SharePlugin>()
                                                                        : nullptr);
                 features::security::RecoveryKeyDisplayController::setFileSelector(
+                    plugins ? plugins->get<plugins::FileSelectorPlugin>() : nullptr);
+                features::ai::AiAssistantController::setFilePicker(
                     plugins ? plugins->get<plugins::FileSelectorPlugin>() : nullptr);
                 features::chat::ChatAttachmentController::setInputs(
                     {.files = plugins ? plugins->get<plugins::FileSelectorPlugin>() : nullptr,

@@ -12,7 +12,8 @@ std::optional<QString> builtScreenView(const QString& screen)
                                      QStringLiteral("Tessaly/Security/screens"),
                                      QStringLiteral("Tessaly/Chat/room_shell"), QStringLiteral("Tessaly/Chat/room_tools"),
                                      QStringLiteral("Tessaly/Chat/polls_tasks"), QStringLiteral("Tessaly/Chat/voice"),
-                                     QStringLiteral("Tessaly/Chat/prototype")};
+                                     QStringLiteral("Tessaly/Chat/prototype"),
+                                     QStringLiteral("Tessaly/Ai/screens")};
     for (const QString& folder : folders) {
         const QString view = folder + u'/' + screen;
         if (QFile::exists(QStringLiteral(":/qt/qml/") + view + QStringLiteral(".qml")))
@@ -23,8 +24,14 @@ std::optional<QString> builtScreenView(const QString& screen)
 
 Page screenPage(const RouterState& state, const QString& screen, QVariantMap parameters, std::optional<Rail> rail)
 {
-    if (const auto view = builtScreenView(screen))
-        return Page{*view, parameters};
+    if (const auto view = builtScreenView(screen)) {
+        if (!rail)
+            return Page{*view, parameters};
+        return Page{kRailScreenView,
+                    {{QStringLiteral("screenUrl"), QStringLiteral("qrc:/qt/qml/") + *view + QStringLiteral(".qml")},
+                     {QStringLiteral("screenParameters"), parameters},
+                     {QStringLiteral("section"), rail->section ? core::webNavSectionName(*rail->section) : QString()}}};
+    }
     return Page{
         kScreenUnavailableView,
         {{QStringLiteral("routeName"), state.name},

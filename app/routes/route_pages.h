@@ -20,6 +20,8 @@ using platform::router::ViewContext;
 // The QML views the routes show for now.
 inline const QString kScreenUnavailableView = QStringLiteral("ScreenUnavailablePage");
 inline const QString kRouteErrorView = QStringLiteral("RouteErrorPage");
+// A built screen of a route with the rail, inside the rail wrapper.
+inline const QString kRailScreenView = QStringLiteral("Tessaly/Home/frame/RailScreenPage");
 
 // A screen sits inside the navigation rail wrapper, which highlights the
 // given section or, without one, the active section.

@@ -8,6 +8,7 @@ qt_target_qml_sources(tessaly_features_home QML_FILES
   frame/KeyboardShortcutsHelpDialog.qml
   frame/KeyboardShortcutsView.qml
   frame/LogoutConfirmDialog.qml
+  frame/RailScreenPage.qml
   frame/SettingsDashboard.qml
   frame/WebPersistentRailWrapper.qml
   frame/WebRailPresentScope.qml)

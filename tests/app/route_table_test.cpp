@@ -1,6 +1,7 @@
 #include "app/router_provider.h"
 #include "app/routes/app_routes.h"
 #include "app/routes/room_open_mode.h"
+#include "app/routes/route_pages.h"
 #include "app/routes/web_nav_section.h"
 #include "core/matrix/matrix_service.h"
 #include "core/security/verification_coordinator.h"
@@ -190,6 +191,8 @@ class RouteTableTest : public ::testing::Test {
     {
         const Page shown = page(location, extra, size);
         // A screen that exists is given its parameters as its own properties.
+        if (shown.view == tessaly::app::routes::kRailScreenView)
+            return shown.properties.value(QStringLiteral("screenParameters")).toMap();
         if (shown.view != QStringLiteral("ScreenUnavailablePage"))
             return shown.properties;
         return shown.properties.value(QStringLiteral("parameters")).toMap();
@@ -197,6 +200,8 @@ class RouteTableTest : public ::testing::Test {
     // The screen a page shows, built or not yet.
     static QString screenOf(const Page& built)
     {
+        if (built.view == tessaly::app::routes::kRailScreenView)
+            return built.properties.value(QStringLiteral("screenUrl")).toString().section(u'/', -1).chopped(4);
         return built.view == QStringLiteral("ScreenUnavailablePage")
                    ? built.properties.value(QStringLiteral("screen")).toString()
                    : built.view.section(u'/', -1);
@@ -244,13 +249,23 @@ TEST_F(RouteTableTest, EveryRouteResolvesToItsScreenWithItsPathParameterInAnyLet
             }
             EXPECT_EQ(state.fullPath, pattern);
             const Page built = router_.build(state, {{400, 800}});
+            const QString rail = QString::fromUtf8(row.rail);
+            if (built.view == tessaly::app::routes::kRailScreenView) {
+                // A screen that exists keeps the rail of its route beside it.
+                EXPECT_TRUE(built.properties.value(QStringLiteral("screenUrl"))
+                                .toString()
+                                .endsWith(QStringLiteral("/") + expected + QStringLiteral(".qml")));
+                EXPECT_EQ(built.properties.value(QStringLiteral("section")).toString(),
+                          rail == QStringLiteral("rail") ? QString() : rail);
+                continue;
+            }
+            EXPECT_TRUE(rail.isEmpty() || !built.view.endsWith(u'/' + expected)) << "a rail route keeps its rail";
             if (built.view.endsWith(u'/' + expected))
                 continue; // a screen that exists shows itself instead of the placeholder
             EXPECT_EQ(built.view, QStringLiteral("ScreenUnavailablePage"));
             EXPECT_EQ(built.properties.value(QStringLiteral("screen")).toString(), expected);
             EXPECT_EQ(built.properties.value(QStringLiteral("routeName")).toString(), QString::fromUtf8(row.name));
             EXPECT_EQ(built.properties.value(QStringLiteral("routePath")).toString(), pattern);
-            const QString rail = QString::fromUtf8(row.rail);
             EXPECT_EQ(built.properties.value(QStringLiteral("rail")).toBool(), !rail.isEmpty());
             EXPECT_EQ(built.properties.value(QStringLiteral("railSection")), railSectionOf(rail));
 

@@ -8,6 +8,8 @@
 #include "tests/app/root_view_fixture.h"
 #include "tests/support/await_task.h"
 #include "tests/support/next_signal.h"
+#include "tests/core/run_until.h"
+#include "tests/support/qml_test_window.h"
 
 #include <QQmlContext>
 #include <QQmlExpression>
@@ -109,6 +111,25 @@ TEST_F(RouterViewTest, TheNavigatorShowsTheCurrentLocationsPageAndNavigatesFromQ
     EXPECT_EQ(page()->objectName(), QStringLiteral("routeErrorPage"));
     EXPECT_EQ(page()->findChild<QObject*>(QStringLiteral("routeErrorText"))->property("text").toString(),
               QStringLiteral("Page not found: /nope?x=1"));
+}
+
+TEST_F(RouterViewTest, TheAssistantRouteKeepsTheRailBesideItsScreen)
+{
+    evaluate(QStringLiteral("AppRouter.push('/ai')"));
+    ASSERT_EQ(depth(), 2);
+    EXPECT_EQ(page()->objectName(), QStringLiteral("railScreenPage"));
+    auto* rail = tessaly::testing::findItem(page(), QStringLiteral("webNavigationRail"));
+    ASSERT_NE(rail, nullptr);
+    EXPECT_TRUE(rail->isVisible());
+    EXPECT_EQ(rail->property("activeSection").toString(), QStringLiteral("aiAssistant"));
+    auto* screen = tessaly::testing::findItem(page(), QStringLiteral("aiAssistantScreen"));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_GE(screen->mapToScene({0, 0}).x(), rail->width());
+
+    auto* back = tessaly::testing::findItem(screen, QStringLiteral("aiBackButton"));
+    ASSERT_NE(back, nullptr);
+    QMetaObject::invokeMethod(back, "clicked");
+    EXPECT_TRUE(tessaly::testing::runUntil([&] { return depth() == 1; }));
 }
 
 TEST_F(RouterViewTest, NamedRoomRoutesFollowTheWindowSize)

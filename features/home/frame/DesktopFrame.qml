@@ -105,11 +105,27 @@ FocusScope {
         }
     }
 
+    // A section's screen where this version has it.
     Component {
         id: sectionScreen
-        ScreenUnavailablePage {
-            screen: frame.sectionScreens[frameState.activeSection] || ""
-            parameters: frameState.activeSection === "profile" ? ({userId: frameState.currentUserId}) : ({})
+        Loader {
+            readonly property string screen: frame.sectionScreens[frameState.activeSection] || ""
+            readonly property var parameters: frameState.activeSection === "profile"
+                                              ? ({userId: frameState.currentUserId}) : ({})
+            Component.onCompleted: {
+                const built = AppRouter.builtScreenUrl(screen)
+                if (built !== "")
+                    setSource(built, parameters)
+                else
+                    sourceComponent = unavailableSection
+            }
+            Component {
+                id: unavailableSection
+                ScreenUnavailablePage {
+                    screen: frame.sectionScreens[frameState.activeSection] || ""
+                    parameters: frameState.activeSection === "profile" ? ({userId: frameState.currentUserId}) : ({})
+                }
+            }
         }
     }
 

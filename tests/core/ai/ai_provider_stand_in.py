@@ -25,6 +25,8 @@ An answer is an object; every member is optional:
   "stall"       "head": the answer never starts; "body": after the pieces or
                 events the connection stays open and silent
   "cutAfter"    the connection is dropped after that many pieces or events
+  "pace"        seconds to wait before each streamed piece after the first
+                (0.3 streams a word every 300 ms, as a slow provider does)
 
 New dialects are one function each in DIALECTS.
 """
@@ -34,6 +36,7 @@ import json
 import select
 import sys
 import threading
+import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 USAGE = {"input": 12, "output": 7}
@@ -271,10 +274,13 @@ class Handler(BaseHTTPRequestHandler):
         for event in head:
             self.chunk(event.encode("utf-8"))
         cut_after = answer.get("cutAfter")
+        pace = answer.get("pace", 0)
         for index, event in enumerate(events):
             if cut_after is not None and index == cut_after:
                 self.drop()
                 return
+            if pace and index > 0:
+                time.sleep(pace)
             self.chunk(event.encode("utf-8"))
         if cut_after is not None:
             self.drop()

@@ -7,9 +7,8 @@
 #include "tests/core/ai/ai_stand_in_fixture.h"
 #include "tests/core/run_until.h"
 #include "tests/core/temporary_preferences.h"
+#include "tests/features/ai/noisy_png.h"
 
-#include <QImage>
-#include <QRandomGenerator>
 #include <memory>
 
 namespace tessaly::features::ai {
@@ -66,21 +65,6 @@ protected:
         return lists;
     }
     bool waitFor(const std::function<bool()>& condition) { return testing::runUntil(condition); }
-
-    // A noisy PNG, well above the smallest picture the client takes.
-    static QByteArray noisyPng()
-    {
-        QImage image(48, 48, QImage::Format_RGB32);
-        QRandomGenerator random(7);
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                image.setPixel(x, y, random.generate());
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
-    }
 
     testing::TemporaryPreferences preferences;
     core::AIConfig config;

@@ -414,16 +414,21 @@ TEST_F(FrameViewTest, OtherSectionsShowTheirScreenAndLeavingEndsIt)
     struct Case {
         const char* section;
         const char* screen;
+        // The object name of a screen that is built; its placeholder otherwise.
+        const char* built = nullptr;
     };
     const Case cases[] = {
-        {"feed", "FeedScreen"},       {"aiAssistant", "AIAssistantScreen"}, {"contacts", "ContactsScreen"},
-        {"discover", "DiscoverScreen"}, {"profile", "SocialProfileScreen"},
+        {"feed", "FeedScreen"},       {"aiAssistant", "AIAssistantScreen", "aiAssistantScreen"},
+        {"contacts", "ContactsScreen"}, {"discover", "DiscoverScreen"}, {"profile", "SocialProfileScreen"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.section);
         controller_->changeSection(QString::fromUtf8(c.section));
         QTest::qWait(0);
-        EXPECT_EQ(shownPlaceholder(QStringLiteral("frameSection")), QString::fromUtf8(c.screen));
+        if (c.built)
+            EXPECT_NE(lookup(QString::fromUtf8(c.built), shown(QStringLiteral("frameSection"))), nullptr);
+        else
+            EXPECT_EQ(shownPlaceholder(QStringLiteral("frameSection")), QString::fromUtf8(c.screen));
         EXPECT_EQ(lookup(QStringLiteral("chatDashboard")), nullptr);
     }
     QQuickItem* profile = lookup(QStringLiteral("screenUnavailablePage"), shown(QStringLiteral("frameSection")));
