@@ -87,15 +87,12 @@ Item {
                         }
                     }
                 }
-                // The answer's text, drawn as written.
-                Text {
+                // The answer's blocks, every piece of them drawn as plain text.
+                AIMarkdownMessage {
                     objectName: "aiAnswerText"
                     Layout.fillWidth: true
-                    text: bubble.content
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    color: Theme.textPrimary
-                    font: Theme.bodyMedium
+                    content: bubble.content
+                    isStreaming: bubble.streaming
                 }
             }
         }

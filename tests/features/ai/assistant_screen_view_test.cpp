@@ -103,14 +103,14 @@ TEST_F(AssistantScreenViewTest, ASlowAnswerGrowsOnScreenPieceByPieceUnderTheStop
     QQuickItem* text = nullptr;
     ASSERT_TRUE(waitFor([&] {
         text = shown(u"aiAnswerText"_s);
-        return text && text->property("text").toString() == u"Trợ lý đang"_s;
+        return text && text->property("content").toString() == u"Trợ lý đang"_s;
     }));
     EXPECT_NE(shown(u"ai_stop_button"_s), nullptr);
     EXPECT_EQ(shown(u"aiAnswerActions"_s), nullptr);
     testing::saveViewShot(view_.window(), u"ai_assistant_streaming"_s);
 
     ASSERT_TRUE(waitFor([&] { return shown(u"aiAnswerActions"_s) != nullptr; }));
-    EXPECT_EQ(shown(u"aiAnswerText"_s)->property("text").toString(), u"Trợ lý đang trả lời từng chữ một."_s);
+    EXPECT_EQ(shown(u"aiAnswerText"_s)->property("content").toString(), u"Trợ lý đang trả lời từng chữ một."_s);
     EXPECT_NE(shown(u"ai_send_button"_s), nullptr);
     testing::saveViewShot(view_.window(), u"ai_assistant_answered"_s);
 }
