@@ -2,7 +2,6 @@
 
 #include "core/matrix/matrix_service.h"
 #include "core/matrix/matrix_social_service/matrix_social_account_json.h"
-#include "core/matrix/matrix_social_service/matrix_social_formats.h"
 #include "core/utils/json_fields.h"
 #include "core/veska/json_fields.h"
 #include "platform/matrix/matrix_client.h"
@@ -39,7 +38,14 @@ SocialPageConfig rememberedPageConfig(const QString& roomId)
 {
     const Json pages = socialAccountValue("app.social.pages", "pages");
     const Json& page = objectMember(pages, roomId.toUtf8().constData());
-    return SocialPageConfig::fromJson(pageConfigFromStoredEntry(page.is_object() ? std::optional<Json>(page) : std::nullopt));
+    if (!page.is_object())
+        return {};
+    return {.category = stringMember(page, "category").value_or(QStringLiteral("COMPANY")),
+            .visibilityMode = stringMember(page, "visibility_mode").value_or(QStringLiteral("PUBLIC")),
+            .postingMode = stringMember(page, "posting_mode").value_or(QStringLiteral("ADMINS_ONLY")),
+            .allowComments = page.value("allow_comments", Json()) != false,
+            .coverUrl = stringMember(page, "cover_url"),
+            .isStandalonePage = true};
 }
 
 } // namespace
