@@ -13,13 +13,13 @@ Rectangle {
     required property AiPendingAttachments pending
     // An answer or a picture is on its way: stop instead of send.
     property bool streaming
-    property alias text: field.text
+    property alias text: inputField.text
     signal attachRequested()
     signal sendRequested()
     signal stopRequested()
     signal quickActionRequested(string prompt)
 
-    function clear() { field.clear() }
+    function clear() { inputField.clear() }
 
     implicitHeight: column.implicitHeight + 16
     color: Theme.surface
@@ -54,13 +54,14 @@ Rectangle {
                 id: scroller
                 Layout.fillWidth: true
                 // One to four lines; longer text scrolls inside.
-                Layout.preferredHeight: Math.min(field.implicitHeight, fourLines.height + field.topPadding + field.bottomPadding)
+                Layout.preferredHeight: Math.min(inputField.implicitHeight, fourLines.height + inputField.topPadding + inputField.bottomPadding)
                 TextArea {
-                    id: field
+                    id: inputField
                     objectName: "aiInputField"
                     placeholderText: bar.pending.images.length > 0 ? "Yêu cầu AI xử lý ảnh này..."
                                                                    : "Hỏi AI bất kỳ điều gì..."
                     textFormat: TextEdit.PlainText
+                    PlainPlaceholder { field: inputField }
                     wrapMode: TextEdit.Wrap
                     font: Theme.bodyMedium
                     color: Theme.textPrimary
@@ -100,7 +101,7 @@ Rectangle {
         id: fourLines
         visible: false
         text: "1\n2\n3\n4"
-        font: field.font
+        font: inputField.font
     }
 
     function submit(event) {

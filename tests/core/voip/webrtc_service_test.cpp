@@ -3,6 +3,8 @@
 #include "core/voip/turn_credentials_service.h"
 #include "tests/core/voip/call_fixture.h"
 
+#include <QScopeGuard>
+
 namespace tessaly::core::call_testing {
 namespace {
 
@@ -30,6 +32,11 @@ protected:
 
 TEST_F(WebRTCServiceTest, EachConnectionGetsItsIceConfigurationAfresh)
 {
+    // A deployment that names all of its STUN hosts.
+    auto& turn = TurnCredentialsService::instance();
+    turn.setHosts({QStringLiteral("relay.example"), QStringLiteral("legacy.example"), QStringLiteral("stun-a.example"),
+                   QStringLiteral("stun-b.example"), QStringLiteral("stun-c.example")});
+    const auto restore = qScopeGuard([&turn] { turn.setHosts(IceHosts::fromEnvironment()); });
     int asked = 0;
     const Json relay = {{"urls", {"turn:relay.example:3478?transport=udp"}}, {"username", "u"}, {"credential", "p"}};
     media().setIceServersSource([&]() -> QCoro::Task<Json> {
