@@ -1,5 +1,7 @@
 #include "features/ai/editor/crop_drag.h"
 
+#include "tests/features/ai/crop_near.h"
+
 #include <gtest/gtest.h>
 
 namespace tessaly::features::ai {
@@ -52,11 +54,7 @@ TEST(CropDragTest, DragsKeepTheFrameInsideAndTheOppositeCornerStill)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const NormalizedCrop out = cropDragged(c.crop, c.mode, c.delta, kOverlay, kAspect, c.locked);
-        EXPECT_NEAR(out.left, c.expected.left, 1e-9) << out.toString().toStdString();
-        EXPECT_NEAR(out.top, c.expected.top, 1e-9) << out.toString().toStdString();
-        EXPECT_NEAR(out.width, c.expected.width, 1e-9) << out.toString().toStdString();
-        EXPECT_NEAR(out.height, c.expected.height, 1e-9) << out.toString().toStdString();
+        expectCropNear(cropDragged(c.crop, c.mode, c.delta, kOverlay, kAspect, c.locked), c.expected);
     }
 }
 

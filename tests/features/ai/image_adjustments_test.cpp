@@ -1,5 +1,7 @@
 #include "features/ai/editor/image_adjustments.h"
 
+#include "tests/features/ai/crop_near.h"
+
 #include <gtest/gtest.h>
 
 namespace tessaly::features::ai {
@@ -92,14 +94,6 @@ struct CropCase {
     NormalizedCrop expected;
 };
 
-void expectCrop(const NormalizedCrop& actual, const NormalizedCrop& expected)
-{
-    EXPECT_NEAR(actual.left, expected.left, 1e-12) << actual.toString().toStdString();
-    EXPECT_NEAR(actual.top, expected.top, 1e-12) << actual.toString().toStdString();
-    EXPECT_NEAR(actual.width, expected.width, 1e-12) << actual.toString().toStdString();
-    EXPECT_NEAR(actual.height, expected.height, 1e-12) << actual.toString().toStdString();
-}
-
 TEST(NormalizedCropTest, ClampedAndCenteredCrops)
 {
     const std::vector<CropCase> cases = {
@@ -113,7 +107,7 @@ TEST(NormalizedCropTest, ClampedAndCenteredCrops)
     };
     for (const CropCase& c : cases) {
         SCOPED_TRACE(c.name);
-        expectCrop(c.actual, c.expected);
+        expectCropNear(c.actual, c.expected);
     }
 }
 
@@ -133,19 +127,19 @@ TEST(ImageAdjustmentsTest, TurnsAndMirrorMoveTheCropWithThePicture)
     a.crop = {0.125, 0, 0.75, 1};
     const ImageAdjustments turned = a.rotatedClockwise();
     EXPECT_EQ(turned.quarterTurns(), 1);
-    expectCrop(turned.crop, {0, 0.125, 1, 0.75});
+    expectCropNear(turned.crop, {0, 0.125, 1, 0.75});
 
     a.crop = {0.1, 0.2, 0.3, 0.4};
     ImageAdjustments r = a;
     for (int i = 0; i < 4; ++i)
         r = r.rotatedClockwise();
     EXPECT_EQ(r.quarterTurns(), 0);
-    expectCrop(r.crop, a.crop);
+    expectCropNear(r.crop, a.crop);
 
     const ImageAdjustments mirrored = a.flipped();
     EXPECT_TRUE(mirrored.flipHorizontal);
-    expectCrop(mirrored.crop, {0.6, 0.2, 0.3, 0.4});
-    expectCrop(mirrored.flipped().crop, a.crop);
+    expectCropNear(mirrored.crop, {0.6, 0.2, 0.3, 0.4});
+    expectCropNear(mirrored.flipped().crop, a.crop);
     EXPECT_FALSE(mirrored.flipped().flipHorizontal);
 
     // Turning a mirrored picture clockwise turns its source the other way.

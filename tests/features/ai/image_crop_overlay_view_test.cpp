@@ -1,6 +1,8 @@
 #include "features/ai/editor/image_crop_overlay.h"
 #include "tests/support/qml_test_window.h"
 
+#include "tests/features/ai/crop_near.h"
+
 #include <QQmlComponent>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -41,7 +43,11 @@ protected:
             QTest::mouseMove(&view_.window(), from + by * step / 4);
         QTest::mouseRelease(&view_.window(), Qt::LeftButton, {}, from + by);
     }
-    QRectF crop() const { return overlay_->property("crop").toRectF(); }
+    NormalizedCrop crop() const
+    {
+        const QRectF r = overlay_->property("crop").toRectF();
+        return {r.x(), r.y(), r.width(), r.height()};
+    }
 
     testing::QmlTestWindow view_{QSize(640, 560)};
     std::unique_ptr<ImageCropOverlay> overlay_;
@@ -53,7 +59,7 @@ TEST_F(ImageCropOverlayViewTest, DragsMoveAndResizeTheFrame)
         const char* name;
         QPoint from;
         QPoint by;
-        QRectF expected;
+        NormalizedCrop expected;
     };
     const std::vector<Case> cases = {
         {"outside, far from the corners", {20, 20}, {40, 40}, {0.25, 0.25, 0.5, 0.5}},
@@ -65,11 +71,7 @@ TEST_F(ImageCropOverlayViewTest, DragsMoveAndResizeTheFrame)
         SCOPED_TRACE(c.name);
         overlay_->setProperty("crop", QRectF(0.25, 0.25, 0.5, 0.5));
         drag(c.from, c.by);
-        const QRectF out = crop();
-        EXPECT_NEAR(out.x(), c.expected.x(), 1e-9);
-        EXPECT_NEAR(out.y(), c.expected.y(), 1e-9);
-        EXPECT_NEAR(out.width(), c.expected.width(), 1e-9);
-        EXPECT_NEAR(out.height(), c.expected.height(), 1e-9);
+        expectCropNear(crop(), c.expected);
         EXPECT_FALSE(overlay_->property("dragging").toBool());
     }
 }
@@ -79,8 +81,7 @@ TEST_F(ImageCropOverlayViewTest, ALockedAspectKeepsItsShapeWhileACornerIsDragged
     overlay_->setProperty("lockedAspect", 1.0);
     overlay_->setProperty("crop", QRectF(0, 0, 0.5, 0.5));
     drag({200, 150}, {40, 0});
-    EXPECT_NEAR(crop().width(), 0.6, 1e-9);
-    EXPECT_NEAR(crop().height(), 0.8, 1e-9);
+    expectCropNear(crop(), {0, 0, 0.6, 0.8});
 }
 
 } // namespace

@@ -46,7 +46,10 @@ tessaly_add_test(features_ai_editor_tests GUI
     ai/image_adjustments_test.cpp
     ai/image_render_test.cpp
     # The crop frame's corner and move drags.
+    ai/crop_near.h
     ai/crop_drag_test.cpp
+    # The editor's crop shapes, turns and resets, the photo consent and its texts.
+    ai/media_editor_state_test.cpp
   LIBS tessaly_features_ai Qt6::Test)
 
 tessaly_add_test(features_ai_image_edit_tests GUI
