@@ -9,7 +9,8 @@ target_sources(tessaly_features_ai PRIVATE
   editor/ai_image_edit_target.cpp editor/ai_image_edit_target.h
   editor/crop_drag.cpp editor/crop_drag.h
   editor/image_crop_overlay.cpp editor/image_crop_overlay.h
-  editor/media_editor_state.cpp editor/media_editor_state.h)
+  editor/media_editor_state.cpp editor/media_editor_state.h
+  editor/preview_renderer.cpp editor/preview_renderer.h)
 # The generated QML type registration names the headers by file name.
 target_include_directories(tessaly_features_ai PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/editor")
 target_link_libraries(tessaly_features_ai PUBLIC

@@ -3,6 +3,7 @@
 // to the JPEG that is sent. Targets: a median under 50 ms per slider step,
 // under 1 s per export.
 #include "features/ai/editor/image_render.h"
+#include "features/ai/editor/preview_renderer.h"
 
 #include "tests/support/await_task.h"
 
@@ -33,15 +34,16 @@ ImageAdjustments edited()
     return a;
 }
 
-// A slider leaves the turns as they are, so only the colours are drawn again.
+// A slider leaves the turns as they are, so the preview only colours again.
 void sliderStep(benchmark::State& state)
 {
     ImageAdjustments a = edited();
-    const QImage turned = orientedPreview(photo(), ImageAdjustments{}.withQuarterTurns(a.quarterTurns()));
+    PreviewRenderer preview(photo());
+    preview.render(a);
     int step = 0;
     for (auto _ : state) {
         a.brightness = (step++ % 40 - 20) * 0.05;
-        benchmark::DoNotOptimize(withColorMatrix(turned, a.colorMatrix()));
+        benchmark::DoNotOptimize(preview.render(a));
     }
 }
 

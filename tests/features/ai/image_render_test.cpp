@@ -1,4 +1,5 @@
 #include "features/ai/editor/image_render.h"
+#include "features/ai/editor/preview_renderer.h"
 
 #include "tests/support/await_task.h"
 
@@ -188,6 +189,30 @@ TEST(ImageRenderTest, TheAiCopyIsAtMost1536PixelsLong)
     QImageReader reader(&buffer);
     EXPECT_EQ(reader.format(), QByteArrayLiteral("jpeg"));
     EXPECT_EQ(reader.size(), QSize(1536, 1152));
+}
+
+TEST(ImageRenderTest, TheLivePreviewMatchesAFreshDrawAfterEveryChange)
+{
+    const QImage source = distinctPixels(4, 3);
+    PreviewRenderer preview(source);
+    const auto step = [](ImageAdjustments a, auto change) {
+        change(a);
+        return a;
+    };
+    ImageAdjustments a;
+    const std::vector<ImageAdjustments> steps = {
+        a = step(a, [](ImageAdjustments& x) { x.brightness = 0.35; }),
+        a = a.rotatedClockwise(),
+        a = step(a, [](ImageAdjustments& x) { x.filter = ImageFilterPreset::sepia; }),
+        a = a.flipped(),
+        a = step(a, [](ImageAdjustments& x) { x.brightness = 0; x.filter = ImageFilterPreset::none; }),
+        a = a.rotatedClockwise(),
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        ImageAdjustments uncropped = steps[i];
+        uncropped.crop = {};
+        EXPECT_EQ(preview.render(steps[i]), orientedPreview(source, uncropped)) << "step " << i;
+    }
 }
 
 } // namespace
