@@ -1,5 +1,5 @@
 # The photo editor: the edit record, its colour matrix and the export, the
-# AI caption, the providers that edit images, and the crop frame.
+# AI caption, the providers that edit images, the crop frame and the preview.
 find_package(Qt6 REQUIRED COMPONENTS Concurrent)
 target_sources(tessaly_features_ai PRIVATE
   editor/image_adjustments.cpp editor/image_adjustments.h
@@ -10,7 +10,8 @@ target_sources(tessaly_features_ai PRIVATE
   editor/crop_drag.cpp editor/crop_drag.h
   editor/image_crop_overlay.cpp editor/image_crop_overlay.h
   editor/media_editor_state.cpp editor/media_editor_state.h
-  editor/preview_renderer.cpp editor/preview_renderer.h)
+  editor/preview_renderer.cpp editor/preview_renderer.h
+  editor/edited_photo_view.cpp editor/edited_photo_view.h)
 # The generated QML type registration names the headers by file name.
 target_include_directories(tessaly_features_ai PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/editor")
 target_link_libraries(tessaly_features_ai PUBLIC

@@ -64,6 +64,8 @@ tessaly_add_test(features_ai_editor_gui_tests GUI
   SOURCES
     # The crop frame under the pointer.
     ai/image_crop_overlay_view_test.cpp
+    # The edited photo as the editor shows it.
+    ai/edited_photo_view_test.cpp
   LIBS app tessaly_test_qml tessaly_features_ai Qt6::Test)
 
 # By hand: a slider step's preview redraw and the export of a 2048 × 1536 photo.
