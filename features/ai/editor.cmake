@@ -1,5 +1,6 @@
 # The photo editor: the edit record, its colour matrix and the export, the
-# AI caption, the providers that edit images, the crop frame and the preview.
+# AI caption, the providers that edit images, the crop frame, the preview and
+# the editor's state.
 find_package(Qt6 REQUIRED COMPONENTS Concurrent)
 target_sources(tessaly_features_ai PRIVATE
   editor/image_adjustments.cpp editor/image_adjustments.h
@@ -9,6 +10,7 @@ target_sources(tessaly_features_ai PRIVATE
   editor/ai_image_edit_target.cpp editor/ai_image_edit_target.h
   editor/crop_drag.cpp editor/crop_drag.h
   editor/image_crop_overlay.cpp editor/image_crop_overlay.h
+  editor/media_editor_controller.cpp editor/media_editor_controller.h
   editor/media_editor_state.cpp editor/media_editor_state.h
   editor/preview_renderer.cpp editor/preview_renderer.h
   editor/edited_photo_view.cpp editor/edited_photo_view.h)

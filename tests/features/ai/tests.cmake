@@ -66,6 +66,8 @@ tessaly_add_test(features_ai_editor_gui_tests GUI
     ai/image_crop_overlay_view_test.cpp
     # The edited photo as the editor shows it.
     ai/edited_photo_view_test.cpp
+    # The editor's photo, its loads and its tools.
+    ai/media_editor_controller_test.cpp
   LIBS app tessaly_test_qml tessaly_features_ai Qt6::Test)
 
 # By hand: a slider step's preview redraw and the export of a 2048 × 1536 photo.
