@@ -15,7 +15,8 @@ An answer is an object; every member is optional:
   "status"      HTTP status, 200 by default
   "headers"     extra response headers, {"Name": "value"}
   "text"        the answer text in the dialect of the request's path (for
-                /images/generations: the image in base64)
+                /images/generations, /images/edits and /interactions: the
+                image in base64)
   "pieces"      a streamed answer's texts, one event each (joined one-shot)
   "json"        a JSON body sent as it is
   "body"        a raw text body sent as it is ("contentType" names its type)
@@ -153,6 +154,10 @@ def image_answer(image):
     return {"created": 0, "data": [{"b64_json": image}]}
 
 
+def interactions_answer(image):
+    return {"steps": [{"content": [{"type": "image", "data": image}]}]}
+
+
 def no_events(pieces):
     return [], [], []
 
@@ -171,6 +176,8 @@ DIALECTS = [
     (lambda path: ":generateContent" in path, lambda body: False, gemini_answer, gemini_events),
     (lambda path: ":streamGenerateContent" in path, lambda body: True, gemini_answer, gemini_events),
     (lambda path: path.endswith("/images/generations"), lambda body: False, image_answer, no_events),
+    (lambda path: path.endswith("/images/edits"), lambda body: False, image_answer, no_events),
+    (lambda path: path.endswith("/interactions"), lambda body: False, interactions_answer, no_events),
 ]
 
 

@@ -52,3 +52,39 @@ tessaly_add_test(features_ai_assistant_gui_tests GUI
     ai/assistant_drawer_view_test.cpp
   LIBS app tessaly_test_qml tessaly_features_ai tessaly_test_ai_stand_in Qt6::Test)
 target_compile_definitions(features_ai_assistant_gui_tests PRIVATE AI_FIXTURE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/ai/fixtures")
+
+tessaly_add_test(features_ai_editor_tests GUI
+  SOURCES
+    # The photo editor's colour matrix, crops and turns, and the bounded decode and export.
+    ai/image_adjustments_test.cpp
+    ai/image_render_test.cpp
+    # The crop frame's corner and move drags.
+    ai/crop_near.h
+    ai/crop_drag_test.cpp
+    # The editor's crop shapes, turns and resets, the photo consent and its texts.
+    ai/media_editor_state_test.cpp
+  LIBS tessaly_features_ai Qt6::Test)
+
+tessaly_add_test(features_ai_image_edit_tests GUI
+  SOURCES
+    # The edit targets, the providers' answers and the caption parse.
+    ai/ai_image_edit_rules_test.cpp
+    # Edits and captions against the stand-in AI provider.
+    ai/ai_image_edit_service_test.cpp
+  LIBS tessaly_features_ai tessaly_test_ai_stand_in Qt6::Test)
+
+tessaly_add_test(features_ai_editor_gui_tests GUI
+  SOURCES
+    # The crop frame under the pointer.
+    ai/image_crop_overlay_view_test.cpp
+    # The edited photo as the editor shows it.
+    ai/edited_photo_view_test.cpp
+    # The editor's photo, its loads and its tools.
+    ai/media_editor_controller_test.cpp
+  LIBS app tessaly_test_qml tessaly_features_ai Qt6::Test)
+
+# By hand: a slider step's preview redraw and the export of a 2048 × 1536 photo.
+add_executable(image_render_benchmark ai/image_render_benchmark.cpp)
+tessaly_target_defaults(image_render_benchmark)
+target_link_libraries(image_render_benchmark PRIVATE tessaly_features_ai rooms_qt_benchmark_main)
+set_target_properties(image_render_benchmark PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
