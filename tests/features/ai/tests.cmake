@@ -39,3 +39,18 @@ tessaly_add_test(features_ai_gui_devserver_tests GUI
        tessaly_test_matrix_clients tessaly_features_ai tessaly_features_chat
   LABELS integration)
 add_dependencies(features_ai_gui_devserver_tests devserver)
+
+tessaly_add_test(features_ai_config_tests GUI
+  SOURCES
+    # The configuration screen's working copy and backup sheet, its controller
+    # and smart compose against the stand-in provider.
+    ai/ai_config_draft_test.cpp
+    ai/ai_config_controller_test.cpp
+    ai/smart_compose_test.cpp
+  LIBS tessaly_features_ai tessaly_test_ai_stand_in Qt6::Test)
+
+tessaly_add_test(features_ai_config_gui_tests GUI
+  SOURCES
+    # The configuration and smart compose screens in a window.
+    ai/ai_config_view_test.cpp
+  LIBS app tessaly_test_qml tessaly_features_ai Qt6::Test)
