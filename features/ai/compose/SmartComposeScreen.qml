@@ -154,6 +154,7 @@ Rectangle {
                     enabled: !root.generating
                     wrapMode: TextEdit.Wrap
                     textFormat: TextEdit.PlainText
+                    color: Theme.textPrimary
                     placeholderText: controller.kindHint
                     text: controller.brief
                     onTextChanged: if (text !== controller.brief) controller.brief = text
@@ -246,6 +247,7 @@ Rectangle {
                     readOnly: root.generating
                     wrapMode: TextEdit.Wrap
                     textFormat: TextEdit.PlainText
+                    color: Theme.textPrimary
                     placeholderText: root.generating ? "AI đang viết..." : ""
                     text: controller.result
                     onTextChanged: if (text !== controller.result) controller.result = text

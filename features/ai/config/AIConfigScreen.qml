@@ -348,6 +348,7 @@ Rectangle {
                     objectName: "aiSystemPromptField"
                     wrapMode: TextEdit.Wrap
                     textFormat: TextEdit.PlainText
+                    color: Theme.textPrimary
                     text: controller.systemPrompt
                     onTextChanged: if (text !== controller.systemPrompt) controller.systemPrompt = text
                 }
