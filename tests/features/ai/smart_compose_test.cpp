@@ -3,7 +3,10 @@
 #include "features/ai/compose/smart_compose_controller.h"
 
 #include "tests/core/ai/ai_stand_in_fixture.h"
+#include "core/services/ai/ai_usage_recording_client.h"
+#include "core/services/ai/ai_usage_service.h"
 #include "tests/core/run_until.h"
+#include "tests/core/temporary_preferences.h"
 
 namespace tessaly::features::ai {
 namespace {
@@ -57,12 +60,12 @@ protected:
         config.systemPrompt = core::AIResponseStyle{AITone::formal, AILength::short_}.applyTo(u"P"_s);
     }
 
-    std::unique_ptr<SmartComposeController> make()
+    std::unique_ptr<SmartComposeController> make(core::DirectAIClient* asked = nullptr)
     {
         return std::make_unique<SmartComposeController>(
             SmartComposeDeps{.config = [this] { return config; },
                              .loaded = []() -> QCoro::Task<void> { co_return; },
-                             .client = &client},
+                             .client = asked ? asked : &client},
             nullptr);
     }
 
@@ -114,6 +117,30 @@ TEST_F(SmartComposeTest, StreamsIntoTheResultAndSendsTheOnePromptMessage)
     EXPECT_EQ(messages[0]["role"], "system");
     EXPECT_EQ(messages[1]["role"], "user");
     EXPECT_EQ(QString::fromStdString(messages[1]["content"].get<std::string>()), prompt);
+}
+
+TEST_F(SmartComposeTest, TheGenerationIsRecordedAsCompose)
+{
+    const QString user = u"@an:veska.test"_s;
+    testing::TemporaryPreferences preferences;
+    core::AIUsageService usage;
+    core::DirectAIClient recorded{std::make_shared<core::AIUsageRecordingClient>(
+        std::make_shared<core::NetworkAiHttpClient>(), &usage, [user] { return std::optional<QString>(user); })};
+    recorded.requestTimeout = testing::kAwaitCeiling;
+    recorded.streamOpenTimeout = testing::kAwaitCeiling;
+    recorded.streamIdleTimeout = testing::kAwaitCeiling;
+    standIn().answer({{{"pieces", {"Xong"}}}});
+    auto compose = make(&recorded);
+    compose->setProperty("brief", u"ý"_s);
+    generate(*compose);
+
+    QList<core::AIUsageEvent> events;
+    ASSERT_TRUE(testing::runUntil([&] {
+        events = testing::awaitTask(usage.load(user));
+        return !events.isEmpty();
+    }));
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].feature, core::AIFeature::compose);
 }
 
 TEST_F(SmartComposeTest, EndsInThePhaseTheAnswerCallsFor)
