@@ -191,6 +191,7 @@ QCoro::Task<void> SmartComposeController::generateTask()
                                         std::move(onFallback));
     });
     run_ = run;
+    ++openStreams_;
     core::spawn(read(run));
 }
 
@@ -201,7 +202,7 @@ QCoro::Task<void> SmartComposeController::read(std::shared_ptr<Run> run)
     try {
         while (const std::optional<QString> piece = co_await run->stream->next()) {
             if (!run->live())
-                co_return;
+                break;
             run->received += *piece;
             run->owner->setResult(run->received);
         }
@@ -213,6 +214,10 @@ QCoro::Task<void> SmartComposeController::read(std::shared_ptr<Run> run)
     }
     if (run->live())
         run->owner->endRun(run->received, error, partial);
+    if (SmartComposeController* owner = run->owner) {
+        --owner->openStreams_;
+        Q_EMIT owner->streamClosed();
+    }
 }
 
 void SmartComposeController::endRun(const QString& received, const std::optional<QString>& error, bool partial)

@@ -77,6 +77,8 @@ public:
 
     core::AITone effectiveTone() const;
     core::AILength effectiveLength() const;
+    // Some stream, running or cancelled, has not yet let go of its request.
+    bool streamOpen() const { return openStreams_ > 0; }
     // The request the next generation sends.
     ComposeRequest request() const;
 
@@ -101,6 +103,8 @@ Q_SIGNALS:
     void openRequested(const QString& location);
     // A generation's stream ended, by its end, an error or a stop.
     void finished();
+    // A stream let go of its request, after its end or its cancellation.
+    void streamClosed();
 
 private:
     enum class Phase { idle, generating, done, failed };
@@ -125,6 +129,7 @@ private:
     QString recipient_;
     QString result_;
     std::shared_ptr<Run> run_;
+    int openStreams_ = 0;
 };
 
 } // namespace tessaly::features::ai

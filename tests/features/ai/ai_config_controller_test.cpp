@@ -6,6 +6,8 @@
 #include "tests/core/ai/ai_stand_in_fixture.h"
 #include "tests/core/run_until.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <qcorosignal.h>
 #include <stdexcept>
@@ -149,6 +151,15 @@ TEST_F(AIConfigControllerTest, ClosingTheSheetOrDeletingChangesOnlyWhatItShould)
     ASSERT_EQ(screen->draft().backups.size(), 1);
     EXPECT_EQ(screen->draft().backups[0].id, u"2"_s);
     EXPECT_EQ(stored.backups.size(), 2) << "nothing stored before the save";
+}
+
+TEST_F(AIConfigControllerTest, PastingReplacesTheKeyWithTheClipboardTextTrimmed)
+{
+    auto screen = make();
+    QGuiApplication::clipboard()->setText(u"  sk-pasted\n"_s);
+    screen->pasteKey();
+    EXPECT_EQ(screen->apiKey(), u"sk-pasted"_s);
+    EXPECT_EQ(stored.apiKey, u"sk-test"_s) << "nothing stored before the save";
 }
 
 } // namespace

@@ -8,6 +8,10 @@
 #include "tests/core/run_until.h"
 #include "tests/core/temporary_preferences.h"
 
+#include <QClipboard>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+
 namespace tessaly::features::ai {
 namespace {
 
@@ -134,11 +138,11 @@ TEST_F(SmartComposeTest, TheGenerationIsRecordedAsCompose)
     compose->setProperty("brief", u"ý"_s);
     generate(*compose);
 
+    // Each load runs the event loop, so a record still being written lands meanwhile.
     QList<core::AIUsageEvent> events;
-    ASSERT_TRUE(testing::runUntil([&] {
+    const QDeadlineTimer ceiling(testing::kAwaitCeiling);
+    while (events.isEmpty() && !ceiling.hasExpired())
         events = testing::awaitTask(usage.load(user));
-        return !events.isEmpty();
-    }));
     ASSERT_EQ(events.size(), 1);
     EXPECT_EQ(events[0].feature, core::AIFeature::compose);
 }
@@ -197,14 +201,16 @@ TEST_F(SmartComposeTest, StoppingKeepsTheTextSoFarOrReturnsToIdle)
     EXPECT_EQ(compose->phase(), u"done"_s);
     EXPECT_TRUE(compose->stopped());
     EXPECT_EQ(compose->result(), u"Một hai "_s) << "kept as it was, untrimmed";
+    compose->copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"Một hai "_s) << "copied untrimmed";
 
     compose->generate();
-    ASSERT_TRUE(testing::runUntil([&] { return standIn().requests().size() == 2; }));
-    EXPECT_EQ(compose->phase(), u"generating"_s);
+    ASSERT_TRUE(testing::runUntil([&] { return compose->phase() == u"generating"_s; }));
     EXPECT_FALSE(compose->stopped());
     compose->stop();
     EXPECT_EQ(compose->phase(), u"idle"_s);
     EXPECT_TRUE(compose->result().isEmpty());
+    EXPECT_TRUE(testing::runUntil([&] { return !compose->streamOpen(); })) << "the cancelled requests let go";
 }
 
 TEST_F(SmartComposeTest, AFailedOverAnswerShowsTheNotice)
