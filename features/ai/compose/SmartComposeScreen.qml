@@ -37,6 +37,16 @@ Rectangle {
         anchors.right: parent.right
         title: "Soạn thảo thông minh"
     }
+    // Opened as the first page: back leads to the assistant.
+    ToolButton {
+        objectName: "composeBackToAssistant"
+        visible: AppRouter.depth <= 1
+        anchors.left: bar.left
+        anchors.leftMargin: 4
+        anchors.verticalCenter: bar.verticalCenter
+        contentItem: VeskaIcon { name: "arrow_back"; color: bar.titleColor }
+        onClicked: AppRouter.go("/ai")
+    }
 
     Flickable {
         id: scroller

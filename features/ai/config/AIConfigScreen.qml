@@ -124,6 +124,13 @@ Rectangle {
                     required property int index
                     width: providerBox.width
                     contentItem: RowLayout {
+                        VeskaIcon {
+                            Layout.preferredWidth: 20
+                            Layout.preferredHeight: 20
+                            name: ({system: "verified_user", gemini: "auto_awesome", deepseek: "bubble_chart",
+                                    openai: "chat_bubble", claude: "face", custom: "dns"})[modelData.name]
+                            color: modelData.isDefault ? "#F59E0B" : Theme.primary
+                        }
                         Text {
                             Layout.fillWidth: true
                             text: modelData.displayName

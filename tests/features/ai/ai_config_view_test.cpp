@@ -83,6 +83,13 @@ TEST_F(AiConfigViewTest, TheKeyAreaFollowsTheProviderAndHidesTheKey)
     ASSERT_NE(config, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !config->loading(); }, testing::kAwaitCeilingMs));
 
+    // The drop-down's items draw without warnings.
+    QObject* popup = find(u"aiProviderBox"_s)->property("popup").value<QObject*>();
+    ASSERT_NE(popup, nullptr);
+    QMetaObject::invokeMethod(popup, "open");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, testing::kAwaitCeilingMs));
+    QMetaObject::invokeMethod(popup, "close");
+
     config->changeProvider(u"system"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(u"aiSystemKeyBox"_s); }, testing::kAwaitCeilingMs));
     EXPECT_FALSE(shown(u"aiKeyField"_s));
