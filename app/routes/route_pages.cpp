@@ -13,7 +13,8 @@ std::optional<QString> builtScreenView(const QString& screen)
                                      QStringLiteral("Tessaly/Chat/room_shell"), QStringLiteral("Tessaly/Chat/room_tools"),
                                      QStringLiteral("Tessaly/Chat/polls_tasks"), QStringLiteral("Tessaly/Chat/voice"),
                                      QStringLiteral("Tessaly/Chat/prototype"),
-                                     QStringLiteral("Tessaly/Ai/screens")};
+                                     QStringLiteral("Tessaly/Ai/screens"), QStringLiteral("Tessaly/Ai/config"),
+                                     QStringLiteral("Tessaly/Ai/compose")};
     for (const QString& folder : folders) {
         const QString view = folder + u'/' + screen;
         if (QFile::exists(QStringLiteral(":/qt/qml/") + view + QStringLiteral(".qml")))

@@ -19,7 +19,18 @@ const QRegularExpression& block()
     return expression;
 }
 
-QString tonePhrase(AITone tone)
+QString trimmedRight(QString text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    text.truncate(end);
+    return text;
+}
+
+} // namespace
+
+QString aiTonePhrase(AITone tone)
 {
     switch (tone) {
     case AITone::friendly:
@@ -36,7 +47,7 @@ QString tonePhrase(AITone tone)
     return {};
 }
 
-QString lengthPhrase(AILength length)
+QString aiLengthPhrase(AILength length)
 {
     switch (length) {
     case AILength::short_:
@@ -51,17 +62,6 @@ QString lengthPhrase(AILength length)
     return {};
 }
 
-QString trimmedRight(QString text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1).isSpace())
-        --end;
-    text.truncate(end);
-    return text;
-}
-
-} // namespace
-
 QString aiToneName(AITone tone)
 {
     return QString::fromLatin1(kToneNames[int(tone)]);
@@ -70,6 +70,16 @@ QString aiToneName(AITone tone)
 QString aiLengthName(AILength length)
 {
     return QString::fromLatin1(kLengthNames[int(length)]);
+}
+
+std::optional<AITone> aiToneFromName(const QString& name)
+{
+    return enumNamed<AITone>(name, kToneNames);
+}
+
+std::optional<AILength> aiLengthFromName(const QString& name)
+{
+    return enumNamed<AILength>(name, kLengthNames);
 }
 
 AIResponseStyle AIResponseStyle::copyWith(const Changes& changes) const
@@ -83,7 +93,7 @@ QString AIResponseStyle::applyTo(const QString& prompt) const
     if (tone == AITone::auto_ && length == AILength::auto_)
         return stripped;
     QStringList phrases;
-    for (const QString& phrase : {tonePhrase(tone), lengthPhrase(length)}) {
+    for (const QString& phrase : {aiTonePhrase(tone), aiLengthPhrase(length)}) {
         if (!phrase.isEmpty())
             phrases << phrase;
     }

@@ -13,6 +13,11 @@ enum class AILength { auto_, short_, medium, detailed };
 // The name written into the style tag: "auto", "friendly", "short" and so on.
 QString aiToneName(AITone tone);
 QString aiLengthName(AILength length);
+std::optional<AITone> aiToneFromName(const QString& name);
+std::optional<AILength> aiLengthFromName(const QString& name);
+// The instruction phrase of the style line; empty for auto.
+QString aiTonePhrase(AITone tone);
+QString aiLengthPhrase(AILength length);
 
 // The default tone and length of AI replies, carried as a tagged two-line
 // block at the end of the system prompt.

@@ -88,3 +88,18 @@ add_executable(image_render_benchmark ai/image_render_benchmark.cpp)
 tessaly_target_defaults(image_render_benchmark)
 target_link_libraries(image_render_benchmark PRIVATE tessaly_features_ai rooms_qt_benchmark_main)
 set_target_properties(image_render_benchmark PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+
+tessaly_add_test(features_ai_config_tests GUI
+  SOURCES
+    # The configuration screen's working copy and backup sheet, its controller
+    # and smart compose against the stand-in provider.
+    ai/ai_config_draft_test.cpp
+    ai/ai_config_controller_test.cpp
+    ai/smart_compose_test.cpp
+  LIBS tessaly_features_ai tessaly_test_ai_stand_in Qt6::Test)
+
+tessaly_add_test(features_ai_config_gui_tests GUI
+  SOURCES
+    # The configuration and smart compose screens in a window.
+    ai/ai_config_view_test.cpp
+  LIBS app tessaly_test_qml tessaly_features_ai Qt6::Test)
