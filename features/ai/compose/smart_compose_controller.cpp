@@ -26,7 +26,7 @@ namespace {
 const QString kEmptyBrief = u"Hãy nhập ý chính cần soạn."_s;
 const QString kNoContent = u"AI không trả về nội dung. Hãy thử lại hoặc đổi nhà cung cấp trong Cấu hình AI."_s;
 
-SmartComposeDeps viewDeps()
+SmartComposeDeps composeViewDeps()
 {
     platform::ProviderContainer* providers = platform::viewProviders();
     if (!providers)
@@ -56,7 +56,7 @@ struct SmartComposeController::Run {
     bool live() const { return owner && !cancelled; }
 };
 
-SmartComposeController::SmartComposeController(QObject* parent) : SmartComposeController(viewDeps(), parent) {}
+SmartComposeController::SmartComposeController(QObject* parent) : SmartComposeController(composeViewDeps(), parent) {}
 
 SmartComposeController::SmartComposeController(SmartComposeDeps deps, QObject* parent)
     : QObject(parent), deps_(std::move(deps))

@@ -24,7 +24,7 @@ namespace {
 const QString kPreviewGreeting =
     u"Xin chào! Tôi là Trợ lý AI Tessaly. Chúc bạn một ngày làm việc tràn đầy năng lượng và hiệu quả."_s;
 
-AIConfigScreenDeps viewDeps()
+AIConfigScreenDeps configViewDeps()
 {
     platform::ProviderContainer* providers = platform::viewProviders();
     if (!providers)
@@ -48,7 +48,7 @@ AIConfigScreenDeps viewDeps()
 
 } // namespace
 
-AIConfigController::AIConfigController(QObject* parent) : AIConfigController(viewDeps(), parent) {}
+AIConfigController::AIConfigController(QObject* parent) : AIConfigController(configViewDeps(), parent) {}
 
 AIConfigController::AIConfigController(AIConfigScreenDeps deps, QObject* parent)
     : QObject(parent), deps_(std::move(deps)), draft_(AIConfigDraft::from(deps_.config()))
