@@ -166,6 +166,7 @@ Rectangle {
                     textFormat: TextEdit.PlainText
                     color: Theme.textPrimary
                     placeholderText: controller.kindHint
+                    PlainPlaceholder { field: briefField }
                     text: controller.brief
                     onTextChanged: if (text !== controller.brief) controller.brief = text
                 }
@@ -251,6 +252,7 @@ Rectangle {
                     }
                 }
                 TextArea {
+                    id: resultField
                     objectName: "compose-result"
                     Layout.fillWidth: true
                     Layout.minimumHeight: 140
@@ -259,6 +261,7 @@ Rectangle {
                     textFormat: TextEdit.PlainText
                     color: Theme.textPrimary
                     placeholderText: root.generating ? "AI đang viết..." : ""
+                    PlainPlaceholder { field: resultField }
                     text: controller.result
                     onTextChanged: if (text !== controller.result) controller.result = text
                     background: Rectangle { color: Theme.surface; radius: 8; border.color: Theme.border }

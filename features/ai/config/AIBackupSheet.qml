@@ -77,14 +77,16 @@ Item {
                     text: host.sheet ? host.sheet.name : ""
                     onTextEdited: host.sheet.name = text
                 }
-                Label { objectName: "aiBackupSheetKeyLabel"; text: host.sheet ? host.sheet.keyLabel : "" }
+                Label { objectName: "aiBackupSheetKeyLabel"; textFormat: Text.PlainText; text: host.sheet ? host.sheet.keyLabel : "" }
                 TextField {
+                    id: backupKeyField
                     objectName: "aiBackupSheetKey"
                     Layout.fillWidth: true
                     echoMode: TextInput.Password
                     passwordCharacter: "•"
                     inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
                     placeholderText: host.sheet ? host.sheet.keyHint : ""
+                    PlainPlaceholder { field: backupKeyField }
                     text: host.sheet ? host.sheet.apiKey : ""
                     onTextEdited: host.sheet.apiKey = text
                 }

@@ -192,6 +192,7 @@ Rectangle {
                     objectName: "aiKeyField"
                     Layout.fillWidth: true
                     placeholderText: controller.keyHint
+                    PlainPlaceholder { field: keyField }
                     echoMode: controller.obscureApiKey ? TextInput.Password : TextInput.Normal
                     passwordCharacter: "•"
                     inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
@@ -252,9 +253,11 @@ Rectangle {
                 onChosen: model => controller.model = model
             }
             TextField {
+                id: modelField
                 objectName: "aiModelField"
                 Layout.fillWidth: true
                 placeholderText: "Nhập mã model (VD: " + controller.defaultModel + ")"
+                PlainPlaceholder { field: modelField }
                 text: controller.model
                 onTextEdited: controller.model = text
             }
