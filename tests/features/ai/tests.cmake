@@ -39,3 +39,10 @@ tessaly_add_test(features_ai_gui_devserver_tests GUI
        tessaly_test_matrix_clients tessaly_features_ai tessaly_features_chat
   LABELS integration)
 add_dependencies(features_ai_gui_devserver_tests devserver)
+
+tessaly_add_test(features_ai_smart_reply_tests
+  SOURCES
+    # Reply suggestions against the stand-in AI provider.
+    ai/smart_reply_notifier_test.cpp
+  LIBS tessaly_features_ai tessaly_test_ai_stand_in Qt6::Test)
+
