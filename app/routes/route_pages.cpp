@@ -12,7 +12,7 @@ std::optional<QString> builtScreenView(const QString& screen)
                                      QStringLiteral("Tessaly/Security/screens"),
                                      QStringLiteral("Tessaly/Chat/room_shell"), QStringLiteral("Tessaly/Chat/room_tools"),
                                      QStringLiteral("Tessaly/Chat/polls_tasks"), QStringLiteral("Tessaly/Chat/voice"),
-                                     QStringLiteral("Tessaly/Chat/prototype")};
+                                     QStringLiteral("Tessaly/Chat/prototype"), QStringLiteral("Tessaly/Ai/screens")};
     for (const QString& folder : folders) {
         const QString view = folder + u'/' + screen;
         if (QFile::exists(QStringLiteral(":/qt/qml/") + view + QStringLiteral(".qml")))
