@@ -44,10 +44,11 @@ Rectangle {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            contentHeight: body.implicitHeight + 32
+            contentWidth: width
+            contentHeight: body.height + 32
             ScrollBar.vertical: ScrollBar {}
 
-            ColumnLayout {
+            Column {
                 id: body
                 width: Math.min(scroller.width - 32, 1100)
                 x: (scroller.width - width) / 2
@@ -56,8 +57,8 @@ Rectangle {
 
                 Rectangle {
                     objectName: "aiHubHeader"
-                    Layout.fillWidth: true
-                    implicitHeight: header.implicitHeight + 32
+                    width: body.width
+                    height: header.implicitHeight + 32
                     radius: 16
                     gradient: Gradient {
                         orientation: Gradient.Horizontal
@@ -115,10 +116,10 @@ Rectangle {
                     }
                 }
 
-                GridLayout {
+                Grid {
                     id: grid
                     objectName: "aiHubGrid"
-                    Layout.fillWidth: true
+                    width: body.width
                     columns: screen.columns
                     columnSpacing: 12
                     rowSpacing: 12
@@ -131,8 +132,8 @@ Rectangle {
                             id: tile
                             required property var modelData
                             objectName: "ai-hub-" + modelData.route
-                            Layout.preferredWidth: grid.tileWidth
-                            Layout.preferredHeight: grid.tileWidth / grid.ratio
+                            width: grid.tileWidth
+                            height: grid.tileWidth / grid.ratio
                             padding: 12
                             background: Rectangle {
                                 radius: 12

@@ -29,10 +29,13 @@ TEST_F(AiUsageScreensTest, TheHubCountsTodayAndTheSummariesAndLaysOutItsTiles)
         EXPECT_NE(find(QStringLiteral("ai-hub-") + QString::fromUtf8(route)), nullptr) << route;
     for (const auto& [width, columns] : QList<std::pair<int, int>>{{1100, 3}, {1099, 2}, {640, 2}, {639, 1}}) {
         view_.window().resize(width, 900);
+        screen_->setSize(QSizeF(width, 900));
         ASSERT_TRUE(testing::runUntil([&] { return find(QStringLiteral("aiHubGrid"))->property("columns") == columns; }))
             << width;
         QQuickItem* tile = find(QStringLiteral("ai-hub-/ai/stats"));
-        ASSERT_TRUE(testing::runUntil([&] { return tile->height() > 0; }));
+        // The tiles settle on the next polish.
+        EXPECT_TRUE(testing::runUntil([&] { return tile->mapToScene(QPointF(tile->width(), 0)).x() <= width; }))
+            << width;
         EXPECT_NEAR(tile->width() / tile->height(), columns == 1 ? 4.2 : 3.2, 0.05) << width;
     }
 }
