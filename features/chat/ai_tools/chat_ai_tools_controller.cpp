@@ -2,6 +2,8 @@
 
 #include "core/matrix/matrix_service.h"
 #include "core/rooms/matrix_room_service.h"
+#include "core/services/ai/ai_summary_history_service.h"
+#include "core/services/ai/ai_user_key.h"
 #include "core/services/guarded_zone.h"
 #include "features/chat/ai_tools/room_ai_prompts.h"
 #include "features/chat/media_ai/ai_room_consent_gate.h"
@@ -245,7 +247,21 @@ QCoro::Task<void> ChatAiToolsController::runSummary()
     if (!self || !answer)
         co_return;
     Q_EMIT summaryProduced(*answer, counted);
+    keepSummary(*answer, counted);
     Q_EMIT resultReady(QStringLiteral("📝 Tóm tắt cuộc trò chuyện"), *answer, aiSummaryInsert(*answer));
+}
+
+void ChatAiToolsController::keepSummary(const QString& answer, int messageCount) const
+{
+    const std::optional<QString> userId = core::signedInMatrixUserId();
+    if (!userId)
+        return;
+    core::MatrixRoomService* rooms = core::MatrixRoomService::existing();
+    const std::optional<core::RoomInfo> info = rooms ? rooms->getRoomInfoById(roomId_) : std::nullopt;
+    // add() never fails: a write that fails only loses the copy.
+    core::spawn([](QString user, QString room, QString name, int count, QString text) -> QCoro::Task<void> {
+        co_await core::AISummaryHistoryService::instance().add(user, room, name, count, text);
+    }(*userId, roomId_, info ? info->name : QString(), messageCount, answer));
 }
 
 QCoro::Task<void> ChatAiToolsController::runRewrite()

@@ -96,6 +96,8 @@ private:
                                                           QString loadingText, QString (*prompt)(const QString&),
                                                           int* counted);
     void setLoading(bool loading, const QString& text = QString());
+    // Into the signed-in user's summary history.
+    void keepSummary(const QString& answer, int messageCount) const;
 
     QString roomId_;
     bool roomEncrypted_ = false;

@@ -1,21 +1,15 @@
 #include "features/chat/media_ai/core_direct_ai_client.h"
 
 #include "core/services/ai/ai_config_service.h"
+#include "core/services/ai/ai_room_privacy.h"
 #include "core/services/ai/direct_ai_client.h"
 
 namespace tessaly::features::chat {
 namespace {
 
-// Only the configured provider and model: no adapter, backup or gateway may
-// see content the user agreed to send to that one.
 core::AIConfig within(core::AIConfig config, AiCandidateChain chain)
 {
-    if (chain == AiCandidateChain::configuredOnly) {
-        config.enableAutoFallback = false;
-        config.enableVisionAdapter = false;
-        config.enableAudioAdapter = false;
-    }
-    return config;
+    return chain == AiCandidateChain::configuredOnly ? core::configuredProviderOnly(std::move(config)) : config;
 }
 
 QList<core::DirectAIMessage> coreMessages(const QList<DirectAIMessage>& messages)

@@ -21,6 +21,8 @@ tessaly_add_test(features_ai_tests
     ai/ai_markdown_test.cpp
     # The draft merge, the room picker's rooms and search, and the notice's key.
     ai/ai_room_draft_rules_test.cpp
+    # The usage screens' numbers, labels and the hub's columns.
+    ai/ai_usage_texts_test.cpp
   LIBS tessaly_features_ai Qt6::Test)
 
 tessaly_add_test(features_ai_gui_tests GUI
@@ -102,4 +104,18 @@ tessaly_add_test(features_ai_config_gui_tests GUI
   SOURCES
     # The configuration and smart compose screens in a window.
     ai/ai_config_view_test.cpp
+
+tessaly_add_test(features_ai_smart_reply_tests
+  SOURCES
+    # Reply suggestions against the stand-in AI provider.
+    ai/smart_reply_notifier_test.cpp
+  LIBS tessaly_features_ai tessaly_test_ai_stand_in Qt6::Test)
+
+tessaly_add_test(features_ai_usage_gui_tests GUI
+  SOURCES
+    # The AI hub, the usage statistics and the summary history over the real
+    # usage log and summary vault.
+    ai/ai_usage_screens_fixture.h
+    ai/ai_usage_screens_view_test.cpp
+    ai/ai_summary_history_view_test.cpp
   LIBS app tessaly_test_qml tessaly_features_ai Qt6::Test)

@@ -60,6 +60,8 @@ tessaly_add_test(features_chat_devserver_tests
     chat/composer_devserver_test.cpp
     chat/fake_ai_client.h
     chat/media_ai_flow_devserver_test.cpp
+    # The room summary kept in the user's summary history.
+    chat/room_summary_history_devserver_test.cpp
     chat/room_media_repository_devserver_test.cpp
     # The controller over the development homeserver with a matrix-nio peer.
     chat/chat_detail_devserver_test.cpp
