@@ -104,6 +104,7 @@ tessaly_add_test(features_ai_config_gui_tests GUI
   SOURCES
     # The configuration and smart compose screens in a window.
     ai/ai_config_view_test.cpp
+  LIBS app tessaly_test_qml tessaly_features_ai Qt6::Test)
 
 tessaly_add_test(features_ai_smart_reply_tests
   SOURCES
