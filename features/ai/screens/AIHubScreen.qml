@@ -161,6 +161,7 @@ Rectangle {
                                     Layout.fillWidth: true
                                     spacing: 2
                                     Text {
+                                        textFormat: Text.PlainText
                                         Layout.fillWidth: true
                                         text: tile.modelData.title
                                         font: Theme.titleSmall
@@ -169,6 +170,7 @@ Rectangle {
                                         maximumLineCount: 1
                                     }
                                     Text {
+                                        textFormat: Text.PlainText
                                         Layout.fillWidth: true
                                         text: tile.modelData.subtitle
                                         font: Theme.bodySmall

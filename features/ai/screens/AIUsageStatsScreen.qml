@@ -53,7 +53,7 @@ Rectangle {
                 minimumPixelSize: 8
                 color: card.tinted ? card.accent : Theme.textPrimary
             }
-            Text { text: card.label; font: Theme.bodySmall; color: Theme.textSecondary }
+            Text { textFormat: Text.PlainText; text: card.label; font: Theme.bodySmall; color: Theme.textSecondary }
         }
     }
     component Breakdown: ColumnLayout {
@@ -76,7 +76,7 @@ Rectangle {
                         color: Theme.textPrimary
                         elide: Text.ElideRight
                     }
-                    Text { text: modelData.figures; font: Theme.bodySmall; color: Theme.textSecondary }
+                    Text { textFormat: Text.PlainText; text: modelData.figures; font: Theme.bodySmall; color: Theme.textSecondary }
                 }
                 Rectangle {
                     Layout.fillWidth: true
@@ -176,6 +176,7 @@ Rectangle {
                     spacing: 12
                     VeskaIcon { Layout.alignment: Qt.AlignHCenter; name: "bubble_chart"; width: 56; height: 56; color: Theme.textSecondary }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "aiStatsEmptyText"
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignHCenter
@@ -230,8 +231,10 @@ Rectangle {
                                     width: barRow.width / stats.bars.length
                                     height: barRow.height
                                     HoverHandler { id: hover }
-                                    ToolTip.visible: hover.hovered
-                                    ToolTip.text: tooltip
+                                    PlainToolTip {
+                                        visible: hover.hovered
+                                        text: tooltip
+                                    }
                                     Item {
                                         id: barArea
                                         x: barRow.gap
@@ -253,6 +256,7 @@ Rectangle {
                                         }
                                     }
                                     Text {
+                                        textFormat: Text.PlainText
                                         anchors.bottom: parent.bottom
                                         width: parent.width
                                         height: 14

@@ -70,7 +70,7 @@ SnackBarHost {
                     color: Theme.textPrimary
                     elide: Text.ElideRight
                 }
-                Text { text: detail.card.detailLine || ""; font: Theme.bodySmall; color: Theme.textSecondary }
+                Text { textFormat: Text.PlainText; text: detail.card.detailLine || ""; font: Theme.bodySmall; color: Theme.textSecondary }
                 Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.border }
                 AIMarkdownMessage {
                     Layout.fillWidth: true
@@ -264,7 +264,7 @@ SnackBarHost {
                                 color: Theme.textPrimary
                                 elide: Text.ElideRight
                             }
-                            Text { text: card.modelData.time; font: Theme.bodySmall; color: Theme.textSecondary }
+                            Text { textFormat: Text.PlainText; text: card.modelData.time; font: Theme.bodySmall; color: Theme.textSecondary }
                             ToolButton {
                                 objectName: "aiSummaryCardDelete"
                                 ToolTip.visible: hovered
@@ -284,6 +284,7 @@ SnackBarHost {
                             maximumLineCount: 3
                         }
                         Text {
+                            textFormat: Text.PlainText
                             text: card.modelData.countLine
                             font.family: Theme.labelSmall.family
                             font.pixelSize: 10
