@@ -81,7 +81,7 @@ std::optional<std::chrono::milliseconds> MatrixVoIPService::callDuration() const
 QString MatrixVoIPService::generateCallId() const
 {
     const std::optional<QString> userId = channel_->userId();
-    return QStringLiteral("veska_%1_%2").arg(clock_->nowMs()).arg(userId ? hash30(*userId) : 0u);
+    return QStringLiteral("veska_") + QString::number(clock_->nowMs()) + u'_' + QString::number(userId ? hash30(*userId) : 0u);
 }
 
 QString MatrixVoIPService::partyId() const

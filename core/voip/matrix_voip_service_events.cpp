@@ -127,9 +127,7 @@ void MatrixVoIPService::handleInvite(const QString& roomId, const CallRoomEvent&
     const qint64 age = clock_->nowMs() - event.originServerTs;
     if (age > lifetime + kInviteGraceMs) {
         debugConsole(QStringLiteral("⌛ Expired invite %1 ignored: age %2 ms, lifetime %3 ms")
-                         .arg(callId)
-                         .arg(age)
-                         .arg(lifetime));
+                         .arg(callId, QString::number(age), QString::number(lifetime)));
         return;
     }
     if (callId_) {
@@ -259,7 +257,7 @@ QCoro::Task<void> MatrixVoIPService::handleCandidates(CallRoomEvent event)
             co_return;
         ++added;
     }
-    debugConsole(QStringLiteral("🧊 %1 of %2 remote candidates added").arg(added).arg(list->size()));
+    debugConsole(QStringLiteral("🧊 %1 of %2 remote candidates added").arg(QString::number(added), QString::number(list->size())));
 }
 
 void MatrixVoIPService::handleTermination(const CallRoomEvent& event)

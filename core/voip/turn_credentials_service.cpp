@@ -87,7 +87,8 @@ nlohmann::ordered_json IceHosts::fixedIceServers() const
     nlohmann::ordered_json servers = nlohmann::ordered_json::array();
     for (const auto& [host, port] : stun)
         if (!host.isEmpty())
-            servers.push_back({{"urls", QStringLiteral("stun:%1:%2").arg(host).arg(port).toStdString()}});
+            // The host comes from the environment: one arg() call, so a "%" in it stays as written.
+            servers.push_back({{"urls", QStringLiteral("stun:%1:%2").arg(host, QString::number(port)).toStdString()}});
     return servers;
 }
 
@@ -166,8 +167,7 @@ QCoro::Task<TurnCredentials> TurnCredentialsService::getCredentials()
     if (std::optional<TurnCredentials> fetched = co_await fetchFromMatrix()) {
         cached_ = fetched;
         AppLogService::debug(QStringLiteral("TURN credentials from the homeserver: %1 URIs, valid until %2")
-                                 .arg(fetched->urls.size())
-                                 .arg(fetched->expiresAt.toString(Qt::ISODate)),
+                                 .arg(QString::number(fetched->urls.size()), fetched->expiresAt.toString(Qt::ISODate)),
                              kTag);
         co_return *fetched;
     }

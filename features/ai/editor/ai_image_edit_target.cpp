@@ -52,7 +52,7 @@ QByteArray fromBase64(const std::string& text)
         const Json& m = json["error"]["message"];
         message = QString::fromStdString(m.is_string() ? m.get<std::string>() : m.dump());
     }
-    throw AIImageEditException(QStringLiteral("%1 (%2): %3").arg(QLatin1String(vendor)).arg(status).arg(message));
+    throw AIImageEditException(QStringLiteral("%1 (%2): %3").arg(QLatin1String(vendor), QString::number(status), message));
 }
 
 } // namespace

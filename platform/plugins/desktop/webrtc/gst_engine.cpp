@@ -229,8 +229,8 @@ private:
         screen.height = (size.height() * screen.width / std::max(1, size.width())) & ~1;
     }
 
-    QString nextId(const char* prefix) { return QStringLiteral("%1-%2").arg(QLatin1String(prefix)).arg(++ids_); }
-    QString nextId(const QString& prefix) { return QStringLiteral("%1-%2").arg(prefix).arg(++ids_); }
+    QString nextId(const char* prefix) { return nextId(QLatin1String(prefix)); }
+    QString nextId(const QString& prefix) { return prefix + u'-' + QString::number(++ids_); }
 
     bool speakerOn_ = true;
     int ids_ = 0;
