@@ -68,8 +68,9 @@ TEST_F(SocialPeerDevserverTest, AnIdLeadsToThePostItStandsForInTheRoomThatHoldsI
     for (const Case& c : cases) {
         const ResolvedSocialPost found = awaitTask(social.resolveAndFetchPostById(c.id, c.hint));
         EXPECT_EQ(found.post ? std::optional<QString>(found.post->id()) : std::nullopt, c.postId) << c.id.toStdString();
-        if (found.post)
+        if (found.post) {
             EXPECT_EQ(found.post->roomId(), c.postRoom) << c.id.toStdString();
+        }
         EXPECT_EQ(found.resolvedCommentId, c.commentId) << c.id.toStdString();
         EXPECT_FALSE(found.resolvedProfileUserId) << c.id.toStdString();
     }

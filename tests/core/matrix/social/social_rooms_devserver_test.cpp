@@ -84,8 +84,9 @@ TEST_F(SocialRecipeDevserverTest, TheFourRoomsFollowTheRecipeAsTheServerHoldsThe
         EXPECT_EQ(state["m.room.join_rules|"].value("join_rule", ""), room.joinRule);
         EXPECT_EQ(state["m.room.history_visibility|"].value("history_visibility", ""), room.history);
         EXPECT_EQ(state["app.social.partition|"], partitionOf(room.partition));
-        if (room.joinRule == std::string("public"))
+        if (room.joinRule == std::string("public")) {
             EXPECT_EQ(state["m.room.guest_access|"].value("guest_access", ""), "can_join");
+        }
         if (room.partition != std::string("root")) {
             const Json levels = state["m.room.power_levels|"];
             EXPECT_EQ(levels.value("events_default", -1), 50);
