@@ -188,12 +188,13 @@ class Peer:
     async def room_events(self, room_id, sender, type, count, timeout):
         """The first `count` readable events of that type and sender, with their content's keys in order."""
         def found():
-            return [source for room, source, _ in self.events
+            return [(source, encrypted) for room, source, encrypted in self.events
                     if room == room_id and source.get("sender") == sender and source.get("type") == type]
         await self.wait_for(lambda: len(found()) >= count, timeout,
                             f"{count} {type} from {sender} ({self.undecrypted} undecryptable so far)")
-        return {"events": [{"content": source.get("content"), "keys": list(source.get("content", {}).keys())}
-                           for source in found()[:count]]}
+        return {"events": [{"content": source.get("content"), "keys": list(source.get("content", {}).keys()),
+                            "event_id": source.get("event_id"), "encrypted": encrypted}
+                           for source, encrypted in found()[:count]]}
 
     async def send_file(self, room_id, path, msgtype, mimetype, body, w=None, h=None):
         with open(path, "rb") as source:
