@@ -158,10 +158,8 @@ QCoro::Task<bool> PushNotificationService::executeSocialAction(QString action, Q
     const std::optional<QString> cardRoom = room.isEmpty() ? std::nullopt : std::optional<QString>(room);
     if (action == kMarkRead) {
         QStringList ids;
-        for (const QString& id : {eventId, commentId, postId}) {
-            if (!id.isEmpty())
-                ids << id;
-        }
+        ids << eventId << commentId << postId;
+        ids.removeAll(QString());
         co_await session_->markSocialNotificationsRead(ids);
         if (!room.isEmpty() && !eventId.isEmpty())
             co_await session_->sendReadReceipt(room, eventId);
@@ -169,8 +167,8 @@ QCoro::Task<bool> PushNotificationService::executeSocialAction(QString action, Q
         co_return true;
     }
     if (action == kReply && !text.isEmpty() && !postId.isEmpty()) {
-        co_await session_->commentOnSocialPost(room, postId,
-                                               commentId.isEmpty() ? std::nullopt : std::optional<QString>(commentId), text);
+        const std::optional<QString> replyTo = commentId.isEmpty() ? std::nullopt : std::optional<QString>(commentId);
+        co_await session_->commentOnSocialPost(room, postId, replyTo, text);
         cancelForEvent(eventId, cardRoom);
         co_return true;
     }
@@ -218,8 +216,12 @@ QCoro::Task<void> PushNotificationService::executeAction(std::optional<QString> 
             co_return;
         const bool social = payload.isSocial() || socialRoom(roomId);
         const QString text = input.trimmed();
-        if (social && co_await executeSocialAction(action, text, payload))
-            co_return;
+        if (social) {
+            // Awaited apart: GCC 12 miscompiles a co_await inside a condition.
+            const bool answered = co_await executeSocialAction(action, text, payload);
+            if (answered)
+                co_return;
+        }
         if (!social && action == kMarkRead) {
             if (eventId.isEmpty())
                 co_await session_->markRoomRead(roomId);

@@ -284,16 +284,20 @@ TEST_F(DesktopNotificationsDevserverTest, ASocialCardsAnswersLandOnThePeersComme
     auto& social = MatrixSocialService::instance();
     social.resetForNewAccount();
     const QString post = awaitTask(social.publishPost({.content = QStringLiteral("Bài trên tường"), .targetGroupRoomId = wall})).id();
+    // The peer's comment, once the room's own card for it came.
     const auto peerComments = [&](const char* text) {
+        QSignalSpy delivered(service_, &FreedesktopNotificationService::delivered);
         const Json content = {{"body", text}, {"post_id", post.toStdString()},
                               {"m.relates_to", {{"rel_type", "m.thread"}, {"event_id", post.toStdString()}}}};
         const Json sent = peer_.run({{"command", "send_event"}, {"room_id", wall.toStdString()},
                                      {"type", "app.social.comment"}, {"content", content}});
         EXPECT_TRUE(testing::ok(sent));
+        EXPECT_TRUE(!delivered.isEmpty() || delivered.wait(tessaly::testing::kAwaitCeilingMs));
         return sent.value("event_id", "");
     };
-    // The card of a comment, as the social network shows one.
+    // The card of the comment again, as the social network shows one: it names the post and the comment.
     const auto showCard = [&](const std::string& commentId) {
+        PushNotificationService::instance().forgetShownForTesting();
         QSignalSpy delivered(service_, &FreedesktopNotificationService::delivered);
         EventNotificationRequest request{QStringLiteral("Lan bình luận"), QStringLiteral("Lan"), QString::fromStdString(commentId), wall};
         request.isSocialNotification = true;
