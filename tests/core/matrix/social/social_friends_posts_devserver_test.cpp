@@ -86,6 +86,30 @@ TEST_F(SocialFriendsPostsTest, AFriendsPostReachesEveryFriendAndOnlyEncrypted)
     EXPECT_EQ(commented["keys"], (Json{"msgtype", "body", "content", "post_id", "post_author_id", "author_id", "author_name",
                                        "created_at", "m.relates_to", "im.veska.comment"}));
 
+    // Edits and a deletion in the encrypted room, read the same way.
+    awaitTask(social().editPublicPost(post.id(), room, post.copyWith({.content = QStringLiteral("Chỉ bạn bè, sửa"), .isEdited = true})));
+    awaitTask(social().editComment(post.id(), room,
+                                   PostComment({.id = comment, .postId = post.id(), .authorId = own, .authorName = QStringLiteral("An"),
+                                                .content = QStringLiteral("Kín, sửa"), .createdAt = QDateTime::currentDateTime()})));
+    const SocialDeletionResult deleted = awaitTask(social().deleteComment(own, comment, room));
+    const auto related = [&](const QString& target) {
+        const Json answer = friend_.run({{"command", "expect_related"}, {"room_id", room.toStdString()}, {"sender", own.toStdString()},
+                                         {"rel_type", "m.replace"}, {"event_id", target.toStdString()},
+                                         {"timeout", testing::kAwaitCeilingSeconds}});
+        EXPECT_TRUE(testing::ok(answer));
+        return answer;
+    };
+    const Json postEdit = related(post.id());
+    EXPECT_TRUE(postEdit.value("encrypted", false));
+    EXPECT_EQ(postEdit["content"]["body"], "* Chỉ bạn bè, sửa");
+    EXPECT_EQ(postEdit["content"]["im.veska.post"]["visibility"], "FOLLOWERS") << "the old payload's keys stay";
+    const Json commentEdit = related(comment);
+    EXPECT_EQ(commentEdit["type"], "app.social.comment");
+    EXPECT_EQ(commentEdit["content"]["m.new_content"]["body"], "Kín, sửa");
+    const Json redaction = read("m.room.redaction");
+    EXPECT_EQ(redaction["event_id"], deleted.redactionEventId.value_or(QString()).toStdString());
+    EXPECT_EQ(redaction["content"]["reason"], "deleted_by_author");
+
     // The friend who had left was invited again before the post went out.
     const testing::ProcessResult membership = testing::runNioPeer(nioArgs("membership", peerLocalpart, {room}));
     EXPECT_EQ(membership.standardOutput.trimmed(), QByteArray("invite"));
