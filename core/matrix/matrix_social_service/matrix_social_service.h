@@ -2,6 +2,7 @@
 
 #include "core/matrix/matrix_service.h"
 #include "core/matrix/matrix_social_service/records/post_comment.h"
+#include "core/matrix/matrix_social_service/records/social_writes.h"
 #include "core/matrix/matrix_social_service/records/social_errors.h"
 #include "core/matrix/matrix_social_service/records/social_page_config.h"
 #include "core/notifications/notification_settings.h"
@@ -144,48 +145,6 @@ struct SocialNetworkSettings {
     // TESSALY_SOCIAL_DEFAULT_HOMESERVER_DOMAIN (else the organisation domain),
     // TESSALY_SOCIAL_LEGACY_FEED_ROOM_ID and TESSALY_SOCIAL_LEGACY_PHRASE_REWRITES.
     static SocialNetworkSettings deployed();
-};
-
-// What a new post says and where it goes; a target room (a wall or page) wins over the visibility.
-struct PostPublication {
-    QString content; // final: any feeling line already in front
-    std::optional<SocialEventData> eventData;
-    std::optional<QString> feeling;
-    QList<SocialFileAttachment> fileAttachments;
-    QStringList hashtags;
-    std::optional<QString> location;
-    QStringList mediaTypes;
-    QStringList mediaUrls;
-    QStringList mentions;
-    std::optional<SocialPollData> pollData;
-    std::optional<QString> targetGroupName;
-    std::optional<QString> targetGroupRoomId;
-    PostVisibility visibility = PostVisibility::PUBLIC;
-};
-
-// What a comment's event content is built from; the mentions as the caller resolved them.
-struct CommentContentInput {
-    std::optional<QString> authorAvatar;
-    QString authorId;
-    QString authorName;
-    MicroDateTime createdAt;
-    std::optional<QString> imageUrl;
-    QString postId;
-    std::optional<QString> replyToAuthorName;
-    std::optional<QString> replyToCommentId;
-    QString content;
-    QStringList mentions;
-    std::optional<QString> postAuthorId;
-    std::optional<QString> replyToAuthorId;
-};
-
-// The optional parts of a new comment.
-struct CommentExtras {
-    std::optional<QString> imageUrl;
-    QStringList mentions;
-    std::optional<QString> postAuthorId;
-    std::optional<QString> replyToAuthorId;
-    std::optional<QString> replyToAuthorName;
 };
 
 // The company social network kept in the users' own Matrix accounts.
