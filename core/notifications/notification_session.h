@@ -38,6 +38,7 @@ public:
     virtual QCoro::Task<void> sendReply(QString roomId, QString eventId, QString text) = 0;
     // The social network's answers: an empty room id leaves the room to the social network.
     virtual QCoro::Task<void> markSocialNotificationsRead(QStringList ids) = 0;
+    virtual QCoro::Task<void> reactToSocialTarget(QString roomId, QString targetId, QString key) = 0;
     virtual QCoro::Task<void> commentOnSocialPost(QString roomId, QString postId, std::optional<QString> replyToCommentId,
                                                   QString text) = 0;
 

@@ -155,6 +155,7 @@ QCoro::Task<bool> PushNotificationService::executeSocialAction(QString action, Q
     if (postId.isEmpty())
         postId = postRoom ? roomId.mid(int(qstrlen("social_post:"))).trimmed() : eventId;
     const QString commentId = trimmed(payload.socialCommentId);
+    const QString target = !commentId.isEmpty() ? commentId : !postId.isEmpty() ? postId : eventId;
     const std::optional<QString> cardRoom = room.isEmpty() ? std::nullopt : std::optional<QString>(room);
     if (action == kMarkRead) {
         QStringList ids;
@@ -163,6 +164,12 @@ QCoro::Task<bool> PushNotificationService::executeSocialAction(QString action, Q
         co_await session_->markSocialNotificationsRead(ids);
         if (!room.isEmpty() && !eventId.isEmpty())
             co_await session_->sendReadReceipt(room, eventId);
+        cancelForEvent(eventId, cardRoom);
+        co_return true;
+    }
+    if (action == kLike) {
+        if (target.startsWith(u'$'))
+            co_await session_->reactToSocialTarget(room, target, QStringLiteral("\u2764\uFE0F"));
         cancelForEvent(eventId, cardRoom);
         co_return true;
     }

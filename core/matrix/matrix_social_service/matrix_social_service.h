@@ -133,6 +133,16 @@ struct SocialEventParties {
     QString myLocalpart;
 };
 
+// Where a reaction goes and what it counts for, as the caller knows it.
+struct SocialReactionHints {
+    std::optional<QString> roomId;
+    // Takes back the user's newest reaction on the target instead.
+    bool isRemove = false;
+    std::optional<QString> targetAuthorIdHint;
+    std::optional<QString> rootPostIdHint;
+    std::optional<QString> commentIdHint;
+};
+
 // The deployment's settings of the social network, read from the environment.
 struct SocialNetworkSettings {
     // The server name of aliases and user ids when neither the homeserver nor an id gives one.
@@ -377,6 +387,22 @@ public:
     // The cache changes at once; the write is queued and its failure logged.
     QCoro::Task<void> saveCommentToAccountData(PostComment comment);
     QCoro::Task<void> removeCommentFromAccountData(QString commentId);
+
+    // --- reactions
+    // Errors of the room choice and of sending a new reaction reach the caller; a failed take-back is logged.
+    QCoro::Task<void> sendReaction(QString key, QString targetEventId, SocialReactionHints hints = {});
+    // Who reacted to the post with which code, as the last timeline sync found it.
+    QHash<QString, QString> getPostReactors(const QString& postId) const;
+
+    // --- poll votes and event answers: control reactions on the post event
+    // Choosing the chosen option withdraws it; in a single-answer poll another option moves the vote.
+    // Fails when the answer could not be recorded, so the feed can take its optimistic change back.
+    QCoro::Task<void> votePollOption(bool allowsMultipleAnswers, int optionIndex, QString postId,
+                                     std::optional<QString> roomHint);
+    // One answer per user: the same answer again withdraws it, another replaces it.
+    QCoro::Task<void> rsvpEvent(QString postId, std::optional<QString> roomHint, QString answer);
+    static QString buildPollVoteKey(int optionIndex);
+    static QString buildEventRsvpKey(const QString& answer);
 
 private:
     struct CachedIdentity {

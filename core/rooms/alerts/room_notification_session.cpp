@@ -100,6 +100,14 @@ QCoro::Task<void> RoomNotificationSession::markSocialNotificationsRead(QStringLi
     co_await MatrixSocialService::instance().markNotificationsReadInAccountData(std::move(ids));
 }
 
+QCoro::Task<void> RoomNotificationSession::reactToSocialTarget(QString roomId, QString targetId, QString key)
+{
+    SocialReactionHints hints;
+    if (!roomId.isEmpty())
+        hints.roomId = roomId;
+    co_await MatrixSocialService::instance().sendReaction(std::move(key), std::move(targetId), hints);
+}
+
 QCoro::Task<void> RoomNotificationSession::commentOnSocialPost(QString roomId, QString postId,
                                                                std::optional<QString> replyToCommentId, QString text)
 {

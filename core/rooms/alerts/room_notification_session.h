@@ -30,6 +30,7 @@ public:
     QCoro::Task<void> sendText(QString roomId, QString text) override;
     QCoro::Task<void> sendReply(QString roomId, QString eventId, QString text) override;
     QCoro::Task<void> markSocialNotificationsRead(QStringList ids) override;
+    QCoro::Task<void> reactToSocialTarget(QString roomId, QString targetId, QString key) override;
     QCoro::Task<void> commentOnSocialPost(QString roomId, QString postId, std::optional<QString> replyToCommentId,
                                           QString text) override;
     QCoro::Task<std::optional<QByteArray>> thumbnail(QString mxcUrl, int size, int timeoutMs) override;

@@ -75,6 +75,10 @@ public:
     {
         co_return note(QStringLiteral("social read ") + ids.join(u','));
     }
+    QCoro::Task<void> reactToSocialTarget(QString roomId, QString targetId, QString key) override
+    {
+        co_return note(QStringLiteral("social react ") + roomId + u' ' + targetId + u' ' + key);
+    }
     QCoro::Task<void> commentOnSocialPost(QString roomId, QString postId, std::optional<QString> replyTo, QString text) override
     {
         co_return note(QStringLiteral("comment ") + roomId + u' ' + postId + u' ' + replyTo.value_or(QStringLiteral("-")) + u' ' + text);
@@ -200,6 +204,9 @@ TEST_F(PushNotificationServiceTest, ASocialCardAnswersOnTheSocialNetwork)
         {onWall, QStringLiteral("veska.action.mark_read"), QString(),
          {QStringLiteral("social read $n,$n"), QStringLiteral("receipt $n")}, true},
         {onWall, QStringLiteral("veska.action.reply"), QStringLiteral("  "), {QStringLiteral("open /posts/%24n?roomId=%21wall%3Ahs")}, false},
+        {onComment, QStringLiteral("veska.action.like"), QString(), {QStringLiteral("social react !wall:hs $c ❤️")}, true},
+        {onPostRoom, QStringLiteral("veska.action.like"), QString(), {QStringLiteral("social react  $p ❤️")}, true},
+        {R"({"room_id":"!wall:hs","social_post_id":"post_1_2"})", QStringLiteral("veska.action.like"), QString(), {}, false},
     };
     for (const auto& [payload, action, input, done, withdrawn] : cases) {
         service_.forgetShownForTesting();

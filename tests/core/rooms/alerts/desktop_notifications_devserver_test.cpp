@@ -324,6 +324,18 @@ TEST_F(DesktopNotificationsDevserverTest, ASocialCardsAnswersLandOnThePeersComme
     EXPECT_EQ(reply["content"]["m.relates_to"]["m.in_reply_to"]["event_id"], theirs);
     EXPECT_TRUE(awaitClosed(replyCard));
 
+    const std::string liked = peerComments("Thích thì bấm");
+    const uint likeCard = showCard(liked);
+    ASSERT_NE(likeCard, 0U);
+    notifications_->answer(QStringLiteral("ActionInvoked"), likeCard, QStringLiteral("veska.action.like"));
+    const Json heart = peer_.run({{"command", "expect_related"}, {"room_id", wall.toStdString()}, {"sender", client().userId().value_or("")},
+                                  {"rel_type", "m.annotation"}, {"event_id", liked}, {"timeout", tessaly::testing::kAwaitCeilingSeconds}});
+    ASSERT_TRUE(testing::ok(heart));
+    EXPECT_EQ(heart["type"], "m.reaction");
+    EXPECT_EQ(heart["content"]["m.relates_to"]["key"], "\u2764\uFE0F");
+    EXPECT_EQ(heart["content"]["target_author_id"], peerId_);
+    EXPECT_TRUE(awaitClosed(likeCard));
+
     const std::string again = peerComments("Thêm ý nữa");
     const uint readCard = showCard(again);
     ASSERT_NE(readCard, 0U);
