@@ -122,6 +122,41 @@ TEST_F(SocialCommentsDevserverTest, OnlyACommentInARoomAnyoneMayReadIsCopiedToTh
     EXPECT_EQ(copy["body"], "Ý kiến");
 }
 
+TEST_F(SocialCommentsDevserverTest, ARoomThatRefusesTheCommentTypeGetsAPlainMessageAndAnEncryptedOneThatRefusesAllALocalId)
+{
+    // Rooms of ours in which our own level is below what the events need.
+    const auto roomOf = [&](const char* name, const Json& events, bool encrypted) {
+        Json body = {{"name", name}, {"invite", {peerId.toStdString()}},
+                     {"power_level_content_override", {{"users", {{own.toStdString(), 50}}}, {"events", events}}}};
+        if (encrypted) {
+            body["initial_state"] = Json::array({{{"type", "m.room.encryption"}, {"state_key", ""},
+                                                  {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}}});
+        }
+        const QString id = QString::fromStdString(awaitTask(client().api()->createRoom(body)));
+        EXPECT_TRUE(clientSees(id, [](const platform::matrix::Room& room) { return room.state("m.room.power_levels").has_value(); }));
+        return id;
+    };
+    const QString plain = roomOf("Chỉ tin nhắn", {{"app.social.comment", 100}}, false);
+    const QString sealed = roomOf("Kín và khóa", {{"m.room.encrypted", 100}}, true);
+
+    const QString asMessage = awaitTask(social().addComment(QStringLiteral("$post:localhost"), std::nullopt, plain,
+                                                            QStringLiteral("Qua tin nhắn")))
+                                  .value_or(QString());
+    const QString local = awaitTask(social().addComment(QStringLiteral("$post:localhost"), std::nullopt, sealed,
+                                                        QStringLiteral("Không gửi được")))
+                              .value_or(QString());
+    ASSERT_TRUE(asMessage.startsWith(u'$')) << asMessage.toStdString();
+    EXPECT_TRUE(local.startsWith(QLatin1String("cmt_"))) << local.toStdString();
+
+    peerJoins(plain);
+    const Json sent = eventById(timeline(plain), asMessage);
+    EXPECT_EQ(sent["type"], "m.room.message");
+    EXPECT_EQ(sent["content"]["body"], "Qua tin nhắn");
+    EXPECT_EQ(sent["content"]["im.veska.comment"]["post_id"], "$post:localhost");
+    EXPECT_EQ(indexIds(accountDataOnServer("im.veska.social.comments_index"), "comments"),
+              (Json{local.toStdString(), asMessage.toStdString()}));
+}
+
 TEST_F(SocialCommentsDevserverTest, ACommentThatNoRoomTakesLivesInTheAccountUnderALocalId)
 {
     const QString id = awaitTask(social().addComment(QStringLiteral("$nowhere:localhost"), std::nullopt, std::nullopt,
