@@ -4,6 +4,8 @@
 #include "core/matrix/matrix_social_service/records/post_comment.h"
 #include "core/matrix/matrix_social_service/records/social_errors.h"
 #include "core/matrix/matrix_social_service/records/social_page_config.h"
+#include "core/matrix/matrix_social_service/records/social_pages.h"
+#include "core/matrix/matrix_social_service/records/wall_resync.h"
 #include "core/notifications/notification_settings.h"
 #include "core/veska/post_dto.h"
 #include "platform/matrix/room.h"
@@ -68,79 +70,6 @@ struct AdminProfileEdit {
 };
 
 class SharedCompletion;
-
-// A social page or group wall as lists and pickers show it.
-struct SocialPageSummary {
-    QString roomId;
-    QString name;
-    std::optional<QString> topic;
-    std::optional<QString> avatarUrl;
-    int memberCount = 0;
-    bool isJoined = false;
-    SocialPageConfig config;
-    int myPowerLevel = 0;
-
-    bool canPost() const
-    {
-        return isJoined && (config.postingMode == QLatin1String("ALL_MEMBERS") || myPowerLevel >= 50);
-    }
-};
-
-// What a new social page is made with.
-struct SocialPageRequest {
-    QString name;
-    QString topic;
-    QString category = QStringLiteral("COMPANY");
-    QString visibilityMode = QStringLiteral("PUBLIC");
-    QString postingMode = QStringLiteral("ALL_MEMBERS");
-    bool allowComments = true;
-    QStringList editorIds;
-    QStringList memberIds;
-};
-
-// A settings change of a page or wall; the category stays when absent.
-struct SocialPageSettings {
-    QString roomId;
-    QString name;
-    QString topic;
-    std::optional<QString> category;
-    QString visibilityMode = QStringLiteral("PUBLIC");
-    QString postingMode = QStringLiteral("ALL_MEMBERS");
-    bool allowComments = true;
-};
-
-// The steps of a friend change that did not finish ("record", "invitation", "kick", "outbound_session");
-// a removal with any left may still let the former friend read the friends timeline.
-struct FriendSharingOutcome {
-    QStringList unfinishedSteps;
-    bool complete() const { return unfinishedSteps.isEmpty(); }
-};
-
-// What a scan of the own public timeline found of the user's posts.
-struct WallRoomPostScan {
-    QSet<QString> postIds; // event ids and their "origin_post_id"
-    QSet<QString> contents; // trimmed non-empty texts
-    QSet<QString> deletedPostIds; // the user's redacted post events and what origin ids they still show
-    bool reachedStart = false;
-    std::optional<QDateTime> oldestSeenAt;
-
-    static std::optional<QDateTime> oldestTimestamp(const std::vector<platform::matrix::StoredEvent>& events);
-};
-
-// When the automatic own-wall re-sync may start: online, not busy, at most every ten minutes per user.
-class OwnWallResyncThrottle {
-public:
-    static constexpr qint64 kIntervalSeconds = 600;
-
-    // Records the start when it may start; a run that fails still counts.
-    bool tryStart(const QString& userId, const QDateTime& now, bool online, bool busy);
-    std::optional<QDateTime> lastStartAt() const { return lastAt_; }
-    void reset();
-
-private:
-    std::optional<QDateTime> lastAt_;
-    QString lastUserId_;
-};
 
 // What a post's event content is built from.
 struct PostContentInput {
