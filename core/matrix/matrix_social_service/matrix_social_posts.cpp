@@ -300,15 +300,4 @@ QCoro::Task<bool> MatrixSocialService::updatePersonalPostInAccountData(PostDto p
     co_return *matched;
 }
 
-QCoro::Task<void> MatrixSocialService::savePersonalPostToAccountData(PostDto post)
-{
-    const Json item = post.toJson();
-    Mutator mutator = [item](const std::optional<Json>& current) {
-        const Json posts = current && current->is_object() ? current->value("posts", Json::array()) : Json::array();
-        return Json{{"posts", upsertWithWindow(posts.is_array() ? posts : Json::array(), item, "id", kPostWindow)},
-                    {"updated_at", socialTimestampText()}};
-    };
-    co_await _mutateAccountData(kMyPostsType, std::move(mutator));
-}
-
 } // namespace tessaly::core
