@@ -43,6 +43,7 @@ Homeserver::Homeserver(Options options)
     addToDeviceRoutes(router_, state_);
     addPeopleRoutes(router_, state_);
     addSlidingSyncRoutes(router_, state_);
+    addDirectoryRoutes(router_, state_);
     hold_.addRoutes(router_);
 }
 

@@ -123,6 +123,7 @@ std::string createRoom(ServerState& state, const std::string& creator, const Jso
 
     const std::string roomId = state.ids.make("!") + ":" + state.options.serverName;
     Room& room = state.rooms.create(roomId);
+    room.inDirectory = optString(request, "visibility") == "public";
     Json create = creationContent;
     create["creator"] = creator;
     create["room_version"] = "10";

@@ -42,6 +42,8 @@ struct Room {
     std::map<std::string, std::int64_t> typingUntil;
     std::int64_t typingPos = 0;
     std::set<std::string> forgottenBy;
+    // Listed in the public room directory.
+    bool inDirectory = false;
 };
 
 // Rooms, their events and the rules on who may do what in them.

@@ -27,6 +27,8 @@ void addToDeviceRoutes(Router& router, ServerState& state);
 // After addProfileRoutes: it takes the profile fields that those leave.
 void addPeopleRoutes(Router& router, ServerState& state);
 void addSlidingSyncRoutes(Router& router, ServerState& state);
+// The public room directory: rooms created with visibility public.
+void addDirectoryRoutes(Router& router, ServerState& state);
 
 // Largest media upload accepted, in bytes.
 qint64 mediaUploadLimit();

@@ -112,7 +112,8 @@ Json RoomStore::toJson() const
             const Event& e = events_.at(eventId);
             events.push_back({{"json", e.json}, {"pos", e.pos}, {"device", e.deviceId}, {"txn", e.txnId}});
         }
-        rooms.push_back({{"id", id}, {"events", events}, {"receipts", receipts}, {"forgotten", room.forgottenBy}});
+        rooms.push_back({{"id", id}, {"events", events}, {"receipts", receipts}, {"forgotten", room.forgottenBy},
+                         {"directory", room.inDirectory}});
     }
     return {{"rooms", rooms}, {"aliases", aliases_}};
 }
@@ -136,6 +137,7 @@ void RoomStore::fromJson(const Json& json)
                 room.receipts[userId][key] = {r.at(0), r.at(1), r.at(2), r.at(3)};
         }
         room.forgottenBy = entry.at("forgotten").get<std::set<std::string>>();
+        room.inDirectory = entry.value("directory", false);
     }
     aliases_ = json.at("aliases").get<std::map<std::string, std::string>>();
 }

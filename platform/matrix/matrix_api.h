@@ -159,6 +159,8 @@ public:
     QCoro::Task<void> deleteRoomAlias(const std::string& alias);
     // {"room_id", "servers"}; M_NOT_FOUND for an unknown alias.
     QCoro::Task<Json> resolveRoomAlias(const std::string& alias);
+    // The first page of the server's public room directory, {"chunk", ...}; a blank term lists all.
+    QCoro::Task<Json> publicRooms(const std::string& searchTerm);
     // A profile field beyond the display name and the avatar: the value under the field's name.
     QCoro::Task<Json> profileField(const std::string& userId, const std::string& field);
     QCoro::Task<void> setProfileField(const std::string& userId, const std::string& field, Json value);

@@ -35,6 +35,14 @@ QCoro::Task<Json> MatrixApi::resolveRoomAlias(const std::string& alias)
     return call("GET", endpoint("directory", "room", requireAlias(alias)));
 }
 
+QCoro::Task<Json> MatrixApi::publicRooms(const std::string& searchTerm)
+{
+    Json body = Json::object();
+    if (!searchTerm.empty())
+        body["filter"] = Json{{"generic_search_term", searchTerm}};
+    return call("POST", endpoint("publicRooms"), std::move(body));
+}
+
 QCoro::Task<Json> MatrixApi::profileField(const std::string& userId, const std::string& field)
 {
     return call("GET", endpoint("profile", requireUserId(userId), field));

@@ -88,9 +88,11 @@ QCoro::Task<bool> MatrixSocialService::_waitForJoinedRoom(MatrixClient& client, 
     co_return matrix && matrix->getRoomById(roomId).has_value();
 }
 
-QCoro::Task<std::optional<bool>> MatrixSocialService::peekRoomMadeBy(MatrixClient& client, std::string roomId)
+QCoro::Task<std::optional<bool>> MatrixSocialService::peekRoomMadeBy(MatrixClient& client, std::string roomId,
+                                                                     std::string userId)
 {
-    const std::string userId = client.userId().value_or(std::string());
+    if (userId.empty())
+        userId = client.userId().value_or(std::string());
     try {
         const Json state = co_await client.api()->roomState(roomId);
         for (const Json& event : state.is_array() ? state : Json::array()) {

@@ -2,7 +2,6 @@
 
 #include "core/matrix/matrix_service.h"
 #include "core/matrix/organisation_settings.h"
-#include "core/services/connectivity_service.h"
 #include "core/utils/shared_completion.h"
 #include "platform/matrix/matrix_client.h"
 
@@ -78,22 +77,6 @@ std::string MatrixSocialService::homeserverHost() const
     return extractDomain(userId, settings().defaultHomeserverDomain).toStdString();
 }
 
-QCoro::Task<void> MatrixSocialService::autoSyncMyPublicWall()
-{
-    auto& session = MatrixService::instance();
-    const auto userId = session.userId();
-    if (!session.isLoggedIn() || !userId || running_
-        || ConnectivityService::instance().status() != ConnectionStatus::online)
-        co_return;
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    if (const auto last = lastRun_.constFind(*userId); last != lastRun_.constEnd() && last->secsTo(now) < 600)
-        co_return;
-    running_ = true;
-    lastRun_.insert(*userId, now);
-    // The wall lives in social rooms; with none created yet there is nothing to re-publish.
-    running_ = false;
-}
-
 std::optional<QJsonObject> MatrixSocialService::extendedProfile(const QString& userId) const
 {
     return profileIn(extendedProfiles_, userId);
@@ -136,8 +119,10 @@ void MatrixSocialService::resetForNewAccount()
     _profileLikes.clear();
     _republishedKeys.clear();
     _roomCreationInFlight.reset();
-    running_ = false;
-    lastRun_.clear();
+    _autoSyncBusy = false;
+    _autoSyncInFlight.reset();
+    autoSyncThrottle_.reset();
+    _userMetadataSignature.reset();
     deactivatedUsers_.clear();
     identityCache_.clear();
     memberRequests_.clear();

@@ -2,8 +2,11 @@
 
 #include "core/matrix/matrix_service.h"
 #include "core/matrix/matrix_social_service/records/post_comment.h"
+#include "core/matrix/matrix_social_service/records/social_writes.h"
 #include "core/matrix/matrix_social_service/records/social_errors.h"
 #include "core/matrix/matrix_social_service/records/social_page_config.h"
+#include "core/matrix/matrix_social_service/records/social_pages.h"
+#include "core/matrix/matrix_social_service/records/wall_resync.h"
 #include "core/notifications/notification_settings.h"
 #include "core/veska/post_dto.h"
 #include "platform/matrix/room.h"
@@ -132,6 +135,16 @@ struct SocialEventParties {
     QString myLocalpart;
 };
 
+// Where a reaction goes and what it counts for, as the caller knows it.
+struct SocialReactionHints {
+    std::optional<QString> roomId;
+    // Takes back the user's newest reaction on the target instead.
+    bool isRemove = false;
+    std::optional<QString> targetAuthorIdHint;
+    std::optional<QString> rootPostIdHint;
+    std::optional<QString> commentIdHint;
+};
+
 // The deployment's settings of the social network, read from the environment.
 struct SocialNetworkSettings {
     // The server name of aliases and user ids when neither the homeserver nor an id gives one.
@@ -157,8 +170,23 @@ public:
     static const SocialNetworkSettings& settings();
     static void setSettings(SocialNetworkSettings settings);
 
+    // --- own public wall re-sync
     // Re-publishes the user's public wall at most every ten minutes, online only.
     QCoro::Task<void> autoSyncMyPublicWall();
+    // The feed's cached public posts, unless a re-sync is running.
+    QCoro::Task<void> syncMyCachedPublicPosts(std::vector<PostDto> posts);
+    // Single flight: a call while a run is in progress joins that run.
+    QCoro::Task<void> _autoSyncMyPublicWallIfNeeded(std::vector<PostDto> posts);
+    // None when the room could not be read; loads at most 8 × 50 older events.
+    QCoro::Task<std::optional<WallRoomPostScan>> _scanMyPostsInRoom(std::string roomId, QString userId,
+                                                                     std::optional<QDateTime> since);
+    QCoro::Task<void> savePersonalPostToAccountData(PostDto post);
+    static std::vector<PostDto> upsertWithSlidingWindow(std::vector<PostDto> posts, const PostDto& post);
+    // The key two copies of one post share: trimmed text and media, else the id.
+    static QString republishCandidateKey(const PostDto& post);
+    // Tests set the time the throttle reads.
+    void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
+    std::optional<QDateTime> lastAutoSyncAt() const { return autoSyncThrottle_.lastStartAt(); }
 
     // Profiles of other users as the social network knows them, read by the sender names.
     std::optional<QJsonObject> extendedProfile(const QString& userId) const;
@@ -194,6 +222,8 @@ public:
     // Users known to be deactivated, and those banned from the social network.
     QSet<QString> globalDeactivatedUsers() const;
     QSet<QString> globalBannedSocialUsers() const { return bannedSocialUsers_; }
+    // Filled from the administrators' bans.
+    void setGlobalBannedSocialUsers(QSet<QString> users) { bannedSocialUsers_ = std::move(users); }
     // The user's profile merged from the caches and the own account data; never fails.
     QJsonObject getSocialProfileData(const QString& userId);
     // The profile's "bio" and "cover_url" texts; empty when there are none.
@@ -293,6 +323,47 @@ public:
     static std::vector<PostDto> postsFromRawList(const ModelJson& raw);
     static QSet<QString> loadDeletedCommentIdsFromAccountData();
 
+    // --- pages and group walls
+    // A room the client has, else the user's own page record; none otherwise.
+    std::optional<SocialPageSummary> getSocialPageSummary(const QString& roomId);
+    // Administered pages first, then by lower-cased name; the query matches name, topic and category label.
+    std::vector<SocialPageSummary> getJoinedSocialPages(const QString& query = QString());
+    // The joined pages, then the pages of one directory request.
+    QCoro::Task<std::vector<SocialPageSummary>> discoverPublicSocialPages(QString searchText);
+    QCoro::Task<bool> followOrJoinSocialPage(QString roomId);
+    QCoro::Task<bool> leaveSocialPage(QString roomId);
+    // The new room id; refusals as SocialDeletionException, the homeserver's errors as they came.
+    QCoro::Task<QString> createSocialPage(SocialPageRequest request);
+    QCoro::Task<void> updateSocialPageOrWallConfig(SocialPageSettings settings);
+    QCoro::Task<void> setMemberSocialRole(QString roomId, QString userId, int powerLevel);
+    // How many invitations went through.
+    QCoro::Task<int> inviteMembersToSocialRoom(QString roomId, QStringList userIds);
+    QCoro::Task<QList<MatrixProfile>> loadGroupRoomMembers(QString roomId, bool includeSelf = true);
+    QCoro::Task<bool> joinPublicCompanyFeed();
+    QCoro::Task<bool> leavePublicCompanyFeed();
+    // "social_page_" + slug of the name + "_" + the creation time in ms modulo 100,000.
+    static QString socialPageAliasLocalpart(const QString& name, qint64 createdAtMs);
+    static Json buildSocialPagePowerLevels(const std::string& creatorId, const QStringList& editorIds,
+                                           const SocialPageConfig& config);
+    static QString socialPageCategoryLabel(const QString& category);
+
+    // --- friends and following
+    QCoro::Task<FriendSharingOutcome> acceptFriendSharing(QString friendId);
+    // The friend leaves the friends timeline and its outbound session is discarded.
+    QCoro::Task<FriendSharingOutcome> removeFriendSharing(QString friendId);
+    // Whether the follow was recorded; joins that fail are skipped.
+    QCoro::Task<bool> followUser(QString userId);
+    // The id may be URL-encoded; fails when the record could not be written.
+    QCoro::Task<void> unfollowUser(QString userId);
+    // Joins and loads the rooms of another user's wall; never fails.
+    QCoro::Task<void> ensureUserPublicWallSynced(QString userId);
+    QCoro::Task<void> ensureRoomHistoryLoaded(std::string roomId, int maxPages = 3, int pageSize = 80);
+    // Joined group chats: no direct chats, spaces, social pages or other social rooms.
+    std::vector<platform::matrix::Room> getJoinedGroupRooms(const QString& query = QString());
+    std::optional<platform::matrix::Room> _joinedLegacyFeedRoom();
+    int getProfileFollowersCount(const QString& userId);
+    int getProfileLikesCount(const QString& userId);
+
     // --- rights on pages and walls
     static SocialPageConfig getRoomSocialConfig(const QString& roomId);
     // 0 when it cannot be read.
@@ -351,6 +422,45 @@ public:
     // Never empty; may ask rooms for members in the background.
     QString resolveUserDisplayName(const QString& userId);
 
+    // --- publishing and editing posts
+    // The post as published, its id the event id or, for a private post, the local "post_" id.
+    QCoro::Task<PostDto> publishPost(PostPublication publication);
+    static bool canUserPostToSocialWall(const QString& roomId);
+    // Sends an edit of the user's own published post with the post's full new content.
+    QCoro::Task<void> editPublicPost(QString eventId, QString roomId, PostDto post);
+    // Whether a kept post of that id was replaced; the list is rewritten either way.
+    QCoro::Task<bool> updatePersonalPostInAccountData(PostDto post);
+
+    // --- comments
+    // The two layers of an "app.social.comment" event: the comment flat, then nested as before.
+    static ModelJson buildPureCommentContent(const CommentContentInput& input);
+    // The new comment's event id, else a local "cmt_" id; none without a signed-in user.
+    QCoro::Task<std::optional<QString>> addComment(QString postId, std::optional<QString> replyToCommentId,
+                                                   std::optional<QString> roomHint, QString text,
+                                                   CommentExtras extras = {});
+    // The account copy changes first; an edit that no room took fails toward the caller.
+    QCoro::Task<void> editComment(QString postId, std::optional<QString> roomHint, PostComment comment);
+    QCoro::Task<SocialDeletionResult> deleteComment(QString authorId, QString commentId, std::optional<QString> roomHint);
+    // The cache changes at once; the write is queued and its failure logged.
+    QCoro::Task<void> saveCommentToAccountData(PostComment comment);
+    QCoro::Task<void> removeCommentFromAccountData(QString commentId);
+
+    // --- reactions
+    // Errors of the room choice and of sending a new reaction reach the caller; a failed take-back is logged.
+    QCoro::Task<void> sendReaction(QString key, QString targetEventId, SocialReactionHints hints = {});
+    // Who reacted to the post with which code, as the last timeline sync found it.
+    QHash<QString, QString> getPostReactors(const QString& postId) const;
+
+    // --- poll votes and event answers: control reactions on the post event
+    // Choosing the chosen option withdraws it; in a single-answer poll another option moves the vote.
+    // Fails when the answer could not be recorded, so the feed can take its optimistic change back.
+    QCoro::Task<void> votePollOption(bool allowsMultipleAnswers, int optionIndex, QString postId,
+                                     std::optional<QString> roomHint);
+    // One answer per user: the same answer again withdraws it, another replaces it.
+    QCoro::Task<void> rsvpEvent(QString postId, std::optional<QString> roomHint, QString answer);
+    static QString buildPollVoteKey(int optionIndex);
+    static QString buildEventRsvpKey(const QString& answer);
+
 private:
     struct CachedIdentity {
         std::optional<QString> avatarUrl;
@@ -379,8 +489,10 @@ private:
     std::string homeserverHost() const;
     QCoro::Task<std::optional<std::string>> createOwnSocialRoom(platform::matrix::MatrixClient& client,
                                                                 QString partition);
-    // Whether the user created the room or sent its partition state, read without joining; none when unreadable.
-    QCoro::Task<std::optional<bool>> peekRoomMadeBy(platform::matrix::MatrixClient& client, std::string roomId);
+    // Whether the user (by default the signed-in one) created the room or sent its partition state, read
+    // without joining; none when unreadable.
+    QCoro::Task<std::optional<bool>> peekRoomMadeBy(platform::matrix::MatrixClient& client, std::string roomId,
+                                                    std::string userId = {});
     QCoro::Task<void> recordSocialSpaceIds(std::map<QString, QString> ids);
     // Queued without waiting; a failure only means the owned-room search finds it again.
     void recordSocialSpaceId(const std::string& key, const std::string& roomId);
@@ -389,6 +501,8 @@ private:
     void startAliasUpkeep(const platform::matrix::Room& room, const QString& partition);
     // The user's own profile record of that type, asked of the server when nothing is synced.
     QCoro::Task<QJsonObject> ownProfileRecord(std::string type);
+    // The builder's result cached at once, then queued as a write whose failure is logged.
+    QCoro::Task<void> applyToAccountData(std::string type, Mutator builder);
 
     // Per account (emptied by resetForNewAccount).
     std::map<std::string, Json> _accountDataCache;
@@ -407,9 +521,18 @@ private:
     QHash<QString, QJsonObject> deactivatedUsers_;
     QHash<QString, QJsonObject> userExtendedProfiles_;
     QSet<QString> bannedSocialUsers_;
-    // Auto-sync bookkeeping (per account).
-    bool running_ = false;
-    QHash<QString, QDateTime> lastRun_;
+    // Own-wall re-sync bookkeeping (per account).
+    bool _autoSyncBusy = false;
+    std::shared_ptr<SharedCompletion> _autoSyncInFlight;
+    std::optional<QString> _userMetadataSignature;
+    OwnWallResyncThrottle autoSyncThrottle_;
+    std::function<QDateTime()> clock_ = [] { return QDateTime::currentDateTimeUtc(); };
+    QCoro::Task<void> _autoSyncMyPublicWall(std::vector<PostDto> posts);
+    // The room joined under that alias or id when the owner made it; another's is left again.
+    QCoro::Task<std::optional<std::string>> joinUsersRoom(std::string target, std::string ownerId);
+    // Joins, waits for the room and loads its history; failures are skipped.
+    QCoro::Task<void> joinAndLoadHistory(std::string target, int pages, int pageSize);
+    void forgetHistoryRequest(const std::string& roomId) { _lastHistoryRequestAt.remove(QString::fromStdString(roomId)); }
 
     // Which sync round stored each cached type: a sync begun later that
     // brings the type may carry another device's change.

@@ -15,6 +15,8 @@ encrypted room (m.reaction too, which nio itself sends in the clear), its
 m.relates_to left readable; expect_related(room_id, sender, rel_type, event_id,
 timeout) answers the first event of the sender with that relation as nio read
 it: its type, its content and whether it came encrypted.
+try_decrypt(room_id, event) tries the peer's keys on a raw encrypted event fetched by
+someone else, answering "decrypted" and the event's "session_id".
 Encrypted attachments: send_file(room_id, path, msgtype, mimetype, body, w, h) uploads
 the file encrypted and sends it; fetch_file(room_id, sender, body, timeout)
 downloads and decrypts (the hash checked) the attachment of that message and
@@ -185,15 +187,29 @@ class Peer:
                             f"a {rel_type} of {event_id} from {sender} ({self.undecrypted} undecryptable so far)")
         return found()
 
+    async def try_decrypt(self, room_id, event):
+        """Whether the peer's keys open that raw m.room.encrypted event, as another member handed it over."""
+        source = dict(event, room_id=room_id)
+        megolm = MegolmEvent.from_dict(source)
+        try:
+            decrypted = self.client.decrypt_event(megolm)
+        except Exception as error:  # nio raises EncryptionError without the session
+            return {"decrypted": False, "session_id": megolm.session_id, "reason": str(error)}
+        return {"decrypted": True, "session_id": megolm.session_id, "content": decrypted.source.get("content", {})}
+
     async def room_events(self, room_id, sender, type, count, timeout):
-        """The first `count` readable events of that type and sender, with their content's keys in order."""
+        """The first `count` readable events of that type and sender, with their ids, their content's keys in
+        order, for a redaction the event it removes, and whether each came encrypted."""
         def found():
-            return [source for room, source, _ in self.events
+            return [(source, encrypted) for room, source, encrypted in self.events
                     if room == room_id and source.get("sender") == sender and source.get("type") == type]
         await self.wait_for(lambda: len(found()) >= count, timeout,
                             f"{count} {type} from {sender} ({self.undecrypted} undecryptable so far)")
-        return {"events": [{"content": source.get("content"), "keys": list(source.get("content", {}).keys())}
-                           for source in found()[:count]]}
+        return {"events": [{"event_id": source.get("event_id"), "content": source.get("content"),
+                            "keys": list(source.get("content", {}).keys()),
+                            "redacts": source.get("redacts", source.get("content", {}).get("redacts")),
+                            "encrypted": encrypted}
+                           for source, encrypted in found()[:count]]}
 
     async def send_file(self, room_id, path, msgtype, mimetype, body, w=None, h=None):
         with open(path, "rb") as source:

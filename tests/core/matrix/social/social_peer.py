@@ -6,7 +6,8 @@ exits 0, or exits non-zero with the reason on stderr.
 A plan step is {"room": id, "type": t, "content": {...}} to send an event,
 {"room": id, "type": t, "state_key": k, "content": {...}} to set state,
 {"room": id, "redact": n} to redact what step n sent, or {"create": name,
-"invite": user, "creation_type": t} to make a room of its own (t optional), or {"displayname": name}
+"invite": user, "creation_type": t, "body": {...}} to make a room of its own (all but the name optional; the
+body's keys go into the createRoom request as they are), or {"displayname": name}
 or {"avatar": url} to set its profile. In contents, "$<n>" stands for the
 id step n got."""
 
@@ -34,13 +35,14 @@ def filled(value, ids):
 
 
 async def create_room(client, step):
-    method, path, data = Api.room_create(client.access_token, name=step["create"], invite=[step["invite"]])
+    invite = [step["invite"]] if step.get("invite") else []
+    method, path, data = Api.room_create(client.access_token, name=step["create"], invite=invite)
+    # nio has no argument for a room's type other than a space, nor for the rest of the body.
+    body = json.loads(data)
     if "creation_type" in step:
-        # nio has no argument for a room's type other than a space.
-        body = json.loads(data)
         body["creation_content"] = {"type": step["creation_type"]}
-        data = json.dumps(body)
-    return await client._send(RoomCreateResponse, method, path, data)
+    body.update(step.get("body", {}))
+    return await client._send(RoomCreateResponse, method, path, json.dumps(body))
 
 
 async def play(url, user, password, rooms, plan):

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/matrix/matrix_social_service/matrix_social_service.h"
-#include "tests/core/rooms/room_service_fixture.h"
+#include "tests/core/matrix/social/social_devserver_fixture.h"
 #include "tests/platform/matrix/nio_peer_process.h"
 
 #include <QJsonArray>
@@ -12,11 +12,11 @@ namespace tessaly::core {
 inline const QString kPeerPassword = QStringLiteral("pw-social-peer");
 
 // Our social rooms and a group chat, with a matrix-nio colleague who posts in them.
-class SocialPeerDevserverTest : public RoomServiceDevserverTest {
+class SocialPeerDevserverTest : public SocialDevserverTest {
 protected:
     void SetUp() override
     {
-        RoomServiceDevserverTest::SetUp();
+        SocialDevserverTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         own = QString::fromStdString(*client().userId());

@@ -1,0 +1,260 @@
+#include "core/matrix/matrix_social_service/matrix_social_room_events.h"
+#include "tests/core/matrix/social/social_peer_fixture.h"
+#include "tests/platform/matrix/devserver_client.h"
+#include "tests/platform/matrix/e2ee_peer_process.h"
+#include "tests/support/await_ceiling.h"
+
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace tessaly::core {
+namespace {
+
+class SocialFollowDevserverTest : public SocialPeerDevserverTest {
+protected:
+    // A room of that account under an alias of its own choosing, public as walls are.
+    QString roomUnderAlias(const QString& localpart, const QString& aliasName, const char* creationType)
+    {
+        return playAs(localpart, {},
+                      Json::array({{{"create", "Bảng tin"},
+                                    {"creation_type", creationType},
+                                    {"body", {{"preset", "public_chat"}, {"room_alias_name", aliasName.toStdString()}}}}}))
+            .value(0);
+    }
+
+    QString aliasName(const char* prefix, const QString& userLocalpart) const
+    {
+        return QString::fromLatin1(prefix) + userLocalpart;
+    }
+
+    std::vector<std::string> joinedRooms() const
+    {
+        return nioAsMe({"request", "GET", "joined_rooms"}).value("joined_rooms", std::vector<std::string>());
+    }
+
+    static bool contains(const std::vector<std::string>& ids, const QString& id)
+    {
+        return std::find(ids.begin(), ids.end(), id.toStdString()) != ids.end();
+    }
+};
+
+TEST_F(SocialFollowDevserverTest, FollowingRecordsOnlyTheWallsTheUserMadeAndUnfollowLeavesThem)
+{
+    const QString wall = roomUnderAlias(peerLocalpart, aliasName("social_timeline_", peerLocalpart), "app.social.timeline");
+    // Someone else took the peer's story alias first.
+    const QString intruderLocalpart = QString::fromStdString(testing::uniqueLocalpart("mallory"));
+    ASSERT_FALSE(testing::registerPeerAccount(server_.url().toString(), intruderLocalpart, kPeerPassword).isEmpty());
+    const QString intruderRoom = roomUnderAlias(intruderLocalpart, aliasName("social_story_", peerLocalpart), "app.social.story");
+    ASSERT_FALSE(wall.isEmpty());
+    ASSERT_FALSE(intruderRoom.isEmpty());
+
+    ASSERT_TRUE(awaitTask(social().followUser(u' ' + peerId + u' ')));
+    const Json entry = serverAccountData("app.social.following")["following"][peerId.toStdString()];
+    const std::string domain = serverName();
+    EXPECT_EQ(entry.value("public_room_id", ""), wall.toStdString());
+    EXPECT_FALSE(entry.contains("story_room_id")) << "a room another user made under the alias is no wall of his";
+    EXPECT_EQ(entry.value("public_alias", ""), "#social_timeline_" + peerLocalpart.toStdString() + ":" + domain);
+    EXPECT_EQ(entry.value("story_alias", ""), "#social_story_" + peerLocalpart.toStdString() + ":" + domain);
+    EXPECT_TRUE(entry["followed_at"].is_string());
+    const std::vector<std::string> joined = joinedRooms();
+    EXPECT_TRUE(contains(joined, wall));
+    EXPECT_FALSE(contains(joined, intruderRoom)) << "left again";
+
+    // Nobody: recorded with both aliases and no rooms.
+    const QString nobody = QStringLiteral("@nobody-") + peerLocalpart + u':' + QString::fromStdString(domain);
+    ASSERT_TRUE(awaitTask(social().followUser(nobody)));
+    const Json empty = serverAccountData("app.social.following")["following"][nobody.toStdString()];
+    EXPECT_FALSE(empty.contains("public_room_id"));
+    EXPECT_TRUE(empty.contains("public_alias"));
+    EXPECT_FALSE(awaitTask(social().followUser(own))) << "not oneself";
+
+    ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced,
+                                   [&] { return MatrixSocialService::isFollowingUser(peerId); }));
+    const QString encoded = QString::fromUtf8(QUrl::toPercentEncoding(peerId));
+    ASSERT_TRUE(encoded.contains(QStringLiteral("%40")) && encoded.contains(QStringLiteral("%3A")));
+    awaitTask(social().unfollowUser(encoded));
+    const Json following = serverAccountData("app.social.following")["following"];
+    EXPECT_FALSE(following.contains(peerId.toStdString()));
+    EXPECT_TRUE(following.contains(nobody.toStdString()));
+    EXPECT_FALSE(contains(joinedRooms(), wall));
+    EXPECT_THROW(awaitTask(social().unfollowUser(QStringLiteral("%zz"))), std::invalid_argument);
+}
+
+TEST_F(SocialFollowDevserverTest, AnotherUsersWallIsJoinedAndLoadedOnlyWhenHeMadeIt)
+{
+    const QString wall = roomUnderAlias(peerLocalpart, aliasName("social_timeline_", peerLocalpart), "app.social.timeline");
+    const QStringList posted = peerPlays({}, Json::array({{{"room", wall.toStdString()},
+                                                           {"type", "app.social.post"},
+                                                           {"content", {{"body", "Bài của Lan"}, {"content", "Bài của Lan"}}}}}));
+    ASSERT_EQ(posted.size(), 1);
+    const QString invitedRoom = peerPlays({}, Json::array({{{"create", "Bảng tin Bạn bè"},
+                                                            {"invite", own.toStdString()},
+                                                            {"creation_type", "app.social.timeline"}}})).value(0);
+    // A second user whose wall alias an intruder took.
+    const QString victimLocalpart = QString::fromStdString(testing::uniqueLocalpart("hoa"));
+    const QString victimId = testing::registerPeerAccount(server_.url().toString(), victimLocalpart, kPeerPassword);
+    const QString intruderLocalpart = QString::fromStdString(testing::uniqueLocalpart("mallory"));
+    ASSERT_FALSE(testing::registerPeerAccount(server_.url().toString(), intruderLocalpart, kPeerPassword).isEmpty());
+    const QString fake = roomUnderAlias(intruderLocalpart, aliasName("social_timeline_", victimLocalpart), "app.social.timeline");
+    ASSERT_FALSE(victimId.isEmpty());
+    ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced,
+                                   [&] { return client().getRoomById(invitedRoom.toStdString()).has_value(); }));
+
+    awaitTask(social().ensureUserPublicWallSynced(peerId));
+    const auto loaded = client().getRoomById(wall.toStdString());
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->membership(), "join");
+    EXPECT_TRUE(client().database().event(wall.toStdString(), posted.front().toStdString())) << "its history is stored";
+    EXPECT_TRUE(contains(joinedRooms(), invitedRoom)) << "a social invitation of a colleague is taken on the way";
+
+    awaitTask(social().ensureUserPublicWallSynced(victimId));
+    EXPECT_FALSE(contains(joinedRooms(), fake)) << "a room another user made under his alias is left";
+
+    const size_t before = joinedRooms().size();
+    awaitTask(social().ensureUserPublicWallSynced(own));
+    EXPECT_EQ(joinedRooms().size(), before) << "nothing for oneself";
+}
+
+TEST_F(SocialFollowDevserverTest, FollowersCountMembersOfTheWallButTheOwnerAndBots)
+{
+    const QString wall = roomUnderAlias(peerLocalpart, aliasName("social_timeline_", peerLocalpart), "app.social.timeline");
+    const QString colleague = QString::fromStdString(testing::uniqueLocalpart("minh"));
+    const QString bot = QString::fromStdString(testing::uniqueLocalpart("hr-chatbot"));
+    for (const QString& localpart : {colleague, bot}) {
+        ASSERT_FALSE(testing::registerPeerAccount(server_.url().toString(), localpart, kPeerPassword).isEmpty());
+        playAs(localpart, {wall}, Json::array());
+    }
+    EXPECT_EQ(social().getProfileFollowersCount(peerId), 0) << "not in his wall, not following";
+    ASSERT_TRUE(awaitTask(social().followUser(peerId)));
+    ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced, [&] {
+        const auto room = client().getRoomById(wall.toStdString());
+        return room && room->members().size() == 4 && MatrixSocialService::isFollowingUser(peerId);
+    }));
+    EXPECT_EQ(social().getProfileFollowersCount(u' ' + peerId), 2) << "the colleague and the user; never the owner or the bot";
+    EXPECT_EQ(social().getProfileFollowersCount(QStringLiteral(" ")), 0);
+}
+
+// Our friends timeline with an encrypting matrix-nio friend.
+class SocialFriendsDevserverTest : public SocialDevserverTest {
+protected:
+    void SetUp() override
+    {
+        SocialDevserverTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        friendLocalpart_ = testing::uniqueLocalpart("thu");
+        const auto id = testing::registerDevserverAccount(server_.url(), friendLocalpart_, kFriendPassword);
+        ASSERT_TRUE(id);
+        friendId_ = QString::fromStdString(*id);
+        friendsRoom_ = ensureRoom("friends");
+        ASSERT_FALSE(friendsRoom_.empty());
+        ASSERT_TRUE(testing::ok(friend_.run({{"command", "login"},
+                                             {"url", server_.url().toString().toStdString()},
+                                             {"user", friendLocalpart_},
+                                             {"password", kFriendPassword},
+                                             {"store", store_.path().toStdString()}})));
+    }
+
+    std::string membershipOfFriend() const
+    {
+        const auto room = client().getRoomById(friendsRoom_);
+        const auto member = room ? room->memberState(friendId_.toStdString()) : std::nullopt;
+        return member ? member->content.value("membership", "") : std::string();
+    }
+
+    // A friends post as the service sends it: encrypted in the friends timeline.
+    std::string sendFriendsPost(const QString& text)
+    {
+        PostContentInput input;
+        input.authorId = own();
+        input.authorName = QStringLiteral("An");
+        input.content = text;
+        input.createdAt = QDateTime::currentDateTime();
+        input.visibility = PostVisibility::CLOSE_FRIENDS;
+        return awaitTask(sendSocialRoomEvent(client(), friendsRoom_, "app.social.post",
+                                             MatrixSocialService::buildPurePostContent(input)));
+    }
+
+    Json rawEvent(const std::string& eventId) const { return awaitTask(client().api()->event(friendsRoom_, eventId)); }
+
+    static QString own() { return QString::fromStdString(ownId()); }
+
+    static constexpr const char* kFriendPassword = "pw-social-friend";
+    std::string friendLocalpart_;
+    QString friendId_;
+    std::string friendsRoom_;
+    QTemporaryDir store_;
+    testing::E2eePeer friend_;
+};
+
+TEST_F(SocialFriendsDevserverTest, AcceptingRecordsInvitesAndFollowsOnce)
+{
+    const FriendSharingOutcome first = awaitTask(social().acceptFriendSharing(u' ' + friendId_));
+    EXPECT_TRUE(first.complete()) << first.unfinishedSteps.join(u',').toStdString();
+    ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced,
+                                   [&] { return membershipOfFriend() == "invite"; }));
+    const FriendSharingOutcome again = awaitTask(social().acceptFriendSharing(friendId_));
+    EXPECT_TRUE(again.complete()) << "a second invitation refused because he is invited is nothing missing";
+    const Json record = serverAccountData("im.veska.social.friends");
+    EXPECT_EQ(record["accepted_friends"], Json::array({friendId_.toStdString()}));
+    EXPECT_TRUE(record["updated_at"].is_string());
+    EXPECT_TRUE(askedUntil([&] { return serverAccountData("app.social.following")["following"].contains(friendId_.toStdString()); }))
+        << "accepting also follows";
+    EXPECT_TRUE(awaitTask(social().acceptFriendSharing(own())).complete());
+    EXPECT_EQ(serverAccountData("im.veska.social.friends")["accepted_friends"].size(), 1u) << "never oneself";
+}
+
+TEST_F(SocialFriendsDevserverTest, ARemovedFriendIsKickedAndTheNextPostUsesASessionHeNeverGets)
+{
+    ASSERT_TRUE(awaitTask(social().acceptFriendSharing(friendId_)).complete());
+    ASSERT_TRUE(testing::ok(friend_.run({{"command", "join"}, {"room_id", friendsRoom_}})));
+    ASSERT_TRUE(testing::ok(friend_.run(
+        {{"command", "await_devices"}, {"user", ownId()}, {"count", 1}, {"timeout", testing::kAwaitCeilingSeconds}})));
+    ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced,
+                                   [&] { return membershipOfFriend() == "join"; }));
+
+    const std::string before = sendFriendsPost(QStringLiteral("Chỉ bạn bè đọc"));
+    const Json read = friend_.run({{"command", "room_events"}, {"room_id", friendsRoom_}, {"sender", ownId()},
+                                   {"type", "app.social.post"}, {"count", 1}, {"timeout", testing::kAwaitCeilingSeconds}});
+    ASSERT_TRUE(testing::ok(read));
+    EXPECT_EQ(read["events"][0]["content"]["body"], "Chỉ bạn bè đọc") << "the friend decrypts the friends post";
+
+    const FriendSharingOutcome removed = awaitTask(social().removeFriendSharing(friendId_));
+    EXPECT_TRUE(removed.complete()) << removed.unfinishedSteps.join(u',').toStdString();
+    EXPECT_EQ(serverState(friendsRoom_)["m.room.member|" + friendId_.toStdString()]["membership"], "leave");
+    EXPECT_EQ(serverAccountData("im.veska.social.friends")["accepted_friends"], Json::array());
+
+    const std::string after = sendFriendsPost(QStringLiteral("Sau khi hủy kết bạn"));
+    const Json oldRaw = rawEvent(before);
+    const Json newRaw = rawEvent(after);
+    ASSERT_EQ(newRaw["type"], "m.room.encrypted");
+    EXPECT_NE(newRaw["content"]["session_id"], oldRaw["content"]["session_id"]) << "a new Megolm session";
+    const Json oldTry = friend_.run({{"command", "try_decrypt"}, {"room_id", friendsRoom_}, {"event", oldRaw}});
+    const Json newTry = friend_.run({{"command", "try_decrypt"}, {"room_id", friendsRoom_}, {"event", newRaw}});
+    ASSERT_TRUE(testing::ok(oldTry));
+    ASSERT_TRUE(testing::ok(newTry));
+    EXPECT_EQ(oldTry["decrypted"], true);
+    EXPECT_EQ(newTry["decrypted"], false) << "the removed friend never got the new key";
+}
+
+TEST_F(SocialFriendsDevserverTest, ARemovalThatCannotKickSaysSo)
+{
+    ASSERT_TRUE(awaitTask(social().acceptFriendSharing(friendId_)).complete());
+    ASSERT_TRUE(testing::ok(friend_.run({{"command", "join"}, {"room_id", friendsRoom_}})));
+    // Raised to the owner's level, the friend can no longer be kicked.
+    const auto levels = client().getRoomById(friendsRoom_)->state("m.room.power_levels");
+    ASSERT_TRUE(levels);
+    Json raised = levels->content;
+    raised["users"][friendId_.toStdString()] = 100;
+    awaitTask(client().api()->sendStateEvent(friendsRoom_, "m.room.power_levels", "", raised));
+    ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced, [&] {
+        return membershipOfFriend() == "join" &&
+               MatrixSocialService::getUserPowerLevelInRoom(QString::fromStdString(friendsRoom_), friendId_) == 100;
+    }));
+    const FriendSharingOutcome removed = awaitTask(social().removeFriendSharing(friendId_));
+    EXPECT_EQ(removed.unfinishedSteps, (QStringList{QStringLiteral("kick"), QStringLiteral("outbound_session")}));
+    EXPECT_FALSE(removed.complete()) << "he can still read the friends timeline";
+}
+
+} // namespace
+} // namespace tessaly::core
