@@ -149,6 +149,7 @@ void MatrixVoIPService::handleInvite(const QString& roomId, const CallRoomEvent&
     callId_ = callId;
     roomId_ = roomId;
     peer_ = event.sender;
+    inviteEventId_ = event.eventId;
     isCaller_ = false;
     answerApplied_ = false;
     answeredAtMs_.reset();
