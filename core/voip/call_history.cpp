@@ -33,7 +33,19 @@ qsizetype mediaSection(const QString& sdp, QLatin1StringView name)
     return -1;
 }
 
-// Port 0 disables a section, so such a first video section makes a voice call.
+// Whether the media section from `at` to the next one is marked bundle-only.
+bool isBundleOnly(const QString& sdp, qsizetype at)
+{
+    const qsizetype next = sdp.indexOf(QLatin1StringView("\nm="), at);
+    const QStringView section = QStringView(sdp).sliced(at, (next < 0 ? sdp.size() : next) - at);
+    for (const QStringView line : section.split(u'\n'))
+        if (line.trimmed() == u"a=bundle-only")
+            return true;
+    return false;
+}
+
+// Port 0 disables a section, so such a first video section makes a voice
+// call; a bundle-only section of an offer has port 0 and is active all the same.
 std::optional<bool> offersVideo(const Json& content)
 {
     const auto offer = content.find("offer");
@@ -48,7 +60,7 @@ std::optional<bool> offersVideo(const Json& content)
         qsizetype end = at;
         while (end < sdp->size() && !isSdpSpace(sdp->at(end)))
             ++end;
-        return QStringView(*sdp).sliced(at, end - at) != u"0";
+        return QStringView(*sdp).sliced(at, end - at) != u"0" || isBundleOnly(*sdp, end);
     }
     if (mediaSection(*sdp, QLatin1StringView("m=audio")) >= 0)
         return false;

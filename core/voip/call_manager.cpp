@@ -53,6 +53,11 @@ std::optional<QString> CallManager::currentCallId() const
     return signalling_ ? signalling_->currentCallId() : std::nullopt;
 }
 
+std::optional<QString> CallManager::inviteEventId() const
+{
+    return signalling_ ? signalling_->currentInviteEventId() : std::nullopt;
+}
+
 std::optional<QString> CallManager::activeCallId() const
 {
     return disposed_ || isOver() ? std::nullopt : callId_;

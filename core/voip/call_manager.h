@@ -57,6 +57,7 @@ public:
     bool isVideoCall() const { return isVideoCall_; }
     const std::optional<QDateTime>& connectedAt() const { return connectedAt_; }
     std::optional<QString> currentCallId() const;
+    std::optional<QString> inviteEventId() const;
     bool isMuted() const;
     bool isCameraOff() const;
     bool isSpeakerOn() const;

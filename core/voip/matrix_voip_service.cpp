@@ -155,6 +155,7 @@ QCoro::Task<void> MatrixVoIPService::startCall(QString roomId, QString peerUserI
     callId_ = callId;
     roomId_ = roomId;
     peer_ = peerUserId;
+    inviteEventId_.reset();
     isCaller_ = true;
     answerApplied_ = false;
     answeredAtMs_.reset();
@@ -276,6 +277,7 @@ void MatrixVoIPService::endCall(const QString& reason, std::optional<QString> ca
     callId_.reset();
     roomId_.reset();
     peer_.reset();
+    inviteEventId_.reset();
     answeredAtMs_.reset();
     pendingOffer_.reset();
     isCaller_ = false;

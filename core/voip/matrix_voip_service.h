@@ -52,6 +52,8 @@ public:
 
     std::optional<QString> currentCallId() const { return callId_; }
     std::optional<QString> currentRoomId() const { return roomId_; }
+    // The invite event of the incoming call; none for a call placed here.
+    std::optional<QString> currentInviteEventId() const { return inviteEventId_; }
     // Since the answer was sent or received.
     std::optional<std::chrono::milliseconds> callDuration() const;
 
@@ -94,6 +96,7 @@ private:
     std::optional<QString> callId_;
     std::optional<QString> roomId_;
     std::optional<QString> peer_;
+    std::optional<QString> inviteEventId_;
     bool isCaller_ = false;
     bool answerApplied_ = false;
     std::optional<qint64> answeredAtMs_;

@@ -67,10 +67,20 @@ bool MatrixVoIPService::hasActiveVideoMedia(const std::optional<QString>& sdp)
 {
     if (!sdp || !sdp->contains(QLatin1StringView("m=video")))
         return false;
+    // Port 0 disables a section, except in an offer's bundle-only section
+    // (which max-bundle offerers such as webrtcbin make of every section but the first).
+    bool inVideo = false;
     for (const QStringView line : QStringView(*sdp).split(u'\n')) {
         const QStringView trimmed = line.trimmed();
-        if (trimmed.startsWith(u"m=video"))
-            return !trimmed.startsWith(u"m=video 0 ");
+        if (inVideo && trimmed.startsWith(u"m="))
+            return false;
+        if (inVideo && trimmed == u"a=bundle-only")
+            return true;
+        if (!inVideo && trimmed.startsWith(u"m=video")) {
+            if (!trimmed.startsWith(u"m=video 0 "))
+                return true;
+            inVideo = true;
+        }
     }
     return false;
 }
@@ -149,6 +159,7 @@ void MatrixVoIPService::handleInvite(const QString& roomId, const CallRoomEvent&
     callId_ = callId;
     roomId_ = roomId;
     peer_ = event.sender;
+    inviteEventId_ = event.eventId;
     isCaller_ = false;
     answerApplied_ = false;
     answeredAtMs_.reset();

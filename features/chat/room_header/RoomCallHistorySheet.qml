@@ -5,8 +5,7 @@ import Tessaly.App
 import Tessaly.Widgets
 import Tessaly.Chat
 
-// The calls of the loaded part of the room's timeline, newest first, with
-// older history on demand; a card calls back.
+// The room's calls (CallHistoryPanel) in a sheet from the bottom.
 Popup {
     id: sheet
 
@@ -49,53 +48,15 @@ Popup {
                 onClicked: sheet.close()
             }
         }
-        Text {
-            objectName: "callHistoryNote"
-            Layout.fillWidth: true
-            text: "Chỉ gồm sự kiện Matrix đã tải của phòng này; lịch sử có thể chưa đầy đủ."
-            wrapMode: Text.Wrap
-            color: Theme.textSecondary
-            font: Theme.bodySmall
-        }
-        Text {
-            objectName: "callHistoryEmpty"
-            visible: !!sheet.calls && sheet.calls.historyRows.length === 0
-            text: "Chưa có cuộc gọi trong phần đã tải"
-            color: Theme.textSecondary
-            font: Theme.bodyMedium
-        }
-        ListView {
-            objectName: "callHistoryList"
+        CallHistoryPanel {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            clip: true
-            model: sheet.calls ? sheet.calls.historyRows : []
-            spacing: 4
-            delegate: CallHistoryCard {
-                required property var modelData
-                width: ListView.view.width
-                call: modelData
-                canCallBack: sheet.canCallBack
-                onCallBack: {
-                    sheet.close()
-                    sheet.callAgainRequested(modelData.id)
-                }
+            calls: sheet.calls
+            canCallBack: sheet.canCallBack
+            onCallAgainRequested: rowId => {
+                sheet.close()
+                sheet.callAgainRequested(rowId)
             }
-        }
-        Text {
-            visible: !!sheet.calls && sheet.calls.historyLoadFailed
-            text: "Không tải được tin cũ hơn. Vui lòng thử lại."
-            color: Theme.error
-            font: Theme.bodySmall
-        }
-        Button {
-            objectName: "callHistoryMore"
-            Layout.alignment: Qt.AlignHCenter
-            visible: !!sheet.calls && (sheet.calls.historyHasMore || sheet.calls.historyLoadFailed)
-            enabled: !!sheet.calls && !sheet.calls.historyLoading
-            text: !sheet.calls ? "" : sheet.calls.historyLoading ? "Đang tải…"
-                                   : sheet.calls.historyLoadFailed ? "Thử lại" : "Tải tin cũ hơn"
-            onClicked: sheet.calls.loadMoreHistory()
         }
     }
 }

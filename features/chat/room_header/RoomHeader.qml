@@ -84,9 +84,11 @@ Rectangle {
         ignoreUnknownSignals: true
         function onFeedback(text) { root.notify(text) }
         function onGroupCallRequested(video) { groupCall.ask(video) }
+        // The call page covers the whole window, above the frame.
         function onDirectCallRequested(calleeUserId, video) {
-            unavailable.present("OutgoingCallScreen", {roomId: root.roomId, calleeUserId: calleeUserId,
-                                                       calleeName: root.chatName, isVideo: video})
+            RootNavigator.push(root, AppRouter.builtScreenUrl("OutgoingCallScreen"),
+                               {roomId: root.roomId, calleeUserId: calleeUserId, calleeName: root.chatName,
+                                calleeAvatarUrl: root.header.avatarUrl, isVideo: video})
         }
     }
 

@@ -3,6 +3,7 @@
 # pinned banner with the room's pinned messages, which the pinned messages
 # screen of the room tools lists too, and the quote texts.
 qt_target_qml_sources(tessaly_features_chat QML_FILES
+  room_header/CallHistoryPanel.qml
   room_header/GroupCallDialog.qml
   room_header/PinnedMessagesBanner.qml
   room_header/RoomCallHistorySheet.qml

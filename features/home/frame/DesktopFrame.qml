@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Tessaly.App
 import Tessaly.Home
+import Tessaly.Calls
 import Tessaly.Widgets
 
 // The window-filling frame at desktop width: the rail, then the active
@@ -36,6 +37,10 @@ FocusScope {
         onNewChatRequested: AppRouter.push("/contacts")
         onShortcutsHelpRequested: helpDialog.get().show()
         onLogoutFinished: AppRouter.go("/login")
+    }
+    // Every incoming call is shown over everything, from here.
+    IncomingCallListener {
+        context: frame
     }
 
     // The screens of the sections other than the chats and the settings.

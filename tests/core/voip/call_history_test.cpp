@@ -99,6 +99,9 @@ TEST(CallHistoryEventTest, AnInvitesKindFollowsItsFirstMediaSectionsAtLineStarts
         {"v=0\r\nm=audio 9 RTP\r\nm=video 0 RTP\r\n", false},
         {"v=0\r\nm=video 0 RTP\r\nm=video 9 RTP\r\n", false},
         {"v=0\r\nm=video 10 RTP\r\n", true},
+        // A max-bundle offer: the video section rides on the first one's port.
+        {"v=0\r\nm=audio 9 RTP\r\na=mid:0\r\nm=video 0 RTP\r\na=bundle-only\r\na=mid:1\r\n", true},
+        {"v=0\r\nm=video 0 RTP\r\na=mid:1\r\nm=audio 9 RTP\r\na=bundle-only\r\n", false},
         // Only a name at a line start followed by white space counts.
         {"v=0 m=video 9\r\nm=audio 9 RTP\r\n", false},
         {"v=0\r\nm=videox 9\r\n", std::nullopt},

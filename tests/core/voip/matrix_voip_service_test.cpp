@@ -364,6 +364,9 @@ TEST(HasActiveVideoMediaTest, TheFirstVideoSectionDecidesAndPortZeroIsVoice)
         {QString::fromLatin1(kVideoOffer), true},
         {QStringLiteral("v=0\r\n  m=video 0 RTP\r\nm=video 9 RTP\r\n"), false},
         {QStringLiteral("v=0\na=x:m=video 9\n"), false},
+        // A max-bundle offer: the video section rides on the first one's port.
+        {QStringLiteral("v=0\r\nm=audio 9 RTP\r\nm=video 0 RTP\r\na=bundle-only\r\n"), true},
+        {QStringLiteral("v=0\r\nm=video 0 RTP\r\na=mid:1\r\nm=audio 9 RTP\r\na=bundle-only\r\n"), false},
     };
     for (const auto& [sdp, video] : cases)
         EXPECT_EQ(MatrixVoIPService::hasActiveVideoMedia(sdp), video) << sdp.value_or(QStringLiteral("none")).toStdString();

@@ -1,6 +1,7 @@
 #include "app/app_root.h"
 #include "platform/state/provider_container.h"
 #include "tests/core/temporary_preferences.h"
+#include "tests/support/await_ceiling.h"
 #include "tests/support/qml_test_window.h"
 #include "tests/support/quick_items.h"
 
@@ -103,7 +104,7 @@ protected:
     void show(const QString& body)
     {
         QQmlComponent component(&view_.engine());
-        const QString scene = QStringLiteral("import QtQuick\nimport Tessaly.Widgets\nimport Tessaly.Chat\nItem {\n"
+        const QString scene = QStringLiteral("import QtQuick\nimport QtQuick.Controls\nimport Tessaly.Widgets\nimport Tessaly.Chat\nItem {\n"
                                              "id: scene\n") +
                               QString::fromUtf8(kFakes) + body + QStringLiteral("\n}\n");
         component.setData(scene.toUtf8(), QUrl(QStringLiteral("qrc:/tests/RoomHeaderScene.qml")));
@@ -416,6 +417,30 @@ TEST_F(RoomHeaderViewTest, TheMemberSectionGroupsMembersAndConfirmsRemovalButNot
                               Q_ARG(QVariant, QStringLiteral("@d:hs")));
     settle();
     EXPECT_EQ(plain("fakeMembers", "acted").toStringList(), (QStringList{"kick @nio:hs", "unban @d:hs"}));
+}
+
+// A direct call covers the whole window: the outgoing call page goes onto
+// the outermost navigator, not the one the header sits in.
+TEST_F(RoomHeaderViewTest, ADirectCallPushesTheOutgoingCallPageOnTheRootNavigator)
+{
+    show(QStringLiteral("StackView { id: root; objectName: \"rootNavigator\"; anchors.fill: parent\n"
+                        "initialItem: StackView { objectName: \"innerNavigator\"\n"
+                        "initialItem: RoomHeader { objectName: \"header\"; screen: fakeScreen; header: fakeHeader } } }"));
+    auto* root = qobject_cast<QQuickItem*>(object("rootNavigator"));
+    ASSERT_NE(root, nullptr);
+    QMetaObject::invokeMethod(fake("fakeHeader"), "directCallRequested", Q_ARG(QString, QStringLiteral("@binh:hs")),
+                              Q_ARG(bool, true));
+    // Looked at before the page starts its call, which fails here without a session.
+    ASSERT_EQ(root->property("depth").toInt(), 2);
+    auto* page = root->property("currentItem").value<QQuickItem*>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->objectName(), QStringLiteral("outgoingCallScreen"));
+    EXPECT_EQ(page->property("roomId").toString(), QStringLiteral("!r:hs"));
+    EXPECT_EQ(page->property("calleeUserId").toString(), QStringLiteral("@binh:hs"));
+    EXPECT_EQ(page->property("calleeName").toString(), QStringLiteral("Nhóm Dự án"));
+    EXPECT_TRUE(page->property("isVideo").toBool());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return root->property("depth").toInt() == 1; }, tessaly::testing::kAwaitCeilingMs));
 }
 
 TEST_F(RoomHeaderViewTest, HeaderScreenshots)
