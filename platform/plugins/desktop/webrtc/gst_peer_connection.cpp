@@ -144,7 +144,9 @@ GstPeerConnection::GstPeerConnection(const WebRtcBinIceServers& servers, QString
     if (!webrtc_)
         throw MediaEngineError::notSupported(QStringLiteral("GStreamer has no webrtcbin"));
     gst_object_ref_sink(pipeline_.get());
-    g_object_set(webrtc_, "bundle-policy", GST_WEBRTC_BUNDLE_POLICY_MAX_BUNDLE, nullptr);
+    // Balanced still bundles, but gives every media section a port: a max-bundle
+    // offer marks the video section "m=video 0", which peers read as a voice call.
+    g_object_set(webrtc_, "bundle-policy", GST_WEBRTC_BUNDLE_POLICY_BALANCED, nullptr);
     if (!servers.stunServer.isEmpty())
         g_object_set(webrtc_, "stun-server", servers.stunServer.toUtf8().constData(), nullptr);
     for (const QString& turn : servers.turnServers) {
