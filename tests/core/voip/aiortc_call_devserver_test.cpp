@@ -39,10 +39,10 @@ protected:
         EXPECT_TRUE(awaitTask(endpoint_->receivesFrames(5)));
         EXPECT_EQ(endpoint_->remoteFrameSize(), QSize(640, 480)) << "aiortc's test picture";
         const PeerJson media =
-            peer_.run({{"command", "media"}, {"frames", 5}, {"timeout", testing::kAwaitCeilingSeconds}});
+            peer_.run({{"command", "call_media"}, {"frames", 5}, {"timeout", testing::kAwaitCeilingSeconds}});
         ASSERT_TRUE(testing::ok(media));
         EXPECT_EQ(media.value("state", ""), "connected");
-        EXPECT_GE(media.value("frames", 0), 5);
+        EXPECT_GE(media.value("frames", 0), 5) << media.dump();
         EXPECT_EQ(QSize(media.value("width", 0), media.value("height", 0)), QSize(640, 480)) << "our test picture";
     }
 

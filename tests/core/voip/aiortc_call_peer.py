@@ -5,7 +5,7 @@ The encrypting nio client of nio_e2ee_peer.py (its directory is the first
 argument) with call commands on top, driven the same way by JSON lines:
 answer_call(room_id, timeout) answers the first invite that arrives with
 aiortc's own test tracks; place_call(room_id, timeout) invites with them and
-awaits the answer; media(frames, timeout) -> connection state, video frames
+awaits the answer; call_media(frames, timeout) -> connection state, video frames
 received and their size once that many arrived; hangup.
 """
 
@@ -33,6 +33,7 @@ class CallPeer(nio_e2ee_peer.Peer):
         self.frames = 0
         self.size = (0, 0)
         self.tasks = []
+        self.tracks = []  # the kinds of the remote tracks, as they came
 
     def call_events(self, room_id, type, call_id=None):
         own = self.client.user_id
@@ -47,6 +48,7 @@ class CallPeer(nio_e2ee_peer.Peer):
 
         @self.pc.on("track")
         def on_track(track):
+            self.tracks.append(track.kind)
             if track.kind == "video":
                 self.tasks.append(asyncio.ensure_future(self.count_frames(track)))
 
@@ -106,7 +108,7 @@ class CallPeer(nio_e2ee_peer.Peer):
         await self.send_call_event("m.call.select_answer", {"selected_party_id": answer.get("party_id", "")})
         return {"call_id": call_id}
 
-    async def media(self, frames, timeout):
+    async def call_media(self, frames, timeout):
         if not self.pc:
             raise PeerError("no call")
         try:
@@ -115,7 +117,7 @@ class CallPeer(nio_e2ee_peer.Peer):
         except PeerError:
             pass
         return {"state": self.pc.connectionState, "frames": self.frames, "width": self.size[0],
-                "height": self.size[1]}
+                "height": self.size[1], "tracks": self.tracks}
 
     async def hangup(self):
         if self.call:

@@ -144,9 +144,7 @@ GstPeerConnection::GstPeerConnection(const WebRtcBinIceServers& servers, QString
     if (!webrtc_)
         throw MediaEngineError::notSupported(QStringLiteral("GStreamer has no webrtcbin"));
     gst_object_ref_sink(pipeline_.get());
-    // Balanced still bundles, but gives every media section a port: a max-bundle
-    // offer marks the video section "m=video 0", which peers read as a voice call.
-    g_object_set(webrtc_, "bundle-policy", GST_WEBRTC_BUNDLE_POLICY_BALANCED, nullptr);
+    g_object_set(webrtc_, "bundle-policy", GST_WEBRTC_BUNDLE_POLICY_MAX_BUNDLE, nullptr);
     if (!servers.stunServer.isEmpty())
         g_object_set(webrtc_, "stun-server", servers.stunServer.toUtf8().constData(), nullptr);
     for (const QString& turn : servers.turnServers) {
@@ -251,7 +249,9 @@ QCoro::Task<SessionDescription> GstPeerConnection::create(const char* signal, co
 
 QCoro::Task<SessionDescription> GstPeerConnection::createOffer(nlohmann::ordered_json constraints)
 {
-    co_return co_await create("create-offer", "offer", std::move(constraints));
+    SessionDescription offer = co_await create("create-offer", "offer", std::move(constraints));
+    offer.sdp = withActiveBundledSections(offer.sdp);
+    co_return offer;
 }
 
 QCoro::Task<SessionDescription> GstPeerConnection::createAnswer(nlohmann::ordered_json constraints)
@@ -276,6 +276,8 @@ QCoro::Task<void> GstPeerConnection::setLocalDescription(SessionDescription desc
 
 QCoro::Task<void> GstPeerConnection::setRemoteDescription(SessionDescription description)
 {
+    if (description.type == QLatin1String("offer"))
+        description.sdp = withSharedBundleCredentials(description.sdp);
     co_await apply("set-remote-description", description);
     remoteSdp_ = description.sdp;
     openSenders();
