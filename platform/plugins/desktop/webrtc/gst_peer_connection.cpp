@@ -138,8 +138,13 @@ ReceiveBranch receiveBranch(const QString& kind)
 } // namespace
 
 GstPeerConnection::GstPeerConnection(const WebRtcBinIceServers& servers, QString idPrefix)
-    : idPrefix_(std::move(idPrefix)), pipeline_(adopt(gst_pipeline_new(nullptr)))
+    : idPrefix_(std::move(idPrefix)), pipeline_(adopt(gst_pipeline_new(nullptr))),
+      inbound_([this](bool silent) { onPeerSilence(silent); })
 {
+    connect(this, &PeerConnection::iceConnectionStateChanged, this, [this](IceConnectionState state) {
+        if (!reportingSilence_)
+            inbound_.setConnected(state == IceConnectionState::connected || state == IceConnectionState::completed);
+    });
     webrtc_ = make("webrtcbin");
     if (!webrtc_)
         throw MediaEngineError::notSupported(QStringLiteral("GStreamer has no webrtcbin"));
@@ -385,6 +390,7 @@ void GstPeerConnection::onRemotePad(GstPad* pad, gulong probe)
     GstPad* sink = gst_element_get_static_pad(branch.chain.front(), "sink");
     gst_pad_link(pad, sink);
     gst_object_unref(sink);
+    inbound_.watch(pad);
     gst_pad_remove_probe(pad, probe);
     if (!remoteStream_)
         remoteStream_ = std::make_shared<GstStream>(idPrefix_ + QStringLiteral("-remote"));
@@ -392,6 +398,16 @@ void GstPeerConnection::onRemotePad(GstPad* pad, gulong probe)
                                                   branch.hub, branch.volume);
     remoteStream_->addTrack(track);
     Q_EMIT trackAdded(TrackEvent{track, {remoteStream_}});
+}
+
+void GstPeerConnection::onPeerSilence(bool silent)
+{
+    if (closed_)
+        return;
+    reportingSilence_ = true;
+    Q_EMIT iceConnectionStateChanged(silent ? IceConnectionState::disconnected : IceConnectionState::connected);
+    Q_EMIT connectionStateChanged(silent ? PeerConnectionState::disconnected : PeerConnectionState::connected);
+    reportingSilence_ = false;
 }
 
 void GstPeerConnection::candidateGathered(GstElement*, guint mline, gchar* candidate, gpointer self)
