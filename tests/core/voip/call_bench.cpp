@@ -3,6 +3,7 @@
 // media on both sides. It places RUNS video calls that the peer answers as
 // soon as they ring and prints one line per call:
 //   call-bench run=<n> connect-ms=<start to connected> rss-idle-kib=<before> rss-call-kib=<during>
+//     picture-ms=<start to the peer's first picture>
 // the memory read once the peer's pictures flowed for a second's worth of frames.
 #include "core/matrix/matrix_service.h"
 #include "core/rooms/matrix_room_service.h"
@@ -66,11 +67,14 @@ int bench(int runs)
         if (!testing::awaitTask(endpoint.reaches(VeskaCallState::connected)))
             return fail("call " + std::to_string(run) + " never connected");
         const qint64 connectMs = clock.elapsed();
-        if (!testing::awaitTask(endpoint.receivesFrames(30)))
+        if (!testing::awaitTask(endpoint.receivesFrames(1)))
+            return fail("call " + std::to_string(run) + " showed no pictures");
+        const qint64 pictureMs = clock.elapsed();
+        if (!testing::awaitTask(endpoint.receivesFrames(29)))
             return fail("call " + std::to_string(run) + " showed no pictures");
         const long callKib = plugins::residentMemoryKib();
         std::cout << "call-bench run=" << run << " connect-ms=" << connectMs << " rss-idle-kib=" << idleKib
-                  << " rss-call-kib=" << callKib << std::endl;
+                  << " rss-call-kib=" << callKib << " picture-ms=" << pictureMs << std::endl;
         endpoint.manager().hangUp();
         if (!testing::awaitTask(endpoint.reaches(VeskaCallState::idle)) || !peer.reaches(VeskaCallState::idle))
             return fail("call " + std::to_string(run) + " never ended");
