@@ -3,7 +3,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build run test bench-startup bench-rooms bench-room-open bench-room-images bench-ai-markdown clean
+.PHONY: setup build run test bench-startup bench-rooms bench-room-open bench-room-images bench-ai-markdown bench-call clean
 
 setup:
 	@scripts/setup
@@ -31,6 +31,9 @@ bench-room-images: build
 
 bench-ai-markdown: build
 	@scripts/bench-ai-markdown "$(BUILD_DIR)"
+
+bench-call: build
+	@scripts/bench-call "$(BUILD_DIR)"
 
 clean:
 	rm -rf "$(BUILD_DIR)"

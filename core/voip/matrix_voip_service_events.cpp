@@ -200,7 +200,7 @@ QCoro::Task<void> MatrixVoIPService::handleAnswer(CallRoomEvent event)
         co_return;
     if (failure) {
         // An answer that cannot be applied ends the call for both sides.
-        debugConsole(QStringLiteral("❌ Answer of %1 not applied").arg(callId));
+        debugConsole(QStringLiteral("❌ Answer of %1 not applied: %2").arg(callId, describeError(failure)));
         hangUp(QStringLiteral("unknown_error"));
         co_return;
     }

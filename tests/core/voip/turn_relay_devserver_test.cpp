@@ -4,6 +4,7 @@
 #include "core/voip/turn_credentials_service.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/plugins/desktop/desktop_plugins.h"
+#include "tests/core/voip/coturn_relay.h"
 #include "tests/platform/matrix/devserver_client.h"
 #include "tests/platform/matrix/test_homeserver.h"
 #include "tests/platform/plugins/webrtc_loopback.h"
@@ -11,78 +12,16 @@
 #include "tests/support/environment_scope.h"
 #include "tests/support/next_signal.h"
 
-#include <QFileInfo>
-#include <QMessageAuthenticationCode>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QUdpSocket>
 #include <gtest/gtest.h>
 
 namespace tessaly::core {
 namespace {
 
 using testing::awaitTask;
+using testing::Coturn;
+using testing::kRelayPort;
 using testing::LoopbackSide;
-
-const QString kTurnServer = QStringLiteral("/usr/bin/turnserver");
-const QByteArray kSharedSecret = "relay-shared-secret-71c2";
-
-// The port of the organisation's relay and first STUN server: the fixed ICE
-// servers name it, and an unanswered STUN request there would be refused by
-// the kernel, which costs libnice the socket its relay requests share.
-constexpr int kRelayPort = 3478;
-
-bool portFree(int port)
-{
-    QUdpSocket socket;
-    return socket.bind(QHostAddress::LocalHost, quint16(port));
-}
-
-// coturn on a loopback port with time-limited credentials (its REST scheme).
-class Coturn {
-public:
-    explicit Coturn(int port) : port_(port)
-    {
-        process_.setProcessChannelMode(QProcess::MergedChannels);
-        process_.start(kTurnServer, {QStringLiteral("-n"), QStringLiteral("-v"), QStringLiteral("--listening-ip=127.0.0.1"),
-                                     QStringLiteral("--relay-ip=127.0.0.1"),
-                                     QStringLiteral("--listening-port=%1").arg(port),
-                                     QStringLiteral("--use-auth-secret"),
-                                     QStringLiteral("--static-auth-secret=") + QString::fromLatin1(kSharedSecret),
-                                     QStringLiteral("--realm=tessaly.test"), QStringLiteral("--no-tls"),
-                                     QStringLiteral("--no-dtls"), QStringLiteral("--no-cli"),
-                                     QStringLiteral("--log-file=stdout"), QStringLiteral("--simple-log"),
-                                     QStringLiteral("--allow-loopback-peers"),
-                                     QStringLiteral("--pidfile=") + dir_.filePath(QStringLiteral("turnserver.pid"))});
-        const QByteArray listening = QStringLiteral("UDP listener opened on: 127.0.0.1:%1").arg(port).toLatin1();
-        testing::waitUntil(&process_, &QProcess::readyRead, [this, &listening] {
-            output_ += process_.readAll();
-            return output_.contains(listening) || process_.state() == QProcess::NotRunning;
-        });
-        ready_ = output_.contains(listening);
-    }
-    ~Coturn()
-    {
-        process_.kill();
-        process_.waitForFinished();
-    }
-
-    bool ready() const { return ready_; }
-    QString uri() const { return QStringLiteral("turn:127.0.0.1:%1?transport=udp").arg(port_); }
-    // The REST scheme's password of a user name: base64 of its HMAC-SHA1 under the shared secret.
-    static QString passwordFor(const QString& username)
-    {
-        return QString::fromLatin1(
-            QMessageAuthenticationCode::hash(username.toUtf8(), kSharedSecret, QCryptographicHash::Sha1).toBase64());
-    }
-
-private:
-    QTemporaryDir dir_;
-    QProcess process_;
-    QByteArray output_;
-    int port_;
-    bool ready_ = false;
-};
 
 bool isRelay(const plugins::IceCandidate& candidate)
 {
@@ -91,7 +30,7 @@ bool isRelay(const plugins::IceCandidate& candidate)
 
 TEST(TurnRelayDevserverTest, ACallWhoseOnlyCandidatesAreRelayedConnectsThroughCoturn)
 {
-    if (!QFileInfo::exists(kTurnServer))
+    if (!Coturn::installed())
         GTEST_SKIP() << "coturn is not installed";
     const std::unique_ptr<plugins::WebRtcPlugin> engine = plugins::createDesktopWebRtc();
     if (!engine->isAvailable())
@@ -99,7 +38,7 @@ TEST(TurnRelayDevserverTest, ACallWhoseOnlyCandidatesAreRelayedConnectsThroughCo
     testing::EnvironmentScope testMedia("TESSALY_CALL_TEST_MEDIA", "1");
     AppLogService::clear();
 
-    if (!portFree(kRelayPort))
+    if (!Coturn::portFree(kRelayPort))
         GTEST_SKIP() << "another program holds the relay port " << kRelayPort;
     Coturn relay(kRelayPort);
     ASSERT_TRUE(relay.ready());

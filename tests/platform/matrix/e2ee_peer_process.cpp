@@ -39,6 +39,19 @@ E2eePeer::E2eePeer(PeerProgram program)
     process_.waitForStarted();
 }
 
+E2eePeer::E2eePeer(const QString& program, const QStringList& arguments)
+{
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start(program, arguments);
+    process_.waitForStarted();
+}
+
+void E2eePeer::kill()
+{
+    process_.kill();
+    process_.waitForFinished();
+}
+
 E2eePeer::~E2eePeer()
 {
     if (process_.state() == QProcess::NotRunning)

@@ -21,7 +21,12 @@ std::optional<std::string> peerUnavailable(PeerProgram program);
 class E2eePeer {
 public:
     explicit E2eePeer(PeerProgram program = PeerProgram::nio);
+    // Another program that speaks JSON lines the same way.
+    E2eePeer(const QString& program, const QStringList& arguments);
     ~E2eePeer();
+
+    // Ends the peer at once, as a crash would.
+    void kill();
 
     // Sends the command and awaits its answer line; the answer has "ok" and,
     // on failure, "error". The event loop keeps running meanwhile.

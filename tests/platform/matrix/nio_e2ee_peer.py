@@ -369,8 +369,9 @@ class Peer:
         return {}
 
 
-async def main():
-    peer = Peer()
+async def main(peer_class=Peer):
+    """Serves the commands of a peer of that class until quit or the end of stdin."""
+    peer = peer_class()
     loop = asyncio.get_running_loop()
     while True:
         line = await loop.run_in_executor(None, sys.stdin.readline)

@@ -138,8 +138,13 @@ ReceiveBranch receiveBranch(const QString& kind)
 } // namespace
 
 GstPeerConnection::GstPeerConnection(const WebRtcBinIceServers& servers, QString idPrefix)
-    : idPrefix_(std::move(idPrefix)), pipeline_(adopt(gst_pipeline_new(nullptr)))
+    : idPrefix_(std::move(idPrefix)), pipeline_(adopt(gst_pipeline_new(nullptr))),
+      inbound_([this](bool silent) { onPeerSilence(silent); })
 {
+    connect(this, &PeerConnection::iceConnectionStateChanged, this, [this](IceConnectionState state) {
+        if (!reportingSilence_)
+            inbound_.setConnected(state == IceConnectionState::connected || state == IceConnectionState::completed);
+    });
     webrtc_ = make("webrtcbin");
     if (!webrtc_)
         throw MediaEngineError::notSupported(QStringLiteral("GStreamer has no webrtcbin"));
@@ -249,7 +254,9 @@ QCoro::Task<SessionDescription> GstPeerConnection::create(const char* signal, co
 
 QCoro::Task<SessionDescription> GstPeerConnection::createOffer(nlohmann::ordered_json constraints)
 {
-    co_return co_await create("create-offer", "offer", std::move(constraints));
+    SessionDescription offer = co_await create("create-offer", "offer", std::move(constraints));
+    offer.sdp = withActiveBundledSections(offer.sdp);
+    co_return offer;
 }
 
 QCoro::Task<SessionDescription> GstPeerConnection::createAnswer(nlohmann::ordered_json constraints)
@@ -274,6 +281,8 @@ QCoro::Task<void> GstPeerConnection::setLocalDescription(SessionDescription desc
 
 QCoro::Task<void> GstPeerConnection::setRemoteDescription(SessionDescription description)
 {
+    if (description.type == QLatin1String("offer"))
+        description.sdp = withSharedBundleCredentials(description.sdp);
     co_await apply("set-remote-description", description);
     remoteSdp_ = description.sdp;
     openSenders();
@@ -381,6 +390,7 @@ void GstPeerConnection::onRemotePad(GstPad* pad, gulong probe)
     GstPad* sink = gst_element_get_static_pad(branch.chain.front(), "sink");
     gst_pad_link(pad, sink);
     gst_object_unref(sink);
+    inbound_.watch(pad);
     gst_pad_remove_probe(pad, probe);
     if (!remoteStream_)
         remoteStream_ = std::make_shared<GstStream>(idPrefix_ + QStringLiteral("-remote"));
@@ -388,6 +398,16 @@ void GstPeerConnection::onRemotePad(GstPad* pad, gulong probe)
                                                   branch.hub, branch.volume);
     remoteStream_->addTrack(track);
     Q_EMIT trackAdded(TrackEvent{track, {remoteStream_}});
+}
+
+void GstPeerConnection::onPeerSilence(bool silent)
+{
+    if (closed_)
+        return;
+    reportingSilence_ = true;
+    Q_EMIT iceConnectionStateChanged(silent ? IceConnectionState::disconnected : IceConnectionState::connected);
+    Q_EMIT connectionStateChanged(silent ? PeerConnectionState::disconnected : PeerConnectionState::connected);
+    reportingSilence_ = false;
 }
 
 void GstPeerConnection::candidateGathered(GstElement*, guint mline, gchar* candidate, gpointer self)

@@ -3,6 +3,7 @@
 #include "platform/plugins/desktop/webrtc/gst_media.h"
 #include "platform/plugins/desktop/webrtc/gst_support.h"
 #include "platform/plugins/desktop/webrtc/ice_servers.h"
+#include "platform/plugins/desktop/webrtc/inbound_watch.h"
 #include "platform/plugins/webrtc_peer_connection.h"
 
 #include <gst/webrtc/webrtc.h>
@@ -43,6 +44,7 @@ private:
     void openSenders();
     void onCandidate(guint mline, const QString& candidate);
     void onRemotePad(GstPad* pad, gulong probe);
+    void onPeerSilence(bool silent);
     void shutDown();
 
     static void candidateGathered(GstElement*, guint mline, gchar* candidate, gpointer self);
@@ -62,6 +64,9 @@ private:
     QString remoteSdp_;
     int remoteTracks_ = 0;
     bool closed_ = false;
+    // The watch tells a silent peer as a disconnection of its own.
+    bool reportingSilence_ = false;
+    InboundWatch inbound_;
 };
 
 } // namespace tessaly::plugins::gst

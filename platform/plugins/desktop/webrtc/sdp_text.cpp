@@ -1,6 +1,8 @@
 #include "platform/plugins/desktop/webrtc/sdp_text.h"
 
 #include <QRegularExpression>
+#include <optional>
+#include <vector>
 
 namespace tessaly::plugins::gst {
 namespace {
@@ -34,6 +36,73 @@ int sdpPayloadType(const QString& sdp, const QString& encoding)
             return match.captured(1).toInt();
     }
     return -1;
+}
+
+QString withActiveBundledSections(const QString& sdp)
+{
+    static const QRegularExpression disabledPort(QStringLiteral("^(m=\\w+) 0 "));
+    if (!sdp.contains(QLatin1String("a=bundle-only")))
+        return sdp;
+    QStringList kept;
+    for (const QString& line : linesOf(sdp)) {
+        if (line == QLatin1String("a=bundle-only"))
+            continue;
+        kept.append(QString(line).replace(disabledPort, QStringLiteral("\\1 9 ")));
+    }
+    return kept.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
+}
+
+QString withSharedBundleCredentials(const QString& sdp)
+{
+    const QStringList lines = linesOf(sdp);
+    QStringList bundle;
+    for (const QString& line : lines)
+        if (line.startsWith(QLatin1String("a=group:BUNDLE ")))
+            bundle = line.mid(15).split(u' ', Qt::SkipEmptyParts);
+    if (bundle.size() < 2)
+        return sdp;
+    // The sections in order, each as its lines, the session's first.
+    std::vector<QStringList> sections(1);
+    for (const QString& line : lines) {
+        if (line.startsWith(QLatin1String("m=")))
+            sections.emplace_back();
+        sections.back().append(line);
+    }
+    const auto midOf = [](const QStringList& section) {
+        for (const QString& line : section)
+            if (line.startsWith(QLatin1String("a=mid:")))
+                return line.mid(6).trimmed();
+        return QString();
+    };
+    const auto credential = [](const QStringList& section, QLatin1String key) {
+        for (const QString& line : section)
+            if (line.startsWith(key))
+                return line;
+        return QString();
+    };
+    const QLatin1String ufrag("a=ice-ufrag:");
+    const QLatin1String pwd("a=ice-pwd:");
+    std::optional<std::pair<QString, QString>> first;
+    QStringList out = sections.front();
+    for (std::size_t index = 1; index < sections.size(); ++index) {
+        QStringList section = sections[index];
+        const bool bundled = bundle.contains(midOf(section));
+        if (bundled && !first) {
+            first = std::pair(credential(section, ufrag), credential(section, pwd));
+            // Credentials of the session alone are shared already.
+            if (first->first.isEmpty() || first->second.isEmpty())
+                return sdp;
+        } else if (bundled) {
+            for (QString& line : section) {
+                if (line.startsWith(ufrag))
+                    line = first->first;
+                else if (line.startsWith(pwd))
+                    line = first->second;
+            }
+        }
+        out += section;
+    }
+    return out.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
 }
 
 } // namespace tessaly::plugins::gst

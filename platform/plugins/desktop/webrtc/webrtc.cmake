@@ -13,6 +13,7 @@ add_library(tessaly_plugins_webrtc OBJECT
   desktop/webrtc/gst_sender.cpp desktop/webrtc/gst_sender.h
   desktop/webrtc/gst_support.h
   desktop/webrtc/ice_servers.cpp desktop/webrtc/ice_servers.h
+  desktop/webrtc/inbound_watch.cpp desktop/webrtc/inbound_watch.h
   desktop/webrtc/sdp_text.cpp desktop/webrtc/sdp_text.h
 )
 # Only -pthread besides the include paths: the libraries are threaded anyway,
