@@ -1,0 +1,14 @@
+tessaly_add_test(features_ai_birthday_tests GUI
+  SOURCES
+    # The candidates, the fetches, the banner and card texts and the card's files.
+    ai/birthday_rules_test.cpp
+    # The card drawing: its size, templates, decorations and text limits.
+    ai/birthday_card_test.cpp
+  LIBS tessaly_features_ai Qt6::Test)
+
+tessaly_add_test(features_ai_birthday_gui_tests GUI
+  SOURCES
+    # The birthdays screen, the card screen and the two banners in a window.
+    ai/birthday_views_fixture.h
+    ai/birthday_views_test.cpp
+  LIBS app tessaly_test_qml tessaly_features_ai Qt6::Test)
