@@ -12,3 +12,12 @@ tessaly_add_test(features_ai_birthday_gui_tests GUI
     ai/birthday_views_fixture.h
     ai/birthday_views_test.cpp
   LIBS app tessaly_test_qml tessaly_features_ai Qt6::Test)
+
+tessaly_add_test(features_ai_birthday_devserver_tests GUI
+  SOURCES
+    # The seeded colleagues listed, the banners, and a card sent to a matrix-nio colleague.
+    ai/birthday_devserver_test.cpp
+  LIBS app tessaly_test_qml tessaly_test_homeserver tessaly_test_nio_peer tessaly_test_process Qt6::Test
+       tessaly_test_matrix_clients tessaly_features_ai
+  LABELS integration)
+add_dependencies(features_ai_birthday_devserver_tests devserver)
