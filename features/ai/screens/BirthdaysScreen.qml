@@ -101,6 +101,7 @@ Item {
                                 objectName: "birthdaysSection_" + section.modelData.title
                                 Layout.topMargin: 8
                                 text: section.modelData.title.toUpperCase()
+                                textFormat: Text.PlainText
                                 font.family: Theme.fontFamily
                                 font.pixelSize: 12
                                 font.bold: true

@@ -49,6 +49,7 @@ ColumnLayout {
     Text {
         Layout.alignment: Qt.AlignRight
         text: wishField.length + "/280"
+        textFormat: Text.PlainText
         font: Theme.labelSmall
         color: Theme.textSecondary
     }
@@ -155,6 +156,7 @@ ColumnLayout {
     Text {
         Layout.alignment: Qt.AlignRight
         text: signatureField.length + "/60"
+        textFormat: Text.PlainText
         font: Theme.labelSmall
         color: Theme.textSecondary
     }
