@@ -13,6 +13,11 @@ tessaly_add_test(features_ai_birthday_gui_tests GUI
     ai/birthday_views_test.cpp
   LIBS app tessaly_test_qml tessaly_features_ai Qt6::Test)
 
+# The card screen's AI wish and AI card against the stand-in AI provider.
+tessaly_add_test(features_ai_birthday_ai_tests GUI
+  SOURCES ai/birthday_card_controller_test.cpp
+  LIBS tessaly_features_ai tessaly_test_ai_stand_in Qt6::Test)
+
 tessaly_add_test(features_ai_birthday_devserver_tests GUI
   SOURCES
     # The seeded colleagues listed, the banners, and a card sent to a matrix-nio colleague.
