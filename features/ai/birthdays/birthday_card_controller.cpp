@@ -58,7 +58,13 @@ BirthdayCardController::BirthdayCardController(platform::ProviderContainer& prov
       providers_(providers)
 {
     wish_ = defaultBirthdayWish(providers_.read(birthdayClockProvider).now().date());
-    signature_ = mySignature();
+    signature_ = filledSignature_ = mySignature();
+    profile_ = providers_.listen(core::currentUserProfileProvider, [this](auto&) {
+        if (signature_ != filledSignature_)
+            return;
+        signature_ = filledSignature_ = mySignature();
+        Q_EMIT changed();
+    });
 }
 
 void BirthdayCardController::setUserId(const QString& userId)

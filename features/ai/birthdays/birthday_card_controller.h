@@ -2,6 +2,7 @@
 
 #include "birthday_card.h"
 #include "birthday_card_texts.h"
+#include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 
 #include <QByteArray>
@@ -93,10 +94,14 @@ private:
     QCoro::Task<void> runSend();
 
     platform::ProviderContainer& providers_;
+    // The own profile may arrive after the screen opened.
+    platform::Subscription profile_;
     QString userId_;
     QString displayName_;
     QString wish_;
     QString signature_;
+    // What the signature was filled with; an edit keeps the user's text.
+    QString filledSignature_;
     BirthdayCardTemplate template_ = BirthdayCardTemplate::balloons;
     BirthdayWishTone tone_ = BirthdayWishTone::warm;
     QByteArray aiBackground_;

@@ -58,15 +58,14 @@ ColumnLayout {
         spacing: 8
         Repeater {
             model: controls.controller.toneLabels
-            delegate: Button {
+            delegate: AIChoiceChip {
                 required property string modelData
                 required property int index
                 objectName: "birthdayTone_" + index
                 text: modelData
-                checkable: true
-                checked: controls.controller.toneIndex === index
+                selected: controls.controller.toneIndex === index
                 enabled: controls.idle
-                onClicked: controls.controller.toneIndex = index
+                onPicked: controls.controller.toneIndex = index
             }
         }
     }
@@ -95,15 +94,14 @@ ColumnLayout {
         spacing: 8
         Repeater {
             model: controls.controller.templateLabels
-            delegate: Button {
+            delegate: AIChoiceChip {
                 required property string modelData
                 required property int index
                 objectName: "birthdayTemplate_" + index
                 text: modelData
-                checkable: true
-                checked: controls.controller.templateIndex === index && !controls.hasAiCard && !controls.hasAiBackground
+                selected: controls.controller.templateIndex === index && !controls.hasAiCard && !controls.hasAiBackground
                 enabled: controls.idle
-                onClicked: controls.controller.chooseTemplate(index)
+                onPicked: controls.controller.chooseTemplate(index)
             }
         }
     }

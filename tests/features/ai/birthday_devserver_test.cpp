@@ -111,6 +111,9 @@ TEST_F(BirthdayDevserverTest, ListsTheColleaguesAndSendsATemplateCardThatNioRece
     const QString wish = QStringLiteral("Chúc Hoa tuổi mới rực rỡ!");
     show("BirthdayCardScreen { anchors.fill: parent; userId: \"@hoa:localhost\"; displayName: \"Đỗ Thị Hoa\" }");
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("birthday_send")); }));
+    // Signed with the own name once the profile has come.
+    EXPECT_TRUE(waitFor([&] { return text(QStringLiteral("birthdaySignatureField")) == QStringLiteral("Phạm Thu"); }))
+        << text(QStringLiteral("birthdaySignatureField")).toStdString();
     find(QStringLiteral("birthday_wish_field"))->setProperty("text", wish);
     testing::clickQuickItem(view_.window(), find(QStringLiteral("birthday_send")));
     ASSERT_TRUE(waitFor([&] { return text(QStringLiteral("snackBarMessage")).startsWith(QStringLiteral("Đã gửi")); }))

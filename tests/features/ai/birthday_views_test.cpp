@@ -142,8 +142,9 @@ TEST_F(BirthdayViewsTest, CardScreenStartsWithTheDefaultsAndChecksBeforeSending)
     EXPECT_EQ(text(QStringLiteral("birthday_send")), QStringLiteral("Gửi cho Đỗ Hoa"));
     // The 7th is odd.
     EXPECT_TRUE(text(QStringLiteral("birthday_wish_field")).startsWith(QStringLiteral("Sinh nhật vui vẻ!")));
-    EXPECT_TRUE(find(QStringLiteral("birthdayTemplate_0"))->property("checked").toBool());
-    EXPECT_TRUE(find(QStringLiteral("birthdayTone_1"))->property("checked").toBool());
+    EXPECT_TRUE(find(QStringLiteral("birthdayTemplate_0"))->property("selected").toBool());
+    EXPECT_FALSE(find(QStringLiteral("birthdayTemplate_1"))->property("selected").toBool());
+    EXPECT_TRUE(find(QStringLiteral("birthdayTone_1"))->property("selected").toBool());
     EXPECT_EQ(find(QStringLiteral("birthdayCardPreview"))->property("wish").toString(),
               text(QStringLiteral("birthday_wish_field")));
 
