@@ -21,8 +21,9 @@ Item {
         displayName: screen.displayName
         onSnack: message => SnackBar.show(screen, message, 4000)
         onSent: (message, roomId) => {
+            // Bound to the router itself: the action outlives this screen.
             SnackBar.showWithAction(screen, message, "Mở trò chuyện",
-                                    () => AppRouter.push(AppRouter.roomPath(roomId)), 6000)
+                                    AppRouter.push.bind(AppRouter, AppRouter.roomPath(roomId)), 6000)
             AppRouter.canPop() ? AppRouter.pop() : AppRouter.go("/ai/birthdays")
         }
     }
