@@ -26,7 +26,13 @@ BirthdaysController::BirthdaysController(platform::ProviderContainer& providers,
     : QObject(parent),
       providers_(providers)
 {
-    subscriptions_.push_back(providers_.listen(upcomingBirthdaysProvider, [this](auto&) { Q_EMIT changed(); }));
+    subscriptions_.push_back(providers_.listen(upcomingBirthdaysProvider, [this](const BirthdayList& list) {
+        // The birthdays this list fetched are in the cache now: the room-list
+        // banner's list, which fetches nothing, catches up.
+        if (list.value().hasData())
+            providers_.invalidate(cachedBirthdaysProvider.name);
+        Q_EMIT changed();
+    }));
     subscriptions_.push_back(providers_.listen(birthdaySentProvider, [this](auto&) { Q_EMIT changed(); }));
 }
 

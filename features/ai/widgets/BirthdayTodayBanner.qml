@@ -5,8 +5,9 @@ import Tessaly.Ai
 // Today's birthdays above the narrow room list; opens the birthdays screen.
 Item {
     id: banner
-    implicitHeight: strip.visible ? strip.height + 8 : 0
-    visible: strip.visible
+    // From the text, not from the strip: a hidden parent would hide the strip for good.
+    visible: today.text !== ""
+    implicitHeight: visible ? strip.implicitHeight + 8 : 0
 
     BirthdayTodayBannerController { id: today }
 

@@ -83,8 +83,13 @@ protected:
 
 TEST_F(BirthdayDevserverTest, ListsTheColleaguesAndSendsATemplateCardThatNioReceives)
 {
-    show("BirthdaysScreen { anchors.fill: parent }");
+    // The room-list banner, already watching, learns of today's birthday once the list fetched it.
+    show("Column { anchors.fill: parent\n"
+         "  BirthdayTodayBanner { width: parent.width }\n"
+         "  BirthdaysScreen { width: parent.width; height: 700 }\n"
+         "}");
     ASSERT_TRUE(waitFor([&] { return !rowText(id("lan"), "birthdayName").isEmpty(); })) << text("birthdaysMessage").toStdString();
+    EXPECT_TRUE(waitFor([&] { return shown(QStringLiteral("birthday_today_banner")); }));
     // Today, the metadata-only colleague in 3 days, 7 and 8 days; the hidden one never.
     EXPECT_EQ(rowText(id("hoa"), "birthdayName"), QStringLiteral("Đỗ Thị Hoa"));
     EXPECT_EQ(rowText(id("hoa"), "birthdaySubtitle"), QStringLiteral("Hôm nay · 07/03"));
@@ -95,7 +100,7 @@ TEST_F(BirthdayDevserverTest, ListsTheColleaguesAndSendsATemplateCardThatNioRece
     EXPECT_EQ(find(QStringLiteral("birthday-") + id("minh")), nullptr);
     EXPECT_EQ(rowText(id("hoa"), "birthdayMakeCard"), QStringLiteral("Tạo thiệp"));
 
-    // The fetched birthdays now serve the list that makes no requests: the room-list banner.
+    // A new view finds them in the cache at once.
     show("Column { anchors.fill: parent\n"
          "  BirthdayTodayBanner { width: parent.width }\n"
          "  ChatBirthdayBanner { objectName: \"withHoa\"; width: parent.width; peerUserId: \"@hoa:localhost\" }\n"
