@@ -1,4 +1,5 @@
 #include "devserver/bench_seed.h"
+#include "devserver/birthday_seed.h"
 #include "devserver/demo_seed.h"
 #include "devserver/homeserver.h"
 #include "devserver/http_server.h"
@@ -52,6 +53,10 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     const QCommandLineOption benchHistory("bench-history",
                                           "Seed the account bench (demo password) in one room of N messages.", "N",
                                           "0");
+    const QCommandLineOption birthdays("birthdays",
+                                       "Seed the account thu (demo password) and colleagues with birthdays counted "
+                                       "from DATE.",
+                                       "DATE");
     const QCommandLineOption registrationToken("registration-token", "Require this token to register.", "TOKEN");
     const QCommandLineOption registrationStage("registration-stage",
                                                "Stage registration asks for: m.login.dummy or m.login.password.",
@@ -89,7 +94,7 @@ bool parseOptions(const QCoreApplication& app, Options* options)
                        turnUsername, turnPassword, turnTtl, admin, registrationStage, registrationDisabled,
                        registrationEmailFlow, crossSigningDummyAuth, crossSigningPasswordAlways, sendDropConnection,
                        sendDelayMs, versionsBeforeThreads, noSlidingSync, mediaUploadDelayMs, eventClockAheadMs,
-                       benchRooms, benchHistory, holdPath, holdFirst});
+                       benchRooms, benchHistory, birthdays, holdPath, holdFirst});
     parser.process(app);
 
     bool portOk = false;
@@ -125,6 +130,7 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     options->deterministic = parser.isSet(deterministic);
     options->demo = parser.isSet(demo);
     options->demoPassword = parser.value(demoPassword).toStdString();
+    options->birthdays = parser.value(birthdays).toStdString();
     options->registrationToken = parser.value(registrationToken).toStdString();
     options->registrationStage = parser.value(registrationStage).toStdString();
     options->registrationDisabled = parser.isSet(registrationDisabled);
@@ -180,6 +186,10 @@ int main(int argc, char** argv)
         demoLines = tessaly::devserver::seedDemo(homeserver.state());
     if (options.benchRooms > 0 && empty)
         demoLines.push_back(tessaly::devserver::seedBenchRooms(homeserver.state(), options.benchRooms));
+    if (!options.birthdays.empty() && empty) {
+        for (std::string& line : tessaly::devserver::seedBirthdays(homeserver.state(), options.birthdays))
+            demoLines.push_back(std::move(line));
+    }
     if (options.benchHistory > 0 && empty)
         demoLines.push_back(tessaly::devserver::seedBenchHistory(homeserver.state(), options.benchHistory));
     std::printf("devserver listening on %s\n", baseUrl.c_str());

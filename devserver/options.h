@@ -16,6 +16,8 @@ struct Options {
     int benchRooms = 0;
     // Messages in the room-open benchmark's room; 0 seeds none.
     int benchHistory = 0;
+    // The date (YYYY-MM-DD) the birthday colleagues count from; empty seeds none.
+    std::string birthdays;
     // Empty: registration needs no token.
     std::string registrationToken;
     // The stage a registration without a token asks for: m.login.dummy or m.login.password.

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Tessaly.App
 import Tessaly.Widgets
 import Tessaly.Chat
+import Tessaly.Ai
 
 // The room screen: header, the locating row, the invitation banner, the
 // personal cloud's filter chips, the timeline, the typing row and the
@@ -213,6 +214,13 @@ FocusScope {
                 if (!chat.routes.openPane("pinned"))
                     AppRouter.push(AppRouter.roomPath(screen.roomId) + "/pinned")
             }
+        }
+        Loader {
+            objectName: "chatBirthdayBannerSlot"
+            width: parent.width
+            height: item ? item.implicitHeight : 0
+            active: chat.directPeerUserId !== ""
+            sourceComponent: ChatBirthdayBanner { peerUserId: chat.directPeerUserId }
         }
         Row {
             objectName: "locatingRow"

@@ -390,6 +390,14 @@ bool ChatDetailController::isGroup() const
     return info && !info->isDirectChat;
 }
 
+QString ChatDetailController::directPeerUserId() const
+{
+    if (isSelfChat())
+        return {};
+    const std::optional<core::RoomInfo> info = providers_.read(core::roomInfoByIdProvider(roomId_)).value();
+    return info && info->isDirectChat ? info->directPeerUserId.value_or(QString()) : QString();
+}
+
 bool ChatDetailController::isEncrypted() const
 {
     const std::optional<core::RoomInfo> info = providers_.read(core::roomInfoByIdProvider(roomId_)).value();

@@ -55,6 +55,8 @@ class ChatDetailController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString chatName READ chatName NOTIFY roomChanged)
     Q_PROPERTY(bool isSelfChat READ isSelfChat NOTIFY roomChanged)
     Q_PROPERTY(bool isGroup READ isGroup NOTIFY roomChanged)
+    // The partner of a direct chat with someone else; empty otherwise.
+    Q_PROPERTY(QString directPeerUserId READ directPeerUserId NOTIFY roomChanged)
     Q_PROPERTY(bool isEncrypted READ isEncrypted NOTIFY roomChanged)
     Q_PROPERTY(QVariantMap appearance READ appearance NOTIFY appearanceChanged)
     // The personal cloud room's chip; 0 shows everything.
@@ -84,6 +86,7 @@ public:
     QString chatName() const;
     bool isSelfChat() const;
     bool isGroup() const;
+    QString directPeerUserId() const;
     bool isEncrypted() const;
     QVariantMap appearance() const;
     int vaultFilter() const { return vaultFilter_; }

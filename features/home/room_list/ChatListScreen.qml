@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tessaly.App
+import Tessaly.Ai
 import Tessaly.Widgets
 import Tessaly.Home
 
@@ -211,9 +212,16 @@ Rectangle {
         menu: sortMenu
     }
 
+    BirthdayTodayBanner {
+        id: birthdayBanner
+        anchors.top: banner.bottom
+        width: parent.width
+        height: implicitHeight
+    }
+
     Item {
         id: body
-        anchors.top: banner.bottom
+        anchors.top: birthdayBanner.bottom
         anchors.bottom: bottomNav.top
         width: parent.width
 

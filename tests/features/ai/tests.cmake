@@ -120,3 +120,4 @@ tessaly_add_test(features_ai_usage_gui_tests GUI
     ai/ai_usage_screens_view_test.cpp
     ai/ai_summary_history_view_test.cpp
   LIBS app tessaly_test_qml tessaly_features_ai Qt6::Test)
+include(ai/birthdays.cmake)

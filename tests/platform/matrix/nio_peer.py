@@ -137,9 +137,13 @@ async def dump(args):
 
 
 async def download(args):
-    """Downloads one mxc:// file as this peer and prints the SHA-256 of its bytes."""
+    """Downloads one mxc:// file as this peer and prints the SHA-256 of its bytes;
+    with --save the bytes go to that file too."""
     async with session(args) as client:
         fetched = check(await client.download(mxc=args.mxc), DownloadResponse, "download")
+        if args.save:
+            with open(args.save, "wb") as target:
+                target.write(fetched.body)
         print(hashlib.sha256(fetched.body).hexdigest())
 
 
@@ -337,7 +341,7 @@ def parser():
     command("leave", leave, "room_id")
     command("send-many", send_many, "room_id", "count", "prefix")
     command("dump", dump, "room_id")
-    command("download", download, "mxc")
+    command("download", download, "mxc").add_argument("--save", default="")
     command("receipts", receipts, "room_id", "reader")
     command("read", read, "room_id")
     command("expect", expect, "room_id", "body", "sender").add_argument("--timeout", type=float, default=60)
