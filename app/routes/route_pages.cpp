@@ -14,7 +14,7 @@ std::optional<QString> builtScreenView(const QString& screen)
                                      QStringLiteral("Tessaly/Chat/polls_tasks"), QStringLiteral("Tessaly/Chat/voice"),
                                      QStringLiteral("Tessaly/Chat/prototype"),
                                      QStringLiteral("Tessaly/Ai/screens"), QStringLiteral("Tessaly/Ai/config"),
-                                     QStringLiteral("Tessaly/Ai/compose")};
+                                     QStringLiteral("Tessaly/Ai/compose"), QStringLiteral("Tessaly/Ai/editor")};
     for (const QString& folder : folders) {
         const QString view = folder + u'/' + screen;
         if (QFile::exists(QStringLiteral(":/qt/qml/") + view + QStringLiteral(".qml")))

@@ -26,24 +26,6 @@ namespace {
 const QString kEmptyBrief = u"Hãy nhập ý chính cần soạn."_s;
 const QString kNoContent = u"AI không trả về nội dung. Hãy thử lại hoặc đổi nhà cung cấp trong Cấu hình AI."_s;
 
-SmartComposeDeps composeViewDeps()
-{
-    platform::ProviderContainer* providers = platform::viewProviders();
-    if (!providers)
-        qFatal("SmartComposeController: the app installs its view providers before views are built");
-    auto& state = providers->read(core::aiConfigProvider);
-    return SmartComposeDeps{
-        .config = [providers] { return providers->read(core::aiConfigProvider).value(); },
-        .loaded = [providers]() -> QCoro::Task<void> {
-            core::AIConfigNotifier& notifier = providers->read(core::aiConfigProvider).notifier();
-            if (!notifier.isLoaded())
-                co_await qCoro(&notifier, &core::AIConfigNotifier::loaded);
-        },
-        .client = providers->read(directAiClientProvider).value(),
-        .configState = &state,
-    };
-}
-
 } // namespace
 
 // One generation: its stream and what it has delivered so far.
@@ -56,7 +38,7 @@ struct SmartComposeController::Run {
     bool live() const { return owner && !cancelled; }
 };
 
-SmartComposeController::SmartComposeController(QObject* parent) : SmartComposeController(composeViewDeps(), parent) {}
+SmartComposeController::SmartComposeController(QObject* parent) : SmartComposeController(AiViewConfig::fromViewProviders("SmartComposeController"), parent) {}
 
 SmartComposeController::SmartComposeController(SmartComposeDeps deps, QObject* parent)
     : QObject(parent), deps_(std::move(deps))

@@ -25,20 +25,28 @@ public:
     void build(platform::Ref&) override {}
 };
 
+// One signed-in user whose configuration the test sets and whose chats go
+// through the given client; the configuration it returns.
+inline FixedAiConfig* overrideAiProviders(platform::ProviderContainer& providers, core::DirectAIClient* client)
+{
+    providers.override(core::currentUserIdProvider,
+                       std::make_unique<platform::Computed<std::optional<QString>>>(
+                           [](platform::Ref&) { return std::optional(QStringLiteral("@an:veska.test")); }));
+    auto config = std::make_unique<FixedAiConfig>();
+    FixedAiConfig* fixed = config.get();
+    providers.override(core::aiConfigProvider, std::unique_ptr<core::AIConfigState>(std::move(config)));
+    providers.override(directAiClientProvider,
+                       std::make_unique<platform::ObservableValue<core::DirectAIClient*>>(client));
+    return fixed;
+}
+
 // The assistant screen of one signed-in user in a shown window, asking the
 // stand-in provider; any QML warning fails the test.
 class AssistantSceneFixture : public testing::AiStandInSuite {
 protected:
     AssistantSceneFixture()
     {
-        providers_.override(core::currentUserIdProvider,
-                            std::make_unique<platform::Computed<std::optional<QString>>>(
-                                [](platform::Ref&) { return std::optional(QStringLiteral("@an:veska.test")); }));
-        auto config = std::make_unique<FixedAiConfig>();
-        config_ = config.get();
-        providers_.override(core::aiConfigProvider, std::unique_ptr<core::AIConfigState>(std::move(config)));
-        providers_.override(directAiClientProvider,
-                            std::make_unique<platform::ObservableValue<core::DirectAIClient*>>(&client));
+        config_ = overrideAiProviders(providers_, &client);
         core::AIConfig answering;
         answering.provider = core::AIProvider::openai;
         answering.apiKey = QStringLiteral("sk-test");
