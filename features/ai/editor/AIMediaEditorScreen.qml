@@ -104,8 +104,8 @@ SnackBarHost {
                 spacing: 12
                 VeskaIcon {
                     Layout.alignment: Qt.AlignHCenter
-                    width: 72
-                    height: 72
+                    Layout.preferredWidth: 72
+                    Layout.preferredHeight: 72
                     name: "auto_awesome"
                     color: Theme.primary
                 }

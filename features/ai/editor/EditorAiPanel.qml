@@ -57,6 +57,7 @@ ColumnLayout {
                 font: Theme.bodyMedium
             }
             AiIconButton {
+                Layout.alignment: Qt.AlignTop
                 objectName: "editor-copy-" + line.modelData.name
                 glyph: "copy"
                 tip: "Sao chép"

@@ -17,6 +17,9 @@ Dialog {
     anchors.centerIn: parent
     width: parent ? Math.min(parent.width - 48, 440) : 0
     modal: true
+    padding: 24
+    topPadding: 12
+    background: Rectangle { color: Theme.surface; radius: 12; border.color: Theme.border }
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onClosed: answered(false)
 
@@ -48,16 +51,19 @@ Dialog {
         color: Theme.textPrimary
     }
     footer: DialogButtonBox {
+        background: null
         Button {
             objectName: dialog.objectName + "No"
             text: "Huỷ"
             flat: true
+            palette.buttonText: Theme.textSecondary
             onClicked: dialog.close()
         }
         Button {
             objectName: dialog.objectName + "Yes"
             text: dialog.yesLabel
             flat: true
+            palette.buttonText: Theme.primary
             onClicked: {
                 dialog.answered(true)
                 dialog.close()
