@@ -269,6 +269,19 @@ TEST_F(MediaEditorScreenTest, AnEditUnderWayHoldsTheBusyLayerAndTheScreenMayClos
     settle();
 }
 
+TEST_F(MediaEditorScreenTest, ClosingTheScreenOnItsQuestionSendsNothing)
+{
+    configure(openAiMain(url(u"/v1"_s)));
+    openWith(gradientPhoto(400, 300));
+    click(u"editor-tool-ai"_s);
+    click(u"editor-caption"_s);
+    ASSERT_FALSE(question(u"consent"_s).isEmpty());
+    delete screen_;
+    screen_ = nullptr;
+    settle();
+    EXPECT_TRUE(standIn().requests().isEmpty());
+}
+
 TEST_F(MediaEditorScreenTest, WithoutAnOwnImageProviderThereIsOnlyTheNote)
 {
     core::AIConfig config;
