@@ -106,7 +106,7 @@ SnackBarHost {
                     Layout.alignment: Qt.AlignHCenter
                     Layout.preferredWidth: 72
                     Layout.preferredHeight: 72
-                    name: "auto_awesome"
+                    name: "magic_wand"
                     color: Theme.primary
                 }
                 Text {

@@ -25,6 +25,24 @@ public:
     void build(platform::Ref&) override {}
 };
 
+// A few turns of the event loop, the window drawn after each.
+inline void settleWindow(QQuickWindow& window)
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        window.grabWindow();
+    }
+}
+
+// Until the condition holds, drawing the window meanwhile.
+inline bool waitDrawing(QQuickWindow& window, const std::function<bool()>& condition)
+{
+    return testing::runUntil([&] {
+        settleWindow(window);
+        return condition();
+    });
+}
+
 // One signed-in user whose configuration the test sets and whose chats go
 // through the given client; the configuration it returns.
 inline FixedAiConfig* overrideAiProviders(platform::ProviderContainer& providers, core::DirectAIClient* client)
@@ -85,20 +103,8 @@ protected:
         app::AppRoot::setInstance(nullptr);
     }
 
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            view_.window().grabWindow();
-        }
-    }
-    bool waitFor(const std::function<bool()>& condition)
-    {
-        return testing::runUntil([&] {
-            settle();
-            return condition();
-        });
-    }
+    void settle() { settleWindow(view_.window()); }
+    bool waitFor(const std::function<bool()>& condition) { return waitDrawing(view_.window(), condition); }
     // The first shown item of the name; null when none is shown.
     QQuickItem* shown(const QString& name, QQuickItem* root = nullptr)
     {

@@ -71,20 +71,8 @@ protected:
         ASSERT_TRUE(waitFor([&] { return editor_->hasPhoto() && !editor_->busy(); }));
     }
 
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            view_.window().grabWindow();
-        }
-    }
-    bool waitFor(const std::function<bool()>& condition)
-    {
-        return testing::runUntil([&] {
-            settle();
-            return condition();
-        });
-    }
+    void settle() { settleWindow(view_.window()); }
+    bool waitFor(const std::function<bool()>& condition) { return waitDrawing(view_.window(), condition); }
     // The first shown item of the name; null when none is shown.
     QQuickItem* shown(const QString& name)
     {
