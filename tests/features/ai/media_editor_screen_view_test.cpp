@@ -7,6 +7,8 @@
 #include "tests/features/ai/form_parts.h"
 #include "tests/features/ai/media_editor_scene_fixture.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -165,7 +167,8 @@ TEST_F(MediaEditorScreenTest, ACaptionAsksForEveryProviderItMayReachAndARefusalS
     EXPECT_FALSE(actions_->hasCaption());
 
     standIn().answer({{{"text", "**Chú thích:** Buổi họp sáng\n- Mô tả thay thế: Ba người ngồi quanh bàn"}},
-                      {{"status", 500}, {"json", {{"error", {{"message", "quá tải"}}}}}}});
+                      {{"status", 500}, {"json", {{"error", {{"message", "quá tải"}}}}}},
+                      {{"text", "Chú thích: Cả nhóm"}}});
     click(u"editor-caption"_s);
     answer(u"consent"_s, true);
     ASSERT_TRUE(waitFor([&] { return actions_->hasCaption() && !editor_->busy(); }));
@@ -175,13 +178,22 @@ TEST_F(MediaEditorScreenTest, ACaptionAsksForEveryProviderItMayReachAndARefusalS
     const QList<StandInRequest> requests = standIn().requests();
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(imageSize(sentJpeg(requests[0])), QSize(1536, 1152));
+    click(u"editor-copy-alt"_s);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"Ba người ngồi quanh bàn"_s);
 
-    // Agreed for these providers: the next caption asks nothing.
+    // Agreed for these providers: the next caption asks nothing, and the
+    // backup that answered is named.
+    click(u"editor-caption"_s);
+    ASSERT_TRUE(waitFor([&] { return textOf(u"editor-caption-caption"_s) == u"Cả nhóm"_s && !editor_->busy(); }));
+    EXPECT_EQ(shown(u"consentMessage"_s), nullptr);
+    EXPECT_EQ(shown(u"editor-caption-alt"_s), nullptr);
+    EXPECT_EQ(snackTexts(), QStringList{u"↪ OpenAI (ChatGPT) không phản hồi — ảnh đã được xử lý bằng Google Gemini."_s});
+
+    // Nobody answers: the error line, and the caption as it was.
     click(u"editor-caption"_s);
     ASSERT_TRUE(waitFor([&] { return !actions_->error().isEmpty() && !editor_->busy(); }));
-    EXPECT_EQ(shown(u"consentMessage"_s), nullptr);
     EXPECT_NE(shown(u"editor-ai-error"_s), nullptr);
-    EXPECT_EQ(textOf(u"editor-caption-caption"_s), u"Buổi họp sáng"_s);
+    EXPECT_EQ(textOf(u"editor-caption-caption"_s), u"Cả nhóm"_s);
 }
 
 TEST_F(MediaEditorScreenTest, AnEditGoesToTheChosenVendorAfterItsOwnConsent)
