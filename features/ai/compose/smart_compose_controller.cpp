@@ -1,21 +1,18 @@
 #include "features/ai/compose/smart_compose_controller.h"
 
-#include "core/providers/ai_providers.h"
 #include "core/services/ai/ai_error_text.h"
 #include "core/services/ai/ai_request_error.h"
 #include "core/services/ai/ai_usage_scope.h"
 #include "core/services/ai/direct_ai_client.h"
 #include "core/services/guarded_zone.h"
-#include "features/ai/providers/ai_session_providers.h"
 #include "features/ai/services/room_draft_prefill.h"
 #include "features/ai/widgets/ai_room_picker.h"
-#include "platform/state/view_providers.h"
+#include "platform/state/observable.h"
 #include "shared/widgets/feedback/snack_bar_messenger.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QUrl>
-#include <qcorosignal.h>
 
 namespace tessaly::features::ai {
 
@@ -38,7 +35,10 @@ struct SmartComposeController::Run {
     bool live() const { return owner && !cancelled; }
 };
 
-SmartComposeController::SmartComposeController(QObject* parent) : SmartComposeController(AiViewConfig::fromViewProviders("SmartComposeController"), parent) {}
+SmartComposeController::SmartComposeController(QObject* parent)
+    : SmartComposeController(AiViewConfig::fromViewProviders("SmartComposeController"), parent)
+{
+}
 
 SmartComposeController::SmartComposeController(SmartComposeDeps deps, QObject* parent)
     : QObject(parent), deps_(std::move(deps))

@@ -49,7 +49,8 @@ protected:
     // The screen as the route builds it, with the bytes the navigation carried.
     void open(const QVariantMap& parameters = {})
     {
-        QQmlComponent component(&view_.engine(), QUrl(QStringLiteral("qrc:/qt/qml/Tessaly/Ai/editor/AIMediaEditorScreen.qml")));
+        QQmlComponent component(&view_.engine(),
+                                QUrl(QStringLiteral("qrc:/qt/qml/Tessaly/Ai/editor/AIMediaEditorScreen.qml")));
         screen_ = qobject_cast<QQuickItem*>(component.createWithInitialProperties(parameters));
         ASSERT_NE(screen_, nullptr) << component.errorString().toStdString();
         screen_->setParentItem(view_.window().contentItem());

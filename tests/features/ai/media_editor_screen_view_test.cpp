@@ -55,7 +55,8 @@ QByteArray sentJpeg(const StandInRequest& request)
     const std::string marker = "base64,";
     if (const std::size_t at = body.find(marker); at != std::string::npos) {
         const std::size_t end = body.find('"', at);
-        return QByteArray::fromBase64(QByteArray::fromStdString(body.substr(at + marker.size(), end - at - marker.size())));
+        return QByteArray::fromBase64(
+            QByteArray::fromStdString(body.substr(at + marker.size(), end - at - marker.size())));
     }
     return testing::formParts(request).last().content;
 }
@@ -187,7 +188,8 @@ TEST_F(MediaEditorScreenTest, ACaptionAsksForEveryProviderItMayReachAndARefusalS
     ASSERT_TRUE(waitFor([&] { return textOf(u"editor-caption-caption"_s) == u"Cả nhóm"_s && !editor_->busy(); }));
     EXPECT_EQ(shown(u"consentMessage"_s), nullptr);
     EXPECT_EQ(shown(u"editor-caption-alt"_s), nullptr);
-    EXPECT_EQ(snackTexts(), QStringList{u"↪ OpenAI (ChatGPT) không phản hồi — ảnh đã được xử lý bằng Google Gemini."_s});
+    EXPECT_EQ(snackTexts(),
+              QStringList{u"↪ OpenAI (ChatGPT) không phản hồi — ảnh đã được xử lý bằng Google Gemini."_s});
 
     // Nobody answers: the error line, and the caption as it was.
     click(u"editor-caption"_s);
@@ -248,14 +250,16 @@ TEST_F(MediaEditorScreenTest, AnEditGoesToTheChosenVendorAfterItsOwnConsent)
     click(u"editor-ai-edit"_s);
     answer(u"consent"_s, true);
     ASSERT_TRUE(waitFor([&] { return !actions_->error().isEmpty() && !editor_->busy(); }));
-    EXPECT_TRUE(textOf(u"editor-ai-error"_s).contains(u"ảnh không hợp lệ"_s)) << textOf(u"editor-ai-error"_s).toStdString();
+    EXPECT_TRUE(textOf(u"editor-ai-error"_s).contains(u"ảnh không hợp lệ"_s))
+        << textOf(u"editor-ai-error"_s).toStdString();
     requests = standIn().requests();
     ASSERT_EQ(requests.size(), 2);
     EXPECT_EQ(requests[1].path, u"/v1beta/interactions"_s);
     const nlohmann::ordered_json body = requests[1].json();
     EXPECT_EQ(body["model"], "gemini-nano-banana-2.1");
     EXPECT_EQ(body["input"][0]["text"], "đổi nền thành văn phòng");
-    const QByteArray photo = QByteArray::fromBase64(QByteArray::fromStdString(body["input"][1]["data"].get<std::string>()));
+    const QByteArray photo =
+        QByteArray::fromBase64(QByteArray::fromStdString(body["input"][1]["data"].get<std::string>()));
     EXPECT_EQ(imageSize(photo), painted.size());
 }
 
@@ -270,7 +274,8 @@ TEST_F(MediaEditorScreenTest, AnEditUnderWayHoldsTheBusyLayerAndTheScreenMayClos
     actions_->setProperty("prompt", u"thêm nắng"_s);
     click(u"editor-ai-edit"_s);
     answer(u"consent"_s, true);
-    ASSERT_TRUE(waitFor([&] { return textOf(u"editor-busy-label"_s) == u"AI đang sửa ảnh (có thể mất 1–2 phút)..."_s; }));
+    ASSERT_TRUE(
+        waitFor([&] { return textOf(u"editor-busy-label"_s) == u"AI đang sửa ảnh (có thể mất 1–2 phút)..."_s; }));
     // Asking the stand-in runs an event loop of its own, so not from inside waitFor.
     ASSERT_TRUE(QTest::qWaitFor([&] { return standIn().requests().size() == 1; }, testing::kAwaitCeilingMs));
     EXPECT_FALSE(shown(u"editor-send"_s)->isEnabled());

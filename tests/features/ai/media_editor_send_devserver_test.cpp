@@ -73,8 +73,10 @@ TEST_F(MediaEditorSendDevserverTest, ThePeerGetsTheCroppedTurnedColouredPhotoWit
     ASSERT_FALSE(roomId.isEmpty());
     const QByteArray fixture = encoded(gradientPhoto(4000, 3000));
 
-    QQmlComponent component(&view_.engine(), QUrl(QStringLiteral("qrc:/qt/qml/Tessaly/Ai/editor/AIMediaEditorScreen.qml")));
-    screen_ = qobject_cast<QQuickItem*>(component.createWithInitialProperties({{QStringLiteral("initialImage"), fixture}}));
+    QQmlComponent component(&view_.engine(),
+                            QUrl(QStringLiteral("qrc:/qt/qml/Tessaly/Ai/editor/AIMediaEditorScreen.qml")));
+    screen_ =
+        qobject_cast<QQuickItem*>(component.createWithInitialProperties({{QStringLiteral("initialImage"), fixture}}));
     ASSERT_NE(screen_, nullptr) << component.errorString().toStdString();
     screen_->setParentItem(view_.window().contentItem());
     screen_->setSize(view_.window().size());
