@@ -32,6 +32,7 @@
 #include "core/voip/call_kit_service.h"
 #include "core/voip/turn_credentials_service.h"
 #include "core/voip/webrtc_service.h"
+#include "features/ai/editor/media_editor_actions.h"
 #include "features/ai/screens/ai_assistant_controller.h"
 #include "features/chat/attachments/chat_attachment_controller.h"
 #include "features/chat/media_ai/core_direct_ai_client.h"
@@ -111,6 +112,9 @@ StartupSteps AppContext::startupSteps()
                     plugins ? plugins->get<plugins::FileSelectorPlugin>() : nullptr);
                 features::ai::AiAssistantController::setFilePicker(
                     plugins ? plugins->get<plugins::FileSelectorPlugin>() : nullptr);
+                features::ai::MediaEditorActions::setInputs(
+                    {.files = plugins ? plugins->get<plugins::FileSelectorPlugin>() : nullptr,
+                     .share = plugins ? plugins->get<plugins::SharePlugin>() : nullptr});
                 features::chat::ChatAttachmentController::setInputs(
                     {.files = plugins ? plugins->get<plugins::FileSelectorPlugin>() : nullptr,
                      .recorder = plugins ? plugins->get<plugins::AudioRecorderPlugin>() : nullptr,

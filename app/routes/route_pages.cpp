@@ -14,7 +14,8 @@ std::optional<QString> builtScreenView(const QString& screen)
                                      QStringLiteral("Tessaly/Chat/polls_tasks"), QStringLiteral("Tessaly/Chat/voice"),
                                      QStringLiteral("Tessaly/Chat/prototype"),
                                      QStringLiteral("Tessaly/Ai/screens"), QStringLiteral("Tessaly/Ai/config"),
-                                     QStringLiteral("Tessaly/Ai/compose"), QStringLiteral("Tessaly/Calls/screens")};
+                                     QStringLiteral("Tessaly/Ai/compose"), QStringLiteral("Tessaly/Ai/editor"),
+                                     QStringLiteral("Tessaly/Calls/screens")};
     for (const QString& folder : folders) {
         const QString view = folder + u'/' + screen;
         if (QFile::exists(QStringLiteral(":/qt/qml/") + view + QStringLiteral(".qml")))

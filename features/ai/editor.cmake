@@ -13,8 +13,17 @@ target_sources(tessaly_features_ai PRIVATE
   editor/media_editor_controller.cpp editor/media_editor_controller.h
   editor/media_editor_state.cpp editor/media_editor_state.h
   editor/preview_renderer.cpp editor/preview_renderer.h
-  editor/edited_photo_view.cpp editor/edited_photo_view.h)
+  editor/edited_photo_view.cpp editor/edited_photo_view.h
+  editor/filter_thumbnail.cpp editor/filter_thumbnail.h
+  editor/media_editor_actions.cpp editor/media_editor_actions.h)
+qt_target_qml_sources(tessaly_features_ai QML_FILES
+  editor/AIMediaEditorScreen.qml
+  editor/EditorAdjustPanel.qml
+  editor/EditorAiPanel.qml
+  editor/EditorCropPanel.qml
+  editor/EditorFilterPanel.qml
+  editor/EditorQuestionDialog.qml)
 # The generated QML type registration names the headers by file name.
 target_include_directories(tessaly_features_ai PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/editor")
 target_link_libraries(tessaly_features_ai PUBLIC
-  tessaly_core_ai nlohmann_json::nlohmann_json Qt6::Gui Qt6::Quick Qt6::Concurrent QCoro6::Core)
+  tessaly_core_ai tessaly_core_media nlohmann_json::nlohmann_json Qt6::Gui Qt6::Quick Qt6::Concurrent QCoro6::Core)

@@ -1,21 +1,18 @@
 #include "features/ai/compose/smart_compose_controller.h"
 
-#include "core/providers/ai_providers.h"
 #include "core/services/ai/ai_error_text.h"
 #include "core/services/ai/ai_request_error.h"
 #include "core/services/ai/ai_usage_scope.h"
 #include "core/services/ai/direct_ai_client.h"
 #include "core/services/guarded_zone.h"
-#include "features/ai/providers/ai_session_providers.h"
 #include "features/ai/services/room_draft_prefill.h"
 #include "features/ai/widgets/ai_room_picker.h"
-#include "platform/state/view_providers.h"
+#include "platform/state/observable.h"
 #include "shared/widgets/feedback/snack_bar_messenger.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QUrl>
-#include <qcorosignal.h>
 
 namespace tessaly::features::ai {
 
@@ -25,24 +22,6 @@ namespace {
 
 const QString kEmptyBrief = u"Hãy nhập ý chính cần soạn."_s;
 const QString kNoContent = u"AI không trả về nội dung. Hãy thử lại hoặc đổi nhà cung cấp trong Cấu hình AI."_s;
-
-SmartComposeDeps composeViewDeps()
-{
-    platform::ProviderContainer* providers = platform::viewProviders();
-    if (!providers)
-        qFatal("SmartComposeController: the app installs its view providers before views are built");
-    auto& state = providers->read(core::aiConfigProvider);
-    return SmartComposeDeps{
-        .config = [providers] { return providers->read(core::aiConfigProvider).value(); },
-        .loaded = [providers]() -> QCoro::Task<void> {
-            core::AIConfigNotifier& notifier = providers->read(core::aiConfigProvider).notifier();
-            if (!notifier.isLoaded())
-                co_await qCoro(&notifier, &core::AIConfigNotifier::loaded);
-        },
-        .client = providers->read(directAiClientProvider).value(),
-        .configState = &state,
-    };
-}
 
 } // namespace
 
@@ -56,7 +35,10 @@ struct SmartComposeController::Run {
     bool live() const { return owner && !cancelled; }
 };
 
-SmartComposeController::SmartComposeController(QObject* parent) : SmartComposeController(composeViewDeps(), parent) {}
+SmartComposeController::SmartComposeController(QObject* parent)
+    : SmartComposeController(AiViewConfig::fromViewProviders("SmartComposeController"), parent)
+{
+}
 
 SmartComposeController::SmartComposeController(SmartComposeDeps deps, QObject* parent)
     : QObject(parent), deps_(std::move(deps))

@@ -2,6 +2,7 @@
 
 #include "core/services/ai/ai_config.h"
 #include "features/ai/compose/compose_request.h"
+#include "features/ai/providers/ai_view_config.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -23,16 +24,7 @@ class Observable;
 
 namespace tessaly::features::ai {
 
-// Where the screen's configuration comes from; the view's providers when
-// the screen is made by QML.
-struct SmartComposeDeps {
-    std::function<core::AIConfig()> config;
-    // Completes once the stored configuration has loaded, or failed to.
-    std::function<QCoro::Task<void>()> loaded;
-    core::DirectAIClient* client = nullptr;
-    // Announces a new configuration, for the banner.
-    platform::Observable* configState = nullptr;
-};
+using SmartComposeDeps = AiViewConfig;
 
 // Smart compose: the chosen kind, tone and length, the key points, and the
 // answer streamed into the result. At most one answer streams at a time;

@@ -83,6 +83,8 @@ public:
     // Decodes within the editor's bound; a failure keeps the open photo.
     Q_INVOKABLE void load(const QByteArray& bytes);
     QCoro::Task<void> loadPhoto(QByteArray bytes);
+    // Around each long step, with the text the busy layer shows.
+    void setBusy(bool busy, const QString& label = {});
 
 Q_SIGNALS:
     void photoChanged();
@@ -93,7 +95,6 @@ Q_SIGNALS:
     void message(const QString& text);
 
 private:
-    void setBusy(bool busy, const QString& label = {});
     void edited(ImageAdjustments adjustments);
     void setSlider(double ImageAdjustments::*field, qreal value);
     void apply();

@@ -68,7 +68,7 @@ QVariantList AIHubController::tiles()
          "Email, thông báo, báo cáo, tin nhắn theo giọng điệu bạn chọn", 0xFF0EA5E9},
         {"/ai/summary-history", "summarize", "Lịch sử tóm tắt", "Xem lại các bản tóm tắt phòng chat đã tạo",
          0xFF10B981},
-        {"/ai/editor", "image", "Sửa ảnh AI", "Cắt, chỉnh màu, bộ lọc; AI chú thích và sửa ảnh theo mô tả",
+        {"/ai/editor", "magic_wand", "Sửa ảnh AI", "Cắt, chỉnh màu, bộ lọc; AI chú thích và sửa ảnh theo mô tả",
          0xFFF59E0B},
         {"/ai/tag-suggestions", "face", "Gợi ý gắn thẻ",
          "Nhận diện đồng nghiệp đã đồng ý trong ảnh, xử lý trên máy", 0xFFEC4899},

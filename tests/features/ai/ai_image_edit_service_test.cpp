@@ -6,43 +6,19 @@
 #include "core/services/ai/ai_usage_service.h"
 #include "tests/core/ai/ai_stand_in_fixture.h"
 #include "tests/core/temporary_preferences.h"
+#include "tests/features/ai/form_parts.h"
 
 namespace tessaly::features::ai {
 namespace {
 
 using core::AIFeature;
 using testing::awaitTask;
+using testing::formParts;
+using testing::FormPart;
 using testing::StandInRequest;
 
 const QString kUser = QStringLiteral("@an:hs1.example");
 const QByteArray kJpeg = QByteArray("\xff\xd8\xff\xe0 a small jpeg \r\n--not a boundary\xff\xd9", 36);
-
-struct FormPart {
-    QByteArray headers;
-    QByteArray content;
-};
-
-// The parts of a multipart body, in order.
-QList<FormPart> formParts(const StandInRequest& request)
-{
-    const QByteArray type = request.header("Content-Type").value_or(QByteArray());
-    const QByteArray marker = "boundary=";
-    EXPECT_TRUE(type.startsWith("multipart/form-data; ")) << type.toStdString();
-    const QByteArray delimiter = "--" + type.mid(type.indexOf(marker) + marker.size());
-    QList<FormPart> parts;
-    qsizetype at = request.body.indexOf(delimiter);
-    while (at >= 0) {
-        const qsizetype start = at + delimiter.size();
-        if (request.body.mid(start, 2) == "--")
-            break;
-        const qsizetype next = request.body.indexOf("\r\n" + delimiter, start);
-        const QByteArray part = request.body.mid(start + 2, next - start - 2);
-        const qsizetype split = part.indexOf("\r\n\r\n");
-        parts.append({part.left(split), part.mid(split + 4)});
-        at = next < 0 ? -1 : next + 2;
-    }
-    return parts;
-}
 
 class AIImageEditServiceTest : public testing::AiStandInSuite {
 protected:

@@ -25,20 +25,46 @@ public:
     void build(platform::Ref&) override {}
 };
 
+// A few turns of the event loop, the window drawn after each.
+inline void settleWindow(QQuickWindow& window)
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        window.grabWindow();
+    }
+}
+
+// Until the condition holds, drawing the window meanwhile.
+inline bool waitDrawing(QQuickWindow& window, const std::function<bool()>& condition)
+{
+    return testing::runUntil([&] {
+        settleWindow(window);
+        return condition();
+    });
+}
+
+// One signed-in user whose configuration the test sets and whose chats go
+// through the given client; the configuration it returns.
+inline FixedAiConfig* overrideAiProviders(platform::ProviderContainer& providers, core::DirectAIClient* client)
+{
+    providers.override(core::currentUserIdProvider,
+                       std::make_unique<platform::Computed<std::optional<QString>>>(
+                           [](platform::Ref&) { return std::optional(QStringLiteral("@an:veska.test")); }));
+    auto config = std::make_unique<FixedAiConfig>();
+    FixedAiConfig* fixed = config.get();
+    providers.override(core::aiConfigProvider, std::unique_ptr<core::AIConfigState>(std::move(config)));
+    providers.override(directAiClientProvider,
+                       std::make_unique<platform::ObservableValue<core::DirectAIClient*>>(client));
+    return fixed;
+}
+
 // The assistant screen of one signed-in user in a shown window, asking the
 // stand-in provider; any QML warning fails the test.
 class AssistantSceneFixture : public testing::AiStandInSuite {
 protected:
     AssistantSceneFixture()
     {
-        providers_.override(core::currentUserIdProvider,
-                            std::make_unique<platform::Computed<std::optional<QString>>>(
-                                [](platform::Ref&) { return std::optional(QStringLiteral("@an:veska.test")); }));
-        auto config = std::make_unique<FixedAiConfig>();
-        config_ = config.get();
-        providers_.override(core::aiConfigProvider, std::unique_ptr<core::AIConfigState>(std::move(config)));
-        providers_.override(directAiClientProvider,
-                            std::make_unique<platform::ObservableValue<core::DirectAIClient*>>(&client));
+        config_ = overrideAiProviders(providers_, &client);
         core::AIConfig answering;
         answering.provider = core::AIProvider::openai;
         answering.apiKey = QStringLiteral("sk-test");
@@ -77,20 +103,8 @@ protected:
         app::AppRoot::setInstance(nullptr);
     }
 
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            view_.window().grabWindow();
-        }
-    }
-    bool waitFor(const std::function<bool()>& condition)
-    {
-        return testing::runUntil([&] {
-            settle();
-            return condition();
-        });
-    }
+    void settle() { settleWindow(view_.window()); }
+    bool waitFor(const std::function<bool()>& condition) { return waitDrawing(view_.window(), condition); }
     // The first shown item of the name; null when none is shown.
     QQuickItem* shown(const QString& name, QQuickItem* root = nullptr)
     {

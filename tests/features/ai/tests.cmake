@@ -73,6 +73,7 @@ tessaly_add_test(features_ai_image_edit_tests GUI
     ai/ai_image_edit_rules_test.cpp
     # Edits and captions against the stand-in AI provider.
     ai/ai_image_edit_service_test.cpp
+    ai/form_parts.h
   LIBS tessaly_features_ai tessaly_test_ai_stand_in Qt6::Test)
 
 tessaly_add_test(features_ai_editor_gui_tests GUI
@@ -121,3 +122,4 @@ tessaly_add_test(features_ai_usage_gui_tests GUI
     ai/ai_summary_history_view_test.cpp
   LIBS app tessaly_test_qml tessaly_features_ai Qt6::Test)
 include(ai/birthdays.cmake)
+include(ai/editor_screen_tests.cmake)

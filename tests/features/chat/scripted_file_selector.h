@@ -15,10 +15,16 @@ public:
         lastMultiple = multiple;
         return answer;
     }
-    std::optional<QString> saveFile(const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> saveFile(const QString&, const QString& suggestedName) override
+    {
+        suggestedNames << suggestedName;
+        return saveAnswer;
+    }
     std::optional<QString> directory(const QString&) override { return std::nullopt; }
 
     QStringList answer;
+    std::optional<QString> saveAnswer;
+    QStringList suggestedNames;
     QStringList titles;
     bool lastMultiple = false;
 };

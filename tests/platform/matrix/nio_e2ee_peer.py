@@ -227,7 +227,7 @@ class Peer:
                      RoomSendResponse, "send")
         return {"event_id": sent.event_id}
 
-    async def fetch_file(self, room_id, sender, body, timeout):
+    async def fetch_file(self, room_id, sender, body, timeout, save_to=None):
         def found():
             return next((event for room, event in self.media
                          if room == room_id and event.sender == sender and event.body == body), None)
@@ -235,8 +235,12 @@ class Peer:
         event = found()
         downloaded = check(await self.client.download(event.url), DownloadResponse, "download")
         plain = decrypt_attachment(downloaded.body, event.key["k"], event.hashes["sha256"], event.iv)
+        if save_to:
+            with open(save_to, "wb") as out:
+                out.write(plain)
         return {"msgtype": event.source["content"]["msgtype"], "mimetype": event.mimetype,
                 "sha256": hashlib.sha256(plain).hexdigest(),
+                "info": event.source["content"].get("info", {}),
                 "relates_to": event.source["content"].get("m.relates_to", {})}
 
     async def expect(self, room_id, sender, body, timeout):
