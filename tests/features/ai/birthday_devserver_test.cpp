@@ -162,5 +162,24 @@ TEST_F(BirthdayDevserverTest, ListsTheColleaguesAndSendsATemplateCardThatNioRece
     EXPECT_FALSE(shown(QStringLiteral("withHoa")));
 }
 
+TEST_F(BirthdayDevserverTest, TheDirectChatWithKhangShowsHisBirthdayUnderThePinnedBanner)
+{
+    const QString roomId = awaitTask(core::MatrixRoomService::instance(session()).createDM(id("khang")));
+    hide();
+    QQmlComponent component(&view_.engine());
+    component.setData("import Tessaly.Chat\nChatDetailScreen {}\n", QUrl(QStringLiteral("qrc:/tests/Room.qml")));
+    screen_ = qobject_cast<QQuickItem*>(component.create());
+    ASSERT_NE(screen_, nullptr) << component.errorString().toStdString();
+    screen_->setParentItem(view_.window().contentItem());
+    screen_->setSize(view_.window().size());
+    screen_->setProperty("roomId", roomId);
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("chat_birthday_banner")); }));
+    EXPECT_TRUE(text(QStringLiteral("chat_birthday_banner_text")).endsWith(QStringLiteral(" sắp sinh nhật · còn 7 ngày · Gửi thiệp")));
+    // The slot under the pinned messages' banner makes room for it.
+    QQuickItem* slot = find(QStringLiteral("chatBirthdayBannerSlot"));
+    ASSERT_NE(slot, nullptr);
+    EXPECT_GT(slot->height(), 0);
+}
+
 } // namespace
 } // namespace tessaly::features::ai

@@ -168,6 +168,18 @@ TEST_F(BirthdayViewsTest, CardScreenStartsWithTheDefaultsAndChecksBeforeSending)
     }));
 
     find(QStringLiteral("birthday_wish_field"))->setProperty("text", QStringLiteral("Chúc vui"));
+    // Refusing the notice or the AI card's dialog asks for nothing.
+    auto* card = screen_->findChild<QObject*>(QStringLiteral("birthdayCardScreen"))->property("controller").value<QObject*>();
+    ASSERT_NE(card, nullptr);
+    click(QStringLiteral("birthday_ai_background"));
+    click(QStringLiteral("ai_third_party_notice_cancel"));
+    ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("ai_third_party_notice_cancel")); }));
+    click(QStringLiteral("birthday_ai_card"));
+    click(QStringLiteral("birthdayAiCardCancel"));
+    ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("birthdayAiCardCancel")); }));
+    EXPECT_FALSE(card->property("busy").toBool());
+    EXPECT_TRUE(card->property("aiBackground").toByteArray().isEmpty());
+    EXPECT_TRUE(card->property("aiCard").toByteArray().isEmpty());
     click(QStringLiteral("birthdayTemplate_2"));
     EXPECT_EQ(find(QStringLiteral("birthdayCardPreview"))->property("templateIndex").toInt(), 2);
     // No room service in this process.
