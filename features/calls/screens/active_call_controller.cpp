@@ -23,14 +23,11 @@ ActiveCallController::ActiveCallController(QObject* parent) : ActiveCallControll
 ActiveCallController::ActiveCallController(platform::ProviderContainer& providers, QObject* parent)
     : CallPageController(providers, parent)
 {
-    managerChanged_ = connect(manager().get(), &core::CallManager::changed, this, &ActiveCallController::mediaChanged);
+    connect(manager().get(), &core::CallManager::changed, this, &ActiveCallController::mediaChanged);
     tickTimer_ = clock().schedule(1s, [this] { tick(); });
 }
 
-ActiveCallController::~ActiveCallController()
-{
-    disconnect(managerChanged_);
-}
+ActiveCallController::~ActiveCallController() = default;
 
 void ActiveCallController::setIsVideo(bool video)
 {

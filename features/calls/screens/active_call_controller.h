@@ -3,7 +3,6 @@
 #include "call_page_controller.h"
 
 #include <QCoroTask>
-#include <QMetaObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -87,7 +86,6 @@ private:
     bool screenSharing_ = false;
     std::shared_ptr<void> tickTimer_;
     std::shared_ptr<void> hideTimer_;
-    QMetaObject::Connection managerChanged_;
 };
 
 } // namespace tessaly::features::calls
