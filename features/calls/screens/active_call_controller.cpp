@@ -75,7 +75,7 @@ double ActiveCallController::previewDistance(double stored, double lower, double
 void ActiveCallController::tick()
 {
     ++seconds_;
-    Q_EMIT callSecondsChanged();
+    Q_EMIT callTimeChanged();
     tickTimer_ = clock().schedule(1s, [this] { tick(); });
 }
 
