@@ -23,14 +23,11 @@ ActiveCallController::ActiveCallController(QObject* parent) : ActiveCallControll
 ActiveCallController::ActiveCallController(platform::ProviderContainer& providers, QObject* parent)
     : CallPageController(providers, parent)
 {
-    managerChanged_ = connect(manager().get(), &core::CallManager::changed, this, &ActiveCallController::mediaChanged);
+    connect(manager().get(), &core::CallManager::changed, this, &ActiveCallController::mediaChanged);
     tickTimer_ = clock().schedule(1s, [this] { tick(); });
 }
 
-ActiveCallController::~ActiveCallController()
-{
-    disconnect(managerChanged_);
-}
+ActiveCallController::~ActiveCallController() = default;
 
 void ActiveCallController::setIsVideo(bool video)
 {
@@ -78,7 +75,7 @@ double ActiveCallController::previewDistance(double stored, double lower, double
 void ActiveCallController::tick()
 {
     ++seconds_;
-    Q_EMIT callSecondsChanged();
+    Q_EMIT callTimeChanged();
     tickTimer_ = clock().schedule(1s, [this] { tick(); });
 }
 

@@ -3,7 +3,6 @@
 #include "call_page_controller.h"
 
 #include <QCoroTask>
-#include <QMetaObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -16,8 +15,8 @@ class ActiveCallController : public CallPageController {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool isVideo READ isVideo WRITE setIsVideo NOTIFY isVideoChanged)
-    Q_PROPERTY(int callSeconds READ callSeconds NOTIFY callSecondsChanged)
-    Q_PROPERTY(QString callTime READ callTime NOTIFY callSecondsChanged)
+    // Counted from the page's opening.
+    Q_PROPERTY(QString callTime READ callTime NOTIFY callTimeChanged)
     Q_PROPERTY(bool controlsShown READ controlsShown NOTIFY controlsShownChanged)
     Q_PROPERTY(bool muted READ muted NOTIFY togglesChanged)
     Q_PROPERTY(bool speakerOn READ speakerOn NOTIFY togglesChanged)
@@ -35,7 +34,6 @@ public:
 
     bool isVideo() const { return isVideo_; }
     void setIsVideo(bool video);
-    int callSeconds() const { return seconds_; }
     QString callTime() const { return formatDuration(seconds_); }
     bool controlsShown() const { return controlsShown_; }
     bool muted() const { return muted_; }
@@ -63,7 +61,7 @@ public:
 
 Q_SIGNALS:
     void isVideoChanged();
-    void callSecondsChanged();
+    void callTimeChanged();
     void controlsShownChanged();
     void togglesChanged();
     void mediaChanged();
@@ -87,7 +85,6 @@ private:
     bool screenSharing_ = false;
     std::shared_ptr<void> tickTimer_;
     std::shared_ptr<void> hideTimer_;
-    QMetaObject::Connection managerChanged_;
 };
 
 } // namespace tessaly::features::calls

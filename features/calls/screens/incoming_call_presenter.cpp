@@ -5,7 +5,6 @@
 #include "platform/state/view_providers.h"
 #include "shared/widgets/navigation/root_navigator.h"
 
-#include <QQmlEngine>
 
 namespace tessaly::features::calls {
 
@@ -19,13 +18,6 @@ IncomingCallPresenter& IncomingCallPresenter::instance()
     return *presenter;
 }
 
-IncomingCallPresenter* IncomingCallPresenter::create(QQmlEngine*, QJSEngine*)
-{
-    IncomingCallPresenter* presenter = &instance();
-    QJSEngine::setObjectOwnership(presenter, QJSEngine::CppOwnership);
-    return presenter;
-}
-
 QVariantMap IncomingCallPresenter::pageArguments(const core::CallManager& manager)
 {
     return {{QStringLiteral("roomId"), manager.roomId().value_or(QString())},
@@ -35,12 +27,6 @@ QVariantMap IncomingCallPresenter::pageArguments(const core::CallManager& manage
             {QStringLiteral("isVideo"), manager.isVideoCall()}};
 }
 
-void IncomingCallPresenter::present(QQuickItem* context)
-{
-    if (platform::ProviderContainer* providers = platform::viewProviders())
-        present(context, *providers);
-}
-
 void IncomingCallPresenter::present(QQuickItem* context, platform::ProviderContainer& providers)
 {
     if (presenting_)
@@ -48,10 +34,10 @@ void IncomingCallPresenter::present(QQuickItem* context, platform::ProviderConta
     const std::shared_ptr<core::CallManager> manager = providers.read(core::callManagerProvider).value();
     if (manager->callState() != core::VeskaCallState::incoming || !widgets::RootNavigator::of(context))
         return;
-    setPresenting(true);
+    presenting_ = true;
     QQuickItem* page = widgets::RootNavigator::push(context, kPageUrl, pageArguments(*manager));
     if (!page) {
-        setPresenting(false);
+        presenting_ = false;
         return;
     }
     page_ = page;
@@ -59,7 +45,7 @@ void IncomingCallPresenter::present(QQuickItem* context, platform::ProviderConta
     connect(page, SIGNAL(presentationEnded()), this, SLOT(pageEnded()));
     connect(page, &QObject::destroyed, this, [this] {
         if (!page_)
-            setPresenting(false);
+            presenting_ = false;
     });
 }
 
@@ -68,15 +54,7 @@ void IncomingCallPresenter::pageEnded()
     if (sender() != page_)
         return;
     page_ = nullptr;
-    setPresenting(false);
-}
-
-void IncomingCallPresenter::setPresenting(bool presenting)
-{
-    if (presenting_ == presenting)
-        return;
-    presenting_ = presenting;
-    Q_EMIT presentingChanged();
+    presenting_ = false;
 }
 
 IncomingCallListener::IncomingCallListener(QObject* parent) : QObject(parent)

@@ -8,9 +8,6 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-class QJSEngine;
-class QQmlEngine;
-
 namespace tessaly::core {
 class CallManager;
 }
@@ -21,32 +18,24 @@ namespace tessaly::features::calls {
 // flag set by a presentation is cleared only when that page goes.
 class IncomingCallPresenter : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
-    Q_PROPERTY(bool presenting READ presenting NOTIFY presentingChanged)
 
 public:
     static IncomingCallPresenter& instance();
-    static IncomingCallPresenter* create(QQmlEngine*, QJSEngine*);
 
     bool presenting() const { return presenting_; }
     // Does nothing while a page is presented or when the session's call is
-    // not incoming; otherwise pushes the page and returns at once.
-    Q_INVOKABLE void present(QQuickItem* context);
+    // not incoming; otherwise pushes the page on the root navigator of the
+    // context and returns at once.
     void present(QQuickItem* context, platform::ProviderContainer& providers);
 
     // The page's arguments for the manager's current call.
     static QVariantMap pageArguments(const core::CallManager& manager);
-
-Q_SIGNALS:
-    void presentingChanged();
 
 private Q_SLOTS:
     void pageEnded();
 
 private:
     IncomingCallPresenter() = default;
-    void setPresenting(bool presenting);
 
     bool presenting_ = false;
     QPointer<QQuickItem> page_;

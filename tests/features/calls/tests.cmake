@@ -21,3 +21,13 @@ tessaly_add_test(features_calls_devserver_tests
   LIBS tessaly_features_calls tessaly_test_homeserver tessaly_test_process Qt6::Test
   LABELS integration)
 add_dependencies(features_calls_devserver_tests devserver)
+
+tessaly_add_test(features_calls_gui_devserver_tests GUI
+  SOURCES
+    # The call history page in the whole app over the devserver.
+    calls/call_history_screen_devserver_test.cpp
+    settings/account_screen_fixture.h
+  LIBS app tessaly_test_qml tessaly_test_process tessaly_test_homeserver tessaly_test_matrix_clients Qt6::Test
+       Qt6::Network QCoro6::Network
+  LABELS integration)
+add_dependencies(features_calls_gui_devserver_tests devserver)
