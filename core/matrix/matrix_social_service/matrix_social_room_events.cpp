@@ -31,6 +31,15 @@ QCoro::Task<std::optional<platform::matrix::StoredEvent>> fetchSocialEvent(platf
     }
 }
 
+QCoro::Task<void> loadRoomMembersQuietly(platform::matrix::MatrixClient* client, std::string roomId)
+{
+    try {
+        co_await client->loadRoomMembers(std::move(roomId));
+    } catch (...) {
+        // The next lookup reads whatever did arrive.
+    }
+}
+
 std::string roomCreationType(const platform::matrix::Room& room)
 {
     const auto create = room.state("m.room.create");

@@ -156,6 +156,48 @@ struct SocialNetworkSettings {
     static SocialNetworkSettings deployed();
 };
 
+// What a new post says and where it goes; a target room (a wall or page) wins over the visibility.
+struct PostPublication {
+    QString content; // final: any feeling line already in front
+    std::optional<SocialEventData> eventData;
+    std::optional<QString> feeling;
+    QList<SocialFileAttachment> fileAttachments;
+    QStringList hashtags;
+    std::optional<QString> location;
+    QStringList mediaTypes;
+    QStringList mediaUrls;
+    QStringList mentions;
+    std::optional<SocialPollData> pollData;
+    std::optional<QString> targetGroupName;
+    std::optional<QString> targetGroupRoomId;
+    PostVisibility visibility = PostVisibility::PUBLIC;
+};
+
+// What a comment's event content is built from; the mentions as the caller resolved them.
+struct CommentContentInput {
+    std::optional<QString> authorAvatar;
+    QString authorId;
+    QString authorName;
+    MicroDateTime createdAt;
+    std::optional<QString> imageUrl;
+    QString postId;
+    std::optional<QString> replyToAuthorName;
+    std::optional<QString> replyToCommentId;
+    QString content;
+    QStringList mentions;
+    std::optional<QString> postAuthorId;
+    std::optional<QString> replyToAuthorId;
+};
+
+// The optional parts of a new comment.
+struct CommentExtras {
+    std::optional<QString> imageUrl;
+    QStringList mentions;
+    std::optional<QString> postAuthorId;
+    std::optional<QString> replyToAuthorId;
+    std::optional<QString> replyToAuthorName;
+};
+
 // The company social network kept in the users' own Matrix accounts.
 class MatrixSocialService {
 public:
@@ -204,6 +246,8 @@ public:
     // Users known to be deactivated, and those banned from the social network.
     QSet<QString> globalDeactivatedUsers() const;
     QSet<QString> globalBannedSocialUsers() const { return bannedSocialUsers_; }
+    // Filled from the administrators' bans.
+    void setGlobalBannedSocialUsers(QSet<QString> users) { bannedSocialUsers_ = std::move(users); }
     // The user's profile merged from the caches and the own account data; never fails.
     QJsonObject getSocialProfileData(const QString& userId);
     // The profile's "bio" and "cover_url" texts; empty when there are none.
@@ -361,6 +405,30 @@ public:
     // Never empty; may ask rooms for members in the background.
     QString resolveUserDisplayName(const QString& userId);
 
+    // --- publishing and editing posts
+    // The post as published, its id the event id or, for a private post, the local "post_" id.
+    QCoro::Task<PostDto> publishPost(PostPublication publication);
+    static bool canUserPostToSocialWall(const QString& roomId);
+    // Sends an edit of the user's own published post with the post's full new content.
+    QCoro::Task<void> editPublicPost(QString eventId, QString roomId, PostDto post);
+    // Whether a kept post of that id was replaced; the list is rewritten either way.
+    QCoro::Task<bool> updatePersonalPostInAccountData(PostDto post);
+    QCoro::Task<void> savePersonalPostToAccountData(PostDto post);
+
+    // --- comments
+    // The two layers of an "app.social.comment" event: the comment flat, then nested as before.
+    static ModelJson buildPureCommentContent(const CommentContentInput& input);
+    // The new comment's event id, else a local "cmt_" id; none without a signed-in user.
+    QCoro::Task<std::optional<QString>> addComment(QString postId, std::optional<QString> replyToCommentId,
+                                                   std::optional<QString> roomHint, QString text,
+                                                   CommentExtras extras = {});
+    // The account copy changes first; an edit that no room took fails toward the caller.
+    QCoro::Task<void> editComment(QString postId, std::optional<QString> roomHint, PostComment comment);
+    QCoro::Task<SocialDeletionResult> deleteComment(QString authorId, QString commentId, std::optional<QString> roomHint);
+    // The cache changes at once; the write is queued and its failure logged.
+    QCoro::Task<void> saveCommentToAccountData(PostComment comment);
+    QCoro::Task<void> removeCommentFromAccountData(QString commentId);
+
     // --- reactions
     // Errors of the room choice and of sending a new reaction reach the caller; a failed take-back is logged.
     QCoro::Task<void> sendReaction(QString key, QString targetEventId, SocialReactionHints hints = {});
@@ -415,6 +483,8 @@ private:
     void startAliasUpkeep(const platform::matrix::Room& room, const QString& partition);
     // The user's own profile record of that type, asked of the server when nothing is synced.
     QCoro::Task<QJsonObject> ownProfileRecord(std::string type);
+    // The builder's result cached at once, then queued as a write whose failure is logged.
+    QCoro::Task<void> applyToAccountData(std::string type, Mutator builder);
 
     // Per account (emptied by resetForNewAccount).
     std::map<std::string, Json> _accountDataCache;

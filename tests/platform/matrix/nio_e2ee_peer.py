@@ -187,16 +187,16 @@ class Peer:
 
     async def room_events(self, room_id, sender, type, count, timeout):
         """The first `count` readable events of that type and sender, with their ids, their content's keys in
-        order and, for a redaction, the event it removes."""
+        order, whether they came encrypted and, for a redaction, the event it removes."""
         def found():
-            return [source for room, source, _ in self.events
+            return [(source, encrypted) for room, source, encrypted in self.events
                     if room == room_id and source.get("sender") == sender and source.get("type") == type]
         await self.wait_for(lambda: len(found()) >= count, timeout,
                             f"{count} {type} from {sender} ({self.undecrypted} undecryptable so far)")
         return {"events": [{"event_id": source.get("event_id"), "content": source.get("content"),
-                            "keys": list(source.get("content", {}).keys()),
+                            "keys": list(source.get("content", {}).keys()), "encrypted": encrypted,
                             "redacts": source.get("redacts", source.get("content", {}).get("redacts"))}
-                           for source in found()[:count]]}
+                           for source, encrypted in found()[:count]]}
 
     async def send_file(self, room_id, path, msgtype, mimetype, body, w=None, h=None):
         with open(path, "rb") as source:
