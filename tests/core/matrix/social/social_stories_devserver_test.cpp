@@ -1,4 +1,6 @@
+#include "core/matrix/matrix_social_service/matrix_social_room_send.h"
 #include "tests/core/matrix/social/social_devserver_fixture.h"
+#include "tests/core/matrix/social/social_reaction_room.h"
 
 namespace tessaly::core {
 namespace {
@@ -206,6 +208,30 @@ TEST_F(SocialStoriesTest, OnlyTheUsersOwnStoriesAreDeletedWhateverAuthorTheCalle
     const Json deleted = serverAccountData("im.veska.social.comments_index")["deleted_ids"];
     EXPECT_EQ(deleted, Json::array({"story_local_1", mine.toStdString()}));
 }
+
+using SocialStoryRoomTest = SocialReactionRoomTest;
+
+// A story in a shared room, as a copy of it would be: the sender is read from the event, also when encrypted.
+TEST_P(SocialStoryRoomTest, AStoryInASharedRoomIsDeletedOnlyByItsSender)
+{
+    const QString theirs = peerSends("app.social.story", {{"body", "[Story 24h] Của Lan"}});
+    const QString mine = QString::fromStdString(awaitTask(sendSocialRoomEvent(
+        &client(), room_, "app.social.story", {{"body", "[Story 24h] Của tôi"}, {"author_id", own_}})));
+    try {
+        awaitTask(social().deleteStory(std::nullopt, theirs));
+        ADD_FAILURE() << "deleted the colleague's story";
+    } catch (const SocialDeletionException& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Bạn chỉ có thể xóa Tin 24h của chính mình."));
+    }
+    awaitTask(social().deleteStory(std::nullopt, mine));
+    const Json redactions = ownEventsReadByPeer("m.room.redaction", 1);
+    ASSERT_EQ(redactions.size(), 1u);
+    EXPECT_EQ(redactions[0].value("redacts", ""), mine.toStdString());
+    EXPECT_EQ(redactions[0]["content"].value("reason", ""), "story_deleted_by_author");
+}
+
+INSTANTIATE_TEST_SUITE_P(ClearAndEncrypted, SocialStoryRoomTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "encrypted" : "clear"; });
 
 } // namespace
 } // namespace tessaly::core
