@@ -101,17 +101,19 @@ QCoro::Task<std::optional<MatrixProfile>> MatrixService::getCurrentUserProfile()
                 break;
         }
     }
+    // The profile remembered from a previous account is never this one's.
+    const std::optional<MatrixProfile> cachedOwn = cachedCurrentUserProfile();
     if (!name) {
         if (remembered)
             name = remembered->displayName;
-        else if (cachedOwnProfile_ && cachedOwnProfile_->displayName)
-            name = cachedOwnProfile_->displayName;
+        else if (cachedOwn && cachedOwn->displayName)
+            name = cachedOwn->displayName;
         else
             name = DisplayNameSanitizer::cleanMatrixId(*own, MatrixAccountSession::localpart(*own));
     }
     if (!avatar)
         avatar = remembered && remembered->avatarUrl ? remembered->avatarUrl
-                                                     : (cachedOwnProfile_ ? cachedOwnProfile_->avatarUrl : std::nullopt);
+                                                     : (cachedOwn ? cachedOwn->avatarUrl : std::nullopt);
     if (!rawOrInvalid(name))
         rememberIdentity(avatar, *name, *own);
     cachedOwnProfile_ = MatrixProfile{*own, name, avatar, PeerAvailabilityStatus::active};

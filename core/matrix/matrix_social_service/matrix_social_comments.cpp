@@ -4,7 +4,8 @@
 #include "core/matrix/matrix_social_service/matrix_social_formats.h"
 #include "core/matrix/matrix_social_service/matrix_social_room_events.h"
 #include "core/matrix/matrix_social_service/matrix_social_event_rights.h"
-#include "core/matrix/matrix_social_service/matrix_social_event_sending.h"
+#include "core/matrix/matrix_social_service/matrix_social_reaction_events.h"
+#include "core/matrix/matrix_social_service/matrix_social_room_send.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 #include "core/utils/display_name_sanitizer.h"
@@ -107,7 +108,7 @@ QCoro::Task<std::string> sendComment(platform::matrix::MatrixClient* client, Roo
                 const std::string txnId = "orvex_cmt_" + microsNow() + "_" + std::to_string(socialStableHash(type));
                 id = co_await api->sendMessageEvent(room.id(), type, txnId, content);
             } else {
-                id = co_await sendSocialRoomEvent(client, room, type, content);
+                id = co_await sendSocialRoomEvent(client, room.id(), type, content);
             }
             if (!id.empty())
                 co_return id;
@@ -163,7 +164,7 @@ QCoro::Task<void> mirrorCommentToPublicWall(std::string sourceRoomId, Json conte
         if (!room || room->id() == sourceRoomId || room->membership() != "join")
             co_return;
         co_await social._ensureRoomEncryption(*room);
-        co_await sendSocialRoomEvent(client, *room, "app.social.comment", std::move(content));
+        co_await sendSocialRoomEvent(client, room->id(), "app.social.comment", std::move(content));
     } catch (...) {
         // The copy on the wall is a courtesy; the comment itself stands.
     }
@@ -260,7 +261,7 @@ QCoro::Task<void> MatrixSocialService::editComment(QString postId, std::optional
     content["m.relates_to"] = {{"rel_type", "m.replace"}, {"event_id", comment.id().toStdString()}};
     std::string sent;
     try {
-        sent = co_await sendSocialRoomEvent(client, *room, "app.social.comment", std::move(content));
+        sent = co_await sendSocialRoomEvent(client, room->id(), "app.social.comment", std::move(content));
     } catch (const std::exception& error) {
         debugConsole(QStringLiteral("comment edit failed in ") + *roomId + QStringLiteral(": ") + QString::fromUtf8(error.what()));
         throw SocialDeletionException(Code::networkError, QStringLiteral("Máy chủ Matrix không xác nhận việc cập nhật bình luận."),

@@ -3,7 +3,8 @@
 #include "core/matrix/matrix_service.h"
 #include "core/matrix/matrix_social_service/matrix_social_formats.h"
 #include "core/matrix/matrix_social_service/matrix_social_room_events.h"
-#include "core/matrix/matrix_social_service/matrix_social_event_sending.h"
+#include "core/matrix/matrix_social_service/matrix_social_reaction_events.h"
+#include "core/matrix/matrix_social_service/matrix_social_room_send.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 #include "core/utils/display_name_sanitizer.h"
@@ -155,7 +156,7 @@ QCoro::Task<PostDto> MatrixSocialService::publishPost(PostPublication publicatio
         input.groupId = target;
         input.groupName = groupName;
         Json content = buildPurePostContent(input);
-        const std::string sent = co_await sendSocialRoomEvent(client, *room, "app.social.post", std::move(content));
+        const std::string sent = co_await sendSocialRoomEvent(client, room->id(), "app.social.post", std::move(content));
         if (sent.empty())
             refuse(Code::networkError, QStringLiteral("Máy chủ Matrix không xác nhận bài viết."));
         roomId = room->id();
@@ -173,7 +174,7 @@ QCoro::Task<PostDto> MatrixSocialService::publishPost(PostPublication publicatio
             co_await inviteMissingFriends(client, *roomId);
         co_await _ensureRoomEncryption(*room);
         Json content = buildPurePostContent(contentInput(author, publication, now, visibility));
-        const std::string sent = co_await sendSocialRoomEvent(client, *room, "app.social.post", std::move(content));
+        const std::string sent = co_await sendSocialRoomEvent(client, room->id(), "app.social.post", std::move(content));
         if (sent.empty())
             refuse(Code::networkError, QStringLiteral("Máy chủ Matrix không xác nhận bài viết. Bài viết chưa được đăng."));
         postId = QString::fromStdString(sent);
@@ -276,7 +277,7 @@ QCoro::Task<void> MatrixSocialService::editPublicPost(QString eventId, QString r
     content["m.new_content"] = fresh;
     content["m.relates_to"] = {{"rel_type", "m.replace"}, {"event_id", eventId.toStdString()}};
     content["im.veska.post"] = std::move(legacy);
-    const std::string sent = co_await sendSocialRoomEvent(client, *room, "app.social.post", std::move(content));
+    const std::string sent = co_await sendSocialRoomEvent(client, room->id(), "app.social.post", std::move(content));
     if (sent.empty())
         refuse(Code::networkError, QStringLiteral("Máy chủ Matrix không xác nhận việc cập nhật bài viết."));
     debugConsole(QStringLiteral("app.social.post edit sent to ") + roomId + QStringLiteral(": ") + QString::fromStdString(sent));

@@ -1,7 +1,8 @@
 #include "core/matrix/matrix_social_service/matrix_social_service.h"
 
 #include "core/matrix/matrix_social_service/matrix_social_account_json.h"
-#include "core/matrix/matrix_social_service/matrix_social_event_sending.h"
+#include "core/matrix/matrix_social_service/matrix_social_reaction_events.h"
+#include "core/matrix/matrix_social_service/matrix_social_room_send.h"
 #include "core/matrix/matrix_social_service/matrix_social_room_events.h"
 #include "core/utils/debug_console.h"
 #include "platform/matrix/matrix_client.h"
@@ -96,7 +97,7 @@ QCoro::Task<void> MatrixSocialService::sendReaction(QString key, QString targetE
         if (const auto event = co_await fetchSocialEvent(client, room->id(), target))
             counted.learnFrom(*event, targetEventId);
     }
-    co_await sendSocialRoomEvent(client, *room, "m.reaction", reactionContent(key, targetEventId, counted));
+    co_await sendSocialRoomEvent(client, room->id(), "m.reaction", reactionContent(key, targetEventId, counted));
 }
 
 QHash<QString, QString> MatrixSocialService::getPostReactors(const QString& postId) const

@@ -1,6 +1,5 @@
 #include "core/matrix/matrix_social_service/matrix_social_room_events.h"
 
-#include "core/matrix/matrix_social_service/matrix_social_event_sending.h"
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"
@@ -39,15 +38,6 @@ QCoro::Task<void> loadRoomMembersQuietly(platform::matrix::MatrixClient* client,
     } catch (...) {
         // The next lookup reads whatever did arrive.
     }
-}
-
-QCoro::Task<std::string> sendSocialRoomEvent(platform::matrix::MatrixClient& client, std::string roomId, std::string type,
-                                             nlohmann::ordered_json content)
-{
-    const auto room = client.getRoomById(roomId);
-    if (!room)
-        throw std::runtime_error("the room " + roomId + " is not known");
-    co_return co_await sendSocialRoomEvent(&client, *room, std::move(type), std::move(content));
 }
 
 std::string roomCreationType(const platform::matrix::Room& room)

@@ -21,9 +21,6 @@ QCoro::Task<std::optional<platform::matrix::StoredEvent>> fetchSocialEvent(platf
                                                                            std::string roomId, std::string eventId);
 // Asks the homeserver for the room's members; a failure leaves the next lookup with what did arrive.
 QCoro::Task<void> loadRoomMembersQuietly(platform::matrix::MatrixClient* client, std::string roomId);
-// Sends without a local echo, encrypted in an encrypted room; the event id the homeserver gave.
-QCoro::Task<std::string> sendSocialRoomEvent(platform::matrix::MatrixClient& client, std::string roomId, std::string type,
-                                             nlohmann::ordered_json content);
 bool isRedactedEvent(const platform::matrix::StoredEvent& event);
 // The "type" of the room's creation event; empty when it has none.
 std::string roomCreationType(const platform::matrix::Room& room);

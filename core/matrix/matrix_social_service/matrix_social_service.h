@@ -135,6 +135,17 @@ struct SocialEventParties {
     QString myLocalpart;
 };
 
+// What a story's event content is built from.
+struct StoryContentInput {
+    std::optional<QString> authorAvatar;
+    QString authorId;
+    QString authorName;
+    std::optional<QString> caption;
+    MicroDateTime createdAt;
+    QString mediaType; // "m.image", "m.video" or "m.text"
+    QString mediaUrl;
+};
+
 // Where a reaction goes and what it counts for, as the caller knows it.
 struct SocialReactionHints {
     std::optional<QString> roomId;
@@ -460,6 +471,14 @@ public:
     QCoro::Task<void> rsvpEvent(QString postId, std::optional<QString> roomHint, QString answer);
     static QString buildPollVoteKey(int optionIndex);
     static QString buildEventRsvpKey(const QString& answer);
+
+    // --- stories
+    // The event id of the story, sent to the own story room, else the own public timeline.
+    QCoro::Task<QString> publishStory(std::optional<QString> caption, QString mediaUrl);
+    // The content of an "app.social.story" event, seen for 24 hours.
+    static ModelJson buildPureStoryContent(const StoryContentInput& input);
+    // Redacts the user's own story wherever it is; another user's story is refused.
+    QCoro::Task<void> deleteStory(std::optional<QString> authorId, QString storyId);
 
 private:
     struct CachedIdentity {

@@ -1,6 +1,7 @@
 #include "core/matrix/matrix_social_service/matrix_social_service.h"
 
-#include "core/matrix/matrix_social_service/matrix_social_event_sending.h"
+#include "core/matrix/matrix_social_service/matrix_social_reaction_events.h"
+#include "core/matrix/matrix_social_service/matrix_social_room_send.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/room.h"
 
@@ -55,7 +56,7 @@ QCoro::Task<void> answerWithControlReaction(MatrixSocialService& service, QStrin
         if (!withdrawn) {
             const Json content = {{"m.relates_to",
                                    {{"rel_type", "m.annotation"}, {"event_id", target}, {"key", answer.key.toStdString()}}}};
-            co_await sendSocialRoomEvent(client, *room, "m.reaction", content);
+            co_await sendSocialRoomEvent(client, room->id(), "m.reaction", content);
         }
     } catch (const std::exception&) {
         throw SocialDeletionException(SocialDeletionErrorCode::networkError, QString::fromUtf8(answer.notSentText),

@@ -2,6 +2,7 @@
 #include "core/matrix/matrix_social_service/matrix_social_account_json.h"
 #include "core/matrix/matrix_social_service/matrix_social_formats.h"
 #include "core/matrix/matrix_social_service/matrix_social_room_events.h"
+#include "core/matrix/matrix_social_service/matrix_social_room_send.h"
 #include "core/matrix/matrix_social_service/matrix_social_service.h"
 #include "core/services/connectivity_service.h"
 #include "core/services/guarded_zone.h"
@@ -257,7 +258,7 @@ QCoro::Task<void> MatrixSocialService::_autoSyncMyPublicWall(std::vector<PostDto
             co_await _ensureRoomEncryption(*room);
             if (currentAccount() != account)
                 co_return;
-            const std::string eventId = co_await sendSocialRoomEvent(*client, room->id(), "app.social.post", content);
+            const std::string eventId = co_await sendSocialRoomEvent(client, room->id(), "app.social.post", content);
             if (!eventId.empty()) {
                 scan->postIds.insert(QString::fromStdString(eventId));
                 if (!trimmed.isEmpty())

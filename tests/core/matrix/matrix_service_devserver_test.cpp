@@ -352,6 +352,21 @@ TEST_F(MatrixServiceDevserverTest, TheOwnProfileReadStaysCached)
     EXPECT_EQ(cached->avatarUrl, read->avatarUrl);
 }
 
+TEST_F(MatrixServiceDevserverTest, TheNextAccountNeverTakesTheOwnProfileOfThePreviousOne)
+{
+    registerUser(QStringLiteral("an"));
+    awaitTask(service().client().setDisplayName("An Trần"));
+    awaitTask(service().client().setAvatarUrl("mxc://localhost/an"));
+    ASSERT_TRUE(awaitTask(service().getCurrentUserProfile())->avatarUrl);
+    awaitTask(service().logout());
+
+    registerUser(QStringLiteral("binh"));
+    const std::optional<MatrixProfile> read = awaitTask(service().getCurrentUserProfile());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->avatarUrl, std::nullopt);
+    EXPECT_NE(read->displayName, QStringLiteral("An Trần"));
+}
+
 TEST_F(MatrixServiceDevserverTest, SwitchingBetweenTwoAccountsMovesTheGenerationOn)
 {
     registerUser(QStringLiteral("an"));

@@ -1,4 +1,4 @@
-#include "core/matrix/matrix_social_service/matrix_social_room_events.h"
+#include "core/matrix/matrix_social_service/matrix_social_room_send.h"
 #include "tests/core/matrix/social/social_peer_fixture.h"
 #include "tests/platform/matrix/devserver_client.h"
 #include "tests/platform/matrix/e2ee_peer_process.h"
@@ -171,7 +171,7 @@ protected:
         input.content = text;
         input.createdAt = QDateTime::currentDateTime();
         input.visibility = PostVisibility::CLOSE_FRIENDS;
-        return awaitTask(sendSocialRoomEvent(client(), friendsRoom_, "app.social.post",
+        return awaitTask(sendSocialRoomEvent(&client(), friendsRoom_, "app.social.post",
                                              MatrixSocialService::buildPurePostContent(input)));
     }
 

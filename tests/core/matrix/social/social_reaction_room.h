@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/matrix/matrix_social_service/matrix_social_event_sending.h"
+#include "core/matrix/matrix_social_service/matrix_social_reaction_events.h"
 #include "core/matrix/matrix_social_service/matrix_social_service.h"
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/matrix_store.h"

@@ -102,6 +102,21 @@ TEST_P(SocialReactionsTest, TakingBackRemovesTheNewestOwnReactionButNeverAVote)
     awaitOwnKeys(post, {QStringLiteral("📊_opt_0"), QStringLiteral("😢")});
 }
 
+TEST_P(SocialReactionsTest, ATakeBackSeesOnlyTheReactionsTheClientHolds)
+{
+    const QString post = peerSends("app.social.post", {{"body", "Tin nhanh"}});
+    const QString room = QString::fromStdString(room_);
+    // Sent, but no sync brings it into the client's timeline.
+    stopSync();
+    awaitTask(social().sendReaction(QStringLiteral("👍"), post, {.roomId = room}));
+    awaitTask(social().sendReaction(QStringLiteral("👍"), post, {.roomId = room, .isRemove = true}));
+    awaitTask(social().sendReaction(QStringLiteral("😢"), post, {.roomId = room}));
+    ownEventsReadByPeer("m.reaction", 2);
+    const Json redactions = peer_.run({{"command", "room_events"}, {"room_id", room_}, {"sender", own_},
+                                       {"type", "m.room.redaction"}, {"count", 1}, {"timeout", 0}});
+    EXPECT_FALSE(redactions.value("ok", true)) << redactions.dump();
+}
+
 TEST_P(SocialReactionsTest, ATargetNoRoomHoldsGetsNoReaction)
 {
     awaitTask(social().sendReaction(QStringLiteral("👍"), QStringLiteral("$nowhere:localhost")));

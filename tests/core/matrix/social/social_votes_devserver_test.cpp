@@ -116,6 +116,9 @@ TEST_P(SocialVotesTest, AnAnswerThatCouldNotBeSentFailsTowardTheCaller)
             EXPECT_EQ(error.cause() != nullptr, c.code == SocialDeletionErrorCode::networkError) << c.message;
         }
     }
+    // A reaction that could not be sent fails with the library's own error, so the feed restores its state.
+    EXPECT_THROW(awaitTask(s.sendReaction(QStringLiteral("👍"), nowhere, {.roomId = sealed})),
+                 platform::matrix::UnsupportedRoomEncryption);
     // A post kept only on this device has nothing to vote on and nothing fails.
     awaitTask(s.votePollOption(false, 0, QStringLiteral("post_local_1"), std::nullopt));
     awaitTask(s.rsvpEvent(QStringLiteral("post_local_1"), std::nullopt, QStringLiteral("going")));

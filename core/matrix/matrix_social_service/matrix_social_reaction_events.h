@@ -2,22 +2,16 @@
 
 #include <QCoroTask>
 #include <QString>
-#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
 
 namespace tessaly::platform::matrix {
 class MatrixClient;
-class Room;
 }
 
 namespace tessaly::core {
 
-// Sends a message event without a local echo, encrypted in a room that ever had encryption;
-// the id the server gave it. Fails with the library's error.
-QCoro::Task<std::string> sendSocialRoomEvent(platform::matrix::MatrixClient* client, platform::matrix::Room room,
-                                             std::string type, nlohmann::ordered_json content);
 // The redaction's id. Fails with the library's error.
 QCoro::Task<std::string> redactSocialEvent(platform::matrix::MatrixClient* client, std::string roomId,
                                            std::string eventId, std::string reason);

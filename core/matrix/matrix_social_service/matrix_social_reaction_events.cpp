@@ -1,12 +1,10 @@
-#include "core/matrix/matrix_social_service/matrix_social_event_sending.h"
+#include "core/matrix/matrix_social_service/matrix_social_reaction_events.h"
 
 #include "core/matrix/matrix_social_service/matrix_social_room_events.h"
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_store.h"
-#include "platform/matrix/outgoing_room_event.h"
-#include "platform/matrix/room.h"
 
 #include <QUuid>
 
@@ -38,18 +36,6 @@ QString reactionKey(const Json& content)
 }
 
 } // namespace
-
-QCoro::Task<std::string> sendSocialRoomEvent(platform::matrix::MatrixClient* client, platform::matrix::Room room,
-                                             std::string type, Json content)
-{
-    const std::shared_ptr<platform::matrix::MatrixApi> api = client->api();
-    platform::matrix::ClientEncryption* encryption = client->encryption();
-    platform::matrix::RoomEventEncryptor encrypt =
-        encryption ? encryption->encryptorFor(room.id()) : platform::matrix::RoomEventEncryptor();
-    platform::matrix::OutgoingRoomEvent outgoing =
-        co_await platform::matrix::outgoingRoomEvent(room, std::move(type), std::move(content), std::move(encrypt));
-    co_return co_await api->sendMessageEvent(room.id(), outgoing.type, newTransactionId(), std::move(outgoing.content));
-}
 
 QCoro::Task<std::string> redactSocialEvent(platform::matrix::MatrixClient* client, std::string roomId,
                                            std::string eventId, std::string reason)
