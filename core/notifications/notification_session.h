@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QCoroTask>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace tessaly::core {
@@ -35,6 +36,11 @@ public:
     virtual QCoro::Task<void> addReaction(QString roomId, QString eventId, QString key) = 0;
     virtual QCoro::Task<void> sendText(QString roomId, QString text) = 0;
     virtual QCoro::Task<void> sendReply(QString roomId, QString eventId, QString text) = 0;
+    // The social network's answers: an empty room id leaves the room to the social network.
+    virtual QCoro::Task<void> markSocialNotificationsRead(QStringList ids) = 0;
+    virtual QCoro::Task<void> reactToSocialTarget(QString roomId, QString targetId, QString key) = 0;
+    virtual QCoro::Task<void> commentOnSocialPost(QString roomId, QString postId, std::optional<QString> replyToCommentId,
+                                                  QString text) = 0;
 
     // A thumbnail of the homeserver's media of the signed-in account; none on failure.
     virtual QCoro::Task<std::optional<QByteArray>> thumbnail(QString mxcUrl, int size, int timeoutMs) = 0;

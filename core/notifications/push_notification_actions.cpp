@@ -145,6 +145,43 @@ QCoro::Task<NotificationPayload> PushNotificationService::withSocialRoute(Notifi
     co_return payload;
 }
 
+QCoro::Task<bool> PushNotificationService::executeSocialAction(QString action, QString text, NotificationPayload payload)
+{
+    const QString roomId = trimmed(payload.roomId);
+    const QString eventId = trimmed(payload.eventId);
+    const bool postRoom = roomId.startsWith(QLatin1String("social_post:"));
+    const QString room = postRoom ? QString() : roomId;
+    QString postId = trimmed(payload.socialPostId);
+    if (postId.isEmpty())
+        postId = postRoom ? roomId.mid(int(qstrlen("social_post:"))).trimmed() : eventId;
+    const QString commentId = trimmed(payload.socialCommentId);
+    const QString target = !commentId.isEmpty() ? commentId : !postId.isEmpty() ? postId : eventId;
+    const std::optional<QString> cardRoom = room.isEmpty() ? std::nullopt : std::optional<QString>(room);
+    if (action == kMarkRead) {
+        QStringList ids;
+        ids << eventId << commentId << postId;
+        ids.removeAll(QString());
+        co_await session_->markSocialNotificationsRead(ids);
+        if (!room.isEmpty() && !eventId.isEmpty())
+            co_await session_->sendReadReceipt(room, eventId);
+        cancelForEvent(eventId, cardRoom);
+        co_return true;
+    }
+    if (action == kLike) {
+        if (target.startsWith(u'$'))
+            co_await session_->reactToSocialTarget(room, target, QStringLiteral("\u2764\uFE0F"));
+        cancelForEvent(eventId, cardRoom);
+        co_return true;
+    }
+    if (action == kReply && !text.isEmpty() && !postId.isEmpty()) {
+        const std::optional<QString> replyTo = commentId.isEmpty() ? std::nullopt : std::optional<QString>(commentId);
+        co_await session_->commentOnSocialPost(room, postId, replyTo, text);
+        cancelForEvent(eventId, cardRoom);
+        co_return true;
+    }
+    co_return false;
+}
+
 void PushNotificationService::performNavigation(const NotificationPayload& payload)
 {
     if (!session_ || !session_->canNavigate()) {
@@ -186,17 +223,21 @@ QCoro::Task<void> PushNotificationService::executeAction(std::optional<QString> 
             co_return;
         const bool social = payload.isSocial() || socialRoom(roomId);
         const QString text = input.trimmed();
-        if (action == kMarkRead) {
-            if (!social && eventId.isEmpty())
+        if (social) {
+            // Awaited apart: GCC 12 miscompiles a co_await inside a condition.
+            const bool answered = co_await executeSocialAction(action, text, payload);
+            if (answered)
+                co_return;
+        }
+        if (!social && action == kMarkRead) {
+            if (eventId.isEmpty())
                 co_await session_->markRoomRead(roomId);
-            else if (!eventId.isEmpty() && !roomId.startsWith(QLatin1String("social_post:")))
+            else
                 co_await session_->sendReadReceipt(roomId, eventId);
             cancelForEvent(eventId, roomId);
-            if (!social)
-                cancelForRoom(roomId);
+            cancelForRoom(roomId);
             co_return;
         }
-        // The social network's comments and hearts are not in this build: its cards open the post.
         if (!social && action == kLike) {
             if (eventId.isEmpty())
                 co_await session_->sendText(roomId, QStringLiteral("👍"));

@@ -144,6 +144,8 @@ private:
     // A social payload without a route gets the post, comment or profile its event stands for.
     QCoro::Task<NotificationPayload> withSocialRoute(NotificationPayload payload);
     QCoro::Task<void> executeAction(std::optional<QString> actionId, QString input, NotificationPayload payload);
+    // The card's answer on the social network; false for an answer it leaves to the chat's rules.
+    QCoro::Task<bool> executeSocialAction(QString action, QString text, NotificationPayload payload);
     QCoro::Task<bool> actAsTarget(const QString& targetUserId, const QString& what);
     void performNavigation(const NotificationPayload& payload);
     bool socialRoom(const QString& roomId) const;

@@ -12,8 +12,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const QString kUnauthenticated = QStringLiteral("Người dùng chưa đăng nhập Matrix.");
-
 // Completes the step's place in its chain on every way out.
 struct ChainTurn {
     std::shared_ptr<SharedCompletion> completion;
@@ -62,7 +60,7 @@ QCoro::Task<void> MatrixSocialService::_mutateAccountData(std::string type, Muta
     // A step queued for another account must not read or overwrite this one's data.
     const std::optional<AccountStamp> now = currentAccount();
     if (!now || !queuedFor || *now != *queuedFor)
-        throw SocialDeletionException(SocialDeletionErrorCode::unauthenticated, kUnauthenticated);
+        throw notSignedInError();
     Json content = mutator(_readAccountData(type));
     QPointer<platform::matrix::MatrixClient> client(_client());
     const auto transport = client->httpClient();

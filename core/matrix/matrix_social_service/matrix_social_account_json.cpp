@@ -23,4 +23,12 @@ std::optional<QString> trimmedJsonText(const ModelJson& data, std::initializer_l
     return text && !text->trimmed().isEmpty() ? std::optional<QString>(text->trimmed()) : std::nullopt;
 }
 
+std::optional<QString> relatedEventId(const ModelJson& content)
+{
+    const auto relation = content.is_object() ? content.find("m.relates_to") : content.end();
+    if (!content.is_object() || relation == content.end() || !relation->is_object())
+        return std::nullopt;
+    return trimmedJsonText(*relation, {"event_id"});
+}
+
 } // namespace tessaly::core

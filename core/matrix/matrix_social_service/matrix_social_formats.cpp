@@ -18,12 +18,12 @@ std::string trimmed(std::string text)
     return text;
 }
 
-std::string hashedId(const char* prefix, const QDateTime& at, const std::string& hashed)
+} // namespace
+
+std::string socialLocalId(const char* prefix, const QDateTime& at, const std::string& hashed)
 {
     return prefix + std::to_string(at.toMSecsSinceEpoch()) + "_" + std::to_string(socialStableHash(hashed));
 }
-
-} // namespace
 
 std::string socialTimestampText(const MicroDateTime& time)
 {
@@ -105,7 +105,7 @@ Json markedLast(const Json& stored, const std::vector<std::string>& marked, std:
 Json moderationReportRecord(const std::string& postId, const std::string& reason, const std::string& reporterId,
                             const std::string& reporterName, const QDateTime& at)
 {
-    return {{"id", hashedId("rpt_", at, trimmed(postId))},
+    return {{"id", socialLocalId("rpt_", at, trimmed(postId))},
             {"type", "im.veska.moderation.report"},
             {"post_id", trimmed(postId)},
             {"reason", trimmed(reason)},
@@ -133,7 +133,7 @@ Json withModerationReport(const std::optional<Json>& current, const Json& report
 Json adminActionPayload(const std::string& action, const std::string& actorId, const std::string& actorName,
                         const std::string& summary, const Json& ownKeys, const QDateTime& at)
 {
-    Json payload = {{"id", hashedId("adm_", at, action)},
+    Json payload = {{"id", socialLocalId("adm_", at, action)},
                     {"action", action},
                     {"actor_id", actorId},
                     {"actor_name", actorName},

@@ -23,6 +23,8 @@ QJsonObject socialJsonToQt(const nlohmann::ordered_json& content);
 nlohmann::ordered_json socialJsonFromQt(const QJsonValue& value);
 // A non-negative hash that stays the same across processes.
 std::uint32_t socialStableHash(const std::string& text);
+// A device-side id: the prefix, the milliseconds since the epoch, "_" and the stable hash of the text.
+std::string socialLocalId(const char* prefix, const QDateTime& at, const std::string& hashed);
 
 // The item first, then the list's items of other ids, cut to the window.
 nlohmann::ordered_json upsertWithWindow(const nlohmann::ordered_json& list, const nlohmann::ordered_json& item,

@@ -1,5 +1,7 @@
 #include "core/matrix/matrix_social_service/matrix_social_service.h"
 
+#include "core/matrix/matrix_social_service/matrix_social_room_events.h"
+
 #include "core/matrix/matrix_service.h"
 #include "core/matrix/session_rooms.h"
 #include "core/services/guarded_zone.h"
@@ -43,15 +45,6 @@ std::optional<QString> memberText(const platform::matrix::Room& room, const QStr
     if (value == member->content.end() || !value->is_string())
         return std::nullopt;
     return QString::fromStdString(value->get<std::string>());
-}
-
-QCoro::Task<void> loadMembersQuietly(platform::matrix::MatrixClient* client, std::string roomId)
-{
-    try {
-        co_await client->loadRoomMembers(std::move(roomId));
-    } catch (...) {
-        // The next lookup reads whatever did arrive.
-    }
 }
 
 } // namespace
@@ -128,7 +121,7 @@ QString MatrixSocialService::resolveUserDisplayName(const QString& userId)
                     const QString request = QString::fromStdString(room.id()) + u'|' + id;
                     if (platform::matrix::isValidUserId(id.toStdString()) && !memberRequests_.contains(request)) {
                         memberRequests_.insert(request);
-                        spawn(loadMembersQuietly(client, room.id()));
+                        spawn(loadRoomMembersQuietly(client, room.id()));
                     }
                     continue;
                 }

@@ -21,14 +21,6 @@ struct Hit {
     Room room;
 };
 
-std::optional<QString> relatedEventId(const Json& content)
-{
-    const auto relation = content.is_object() ? content.find("m.relates_to") : content.end();
-    if (!content.is_object() || relation == content.end() || !relation->is_object())
-        return std::nullopt;
-    return trimmedJsonText(*relation, {"event_id"});
-}
-
 std::optional<QString> firstOf(std::optional<QString> first, std::optional<QString> second)
 {
     return first ? first : second;

@@ -4,10 +4,7 @@
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_store.h"
-#include "platform/matrix/outgoing_room_event.h"
 #include "platform/matrix/room.h"
-
-#include <QUuid>
 
 namespace tessaly::core {
 
@@ -34,20 +31,13 @@ QCoro::Task<std::optional<platform::matrix::StoredEvent>> fetchSocialEvent(platf
     }
 }
 
-QCoro::Task<std::string> sendSocialRoomEvent(platform::matrix::MatrixClient& client, std::string roomId, std::string type,
-                                             nlohmann::ordered_json content)
+QCoro::Task<void> loadRoomMembersQuietly(platform::matrix::MatrixClient* client, std::string roomId)
 {
-    const auto room = client.getRoomById(roomId);
-    if (!room)
-        throw std::runtime_error("the room " + roomId + " is not known");
-    auto* encryption = client.encryption();
-    platform::matrix::RoomEventEncryptor encryptor =
-        encryption ? encryption->encryptorFor(roomId) : platform::matrix::RoomEventEncryptor();
-    const platform::matrix::OutgoingRoomEvent outgoing =
-        co_await platform::matrix::outgoingRoomEvent(*room, std::move(type), std::move(content), std::move(encryptor));
-    const std::shared_ptr<platform::matrix::MatrixApi> api = client.api();
-    const std::string transactionId = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
-    co_return co_await api->sendMessageEvent(roomId, outgoing.type, transactionId, outgoing.content);
+    try {
+        co_await client->loadRoomMembers(std::move(roomId));
+    } catch (...) {
+        // The next lookup reads whatever did arrive.
+    }
 }
 
 std::string roomCreationType(const platform::matrix::Room& room)

@@ -3,7 +3,6 @@
 #include "platform/matrix/sync_changes.h"
 
 #include <QCoroTask>
-#include <nlohmann/json.hpp>
 
 #include <optional>
 #include <string>
@@ -19,9 +18,8 @@ namespace tessaly::core {
 // for an event the homeserver does not give, whatever the reason.
 QCoro::Task<std::optional<platform::matrix::StoredEvent>> fetchSocialEvent(platform::matrix::MatrixClient* client,
                                                                            std::string roomId, std::string eventId);
-// Sends without a local echo, encrypted in an encrypted room; the event id the homeserver gave.
-QCoro::Task<std::string> sendSocialRoomEvent(platform::matrix::MatrixClient& client, std::string roomId, std::string type,
-                                             nlohmann::ordered_json content);
+// Asks the homeserver for the room's members; a failure leaves the next lookup with what did arrive.
+QCoro::Task<void> loadRoomMembersQuietly(platform::matrix::MatrixClient* client, std::string roomId);
 bool isRedactedEvent(const platform::matrix::StoredEvent& event);
 // The "type" of the room's creation event; empty when it has none.
 std::string roomCreationType(const platform::matrix::Room& room);

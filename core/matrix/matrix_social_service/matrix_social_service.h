@@ -2,6 +2,7 @@
 
 #include "core/matrix/matrix_service.h"
 #include "core/matrix/matrix_social_service/records/post_comment.h"
+#include "core/matrix/matrix_social_service/records/social_writes.h"
 #include "core/matrix/matrix_social_service/records/social_errors.h"
 #include "core/matrix/matrix_social_service/records/social_page_config.h"
 #include "core/matrix/matrix_social_service/records/social_pages.h"
@@ -134,6 +135,16 @@ struct SocialEventParties {
     QString myLocalpart;
 };
 
+// Where a reaction goes and what it counts for, as the caller knows it.
+struct SocialReactionHints {
+    std::optional<QString> roomId;
+    // Takes back the user's newest reaction on the target instead.
+    bool isRemove = false;
+    std::optional<QString> targetAuthorIdHint;
+    std::optional<QString> rootPostIdHint;
+    std::optional<QString> commentIdHint;
+};
+
 // The deployment's settings of the social network, read from the environment.
 struct SocialNetworkSettings {
     // The server name of aliases and user ids when neither the homeserver nor an id gives one.
@@ -211,6 +222,8 @@ public:
     // Users known to be deactivated, and those banned from the social network.
     QSet<QString> globalDeactivatedUsers() const;
     QSet<QString> globalBannedSocialUsers() const { return bannedSocialUsers_; }
+    // Filled from the administrators' bans.
+    void setGlobalBannedSocialUsers(QSet<QString> users) { bannedSocialUsers_ = std::move(users); }
     // The user's profile merged from the caches and the own account data; never fails.
     QJsonObject getSocialProfileData(const QString& userId);
     // The profile's "bio" and "cover_url" texts; empty when there are none.
@@ -409,6 +422,45 @@ public:
     // Never empty; may ask rooms for members in the background.
     QString resolveUserDisplayName(const QString& userId);
 
+    // --- publishing and editing posts
+    // The post as published, its id the event id or, for a private post, the local "post_" id.
+    QCoro::Task<PostDto> publishPost(PostPublication publication);
+    static bool canUserPostToSocialWall(const QString& roomId);
+    // Sends an edit of the user's own published post with the post's full new content.
+    QCoro::Task<void> editPublicPost(QString eventId, QString roomId, PostDto post);
+    // Whether a kept post of that id was replaced; the list is rewritten either way.
+    QCoro::Task<bool> updatePersonalPostInAccountData(PostDto post);
+
+    // --- comments
+    // The two layers of an "app.social.comment" event: the comment flat, then nested as before.
+    static ModelJson buildPureCommentContent(const CommentContentInput& input);
+    // The new comment's event id, else a local "cmt_" id; none without a signed-in user.
+    QCoro::Task<std::optional<QString>> addComment(QString postId, std::optional<QString> replyToCommentId,
+                                                   std::optional<QString> roomHint, QString text,
+                                                   CommentExtras extras = {});
+    // The account copy changes first; an edit that no room took fails toward the caller.
+    QCoro::Task<void> editComment(QString postId, std::optional<QString> roomHint, PostComment comment);
+    QCoro::Task<SocialDeletionResult> deleteComment(QString authorId, QString commentId, std::optional<QString> roomHint);
+    // The cache changes at once; the write is queued and its failure logged.
+    QCoro::Task<void> saveCommentToAccountData(PostComment comment);
+    QCoro::Task<void> removeCommentFromAccountData(QString commentId);
+
+    // --- reactions
+    // Errors of the room choice and of sending a new reaction reach the caller; a failed take-back is logged.
+    QCoro::Task<void> sendReaction(QString key, QString targetEventId, SocialReactionHints hints = {});
+    // Who reacted to the post with which code, as the last timeline sync found it.
+    QHash<QString, QString> getPostReactors(const QString& postId) const;
+
+    // --- poll votes and event answers: control reactions on the post event
+    // Choosing the chosen option withdraws it; in a single-answer poll another option moves the vote.
+    // Fails when the answer could not be recorded, so the feed can take its optimistic change back.
+    QCoro::Task<void> votePollOption(bool allowsMultipleAnswers, int optionIndex, QString postId,
+                                     std::optional<QString> roomHint);
+    // One answer per user: the same answer again withdraws it, another replaces it.
+    QCoro::Task<void> rsvpEvent(QString postId, std::optional<QString> roomHint, QString answer);
+    static QString buildPollVoteKey(int optionIndex);
+    static QString buildEventRsvpKey(const QString& answer);
+
 private:
     struct CachedIdentity {
         std::optional<QString> avatarUrl;
@@ -449,6 +501,8 @@ private:
     void startAliasUpkeep(const platform::matrix::Room& room, const QString& partition);
     // The user's own profile record of that type, asked of the server when nothing is synced.
     QCoro::Task<QJsonObject> ownProfileRecord(std::string type);
+    // The builder's result cached at once, then queued as a write whose failure is logged.
+    QCoro::Task<void> applyToAccountData(std::string type, Mutator builder);
 
     // Per account (emptied by resetForNewAccount).
     std::map<std::string, Json> _accountDataCache;

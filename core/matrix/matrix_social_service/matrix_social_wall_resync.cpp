@@ -1,6 +1,7 @@
 #include "core/matrix/matrix_service.h"
 #include "core/matrix/matrix_social_service/matrix_social_account_json.h"
 #include "core/matrix/matrix_social_service/matrix_social_formats.h"
+#include "core/matrix/matrix_social_service/matrix_social_event_sending.h"
 #include "core/matrix/matrix_social_service/matrix_social_room_events.h"
 #include "core/matrix/matrix_social_service/matrix_social_service.h"
 #include "core/services/connectivity_service.h"
@@ -19,7 +20,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 using platform::matrix::StoredEvent;
 
-constexpr int kWallPostWindow = 40;
 constexpr int kScanPages = 8;
 constexpr int kScanPageSize = 50;
 
@@ -85,7 +85,7 @@ std::vector<PostDto> MatrixSocialService::upsertWithSlidingWindow(std::vector<Po
 {
     std::vector<PostDto> result{post};
     for (PostDto& stored : posts) {
-        if (int(result.size()) >= kWallPostWindow)
+        if (result.size() >= kPostWindow)
             break;
         if (stored.id() != post.id())
             result.push_back(std::move(stored));
@@ -257,7 +257,7 @@ QCoro::Task<void> MatrixSocialService::_autoSyncMyPublicWall(std::vector<PostDto
             co_await _ensureRoomEncryption(*room);
             if (currentAccount() != account)
                 co_return;
-            const std::string eventId = co_await sendSocialRoomEvent(*client, room->id(), "app.social.post", content);
+            const std::string eventId = co_await sendSocialRoomEvent(client, *room, "app.social.post", content);
             if (!eventId.empty()) {
                 scan->postIds.insert(QString::fromStdString(eventId));
                 if (!trimmed.isEmpty())

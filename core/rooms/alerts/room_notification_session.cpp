@@ -95,6 +95,26 @@ QCoro::Task<void> RoomNotificationSession::sendReply(QString roomId, QString eve
     co_await roomsOf(session_).sendReply(std::move(text), std::move(eventId), std::move(roomId));
 }
 
+QCoro::Task<void> RoomNotificationSession::markSocialNotificationsRead(QStringList ids)
+{
+    co_await MatrixSocialService::instance().markNotificationsReadInAccountData(std::move(ids));
+}
+
+QCoro::Task<void> RoomNotificationSession::reactToSocialTarget(QString roomId, QString targetId, QString key)
+{
+    SocialReactionHints hints;
+    if (!roomId.isEmpty())
+        hints.roomId = roomId;
+    co_await MatrixSocialService::instance().sendReaction(std::move(key), std::move(targetId), hints);
+}
+
+QCoro::Task<void> RoomNotificationSession::commentOnSocialPost(QString roomId, QString postId,
+                                                               std::optional<QString> replyToCommentId, QString text)
+{
+    const std::optional<QString> room = roomId.isEmpty() ? std::nullopt : std::optional<QString>(roomId);
+    co_await MatrixSocialService::instance().addComment(std::move(postId), std::move(replyToCommentId), room, std::move(text));
+}
+
 QCoro::Task<std::optional<QByteArray>> RoomNotificationSession::thumbnail(QString mxcUrl, int size, int timeoutMs)
 {
     platform::matrix::MatrixClient* client = session_.clientOrNull();

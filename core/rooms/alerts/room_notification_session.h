@@ -29,6 +29,10 @@ public:
     QCoro::Task<void> addReaction(QString roomId, QString eventId, QString key) override;
     QCoro::Task<void> sendText(QString roomId, QString text) override;
     QCoro::Task<void> sendReply(QString roomId, QString eventId, QString text) override;
+    QCoro::Task<void> markSocialNotificationsRead(QStringList ids) override;
+    QCoro::Task<void> reactToSocialTarget(QString roomId, QString targetId, QString key) override;
+    QCoro::Task<void> commentOnSocialPost(QString roomId, QString postId, std::optional<QString> replyToCommentId,
+                                          QString text) override;
     QCoro::Task<std::optional<QByteArray>> thumbnail(QString mxcUrl, int size, int timeoutMs) override;
     QCoro::Task<std::optional<QByteArray>> mediaBytes(QString roomId, QString eventId, bool thumbnail,
                                                       int timeoutMs) override;

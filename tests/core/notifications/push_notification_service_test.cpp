@@ -71,6 +71,18 @@ public:
     {
         co_return note(QStringLiteral("reply ") + eventId + u' ' + text);
     }
+    QCoro::Task<void> markSocialNotificationsRead(QStringList ids) override
+    {
+        co_return note(QStringLiteral("social read ") + ids.join(u','));
+    }
+    QCoro::Task<void> reactToSocialTarget(QString roomId, QString targetId, QString key) override
+    {
+        co_return note(QStringLiteral("social react ") + roomId + u' ' + targetId + u' ' + key);
+    }
+    QCoro::Task<void> commentOnSocialPost(QString roomId, QString postId, std::optional<QString> replyTo, QString text) override
+    {
+        co_return note(QStringLiteral("comment ") + roomId + u' ' + postId + u' ' + replyTo.value_or(QStringLiteral("-")) + u' ' + text);
+    }
     QCoro::Task<std::optional<QByteArray>> thumbnail(QString, int, int) override { co_return std::nullopt; }
     QCoro::Task<std::optional<QByteArray>> mediaBytes(QString, QString, bool, int) override { co_return std::nullopt; }
     bool canNavigate() override { return true; }
@@ -175,6 +187,37 @@ TEST_F(PushNotificationServiceTest, EachAnswerRunsOnceOnTheCardsEventAndWithdraw
     session_.done.clear();
     answer(QStringLiteral("veska.action.like"), QString(), QStringLiteral(R"({"event_id":"$e"})"));
     EXPECT_TRUE(session_.done.isEmpty()) << "an answer without a room does nothing";
+}
+
+TEST_F(PushNotificationServiceTest, ASocialCardAnswersOnTheSocialNetwork)
+{
+    const char* onComment = R"({"room_id":"!wall:hs","event_id":"$n","social_post_id":"$post","social_comment_id":"$c"})";
+    const char* onPostRoom = R"({"room_id":"social_post:$p","event_id":"$n","social_kind":"comment"})";
+    const char* onWall = R"({"room_id":"!wall:hs","event_id":"$n"})";
+    const std::vector<std::tuple<const char*, QString, QString, QStringList, bool>> cases = {
+        {onComment, QStringLiteral("veska.action.mark_read"), QString(),
+         {QStringLiteral("social read $n,$c,$post"), QStringLiteral("receipt $n")}, true},
+        {onComment, QStringLiteral("veska.action.reply"), QStringLiteral(" Cảm ơn "),
+         {QStringLiteral("comment !wall:hs $post $c Cảm ơn")}, true},
+        {onPostRoom, QStringLiteral("veska.action.reply"), QStringLiteral("Ok"), {QStringLiteral("comment  $p - Ok")}, true},
+        {onPostRoom, QStringLiteral("veska.action.mark_read"), QString(), {QStringLiteral("social read $n,$p")}, true},
+        {onWall, QStringLiteral("veska.action.mark_read"), QString(),
+         {QStringLiteral("social read $n,$n"), QStringLiteral("receipt $n")}, true},
+        {onWall, QStringLiteral("veska.action.reply"), QStringLiteral("  "), {QStringLiteral("open /posts/%24n?roomId=%21wall%3Ahs")}, false},
+        {onComment, QStringLiteral("veska.action.like"), QString(), {QStringLiteral("social react !wall:hs $c ❤️")}, true},
+        {onPostRoom, QStringLiteral("veska.action.like"), QString(), {QStringLiteral("social react  $p ❤️")}, true},
+        {R"({"room_id":"!wall:hs","social_post_id":"post_1_2"})", QStringLiteral("veska.action.like"), QString(), {}, false},
+    };
+    for (const auto& [payload, action, input, done, withdrawn] : cases) {
+        service_.forgetShownForTesting();
+        desktop_->withdrawn.clear();
+        session_.done.clear();
+        ASSERT_TRUE(show(QStringLiteral("$e"), action + input));
+        answer(action, input, QString::fromUtf8(payload));
+        EXPECT_TRUE(tessaly::testing::runUntil([&] { return session_.done.size() >= done.size(); })) << payload;
+        EXPECT_EQ(session_.done, done) << payload << ' ' << action.toStdString();
+        EXPECT_EQ(!desktop_->withdrawn.empty(), withdrawn) << payload << ' ' << action.toStdString();
+    }
 }
 
 TEST_F(PushNotificationServiceTest, ASocialTapOpensWhatTheEventStandsFor)

@@ -198,14 +198,18 @@ class Peer:
         return {"decrypted": True, "session_id": megolm.session_id, "content": decrypted.source.get("content", {})}
 
     async def room_events(self, room_id, sender, type, count, timeout):
-        """The first `count` readable events of that type and sender, with their content's keys in order."""
+        """The first `count` readable events of that type and sender, with their ids, their content's keys in
+        order, for a redaction the event it removes, and whether each came encrypted."""
         def found():
-            return [source for room, source, _ in self.events
+            return [(source, encrypted) for room, source, encrypted in self.events
                     if room == room_id and source.get("sender") == sender and source.get("type") == type]
         await self.wait_for(lambda: len(found()) >= count, timeout,
                             f"{count} {type} from {sender} ({self.undecrypted} undecryptable so far)")
-        return {"events": [{"content": source.get("content"), "keys": list(source.get("content", {}).keys())}
-                           for source in found()[:count]]}
+        return {"events": [{"event_id": source.get("event_id"), "content": source.get("content"),
+                            "keys": list(source.get("content", {}).keys()),
+                            "redacts": source.get("redacts", source.get("content", {}).get("redacts")),
+                            "encrypted": encrypted}
+                           for source, encrypted in found()[:count]]}
 
     async def send_file(self, room_id, path, msgtype, mimetype, body, w=None, h=None):
         with open(path, "rb") as source:

@@ -7,20 +7,22 @@ struct ReactionForms {
     const char* name;
     const char* code;
     const char* emoji;
+    const char* label;
+    quint32 color;
 };
 
 ReactionForms forms(ReactionType type)
 {
     switch (type) {
-    case ReactionType::like: return {"like", "LIKE", "👍"};
-    case ReactionType::love: return {"love", "LOVE", "\u2764\uFE0F"};
-    case ReactionType::care: return {"care", "CARE", "🥰"};
-    case ReactionType::haha: return {"haha", "HAHA", "😆"};
-    case ReactionType::wow: return {"wow", "WOW", "😮"};
-    case ReactionType::sad: return {"sad", "SAD", "😢"};
-    case ReactionType::angry: return {"angry", "ANGRY", "😡"};
+    case ReactionType::like: return {"like", "LIKE", "👍", "Thích", 0xFF2D7FF9};
+    case ReactionType::love: return {"love", "LOVE", "\u2764\uFE0F", "Yêu thích", 0xFFE8364F};
+    case ReactionType::care: return {"care", "CARE", "🥰", "Thương thương", 0xFFF2A33A};
+    case ReactionType::haha: return {"haha", "HAHA", "😆", "Haha", 0xFFF5B82E};
+    case ReactionType::wow: return {"wow", "WOW", "😮", "Wow", 0xFFEFAE2B};
+    case ReactionType::sad: return {"sad", "SAD", "😢", "Buồn", 0xFFE9A825};
+    case ReactionType::angry: return {"angry", "ANGRY", "😡", "Phẫn nộ", 0xFFE0642A};
     }
-    return {"like", "LIKE", "👍"};
+    return forms(ReactionType::like);
 }
 
 QString withoutVariationSelector(QString text)
@@ -43,6 +45,21 @@ QString reactionCode(ReactionType type)
 QString reactionEmoji(ReactionType type)
 {
     return QString::fromUtf8(forms(type).emoji);
+}
+
+QString reactionLabel(ReactionType type)
+{
+    return QString::fromUtf8(forms(type).label);
+}
+
+quint32 reactionColor(ReactionType type)
+{
+    return forms(type).color;
+}
+
+QString reactionTypeText(ReactionType type)
+{
+    return QStringLiteral("ReactionType.") + reactionName(type);
 }
 
 std::optional<ReactionType> tryResolveReaction(const std::optional<QString>& key)

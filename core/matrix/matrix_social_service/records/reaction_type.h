@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <array>
 #include <optional>
@@ -20,6 +21,12 @@ QString reactionName(ReactionType type);
 // "LIKE", "LOVE", ...
 QString reactionCode(ReactionType type);
 QString reactionEmoji(ReactionType type);
+// What the pickers and badges call it: "Thích", "Yêu thích", ...
+QString reactionLabel(ReactionType type);
+// 0xAARRGGBB of its label and badge.
+quint32 reactionColor(ReactionType type);
+// "ReactionType." and the name.
+QString reactionTypeText(ReactionType type);
 
 // The reaction a stored key names, as a code, a name or an emoji in any of its spellings; none otherwise.
 std::optional<ReactionType> tryResolveReaction(const std::optional<QString>& key);

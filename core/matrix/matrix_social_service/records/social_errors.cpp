@@ -41,4 +41,10 @@ QString SocialDeletionException::toString() const
     return textForm(code_, message_);
 }
 
+SocialDeletionException notSignedInError()
+{
+    return SocialDeletionException(SocialDeletionErrorCode::unauthenticated,
+                                   QStringLiteral("Người dùng chưa đăng nhập Matrix."));
+}
+
 } // namespace tessaly::core

@@ -31,6 +31,9 @@ private:
     std::exception_ptr cause_;
 };
 
+// The refusal of a social action while nobody is signed in.
+SocialDeletionException notSignedInError();
+
 // The result of deleting a post or a comment; no redaction when only a local copy went.
 struct SocialDeletionResult {
     std::optional<QString> redactionEventId;

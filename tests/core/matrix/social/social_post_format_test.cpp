@@ -101,6 +101,80 @@ TEST(SocialPostContent, OnlyPlainWordMentionsWriteNoMatrixMentions)
     EXPECT_FALSE(MatrixSocialService::buildPurePostContent(in).contains("m.mentions"));
 }
 
+CommentContentInput minimalComment()
+{
+    return {.authorId = QStringLiteral("@an:s.test"),
+            .authorName = QStringLiteral("An"),
+            .createdAt = QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7, 89), Qt::UTC),
+            .postId = QStringLiteral("post_local"),
+            .content = QStringLiteral("Ghi chú")};
+}
+
+// A reply with a picture, whose mentions repeat, name the writer himself and leave blanks.
+CommentContentInput replyComment()
+{
+    CommentContentInput in = minimalComment();
+    in.authorAvatar = QStringLiteral("mxc://s.test/avatar");
+    in.imageUrl = QStringLiteral("mxc://s.test/img");
+    in.postId = QStringLiteral("$post");
+    in.replyToAuthorName = QStringLiteral("Bình");
+    in.replyToCommentId = QStringLiteral("$c1");
+    in.content = QStringLiteral("Đồng ý <b>");
+    in.mentions = {QStringLiteral(" @chi:s.test "), QStringLiteral("@chi:s.test"), QStringLiteral("@an:s.test"),
+                   QStringLiteral(" "), QStringLiteral("@binh:s.test")};
+    in.postAuthorId = QStringLiteral("@lan:s.test");
+    in.replyToAuthorId = QStringLiteral("@binh:s.test");
+    return in;
+}
+
+// dump() keeps the key order, so equal texts mean equal keys in equal order.
+TEST(SocialCommentContent, BothLayersMatchTheStoredFormatKeyForKey)
+{
+    EXPECT_EQ(MatrixSocialService::buildPureCommentContent(replyComment()).dump(2), golden("comment_reply.json").dump(2));
+    EXPECT_EQ(MatrixSocialService::buildPureCommentContent(minimalComment()).dump(2), golden("comment_minimal.json").dump(2));
+}
+
+TEST(SocialCommentContent, TheThreadRepliesToTheCommentOnlyWhenItIsAnEvent)
+{
+    struct Case {
+        const char* postId;
+        std::optional<QString> replyTo;
+        Json inReplyTo; // null: no relation at all
+    };
+    const Case cases[] = {
+        {"$p", std::nullopt, "$p"},
+        {"$p", QStringLiteral("cmt_1_2"), "$p"},
+        {"$p", QStringLiteral("$c"), "$c"},
+        {"post_1_2", QStringLiteral("$c"), nullptr},
+    };
+    for (const Case& c : cases) {
+        CommentContentInput in = minimalComment();
+        in.postId = QString::fromLatin1(c.postId);
+        in.replyToCommentId = c.replyTo;
+        const Json content = MatrixSocialService::buildPureCommentContent(in);
+        if (c.inReplyTo.is_null()) {
+            EXPECT_FALSE(content.contains("m.relates_to")) << c.postId;
+            continue;
+        }
+        const Json expected = {{"rel_type", "m.thread"},
+                               {"event_id", c.postId},
+                               {"is_falling_back", true},
+                               {"m.in_reply_to", {{"event_id", c.inReplyTo}}}};
+        EXPECT_EQ(content["m.relates_to"], expected) << c.postId;
+    }
+}
+
+TEST(SocialCommentContent, NoOneButTheWriterLeavesMatrixMentionsOut)
+{
+    CommentContentInput in = minimalComment();
+    in.postAuthorId = QStringLiteral("@an:s.test");
+    in.replyToAuthorId = QStringLiteral(" ");
+    in.mentions = {QStringLiteral("@an:s.test"), QStringLiteral("chi"), QStringLiteral("@nodomain")};
+    const Json content = MatrixSocialService::buildPureCommentContent(in);
+    EXPECT_FALSE(content.contains("m.mentions"));
+    EXPECT_EQ(content["mentions"], (Json{"@an:s.test", "chi", "@nodomain"}));
+}
+
 platform::matrix::StoredEvent event(const char* type, Json content)
 {
     platform::matrix::StoredEvent e;

@@ -3,6 +3,8 @@
 #include "core/matrix/matrix_social_service/records/social_page_config.h"
 #include "core/matrix/matrix_social_service/records/story_item.h"
 
+#include <QSet>
+
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,26 @@ TEST(ReactionTypes, CodesNamesAndEmojiSpellingsResolve)
     EXPECT_EQ(reactionFromCode(QStringLiteral("great")), ReactionType::like);
     EXPECT_EQ(reactionFromCode(QStringLiteral("SAD")), ReactionType::sad);
     EXPECT_EQ(reactionEmoji(ReactionType::love), QStringLiteral("\u2764\uFE0F"));
+}
+
+TEST(ReactionTypes, EachHasItsLabelTextAndAnOwnOpaqueColour)
+{
+    const std::pair<ReactionType, const char*> labels[] = {
+        {ReactionType::like, "Thích"}, {ReactionType::love, "Yêu thích"}, {ReactionType::care, "Thương thương"},
+        {ReactionType::haha, "Haha"},  {ReactionType::wow, "Wow"},        {ReactionType::sad, "Buồn"},
+        {ReactionType::angry, "Phẫn nộ"},
+    };
+    QSet<quint32> colours;
+    for (const auto& [type, label] : labels) {
+        EXPECT_EQ(reactionLabel(type), QString::fromUtf8(label));
+        EXPECT_EQ(reactionTypeText(type), QStringLiteral("ReactionType.") + reactionName(type));
+        EXPECT_EQ(reactionColor(type) >> 24, 0xFFu) << label;
+        colours.insert(reactionColor(type));
+        // The key sent for it must read back as the same reaction, with or without U+FE0F.
+        EXPECT_EQ(tryResolveReaction(reactionEmoji(type)), type) << label;
+        EXPECT_EQ(tryResolveReaction(reactionEmoji(type).remove(QChar(0xFE0F))), type) << label;
+    }
+    EXPECT_EQ(colours.size(), 7);
 }
 
 PostComment sampleComment()

@@ -104,5 +104,21 @@ TEST(SocialColleagues, BotsAreToldByIdOrByName)
         EXPECT_EQ(MatrixSocialService::isSystemOrBotUser(id, name), bot) << id.toStdString();
 }
 
+TEST(SocialControlReactions, VoteAndAnswerKeysAreControlKeysAndEmojiAreNot)
+{
+    const std::vector<std::pair<QString, QString>> keys = {
+        {MatrixSocialService::buildPollVoteKey(0), QStringLiteral("📊_opt_0")},
+        {MatrixSocialService::buildPollVoteKey(12), QStringLiteral("📊_opt_12")},
+        {MatrixSocialService::buildEventRsvpKey(QStringLiteral("going")), QStringLiteral("📅_rsvp_going")},
+        {MatrixSocialService::buildEventRsvpKey(QStringLiteral("interested")), QStringLiteral("📅_rsvp_interested")},
+    };
+    for (const auto& [built, expected] : keys) {
+        EXPECT_EQ(built, expected);
+        EXPECT_TRUE(MatrixSocialService::isControlReactionKey(built)) << built.toStdString();
+    }
+    for (const char* key : {"👍", "\u2764\uFE0F", "📊", "opt_1", " 📊_opt_1"})
+        EXPECT_FALSE(MatrixSocialService::isControlReactionKey(QString::fromUtf8(key))) << key;
+}
+
 } // namespace
 } // namespace tessaly::core

@@ -1,8 +1,10 @@
+#include "core/matrix/matrix_social_service/matrix_social_service.h"
 #include "core/notifications/freedesktop_notification_service.h"
 #include "core/notifications/notification_settings_service.h"
 #include "core/notifications/push_notification_service.h"
 #include "core/rooms/alerts/room_notification_session.h"
 #include "core/utils/room_route_path.h"
+#include "platform/matrix/matrix_store.h"
 #include "platform/notifications/desktop_notifications.h"
 #include "platform/ui/app_lifecycle.h"
 #include "tests/core/rooms/encrypted_peer_room.h"
@@ -272,6 +274,78 @@ TEST_F(DesktopNotificationsDevserverTest, TheThumbsUpActionNeverTakesBackTheUser
     for (int press = 0; press < 2; ++press)
         awaitTask(session_.addReaction(roomId, eventId, QStringLiteral("👍")));
     EXPECT_EQ(ownThumbs(), 1);
+}
+
+TEST_F(DesktopNotificationsDevserverTest, ASocialCardsAnswersLandOnThePeersComment)
+{
+    start(QStringLiteral("body actions inline-reply"));
+    const QString wall = roomWithPeer("nio-social", "Tường nhóm", false, {{"creation_content", {{"type", "app.social.timeline"}}}});
+    ASSERT_FALSE(wall.isEmpty());
+    auto& social = MatrixSocialService::instance();
+    social.resetForNewAccount();
+    const QString post = awaitTask(social.publishPost({.content = QStringLiteral("Bài trên tường"), .targetGroupRoomId = wall})).id();
+    // The peer's comment, once the room's own card for it came.
+    const auto peerComments = [&](const char* text) {
+        QSignalSpy delivered(service_, &FreedesktopNotificationService::delivered);
+        const Json content = {{"body", text}, {"post_id", post.toStdString()},
+                              {"m.relates_to", {{"rel_type", "m.thread"}, {"event_id", post.toStdString()}}}};
+        const Json sent = peer_.run({{"command", "send_event"}, {"room_id", wall.toStdString()},
+                                     {"type", "app.social.comment"}, {"content", content}});
+        EXPECT_TRUE(testing::ok(sent));
+        EXPECT_TRUE(!delivered.isEmpty() || delivered.wait(tessaly::testing::kAwaitCeilingMs));
+        return sent.value("event_id", "");
+    };
+    // The card of the comment again, as the social network shows one: it names the post and the comment.
+    const auto showCard = [&](const std::string& commentId) {
+        PushNotificationService::instance().forgetShownForTesting();
+        QSignalSpy delivered(service_, &FreedesktopNotificationService::delivered);
+        EventNotificationRequest request{QStringLiteral("Lan bình luận"), QStringLiteral("Lan"), QString::fromStdString(commentId), wall};
+        request.isSocialNotification = true;
+        request.socialPostId = post;
+        request.socialCommentId = QString::fromStdString(commentId);
+        request.socialKind = QStringLiteral("comment");
+        EXPECT_TRUE(awaitTask(PushNotificationService::instance().showNotification(std::move(request))));
+        if (delivered.isEmpty() && !delivered.wait(tessaly::testing::kAwaitCeilingMs))
+            return 0U;
+        return delivered.takeFirst().at(1).toUInt();
+    };
+
+    const std::string theirs = peerComments("Hay lắm");
+    const uint replyCard = showCard(theirs);
+    ASSERT_NE(replyCard, 0U);
+    notifications_->answer(QStringLiteral("NotificationReplied"), replyCard, QStringLiteral("Cảm ơn Lan"));
+    const Json reply = peer_.run({{"command", "expect_related"}, {"room_id", wall.toStdString()}, {"sender", client().userId().value_or("")},
+                                  {"rel_type", "m.thread"}, {"event_id", post.toStdString()}, {"timeout", tessaly::testing::kAwaitCeilingSeconds}});
+    ASSERT_TRUE(testing::ok(reply));
+    EXPECT_EQ(reply["type"], "app.social.comment");
+    EXPECT_EQ(reply["content"]["body"], "Cảm ơn Lan");
+    EXPECT_EQ(reply["content"]["reply_to_comment_id"], theirs);
+    EXPECT_EQ(reply["content"]["reply_to_author_id"], peerId_);
+    EXPECT_EQ(reply["content"]["m.relates_to"]["m.in_reply_to"]["event_id"], theirs);
+    EXPECT_TRUE(awaitClosed(replyCard));
+
+    const std::string liked = peerComments("Thích thì bấm");
+    const uint likeCard = showCard(liked);
+    ASSERT_NE(likeCard, 0U);
+    notifications_->answer(QStringLiteral("ActionInvoked"), likeCard, QStringLiteral("veska.action.like"));
+    const Json heart = peer_.run({{"command", "expect_related"}, {"room_id", wall.toStdString()}, {"sender", client().userId().value_or("")},
+                                  {"rel_type", "m.annotation"}, {"event_id", liked}, {"timeout", tessaly::testing::kAwaitCeilingSeconds}});
+    ASSERT_TRUE(testing::ok(heart));
+    EXPECT_EQ(heart["type"], "m.reaction");
+    EXPECT_EQ(heart["content"]["m.relates_to"]["key"], "\u2764\uFE0F");
+    EXPECT_EQ(heart["content"]["target_author_id"], peerId_);
+    EXPECT_TRUE(awaitClosed(likeCard));
+
+    const std::string again = peerComments("Thêm ý nữa");
+    const uint readCard = showCard(again);
+    ASSERT_NE(readCard, 0U);
+    notifications_->answer(QStringLiteral("ActionInvoked"), readCard, QStringLiteral("veska.action.mark_read"));
+    EXPECT_TRUE(awaitClosed(readCard));
+    const auto readIds = [&] {
+        return client().database().accountData("im.veska.social.read_notifications").value_or(Json()).value("ids", Json::array());
+    };
+    ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced, [&] { return !readIds().empty(); }));
+    EXPECT_EQ(readIds(), (Json{again, post.toStdString()})) << "the event, the comment and the post, each once";
 }
 
 TEST_F(DesktopNotificationsDevserverTest, WithoutAMessagingTokenNoPusherIsRegistered)

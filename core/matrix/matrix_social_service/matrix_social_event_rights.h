@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace tessaly::platform::matrix {
+class Room;
+}
+
+namespace tessaly::core {
+
+// Whether the room's power levels let the user send message events of that type.
+bool maySendSocialEvent(const platform::matrix::Room& room, const std::string& userId, const std::string& type);
+
+} // namespace tessaly::core
