@@ -230,6 +230,9 @@ QCoro::Task<void> MatrixSocialService::_autoSyncMyPublicWall(std::vector<PostDto
                 continue;
             if (scan->postIds.contains(candidate.id()) || (!trimmed.isEmpty() && scan->contents.contains(trimmed)))
                 continue;
+            // Sent to this room already, though the scan may not see it yet: a second copy would be a duplicate.
+            if (isEventBacked(candidate.id()) && candidate.roomId() == QString::fromStdString(room->id()))
+                continue;
             if (!scan->reachedStart &&
                 (!scan->oldestSeenAt || candidate.createdAt().dateTime() < *scan->oldestSeenAt))
                 continue;

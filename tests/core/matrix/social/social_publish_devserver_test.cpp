@@ -31,11 +31,11 @@ using SocialPublishDevserverTest = SocialActionsDevserverTest;
 
 TEST_F(SocialPublishDevserverTest, PostsGoWhereTheirTargetSaysAndOnlyPersonalOnesAreKept)
 {
-    // Forty kept posts: the next one pushes the oldest out.
+    // Forty kept posts: the next one pushes the oldest out. Private ones, which the wall re-sync leaves alone.
     const Json author = {{"id", own.toStdString()}, {"matrixId", own.toStdString()}, {"isVerified", true}};
     Json kept = Json::array();
     for (int i = 0; i < 40; ++i)
-        kept.push_back({{"id", "old_" + std::to_string(i)}, {"content", "cũ"}, {"author", author}});
+        kept.push_back({{"id", "old_" + std::to_string(i)}, {"content", "cũ"}, {"visibility", "ONLY_ME"}, {"author", author}});
     awaitTask(client().api()->setAccountData(own.toStdString(), "im.veska.social.my_posts", {{"posts", kept}}));
     ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced,
                                    [] { return MatrixSocialService::loadPersonalPostsFromAccountData().size() == 40; }));
