@@ -70,14 +70,14 @@ Item {
                     currentIndex: host.sheet ? indexOfValue(host.sheet.provider) : -1
                     onActivated: host.sheet.provider = currentValue
                 }
-                Label { text: "Tên gợi nhớ" }
+                Label { text: "Tên gợi nhớ"; color: Theme.textSecondary }
                 TextField {
                     objectName: "aiBackupSheetName"
                     Layout.fillWidth: true
                     text: host.sheet ? host.sheet.name : ""
                     onTextEdited: host.sheet.name = text
                 }
-                Label { objectName: "aiBackupSheetKeyLabel"; textFormat: Text.PlainText; text: host.sheet ? host.sheet.keyLabel : "" }
+                Label { objectName: "aiBackupSheetKeyLabel"; textFormat: Text.PlainText; color: Theme.textSecondary; text: host.sheet ? host.sheet.keyLabel : "" }
                 TextField {
                     id: backupKeyField
                     objectName: "aiBackupSheetKey"
@@ -90,14 +90,14 @@ Item {
                     text: host.sheet ? host.sheet.apiKey : ""
                     onTextEdited: host.sheet.apiKey = text
                 }
-                Label { text: "API Endpoint (Base URL)" }
+                Label { text: "API Endpoint (Base URL)"; color: Theme.textSecondary }
                 TextField {
                     objectName: "aiBackupSheetBaseUrl"
                     Layout.fillWidth: true
                     text: host.sheet ? host.sheet.baseUrl : ""
                     onTextEdited: host.sheet.baseUrl = text
                 }
-                Label { text: "Tên Model" }
+                Label { text: "Tên Model"; color: Theme.textSecondary }
                 TextField {
                     objectName: "aiBackupSheetModel"
                     Layout.fillWidth: true

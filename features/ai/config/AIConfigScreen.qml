@@ -117,7 +117,8 @@ Rectangle {
                 model: controller.providers
                 textRole: "displayName"
                 valueRole: "name"
-                currentIndex: indexOfValue(controller.provider)
+                // count: the binding must also run once the model is in.
+                currentIndex: count > 0 ? indexOfValue(controller.provider) : -1
                 onActivated: controller.provider = currentValue
                 delegate: ItemDelegate {
                     required property var modelData

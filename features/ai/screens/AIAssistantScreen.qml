@@ -298,6 +298,9 @@ SnackBarHost {
                     property: "contentY"
                     duration: 300
                     easing.type: Easing.OutCubic
+                    // The end was reckoned from estimated heights of rows not
+                    // yet drawn; the rows drawn on the way settle it.
+                    onFinished: list.contentY = screen.listEndY()
                 }
             }
         }
@@ -314,14 +317,17 @@ SnackBarHost {
         }
     }
 
+    function listEndY() {
+        return Math.max(list.originY - list.topMargin, list.originY + list.contentHeight + list.bottomMargin - list.height)
+    }
+
     Timer {
         id: scrollLater
         interval: 100
         onTriggered: {
             if (!list.visible)
                 return
-            scrollAnimation.to = Math.max(list.originY - list.topMargin,
-                                          list.originY + list.contentHeight + list.bottomMargin - list.height)
+            scrollAnimation.to = screen.listEndY()
             scrollAnimation.restart()
         }
     }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Tessaly.App
 import Tessaly.Widgets
 import Tessaly.Ai
@@ -14,6 +15,10 @@ Column {
     property bool isStreaming: false
 
     spacing: 0
+    // The blocks take the message's width, so its natural width is nothing;
+    // a layout leaves an item of no natural width at none, and an answer that
+    // came before the first layout stayed hidden.
+    Layout.minimumWidth: 1
 
     Row {
         objectName: "aiMarkdownThinking"

@@ -111,6 +111,8 @@ Popup {
                     objectName: "aiRoomPickerRow_" + modelData.roomId
                     width: ListView.view.width
                     height: 56
+                    // The style's own row is the light palette's base, unreadable on the dark theme.
+                    background: Rectangle { color: row.down || row.hovered ? Theme.accentSurface : "transparent" }
                     onClicked: {
                         sheet.controller.pick(index)
                         sheet.close()

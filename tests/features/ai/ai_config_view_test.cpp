@@ -83,8 +83,12 @@ TEST_F(AiConfigViewTest, TheKeyAreaFollowsTheProviderAndHidesTheKey)
     ASSERT_NE(config, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !config->loading(); }, testing::kAwaitCeilingMs));
 
+    // The closed drop-down names the provider in use, also when loading left it unchanged.
+    QQuickItem* box = find(u"aiProviderBox"_s);
+    EXPECT_EQ(box->property("displayText").toString(), config->providerDisplayName());
+
     // The drop-down's items draw without warnings.
-    QObject* popup = find(u"aiProviderBox"_s)->property("popup").value<QObject*>();
+    QObject* popup = box->property("popup").value<QObject*>();
     ASSERT_NE(popup, nullptr);
     QMetaObject::invokeMethod(popup, "open");
     ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, testing::kAwaitCeilingMs));
@@ -98,6 +102,7 @@ TEST_F(AiConfigViewTest, TheKeyAreaFollowsTheProviderAndHidesTheKey)
     config->changeProvider(u"openai"_s);
     config->setApiKey(u"sk-secret"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(u"aiKeyField"_s); }, testing::kAwaitCeilingMs));
+    EXPECT_EQ(box->property("displayText").toString(), core::displayName(core::AIProvider::openai));
     QQuickItem* key = find(u"aiKeyField"_s);
     EXPECT_EQ(key->property("echoMode").toInt(), 2) << "hidden until the eye is pressed";
     EXPECT_NE(key->property("displayText").toString(), u"sk-secret"_s);

@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QQmlComponent>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -152,8 +153,9 @@ TEST_F(AiWidgetsViewTest, AnAnswerShowsItsBlocksAsTextAndTheStreamingMarks)
         EXPECT_EQ(shown(QStringLiteral("aiMarkdownThinking"), shownMessage), c.thinking) << c.name;
         EXPECT_EQ(shown(QStringLiteral("aiMarkdownCaret"), shownMessage), c.caret) << c.name;
         EXPECT_EQ(blocksOf(shownMessage), c.blocks) << c.name;
-        if (!c.thinking && c.blocks.isEmpty())
+        if (!c.thinking && c.blocks.isEmpty()) {
             EXPECT_EQ(shownMessage->height(), 0) << c.name;
+        }
         delete shownMessage;
     }
 }
@@ -168,6 +170,39 @@ TEST_F(AiWidgetsViewTest, TheStreamEndingTakesTheCaretAway)
     EXPECT_FALSE(shown(QStringLiteral("aiMarkdownCaret"), shownMessage));
     EXPECT_EQ(blocksOf(shownMessage), QStringList{QStringLiteral("text:Xin chào")});
     delete shownMessage;
+}
+
+// A fast provider's whole answer can arrive before the bubble was ever laid
+// out with its text, in either order of its text and its end: the bubble
+// still grows to show it.
+TEST_F(AiWidgetsViewTest, AnAnswerThatArrivesAtOnceIsShownWhole)
+{
+    const QString answer = QStringLiteral("Chào anh An! Đây là câu trả lời.");
+    for (const int order : {0, 1, 2, 3}) {
+        QQuickItem* bubble = make(order == 2 ? "import Tessaly.Ai\nAiAnswerBubble { width: 700; streaming: true; "
+                                               "content: \"Chào anh An! Đây là câu trả lời.\" }\n"
+                                  : order == 3 ? "import Tessaly.Ai\nAiAnswerBubble { content: \"Chào anh An! Đây là câu trả lời.\" }\n"
+                                             : "import Tessaly.Ai\nAiAnswerBubble { width: 700; streaming: true }\n");
+        ASSERT_NE(bubble, nullptr);
+        bubble->setParentItem(scene_);
+        // A loaded answer gets its width from the list after its text.
+        if (order == 3)
+            bubble->setWidth(700);
+        // One frame drawn while it still streams.
+        QSignalSpy drawn(&view_.window(), &QQuickWindow::frameSwapped);
+        view_.window().update();
+        ASSERT_TRUE(drawn.wait(tessaly::testing::kAwaitCeilingMs));
+        if (order == 1)
+            bubble->setProperty("streaming", false);
+        bubble->setProperty("content", answer);
+        bubble->setProperty("streaming", false);
+        QQuickItem* text = find(QStringLiteral("aiAnswerText"), bubble);
+        ASSERT_NE(text, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return text->height() > 10; }, tessaly::testing::kAwaitCeilingMs))
+            << "order " << order << ": answer height " << text->height();
+        EXPECT_GT(find(QStringLiteral("aiAnswerBubble"), bubble)->height(), text->height()) << order;
+        delete bubble;
+    }
 }
 
 TEST_F(AiWidgetsViewTest, CopyingACodeBlockTakesItsCodeWithTheLastLineBreak)

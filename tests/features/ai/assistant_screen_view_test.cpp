@@ -117,7 +117,7 @@ TEST_F(AssistantScreenViewTest, ASlowAnswerGrowsOnScreenPieceByPieceUnderTheStop
 
 TEST_F(AssistantScreenViewTest, AFinishedAnswerOffersCopyAndOnlyTheLastOneRegenerate)
 {
-    standIn().answer({{{"pieces", {"Một"}}}, {{"pieces", {"Hai"}}}, {{"pieces", {"Hai lại"}}}});
+    standIn().answer({{{"pieces", {"Một ", "đây."}}}, {{"pieces", {"Hai"}}}, {{"pieces", {"Hai lại"}}}});
     for (const QString& question : {u"Đầu"_s, u"Sau"_s}) {
         type(question);
         click(u"ai_send_button"_s);
@@ -128,12 +128,18 @@ TEST_F(AssistantScreenViewTest, AFinishedAnswerOffersCopyAndOnlyTheLastOneRegene
     QQuickItem* last = shown(u"aiMessageRow3"_s);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(last, nullptr);
+    // An answer that came at once is drawn, not only stored.
+    for (QQuickItem* row : {first, last}) {
+        QQuickItem* text = shown(u"aiAnswerText"_s, row);
+        ASSERT_NE(text, nullptr);
+        EXPECT_TRUE(waitFor([&] { return text->height() > 10; })) << "answer height " << text->height();
+    }
     EXPECT_NE(shown(u"aiCopyAnswer"_s, first), nullptr);
     EXPECT_EQ(shown(u"aiRegenerateAnswer"_s, first), nullptr);
     ASSERT_NE(shown(u"aiRegenerateAnswer"_s, last), nullptr);
 
     click(u"aiCopyAnswer"_s, first);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"Một"_s);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"Một đây."_s);
     ASSERT_FALSE(snacks_->isEmpty());
     EXPECT_EQ(snacks_->last(), QList<QVariant>({u"Đã sao chép phản hồi!"_s, 1000}));
 
