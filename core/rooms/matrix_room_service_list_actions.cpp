@@ -68,6 +68,9 @@ QCoro::Task<bool> MatrixRoomService::setNotificationLevel(QString roomId, RoomPu
         debugConsole(QStringLiteral("ℹ️ Ignored stale notification preference completion: ") + roomId);
         co_return false;
     }
+    // A push-rules sync that the server made before this change may have cleared the entry meanwhile.
+    roomList_.state.pushRuleStateCache.insert(roomId, state);
+    roomList_.state.roomInfoCache.remove(roomId);
     roomList_.emitRoomList();
     co_return true;
 }

@@ -1,5 +1,6 @@
 #include "core/matrix/matrix_service.h"
 #include "core/matrix/matrix_social_service/matrix_social_formats.h"
+#include "core/matrix/matrix_social_service/matrix_social_room_events.h"
 #include "core/matrix/matrix_social_service/matrix_social_service.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
@@ -7,7 +8,6 @@
 #include "platform/matrix/crypto/crypto_machine.h"
 #include "platform/matrix/matrix_client.h"
 
-#include <QCoroSignal>
 #include <QElapsedTimer>
 #include <cctype>
 
@@ -147,7 +147,7 @@ QCoro::Task<FriendSharingOutcome> MatrixSocialService::removeFriendSharing(QStri
     QElapsedTimer waited;
     waited.start();
     while (kicked && client && inRoom(*client, roomId, user) && waited.elapsed() < kKickSyncWaitMs)
-        co_await qCoro(client.data(), &MatrixClient::synced, std::chrono::milliseconds(kKickSyncWaitMs - waited.elapsed()));
+        co_await nextSyncWithin(client.data(), std::chrono::milliseconds(kKickSyncWaitMs - waited.elapsed()));
     if (!client || currentAccount() != account || inRoom(*client, roomId, user)) {
         outcome.unfinishedSteps << QStringLiteral("kick") << QStringLiteral("outbound_session");
         co_return outcome;

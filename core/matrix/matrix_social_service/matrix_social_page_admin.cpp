@@ -1,5 +1,6 @@
 #include "core/matrix/matrix_service.h"
 #include "core/matrix/matrix_social_service/matrix_social_formats.h"
+#include "core/matrix/matrix_social_service/matrix_social_room_events.h"
 #include "core/matrix/matrix_social_service/matrix_social_service.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
@@ -255,14 +256,9 @@ QCoro::Task<int> MatrixSocialService::inviteMembersToSocialRoom(QString roomId, 
 QCoro::Task<QList<MatrixProfile>> MatrixSocialService::loadGroupRoomMembers(QString roomId, bool includeSelf)
 {
     const QString id = roomId.trimmed();
-    if (auto* client = _client(); client && !id.isEmpty()) {
-        try {
-            const std::string room = id.toStdString();
-            co_await client->loadRoomMembers(room);
-        } catch (const std::exception&) {
-            // The members the store already has are listed.
-        }
-    }
+    auto* client = _client();
+    if (client && !id.isEmpty())
+        co_await loadRoomMembersQuietly(client, id.toStdString());
     co_return getGroupRoomMembers(id, includeSelf);
 }
 

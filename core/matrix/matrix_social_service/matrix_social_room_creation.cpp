@@ -1,4 +1,5 @@
 #include "core/matrix/matrix_social_service/matrix_social_formats.h"
+#include "core/matrix/matrix_social_service/matrix_social_room_events.h"
 #include "core/matrix/matrix_social_service/matrix_social_room_recipe.h"
 #include "core/matrix/matrix_social_service/matrix_social_service.h"
 #include "core/services/guarded_zone.h"
@@ -7,7 +8,6 @@
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_error.h"
 
-#include <QCoroSignal>
 #include <QCoroTimer>
 #include <QElapsedTimer>
 
@@ -82,7 +82,7 @@ QCoro::Task<bool> MatrixSocialService::_waitForJoinedRoom(MatrixClient& client, 
     QElapsedTimer waited;
     waited.start();
     while (matrix && !joined(matrix->getRoomById(roomId)) && waited.elapsed() < 3000)
-        co_await qCoro(matrix.data(), &MatrixClient::synced, std::chrono::milliseconds(3000 - waited.elapsed()));
+        co_await nextSyncWithin(matrix.data(), std::chrono::milliseconds(3000 - waited.elapsed()));
     for (int look = 0; look < 10 && matrix && !joined(matrix->getRoomById(roomId)); ++look)
         co_await QCoro::sleepFor(std::chrono::milliseconds(150));
     co_return matrix && matrix->getRoomById(roomId).has_value();

@@ -5,6 +5,9 @@
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_store.h"
 #include "platform/matrix/room.h"
+#include "core/utils/shared_completion.h"
+
+#include <QTimer>
 
 namespace tessaly::core {
 
@@ -38,6 +41,22 @@ QCoro::Task<void> loadRoomMembersQuietly(platform::matrix::MatrixClient* client,
     } catch (...) {
         // The next lookup reads whatever did arrive.
     }
+}
+
+QCoro::Task<bool> nextSyncWithin(platform::matrix::MatrixClient* client, std::chrono::milliseconds limit)
+{
+    if (!client)
+        co_return false;
+    auto gate = std::make_shared<SharedCompletion>();
+    auto synced = std::make_shared<bool>(false);
+    // Both end with the gate, which the frame holds until it resumed.
+    QObject::connect(client, &platform::matrix::MatrixClient::synced, gate.get(), [g = gate.get(), synced] {
+        *synced = true;
+        g->complete();
+    });
+    QTimer::singleShot(limit, gate.get(), [g = gate.get()] { g->complete(); });
+    co_await SharedCompletion::wait(gate);
+    co_return *synced;
 }
 
 std::string roomCreationType(const platform::matrix::Room& room)

@@ -20,7 +20,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 using platform::matrix::StoredEvent;
 
-constexpr int kWallPostWindow = 40;
 constexpr int kScanPages = 8;
 constexpr int kScanPageSize = 50;
 
@@ -86,7 +85,7 @@ std::vector<PostDto> MatrixSocialService::upsertWithSlidingWindow(std::vector<Po
 {
     std::vector<PostDto> result{post};
     for (PostDto& stored : posts) {
-        if (int(result.size()) >= kWallPostWindow)
+        if (result.size() >= kPostWindow)
             break;
         if (stored.id() != post.id())
             result.push_back(std::move(stored));
@@ -230,6 +229,9 @@ QCoro::Task<void> MatrixSocialService::_autoSyncMyPublicWall(std::vector<PostDto
             if (scan->deletedPostIds.contains(candidate.id()))
                 continue;
             if (scan->postIds.contains(candidate.id()) || (!trimmed.isEmpty() && scan->contents.contains(trimmed)))
+                continue;
+            // Sent to this room already, though the scan may not see it yet: a second copy would be a duplicate.
+            if (isEventBacked(candidate.id()) && candidate.roomId() == QString::fromStdString(room->id()))
                 continue;
             if (!scan->reachedStart &&
                 (!scan->oldestSeenAt || candidate.createdAt().dateTime() < *scan->oldestSeenAt))

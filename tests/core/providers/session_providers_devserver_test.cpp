@@ -1,4 +1,5 @@
 #include "core/matrix/matrix_secure_store.h"
+#include "core/matrix/matrix_social_service/matrix_social_service.h"
 #include "core/providers/call_providers.h"
 #include "core/providers/session_providers.h"
 #include "core/voip/call_errors.h"
@@ -156,11 +157,17 @@ void SessionProvidersDevserverTest::expectSlidingListOfTheSyncedRooms(bool serve
     EXPECT_EQ(list.value(), sdkRoomListItems(rooms.value()));
     EXPECT_EQ(controller.state().hasError, !serverHasSlidingSync);
     if (serverHasSlidingSync) {
+        // The user's own social rooms, made after the first sync, are the server's rooms too.
         QStringList served;
-        for (const SlidingRoomPlaceholder& placeholder : controller.state().items)
-            served << placeholder.roomId;
+        int social = 0;
+        for (const SlidingRoomPlaceholder& placeholder : controller.state().items) {
+            if (MatrixSocialService::isSocialRoomId(placeholder.roomId))
+                ++social;
+            else
+                served << placeholder.roomId;
+        }
         EXPECT_EQ(served, created) << "the server lists the rooms by their activity too";
-        EXPECT_EQ(controller.state().totalCount, 3);
+        EXPECT_EQ(controller.state().totalCount, 3 + social);
         EXPECT_EQ(controller.state().items.front().displayName, "Ba");
         EXPECT_FALSE(controller.hasMore());
     }

@@ -1,4 +1,3 @@
-#include "core/matrix/matrix_social_service/matrix_social_room_send.h"
 #include "tests/core/matrix/social/social_peer_fixture.h"
 #include "tests/platform/matrix/devserver_client.h"
 #include "tests/platform/matrix/e2ee_peer_process.h"
@@ -134,6 +133,46 @@ TEST_F(SocialFollowDevserverTest, FollowersCountMembersOfTheWallButTheOwnerAndBo
     EXPECT_EQ(social().getProfileFollowersCount(QStringLiteral(" ")), 0);
 }
 
+TEST_F(SocialFollowDevserverTest, GroupRoomsLeaveOutChatsSpacesAndSocialRoomsAndTheCompanyFeedIsFoundByAlias)
+{
+    const QString group = createRoom("Nhóm kế toán", {{"topic", "Sổ sách"}});
+    const QString other = createRoom("Đội bóng");
+    const QString direct = createRoom("Lan", {{"is_direct", true}});
+    awaitTask(client().api()->setAccountData(own.toStdString(), "m.direct", {{peerId.toStdString(), {direct.toStdString()}}}));
+    const QString page = createRoom("Trang", {{"creation_content", {{"type", "app.social.page"}}}});
+    const QString space = createRoom("Không gian", {{"creation_content", {{"type", "m.space"}}}});
+    const std::string feedAlias = "veska_social_feed_" + testing::uniqueLocalpart("cty");
+    const QString feed = createRoom("Bảng tin công ty", {{"room_alias_name", feedAlias}});
+    ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced, [&] {
+        const auto room = client().getRoomById(direct.toStdString());
+        return room && room->directPeer(own.toStdString()) && client().getRoomById(feed.toStdString())->canonicalAlias() != "";
+    }));
+
+    QStringList ids;
+    for (const platform::matrix::Room& room : social().getJoinedGroupRooms())
+        ids << QString::fromStdString(room.id());
+    EXPECT_TRUE(ids.contains(group) && ids.contains(other));
+    for (const QString& left : {direct, page, space})
+        EXPECT_FALSE(ids.contains(left)) << left.toStdString();
+    QStringList matched;
+    for (const platform::matrix::Room& room : social().getJoinedGroupRooms(QString::fromUtf8("  KẾ TOÁN ")))
+        matched << QString::fromStdString(room.id());
+    EXPECT_EQ(matched, QStringList{group}) << "name in lower case, query in capitals";
+    EXPECT_EQ(social().getJoinedGroupRooms(QString::fromUtf8("sổ sách")).size(), 1u) << "the topic counts";
+
+    const auto legacy = social()._joinedLegacyFeedRoom();
+    ASSERT_TRUE(legacy);
+    EXPECT_EQ(QString::fromStdString(legacy->id()), feed);
+}
+
+TEST_F(SocialFollowDevserverTest, ALikeCountsOnceWhereverItIsKnown)
+{
+    EXPECT_EQ(social().getProfileLikesCount(peerId), 0);
+    ASSERT_TRUE(awaitTask(social().toggleProfileLike(peerId)));
+    EXPECT_EQ(social().getProfileLikesCount(u' ' + peerId), 1) << "in memory and liked by the user: one like";
+    EXPECT_EQ(social().getProfileLikesCount(QStringLiteral("  ")), 0);
+}
+
 // Our friends timeline with an encrypting matrix-nio friend.
 class SocialFriendsDevserverTest : public SocialDevserverTest {
 protected:
@@ -162,17 +201,11 @@ protected:
         return member ? member->content.value("membership", "") : std::string();
     }
 
-    // A friends post as the service sends it: encrypted in the friends timeline.
-    std::string sendFriendsPost(const QString& text)
+    // A friends post as the user publishes it: encrypted in the friends timeline.
+    std::string publishFriendsPost(const QString& text)
     {
-        PostContentInput input;
-        input.authorId = own();
-        input.authorName = QStringLiteral("An");
-        input.content = text;
-        input.createdAt = QDateTime::currentDateTime();
-        input.visibility = PostVisibility::CLOSE_FRIENDS;
-        return awaitTask(sendSocialRoomEvent(&client(), friendsRoom_, "app.social.post",
-                                             MatrixSocialService::buildPurePostContent(input)));
+        const PostDto post = awaitTask(social().publishPost({.content = text, .visibility = PostVisibility::CLOSE_FRIENDS}));
+        return post.id().toStdString();
     }
 
     Json rawEvent(const std::string& eventId) const { return awaitTask(client().api()->event(friendsRoom_, eventId)); }
@@ -213,7 +246,7 @@ TEST_F(SocialFriendsDevserverTest, ARemovedFriendIsKickedAndTheNextPostUsesASess
     ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced,
                                    [&] { return membershipOfFriend() == "join"; }));
 
-    const std::string before = sendFriendsPost(QStringLiteral("Chỉ bạn bè đọc"));
+    const std::string before = publishFriendsPost(QStringLiteral("Chỉ bạn bè đọc"));
     const Json read = friend_.run({{"command", "room_events"}, {"room_id", friendsRoom_}, {"sender", ownId()},
                                    {"type", "app.social.post"}, {"count", 1}, {"timeout", testing::kAwaitCeilingSeconds}});
     ASSERT_TRUE(testing::ok(read));
@@ -224,7 +257,7 @@ TEST_F(SocialFriendsDevserverTest, ARemovedFriendIsKickedAndTheNextPostUsesASess
     EXPECT_EQ(serverState(friendsRoom_)["m.room.member|" + friendId_.toStdString()]["membership"], "leave");
     EXPECT_EQ(serverAccountData("im.veska.social.friends")["accepted_friends"], Json::array());
 
-    const std::string after = sendFriendsPost(QStringLiteral("Sau khi hủy kết bạn"));
+    const std::string after = publishFriendsPost(QStringLiteral("Sau khi hủy kết bạn"));
     const Json oldRaw = rawEvent(before);
     const Json newRaw = rawEvent(after);
     ASSERT_EQ(newRaw["type"], "m.room.encrypted");

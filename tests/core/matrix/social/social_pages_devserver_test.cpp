@@ -122,10 +122,27 @@ TEST_F(SocialPagesDevserverTest, APrivatePageHasNoAliasNoListingAndAnInviteLevel
     const Json rows = nioAsMe({"request", "GET", "publicRooms"}).value("chunk", Json::array());
     EXPECT_TRUE(std::none_of(rows.begin(), rows.end(),
                              [&](const Json& row) { return row.value("room_id", "") == roomId.toStdString(); }));
+}
 
-    const auto [code, message] = refusalOf(social().createSocialPage({.name = QStringLiteral(" \t ")}));
-    EXPECT_EQ(code, SocialDeletionErrorCode::unknown);
-    EXPECT_EQ(message, QString::fromUtf8("Tên Trang không được để trống."));
+TEST_F(SocialPagesDevserverTest, CreationRefusalsCarryTheirTexts)
+{
+    const struct {
+        const char* what;
+        bool signedOut;
+        QString name;
+        SocialDeletionErrorCode code;
+        QString message;
+    } cases[] = {
+        {"a name of blanks", false, QStringLiteral(" \t "), SocialDeletionErrorCode::unknown,
+         QString::fromUtf8("Tên Trang không được để trống.")},
+        {"signed out", true, QStringLiteral("Trang"), SocialDeletionErrorCode::unauthenticated,
+         QString::fromUtf8("Vui lòng đăng nhập để tạo Trang mới.")},
+    };
+    for (const auto& c : cases) {
+        if (c.signedOut)
+            awaitTask(session().logout());
+        EXPECT_EQ(refusalOf(social().createSocialPage({.name = c.name})), std::pair(std::optional(c.code), c.message)) << c.what;
+    }
 }
 
 TEST_F(SocialPagesDevserverTest, SettingsChangeStepByStepAndNeedTheirLevels)

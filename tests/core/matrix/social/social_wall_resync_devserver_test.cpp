@@ -70,6 +70,17 @@ protected:
         return holds();
     }
 
+    // Lets one automatic run happen at a frozen time past the session's own runs, so the throttle
+    // holds off the next ones and a feed-started run finds the busy flag down.
+    void quietAutomaticRuns()
+    {
+        const QDateTime frozen = QDateTime::currentDateTimeUtc().addSecs(3600);
+        social().setClock([frozen] { return frozen; });
+        ASSERT_TRUE(syncUntil([&] { return social().lastAutoSyncAt() == frozen; }));
+        awaitTask(social()._autoSyncMyPublicWallIfNeeded({}));
+        finishSync();
+    }
+
     void storePersonal(const std::vector<PostDto>& posts)
     {
         Json list = Json::array();
@@ -110,6 +121,7 @@ TEST_F(SocialWallResyncDevserverTest, FeedPostsAreCheckedAgainstTheWallAndDelete
 {
     const std::string wall = ensureRoom("public");
     ASSERT_FALSE(wall.empty());
+    quietAutomaticRuns();
     const std::string present = sendPost(wall, QStringLiteral("Đã có trên tường"));
     const std::string deleted = sendPost(wall, QStringLiteral("Đã xóa trên máy khác"));
     awaitTask(client().api()->redact(wall, deleted, testing::uniqueLocalpart("txn"), "deleted_by_author"));
@@ -124,7 +136,13 @@ TEST_F(SocialWallResyncDevserverTest, FeedPostsAreCheckedAgainstTheWallAndDelete
     const PostDto someoneElse = PostDto({.id = QStringLiteral("local_other"), .content = QStringLiteral("Của người khác"),
                                    .createdAt = QDateTime::currentDateTime(), .updatedAt = QDateTime::currentDateTime(),
                                    .author = PostAuthorDto({.matrixId = QStringLiteral("@other:localhost")})});
+    // Just published there, not yet synced back.
+    const PostDto justSent = PostDto({.id = QStringLiteral("$vua_dang"), .roomId = QString::fromStdString(wall),
+                                      .content = QStringLiteral("Vừa đăng"), .createdAt = QDateTime::currentDateTime(),
+                                      .updatedAt = QDateTime::currentDateTime(),
+                                      .author = PostAuthorDto({.matrixId = QString::fromStdString(ownId())})});
     awaitTask(social().syncMyCachedPublicPosts({
+        justSent,
         ownPost(QString::fromStdString(present), QStringLiteral("  Đã có trên tường ")),
         ownPost(QString::fromStdString(deleted), QStringLiteral("Đã xóa trên máy khác")),
         ownPost(QStringLiteral("local_new"), QStringLiteral("Chỉ có trong bộ nhớ feed")),
@@ -136,7 +154,7 @@ TEST_F(SocialWallResyncDevserverTest, FeedPostsAreCheckedAgainstTheWallAndDelete
     QStringList texts = wallTexts(wall);
     texts.sort();
     EXPECT_EQ(texts, (QStringList{QStringLiteral("Chỉ có trong bộ nhớ feed"), QStringLiteral("Đã có trên tường")}))
-        << "one copy of the new post; the deleted, grouped, friends-only and foreign ones never";
+        << "one copy of the new post; the deleted, just sent, grouped, friends-only and foreign ones never";
     ASSERT_TRUE(askedUntil([&] {
         const Json posts = serverAccountData("im.veska.social.my_posts").value("posts", Json::array());
         return std::any_of(posts.begin(), posts.end(), [](const Json& post) { return post.value("id", "") == "local_new"; });
