@@ -281,8 +281,13 @@ QCoro::Task<void> GstPeerConnection::setLocalDescription(SessionDescription desc
 
 QCoro::Task<void> GstPeerConnection::setRemoteDescription(SessionDescription description)
 {
-    if (description.type == QLatin1String("offer"))
+    if (description.type == QLatin1String("offer")) {
         description.sdp = withSharedBundleCredentials(description.sdp);
+        for (const auto& sender : senders_) {
+            const bool audio = sender->kind() == QLatin1String("audio");
+            sender->renumber(sdpPayloadType(description.sdp, audio ? QStringLiteral("OPUS") : QStringLiteral("VP8")));
+        }
+    }
     co_await apply("set-remote-description", description);
     remoteSdp_ = description.sdp;
     openSenders();
