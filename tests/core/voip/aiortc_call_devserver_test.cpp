@@ -66,10 +66,9 @@ TEST_F(AiortcCallTest, AiortcAnswersOurVideoCallAndBothSeeTheOthersPictures)
     EXPECT_TRUE(reaches(State::idle));
 }
 
-// Our answer to aiortc's offer comes out receive-only in both sections (the
-// engine's senders are not paired with the sections of that offer), so aiortc
-// gets no media; run it by hand with --gtest_also_run_disabled_tests.
-TEST_F(AiortcCallTest, DISABLED_WeAnswerAiortcsVideoCallAndBothSeeTheOthersPictures)
+// aiortc numbers its codecs otherwise and gives each bundled section ICE
+// credentials of its own.
+TEST_F(AiortcCallTest, WeAnswerAiortcsVideoCallAndBothSeeTheOthersPictures)
 {
     QCoro::Task<PeerJson> placing = peer_.command(
         {{"command", "place_call"}, {"room_id", roomId_.toStdString()}, {"timeout", testing::kAwaitCeilingSeconds}});

@@ -11,10 +11,10 @@
 #include "platform/matrix/matrix_client.h"
 #include "platform/plugins/desktop/desktop_plugins.h"
 #include "platform/plugins/webrtc_plugin.h"
+#include "tests/platform/plugins/webrtc_loopback.h"
 #include "tests/support/await_task.h"
 #include "tests/support/next_signal.h"
 
-#include <QVideoFrame>
 
 namespace tessaly::core {
 
@@ -47,6 +47,7 @@ CallEndpoint::CallEndpoint(platform::matrix::MatrixClient& client, MatrixRoomSer
             return;
         ++frames_;
         frameSize_ = frame.size();
+        lastFrame_ = frame;
     });
 }
 
@@ -92,6 +93,14 @@ QCoro::Task<bool> CallEndpoint::receivesFrames(int count)
     const bool received =
         co_await testing::holdsBy(&sink_, &QVideoSink::videoFrameChanged, [this, until] { return frames_ >= until; });
     co_return received;
+}
+
+QCoro::Task<bool> CallEndpoint::seesDarkPicture(bool dark)
+{
+    // Test pictures are bright bars; a disabled camera sends black, about 16.
+    const auto matches = [this, dark] { return frames_ > 0 && (testing::meanLuma(lastFrame_) < 32) == dark; };
+    const bool seen = co_await testing::holdsBy(&sink_, &QVideoSink::videoFrameChanged, matches);
+    co_return seen;
 }
 
 QCoro::Task<bool> CallEndpoint::receivesRemoteAudio()

@@ -7,6 +7,7 @@
 
 #include <QCoroTask>
 #include <QSize>
+#include <QVideoFrame>
 #include <QVideoSink>
 #include <memory>
 #include <vector>
@@ -51,6 +52,9 @@ public:
     // True once `count` more frames arrived.
     QCoro::Task<bool> receivesFrames(int count);
 
+    // True once a picture of the peer's camera is dark (the black of a camera
+    // turned off) or, for false, lit.
+    QCoro::Task<bool> seesDarkPicture(bool dark);
     // True once the peer's microphone is a track of the remote stream.
     QCoro::Task<bool> receivesRemoteAudio();
 
@@ -65,6 +69,7 @@ private:
     std::vector<VeskaCallState> states_;
     int frames_ = 0;
     QSize frameSize_;
+    QVideoFrame lastFrame_;
 };
 
 // True once a sync showed the user joined to the room: our messages reach

@@ -7,7 +7,8 @@
 // prepare; auto_answer(video) every later call; call(room_id, user, video) -> call_id once it rings; answer(video);
 // reject; hangup(reason); mute; camera; forget (the states seen so far);
 // await_state(state) -> reached and the status; frames(count) -> received, frames,
-// width, height; remote_audio -> received once the peer's microphone
+// width, height; picture(dark) -> received once the peer's picture is dark
+// (or lit); remote_audio -> received once the peer's microphone
 // arrived; status -> state, muted, camera_off, video, call_id, states;
 // call_rows(room_id, count) -> rows of body and is_me; diag -> the VOIP-DIAG
 // lines; app_log -> every log line with its details; debug_lines -> the
@@ -265,6 +266,12 @@ private:
             const int count = command.value("count", 1);
             const bool received = co_await endpoint_->receivesFrames(count);
             co_return with(frames(), "received", received);
+        }
+        if (name == "picture") {
+            manager();
+            const bool dark = command.value("dark", true);
+            const bool seen = co_await endpoint_->seesDarkPicture(dark);
+            co_return with(frames(), "received", seen);
         }
         if (name == "remote_audio") {
             manager();

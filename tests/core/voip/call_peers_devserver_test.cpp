@@ -83,15 +83,17 @@ TEST_P(CallBothWaysTest, TheCallConnectsCarriesMediaTogglesAndEndsOnBothSides)
         EXPECT_TRUE(frames.value("received", false));
         EXPECT_EQ(QSize(frames.value("width", 0), frames.value("height", 0)), kTestPicture);
 
+        // A camera turned off sends black, and its pictures come back when it is on again.
         calls().toggleCamera();
         EXPECT_TRUE(calls().isCameraOff());
+        EXPECT_TRUE(peer_.must({{"command", "picture"}, {"dark", true}}).value("received", false));
         calls().toggleCamera();
         EXPECT_FALSE(calls().isCameraOff());
+        EXPECT_TRUE(peer_.must({{"command", "picture"}, {"dark", false}}).value("received", false));
         EXPECT_TRUE(peer_.must({{"command", "camera"}}).value("camera_off", false));
+        EXPECT_TRUE(awaitTask(endpoint_->seesDarkPicture(true)));
         EXPECT_FALSE(peer_.must({{"command", "camera"}}).value("camera_off", true));
-        // The pictures still flow both ways once the cameras are back.
-        EXPECT_TRUE(awaitTask(endpoint_->receivesFrames(3)));
-        EXPECT_TRUE(peer_.must({{"command", "frames"}, {"count", 3}}).value("received", false));
+        EXPECT_TRUE(awaitTask(endpoint_->seesDarkPicture(false)));
     } else {
         EXPECT_TRUE(calls().isCameraOff()) << "a voice call has no camera";
         EXPECT_EQ(endpoint_->remoteFrames(), 0);

@@ -4,7 +4,8 @@
 add_library(tessaly_test_call_endpoint STATIC voip/call_endpoint.cpp voip/call_endpoint.h)
 tessaly_target_defaults(tessaly_test_call_endpoint)
 target_link_libraries(tessaly_test_call_endpoint PUBLIC tessaly_core_voip tessaly_core_rooms tessaly_plugins
-                                                        tessaly_test_signals Qt6::Multimedia)
+                                                        tessaly_test_signals tessaly_test_webrtc_loopback
+                                                        Qt6::Multimedia)
 
 add_executable(call_peer voip/call_peer.cpp)
 tessaly_target_defaults(call_peer)

@@ -53,6 +53,9 @@ TEST_F(WebRtcEngineTest, TwoConnectionsExchangeMediaAndASenderSwitchesToTheScree
 
     for (LoopbackSide* side : {&caller, &callee}) {
         ASSERT_TRUE(side->awaitsMedia(QSize(640, 480)));
+        // The sound's track comes with its first packet, which may follow the first picture.
+        EXPECT_TRUE(waitUntil(side->connection.get(), &PeerConnection::trackAdded,
+                              [side] { return side->remoteTracks.size() >= 2; }));
         QStringList kinds;
         for (const TrackEvent& event : side->remoteTracks)
             kinds.append(event.track->kind());

@@ -36,11 +36,6 @@ bool gstreamerReady()
     return ready;
 }
 
-bool testMedia()
-{
-    return !qEnvironmentVariableIsEmpty("TESSALY_CALL_TEST_MEDIA");
-}
-
 bool wanted(const nlohmann::ordered_json& constraints, const char* kind)
 {
     const auto it = constraints.find(kind);
@@ -135,11 +130,11 @@ public:
         const bool video = wanted(constraints, "video");
         if (!audio && !video)
             throw MediaEngineError(QStringLiteral("TypeError"), QStringLiteral("Neither audio nor video requested"));
-        CaptureSource microphone{testMedia() ? Origin::testAudio : Origin::microphone};
-        CaptureSource camera{testMedia() ? Origin::testVideo : Origin::camera};
+        CaptureSource microphone{gst::testMedia() ? Origin::testAudio : Origin::microphone};
+        CaptureSource camera{gst::testMedia() ? Origin::testVideo : Origin::camera};
         if (video)
             sizeCamera(camera, constraints["video"]);
-        if (!testMedia()) {
+        if (!gst::testMedia()) {
             if (audio && !(microphone.device = first("Audio/Source")))
                 throw MediaEngineError::deviceNotFound();
             if (video && !(camera.device = first("Video/Source")))
@@ -156,13 +151,13 @@ public:
     QCoro::Task<MediaStreamPtr> getDisplayMedia(nlohmann::ordered_json) override
     {
         requireReady();
-        CaptureSource screen{testMedia() ? Origin::testScreen : Origin::screen};
+        CaptureSource screen{gst::testMedia() ? Origin::testScreen : Origin::screen};
         screen.pattern = 18; // ball
         screen.frameRate = 15;
         // A screen's shape, unlike the camera's, so a switch shows at the far end.
         screen.width = 960;
         screen.height = 540;
-        if (!testMedia()) {
+        if (!gst::testMedia()) {
             if (qEnvironmentVariableIsEmpty("DISPLAY"))
                 throw MediaEngineError::deviceNotFound();
             sizeScreen(screen);

@@ -105,7 +105,7 @@ bool asked(const nlohmann::ordered_json& constraints, const char* key)
 }
 
 // The receiving end of one of the peer's media: a hub for video, the default
-// audio output for sound; null volume for video.
+// audio output (none with test media) for sound; null volume for video.
 struct ReceiveBranch {
     std::vector<GstElement*> chain;
     std::shared_ptr<FrameHub> hub;
@@ -117,8 +117,11 @@ ReceiveBranch receiveBranch(const QString& kind)
     ReceiveBranch branch;
     if (kind == QLatin1String("audio")) {
         branch.volume = make("volume");
+        GstElement* output = testMedia() ? make("fakesink") : make("autoaudiosink");
+        if (output && testMedia())
+            g_object_set(output, "sync", TRUE, nullptr);
         branch.chain = {make("queue"), make("rtpopusdepay"), make("opusdec"), make("audioconvert"),
-                        make("audioresample"), branch.volume, make("autoaudiosink")};
+                        make("audioresample"), branch.volume, output};
         return branch;
     }
     GstElement* depay = make("rtpvp8depay");
@@ -281,8 +284,13 @@ QCoro::Task<void> GstPeerConnection::setLocalDescription(SessionDescription desc
 
 QCoro::Task<void> GstPeerConnection::setRemoteDescription(SessionDescription description)
 {
-    if (description.type == QLatin1String("offer"))
+    if (description.type == QLatin1String("offer")) {
         description.sdp = withSharedBundleCredentials(description.sdp);
+        for (const auto& sender : senders_) {
+            const bool audio = sender->kind() == QLatin1String("audio");
+            sender->renumber(sdpPayloadType(description.sdp, audio ? QStringLiteral("OPUS") : QStringLiteral("VP8")));
+        }
+    }
     co_await apply("set-remote-description", description);
     remoteSdp_ = description.sdp;
     openSenders();
@@ -339,6 +347,7 @@ void GstPeerConnection::shutDown()
 {
     if (std::exchange(closed_, true))
         return;
+    inbound_.setConnected(false);
     for (const auto& sender : senders_)
         sender->shut();
     if (webrtc_)

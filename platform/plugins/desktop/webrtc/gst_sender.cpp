@@ -87,16 +87,8 @@ GstSender::GstSender(GstElement* pipeline, GstElement* webrtc, MediaTrackPtr tra
     GstPad* source = gst_element_get_static_pad(filter, "src");
     const bool linked = sink && gst_pad_link(source, sink) == GST_PAD_LINK_OK;
     if (sink) {
-        GstWebRTCRTPTransceiver* transceiver = nullptr;
-        g_object_get(sink, "transceiver", &transceiver, nullptr);
-        if (transceiver) {
-            GstCaps* preferred = rtpCaps(kind_, -1, ssrc_);
-            g_object_set(transceiver, "codec-preferences", preferred, "direction",
-                         GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDRECV, nullptr);
-            gst_caps_unref(preferred);
-            gst_object_unref(transceiver);
-        }
-        gst_object_unref(sink);
+        webrtcPad_ = std::shared_ptr<GstPad>(sink, [](GstPad* pad) { gst_object_unref(pad); });
+        prefer(-1);
     }
     gst_object_unref(source);
     if (!linked)
@@ -133,6 +125,30 @@ void GstSender::open(int payloadType)
     }
     open_ = true;
     feed();
+}
+
+void GstSender::renumber(int payloadType)
+{
+    if (open_ || payloadType < 0)
+        return;
+    g_object_set(payloader_.get(), "pt", guint(payloadType), nullptr);
+    GstCaps* caps = rtpCaps(kind_, payloadType, ssrc_);
+    g_object_set(rtpFilter_.get(), "caps", caps, nullptr);
+    gst_caps_unref(caps);
+    prefer(payloadType);
+}
+
+void GstSender::prefer(int payloadType)
+{
+    GstWebRTCRTPTransceiver* transceiver = nullptr;
+    g_object_get(webrtcPad_.get(), "transceiver", &transceiver, nullptr);
+    if (!transceiver)
+        return;
+    GstCaps* preferred = rtpCaps(kind_, payloadType, ssrc_);
+    g_object_set(transceiver, "codec-preferences", preferred, "direction", GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDRECV,
+                 nullptr);
+    gst_caps_unref(preferred);
+    gst_object_unref(transceiver);
 }
 
 void GstSender::shut()

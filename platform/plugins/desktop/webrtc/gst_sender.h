@@ -28,6 +28,9 @@ public:
 
     // Starts sending under the negotiated payload type (-1 keeps it).
     void open(int payloadType);
+    // Numbers the codec as a peer's offer does before it is answered: webrtcbin
+    // pairs this sender with the offer's section only when their caps agree.
+    void renumber(int payloadType);
     void shut();
 
     // The RTP caps this engine offers for "audio" or "video". A sender's own
@@ -36,6 +39,8 @@ public:
     static GstCaps* rtpCaps(const QString& kind, int payloadType, std::optional<guint> ssrc = std::nullopt);
 
 private:
+    // The transceiver's codec, numbered so (-1: this engine's number), and sending.
+    void prefer(int payloadType);
     void feed();
     void unfeed();
 
@@ -44,6 +49,7 @@ private:
     Ref<GstElement> appsrc_;
     Ref<GstElement> payloader_;
     Ref<GstElement> rtpFilter_;
+    std::shared_ptr<GstPad> webrtcPad_;
     std::shared_ptr<FrameHub> hub_;
     guint ssrc_;
     int token_ = 0;

@@ -36,6 +36,13 @@ void onUiThread(QObject* context, Fn&& fn)
 }
 
 // An element of `factory` or null when the plug-in is missing.
+// TESSALY_CALL_TEST_MEDIA: test sources replace the devices, and the peer's
+// sound plays nowhere, so that calls run the same on any machine.
+inline bool testMedia()
+{
+    return !qEnvironmentVariableIsEmpty("TESSALY_CALL_TEST_MEDIA");
+}
+
 inline GstElement* make(const char* factory, const char* name = nullptr)
 {
     return gst_element_factory_make(factory, name);

@@ -13,6 +13,23 @@ QStringList linesOf(const QString& sdp)
     return sdp.split(breaks, Qt::SkipEmptyParts);
 }
 
+// The session's lines, then each media section's, its "m=" line first.
+std::vector<QStringList> sectionsOf(const QString& sdp)
+{
+    std::vector<QStringList> sections(1);
+    for (const QString& line : linesOf(sdp)) {
+        if (line.startsWith(QLatin1String("m=")))
+            sections.emplace_back();
+        sections.back().append(line);
+    }
+    return sections;
+}
+
+QString joined(const QStringList& lines)
+{
+    return lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
+}
+
 } // namespace
 
 QStringList sdpMids(const QString& sdp)
@@ -43,31 +60,24 @@ QString withActiveBundledSections(const QString& sdp)
     static const QRegularExpression disabledPort(QStringLiteral("^(m=\\w+) 0 "));
     if (!sdp.contains(QLatin1String("a=bundle-only")))
         return sdp;
-    QStringList kept;
-    for (const QString& line : linesOf(sdp)) {
-        if (line == QLatin1String("a=bundle-only"))
-            continue;
-        kept.append(QString(line).replace(disabledPort, QStringLiteral("\\1 9 ")));
+    QStringList out;
+    for (QStringList section : sectionsOf(sdp)) {
+        if (section.removeAll(QStringLiteral("a=bundle-only")) > 0)
+            section.first().replace(disabledPort, QStringLiteral("\\1 9 "));
+        out += section;
     }
-    return kept.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
+    return joined(out);
 }
 
 QString withSharedBundleCredentials(const QString& sdp)
 {
-    const QStringList lines = linesOf(sdp);
     QStringList bundle;
-    for (const QString& line : lines)
+    for (const QString& line : linesOf(sdp))
         if (line.startsWith(QLatin1String("a=group:BUNDLE ")))
             bundle = line.mid(15).split(u' ', Qt::SkipEmptyParts);
     if (bundle.size() < 2)
         return sdp;
-    // The sections in order, each as its lines, the session's first.
-    std::vector<QStringList> sections(1);
-    for (const QString& line : lines) {
-        if (line.startsWith(QLatin1String("m=")))
-            sections.emplace_back();
-        sections.back().append(line);
-    }
+    const std::vector<QStringList> sections = sectionsOf(sdp);
     const auto midOf = [](const QStringList& section) {
         for (const QString& line : section)
             if (line.startsWith(QLatin1String("a=mid:")))
@@ -102,7 +112,7 @@ QString withSharedBundleCredentials(const QString& sdp)
         }
         out += section;
     }
-    return out.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
+    return joined(out);
 }
 
 } // namespace tessaly::plugins::gst
