@@ -31,6 +31,14 @@ SnackBarHost {
         }
     }
 
+    // After a send the list keeps its end in view while the answer grows,
+    // until the user moves it or another conversation opens.
+    property bool followsAnswer: false
+    Connections {
+        target: assistant.messages
+        function onModelReset() { screen.followsAnswer = false }
+    }
+
     Rectangle { anchors.fill: parent; color: Theme.background }
 
     ColumnLayout {
@@ -292,6 +300,12 @@ SnackBarHost {
                     }
                 }
 
+                onMovementStarted: screen.followsAnswer = false
+                onContentHeightChanged: {
+                    if (screen.followsAnswer && !scrollAnimation.running)
+                        contentY = screen.listEndY()
+                }
+
                 NumberAnimation {
                     id: scrollAnimation
                     target: list
@@ -327,6 +341,7 @@ SnackBarHost {
         onTriggered: {
             if (!list.visible)
                 return
+            screen.followsAnswer = true
             scrollAnimation.to = screen.listEndY()
             scrollAnimation.restart()
         }

@@ -231,10 +231,16 @@ TEST_F(AssistantScreenViewTest, OnlyASendScrollsTheListToItsEnd)
     ASSERT_TRUE(waitFor([&] { return (list = shown(u"aiMessageList"_s)) && list->property("count").toInt() == 40; }));
     EXPECT_TRUE(list->property("atYBeginning").toBool()) << "a switch does not scroll";
 
-    standIn().answer({{{"pieces", {"Cuối"}}}});
+    // An answer that grows after the scroll keeps the end in view.
+    std::vector<std::string> lines;
+    for (int line = 0; line < 12; ++line)
+        lines.push_back("Dòng trả lời thứ " + std::to_string(line) + ".\n\n");
+    standIn().answer({{{"pieces", lines}, {"pace", 0.05}}});
     type(u"Thêm"_s);
     click(u"ai_send_button"_s);
-    EXPECT_TRUE(waitFor([&] { return list->property("count").toInt() == 42 && list->property("atYEnd").toBool(); }));
+    ASSERT_TRUE(waitFor([&] { return list->property("count").toInt() == 42 && list->property("atYEnd").toBool(); }));
+    ASSERT_TRUE(waitFor([&] { return !controller_->streaming() && recordContents().size() == 42; }));
+    EXPECT_TRUE(waitFor([&] { return list->property("atYEnd").toBool(); }));
 }
 
 TEST_F(AssistantScreenViewTest, AFailedHistorySaveShowsSixSecondsOnceAndIsEmptied)
