@@ -179,8 +179,9 @@ TEST_F(AISessionServiceTest, UnreadableTextOrSessionsAreLeftOutWithTheirDebugLin
         EXPECT_EQ(ids, expected);
         const QStringList newLines = console.lines().mid(linesBefore);
         EXPECT_EQ(newLines.size(), c.line ? 1 : 0);
-        if (c.line && !newLines.isEmpty())
+        if (c.line && !newLines.isEmpty()) {
             EXPECT_TRUE(newLines[0].startsWith(QString::fromUtf8(c.line))) << newLines[0].toStdString();
+        }
     }
 }
 

@@ -152,8 +152,9 @@ TEST_F(AiWidgetsViewTest, AnAnswerShowsItsBlocksAsTextAndTheStreamingMarks)
         EXPECT_EQ(shown(QStringLiteral("aiMarkdownThinking"), shownMessage), c.thinking) << c.name;
         EXPECT_EQ(shown(QStringLiteral("aiMarkdownCaret"), shownMessage), c.caret) << c.name;
         EXPECT_EQ(blocksOf(shownMessage), c.blocks) << c.name;
-        if (!c.thinking && c.blocks.isEmpty())
+        if (!c.thinking && c.blocks.isEmpty()) {
             EXPECT_EQ(shownMessage->height(), 0) << c.name;
+        }
         delete shownMessage;
     }
 }
