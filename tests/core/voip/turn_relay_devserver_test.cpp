@@ -3,7 +3,6 @@
 #include "core/services/app_log_service.h"
 #include "core/voip/turn_credentials_service.h"
 #include "platform/matrix/matrix_client.h"
-#include "platform/plugins/desktop/desktop_plugins.h"
 #include "tests/platform/matrix/devserver_client.h"
 #include "tests/platform/matrix/test_homeserver.h"
 #include "tests/platform/plugins/webrtc_loopback.h"
@@ -93,7 +92,7 @@ TEST(TurnRelayDevserverTest, ACallWhoseOnlyCandidatesAreRelayedConnectsThroughCo
 {
     if (!QFileInfo::exists(kTurnServer))
         GTEST_SKIP() << "coturn is not installed";
-    const std::unique_ptr<plugins::WebRtcPlugin> engine = plugins::createDesktopWebRtc();
+    const std::unique_ptr<plugins::WebRtcPlugin> engine = testing::loadedWebRtcEngine();
     if (!engine->isAvailable())
         GTEST_SKIP() << "GStreamer with webrtcbin is not installed";
     testing::EnvironmentScope testMedia("TESSALY_CALL_TEST_MEDIA", "1");
