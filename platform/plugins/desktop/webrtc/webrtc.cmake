@@ -13,7 +13,6 @@ add_library(tessaly_plugins_webrtc OBJECT
   desktop/webrtc/gst_renderer.cpp desktop/webrtc/gst_renderer.h
   desktop/webrtc/gst_sender.cpp desktop/webrtc/gst_sender.h
   desktop/webrtc/gst_support.h
-  desktop/webrtc/ice_servers.cpp desktop/webrtc/ice_servers.h
   desktop/webrtc/sdp_text.cpp desktop/webrtc/sdp_text.h
 )
 # Only -pthread besides the include paths: the libraries are threaded anyway,
