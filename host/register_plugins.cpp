@@ -23,7 +23,7 @@ void registerPlugins(plugins::PluginRegistry& registry)
     registry.registerPlugin(createDesktopInference());
     registry.registerPlugin(createKeychainSecureStorage(QStringLiteral("Tessaly")));
     registry.registerPlugin(createDesktopTextToSpeech());
-    registry.registerPlugin(createDesktopWebRtc());
+    registry.registerPlugin(createDesktopWebRtc(desktopWebRtcModulePath()));
     registry.registerPlugin(createDesktopGeolocation());
     registry.registerPlugin(createDesktopAudioRecorder());
     registry.registerPlugin(createDesktopShare());

@@ -72,9 +72,10 @@ Item {
 
     OnDemand {
         id: preview
-        sourceComponent: ChatMediaPreviewDialog {
-            controller: attachments
-        }
+        // By address: its shadow needs the effects module, which then loads
+        // with the first preview instead of with every room screen.
+        source: "ChatMediaPreviewDialog.qml"
+        onLoaded: item.controller = attachments
     }
 
     // The share-location screen over the room. Either choice sends the

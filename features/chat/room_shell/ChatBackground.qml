@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Tessaly.App
 
 // The chat's background: the custom picture over the base colour, blurred
@@ -39,12 +38,10 @@ Item {
         objectName: "wallpaperBlur"
         anchors.fill: parent
         active: background.blurSigma > 0
-        sourceComponent: GaussianBlur {
-            readonly property int reach: Math.ceil(background.blurSigma * 3)
-            source: customLayer
-            deviation: background.blurSigma
-            radius: reach
-            samples: reach * 2 + 1
+        source: "ChatWallpaperBlur.qml"
+        onLoaded: {
+            item.source = customLayer
+            item.sigma = Qt.binding(() => background.blurSigma)
         }
     }
     Rectangle {

@@ -22,7 +22,12 @@ std::unique_ptr<FirebaseCorePlugin> createDesktopFirebaseCore();
 std::unique_ptr<InferencePlugin> createDesktopInference();
 std::unique_ptr<SecureStoragePlugin> createKeychainSecureStorage(const QString& service);
 std::unique_ptr<TextToSpeechPlugin> createDesktopTextToSpeech();
-std::unique_ptr<WebRtcPlugin> createDesktopWebRtc();
+// The call engine, loaded from the module at `modulePath` on the first call
+// that needs it; a module that does not load fails those calls with a
+// MediaEngineError.
+std::unique_ptr<WebRtcPlugin> createDesktopWebRtc(const QString& modulePath);
+// The engine module beside the executable.
+QString desktopWebRtcModulePath();
 std::unique_ptr<GeolocationPlugin> createDesktopGeolocation();
 std::unique_ptr<AudioRecorderPlugin> createDesktopAudioRecorder();
 std::unique_ptr<SharePlugin> createDesktopShare();

@@ -9,7 +9,6 @@
 #include "core/voip/turn_credentials_service.h"
 #include "core/voip/webrtc_service.h"
 #include "platform/matrix/matrix_client.h"
-#include "platform/plugins/desktop/desktop_plugins.h"
 #include "platform/plugins/webrtc_plugin.h"
 #include "tests/platform/plugins/webrtc_loopback.h"
 #include "tests/support/await_task.h"
@@ -33,7 +32,7 @@ CallEndpoint::CallEndpoint(platform::matrix::MatrixClient& client, MatrixRoomSer
           delete manager;
       })
 {
-    registry_.registerPlugin(plugins::createDesktopWebRtc());
+    registry_.registerPlugin(tessaly::testing::loadedWebRtcEngine());
     WebRTCService::instance().setEngine(engineOf(registry_));
     TurnCredentialsService::instance().setClientSource([&client] { return &client; });
     manager_.reset(new CallManager(std::make_unique<MatrixCallSignalChannel>(client), WebRTCService::instance(),
@@ -66,7 +65,7 @@ CallEndpoint::~CallEndpoint()
 std::optional<std::string> CallEndpoint::unavailable()
 {
     plugins::PluginRegistry registry;
-    registry.registerPlugin(plugins::createDesktopWebRtc());
+    registry.registerPlugin(tessaly::testing::loadedWebRtcEngine());
     const plugins::WebRtcPlugin* engine = engineOf(registry);
     if (!engine || !engine->isAvailable())
         return "GStreamer with webrtcbin is not installed";

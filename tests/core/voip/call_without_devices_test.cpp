@@ -5,10 +5,10 @@
 #include "core/voip/call_kit_service.h"
 #include "core/voip/call_manager.h"
 #include "core/voip/webrtc_service.h"
-#include "platform/plugins/desktop/desktop_plugins.h"
 #include "platform/plugins/plugin_registry.h"
 #include "platform/plugins/webrtc_plugin.h"
 #include "tests/core/voip/call_test_support.h"
+#include "tests/platform/plugins/webrtc_loopback.h"
 #include "tests/support/await_task.h"
 #include "tests/support/environment_scope.h"
 
@@ -23,7 +23,7 @@ using tessaly::testing::awaitTask;
 TEST(CallWithoutDevicesTest, AVoiceCallEndsWithTheNoDeviceTextAndFreesTheLine)
 {
     plugins::PluginRegistry registry;
-    registry.registerPlugin(plugins::createDesktopWebRtc());
+    registry.registerPlugin(tessaly::testing::loadedWebRtcEngine());
     plugins::WebRtcPlugin* engine = registry.get<plugins::WebRtcPlugin>();
     if (!engine || !engine->isAvailable())
         GTEST_SKIP() << "GStreamer with webrtcbin is not installed";

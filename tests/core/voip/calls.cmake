@@ -25,7 +25,7 @@ target_compile_definitions(core_voip_call_peers_tests PRIVATE TESSALY_CALL_PEER_
 # The host's engine on a machine without capture devices.
 tessaly_add_test(core_voip_device_tests
   SOURCES voip/call_without_devices_test.cpp voip/call_test_support.h
-  LIBS tessaly_core_voip tessaly_plugins
+  LIBS tessaly_core_voip tessaly_plugins tessaly_test_webrtc_loopback
   GUI
   LABELS integration)
 

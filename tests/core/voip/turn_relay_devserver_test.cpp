@@ -3,7 +3,6 @@
 #include "core/services/app_log_service.h"
 #include "core/voip/turn_credentials_service.h"
 #include "platform/matrix/matrix_client.h"
-#include "platform/plugins/desktop/desktop_plugins.h"
 #include "tests/core/voip/coturn_relay.h"
 #include "tests/platform/matrix/devserver_client.h"
 #include "tests/platform/matrix/test_homeserver.h"
@@ -32,7 +31,7 @@ TEST(TurnRelayDevserverTest, ACallWhoseOnlyCandidatesAreRelayedConnectsThroughCo
 {
     if (!Coturn::installed())
         GTEST_SKIP() << "coturn is not installed";
-    const std::unique_ptr<plugins::WebRtcPlugin> engine = plugins::createDesktopWebRtc();
+    const std::unique_ptr<plugins::WebRtcPlugin> engine = testing::loadedWebRtcEngine();
     if (!engine->isAvailable())
         GTEST_SKIP() << "GStreamer with webrtcbin is not installed";
     testing::EnvironmentScope testMedia("TESSALY_CALL_TEST_MEDIA", "1");

@@ -1,6 +1,5 @@
 // The desktop media engine end to end: two peer connections of one process
 // on loopback, with the engine's test media.
-#include "platform/plugins/desktop/desktop_plugins.h"
 #include "platform/plugins/webrtc_plugin.h"
 #include "tests/platform/plugins/webrtc_loopback.h"
 #include "tests/support/await_task.h"
@@ -42,7 +41,7 @@ protected:
     }
 
     EnvironmentScope testMedia{"TESSALY_CALL_TEST_MEDIA", "1"};
-    std::unique_ptr<WebRtcPlugin> engine = createDesktopWebRtc();
+    std::unique_ptr<WebRtcPlugin> engine = testing::loadedWebRtcEngine();
     LoopbackSide caller;
     LoopbackSide callee;
 };
@@ -167,7 +166,7 @@ TEST_F(WebRtcEngineTest, AnIceRestartOfferIsRefusedAsUnsupported)
 // Without test media the engine looks for real devices; this machine has none.
 class WebRtcEngineWithoutDevicesTest : public ::testing::Test {
 protected:
-    std::unique_ptr<WebRtcPlugin> engine = createDesktopWebRtc();
+    std::unique_ptr<WebRtcPlugin> engine = testing::loadedWebRtcEngine();
 };
 
 TEST_F(WebRtcEngineWithoutDevicesTest, CaptureRaisesNotFoundErrorWithTheBrowsersText)

@@ -1,5 +1,7 @@
 #include "tests/platform/plugins/webrtc_loopback.h"
 
+#include "platform/plugins/desktop/desktop_plugins.h"
+#include "tests/support/await_task.h"
 #include "tests/support/next_signal.h"
 
 namespace tessaly::testing {
@@ -86,6 +88,14 @@ QCoro::Task<void> negotiate(LoopbackSide& caller, LoopbackSide& callee)
     co_await callee.connection->setLocalDescription(answer);
     co_await caller.connection->setRemoteDescription(answer);
     open(caller);
+}
+
+std::unique_ptr<plugins::WebRtcPlugin> loadedWebRtcEngine()
+{
+    auto engine = plugins::createDesktopWebRtc(QStringLiteral(TESSALY_WEBRTC_ENGINE_MODULE));
+    // Needs no device; a module that does not load fails the test here.
+    awaitTask(engine->createLocalMediaStream(QStringLiteral("probe")));
+    return engine;
 }
 
 double meanLuma(QVideoFrame frame)

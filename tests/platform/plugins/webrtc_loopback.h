@@ -43,6 +43,10 @@ QCoro::Task<void> prepareSide(plugins::WebRtcPlugin& engine, LoopbackSide& side,
 // Offer, answer and the candidates after them.
 QCoro::Task<void> negotiate(LoopbackSide& caller, LoopbackSide& callee);
 
+// The engine module of this build behind the plug-in the host registers,
+// already loaded, so that isAvailable() is the engine's own answer.
+std::unique_ptr<plugins::WebRtcPlugin> loadedWebRtcEngine();
+
 // Mean luma of a frame's first plane: about 16 for black.
 double meanLuma(QVideoFrame frame);
 

@@ -1,5 +1,5 @@
 // The desktop's media engine for calls, over GStreamer's webrtcbin.
-#include "platform/plugins/desktop/desktop_plugins.h"
+#include "platform/plugins/desktop/webrtc/gst_engine.h"
 #include "platform/plugins/desktop/webrtc/gst_media.h"
 #include "platform/plugins/desktop/webrtc/gst_peer_connection.h"
 #include "platform/plugins/desktop/webrtc/gst_renderer.h"
@@ -233,6 +233,6 @@ private:
 
 } // namespace
 
-std::unique_ptr<WebRtcPlugin> createDesktopWebRtc() { return std::make_unique<GstWebRtc>(); }
+std::unique_ptr<WebRtcPlugin> createGstWebRtc() { return std::make_unique<GstWebRtc>(); }
 
 } // namespace tessaly::plugins

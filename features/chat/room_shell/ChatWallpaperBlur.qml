@@ -1,0 +1,14 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+
+// The custom wallpaper blurred by a sigma. A file of its own, loaded by
+// address: the effects module then loads with the first blurred wallpaper
+// instead of with every room screen.
+GaussianBlur {
+    property real sigma: 0
+    readonly property int reach: Math.ceil(sigma * 3)
+
+    deviation: sigma
+    radius: reach
+    samples: reach * 2 + 1
+}
