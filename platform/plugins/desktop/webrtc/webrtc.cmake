@@ -14,7 +14,6 @@ add_library(tessaly_plugins_webrtc OBJECT
   desktop/webrtc/gst_sender.cpp desktop/webrtc/gst_sender.h
   desktop/webrtc/gst_support.h
   desktop/webrtc/inbound_watch.cpp desktop/webrtc/inbound_watch.h
-  desktop/webrtc/sdp_text.cpp desktop/webrtc/sdp_text.h
 )
 # Only -pthread besides the include paths: the libraries are threaded anyway,
 # and its _REENTRANT would keep the precompiled header out.
