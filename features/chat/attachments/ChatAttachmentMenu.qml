@@ -53,13 +53,15 @@ Item {
     OnDemand {
         id: aiTools
         anchors.fill: parent
-        sourceComponent: ChatAiTools {
-            roomId: menu.roomId
-            roomEncrypted: menu.roomEncrypted
-            composerText: menu.composerText
-            onComposerTextRequested: (text) => menu.composerTextRequested(text)
-            onAssistantRequested: menu.aiAssistantRequested()
-            onSummaryProduced: (answer, count) => menu.aiSummaryProduced(answer, count)
+        // By address, as its sheets and their modules load with its first use.
+        source: "../ai_tools/ChatAiTools.qml"
+        onLoaded: {
+            item.roomId = Qt.binding(() => menu.roomId)
+            item.roomEncrypted = Qt.binding(() => menu.roomEncrypted)
+            item.composerText = Qt.binding(() => menu.composerText)
+            item.composerTextRequested.connect(text => menu.composerTextRequested(text))
+            item.assistantRequested.connect(() => menu.aiAssistantRequested())
+            item.summaryProduced.connect((answer, count) => menu.aiSummaryProduced(answer, count))
         }
     }
 
