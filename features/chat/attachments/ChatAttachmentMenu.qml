@@ -46,7 +46,7 @@ Item {
         onPreviewRequested: (caption) => preview.get().openWith(caption)
         onComposerTextRequested: (text) => menu.composerTextRequested(text)
         onScrollToBottomRequested: menu.scrollToBottomRequested()
-        onShareLocationRequested: locationScreen.open()
+        onShareLocationRequested: locationScreen.get().open()
         onVoiceRecorderRequested: menu.voiceRecorderRequested()
     }
 
@@ -82,25 +82,28 @@ Item {
 
     // The share-location screen over the room. Either choice sends the
     // device's own position; going back sends nothing.
-    Popup {
+    OnDemand {
         id: locationScreen
-        objectName: "shareLocationPopup"
-        parent: Overlay.overlay
-        x: 0
-        y: 0
-        width: parent ? parent.width : 0
-        height: parent ? parent.height : 0
-        modal: true
-        focus: true
-        padding: 0
-        closePolicy: Popup.CloseOnEscape
-        contentItem: ShareLocationScreen {
-            objectName: "hostedShareLocationScreen"
-            popOnFinish: false
-            onFinished: result => {
-                locationScreen.close()
-                if (typeof result === "string")
-                    attachments.sendLocationResult(result)
+        sourceComponent: Popup {
+            id: locationPopup
+            objectName: "shareLocationPopup"
+            parent: Overlay.overlay
+            x: 0
+            y: 0
+            width: parent ? parent.width : 0
+            height: parent ? parent.height : 0
+            modal: true
+            focus: true
+            padding: 0
+            closePolicy: Popup.CloseOnEscape
+            contentItem: ShareLocationScreen {
+                objectName: "hostedShareLocationScreen"
+                popOnFinish: false
+                onFinished: result => {
+                    locationPopup.close()
+                    if (typeof result === "string")
+                        attachments.sendLocationResult(result)
+                }
             }
         }
     }
