@@ -46,20 +46,22 @@ Item {
         onPreviewRequested: (caption) => preview.get().openWith(caption)
         onComposerTextRequested: (text) => menu.composerTextRequested(text)
         onScrollToBottomRequested: menu.scrollToBottomRequested()
-        onShareLocationRequested: locationScreen.open()
+        onShareLocationRequested: locationScreen.get().open()
         onVoiceRecorderRequested: menu.voiceRecorderRequested()
     }
 
     OnDemand {
         id: aiTools
         anchors.fill: parent
-        sourceComponent: ChatAiTools {
-            roomId: menu.roomId
-            roomEncrypted: menu.roomEncrypted
-            composerText: menu.composerText
-            onComposerTextRequested: (text) => menu.composerTextRequested(text)
-            onAssistantRequested: menu.aiAssistantRequested()
-            onSummaryProduced: (answer, count) => menu.aiSummaryProduced(answer, count)
+        // By address, as its sheets and their modules load with its first use.
+        source: "../ai_tools/ChatAiTools.qml"
+        onLoaded: {
+            item.roomId = Qt.binding(() => menu.roomId)
+            item.roomEncrypted = Qt.binding(() => menu.roomEncrypted)
+            item.composerText = Qt.binding(() => menu.composerText)
+            item.composerTextRequested.connect(text => menu.composerTextRequested(text))
+            item.assistantRequested.connect(() => menu.aiAssistantRequested())
+            item.summaryProduced.connect((answer, count) => menu.aiSummaryProduced(answer, count))
         }
     }
 
@@ -80,25 +82,28 @@ Item {
 
     // The share-location screen over the room. Either choice sends the
     // device's own position; going back sends nothing.
-    Popup {
+    OnDemand {
         id: locationScreen
-        objectName: "shareLocationPopup"
-        parent: Overlay.overlay
-        x: 0
-        y: 0
-        width: parent ? parent.width : 0
-        height: parent ? parent.height : 0
-        modal: true
-        focus: true
-        padding: 0
-        closePolicy: Popup.CloseOnEscape
-        contentItem: ShareLocationScreen {
-            objectName: "hostedShareLocationScreen"
-            popOnFinish: false
-            onFinished: result => {
-                locationScreen.close()
-                if (typeof result === "string")
-                    attachments.sendLocationResult(result)
+        sourceComponent: Popup {
+            id: locationPopup
+            objectName: "shareLocationPopup"
+            parent: Overlay.overlay
+            x: 0
+            y: 0
+            width: parent ? parent.width : 0
+            height: parent ? parent.height : 0
+            modal: true
+            focus: true
+            padding: 0
+            closePolicy: Popup.CloseOnEscape
+            contentItem: ShareLocationScreen {
+                objectName: "hostedShareLocationScreen"
+                popOnFinish: false
+                onFinished: result => {
+                    locationPopup.close()
+                    if (typeof result === "string")
+                        attachments.sendLocationResult(result)
+                }
             }
         }
     }

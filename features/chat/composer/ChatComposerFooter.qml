@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tessaly.App
+import Tessaly.Widgets
 import Tessaly.Chat
 
 // The bottom band of the room screen: whether the user may write here, the
@@ -37,9 +38,9 @@ Item {
 
     function runTool(key) {
         switch (key) {
-        case "emoji": emojiSheet.open(); break
-        case "format": formattingSheet.open(); break
-        case "quickMessages": quickMessagesSheet.open(); break
+        case "emoji": emojiSheet.get().open(); break
+        case "format": formattingSheet.get().open(); break
+        case "quickMessages": quickMessagesSheet.get().open(); break
         case "images": imagesRequested(); break
         case "file": fileRequested(); break
         case "contact": contactCardRequested(); break
@@ -158,7 +159,7 @@ Item {
         ChatMobileComposer { controller: composerCtl; footer: root }
     }
 
-    ChatEmojiSheet { id: emojiSheet; controller: composerCtl }
-    ChatFormattingSheet { id: formattingSheet; controller: composerCtl }
-    ChatQuickMessagesSheet { id: quickMessagesSheet; controller: composerCtl }
+    OnDemand { id: emojiSheet; sourceComponent: ChatEmojiSheet { controller: composerCtl } }
+    OnDemand { id: formattingSheet; sourceComponent: ChatFormattingSheet { controller: composerCtl } }
+    OnDemand { id: quickMessagesSheet; sourceComponent: ChatQuickMessagesSheet { controller: composerCtl } }
 }

@@ -49,13 +49,14 @@ Rectangle {
             AppRouter.push("/user/" + encodeURIComponent(userId))
     }
     function openTasks() { routes.openArchive(4) }
-    function showCallHistory() { historySheet.open() }
+    function showCallHistory() { historySheet.get().open() }
     function pressCall(video) { header.pressCall(video) }
     // A call card's call back: confirmed first, then the call of that kind.
     function askCallBack(video) {
-        callAgain.video = video
-        callAgain.roomAtAsk = root.roomId
-        callAgain.open()
+        const dialog = callAgain.get()
+        dialog.video = video
+        dialog.roomAtAsk = root.roomId
+        dialog.open()
     }
     function openAiTools() { if (screen) screen.openAiTools() }
 
@@ -83,7 +84,7 @@ Rectangle {
         target: root.header
         ignoreUnknownSignals: true
         function onFeedback(text) { root.notify(text) }
-        function onGroupCallRequested(video) { groupCall.ask(video) }
+        function onGroupCallRequested(video) { groupCall.get().ask(video) }
         // The call page covers the whole window, above the frame.
         function onDirectCallRequested(calleeUserId, video) {
             RootNavigator.push(root, AppRouter.builtScreenUrl("OutgoingCallScreen"),
@@ -279,33 +280,40 @@ Rectangle {
             host: root
         }
     }
-    GroupCallDialog {
+    OnDemand {
         id: groupCall
-        objectName: "groupCallDialog"
-        calls: root.calls
-        onNotice: text => root.notify(text)
-    }
-    RoomCallHistorySheet {
-        id: historySheet
-        objectName: "callHistorySheet"
-        calls: root.calls
-        canCallBack: !root.header.isGroup
-        onCallAgainRequested: rowId => {
-            const kind = root.calls.callAgainKind(rowId, root.header.isGroup)
-            if (kind >= 0)
-                root.askCallBack(kind === 1)
+        sourceComponent: GroupCallDialog {
+            objectName: "groupCallDialog"
+            calls: root.calls
+            onNotice: text => root.notify(text)
         }
     }
-    RoomConfirmDialog {
+    OnDemand {
+        id: historySheet
+        sourceComponent: RoomCallHistorySheet {
+            objectName: "callHistorySheet"
+            calls: root.calls
+            canCallBack: !root.header.isGroup
+            onCallAgainRequested: rowId => {
+                const kind = root.calls.callAgainKind(rowId, root.header.isGroup)
+                if (kind >= 0)
+                    root.askCallBack(kind === 1)
+            }
+        }
+    }
+    OnDemand {
         id: callAgain
-        objectName: "callAgainDialog"
-        property bool video: false
-        property string roomAtAsk
-        title: video ? "Gọi lại bằng video?" : "Gọi lại bằng thoại?"
-        text: "Gọi cho " + root.chatName + "?"
-        confirmText: "Gọi lại"
-        destructive: false
-        onConfirmed: if (roomAtAsk === root.roomId) root.pressCall(video)
+        sourceComponent: RoomConfirmDialog {
+            id: dialog
+            objectName: "callAgainDialog"
+            property bool video: false
+            property string roomAtAsk
+            title: video ? "Gọi lại bằng video?" : "Gọi lại bằng thoại?"
+            text: "Gọi cho " + root.chatName + "?"
+            confirmText: "Gọi lại"
+            destructive: false
+            onConfirmed: if (dialog.roomAtAsk === root.roomId) root.pressCall(dialog.video)
+        }
     }
     ScreenUnavailableDialog {
         id: unavailable

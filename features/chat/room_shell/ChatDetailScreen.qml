@@ -68,7 +68,22 @@ FocusScope {
     function openMessageSheet(eventId) { messageActions.get().openSheet(eventId) }
     function openMessageReceipts(eventId) { messageActions.get().openReceipts(eventId) }
     // The room media viewer pages through the room's media from this event.
-    function openMediaViewer(eventId) { roomMediaViewer.createObject(screen, {roomId: roomId, initialEventId: eventId}).open() }
+    function openMediaViewer(eventId) {
+        openOver("../media_viewer/RoomMediaViewer.qml", {roomId: roomId, initialEventId: eventId})
+    }
+    // Opens a screen or dialog over this one, made from its file on first use
+    // so that the room screen loads none of them up front; closing destroys it.
+    function openOver(path, properties) {
+        const component = Qt.createComponent(path)
+        const item = component.createObject(screen, properties)
+        if (!item) {
+            console.warn(component.errorString())
+            return null
+        }
+        item.closed.connect(() => item.destroy())
+        item.open()
+        return item
+    }
     onMessageContextMenuRequested: (eventId, x, y) => {
         const at = screen.mapFromGlobal(x, y)
         screen.openMessageActions(eventId, at.x, at.y)
@@ -78,19 +93,21 @@ FocusScope {
     function openAiTools() { attachMenu.aiToolsItem().openToolsSheet() }
     // A thread over the whole window, at a reply to show when given.
     function openThreadView(rootId, targetEventId, searchQuery) {
-        threadView.createObject(screen, {roomId: screen.roomId, rootEventId: rootId,
-                                         targetEventId: targetEventId || "", searchQuery: searchQuery || ""}).open()
+        openOver("../threads/ThreadViewScreen.qml", {roomId: screen.roomId, rootEventId: rootId,
+                                                     targetEventId: targetEventId || "", searchQuery: searchQuery || ""})
     }
     // The room's threads over the whole window; "all" or "unread" first.
     function openThreadList(filter) {
-        threadList.createObject(screen, {roomId: screen.roomId, initialFilter: filter}).open()
+        const list = openOver("../threads/ThreadListScreen.qml", {roomId: screen.roomId, initialFilter: filter})
+        if (list)
+            list.threadRequested.connect(rootId => screen.openThreadView(rootId, "", ""))
     }
     // The room's archive on one of its tabs, for the composer's entry and the header's buttons.
     function openArchive(tab) { archive.get().show(tab) }
-    function openPollDialog() { pollDialog.createObject(screen, {roomId: screen.roomId, host: screen}).open() }
+    function openPollDialog() { openOver("../polls_tasks/CreatePollDialog.qml", {roomId: screen.roomId, host: screen}) }
     // The task dialog, with the chat message it is made from, if any.
     function openTaskDialog(text) {
-        taskDialog.createObject(screen, {roomId: screen.roomId, initialText: text, host: screen}).open()
+        openOver("../polls_tasks/CreateTaskDialog.qml", {roomId: screen.roomId, initialText: text, host: screen})
     }
     // The frame closes the room, or the room list shows.
     function closeRoom() {
@@ -253,7 +270,7 @@ FocusScope {
                 isGroup: chat.isGroup
                 texts: chat.invitation.bannerTexts
                 onAcceptRequested: chat.invitation.accept()
-                onDeclineRequested: declineDialog.ask()
+                onDeclineRequested: declineDialog.get().ask()
             }
         }
         ChatVaultFilterBar {
@@ -291,7 +308,7 @@ FocusScope {
             onContextMenuRequested: (eventId, x, y) => screen.messageContextMenuRequested(eventId, x, y)
             onReadReceiptsRequested: eventId => screen.readReceiptsRequested(eventId)
             onReactionToggled: (eventId, key) => screen.addReaction(eventId, key)
-            onReactionUsersRequested: (eventId, reactions) => reactionUsers.show(reactions)
+            onReactionUsersRequested: (eventId, reactions) => reactionUsers.get().show(reactions)
             onKeyRequested: eventId => bubbleActions.requestKey(eventId)
             onIdentityChangeAcknowledged: userId => bubbleActions.acknowledgeIdentityChange(userId)
             onDownloadRequested: (eventId, name, url) => {
@@ -372,7 +389,7 @@ FocusScope {
             onAttachRequested: attachMenu.open()
             onImagesRequested: attachMenu.controller.pickImages()
             onFileRequested: attachMenu.controller.pickFiles()
-            onContactCardRequested: contactSheet.show()
+            onContactCardRequested: contactSheet.get().show()
             onScreenCaptureRequested: attachMenu.openScreenCapture()
             onAiToolsRequested: attachMenu.aiToolsItem().openToolsSheet()
             onVoiceRequested: attachMenu.controller.recordVoice()
@@ -391,44 +408,53 @@ FocusScope {
         onPollRequested: screen.openPollDialog()
         onTaskRequested: screen.openTaskDialog("")
         onMediaGalleryRequested: screen.openArchive(0)
-        onVoiceRecorderRequested: voiceRecorder.open()
+        onVoiceRecorderRequested: voiceRecorder.get().open()
         onAiAssistantRequested: unavailable.present("AiAssistantScreen", {roomId: screen.roomId})
     }
-    VoiceRecorderSheet {
+    OnDemand {
         id: voiceRecorder
-        roomId: screen.roomId
-        onPickFileRequested: attachMenu.controller.pickFiles()
+        source: "../voice/VoiceRecorderSheet.qml"
+        onLoaded: {
+            item.roomId = Qt.binding(() => screen.roomId)
+            item.pickFileRequested.connect(() => attachMenu.controller.pickFiles())
+        }
     }
+    // The sheets below load by address, so that their files load with their
+    // first use rather than with every room screen.
     OnDemand {
         id: messageActions
         anchors.fill: parent
-        sourceComponent: MessageActions {
-            roomId: screen.roomId
-            selfChat: chat.isSelfChat
-            languageCode: L10n.languageCode
-            onReplyRequested: eventId => screen.setReplyingTo(eventId)
-            onEditRequested: eventId => screen.setEditing(eventId)
-            onThreadRequested: eventId => chat.threads.open(eventId)
-            onTaskRequested: (eventId, body) => screen.openTaskDialog(body)
-            onHiddenForMe: eventId => chat.hideForMe(eventId)
-            onReactionRequested: (eventId, key) => screen.addReaction(eventId, key)
-            onExplainRequested: body => attachMenu.aiToolsItem().explainMessage(body)
-            onTranslateRequested: body => attachMenu.aiToolsItem().translateMessage(body)
-            onCloudRoomRequested: cloudId => {
+        source: "../message_actions/MessageActions.qml"
+        onLoaded: {
+            item.roomId = Qt.binding(() => screen.roomId)
+            item.selfChat = Qt.binding(() => chat.isSelfChat)
+            item.languageCode = Qt.binding(() => L10n.languageCode)
+            item.replyRequested.connect(eventId => screen.setReplyingTo(eventId))
+            item.editRequested.connect(eventId => screen.setEditing(eventId))
+            item.threadRequested.connect(eventId => chat.threads.open(eventId))
+            item.taskRequested.connect((eventId, body) => screen.openTaskDialog(body))
+            item.hiddenForMe.connect(eventId => chat.hideForMe(eventId))
+            item.reactionRequested.connect((eventId, key) => screen.addReaction(eventId, key))
+            item.explainRequested.connect(body => attachMenu.aiToolsItem().explainMessage(body))
+            item.translateRequested.connect(body => attachMenu.aiToolsItem().translateMessage(body))
+            item.cloudRoomRequested.connect(cloudId => {
                 if (!screen.isEmbedded)
                     AppRouter.push(AppRouter.roomPath(cloudId))
-            }
+            })
         }
     }
-    ChatSendContactSheet {
+    OnDemand {
         id: contactSheet
-        roomId: screen.roomId
-        composerText: chat.composer.text
-        onSendTextRequested: text => {
-            if (screen.composer)
-                screen.composer.controller.sendStandaloneText(text)
+        source: "../attachments/ChatSendContactSheet.qml"
+        onLoaded: {
+            item.roomId = Qt.binding(() => screen.roomId)
+            item.composerText = Qt.binding(() => chat.composer.text)
+            item.sendTextRequested.connect(text => {
+                if (screen.composer)
+                    screen.composer.controller.sendStandaloneText(text)
+            })
+            item.composerTextRequested.connect(text => chat.composer.text = text)
         }
-        onComposerTextRequested: text => chat.composer.text = text
     }
 
     Component {
@@ -436,102 +462,84 @@ FocusScope {
         RoomHeader { screen: hostScreen }
     }
 
-    Popup {
+    OnDemand {
         id: declineDialog
-        objectName: "declineInviteDialog"
-        property int sessionAtOpen: 0
-        function ask() {
-            sessionAtOpen = chat.invitation.sessionGeneration()
-            open()
-        }
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(parent ? parent.width - 48 : 360, 400)
-        modal: true
-        padding: 20
-        background: Rectangle { radius: 16; color: Theme.surface }
-        contentItem: Column {
-            spacing: 12
-            Text {
-                objectName: "declineInviteTitle"
-                width: declineDialog.availableWidth
-                wrapMode: Text.WordWrap
-                text: chat.invitation.bannerTexts.confirmTitle || ""
-                textFormat: Text.PlainText
-                color: Theme.textPrimary
-                font: Theme.titleMedium
+        sourceComponent: Popup {
+            id: dialog
+            objectName: "declineInviteDialog"
+            property int sessionAtOpen: 0
+            function ask() {
+                sessionAtOpen = chat.invitation.sessionGeneration()
+                open()
             }
-            Text {
-                objectName: "declineInviteText"
-                width: declineDialog.availableWidth
-                wrapMode: Text.WordWrap
-                text: chat.invitation.bannerTexts.confirmText || ""
-                textFormat: Text.PlainText
-                color: Theme.textSecondary
-                font: Theme.bodyMedium
-            }
-            Row {
-                anchors.right: parent.right
-                spacing: 8
-                Button {
-                    objectName: "declineCancel"
-                    text: "Hủy"
-                    flat: true
-                    onClicked: declineDialog.close()
+            parent: Overlay.overlay
+            anchors.centerIn: parent
+            width: Math.min(parent ? parent.width - 48 : 360, 400)
+            modal: true
+            padding: 20
+            background: Rectangle { radius: 16; color: Theme.surface }
+            contentItem: Column {
+                spacing: 12
+                Text {
+                    objectName: "declineInviteTitle"
+                    width: dialog.availableWidth
+                    wrapMode: Text.WordWrap
+                    text: chat.invitation.bannerTexts.confirmTitle || ""
+                    textFormat: Text.PlainText
+                    color: Theme.textPrimary
+                    font: Theme.titleMedium
                 }
-                Button {
-                    objectName: "declineConfirm"
-                    text: chat.invitation.bannerTexts.confirmButton || ""
-                    palette.buttonText: Theme.error
-                    onClicked: {
-                        declineDialog.close()
-                        chat.invitation.decline(declineDialog.sessionAtOpen)
+                Text {
+                    objectName: "declineInviteText"
+                    width: dialog.availableWidth
+                    wrapMode: Text.WordWrap
+                    text: chat.invitation.bannerTexts.confirmText || ""
+                    textFormat: Text.PlainText
+                    color: Theme.textSecondary
+                    font: Theme.bodyMedium
+                }
+                Row {
+                    anchors.right: parent.right
+                    spacing: 8
+                    Button {
+                        objectName: "declineCancel"
+                        text: "Hủy"
+                        flat: true
+                        onClicked: dialog.close()
+                    }
+                    Button {
+                        objectName: "declineConfirm"
+                        text: chat.invitation.bannerTexts.confirmButton || ""
+                        palette.buttonText: Theme.error
+                        onClicked: {
+                            dialog.close()
+                            chat.invitation.decline(dialog.sessionAtOpen)
+                        }
                     }
                 }
             }
         }
     }
 
-    ReactionUsersSheet {
+    OnDemand {
         id: reactionUsers
+        source: "../bubbles/ReactionUsersSheet.qml"
     }
     OnDemand {
         id: mediaAi
         anchors.fill: parent
-        sourceComponent: MediaAiSheets {}
-    }
-    Component {
-        id: pollDialog
-        CreatePollDialog { onClosed: destroy() }
-    }
-    Component {
-        id: threadView
-        ThreadViewScreen { onClosed: destroy() }
-    }
-    Component {
-        id: threadList
-        ThreadListScreen {
-            onClosed: destroy()
-            onThreadRequested: rootId => screen.openThreadView(rootId, "", "")
-        }
-    }
-    Component {
-        id: taskDialog
-        CreateTaskDialog { onClosed: destroy() }
-    }
-    Component {
-        id: roomMediaViewer
-        RoomMediaViewer { onClosed: destroy() }
+        source: "../media_ai/MediaAiSheets.qml"
     }
 
     OnDemand {
         id: archive
-        sourceComponent: MediaGalleryDialog {
-            roomId: screen.roomId
-            feedbackContext: screen
-            onMediaViewerRequested: eventId => screen.openMediaViewer(eventId)
-            onCreatePollRequested: screen.openPollDialog()
-            onCreateTaskRequested: screen.openTaskDialog("")
+        source: "../room_tools/MediaGalleryDialog.qml"
+        onLoaded: {
+            item.roomId = Qt.binding(() => screen.roomId)
+            item.feedbackContext = screen
+            item.mediaViewerRequested.connect(eventId => screen.openMediaViewer(eventId))
+            item.createPollRequested.connect(() => screen.openPollDialog())
+            item.createTaskRequested.connect(() => screen.openTaskDialog(""))
         }
     }
     ScreenUnavailableDialog {

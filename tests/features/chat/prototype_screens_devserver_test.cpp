@@ -85,7 +85,12 @@ SnackBarHost {
         view_.window().grabWindow();
         tessaly::testing::clickQuickItem(view_.window(), target);
     }
-    bool locationScreenOpen() { return scene_->findChild<QObject*>(u"shareLocationPopup"_s)->property("opened").toBool(); }
+    // The screen is made when first asked for.
+    bool locationScreenOpen()
+    {
+        const QObject* popup = scene_->findChild<QObject*>(u"shareLocationPopup"_s);
+        return popup && popup->property("opened").toBool();
+    }
     void openLocationScreen()
     {
         QMetaObject::invokeMethod(item(u"menu"_s)->property("controller").value<QObject*>(), "shareLocation");
