@@ -1,3 +1,4 @@
+#include "core/matrix/matrix_social_service/matrix_social_service.h"
 #include "core/rooms/list/direct_chats.h"
 #include "platform/crypto/secure_random.h"
 #include "platform/http/http_client.h"
@@ -12,6 +13,16 @@
 
 namespace tessaly::core {
 namespace {
+
+// The client's rooms but the social ones, which the first syncs make in the
+// background whenever they come.
+std::size_t chatRoomCount(platform::matrix::MatrixClient& client)
+{
+    const std::vector<platform::matrix::Room> all = client.rooms();
+    return std::size_t(std::count_if(all.begin(), all.end(), [](const platform::matrix::Room& room) {
+        return !MatrixSocialService::isSocialRoom(room);
+    }));
+}
 
 using platform::matrix::Timeline;
 using platform::matrix::TimelineItem;
@@ -435,9 +446,9 @@ TEST_F(RoomOperationsTest, AGroupWhoseBatchInviteIsRefusedInvitesOneByOneButADir
     EXPECT_TRUE(QString::fromStdString(avatar->content.value("url", "")).startsWith(QStringLiteral("mxc://")));
     EXPECT_EQ(invitedTo(group), std::vector<std::string>({nioUserId_.toStdString()}));
 
-    const std::size_t known = client().rooms().size();
+    const std::size_t known = chatRoomCount(client());
     EXPECT_THROW(awaitTask(rooms().createDM(ghost)), platform::matrix::MatrixError);
-    EXPECT_EQ(client().rooms().size(), known);
+    EXPECT_EQ(chatRoomCount(client()), known);
 }
 
 TEST_F(RoomOperationsTest, ToADirectPeerWhoLeftNoMediaAndNoCopyOfOneIsSent)
@@ -497,10 +508,10 @@ TEST_F(RoomOperationsTest, TheDirectRoomReusedIsJoinedBeforeInvitedBeforeLeftThe
         awaitTask(client().api()->leave(roomId.toStdString()));
         awaitMembership(roomId, "leave");
     }
-    const std::size_t known = client().rooms().size();
+    const std::size_t known = chatRoomCount(client());
     EXPECT_EQ(awaitTask(rooms().createDM(nioUserId_)), invited);
     EXPECT_TRUE(awaitMembership(invited, "join"));
-    EXPECT_EQ(client().rooms().size(), known);
+    EXPECT_EQ(chatRoomCount(client()), known);
 }
 
 } // namespace
