@@ -87,7 +87,7 @@ TEST_F(CallSignallingDevserverTest, ThePeerReadsOurInviteCandidatesAnswerSelecti
     ASSERT_FALSE(engine_.connections.empty());
     for (int i = 0; i < 3; ++i)
         Q_EMIT engine_.connections.back()->iceCandidateGathered(
-            {QStringLiteral("candidate:%1 1 udp 2122260223 127.0.0.1 %2 typ host").arg(i).arg(40000 + i),
+            {QStringLiteral("candidate:%1 1 udp 2122260223 127.0.0.1 %2 typ host").arg(QString::number(i), QString::number(40000 + i)),
              QStringLiteral("0"), 0});
 
     const PeerJson invite = readByPeer("m.call.invite").at(0);

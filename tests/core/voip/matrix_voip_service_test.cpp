@@ -254,7 +254,7 @@ TEST_F(MatrixVoIPServiceTest, CandidatesGatheredWithin100msGoOutAsOneEvent)
     placeCall();
     ASSERT_TRUE(media().onIceCandidate);
     for (int i = 0; i < 3; ++i) {
-        media().onIceCandidate({QStringLiteral("candidate:%1 1 udp 1 127.0.0.1 %2 typ host").arg(i).arg(5000 + i),
+        media().onIceCandidate({QStringLiteral("candidate:%1 1 udp 1 127.0.0.1 %2 typ host").arg(QString::number(i), QString::number(5000 + i)),
                                 QStringLiteral("0"), 0});
         clock_->advance(40ms);
     }
