@@ -134,7 +134,8 @@ QCoro::Task<std::optional<std::string>> MatrixSocialService::ensureMySocialRoom(
                 try {
                     if (stillCurrent() && ours != false) {
                         co_await client->api()->join(id);
-                        co_await _waitForJoinedRoom(*client, id);
+                        if (stillCurrent())
+                            co_await _waitForJoinedRoom(*client, id);
                     }
                 } catch (const std::exception&) {
                 }
@@ -258,7 +259,10 @@ QCoro::Task<std::optional<std::string>> MatrixSocialService::createOwnSocialRoom
         }
     }
     co_await recordSocialSpaceIds(ids);
-    co_await _waitForJoinedRoom(client, roomId);
+    // The client may be gone by now (a sign-out or a restart during the writes).
+    if (!matrix)
+        co_return std::nullopt;
+    co_await _waitForJoinedRoom(*matrix, roomId);
     if (!matrix)
         co_return std::nullopt;
     // Whether it is a personal timeline is read from its state: without it the next call applies the settings.
