@@ -1,4 +1,4 @@
-# tessaly_add_test_suites(<target> [LABELS ...] [ENVIRONMENT ...] [TIMEOUT <seconds>])
+# tessaly_add_test_suites(<target> [LABELS ...] [ENVIRONMENT ...] [RESOURCE_LOCK ...] [TIMEOUT <seconds>])
 # Registers one CTest test per GoogleTest suite of the executable, listed
 # after each build. A suite runs in one process: loading a test executable
 # and its hundred libraries costs more than most tests, and is paid once per
@@ -7,10 +7,11 @@
 set(TESSALY_LIST_SUITES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/list_test_suites.cmake")
 
 function(tessaly_add_test_suites target)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "LABELS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "LABELS;ENVIRONMENT;RESOURCE_LOCK" ${ARGN})
   # Lists cross the command line joined by commas.
   string(REPLACE ";" "," labels "${ARG_LABELS}")
   string(REPLACE ";" "," environment "${ARG_ENVIRONMENT}")
+  string(REPLACE ";" "," locks "${ARG_RESOURCE_LOCK}")
   set(tests_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
   add_custom_command(TARGET ${target} POST_BUILD
     BYPRODUCTS "${tests_file}"
@@ -19,6 +20,7 @@ function(tessaly_add_test_suites target)
             -D "WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}"
             -D "LABELS=${labels}"
             -D "ENVIRONMENT=${environment}"
+            -D "RESOURCE_LOCK=${locks}"
             -D "TIMEOUT=${ARG_TIMEOUT}"
             -D "OUTPUT=${tests_file}"
             -P "${TESSALY_LIST_SUITES_SCRIPT}"

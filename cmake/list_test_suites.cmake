@@ -1,5 +1,6 @@
 # Writes OUTPUT: one add_test per GoogleTest suite of EXECUTABLE, running the
-# suite's tests in one process. LABELS and ENVIRONMENT come comma-separated.
+# suite's tests in one process. LABELS, ENVIRONMENT and RESOURCE_LOCK come
+# comma-separated.
 execute_process(COMMAND "${EXECUTABLE}" --gtest_list_tests
   WORKING_DIRECTORY "${WORKING_DIR}"
   OUTPUT_VARIABLE listing
@@ -11,7 +12,7 @@ if(NOT result EQUAL 0)
 endif()
 
 set(properties " WORKING_DIRECTORY [==[${WORKING_DIR}]==]")
-foreach(name IN ITEMS LABELS ENVIRONMENT)
+foreach(name IN ITEMS LABELS ENVIRONMENT RESOURCE_LOCK)
   if(${name})
     string(REPLACE "," ";" value "${${name}}")
     string(APPEND properties " ${name} [==[${value}]==]")

@@ -54,6 +54,7 @@ tessaly_add_test(core_voip_turn_call_tests
   SOURCES voip/turn_call_devserver_test.cpp voip/call_peers_fixture.h voip/call_endpoint_fixture.h voip/call_peer_program.h voip/coturn_relay.h
   LIBS tessaly_test_call_endpoint tessaly_test_homeserver tessaly_test_matrix_clients tessaly_core_security
   GUI
-  LABELS integration slow)
+  LABELS integration slow
+  RESOURCE_LOCK relay_port)
 add_dependencies(core_voip_turn_call_tests devserver call_peer)
 target_compile_definitions(core_voip_turn_call_tests PRIVATE TESSALY_CALL_PEER_PATH="$<TARGET_FILE:call_peer>")
