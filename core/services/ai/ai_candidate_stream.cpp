@@ -6,6 +6,7 @@
 #include "core/services/ai/ai_request_error.h"
 #include "platform/http/cancel_token.h"
 
+#include <stdexcept>
 #include <utility>
 
 namespace tessaly::core {
@@ -41,8 +42,11 @@ QCoro::Task<std::optional<QString>> AiCandidateStream::next()
             cancel();
             throw;
         }
-        if (!chunk)
+        if (!chunk) {
             ended_ = true;
+            if (!complete_ && !pendingError_)
+                pendingError_ = std::make_exception_ptr(std::runtime_error("Connection closed before the answer's end"));
+        }
     }
 }
 
@@ -81,12 +85,14 @@ QCoro::Task<QString> AiCandidateStream::wholeBody()
 void AiCandidateStream::take(const QStringList& lines)
 {
     for (const QString& line : lines) {
+        complete_ = complete_ || sseDone(line);
         const std::optional<QString> payload = ssePayload(line);
         if (!payload)
             continue;
         try {
             if (std::optional<QString> piece = dialect_.pieceOf(*payload))
                 pieces_.enqueue(std::move(*piece));
+            complete_ = complete_ || dialect_.endsAnswer(*payload);
         } catch (...) {
             pendingError_ = std::current_exception();
             return;

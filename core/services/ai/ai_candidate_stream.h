@@ -57,6 +57,8 @@ private:
     // An error event, raised once the pieces before it are delivered.
     std::exception_ptr pendingError_;
     bool ended_ = false;
+    // The dialect's closing event or "[DONE]" arrived.
+    bool complete_ = false;
 };
 
 } // namespace tessaly::core

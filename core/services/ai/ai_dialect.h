@@ -39,6 +39,10 @@ public:
     // The text of one stream event's payload, none when it has none; raises
     // for an event that ends the answer with an error.
     virtual std::optional<QString> pieceOf(const QString& payload) const = 0;
+    // Whether the stream event's payload closes a complete answer. A body that
+    // ends before such an event was cut off, even when the connection closed
+    // as if the body were whole.
+    virtual bool endsAnswer(const QString& payload) const = 0;
 };
 
 // Gemini and Claude speak their own APIs, every other provider the OpenAI one.

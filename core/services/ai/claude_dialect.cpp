@@ -119,4 +119,9 @@ std::optional<QString> ClaudeDialect::pieceOf(const QString& payload) const
     return std::nullopt;
 }
 
+bool ClaudeDialect::endsAnswer(const QString& payload) const
+{
+    return isString(parsePayload(payload), "type", "message_stop");
+}
+
 } // namespace tessaly::core

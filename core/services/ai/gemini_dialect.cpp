@@ -94,4 +94,14 @@ std::optional<QString> GeminiDialect::pieceOf(const QString& payload) const
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
 
+bool GeminiDialect::endsAnswer(const QString& payload) const
+{
+    const AiJson event = parsePayload(payload);
+    const auto candidates = event.is_object() ? event.find("candidates") : event.end();
+    if (candidates == event.end() || !candidates->is_array() || candidates->empty() || !candidates->front().is_object())
+        return false;
+    const auto reason = candidates->front().find("finishReason");
+    return reason != candidates->front().end() && reason->is_string();
+}
+
 } // namespace tessaly::core

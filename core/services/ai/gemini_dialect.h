@@ -11,6 +11,7 @@ public:
                           bool stream) const override;
     QString answerOf(const AiJson& body) const override;
     std::optional<QString> pieceOf(const QString& payload) const override;
+    bool endsAnswer(const QString& payload) const override;
 };
 
 // The answer text of a response or of one stream event, without thought

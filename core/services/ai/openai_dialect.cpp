@@ -2,6 +2,7 @@
 
 #include "core/services/ai/ai_image_payload.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tessaly::core {
@@ -118,6 +119,21 @@ std::optional<QString> OpenAiDialect::pieceOf(const QString& payload) const
     if (content == delta->end() || !content->is_string() || content->get_ref<const std::string&>().empty())
         return std::nullopt;
     return QString::fromStdString(content->get<std::string>());
+}
+
+// A choice with its finish reason; "[DONE]" after it is not always sent.
+bool OpenAiDialect::endsAnswer(const QString& payload) const
+{
+    const AiJson event = parsePayload(payload);
+    if (!event.is_object())
+        return false;
+    const auto choices = event.find("choices");
+    if (choices == event.end() || !choices->is_array())
+        return false;
+    return std::any_of(choices->begin(), choices->end(), [](const AiJson& choice) {
+        const auto reason = choice.is_object() ? choice.find("finish_reason") : choice.end();
+        return reason != choice.end() && reason->is_string() && !reason->get_ref<const std::string&>().empty();
+    });
 }
 
 } // namespace tessaly::core

@@ -52,15 +52,29 @@ QStringList SseLineSplitter::take(const QString& text)
     return lines;
 }
 
-std::optional<QString> ssePayload(const QString& line)
+namespace {
+
+std::optional<QString> dataOf(const QString& line)
 {
     const QLatin1String prefix("data: ");
     if (!line.startsWith(prefix))
         return std::nullopt;
-    const QString payload = line.mid(prefix.size()).trimmed();
-    if (payload.isEmpty() || payload == QLatin1String("[DONE]"))
+    return line.mid(prefix.size()).trimmed();
+}
+
+} // namespace
+
+std::optional<QString> ssePayload(const QString& line)
+{
+    std::optional<QString> payload = dataOf(line);
+    if (!payload || payload->isEmpty() || *payload == QLatin1String("[DONE]"))
         return std::nullopt;
     return payload;
+}
+
+bool sseDone(const QString& line)
+{
+    return dataOf(line) == QLatin1String("[DONE]");
 }
 
 } // namespace tessaly::core

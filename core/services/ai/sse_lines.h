@@ -29,5 +29,7 @@ private:
 // The payload of a "data: " line, trimmed; none for every other line, for an
 // empty payload and for "[DONE]", after which the body is still read to its end.
 std::optional<QString> ssePayload(const QString& line);
+// Whether the line is the "data: [DONE]" that closes an OpenAI-style stream.
+bool sseDone(const QString& line);
 
 } // namespace tessaly::core

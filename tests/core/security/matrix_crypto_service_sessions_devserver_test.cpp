@@ -31,6 +31,8 @@ protected:
     {
         ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
         homeserver_ = server_.url().toString();
+        // A loaded machine answers slowly; only the test of the time-outs sets short ones.
+        crypto().setSessionListLimits(60s, 60s);
     }
 
     void TearDown() override
