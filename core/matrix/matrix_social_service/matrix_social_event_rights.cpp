@@ -8,7 +8,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-int eventLevel(const Json& levels, const std::string& type)
+int eventLevel(const Json& levels, const std::string& type, const char* defaultKey, int fallback)
 {
     const auto numberAt = [](const Json& object, const std::string& key) -> std::optional<int> {
         const auto it = object.is_object() ? object.find(key) : object.end();
@@ -28,19 +28,30 @@ int eventLevel(const Json& levels, const std::string& type)
         if (const auto level = numberAt(*events, type))
             return *level;
     }
-    return numberAt(levels, "events_default").value_or(0);
+    return numberAt(levels, defaultKey).value_or(fallback);
 }
 
-} // namespace
-
-bool maySendSocialEvent(const platform::matrix::Room& room, const std::string& userId, const std::string& type)
+bool mayReach(const platform::matrix::Room& room, const std::string& userId, const std::string& type,
+              const char* defaultKey, int fallback)
 {
     const auto levels = room.state("m.room.power_levels");
     if (!levels || !levels->content.is_object())
         return true;
     const int mine = MatrixSocialService::getUserPowerLevelInRoom(QString::fromStdString(room.id()),
                                                                   QString::fromStdString(userId));
-    return mine >= eventLevel(levels->content, type);
+    return mine >= eventLevel(levels->content, type, defaultKey, fallback);
+}
+
+} // namespace
+
+bool maySendSocialEvent(const platform::matrix::Room& room, const std::string& userId, const std::string& type)
+{
+    return mayReach(room, userId, type, "events_default", 0);
+}
+
+bool maySendSocialState(const platform::matrix::Room& room, const std::string& userId, const std::string& type)
+{
+    return mayReach(room, userId, type, "state_default", 50);
 }
 
 } // namespace tessaly::core
