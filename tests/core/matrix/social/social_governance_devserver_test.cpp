@@ -1,4 +1,5 @@
 #include "tests/core/matrix/social/social_governance_fixture.h"
+#include "core/utils/debug_console.h"
 #include "tests/platform/matrix/test_homeserver.h"
 
 namespace tessaly::core {
@@ -110,6 +111,61 @@ TEST_F(SocialGovernanceDevserverTest, AnAdministratorOfTheDeploymentTakesPostsDo
     social().mergeGovernanceFromAccountData();
     EXPECT_TRUE(social().isTakenDown(clear));
     EXPECT_TRUE(social().isTakenDown(hidden));
+}
+
+TEST_F(SocialGovernanceDevserverTest, TheFeedStateCarriesTheFirstSixtyProfilesAndTheRecordAllOfThem)
+{
+    MatrixSocialService::setAdminSettings({{ownLocalpart()}, {}});
+    for (int i = 0; i < 75; ++i) {
+        const QString user = QStringLiteral("@u%1:localhost").arg(i, 2, 10, QLatin1Char('0'));
+        social()._applyAdminActionPayload({{QStringLiteral("action"), QStringLiteral("update_user_profile")},
+                                           {QStringLiteral("target_user_id"), user},
+                                           {QStringLiteral("profile"), QJsonObject{{QStringLiteral("full_name"), user}}}},
+                                          true);
+    }
+    // A blank id does nothing; a local one is recorded but redacts nothing.
+    awaitTask(social().adminForceTakedownContent(feed, QStringLiteral("   ")));
+    awaitTask(social().adminForceTakedownContent(std::nullopt, QStringLiteral("post_local")));
+    EXPECT_TRUE(social().isTakenDown(QStringLiteral("post_local")));
+
+    const Json record = accountDataOnServer("im.veska.social.admin_governance");
+    EXPECT_EQ(record["user_profiles"].size(), 75u);
+    EXPECT_EQ(record["audit_logs"].size(), 1u);
+    const Json config = serverState(feed.toStdString()).value("app.social.admin.config|", Json());
+    ASSERT_EQ(config["user_profiles"].size(), 60u);
+    EXPECT_TRUE(config["user_profiles"].contains("@u00:localhost"));
+    EXPECT_TRUE(config["user_profiles"].contains("@u59:localhost"));
+    EXPECT_FALSE(config["user_profiles"].contains("@u60:localhost"));
+    EXPECT_TRUE(eventsOfType(timeline(feed), "m.room.redaction").empty());
+}
+
+TEST_F(SocialGovernanceDevserverTest, WhereTheFeedsLevelsDoNotAllowTheStateOnlyTheNoticeGoesOut)
+{
+    MatrixSocialService::setAdminSettings({{ownLocalpart()}, {}});
+    const QStringList made = peerPlays({}, Json::array({{{"create", "Bảng tin cũ"}, {"invite", own.toStdString()}}}));
+    ASSERT_EQ(made.size(), 1);
+    const QString oldFeed = made.at(0);
+    awaitTask(client().api()->join(oldFeed.toStdString()));
+    SocialNetworkSettings settings = MatrixSocialService::settings();
+    settings.legacyFeedRoomId = oldFeed;
+    MatrixSocialService::setSettings(settings);
+    peerSetsState(oldFeed, "m.room.power_levels",
+                  {{"users", {{peerId.toStdString(), 100}}}, {"events_default", 0}, {"state_default", 50}});
+    ASSERT_TRUE(clientSees(oldFeed, [&](const platform::matrix::Room& room) {
+        return room.membership() == "join" && room.state("m.room.power_levels") &&
+               room.state("m.room.power_levels")->content.contains("users") &&
+               room.state("m.room.power_levels")->content["users"].size() == 1u;
+    }));
+
+    const DebugConsoleCapture console;
+    awaitTask(social().publishAdminGovernanceAction(QStringLiteral("ban_social_user"), {{QStringLiteral("target_user_id"), peerId}},
+                                                    QStringLiteral("Cấm đăng bài")));
+    EXPECT_TRUE(social().globalBannedSocialUsers().contains(peerId));
+    EXPECT_FALSE(std::any_of(console.lines().begin(), console.lines().end(),
+                             [](const QString& line) { return line.startsWith(QStringLiteral("⚠️ Publishing")); }))
+        << "the state was not even tried";
+    EXPECT_EQ(eventsOfType(timeline(oldFeed), "app.social.admin.action").size(), 1u);
+    EXPECT_FALSE(serverState(oldFeed.toStdString()).contains("app.social.admin.config|"));
 }
 
 TEST_F(SocialGovernanceDevserverTest, WhoIsNoAdministratorIsRefusedBeforeAnythingIsAppliedWrittenOrSent)

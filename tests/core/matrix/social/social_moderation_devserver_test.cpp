@@ -39,6 +39,8 @@ TEST_F(SocialModerationDevserverTest, DeletingAPostFollowsWhoSentItAndWhereItIs)
         {"another's event", QString(), theirs.at(0), feed, std::make_pair(Code::forbidden, kOthersPost)},
         {"no room holds it", QString(), QStringLiteral("$unknown:localhost"), std::nullopt,
          std::make_pair(Code::roomNotFound, QStringLiteral("Không tìm thấy phòng Matrix chứa bài viết để xóa."))},
+        {"an event the homeserver does not have", QString(), QStringLiteral("$gone:localhost"), feed,
+         std::make_pair(Code::eventNotFound, QStringLiteral("Máy chủ Matrix từ chối xóa bài viết: Unknown event."))},
         {"a kept private post", own, QStringLiteral("post_1"), std::nullopt, std::nullopt},
         {"the own post", QString(), mine, std::nullopt, std::nullopt},
     };
