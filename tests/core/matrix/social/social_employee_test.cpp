@@ -1,6 +1,8 @@
 #include "core/matrix/matrix_social_service/matrix_social_formats.h"
 #include "core/matrix/matrix_social_service/matrix_social_service.h"
 
+#include <QJsonDocument>
+
 #include <gtest/gtest.h>
 
 namespace tessaly::core {
@@ -48,6 +50,36 @@ TEST(SocialEmployeeNames, DisplayNamesSplitBackIntoTheirParts)
         EXPECT_EQ(MatrixSocialService::parseEmployeeDisplayParts(name), parts) << name.value_or("none").toStdString();
     EXPECT_EQ(MatrixSocialService::parseEmployeeDisplayParts(QStringLiteral("@an:s"), QStringLiteral("@an:s")).name,
               QStringLiteral("an"));
+}
+
+TEST(SocialEmployeeInfo, MissingFieldsFallBackToTheirTwinsAndToTheDisplayNamesParts)
+{
+    struct Case {
+        const char* profile;
+        std::vector<std::pair<const char*, const char*>> expected;
+    };
+    const std::vector<Case> cases = {
+        {R"({"displayname":"An - NV042 - Kế toán"})",
+         {{"fullName", "An"}, {"employeeCode", "NV042"}, {"department", "Kế toán"}, {"jobTitle", ""}, {"address", ""}}},
+        {R"({"displayname":"An - NV042 - Kế toán","full_name":"Nguyễn Văn An","employee_code":"NV9","department":"Kho"})",
+         {{"fullName", "Nguyễn Văn An"}, {"employeeCode", "NV9"}, {"department", "Kho"}}},
+        {R"({"displayname":"An","notes":"Trưởng nhóm","location":"Hà Nội"})",
+         {{"jobTitle", "Trưởng nhóm"}, {"notes", "Trưởng nhóm"}, {"address", "Hà Nội"}}},
+        {R"({"displayname":"An","job_title":"Kỹ sư","notes":"Ca đêm","work_status":" Đang họp "})",
+         {{"jobTitle", "Kỹ sư"}, {"notes", "Ca đêm"}, {"workStatus", "Đang họp"}}},
+        {R"({"full_name":"Bình"})", {{"displayName", "binh.tran"}, {"fullName", "Bình"}, {"employeeCode", ""}}},
+    };
+    auto& social = MatrixSocialService::instance();
+    const QString user = QStringLiteral("@binh.tran:corp.vn");
+    for (const Case& c : cases) {
+        social.resetForNewAccount();
+        social.cacheExternalUserProfile(user, QJsonDocument::fromJson(QByteArray(c.profile)).object());
+        const Json info = social.getUserContactAndEmployeeInfo(user);
+        EXPECT_EQ(info.size(), 14u) << c.profile;
+        for (const auto& [key, value] : c.expected)
+            EXPECT_EQ(info.value(key, "?"), value) << c.profile << " " << key;
+    }
+    social.resetForNewAccount();
 }
 
 TEST(SocialAdminRecords, ActionIdsCarryTheTimeAndTheOneAtATimeHashOfTheActionName)
