@@ -27,22 +27,6 @@ bool isOptionalString(const Json& object, const char* key)
     return found == object.end() || found->is_null() || found->is_string();
 }
 
-// The typed answer the client library would hand over: every field of the
-// type the API names, or no answer at all.
-void requireWellTyped(const Json& answer)
-{
-    const auto results = answer.find("results");
-    const auto limited = answer.find("limited");
-    if (!answer.is_object() || results == answer.end() || !results->is_array() || limited == answer.end() ||
-        !limited->is_boolean())
-        throw MalformedDirectoryResponse();
-    for (const Json& result : *results) {
-        if (!result.is_object() || !result.contains("user_id") || !result["user_id"].is_string() ||
-            !isOptionalString(result, "display_name") || !isOptionalString(result, "avatar_url"))
-            throw MalformedDirectoryResponse();
-    }
-}
-
 MatrixDirectorySearchFailure classifyMatrixError(const MatrixError& error)
 {
     const std::string& code = error.errcode();
@@ -75,6 +59,21 @@ MatrixDirectoryPage matrixDirectoryPageFromJson(const Json& json)
     const auto limited = json.find("limited");
     page.limited = limited != json.end() && limited->is_boolean() && limited->get<bool>();
     return page;
+}
+
+MatrixDirectoryPage typedMatrixDirectoryPage(const Json& answer)
+{
+    const auto results = answer.find("results");
+    const auto limited = answer.find("limited");
+    if (!answer.is_object() || results == answer.end() || !results->is_array() || limited == answer.end() ||
+        !limited->is_boolean())
+        throw MalformedDirectoryResponse();
+    for (const Json& result : *results) {
+        if (!result.is_object() || !result.contains("user_id") || !result["user_id"].is_string() ||
+            !isOptionalString(result, "display_name") || !isOptionalString(result, "avatar_url"))
+            throw MalformedDirectoryResponse();
+    }
+    return matrixDirectoryPageFromJson(answer);
 }
 
 MatrixDirectorySearchFailure classifyMatrixDirectorySearchFailure(std::exception_ptr error)
@@ -114,8 +113,7 @@ QCoro::Task<MatrixDirectoryPage> SdkMatrixDirectorySearchGateway::searchUserDire
         throw core::MatrixServiceError(QStringLiteral("Not logged in"));
     const auto api = client_->api();
     const Json answer = co_await api->searchUsers(query.toStdString(), limit);
-    requireWellTyped(answer);
-    co_return matrixDirectoryPageFromJson(answer);
+    co_return typedMatrixDirectoryPage(answer);
 }
 
 } // namespace tessaly::features::contacts

@@ -35,6 +35,10 @@ public:
     MalformedDirectoryResponse() : std::runtime_error("malformed user directory answer") {}
 };
 
+// The answer as the gateway takes it from the server: every field of the
+// type the API names, else MalformedDirectoryResponse.
+MatrixDirectoryPage typedMatrixDirectoryPage(const nlohmann::ordered_json& answer);
+
 // The homeserver's user directory as the search reaches it.
 class MatrixDirectorySearchGateway {
 public:

@@ -234,5 +234,28 @@ TEST(DirectoryPageTest, KeepsTheElementsWithAUserIdAndCountsOnlyTheBooleanTrueAs
     }
 }
 
+TEST(DirectoryPageTest, TheGatewayRefusesAnAnswerWhoseFieldsHaveTheWrongTypes)
+{
+    const char* const refused[] = {
+        R"([])",
+        R"({"limited": false})",
+        R"({"results": [], "limited": "true"})",
+        R"({"results": []})",
+        R"({"results": {}, "limited": false})",
+        R"({"results": ["@an:x"], "limited": false})",
+        R"({"results": [{"display_name": "An"}], "limited": false})",
+        R"({"results": [{"user_id": 7}], "limited": false})",
+        R"({"results": [{"user_id": "@an:x", "display_name": 7}], "limited": false})",
+        R"({"results": [{"user_id": "@an:x", "avatar_url": {}}], "limited": false})",
+    };
+    for (const char* answer : refused)
+        EXPECT_THROW(typedMatrixDirectoryPage(Json::parse(answer)), MalformedDirectoryResponse) << answer;
+    const MatrixDirectoryPage page = typedMatrixDirectoryPage(Json::parse(
+        R"({"results": [{"user_id": "@an:x", "display_name": null, "avatar_url": "mxc://x/a"}], "limited": true})"));
+    EXPECT_EQ(idsOf(page.results), QStringList{u"@an:x"_s});
+    EXPECT_EQ(page.results[0].displayName, std::nullopt);
+    EXPECT_TRUE(page.limited);
+}
+
 } // namespace
 } // namespace tessaly::features::contacts
