@@ -1,4 +1,5 @@
 #include "core/matrix/matrix_service_error.h"
+#include "core/providers/session_providers.h"
 #include "core/utils/shared_completion.h"
 #include "core/utils/with_timeout.h"
 #include "features/contacts/providers/matrix_directory_search_notifier.h"
@@ -176,6 +177,31 @@ TEST(DirectorySearchTimeoutTest, ARequestWithoutAnswerWithinTheLimitSettlesAsTim
     EXPECT_EQ(search.value().failure, Failure::timeout);
     gateway->answer(0, {profile(u"@an:x"_s, u"An"_s)});
     EXPECT_TRUE(search.value().results.isEmpty()) << "the late answer is never looked at";
+}
+
+TEST(DirectorySearchProviderTest, EverySessionRevisionBringsAFreshGatewayAndAnEmptyHolder)
+{
+    const platform::Provider<platform::ObservableValue<int>> revision{
+        u"testSessionRevision"_s,
+        [](platform::ProviderContainer&) { return std::make_unique<platform::ObservableValue<int>>(0); }};
+    platform::ProviderContainer container;
+    container.override(core::matrixPresenceRevisionProvider,
+                       std::make_unique<platform::Computed<int>>(
+                           [&revision](platform::Ref& ref) { return ref.watch(revision).value(); }));
+    auto keep = container.listen(matrixDirectorySearchProvider, [](auto&) {});
+    const auto first = container.read(matrixDirectorySearchProvider).value();
+    const auto firstGateway = container.read(matrixDirectorySearchGatewayProvider).value();
+    // Signed out: the gateway has no client, and an answer for it empties the state.
+    EXPECT_FALSE(firstGateway->isSessionCurrent());
+    EXPECT_EQ(firstGateway->boundUserId(), std::nullopt);
+    awaitTask(first->search(u"an"_s));
+    EXPECT_EQ(first->value(), MatrixDirectorySearchState());
+
+    container.read(revision).set(1);
+    const auto second = container.read(matrixDirectorySearchProvider).value();
+    EXPECT_NE(second, first);
+    EXPECT_NE(container.read(matrixDirectorySearchGatewayProvider).value(), firstGateway);
+    EXPECT_EQ(second->value(), MatrixDirectorySearchState());
 }
 
 TEST(DirectorySearchFailureTest, EachErrorFallsIntoItsClass)
