@@ -15,7 +15,8 @@ std::optional<QString> builtScreenView(const QString& screen)
                                      QStringLiteral("Tessaly/Chat/prototype"),
                                      QStringLiteral("Tessaly/Ai/screens"), QStringLiteral("Tessaly/Ai/config"),
                                      QStringLiteral("Tessaly/Ai/compose"), QStringLiteral("Tessaly/Ai/editor"),
-                                     QStringLiteral("Tessaly/Calls/screens")};
+                                     QStringLiteral("Tessaly/Calls/screens"),
+                                     QStringLiteral("Tessaly/Contacts/screens")};
     for (const QString& folder : folders) {
         const QString view = folder + u'/' + screen;
         if (QFile::exists(QStringLiteral(":/qt/qml/") + view + QStringLiteral(".qml")))
