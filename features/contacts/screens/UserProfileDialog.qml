@@ -17,7 +17,8 @@ Popup {
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: parent ? Math.min(560, parent.width - 32) : 0
-    height: parent ? Math.min(parent.height - 48, 760) : 0
+    // As tall as the profile, within the window.
+    height: parent ? Math.min(parent.height - 48, contentItem.implicitHeight) : 0
     modal: true
     focus: true
     padding: 0

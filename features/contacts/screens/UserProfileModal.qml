@@ -15,6 +15,8 @@ Item {
     readonly property alias view: profileView
     signal closeRequested()
 
+    implicitHeight: profileView.implicitHeight + 8
+
     // Rounded at the top only: the lower corners are squared by a second fill.
     Rectangle {
         anchors.fill: parent

@@ -45,6 +45,7 @@ Rectangle {
     }
 
     color: Theme.surface
+    implicitHeight: body.implicitHeight + 40
     // Another user starts with the shared groups collapsed.
     onUserIdChanged: groups.expanded = false
 

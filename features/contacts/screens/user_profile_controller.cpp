@@ -109,7 +109,8 @@ void UserProfileController::componentComplete()
 {
     completed_ = true;
     auto redraw = [this](auto&) { Q_EMIT changed(); };
-    subscriptions_.push_back(providers_.listen(core::roomsProvider, redraw));
+    // Every room list: a group joined, a member come or gone.
+    subscriptions_.push_back(providers_.listen(core::roomListStreamProvider, redraw));
     subscriptions_.push_back(providers_.listen(core::currentUserIdProvider, redraw));
     subscriptions_.push_back(providers_.listen(core::matrixCurrentStateProvider, redraw));
     // Another profile holder: what it told is forgotten, the metadata stays.
@@ -304,8 +305,11 @@ QVariantList UserProfileController::sharedGroups() const
     const std::optional<QString> viewer = providers_.read(core::currentUserIdProvider).value();
     if (!viewer || userId_.isEmpty())
         return {};
+    platform::matrix::MatrixClient* client = safeRoomClient();
+    if (!client)
+        return {};
     QVariantList rows;
-    const auto candidates = sharedGroupCandidates(providers_.read(core::roomsProvider).value(), *viewer, userId_);
+    const auto candidates = sharedGroupCandidates(client->rooms(), *viewer, userId_);
     for (const SharedGroup& group : sharedGroupsFor(candidates, userId_, *viewer))
         rows.append(QVariantMap{{QStringLiteral("roomId"), group.roomId}, {QStringLiteral("title"), group.safeTitle()}});
     return rows;

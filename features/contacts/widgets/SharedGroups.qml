@@ -33,6 +33,11 @@ ColumnLayout {
             objectName: "shared_group_" + modelData.roomId
             Layout.fillWidth: true
             onClicked: section.groupChosen(row.modelData.roomId)
+            background: Rectangle {
+                radius: 10
+                color: row.down ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.16)
+                     : row.hovered ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.08) : "transparent"
+            }
             contentItem: RowLayout {
                 spacing: 12
                 VeskaIcon {

@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QSignalSpy>
 
 namespace tessaly::features::contacts {
 namespace {
@@ -160,6 +161,56 @@ TEST_F(UserProfileDevserverTest, OnesOwnProfileHasNeitherActionsNorTheBlockToggl
     EXPECT_FALSE(find(QStringLiteral("profileActions"), profile)->isVisible());
     EXPECT_FALSE(find(QStringLiteral("profileBlockToggle"), profile)->isVisible());
     EXPECT_EQ(textIn(profile, "profileMatrixIdValue"), ownId());
+}
+
+TEST_F(UserProfileDevserverTest, SixSharedGroupsListFiveUntilAllAreAskedForAndFiveNeedNoButton)
+{
+    QStringList groups;
+    for (const char* name : {"Nhóm 1", "Nhóm 2", "Nhóm 3", "Nhóm 4", "Nhóm 5"})
+        groups << sharedRoom(name);
+    for (const QString& group : groups)
+        ASSERT_TRUE(awaitPeerMembership(group, "join"));
+
+    QQuickItem* profile = openProfile({{"userId", nioUserId_}});
+    ASSERT_TRUE(awaitProfile(profile, [](QObject* c) { return c->property("sharedGroups").toList().size() == 5; }));
+    EXPECT_EQ(tessaly::testing::countShownItems(profile, QStringLiteral("sharedGroupTitle")), 5);
+    EXPECT_FALSE(shown(find(QStringLiteral("sharedGroupsShowAll"), profile)));
+
+    const QString sixth = sharedRoom("Nhóm 6");
+    ASSERT_TRUE(awaitPeerMembership(sixth, "join"));
+    ASSERT_TRUE(awaitProfile(profile, [](QObject* c) { return c->property("sharedGroups").toList().size() == 6; }));
+    EXPECT_EQ(tessaly::testing::countShownItems(profile, QStringLiteral("sharedGroupTitle")), 5);
+    ASSERT_TRUE(awaitShown(profile, QStringLiteral("sharedGroupsShowAll")));
+    QQuickItem* all = find(QStringLiteral("sharedGroupsShowAll"), profile);
+    EXPECT_EQ(all->property("text").toString(), QStringLiteral("Xem tất cả"));
+    click(all);
+    EXPECT_EQ(tessaly::testing::countShownItems(profile, QStringLiteral("sharedGroupTitle")), 6);
+    EXPECT_FALSE(shown(find(QStringLiteral("sharedGroupsShowAll"), profile)));
+}
+
+TEST_F(UserProfileDevserverTest, EmbeddedTheProfileStaysWhileItsChatOpensAndHasNothingToClose)
+{
+    const QString direct = directRoomWithPeer();
+    delete scene_;
+    scene_ = nullptr;
+    ASSERT_NO_FATAL_FAILURE(show(QStringLiteral(R"(
+import QtQuick.Controls
+import Tessaly.Contacts
+SnackBarHost {
+    UserProfileView { anchors.fill: parent; host: "embedded"; userId: "%1"; roomId: "%2" }
+})").arg(nioUserId_, direct)));
+    QQuickItem* view = item(QStringLiteral("userProfileView"));
+    ASSERT_TRUE(awaitProfile(scene_));
+    EXPECT_FALSE(shown(find(QStringLiteral("profileClose"), view)));
+    QSignalSpy closing(view, SIGNAL(closeRequested()));
+    QMetaObject::invokeMethod(view, "dismiss");
+
+    click(find(QStringLiteral("profileMessageCircle"), view));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return location() == core::roomRoutePath(direct); },
+                                tessaly::testing::kAwaitCeilingMs))
+        << location().toStdString();
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_TRUE(closing.isEmpty());
 }
 
 } // namespace

@@ -37,6 +37,13 @@ SnackBarHost {
 })")));
     }
 
+    void TearDown() override
+    {
+        // A dialog left open goes before the session it shows ends.
+        delete dialog();
+        QmlSceneFixtureOver::TearDown();
+    }
+
     // The dialog or page of the profile, once it is shown.
     QQuickItem* openProfile(const QVariantMap& parameters)
     {
@@ -56,6 +63,16 @@ SnackBarHost {
         return top && top->objectName() == u"userProfilePage" ? top : nullptr;
     }
     QQuickItem* navigator() { return item(QStringLiteral("navigator")); }
+    // Until the item is shown with a size: a layout places what turned visible on its next pass.
+    bool awaitShown(QQuickItem* root, const QString& name)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                settle();
+                return shown(find(name, root));
+            },
+            tessaly::testing::kAwaitCeilingMs);
+    }
     QObject* controllerIn(QQuickItem* profile)
     {
         QQuickItem* view = find(QStringLiteral("userProfileView"), profile);
