@@ -80,7 +80,9 @@ QCoro::Task<void> UserProfileController::runDirectChat(Owner owner)
     } catch (const std::exception& error) {
         if (!self)
             co_return;
-        Q_EMIT feedback(QStringLiteral("Lỗi mở cuộc trò chuyện: ") + shownError(error), kErrorTone);
+        // A failure of another load, user or account ends as silently as its success would.
+        if (actsFor(owner))
+            Q_EMIT feedback(QStringLiteral("Lỗi mở cuộc trò chuyện: ") + shownError(error), kErrorTone);
     }
     setBusy(false);
 }
@@ -111,7 +113,8 @@ QCoro::Task<void> UserProfileController::runCall(Owner owner, QVariantMap call)
     } catch (const std::exception& error) {
         if (!self)
             co_return;
-        Q_EMIT feedback(QStringLiteral("Lỗi khởi tạo cuộc gọi: ") + shownError(error), kErrorTone);
+        if (actsFor(owner))
+            Q_EMIT feedback(QStringLiteral("Lỗi khởi tạo cuộc gọi: ") + shownError(error), kErrorTone);
     }
     setBusy(false);
 }

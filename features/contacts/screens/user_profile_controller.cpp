@@ -120,8 +120,9 @@ void UserProfileController::componentComplete()
         profile_.reset();
         blocked_ = false;
         loading_ = true;
-        startLoad();
         Q_EMIT changed();
+        // On the next turn: the new holder's repository is not made before its revision is told.
+        QMetaObject::invokeMethod(this, [this] { startLoad(); }, Qt::QueuedConnection);
     }));
     restart();
 }

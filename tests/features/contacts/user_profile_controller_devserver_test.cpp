@@ -1,5 +1,6 @@
 #include "features/contacts/screens/user_profile_controller.h"
 #include "tests/features/chat/nio_peer_fixture.h"
+#include "tests/platform/matrix/devserver_client.h"
 #include "tests/support/await_ceiling.h"
 
 #include <QSignalSpy>
@@ -97,6 +98,39 @@ TEST_F(UserProfileActionsTest, TheShownNameFallsBackToTheLocalpartOrToAnUnknownC
         ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->loading(); }, tessaly::testing::kAwaitCeilingMs));
         EXPECT_EQ(controller->shownName(), QString::fromUtf8(c.shown)) << c.userId << " " << c.given;
     }
+}
+
+// The direct room's creation held by the devserver until the test lets it go.
+class UserProfileHeldRoomTest : public core::RoomServiceDevserverTest {
+protected:
+    UserProfileHeldRoomTest() : core::RoomServiceDevserverTest({QStringLiteral("--hold-path"), QStringLiteral("/createRoom")}) {}
+
+    platform::ProviderContainer providers_;
+};
+
+TEST_F(UserProfileHeldRoomTest, ARoomMadeForThePreviousAccountOpensNoCallAndTellsNothing)
+{
+    const auto peer = tessaly::testing::registerDevserverAccount(
+        server_.url(), tessaly::testing::uniqueLocalpart("binh"), "pw-profile-held");
+    ASSERT_TRUE(peer);
+    UserProfileController profile(providers_);
+    profile.setUserId(QString::fromStdString(*peer));
+    profile.componentComplete();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !profile.loading(); }, tessaly::testing::kAwaitCeilingMs));
+    QSignalSpy calls(&profile, &UserProfileController::callRequested);
+    QSignalSpy told(&profile, &UserProfileController::feedback);
+
+    profile.startCall(true);
+    ASSERT_TRUE(profile.busy());
+    ASSERT_EQ(tessaly::testing::awaitHeldAnswers(server_.url()), 1);
+    // Another account signs in while the room is being made.
+    awaitTask(session().logout());
+    signIn(tessaly::testing::uniqueLocalpart("chi"));
+    tessaly::testing::releaseHeldAnswers(server_.url());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !profile.busy(); }, tessaly::testing::kAwaitCeilingMs));
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_TRUE(told.isEmpty()) << told.value(0).value(0).toString().toStdString();
 }
 
 } // namespace
