@@ -213,5 +213,21 @@ SnackBarHost {
     EXPECT_TRUE(closing.isEmpty());
 }
 
+TEST_F(UserProfileDevserverTest, ADirectRoomInTheClearSaysSoAndThePeersOwnNameIsShown)
+{
+    const tessaly::testing::ProcessResult created = nio({"invite-direct", ownId(), QStringLiteral("Nio Nguyễn")});
+    ASSERT_TRUE(tessaly::testing::nioPeerSucceeded(created));
+    const QString invited = created.standardOutput.trimmed();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getRoomById(invited).has_value(); },
+                                tessaly::testing::kAwaitCeilingMs));
+
+    QQuickItem* profile = openProfile({{"userId", nioUserId_}, {"roomId", invited}, {"displayName", "@nio"}});
+    ASSERT_NE(profile, nullptr);
+    ASSERT_TRUE(awaitProfile(profile));
+    EXPECT_EQ(textIn(profile, "profileEncryptionValue"), QStringLiteral("Cuộc trò chuyện chưa được mã hóa đầu cuối"));
+    EXPECT_EQ(textIn(profile, "profileName"), QStringLiteral("Nio Nguyễn"));
+    EXPECT_FALSE(controllerIn(profile)->property("inactive").toBool());
+}
+
 } // namespace
 } // namespace tessaly::features::contacts
