@@ -1,4 +1,5 @@
 #include "core/providers/web_frame_providers.h"
+#include "core/rooms/people/admin/matrix_admin_service.h"
 #include "core/utils/room_route_path.h"
 #include "tests/features/contacts/user_profile_fixture.h"
 
@@ -227,6 +228,28 @@ TEST_F(UserProfileDevserverTest, ADirectRoomInTheClearSaysSoAndThePeersOwnNameIs
     EXPECT_EQ(textIn(profile, "profileEncryptionValue"), QStringLiteral("Cuộc trò chuyện chưa được mã hóa đầu cuối"));
     EXPECT_EQ(textIn(profile, "profileName"), QStringLiteral("Nio Nguyễn"));
     EXPECT_FALSE(controllerIn(profile)->property("inactive").toBool());
+}
+
+TEST_F(UserProfileDevserverTest, TheDetailsKnownOfThePeerFillThePanelRowsAndSections)
+{
+    awaitTask(core::MatrixAdminService::instance().saveUserMetadataRecord(
+        nioUserId_, {{"department", "Kho vận"},
+                     {"job_title", "Điều phối viên"},
+                     {"phone", "0901 234 567; 0987 654 321"},
+                     {"email", "nio@kho.example"}}));
+
+    QQuickItem* profile = openProfile({{"userId", nioUserId_}});
+    ASSERT_NE(profile, nullptr);
+    ASSERT_TRUE(awaitProfile(profile, [](QObject* c) { return !c->property("metadataLoading").toBool(); }));
+    settle();
+    EXPECT_FALSE(shown(find(QStringLiteral("profileInfoLoading"), profile)));
+    EXPECT_EQ(textIn(profile, "profileField_departmentValue"), QStringLiteral("Kho vận"));
+    EXPECT_EQ(textIn(profile, "profileField_jobTitleValue"), QStringLiteral("Điều phối viên"));
+    EXPECT_EQ(textIn(profile, "profilePhonesHeading"), QStringLiteral("SỐ ĐIỆN THOẠI LIÊN HỆ (2)"));
+    EXPECT_EQ(tessaly::testing::countShownItems(profile, QStringLiteral("contactPhoneValue")), 2);
+    EXPECT_EQ(textIn(profile, "profileEmailsHeading"), QStringLiteral("ĐỊA CHỈ EMAIL"));
+    EXPECT_FALSE(shown(find(QStringLiteral("profileAddresses"), profile)));
+    shoot(QStringLiteral("profile_dialog_details"));
 }
 
 } // namespace
