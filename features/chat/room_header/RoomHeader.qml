@@ -24,11 +24,12 @@ Rectangle {
     property var header: ownHeader
     property var calls: ownCalls
     readonly property var unavailableDialog: unavailable
+    readonly property var profiles: profileOpener
 
     function notify(text) { SnackBar.show(root.screen ? root.screen : root, text, 4000) }
     function openProfile() {
-        unavailable.present("UserProfileModal", {userId: header.calleeUserId, displayName: chatName,
-                                                 avatarUrl: header.avatarUrl, roomId: roomId})
+        profileOpener.open({userId: header.calleeUserId, displayName: chatName, avatarUrl: header.avatarUrl,
+                            roomId: roomId})
     }
     function openConversation() {
         if (header.isGroup) {
@@ -317,5 +318,9 @@ Rectangle {
     }
     ScreenUnavailableDialog {
         id: unavailable
+    }
+    UserProfileOpener {
+        id: profileOpener
+        context: root.screen ? root.screen : root
     }
 }

@@ -352,7 +352,7 @@ Popup {
                     active: sheet.opened && sheet.info.isGroup
                     sourceComponent: RoomMemberSection {
                         roomId: sheet.host.roomId
-                        onProfileRequested: userId => sheet.host.unavailableDialog.present("UserProfileModal", {userId: userId})
+                        onProfileRequested: userId => sheet.host.profiles.open({userId: userId, roomId: sheet.host.roomId})
                         onRoomOpenRequested: location => {
                             sheet.close()
                             AppRouter.push(location)

@@ -323,7 +323,7 @@ FocusScope {
             onMediaViewerRequested: eventId => screen.openMediaViewer(eventId)
             onRetrySendRequested: eventId => bubbleActions.retrySend(eventId)
             onCallBackRequested: video => chat.routes.callBack(video)
-            onProfileRequested: (userId, name, avatar) => unavailable.present("UserProfileModal", {userId: userId, displayName: name, avatarUrl: avatar, roomId: screen.roomId})
+            onProfileRequested: (userId, name, avatar) => profileOpener.open({userId: userId, displayName: name, avatarUrl: avatar, roomId: screen.roomId})
             onCreateTaskRequested: text => screen.openTaskDialog(text)
             onRepliedTapped: eventId => chat.jumps.jumpToEvent(eventId, "")
             onThreadRequested: eventId => chat.threads.open(eventId)
@@ -544,5 +544,8 @@ FocusScope {
     }
     ScreenUnavailableDialog {
         id: unavailable
+    }
+    UserProfileOpener {
+        id: profileOpener
     }
 }

@@ -29,7 +29,7 @@ Popup {
     }
 
     function showProfile(userId, name, avatar) {
-        profile.present("UserProfileModal", {userId: userId, displayName: name, avatarUrl: avatar, roomId: screen.roomId})
+        profile.open({userId: userId, displayName: name, avatarUrl: avatar, roomId: screen.roomId})
     }
 
     parent: Overlay.overlay
@@ -376,7 +376,7 @@ Popup {
     ForwardMessagePopup {
         id: forward
     }
-    ScreenUnavailableDialog {
+    UserProfileOpener {
         id: profile
     }
 }

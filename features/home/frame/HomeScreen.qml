@@ -104,7 +104,7 @@ Item {
             onLeaveOrDelete: options.confirmLeaveOrDelete()
             onOpenSettings: roomSettings.get().openFor(options.controller.roomId)
             onPeerProfileRequested: (userId, displayName, avatarUrl, roomId) =>
-                unavailable.present("UserProfileModal", {userId: userId, roomId: roomId})
+                profileOpener.open({userId: userId, displayName: displayName, avatarUrl: avatarUrl, roomId: roomId})
             onGroupWallRequested: (groupId, groupName, avatarUrl) =>
                 unavailable.present("GroupSocialFeedScreen", {groupId: groupId})
         }
@@ -119,5 +119,8 @@ Item {
 
     ScreenUnavailableDialog {
         id: unavailable
+    }
+    UserProfileOpener {
+        id: profileOpener
     }
 }

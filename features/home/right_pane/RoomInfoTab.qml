@@ -44,7 +44,7 @@ Item {
     function memberOption(member, entry) {
         switch (entry.value) {
         case "view_profile":
-            unavailable.present("UserProfileModal", {userId: member.userId, roomId: tab.controller.roomId})
+            profileOpener.open({userId: member.userId, roomId: tab.controller.roomId})
             break
         case "direct_chat":
             tab.admin.startDirectChat(member.userId)
@@ -213,8 +213,7 @@ Item {
                 Layout.rightMargin: 16
                 peerUserId: tab.info.isDirect ? tab.info.peerUserId : ""
                 displayName: tab.info.title
-                onDetailsRequested: unavailable.present("UserProfileModal",
-                                                        {userId: tab.info.peerUserId, roomId: tab.controller.roomId})
+                onDetailsRequested: profileOpener.open({userId: tab.info.peerUserId, roomId: tab.controller.roomId})
             }
 
             RoomAdminBox {
@@ -235,7 +234,7 @@ Item {
                 onInviteRequested: tab.openAddMember()
                 onOptionChosen: (member, entry) => tab.memberOption(member, entry)
                 onProfileRequested: member =>
-                    unavailable.present("UserProfileModal", {userId: member.userId, roomId: tab.controller.roomId})
+                    profileOpener.open({userId: member.userId, roomId: tab.controller.roomId})
             }
 
             Rectangle {
@@ -396,5 +395,8 @@ Item {
     }
     ScreenUnavailableDialog {
         id: unavailable
+    }
+    UserProfileOpener {
+        id: profileOpener
     }
 }

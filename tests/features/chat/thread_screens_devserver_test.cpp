@@ -254,9 +254,18 @@ TEST_F(ThreadViewSceneDevserverTest, ThePeersRepliesShowWithTheirForwardReaction
     ASSERT_TRUE(popupOpened(QStringLiteral("fullEmojiPicker")));
     closePopup(QStringLiteral("fullEmojiPicker"));
 
-    // The peer's avatar opens the profile.
+    // The peer's avatar opens the profile, as a dialog over the thread: no
+    // navigator holds the thread, so a page would open beneath it.
     click(item(QStringLiteral("threadReplyAvatar"), find(firstRow, view)));
-    EXPECT_TRUE(popupOpened(QStringLiteral("screenUnavailableDialog")));
+    QObject* profile = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            profile = view_.window().contentItem()->findChild<QObject*>(QStringLiteral("userProfileDialog"));
+            return profile && profile->property("opened").toBool();
+        },
+        tessaly::testing::kAwaitCeilingMs));
+    EXPECT_EQ(profile->property("userId").toString(), nioUserId_);
+    EXPECT_EQ(profile->property("roomId").toString(), roomId);
 }
 
 } // namespace

@@ -23,6 +23,8 @@ tessaly_add_test(features_contacts_tests
     contacts/friend_names_test.cpp
     # The friends actions' state and the lists' providers over a repository held by hand.
     contacts/friends_actions_test.cpp
+    # The profile's information panel fields and sections, and the shared groups.
+    contacts/profile_information_test.cpp
   LIBS tessaly_features_contacts Qt6::Test)
 
 tessaly_add_test(features_contacts_devserver_tests
@@ -38,3 +40,18 @@ tessaly_add_test(features_contacts_devserver_tests
        tessaly_test_nio_peer Qt6::Test
   LABELS integration)
 add_dependencies(features_contacts_devserver_tests devserver)
+
+tessaly_add_test(features_contacts_gui_devserver_tests GUI
+  SOURCES
+    # The profile as the app opens it, and its actions, over the devserver
+    # with a matrix-nio peer.
+    contacts/user_profile_fixture.h
+    contacts/user_profile_devserver_test.cpp
+    contacts/user_profile_controller_devserver_test.cpp
+    chat/nio_peer_fixture.h
+    chat/qml_scene_fixture.h
+    ../core/rooms/room_service_fixture.h
+  LIBS app tessaly_features_contacts tessaly_test_qml tessaly_test_homeserver tessaly_test_nio_peer
+       tessaly_test_process tessaly_test_matrix_clients Qt6::Test
+  LABELS integration)
+add_dependencies(features_contacts_gui_devserver_tests devserver)
