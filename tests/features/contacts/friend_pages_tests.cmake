@@ -5,6 +5,7 @@ tessaly_add_test(features_contacts_friends_gui_tests GUI
     contacts/friends_scene_fixture.h
     contacts/add_friend_screen_view_test.cpp
     contacts/block_list_screen_view_test.cpp
+    contacts/friend_greeting_test.cpp
   LIBS app tessaly_features_contacts tessaly_test_qml Qt6::Test)
 
 tessaly_add_test(features_contacts_friends_devserver_tests GUI
