@@ -2,5 +2,19 @@ tessaly_add_test(features_contacts_gui_tests GUI
   SOURCES
     # The contacts module offscreen, failing on any QML warning.
     contacts/contacts_module_view_test.cpp
+    # The tabs' sort menu, alone and over a tab's stored mode.
+    contacts/contact_sort_menu_view_test.cpp
   LIBS app tessaly_features_contacts tessaly_test_qml Qt6::Test)
+
+tessaly_add_test(features_contacts_tests
+  SOURCES
+    # The orders of the contact and room lists, and the online-first lists
+    # that re-sort after presence changes on a scheduler fired by hand.
+    contacts/contact_list_order_test.cpp
+    contacts/contact_list_provider_test.cpp
+    contacts/contact_test_rows.h
+    # The tabs' sort modes, their storage on the device and their holders.
+    contacts/contact_sort_mode_test.cpp
+    contacts/contact_sort_storage_fake.h
+  LIBS tessaly_features_contacts Qt6::Test)
 include(contacts/friend_pages_tests.cmake)
