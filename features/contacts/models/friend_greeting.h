@@ -3,27 +3,19 @@
 #include <QString>
 #include <optional>
 
-namespace tessaly::platform::matrix {
-class Room;
-}
-
 namespace tessaly::features::contacts {
 
 // The user id a typed text connects to: the text itself when it is a full
 // Matrix id, else the text without any "@" on the given server.
 QString directConnectTarget(const QString& typed, const QString& serverName);
 
-// A member's name as the client library computes it: his display name, else
-// his localpart with "_" as spaces and each word capitalised.
-QString computedMemberName(const platform::matrix::Room& room, const QString& userId);
-
 // The greeting a friend request sends, and what the sender sees once it went.
 struct FriendGreeting {
     QString ownName;
     QString otherName;
 
-    // ownMemberName: the own member's computed name in the request's room, if
-    // the room is known; names that read as raw ids fall back to the localparts.
+    // ownMemberName: the own member's name in the request's room, if the room
+    // is known; names that read as raw ids fall back to the localparts.
     static FriendGreeting between(const std::optional<QString>& ownMemberName, const QString& ownUserId,
                                   const std::optional<QString>& otherDisplayName, const QString& otherUserId);
 

@@ -8,6 +8,7 @@
 #include "core/services/guarded_zone.h"
 #include "core/utils/room_route_path.h"
 #include "features/contacts/models/friend_greeting.h"
+#include "features/contacts/models/friend_names.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/plugins/share_plugin.h"
 #include "platform/state/view_providers.h"
@@ -212,7 +213,7 @@ QCoro::Task<void> AddFriendController::runFriendRequest(QString userId, QString 
         const QString roomId = co_await rooms.createDM(userId);
         std::optional<QString> ownMemberName;
         if (const auto room = rooms.getRoomById(roomId))
-            ownMemberName = computedMemberName(*room, own);
+            ownMemberName = friendReadableName(room->memberState(own.toStdString()), own);
         greeting = FriendGreeting::between(ownMemberName, own, displayName, userId);
         co_await rooms.sendMessage(greeting->text(), roomId);
     } catch (const std::exception& error) {
