@@ -79,6 +79,23 @@ TEST_F(AddFriendDevserverTest, OurRequestReachesNioAsAnInvitationWithTheExactGre
     EXPECT_TRUE(nioInvitations().isEmpty());
 }
 
+TEST_F(AddFriendDevserverTest, OurRequestWaitsOnTheSentPageUntilNioAnswers)
+{
+    ASSERT_NO_FATAL_FAILURE(signInAs("an"));
+    ASSERT_NO_FATAL_FAILURE(requestFriendshipFromResults());
+    EXPECT_TRUE(awaitSnackBar().startsWith(QStringLiteral("✅ Đã gửi lời chào & kết nối với ")));
+    const QStringList invitations = nioInvitations();
+    ASSERT_EQ(invitations.size(), 1);
+
+    navigate(QStringLiteral("/friend-requests"), true);
+    clickAnywhere(QStringLiteral("requestsTabSent"));
+    const QString card = QStringLiteral("request_") + invitations.first();
+    ASSERT_TRUE(awaitShown(card));
+    EXPECT_EQ(view_.findItem(QStringLiteral("requestMessage"), anywhere(card))->property("text").toString(),
+              QStringLiteral("Đang chờ phản hồi"));
+    EXPECT_EQ(view_.findItem(QStringLiteral("requestName"), anywhere(card))->property("text").toString(), nioUser_);
+}
+
 TEST_F(AddFriendDevserverTest, StartingAChatOpensTheEncodedRoomPathOfTheDirectRoom)
 {
     ASSERT_NO_FATAL_FAILURE(signInAs("an"));

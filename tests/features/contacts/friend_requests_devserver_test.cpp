@@ -4,6 +4,8 @@
 #include "tests/features/contacts/friends_devserver_fixture.h"
 #include "tests/support/next_signal.h"
 
+#include <QUrl>
+
 namespace tessaly::features::contacts {
 namespace {
 
@@ -89,7 +91,17 @@ TEST_F(FriendRequestsDevserverTest, AcceptingNiosRequestJoinsAndRecordsHimAsAcce
         tessaly::testing::kAwaitCeilingMs));
     // The joined direct room keeps him among the friends.
     settle();
-    EXPECT_TRUE(awaitShown(row));
+    ASSERT_TRUE(awaitShown(row));
+
+    // His chat opens at the room's encoded path.
+    clickAnywhere(QStringLiteral("friendChat"), anywhere(row));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            settle();
+            return router_->location().startsWith(QStringLiteral("/chats/"));
+        },
+        tessaly::testing::kAwaitCeilingMs));
+    EXPECT_EQ(router_->location(), QStringLiteral("/chats/") + QString::fromLatin1(QUrl::toPercentEncoding(roomId)));
 }
 
 TEST_F(FriendRequestsDevserverTest, RejectingNiosRequestLeavesTheRoom)
