@@ -1,3 +1,4 @@
+#include "app/app_router.h"
 #include "features/contacts/screens/add_friend_controller.h"
 #include "features/contacts/widgets/friend_qr_code.h"
 #include "tests/features/contacts/friends_scene_fixture.h"
@@ -282,6 +283,34 @@ TEST_F(AddFriendScreenTest, WithoutASessionAChatOrAFriendRequestFailsWithItsText
         tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(snackBar(), QStringLiteral("Lỗi kết nối: MatrixServiceError: Matrix client not initialized"));
     EXPECT_TRUE(scene_->property("error").toBool());
+}
+
+TEST_F(AddFriendScreenTest, AResultsAvatarOpensTheProfileAndItsProfileButtonTheWall)
+{
+    type(QStringLiteral("binh"));
+    advance(350);
+    searches_.release(QStringLiteral("binh"), QList<MatrixProfile>{{.userId = QStringLiteral("@binh:example.org"),
+                                                                      .displayName = QStringLiteral("Bình")}});
+    ASSERT_TRUE(awaitSearching(false));
+    QQuickItem* card = item(QStringLiteral("addFriendResult_@binh:example.org"));
+    ASSERT_NE(card, nullptr);
+
+    click(find(QStringLiteral("resultAvatar"), card));
+    QObject* dialog = popup(QStringLiteral("screenUnavailableDialog"), page());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->property("visible").toBool());
+    QQuickItem* shownPage = item(QStringLiteral("screenUnavailableDialogPage"));
+    ASSERT_NE(shownPage, nullptr);
+    EXPECT_EQ(shownPage->property("screen").toString(), QStringLiteral("UserProfileModal"));
+    EXPECT_EQ(shownPage->property("parameters").toMap().value(QStringLiteral("userId")).toString(),
+              QStringLiteral("@binh:example.org"));
+    QMetaObject::invokeMethod(dialog, "close");
+    settle();
+
+    click(find(QStringLiteral("resultProfile"), card));
+    auto* router = view_.engine().singletonInstance<app::AppRouter*>(qmlTypeId("Tessaly.App", 1, 0, "AppRouter"));
+    ASSERT_NE(router, nullptr);
+    EXPECT_EQ(router->location(), QStringLiteral("/social-profile/%40binh%3Aexample.org"));
 }
 
 } // namespace
