@@ -117,5 +117,24 @@ TEST_F(FriendRequestsDevserverTest, RejectingNiosRequestLeavesTheRoom)
     EXPECT_FALSE(acceptedFriends().contains(nioId_));
 }
 
+TEST_F(FriendRequestsDevserverTest, AcceptingNiosGroupInvitationJoinsTheGroupAndLeavesTheFriendsAlone)
+{
+    ASSERT_NO_FATAL_FAILURE(signInAs("an"));
+    const auto created = nio({QStringLiteral("create"), QStringLiteral("Dự án Sao Mai"), ownId()});
+    ASSERT_TRUE(nioPeerSucceeded(created));
+    const QString roomId = QString::fromUtf8(created.standardOutput).trimmed();
+    ASSERT_TRUE(awaitMembership(roomId, "invite"));
+
+    navigate(QStringLiteral("/friend-requests"), true);
+    const QString card = QStringLiteral("request_") + roomId;
+    ASSERT_TRUE(awaitShown(card));
+    EXPECT_EQ(view_.findItem(QStringLiteral("requestMessage"), anywhere(card))->property("text").toString(),
+              QStringLiteral("Lời mời tham gia nhóm \"Dự án Sao Mai\""));
+    clickAnywhere(QStringLiteral("requestAccept"), anywhere(card));
+    EXPECT_EQ(awaitSnackBar(), QStringLiteral("Đã chấp nhận lời mời kết bạn"));
+    EXPECT_TRUE(awaitMembership(roomId, "join"));
+    EXPECT_FALSE(acceptedFriends().contains(nioId_));
+}
+
 } // namespace
 } // namespace tessaly::features::contacts
