@@ -163,5 +163,20 @@ TEST_F(FriendListScreenTest, TheHeaderLeadsToAddingFriendsAndToTheRequests)
     EXPECT_EQ(router().location(), QStringLiteral("/add-friend"));
 }
 
+TEST_F(FriendListScreenTest, AChatThatCannotBeOpenedSaysWhyAndTheListStays)
+{
+    ASSERT_NO_FATAL_FAILURE(showList());
+    click(find(QStringLiteral("friendChat"), item(QStringLiteral("friend_@chi:gamma.org"))));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            settle();
+            return !snackBar().isEmpty();
+        },
+        tessaly::testing::kAwaitCeilingMs));
+    EXPECT_EQ(snackBar(), QStringLiteral("Không thể mở cuộc trò chuyện: MatrixServiceError: Matrix client not initialized"));
+    EXPECT_EQ(router().location(), QStringLiteral("/"));
+    EXPECT_EQ(listed().size(), 3);
+}
+
 } // namespace
 } // namespace tessaly::features::contacts
