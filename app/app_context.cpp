@@ -40,6 +40,7 @@
 #include "features/chat/message_actions/message_actions_controller.h"
 #include "features/chat/thread_state/thread_read_marker_store.h"
 #include "features/chat/thread_state/thread_read_marking.h"
+#include "features/contacts/screens/add_friend_controller.h"
 #include "features/security/screens/recovery_key_display_controller.h"
 #include "platform/plugins/app_embedding.h"
 #include "platform/plugins/audio_recorder_plugin.h"
@@ -108,6 +109,8 @@ StartupSteps AppContext::startupSteps()
                 WebRTCService::instance().setEngine(plugins ? plugins->get<plugins::WebRtcPlugin>() : nullptr);
                 features::chat::ChatMediaFiles::setSharePlugin(plugins ? plugins->get<plugins::SharePlugin>()
                                                                        : nullptr);
+                features::contacts::AddFriendController::setSharePlugin(
+                    plugins ? plugins->get<plugins::SharePlugin>() : nullptr);
                 features::security::RecoveryKeyDisplayController::setFileSelector(
                     plugins ? plugins->get<plugins::FileSelectorPlugin>() : nullptr);
                 features::ai::AiAssistantController::setFilePicker(

@@ -55,3 +55,5 @@ tessaly_add_test(features_contacts_gui_devserver_tests GUI
        tessaly_test_process tessaly_test_matrix_clients Qt6::Test
   LABELS integration)
 add_dependencies(features_contacts_gui_devserver_tests devserver)
+
+include(contacts/friend_pages_tests.cmake)

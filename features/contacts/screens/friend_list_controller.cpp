@@ -1,0 +1,141 @@
+#include "features/contacts/screens/friend_list_controller.h"
+
+#include "core/providers/session_providers.h"
+#include "core/rooms/matrix_room_service.h"
+#include "core/services/error_type_name.h"
+#include "core/services/guarded_zone.h"
+#include "core/utils/room_route_path.h"
+#include "core/utils/vietnamese_text.h"
+#include "features/contacts/providers/friends_providers.h"
+#include "platform/state/view_providers.h"
+
+namespace tessaly::features::contacts {
+
+using namespace Qt::StringLiterals;
+
+FriendListController::FriendListController(QObject* parent)
+    : FriendListController(*platform::viewProviders(), parent)
+{
+}
+
+FriendListController::FriendListController(platform::ProviderContainer& providers, QObject* parent)
+    : widgets::PageController(providers, parent)
+{
+    list_ = providers.listen(friendsListProvider, [this](auto&) { follow(); });
+    follow();
+}
+
+void FriendListController::follow()
+{
+    const auto& value = providers().read(friendsListProvider).value();
+    // A new computation keeps the list or error shown until it answers.
+    if (value.isLoading())
+        return;
+    if (value.hasData()) {
+        friends_ = *value.value;
+        status_ = Data;
+        errorText_.clear();
+    } else {
+        status_ = Error;
+        errorText_ = core::errorText(value.error);
+    }
+    followPresence();
+    Q_EMIT listChanged();
+}
+
+void FriendListController::followPresence()
+{
+    std::map<QString, platform::Subscription> kept;
+    for (const core::FriendDto& friendDto : friends_) {
+        const QString& id = friendDto.matrixId();
+        if (kept.contains(id))
+            continue;
+        if (auto existing = presence_.find(id); existing != presence_.end()) {
+            kept.emplace(id, std::move(existing->second));
+            continue;
+        }
+        kept.emplace(id, providers().listen(core::cachedUserPresencePresentationProvider(id), [this](auto&) {
+            ++presenceRevision_;
+            Q_EMIT presenceChanged();
+        }));
+    }
+    presence_ = std::move(kept);
+}
+
+void FriendListController::setQuery(const QString& query)
+{
+    if (query == query_)
+        return;
+    query_ = query;
+    Q_EMIT listChanged();
+}
+
+QVariantList FriendListController::matches() const
+{
+    const QString wanted = query_.trimmed().toLower();
+    QVariantList rows;
+    for (const core::FriendDto& friendDto : friends_) {
+        if (!core::VietnameseText::matches(friendDto.displayName(), wanted)
+            && !core::VietnameseText::matches(friendDto.matrixId(), wanted))
+            continue;
+        rows << QVariantMap{{u"matrixId"_s, friendDto.matrixId()},
+                            {u"displayName"_s, friendDto.displayName()},
+                            {u"avatarUrl"_s, friendDto.avatarUrl().value_or(QString())}};
+    }
+    return rows;
+}
+
+QVariantMap FriendListController::presenceOf(const QString& userId) const
+{
+    const core::PresencePresentation presentation =
+        providers()
+            .read(core::cachedUserPresencePresentationProvider(userId))
+            .value()
+            .value_or(core::PresencePresentation::unknown(core::PresenceUnknownReason::loading));
+    return {{u"kind"_s, int(presentation.kind)}, {u"lastActive"_s, presentation.lastActive.value_or(QDateTime())}};
+}
+
+void FriendListController::retry()
+{
+    providers().invalidate(friendsListProvider.name);
+}
+
+void FriendListController::startChat(const QString& userId)
+{
+    if (core::MatrixRoomService::existing())
+        core::spawn(runStartChat(userId));
+}
+
+QCoro::Task<void> FriendListController::runStartChat(QString userId)
+{
+    QPointer<FriendListController> self(this);
+    QString roomId;
+    QString failure;
+    try {
+        roomId = co_await core::MatrixRoomService::existing()->createDM(userId);
+    } catch (const std::exception& error) {
+        failure = core::errorText(error);
+    }
+    if (!self)
+        co_return;
+    if (failure.isEmpty())
+        Q_EMIT chatOpened(core::roomRoutePath(roomId));
+    else
+        showSnackBar(u"Không thể mở cuộc trò chuyện: "_s + failure, Tone::error);
+}
+
+void FriendListController::unfriend(const QString& userId)
+{
+    core::spawn(runUnfriend(userId));
+}
+
+QCoro::Task<void> FriendListController::runUnfriend(QString userId)
+{
+    QPointer<FriendListController> self(this);
+    // Its outcome stays in the action state; the list is read again either way.
+    co_await providers().read(friendsActionsProvider).unfriend(userId);
+    if (self)
+        providers().invalidate(friendsListProvider.name);
+}
+
+} // namespace tessaly::features::contacts
