@@ -10,5 +10,7 @@ namespace tessaly::core {
 
 // Whether the room's power levels let the user send message events of that type.
 bool maySendSocialEvent(const platform::matrix::Room& room, const std::string& userId, const std::string& type);
+// Whether the room's power levels let the user redact other members' events.
+bool mayRedactOthers(const platform::matrix::Room& room, const std::string& userId);
 
 } // namespace tessaly::core

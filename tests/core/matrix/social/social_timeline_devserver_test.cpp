@@ -1,0 +1,164 @@
+#include "platform/matrix/matrix_store.h"
+#include "tests/core/matrix/social/social_actions_fixture.h"
+
+namespace tessaly::core {
+namespace {
+
+Json step(const QString& room, const char* type, Json content)
+{
+    return {{"room", room.toStdString()}, {"type", type}, {"content", std::move(content)}};
+}
+
+Json annotation(const QString& room, const char* target, const char* key, Json extra = Json::object())
+{
+    extra["m.relates_to"] = {{"rel_type", "m.annotation"}, {"event_id", target}, {"key", key}};
+    return step(room, "m.reaction", extra);
+}
+
+class SocialTimelineDevserverTest : public SocialActionsDevserverTest {
+protected:
+    // Waits until our client stored the event, then reads the timeline as a refresh does: a burst of events
+    // reaches the client as a limited sync, and only the history request fills what came before.
+    MatrixSocialTimelineData syncedAfter(const QString& room, const QString& lastEventId)
+    {
+        EXPECT_TRUE(clientSees(room, [&](const platform::matrix::Room&) {
+            return client().database().event(room.toStdString(), lastEventId.toStdString()).has_value();
+        }));
+        return awaitTask(social().syncTimeline(true));
+    }
+
+    static const PostDto* findPost(const MatrixSocialTimelineData& data, const QString& id)
+    {
+        for (const PostDto& post : data.posts) {
+            if (post.id() == id)
+                return &post;
+        }
+        return nullptr;
+    }
+
+    static QStringList notificationsOf(const MatrixSocialTimelineData& data)
+    {
+        QStringList kinds;
+        for (const SocialNotificationItem& n : data.notifications)
+            kinds << n.type() + u'>' + n.postId() + u'>' + n.commentId().value_or(QString());
+        return kinds;
+    }
+};
+
+TEST_F(SocialTimelineDevserverTest, AColleaguesCommentsReactionsVotesAnswersAndStoryShowOnOurWall)
+{
+    const QString wall = QString::fromStdString(ensureRoom("public"));
+    ASSERT_FALSE(wall.isEmpty());
+    const PostDto ours = awaitTask(social().publishPost({
+        .content = QStringLiteral("Tiệc cuối năm"),
+        .eventData = SocialEventData({.title = QStringLiteral("Tiệc"), .dateIso = QStringLiteral("2026-12-30")}),
+        .pollData = SocialPollData({.question = QStringLiteral("Món chính?"), .options = {QStringLiteral("Lẩu"), QStringLiteral("Nướng")}}),
+    }));
+    ASSERT_TRUE(ours.id().startsWith(u'$'));
+    const QString ourComment =
+        awaitTask(social().addComment(ours.id(), std::nullopt, wall, QStringLiteral("Mọi người góp ý nhé"))).value_or(QString());
+    ASSERT_TRUE(ourComment.startsWith(u'$'));
+    const std::string post = ours.id().toStdString();
+    const std::string comment = ourComment.toStdString();
+
+    const Json plan = Json::array({
+        // 0: a comment in the current form; 1: one in the old nested form. The wall lets members send
+        // comments, reactions and encrypted events only.
+        step(wall, "app.social.comment", {{"body", "Hay quá"}, {"content", "Hay quá"}, {"post_id", post},
+                                          {"m.relates_to", {{"rel_type", "m.thread"}, {"event_id", post}}}}),
+        step(wall, "app.social.comment", {{"body", "Đồng ý"}, {"im.veska.comment", {{"content", "Đồng ý"}, {"post_id", post}}}}),
+        // 2: a reply to our comment; 3: a comment naming us.
+        step(wall, "app.social.comment", {{"body", "Góp ý đây"}, {"content", "Góp ý đây"}, {"post_id", post},
+                                          {"m.relates_to", {{"event_id", post}, {"m.in_reply_to", {{"event_id", comment}}}}}}),
+        step(wall, "app.social.comment", {{"body", "nhờ " + own.toStdString()}, {"content", "nhờ " + own.toStdString()},
+                                          {"post_id", post}, {"m.relates_to", {{"event_id", post}}}}),
+        // 4, 5: two reactions on the post, of which the older counts; 6: one on our comment.
+        annotation(wall, post.c_str(), "❤️", {{"post_id", post}}),
+        annotation(wall, post.c_str(), "😂", {{"post_id", post}}),
+        annotation(wall, comment.c_str(), "👍", {{"post_id", post}, {"comment_id", comment}}),
+        // 7: a vote for the second option; 8: an answer to the event.
+        annotation(wall, post.c_str(), "📊_opt_1", {{"post_id", post}}),
+        annotation(wall, post.c_str(), "📅_rsvp_going", {{"post_id", post}}),
+        // 9: a like of our profile, carried in a comment event.
+        step(wall, "app.social.comment", {{"body", "♥"}, {"app.social.profile.like", {{"target_user_id", own.toStdString()}, {"liked", true}}}}),
+        // 10: an edit of our post by the colleague; 11: a copy of our post under his name.
+        step(wall, "app.social.comment", {{"body", "* sửa"}, {"m.new_content", {{"im.veska.post", {{"content", "Bị sửa"}}}}},
+                                          {"m.relates_to", {{"rel_type", "m.replace"}, {"event_id", post}}}}),
+        step(wall, "app.social.comment", {{"body", "Tiệc cuối năm"},
+                                          {"im.veska.post", {{"content", "Tiệc cuối năm"}, {"origin_post_id", post}}}}),
+    });
+    const QStringList ids = peerPlays({wall}, plan);
+    ASSERT_EQ(ids.size(), 12);
+    const MatrixSocialTimelineData data = syncedAfter(wall, ids.last());
+
+    // The copy carried in another event type is no post here: the colleague may not post on our wall.
+    ASSERT_EQ(data.posts.size(), 1);
+    const PostDto& shown = data.posts.at(0);
+    EXPECT_EQ(shown.id(), ours.id());
+    EXPECT_EQ(shown.content(), QStringLiteral("Tiệc cuối năm"));
+    EXPECT_FALSE(shown.isEdited());
+    EXPECT_EQ(shown.likesCount(), 1);
+    EXPECT_EQ(social().getPostReactors(ours.id()).value(peerId), QStringLiteral("❤️"));
+    ASSERT_TRUE(shown.pollData());
+    EXPECT_EQ(shown.pollData()->votesByOption(), (VotesByOption{{1, {peerId}}}));
+    ASSERT_TRUE(shown.eventData());
+    EXPECT_EQ(shown.eventData()->goingUserIds(), QStringList{peerId});
+    EXPECT_EQ(shown.commentsCount(), 5);
+
+    QStringList comments;
+    for (const PostComment& c : data.commentsByPost.value(ours.id()))
+        comments << c.id() + u':' + c.content();
+    EXPECT_EQ(comments, (QStringList{ourComment + QStringLiteral(":Mọi người góp ý nhé"), ids[0] + QStringLiteral(":Hay quá"),
+                                     ids[1] + QStringLiteral(":Đồng ý"), ids[2] + QStringLiteral(":Góp ý đây"),
+                                     ids[3] + QStringLiteral(":nhờ ") + own}));
+    EXPECT_EQ(data.commentsByPost.value(ours.id()).at(0).likesCount(), 1);
+
+    const QString p = ours.id();
+    QStringList expected = {
+        QStringLiteral("profile_like>profile_like:") + peerId + u'>',
+        QStringLiteral("comment_reaction>") + p + u'>' + ourComment,
+        QStringLiteral("reaction>") + p + u'>',
+        QStringLiteral("reaction>") + p + u'>',
+        QStringLiteral("mention>") + p + u'>' + ids[3],
+        QStringLiteral("reply>") + p + u'>' + ids[2],
+        QStringLiteral("comment>") + p + u'>' + ids[1],
+        QStringLiteral("comment>") + p + u'>' + ids[0],
+    };
+    // Sends within one millisecond tie; the order of ties is free.
+    QStringList got = notificationsOf(data);
+    std::sort(got.begin(), got.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(got, expected);
+    for (qsizetype i = 1; i < data.notifications.size(); ++i)
+        EXPECT_GE(data.notifications.at(i - 1).createdAt(), data.notifications.at(i).createdAt());
+}
+
+TEST_F(SocialTimelineDevserverTest, ARedactionFromAnotherRoomAndAStoryOfOursReadAsTheyShould)
+{
+    const QString wall = QString::fromStdString(ensureRoom("public"));
+    ASSERT_FALSE(wall.isEmpty());
+    const PostDto ours = awaitTask(social().publishPost({.content = QStringLiteral("Còn nguyên")}));
+    const QString story = awaitTask(social().publishStory(QStringLiteral("Biển"), QStringLiteral("mxc://localhost/sea")));
+    ASSERT_TRUE(story.startsWith(u'$'));
+    // A group chat of ours, where the colleague names our post in a redaction.
+    const QString group = createRoom("Nhóm chung");
+    const QStringList ids = peerPlays({wall, group}, Json::array({
+        step(group, "m.room.redaction", {{"redacts", ours.id().toStdString()}}),
+        step(wall, "app.social.comment", {{"body", "Vẫn thấy"}, {"content", "Vẫn thấy"}, {"post_id", ours.id().toStdString()}}),
+    }));
+    ASSERT_EQ(ids.size(), 2);
+    ASSERT_TRUE(clientSees(group, [&](const platform::matrix::Room&) {
+        return client().database().event(group.toStdString(), ids[0].toStdString()).has_value();
+    }));
+    const MatrixSocialTimelineData data = syncedAfter(wall, ids.last());
+
+    ASSERT_NE(findPost(data, ours.id()), nullptr);
+    EXPECT_EQ(data.commentsByPost.value(ours.id()).size(), 1);
+    ASSERT_EQ(data.stories.size(), 1);
+    EXPECT_EQ(data.stories.at(0).id, story);
+    EXPECT_EQ(data.stories.at(0).caption, QStringLiteral("Biển"));
+    EXPECT_TRUE(data.stories.at(0).isMe);
+}
+
+} // namespace
+} // namespace tessaly::core
