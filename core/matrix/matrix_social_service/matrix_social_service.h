@@ -489,33 +489,31 @@ public:
     static std::vector<PostDto> loadSavedPostsFromAccountData();
     static bool isStoryEvent(const platform::matrix::StoredEvent& event);
     static ModelJson extractStoryData(const platform::matrix::StoredEvent& event);
-    // Comments, reactions, votes, answers and edits of one room, with their notifications; false when the
-    // room holds no social content, and then nothing more is read from it.
+    // Comments, reactions, votes, answers and edits of one room with their notifications; false without social content.
     bool interpretSocialRoom(SocialRoomScan& scan, SocialTimelineRun& run);
     // Redactions that hide an event of this very room: by its sender or someone who may redact there.
     static void readRedactions(const SocialRoomScan& scan, SocialTimelineRun& run);
     // The room's stories and posts, after its interpretation.
     void assembleSocialRoom(const SocialRoomScan& scan, SocialTimelineRun& run);
-    // The name shown for an author: never empty.
     QString resolveAuthorName(const platform::matrix::Room& room, const QString& userId,
                               const std::optional<QString>& candidate, SocialTimelineRun& run);
     std::optional<QString> resolveAuthorAvatar(const platform::matrix::Room& room, const QString& userId,
                                                const std::optional<QString>& candidate, SocialTimelineRun& run);
-    // At most five per run, never awaited; the result serves later runs.
+    // At most five per run, never awaited; results serve later runs.
     void scheduleProfileFetchIfNeeded(const QString& userId, SocialTimelineRun& run);
 
 private:
     static std::optional<QString> commentRootFor(const SocialRoomScan& scan, const platform::matrix::StoredEvent& comment);
     void interpretReaction(const SocialRoomScan& scan, SocialTimelineRun& run, const SocialRoomEvent& entry);
     void interpretComment(const SocialRoomScan& scan, SocialTimelineRun& run, const SocialRoomEvent& entry);
-    // Added unless the list holds it already; with upgrade, a copy with an avatar replaces one without.
+    // Added unless held already; with upgrade a copy with an avatar replaces one without.
     static void offerComment(SocialTimelineRun& run, const PostComment& comment, bool upgrade = true);
     static bool isLegacyFeedRoom(const platform::matrix::Room& room);
     QCoro::Task<void> syncTimelineRoom(platform::matrix::Room room, bool deepHistory, int& historyRequests,
                                        SocialTimelineRun& run);
     // Reports, administration actions and profile likes, oldest first.
     void readControlEvents(const SocialRoomScan& scan, SocialTimelineRun& run);
-    // The kept comments and personal posts, counts, profile likes and the order of everything.
+    // Kept comments and personal posts, counts, profile likes, order.
     void finishTimelineRun(SocialTimelineRun& run, const std::vector<PostDto>& personal);
     void assembleStory(const SocialRoomScan& scan, SocialTimelineRun& run, const SocialRoomEvent& entry);
     void assemblePost(const SocialRoomScan& scan, SocialTimelineRun& run, const SocialRoomEvent& entry);
