@@ -1,5 +1,10 @@
 #include "platform/matrix/matrix_store.h"
 #include "tests/core/matrix/social/social_actions_fixture.h"
+#include "tests/platform/matrix/e2ee_peer_process.h"
+#include "tests/support/await_ceiling.h"
+#include "platform/matrix/client_encryption.h"
+
+#include <QTemporaryDir>
 
 namespace tessaly::core {
 namespace {
@@ -158,6 +163,78 @@ TEST_F(SocialTimelineDevserverTest, ARedactionFromAnotherRoomAndAStoryOfOursRead
     EXPECT_EQ(data.stories.at(0).id, story);
     EXPECT_EQ(data.stories.at(0).caption, QStringLiteral("Biển"));
     EXPECT_TRUE(data.stories.at(0).isMe);
+}
+
+// A friend in our encrypted friends timeline, writing with matrix-nio's own end-to-end encryption.
+class SocialSealedTimelineTest : public SocialTimelineDevserverTest {
+protected:
+    void SetUp() override
+    {
+        SocialTimelineDevserverTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        if (const auto missing = testing::peerUnavailable(testing::PeerProgram::nio))
+            GTEST_SKIP() << *missing;
+        friendLocalpart_ = QString::fromStdString(testing::uniqueLocalpart("thu"));
+        friendId_ = testing::registerPeerAccount(server_.url().toString(), friendLocalpart_, kPeerPassword);
+        ASSERT_FALSE(friendId_.isEmpty());
+    }
+
+    // Whether our client reads the event with the keys it holds.
+    bool readable(const QString& room, const QString& eventId)
+    {
+        const auto event = client().database().event(room.toStdString(), eventId.toStdString());
+        return event && client().encryption()
+               && client().encryption()->decrypt(room.toStdString(), *event).type != "m.bad.encrypted";
+    }
+
+    QString friendLocalpart_;
+    QString friendId_;
+    QTemporaryDir store_;
+    testing::E2eePeer friend_;
+};
+
+TEST_F(SocialSealedTimelineTest, AFriendsEncryptedCommentCountsAndHisEncryptedPostOnOurFriendsTimelineDoesNot)
+{
+    const Json friends = {{"accepted_friends", {friendId_.toStdString()}}};
+    awaitTask(client().api()->setAccountData(own.toStdString(), "im.veska.social.friends", friends));
+    ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced,
+                                   [] { return MatrixSocialService::getConnectedFriendIds().size() == 1; }));
+    const QString room = QString::fromStdString(ensureRoom("friends"));
+    ASSERT_FALSE(room.isEmpty());
+    awaitTask(client().api()->invite(room.toStdString(), friendId_.toStdString()));
+    ASSERT_TRUE(testing::ok(friend_.run({{"command", "login"}, {"url", server_.url().toString().toStdString()},
+                                         {"user", friendLocalpart_.toStdString()}, {"password", kPeerPassword.toStdString()},
+                                         {"store", store_.path().toStdString()}})));
+    ASSERT_TRUE(testing::ok(friend_.run({{"command", "join"}, {"room_id", room.toStdString()}})));
+    ASSERT_TRUE(testing::ok(friend_.run({{"command", "await_devices"}, {"user", own.toStdString()}, {"count", 1},
+                                         {"timeout", testing::kAwaitCeilingSeconds}})));
+    const PostDto ours =
+        awaitTask(social().publishPost({.content = QStringLiteral("Chỉ bạn bè"), .visibility = PostVisibility::FOLLOWERS}));
+    ASSERT_EQ(ours.roomId(), room);
+
+    const auto send = [&](const char* type, const Json& content) {
+        const Json answer = friend_.run({{"command", "send_event"}, {"room_id", room.toStdString()}, {"type", type}, {"content", content}});
+        EXPECT_TRUE(testing::ok(answer));
+        return QString::fromStdString(answer.value("event_id", ""));
+    };
+    const std::string post = ours.id().toStdString();
+    const QString smuggled = send("app.social.post", {{"msgtype", "m.text"}, {"body", "Bài lạ"}, {"im.veska.post", {{"content", "Bài lạ"}}}});
+    const QString comment = send("app.social.comment", {{"body", "Kín đáo"}, {"content", "Kín đáo"}, {"post_id", post},
+                                                        {"m.relates_to", {{"event_id", post}}}});
+    ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced,
+                                   [&] { return readable(room, smuggled) && readable(room, comment); }));
+
+    const MatrixSocialTimelineData data = awaitTask(social().syncTimeline(true));
+    QStringList posts;
+    for (const PostDto& p : data.posts)
+        posts << p.id() + u':' + p.content();
+    EXPECT_EQ(posts, QStringList{ours.id() + QStringLiteral(":Chỉ bạn bè")});
+    const QList<PostComment> comments = data.commentsByPost.value(ours.id());
+    ASSERT_EQ(comments.size(), 1);
+    EXPECT_EQ(comments.at(0).id(), comment);
+    EXPECT_EQ(comments.at(0).content(), QStringLiteral("Kín đáo"));
+    EXPECT_EQ(notificationsOf(data), QStringList{QStringLiteral("comment>") + ours.id() + u'>' + comment});
 }
 
 } // namespace
