@@ -1,10 +1,6 @@
 #include "platform/matrix/matrix_store.h"
-#include "tests/core/matrix/social/social_actions_fixture.h"
-#include "tests/platform/matrix/e2ee_peer_process.h"
-#include "tests/support/await_ceiling.h"
 #include "platform/matrix/client_encryption.h"
-
-#include <QTemporaryDir>
+#include "tests/core/matrix/social/social_nio_friend_fixture.h"
 
 namespace tessaly::core {
 namespace {
@@ -20,6 +16,23 @@ Json annotation(const QString& room, const char* target, const char* key, Json e
     return step(room, "m.reaction", extra);
 }
 
+const PostDto* findPost(const MatrixSocialTimelineData& data, const QString& id)
+{
+    for (const PostDto& post : data.posts) {
+        if (post.id() == id)
+            return &post;
+    }
+    return nullptr;
+}
+
+QStringList notificationsOf(const MatrixSocialTimelineData& data)
+{
+    QStringList kinds;
+    for (const SocialNotificationItem& n : data.notifications)
+        kinds << n.type() + u'>' + n.postId() + u'>' + n.commentId().value_or(QString());
+    return kinds;
+}
+
 class SocialTimelineDevserverTest : public SocialActionsDevserverTest {
 protected:
     // Waits until our client stored the event, then reads the timeline as a refresh does: a burst of events
@@ -30,23 +43,6 @@ protected:
             return client().database().event(room.toStdString(), lastEventId.toStdString()).has_value();
         }));
         return awaitTask(social().syncTimeline(true));
-    }
-
-    static const PostDto* findPost(const MatrixSocialTimelineData& data, const QString& id)
-    {
-        for (const PostDto& post : data.posts) {
-            if (post.id() == id)
-                return &post;
-        }
-        return nullptr;
-    }
-
-    static QStringList notificationsOf(const MatrixSocialTimelineData& data)
-    {
-        QStringList kinds;
-        for (const SocialNotificationItem& n : data.notifications)
-            kinds << n.type() + u'>' + n.postId() + u'>' + n.commentId().value_or(QString());
-        return kinds;
     }
 };
 
@@ -165,21 +161,8 @@ TEST_F(SocialTimelineDevserverTest, ARedactionFromAnotherRoomAndAStoryOfOursRead
     EXPECT_TRUE(data.stories.at(0).isMe);
 }
 
-// A friend in our encrypted friends timeline, writing with matrix-nio's own end-to-end encryption.
-class SocialSealedTimelineTest : public SocialTimelineDevserverTest {
+class SocialSealedTimelineTest : public SocialNioFriendTest {
 protected:
-    void SetUp() override
-    {
-        SocialTimelineDevserverTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        if (const auto missing = testing::peerUnavailable(testing::PeerProgram::nio))
-            GTEST_SKIP() << *missing;
-        friendLocalpart_ = QString::fromStdString(testing::uniqueLocalpart("thu"));
-        friendId_ = testing::registerPeerAccount(server_.url().toString(), friendLocalpart_, kPeerPassword);
-        ASSERT_FALSE(friendId_.isEmpty());
-    }
-
     // Whether our client reads the event with the keys it holds.
     bool readable(const QString& room, const QString& eventId)
     {
@@ -187,11 +170,6 @@ protected:
         return event && client().encryption()
                && client().encryption()->decrypt(room.toStdString(), *event).type != "m.bad.encrypted";
     }
-
-    QString friendLocalpart_;
-    QString friendId_;
-    QTemporaryDir store_;
-    testing::E2eePeer friend_;
 };
 
 TEST_F(SocialSealedTimelineTest, AFriendsEncryptedCommentCountsAndHisEncryptedPostOnOurFriendsTimelineDoesNot)
@@ -202,13 +180,7 @@ TEST_F(SocialSealedTimelineTest, AFriendsEncryptedCommentCountsAndHisEncryptedPo
                                    [] { return MatrixSocialService::getConnectedFriendIds().size() == 1; }));
     const QString room = QString::fromStdString(ensureRoom("friends"));
     ASSERT_FALSE(room.isEmpty());
-    awaitTask(client().api()->invite(room.toStdString(), friendId_.toStdString()));
-    ASSERT_TRUE(testing::ok(friend_.run({{"command", "login"}, {"url", server_.url().toString().toStdString()},
-                                         {"user", friendLocalpart_.toStdString()}, {"password", kPeerPassword.toStdString()},
-                                         {"store", store_.path().toStdString()}})));
-    ASSERT_TRUE(testing::ok(friend_.run({{"command", "join"}, {"room_id", room.toStdString()}})));
-    ASSERT_TRUE(testing::ok(friend_.run({{"command", "await_devices"}, {"user", own.toStdString()}, {"count", 1},
-                                         {"timeout", testing::kAwaitCeilingSeconds}})));
+    ASSERT_TRUE(friendJoins(room));
     const PostDto ours =
         awaitTask(social().publishPost({.content = QStringLiteral("Chỉ bạn bè"), .visibility = PostVisibility::FOLLOWERS}));
     ASSERT_EQ(ours.roomId(), room);
