@@ -1,4 +1,6 @@
 #include "platform/matrix/matrix_store.h"
+#include "core/utils/debug_console.h"
+#include "core/veska/json_fields.h"
 #include "platform/matrix/client_encryption.h"
 #include "tests/core/matrix/social/social_nio_friend_fixture.h"
 
@@ -159,6 +161,60 @@ TEST_F(SocialTimelineDevserverTest, ARedactionFromAnotherRoomAndAStoryOfOursRead
     EXPECT_EQ(data.stories.at(0).id, story);
     EXPECT_EQ(data.stories.at(0).caption, QStringLiteral("Biển"));
     EXPECT_TRUE(data.stories.at(0).isMe);
+}
+
+TEST_F(SocialTimelineDevserverTest, KeptCommentsAndPostsJoinTheRoomsAndAFailingRoomLeavesTheOthers)
+{
+    const QString wall = QString::fromStdString(ensureRoom("public"));
+    ASSERT_FALSE(wall.isEmpty());
+    EXPECT_TRUE(social().isPublicCompanyFeedJoined());
+    const PostDto ours = awaitTask(social().publishPost({.content = QStringLiteral("Một")}));
+    const QString broken = createRoom("Nhóm lỗi");
+    const QStringList ids = peerPlays({wall, broken}, Json::array({
+        {{"displayname", "Chị Lan"}},
+        // Hashtags that are no list of texts make the room unreadable.
+        step(broken, "app.social.post", {{"body", "Hỏng"}, {"content", "Hỏng"}, {"hashtags", 5}}),
+        step(wall, "app.social.comment", {{"body", "Có mặt"}, {"content", "Có mặt"}, {"post_id", ours.id().toStdString()}}),
+    }));
+    ASSERT_EQ(ids.size(), 3);
+
+    // A comment kept under the placeholder name, and two private posts with the wall post's text.
+    const QDateTime created = ours.createdAt().dateTime();
+    const PostComment kept({.id = QStringLiteral("cmt_1"), .postId = ours.id(), .authorId = peerId, .authorName = QStringLiteral("Tôi"),
+                            .content = QStringLiteral("Ghi nhớ"), .createdAt = created.addSecs(30)});
+    awaitTask(client().api()->setAccountData(own.toStdString(), "im.veska.social.comments_index",
+                                             {{"comments", {kept.toJson()}}, {"deleted_ids", Json::array()}}));
+    Json within = ours.toJson();
+    within["id"] = "post_within";
+    within["createdAt"] = json_fields::isoText(created.addSecs(120)).toStdString();
+    Json beyond = ours.toJson();
+    beyond["id"] = "post_beyond";
+    beyond["createdAt"] = json_fields::isoText(created.addSecs(121)).toStdString();
+    awaitTask(client().api()->setAccountData(own.toStdString(), "im.veska.social.my_posts", {{"posts", {within, beyond}}}));
+    ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced, [] {
+        return MatrixSocialService::loadCommentsFromAccountData().size() == 1
+               && MatrixSocialService::loadPersonalPostsFromAccountData().size() == 2;
+    }));
+
+    DebugConsoleCapture console;
+    const MatrixSocialTimelineData data = syncedAfter(wall, ids.last());
+    const QString failure = QStringLiteral("⚠️ Error processing feed room ") + broken + QStringLiteral(": ");
+    EXPECT_EQ(std::count_if(console.lines().begin(), console.lines().end(), [&](const QString& l) { return l.startsWith(failure); }), 1);
+    QStringList posts;
+    for (const PostDto& p : data.posts)
+        posts << p.id();
+    EXPECT_EQ(posts, (QStringList{QStringLiteral("post_beyond"), ours.id()}));
+    QStringList comments;
+    for (const PostComment& c : data.commentsByPost.value(ours.id()))
+        comments << c.id() + u':' + c.authorName();
+    EXPECT_EQ(comments, (QStringList{ids[2] + QStringLiteral(":Chị Lan"), QStringLiteral("cmt_1:Chị Lan")}));
+    EXPECT_EQ(findPost(data, ours.id())->commentsCount(), 2);
+
+    // Leaving the company feed sticks while the own wall remains.
+    awaitTask(social().savePreference(QStringLiteral("is_public_feed_joined"), false));
+    EXPECT_FALSE(social().isPublicCompanyFeedJoined());
+    awaitTask(social().savePreference(QStringLiteral("is_public_feed_joined"), true));
+    EXPECT_TRUE(social().isPublicCompanyFeedJoined());
 }
 
 class SocialSealedTimelineTest : public SocialNioFriendTest {
