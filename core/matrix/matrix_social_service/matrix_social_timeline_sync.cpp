@@ -232,6 +232,11 @@ void MatrixSocialService::readRedactions(const SocialRoomScan& scan, SocialTimel
 void MatrixSocialService::finishTimelineRun(SocialTimelineRun& run, const std::vector<PostDto>& personal)
 {
     MatrixSocialTimelineData& result = run.result;
+    // A room read later may have removed what an earlier one showed.
+    result.posts.removeIf([&run](const PostDto& p) { return run.isDeleted(p.id(), QString(), p.author().matrixId()); });
+    result.stories.removeIf([&run](const StoryItem& s) { return run.isDeleted(s.id, QString(), s.authorId); });
+    for (QList<PostComment>& list : result.commentsByPost)
+        list.removeIf([&run](const PostComment& c) { return run.isDeleted(c.id(), QString(), c.authorId()); });
     for (const PostComment& stored : loadCommentsFromAccountData()) {
         if (run.deletedIds.contains(stored.id()))
             continue;

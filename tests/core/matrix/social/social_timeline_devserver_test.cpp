@@ -136,27 +136,47 @@ TEST_F(SocialTimelineDevserverTest, AColleaguesCommentsReactionsVotesAnswersAndS
         EXPECT_GE(data.notifications.at(i - 1).createdAt(), data.notifications.at(i).createdAt());
 }
 
-TEST_F(SocialTimelineDevserverTest, ARedactionFromAnotherRoomAndAStoryOfOursReadAsTheyShould)
+TEST_F(SocialTimelineDevserverTest, RedactionsLikesTakedownsAndStoriesReadAsTheyShould)
 {
     const QString wall = QString::fromStdString(ensureRoom("public"));
     ASSERT_FALSE(wall.isEmpty());
     const PostDto ours = awaitTask(social().publishPost({.content = QStringLiteral("Còn nguyên")}));
+    const PostDto takenDown = awaitTask(social().publishPost({.content = QStringLiteral("Bị gỡ")}));
     const QString story = awaitTask(social().publishStory(QStringLiteral("Biển"), QStringLiteral("mxc://localhost/sea")));
     ASSERT_TRUE(story.startsWith(u'$'));
-    // A group chat of ours, where the colleague names our post in a redaction.
-    const QString group = createRoom("Nhóm chung");
-    const QStringList ids = peerPlays({wall, group}, Json::array({
-        step(group, "m.room.redaction", {{"redacts", ours.id().toStdString()}}),
+    // The organisation's old company feed, whose configuration lists what administrators took down.
+    const QString feed = createRoom("Bảng tin công ty");
+    awaitTask(client().api()->sendStateEvent(feed.toStdString(), "app.social.admin.config", "",
+                                             {{"takedown_ids", {takenDown.id().toStdString()}}}));
+    struct SettingsBack {
+        SocialNetworkSettings settings = MatrixSocialService::settings();
+        ~SettingsBack() { MatrixSocialService::setSettings(settings); }
+    } back;
+    SocialNetworkSettings withFeed = back.settings;
+    withFeed.legacyFeedRoomId = feed;
+    MatrixSocialService::setSettings(withFeed);
+    const std::string like = "app.social.profile.like";
+    // The colleague names our post in a redaction in the feed, and likes our profile, then takes the like back.
+    const QStringList ids = peerPlays({wall, feed}, Json::array({
+        step(feed, "m.room.redaction", {{"redacts", ours.id().toStdString()}}),
+        step(wall, "app.social.comment", {{"body", "♥"}, {like, {{"target_user_id", own.toStdString()}}}}),
+        step(wall, "app.social.comment", {{"body", "♡"}, {like, {{"target_user_id", own.toStdString()}, {"liked", false}}}}),
         step(wall, "app.social.comment", {{"body", "Vẫn thấy"}, {"content", "Vẫn thấy"}, {"post_id", ours.id().toStdString()}}),
+        step(wall, "app.social.comment", {{"body", "Đã gỡ"}, {"content", "Đã gỡ"}, {"post_id", takenDown.id().toStdString()}}),
     }));
-    ASSERT_EQ(ids.size(), 2);
-    ASSERT_TRUE(clientSees(group, [&](const platform::matrix::Room&) {
-        return client().database().event(group.toStdString(), ids[0].toStdString()).has_value();
+    ASSERT_EQ(ids.size(), 5);
+    ASSERT_TRUE(clientSees(feed, [&](const platform::matrix::Room&) {
+        return client().database().event(feed.toStdString(), ids[0].toStdString()).has_value();
     }));
     const MatrixSocialTimelineData data = syncedAfter(wall, ids.last());
 
-    ASSERT_NE(findPost(data, ours.id()), nullptr);
+    QStringList posts;
+    for (const PostDto& p : data.posts)
+        posts << p.content();
+    EXPECT_EQ(posts, QStringList{QStringLiteral("Còn nguyên")});
     EXPECT_EQ(data.commentsByPost.value(ours.id()).size(), 1);
+    EXPECT_EQ(notificationsOf(data), QStringList{QStringLiteral("comment>") + ours.id() + u'>' + ids[3]});
+    EXPECT_EQ(social().getProfileLikesCount(own), 0);
     ASSERT_EQ(data.stories.size(), 1);
     EXPECT_EQ(data.stories.at(0).id, story);
     EXPECT_EQ(data.stories.at(0).caption, QStringLiteral("Biển"));
