@@ -484,6 +484,7 @@ public:
     // --- timeline: every joined social room read into one picture of posts, stories, comments and notifications
     // Deep runs also ask the first six social rooms for older events, each room at most once a minute.
     QCoro::Task<MatrixSocialTimelineData> syncTimeline(bool deepHistory = false);
+    QDateTime lastHistoryRequestAt(const QString& roomId) const { return _lastHistoryRequestAt.value(roomId); }
     // False while the user left the company feed, whatever rooms remain.
     bool isPublicCompanyFeedJoined();
     static std::vector<PostDto> loadSavedPostsFromAccountData();
@@ -513,7 +514,6 @@ private:
                                        SocialTimelineRun& run);
     // Reports, administration actions and profile likes, oldest first.
     void readControlEvents(const SocialRoomScan& scan, SocialTimelineRun& run);
-    // Kept comments and personal posts, counts, profile likes, order.
     void finishTimelineRun(SocialTimelineRun& run, const std::vector<PostDto>& personal);
     void assembleStory(const SocialRoomScan& scan, SocialTimelineRun& run, const SocialRoomEvent& entry);
     void assemblePost(const SocialRoomScan& scan, SocialTimelineRun& run, const SocialRoomEvent& entry);

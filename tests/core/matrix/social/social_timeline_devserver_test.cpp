@@ -237,6 +237,43 @@ TEST_F(SocialTimelineDevserverTest, KeptCommentsAndPostsJoinTheRoomsAndAFailingR
     EXPECT_TRUE(social().isPublicCompanyFeedJoined());
 }
 
+TEST_F(SocialTimelineDevserverTest, DeepRunsAskSixSocialRoomsForHistoryAndEachAtMostOnceAMinute)
+{
+    for (int i = 0; i < 10; ++i)
+        createRoom("Tường", {{"creation_content", {{"type", "app.social.timeline"}}}});
+    // Every social room the sync reads, the account's own ones too.
+    const auto social = [&] {
+        QStringList ids;
+        for (const platform::matrix::Room& room : awaitTask(this->social().collectJoinedSocialRooms(&client()))) {
+            if (MatrixSocialService::isSocialRoom(room))
+                ids << QString::fromStdString(room.id());
+        }
+        return ids;
+    };
+    const auto asked = [&] {
+        QStringList ids;
+        for (const QString& room : social()) {
+            if (this->social().lastHistoryRequestAt(room).isValid())
+                ids << room;
+        }
+        return ids;
+    };
+    ASSERT_GE(social().size(), 10);
+    ASSERT_LE(social().size(), 12);
+    awaitTask(this->social().syncTimeline());
+    EXPECT_TRUE(asked().isEmpty());
+    awaitTask(this->social().syncTimeline(true));
+    const QStringList first = asked();
+    EXPECT_EQ(first.size(), 6);
+    QHash<QString, QDateTime> times;
+    for (const QString& room : first)
+        times.insert(room, this->social().lastHistoryRequestAt(room));
+    awaitTask(this->social().syncTimeline(true));
+    EXPECT_EQ(asked().size(), social().size());
+    for (const QString& room : first)
+        EXPECT_EQ(this->social().lastHistoryRequestAt(room), times.value(room)) << room.toStdString();
+}
+
 class SocialSealedTimelineTest : public SocialNioFriendTest {
 protected:
     // Whether our client reads the event with the keys it holds.
