@@ -16,6 +16,8 @@ struct Options {
     int benchRooms = 0;
     // Messages in the room-open benchmark's room; 0 seeds none.
     int benchHistory = 0;
+    // Social walls of the social timeline benchmark's account, 50 posts each; 0 seeds none.
+    int benchSocialWalls = 0;
     // The date (YYYY-MM-DD) the birthday colleagues count from; empty seeds none.
     std::string birthdays;
     // Empty: registration needs no token.
