@@ -178,13 +178,39 @@ std::optional<QString> optionalText(const Json& data, std::initializer_list<std:
     return text && !text->isEmpty() ? text : std::nullopt;
 }
 
-bool samePost(const PostDto& a, const PostDto& b)
+// What two copies of one post share besides a time within the window.
+QString copyKey(const PostDto& post)
 {
-    if (a.id() == b.id())
-        return true;
-    return a.author().matrixId() == b.author().matrixId() && a.content().trimmed() == b.content().trimmed()
-           && a.groupId().value_or(QString()) == b.groupId().value_or(QString())
-           && msApart(a.createdAt().dateTime(), b.createdAt().dateTime()) <= kPostCopyWindowMs;
+    return post.author().matrixId() + u'\n' + post.content().trimmed() + u'\n' + post.groupId().value_or(QString());
+}
+
+// The index of the post of the run that is the same post, else -1.
+qsizetype samePostAt(const SocialTimelineRun& run, const PostDto& post)
+{
+    if (const auto byId = run.postIndexById.constFind(post.id()); byId != run.postIndexById.constEnd())
+        return *byId;
+    const QDateTime created = post.createdAt().dateTime();
+    const QString key = copyKey(post);
+    for (auto it = run.postIndexByText.constFind(key); it != run.postIndexByText.constEnd() && it.key() == key; ++it) {
+        if (msApart(run.result.posts.at(*it).createdAt().dateTime(), created) <= kPostCopyWindowMs)
+            return *it;
+    }
+    return -1;
+}
+
+void placePost(SocialTimelineRun& run, const PostDto& post, qsizetype at)
+{
+    QList<PostDto>& posts = run.result.posts;
+    if (at < 0) {
+        at = posts.size();
+        posts.append(post);
+    } else {
+        run.postIndexById.remove(posts.at(at).id());
+        run.postIndexByText.remove(copyKey(posts.at(at)), at);
+        posts[at] = post;
+    }
+    run.postIndexById.insert(post.id(), at);
+    run.postIndexByText.insert(copyKey(post), at);
 }
 
 bool hasAvatar(const PostDto& post)
@@ -356,14 +382,11 @@ void MatrixSocialService::assemblePost(const SocialRoomScan& scan, SocialTimelin
         .eventData = eventInfo,
     });
 
-    QList<PostDto>& posts = run.result.posts;
-    const auto same = std::find_if(posts.begin(), posts.end(), [&post](const PostDto& p) { return samePost(p, post); });
-    if (same == posts.end()) {
-        posts.append(post);
-    } else if ((!same->id().startsWith(u'$') && post.id().startsWith(u'$')) || (!hasAvatar(*same) && hasAvatar(post))
-               || post.likesCount() > same->likesCount() || post.commentsCount() > same->commentsCount()) {
-        *same = post;
-    }
+    const qsizetype at = samePostAt(run, post);
+    const PostDto* same = at < 0 ? nullptr : &run.result.posts.at(at);
+    if (!same || (!same->id().startsWith(u'$') && post.id().startsWith(u'$')) || (!hasAvatar(*same) && hasAvatar(post))
+        || post.likesCount() > same->likesCount() || post.commentsCount() > same->commentsCount())
+        placePost(run, post, at);
 
     const QString myName = cachedOwnDisplayName();
     if (!shouldNotifySocialEvent({.kind = QStringLiteral("post"), .ownUserId = run.userId, .senderId = sender,

@@ -27,6 +27,15 @@ std::optional<QString> memberAvatar(const platform::matrix::Room& room, const QS
     return QString::fromStdString(avatar->get<std::string>()).trimmed();
 }
 
+template <typename Lookup>
+std::optional<QString> askedOnce(QHash<QString, std::optional<QString>>& memo, const QString& userId, Lookup lookup)
+{
+    auto it = memo.constFind(userId);
+    if (it == memo.constEnd())
+        it = memo.insert(userId, lookup());
+    return *it;
+}
+
 } // namespace
 
 QString MatrixSocialService::resolveAuthorName(const platform::matrix::Room& room, const QString& userId,
@@ -34,7 +43,8 @@ QString MatrixSocialService::resolveAuthorName(const platform::matrix::Room& roo
 {
     if (const QString given = candidate.value_or(QString()).trimmed(); !isPlaceholderName(given))
         return given;
-    if (const auto cached = getCachedDisplayName(userId); cached && !cached->isEmpty())
+    if (const auto cached = askedOnce(run.cachedNames, userId, [&] { return getCachedDisplayName(userId); });
+        cached && !cached->isEmpty())
         return *cached;
     try {
         const QString member = QString::fromStdString(room.memberDisplayName(userId.toStdString())).trimmed();
@@ -55,7 +65,8 @@ std::optional<QString> MatrixSocialService::resolveAuthorAvatar(const platform::
         if (const auto url = socialMediaUrl(given))
             return url;
     }
-    if (const auto cached = getCachedAvatarUrl(userId); cached && !cached->isEmpty())
+    if (const auto cached = askedOnce(run.cachedAvatars, userId, [&] { return getCachedAvatarUrl(userId); });
+        cached && !cached->isEmpty())
         return cached;
     try {
         if (const auto avatar = memberAvatar(room, userId); avatar && !avatar->isEmpty()) {

@@ -57,6 +57,13 @@ struct SocialTimelineRun {
 
     // The users whose profiles this run started fetching.
     QSet<QString> profileFetches;
+    // What the caches said of each author, asked once per run: asking looks through every room.
+    QHash<QString, std::optional<QString>> cachedNames;
+    QHash<QString, std::optional<QString>> cachedAvatars;
+
+    // The posts by id and by author, text and group, for finding copies without a pass over all.
+    QHash<QString, qsizetype> postIndexById;
+    QMultiHash<QString, qsizetype> postIndexByText;
 
     struct PendingProfileLike {
         ModelJson payload;

@@ -108,13 +108,24 @@ TEST_F(SocialTimelineDevserverTest, AColleaguesCommentsReactionsVotesAnswersAndS
     EXPECT_EQ(shown.eventData()->goingUserIds(), QStringList{peerId});
     EXPECT_EQ(shown.commentsCount(), 5);
 
+    // Oldest first; sends within one millisecond tie, and the order of ties is free.
+    const QList<PostComment> list = data.commentsByPost.value(ours.id());
     QStringList comments;
-    for (const PostComment& c : data.commentsByPost.value(ours.id()))
-        comments << c.id() + u':' + c.content();
-    EXPECT_EQ(comments, (QStringList{ourComment + QStringLiteral(":Mọi người góp ý nhé"), ids[0] + QStringLiteral(":Hay quá"),
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        comments << list.at(i).id() + u':' + list.at(i).content();
+        if (i > 0) {
+            EXPECT_LE(list.at(i - 1).createdAt().dateTime(), list.at(i).createdAt().dateTime());
+        }
+        if (list.at(i).id() == ourComment) {
+            EXPECT_EQ(list.at(i).likesCount(), 1);
+        }
+    }
+    QStringList expectedComments = {ourComment + QStringLiteral(":Mọi người góp ý nhé"), ids[0] + QStringLiteral(":Hay quá"),
                                      ids[1] + QStringLiteral(":Đồng ý"), ids[2] + QStringLiteral(":Góp ý đây"),
-                                     ids[3] + QStringLiteral(":nhờ ") + own}));
-    EXPECT_EQ(data.commentsByPost.value(ours.id()).at(0).likesCount(), 1);
+                                     ids[3] + QStringLiteral(":nhờ ") + own};
+    comments.sort();
+    expectedComments.sort();
+    EXPECT_EQ(comments, expectedComments);
 
     const QString p = ours.id();
     QStringList expected = {
