@@ -48,6 +48,8 @@ MatrixRoomService::MatrixRoomService(MatrixService& session) : session_(session)
     });
     connect(&session_, &MatrixService::stateChanged, this, &MatrixRoomService::onSessionState);
     alerts_.installBannerMuteTest();
+    // Room titles built from the own name follow a profile save; the service lives as long as the process.
+    MatrixSocialService::instance().setRoomListNotifier([this] { notifyRoomListChanged(); });
     onSessionState();
 }
 

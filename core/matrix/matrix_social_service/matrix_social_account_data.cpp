@@ -22,11 +22,13 @@ struct ChainTurn {
 
 std::optional<Json> MatrixSocialService::_readAccountData(const std::string& type) const
 {
-    if (const auto cached = _accountDataCache.find(type); cached != _accountDataCache.end())
-        return cached->second;
     auto* client = _client();
     if (!client || !client->userId())
         return std::nullopt;
+    // Written under another account, when no reset came between: never that account's data here.
+    const bool cacheIsOwn = accountDataOwner_ == *client->userId();
+    if (const auto cached = _accountDataCache.find(type); cacheIsOwn && cached != _accountDataCache.end())
+        return cached->second;
     try {
         auto content = client->database().accountData(type);
         if (content && content->is_object())
@@ -35,6 +37,17 @@ std::optional<Json> MatrixSocialService::_readAccountData(const std::string& typ
         // An unreadable store holds nothing for the social network.
     }
     return std::nullopt;
+}
+
+void MatrixSocialService::cacheAccountData(const std::string& type, Json content)
+{
+    auto* client = _client();
+    const std::string user = client ? client->userId().value_or(std::string()) : std::string();
+    if (accountDataOwner_ != user) {
+        _accountDataCache.clear();
+        accountDataOwner_ = user;
+    }
+    _accountDataCache[type] = std::move(content);
 }
 
 std::optional<QJsonObject> MatrixSocialService::readAccountData(const char* type)
@@ -69,7 +82,7 @@ QCoro::Task<void> MatrixSocialService::_mutateAccountData(std::string type, Muta
     if (!client || currentAccount() != now)
         co_return;
     watchSyncsOf(*client);
-    _accountDataCache[type] = std::move(content);
+    cacheAccountData(type, std::move(content));
     cachedAtRound_[type] = syncRoundsBegun_;
 }
 

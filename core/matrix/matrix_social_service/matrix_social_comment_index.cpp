@@ -87,7 +87,7 @@ QCoro::Task<void> MatrixSocialService::removeCommentFromAccountData(QString comm
 QCoro::Task<void> MatrixSocialService::applyToAccountData(std::string type, Mutator builder)
 {
     // Later reads see the change at once; the queued write applies the builder again at its turn.
-    _accountDataCache[type] = builder(_readAccountData(type));
+    cacheAccountData(type, builder(_readAccountData(type)));
     if (!currentAccount())
         co_return;
     try {

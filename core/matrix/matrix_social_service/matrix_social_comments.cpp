@@ -11,7 +11,6 @@
 #include "core/utils/display_name_sanitizer.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"
-#include "platform/matrix/matrix_error.h"
 #include "platform/matrix/room.h"
 
 #include <chrono>
@@ -135,25 +134,6 @@ PostComment newComment(const QString& id, const CommentContentInput& in)
                         .createdAt = in.createdAt});
 }
 
-[[noreturn]] void refuseDeletion(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const platform::matrix::MatrixError& matrix) {
-        if (matrix.kind() != platform::matrix::MatrixError::Kind::Server)
-            throw SocialDeletionException(Code::networkError,
-                                          QStringLiteral("Không thể xóa bình luận trên Matrix: ") + QString::fromUtf8(matrix.what()), error);
-        const Code code = matrix.errcode() == "M_FORBIDDEN"   ? Code::forbidden
-                          : matrix.errcode() == "M_NOT_FOUND" ? Code::eventNotFound
-                                                              : Code::networkError;
-        throw SocialDeletionException(
-            code, QStringLiteral("Máy chủ Matrix từ chối xóa bình luận: ") + QString::fromStdString(matrix.message()), error);
-    } catch (const std::exception& other) {
-        throw SocialDeletionException(Code::networkError,
-                                      QStringLiteral("Không thể xóa bình luận trên Matrix: ") + QString::fromUtf8(other.what()), error);
-    }
-}
-
 QCoro::Task<void> mirrorCommentToPublicWall(std::string sourceRoomId, Json content)
 {
     try {
@@ -181,7 +161,7 @@ QCoro::Task<std::optional<QString>> MatrixSocialService::addComment(QString post
     if (!client || !userId || userId->isEmpty())
         co_return std::nullopt;
     const QDateTime now = QDateTime::currentDateTime();
-    if (bannedSocialUsers_.contains(*userId))
+    if (governance().bannedSocialUsers.contains(*userId))
         throw SocialDeletionException(Code::forbidden, QStringLiteral("Tài khoản của bạn hiện đang bị hạn chế quyền đăng "
                                                                       "bài trên Mạng xã hội nội bộ bởi Quản trị viên Hệ thống."));
     const std::optional<MatrixProfile> profile = co_await MatrixService::instance().getCurrentUserProfile();
@@ -298,7 +278,7 @@ QCoro::Task<SocialDeletionResult> MatrixSocialService::deleteComment(QString aut
     try {
         redaction = co_await redactSocialEvent(client, roomId->toStdString(), commentId.toStdString(), "deleted_by_author");
     } catch (const std::exception&) {
-        refuseDeletion(std::current_exception());
+        throwRedactionRefusal(std::current_exception(), QStringLiteral("bình luận"));
     }
     co_await removeCommentFromAccountData(commentId);
     co_return SocialDeletionResult{.redactionEventId = QString::fromStdString(redaction)};

@@ -23,14 +23,14 @@ std::optional<int> numberAt(const Json& object, const std::string& key)
     return std::nullopt;
 }
 
-int eventLevel(const Json& levels, const std::string& type)
+int eventLevel(const Json& levels, const std::string& type, const char* defaultKey, int fallback)
 {
     if (const auto events = levels.is_object() ? levels.find("events") : levels.end();
         levels.is_object() && events != levels.end()) {
         if (const auto level = numberAt(*events, type))
             return *level;
     }
-    return numberAt(levels, "events_default").value_or(0);
+    return numberAt(levels, defaultKey).value_or(fallback);
 }
 
 // The user's level in the room given, not in the session's copy of a room of that id.
@@ -51,12 +51,23 @@ Json powerLevels(const platform::matrix::Room& room)
     return levels && levels->content.is_object() ? levels->content : Json();
 }
 
+bool mayReach(const platform::matrix::Room& room, const std::string& userId, const std::string& type,
+              const char* defaultKey, int fallback)
+{
+    const Json levels = powerLevels(room);
+    return levels.is_null() || userLevel(room, levels, userId) >= eventLevel(levels, type, defaultKey, fallback);
+}
+
 } // namespace
 
 bool maySendSocialEvent(const platform::matrix::Room& room, const std::string& userId, const std::string& type)
 {
-    const Json levels = powerLevels(room);
-    return levels.is_null() || userLevel(room, levels, userId) >= eventLevel(levels, type);
+    return mayReach(room, userId, type, "events_default", 0);
+}
+
+bool maySendSocialState(const platform::matrix::Room& room, const std::string& userId, const std::string& type)
+{
+    return mayReach(room, userId, type, "state_default", 50);
 }
 
 bool mayRedactOthers(const platform::matrix::Room& room, const std::string& userId)

@@ -65,6 +65,26 @@ std::uint32_t socialStableHash(const std::string& text)
     return hash & 0x7fffffffu;
 }
 
+std::uint32_t socialOneAtATimeHash(const QString& text)
+{
+    std::uint32_t hash = 0;
+    for (const QChar c : text) {
+        hash += c.unicode();
+        hash += hash << 10;
+        hash ^= hash >> 6;
+    }
+    hash += hash << 3;
+    hash ^= hash >> 11;
+    hash += hash << 15;
+    return hash & 0x3fffffffu;
+}
+
+std::string adminActionId(const std::string& action, const QDateTime& at)
+{
+    return "adm_" + std::to_string(at.toMSecsSinceEpoch()) + "_" +
+           std::to_string(socialOneAtATimeHash(QString::fromStdString(action)));
+}
+
 Json upsertWithWindow(const Json& list, const Json& item, const char* idKey, std::size_t window)
 {
     Json out = Json::array({item});
@@ -118,14 +138,20 @@ Json moderationReportRecord(const std::string& postId, const std::string& reason
 Json withModerationReport(const std::optional<Json>& current, const Json& report)
 {
     const Json listed = current && current->is_object() ? current->value("reports", Json::array()) : Json::array();
-    Json reports = Json::array({report});
+    Json stored = Json::array();
+    bool repeated = false;
     for (const Json& entry : listed.is_array() ? listed : Json::array()) {
         if (!entry.is_object())
             continue;
-        if (entry.value("post_id", Json()) == report["post_id"] && entry.value("reason", Json()) == report["reason"])
-            return {{"reports", listed}, {"updated_at", report["created_at"]}};
-        if (reports.size() < kReportWindow)
-            reports.push_back(entry);
+        repeated = repeated || (entry.value("post_id", Json()) == report["post_id"] &&
+                                entry.value("reason", Json()) == report["reason"]);
+        stored.push_back(entry);
+    }
+    Json reports = repeated ? Json::array() : Json::array({report});
+    for (const Json& entry : stored) {
+        if (reports.size() >= kReportWindow)
+            break;
+        reports.push_back(entry);
     }
     return {{"reports", reports}, {"updated_at", report["created_at"]}};
 }
@@ -133,7 +159,7 @@ Json withModerationReport(const std::optional<Json>& current, const Json& report
 Json adminActionPayload(const std::string& action, const std::string& actorId, const std::string& actorName,
                         const std::string& summary, const Json& ownKeys, const QDateTime& at)
 {
-    Json payload = {{"id", socialLocalId("adm_", at, action)},
+    Json payload = {{"id", adminActionId(action, at)},
                     {"action", action},
                     {"actor_id", actorId},
                     {"actor_name", actorName},
@@ -152,7 +178,8 @@ Json withAuditEntry(const Json& log, const Json& payload)
     for (const Json& entry : log.is_array() ? log : Json::array()) {
         if (out.size() >= kAuditWindow)
             break;
-        out.push_back(entry);
+        if (entry.is_object())
+            out.push_back(entry);
     }
     return out;
 }

@@ -23,6 +23,10 @@ QJsonObject socialJsonToQt(const nlohmann::ordered_json& content);
 nlohmann::ordered_json socialJsonFromQt(const QJsonValue& value);
 // A non-negative hash that stays the same across processes.
 std::uint32_t socialStableHash(const std::string& text);
+// Jenkins' one-at-a-time hash over the UTF-16 units, cut to 30 bits.
+std::uint32_t socialOneAtATimeHash(const QString& text);
+// "adm_", the milliseconds since the epoch, "_" and the one-at-a-time hash of the action name.
+std::string adminActionId(const std::string& action, const QDateTime& at);
 // A device-side id: the prefix, the milliseconds since the epoch, "_" and the stable hash of the text.
 std::string socialLocalId(const char* prefix, const QDateTime& at, const std::string& hashed);
 
@@ -52,7 +56,7 @@ nlohmann::ordered_json adminActionPayload(const std::string& action, const std::
                                           const std::string& actorName, const std::string& summary,
                                           const nlohmann::ordered_json& ownKeys,
                                           const QDateTime& at = QDateTime::currentDateTime());
-// The audit log with the action first, cut to its window.
+// The audit log with the action first, then the stored records that are objects, cut to its window.
 nlohmann::ordered_json withAuditEntry(const nlohmann::ordered_json& log, const nlohmann::ordered_json& payload);
 
 } // namespace tessaly::core

@@ -22,6 +22,20 @@ QStringList listFromEnvironment(const char* name)
     return values;
 }
 
+// The deployment names its administrators on its own homeserver: the same localpart elsewhere is someone else.
+bool onOwnHomeserver(const QString& userId)
+{
+    const QString id = userId.trimmed();
+    if (!id.startsWith(u'@') || !id.contains(u':'))
+        return false;
+    const std::optional<QString> own = MatrixService::instance().userId();
+    const QString ownServer = own && own->contains(u':')
+                                  ? MatrixSocialService::extractDomain(*own)
+                                  : MatrixSocialService::settings().defaultHomeserverDomain;
+    return !ownServer.isEmpty() &&
+           MatrixSocialService::extractDomain(id).compare(ownServer, Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 SocialAdminSettings SocialAdminSettings::deployed()
@@ -87,7 +101,7 @@ QString MatrixSocialService::directoryShardKey(const QString& userId)
 
 bool MatrixSocialService::isDefaultAdminIdentifier(const QString& userId)
 {
-    if (userId.trimmed().isEmpty())
+    if (!onOwnHomeserver(userId))
         return false;
     const QString localpart = extractLocalpart(userId).toLower();
     for (const QString& listed : adminSettingsStore().adminLocalparts) {
@@ -99,7 +113,8 @@ bool MatrixSocialService::isDefaultAdminIdentifier(const QString& userId)
 
 bool MatrixSocialService::isRootAdminEmployee(const QString& userId)
 {
-    return isDefaultAdminIdentifier(userId) || adminSettingsStore().rootAdminUserIds.contains(userId.trimmed());
+    return isDefaultAdminIdentifier(userId) ||
+           (onOwnHomeserver(userId) && adminSettingsStore().rootAdminUserIds.contains(userId.trimmed()));
 }
 
 } // namespace tessaly::core

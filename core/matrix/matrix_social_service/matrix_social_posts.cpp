@@ -124,7 +124,7 @@ QCoro::Task<PostDto> MatrixSocialService::publishPost(PostPublication publicatio
     if (!client || !userId || userId->isEmpty())
         refuse(Code::unauthenticated, kNotSignedIn);
     const QDateTime now = QDateTime::currentDateTime();
-    if (bannedSocialUsers_.contains(*userId))
+    if (governance().bannedSocialUsers.contains(*userId))
         refuse(Code::forbidden, kBanned);
 
     const std::optional<MatrixProfile> profile = co_await MatrixService::instance().getCurrentUserProfile();
@@ -220,7 +220,7 @@ QCoro::Task<void> MatrixSocialService::editPublicPost(QString eventId, QString r
     const std::optional<QString> userId = MatrixService::instance().userId();
     if (!client || !userId || userId->isEmpty())
         refuse(Code::unauthenticated, kNotSignedIn);
-    if (bannedSocialUsers_.contains(*userId))
+    if (governance().bannedSocialUsers.contains(*userId))
         refuse(Code::forbidden, kBanned);
     if (!eventId.startsWith(u'$'))
         refuse(Code::eventNotFound, QStringLiteral("Bài viết công khai không có Matrix event ID hợp lệ."));

@@ -128,7 +128,7 @@ QCoro::Task<void> MatrixSocialService::_publishProfileStateToMyTimeline(QJsonObj
             merged.insert(QStringLiteral("public_room_id"), QString::fromStdString(*wallId));
         const QJsonObject card = normalizeExtendedProfileFields(merged);
         extendedProfiles_.insert(userId, card);
-        userExtendedProfiles_.insert(userId, card);
+        ownGovernance().userExtendedProfiles.insert(userId, card);
         if (wallId) {
             if (!wall || !hasLoadedAccessState(*wall)) {
                 // Published by the next wall re-sync, once the room's access is known.

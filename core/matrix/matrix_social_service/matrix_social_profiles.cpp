@@ -158,7 +158,7 @@ QJsonObject MatrixSocialService::getSocialProfileData(const QString& userId)
     if (client && !ownId.isEmpty()) {
         try {
             QJsonObject merged;
-            layOver(merged, userExtendedProfiles_.value(id));
+            layOver(merged, governance().userExtendedProfiles.value(id));
             layOver(merged, extendedProfiles_.value(id));
             layOver(merged, entryOf(readAccountData("im.veska.social.admin_governance"), "user_profiles", id));
             layOver(merged, entryOf(readAccountData("im.veska.user_metadata"), "users", id));
@@ -180,7 +180,7 @@ QJsonObject MatrixSocialService::getSocialProfileData(const QString& userId)
     }
     if (const auto cached = extendedProfiles_.constFind(id); cached != extendedProfiles_.constEnd())
         return *cached;
-    return userExtendedProfiles_.value(id);
+    return governance().userExtendedProfiles.value(id);
 }
 
 QString MatrixSocialService::getUserBio(const QString& userId)
@@ -193,42 +193,6 @@ QString MatrixSocialService::getCoverUrl(const QString& userId)
 {
     const QJsonValue cover = getSocialProfileData(userId).value(QStringLiteral("cover_url"));
     return cover.isString() ? cover.toString() : QString();
-}
-
-QCoro::Task<void> MatrixSocialService::syncAdminUpdatedUserProfile(AdminProfileEdit edit)
-{
-    const QString id = edit.userId.trimmed();
-    if (id.isEmpty())
-        co_return;
-    const QString jobTitle = edit.jobTitle.trimmed().isEmpty() ? edit.notes.trimmed() : edit.jobTitle.trimmed();
-    QJsonObject profile = userExtendedProfiles_.value(id);
-    const QJsonObject cached = extendedProfiles_.value(id);
-    for (auto it = cached.begin(); it != cached.end(); ++it)
-        profile.insert(it.key(), *it);
-    const auto set = [&profile](const char* key, const QString& value) {
-        profile.insert(QLatin1String(key), value.trimmed());
-    };
-    const auto setIfGiven = [&set](const char* key, const QString& value) {
-        if (!value.trimmed().isEmpty())
-            set(key, value);
-    };
-    set("full_name", edit.fullName);
-    set("displayname", edit.displayName);
-    set("employee_code", edit.employeeCode);
-    setIfGiven("company_name", edit.companyName);
-    set("organization", edit.department);
-    set("department", edit.department);
-    setIfGiven("job_title", jobTitle);
-    set("email", edit.email);
-    set("phone", edit.phone);
-    set("address", edit.address);
-    set("notes", edit.notes.trimmed().isEmpty() ? jobTitle : edit.notes);
-    setIfGiven("birthday", edit.birthday);
-    setIfGiven("website", edit.website);
-    profile.insert(QStringLiteral("updated_at"), QDateTime::currentDateTime().toString(Qt::ISODate));
-    const QJsonObject normalized = normalizeExtendedProfileFields(profile);
-    userExtendedProfiles_.insert(id, normalized);
-    extendedProfiles_.insert(id, normalized);
 }
 
 } // namespace tessaly::core

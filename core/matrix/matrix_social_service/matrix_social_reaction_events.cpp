@@ -1,9 +1,11 @@
 #include "core/matrix/matrix_social_service/matrix_social_reaction_events.h"
 
 #include "core/matrix/matrix_social_service/matrix_social_room_events.h"
+#include "core/matrix/matrix_social_service/records/social_errors.h"
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"
+#include "platform/matrix/matrix_error.h"
 #include "platform/matrix/matrix_store.h"
 
 #include <QUuid>
@@ -42,6 +44,27 @@ QCoro::Task<std::string> redactSocialEvent(platform::matrix::MatrixClient* clien
 {
     const std::shared_ptr<platform::matrix::MatrixApi> api = client->api();
     co_return co_await api->redact(roomId, eventId, newTransactionId(), reason);
+}
+
+void throwRedactionRefusal(const std::exception_ptr& error, const QString& item)
+{
+    using Code = SocialDeletionErrorCode;
+    const QString unsent = QStringLiteral("Không thể xóa ") + item + QStringLiteral(" trên Matrix: ");
+    try {
+        std::rethrow_exception(error);
+    } catch (const platform::matrix::MatrixError& matrix) {
+        if (matrix.kind() != platform::matrix::MatrixError::Kind::Server)
+            throw SocialDeletionException(Code::networkError, unsent + QString::fromUtf8(matrix.what()), error);
+        const Code code = matrix.errcode() == "M_FORBIDDEN"   ? Code::forbidden
+                          : matrix.errcode() == "M_NOT_FOUND" ? Code::eventNotFound
+                                                              : Code::networkError;
+        throw SocialDeletionException(code,
+                                      QStringLiteral("Máy chủ Matrix từ chối xóa ") + item + QStringLiteral(": ") +
+                                          QString::fromStdString(matrix.message()),
+                                      error);
+    } catch (const std::exception& other) {
+        throw SocialDeletionException(Code::networkError, unsent + QString::fromUtf8(other.what()), error);
+    }
 }
 
 std::vector<OwnReaction> ownLiveReactions(platform::matrix::MatrixClient& client, const std::string& roomId,

@@ -84,12 +84,7 @@ std::optional<QJsonObject> MatrixSocialService::extendedProfile(const QString& u
 
 std::optional<QJsonObject> MatrixSocialService::deactivatedUserDetails(const QString& userId) const
 {
-    return profileIn(deactivatedUsers_, userId);
-}
-
-QSet<QString> MatrixSocialService::globalDeactivatedUsers() const
-{
-    return QSet<QString>(deactivatedUsers_.keyBegin(), deactivatedUsers_.keyEnd());
+    return profileIn(governance().deactivatedUserDetails, userId);
 }
 
 void MatrixSocialService::cacheExternalUserProfile(const QString& userId, const QJsonObject& profile)
@@ -98,12 +93,15 @@ void MatrixSocialService::cacheExternalUserProfile(const QString& userId, const 
         return;
     const QJsonObject normalized = normalizeExtendedProfileFields(profile);
     storeProfile(extendedProfiles_, userId, normalized);
-    storeProfile(userExtendedProfiles_, userId, normalized);
+    storeProfile(ownGovernance().userExtendedProfiles, userId, normalized);
 }
 
 void MatrixSocialService::cacheDeactivatedUserDetails(const QString& userId, const QJsonObject& details)
 {
-    storeProfile(deactivatedUsers_, userId, details);
+    if (userId.trimmed().isEmpty() || details.isEmpty())
+        return;
+    ownGovernance().deactivatedUsers.insert(userId.trimmed());
+    storeProfile(ownGovernance().deactivatedUserDetails, userId, details);
 }
 
 void MatrixSocialService::resetForNewAccount()
@@ -123,11 +121,11 @@ void MatrixSocialService::resetForNewAccount()
     _autoSyncInFlight.reset();
     autoSyncThrottle_.reset();
     _userMetadataSignature.reset();
-    deactivatedUsers_.clear();
     identityCache_.clear();
     memberRequests_.clear();
-    // Learnt from the previous account's data: kept, it would show under the next account.
-    userExtendedProfiles_.clear();
+    // Learnt from the previous account's data and rooms: kept, it would act in the next account's view.
+    governance_ = {};
+    governanceOwner_.reset();
 }
 
 } // namespace tessaly::core

@@ -4,6 +4,9 @@
 #include "core/matrix/matrix_social_service/records/post_comment.h"
 #include "core/matrix/matrix_social_service/records/social_writes.h"
 #include "core/matrix/matrix_social_service/records/social_errors.h"
+#include "core/matrix/matrix_social_service/records/social_event_inputs.h"
+#include "core/matrix/matrix_social_service/records/social_governance.h"
+#include "core/matrix/matrix_social_service/records/social_people.h"
 #include "core/matrix/matrix_social_service/records/social_page_config.h"
 #include "core/matrix/matrix_social_service/records/social_pages.h"
 #include "core/matrix/matrix_social_service/records/social_timeline_run.h"
@@ -35,41 +38,6 @@ class MatrixClient;
 }
 
 namespace tessaly::core {
-
-// Who the deployment names as its administrators, besides the homeserver's own flag.
-struct SocialAdminSettings {
-    // Compared with the lower-cased localpart.
-    QStringList adminLocalparts;
-    QStringList rootAdminUserIds;
-
-    // From TESSALY_ADMIN_LOCALPARTS and TESSALY_ROOT_ADMIN_USER_IDS, comma separated; empty by default.
-    static SocialAdminSettings deployed();
-};
-
-// A display name in the organisation's form "name - employee code - department".
-struct EmployeeDisplayParts {
-    QString name;
-    QString employeeCode;
-    QString department;
-    bool operator==(const EmployeeDisplayParts&) const = default;
-};
-
-// An administrator's edit of one user's profile; the texts as entered.
-struct AdminProfileEdit {
-    QString userId;
-    QString address;
-    QString birthday;
-    QString companyName;
-    QString department;
-    QString displayName;
-    QString email;
-    QString employeeCode;
-    QString fullName;
-    QString jobTitle;
-    QString notes;
-    QString phone;
-    QString website;
-};
 
 class SharedCompletion;
 
@@ -120,41 +88,6 @@ struct LegacyPhraseRewrite {
     // A JSON list of {"old", "new", "fields"}, the fields among "content", "hashtags" and "author_name";
     // anything else reads as no rows.
     static QList<LegacyPhraseRewrite> parseList(const QByteArray& json);
-};
-
-// Who a social event concerns: its kind ("post", "comment", "reaction",
-// "profile_like"), the viewer, its sender and the users it points at.
-struct SocialEventParties {
-    QString kind;
-    QString ownUserId;
-    QString senderId;
-    QString targetAuthorId;
-    QString replyToAuthorId;
-    QString bodyText;
-    QStringList mentionedUserIds;
-    QString myDisplayName;
-    QString myLocalpart;
-};
-
-// What a story's event content is built from.
-struct StoryContentInput {
-    std::optional<QString> authorAvatar;
-    QString authorId;
-    QString authorName;
-    std::optional<QString> caption;
-    MicroDateTime createdAt;
-    QString mediaType; // "m.image", "m.video" or "m.text"
-    QString mediaUrl;
-};
-
-// Where a reaction goes and what it counts for, as the caller knows it.
-struct SocialReactionHints {
-    std::optional<QString> roomId;
-    // Takes back the user's newest reaction on the target instead.
-    bool isRemove = false;
-    std::optional<QString> targetAuthorIdHint;
-    std::optional<QString> rootPostIdHint;
-    std::optional<QString> commentIdHint;
 };
 
 // The deployment's settings of the social network, read from the environment.
@@ -229,20 +162,16 @@ public:
     QCoro::Task<void> markNotificationsReadInAccountData(QStringList ids);
 
     // --- governance, as administrators published it: snapshots
-    QHash<QString, QJsonObject> globalUserExtendedProfiles() const { return userExtendedProfiles_; }
-    QHash<QString, QJsonObject> globalDeactivatedUserDetails() const { return deactivatedUsers_; }
+    QHash<QString, QJsonObject> globalUserExtendedProfiles() const { return governance().userExtendedProfiles; }
+    QHash<QString, QJsonObject> globalDeactivatedUserDetails() const { return governance().deactivatedUserDetails; }
     // Users known to be deactivated, and those banned from the social network.
-    QSet<QString> globalDeactivatedUsers() const;
-    QSet<QString> globalBannedSocialUsers() const { return bannedSocialUsers_; }
-    // Filled from the administrators' bans.
-    void setGlobalBannedSocialUsers(QSet<QString> users) { bannedSocialUsers_ = std::move(users); }
+    QSet<QString> globalDeactivatedUsers() const { return governance().deactivatedUsers; }
+    QSet<QString> globalBannedSocialUsers() const { return governance().bannedSocialUsers; }
     // The user's profile merged from the caches and the own account data; never fails.
     QJsonObject getSocialProfileData(const QString& userId);
     // The profile's "bio" and "cover_url" texts; empty when there are none.
     QString getUserBio(const QString& userId);
     QString getCoverUrl(const QString& userId);
-    // Lays an administrator's edit over the user's cached profiles.
-    QCoro::Task<void> syncAdminUpdatedUserProfile(AdminProfileEdit edit);
 
     // --- profile maps and identities
     // Trimmed texts without empty ones, and the canonical keys from their first usable alias.
@@ -264,6 +193,56 @@ public:
     static bool isRootAdminEmployee(const QString& userId);
     static const SocialAdminSettings& adminSettings();
     static void setAdminSettings(SocialAdminSettings settings);
+
+    // Governance
+    // One administration action; unless trusted, only from an authorised administrator or about the actor's own profile.
+    void _applyAdminActionPayload(const QJsonObject& payload, bool trustActor = false);
+    bool isAuthorizedSocialAdmin(const QString& userId) const;
+    // The signed-in account's; empty for any other account than the one that learnt it.
+    const SocialGovernanceState& governance() const;
+    bool isTakenDown(const QString& postId) const { return governance().takedownIds.contains(postId); }
+    void mergeGovernanceStoredForm(const QJsonObject& stored);
+    // The own "im.veska.social.admin_governance", then the "users" of "im.veska.user_metadata".
+    void mergeGovernanceFromAccountData();
+    // The snapshot the legacy feed room holds, and its takedown ids; any other room's is not read.
+    QStringList mergeLegacyFeedGovernance(const platform::matrix::Room& room);
+    // An "app.social.admin.action" event, applied when its sender is its actor; whether the event was one.
+    bool applyAdminActionEvent(const platform::matrix::StoredEvent& event);
+    static bool isLegacyFeedRoom(const platform::matrix::Room& room);
+
+    // Profile and employee information
+    // The fourteen contact and employee texts, every key present, in their display order.
+    Json getUserContactAndEmployeeInfo(const QString& userId);
+    QString getWorkStatus(const QString& userId);
+    // "name - code - department", the parts that are given; empty without a name.
+    static QString composeEmployeeDisplayName(const QString& department, const QString& employeeCode,
+                                              const QString& fullName);
+    // Each writes the social profile and re-publishes the card; a failed profile write reaches the caller.
+    QCoro::Task<void> saveCoverUrl(QString url);
+    QCoro::Task<void> saveWorkStatus(QString status);
+    QCoro::Task<void> saveUserBio(QString bio);
+    // The Matrix display name, the social profile, the user metadata, then the card; the bio only when given.
+    QCoro::Task<void> saveMyExtendedContactProfile(ContactProfileFields fields, std::optional<QString> bio = std::nullopt);
+    // Lays an administrator's edit over the user's profiles and publishes it; refused with forbidden
+    // unless the user is an authorised social administrator or edits himself.
+    QCoro::Task<void> syncAdminUpdatedUserProfile(AdminProfileEdit edit);
+    // Applies the action here, records it in the own governance record and publishes it in the legacy feed
+    // room; refused with forbidden unless the user is an authorised social administrator.
+    QCoro::Task<void> publishAdminGovernanceAction(QString action, QJsonObject payload, QString summary);
+    // Told when the own name changed, so room titles built from it follow.
+    void setRoomListNotifier(std::function<void()> notifier) { roomListNotifier_ = std::move(notifier); }
+
+    // Deletion, takedown, bookmarks and reports
+    // Only the author's own post; a local post leaves the kept posts only. The homeserver's refusal as its code.
+    QCoro::Task<SocialDeletionResult> deletePost(QString authorId, QString postId, std::optional<QString> roomHint);
+    QCoro::Task<void> deletePersonalPostFromAccountData(QString postId);
+    // An authorised administrator's takedown, published, then redacted in every joined social room holding it.
+    QCoro::Task<void> adminForceTakedownContent(std::optional<QString> roomId, QString postId);
+    // Full copies, newest first, at most 40: a bookmark stays readable when its event is gone.
+    QCoro::Task<void> savePostToBookmarks(PostDto post);
+    QCoro::Task<void> removePostFromBookmarks(QString postId);
+    // Kept in the account data (at most 100, one per post and reason), and told in the company feed.
+    QCoro::Task<void> submitModerationReport(QString postId, QString reason);
 
     // --- what the viewer follows, wrote and chose (account data of the signed-in user)
     // Whether the viewer is alerted of that event at all.
@@ -509,7 +488,6 @@ private:
     void interpretComment(const SocialRoomScan& scan, SocialTimelineRun& run, const SocialRoomEvent& entry);
     // Added unless held already; with upgrade a copy with an avatar replaces one without.
     static void offerComment(SocialTimelineRun& run, const PostComment& comment, bool upgrade = true);
-    static bool isLegacyFeedRoom(const platform::matrix::Room& room);
     QCoro::Task<void> syncTimelineRoom(platform::matrix::Room room, bool deepHistory, int& historyRequests,
                                        SocialTimelineRun& run);
     // Reports, administration actions and profile likes, oldest first.
@@ -561,6 +539,9 @@ private:
 
     // Per account (emptied by resetForNewAccount).
     std::map<std::string, Json> _accountDataCache;
+    std::string accountDataOwner_;
+    // The cache holds one account's types: another account's write empties it first.
+    void cacheAccountData(const std::string& type, Json content);
     std::map<std::string, std::shared_ptr<SharedCompletion>> _accountDataWriteChains;
     QHash<QString, QHash<QString, QString>> _postReactors;
     QHash<QString, QDateTime> _lastHistoryRequestAt;
@@ -573,9 +554,15 @@ private:
     // Kept for the process.
     std::optional<QString> _pushRulesSignature;
     QSet<QString> _aliasAccessEnsured;
-    QHash<QString, QJsonObject> deactivatedUsers_;
-    QHash<QString, QJsonObject> userExtendedProfiles_;
-    QSet<QString> bannedSocialUsers_;
+    // The signed-in account's view of the administrators' decisions (emptied by resetForNewAccount).
+    SocialGovernanceState governance_;
+    std::optional<QString> governanceOwner_;
+    // The state to change, emptied first when it was learnt under another account.
+    SocialGovernanceState& ownGovernance();
+    std::function<void()> roomListNotifier_;
+    QCoro::Task<void> saveSocialProfileField(const char* field, QString value);
+    // Publishes without asking who may: the callers decided.
+    QCoro::Task<void> publishGovernanceRecord(QString action, QJsonObject payload, QString summary);
     // Own-wall re-sync bookkeeping (per account).
     bool _autoSyncBusy = false;
     std::shared_ptr<SharedCompletion> _autoSyncInFlight;

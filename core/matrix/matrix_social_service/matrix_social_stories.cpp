@@ -71,7 +71,7 @@ QCoro::Task<QString> MatrixSocialService::publishStory(std::optional<QString> ca
     if (!client || !client->userId())
         throw notSignedInError();
     const QString userId = QString::fromStdString(*client->userId());
-    if (bannedSocialUsers_.contains(userId))
+    if (governance().bannedSocialUsers.contains(userId))
         throw storyRefusal(SocialDeletionErrorCode::forbidden, kStoryBanned);
     std::optional<std::string> roomId = co_await ensureMySocialRoom(true, QStringLiteral("story"));
     if (!roomId)
@@ -83,7 +83,7 @@ QCoro::Task<QString> MatrixSocialService::publishStory(std::optional<QString> ca
     co_await _ensureRoomEncryption(*room);
     const QDateTime now = QDateTime::currentDateTime();
     // An administrator's ban may have arrived while the room was prepared.
-    if (bannedSocialUsers_.contains(userId))
+    if (governance().bannedSocialUsers.contains(userId))
         throw storyRefusal(SocialDeletionErrorCode::forbidden, kStoryBanned);
     const std::optional<MatrixProfile> profile = co_await MatrixService::instance().getCurrentUserProfile();
     QString name = profile ? profile->displayName.value_or(QString()) : QString();

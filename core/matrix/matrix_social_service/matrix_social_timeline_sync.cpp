@@ -75,13 +75,6 @@ std::optional<QString> repairedAvatar(MatrixSocialService& social, const std::op
 
 } // namespace
 
-bool MatrixSocialService::isLegacyFeedRoom(const Room& room)
-{
-    const QString legacy = settings().legacyFeedRoomId;
-    return (!legacy.isEmpty() && QString::fromStdString(room.id()) == legacy)
-           || QString::fromStdString(room.canonicalAlias()).toLower().contains(QLatin1String("veska_social_feed"));
-}
-
 QCoro::Task<MatrixSocialTimelineData> MatrixSocialService::syncTimeline(bool deepHistory)
 {
     QPointer<platform::matrix::MatrixClient> client = _client();
@@ -106,10 +99,13 @@ QCoro::Task<MatrixSocialTimelineData> MatrixSocialService::syncTimeline(bool dee
     if (!client || currentAccount() != account)
         co_return MatrixSocialTimelineData{};
 
+    mergeGovernanceFromAccountData();
     SocialTimelineRun run;
     run.userId = userId;
     run.now = QDateTime::currentDateTime();
     for (const QString& id : loadDeletedCommentIdsFromAccountData())
+        run.deleteId(id);
+    for (const QString& id : governance().takedownIds)
         run.deleteId(id);
     const std::vector<PostDto> personal = loadPersonalPostsFromAccountData();
     for (const PostDto& post : personal)
@@ -159,17 +155,11 @@ QCoro::Task<void> MatrixSocialService::syncTimelineRoom(Room room, bool deepHist
             }
         }
         SocialRoomScan scan(room, confirmedEvents(timeline), social);
-        if (isLegacyFeedRoom(room)) {
-            if (const auto config = room.state("app.social.admin.config"); config && config->content.is_object()) {
-                if (const auto ids = config->content.find("takedown_ids"); ids != config->content.end() && ids->is_array()) {
-                    for (const Json& id : *ids) {
-                        if (id.is_string())
-                            run.deleteId(QString::fromStdString(id.get<std::string>()));
-                    }
-                }
-            }
-        }
+        for (const QString& id : mergeLegacyFeedGovernance(room))
+            run.deleteId(id);
         readControlEvents(scan, run);
+        for (const QString& id : governance().takedownIds)
+            run.deleteId(id);
         readRedactions(scan, run);
         if (interpretSocialRoom(scan, run))
             assembleSocialRoom(scan, run);
@@ -183,7 +173,7 @@ void MatrixSocialService::readControlEvents(const SocialRoomScan& scan, SocialTi
 {
     for (auto it = scan.events.rbegin(); it != scan.events.rend(); ++it) {
         const StoredEvent& event = it->event;
-        if (it->redacted || controlPayload(event, "im.veska.moderation.report") || controlPayload(event, "app.social.admin.action"))
+        if (it->redacted || controlPayload(event, "im.veska.moderation.report") || applyAdminActionEvent(event))
             continue;
         const Json* raw = controlPayload(event, "app.social.profile.like");
         if (!raw)

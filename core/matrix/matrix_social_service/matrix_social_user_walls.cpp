@@ -242,11 +242,8 @@ std::optional<Room> MatrixSocialService::_joinedLegacyFeedRoom()
     auto* client = _client();
     if (!client)
         return std::nullopt;
-    const std::string legacyId = settings().legacyFeedRoomId.toStdString();
     for (Room& room : client->rooms()) {
-        if (room.membership() != "join")
-            continue;
-        if ((!legacyId.empty() && room.id() == legacyId) || canonicalAliasOf(room).contains(QLatin1String("veska_social_feed")))
+        if (room.membership() == "join" && isLegacyFeedRoom(room))
             return room;
     }
     return std::nullopt;

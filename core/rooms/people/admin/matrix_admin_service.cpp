@@ -6,6 +6,7 @@
 #include "core/utils/profile_field_text.h"
 #include "core/rooms/people/admin/admin_requests.h"
 #include "core/utils/copy_of.h"
+#include "core/utils/debug_console.h"
 
 #include <QDateTime>
 
@@ -146,19 +147,26 @@ QCoro::Task<void> MatrixAdminService::saveUserMetadataRecord(QString userId, QJs
     if (MatrixService::instance().sessionGeneration() != generation)
         co_return;
     AdminProfileEdit edit{.userId = id,
-                          .address = field(normalized, "address"),
-                          .birthday = field(normalized, "birthday"),
-                          .companyName = field(normalized, "company_name"),
-                          .department = firstField(normalized, "organization", "department"),
-                          .displayName = field(normalized, "displayname"),
-                          .email = field(normalized, "email"),
-                          .employeeCode = field(normalized, "employee_code"),
-                          .fullName = field(normalized, "full_name"),
-                          .jobTitle = firstField(normalized, "job_title", "notes"),
-                          .notes = firstField(normalized, "notes", "job_title"),
-                          .phone = field(normalized, "phone"),
-                          .website = field(normalized, "website")};
-    co_await MatrixSocialService::instance().syncAdminUpdatedUserProfile(std::move(edit));
+                          .fields = {.address = field(normalized, "address"),
+                                     .birthday = field(normalized, "birthday"),
+                                     .companyName = field(normalized, "company_name"),
+                                     .department = firstField(normalized, "organization", "department"),
+                                     .displayName = field(normalized, "displayname"),
+                                     .email = field(normalized, "email"),
+                                     .employeeCode = field(normalized, "employee_code"),
+                                     .fullName = field(normalized, "full_name"),
+                                     .jobTitle = firstField(normalized, "job_title", "notes"),
+                                     .notes = firstField(normalized, "notes", "job_title"),
+                                     .phone = field(normalized, "phone"),
+                                     .website = field(normalized, "website")}};
+    try {
+        co_await MatrixSocialService::instance().syncAdminUpdatedUserProfile(std::move(edit));
+    } catch (const SocialDeletionException& refusal) {
+        if (refusal.code() != SocialDeletionErrorCode::forbidden)
+            throw;
+        // Saved in the account's own records; only a social administrator tells the social network.
+        debugConsole(QStringLiteral("User metadata saved without a social profile update: ") + refusal.message());
+    }
 }
 
 QCoro::Task<std::optional<QJsonObject>> MatrixAdminService::fetchVeskaProfile(QString userId)

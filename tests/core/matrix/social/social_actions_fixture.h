@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/core/matrix/social/social_bans.h"
 #include "tests/core/matrix/social/social_peer_fixture.h"
 
 #include <algorithm>
@@ -15,11 +16,11 @@ protected:
     {
         SocialPeerDevserverTest::SetUp();
         social().resetForNewAccount();
-        social().setGlobalBannedSocialUsers({});
     }
     void TearDown() override
     {
-        social().setGlobalBannedSocialUsers({});
+        // Bans and other governance learnt here stay out of the next test.
+        social().resetForNewAccount();
         SocialPeerDevserverTest::TearDown();
     }
 

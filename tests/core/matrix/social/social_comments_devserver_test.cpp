@@ -256,7 +256,7 @@ TEST_F(SocialCommentsDevserverTest, CommentingAndDeletingAreRefusedWithTheTextTh
     setLevel(page, 50);
     EXPECT_TRUE(awaitTask(social().addComment(post, std::nullopt, page, QStringLiteral("Ở 50"))).value_or(QString()).startsWith(u'$'));
 
-    social().setGlobalBannedSocialUsers({own});
+    testing::setSocialBan(own, true);
     EXPECT_EQ(refusalOf(social().addComment(post, std::nullopt, page, QStringLiteral("Bị cấm"))),
               std::make_pair(Code::forbidden, QStringLiteral("Tài khoản của bạn hiện đang bị hạn chế quyền đăng bài trên "
                                                              "Mạng xã hội nội bộ bởi Quản trị viên Hệ thống.")));

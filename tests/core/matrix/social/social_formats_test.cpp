@@ -78,7 +78,7 @@ TEST(SocialFormatsTest, ReportsAndActionsKeepTheirKeyOrderAndASecondSameReportIs
         actionKeys.push_back(key);
     EXPECT_EQ(actionKeys, (std::vector<std::string>{"id", "action", "actor_id", "actor_name", "summary", "timestamp",
                                                     "target_id"}));
-    EXPECT_EQ(action["id"], "adm_1700000000000_" + std::to_string(socialStableHash("takedown")));
+    EXPECT_EQ(action["id"], "adm_1700000000000_" + std::to_string(socialOneAtATimeHash(QStringLiteral("takedown"))));
 }
 
 TEST(SocialFormatsTest, TheRecipeNamesAliasesAndLevelsByPartition)

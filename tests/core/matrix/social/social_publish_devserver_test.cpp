@@ -138,7 +138,7 @@ TEST_F(SocialPublishDevserverTest, PostingIsRefusedWithTheTextTheUserReads)
     EXPECT_TRUE(awaitTask(to(announcements)()).id().startsWith(u'$'));
     EXPECT_EQ(eventsOfType(timeline(announcements), "app.social.post").size(), 1u);
 
-    social().setGlobalBannedSocialUsers({own});
+    testing::setSocialBan(own, true);
     EXPECT_EQ(refusalOf(social().publishPost(publication("Bị cấm"))), std::make_pair(Code::forbidden, kBanned));
     EXPECT_EQ(refusalOf(social().editPublicPost(QStringLiteral("$x"), announcements, PostDto({.id = QStringLiteral("$x"), .author = PostAuthorDto({})}))),
               std::make_pair(Code::forbidden, kBanned));

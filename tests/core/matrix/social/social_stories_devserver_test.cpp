@@ -1,5 +1,6 @@
 #include "core/matrix/matrix_social_service/matrix_social_room_send.h"
 #include "tests/core/matrix/social/social_devserver_fixture.h"
+#include "tests/core/matrix/social/social_bans.h"
 #include "tests/core/matrix/social/social_reaction_room.h"
 
 namespace tessaly::core {
@@ -128,7 +129,7 @@ TEST_F(SocialStoriesTest, ABannedUserIsRefusedBeforeTheRoomAndAgainBeforeSending
         return std::nullopt;
     };
 
-    social().setGlobalBannedSocialUsers({me});
+    testing::setSocialBan(me, true);
     const auto early = refusal(social().publishStory(QStringLiteral("Ảnh"), QStringLiteral("mxc://localhost/a")));
     ASSERT_TRUE(early);
     EXPECT_EQ(early->code(), SocialDeletionErrorCode::forbidden);
@@ -137,9 +138,9 @@ TEST_F(SocialStoriesTest, ABannedUserIsRefusedBeforeTheRoomAndAgainBeforeSending
         << "refused before any room was made";
 
     // The ban comes while the room is being made: the task has passed the first check by now.
-    social().setGlobalBannedSocialUsers({});
+    testing::setSocialBan(me, false);
     QCoro::Task<QString> publishing = social().publishStory(QStringLiteral("Ảnh"), QStringLiteral("mxc://localhost/a"));
-    social().setGlobalBannedSocialUsers({me});
+    testing::setSocialBan(me, true);
     const auto late = refusal(std::move(publishing));
     ASSERT_TRUE(late);
     EXPECT_EQ(late->message(), QString::fromUtf8(banned));
@@ -147,7 +148,7 @@ TEST_F(SocialStoriesTest, ABannedUserIsRefusedBeforeTheRoomAndAgainBeforeSending
     ASSERT_FALSE(storyRoom.empty()) << "the second check comes after the room exists";
     EXPECT_TRUE(StoryRoomReader(nioAsMe({"dump", QString::fromStdString(storyRoom)})).ofType("app.social.story").empty());
 
-    social().setGlobalBannedSocialUsers({});
+    testing::setSocialBan(me, false);
     awaitTask(session().logout());
     const auto signedOut = refusal(social().publishStory(std::nullopt, QStringLiteral("mxc://localhost/a")));
     ASSERT_TRUE(signedOut);

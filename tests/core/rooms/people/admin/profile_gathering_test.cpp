@@ -139,6 +139,11 @@ TEST(UserMetadataMapTest, EverySignedInUserHasAPreferenceKeyOfTheirOwn)
 
 TEST(AdminIdentityTest, OnlyTheLocalpartsAndIdsTheDeploymentNamesAreAdministrators)
 {
+    // Nobody is signed in: the configured homeserver domain is the own one.
+    const SocialNetworkSettings saved = MatrixSocialService::settings();
+    SocialNetworkSettings onCorp = saved;
+    onCorp.defaultHomeserverDomain = QStringLiteral("corp.vn");
+    MatrixSocialService::setSettings(onCorp);
     MatrixSocialService::setAdminSettings({{QStringLiteral("itadmin")}, {QStringLiteral("@chief:corp.vn")}});
     struct Case {
         const char* userId;
@@ -153,6 +158,7 @@ TEST(AdminIdentityTest, OnlyTheLocalpartsAndIdsTheDeploymentNamesAreAdministrato
         EXPECT_EQ(MatrixSocialService::isRootAdminEmployee(QString::fromUtf8(c.userId)), c.admin) << c.userId;
     MatrixSocialService::setAdminSettings({});
     EXPECT_FALSE(MatrixSocialService::isRootAdminEmployee(QStringLiteral("@itadmin:corp.vn")));
+    MatrixSocialService::setSettings(saved);
 }
 
 TEST(SocialProfileFieldsTest, NormalisingKeepsCanonicalKeysTwinsAndMergedContacts)
