@@ -2,6 +2,7 @@
 #include "core/utils/debug_console.h"
 #include "core/veska/json_fields.h"
 #include "platform/matrix/client_encryption.h"
+#include "tests/core/matrix/social/social_governance_fixture.h"
 #include "tests/core/matrix/social/social_nio_friend_fixture.h"
 
 namespace tessaly::core {
@@ -35,18 +36,18 @@ QStringList notificationsOf(const MatrixSocialTimelineData& data)
     return kinds;
 }
 
-class SocialTimelineDevserverTest : public SocialActionsDevserverTest {
-protected:
-    // Waits until our client stored the event, then reads the timeline as a refresh does: a burst of events
-    // reaches the client as a limited sync, and only the history request fills what came before.
-    MatrixSocialTimelineData syncedAfter(const QString& room, const QString& lastEventId)
-    {
-        EXPECT_TRUE(clientSees(room, [&](const platform::matrix::Room&) {
-            return client().database().event(room.toStdString(), lastEventId.toStdString()).has_value();
-        }));
-        return awaitTask(social().syncTimeline(true));
-    }
-};
+// Waits until our client stored the event, then reads the timeline as a refresh does: a burst of events
+// reaches the client as a limited sync, and only the history request fills what came before.
+MatrixSocialTimelineData syncedAfter(const QString& room, const QString& lastEventId)
+{
+    platform::matrix::MatrixClient& client = MatrixService::instance().client();
+    EXPECT_TRUE(testing::waitUntil(&client, &platform::matrix::MatrixClient::synced, [&] {
+        return client.database().event(room.toStdString(), lastEventId.toStdString()).has_value();
+    }));
+    return testing::awaitTask(MatrixSocialService::instance().syncTimeline(true));
+}
+
+using SocialTimelineDevserverTest = SocialActionsDevserverTest;
 
 TEST_F(SocialTimelineDevserverTest, AColleaguesCommentsReactionsVotesAnswersAndStoryShowOnOurWall)
 {
@@ -283,6 +284,36 @@ TEST_F(SocialTimelineDevserverTest, DeepRunsAskSixSocialRoomsForHistoryAndEachAt
     EXPECT_EQ(asked().size(), social().size());
     for (const QString& room : first)
         EXPECT_EQ(this->social().lastHistoryRequestAt(room), times.value(room)) << room.toStdString();
+}
+
+using SocialTimelineGovernanceTest = SocialGovernanceDevserverTest;
+
+TEST_F(SocialTimelineGovernanceTest, OnlyAnAdministratorsOwnTakedownRemovesAPostAndItsNotifications)
+{
+    const QString post = ownPost(feed, "Tin nội bộ");
+    const auto takedown = [&](Json extra = Json::object()) {
+        extra.update({{"action", "takedown"}, {"target_id", post.toStdString()}});
+        return step(feed, "app.social.admin.action", extra);
+    };
+    MatrixSocialService::setAdminSettings({.rootAdminUserIds = {own}});
+    // The colleague is no administrator; the second action names us as its actor.
+    QStringList ids = peerPlays({feed}, Json::array({
+        step(feed, "app.social.comment", {{"body", "Ý kiến"}, {"content", "Ý kiến"}, {"post_id", post.toStdString()}}),
+        takedown(),
+        takedown({{"actor_id", own.toStdString()}}),
+    }));
+    ASSERT_EQ(ids.size(), 3);
+    MatrixSocialTimelineData data = syncedAfter(feed, ids.last());
+    EXPECT_NE(findPost(data, post), nullptr);
+    EXPECT_EQ(notificationsOf(data), QStringList{QStringLiteral("comment>") + post + u'>' + ids[0]});
+
+    // Named by the deployment, the colleague takes it down.
+    MatrixSocialService::setAdminSettings({.rootAdminUserIds = {peerId}});
+    ids = peerPlays({feed}, Json::array({takedown()}));
+    ASSERT_EQ(ids.size(), 1);
+    data = syncedAfter(feed, ids.last());
+    EXPECT_EQ(findPost(data, post), nullptr);
+    EXPECT_TRUE(data.notifications.isEmpty());
 }
 
 class SocialSealedTimelineTest : public SocialNioFriendTest {
