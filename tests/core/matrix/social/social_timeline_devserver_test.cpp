@@ -286,6 +286,30 @@ TEST_F(SocialTimelineDevserverTest, DeepRunsAskSixSocialRoomsForHistoryAndEachAt
         EXPECT_EQ(this->social().lastHistoryRequestAt(room), times.value(room)) << room.toStdString();
 }
 
+TEST_F(SocialTimelineDevserverTest, AColleaguesPostsReadAlikeInTheCurrentAndTheLegacyForm)
+{
+    const QString group = createRoom("Nhóm dự án");
+    const QStringList ids = peerPlays({group}, Json::array({
+        step(group, "app.social.post", {{"msgtype", "m.text"}, {"body", "Mới"}, {"content", "Mới"}, {"hashtags", {"duan"}}}),
+        step(group, "m.room.message", {{"msgtype", "m.text"}, {"body", "x"},
+                                       {"im.veska.post", {{"content", "Cũ"}, {"hashtags", {"duan"}}}}}),
+    }));
+    ASSERT_EQ(ids.size(), 2);
+    const MatrixSocialTimelineData data = syncedAfter(group, ids.last());
+    QStringList read;
+    for (const PostDto& p : data.posts) {
+        read << p.id() + u':' + p.content() + u':' + p.hashtags().join(u',') + u':' + p.groupId().value_or(QString()) + u':'
+                    + p.groupName().value_or(QString()) + u':' + p.author().matrixId();
+    }
+    read.sort();
+    QStringList expected = {
+        ids[0] + QStringLiteral(":Mới:duan:") + group + QStringLiteral(":Nhóm dự án:") + peerId,
+        ids[1] + QStringLiteral(":Cũ:duan:") + group + QStringLiteral(":Nhóm dự án:") + peerId,
+    };
+    expected.sort();
+    EXPECT_EQ(read, expected);
+}
+
 using SocialTimelineGovernanceTest = SocialGovernanceDevserverTest;
 
 TEST_F(SocialTimelineGovernanceTest, OnlyAnAdministratorsOwnTakedownRemovesAPostAndItsNotifications)
