@@ -3,7 +3,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build run test bench-startup bench-rooms bench-room-open bench-room-images bench-ai-markdown bench-call bench-contacts clean
+.PHONY: setup build run test bench-startup bench-rooms bench-room-open bench-room-images bench-ai-markdown bench-call bench-contacts bench-social clean
 
 setup:
 	@scripts/setup
@@ -37,6 +37,9 @@ bench-call: build
 
 bench-contacts: build
 	@scripts/bench-contacts "$(BUILD_DIR)"
+
+bench-social: build
+	@scripts/bench-social "$(BUILD_DIR)"
 
 clean:
 	rm -rf "$(BUILD_DIR)"

@@ -68,6 +68,26 @@ std::string colleagueName(int index)
     return name;
 }
 
+// One post of the peer's wall with a comment of each and a reaction of each.
+void seedWallPost(ServerState& state, Room& wall, const BenchPair& pair, const std::string& text)
+{
+    const Json post{{"msgtype", "m.text"}, {"body", text},
+                    {"im.veska.post", {{"content", text}, {"author_id", pair.peer}, {"author_name", "Đồng nghiệp"}}}};
+    const std::string postId = sendEvent(state, wall, pair.peer, {"app.social.post", post, std::nullopt, "", ""}).id();
+    for (const std::string* sender : {&pair.bench, &pair.peer}) {
+        const std::string body = "Bình luận về " + text;
+        sendEvent(state, wall, *sender,
+                  {"app.social.comment",
+                   {{"body", body}, {"content", body}, {"post_id", postId}, {"m.relates_to", {{"event_id", postId}}}},
+                   std::nullopt, "", ""});
+        sendEvent(state, wall, *sender,
+                  {"m.reaction",
+                   {{"post_id", postId},
+                    {"m.relates_to", {{"rel_type", "m.annotation"}, {"event_id", postId}, {"key", *sender == pair.bench ? "❤️" : "👍"}}}},
+                   std::nullopt, "", ""});
+    }
+}
+
 std::string accountLine(ServerState& state, const BenchPair& pair)
 {
     return "bench account " + pair.bench + " password " + state.options.demoPassword;
@@ -83,6 +103,23 @@ std::string seedBenchRooms(ServerState& state, int rooms)
         seedSharedRoom(state, pair, name, kMessagesPerRoom, " của " + name);
     }
     return accountLine(state, pair) + " in " + std::to_string(rooms) + " rooms";
+}
+
+std::string seedBenchSocialWalls(ServerState& state, int walls, int postsPerWall)
+{
+    const BenchPair pair = benchAccounts(state);
+    for (int number = 1; number <= walls; ++number) {
+        const std::string name = "Tường đo thử " + std::to_string(number);
+        const std::string roomId = createRoom(state, pair.peer,
+                                              {{"preset", "public_chat"}, {"name", name},
+                                               {"creation_content", {{"type", "app.social.timeline"}}}, {"invite", {pair.bench}}});
+        Room& wall = *state.rooms.find(roomId);
+        changeMembership(state, wall, pair.bench, pair.bench, "join");
+        for (int post = 1; post <= postsPerWall; ++post)
+            seedWallPost(state, wall, pair, "Bài " + std::to_string(post) + " trên " + name);
+    }
+    return accountLine(state, pair) + " in " + std::to_string(walls) + " social walls of " + std::to_string(postsPerWall)
+           + " posts";
 }
 
 std::string seedBenchHistory(ServerState& state, int messages)

@@ -8,6 +8,9 @@ namespace tessaly::devserver {
 // given number of rooms, each shared with "bench-peer" and holding ten
 // messages; returns the line describing it for the console.
 std::string seedBenchRooms(ServerState& state, int rooms);
+// The same account in that many social walls of "bench-peer", each holding that many posts with a comment
+// and a reaction of each of the two; for the social timeline benchmark.
+std::string seedBenchSocialWalls(ServerState& state, int walls, int postsPerWall);
 // The same account in one room "Lịch sử đo thử" with "bench-peer", holding
 // that many numbered texts, the senders alternating; for the room-open benchmark.
 std::string seedBenchHistory(ServerState& state, int messages);

@@ -18,6 +18,8 @@ struct Options {
     int benchHistory = 0;
     // Colleagues the contacts benchmark's account shares rooms with; 0 seeds none.
     int benchContacts = 0;
+    // Social walls of the social timeline benchmark's account, 50 posts each; 0 seeds none.
+    int benchSocialWalls = 0;
     // The date (YYYY-MM-DD) the birthday colleagues count from; empty seeds none.
     std::string birthdays;
     // Empty: registration needs no token.

@@ -190,4 +190,14 @@ ModelJson MatrixSocialService::extractCommentData(const platform::matrix::Stored
     return layered(event, "im.veska.comment");
 }
 
+bool MatrixSocialService::isStoryEvent(const platform::matrix::StoredEvent& event)
+{
+    return event.type == "app.social.story" || (event.content.is_object() && event.content.contains("im.veska.story"));
+}
+
+ModelJson MatrixSocialService::extractStoryData(const platform::matrix::StoredEvent& event)
+{
+    return layered(event, "im.veska.story");
+}
+
 } // namespace tessaly::core

@@ -4,10 +4,12 @@
 #include "core/matrix/matrix_social_service/records/post_comment.h"
 #include "core/matrix/matrix_social_service/records/social_writes.h"
 #include "core/matrix/matrix_social_service/records/social_errors.h"
+#include "core/matrix/matrix_social_service/records/social_event_inputs.h"
 #include "core/matrix/matrix_social_service/records/social_governance.h"
 #include "core/matrix/matrix_social_service/records/social_people.h"
 #include "core/matrix/matrix_social_service/records/social_page_config.h"
 #include "core/matrix/matrix_social_service/records/social_pages.h"
+#include "core/matrix/matrix_social_service/records/social_timeline_run.h"
 #include "core/matrix/matrix_social_service/records/wall_resync.h"
 #include "core/notifications/notification_settings.h"
 #include "core/veska/post_dto.h"
@@ -86,41 +88,6 @@ struct LegacyPhraseRewrite {
     // A JSON list of {"old", "new", "fields"}, the fields among "content", "hashtags" and "author_name";
     // anything else reads as no rows.
     static QList<LegacyPhraseRewrite> parseList(const QByteArray& json);
-};
-
-// Who a social event concerns: its kind ("post", "comment", "reaction",
-// "profile_like"), the viewer, its sender and the users it points at.
-struct SocialEventParties {
-    QString kind;
-    QString ownUserId;
-    QString senderId;
-    QString targetAuthorId;
-    QString replyToAuthorId;
-    QString bodyText;
-    QStringList mentionedUserIds;
-    QString myDisplayName;
-    QString myLocalpart;
-};
-
-// What a story's event content is built from.
-struct StoryContentInput {
-    std::optional<QString> authorAvatar;
-    QString authorId;
-    QString authorName;
-    std::optional<QString> caption;
-    MicroDateTime createdAt;
-    QString mediaType; // "m.image", "m.video" or "m.text"
-    QString mediaUrl;
-};
-
-// Where a reaction goes and what it counts for, as the caller knows it.
-struct SocialReactionHints {
-    std::optional<QString> roomId;
-    // Takes back the user's newest reaction on the target instead.
-    bool isRemove = false;
-    std::optional<QString> targetAuthorIdHint;
-    std::optional<QString> rootPostIdHint;
-    std::optional<QString> commentIdHint;
 };
 
 // The deployment's settings of the social network, read from the environment.
@@ -493,7 +460,41 @@ public:
     // Redacts the user's own story wherever it is; another user's story is refused.
     QCoro::Task<void> deleteStory(std::optional<QString> authorId, QString storyId);
 
+    // --- timeline: every joined social room read into one picture of posts, stories, comments and notifications
+    // Deep runs also ask the first six social rooms for older events, each room at most once a minute.
+    QCoro::Task<MatrixSocialTimelineData> syncTimeline(bool deepHistory = false);
+    QDateTime lastHistoryRequestAt(const QString& roomId) const { return _lastHistoryRequestAt.value(roomId); }
+    // False while the user left the company feed, whatever rooms remain.
+    bool isPublicCompanyFeedJoined();
+    static std::vector<PostDto> loadSavedPostsFromAccountData();
+    static bool isStoryEvent(const platform::matrix::StoredEvent& event);
+    static ModelJson extractStoryData(const platform::matrix::StoredEvent& event);
+    // Comments, reactions, votes, answers and edits of one room with their notifications; false without social content.
+    bool interpretSocialRoom(SocialRoomScan& scan, SocialTimelineRun& run);
+    // Redactions that hide an event of this very room: by its sender or someone who may redact there.
+    static void readRedactions(const SocialRoomScan& scan, SocialTimelineRun& run);
+    // The room's stories and posts, after its interpretation.
+    void assembleSocialRoom(const SocialRoomScan& scan, SocialTimelineRun& run);
+    QString resolveAuthorName(const platform::matrix::Room& room, const QString& userId,
+                              const std::optional<QString>& candidate, SocialTimelineRun& run);
+    std::optional<QString> resolveAuthorAvatar(const platform::matrix::Room& room, const QString& userId,
+                                               const std::optional<QString>& candidate, SocialTimelineRun& run);
+    // At most five per run, never awaited; results serve later runs.
+    void scheduleProfileFetchIfNeeded(const QString& userId, SocialTimelineRun& run);
+
 private:
+    static std::optional<QString> commentRootFor(const SocialRoomScan& scan, const platform::matrix::StoredEvent& comment);
+    void interpretReaction(const SocialRoomScan& scan, SocialTimelineRun& run, const SocialRoomEvent& entry);
+    void interpretComment(const SocialRoomScan& scan, SocialTimelineRun& run, const SocialRoomEvent& entry);
+    // Added unless held already; with upgrade a copy with an avatar replaces one without.
+    static void offerComment(SocialTimelineRun& run, const PostComment& comment, bool upgrade = true);
+    QCoro::Task<void> syncTimelineRoom(platform::matrix::Room room, bool deepHistory, int& historyRequests,
+                                       SocialTimelineRun& run);
+    // Reports, administration actions and profile likes, oldest first.
+    void readControlEvents(const SocialRoomScan& scan, SocialTimelineRun& run);
+    void finishTimelineRun(SocialTimelineRun& run, const std::vector<PostDto>& personal);
+    void assembleStory(const SocialRoomScan& scan, SocialTimelineRun& run, const SocialRoomEvent& entry);
+    void assemblePost(const SocialRoomScan& scan, SocialTimelineRun& run, const SocialRoomEvent& entry);
     struct CachedIdentity {
         std::optional<QString> avatarUrl;
         std::optional<QString> displayName;

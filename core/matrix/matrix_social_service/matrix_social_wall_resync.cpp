@@ -132,12 +132,17 @@ QCoro::Task<void> MatrixSocialService::syncMyCachedPublicPosts(std::vector<PostD
     if (!account || _autoSyncBusy || ConnectivityService::instance().status() != ConnectionStatus::online)
         co_return;
     _autoSyncBusy = true;
+    std::exception_ptr failure;
     try {
         co_await _autoSyncMyPublicWallIfNeeded(std::move(posts));
     } catch (...) {
+        failure = std::current_exception();
     }
     if (currentAccount() == account)
         _autoSyncBusy = false;
+    // The caller hears of the failure; the flag is down either way.
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 QCoro::Task<void> MatrixSocialService::_autoSyncMyPublicWallIfNeeded(std::vector<PostDto> posts)

@@ -1,32 +1,9 @@
-#include "tests/core/matrix/social/social_actions_fixture.h"
-#include "tests/platform/matrix/e2ee_peer_process.h"
-#include "tests/support/await_ceiling.h"
-
-#include <QTemporaryDir>
+#include "tests/core/matrix/social/social_nio_friend_fixture.h"
 
 namespace tessaly::core {
 namespace {
 
-// A friend reading the friends timeline with matrix-nio's own end-to-end encryption.
-class SocialFriendsPostsTest : public SocialActionsDevserverTest {
-protected:
-    void SetUp() override
-    {
-        SocialActionsDevserverTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        if (const auto missing = testing::peerUnavailable(testing::PeerProgram::nio))
-            GTEST_SKIP() << *missing;
-        friendLocalpart_ = QString::fromStdString(testing::uniqueLocalpart("thu"));
-        friendId_ = testing::registerPeerAccount(server_.url().toString(), friendLocalpart_, kPeerPassword);
-        ASSERT_FALSE(friendId_.isEmpty());
-    }
-
-    QString friendLocalpart_;
-    QString friendId_;
-    QTemporaryDir store_;
-    testing::E2eePeer friend_;
-};
+using SocialFriendsPostsTest = SocialNioFriendTest;
 
 TEST_F(SocialFriendsPostsTest, AFriendsPostReachesEveryFriendAndOnlyEncrypted)
 {
@@ -37,13 +14,7 @@ TEST_F(SocialFriendsPostsTest, AFriendsPostReachesEveryFriendAndOnlyEncrypted)
                                    [] { return MatrixSocialService::getConnectedFriendIds().size() == 2; }));
     const QString room = QString::fromStdString(awaitTask(social().ensureMySocialRoom(true, QStringLiteral("friends"))).value_or(""));
     ASSERT_FALSE(room.isEmpty());
-    awaitTask(client().api()->invite(room.toStdString(), friendId_.toStdString()));
-    ASSERT_TRUE(testing::ok(friend_.run({{"command", "login"}, {"url", server_.url().toString().toStdString()},
-                                         {"user", friendLocalpart_.toStdString()}, {"password", kPeerPassword.toStdString()},
-                                         {"store", store_.path().toStdString()}})));
-    ASSERT_TRUE(testing::ok(friend_.run({{"command", "join"}, {"room_id", room.toStdString()}})));
-    ASSERT_TRUE(testing::ok(friend_.run({{"command", "await_devices"}, {"user", own.toStdString()}, {"count", 1},
-                                         {"timeout", testing::kAwaitCeilingSeconds}})));
+    ASSERT_TRUE(friendJoins(room));
     awaitTask(client().api()->invite(room.toStdString(), peerId.toStdString()));
     peerJoins(room);
     EXPECT_TRUE(testing::nioPeerSucceeded(testing::runNioPeer(nioArgs("leave", peerLocalpart, {room}))));

@@ -1,0 +1,76 @@
+#include "core/matrix/matrix_social_service/matrix_social_timeline_reading.h"
+
+#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/veska/json_fields.h"
+
+namespace tessaly::core {
+
+const ModelJson* objectAt(const ModelJson& map, const char* key)
+{
+    if (!map.is_object())
+        return nullptr;
+    const auto it = map.find(key);
+    return it != map.end() && it->is_object() ? &*it : nullptr;
+}
+
+QString textAt(const ModelJson& map, const char* key)
+{
+    return map.is_object() ? json_fields::asText(json_fields::field(map, {key})).value_or(QString()) : QString();
+}
+
+QDateTime serverTime(const platform::matrix::StoredEvent& event)
+{
+    return QDateTime::fromMSecsSinceEpoch(event.originServerTs);
+}
+
+QString eventBody(const platform::matrix::StoredEvent& event)
+{
+    return textAt(event.content, "body");
+}
+
+QString cachedOwnDisplayName()
+{
+    const auto profile = MatrixService::instance().cachedCurrentUserProfile();
+    return profile ? profile->displayName.value_or(QString()).trimmed() : QString();
+}
+
+bool isEditEvent(const platform::matrix::StoredEvent& event)
+{
+    const ModelJson* relation = objectAt(event.content, "m.relates_to");
+    return relation && relation->value("rel_type", ModelJson()) == "m.replace";
+}
+
+std::optional<QString> notificationGroupName(const SocialRoomScan& scan, const ModelJson& postData)
+{
+    QString name;
+    if (const auto given = json_fields::asText(json_fields::field(postData, {"group_name", "groupName"})))
+        name = *given;
+    else if (!(scan.socialRoom || scan.legacyFeed) || MatrixSocialService::isSocialPageRoom(scan.room))
+        name = QString::fromStdString(scan.room.displayName());
+    name = name.trimmed();
+    return name.isEmpty() ? std::nullopt : std::optional<QString>(name);
+}
+
+QString honouredItemId(const SocialRoomScan& scan, SocialTimelineRun& run, const SocialRoomEvent& entry,
+                       const std::optional<QString>& originId, const std::optional<QString>& originRoomId)
+{
+    const QString eventId = QString::fromStdString(entry.event.eventId);
+    const QString sender = QString::fromStdString(entry.event.sender);
+    if (!originId || *originId == eventId)
+        return eventId;
+    std::optional<QString> originalSender;
+    if (const auto known = run.itemSenders.constFind(*originId); known != run.itemSenders.constEnd())
+        originalSender = *known;
+    else if (const SocialRoomEvent* here = scan.find(*originId))
+        originalSender = QString::fromStdString(here->event.sender);
+    else if (run.storedSender && originId->startsWith(u'$'))
+        originalSender = run.storedSender(originRoomId.value_or(QString::fromStdString(scan.room.id())), *originId);
+    else if (!originId->startsWith(u'$'))
+        originalSender = sender; // a local id names no event: the first sender to show it claims it
+    if (originalSender != sender)
+        return eventId;
+    run.itemSenders.insert(*originId, sender);
+    return *originId;
+}
+
+} // namespace tessaly::core

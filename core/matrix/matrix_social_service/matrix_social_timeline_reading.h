@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/matrix/matrix_social_service/records/social_timeline_run.h"
+#include "core/veska/model_json.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace tessaly::core {
+
+// The object under key, none when it is anything else.
+const ModelJson* objectAt(const ModelJson& map, const char* key);
+// The value under key in its text form; empty when missing.
+QString textAt(const ModelJson& map, const char* key);
+QDateTime serverTime(const platform::matrix::StoredEvent& event);
+// The event's own "body", whatever its payload says.
+QString eventBody(const platform::matrix::StoredEvent& event);
+// The signed-in user's cached profile name, trimmed; empty without one.
+QString cachedOwnDisplayName();
+// Whether the relation replaces another event.
+bool isEditEvent(const platform::matrix::StoredEvent& event);
+// The group name a notification shows for a post of that data in the scanned room.
+std::optional<QString> notificationGroupName(const SocialRoomScan& scan, const ModelJson& postData);
+// The id a copy is shown under: its origin only when the original's sender sent the copy too.
+QString honouredItemId(const SocialRoomScan& scan, SocialTimelineRun& run, const SocialRoomEvent& entry,
+                       const std::optional<QString>& originId, const std::optional<QString>& originRoomId);
+
+} // namespace tessaly::core
