@@ -18,7 +18,7 @@ Rectangle {
     readonly property bool wide: contentWidth >= 720
 
     function openProfile(userId, name, avatarUrl) {
-        profile.present("UserProfileModal", {userId: userId, displayName: name, avatarUrl: avatarUrl})
+        profile.open({userId: userId, displayName: name, avatarUrl: avatarUrl})
     }
     function startChat(userId) {
         connecting.open()
@@ -147,7 +147,7 @@ Rectangle {
         }
     }
 
-    ScreenUnavailableDialog {
+    UserProfileOpener {
         id: profile
     }
 }

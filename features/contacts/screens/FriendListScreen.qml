@@ -161,7 +161,7 @@ Rectangle {
         id: menu
         objectName: "friendMenu"
         onChatRequested: controller.startChat(friendRow.matrixId)
-        onProfileRequested: profile.present("UserProfileModal", {userId: friendRow.matrixId,
+        onProfileRequested: profile.open({userId: friendRow.matrixId,
                                                                  displayName: friendRow.displayName,
                                                                  avatarUrl: friendRow.avatarUrl})
         onUnfriendRequested: confirm.ask(friendRow)
@@ -171,7 +171,7 @@ Rectangle {
         objectName: "unfriendDialog"
         onConfirmed: matrixId => controller.unfriend(matrixId)
     }
-    ScreenUnavailableDialog {
+    UserProfileOpener {
         id: profile
     }
 }

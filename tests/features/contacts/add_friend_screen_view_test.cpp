@@ -296,14 +296,12 @@ TEST_F(AddFriendScreenTest, AResultsAvatarOpensTheProfileAndItsProfileButtonTheW
     ASSERT_NE(card, nullptr);
 
     click(find(QStringLiteral("resultAvatar"), card));
-    QObject* dialog = popup(QStringLiteral("screenUnavailableDialog"), page());
+    // The profile dialog opens over the window, not the page.
+    QObject* dialog = popup(QStringLiteral("userProfileDialog"), page()->window()->contentItem());
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->property("visible").toBool());
-    QQuickItem* shownPage = item(QStringLiteral("screenUnavailableDialogPage"));
-    ASSERT_NE(shownPage, nullptr);
-    EXPECT_EQ(shownPage->property("screen").toString(), QStringLiteral("UserProfileModal"));
-    EXPECT_EQ(shownPage->property("parameters").toMap().value(QStringLiteral("userId")).toString(),
-              QStringLiteral("@binh:example.org"));
+    EXPECT_EQ(dialog->property("userId").toString(), QStringLiteral("@binh:example.org"));
+    EXPECT_EQ(dialog->property("displayName").toString(), QStringLiteral("Bình"));
     QMetaObject::invokeMethod(dialog, "close");
     settle();
 
