@@ -17,3 +17,12 @@ tessaly_add_test(features_contacts_tests
     contacts/contact_sort_mode_test.cpp
     contacts/contact_sort_storage_fake.h
   LIBS tessaly_features_contacts Qt6::Test)
+
+tessaly_add_test(features_contacts_screen_gui_tests GUI
+  SOURCES
+    # The contacts screen offscreen over a room list, contacts, presence and
+    # invitation answers the test writes.
+    contacts/contacts_screen_fixture.cpp
+    contacts/contacts_screen_fixture.h
+    contacts/contacts_screen_view_test.cpp
+  LIBS app tessaly_features_contacts tessaly_test_qml Qt6::Test)

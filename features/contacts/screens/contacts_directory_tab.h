@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/rooms/people/users/contact_entry.h"
+#include "features/contacts/screens/contacts_filter_memo.h"
+#include "platform/state/provider_container.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <optional>
+
+namespace tessaly::features::contacts {
+
+class ContactsScreenController;
+
+// The company directory tab: the known colleagues matching the tab's
+// query in the tab's order.
+class ContactsDirectoryTab : public QObject {
+    Q_OBJECT
+    // "loading", "data" or "error", as the company directory is.
+    Q_PROPERTY(QString status READ status NOTIFY rowsChanged)
+    // The list's rows by "kind": header (title), known (userId,
+    // displayName, avatarUrl, inactive).
+    Q_PROPERTY(QVariantList items READ items NOTIFY rowsChanged)
+    Q_PROPERTY(int contactCount READ contactCount NOTIFY rowsChanged)
+
+public:
+    explicit ContactsDirectoryTab(ContactsScreenController& screen);
+
+    QString status() const { return status_; }
+    QVariantList items() const { return items_; }
+    int contactCount() const { return contactCount_; }
+
+    // Builds the company directory again.
+    Q_INVOKABLE void reload();
+
+    static QVariantMap personRow(QStringView kind, const core::ContactEntry& entry);
+
+Q_SIGNALS:
+    void rowsChanged();
+
+private:
+    void rebuild();
+    QList<core::ContactEntry> ordered(const QList<core::ContactEntry>& known);
+
+    ContactsScreenController& screen_;
+    platform::Subscription known_;
+    platform::Subscription rooms_;
+    platform::Subscription mode_;
+    FilterMemo<QList<core::ContactEntry>, QList<core::ContactEntry>> memo_;
+    OnlineFirstFollower<QList<core::ContactEntry>> onlineFirst_;
+    QString status_;
+    QVariantList items_;
+    int contactCount_ = 0;
+};
+
+} // namespace tessaly::features::contacts
