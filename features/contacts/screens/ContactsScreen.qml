@@ -87,6 +87,7 @@ Rectangle {
                         required property string modelData
                         required property int index
                         objectName: "contactsTab" + index
+                        implicitHeight: 44
                         contentItem: Text {
                             text: modelData
                             textFormat: Text.PlainText

@@ -26,3 +26,14 @@ tessaly_add_test(features_contacts_screen_gui_tests GUI
     contacts/contacts_screen_fixture.h
     contacts/contacts_screen_view_test.cpp
   LIBS app tessaly_features_contacts tessaly_test_qml Qt6::Test)
+
+tessaly_add_test(features_contacts_screen_gui_devserver_tests GUI
+  SOURCES
+    # The contacts screen in the whole app over the devserver: invitations
+    # answered at the server, a chat opened from the directory.
+    contacts/contacts_screen_devserver_test.cpp
+    settings/account_screen_fixture.h
+  LIBS app tessaly_test_qml tessaly_test_process tessaly_test_homeserver tessaly_test_matrix_clients Qt6::Test
+       Qt6::Network QCoro6::Network
+  LABELS integration)
+add_dependencies(features_contacts_screen_gui_devserver_tests devserver)
