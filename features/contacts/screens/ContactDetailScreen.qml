@@ -59,6 +59,7 @@ Rectangle {
         Component {
             id: unavailable
             ScreenUnavailablePage {
+                routeName: "UserProfileView"
                 screen: "UserProfileView"
                 parameters: profile.parameters
             }

@@ -92,6 +92,7 @@ Rectangle {
                             text: modelData
                             textFormat: Text.PlainText
                             horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
                             elide: Text.ElideRight
                             color: tabs.currentIndex === index ? Theme.primary : Theme.textSecondary
                             font: Theme.labelLarge
@@ -201,6 +202,7 @@ Rectangle {
     Component {
         id: profileUnavailable
         ScreenUnavailablePage {
+            routeName: "UserProfileView"
             screen: "UserProfileView"
             parameters: ({userId: controller.selectedUserId})
         }

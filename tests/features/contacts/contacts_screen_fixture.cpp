@@ -18,6 +18,33 @@ QCoro::Task<void> PendingInviteActions::answer(QString roomId, bool join)
         throw core::MatrixServiceError(*failures_[mine]);
 }
 
+std::unique_ptr<ContactListScheduledTask> HandScheduler::schedule(std::chrono::milliseconds,
+                                                                 std::function<void()> callback)
+{
+    class Task : public ContactListScheduledTask {
+    public:
+        explicit Task(std::shared_ptr<Slot> slot) : slot_(std::move(slot)) {}
+        void cancel() override { slot_->cancelled = true; }
+
+    private:
+        std::shared_ptr<Slot> slot_;
+    };
+    slots_.push_back(std::make_shared<Slot>(Slot{std::move(callback)}));
+    return std::make_unique<Task>(slots_.back());
+}
+
+int HandScheduler::fireAll()
+{
+    const auto pending = std::exchange(slots_, {});
+    int ran = 0;
+    for (const auto& slot : pending)
+        if (!slot->cancelled) {
+            slot->callback();
+            ++ran;
+        }
+    return ran;
+}
+
 ContactsScreenFixture::ContactsScreenFixture(QSize size) : chat::QmlSceneFixtureOver<>(size)
 {
     using Rooms = std::vector<core::RoomInfo>;
@@ -46,6 +73,9 @@ ContactsScreenFixture::ContactsScreenFixture(QSize size) : chat::QmlSceneFixture
     providers_.override(core::matrixRoomServiceProvider,
                         std::make_unique<platform::Computed<core::MatrixRoomService*>>(
                             [](platform::Ref&) -> core::MatrixRoomService* { return nullptr; }));
+    providers_.override(contactListSchedulerProvider,
+                        std::make_unique<platform::Computed<std::shared_ptr<ContactListScheduler>>>(
+                            [this](platform::Ref&) -> std::shared_ptr<ContactListScheduler> { return scheduler_; }));
     providers_.override(inviteRoomActionsProvider,
                         std::make_unique<platform::Computed<std::shared_ptr<InviteRoomActions>>>(
                             [this](platform::Ref&) -> std::shared_ptr<InviteRoomActions> { return invites_; }));

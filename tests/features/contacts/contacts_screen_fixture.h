@@ -3,6 +3,7 @@
 #include "app/router_provider.h"
 #include "core/providers/session_providers.h"
 #include "core/rooms/people/presence/matrix_presence_repository.h"
+#include "features/contacts/providers/contact_list_scheduler.h"
 #include "features/contacts/providers/invite_room_actions.h"
 #include "features/contacts/screens/contacts_screen_controller.h"
 #include "platform/state/computed.h"
@@ -53,6 +54,22 @@ private:
     std::vector<std::optional<QString>> failures_;
 };
 
+// The online-first lists' quiet periods, ended by the test.
+class HandScheduler : public ContactListScheduler {
+public:
+    std::unique_ptr<ContactListScheduledTask> schedule(std::chrono::milliseconds delay,
+                                                       std::function<void()> callback) override;
+    // Runs the tasks not cancelled; how many ran.
+    int fireAll();
+
+private:
+    struct Slot {
+        std::function<void()> callback;
+        bool cancelled = false;
+    };
+    std::vector<std::shared_ptr<Slot>> slots_;
+};
+
 // The contacts screen offscreen over a room list, known contacts, a
 // presence cache and invitation answers the test writes; any QML warning
 // fails the test.
@@ -81,6 +98,7 @@ protected:
     static core::RoomInfo room(const QString& id, const QString& name, bool direct, QString membership = "join");
     static core::ContactEntry contact(const QString& userId, const QString& name);
 
+    std::shared_ptr<HandScheduler> scheduler_ = std::make_shared<HandScheduler>();
     std::vector<QString> prefetched_;
     std::shared_ptr<PendingInviteActions> invites_ = std::make_shared<PendingInviteActions>();
     core::MatrixPresenceRepository presence_{

@@ -465,5 +465,38 @@ TEST_F(ContactsDirectoryTest, EachTabsSortChoiceOrdersItsListAndOutlivesARestart
               (QStringList{"An", "Bình"}));
 }
 
+// Online first: the tab's own sort at once, then one re-sort after the
+// quiet period that follows presence changes of its peers, from the one
+// stream that an unchanged input keeps.
+TEST_F(ContactsDirectoryTest, OnlineFirstReSortsOnceAfterThePeersPresenceSettles)
+{
+    online_ = false;
+    auto direct = [](const char* id, const char* name, const char* peer) {
+        core::RoomInfo info = room(QString::fromLatin1(id), QString::fromUtf8(name), true);
+        info.directPeerUserId = QString::fromLatin1(peer);
+        return info;
+    };
+    const std::vector<core::RoomInfo> rooms{direct("!a", "An", "@a:hs"), direct("!b", "Bình", "@b:hs"),
+                                            direct("!c", "Chi", "@c:hs")};
+    setRooms(rooms);
+    setPresence(QStringLiteral("@c:hs"), PresenceKind::online);
+    setPresence(QStringLiteral("@a:hs"), PresenceKind::offline);
+    showScreen();
+    pickSort(0, QStringLiteral("onlineFirst"));
+    const QString list = QStringLiteral("contactsDirectList");
+    EXPECT_EQ(names(list, QStringLiteral("conversation"), "name"), (QStringList{"Chi", "An", "Bình"}));
+
+    setPresence(QStringLiteral("@b:hs"), PresenceKind::online);
+    setRooms(rooms);
+    EXPECT_EQ(names(list, QStringLiteral("conversation"), "name"), (QStringList{"Chi", "An", "Bình"}))
+        << "nothing moves before the quiet period ends";
+    EXPECT_EQ(scheduler_->fireAll(), 1) << "an equal room list keeps the one stream and its one pending re-sort";
+    settle();
+    EXPECT_EQ(names(list, QStringLiteral("conversation"), "name"), (QStringList{"Bình", "Chi", "An"}));
+
+    setPresence(QStringLiteral("@zed:hs"), PresenceKind::online);
+    EXPECT_EQ(scheduler_->fireAll(), 0) << "a user not listed";
+}
+
 } // namespace
 } // namespace tessaly::features::contacts
