@@ -36,6 +36,7 @@ Item {
             flat: true
             text: "Tạo nhóm"
             icon.source: "qrc:/qt/qml/Tessaly/Widgets/icons/group_add.svg"
+            icon.color: Theme.primary
             onClicked: AppRouter.push("/create-group")
         }
         Row {

@@ -126,6 +126,31 @@ TEST_F(ContactsScreenDevserverTest, InvitationsAreAnsweredAtTheServerAndAColleag
         },
         tessaly::testing::kAwaitCeilingMs))
         << router_->location().toStdString();
+    const QString chat = router_->location();
+
+    // Back on the screen: the new chat is binh's conversation, the group is listed with its members.
+    navigate(QStringLiteral("/contacts"), false);
+    press(awaitShown(QStringLiteral("contactsTab0")));
+    const QString roomId = QUrl::fromPercentEncoding(chat.mid(QStringLiteral("/chats/").size()).toUtf8());
+    QQuickItem* conversation = awaitShown(QStringLiteral("contact_") + roomId);
+    ASSERT_NE(conversation, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            settle();
+            return anywhere(QStringLiteral("contactItemName"), conversation)->property("text").toString().startsWith(u"binh");
+        },
+        tessaly::testing::kAwaitCeilingMs));
+    press(awaitShown(QStringLiteral("contactsTab2")));
+    QQuickItem* groupRow = awaitShown(QStringLiteral("group_") + QString::fromStdString(group));
+    ASSERT_NE(groupRow, nullptr);
+    EXPECT_EQ(anywhere(QStringLiteral("groupTitle"), groupRow)->property("text").toString(), QStringLiteral("Dự án Sao Mai"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            settle();
+            return anywhere(QStringLiteral("groupMembers"), groupRow)->property("text").toString() == u"2 thành viên";
+        },
+        tessaly::testing::kAwaitCeilingMs));
+    tessaly::testing::saveViewShot(view_.window(), QStringLiteral("contacts-groups"));
 }
 
 } // namespace
