@@ -4,6 +4,7 @@
 #include "core/rooms/list/direct_chats.h"
 #include "core/rooms/people/direct_peer_profile.h"
 #include "core/rooms/people/direct_peer_profile_repository.h"
+#include "core/services/app_log_service.h"
 #include "core/utils/room_route_path.h"
 #include "features/contacts/models/contact_list_order.h"
 #include "features/contacts/providers/contact_list_provider.h"
@@ -181,7 +182,9 @@ void ContactsDirectTab::answerInvitation(const QString& roomId, bool accept)
             else
                 co_await actions->reject(roomId);
             done = true;
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
+            core::AppLogService::warn(QStringLiteral("Invitation answer failed: ") + contactsErrorText(error),
+                                      QStringLiteral("CONTACTS"));
         }
         if (!self)
             co_return;
