@@ -65,6 +65,9 @@ ContactsScreenFixture::ContactsScreenFixture(QSize size) : chat::QmlSceneFixture
     providers_.override(core::matrixPresenceRepositoryProvider,
                         std::make_unique<platform::Computed<core::MatrixPresenceRepository*>>(
                             [this](platform::Ref&) { return &presence_; }));
+    providers_.override(core::currentUserIdProvider,
+                        std::make_unique<platform::Computed<std::optional<QString>>>(
+                            [this](platform::Ref& ref) { return ref.watch(userId_).value(); }));
     providers_.override(core::matrixPresenceRevisionProvider, std::make_unique<platform::Computed<int>>(
                                                                   [this](platform::Ref& ref) { return ref.watch(revision_).value(); }));
     providers_.override(core::directPeerProfileRepositoryProvider,

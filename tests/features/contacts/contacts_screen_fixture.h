@@ -114,6 +114,10 @@ protected:
     bool contactsFailed_ = false;
     int presenceRevision_ = 0;
 
+    const platform::Provider<platform::ObservableValue<std::optional<QString>>> userId_{
+        QStringLiteral("testUserId"), [](platform::ProviderContainer&) {
+            return std::make_unique<platform::ObservableValue<std::optional<QString>>>(QStringLiteral("@an:hs"));
+        }};
     const platform::Provider<platform::ObservableValue<int>> revision_{
         QStringLiteral("testPresenceRevision"),
         [](platform::ProviderContainer&) { return std::make_unique<platform::ObservableValue<int>>(); }};

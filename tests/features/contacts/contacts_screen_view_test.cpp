@@ -417,7 +417,8 @@ TEST_F(ContactsDirectoryTest, AFailedDirectoryOffersRetryAndAFailedChatStartSays
     EXPECT_EQ(router().stack().size(), 1u);
 }
 
-// Each tab keeps its own mode, read again at the next start.
+// Each tab keeps its own mode, read again at the next start, whichever
+// account signs in then.
 TEST_F(ContactsDirectoryTest, EachTabsSortChoiceOrdersItsListAndOutlivesARestart)
 {
     core::RoomInfo big = room("!big", "Zeta", false);
@@ -447,12 +448,13 @@ TEST_F(ContactsDirectoryTest, EachTabsSortChoiceOrdersItsListAndOutlivesARestart
     EXPECT_EQ(platform::PreferencesStore::instance().getString(QStringLiteral("contacts_sort_direct")),
               QStringLiteral("nameAscending"));
 
-    // A restart: the holders are made again from the device's store, whose
-    // keys name no account.
+    // A restart as another account: the holders are made again from the
+    // device's store, whose keys name no account.
     delete scene_;
     scene_ = nullptr;
     for (ContactsTab tab : {ContactsTab::direct, ContactsTab::contacts, ContactsTab::groups})
         providers_.invalidate(contactSortModeProvider(tab).name);
+    providers_.read(userId_).set(QStringLiteral("@chi:hs"));
     showScreen();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
