@@ -500,5 +500,39 @@ TEST_F(ContactsDirectoryTest, OnlineFirstReSortsOnceAfterThePeersPresenceSettles
     EXPECT_EQ(scheduler_->fireAll(), 0) << "a user not listed";
 }
 
+// Rows the list prepares below its visible area ask for nothing until
+// they are scrolled into view.
+TEST_F(ContactsDirectoryTest, OnlyRowsScrolledIntoViewPrefetch)
+{
+    QList<core::ContactEntry> many;
+    for (int i = 0; i < 60; ++i)
+        many << contact(QStringLiteral("@u%1:hs").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Người %1").arg(i, 2, 10, QLatin1Char('0')));
+    setKnownContacts(many);
+    showScreen();
+    resize(900, 700);
+    chooseTab(1);
+    const auto asked = [&](const QString& userId) {
+        return std::find(prefetched_.begin(), prefetched_.end(), userId) != prefetched_.end();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { settle(); return asked(QStringLiteral("@u00:hs")); }, tessaly::testing::kAwaitCeilingMs));
+    EXPECT_FALSE(asked(QStringLiteral("@u59:hs")));
+    QQuickItem* list = item(QStringLiteral("contactsDirectoryList"));
+    const QRectF viewport = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+    QStringList onScreen;
+    QStringList prepared;
+    for (QQuickItem* row : itemsNamed(QStringLiteral("contact_row"))) {
+        const QRectF at = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
+        (at.intersects(viewport) ? onScreen : prepared) << row->property("userId").toString();
+    }
+    ASSERT_FALSE(prepared.isEmpty()) << "the list prepares rows beyond its area";
+    for (const QString& userId : prepared)
+        EXPECT_FALSE(asked(userId)) << userId.toStdString();
+    for (const QString& userId : onScreen)
+        EXPECT_TRUE(asked(userId)) << userId.toStdString();
+
+    QMetaObject::invokeMethod(item(QStringLiteral("contactsDirectoryList")), "positionViewAtEnd");
+    ASSERT_TRUE(QTest::qWaitFor([&] { settle(); return asked(QStringLiteral("@u59:hs")); }, tessaly::testing::kAwaitCeilingMs));
+}
+
 } // namespace
 } // namespace tessaly::features::contacts
