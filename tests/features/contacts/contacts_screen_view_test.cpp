@@ -498,6 +498,19 @@ TEST_F(ContactsDirectoryTest, OnlineFirstReSortsOnceAfterThePeersPresenceSettles
 
     setPresence(QStringLiteral("@zed:hs"), PresenceKind::online);
     EXPECT_EQ(scheduler_->fireAll(), 0) << "a user not listed";
+
+    // The company directory the same way, over its known contacts.
+    const QList<core::ContactEntry> known{contact("@a:hs", "An"), contact("@b:hs", "Bình"), contact("@c:hs", "Chi")};
+    setKnownContacts(known);
+    pickSort(1, QStringLiteral("onlineFirst"));
+    const QString directory = QStringLiteral("contactsDirectoryList");
+    EXPECT_EQ(names(directory, QStringLiteral("known"), "displayName"), (QStringList{"Bình", "Chi", "An"}));
+    setPresence(QStringLiteral("@a:hs"), PresenceKind::online);
+    setKnownContacts(known);
+    EXPECT_EQ(names(directory, QStringLiteral("known"), "displayName"), (QStringList{"Bình", "Chi", "An"}));
+    EXPECT_GE(scheduler_->fireAll(), 1);
+    settle();
+    EXPECT_EQ(names(directory, QStringLiteral("known"), "displayName"), (QStringList{"An", "Bình", "Chi"}));
 }
 
 // Rows the list prepares below its visible area ask for nothing until
