@@ -70,6 +70,9 @@ ContactsScreenFixture::ContactsScreenFixture(QSize size) : chat::QmlSceneFixture
                             [this](platform::Ref& ref) { return ref.watch(userId_).value(); }));
     providers_.override(core::matrixPresenceRevisionProvider, std::make_unique<platform::Computed<int>>(
                                                                   [this](platform::Ref& ref) { return ref.watch(revision_).value(); }));
+    providers_.override(core::directPeerProfileRevisionProvider,
+                        std::make_unique<platform::Computed<int>>(
+                            [this](platform::Ref& ref) { return ref.watch(profileRevisionValue_).value(); }));
     providers_.override(core::directPeerProfileRepositoryProvider,
                         std::make_unique<platform::Computed<core::DirectPeerProfileRepository*>>(
                             [](platform::Ref&) -> core::DirectPeerProfileRepository* { return nullptr; }));
@@ -131,6 +134,12 @@ void ContactsScreenFixture::setPresence(const QString& userId, core::PresenceKin
 void ContactsScreenFixture::bumpPresenceRevision()
 {
     providers_.read(revision_).set(++presenceRevision_);
+    settle();
+}
+
+void ContactsScreenFixture::bumpProfileRevision()
+{
+    providers_.read(profileRevisionValue_).set(++profileRevision_);
     settle();
 }
 

@@ -87,6 +87,8 @@ protected:
     void setPresence(const QString& userId, core::PresenceKind kind);
     // A new login: the presence holder's revision moves.
     void bumpPresenceRevision();
+    // The peer-profile holder's revision moves.
+    void bumpProfileRevision();
     void resize(int width, int height);
     void type(const QString& text);
     void chooseTab(int tab);
@@ -113,6 +115,10 @@ protected:
     QList<core::ContactEntry> contacts_;
     bool contactsFailed_ = false;
     int presenceRevision_ = 0;
+    int profileRevision_ = 0;
+    const platform::Provider<platform::ObservableValue<int>> profileRevisionValue_{
+        QStringLiteral("testProfileRevision"),
+        [](platform::ProviderContainer&) { return std::make_unique<platform::ObservableValue<int>>(); }};
 
     const platform::Provider<platform::ObservableValue<std::optional<QString>>> userId_{
         QStringLiteral("testUserId"), [](platform::ProviderContainer&) {

@@ -118,12 +118,16 @@ TEST_F(ContactsScreenTest, TheSelectionEndsWithEveryPresenceRevisionAndThePaneCo
     setPresence(QStringLiteral("@chi:hs"), PresenceKind::online);
     EXPECT_EQ(text(QStringLiteral("contactsEmptyDetailOnline")), QStringLiteral("2 đang trực tuyến"));
 
-    controller()->select(QStringLiteral("@an:hs"), QStringLiteral("An"), QString(), QString());
-    settle();
-    EXPECT_FALSE(shown(rowItem(QStringLiteral("contactsEmptyDetail"))));
-    bumpPresenceRevision();
-    EXPECT_EQ(controller()->selectedUserId(), QString());
-    EXPECT_TRUE(shown(rowItem(QStringLiteral("contactsEmptyDetail"))));
+    for (const bool presence : {true, false}) {
+        SCOPED_TRACE(presence ? "presence revision" : "peer profile revision");
+        controller()->select(QStringLiteral("@an:hs"), QStringLiteral("An"), QString(), QStringLiteral("!d:hs"));
+        settle();
+        EXPECT_FALSE(shown(rowItem(QStringLiteral("contactsEmptyDetail"))));
+        presence ? bumpPresenceRevision() : bumpProfileRevision();
+        EXPECT_EQ(controller()->selectedUserId(), QString());
+        EXPECT_EQ(controller()->selectedRoomId(), QString());
+        EXPECT_TRUE(shown(rowItem(QStringLiteral("contactsEmptyDetail"))));
+    }
 }
 
 TEST_F(ContactsScreenTest, TheDirectTabListsInvitationsApartFromTheQueryAndItsStates)
