@@ -67,7 +67,8 @@ QVariantMap ContactsDirectTab::conversationRow(const core::RoomInfo& room) const
 {
     std::optional<QString> peer = room.directPeerUserId;
     if (!peer) {
-        core::MatrixRoomService* service = screen_.providers().read(core::matrixRoomServiceProvider).value();
+        // Only a room service that is already up: a row never starts one.
+        core::MatrixRoomService* service = core::MatrixRoomService::existing();
         if (const auto object = service ? service->getRoomById(room.roomId) : std::nullopt)
             peer = core::getOtherUserIdInRoom(*object, screen_.providers().read(core::currentUserIdProvider).value());
     }
@@ -197,7 +198,7 @@ void ContactsDirectTab::answerInvitation(const QString& roomId, bool accept)
         }
         self->answering_.remove(roomId);
         // The invitation goes once the room list stops listing it; ask for it either way.
-        if (core::MatrixRoomService* service = self->screen_.providers().read(core::matrixRoomServiceProvider).value())
+        if (core::MatrixRoomService* service = core::MatrixRoomService::existing())
             service->notifyRoomListChanged();
         self->rebuild();
     }(this, actions, roomId, accept, direct);
