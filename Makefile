@@ -3,7 +3,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build run test bench-startup bench-rooms bench-room-open bench-room-images bench-ai-markdown bench-call clean
+.PHONY: setup build run test bench-startup bench-rooms bench-room-open bench-room-images bench-ai-markdown bench-call bench-contacts clean
 
 setup:
 	@scripts/setup
@@ -34,6 +34,9 @@ bench-ai-markdown: build
 
 bench-call: build
 	@scripts/bench-call "$(BUILD_DIR)"
+
+bench-contacts: build
+	@scripts/bench-contacts "$(BUILD_DIR)"
 
 clean:
 	rm -rf "$(BUILD_DIR)"

@@ -3,6 +3,10 @@
 #include "devserver/room_actions.h"
 #include "devserver/user_auth.h"
 
+#include <cstdio>
+#include <iterator>
+#include <optional>
+
 namespace tessaly::devserver {
 namespace {
 
@@ -41,6 +45,29 @@ void seedSharedRoom(ServerState& state, const BenchPair& pair, const std::string
     }
 }
 
+// Full names from a few common family, middle and given names, all different.
+std::string colleagueName(int index)
+{
+    static const char* const families[] = {"Nguyễn", "Trần", "Lê", "Phạm", "Hoàng", "Huỳnh", "Phan", "Vũ", "Đặng",
+                                           "Bùi"};
+    static const char* const middles[] = {"Văn", "Thị", "Minh", "Thu", "Đức", "Ngọc", "Quang", "Hữu", "Thanh",
+                                          "Gia"};
+    static const char* const givens[] = {"An", "Bình", "Châu", "Dũng", "Giang", "Hà", "Khánh", "Linh", "Nam",
+                                         "Phúc", "Quân", "Sơn", "Trang", "Uyên", "Việt", "Yến", "Đạt", "Hưng",
+                                         "Mai", "Tâm"};
+    const int familyCount = std::size(families);
+    const int middleCount = std::size(middles);
+    const int givenCount = std::size(givens);
+    std::string name = families[index % familyCount];
+    name += ' ';
+    name += middles[(index / familyCount) % middleCount];
+    name += ' ';
+    name += givens[(index / (familyCount * middleCount)) % givenCount];
+    if (const int round = index / (familyCount * middleCount * givenCount); round > 0)
+        name += ' ' + std::to_string(round + 1);
+    return name;
+}
+
 std::string accountLine(ServerState& state, const BenchPair& pair)
 {
     return "bench account " + pair.bench + " password " + state.options.demoPassword;
@@ -63,6 +90,27 @@ std::string seedBenchHistory(ServerState& state, int messages)
     const BenchPair pair = benchAccounts(state);
     seedSharedRoom(state, pair, "Lịch sử đo thử", messages, "");
     return accountLine(state, pair) + " with " + std::to_string(messages) + " messages in \"Lịch sử đo thử\"";
+}
+
+std::string seedBenchContacts(ServerState& state, int colleagues)
+{
+    constexpr int kColleaguesPerRoom = 100;
+    const BenchPair pair = benchAccounts(state);
+    std::optional<std::string> roomId;
+    for (int index = 0; index < colleagues; ++index) {
+        if (index % kColleaguesPerRoom == 0) {
+            const std::string name = "Phòng ban " + std::to_string(index / kColleaguesPerRoom + 1);
+            roomId = createRoom(state, pair.bench, {{"preset", "private_chat"}, {"name", name}});
+        }
+        char localpart[32];
+        std::snprintf(localpart, sizeof localpart, "dongnghiep-%04d", index + 1);
+        createAccount(state, localpart, state.options.demoPassword).displayName = colleagueName(index);
+        Room& room = *state.rooms.find(*roomId);
+        const std::string colleague = state.userId(localpart);
+        changeMembership(state, room, pair.bench, colleague, "invite");
+        changeMembership(state, room, colleague, colleague, "join");
+    }
+    return accountLine(state, pair) + " sharing rooms with " + std::to_string(colleagues) + " colleagues";
 }
 
 } // namespace tessaly::devserver

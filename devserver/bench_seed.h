@@ -11,5 +11,9 @@ std::string seedBenchRooms(ServerState& state, int rooms);
 // The same account in one room "Lịch sử đo thử" with "bench-peer", holding
 // that many numbered texts, the senders alternating; for the room-open benchmark.
 std::string seedBenchHistory(ServerState& state, int messages);
+// The same account in group rooms "Phòng ban <n>" of up to 100 colleagues
+// each, `colleagues` accounts "dongnghiep-<n>" with Vietnamese full names in
+// all; for the contacts benchmark.
+std::string seedBenchContacts(ServerState& state, int colleagues);
 
 } // namespace tessaly::devserver

@@ -53,6 +53,9 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     const QCommandLineOption benchHistory("bench-history",
                                           "Seed the account bench (demo password) in one room of N messages.", "N",
                                           "0");
+    const QCommandLineOption benchContacts("bench-contacts",
+                                           "Seed the account bench (demo password) in rooms shared with N colleagues.",
+                                           "N", "0");
     const QCommandLineOption birthdays("birthdays",
                                        "Seed the account thu (demo password) and colleagues with birthdays counted "
                                        "from DATE.",
@@ -94,7 +97,7 @@ bool parseOptions(const QCoreApplication& app, Options* options)
                        turnUsername, turnPassword, turnTtl, admin, registrationStage, registrationDisabled,
                        registrationEmailFlow, crossSigningDummyAuth, crossSigningPasswordAlways, sendDropConnection,
                        sendDelayMs, versionsBeforeThreads, noSlidingSync, mediaUploadDelayMs, eventClockAheadMs,
-                       benchRooms, benchHistory, birthdays, holdPath, holdFirst});
+                       benchRooms, benchHistory, benchContacts, birthdays, holdPath, holdFirst});
     parser.process(app);
 
     bool portOk = false;
@@ -105,6 +108,7 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     bool clockAheadOk = false;
     bool benchRoomsOk = false;
     bool benchHistoryOk = false;
+    bool benchContactsOk = false;
     bool turnTtlOk = false;
     options->port = parser.value(port).toInt(&portOk);
     options->rateLimit = parser.value(rateLimit).toInt(&rateOk);
@@ -114,14 +118,16 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     options->eventClockAheadMs = parser.value(eventClockAheadMs).toInt(&clockAheadOk);
     options->benchRooms = parser.value(benchRooms).toInt(&benchRoomsOk);
     options->benchHistory = parser.value(benchHistory).toInt(&benchHistoryOk);
+    options->benchContacts = parser.value(benchContacts).toInt(&benchContactsOk);
     options->turnTtl = parser.value(turnTtl).toInt(&turnTtlOk);
     if (!portOk || options->port < 0 || options->port > 65535 || !rateOk || options->rateLimit < 0 || !delayOk
         || options->sendDelayMs < 0 || !uploadDelayOk || options->mediaUploadDelayMs < 0 || !holdFirstOk
         || options->holdFirst < 0 || !clockAheadOk || options->eventClockAheadMs < 0 || !benchRoomsOk
-        || options->benchRooms < 0 || !benchHistoryOk || options->benchHistory < 0 || !turnTtlOk
-        || options->turnTtl < 0) {
+        || options->benchRooms < 0 || !benchHistoryOk || options->benchHistory < 0 || !benchContactsOk
+        || options->benchContacts < 0 || !turnTtlOk || options->turnTtl < 0) {
         std::fprintf(stderr, "devserver: --port, --rate-limit, --send-delay-ms, --media-upload-delay-ms, "
-                             "--hold-first, --event-clock-ahead-ms, --bench-rooms, --bench-history and --turn-ttl "
+                             "--hold-first, --event-clock-ahead-ms, --bench-rooms, --bench-history, --bench-contacts and "
+                             "--turn-ttl "
                              "take non-negative numbers\n");
         return false;
     }
@@ -192,6 +198,8 @@ int main(int argc, char** argv)
     }
     if (options.benchHistory > 0 && empty)
         demoLines.push_back(tessaly::devserver::seedBenchHistory(homeserver.state(), options.benchHistory));
+    if (options.benchContacts > 0 && empty)
+        demoLines.push_back(tessaly::devserver::seedBenchContacts(homeserver.state(), options.benchContacts));
     std::printf("devserver listening on %s\n", baseUrl.c_str());
     for (const std::string& line : demoLines)
         std::printf("%s\n", line.c_str());

@@ -16,6 +16,8 @@ struct Options {
     int benchRooms = 0;
     // Messages in the room-open benchmark's room; 0 seeds none.
     int benchHistory = 0;
+    // Colleagues the contacts benchmark's account shares rooms with; 0 seeds none.
+    int benchContacts = 0;
     // The date (YYYY-MM-DD) the birthday colleagues count from; empty seeds none.
     std::string birthdays;
     // Empty: registration needs no token.

@@ -80,6 +80,10 @@ public:
     // Each stream calls back with the current value now and with every later one.
     QMetaObject::Connection roomListStream(QObject* context, std::function<void(const std::vector<RoomInfo>&)> listener);
     std::optional<RoomInfo> getRoomInfoById(const QString& roomId);
+    // The room list's direct-chat test and peer, which know the groups this service created.
+    bool isDirectChat(const platform::matrix::Room& room) const;
+    std::optional<QString> otherUserIdInRoom(const platform::matrix::Room& room,
+                                             const std::optional<QString>& ownUserId) const;
     // Kept per room until the account's push rules change.
     RoomPushRuleState getRoomPushRuleState(const QString& roomId,
                                            const std::optional<platform::matrix::Room>& room = std::nullopt);

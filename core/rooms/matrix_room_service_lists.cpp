@@ -2,6 +2,7 @@
 
 #include "core/matrix/matrix_service.h"
 #include "core/rooms/list/direct_chat_merge.h"
+#include "core/rooms/list/direct_chats.h"
 #include "platform/matrix/matrix_client.h"
 
 #include <algorithm>
@@ -75,6 +76,17 @@ std::optional<RoomInfo> MatrixRoomService::getRoomInfoById(const QString& roomId
     if (!room)
         return std::nullopt;
     return roomList_.roomInfoFor(*room);
+}
+
+bool MatrixRoomService::isDirectChat(const Room& room) const
+{
+    return isDirectChatRoom(room, roomList_.state.createdGroupRoomIds, session_.userId());
+}
+
+std::optional<QString> MatrixRoomService::otherUserIdInRoom(const Room& room,
+                                                            const std::optional<QString>& ownUserId) const
+{
+    return getOtherUserIdInRoom(room, ownUserId ? ownUserId : session_.userId(), roomList_.state.createdGroupRoomIds);
 }
 
 RoomPushRuleState MatrixRoomService::getRoomPushRuleState(const QString& roomId, const std::optional<Room>& given)

@@ -50,7 +50,8 @@ QCoro::Task<void> ContactSortNotifier::flushWrites()
 
 QCoro::Task<void> ContactSortNotifier::persistPendingModes(QPointer<ContactSortNotifier> self,
                                                            std::shared_ptr<ContactSortPreferenceStore> store,
-                                                           ContactsTab tab, std::shared_ptr<core::SharedCompletion> done)
+                                                           ContactsTab tab,
+                                                           std::shared_ptr<core::SharedCompletion> done)
 {
     std::exception_ptr failure;
     try {

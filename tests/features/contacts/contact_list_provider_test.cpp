@@ -81,7 +81,9 @@ protected:
                                 [this](platform::Ref&) { return withRepository_ ? &repository_ : nullptr; }));
         container_.override(contactListSchedulerProvider,
                             std::make_unique<Computed<std::shared_ptr<ContactListScheduler>>>(
-                                [this](platform::Ref&) -> std::shared_ptr<ContactListScheduler> { return scheduler_; }));
+                                [this](platform::Ref&) -> std::shared_ptr<ContactListScheduler> {
+                                    return scheduler_;
+                                }));
     }
 
     // Every value the member delivers, while the subscription lasts.

@@ -144,7 +144,8 @@ TEST_F(ContactSortNotifierTest, ChoicesDuringAWriteFollowAtOnceAndOnlyTheLastIsW
     EXPECT_EQ(storage_->writes, QStringList{u"contacts_sort_groups=unreadFirst"_s}) << "one write in flight";
 
     storage_->releaseWrite();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return storage_->heldWrites.size() == 1; }, tessaly::testing::kAwaitCeilingMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return storage_->heldWrites.size() == 1; }, tessaly::testing::kAwaitCeilingMs));
     storage_->releaseWrite();
     awaitTask(std::move(first));
     awaitTask(std::move(second));

@@ -16,6 +16,13 @@ tessaly_add_test(features_contacts_tests
     # The tabs' sort modes, their storage on the device and their holders.
     contacts/contact_sort_mode_test.cpp
     contacts/contact_sort_storage_fake.h
+    # The directory search over a gateway answered by hand, its failure
+    # classes and the parsing of its answers.
+    contacts/matrix_directory_search_test.cpp
+    # The readable names of friends and requests.
+    contacts/friend_names_test.cpp
+    # The friends actions' state and the lists' providers over a repository held by hand.
+    contacts/friends_actions_test.cpp
   LIBS tessaly_features_contacts Qt6::Test)
 
 tessaly_add_test(features_contacts_screen_gui_tests GUI
@@ -37,3 +44,17 @@ tessaly_add_test(features_contacts_screen_gui_devserver_tests GUI
        Qt6::Network QCoro6::Network
   LABELS integration)
 add_dependencies(features_contacts_screen_gui_devserver_tests devserver)
+
+tessaly_add_test(features_contacts_devserver_tests
+  SOURCES
+    # The directory search against the devserver's user directory, its rate
+    # limit and an answer it holds back.
+    contacts/matrix_directory_search_devserver_test.cpp
+    ../core/rooms/room_service_fixture.h
+    # Friend requests with a matrix-nio user: received, accepted, rejected,
+    # sent, and group invitations that leave the friends alone.
+    contacts/friends_repository_devserver_test.cpp
+  LIBS tessaly_features_contacts tessaly_test_homeserver tessaly_test_matrix_clients tessaly_test_process
+       tessaly_test_nio_peer Qt6::Test
+  LABELS integration)
+add_dependencies(features_contacts_devserver_tests devserver)
