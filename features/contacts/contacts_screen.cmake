@@ -23,6 +23,7 @@ target_sources(tessaly_features_contacts PRIVATE
   providers/contacts_presence.cpp providers/contacts_presence.h
   providers/invite_room_actions.cpp providers/invite_room_actions.h
   screens/contacts_direct_tab.cpp screens/contacts_direct_tab.h
+  screens/contacts_directory_search_rows.cpp screens/contacts_directory_search_rows.h
   screens/contacts_directory_tab.cpp screens/contacts_directory_tab.h
   screens/contacts_filter_memo.h
   screens/contacts_groups_tab.cpp screens/contacts_groups_tab.h

@@ -4,6 +4,8 @@
 #include "features/contacts/models/contact_list_order.h"
 #include "features/contacts/providers/contact_list_provider.h"
 #include "features/contacts/providers/contact_sort_notifier.h"
+#include "features/contacts/providers/matrix_directory_search_notifier.h"
+#include "features/contacts/screens/contacts_directory_search_rows.h"
 #include "features/contacts/screens/contacts_list_rows.h"
 #include "features/contacts/screens/contacts_screen_controller.h"
 
@@ -21,8 +23,43 @@ ContactsDirectoryTab::ContactsDirectoryTab(ContactsScreenController& screen) : Q
     known_ = screen_.providers().listen(core::knownContactsProvider, [this](auto&) { rebuild(); });
     rooms_ = screen_.providers().listen(core::roomListStreamProvider, [this](auto&) { rebuild(); });
     mode_ = screen_.providers().listen(contactSortModeProvider(ContactsTab::contacts), [this](auto&) { rebuild(); });
+    searchHolder_ = screen_.providers().listen(matrixDirectorySearchProvider, [this](auto&) { followSearch(); });
     connect(&screen_, &ContactsScreenController::queriesChanged, this, &ContactsDirectoryTab::rebuild);
+    followSearch();
+}
+
+ContactsDirectoryTab::~ContactsDirectoryTab()
+{
+    QObject::disconnect(searchChanges_);
+}
+
+// A new session brings a new holder, whose state starts empty.
+void ContactsDirectoryTab::followSearch()
+{
+    std::shared_ptr<MatrixDirectorySearchNotifier> search = screen_.providers().read(matrixDirectorySearchProvider).value();
+    if (search != search_) {
+        QObject::disconnect(searchChanges_);
+        search_ = std::move(search);
+        if (search_)
+            searchChanges_ = connect(search_.get(), &platform::Observable::changed, this, &ContactsDirectoryTab::rebuild);
+    }
     rebuild();
+}
+
+void ContactsDirectoryTab::searchServer()
+{
+    if (search_)
+        [](std::shared_ptr<MatrixDirectorySearchNotifier> search, QString query) -> QCoro::Task<void> {
+            co_await search->search(query);
+        }(search_, screen_.queryFor(kContactsTab));
+}
+
+void ContactsDirectoryTab::retryServer()
+{
+    if (search_)
+        [](std::shared_ptr<MatrixDirectorySearchNotifier> search) -> QCoro::Task<void> {
+            co_await search->retry();
+        }(search_);
 }
 
 QVariantMap ContactsDirectoryTab::personRow(QStringView kind, const core::ContactEntry& entry)
@@ -50,6 +87,8 @@ void ContactsDirectoryTab::rebuild()
         items_ << row(u"header", {{u"title"_s, u"Danh bạ ("_s + QString::number(contactCount_) + u')'}});
         for (const core::ContactEntry& entry : entries)
             items_ << personRow(u"known", entry);
+        items_ << directorySearchRows(screen_.queryFor(kContactsTab).trimmed(), entries.size(), known.value->size(),
+                                      search_ ? search_->value() : MatrixDirectorySearchState());
     }
     Q_EMIT rowsChanged();
 }

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <optional>
@@ -14,19 +15,23 @@ namespace tessaly::features::contacts {
 
 class ContactsScreenController;
 
+class MatrixDirectorySearchNotifier;
+
 // The company directory tab: the known colleagues matching the tab's
-// query in the tab's order.
+// query in the tab's order, then the homeserver's user directory.
 class ContactsDirectoryTab : public QObject {
     Q_OBJECT
     // "loading", "data" or "error", as the company directory is.
     Q_PROPERTY(QString status READ status NOTIFY rowsChanged)
-    // The list's rows by "kind": header (title), known (userId,
-    // displayName, avatarUrl, inactive).
+    // The list's rows by "kind": header (title), known and suggested
+    // (userId, displayName, avatarUrl, inactive), serverRow (enabled),
+    // searching, limited, noMatch and searchFailed (text).
     Q_PROPERTY(QVariantList items READ items NOTIFY rowsChanged)
     Q_PROPERTY(int contactCount READ contactCount NOTIFY rowsChanged)
 
 public:
     explicit ContactsDirectoryTab(ContactsScreenController& screen);
+    ~ContactsDirectoryTab() override;
 
     QString status() const { return status_; }
     QVariantList items() const { return items_; }
@@ -34,6 +39,10 @@ public:
 
     // Builds the company directory again.
     Q_INVOKABLE void reload();
+    // Searches the homeserver for the tab's query; not waited for.
+    Q_INVOKABLE void searchServer();
+    // Repeats the query of the last search.
+    Q_INVOKABLE void retryServer();
 
     static QVariantMap personRow(QStringView kind, const core::ContactEntry& entry);
 
@@ -42,12 +51,16 @@ Q_SIGNALS:
 
 private:
     void rebuild();
+    void followSearch();
     QList<core::ContactEntry> ordered(const QList<core::ContactEntry>& known);
 
     ContactsScreenController& screen_;
     platform::Subscription known_;
     platform::Subscription rooms_;
     platform::Subscription mode_;
+    platform::Subscription searchHolder_;
+    std::shared_ptr<MatrixDirectorySearchNotifier> search_;
+    QMetaObject::Connection searchChanges_;
     FilterMemo<QList<core::ContactEntry>, QList<core::ContactEntry>> memo_;
     OnlineFirstFollower<QList<core::ContactEntry>> onlineFirst_;
     QString status_;

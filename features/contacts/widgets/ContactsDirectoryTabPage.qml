@@ -5,7 +5,8 @@ import Tessaly.App
 import Tessaly.Widgets
 import Tessaly.Contacts
 
-// The company directory tab: the known colleagues matching the query.
+// The company directory tab: the known colleagues matching the query, and
+// below them the homeserver's user directory when asked.
 Item {
     id: page
     objectName: "contactsDirectoryPage"
@@ -65,7 +66,10 @@ Item {
             id: cell
             required property var modelData
             width: ListView.view.width
-            sourceComponent: modelData.kind === "header" ? header : person
+            sourceComponent: ({
+                header: header, known: person, suggested: person, serverRow: serverRow, searching: note,
+                limited: note, noMatch: note, searchFailed: failed
+            })[modelData.kind]
 
             Component {
                 id: header
@@ -100,6 +104,47 @@ Item {
                                                         cell.modelData.displayName)
                         onMessageRequested: page.screen.startChat(cell.modelData.userId)
                     }
+                }
+            }
+            Component {
+                id: serverRow
+                ItemDelegate {
+                    objectName: "contactsServerSearch"
+                    enabled: cell.modelData.enabled
+                    height: 52
+                    onClicked: page.screen.directory.searchServer()
+                    contentItem: RowLayout {
+                        spacing: 12
+                        VeskaIcon {
+                            Layout.preferredWidth: 22
+                            Layout.preferredHeight: 22
+                            name: "explore"
+                            color: Theme.primary
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            text: "Tìm trên máy chủ"
+                            color: Theme.primary
+                            font: Theme.labelLarge
+                        }
+                    }
+                }
+            }
+            Component {
+                id: note
+                ContactsStateRow {
+                    objectName: "contactsDirectory_" + cell.modelData.kind
+                    text: cell.modelData.text
+                    loading: cell.modelData.kind === "searching"
+                }
+            }
+            Component {
+                id: failed
+                ContactsStateRow {
+                    objectName: "contactsDirectory_searchFailed"
+                    text: cell.modelData.text
+                    retryable: true
+                    onRetryRequested: page.screen.directory.retryServer()
                 }
             }
         }

@@ -2,6 +2,7 @@
 
 #include "core/matrix/matrix_service_error.h"
 #include "core/providers/people_notifiers.h"
+#include "features/contacts/providers/matrix_directory_search_notifier.h"
 #include "tests/support/quick_items.h"
 
 #include <QCoroSignal>
@@ -16,6 +17,23 @@ QCoro::Task<void> PendingInviteActions::answer(QString roomId, bool join)
         co_await qCoro(&signals_, &InviteSettled::settled);
     if (failures_[mine])
         throw core::MatrixServiceError(*failures_[mine]);
+}
+
+QCoro::Task<MatrixDirectoryPage> HeldDirectory::searchUserDirectory(QString query, int)
+{
+    queries.push_back(query);
+    const std::size_t mine = queries.size() - 1;
+    while (answers_.size() <= mine)
+        co_await qCoro(&signals_, &InviteSettled::settled);
+    if (!answers_[mine])
+        throw core::MatrixServiceError(QStringLiteral("directory down"));
+    co_return *answers_[mine];
+}
+
+void HeldDirectory::answer(std::optional<MatrixDirectoryPage> page)
+{
+    answers_.push_back(std::move(page));
+    Q_EMIT signals_.settled();
 }
 
 std::unique_ptr<ContactListScheduledTask> HandScheduler::schedule(std::chrono::milliseconds,
@@ -79,6 +97,9 @@ ContactsScreenFixture::ContactsScreenFixture(QSize size) : chat::QmlSceneFixture
     providers_.override(core::matrixRoomServiceProvider,
                         std::make_unique<platform::Computed<core::MatrixRoomService*>>(
                             [](platform::Ref&) -> core::MatrixRoomService* { return nullptr; }));
+    providers_.override(matrixDirectorySearchGatewayProvider,
+                        std::make_unique<platform::Computed<std::shared_ptr<MatrixDirectorySearchGateway>>>(
+                            [this](platform::Ref&) -> std::shared_ptr<MatrixDirectorySearchGateway> { return directory_; }));
     providers_.override(contactListSchedulerProvider,
                         std::make_unique<platform::Computed<std::shared_ptr<ContactListScheduler>>>(
                             [this](platform::Ref&) -> std::shared_ptr<ContactListScheduler> { return scheduler_; }));

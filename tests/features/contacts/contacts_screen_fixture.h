@@ -5,6 +5,7 @@
 #include "core/rooms/people/presence/matrix_presence_repository.h"
 #include "features/contacts/providers/contact_list_scheduler.h"
 #include "features/contacts/providers/invite_room_actions.h"
+#include "features/contacts/repositories/matrix_directory_search_gateway.h"
 #include "features/contacts/screens/contacts_screen_controller.h"
 #include "platform/state/computed.h"
 #include "tests/features/chat/qml_scene_fixture.h"
@@ -54,6 +55,22 @@ private:
     std::vector<std::optional<QString>> failures_;
 };
 
+// The homeserver's user directory as the test answers it, one search at a time.
+class HeldDirectory : public MatrixDirectorySearchGateway {
+public:
+    bool isSessionCurrent() const override { return true; }
+    std::optional<QString> boundUserId() const override { return QStringLiteral("@me:hs"); }
+    QCoro::Task<MatrixDirectoryPage> searchUserDirectory(QString query, int limit) override;
+
+    std::vector<QString> queries;
+    // Ends the oldest open search with the page, or with a failure when none is given.
+    void answer(std::optional<MatrixDirectoryPage> page);
+
+private:
+    InviteSettled signals_;
+    std::vector<std::optional<MatrixDirectoryPage>> answers_;
+};
+
 // The online-first lists' quiet periods, ended by the test.
 class HandScheduler : public ContactListScheduler {
 public:
@@ -100,6 +117,7 @@ protected:
     static core::RoomInfo room(const QString& id, const QString& name, bool direct, QString membership = "join");
     static core::ContactEntry contact(const QString& userId, const QString& name);
 
+    std::shared_ptr<HeldDirectory> directory_ = std::make_shared<HeldDirectory>();
     std::shared_ptr<HandScheduler> scheduler_ = std::make_shared<HandScheduler>();
     std::vector<QString> prefetched_;
     std::shared_ptr<PendingInviteActions> invites_ = std::make_shared<PendingInviteActions>();

@@ -1,6 +1,7 @@
 #include "tests/features/contacts/contacts_screen_fixture.h"
 
 #include "features/contacts/screens/contacts_direct_tab.h"
+#include "features/contacts/screens/contacts_directory_tab.h"
 #include "features/contacts/screens/contacts_groups_tab.h"
 #include "features/contacts/providers/contact_sort_notifier.h"
 #include "platform/storage/preferences_store.h"
@@ -549,6 +550,65 @@ TEST_F(ContactsDirectoryTest, OnlyRowsScrolledIntoViewPrefetch)
 
     QMetaObject::invokeMethod(item(QStringLiteral("contactsDirectoryList")), "positionViewAtEnd");
     ASSERT_TRUE(QTest::qWaitFor([&] { settle(); return asked(QStringLiteral("@u59:hs")); }, tessaly::testing::kAwaitCeilingMs));
+}
+
+// The server is asked only on request, once per query while it runs; its
+// answer shows for that query, its limits and failures even after typing on.
+TEST_F(ContactsDirectoryTest, TheServerSearchRowsFollowTheSearchAndRetryRepeatsItsQuery)
+{
+    setKnownContacts({contact("@an:hs", "An"), contact("@binh:hs", "Bình"), contact("@chi:hs", "Chi")});
+    showScreen();
+    chooseTab(1);
+    const QString list = QStringLiteral("contactsDirectoryList");
+    type(QStringLiteral("a"));
+    EXPECT_FALSE(kinds(list).contains(QStringLiteral("serverRow"))) << "one character";
+    type(QStringLiteral("an"));
+    EXPECT_EQ(kinds(list), (QStringList{"header", "known", "serverRow"}));
+
+    click(item(QStringLiteral("contactsServerSearch")));
+    EXPECT_EQ(directory_->queries, std::vector<QString>{QStringLiteral("an")});
+    EXPECT_EQ(kinds(list), (QStringList{"header", "known", "serverRow", "searching"}));
+    EXPECT_FALSE(item(QStringLiteral("contactsServerSearch"))->isEnabled());
+    controller()->directory()->searchServer();
+    settle();
+    EXPECT_EQ(directory_->queries.size(), 1u) << "one request per query in flight";
+
+    core::MatrixProfile me;
+    me.userId = QStringLiteral("@me:hs");
+    core::MatrixProfile raw;
+    raw.userId = QStringLiteral("@x:hs");
+    raw.displayName = QStringLiteral("@x:hs");
+    core::MatrixProfile anh;
+    anh.userId = QStringLiteral("@anh:hs");
+    anh.displayName = QStringLiteral("Anh <b>Tú</b>");
+    directory_->answer(MatrixDirectoryPage{{me, raw, anh, raw}, true});
+    settle();
+    EXPECT_EQ(kinds(list), (QStringList{"header", "known", "serverRow", "suggested", "suggested", "limited"}));
+    EXPECT_EQ(names(list, QStringLiteral("suggested"), "displayName"), (QStringList{"Thành viên", "Anh <b>Tú</b>"}))
+        << "the own user and a second listing left out";
+    QQuickItem* suggested = nullptr;
+    for (QQuickItem* row : itemsNamed(QStringLiteral("contact_row")))
+        if (row->property("userId").toString() == u"@anh:hs")
+            suggested = row;
+    ASSERT_NE(suggested, nullptr);
+    EXPECT_EQ(item(QStringLiteral("contactTileName"), suggested)->property("textFormat").toInt(), int(Qt::PlainText));
+
+    type(QStringLiteral("an b"));
+    EXPECT_EQ(kinds(list), (QStringList{"header", "serverRow", "limited"})) << "the results were for another query";
+
+    click(item(QStringLiteral("contactsServerSearch")));
+    directory_->answer(std::nullopt);
+    settle();
+    EXPECT_EQ(kinds(list), (QStringList{"header", "serverRow", "searchFailed"}));
+    EXPECT_EQ(text(QStringLiteral("contactsStateText"), item(QStringLiteral("contactsDirectory_searchFailed"))),
+              QStringLiteral("Không thể tìm trên máy chủ"));
+    type(QStringLiteral("an bi"));
+    click(item(QStringLiteral("contactsStateRetry"), item(QStringLiteral("contactsDirectory_searchFailed"))));
+    EXPECT_EQ(directory_->queries.back(), QStringLiteral("an b")) << "the failed search's query, not the field's";
+    directory_->answer(MatrixDirectoryPage{});
+    settle();
+    type(QStringLiteral("an b"));
+    EXPECT_EQ(kinds(list), (QStringList{"header", "serverRow", "noMatch"}));
 }
 
 } // namespace

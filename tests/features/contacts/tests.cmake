@@ -58,3 +58,9 @@ tessaly_add_test(features_contacts_devserver_tests
        tessaly_test_nio_peer Qt6::Test
   LABELS integration)
 add_dependencies(features_contacts_devserver_tests devserver)
+
+tessaly_add_test(features_contacts_screen_tests
+  SOURCES
+    # The company directory tab's rows of the homeserver search.
+    contacts/contacts_directory_search_rows_test.cpp
+  LIBS tessaly_features_contacts Qt6::Test)
