@@ -27,6 +27,26 @@ tessaly_add_test(features_contacts_tests
     contacts/profile_information_test.cpp
   LIBS tessaly_features_contacts Qt6::Test)
 
+tessaly_add_test(features_contacts_screen_gui_tests GUI
+  SOURCES
+    # The contacts screen offscreen over a room list, contacts, presence and
+    # invitation answers the test writes.
+    contacts/contacts_screen_fixture.cpp
+    contacts/contacts_screen_fixture.h
+    contacts/contacts_screen_view_test.cpp
+  LIBS app tessaly_features_contacts tessaly_test_qml Qt6::Test)
+
+tessaly_add_test(features_contacts_screen_gui_devserver_tests GUI
+  SOURCES
+    # The contacts screen in the whole app over the devserver: invitations
+    # answered at the server, a chat opened from the directory.
+    contacts/contacts_screen_devserver_test.cpp
+    settings/account_screen_fixture.h
+  LIBS app tessaly_test_qml tessaly_test_process tessaly_test_homeserver tessaly_test_matrix_clients Qt6::Test
+       Qt6::Network QCoro6::Network
+  LABELS integration)
+add_dependencies(features_contacts_screen_gui_devserver_tests devserver)
+
 tessaly_add_test(features_contacts_devserver_tests
   SOURCES
     # The directory search against the devserver's user directory, its rate
@@ -57,3 +77,9 @@ tessaly_add_test(features_contacts_gui_devserver_tests GUI
 add_dependencies(features_contacts_gui_devserver_tests devserver)
 
 include(contacts/friend_pages_tests.cmake)
+
+tessaly_add_test(features_contacts_screen_tests
+  SOURCES
+    # The company directory tab's rows of the homeserver search.
+    contacts/contacts_directory_search_rows_test.cpp
+  LIBS tessaly_features_contacts Qt6::Test)

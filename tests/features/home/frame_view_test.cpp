@@ -419,7 +419,7 @@ TEST_F(FrameViewTest, OtherSectionsShowTheirScreenAndLeavingEndsIt)
     };
     const Case cases[] = {
         {"feed", "FeedScreen"},       {"aiAssistant", "AIAssistantScreen", "aiAssistantScreen"},
-        {"contacts", "ContactsScreen"}, {"discover", "DiscoverScreen"}, {"profile", "SocialProfileScreen"},
+        {"contacts", "ContactsScreen", "contactsScreen"}, {"discover", "DiscoverScreen"}, {"profile", "SocialProfileScreen"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.section);
