@@ -20,8 +20,7 @@ Rectangle {
         if (controller.wide)
             controller.select(userId, displayName, avatarUrl, roomId || "")
         else
-            profileDialog.present("UserProfileModal", {userId: userId, displayName: displayName,
-                                                       avatarUrl: avatarUrl, roomId: roomId || ""})
+            profileOpener.open({userId: userId, displayName: displayName, avatarUrl: avatarUrl, roomId: roomId || ""})
     }
 
     color: Theme.background
@@ -220,7 +219,7 @@ Rectangle {
         ContactsTabSortMenu { tab: 2 }
     }
 
-    ScreenUnavailableDialog {
-        id: profileDialog
+    UserProfileOpener {
+        id: profileOpener
     }
 }

@@ -1,5 +1,6 @@
 #include "features/contacts/screens/friend_list_controller.h"
 
+#include "core/matrix/matrix_service_error.h"
 #include "core/providers/session_providers.h"
 #include "core/rooms/matrix_room_service.h"
 #include "core/services/error_type_name.h"
@@ -102,8 +103,7 @@ void FriendListController::retry()
 
 void FriendListController::startChat(const QString& userId)
 {
-    if (core::MatrixRoomService::existing())
-        core::spawn(runStartChat(userId));
+    core::spawn(runStartChat(userId));
 }
 
 QCoro::Task<void> FriendListController::runStartChat(QString userId)
@@ -112,7 +112,11 @@ QCoro::Task<void> FriendListController::runStartChat(QString userId)
     QString roomId;
     QString failure;
     try {
-        roomId = co_await core::MatrixRoomService::existing()->createDM(userId);
+        // Without a running session there is nobody to open the chat as.
+        core::MatrixRoomService* rooms = core::MatrixRoomService::existing();
+        if (!rooms)
+            throw core::MatrixServiceError(u"Matrix client not initialized"_s);
+        roomId = co_await rooms->createDM(userId);
     } catch (const std::exception& error) {
         failure = core::errorText(error);
     }

@@ -78,8 +78,6 @@ protected:
     void expectNoWarnings()
     {
         hide();
-        // Qt's animation timer says this now and then when a resized offscreen window settles.
-        view_.forgetWarnings(QStringLiteral("QUnifiedTimer::stopAnimationDriver"));
         EXPECT_TRUE(view_.warnings().isEmpty()) << view_.warnings().join(u'\n').toStdString();
     }
 

@@ -1,6 +1,7 @@
 #include "core/providers/session_providers.h"
 #include "features/contacts/providers/contact_list_provider.h"
 #include "tests/features/contacts/contact_test_rows.h"
+#include "tests/features/contacts/manual_contact_scheduler.h"
 #include "tests/support/await_ceiling.h"
 
 #include <QCoreApplication>
@@ -21,51 +22,6 @@ using rows::contact;
 using rows::directRoom;
 using rows::roomIds;
 using rows::userIds;
-
-// Fires its tasks when the test says so; keeps each task's delay and fate.
-class ManualScheduler : public ContactListScheduler {
-public:
-    struct Slot {
-        std::chrono::milliseconds delay;
-        std::function<void()> callback;
-        bool cancelled = false;
-        bool fired = false;
-    };
-
-    std::unique_ptr<ContactListScheduledTask> schedule(std::chrono::milliseconds delay,
-                                                       std::function<void()> callback) override
-    {
-        auto slot = std::make_shared<Slot>(Slot{delay, std::move(callback)});
-        tasks.push_back(slot);
-        return std::make_unique<Task>(slot);
-    }
-    std::vector<std::shared_ptr<Slot>> pending() const
-    {
-        std::vector<std::shared_ptr<Slot>> live;
-        for (const auto& slot : tasks) {
-            if (!slot->cancelled && !slot->fired)
-                live.push_back(slot);
-        }
-        return live;
-    }
-    void fire(const std::shared_ptr<Slot>& slot)
-    {
-        slot->fired = true;
-        slot->callback();
-    }
-
-    std::vector<std::shared_ptr<Slot>> tasks;
-
-private:
-    class Task : public ContactListScheduledTask {
-    public:
-        explicit Task(std::shared_ptr<Slot> slot) : slot_(std::move(slot)) {}
-        void cancel() override { slot_->cancelled = true; }
-
-    private:
-        std::shared_ptr<Slot> slot_;
-    };
-};
 
 PresencePresentation kind(PresenceKind presenceKind)
 {
@@ -107,7 +63,7 @@ protected:
     bool withRepository_ = true;
     MatrixPresenceRepository repository_{[](QString) -> QCoro::Task<PresencePresentation> { co_return {}; },
                                          [] { return false; }};
-    std::shared_ptr<ManualScheduler> scheduler_ = std::make_shared<ManualScheduler>();
+    std::shared_ptr<ManualContactScheduler> scheduler_ = std::make_shared<ManualContactScheduler>();
     platform::ProviderContainer container_;
     const SharedContacts contacts_ = std::make_shared<const QList<ContactEntry>>(QList<ContactEntry>{
         contact(u"An"_s, u"@an:x"_s), contact(u"Bình"_s, u"@binh:x"_s), contact(u"Chi"_s, u"@chi:x"_s)});

@@ -36,33 +36,6 @@ void HeldDirectory::answer(std::optional<MatrixDirectoryPage> page)
     Q_EMIT signals_.settled();
 }
 
-std::unique_ptr<ContactListScheduledTask> HandScheduler::schedule(std::chrono::milliseconds,
-                                                                 std::function<void()> callback)
-{
-    class Task : public ContactListScheduledTask {
-    public:
-        explicit Task(std::shared_ptr<Slot> slot) : slot_(std::move(slot)) {}
-        void cancel() override { slot_->cancelled = true; }
-
-    private:
-        std::shared_ptr<Slot> slot_;
-    };
-    slots_.push_back(std::make_shared<Slot>(Slot{std::move(callback)}));
-    return std::make_unique<Task>(slots_.back());
-}
-
-int HandScheduler::fireAll()
-{
-    const auto pending = std::exchange(slots_, {});
-    int ran = 0;
-    for (const auto& slot : pending)
-        if (!slot->cancelled) {
-            slot->callback();
-            ++ran;
-        }
-    return ran;
-}
-
 ContactsScreenFixture::ContactsScreenFixture(QSize size) : chat::QmlSceneFixtureOver<>(size)
 {
     using Rooms = std::vector<core::RoomInfo>;

@@ -9,6 +9,7 @@
 #include "features/contacts/screens/contacts_screen_controller.h"
 #include "platform/state/computed.h"
 #include "tests/features/chat/qml_scene_fixture.h"
+#include "tests/features/contacts/manual_contact_scheduler.h"
 #include "tests/support/await_ceiling.h"
 
 #include <QTest>
@@ -71,22 +72,6 @@ private:
     std::vector<std::optional<MatrixDirectoryPage>> answers_;
 };
 
-// The online-first lists' quiet periods, ended by the test.
-class HandScheduler : public ContactListScheduler {
-public:
-    std::unique_ptr<ContactListScheduledTask> schedule(std::chrono::milliseconds delay,
-                                                       std::function<void()> callback) override;
-    // Runs the tasks not cancelled; how many ran.
-    int fireAll();
-
-private:
-    struct Slot {
-        std::function<void()> callback;
-        bool cancelled = false;
-    };
-    std::vector<std::shared_ptr<Slot>> slots_;
-};
-
 // The contacts screen offscreen over a room list, known contacts, a
 // presence cache and invitation answers the test writes; any QML warning
 // fails the test.
@@ -118,7 +103,7 @@ protected:
     static core::ContactEntry contact(const QString& userId, const QString& name);
 
     std::shared_ptr<HeldDirectory> directory_ = std::make_shared<HeldDirectory>();
-    std::shared_ptr<HandScheduler> scheduler_ = std::make_shared<HandScheduler>();
+    std::shared_ptr<ManualContactScheduler> scheduler_ = std::make_shared<ManualContactScheduler>();
     std::vector<QString> prefetched_;
     std::shared_ptr<PendingInviteActions> invites_ = std::make_shared<PendingInviteActions>();
     core::MatrixPresenceRepository presence_{

@@ -13,6 +13,7 @@ tessaly_add_test(features_contacts_tests
     contacts/contact_list_order_test.cpp
     contacts/contact_list_provider_test.cpp
     contacts/contact_test_rows.h
+    contacts/manual_contact_scheduler.h
     # The tabs' sort modes, their storage on the device and their holders.
     contacts/contact_sort_mode_test.cpp
     contacts/contact_sort_storage_fake.h
@@ -33,6 +34,7 @@ tessaly_add_test(features_contacts_screen_gui_tests GUI
     # invitation answers the test writes.
     contacts/contacts_screen_fixture.cpp
     contacts/contacts_screen_fixture.h
+    contacts/manual_contact_scheduler.h
     contacts/contacts_screen_view_test.cpp
   LIBS app tessaly_features_contacts tessaly_test_qml Qt6::Test)
 
