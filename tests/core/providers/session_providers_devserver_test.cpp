@@ -158,17 +158,21 @@ void SessionProvidersDevserverTest::expectSlidingListOfTheSyncedRooms(bool serve
     EXPECT_EQ(controller.state().hasError, !serverHasSlidingSync);
     if (serverHasSlidingSync) {
         // The user's own social rooms, made after the first sync, are the server's rooms too.
+        // Their own writes (the profile card, the wall's upkeep) may be newer than any chat.
         QStringList served;
+        QStringList servedNames;
         int social = 0;
         for (const SlidingRoomPlaceholder& placeholder : controller.state().items) {
-            if (MatrixSocialService::isSocialRoomId(placeholder.roomId))
+            if (MatrixSocialService::isSocialRoomId(placeholder.roomId)) {
                 ++social;
-            else
+            } else {
                 served << placeholder.roomId;
+                servedNames << placeholder.displayName;
+            }
         }
         EXPECT_EQ(served, created) << "the server lists the rooms by their activity too";
         EXPECT_EQ(controller.state().totalCount, 3 + social);
-        EXPECT_EQ(controller.state().items.front().displayName, "Ba");
+        EXPECT_EQ(servedNames, (QStringList{"Ba", "Hai", "Một"}));
         EXPECT_FALSE(controller.hasMore());
     }
 }

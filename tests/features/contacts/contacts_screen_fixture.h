@@ -94,6 +94,20 @@ protected:
     void resize(int width, int height);
     void type(const QString& text);
     void chooseTab(int tab);
+    // The profile dialog open over the window, or null: narrow windows open
+    // the profile there instead of the pane.
+    QObject* profileDialog()
+    {
+        for (QObject* dialog : view_.window().contentItem()->findChildren<QObject*>(QStringLiteral("userProfileDialog")))
+            if (dialog->property("visible").toBool())
+                return dialog;
+        return nullptr;
+    }
+    void closeProfileDialog(QObject* dialog)
+    {
+        QMetaObject::invokeMethod(dialog, "close");
+        settle();
+    }
     // Every item of that name, rows of lists included.
     QList<QQuickItem*> itemsNamed(const QString& name);
     // The kinds of the tab list's rows, in order.

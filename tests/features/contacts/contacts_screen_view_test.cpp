@@ -71,15 +71,18 @@ TEST_F(ContactsScreenTest, TheWideLayoutStartsAtTheScreensOwnWidthOf1024)
         EXPECT_EQ(item(QStringLiteral("contactsListColumn"))->width(), c.wide ? 440 : c.width);
 
         click(rowItem(QStringLiteral("contact_!d1")));
-        QObject* dialog = popup(QStringLiteral("screenUnavailableDialog"));
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->property("visible").toBool(), !c.wide);
+        QObject* dialog = profileDialog();
+        EXPECT_EQ(dialog != nullptr, !c.wide);
         if (c.wide) {
             EXPECT_EQ(controller()->selectedUserId(), QStringLiteral("@an:hs"));
             EXPECT_EQ(controller()->selectedRoomId(), QStringLiteral("!d1"));
-            EXPECT_TRUE(shown(rowItem(QStringLiteral("screenUnavailablePage")))) << "the profile view by name";
-        } else {
-            QMetaObject::invokeMethod(dialog, "close");
+            QQuickItem* view = rowItem(QStringLiteral("userProfileView"));
+            ASSERT_TRUE(shown(view)) << "the profile view by name";
+            EXPECT_EQ(view->property("userId").toString(), QStringLiteral("@an:hs"));
+            EXPECT_EQ(view->property("host").toString(), QStringLiteral("embedded"));
+        } else if (dialog) {
+            EXPECT_EQ(dialog->property("userId").toString(), QStringLiteral("@an:hs"));
+            closeProfileDialog(dialog);
         }
         controller()->clearSelection();
         settle();
@@ -315,7 +318,9 @@ TEST_F(ContactsScreenTest, TheDetailPageGoesBackToTheContactsWhenNothingCanBePop
 {
     router().go(QStringLiteral("/contact-detail/%40an%3Ahs"));
     show(QStringLiteral("import Tessaly.Contacts\nContactDetailScreen { anchors.fill: parent; userId: \"@an:hs\" }"));
-    EXPECT_TRUE(shown(rowItem(QStringLiteral("screenUnavailablePage"))));
+    QQuickItem* view = rowItem(QStringLiteral("userProfileView"));
+    ASSERT_TRUE(shown(view));
+    EXPECT_EQ(view->property("userId").toString(), QStringLiteral("@an:hs"));
     EXPECT_LE(item(QStringLiteral("contactDetailProfile"))->width(), 680);
     click(item(QStringLiteral("contactDetailBack")));
     EXPECT_EQ(router().current().location.text, QStringLiteral("/contacts"));
@@ -401,9 +406,10 @@ TEST_F(ContactsDirectoryTest, OnlyTheWideLayoutMarksThePersonInThePane)
         click(an);
         const bool wide = width >= 1024;
         EXPECT_EQ(view_.findItem(QStringLiteral("contact_row_selected")) != nullptr, wide);
-        EXPECT_EQ(popup(QStringLiteral("screenUnavailableDialog"))->property("visible").toBool(), !wide);
-        QMetaObject::invokeMethod(popup(QStringLiteral("screenUnavailableDialog")), "close");
-        settle();
+        QObject* dialog = profileDialog();
+        EXPECT_EQ(dialog != nullptr, !wide);
+        if (dialog)
+            closeProfileDialog(dialog);
     }
 }
 
