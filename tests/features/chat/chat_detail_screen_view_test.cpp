@@ -314,7 +314,9 @@ TEST_F(ChatDetailScreenViewTest, TheComposersMediaEntryOpensTheRoomArchiveWhatev
         ASSERT_NE(archive, nullptr) << header;
         EXPECT_TRUE(archive->property("visible").toBool()) << header;
         EXPECT_EQ(item(QStringLiteral("mediaGalleryTabs"))->property("currentIndex").toInt(), 0) << header;
-        EXPECT_FALSE(popup(QStringLiteral("screenUnavailableDialog"))->property("visible").toBool()) << header;
+        // The unavailable-screen dialog is made on its first use: none, or none shown.
+        const QObject* unavailable = scene_->findChild<QObject*>(QStringLiteral("screenUnavailableDialog"));
+        EXPECT_TRUE(!unavailable || !unavailable->property("visible").toBool()) << header;
         delete scene_;
         scene_ = nullptr;
     }
