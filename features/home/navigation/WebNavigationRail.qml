@@ -34,7 +34,8 @@ Rectangle {
         objectName: "webNavigationRailController"
         texts.languageCode: L10n.languageCode
         onSpaceCreated: roomId => {
-            detailsForm.close()
+            if (detailsForm.item)
+                detailsForm.item.close()
             rail.spaceSelected(roomId)
             rail.sectionChanged("allChats")
         }
@@ -250,7 +251,7 @@ Rectangle {
                         id: createArea
                         anchors.fill: parent
                         hoverEnabled: true
-                        onClicked: createDialog.open()
+                        onClicked: createDialog.get().open()
                     }
                     PlainToolTip {
                         visible: createArea.containsMouse
@@ -313,16 +314,21 @@ Rectangle {
         }
     }
 
-    CreateSpaceDialog {
+    // The space creation dialogs, made when first asked for.
+    OnDemand {
         id: createDialog
-        labels: rail.labels
-        onVisibilityChosen: isPublic => detailsForm.ask(isPublic)
-        onSearchChosen: rail.sectionChanged("discover")
+        sourceComponent: CreateSpaceDialog {
+            labels: rail.labels
+            onVisibilityChosen: isPublic => detailsForm.get().ask(isPublic)
+            onSearchChosen: rail.sectionChanged("discover")
+        }
     }
-    SpaceDetailsForm {
+    OnDemand {
         id: detailsForm
-        labels: rail.labels
-        busy: controller.creating
-        onCreateRequested: (isPublic, name, topic) => controller.createSpace(isPublic, name, topic)
+        sourceComponent: SpaceDetailsForm {
+            labels: rail.labels
+            busy: controller.creating
+            onCreateRequested: (isPublic, name, topic) => controller.createSpace(isPublic, name, topic)
+        }
     }
 }
