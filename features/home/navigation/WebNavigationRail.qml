@@ -90,8 +90,8 @@ Rectangle {
                         rail.sectionChanged("profile")
                 }
             }
-            PlainToolTip {
-                visible: avatarArea.containsMouse
+            HoverTip {
+                shown: avatarArea.containsMouse
                 text: controller.displayName + rail.labels.tapHint
             }
         }
@@ -233,8 +233,8 @@ Rectangle {
                                 rail.sectionChanged("allChats")
                             }
                         }
-                        PlainToolTip {
-                            visible: spaceArea.containsMouse
+                        HoverTip {
+                            shown: spaceArea.containsMouse
                             text: rail.labels.spacePrefix + spaceTile.modelData.name
                         }
                     }
@@ -253,8 +253,8 @@ Rectangle {
                         hoverEnabled: true
                         onClicked: createDialog.get().open()
                     }
-                    PlainToolTip {
-                        visible: createArea.containsMouse
+                    HoverTip {
+                        shown: createArea.containsMouse
                         text: rail.labels.createSpace
                     }
                 }

@@ -273,11 +273,11 @@ TEST_F(ChatDetailScreenViewTest, TheScreenOfAnUnknownRoomShowsItsFrameWithoutABa
     show(QStringLiteral("ChatDetailScreen { roomId: \"!nowhere:hs\" }"));
     EXPECT_TRUE(shown(item(QStringLiteral("chatHeader"))));
     EXPECT_TRUE(shown(item(QStringLiteral("timelineView"))));
-    EXPECT_FALSE(shown(item(QStringLiteral("strangerSafetyBanner"))));
+    EXPECT_FALSE(shown(find(QStringLiteral("strangerSafetyBanner"), scene_)));
     EXPECT_FALSE(shown(item(QStringLiteral("jumpToNewestChip"))));
-    EXPECT_FALSE(shown(item(QStringLiteral("threadReplyPill"))));
+    EXPECT_FALSE(shown(find(QStringLiteral("threadReplyPill"), scene_)));
     EXPECT_FALSE(shown(item(QStringLiteral("locatingRow"))));
-    EXPECT_FALSE(shown(item(QStringLiteral("chatVaultFilterBar"))));
+    EXPECT_FALSE(shown(find(QStringLiteral("chatVaultFilterBar"), scene_)));
     // The composer is there; the typing row takes no room while nobody types.
     EXPECT_TRUE(shown(item(QStringLiteral("chatComposerFooter"))));
     EXPECT_GT(item(QStringLiteral("footerSlot"))->height(), 0);
@@ -887,11 +887,15 @@ TEST_F(ChatDetailScreenViewTest, OnlyASenderDecryptionCannotVouchForCarriesTheMa
         if (!c.marked)
             continue;
         EXPECT_EQ(mark->property("name").toString(), QStringLiteral("gpp_maybe"));
-        QObject* tip = popup(QStringLiteral("authenticityToolTip"), mark);
-        ASSERT_NE(tip, nullptr);
-        EXPECT_FALSE(tip->property("visible").toBool());
+        // The tip is made while the pointer is over the mark only.
+        QObject* hoverTip = popup(QStringLiteral("authenticityToolTip"), mark);
+        ASSERT_NE(hoverTip, nullptr);
+        const auto tipOf = [hoverTip] { return hoverTip->property("item").value<QObject*>(); };
+        EXPECT_EQ(tipOf(), nullptr);
         QTest::mouseMove(&view_.window(), mark->mapToScene(QPointF(mark->width() / 2, mark->height() / 2)).toPoint());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return tip->property("opened").toBool(); }, tessaly::testing::kAwaitCeilingMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tipOf() && tipOf()->property("opened").toBool(); },
+                                    tessaly::testing::kAwaitCeilingMs));
+        QObject* tip = tipOf();
         EXPECT_EQ(tip->property("text").toString(),
                   QStringLiteral("Không thể đảm bảo tính xác thực của tin nhắn này"));
         EXPECT_EQ(contentOf(tip)->property("textFormat").toInt(), int(Qt::PlainText));
