@@ -28,9 +28,12 @@ Item {
     signal aiAssistantRequested()
     signal aiSummaryProduced(string answer, int messageCount)
 
-    function open() { sheet.openSheet(-1, -1) }
-    function openAt(x, y) { sheet.openSheet(x, y) }
-    function close() { sheet.close() }
+    function open() { sheet.get().openSheet(-1, -1) }
+    function openAt(x, y) { sheet.get().openSheet(x, y) }
+    function close() {
+        if (sheet.item)
+            sheet.item.close()
+    }
     function openScreenCapture() { screenCapture.get().open() }
     // The AI tools, made on their first use.
     function aiToolsItem() { return aiTools.get() }
@@ -108,93 +111,97 @@ Item {
         }
     }
 
-    Popup {
+    // The sheet and its grid of entries, made when first opened.
+    OnDemand {
         id: sheet
-        objectName: "chatAttachmentSheet"
+        sourceComponent: Popup {
+            id: entrySheet
+            objectName: "chatAttachmentSheet"
 
-        function openSheet(atX, atY) {
-            if (atX >= 0 && atY >= 0 && parent) {
-                x = Math.max(0, Math.min(atX, parent.width - width))
-                y = Math.max(0, Math.min(atY - implicitHeight, parent.height - implicitHeight))
-            } else if (parent) {
-                x = 0
-                y = parent.height - implicitHeight
+            function openSheet(atX, atY) {
+                if (atX >= 0 && atY >= 0 && parent) {
+                    x = Math.max(0, Math.min(atX, parent.width - width))
+                    y = Math.max(0, Math.min(atY - implicitHeight, parent.height - implicitHeight))
+                } else if (parent) {
+                    x = 0
+                    y = parent.height - implicitHeight
+                }
+                open()
             }
-            open()
-        }
-        // Every entry closes the sheet before it acts.
-        function run(action) {
-            close()
-            action()
-        }
+            // Every entry closes the sheet before it acts.
+            function run(action) {
+                close()
+                action()
+            }
 
-        parent: Overlay.overlay
-        modal: true
-        focus: true
-        width: parent ? Math.min(parent.width, 480) : 0
-        padding: 0
-        topPadding: 8
-        bottomPadding: 16
-        background: Rectangle { color: Theme.surface; radius: 16 }
+            parent: Overlay.overlay
+            modal: true
+            focus: true
+            width: parent ? Math.min(parent.width, 480) : 0
+            padding: 0
+            topPadding: 8
+            bottomPadding: 16
+            background: Rectangle { color: Theme.surface; radius: 16 }
 
-        contentItem: ColumnLayout {
-            spacing: 12
-            MediaAiSheetHandle { Layout.alignment: Qt.AlignHCenter }
-            GridLayout {
-                Layout.fillWidth: true
-                Layout.leftMargin: 16
-                Layout.rightMargin: 16
-                columns: 4
-                rowSpacing: 16
-                columnSpacing: 8
-                Repeater {
-                    model: [
-                        { name: "camera", label: "Chụp ảnh", icon: "image", tint: "#2196F3" },
-                        { name: "gallery", label: "Thư viện", icon: "dynamic_feed", tint: "#4CAF50" },
-                        { name: "file", label: "Tài liệu / File", icon: "article", tint: "#FF9800" },
-                        { name: "video", label: "Video", icon: "pause_circle_outline", tint: "#E91E63" },
-                        { name: "aiTools", label: "Trợ lý AI", icon: "auto_awesome", tint: "#7C4DFF" },
-                        { name: "aiSummary", label: "Tóm tắt AI", icon: "summarize", tint: "#3F51B5" },
-                        { name: "aiTranslate", label: "Dịch AI", icon: "language", tint: "#009688" },
-                        { name: "voice", label: "Ghi âm", icon: "campaign", tint: "#F44336" },
-                        { name: "poll", label: "Bình chọn", icon: "bubble_chart", tint: "#00BCD4" },
-                        { name: "task", label: "Nhiệm vụ", icon: "task_alt", tint: "#8BC34A" },
-                        { name: "mediaGallery", label: "Ảnh & File", icon: "text_snippet", tint: "#795548" },
-                        { name: "location", label: "Vị trí", icon: "location_outline", tint: "#FF5722" }
-                    ]
-                    delegate: ItemDelegate {
-                        id: entry
-                        required property var modelData
-                        objectName: "attach_option_" + modelData.name
-                        Layout.fillWidth: true
-                        padding: 4
-                        onClicked: sheet.run(() => menu.runEntry(modelData.name))
-                        background: Item {}
-                        contentItem: ColumnLayout {
-                            spacing: 6
-                            Rectangle {
-                                Layout.alignment: Qt.AlignHCenter
-                                implicitWidth: 52
-                                implicitHeight: 52
-                                radius: 26
-                                color: Qt.alpha(entry.modelData.tint, 0.15)
-                                VeskaIcon {
-                                    anchors.centerIn: parent
-                                    implicitWidth: 26
-                                    implicitHeight: 26
-                                    name: entry.modelData.icon
-                                    color: entry.modelData.tint
+            contentItem: ColumnLayout {
+                spacing: 12
+                MediaAiSheetHandle { Layout.alignment: Qt.AlignHCenter }
+                GridLayout {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    columns: 4
+                    rowSpacing: 16
+                    columnSpacing: 8
+                    Repeater {
+                        model: [
+                            { name: "camera", label: "Chụp ảnh", icon: "image", tint: "#2196F3" },
+                            { name: "gallery", label: "Thư viện", icon: "dynamic_feed", tint: "#4CAF50" },
+                            { name: "file", label: "Tài liệu / File", icon: "article", tint: "#FF9800" },
+                            { name: "video", label: "Video", icon: "pause_circle_outline", tint: "#E91E63" },
+                            { name: "aiTools", label: "Trợ lý AI", icon: "auto_awesome", tint: "#7C4DFF" },
+                            { name: "aiSummary", label: "Tóm tắt AI", icon: "summarize", tint: "#3F51B5" },
+                            { name: "aiTranslate", label: "Dịch AI", icon: "language", tint: "#009688" },
+                            { name: "voice", label: "Ghi âm", icon: "campaign", tint: "#F44336" },
+                            { name: "poll", label: "Bình chọn", icon: "bubble_chart", tint: "#00BCD4" },
+                            { name: "task", label: "Nhiệm vụ", icon: "task_alt", tint: "#8BC34A" },
+                            { name: "mediaGallery", label: "Ảnh & File", icon: "text_snippet", tint: "#795548" },
+                            { name: "location", label: "Vị trí", icon: "location_outline", tint: "#FF5722" }
+                        ]
+                        delegate: ItemDelegate {
+                            id: entry
+                            required property var modelData
+                            objectName: "attach_option_" + modelData.name
+                            Layout.fillWidth: true
+                            padding: 4
+                            onClicked: entrySheet.run(() => menu.runEntry(modelData.name))
+                            background: Item {}
+                            contentItem: ColumnLayout {
+                                spacing: 6
+                                Rectangle {
+                                    Layout.alignment: Qt.AlignHCenter
+                                    implicitWidth: 52
+                                    implicitHeight: 52
+                                    radius: 26
+                                    color: Qt.alpha(entry.modelData.tint, 0.15)
+                                    VeskaIcon {
+                                        anchors.centerIn: parent
+                                        implicitWidth: 26
+                                        implicitHeight: 26
+                                        name: entry.modelData.icon
+                                        color: entry.modelData.tint
+                                    }
                                 }
-                            }
-                            Text {
-                                Layout.fillWidth: true
-                                text: entry.modelData.label
-                                textFormat: Text.PlainText
-                                horizontalAlignment: Text.AlignHCenter
-                                wrapMode: Text.WordWrap
-                                font.family: Theme.fontFamily
-                                font.pixelSize: 12
-                                color: Theme.textPrimary
+                                Text {
+                                    Layout.fillWidth: true
+                                    text: entry.modelData.label
+                                    textFormat: Text.PlainText
+                                    horizontalAlignment: Text.AlignHCenter
+                                    wrapMode: Text.WordWrap
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: 12
+                                    color: Theme.textPrimary
+                                }
                             }
                         }
                     }

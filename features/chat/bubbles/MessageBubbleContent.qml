@@ -27,7 +27,68 @@ Column {
 
     spacing: 4
 
-    // One card item for the kinds that have one: rows of plain text make none.
+    // Binds a card loaded by address to the row, as the card's declaration
+    // in place would.
+    function bindCard(item) {
+        const bind = (name, value) => item[name] = Qt.binding(value)
+        switch (content.kind) {
+        case "video":
+            bind("maxWidth", () => content.maxWidth)
+            bind("roomId", () => content.roomId)
+            bind("eventId", () => content.eventId)
+            bind("fileName", () => content.bubble.videoFileName || "")
+            bind("sizeText", () => content.bubble.videoSizeText || "")
+            bind("mediaUrl", () => content.bubble.mediaUrl || "")
+            break
+        case "audio":
+            bind("width", () => Math.max(230, Math.min(320, content.maxWidth)))
+            bind("roomId", () => content.roomId)
+            bind("eventId", () => content.eventId)
+            bind("bubble", () => content.bubble)
+            bind("own", () => content.own)
+            break
+        case "file":
+        case "forwardedFile": {
+            const forwarded = () => content.kind === "forwardedFile"
+            const facts = () => forwarded() ? content.bubble.forwarded || ({}) : content.bubble
+            bind("width", () => Math.min(item.implicitWidth, content.maxWidth))
+            bind("own", () => content.own)
+            bind("forwarded", forwarded)
+            bind("eventId", () => content.eventId)
+            bind("fileName", () => facts().fileName || "")
+            bind("sizeText", () => content.bubble.fileSizeText || "")
+            bind("claimedForwarder", () => forwarded() ? facts().claimedForwarder || "" : "")
+            item.downloadRequested.connect(() => content.downloadRequested(item.fileName, facts().mediaUrl))
+            item.aiRequested.connect(() => content.aiRequested(item.fileName))
+            break
+        }
+        case "location": {
+            const location = () => content.bubble.location || ({})
+            bind("width", () => Math.min(item.implicitWidth, content.maxWidth))
+            bind("own", () => content.own)
+            bind("title", () => location().title || "")
+            bind("coordinatesText", () => location().coordinatesText || "")
+            bind("link", () => location().link || "")
+            item.linkRequested.connect(link => content.linkRequested(link))
+            break
+        }
+        case "poll":
+        case "task":
+            bind("width", () => Math.min(item.implicitWidth, content.maxWidth))
+            bind("roomId", () => content.roomId)
+            bind("eventId", () => content.eventId)
+            if (content.kind === "poll")
+                bind("pollJson", () => content.bubble.pollJson || "")
+            else
+                bind("taskJson", () => content.bubble.taskJson || "")
+            break
+        }
+    }
+
+    // The cards of the common kinds are made in place; the rarer ones load
+    // by address on their first use, so that their files and the modules
+    // they import (multimedia for the video) are not compiled with every
+    // room screen. Rows of plain text make none.
     Loader {
         id: card
         active: sourceComponent !== null
@@ -37,16 +98,25 @@ Column {
             case "redacted": return redactedCard
             case "undecryptable": return failureCard
             case "image": return imageCard
-            case "video": return videoCard
-            case "audio": return voiceCard
-            case "file":
-            case "forwardedFile": return fileCard
-            case "location": return locationCard
-            case "poll": return pollCard
-            case "task": return taskCard
             default: return null
             }
         }
+    }
+    Loader {
+        id: rareCard
+        readonly property string file: ({
+            video: "../media_viewer/VideoBubble.qml",
+            audio: "../voice/VoiceWaveformPlayer.qml",
+            file: "FileCard.qml",
+            forwardedFile: "FileCard.qml",
+            location: "LocationCard.qml",
+            poll: "../polls_tasks/PollBubbleCard.qml",
+            task: "../polls_tasks/TaskBubbleCard.qml"
+        })[content.kind] || ""
+        active: file.length > 0
+        visible: active
+        source: file
+        onLoaded: content.bindCard(item)
     }
     VeskaMentionText {
         id: bodyText
@@ -100,79 +170,6 @@ Column {
             mediaHeight: content.bubble.mediaHeight
             maxWidth: content.maxWidth
             onViewerRequested: (eventId, roomId, name) => content.mediaViewerRequested(name)
-        }
-    }
-
-    Component {
-        id: videoCard
-        VideoBubble {
-            width: implicitWidth
-            maxWidth: content.maxWidth
-            roomId: content.roomId
-            eventId: content.eventId
-            fileName: content.bubble.videoFileName || ""
-            sizeText: content.bubble.videoSizeText || ""
-            mediaUrl: content.bubble.mediaUrl || ""
-        }
-    }
-
-    Component {
-        id: voiceCard
-        VoiceWaveformPlayer {
-            width: Math.max(230, Math.min(320, content.maxWidth))
-            roomId: content.roomId
-            eventId: content.eventId
-            bubble: content.bubble
-            own: content.own
-        }
-    }
-
-    Component {
-        id: fileCard
-        FileCard {
-            readonly property var forwardedCard: content.bubble.forwarded || ({})
-            width: Math.min(implicitWidth, content.maxWidth)
-            own: content.own
-            forwarded: content.kind === "forwardedFile"
-            eventId: content.eventId
-            fileName: forwarded ? forwardedCard.fileName : content.bubble.fileName
-            sizeText: content.bubble.fileSizeText || ""
-            claimedForwarder: forwarded ? forwardedCard.claimedForwarder : ""
-            onDownloadRequested: content.downloadRequested(fileName, forwarded ? forwardedCard.mediaUrl : content.bubble.mediaUrl)
-            onAiRequested: content.aiRequested(fileName)
-        }
-    }
-
-    Component {
-        id: locationCard
-        LocationCard {
-            readonly property var location: content.bubble.location || ({})
-            width: Math.min(implicitWidth, content.maxWidth)
-            own: content.own
-            title: location.title || ""
-            coordinatesText: location.coordinatesText || ""
-            link: location.link || ""
-            onLinkRequested: link => content.linkRequested(link)
-        }
-    }
-
-    Component {
-        id: pollCard
-        PollBubbleCard {
-            width: Math.min(implicitWidth, content.maxWidth)
-            roomId: content.roomId
-            eventId: content.eventId
-            pollJson: content.bubble.pollJson || ""
-        }
-    }
-
-    Component {
-        id: taskCard
-        TaskBubbleCard {
-            width: Math.min(implicitWidth, content.maxWidth)
-            roomId: content.roomId
-            eventId: content.eventId
-            taskJson: content.bubble.taskJson || ""
         }
     }
 }

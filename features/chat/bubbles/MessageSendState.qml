@@ -81,8 +81,8 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         name: mark.isSeen ? "done_all" : "check"
         color: mark.tint
-        PlainToolTip {
-            visible: doneMark.visible && doneHover.hovered
+        HoverTip {
+            shown: doneMark.visible && doneHover.hovered
             text: mark.isSeen ? "Đã xem" : "Gửi thành công tới máy chủ"
         }
         HoverHandler { id: doneHover }

@@ -46,8 +46,8 @@ Row {
         font.pixelSize: 10
         color: timeRow.tint
         HoverHandler { id: timeHover }
-        PlainToolTip {
-            visible: timeHover.hovered
+        HoverTip {
+            shown: timeHover.hovered
             text: timeRow.fullTime
         }
     }
@@ -70,9 +70,9 @@ Row {
         name: "gpp_maybe"
         color: "#F59E0B"
         HoverHandler { id: authenticityHover }
-        PlainToolTip {
+        HoverTip {
             objectName: "authenticityToolTip"
-            visible: authenticityHover.hovered
+            shown: authenticityHover.hovered
             text: L10n.authenticityNotGuaranteed
         }
     }

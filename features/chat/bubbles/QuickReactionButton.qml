@@ -31,8 +31,8 @@ Rectangle {
         color: button.tint
     }
     HoverHandler { id: hover }
-    PlainToolTip {
-        visible: hover.hovered
+    HoverTip {
+        shown: hover.hovered
         text: button.tip
         delay: 300
     }

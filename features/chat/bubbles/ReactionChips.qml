@@ -42,8 +42,8 @@ Flow {
                         : heart ? "#FECACA"
                         : (Theme.isDark ? Qt.rgba(1, 1, 1, 0.24) : "#E2E8F0")
 
-            PlainToolTip {
-                visible: hover.hovered
+            HoverTip {
+                shown: hover.hovered
                 text: modelData.tooltip
                 delay: 150
                 timeout: 3000

@@ -37,8 +37,8 @@ RoundButton {
             font.pixelSize: 16
         }
     }
-    PlainToolTip {
-        visible: button.hovered
+    HoverTip {
+        shown: button.hovered
         text: button.tip
     }
     Accessible.name: tip

@@ -22,8 +22,8 @@ ToolButton {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }
-    PlainToolTip {
-        visible: button.hovered
+    HoverTip {
+        shown: button.hovered
         text: button.tip
         delay: 400
     }

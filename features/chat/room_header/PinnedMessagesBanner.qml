@@ -101,8 +101,8 @@ Item {
                 id: listButton
                 objectName: "pinnedList"
                 contentItem: VeskaIcon { name: "menu"; color: Theme.textSecondary }
-                PlainToolTip {
-                    visible: listButton.hovered
+                HoverTip {
+                    shown: listButton.hovered
                     text: banner.pinned.listTooltip
                 }
                 Accessible.name: banner.pinned.listTooltip

@@ -49,8 +49,8 @@ ToolButton {
             }
         }
     }
-    PlainToolTip {
-        visible: button.hovered
+    HoverTip {
+        shown: button.hovered
         text: button.tip
         delay: 400
     }

@@ -258,27 +258,34 @@ FocusScope {
                 font: Theme.bodySmall
             }
         }
+        // The invitation's banner and the own notes' filter are made only
+        // for the rooms that show them.
         Item {
             width: parent.width
             visible: chat.invitation.isInvite
-            height: visible ? banner.implicitHeight + 16 : 0
-            StrangerSafetyBanner {
+            height: visible && banner.item ? banner.item.implicitHeight + 16 : 0
+            Loader {
                 id: banner
                 x: 12
                 y: 8
                 width: parent.width - 24
-                isGroup: chat.isGroup
-                texts: chat.invitation.bannerTexts
-                onAcceptRequested: chat.invitation.accept()
-                onDeclineRequested: declineDialog.get().ask()
+                active: chat.invitation.isInvite
+                sourceComponent: StrangerSafetyBanner {
+                    isGroup: chat.isGroup
+                    texts: chat.invitation.bannerTexts
+                    onAcceptRequested: chat.invitation.accept()
+                    onDeclineRequested: declineDialog.get().ask()
+                }
             }
         }
-        ChatVaultFilterBar {
+        Loader {
             width: parent.width
-            visible: chat.isSelfChat
-            height: visible ? implicitHeight : 0
-            selectedIndex: chat.vaultFilter
-            onChipSelected: index => chat.vaultFilter = index
+            active: chat.isSelfChat
+            visible: active
+            sourceComponent: ChatVaultFilterBar {
+                selectedIndex: chat.vaultFilter
+                onChipSelected: index => chat.vaultFilter = index
+            }
         }
         TimelineView {
             id: timeline
@@ -360,14 +367,16 @@ FocusScope {
         }
     }
 
-    ThreadReplyPill {
+    Loader {
         x: 16
         width: parent.width - 32
         y: parent.height - height - (chat.scroll.isAwayFromLatest ? 150 : 95)
-        visible: chat.threads.noticeLabel !== ""
-        label: chat.threads.noticeLabel
-        onOpenRequested: chat.threads.openNotice()
-        onDismissRequested: chat.threads.dismissNotice()
+        active: chat.threads.noticeLabel !== ""
+        sourceComponent: ThreadReplyPill {
+            label: chat.threads.noticeLabel
+            onOpenRequested: chat.threads.openNotice()
+            onDismissRequested: chat.threads.dismissNotice()
+        }
     }
     JumpToNewestChip {
         x: parent.width - width - 20

@@ -120,15 +120,17 @@ Item {
                 onActionTriggered: row.identityChangeAcknowledged(row.senderId)
             }
         }
+        // Call rows are rare: their card loads by address on first use.
         Loader {
             width: parent.width
             active: row.rowType === "call"
             visible: active
-            sourceComponent: CallHistoryCard {
-                call: row.bubble.call || ({})
+            source: "../bubbles/CallHistoryCard.qml"
+            onLoaded: {
+                item.call = Qt.binding(() => row.bubble.call || ({}))
                 // Group rooms have no call back from the timeline.
-                canCallBack: !row.isGroup
-                onCallBack: row.callBackRequested(row.bubble.call.kind === "video")
+                item.canCallBack = Qt.binding(() => !row.isGroup)
+                item.callBack.connect(() => row.callBackRequested(row.bubble.call.kind === "video"))
             }
         }
         Loader {
@@ -381,19 +383,21 @@ Item {
                             onUsersRequested: row.reactionUsersRequested(row.eventId, row.reactions)
                         }
                     }
-                    Loader {
-                        active: row.threadReplyCount > 0
-                        visible: active
+                    Item {
+                        visible: row.threadReplyCount > 0
                         anchors.right: row.isMe ? parent.right : undefined
-                        sourceComponent: Item {
-                            implicitWidth: summaryBar.implicitWidth
-                            implicitHeight: summaryBar.implicitHeight + 4
-                            ThreadSummaryBar {
-                                id: summaryBar
-                                y: 4
-                                roomId: row.roomId
-                                rootEventId: row.eventId
-                                onTapped: row.threadRequested(row.eventId)
+                        width: threadBar.width
+                        height: threadBar.height + 4
+                        // Threads are rare: the bar loads by address on first use.
+                        Loader {
+                            id: threadBar
+                            y: 4
+                            active: row.threadReplyCount > 0
+                            source: "../threads/ThreadSummaryBar.qml"
+                            onLoaded: {
+                                item.roomId = Qt.binding(() => row.roomId)
+                                item.rootEventId = Qt.binding(() => row.eventId)
+                                item.tapped.connect(() => row.threadRequested(row.eventId))
                             }
                         }
                     }

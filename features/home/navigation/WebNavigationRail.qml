@@ -34,7 +34,8 @@ Rectangle {
         objectName: "webNavigationRailController"
         texts.languageCode: L10n.languageCode
         onSpaceCreated: roomId => {
-            detailsForm.close()
+            if (detailsForm.item)
+                detailsForm.item.close()
             rail.spaceSelected(roomId)
             rail.sectionChanged("allChats")
         }
@@ -89,8 +90,8 @@ Rectangle {
                         rail.sectionChanged("profile")
                 }
             }
-            PlainToolTip {
-                visible: avatarArea.containsMouse
+            HoverTip {
+                shown: avatarArea.containsMouse
                 text: controller.displayName + rail.labels.tapHint
             }
         }
@@ -232,8 +233,8 @@ Rectangle {
                                 rail.sectionChanged("allChats")
                             }
                         }
-                        PlainToolTip {
-                            visible: spaceArea.containsMouse
+                        HoverTip {
+                            shown: spaceArea.containsMouse
                             text: rail.labels.spacePrefix + spaceTile.modelData.name
                         }
                     }
@@ -250,10 +251,10 @@ Rectangle {
                         id: createArea
                         anchors.fill: parent
                         hoverEnabled: true
-                        onClicked: createDialog.open()
+                        onClicked: createDialog.get().open()
                     }
-                    PlainToolTip {
-                        visible: createArea.containsMouse
+                    HoverTip {
+                        shown: createArea.containsMouse
                         text: rail.labels.createSpace
                     }
                 }
@@ -313,16 +314,21 @@ Rectangle {
         }
     }
 
-    CreateSpaceDialog {
+    // The space creation dialogs, made when first asked for.
+    OnDemand {
         id: createDialog
-        labels: rail.labels
-        onVisibilityChosen: isPublic => detailsForm.ask(isPublic)
-        onSearchChosen: rail.sectionChanged("discover")
+        sourceComponent: CreateSpaceDialog {
+            labels: rail.labels
+            onVisibilityChosen: isPublic => detailsForm.get().ask(isPublic)
+            onSearchChosen: rail.sectionChanged("discover")
+        }
     }
-    SpaceDetailsForm {
+    OnDemand {
         id: detailsForm
-        labels: rail.labels
-        busy: controller.creating
-        onCreateRequested: (isPublic, name, topic) => controller.createSpace(isPublic, name, topic)
+        sourceComponent: SpaceDetailsForm {
+            labels: rail.labels
+            busy: controller.creating
+            onCreateRequested: (isPublic, name, topic) => controller.createSpace(isPublic, name, topic)
+        }
     }
 }

@@ -193,8 +193,8 @@ Item {
                             color: row.roleChip === "admin" ? Qt.rgba(0xF5 / 255, 0x9E / 255, 0x0B / 255, 0.15)
                                                             : Qt.rgba(0x3B / 255, 0x82 / 255, 0xF6 / 255, 0.15)
                             textColor: row.roleChip === "admin" ? "#D97706" : "#2563EB"
-                            PlainToolTip {
-                                visible: roleHover.hovered
+                            HoverTip {
+                                shown: roleHover.hovered
                                 text: row.roleChip === "admin" ? (row.texts.adminTooltip || "")
                                                                : (row.texts.moderatorTooltip || "")
                             }

@@ -273,11 +273,11 @@ TEST_F(ChatDetailScreenViewTest, TheScreenOfAnUnknownRoomShowsItsFrameWithoutABa
     show(QStringLiteral("ChatDetailScreen { roomId: \"!nowhere:hs\" }"));
     EXPECT_TRUE(shown(item(QStringLiteral("chatHeader"))));
     EXPECT_TRUE(shown(item(QStringLiteral("timelineView"))));
-    EXPECT_FALSE(shown(item(QStringLiteral("strangerSafetyBanner"))));
+    EXPECT_FALSE(shown(find(QStringLiteral("strangerSafetyBanner"), scene_)));
     EXPECT_FALSE(shown(item(QStringLiteral("jumpToNewestChip"))));
-    EXPECT_FALSE(shown(item(QStringLiteral("threadReplyPill"))));
+    EXPECT_FALSE(shown(find(QStringLiteral("threadReplyPill"), scene_)));
     EXPECT_FALSE(shown(item(QStringLiteral("locatingRow"))));
-    EXPECT_FALSE(shown(item(QStringLiteral("chatVaultFilterBar"))));
+    EXPECT_FALSE(shown(find(QStringLiteral("chatVaultFilterBar"), scene_)));
     // The composer is there; the typing row takes no room while nobody types.
     EXPECT_TRUE(shown(item(QStringLiteral("chatComposerFooter"))));
     EXPECT_GT(item(QStringLiteral("footerSlot"))->height(), 0);
@@ -314,7 +314,9 @@ TEST_F(ChatDetailScreenViewTest, TheComposersMediaEntryOpensTheRoomArchiveWhatev
         ASSERT_NE(archive, nullptr) << header;
         EXPECT_TRUE(archive->property("visible").toBool()) << header;
         EXPECT_EQ(item(QStringLiteral("mediaGalleryTabs"))->property("currentIndex").toInt(), 0) << header;
-        EXPECT_FALSE(popup(QStringLiteral("screenUnavailableDialog"))->property("visible").toBool()) << header;
+        // The unavailable-screen dialog is made on its first use: none, or none shown.
+        const QObject* unavailable = scene_->findChild<QObject*>(QStringLiteral("screenUnavailableDialog"));
+        EXPECT_TRUE(!unavailable || !unavailable->property("visible").toBool()) << header;
         delete scene_;
         scene_ = nullptr;
     }
@@ -622,6 +624,105 @@ TEST_F(ChatDetailScreenViewTest, EachKindOfMessageShowsItsOwnBubble)
     EXPECT_EQ(keys.count(), 1);
 }
 
+// The rarer cards are made from their files on first use; each still shows
+// its row's data, follows the row's changes and hands its actions on.
+TEST_F(ChatDetailScreenViewTest, TheRarerCardsShowTheirRowsDataAndFollowItsChanges)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    // The small rows first, in a direct room, so that calls offer a call back.
+    std::vector<TimelineMessage> small = {
+        message("$voice", "@an:hs", now, QStringLiteral("voice.ogg")),
+        message("$call", "@an:hs", now.addSecs(-60), QString()),
+        message("$root", "@an:hs", now.addSecs(-120), QStringLiteral("Bắt đầu luồng")),
+    };
+    small[0].type = MessageType::audio;
+    small[0].isVoiceMessage = true;
+    small[0].filename = QStringLiteral("voice.ogg");
+    small[0].mimetype = QStringLiteral("audio/ogg");
+    small[0].mediaUrl = QStringLiteral("mxc://hs/voice");
+    small[0].audioDurationMs = 5000;
+    core::ProjectedCallHistory call;
+    call.eventId = QStringLiteral("$call");
+    call.timestamp = now.addSecs(-60);
+    call.isVideo = true;
+    call.direction = core::CallHistoryDirection::incoming;
+    call.outcome = core::CallHistoryOutcome::missed;
+    small[1].callHistory = call;
+    small[2].threadReplyCount = 2;
+    TimelineListModel model;
+    showMessages(model, small, false);
+
+    QObject* voice = item(QStringLiteral("voiceWaveformPlayer"), item(QStringLiteral("timelineRow_$voice")))
+                         ->property("controller").value<QObject*>();
+    ASSERT_NE(voice, nullptr);
+    EXPECT_EQ(voice->property("eventId").toString(), QStringLiteral("$voice"));
+    EXPECT_EQ(voice->property("durationMs").toLongLong(), 5000);
+    QSignalSpy callsBack(scene_, SIGNAL(callBackRequested(bool)));
+    click(item(QStringLiteral("callHistoryCallBack"), item(QStringLiteral("timelineRow_$call"))));
+    ASSERT_EQ(callsBack.count(), 1);
+    EXPECT_TRUE(callsBack.at(0).at(0).toBool());
+    QSignalSpy threads(scene_, SIGNAL(threadRequested(QString)));
+    click(item(QStringLiteral("threadSummaryBar"), item(QStringLiteral("timelineRow_$root"))));
+    ASSERT_EQ(threads.count(), 1);
+    EXPECT_EQ(threads.at(0).at(0).toString(), QStringLiteral("$root"));
+
+    std::vector<TimelineMessage> cards = {
+        message("$poll", "@an:hs", now, QString()),
+        message("$task", "@an:hs", now.addSecs(-60), QString()),
+        message("$video", "@an:hs", now.addSecs(-120), QStringLiteral("clip.mp4")),
+    };
+    core::MatrixPoll poll;
+    poll.id = QStringLiteral("p1");
+    poll.eventId = QStringLiteral("$poll");
+    poll.question = QStringLiteral("Họp thứ mấy?");
+    poll.options = {{QStringLiteral("o1"), QStringLiteral("Thứ hai"), {}, {}},
+                    {QStringLiteral("o2"), QStringLiteral("Thứ ba"), {}, {}}};
+    poll.creatorId = QStringLiteral("@an:hs");
+    poll.createdAt = now;
+    cards[0].type = MessageType::poll;
+    cards[0].body = poll.encodeToMessageBody();
+    cards[0].poll = poll;
+    core::MatrixTask task;
+    task.id = QStringLiteral("t1");
+    task.eventId = QStringLiteral("$task");
+    task.title = QStringLiteral("Gửi báo cáo quý");
+    task.creatorId = QStringLiteral("@an:hs");
+    task.createdAt = now;
+    cards[1].type = MessageType::task;
+    cards[1].body = task.encodeToMessageBody();
+    cards[1].task = task;
+    cards[2].type = MessageType::video;
+    cards[2].filename = QStringLiteral("clip.mp4");
+    cards[2].mediaUrl = QStringLiteral("mxc://hs/clip");
+    showMessages(model, cards);
+
+    QQuickItem* pollCard = item(QStringLiteral("pollBubbleCard"), item(QStringLiteral("timelineRow_$poll")));
+    EXPECT_EQ(text(QStringLiteral("pollQuestionText"), pollCard), QStringLiteral("Họp thứ mấy?"));
+    EXPECT_EQ(text(QStringLiteral("taskTitle"), item(QStringLiteral("timelineRow_$task"))),
+              QStringLiteral("Gửi báo cáo quý"));
+    EXPECT_EQ(text(QStringLiteral("videoFileName"), item(QStringLiteral("timelineRow_$video"))),
+              QStringLiteral("clip.mp4"));
+
+    // New data for the same rows reaches the cards already made.
+    poll.question = QStringLiteral("Họp ngày nào?");
+    shownMessages_[0].poll = poll;
+    task.title = QStringLiteral("Gửi báo cáo năm");
+    shownMessages_[1].task = task;
+    shownMessages_[2].filename = QStringLiteral("phim.mp4");
+    TimelineRowSources sources;
+    sources.visible = &shownMessages_;
+    sources.all = &shownMessages_;
+    sources.now = now;
+    model.setRows(buildTimelineRows(sources, vi_));
+    settle();
+    EXPECT_EQ(item(QStringLiteral("pollBubbleCard"), item(QStringLiteral("timelineRow_$poll"))), pollCard);
+    EXPECT_EQ(text(QStringLiteral("pollQuestionText"), pollCard), QStringLiteral("Họp ngày nào?"));
+    EXPECT_EQ(text(QStringLiteral("taskTitle"), item(QStringLiteral("timelineRow_$task"))),
+              QStringLiteral("Gửi báo cáo năm"));
+    EXPECT_EQ(text(QStringLiteral("videoFileName"), item(QStringLiteral("timelineRow_$video"))),
+              QStringLiteral("phim.mp4"));
+}
+
 TEST_F(ChatDetailScreenViewTest, ReactionChipsAndTheQuickRowToggleTheUsersReactions)
 {
     TimelineMessage liked = message("$liked", "@an:hs", QDateTime::currentDateTime(), QStringLiteral("Tin vui"));
@@ -786,11 +887,15 @@ TEST_F(ChatDetailScreenViewTest, OnlyASenderDecryptionCannotVouchForCarriesTheMa
         if (!c.marked)
             continue;
         EXPECT_EQ(mark->property("name").toString(), QStringLiteral("gpp_maybe"));
-        QObject* tip = popup(QStringLiteral("authenticityToolTip"), mark);
-        ASSERT_NE(tip, nullptr);
-        EXPECT_FALSE(tip->property("visible").toBool());
+        // The tip is made while the pointer is over the mark only.
+        QObject* hoverTip = popup(QStringLiteral("authenticityToolTip"), mark);
+        ASSERT_NE(hoverTip, nullptr);
+        const auto tipOf = [hoverTip] { return hoverTip->property("item").value<QObject*>(); };
+        EXPECT_EQ(tipOf(), nullptr);
         QTest::mouseMove(&view_.window(), mark->mapToScene(QPointF(mark->width() / 2, mark->height() / 2)).toPoint());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return tip->property("opened").toBool(); }, tessaly::testing::kAwaitCeilingMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tipOf() && tipOf()->property("opened").toBool(); },
+                                    tessaly::testing::kAwaitCeilingMs));
+        QObject* tip = tipOf();
         EXPECT_EQ(tip->property("text").toString(),
                   QStringLiteral("Không thể đảm bảo tính xác thực của tin nhắn này"));
         EXPECT_EQ(contentOf(tip)->property("textFormat").toInt(), int(Qt::PlainText));

@@ -88,15 +88,20 @@ protected:
                 return found;
         return nullptr;
     }
-    // Runs the step and waits until the popup has opened.
+    // Runs the step and waits until the popup has opened; one made on its
+    // first use comes with the step.
     template <class Step>
     bool opening(const char* name, Step step)
     {
-        QObject* target = popup(name);
-        EXPECT_NE(target, nullptr) << name;
-        if (!target)
-            return false;
-        return causes(target, SIGNAL(opened()), step) && target->property("opened").toBool();
+        if (QObject* target = popup(name))
+            return causes(target, SIGNAL(opened()), step) && target->property("opened").toBool();
+        step();
+        return QTest::qWaitFor(
+            [&] {
+                QObject* made = popup(name);
+                return made && made->property("opened").toBool();
+            },
+            tessaly::testing::kAwaitCeilingMs);
     }
 
     QString snackBarMessage() { return prop(QStringLiteral("snackBarHost"), "message").toString(); }
