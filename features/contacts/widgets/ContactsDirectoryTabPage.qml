@@ -65,6 +65,7 @@ Item {
         delegate: Loader {
             id: cell
             required property var modelData
+            objectName: "contactsDirectoryRow_" + modelData.kind
             width: ListView.view.width
             sourceComponent: ({
                 header: header, known: person, suggested: person, serverRow: serverRow, searching: note,
