@@ -150,7 +150,15 @@ QCoro::Task<Json> awaitedTimeline(Json command)
     if (!all)
         co_return Json{{"ok", false}, {"error", "the awaited events never became readable"}};
     const MatrixSocialTimelineData data = co_await social().syncTimeline(true);
-    co_return timelineJson(data);
+    Json out = timelineJson(data);
+    // Which of the awaited events the server held encrypted.
+    out["sealed"] = Json::array();
+    for (const auto& [room, id] : awaited) {
+        const auto event = client().database().event(room, id);
+        if (event && event->type == "m.room.encrypted")
+            out["sealed"].push_back(id);
+    }
+    co_return out;
 }
 
 // What a command names, read before any co_await: GCC 12 mishandles temporaries made inside an awaited call.

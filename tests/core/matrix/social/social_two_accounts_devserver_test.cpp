@@ -199,6 +199,7 @@ TEST_F(SocialTwoAccountsTest, AFriendsCommentsReactionsVoteAnswerAndStoryReachTh
 
     // The friend's own device opens the friends post with the keys the author's device shared.
     const Json friendsView = run(*second_, {{"command", "timeline"}, {"await", Json::array({Json::array({friends, friendsPost})})}});
+    EXPECT_EQ(friendsView["sealed"], nlohmann::json::array({friendsPost})) << "the friends post travelled encrypted";
     const Json* opened = postIn(friendsView, friendsPost);
     ASSERT_NE(opened, nullptr) << friendsView.dump();
     EXPECT_EQ((*opened)["content"], "Chỉ bạn bè");
