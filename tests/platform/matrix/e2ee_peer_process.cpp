@@ -39,8 +39,9 @@ E2eePeer::E2eePeer(PeerProgram program)
     process_.waitForStarted();
 }
 
-E2eePeer::E2eePeer(const QString& program, const QStringList& arguments)
+E2eePeer::E2eePeer(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
 {
+    process_.setProcessEnvironment(environment);
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(program, arguments);
     process_.waitForStarted();

@@ -22,7 +22,8 @@ class E2eePeer {
 public:
     explicit E2eePeer(PeerProgram program = PeerProgram::nio);
     // Another program that speaks JSON lines the same way.
-    E2eePeer(const QString& program, const QStringList& arguments);
+    E2eePeer(const QString& program, const QStringList& arguments,
+             const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
     ~E2eePeer();
 
     // Ends the peer at once, as a crash would.

@@ -2,14 +2,11 @@
 
 #include "core/matrix/matrix_social_service/matrix_social_service.h"
 #include "tests/core/matrix/social/social_devserver_fixture.h"
-#include "tests/platform/matrix/nio_peer_process.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
+#include "tests/core/matrix/social/social_peer_plays.h"
 
 namespace tessaly::core {
 
-inline const QString kPeerPassword = QStringLiteral("pw-social-peer");
+using testing::kPeerPassword;
 
 // Our social rooms and a group chat, with a matrix-nio colleague who posts in them.
 class SocialPeerDevserverTest : public SocialDevserverTest {
@@ -43,18 +40,7 @@ protected:
     QStringList peerPlays(const QStringList& rooms, const Json& plan) const { return playAs(peerLocalpart, rooms, plan); }
     QStringList playAs(const QString& localpart, const QStringList& rooms, const Json& plan) const
     {
-        testing::ProcessSpec spec;
-        spec.program = "/usr/bin/python3";
-        spec.arguments = {QStringLiteral(TESSALY_SOCIAL_PEER_PATH), server_.url().toString(), localpart,
-                          kPeerPassword, QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(rooms)).toJson()),
-                          QString::fromStdString(plan.dump())};
-        spec.environment.insert("PYTHONUTF8", "1");
-        const testing::ProcessResult result = testing::runProcess(spec);
-        EXPECT_TRUE(testing::nioPeerSucceeded(result));
-        QStringList ids;
-        for (const QJsonValue& id : QJsonDocument::fromJson(result.standardOutput).array())
-            ids << id.toString();
-        return ids;
+        return testing::playSocialPeer(server_.url().toString(), localpart, rooms, plan);
     }
 
     QString own;
