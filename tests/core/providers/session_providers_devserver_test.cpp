@@ -136,6 +136,8 @@ TEST_F(SessionProvidersDevserverTest, RoomsAndTheUnreadTotalOfTheSessionReachThe
 // sliding room list shows the client's rooms in the client's order.
 void SessionProvidersDevserverTest::expectSlidingListOfTheSyncedRooms(bool serverHasSlidingSync)
 {
+    // The own social rooms that the first sync's wall upkeep makes exist, recorded, before the chats.
+    awaitTask(MatrixSocialService::instance()._autoSyncMyPublicWallIfNeeded({}));
     QStringList created;
     for (const char* name : {"Một", "Hai", "Ba"}) {
         const std::string roomId = createRoom(name);
