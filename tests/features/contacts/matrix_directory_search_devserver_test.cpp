@@ -22,7 +22,7 @@ protected:
         QStringList ids;
         for (int i = 0; i < count; ++i) {
             const auto id = tessaly::testing::registerDevserverAccount(
-                server_.url(), QStringLiteral("%1%2").arg(prefix).arg(i, 2, 10, QChar(u'0')).toStdString(),
+                server_.url(), (prefix + QStringLiteral("%1").arg(i, 2, 10, QChar(u'0'))).toStdString(),
                 "pw-directory");
             EXPECT_TRUE(id.has_value()) << i;
             ids.append(QString::fromStdString(id.value_or(std::string())));
