@@ -16,7 +16,7 @@ std::optional<QString> builtScreenView(const QString& screen)
                                      QStringLiteral("Tessaly/Ai/screens"), QStringLiteral("Tessaly/Ai/config"),
                                      QStringLiteral("Tessaly/Ai/compose"), QStringLiteral("Tessaly/Ai/editor"),
                                      QStringLiteral("Tessaly/Calls/screens"),
-                                     QStringLiteral("Tessaly/Contacts/screens")};
+                                     QStringLiteral("Tessaly/Contacts/screens"), QStringLiteral("Tessaly/Social/screens")};
     for (const QString& folder : folders) {
         const QString view = folder + u'/' + screen;
         if (QFile::exists(QStringLiteral(":/qt/qml/") + view + QStringLiteral(".qml")))
