@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/services/draft_storage.h"
+#include "platform/crypto/media_upload_cipher.h"
 
 #include <QByteArray>
 #include <QCoroTask>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -49,7 +51,11 @@ public:
     static QString dataKeyName(const QString& userPrefix);
 
 private:
+    QCoro::Task<std::optional<platform::crypto::MediaUploadCipher>> cipherFor(QString userPrefix, bool create) const;
+
     SecureDraftKeys keys_;
+    // The keys read or made so far, by user prefix: the credential store is asked once per account.
+    mutable QHash<QString, platform::crypto::MediaUploadCipher> ciphers_;
 };
 
 } // namespace tessaly::core
