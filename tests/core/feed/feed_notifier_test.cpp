@@ -195,6 +195,23 @@ TEST_F(FeedNotifierTest, UserPrefixesAndKeys)
     EXPECT_EQ(idle._keyForCurrentUser(feed_cache_key::posts), std::nullopt) << "no active user, no key";
 }
 
+TEST_F(FeedNotifierTest, CommentsOfAPostAskAtMostFourHeldRoomsForSixtyEventsThenSync)
+{
+    startAs(userA);
+    settle(*backend);
+    feed->changeState({.posts = QList<PostDto>{at.post("$p", userB, "p")}});
+    backend->knownRooms = {QStringLiteral("!wall:example.org"), QStringLiteral("!gone:x"), QStringLiteral("!a:x"),
+                           QStringLiteral("!b:x"), QStringLiteral("!c:x"), QStringLiteral("!d:x")};
+    backend->roomsWithHistory = {QStringLiteral("!wall:example.org"), QStringLiteral("!a:x"), QStringLiteral("!b:x"),
+                                 QStringLiteral("!c:x"), QStringLiteral("!d:x")};
+    const std::size_t syncs = backend->syncs.size();
+    FeedNotifier::launch(feed->fetchCommentsForPost(QStringLiteral("$p"), QStringLiteral(" !wall:example.org ")));
+    ASSERT_EQ(backend->historyRequests.size(), 4);
+    EXPECT_EQ(backend->historyRequests.first(), QStringLiteral("!wall:example.org:60"));
+    EXPECT_EQ(backend->historyRequests.count(QStringLiteral("!wall:example.org:60")), 1);
+    EXPECT_EQ(backend->syncs.size(), syncs + 1);
+}
+
 TEST_F(FeedNotifierTest, ThePostDetailFollowsTheState)
 {
     platform::ProviderContainer container;
