@@ -12,6 +12,8 @@ Item {
 
     // Set when a route opens the frame on a room.
     property string initialRoomId
+    // The feed's first load waits until the room list has shown.
+    property bool roomListShown: false
 
     readonly property DesktopFrame frame: desktopFrame
 
@@ -23,6 +25,7 @@ Item {
         onAccountSwitcherRequested: AccountSwitcherSheet.show(home)
 
         rail: WebNavigationRail {
+            followsFeed: home.roomListShown
             activeSection: desktopFrame.controller.activeSection
             selectedSpaceId: desktopFrame.controller.selectedSpaceId !== "" ? desktopFrame.controller.selectedSpaceId : null
             onSectionChanged: section => desktopFrame.controller.changeSection(section)
@@ -44,6 +47,7 @@ Item {
                 desktopFrame.controller.openSearchHitInThread(roomId, threadRootId, eventId, searchWords)
             onRoomOptionsRequested: (roomId, x, y) => roomOptions.get().showContextMenu(Qt.point(x, y), roomId)
             onFirstRowsShown: list => StartupProbe.watchRoomList(list)
+            onFirstStateShownChanged: if (firstStateShown) home.roomListShown = true
         }
         conversationPane: ChatDetailScreen {
             id: conversation
@@ -82,6 +86,7 @@ Item {
             bottomNavigation: VeskaBottomNav {
                 id: bottomNav
                 currentIndex: 0
+                followsFeed: !chatList.model.loading || chatList.model.errorText !== ""
                 onTap: index => bottomNav.goToTab(index)
             }
             onAccountSwitcherRequested: AccountSwitcherSheet.show(home)

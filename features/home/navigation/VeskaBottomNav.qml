@@ -11,6 +11,8 @@ Item {
     objectName: "veskaBottomNav"
 
     property int currentIndex: 0
+    // The home screen holds the feed's first load back until its room list has shown.
+    property bool followsFeed: true
     signal tap(int index)
 
     // The hosts' usual answer to a tap: their own tab stays, another one
@@ -32,6 +34,7 @@ Item {
         id: controller
         objectName: "bottomNavController"
         texts.languageCode: L10n.languageCode
+        followsFeed: nav.followsFeed
     }
 
     Rectangle {

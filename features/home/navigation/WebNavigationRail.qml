@@ -14,6 +14,8 @@ Rectangle {
 
     required property string activeSection
     property var selectedSpaceId: null
+    // The home screen holds the feed's first load back until its room list has shown.
+    property bool followsFeed: true
     signal sectionChanged(string section)
     signal spaceSelected(var spaceId)
 
@@ -33,6 +35,7 @@ Rectangle {
         id: controller
         objectName: "webNavigationRailController"
         texts.languageCode: L10n.languageCode
+        followsFeed: rail.followsFeed
         onSpaceCreated: roomId => {
             if (detailsForm.item)
                 detailsForm.item.close()

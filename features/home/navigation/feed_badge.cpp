@@ -5,17 +5,21 @@
 
 namespace tessaly::features::home {
 
-FeedBadge::FeedBadge(QObject* parent) : QObject(parent)
+FeedBadge::FeedBadge(QObject* parent) : QObject(parent) {}
+
+void FeedBadge::follow()
 {
-    if (auto* providers = platform::viewProviders())
-        feed_.emplace(providers->listen(core::feedProvider, [this](auto&) { read(); }));
+    auto* providers = platform::viewProviders();
+    if (feed_ || !providers)
+        return;
+    feed_.emplace(providers->listen(core::feedProvider, [this](auto&) { read(); }));
     read();
 }
 
 void FeedBadge::read()
 {
     auto* providers = platform::viewProviders();
-    if (!providers)
+    if (!providers || !feed_)
         return;
     const core::FeedNotifier& feed = providers->read(core::feedProvider);
     count_ = feed.unreadNotificationsCount();

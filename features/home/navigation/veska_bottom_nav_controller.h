@@ -21,6 +21,8 @@ class VeskaBottomNavController : public QObject {
     Q_PROPERTY(int contactsCount READ contactsCount NOTIFY countsChanged)
     Q_PROPERTY(int feedCount READ feedCount NOTIFY countsChanged)
     Q_PROPERTY(bool feedHasUnread READ feedHasUnread NOTIFY countsChanged)
+    // Once true, the badge reads the feed (see FeedBadge).
+    Q_PROPERTY(bool followsFeed READ followsFeed WRITE setFollowsFeed NOTIFY countsChanged)
 
 public:
     explicit VeskaBottomNavController(QObject* parent = nullptr);
@@ -30,6 +32,12 @@ public:
     int contactsCount() const { return counts_.invites; }
     int feedCount() const { return feed_.count(); }
     bool feedHasUnread() const { return feed_.hasUnread(); }
+    bool followsFeed() const { return feed_.following(); }
+    void setFollowsFeed(bool follows)
+    {
+        if (follows)
+            feed_.follow();
+    }
 
     Q_INVOKABLE bool usesDesktopLayout(double width, double height) const;
     Q_INVOKABLE QString badgeText(int count) const { return countBadgeText(count); }

@@ -34,6 +34,8 @@ class WebNavigationRailController : public QQuickItem {
     Q_PROPERTY(QVariantList spaces READ spaces NOTIFY countsChanged)
     Q_PROPERTY(int feedCount READ feedCount NOTIFY feedChanged)
     Q_PROPERTY(bool feedHasUnread READ feedHasUnread NOTIFY feedChanged)
+    // Once true, the badge reads the feed (see FeedBadge).
+    Q_PROPERTY(bool followsFeed READ followsFeed WRITE setFollowsFeed NOTIFY feedChanged)
     Q_PROPERTY(bool officeAvailable READ officeAvailable NOTIFY officeChanged)
     Q_PROPERTY(bool creating READ creating NOTIFY creatingChanged)
 
@@ -51,6 +53,12 @@ public:
     QVariantList spaces() const { return spaces_; }
     int feedCount() const { return feed_.count(); }
     bool feedHasUnread() const { return feed_.hasUnread(); }
+    bool followsFeed() const { return feed_.following(); }
+    void setFollowsFeed(bool follows)
+    {
+        if (follows)
+            feed_.follow();
+    }
     bool officeAvailable() const { return officeAvailable_; }
     bool creating() const { return creating_; }
 

@@ -27,6 +27,10 @@ Rectangle {
     // Once, when the list first has rows to draw; the start-up probe then
     // waits for the frame that draws them.
     signal firstRowsShown(Item list)
+    // Set once the list first shows its rows, its empty state or an error.
+    property bool firstStateShown: false
+    readonly property bool showsState: !rooms.loading || rooms.errorText !== ""
+    onShowsStateChanged: if (showsState) firstStateShown = true
 
     // A message search hit: selects its room, then opens its thread or jumps to it.
     function openSearchHit(roomId, eventId, threadRootId) {
@@ -53,7 +57,11 @@ Rectangle {
         }
     }
 
-    Component.onCompleted: Qt.callLater(rooms.listenForShortcuts)
+    Component.onCompleted: {
+        if (showsState)
+            firstStateShown = true
+        Qt.callLater(rooms.listenForShortcuts)
+    }
 
     ChatRoomSortMenu { id: sortMenu }
 

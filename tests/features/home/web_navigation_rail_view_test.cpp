@@ -17,9 +17,11 @@ SnackBarHost {
     property string section: "allChats"
     property var space: null
     property var log: []
+    property bool followsFeed: true
     WebNavigationRail {
         objectName: "rail"
         height: parent.height
+        followsFeed: host.followsFeed
         activeSection: host.section
         selectedSpaceId: host.space
         onSpaceSelected: id => { host.log = host.log.concat(["space:" + id]); host.space = id }
@@ -99,6 +101,24 @@ TEST_F(WebNavigationRailViewTest, TheFeedItemMarksTheFeedSeenAndItsDotHidesWhile
     EXPECT_EQ(log(), QStringList({QStringLiteral("space:null"), QStringLiteral("section:feed")}));
     EXPECT_GT(feed.state().lastSeenFeedTimestampMs, 0);
     EXPECT_FALSE(shown(QStringLiteral("railFeed_badge"))) << "no dot on the active item";
+}
+
+TEST_F(WebNavigationRailViewTest, AHeldRailReadsTheFeedOnlyOnceFollowed)
+{
+    delete scene_;
+    const QByteArray held = QByteArray(kRailScene).replace("property bool followsFeed: true", "property bool followsFeed: false");
+    load(held.constData());
+    auto& feed = providers_.read(core::feedProvider);
+    feed.setState({.notifications = tessaly::testing::feedNotifications(3)});
+    EXPECT_FALSE(shown(QStringLiteral("railFeed_badge"))) << "held back, the rail has not read the feed";
+    EXPECT_EQ(prop(QStringLiteral("railFeed"), "count").toInt(), 0);
+
+    scene_->setProperty("followsFeed", true);
+    EXPECT_TRUE(prop(QStringLiteral("railFeed_badge"), "pillShown").toBool());
+    EXPECT_EQ(prop(QStringLiteral("railFeed"), "count").toInt(), 3);
+    scene_->setProperty("followsFeed", false);
+    feed.setState({.notifications = tessaly::testing::feedNotifications(4)});
+    EXPECT_EQ(prop(QStringLiteral("railFeed"), "count").toInt(), 4) << "once followed, it keeps following";
 }
 
 TEST_F(WebNavigationRailViewTest, ABadgeShowsTheCountUpTo99)
