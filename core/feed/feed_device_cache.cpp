@@ -23,12 +23,13 @@ QString FeedDeviceCache::dataKeyName(const QString& userPrefix)
 
 QCoro::Task<std::optional<MediaUploadCipher>> FeedDeviceCache::cipherFor(QString userPrefix, bool create) const
 {
-    if (const auto cached = ciphers_.constFind(userPrefix); cached != ciphers_.cend())
+    const auto ciphers = ciphers_;
+    if (const auto cached = ciphers->constFind(userPrefix); cached != ciphers->cend())
         co_return *cached;
     std::optional<MediaUploadCipher> cipher =
         co_await dataKeyCipher(keys_, dataKeyName(userPrefix), create ? KeyCreation::createVerified : KeyCreation::none);
     if (cipher)
-        ciphers_.insert(userPrefix, *cipher);
+        ciphers->insert(userPrefix, *cipher);
     co_return cipher;
 }
 

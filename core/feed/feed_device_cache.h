@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace tessaly::core {
@@ -55,7 +56,9 @@ private:
 
     SecureDraftKeys keys_;
     // The keys read or made so far, by user prefix: the credential store is asked once per account.
-    mutable QHash<QString, platform::crypto::MediaUploadCipher> ciphers_;
+    // Shared by the copies, which the writes that outlive their holder use.
+    std::shared_ptr<QHash<QString, platform::crypto::MediaUploadCipher>> ciphers_ =
+        std::make_shared<QHash<QString, platform::crypto::MediaUploadCipher>>();
 };
 
 } // namespace tessaly::core

@@ -212,6 +212,25 @@ TEST_F(FeedNotifierTest, CommentsOfAPostAskAtMostFourHeldRoomsForSixtyEventsThen
     EXPECT_EQ(backend->syncs.size(), syncs + 1);
 }
 
+TEST_F(FeedNotifierTest, APostLoadedByIdJoinsTheStateOnceAndItsCommentsAreFetched)
+{
+    startAs(userA);
+    settle(*backend);
+    feed->changeState({.posts = QList<PostDto>{at.post("$held", userB, "h", 1'000)}});
+    const ResolvedSocialPost held = testing::awaitTask(feed->ensurePostLoaded(QStringLiteral(" $held ")));
+    ASSERT_TRUE(held.post);
+    EXPECT_EQ(held.post->id(), QStringLiteral("$held"));
+    EXPECT_TRUE(backend->resolvedIds.isEmpty()) << "a post of the state is not asked for";
+
+    backend->resolved = {.post = at.post("$found", userB, "f", 0), .resolvedCommentId = QStringLiteral("$c")};
+    backend->roomsWithHistory = {QStringLiteral("!wall:example.org")};
+    const ResolvedSocialPost found = testing::awaitTask(feed->ensurePostLoaded(QStringLiteral("$c")));
+    EXPECT_EQ(found.resolvedCommentId, QStringLiteral("$c"));
+    EXPECT_EQ(idsOf(state().posts), QStringList({"$found", "$held"}));
+    EXPECT_EQ(backend->historyRequests, QStringList{"!wall:example.org:60"}) << "the found post's own room";
+    EXPECT_EQ(testing::awaitTask(feed->ensurePostLoaded(QStringLiteral("  "))).post, std::nullopt);
+}
+
 TEST_F(FeedNotifierTest, ThePostDetailFollowsTheState)
 {
     platform::ProviderContainer container;
