@@ -100,7 +100,7 @@ TEST_F(FeedRollbackTest, EachActionShowsAtOnceAndTakesBackOnlyItsOwnChange)
         {"comment", QStringLiteral("addComment"),
          awaited<void>([](FeedNotifier& f) { return f.addComment(QStringLiteral("$mine"), QStringLiteral(" Hay quá ")); }),
          [this](const FeedState&) {
-             EXPECT_EQ(idsOf(comments(QStringLiteral("$mine"))),
+             EXPECT_EQ(commentIdsOf(comments(QStringLiteral("$mine"))),
                        (QStringList{QStringLiteral("$c1"), QStringLiteral("$comment-event")}));
              EXPECT_EQ(comments(QStringLiteral("$mine")).at(1).content(), QStringLiteral("Hay quá"));
              EXPECT_EQ(comments(QStringLiteral("$mine")).at(1).authorName(), QStringLiteral("An Nguyễn"));
@@ -180,7 +180,7 @@ TEST_F(FeedRollbackTest, WhatArrivesDuringARefusedSendStays)
     backend->release();
     ASSERT_TRUE(testing::runUntil([&] { return commentRefusal.has_value() && !failures.isEmpty(); }));
     EXPECT_EQ(idsOf(state().posts), (QStringList{QStringLiteral("$new"), QStringLiteral("$mine"), QStringLiteral("$poll")}));
-    EXPECT_EQ(idsOf(comments(QStringLiteral("$mine"))), (QStringList{QStringLiteral("$c1"), QStringLiteral("$c2")}));
+    EXPECT_EQ(commentIdsOf(comments(QStringLiteral("$mine"))), (QStringList{QStringLiteral("$c1"), QStringLiteral("$c2")}));
     const PostDto mine = post(QStringLiteral("$mine"));
     EXPECT_EQ(mine.sharesCount(), 7);
     EXPECT_FALSE(mine.isLiked());
