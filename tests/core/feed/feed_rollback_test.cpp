@@ -211,8 +211,25 @@ TEST_F(FeedRollbackTest, AServerThatDoesNotConfirmACommentTakesItBack)
     EXPECT_EQ(post(QStringLiteral("$mine")).commentsCount(), 1);
 }
 
+TEST_F(FeedRollbackTest, ACommentNeedsTextOrAPicture)
+{
+    testing::awaitTask(feed->addComment(QStringLiteral("$mine"), QStringLiteral("   ")));
+    EXPECT_TRUE(backend->calls.isEmpty());
+    testing::awaitTask(feed->addComment(QStringLiteral("$mine"), QStringLiteral(" "), std::nullopt, std::nullopt,
+                                        {.imageUrl = QStringLiteral("mxc://example.org/pic")}));
+    EXPECT_EQ(backend->calls, QStringList{QStringLiteral("addComment $mine ")});
+    ASSERT_EQ(comments(QStringLiteral("$mine")).size(), 2);
+    EXPECT_EQ(comments(QStringLiteral("$mine")).at(1).imageUrl(), QStringLiteral("mxc://example.org/pic"));
+}
+
 TEST_F(FeedRollbackTest, RefusalsBeforeAnythingChanges)
 {
+    // The service refuses to delete the user's own post: it stays, with its comments.
+    backend->refusals.insert(QStringLiteral("deletePost"), kRefused);
+    EXPECT_EQ(refusal(feed->deletePost(QStringLiteral("$mine"))), kRefused);
+    EXPECT_EQ(state(), initial);
+    backend->refusals.clear();
+
     feed->setState(initial.copyWith({.posts = QList<PostDto>{at.post(QStringLiteral("$theirs"), kFeedOther,
                                                                      QStringLiteral("Của Bình"))},
                                      .commentsByPost = QHash<QString, QList<PostComment>>{
