@@ -221,11 +221,23 @@ TEST_F(StartedFeedActionsTest, RelationsAndWallsEndInARefresh)
     runAnsweringSync([&] { return feed->syncGroupWall(QStringLiteral("!wall:example.org")); });
     EXPECT_TRUE(backend->calls.contains(QStringLiteral("loadRoomHistory !wall:example.org")));
 
+    // Another user's wall, loaded while a sync runs: the feed syncs once more after it.
+    FeedNotifier::launch(feed->refresh());
+    ASSERT_EQ(backend->unansweredSyncs(), 1);
+    bool loaded = false;
+    FeedNotifier::launch(finished(feed->syncUserWall(kFeedOther), &loaded));
+    EXPECT_TRUE(backend->calls.contains(QStringLiteral("loadUserWall @binh:example.org")));
+    backend->answerSync({});
+    ASSERT_TRUE(testing::runUntil([&] { return backend->unansweredSyncs() == 1; }));
+    backend->answerSync({});
+    ASSERT_TRUE(testing::runUntil([&] { return loaded && !state().isLoading; }));
+    EXPECT_EQ(backend->syncs.size(), 5u);
+
     // A refused relation changes nothing and asks for no sync.
     backend->refusals.insert(QStringLiteral("connectFriend"), QStringLiteral("Không kết nối được"));
     EXPECT_EQ(refusal(feed->connectFriend(kFeedOther)), QStringLiteral("Không kết nối được"));
     EXPECT_TRUE(state().connectedFriendIds.isEmpty());
-    EXPECT_EQ(backend->syncs.size(), 3u);
+    EXPECT_EQ(backend->syncs.size(), 5u);
 }
 
 } // namespace
