@@ -188,6 +188,26 @@ TEST_F(FeedRollbackTest, WhatArrivesDuringARefusedSendStays)
     EXPECT_EQ(mine.commentsCount(), 1);
 }
 
+TEST_F(FeedRollbackTest, AHolderThatEndsWhileItsActionsWaitIsLeftAlone)
+{
+    backend->held = {QStringLiteral("sendReaction"), QStringLiteral("addComment"), QStringLiteral("deleteStory")};
+    backend->refusals = {{QStringLiteral("sendReaction"), kRefused}, {QStringLiteral("addComment"), kRefused},
+                         {QStringLiteral("deleteStory"), kRefused}};
+    feed->reactPost(QStringLiteral("$mine"), ReactionType::love);
+    std::optional<QString> commentRefusal;
+    std::optional<QString> storyRefusal;
+    FeedNotifier::launch(refusalInto(feed->addComment(QStringLiteral("$mine"), QStringLiteral("Muộn")), &commentRefusal));
+    FeedNotifier::launch(refusalInto(feed->deleteStory(QStringLiteral("$s1")), &storyRefusal));
+    ASSERT_TRUE(testing::runUntil([&] { return backend->waiting() == 3; }));
+
+    feed.reset();
+    backend->release();
+    ASSERT_TRUE(testing::runUntil([&] { return commentRefusal && storyRefusal; }));
+    EXPECT_EQ(commentRefusal, kRefused);
+    EXPECT_EQ(storyRefusal, kRefused);
+    EXPECT_TRUE(failures.isEmpty()) << "nothing is said by a holder that is gone";
+}
+
 TEST_F(FeedRollbackTest, AChangedReactionIsTakenBackBeforeTheNewOneGoes)
 {
     feed->reactPost(QStringLiteral("$mine"), ReactionType::like);
