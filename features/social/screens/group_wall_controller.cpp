@@ -132,13 +132,18 @@ void GroupWallController::rebuild()
 
     description_ = QString(facts_.topic).remove(u"[PAGE]"_s).trimmed();
 
-    posts_.clear();
+    QVariantList posts;
     if (!wallRoomId_.isEmpty()) {
         for (const core::PostDto& post : group_wall_feed::wallPosts(providers(), wallRoomId_))
-            posts_ << postRow(post);
+            posts << postRow(post);
     }
+    const bool postsDiffer = posts != posts_;
+    posts_ = std::move(posts);
     unread_ = group_wall_feed::unreadNotificationsCount(providers());
     Q_EMIT changed();
+    if (postsDiffer)
+        Q_EMIT postsChanged();
+    Q_EMIT floatingChanged();
 }
 
 QString GroupWallController::text(const QString& key) const
@@ -218,7 +223,7 @@ void GroupWallController::setScrollOffset(qreal offset)
     if (far == scrolledFar_)
         return;
     scrolledFar_ = far;
-    Q_EMIT changed();
+    Q_EMIT floatingChanged();
 }
 
 void GroupWallController::refresh()

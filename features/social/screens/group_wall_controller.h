@@ -50,8 +50,8 @@ class GroupWallController : public widgets::PageController {
     // The strip: the first 20 members, each {userId, name, avatarUrl}.
     Q_PROPERTY(QVariantList stripMembers READ stripMembers NOTIFY changed)
     // The wall's posts as the interim card shows them.
-    Q_PROPERTY(QVariantList posts READ posts NOTIFY changed)
-    Q_PROPERTY(int postCount READ postCount NOTIFY changed)
+    Q_PROPERTY(QVariantList posts READ posts NOTIFY postsChanged)
+    Q_PROPERTY(int postCount READ postCount NOTIFY postsChanged)
     // Empty at 0, the count up to 9, "9+" from 10.
     Q_PROPERTY(QString notificationBadge READ notificationBadge NOTIFY changed)
     Q_PROPERTY(QString ownUserId READ ownUserId NOTIFY changed)
@@ -59,8 +59,8 @@ class GroupWallController : public widgets::PageController {
     Q_PROPERTY(QString ownName READ ownName NOTIFY changed)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
     // The list is scrolled further than 340 pixels.
-    Q_PROPERTY(bool scrolledFar READ scrolledFar NOTIFY changed)
-    Q_PROPERTY(bool floatingButtonShown READ floatingButtonShown NOTIFY changed)
+    Q_PROPERTY(bool scrolledFar READ scrolledFar NOTIFY floatingChanged)
+    Q_PROPERTY(bool floatingButtonShown READ floatingButtonShown NOTIFY floatingChanged)
 
 public:
     explicit GroupWallController(QObject* parent = nullptr);
@@ -130,6 +130,9 @@ public:
 Q_SIGNALS:
     void inputsChanged();
     void changed();
+    // Only when the posts are others: the list keeps its place otherwise.
+    void postsChanged();
+    void floatingChanged();
     // Stopped following: the screen closes.
     void closeRequested();
 

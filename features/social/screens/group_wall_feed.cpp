@@ -1,22 +1,28 @@
 #include "features/social/screens/group_wall_feed.h"
 
-#include "core/providers/feed_provider.h"
+#include "core/feed/feed_notifier.h"
 
 namespace tessaly::features::social::group_wall_feed {
 
-std::vector<core::PostDto> wallPosts(platform::ProviderContainer&, const QString&)
+std::vector<core::PostDto> wallPosts(platform::ProviderContainer& providers, const QString& roomId)
 {
-    return {};
+    std::vector<core::PostDto> posts;
+    for (const core::PostDto& post : providers.read(core::feedProvider).state().posts) {
+        if (post.groupId().value_or(QString()) == roomId || post.roomId().value_or(QString()) == roomId)
+            posts.push_back(post);
+    }
+    return posts;
 }
 
 int unreadNotificationsCount(platform::ProviderContainer& providers)
 {
-    return providers.read(core::feedProvider).state().unreadNotificationsCount;
+    return providers.read(core::feedProvider).unreadNotificationsCount();
 }
 
-QCoro::Task<void> syncGroupWall(platform::ProviderContainer&, QString)
+QCoro::Task<void> syncGroupWall(platform::ProviderContainer& providers, QString roomId)
 {
-    co_return;
+    (void)roomId;
+    co_await providers.read(core::feedProvider)._syncFromMatrix();
 }
 
 platform::Subscription listen(platform::ProviderContainer& providers, std::function<void()> onChange)

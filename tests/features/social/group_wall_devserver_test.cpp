@@ -2,6 +2,7 @@
 #include "features/social/screens/group_wall_invite_controller.h"
 #include "features/social/screens/group_wall_members_controller.h"
 #include "features/social/screens/group_wall_settings_controller.h"
+#include "core/l10n/locale_provider.h"
 #include "core/utils/display_name_sanitizer.h"
 #include "tests/core/matrix/social/social_peer_fixture.h"
 #include "tests/features/chat/qml_scene_fixture.h"
@@ -18,7 +19,7 @@ using tessaly::testing::kPeerPassword;
 // with matrix-nio colleagues reading what the server holds.
 class GroupWallDevserverTest : public chat::QmlSceneFixtureOver<core::SocialPeerDevserverTest> {
 protected:
-    GroupWallDevserverTest() : chat::QmlSceneFixtureOver<core::SocialPeerDevserverTest>({900, 900}) {}
+    GroupWallDevserverTest() : chat::QmlSceneFixtureOver<core::SocialPeerDevserverTest>({1280, 820}) {}
 
     void SetUp() override
     {
@@ -173,6 +174,52 @@ TEST_F(GroupWallDevserverTest, InvitationsReachTheColleagueInAClearAndAnEncrypte
         delete scene_;
         scene_ = nullptr;
     }
+}
+
+// A group chat with a colleague's posts on its wall, as the feed's own sync
+// finds them; shown wide and narrow, in Vietnamese, Khmer and Chinese.
+TEST_F(GroupWallDevserverTest, AGroupChatOpensAsAWallWithItsPostsFromTheFeed)
+{
+    const QString group = createRoom("Phòng Kinh doanh", {{"topic", "Trao đổi công việc của phòng\n\nKế hoạch quý"}});
+    Json plan = Json::array();
+    for (const char* text : {"Chào cả phòng! Tuần này chúng ta chốt kế hoạch quý.", "Báo cáo doanh số tháng đã lên."}) {
+        core::PostContentInput input{.authorId = peerId,
+                                     .authorName = u"Lan"_s,
+                                     .content = QString::fromUtf8(text),
+                                     .createdAt = QDateTime::currentDateTimeUtc(),
+                                     .groupId = group,
+                                     .groupName = u"Phòng Kinh doanh"_s};
+        plan.push_back({{"room", group.toStdString()},
+                        {"type", "app.social.post"},
+                        {"content", core::MatrixSocialService::buildPurePostContent(input)}});
+    }
+    const QStringList posts = peerPlays({group}, plan);
+    ASSERT_EQ(posts.size(), 2);
+    showWall(group);
+    ASSERT_TRUE(wallUntil([](GroupWallController& w) { return w.postCount() == 2 && w.memberTotal() == 2; }))
+        << wall()->postCount();
+    QStringList shown;
+    for (const QVariant& row : wall()->posts())
+        shown << row.toMap().value(u"id"_s).toString();
+    EXPECT_EQ(QSet<QString>(shown.begin(), shown.end()), QSet<QString>(posts.begin(), posts.end()));
+    EXPECT_EQ(text(u"wallBarTitle"_s), u"Nhật ký • Phòng Kinh doanh"_s);
+    EXPECT_EQ(text(u"wallDescriptionText"_s), u"Trao đổi công việc của phòng Kế hoạch quý"_s);
+    shoot(u"group-wall-wide-vi-1280x820"_s);
+    for (const auto& [language, label] : {std::pair{"km", "ផ្ទាំងព័ត៌មាន • Phòng Kinh doanh"},
+                                          std::pair{"zh", "动态 • Phòng Kinh doanh"}}) {
+        awaitTask(providers_.read(core::localeProvider).setLocale(QString::fromLatin1(language)));
+        settle();
+        EXPECT_EQ(text(u"wallBarTitle"_s), QString::fromUtf8(label));
+        shoot(u"group-wall-wide-"_s + QLatin1String(language) + u"-1280x820"_s);
+    }
+    awaitTask(providers_.read(core::localeProvider).setLocale(u"vi"_s));
+    ASSERT_TRUE(view_.resizeAndWait({420, 860}));
+    scene_->setSize({420, 860});
+    settle();
+    shoot(u"group-wall-narrow-vi-420x860"_s);
+    QMetaObject::invokeMethod(item(u"page"_s), "showAbout");
+    settle();
+    shoot(u"group-wall-about-narrow-vi-420x860"_s);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/feed/feed_notifier.h"
 #include "features/social/screens/group_wall_controller.h"
 #include "features/social/screens/group_wall_source.h"
 #include "tests/features/chat/qml_scene_fixture.h"
@@ -89,6 +90,23 @@ protected:
         source_->wall.ownUserId = QStringLiteral("@me:hs");
         source_->wall.canPost = true;
         providers_.override(groupWallSourceProvider, std::make_unique<GroupWallSourceHolder>(std::move(source)));
+        // Never started: it shows only the states the test puts in.
+        providers_.override(core::feedProvider, std::make_unique<core::FeedNotifier>());
+    }
+
+    core::FeedNotifier& feed() { return providers_.read(core::feedProvider); }
+    static core::PostDto post(const QString& id, std::optional<QString> roomId, std::optional<QString> groupId = std::nullopt)
+    {
+        const QDateTime at = QDateTime::currentDateTimeUtc();
+        return core::PostDto({.id = id,
+                              .roomId = std::move(roomId),
+                              .groupId = std::move(groupId),
+                              .content = QStringLiteral("Bài ") + id,
+                              .createdAt = at,
+                              .updatedAt = at,
+                              .author = core::PostAuthorDto({.id = QStringLiteral("@an:hs"),
+                                                             .matrixId = QStringLiteral("@an:hs"),
+                                                             .displayName = QStringLiteral("An")})});
     }
 
     void showWall(const QString& extra = QString())

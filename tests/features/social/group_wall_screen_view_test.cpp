@@ -1,4 +1,5 @@
 #include "tests/features/social/group_wall_fixture.h"
+#include "tests/support/feed_states.h"
 
 namespace tessaly::features::social {
 namespace {
@@ -216,6 +217,68 @@ TEST_F(GroupWallScreenTest, FollowingRefreshesAndStoppingToFollowClosesOnlyWhenT
         click(item(u"wallFollowingButton"_s));
         settle();
         EXPECT_EQ(closes.size(), left ? 1 : 0);
+        delete scene_;
+        scene_ = nullptr;
+    }
+}
+
+TEST_F(GroupWallScreenTest, TheWallShowsTheFeedsPostsOfItsRoomOrGroupInTheFeedsOrder)
+{
+    showWall();
+    EXPECT_TRUE(isShown(u"wallEmptyCard"_s));
+    feed().setState({.posts = {post(u"$here"_s, u"!wall:hs"_s), post(u"$elsewhere"_s, u"!other:hs"_s),
+                               post(u"$grouped"_s, u"!other:hs"_s, u"!wall:hs"_s), post(u"$own"_s, std::nullopt)}});
+    settle();
+    QStringList shown;
+    for (const QVariant& row : wall()->posts())
+        shown << row.toMap().value(u"id"_s).toString();
+    EXPECT_EQ(shown, (QStringList{u"$here"_s, u"$grouped"_s}));
+    EXPECT_FALSE(isShown(u"wallEmptyCard"_s));
+    EXPECT_TRUE(isShown(u"group_wall_$here"_s));
+    EXPECT_EQ(text(u"wallPostContent"_s, item(u"group_wall_$grouped"_s)), u"Bài $grouped"_s);
+    EXPECT_EQ(text(u"wallBarAudience"_s), QString::fromUtf8("1 thành viên • 2 bài viết"));
+}
+
+TEST_F(GroupWallScreenTest, TheBellCountsUnreadNotificationsUpToNine)
+{
+    showWall();
+    const std::pair<int, const char*> cases[] = {{0, ""}, {9, "9"}, {10, "9+"}, {12, "9+"}, {1, "1"}};
+    for (const auto& [count, badge] : cases) {
+        feed().setState({.notifications = tessaly::testing::feedNotifications(count)});
+        settle();
+        EXPECT_EQ(isShown(u"wallNotificationsBadge"_s), count > 0) << count;
+        EXPECT_EQ(text(u"wallNotificationsBadgeText"_s), QString::fromLatin1(badge)) << count;
+    }
+    QList<core::SocialNotificationItem> items = tessaly::testing::feedNotifications(3);
+    feed().setState({.notifications = items, .readNotificationIds = {items[0].id(), items[1].id()}});
+    settle();
+    EXPECT_EQ(text(u"wallNotificationsBadgeText"_s), u"1"_s) << "the read ids decide";
+}
+
+TEST_F(GroupWallScreenTest, TheFloatingButtonShowsPastThreeHundredFortyPixelsWhenThereArePostsToAddTo)
+{
+    QList<core::PostDto> posts;
+    for (int i = 0; i < 30; ++i)
+        posts << post(u"$p%1"_s.arg(i), u"!wall:hs"_s);
+    for (const bool canPost : {true, false}) {
+        source_->wall.canPost = canPost;
+        showWall();
+        feed().setState({.posts = posts});
+        settle();
+        QQuickItem* list = item(u"wallPostList"_s);
+        const qreal top = list->property("originY").toReal();
+        for (const auto& [offset, far] : {std::pair{341.0, true}, std::pair{340.0, false}, std::pair{600.0, true}}) {
+            list->setProperty("contentY", top + offset);
+            settle();
+            EXPECT_EQ(isShown(u"wallFloatingButton"_s), far && canPost) << offset << " " << canPost;
+        }
+        if (canPost) {
+            EXPECT_EQ(text(u"wallFloatingButton"_s), QString::fromUtf8("Đăng bài nhóm"));
+            // Without posts, scrolled or not, the empty card's own button takes its place.
+            feed().setState({});
+            settle();
+            EXPECT_FALSE(isShown(u"wallFloatingButton"_s));
+        }
         delete scene_;
         scene_ = nullptr;
     }
