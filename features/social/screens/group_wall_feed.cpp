@@ -21,8 +21,7 @@ int unreadNotificationsCount(platform::ProviderContainer& providers)
 
 QCoro::Task<void> syncGroupWall(platform::ProviderContainer& providers, QString roomId)
 {
-    (void)roomId;
-    co_await providers.read(core::feedProvider)._syncFromMatrix();
+    co_await providers.read(core::feedProvider).syncGroupWall(std::move(roomId));
 }
 
 platform::Subscription listen(platform::ProviderContainer& providers, std::function<void()> onChange)

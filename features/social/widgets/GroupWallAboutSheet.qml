@@ -18,6 +18,8 @@ GroupWallSheet {
 
     startFraction: 0.72
     title: wall.displayName
+    avatarName: wall.displayName
+    avatarUrl: wall.avatarUrl
     titleActions: [
         AppButton {
             objectName: "aboutEdit"

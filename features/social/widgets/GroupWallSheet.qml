@@ -10,6 +10,9 @@ Popup {
     id: sheet
 
     property string title
+    // An avatar before the title, when a name is given.
+    property string avatarName
+    property string avatarUrl
     property real startFraction: 0.75
     property real minFraction: 0.45
     property real maxFraction: 0.92
@@ -71,6 +74,12 @@ Popup {
             Layout.leftMargin: 16
             Layout.rightMargin: 8
             spacing: 4
+            VeskaAvatar {
+                visible: sheet.avatarName !== ""
+                size: 44
+                avatarUrl: sheet.avatarUrl
+                name: sheet.avatarName
+            }
             Text {
                 objectName: "sheetTitle"
                 Layout.fillWidth: true
