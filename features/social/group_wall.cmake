@@ -12,7 +12,6 @@ qt_target_qml_sources(tessaly_features_social
     widgets/GroupWallInviteSheet.qml
     widgets/GroupWallMembersSheet.qml
     widgets/GroupWallNoticeCard.qml
-    widgets/GroupWallPostCard.qml
     widgets/GroupWallRadioRow.qml
     widgets/GroupWallSearchField.qml
     widgets/GroupWallSectionTitle.qml

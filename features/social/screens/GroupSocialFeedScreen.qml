@@ -130,13 +130,12 @@ Rectangle {
             }
             Item { Layout.preferredHeight: 8 }
         }
-        delegate: GroupWallPostCard {
+        delegate: FeedPostCard {
             required property var modelData
             objectName: "group_wall_" + modelData.id
             x: 10
             width: list.width - 20
             post: modelData
-            onAuthorTapped: userId => root.openProfile(userId)
         }
         footer: ColumnLayout {
             width: list.width

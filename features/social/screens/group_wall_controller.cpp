@@ -5,6 +5,7 @@
 #include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/display_name_sanitizer.h"
+#include "features/social/models/post_card_row.h"
 #include "features/social/screens/group_wall_feed.h"
 #include "features/social/screens/group_wall_texts.h"
 
@@ -23,23 +24,6 @@ constexpr qreal kFloatingButtonOffset = 340;
 QString shownName(const core::MatrixProfile& member)
 {
     return core::DisplayNameSanitizer::cleanMatrixId(member.displayName ? member.displayName : member.userId);
-}
-
-QVariantMap postRow(const core::PostDto& post)
-{
-    const core::PostAuthorDto& author = post.author();
-    const QString authorName = author.displayName() && !author.displayName()->trimmed().isEmpty()
-                                   ? *author.displayName()
-                                   : core::DisplayNameSanitizer::cleanMatrixId(author.matrixId());
-    return {{u"id"_s, post.id()},
-            {u"authorId"_s, author.matrixId()},
-            {u"authorName"_s, authorName},
-            {u"authorAvatarUrl"_s, author.avatarUrl().value_or(QString())},
-            {u"timeText"_s, post.createdAt().dateTime().toLocalTime().toString(u"dd/MM/yyyy HH:mm"_s)},
-            {u"content"_s, post.content()},
-            {u"likesCount"_s, post.likesCount()},
-            {u"commentsCount"_s, post.commentsCount()},
-            {u"sharesCount"_s, post.sharesCount()}};
 }
 
 } // namespace
@@ -135,7 +119,7 @@ void GroupWallController::rebuild()
     QVariantList posts;
     if (!wallRoomId_.isEmpty()) {
         for (const core::PostDto& post : group_wall_feed::wallPosts(providers(), wallRoomId_))
-            posts << postRow(post);
+            posts << postCardRow(post);
     }
     const bool postsDiffer = posts != posts_;
     posts_ = std::move(posts);

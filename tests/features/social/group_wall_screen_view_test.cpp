@@ -235,7 +235,7 @@ TEST_F(GroupWallScreenTest, TheWallShowsTheFeedsPostsOfItsRoomOrGroupInTheFeedsO
     EXPECT_EQ(shown, (QStringList{u"$here"_s, u"$grouped"_s}));
     EXPECT_FALSE(isShown(u"wallEmptyCard"_s));
     EXPECT_TRUE(isShown(u"group_wall_$here"_s));
-    EXPECT_EQ(text(u"wallPostContent"_s, item(u"group_wall_$grouped"_s)), u"Bài $grouped"_s);
+    EXPECT_EQ(text(u"postText"_s, item(u"group_wall_$grouped"_s)), u"Bài $grouped"_s);
     EXPECT_EQ(text(u"wallBarAudience"_s), QString::fromUtf8("1 thành viên • 2 bài viết"));
 }
 
