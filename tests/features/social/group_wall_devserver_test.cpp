@@ -2,6 +2,7 @@
 #include "features/social/screens/group_wall_invite_controller.h"
 #include "features/social/screens/group_wall_members_controller.h"
 #include "features/social/screens/group_wall_settings_controller.h"
+#include "core/feed/feed_notifier.h"
 #include "core/l10n/locale_provider.h"
 #include "core/utils/display_name_sanitizer.h"
 #include "tests/core/matrix/social/social_peer_fixture.h"
@@ -220,6 +221,35 @@ TEST_F(GroupWallDevserverTest, AGroupChatOpensAsAWallWithItsPostsFromTheFeed)
     QMetaObject::invokeMethod(item(u"page"_s), "showAbout");
     settle();
     shoot(u"group-wall-about-narrow-vi-420x860"_s);
+}
+
+// The user's own post to an encrypted group, sent through the feed, shows on
+// the wall while the server holds it only encrypted.
+TEST_F(GroupWallDevserverTest, AnEncryptedGroupsWallShowsThePostItsMemberSentEncrypted)
+{
+    const Json encryption = Json::array(
+        {{{"type", "m.room.encryption"}, {"state_key", ""}, {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}}});
+    const QString group = createRoom("Nhóm kín", {{"initial_state", encryption}});
+    peerPlays({group}, Json::array());
+    showWall(group);
+    ASSERT_TRUE(wallUntil([](GroupWallController& w) { return w.canPost() && w.memberTotal() == 2; }));
+    awaitTask(providers_.read(core::feedProvider)
+                  .createPost(u"Lịch họp kín tuần sau"_s, true,
+                              {.targetGroupName = u"Nhóm kín"_s, .targetGroupRoomId = group}));
+    ASSERT_TRUE(wallUntil([](GroupWallController& w) { return w.postCount() == 1; }));
+    const QString postId = wall()->posts().value(0).toMap().value(u"id"_s).toString();
+    EXPECT_TRUE(postId.startsWith(u'$')) << postId.toStdString();
+    EXPECT_EQ(text(u"postText"_s, item(u"group_wall_"_s + postId)), u"Lịch họp kín tuần sau"_s);
+
+    const tessaly::testing::ProcessResult dumped = nio(peerLocalpart, kPeerPassword, {u"dump"_s, group});
+    ASSERT_TRUE(tessaly::testing::nioPeerSucceeded(dumped));
+    const Json events = Json::parse(dumped.standardOutput.toStdString(), nullptr, false);
+    bool sentEncrypted = false;
+    for (const Json& event : events) {
+        EXPECT_NE(event.value("type", ""), "app.social.post") << "never in the clear";
+        sentEncrypted |= event.value("event_id", "") == postId.toStdString() && event.value("type", "") == "m.room.encrypted";
+    }
+    EXPECT_TRUE(sentEncrypted);
 }
 
 } // namespace
