@@ -12,7 +12,13 @@ RowLayout {
 
     Layout.fillWidth: true
     spacing: 6
-    VeskaIcon { name: title.icon; color: Theme.primary; width: 18; height: 18 }
+    VeskaIcon {
+        name: title.icon
+        color: Theme.primary
+        Layout.preferredWidth: 18
+        Layout.preferredHeight: 18
+        Layout.alignment: Qt.AlignVCenter
+    }
     Text {
         Layout.fillWidth: true
         text: title.text

@@ -73,7 +73,7 @@ GroupWallSheet {
                 PlainPlaceholder { field: descriptionField }
             }
 
-            GroupWallSectionTitle { icon: "article"; text: sheet.wall.texts.settingsCategory }
+            GroupWallSectionTitle { icon: "notes"; text: sheet.wall.texts.settingsCategory }
             Flow {
                 objectName: "settingsCategories"
                 Layout.fillWidth: true

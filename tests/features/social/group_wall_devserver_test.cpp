@@ -221,6 +221,15 @@ TEST_F(GroupWallDevserverTest, AGroupChatOpensAsAWallWithItsPostsFromTheFeed)
     QMetaObject::invokeMethod(item(u"page"_s), "showAbout");
     settle();
     shoot(u"group-wall-about-narrow-vi-420x860"_s);
+    QMetaObject::invokeMethod(popup(u"wallAboutSheet"_s), "close");
+    QMetaObject::invokeMethod(item(u"page"_s), "showMembers");
+    settle();
+    shoot(u"group-wall-members-narrow-vi-420x860"_s);
+    QMetaObject::invokeMethod(popup(u"wallMembersSheet"_s), "close");
+    QMetaObject::invokeMethod(item(u"page"_s), "showSettings");
+    settle();
+    settle();
+    shoot(u"group-wall-settings-narrow-vi-420x860"_s);
 }
 
 // The user's own post to an encrypted group, sent through the feed, shows on
