@@ -51,6 +51,9 @@ void GroupWallController::setWallRoomId(const QString& id)
     if (id == wallRoomId_)
         return;
     wallRoomId_ = id;
+    QObject::disconnect(roomWatch_);
+    if (!id.isEmpty())
+        roomWatch_ = source().watchRoom(id, this, [this] { rebuild(); });
     Q_EMIT inputsChanged();
     rebuild();
 }

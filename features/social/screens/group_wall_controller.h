@@ -160,6 +160,7 @@ private:
     int unread_ = 0;
     bool refreshing_ = false;
     bool scrolledFar_ = false;
+    QMetaObject::Connection roomWatch_;
     platform::Subscription feedSubscription_;
     platform::Subscription localeSubscription_;
 };

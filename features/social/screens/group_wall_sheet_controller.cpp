@@ -6,7 +6,12 @@ void GroupWallSheetController::setWall(GroupWallController* wall)
 {
     if (wall == wall_)
         return;
+    if (wall_)
+        disconnect(wall_, nullptr, this, nullptr);
     wall_ = wall;
+    // The wall read its room again: the roles may have changed.
+    if (wall_)
+        connect(wall_, &GroupWallController::changed, this, &GroupWallSheetController::changed);
     Q_EMIT wallChanged();
 }
 

@@ -3,6 +3,7 @@
 #include "core/matrix/matrix_social_service/matrix_social_service.h"
 #include "core/rooms/list/room_info.h"
 #include "core/rooms/matrix_room_service.h"
+#include "platform/matrix/matrix_client.h"
 #include "platform/matrix/room.h"
 
 namespace tessaly::features::social {
@@ -55,6 +56,19 @@ public:
     }
 
     QList<core::MatrixProfile> colleagues() override { return MatrixSocialService::instance().getKnownColleagues(); }
+
+    QMetaObject::Connection watchRoom(const QString& roomId, QObject* context, std::function<void()> onChange) override
+    {
+        platform::matrix::MatrixClient* client = core::MatrixService::instance().clientOrNull();
+        if (!client)
+            return {};
+        return QObject::connect(client, &platform::matrix::MatrixClient::roomStateEvent, context,
+                                [room = roomId.toStdString(), onChange = std::move(onChange)](
+                                    const std::string& changed, const platform::matrix::StoredEvent&) {
+                                    if (changed == room)
+                                        onChange();
+                                });
+    }
 
     QCoro::Task<void> loadMembers(QString roomId) override
     {

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -51,6 +52,9 @@ public:
     virtual int userPowerLevel(const QString& roomId, const QString& userId) = 0;
     // Everyone the user knows, closest first.
     virtual QList<core::MatrixProfile> colleagues() = 0;
+    // Calls back on each state event of the room the client takes in (levels,
+    // members, name, topic, configuration), until the context ends.
+    virtual QMetaObject::Connection watchRoom(const QString& roomId, QObject* context, std::function<void()> onChange) = 0;
 
     virtual QCoro::Task<void> loadMembers(QString roomId) = 0;
     virtual QCoro::Task<bool> follow(QString roomId) = 0;

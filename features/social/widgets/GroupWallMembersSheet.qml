@@ -147,6 +147,9 @@ GroupWallSheet {
                     Menu {
                         id: roleMenu
                         objectName: "memberRoleMenuPopup"
+                        // Opens leftwards: the button sits at the row's end.
+                        x: roleButton.width - width
+                        y: roleButton.height
                         AppMenuItem {
                             objectName: "memberRoleEntry"
                             text: row.modelData.roleActionLabel

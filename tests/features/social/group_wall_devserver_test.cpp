@@ -97,9 +97,16 @@ TEST_F(GroupWallDevserverTest, TheOwnersRoleChoiceIsAPowerLevelTheColleagueReads
     ASSERT_TRUE(snackBarSays(u"Đã cấp quyền Biên tập viên / Phó nhóm cho "_s + name)) << snackBar().toStdString();
     EXPECT_EQ(stateAs(peerLocalpart, page)["m.room.power_levels|"]["users"][peerId.toStdString()], 50);
 
-    ASSERT_TRUE(wallUntil([&](GroupWallController&) {
-        return core::MatrixSocialService::getUserPowerLevelInRoom(page, peerId) == 50;
-    }));
+    // The open sheet shows the new role once the client takes in the new levels.
+    const auto peerBadge = [&] {
+        for (const QVariant& row : members->rows()) {
+            if (row.toMap().value(u"userId"_s) == peerId)
+                return row.toMap().value(u"badge"_s).toString();
+        }
+        return QString();
+    };
+    ASSERT_TRUE(tessaly::testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced,
+                                            [&] { return peerBadge() == u"🛡️ Biên tập viên"_s; }));
     members->chooseRole(peerId);
     ASSERT_TRUE(snackBarSays(u"Đã chuyển "_s + name + u" về quyền Thành viên thường"_s)) << snackBar().toStdString();
     EXPECT_EQ(stateAs(peerLocalpart, page)["m.room.power_levels|"]["users"].value(peerId.toStdString(), 0), 0);

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <QHash>
+#include <QPointer>
 #include <QQuickItem>
 #include <exception>
 #include <optional>
@@ -28,6 +29,7 @@ public:
     int invitedCount = -1; // -1: all of them
     std::exception_ptr refusal; // thrown by the next role change or save
 
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> watchers;
     int memberLoads = 0;
     QStringList roleChanges; // "user=level"
     QList<QStringList> invitations;
@@ -36,6 +38,19 @@ public:
     GroupWallFacts facts(const QString&) override { return wall; }
     int userPowerLevel(const QString&, const QString& userId) override { return levels.value(userId, 0); }
     QList<core::MatrixProfile> colleagues() override { return known; }
+    QMetaObject::Connection watchRoom(const QString&, QObject* context, std::function<void()> onChange) override
+    {
+        watchers.emplace_back(context, std::move(onChange));
+        return {};
+    }
+    // A state event of the room came in.
+    void roomChanged()
+    {
+        for (const auto& [context, onChange] : watchers) {
+            if (context)
+                onChange();
+        }
+    }
     QCoro::Task<void> loadMembers(QString) override
     {
         ++memberLoads;

@@ -119,6 +119,23 @@ TEST_F(GroupWallSheetsTest, ARoleChangeIsAskedForAndReportedOrItsRefusalShown)
     EXPECT_TRUE(sheet->property("visible").toBool()) << "the sheet stays open";
 }
 
+TEST_F(GroupWallSheetsTest, ARoleTheRoomReportsLaterShowsInTheOpenSheetAndOnTheScreen)
+{
+    source_->wall.powerLevel = 49;
+    showWall();
+    QObject* sheet = openSheet("showMembers", "wallMembersSheet");
+    auto* members = sheet->property("controller").value<GroupWallMembersController*>();
+    EXPECT_FALSE(isShown(u"wallInviteButton"_s));
+
+    // The levels changed at the server; the client's next state event says so.
+    source_->levels[u"@reader:hs"_s] = 50;
+    source_->wall.powerLevel = 50;
+    source_->roomChanged();
+    settle();
+    EXPECT_EQ(rowOf(members->rows(), u"@reader:hs"_s).value(u"badge"_s).toString(), QString::fromUtf8("🛡️ Phó nhóm"));
+    EXPECT_TRUE(isShown(u"wallInviteButton"_s));
+}
+
 TEST_F(GroupWallSheetsTest, TheSearchFindsByNameOrIdAndTheTitleKeepsTheWholeCount)
 {
     showWall();
