@@ -150,6 +150,7 @@ GroupWallSheet {
                         // Opens leftwards: the button sits at the row's end.
                         x: roleButton.width - width
                         y: roleButton.height
+                        width: 380
                         AppMenuItem {
                             objectName: "memberRoleEntry"
                             text: row.modelData.roleActionLabel
