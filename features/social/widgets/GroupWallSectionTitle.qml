@@ -4,23 +4,29 @@ import Tessaly.App
 import Tessaly.Widgets
 
 // A section's title in the wall's sheets.
-RowLayout {
+Item {
     id: title
 
     property string icon
     property string text
 
     Layout.fillWidth: true
-    spacing: 6
+    implicitHeight: Math.max(18, label.implicitHeight)
+
     VeskaIcon {
+        anchors.left: parent.left
+        anchors.verticalCenter: parent.verticalCenter
+        width: 18
+        height: 18
         name: title.icon
         color: Theme.primary
-        Layout.preferredWidth: 18
-        Layout.preferredHeight: 18
-        Layout.alignment: Qt.AlignVCenter
     }
     Text {
-        Layout.fillWidth: true
+        id: label
+        anchors.left: parent.left
+        anchors.leftMargin: 24
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
         text: title.text
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
