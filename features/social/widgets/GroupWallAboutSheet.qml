@@ -16,16 +16,31 @@ GroupWallSheet {
     signal editRequested()
     signal membersRequested()
 
+    // The wall as it was when the sheet opened; the sheet is not refreshed while open.
+    property var shown: snapshot()
+
+    function snapshot() {
+        return {displayName: wall.displayName, avatarUrl: wall.avatarUrl, canManage: wall.canManage,
+                aboutText: wall.aboutText, pageMode: wall.pageMode, categoryLabel: wall.categoryLabel,
+                visibilityMode: wall.visibilityMode, postingMode: wall.postingMode, audienceLine: wall.audienceLine,
+                texts: wall.texts}
+    }
+    function openSheet() {
+        shown = snapshot()
+        fraction = startFraction
+        open()
+    }
+
     startFraction: 0.72
-    title: wall.displayName
-    avatarName: wall.displayName
-    avatarUrl: wall.avatarUrl
+    title: shown.displayName
+    avatarName: shown.displayName
+    avatarUrl: shown.avatarUrl
     titleActions: [
         AppButton {
             objectName: "aboutEdit"
-            visible: sheet.wall.canManage
+            visible: sheet.shown.canManage
             flat: true
-            text: sheet.wall.texts.aboutEdit
+            text: sheet.shown.texts.aboutEdit
             icon.source: "qrc:/qt/qml/Tessaly/Widgets/icons/edit.svg"
             onClicked: {
                 sheet.close()
@@ -39,8 +54,8 @@ GroupWallSheet {
         Layout.fillWidth: true
         Layout.leftMargin: 16
         Layout.bottomMargin: 8
-        text: sheet.wall.pageMode ? sheet.wall.texts.aboutSubtitle.arg(sheet.wall.categoryLabel)
-                                  : sheet.wall.texts.aboutSubtitle
+        text: sheet.shown.pageMode ? sheet.shown.texts.aboutSubtitle.arg(sheet.shown.categoryLabel)
+                                  : sheet.shown.texts.aboutSubtitle
         textFormat: Text.PlainText
         color: Theme.textSecondary
         font.family: Theme.fontFamily
@@ -58,7 +73,7 @@ GroupWallSheet {
             y: 12
             width: parent.width - 32
             spacing: 10
-            GroupWallSectionTitle { icon: "notes"; text: sheet.wall.texts.aboutDescriptionTitle }
+            GroupWallSectionTitle { icon: "notes"; text: sheet.shown.texts.aboutDescriptionTitle }
             Rectangle {
                 Layout.fillWidth: true
                 implicitHeight: aboutText.implicitHeight + 20
@@ -74,14 +89,14 @@ GroupWallSheet {
                     selectByMouse: true
                     wrapMode: Text.Wrap
                     textFormat: Text.PlainText
-                    text: sheet.wall.aboutText !== "" ? sheet.wall.aboutText : sheet.wall.texts.aboutNoDescription
-                    font.italic: sheet.wall.aboutText === ""
-                    color: sheet.wall.aboutText === "" ? Theme.textSecondary : Theme.textPrimary
+                    text: sheet.shown.aboutText !== "" ? sheet.shown.aboutText : sheet.shown.texts.aboutNoDescription
+                    font.italic: sheet.shown.aboutText === ""
+                    color: sheet.shown.aboutText === "" ? Theme.textSecondary : Theme.textPrimary
                     font.family: Theme.fontFamily
                     font.pixelSize: 14
                 }
             }
-            GroupWallSectionTitle { icon: "shield"; text: sheet.wall.texts.aboutInfoTitle }
+            GroupWallSectionTitle { icon: "shield"; text: sheet.shown.texts.aboutInfoTitle }
             Rectangle {
                 Layout.fillWidth: true
                 implicitHeight: rows.implicitHeight + 8
@@ -95,34 +110,34 @@ GroupWallSheet {
                     spacing: 0
                     GroupWallInfoRow {
                         objectName: "aboutKind"
-                        icon: sheet.wall.pageMode ? "campaign" : "groups"
-                        title: sheet.wall.texts.aboutKindTitle
-                        text: sheet.wall.pageMode ? sheet.wall.texts.aboutKindText.arg(sheet.wall.categoryLabel)
-                                                  : sheet.wall.texts.aboutKindText
+                        icon: sheet.shown.pageMode ? "campaign" : "groups"
+                        title: sheet.shown.texts.aboutKindTitle
+                        text: sheet.shown.pageMode ? sheet.shown.texts.aboutKindText.arg(sheet.shown.categoryLabel)
+                                                  : sheet.shown.texts.aboutKindText
                     }
                     GroupWallInfoRow {
                         objectName: "aboutVisibility"
-                        icon: sheet.wall.visibilityMode === "PUBLIC" ? "language" : "lock"
-                        title: sheet.wall.texts.aboutVisibilityTitle
-                        text: sheet.wall.texts[sheet.wall.visibilityMode === "PUBLIC" ? "aboutVisibilityPublic"
+                        icon: sheet.shown.visibilityMode === "PUBLIC" ? "language" : "lock"
+                        title: sheet.shown.texts.aboutVisibilityTitle
+                        text: sheet.shown.texts[sheet.shown.visibilityMode === "PUBLIC" ? "aboutVisibilityPublic"
                                                                                      : "aboutVisibilityPrivate"]
                     }
                     GroupWallInfoRow {
                         objectName: "aboutPosting"
-                        icon: sheet.wall.postingMode === "ADMINS_ONLY" ? "campaign" : "forum"
-                        title: sheet.wall.texts.aboutPostingTitle
-                        text: sheet.wall.texts[sheet.wall.postingMode === "ADMINS_ONLY" ? "aboutPostingAdmins"
+                        icon: sheet.shown.postingMode === "ADMINS_ONLY" ? "campaign" : "forum"
+                        title: sheet.shown.texts.aboutPostingTitle
+                        text: sheet.shown.texts[sheet.shown.postingMode === "ADMINS_ONLY" ? "aboutPostingAdmins"
                                                                                        : "aboutPostingOpen"]
                     }
                     GroupWallInfoRow {
                         objectName: "aboutAudience"
                         icon: "group"
                         divider: false
-                        text: sheet.wall.audienceLine
+                        text: sheet.shown.audienceLine
                         AppButton {
                             objectName: "aboutSeeList"
                             flat: true
-                            text: sheet.wall.texts.aboutSeeList
+                            text: sheet.shown.texts.aboutSeeList
                             onClicked: {
                                 sheet.close()
                                 sheet.membersRequested()

@@ -253,6 +253,13 @@ TEST_F(GroupWallSheetsTest, TheAboutSheetShowsTheDescriptionTheModesAndEditOnlyF
         EXPECT_EQ(text(u"aboutSubtitle"_s, contentOf(sheet)), QString::fromUtf8("Giới thiệu Tường Nhật ký Nhóm"));
         EXPECT_EQ(text(u"infoRowText"_s, inSheet(sheet, u"aboutVisibility"_s)),
                   QString::fromUtf8("🌐 Công khai (Mọi thành viên công ty có thể tìm & xem)"));
+        // Not refreshed while open.
+        source_->wall.config.visibilityMode = u"PRIVATE"_s;
+        source_->roomChanged();
+        settle();
+        EXPECT_EQ(text(u"infoRowText"_s, inSheet(sheet, u"aboutVisibility"_s)),
+                  QString::fromUtf8("🌐 Công khai (Mọi thành viên công ty có thể tìm & xem)"));
+        source_->wall.config.visibilityMode = u"PUBLIC"_s;
         delete scene_;
         scene_ = nullptr;
     }
