@@ -38,6 +38,16 @@ Page postNotificationPage(const RouterState& state, const ViewContext&)
     return screenPage(state, u"PostNotificationScreen"_s, parameters, kFeedRail);
 }
 
+// A wall beside the rail's active section; its name and picture as the opener knew them.
+Page groupWallPage(const RouterState& state, const ViewContext&)
+{
+    QVariantMap parameters{{u"wallRoomId"_s, state.pathParameter(u"roomId"_s)},
+                           {u"openedFromChat"_s, state.queryParameter(u"fromChat"_s) == u"1"_s}};
+    insertIfPresent(parameters, u"wallName"_s, state.queryParameter(u"name"_s));
+    insertIfPresent(parameters, u"wallAvatarUrl"_s, state.queryParameter(u"avatar"_s));
+    return screenPage(state, u"GroupSocialFeedScreen"_s, parameters, Rail{});
+}
+
 Route socialProfileRoute(QString path)
 {
     return screenRoute(std::move(path), u"SocialProfileScreen"_s,
@@ -64,7 +74,7 @@ RouteList socialRoutes()
         postRoute(u"/post/:postId/media"_s, u"PostMediaViewerScreen"_s, {{u"initialIndex"_s, 0}}),
         // The opener deletes on the page's answer; the id is not passed on.
         screenRoute(u"/post/:postId/delete"_s, u"DeletePostScreen"_s),
-        screenRoute(u"/saved-posts"_s, u"SavedPostsScreen"_s),
+        screenRoute(u"/saved-posts"_s, u"SavedPostsScreen"_s, {.rail = kFeedRail}),
         screenRoute(u"/post-privacy"_s, u"PostPrivacyScreen"_s),
         screenRoute(u"/tag-users"_s, u"TagUsersScreen"_s,
                     {.parameters = {{u"initialSelectedUsers"_s, QVariantList()}}}),
@@ -75,6 +85,7 @@ RouteList socialRoutes()
         screenRoute(u"/notifications/system"_s, u"SystemNotificationsScreen"_s),
         socialProfileRoute(u"/user/:userId"_s),
         socialProfileRoute(u"/social-profile/:userId"_s),
+        builderRoute(u"/group-wall/:roomId"_s, u"group-wall"_s, groupWallPage),
     };
 }
 

@@ -1,1 +1,37 @@
 # Tests of the social screens.
+
+# The feed screen, its stories and strips, and the saved posts, offscreen over
+# feed states the test writes.
+tessaly_add_test(features_social_feed_screen_gui_tests GUI
+  SOURCES
+    social/feed_scene_fixture.h
+    social/feed_screen_view_test.cpp
+    social/saved_posts_view_test.cpp
+    social/story_viewer_view_test.cpp
+  LIBS app tessaly_features_social tessaly_test_qml Qt6::Test)
+tessaly_add_test(features_social_feed_screen_tests
+  SOURCES
+    # The stories' kinds, gradients and author groups.
+    social/story_visuals_test.cpp
+  LIBS tessaly_features_social Qt6::Test)
+
+tessaly_add_test(features_social_group_wall_gui_tests GUI
+  SOURCES
+    # The group and page wall offscreen over a room the test describes: its
+    # buttons and labels by mode and power level, its sheets and what they ask.
+    social/group_wall_fixture.h
+    social/group_wall_screen_view_test.cpp
+    social/group_wall_sheets_view_test.cpp
+  LIBS app tessaly_features_social tessaly_test_qml Qt6::Test)
+
+tessaly_add_test(features_social_group_wall_devserver_tests GUI
+  SOURCES
+    # The wall's sheets over the devserver: roles a matrix-nio colleague
+    # reads, settings saved or refused, invitations in clear and encrypted groups.
+    social/group_wall_devserver_test.cpp
+  LIBS app tessaly_features_social tessaly_test_qml tessaly_test_homeserver tessaly_test_nio_peer
+       tessaly_test_process tessaly_test_matrix_clients Qt6::Test
+  LABELS integration)
+target_compile_definitions(features_social_group_wall_devserver_tests PRIVATE
+  TESSALY_SOCIAL_PEER_PATH="${CMAKE_SOURCE_DIR}/tests/core/matrix/social/social_peer.py")
+add_dependencies(features_social_group_wall_devserver_tests devserver)
