@@ -296,5 +296,47 @@ TEST_F(FeedScreenTest, TheComposerOffersItsNineActionsAndTheMenuItsEntries)
     EXPECT_EQ(router().location(), u"/saved-posts"_s);
 }
 
+TEST_F(FeedScreenTest, TheBarTheStripsAndTheComposerOpenTheSheetsOnTheirTabs)
+{
+    ASSERT_NO_FATAL_FAILURE(showFeed());
+    core::FeedState state = joined();
+    state.currentFilter = u"PAGES"_s;
+    setState(state);
+    struct Case {
+        QString control;
+        QString sheet;
+        int tab; // -1: a sheet without tabs
+    };
+    const QList<Case> cases{{u"feedDirectory"_s, u"feedDirectorySheet"_s, 0},
+                            {u"stripButton"_s, u"feedDirectorySheet"_s, 1},
+                            {u"feedStoryStudio"_s, u"storyStudioSheet"_s, -1},
+                            {u"storyCreateCard"_s, u"storyStudioSheet"_s, -1},
+                            {u"pagesStripCreate"_s, u"createSocialPageSheet"_s, -1},
+                            {u"composerAction_page"_s, u"createSocialPageSheet"_s, -1}};
+    // The last composer action lies past the row's end.
+    QMetaObject::invokeMethod(item(u"composerActions"_s), "positionViewAtEnd");
+    settle();
+    for (const Case& c : cases) {
+        QQuickItem* control = c.control == u"stripButton" ? find(c.control, item(u"pagesStripHeader"_s)) : item(c.control);
+        click(control);
+        QObject* sheet = scene_->findChild<QObject*>(c.sheet);
+        ASSERT_NE(sheet, nullptr) << c.control.toStdString();
+        EXPECT_TRUE(sheet->property("opened").toBool() || sheet->property("visible").toBool()) << c.control.toStdString();
+        if (c.tab >= 0) {
+            EXPECT_EQ(sheet->property("initialTab").toInt(), c.tab) << c.control.toStdString();
+        }
+        // A closed sheet ends itself.
+        QPointer<QObject> alive(sheet);
+        QMetaObject::invokeMethod(sheet, "close");
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                settle();
+                return alive.isNull();
+            },
+            tessaly::testing::kAwaitCeilingMs))
+            << c.control.toStdString();
+    }
+}
+
 } // namespace
 } // namespace tessaly::features::social
