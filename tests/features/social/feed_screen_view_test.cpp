@@ -338,5 +338,76 @@ TEST_F(FeedScreenTest, TheBarTheStripsAndTheComposerOpenTheSheetsOnTheirTabs)
     }
 }
 
+TEST_F(FeedScreenTest, ShowingOrPullingTheFeedMarksItSeenAndTheRefreshSpinsUntilItsSyncEnds)
+{
+    // A holder that follows the signed-in account syncs.
+    feed().start();
+    ASSERT_NO_FATAL_FAILURE(showFeed());
+    // The account's first sync and the one the screen asks for after its first frame.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            settle();
+            if (backend_->unansweredSyncs() > 0)
+                backend_->answerSync(core::MatrixSocialTimelineData{});
+            return backend_->syncs.size() >= 2 && backend_->unansweredSyncs() == 0;
+        },
+        tessaly::testing::kAwaitCeilingMs));
+    EXPECT_EQ(feed().state().lastSeenFeedTimestampMs, backend_->clock.toMSecsSinceEpoch());
+    // A rerun the holder asked for meanwhile starts on a later turn; it is answered too.
+    for (int turn = 0; turn < 5; ++turn) {
+        settle();
+        if (backend_->unansweredSyncs() > 0)
+            backend_->answerSync(core::MatrixSocialTimelineData{});
+    }
+    ASSERT_EQ(backend_->unansweredSyncs(), 0);
+
+    backend_->clock = backend_->clock.addSecs(60);
+    const std::size_t before = backend_->syncs.size();
+    QMetaObject::invokeMethod(item(u"page"_s), "pullToRefresh");
+    settle();
+    EXPECT_EQ(feed().state().lastSeenFeedTimestampMs, backend_->clock.toMSecsSinceEpoch());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            settle();
+            return backend_->syncs.size() == before + 1;
+        },
+        tessaly::testing::kAwaitCeilingMs));
+    EXPECT_TRUE(controller()->property("refreshing").toBool());
+    EXPECT_TRUE(isShown(u"feedRefreshing"_s));
+    backend_->answerSync(core::MatrixSocialTimelineData{});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            settle();
+            return !controller()->property("refreshing").toBool();
+        },
+        tessaly::testing::kAwaitCeilingMs));
+    EXPECT_FALSE(isShown(u"feedRefreshing"_s));
+}
+
+TEST_F(FeedScreenTest, APageOrGroupCardOpensItsWallAndThePagesAreReadAgainWhenItCloses)
+{
+    core::SocialPageSummary hr{.roomId = u"!hr:hs"_s, .name = u"Nhân sự"_s, .memberCount = 12};
+    strips_->pages = {hr};
+    strips_->groups = {{.roomId = u"!g:hs"_s, .name = u"Nhóm A"_s, .avatarUrl = u"mxc://hs/a"_s, .memberCount = 4}};
+    ASSERT_NO_FATAL_FAILURE(showFeed());
+    core::FeedState state = joined();
+    state.currentFilter = u"PAGES"_s;
+    setState(state);
+    const int reads = strips_->pageReads;
+    click(item(u"pageCard_!hr:hs"_s));
+    EXPECT_TRUE(router().location().startsWith(u"/group-wall/%21hr%3Ahs?"_s)) << router().location().toStdString();
+    EXPECT_TRUE(router().location().contains(u"name=Nh%C3%A2n%20s%E1%BB%B1"_s)) << router().location().toStdString();
+    const int readsWhileOpen = strips_->pageReads;
+    router().pop();
+    settle();
+    EXPECT_GT(strips_->pageReads, readsWhileOpen);
+    EXPECT_GE(readsWhileOpen, reads);
+
+    state.currentFilter = u"GROUPS"_s;
+    setState(state);
+    click(item(u"groupCard_!g:hs"_s));
+    EXPECT_TRUE(router().location().startsWith(u"/group-wall/%21g%3Ahs?"_s)) << router().location().toStdString();
+}
+
 } // namespace
 } // namespace tessaly::features::social
