@@ -133,9 +133,11 @@ TEST_F(FeedScreenTest, TheSortChipTogglesBetweenLatestAndRanked)
     click(item(u"feedSortChip"_s));
     EXPECT_EQ(feed().state().sortMode, u"RANKED"_s);
     EXPECT_EQ(text(u"feedSortLabel"_s), u"Nổi bật"_s);
+    EXPECT_EQ(item(u"feedSortIcon"_s)->property("name").toString(), u"local_fire_department"_s);
     click(item(u"feedSortChip"_s));
     EXPECT_EQ(feed().state().sortMode, u"LATEST"_s);
     EXPECT_EQ(text(u"feedSortLabel"_s), u"Mới nhất"_s);
+    EXPECT_EQ(item(u"feedSortIcon"_s)->property("name").toString(), u"schedule"_s);
 }
 
 TEST_F(FeedScreenTest, TheBannerAndTheMenuFollowTheJoinedAndDismissedFlags)
