@@ -135,6 +135,9 @@ TEST_F(StoryViewerTest, OwnAndAssistantStoriesHaveNoReplyBarAndTheAssistantOpens
     ASSERT_NO_FATAL_FAILURE(openCard(2));
     EXPECT_EQ(item(u"storyReplyField"_s)->property("placeholderText").toString(),
               u"Gửi tin nhắn trả lời Tác giả ann..."_s);
+    QTest::keyClick(&view_.window(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(viewer()->property("opened").toBool());
 }
 
 TEST_F(StoryViewerTest, AQuickReactionFloatsAndGoesAndAReplyIsSaidSentOnlyWhenItWent)
