@@ -415,5 +415,34 @@ TEST_F(FeedScreenTest, APageOrGroupCardOpensItsWallAndThePagesAreReadAgainWhenIt
     EXPECT_TRUE(router().location().startsWith(u"/group-wall/%21g%3Ahs?"_s)) << router().location().toStdString();
 }
 
+TEST_F(FeedScreenTest, TheComposerShowsTheOwnProfileElseTheCleanedIdElseAMember)
+{
+    struct Case {
+        QString userId;
+        std::optional<QString> displayName;
+        QString shown;
+    };
+    const QList<Case> cases{{kMe, u"Nguyễn <b>An</b>"_s, u"Nguyễn <b>An</b>"_s},
+                            {kMe, std::nullopt, u"me"_s},
+                            {QString(), std::nullopt, u"Thành viên"_s}};
+    for (const Case& c : cases) {
+        backend_->userId = c.userId;
+        backend_->profile = c.userId.isEmpty() ? std::nullopt
+                                               : std::optional(core::MatrixProfile{.userId = c.userId,
+                                                                                   .displayName = c.displayName});
+        ASSERT_NO_FATAL_FAILURE(showFeed());
+        QQuickItem* avatar = item(u"composerAvatar"_s);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                settle();
+                return avatar->property("name").toString() == c.shown;
+            },
+            tessaly::testing::kAwaitCeilingMs))
+            << avatar->property("name").toString().toStdString();
+        delete scene_;
+        scene_ = nullptr;
+    }
+}
+
 } // namespace
 } // namespace tessaly::features::social
