@@ -138,4 +138,18 @@ Merged mergeTimeline(const FeedState& current, const MatrixSocialTimelineData& r
     return merged;
 }
 
-} // namespace tessaly::core::feed_merge
+} // namespace tessaly::core::feed_mergeQList<StoryItem> keepViewedMarks(const QList<StoryItem>& current, QList<StoryItem> synced)
+{
+    QSet<QString> viewed;
+    for (const StoryItem& story : current) {
+        if (story.isViewed)
+            viewed.insert(story.id);
+    }
+    for (StoryItem& story : synced) {
+        if (viewed.contains(story.id))
+            story.isViewed = true;
+    }
+    return synced;
+}
+
+

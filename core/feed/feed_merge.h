@@ -35,6 +35,10 @@ struct Merged {
 Merged mergeTimeline(const FeedState& current, const MatrixSocialTimelineData& result, const QString& me,
                      const QDateTime& now, const QSet<QString>& deletedCommentIds);
 
+// The synced stories, each marked viewed when the state already had it viewed: the rooms do not
+// record what the user watched, so a sync must not make a watched story new again.
+QList<StoryItem> keepViewedMarks(const QList<StoryItem>& current, QList<StoryItem> synced);
+
 // Newest creation time first; equal times keep their order.
 void sortNewestFirst(QList<PostDto>& posts);
 

@@ -107,8 +107,9 @@ QCoro::Task<void> FeedNotifier::_syncFromMatrix(SyncRequest request)
                 for (const SocialNotificationItem& item : result.notifications)
                     notifications.append(item.copyWith(read.contains(item.id())));
                 const bool moreRead = readIds.size() > state_.readNotificationIds.size();
+                const QList<StoryItem> stories = feed_merge::keepViewedMarks(state_.stories, result.stories);
                 changeState({.posts = merged.posts,
-                             .stories = result.stories,
+                             .stories = stories,
                              .commentsByPost = merged.commentsByPost,
                              .isLoading = false,
                              .isPublicFeedJoined = joined,
@@ -121,7 +122,7 @@ QCoro::Task<void> FeedNotifier::_syncFromMatrix(SyncRequest request)
                     _persistLocalReadNotificationsOnly(readIds);
                 co_await _savePosts(merged.posts, userId);
                 if (self)
-                    co_await _saveStories(result.stories, userId);
+                    co_await _saveStories(stories, userId);
                 if (self)
                     co_await _saveComments(merged.commentsByPost, userId);
                 if (!self)

@@ -146,6 +146,18 @@ TEST_F(FeedMergeTest, AnEditedCommentReplacesTheUneditedSyncedCopyForNinetySecon
               QStringList{"$d"});
 }
 
+TEST_F(FeedMergeTest, AStoryWatchedBeforeTheSyncStaysWatched)
+{
+    StoryItem watched = at.story("$s1", peer);
+    watched.isViewed = true;
+    const QList<StoryItem> synced = {at.story("$s1", peer), at.story("$s2", peer)};
+    const QList<StoryItem> stories = feed_merge::keepViewedMarks({watched, at.story("$s2", peer)}, synced);
+    ASSERT_EQ(stories.size(), 2);
+    EXPECT_TRUE(stories.at(0).isViewed);
+    EXPECT_FALSE(stories.at(1).isViewed) << "only what was watched";
+    EXPECT_TRUE(feed_merge::keepViewedMarks({watched}, {}).isEmpty()) << "a story gone from the rooms stays gone";
+}
+
 TEST_F(FeedMergeTest, ADeletedCommentIsNeverKeptAndCountsFollowTheLists)
 {
     MatrixSocialTimelineData result;
