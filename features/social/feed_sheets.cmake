@@ -22,4 +22,4 @@ qt_target_qml_sources(tessaly_features_social
     screens/StoryStudioSheet.qml
     screens/StoryStudioPreview.qml)
 
-target_link_libraries(tessaly_features_social PRIVATE tessaly_core_ai Qt6::Multimedia)
+target_link_libraries(tessaly_features_social PRIVATE tessaly_core_ai tessaly_core_feed tessaly_core_media Qt6::Multimedia)

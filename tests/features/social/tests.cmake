@@ -9,6 +9,7 @@ tessaly_add_test(features_social_sheets_gui_tests GUI
     social/feed_directory_sheet_view_test.cpp
     social/create_social_page_sheet_view_test.cpp
     social/story_studio_sheet_view_test.cpp
+    social/feed_sheets_languages_view_test.cpp
   LIBS app tessaly_features_social tessaly_test_qml Qt6::Test)
 
 tessaly_add_test(features_social_sheets_gui_devserver_tests GUI
