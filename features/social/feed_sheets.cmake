@@ -15,6 +15,8 @@ qt_target_qml_sources(tessaly_features_social
     widgets/FeedSheetFrame.qml
     widgets/FeedSheetRow.qml
     widgets/FeedSheetEmpty.qml
+    widgets/FeedSheetTextField.qml
+    widgets/FeedSheetTextArea.qml
     widgets/StoryGradientFill.qml
     screens/FeedDirectorySheet.qml
     screens/CreateSocialPageSheet.qml

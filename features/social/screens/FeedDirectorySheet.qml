@@ -63,22 +63,20 @@ FeedSheetFrame {
             AppButton {
                 objectName: "directoryCreatePage"
                 flat: true
+                palette.buttonText: Theme.primary
                 text: sheet.texts.createPageShort
                 icon.source: "qrc:/qt/qml/Tessaly/Widgets/icons/add.svg"
                 onClicked: controller.createPage()
             }
         }
-        TextField {
+        FeedSheetTextField {
             id: search
             objectName: "directorySearch"
-            PlainPlaceholder { field: search }
             Layout.fillWidth: true
             Layout.leftMargin: 16
             Layout.rightMargin: 16
             leftPadding: 36
             placeholderText: sheet.texts.directorySearchHint
-            color: Theme.textPrimary
-            font.pixelSize: 14
             onTextChanged: controller.search(text)
             VeskaIcon {
                 anchors.left: parent.left
@@ -96,6 +94,7 @@ FeedSheetFrame {
             Layout.fillWidth: true
             currentIndex: controller.currentTab
             onCurrentIndexChanged: controller.currentTab = currentIndex
+            background: Rectangle { color: "transparent" }
             Repeater {
                 model: [sheet.texts.tabColleagues + " (" + controller.colleagues.length + ")",
                         sheet.texts.tabPages + " (" + controller.pages.length + ")",
@@ -106,6 +105,16 @@ FeedSheetFrame {
                     objectName: "directoryTab" + index
                     width: implicitWidth
                     text: modelData
+                    background: Rectangle {
+                        color: "transparent"
+                        Rectangle {
+                            anchors.bottom: parent.bottom
+                            width: parent.width
+                            height: 2
+                            visible: parent.parent.checked
+                            color: Theme.primary
+                        }
+                    }
                     contentItem: Text {
                         text: parent.text
                         textFormat: Text.PlainText

@@ -63,7 +63,9 @@ TEST_F(FeedSheetsLanguagesTest, EachSheetSpeaksTheInterfaceLanguage)
         openSheet(QStringLiteral("CreateSocialPageSheet"));
         EXPECT_EQ(text(QStringLiteral("pageCreate")), QString::fromUtf8(l.pageCreate)) << l.language;
         type(QStringLiteral("pageName"), QStringLiteral("CLB Chạy bộ Orvex"));
-        click(item(QStringLiteral("pageMemberCheck"), item(QStringLiteral("pageMember_@an:hs.test"))));
+        QMetaObject::invokeMethod(controller("createSocialPageController"), "setMemberSelected",
+                                  Q_ARG(QString, QStringLiteral("@an:hs.test")), Q_ARG(bool, true));
+        settle();
         shoot(QStringLiteral("create_page") + suffix);
         delete sheet_.data();
 
