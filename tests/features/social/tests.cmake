@@ -22,3 +22,9 @@ tessaly_add_test(features_social_sheets_gui_devserver_tests GUI
        tessaly_test_matrix_clients tessaly_test_nio_peer tessaly_core_providers Qt6::Test
   LABELS integration)
 add_dependencies(features_social_sheets_gui_devserver_tests devserver)
+
+tessaly_add_test(features_social_sheets_media_tests GUI
+  SOURCES
+    # The length of real video files, made by GStreamer's tools, as the studio reads it.
+    social/story_video_length_test.cpp
+  LIBS tessaly_features_social tessaly_test_process Qt6::Test)
