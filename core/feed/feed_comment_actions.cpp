@@ -5,7 +5,6 @@
 #include "core/utils/display_name_sanitizer.h"
 
 #include <QDateTime>
-#include <QPointer>
 
 namespace tessaly::core {
 namespace {
@@ -54,7 +53,6 @@ void FeedNotifier::reactComment(const QString& postId, const QString& commentId,
 QCoro::Task<void> FeedNotifier::sendCommentReaction(QString postId, PostComment before, CommentReactionChange change,
                                                     ReactionType reaction)
 {
-    QPointer<FeedNotifier> self(this);
     const std::shared_ptr<FeedBackend> backend = backend_;
     const ActionAccount account = actionAccount();
     const std::optional<PostDto> post = findPost(state_.posts, postId);
@@ -71,7 +69,7 @@ QCoro::Task<void> FeedNotifier::sendCommentReaction(QString postId, PostComment 
         co_await backend->sendReaction(key, before.id(), hints);
     } catch (const std::exception& error) {
         debugConsole(QStringLiteral("⚠️ reactComment Matrix background error: ") + QString::fromUtf8(error.what()));
-        if (!self || !isActionAccount(account))
+        if (!isActionAccount(account))
             co_return;
         const QList<PostComment> comments = state_.commentsByPost.value(postId);
         const std::optional<PostComment> current = findComment(comments, before.id());
@@ -89,11 +87,15 @@ QCoro::Task<void> FeedNotifier::sendCommentReaction(QString postId, PostComment 
     }
 }
 
-QCoro::Task<FeedNotifier::CommentAuthor> FeedNotifier::ownCommentAuthor(QString me, std::optional<QString> roomId)
+QCoro::Task<FeedNotifier::CommentAuthor> FeedNotifier::ownCommentAuthor(ActionAccount account, QString me,
+                                                                         std::optional<QString> roomId)
 {
     std::optional<MatrixProfile> profile = backend_->cachedCurrentUserProfile();
-    if (!profile)
+    if (!profile) {
         profile = co_await backend_->currentUserProfile();
+        if (!isActionAccount(account))
+            co_return CommentAuthor{};
+    }
     const platform::matrix::RoomMember member = backend_->memberRecord(roomId.value_or(QString()), me);
     std::optional<QString> name = profile ? nonEmpty(profile->displayName) : std::nullopt;
     if (!name)
@@ -122,7 +124,7 @@ QCoro::Task<void> FeedNotifier::addComment(QString postId, QString text, std::op
     const QString me = this->me().isEmpty() ? placeholderAuthorId() : this->me();
     const std::optional<PostDto> post = findPost(state_.posts, postId);
     const std::optional<QString> roomId = post ? post->roomId() : std::nullopt;
-    const CommentAuthor author = co_await ownCommentAuthor(me, roomId);
+    const CommentAuthor author = co_await ownCommentAuthor(account, me, roomId);
     if (!isActionAccount(account))
         co_return;
     const QDateTime now = backend_->now();
@@ -144,7 +146,11 @@ QCoro::Task<void> FeedNotifier::addComment(QString postId, QString text, std::op
     const std::optional<PostDto> counted = findPost(state_.posts, postId);
     replaceComments(postId, comments, counted ? std::optional(counted->commentsCount() + 1) : std::nullopt);
     co_await _savePosts(state_.posts);
+    if (!isActionAccount(account))
+        co_return;
     co_await _saveComments(state_.commentsByPost);
+    if (!isActionAccount(account))
+        co_return;
 
     try {
         std::optional<QString> replyToAuthorId;
@@ -170,11 +176,13 @@ QCoro::Task<void> FeedNotifier::addComment(QString postId, QString text, std::op
                 replaceComments(postId, confirmed);
                 co_await _saveComments(state_.commentsByPost);
             }
-            launch(_syncFromMatrix());
+            if (isActionAccount(account))
+                launch(_syncFromMatrix());
         }
     } catch (const std::exception& error) {
         debugConsole(QStringLiteral("⚠️ addComment Matrix error: ") + QString::fromUtf8(error.what()));
-        dropOptimisticComment(account, postId, temporaryId);
+        if (isActionAccount(account))
+            dropOptimisticComment(account, postId, temporaryId);
         throw;
     }
 }
@@ -206,6 +214,8 @@ QCoro::Task<void> FeedNotifier::editComment(QString postId, QString commentId, Q
     const PostComment edited = before->copyWith({.content = content, .editedAt = backend_->now(), .isEdited = true});
     replaceComments(postId, withComment(state_.commentsByPost.value(postId), edited));
     co_await _saveComments(state_.commentsByPost);
+    if (!isActionAccount(account))
+        co_return;
     const std::optional<PostDto> post = findPost(state_.posts, postId);
     const std::optional<QString> roomId = post ? post->roomId() : std::nullopt;
     try {
@@ -241,7 +251,8 @@ QCoro::Task<SocialDeletionResult> FeedNotifier::deleteComment(QString postId, QS
     const std::optional<PostDto> counted = findPost(state_.posts, postId);
     replaceComments(postId, comments, counted ? std::optional(decreasedCount(counted->commentsCount())) : std::nullopt);
     co_await _savePosts(state_.posts);
-    co_await _saveComments(state_.commentsByPost);
+    if (isActionAccount(account))
+        co_await _saveComments(state_.commentsByPost);
     co_return result;
 }
 

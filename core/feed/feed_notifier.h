@@ -10,6 +10,7 @@
 
 #include <QCoroTask>
 #include <QMetaObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -58,6 +59,8 @@ public:
     const std::optional<QString>& activeUserId() const { return activeUserId_; }
     int accountGeneration() const { return generation_; }
     FeedBackend& backend() const { return *backend_; }
+    // A feed sync is running; a request now only asks for one more after it.
+    bool isSyncRunning() const { return syncRunning_; }
 
     // --- sync and merge
     // A sync asked for by the user; the state shows loading until it ends.
@@ -121,7 +124,6 @@ public:
     // A background action the service refused, with the text to show.
     Q_SIGNAL void actionFailed(const QString& message);
 
-
     // Story, notification, relation and page actions
     QCoro::Task<void> createStory(std::optional<QString> caption, QString mediaUrl);
     void markStoryAsViewed(const QString& storyId);
@@ -151,20 +153,23 @@ public:
     void setSortMode(const QString& mode);
 
 private:
-    // The account an action began for; its result is dropped when another was activated meanwhile.
+    // The holder and account an action began for; its result is dropped when the holder ended or another
+    // account was activated meanwhile.
     struct ActionAccount {
+        QPointer<const FeedNotifier> holder;
         std::optional<QString> userId;
         int generation = 0;
     };
     ActionAccount actionAccount() const;
-    bool isActionAccount(const ActionAccount& account) const;
+    // Static: asked after a wait, before anything of the holder is touched.
+    static bool isActionAccount(const ActionAccount& account);
     // Who a post or comment is attributed to without a signed-in user.
     static QString placeholderAuthorId();
     struct CommentAuthor {
         QString name;
         std::optional<QString> avatarUrl;
     };
-    QCoro::Task<CommentAuthor> ownCommentAuthor(QString me, std::optional<QString> roomId);
+    QCoro::Task<CommentAuthor> ownCommentAuthor(ActionAccount account, QString me, std::optional<QString> roomId);
     QCoro::Task<void> sendPostReaction(PostDto before, PostReactionChange change, ReactionType reaction);
     QCoro::Task<void> sendCommentReaction(QString postId, PostComment before, CommentReactionChange change,
                                           ReactionType reaction);
@@ -176,14 +181,13 @@ private:
                          std::optional<qint64> commentsCount = std::nullopt);
     void dropOptimisticComment(const ActionAccount& account, const QString& postId, const QString& commentId);
     void markNotificationsRead(QStringList ids, const std::function<bool(const SocialNotificationItem&)>& selects);
-    QCoro::Task<void> syncAfterWallLoad();
+    QCoro::Task<void> syncAfterWallLoad(ActionAccount account);
     // Awaits the relation change, then reads the friend (or followed) ids again and refreshes.
     QCoro::Task<void> changeRelation(QCoro::Task<void> change, ActionAccount account, bool friends);
     // Shows the vote or event answer at once; a refused send takes it back and raises.
     QCoro::Task<void> sendPostAnswer(PostDto before, PostDto answered, std::function<QCoro::Task<void>()> send);
 
 public:
-
     // --- shared by the feed's operations
     using SyncRequest = FeedSyncRequest;
     // One at a time: a request while one runs asks for exactly one more, for that run's account.

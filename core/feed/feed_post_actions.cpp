@@ -6,7 +6,6 @@
 #include "core/utils/debug_console.h"
 
 #include <QDateTime>
-#include <QPointer>
 
 namespace tessaly::core {
 namespace {
@@ -32,12 +31,13 @@ QString FeedNotifier::placeholderAuthorId()
 
 FeedNotifier::ActionAccount FeedNotifier::actionAccount() const
 {
-    return {activeUserId_, generation_};
+    return {this, activeUserId_, generation_};
 }
 
-bool FeedNotifier::isActionAccount(const ActionAccount& account) const
+bool FeedNotifier::isActionAccount(const ActionAccount& account)
 {
-    return account.generation == generation_ && account.userId == activeUserId_;
+    const FeedNotifier* holder = account.holder.data();
+    return holder && account.generation == holder->generation_ && account.userId == holder->activeUserId_;
 }
 
 QCoro::Task<void> FeedNotifier::createPost(QString text, bool isPublic, PostOptions options)
@@ -46,6 +46,8 @@ QCoro::Task<void> FeedNotifier::createPost(QString text, bool isPublic, PostOpti
     const QString me = this->me();
     const QString authorId = me.isEmpty() ? placeholderAuthorId() : me;
     const std::optional<MatrixProfile> profile = co_await backend_->currentUserProfile();
+    if (!isActionAccount(account))
+        co_return;
     const QString name = profile && profile->displayName && !profile->displayName->isEmpty() ? *profile->displayName
                                                                                              : localpartOf(authorId);
     const QString content = textWithFeeling(text, options.feeling);
@@ -59,6 +61,8 @@ QCoro::Task<void> FeedNotifier::createPost(QString text, bool isPublic, PostOpti
                                 options.targetGroupRoomId, visibility};
     // Named: GCC 12 destroys a braced argument of an awaited coroutine twice.
     const PostDto published = co_await backend_->publishPost(std::move(publication));
+    if (!isActionAccount(account))
+        co_return;
     std::optional<QString> roomId;
     if (!target.isEmpty()) {
         roomId = target;
@@ -129,17 +133,23 @@ QCoro::Task<void> FeedNotifier::editPost(QString postId, QString text, QStringLi
                                              .updatedAt = now});
     changeState({.posts = withPost(state_.posts, edited)});
     co_await _savePosts(state_.posts);
+    if (!isActionAccount(account))
+        co_return;
 
     if (postId.startsWith(u'$') && !before->roomId().value_or(QString()).isEmpty()) {
         try {
             co_await backend_->editPublicPost(postId, *before->roomId(), edited);
         } catch (...) {
             // Nobody else will see the edit: the post reads as before, unless it changed again meanwhile.
-            restorePost(account, postId, [&](const PostDto& now) {
-                return now == edited ? std::optional<PostDto>(*before) : std::nullopt;
-            });
+            if (isActionAccount(account)) {
+                restorePost(account, postId, [&](const PostDto& now) {
+                    return now == edited ? std::optional<PostDto>(*before) : std::nullopt;
+                });
+            }
             throw;
         }
+        if (!isActionAccount(account))
+            co_return;
     }
     try {
         co_await backend_->updatePersonalPost(edited);
@@ -167,7 +177,8 @@ QCoro::Task<SocialDeletionResult> FeedNotifier::deletePost(QString postId)
     comments.remove(postId);
     changeState({.posts = posts, .commentsByPost = comments});
     co_await _savePosts(state_.posts);
-    co_await _saveComments(state_.commentsByPost);
+    if (isActionAccount(account))
+        co_await _saveComments(state_.commentsByPost);
     co_return result;
 }
 
@@ -192,7 +203,6 @@ void FeedNotifier::reactPost(const QString& postId, ReactionType reaction)
 
 QCoro::Task<void> FeedNotifier::sendPostReaction(PostDto before, PostReactionChange change, ReactionType reaction)
 {
-    QPointer<FeedNotifier> self(this);
     const std::shared_ptr<FeedBackend> backend = backend_;
     const ActionAccount account = actionAccount();
     const std::optional<PostDto> current = findPost(state_.posts, before.id());
@@ -211,9 +221,9 @@ QCoro::Task<void> FeedNotifier::sendPostReaction(PostDto before, PostReactionCha
         co_await backend->sendReaction(key, before.id(), hints);
     } catch (const std::exception& error) {
         debugConsole(QStringLiteral("⚠️ reactPost Matrix background error: ") + QString::fromUtf8(error.what()));
-        if (!self || !isActionAccount(account))
+        if (!isActionAccount(account))
             co_return;
-        self->restorePost(account, before.id(), [&](const PostDto& now) -> std::optional<PostDto> {
+        restorePost(account, before.id(), [&](const PostDto& now) -> std::optional<PostDto> {
             if (!showsReaction(now, change.post))
                 return std::nullopt;
             return now.copyWith({.isLiked = before.isLiked(),
@@ -263,11 +273,13 @@ QCoro::Task<void> FeedNotifier::sendPostAnswer(PostDto before, PostDto answered,
         co_await send();
     } catch (...) {
         // The answer the others will not see goes; whatever else changed meanwhile stays.
-        restorePost(account, before.id(), [&](const PostDto& now) -> std::optional<PostDto> {
-            if (now.pollData() != answered.pollData() || now.eventData() != answered.eventData())
-                return std::nullopt;
-            return now.copyWith({.eventData = before.eventData(), .pollData = before.pollData()});
-        });
+        if (isActionAccount(account)) {
+            restorePost(account, before.id(), [&](const PostDto& now) -> std::optional<PostDto> {
+                if (now.pollData() != answered.pollData() || now.eventData() != answered.eventData())
+                    return std::nullopt;
+                return now.copyWith({.eventData = before.eventData(), .pollData = before.pollData()});
+            });
+        }
         throw;
     }
 }
@@ -314,6 +326,7 @@ QCoro::Task<void> FeedNotifier::savePost(QString postId)
     const std::optional<PostDto> post = findPost(state_.posts, postId);
     if (!post)
         co_return;
+    const ActionAccount account = actionAccount();
     QSet<QString> saved = state_.savedPostIds;
     saved.insert(postId);
     changeState({.savedPostIds = saved});
@@ -321,6 +334,8 @@ QCoro::Task<void> FeedNotifier::savePost(QString postId)
         co_await backend_->savePost(*post);
     } catch (const std::exception& error) {
         debugConsole(QStringLiteral("⚠️ savePost error: ") + QString::fromUtf8(error.what()));
+        if (!isActionAccount(account))
+            throw;
         QSet<QString> restored = state_.savedPostIds;
         restored.remove(postId);
         changeState({.savedPostIds = restored});
@@ -330,6 +345,7 @@ QCoro::Task<void> FeedNotifier::savePost(QString postId)
 
 QCoro::Task<void> FeedNotifier::unsavePost(QString postId)
 {
+    const ActionAccount account = actionAccount();
     QSet<QString> saved = state_.savedPostIds;
     saved.remove(postId);
     changeState({.savedPostIds = saved});
@@ -337,6 +353,8 @@ QCoro::Task<void> FeedNotifier::unsavePost(QString postId)
         co_await backend_->unsavePost(postId);
     } catch (const std::exception& error) {
         debugConsole(QStringLiteral("⚠️ unsavePost error: ") + QString::fromUtf8(error.what()));
+        if (!isActionAccount(account))
+            throw;
         QSet<QString> restored = state_.savedPostIds;
         restored.insert(postId);
         changeState({.savedPostIds = restored});

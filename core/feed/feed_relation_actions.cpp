@@ -50,21 +50,28 @@ QCoro::Task<void> FeedNotifier::unfollowUser(QString userId)
 
 QCoro::Task<void> FeedNotifier::syncUserWall(QString userId)
 {
+    const ActionAccount account = actionAccount();
     co_await backend_->loadUserWall(userId);
-    co_await syncAfterWallLoad();
+    if (isActionAccount(account))
+        co_await syncAfterWallLoad(account);
 }
 
 QCoro::Task<void> FeedNotifier::syncGroupWall(QString roomId)
 {
+    const ActionAccount account = actionAccount();
     co_await backend_->loadRoomHistory(roomId);
-    co_await syncAfterWallLoad();
+    if (isActionAccount(account))
+        co_await syncAfterWallLoad(account);
 }
 
-QCoro::Task<void> FeedNotifier::syncAfterWallLoad()
+QCoro::Task<void> FeedNotifier::syncAfterWallLoad(ActionAccount account)
 {
     // A running sync may have read the rooms before the wall's history came: give it a moment to end.
-    for (int round = 0; round < kSyncWaitRounds && syncRunning_; ++round)
+    for (int round = 0; round < kSyncWaitRounds && syncRunning_; ++round) {
         co_await QCoro::sleepFor(kSyncWaitStep);
+        if (!isActionAccount(account))
+            co_return;
+    }
     const QString userId = activeUserId_.value_or(backend_->currentUserId());
     SyncRequest request{.userId = userId, .generation = generation_, .isUserRefresh = true};
     co_await _syncFromMatrix(std::move(request));
@@ -76,6 +83,8 @@ QCoro::Task<void> FeedNotifier::joinPublicCompanyFeed()
     changeState({.isLoading = true});
     try {
         const bool accepted = co_await backend_->joinPublicCompanyFeed();
+        if (!isActionAccount(account))
+            co_return;
         if (!accepted)
             throw std::runtime_error("Không thể tham gia Bảng tin Nội bộ Orvex.");
         if (const std::optional<QString> banner = _keyForCurrentUser(feed_cache_key::optInBanner))

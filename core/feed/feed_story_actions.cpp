@@ -12,6 +12,8 @@ QCoro::Task<void> FeedNotifier::createStory(std::optional<QString> caption, QStr
         throw notSignedInError();
     const ActionAccount account = actionAccount();
     const std::optional<MatrixProfile> profile = co_await backend_->currentUserProfile();
+    if (!isActionAccount(account))
+        co_return;
     const std::optional<QString> displayName = profile ? profile->displayName : std::nullopt;
     const QString name = DisplayNameSanitizer::isRawOrInvalid(displayName)
                              ? DisplayNameSanitizer::cleanMatrixId(me, QStringLiteral("Tôi"))
@@ -45,6 +47,7 @@ QCoro::Task<void> FeedNotifier::replyToStory(StoryItem story, QString reply)
     const QString text = reply.trimmed();
     if (text.isEmpty())
         co_return;
+    const ActionAccount account = actionAccount();
     const QString me = this->me();
     if (!me.isEmpty())
         launch(reactToStory(story, QStringLiteral("❤️")));
@@ -52,6 +55,8 @@ QCoro::Task<void> FeedNotifier::replyToStory(StoryItem story, QString reply)
     if (author.isEmpty() || author == me)
         co_return;
     const QString roomId = co_await backend_->directChatWith(author);
+    if (!isActionAccount(account))
+        co_return;
     // Said rather than skipped: the viewer reports a sent reply only when it went.
     if (roomId.isEmpty())
         throw std::runtime_error("Chưa mở được cuộc trò chuyện để gửi phản hồi Tin 24h.");
@@ -80,6 +85,8 @@ QCoro::Task<void> FeedNotifier::deleteStory(QString storyId)
     stories.removeIf([&](const StoryItem& entry) { return entry.id == storyId; });
     changeState({.stories = stories});
     co_await _saveStories(state_.stories);
+    if (!isActionAccount(account))
+        co_return;
     try {
         const std::optional<QString> authorId = story ? std::optional(story->authorId) : std::nullopt;
         co_await backend_->deleteStory(authorId, storyId);
