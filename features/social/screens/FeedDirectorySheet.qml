@@ -95,16 +95,16 @@ FeedSheetFrame {
             currentIndex: controller.currentTab
             onCurrentIndexChanged: controller.currentTab = currentIndex
             background: Rectangle { color: "transparent" }
+            // Three fixed tabs whose labels follow the counts: a new model would make new tabs and lose the current one.
             Repeater {
-                model: [sheet.texts.tabColleagues + " (" + controller.colleagues.length + ")",
-                        sheet.texts.tabPages + " (" + controller.pages.length + ")",
-                        sheet.texts.tabGroups + " (" + controller.groups.length + ")"]
+                model: 3
                 TabButton {
-                    required property string modelData
                     required property int index
                     objectName: "directoryTab" + index
                     width: implicitWidth
-                    text: modelData
+                    text: index === 0 ? sheet.texts.tabColleagues + " (" + controller.colleagues.length + ")"
+                        : index === 1 ? sheet.texts.tabPages + " (" + controller.pages.length + ")"
+                        : sheet.texts.tabGroups + " (" + controller.groups.length + ")"
                     background: Rectangle {
                         color: "transparent"
                         Rectangle {

@@ -1,5 +1,6 @@
 #include "tests/core/matrix/social/social_devserver_fixture.h"
 #include "core/feed/feed_notifier.h"
+#include "tests/core/matrix/social/social_peer_fixture.h"
 #include "platform/state/view_providers.h"
 #include "tests/features/chat/scripted_file_selector.h"
 #include "tests/features/social/feed_sheets_fixture.h"
@@ -17,7 +18,7 @@ using Json = nlohmann::ordered_json;
 
 // The sheets over the real services of our account on the devserver;
 // matrix-nio reads back what the server holds.
-class FeedSheetsDevserverTest : public FeedSheetsSceneOver<core::SocialDevserverTest> {
+class FeedSheetsDevserverTest : public FeedSheetsSceneOver<core::SocialPeerDevserverTest> {
 protected:
     // Tall enough for the whole page form without scrolling.
     FeedSheetsDevserverTest() : FeedSheetsSceneOver({720, 1900}) {}
@@ -84,6 +85,30 @@ TEST_F(FeedSheetsDevserverTest, ATextStoryFromTheStudioArrivesAsAStoryEvent)
     EXPECT_EQ(story["content"].value("body", ""), "[Story 24h] Chúc cả nhà tuần mới vui vẻ");
     EXPECT_EQ(story["content"].value("media_url", ""), "gradient:4");
     EXPECT_EQ(story["content"].value("media_type", ""), "m.text");
+}
+
+TEST_F(FeedSheetsDevserverTest, AColleaguesPublicPageIsDiscoveredAndJoinedFromTheDirectory)
+{
+    const QString pageId =
+        peerPlays({}, Json::array({{{"create", "Câu lạc bộ Cờ vua"},
+                                     {"creation_type", "app.social.page"},
+                                     {"body", {{"preset", "public_chat"}, {"visibility", "public"}, {"topic", "[PAGE] Chơi cờ"}}}}}))
+            .value(0);
+    ASSERT_FALSE(pageId.isEmpty());
+    openSheet(QStringLiteral("FeedDirectorySheet"), {{QStringLiteral("initialTab"), 1}});
+    QSignalSpy walls(sheet(), SIGNAL(wallRequested(QString, QString, QString)));
+    const QString row = QStringLiteral("pageRow_") + pageId;
+    ASSERT_TRUE(until([&] { return tessaly::testing::findItem(view_.window().contentItem(), row) != nullptr; }))
+        << "the directory's discovery lists the page";
+    EXPECT_TRUE(item(QStringLiteral("rowBadge"), item(row))->isVisible()) << "not joined yet";
+    press(row);
+    ASSERT_TRUE(until([&] { return walls.count() == 1; }));
+    EXPECT_EQ(walls[0][0].toString(), pageId);
+    EXPECT_EQ(walls[0][1].toString(), QStringLiteral("Câu lạc bộ Cờ vua"));
+    // The server has us in the page.
+    const Json members = nioAsMe({"request", "GET", QStringLiteral("rooms/") + QString::fromUtf8(QUrl::toPercentEncoding(pageId))
+                                                         + QStringLiteral("/joined_members")});
+    EXPECT_TRUE(members.value("joined", Json::object()).contains(ownId())) << members.dump();
 }
 
 TEST_F(FeedSheetsDevserverTest, APickedPhotoIsUploadedUnderItsNameAndTheStoryPointsAtIt)
