@@ -15,6 +15,8 @@ qt_target_qml_sources(tessaly_features_social
     widgets/FeedSheetFrame.qml
     widgets/FeedSheetRow.qml
     widgets/FeedSheetEmpty.qml
+    widgets/FeedSheetTextField.qml
+    widgets/FeedSheetTextArea.qml
     widgets/StoryGradientFill.qml
     screens/FeedDirectorySheet.qml
     screens/CreateSocialPageSheet.qml
@@ -22,4 +24,4 @@ qt_target_qml_sources(tessaly_features_social
     screens/StoryStudioSheet.qml
     screens/StoryStudioPreview.qml)
 
-target_link_libraries(tessaly_features_social PRIVATE tessaly_core_ai Qt6::Multimedia)
+target_link_libraries(tessaly_features_social PRIVATE tessaly_core_ai tessaly_core_feed tessaly_core_media Qt6::Multimedia)

@@ -1,6 +1,7 @@
 #include "features/chat/attachments/media_preview_item.h"
 
 #include "core/media/media_mime_resolver.h"
+#include "core/media/picked_photo_quality.h"
 #include "features/chat/attachments/media_pixel_size.h"
 
 #include <QBuffer>
@@ -44,22 +45,10 @@ MediaPreviewItem atPickQuality(MediaPreviewItem item)
 {
     if (!item.isImage || item.mimeType != QLatin1String("image/jpeg"))
         return item;
-    QBuffer source(&item.bytes);
-    source.open(QIODevice::ReadOnly);
-    QImageReader reader(&source, "jpeg");
-    // The written file carries no orientation tag; the pixels take it.
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    if (image.isNull())
+    std::optional<QByteArray> encoded = core::jpegAtPickQuality(item.bytes);
+    if (!encoded)
         return item;
-    QByteArray encoded;
-    QBuffer target(&encoded);
-    target.open(QIODevice::WriteOnly);
-    QImageWriter writer(&target, "jpeg");
-    writer.setQuality(kPickImageQuality);
-    if (!writer.write(image))
-        return item;
-    item.bytes = std::move(encoded);
+    item.bytes = std::move(*encoded);
     item.sizeBytes = item.bytes.size();
     item.width.reset();
     item.height.reset();

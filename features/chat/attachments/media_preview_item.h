@@ -29,11 +29,8 @@ struct MediaPreviewItem {
 MediaPreviewItem buildMediaPreviewItem(QByteArray bytes, QString fileName,
                                        std::optional<QString> mimeType = std::nullopt);
 
-// The system pickers' image quality for photos.
-inline constexpr int kPickImageQuality = 85;
-
 // A picked photo as the image pickers hand it on: a JPEG picture is
-// re-encoded at kPickImageQuality, upright as it is meant to be seen; other
+// re-encoded at core::kPickImageQuality, upright as it is meant to be seen; other
 // formats (lossless or animated) and bytes that do not decode stay as read.
 MediaPreviewItem atPickQuality(MediaPreviewItem item);
 

@@ -1,14 +1,13 @@
 #include "features/chat/room_tools/avatar_jpeg.h"
 
+#include "core/media/picked_photo_quality.h"
 #include "features/chat/attachments/media_preview_item.h"
 #include "platform/plugins/file_selector_plugin.h"
 #include "platform/ui/image_decode.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageWriter>
 #include <stdexcept>
 
 namespace tessaly::features::chat {
@@ -39,14 +38,7 @@ std::optional<QByteArray> avatarJpeg(const QByteArray& bytes)
     const QImage image = platform::decodeImageWithin(bytes, kAvatarEdge);
     if (image.isNull())
         return std::nullopt;
-    QByteArray encoded;
-    QBuffer target(&encoded);
-    target.open(QIODevice::WriteOnly);
-    QImageWriter writer(&target, "jpeg");
-    writer.setQuality(kPickImageQuality);
-    if (!writer.write(image.convertToFormat(QImage::Format_RGB32)))
-        return std::nullopt;
-    return encoded;
+    return core::encodeJpegAtPickQuality(image.convertToFormat(QImage::Format_RGB32));
 }
 
 } // namespace tessaly::features::chat

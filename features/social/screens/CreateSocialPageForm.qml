@@ -35,30 +35,24 @@ ColumnLayout {
     }
 
     FieldLabel { text: form.texts.pageNameLabel }
-    TextField {
+    FeedSheetTextField {
         id: nameField
         objectName: "pageName"
-        PlainPlaceholder { field: nameField }
         Layout.fillWidth: true
         Layout.leftMargin: 16
         Layout.rightMargin: 16
         placeholderText: form.texts.pageNameHint
-        color: Theme.textPrimary
         onTextChanged: form.controller.name = text
     }
     FieldLabel { text: form.texts.pageDescriptionLabel }
-    TextArea {
+    FeedSheetTextArea {
         id: descriptionField
         objectName: "pageDescription"
-        PlainPlaceholder { field: descriptionField }
         Layout.fillWidth: true
         Layout.leftMargin: 16
         Layout.rightMargin: 16
         Layout.maximumHeight: 64
-        wrapMode: TextEdit.Wrap
-        textFormat: TextEdit.PlainText
         placeholderText: form.texts.pageDescriptionHint
-        color: Theme.textPrimary
         onTextChanged: form.controller.description = text
     }
 
@@ -90,8 +84,11 @@ ColumnLayout {
         id: publicSwitch
         objectName: "pagePublic"
         Layout.fillWidth: true
+        // Drawn by the content item; the style places the switch by it.
+        text: checked ? form.texts.pagePublicTitle : form.texts.pagePrivateTitle
         checked: form.controller.isPublic
         onToggled: form.controller.isPublic = checked
+        background: Rectangle { color: "transparent" }
         contentItem: ColumnLayout {
             spacing: 2
             Text {
@@ -126,8 +123,10 @@ ColumnLayout {
             required property var modelData
             objectName: "pagePosting_" + modelData.value
             Layout.fillWidth: true
+            text: form.texts[modelData.title]
             checked: form.controller.postingMode === modelData.value
             onClicked: form.controller.postingMode = modelData.value
+            background: Rectangle { color: "transparent" }
             contentItem: ColumnLayout {
                 spacing: 2
                 Text {
@@ -159,6 +158,18 @@ ColumnLayout {
         text: form.texts.pageCommentsSwitch
         checked: form.controller.allowComments
         onToggled: form.controller.allowComments = checked
+        background: Rectangle { color: "transparent" }
+        contentItem: Text {
+            leftPadding: 6
+            rightPadding: parent.indicator.width + 8
+            text: parent.text
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            verticalAlignment: Text.AlignVCenter
+            font.family: Theme.fontFamily
+            font.pixelSize: 14
+            color: Theme.textPrimary
+        }
     }
 
     RowLayout {
@@ -176,16 +187,14 @@ ColumnLayout {
             color: Theme.primary
         }
     }
-    TextField {
+    FeedSheetTextField {
         id: memberSearch
         objectName: "pageMemberSearch"
-        PlainPlaceholder { field: memberSearch }
         Layout.fillWidth: true
         Layout.leftMargin: 16
         Layout.rightMargin: 16
         leftPadding: 36
         placeholderText: form.texts.pageMemberSearchHint
-        color: Theme.textPrimary
         onTextChanged: form.controller.memberFilter = text
         VeskaIcon {
             anchors.left: parent.left
@@ -235,7 +244,9 @@ ColumnLayout {
                     AppButton {
                         objectName: "pageEditorChip"
                         visible: memberRow.modelData.selected
-                        flat: !memberRow.modelData.editor
+                        flat: true
+                        palette.buttonText: Theme.primary
+                        font.bold: memberRow.modelData.editor
                         checkable: true
                         checked: memberRow.modelData.editor
                         font.pixelSize: 11

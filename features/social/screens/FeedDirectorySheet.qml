@@ -63,22 +63,20 @@ FeedSheetFrame {
             AppButton {
                 objectName: "directoryCreatePage"
                 flat: true
+                palette.buttonText: Theme.primary
                 text: sheet.texts.createPageShort
                 icon.source: "qrc:/qt/qml/Tessaly/Widgets/icons/add.svg"
                 onClicked: controller.createPage()
             }
         }
-        TextField {
+        FeedSheetTextField {
             id: search
             objectName: "directorySearch"
-            PlainPlaceholder { field: search }
             Layout.fillWidth: true
             Layout.leftMargin: 16
             Layout.rightMargin: 16
             leftPadding: 36
             placeholderText: sheet.texts.directorySearchHint
-            color: Theme.textPrimary
-            font.pixelSize: 14
             onTextChanged: controller.search(text)
             VeskaIcon {
                 anchors.left: parent.left
@@ -96,16 +94,27 @@ FeedSheetFrame {
             Layout.fillWidth: true
             currentIndex: controller.currentTab
             onCurrentIndexChanged: controller.currentTab = currentIndex
+            background: Rectangle { color: "transparent" }
+            // Three fixed tabs whose labels follow the counts: a new model would make new tabs and lose the current one.
             Repeater {
-                model: [sheet.texts.tabColleagues + " (" + controller.colleagues.length + ")",
-                        sheet.texts.tabPages + " (" + controller.pages.length + ")",
-                        sheet.texts.tabGroups + " (" + controller.groups.length + ")"]
+                model: 3
                 TabButton {
-                    required property string modelData
                     required property int index
                     objectName: "directoryTab" + index
                     width: implicitWidth
-                    text: modelData
+                    text: index === 0 ? sheet.texts.tabColleagues + " (" + controller.colleagues.length + ")"
+                        : index === 1 ? sheet.texts.tabPages + " (" + controller.pages.length + ")"
+                        : sheet.texts.tabGroups + " (" + controller.groups.length + ")"
+                    background: Rectangle {
+                        color: "transparent"
+                        Rectangle {
+                            anchors.bottom: parent.bottom
+                            width: parent.width
+                            height: 2
+                            visible: parent.parent.checked
+                            color: Theme.primary
+                        }
+                    }
                     contentItem: Text {
                         text: parent.text
                         textFormat: Text.PlainText

@@ -155,19 +155,15 @@ FeedSheetFrame {
                 }
             }
 
-            TextArea {
+            FeedSheetTextArea {
                 id: caption
                 objectName: "studioCaption"
-                PlainPlaceholder { field: caption }
                 Layout.fillWidth: true
                 Layout.leftMargin: 16
                 Layout.rightMargin: 16
                 readonly property int maxLines: controller.textStory ? 3 : 2
                 Layout.maximumHeight: font.pixelSize * 1.5 * maxLines + topPadding + bottomPadding
-                wrapMode: TextEdit.Wrap
-                textFormat: TextEdit.PlainText
                 placeholderText: controller.textStory ? sheet.texts.studioTextHint : sheet.texts.studioCaptionHint
-                color: Theme.textPrimary
                 text: controller.caption
                 onTextChanged: if (text !== controller.caption) controller.caption = text
             }

@@ -1,20 +1,10 @@
 #include "features/social/screens/feed_sheet_labels.h"
 
-#include "core/l10n/app_localizations.h"
-#include "core/l10n/four_language_text.h"
-
-#include <cstring>
-
 namespace tessaly::features::social {
 namespace {
 
-struct SheetLabel {
-    const char* role;
-    core::FourLanguageText text;
-};
-
 // vi, en, km, zh
-const SheetLabel kSheetLabels[] = {
+const core::LocalizedLabel kSheetLabels[] = {
     // Directory
     {"directoryTitle", {"Khám phá Đồng nghiệp, Trang & Tường nhóm", "Discover Colleagues, Pages & Group Walls",
                         "ស្វែងរកសហការី ទំព័រ និងជញ្ជាំងក្រុម", "发现同事、主页与群组墙"}},
@@ -159,32 +149,11 @@ const SheetLabel kSheetLabels[] = {
 
 } // namespace
 
-QVariantMap FeedSheetLabels::textsIn(const QString& languageCode)
-{
-    const auto l10n = core::lookupL10n(core::resolveL10nLanguage(languageCode));
-    QVariantMap out;
-    for (const SheetLabel& label : kSheetLabels)
-        out.insert(QString::fromLatin1(label.role), label.text.in(*l10n));
-    return out;
-}
+FeedSheetLabels::FeedSheetLabels(QObject* parent) : LocalizedLabels(kSheetLabels, parent) {}
 
 QString FeedSheetLabels::text(const char* role, const QString& languageCode)
 {
-    const auto l10n = core::lookupL10n(core::resolveL10nLanguage(languageCode));
-    for (const SheetLabel& label : kSheetLabels) {
-        if (std::strcmp(label.role, role) == 0)
-            return label.text.in(*l10n);
-    }
-    return QString::fromLatin1(role);
-}
-
-void FeedSheetLabels::setLanguageCode(const QString& code)
-{
-    if (code == languageCode_)
-        return;
-    languageCode_ = code;
-    texts_ = textsIn(code);
-    Q_EMIT changed();
+    return textIn(kSheetLabels, role, languageCode);
 }
 
 } // namespace tessaly::features::social

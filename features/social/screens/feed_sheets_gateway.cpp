@@ -1,8 +1,12 @@
 #include "features/social/screens/feed_sheets_gateway.h"
 
+#include "core/feed/feed_notifier.h"
 #include "core/matrix/matrix_social_service/matrix_social_service.h"
 #include "core/utils/json_fields.h"
 #include "platform/matrix/matrix_client.h"
+#include "platform/state/view_providers.h"
+
+#include <stdexcept>
 
 namespace tessaly::features::social {
 namespace {
@@ -85,7 +89,10 @@ QString ServiceFeedSheetsGateway::downloadUrl(const QString& mxcUri)
 
 QCoro::Task<void> ServiceFeedSheetsGateway::createStory(std::optional<QString> caption, QString mediaUrl)
 {
-    (void)co_await socialService().publishStory(std::move(caption), std::move(mediaUrl));
+    platform::ProviderContainer* providers = platform::viewProviders();
+    if (!providers)
+        throw std::runtime_error("the feed is not ready");
+    co_await providers->read(core::feedProvider).createStory(std::move(caption), std::move(mediaUrl));
 }
 
 } // namespace tessaly::features::social

@@ -1,14 +1,13 @@
 #include "features/social/screens/feed_sheets_gateway.h"
 
+#include "core/media/picked_photo_quality.h"
 #include "core/services/ai/ai_config_service.h"
 #include "core/services/ai/direct_ai_client.h"
 #include "platform/plugins/file_selector_plugin.h"
 
-#include <QBuffer>
 #include <QCamera>
 #include <QCoroSignal>
 #include <QImageCapture>
-#include <QImageWriter>
 #include <QMediaCaptureSession>
 #include <QFileInfo>
 #include <QMediaDevices>
@@ -59,14 +58,10 @@ QCoro::Task<std::optional<PickedMedia>> ServiceFeedSheetsGateway::takeCameraPhot
     const auto shot = co_await qCoro(&capture, &QImageCapture::imageCaptured, std::chrono::seconds(10));
     if (!shot || std::get<1>(*shot).isNull())
         co_return std::nullopt;
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(85);
-    if (!writer.write(std::get<1>(*shot)))
+    const std::optional<QByteArray> bytes = core::encodeJpegAtPickQuality(std::get<1>(*shot));
+    if (!bytes)
         co_return std::nullopt;
-    co_return PickedMedia{.bytes = bytes};
+    co_return PickedMedia{.bytes = *bytes};
 }
 
 QCoro::Task<std::optional<qint64>> ServiceFeedSheetsGateway::videoDurationMs(QString path)

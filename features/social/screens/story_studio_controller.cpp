@@ -1,5 +1,6 @@
 #include "features/social/screens/story_studio_controller.h"
 
+#include "core/media/picked_photo_quality.h"
 #include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/media_extensions.h"
@@ -7,11 +8,8 @@
 #include "features/social/screens/feed_sheets_gateway.h"
 #include "shared/widgets/feedback/snack_bar_messenger.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QFile>
-#include <QImageReader>
-#include <QImageWriter>
 #include <algorithm>
 
 namespace tessaly::features::social {
@@ -96,26 +94,6 @@ QString StoryStudioController::videoReference(const QString& url)
     return url.contains(QLatin1String("#video")) ? url : url + QStringLiteral("#video.mp4");
 }
 
-QByteArray StoryStudioController::atPickQuality(const QByteArray& bytes)
-{
-    QBuffer source;
-    source.setData(bytes);
-    source.open(QIODevice::ReadOnly);
-    QImageReader reader(&source);
-    if (reader.format() != "jpeg")
-        return bytes;
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    if (image.isNull())
-        return bytes;
-    QByteArray encoded;
-    QBuffer target(&encoded);
-    target.open(QIODevice::WriteOnly);
-    QImageWriter writer(&target, "jpeg");
-    writer.setQuality(kPickImageQuality);
-    return writer.write(image) ? encoded : bytes;
-}
-
 void StoryStudioController::pickPhoto()
 {
     if (!picking_)
@@ -165,7 +143,7 @@ QCoro::Task<void> StoryStudioController::runPick(bool video)
     const QByteArray bytes = file.readAll();
     picked_ = PickedFile{.path = path,
                          .name = chosen->name,
-                         .bytes = video ? bytes : atPickQuality(bytes),
+                         .bytes = video ? bytes : core::jpegAtPickQuality(bytes).value_or(bytes),
                          .video = video};
     generated_.clear();
     Q_EMIT changed();

@@ -38,7 +38,6 @@ class StoryStudioController : public QObject {
 public:
     static constexpr int kGradientCount = 6;
     static constexpr qint64 kMaxVideoMs = 120'000;
-    static constexpr int kPickImageQuality = 85;
 
     explicit StoryStudioController(QObject* parent = nullptr);
 
@@ -69,8 +68,6 @@ public:
 
     // The media reference of an uploaded video: "#video.mp4" appended unless it is marked already.
     static QString videoReference(const QString& url);
-    // A JPEG photo re-encoded at the picking quality; anything else as it came.
-    static QByteArray atPickQuality(const QByteArray& bytes);
 
 Q_SIGNALS:
     void changed();

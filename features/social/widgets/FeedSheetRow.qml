@@ -18,6 +18,7 @@ ItemDelegate {
 
     width: ListView.view ? ListView.view.width : implicitWidth
     padding: 10
+    background: Rectangle { color: row.down || row.hovered ? Theme.accentSurface : "transparent" }
     leftPadding: 16
     rightPadding: 12
 

@@ -55,7 +55,15 @@ TEST_F(FeedDirectorySheetTest, OpensOnTheClampedTabWithItsLabelsAndCountsAndStar
     ASSERT_EQ(gateway_.discoveries.size(), 4u) << "one discovery per opening";
     EXPECT_EQ(gateway_.discoveries.front().argument, QString());
 
+    // The tab stays when the discovery's answer changes the counts.
+    openSheet(QStringLiteral("FeedDirectorySheet"), {{QStringLiteral("initialTab"), 1}});
+    gateway_.discoveries.back().answer->answer(std::vector<core::SocialPageSummary>{page("!a:hs.test", "A", false)});
+    ASSERT_TRUE(until([&] { return tab(1) == QStringLiteral("📄 Trang (1)"); }));
+    EXPECT_EQ(currentTab(), 1);
+    delete sheet_.data();
+
     openSheet(QStringLiteral("FeedDirectorySheet"));
+    ASSERT_EQ(gateway_.discoveries.size(), 6u);
     EXPECT_EQ(text(QStringLiteral("directoryTitle")), QStringLiteral("Khám phá Đồng nghiệp, Trang & Tường nhóm"));
     EXPECT_EQ(item(QStringLiteral("directorySearch"))->property("placeholderText").toString(),
               QStringLiteral("Tìm đồng nghiệp, Trang thông tin hoặc Tường nhóm..."));
