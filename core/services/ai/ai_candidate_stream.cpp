@@ -10,6 +10,11 @@
 #include <utility>
 
 namespace tessaly::core {
+namespace {
+
+constexpr const char* kCutOff = "Connection closed before the answer's end";
+
+} // namespace
 
 AiCandidateStream::AiCandidateStream(AiStreamSender send, AIConfig candidate, QList<DirectAIMessage> messages,
                                      std::chrono::milliseconds idleLimit)
@@ -44,8 +49,10 @@ QCoro::Task<std::optional<QString>> AiCandidateStream::next()
         }
         if (!chunk) {
             ended_ = true;
-            if (!complete_ && !pendingError_)
-                pendingError_ = std::make_exception_ptr(std::runtime_error("Connection closed before the answer's end"));
+            const bool cutOff = !complete_ && !pendingError_;
+            if (cutOff)
+                pendingError_ = std::make_exception_ptr(std::runtime_error(kCutOff));
+            response_->judgedBody(cutOff ? std::optional<QString>(QString::fromLatin1(kCutOff)) : std::nullopt);
         }
     }
 }
@@ -69,6 +76,7 @@ QCoro::Task<void> AiCandidateStream::open()
         cancel();
         throw AiPlainError(extractHttpErrorMessage(status, body));
     }
+    response_->willJudgeBody();
 }
 
 QCoro::Task<QString> AiCandidateStream::wholeBody()

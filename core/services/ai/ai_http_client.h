@@ -40,6 +40,11 @@ public:
     virtual QCoro::Task<std::optional<QByteArray>> nextChunk(std::chrono::milliseconds idleLimit) = 0;
     // Ends the request.
     virtual void cancel() = 0;
+    // A reader that knows when a body is whole (a stream's closing event)
+    // announces it first and gives its verdict after the body's end, since
+    // a body cut off between two chunks may still end without a network error.
+    virtual void willJudgeBody() {}
+    virtual void judgedBody(const std::optional<QString>& cutOffReason) { (void)cutOffReason; }
 };
 
 // Where every request of the AI client leaves: the one place a wrapper (the

@@ -19,7 +19,10 @@ public:
         : inner_(std::move(inner)), usage_(std::move(usage))
     {
     }
-    ~RecordedResponse() override { usage_->finishOnce(AIUsageOutcome::cancelled); }
+    ~RecordedResponse() override
+    {
+        usage_->finishOnce(bodyEnded_ ? AIUsageOutcome::success : AIUsageOutcome::cancelled);
+    }
 
     int status() const override { return inner_->status(); }
     QByteArray header(const QByteArray& name) const override { return inner_->header(name); }
@@ -36,6 +39,8 @@ public:
         }
         if (chunk)
             usage_->received(*chunk);
+        else if (judged_)
+            bodyEnded_ = true;
         else
             usage_->finishOnce(AIUsageOutcome::success);
         co_return chunk;
@@ -43,13 +48,24 @@ public:
 
     void cancel() override
     {
-        usage_->finishOnce(AIUsageOutcome::cancelled);
+        usage_->finishOnce(bodyEnded_ ? AIUsageOutcome::success : AIUsageOutcome::cancelled);
         inner_->cancel();
+    }
+
+    void willJudgeBody() override { judged_ = true; }
+    void judgedBody(const std::optional<QString>& cutOffReason) override
+    {
+        if (cutOffReason)
+            usage_->finishOnce(AIUsageOutcome::error, *cutOffReason);
+        else
+            usage_->finishOnce(AIUsageOutcome::success);
     }
 
 private:
     std::unique_ptr<AiStreamedResponse> inner_;
     std::unique_ptr<AIUsageRequest> usage_;
+    bool judged_ = false;
+    bool bodyEnded_ = false;
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMediaPlayer>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace tessaly::testing {
@@ -60,6 +61,10 @@ protected:
         return config;
     }
 
+    // A temporary folder of this test's own: another run's recordings in the
+    // shared one would count as left behind.
+    QTemporaryDir temp;
+    EnvironmentScope tempFolder{"TMPDIR", temp.path().toUtf8()};
     // The null sink is the only audio sink the player may choose.
     EnvironmentScope sink{"GST_PLUGIN_FEATURE_RANK",
                           "fakeaudiosink:MAX,pulsesink:NONE,alsasink:NONE,openalsink:NONE,jackaudiosink:NONE"};
