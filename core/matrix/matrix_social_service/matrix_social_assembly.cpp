@@ -30,13 +30,7 @@ std::optional<QString> storyMedia(const Json& data)
     const auto raw = json_fields::asText(field(data, {"url", "media_url"}));
     if (!raw)
         return std::nullopt;
-    if (raw->trimmed().startsWith(QLatin1String("gradient:")))
-        return raw->trimmed();
-    const qsizetype hash = raw->indexOf(u'#');
-    auto url = MatrixSocialService::socialMediaUrl(hash < 0 ? *raw : raw->left(hash));
-    if (url && hash >= 0)
-        *url += raw->mid(hash);
-    return url;
+    return MatrixSocialService::storyMediaUrl(*raw);
 }
 
 QDateTime storyExpiry(const Json& data, const StoredEvent& event)

@@ -91,10 +91,7 @@ void SocialTimelineRun::deleteId(const QString& id, const QString& author)
 
 bool SocialTimelineRun::isDeleted(const QString& itemId, const QString& eventId, const QString& sender) const
 {
-    if (deletedIds.contains(eventId))
-        return true;
-    const auto it = deletedIds.constFind(itemId);
-    return it != deletedIds.constEnd() && (it->isEmpty() || *it == sender);
+    return deletedIds.contains(eventId) || hidesDeletedItem(deletedIds, itemId, sender);
 }
 
 bool MatrixSocialService::interpretSocialRoom(SocialRoomScan& scan, SocialTimelineRun& run)

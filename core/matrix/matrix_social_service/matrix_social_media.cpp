@@ -46,6 +46,17 @@ std::optional<QString> MatrixSocialService::socialMediaUrl(const QString& url)
     return MatrixService::instance().mxcToNullableHttpUrl(QStringLiteral("mxc://") + mxc->serverName + u'/' + mxc->mediaId);
 }
 
+std::optional<QString> MatrixSocialService::storyMediaUrl(const QString& raw)
+{
+    if (raw.trimmed().startsWith(QLatin1String("gradient:")))
+        return raw.trimmed();
+    const qsizetype hash = raw.indexOf(u'#');
+    auto url = socialMediaUrl(hash < 0 ? raw : raw.left(hash));
+    if (url && hash >= 0)
+        *url += raw.mid(hash);
+    return url;
+}
+
 bool MatrixSocialService::isVideoMediaUrl(const std::optional<QString>& url, const std::optional<QString>& mediaType)
 {
     if (mediaType && mediaType->toLower().contains(QLatin1String("video")))

@@ -312,6 +312,8 @@ public:
     static ModelJson extractCommentData(const platform::matrix::StoredEvent& event);
     // Stored posts, malformed ones skipped, with the deployment's legacy phrase rewrites applied.
     static std::vector<PostDto> postsFromRawList(const ModelJson& raw);
+    // The post with the deployment's rewrites of legacy wording applied.
+    static PostDto withLegacyPhraseRewrites(const PostDto& post);
     static QSet<QString> loadDeletedCommentIdsFromAccountData();
 
     // --- pages and group walls
@@ -402,6 +404,8 @@ public:
     // A picture, media or file address from someone's content, as the account's homeserver serves it:
     // an mxc URI or a media download or thumbnail address, by the mxc it names; none for anything else.
     static std::optional<QString> socialMediaUrl(const QString& url);
+    // A story's "gradient:" card as it is, else its picture or video at the homeserver, its "#" marks kept.
+    static std::optional<QString> storyMediaUrl(const QString& raw);
     static bool isVideoMediaUrl(const std::optional<QString>& url, const std::optional<QString>& mediaType = std::nullopt);
     static bool isDocumentMediaUrl(const std::optional<QString>& url, const std::optional<QString>& mediaType);
     // The attachments at their homeserver addresses, each address once; unusable addresses dropped.

@@ -16,7 +16,9 @@ QString rewritten(QString text, bool LegacyPhraseRewrite::*field)
     return text;
 }
 
-PostDto withRewrites(const PostDto& post)
+} // namespace
+
+PostDto MatrixSocialService::withLegacyPhraseRewrites(const PostDto& post)
 {
     if (MatrixSocialService::settings().legacyPhraseRewrites.isEmpty())
         return post;
@@ -33,8 +35,6 @@ PostDto withRewrites(const PostDto& post)
                           .content = rewritten(post.content(), &LegacyPhraseRewrite::inContent),
                           .hashtags = std::move(hashtags)});
 }
-
-} // namespace
 
 QList<LegacyPhraseRewrite> LegacyPhraseRewrite::parseList(const QByteArray& json)
 {
@@ -70,7 +70,7 @@ std::vector<PostDto> MatrixSocialService::postsFromRawList(const ModelJson& raw)
         if (!item.is_object())
             continue;
         try {
-            posts.push_back(withRewrites(PostDto::fromJson(item)));
+            posts.push_back(withLegacyPhraseRewrites(PostDto::fromJson(item)));
         } catch (const std::exception& error) {
             debugConsole(QStringLiteral("⚠️ Ignored malformed social post in Account Data: ")
                          + QString::fromUtf8(error.what()));

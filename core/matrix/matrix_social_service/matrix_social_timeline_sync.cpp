@@ -222,6 +222,7 @@ void MatrixSocialService::readRedactions(const SocialRoomScan& scan, SocialTimel
 void MatrixSocialService::finishTimelineRun(SocialTimelineRun& run, const std::vector<PostDto>& personal)
 {
     MatrixSocialTimelineData& result = run.result;
+    result.deletedIds = run.deletedIds;
     // A room read later may have removed what an earlier one showed.
     result.posts.removeIf([&run](const PostDto& p) { return run.isDeleted(p.id(), QString(), p.author().matrixId()); });
     result.stories.removeIf([&run](const StoryItem& s) { return run.isDeleted(s.id, QString(), s.authorId); });

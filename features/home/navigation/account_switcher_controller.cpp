@@ -2,7 +2,6 @@
 
 #include "core/matrix/matrix_auth_notifier.h"
 #include "core/matrix/matrix_service.h"
-#include "core/providers/feed_provider.h"
 #include "core/providers/session_providers.h"
 #include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
@@ -158,7 +157,7 @@ void AccountSwitcherController::invalidateSessionState()
     for (const QString& name :
          {core::matrixServiceProvider.name, core::matrixRoomServiceProvider.name, core::roomListStreamProvider.name,
           core::roomListProvider.name, core::currentUserIdProvider.name, core::matrixAuthProvider.name,
-          core::userSearchProvider.name, core::matrixUserProvider.name, core::feedProvider.name})
+          core::userSearchProvider.name, core::matrixUserProvider.name})
         providers->invalidate(name);
 }
 

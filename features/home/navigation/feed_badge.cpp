@@ -1,6 +1,6 @@
 #include "features/home/navigation/feed_badge.h"
 
-#include "core/providers/feed_provider.h"
+#include "core/feed/feed_notifier.h"
 #include "platform/state/view_providers.h"
 
 namespace tessaly::features::home {
@@ -17,9 +17,9 @@ void FeedBadge::read()
     auto* providers = platform::viewProviders();
     if (!providers)
         return;
-    const core::FeedState& state = providers->read(core::feedProvider).state();
-    count_ = state.unreadNotificationsCount;
-    hasUnread_ = state.hasUnreadFeedContent;
+    const core::FeedNotifier& feed = providers->read(core::feedProvider);
+    count_ = feed.unreadNotificationsCount();
+    hasUnread_ = feed.hasUnreadFeedContent();
     Q_EMIT changed();
 }
 

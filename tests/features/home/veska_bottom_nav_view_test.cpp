@@ -1,4 +1,5 @@
-#include "core/providers/feed_provider.h"
+#include "core/feed/feed_notifier.h"
+#include "tests/support/feed_states.h"
 #include "features/home/navigation/navigation_labels.h"
 #include "features/home/navigation/veska_bottom_nav_controller.h"
 #include "tests/features/home/navigation_view_fixture.h"
@@ -60,16 +61,16 @@ TEST_P(VeskaBottomNavNarrowTest, TheFiveTabsShowTheirLabelsAndTheFeedTabMarksThe
 
     auto& feed = providers_.read(core::feedProvider);
     EXPECT_FALSE(shown(QStringLiteral("bottomNavBadge_2")));
-    feed.setState({.unreadNotificationsCount = 0, .hasUnreadFeedContent = true});
+    feed.setState({.stories = {tessaly::testing::unseenStoryOf(QStringLiteral("@peer:example.org"))}});
     EXPECT_TRUE(shown(QStringLiteral("bottomNavBadge_2"))) << "the dot shows on the selected tab too";
     EXPECT_TRUE(prop(QStringLiteral("bottomNavBadge_2"), "dotShown").toBool());
-    feed.setState({.unreadNotificationsCount = 120, .hasUnreadFeedContent = true});
+    feed.setState({.stories = {tessaly::testing::unseenStoryOf(QStringLiteral("@peer:example.org"))}, .notifications = tessaly::testing::feedNotifications(120)});
     EXPECT_EQ(prop(QStringLiteral("bottomNavBadge_2"), "text").toString(), QStringLiteral("99+"));
 
     click(QStringLiteral("bottomNavTab_2"));
     click(QStringLiteral("bottomNavTab_4"));
     EXPECT_EQ(scene_->property("taps").toList(), QVariantList({2, 4}));
-    EXPECT_TRUE(feed.state().lastSeenFeedAtMs.has_value());
+    EXPECT_GT(feed.state().lastSeenFeedTimestampMs, 0);
     EXPECT_FALSE(shown(QStringLiteral("bottomNavBadge_0"))) << "no rooms, no messages badge";
 }
 INSTANTIATE_TEST_SUITE_P(Widths, VeskaBottomNavNarrowTest, ::testing::Values(QSize(700, 900), QSize(400, 800)));

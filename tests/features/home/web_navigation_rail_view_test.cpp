@@ -1,4 +1,5 @@
-#include "core/providers/feed_provider.h"
+#include "core/feed/feed_notifier.h"
+#include "tests/support/feed_states.h"
 #include "features/home/navigation/navigation_labels.h"
 #include "features/home/navigation/web_navigation_rail_controller.h"
 #include "tests/features/home/navigation_view_fixture.h"
@@ -83,20 +84,20 @@ TEST_F(WebNavigationRailViewTest, ChatItemsClearTheSpaceBeforeTheSectionAndTheBo
 TEST_F(WebNavigationRailViewTest, TheFeedItemMarksTheFeedSeenAndItsDotHidesWhileActive)
 {
     auto& feed = providers_.read(core::feedProvider);
-    feed.setState({.unreadNotificationsCount = 0, .hasUnreadFeedContent = true});
+    feed.setState({.stories = {tessaly::testing::unseenStoryOf(QStringLiteral("@peer:example.org"))}});
     EXPECT_TRUE(shown(QStringLiteral("railFeed_badge")));
     EXPECT_TRUE(prop(QStringLiteral("railFeed_badge"), "dotShown").toBool());
 
-    feed.setState({.unreadNotificationsCount = 3, .hasUnreadFeedContent = true});
+    feed.setState({.stories = {tessaly::testing::unseenStoryOf(QStringLiteral("@peer:example.org"))}, .notifications = tessaly::testing::feedNotifications(3)});
     EXPECT_TRUE(prop(QStringLiteral("railFeed_badge"), "pillShown").toBool());
     EXPECT_FALSE(prop(QStringLiteral("railFeed_badge"), "dotShown").toBool()) << "the count replaces the dot";
     EXPECT_EQ(prop(QStringLiteral("railFeed"), "tooltipText").toString(),
               label("feed") + QStringLiteral(" (3") + label("badgeSuffix") + u')');
 
-    feed.setState({.unreadNotificationsCount = 0, .hasUnreadFeedContent = true});
+    feed.setState({.stories = {tessaly::testing::unseenStoryOf(QStringLiteral("@peer:example.org"))}});
     click(QStringLiteral("railFeed"));
     EXPECT_EQ(log(), QStringList({QStringLiteral("space:null"), QStringLiteral("section:feed")}));
-    EXPECT_TRUE(feed.state().lastSeenFeedAtMs.has_value());
+    EXPECT_GT(feed.state().lastSeenFeedTimestampMs, 0);
     EXPECT_FALSE(shown(QStringLiteral("railFeed_badge"))) << "no dot on the active item";
 }
 

@@ -5,7 +5,7 @@ exits 0, or exits non-zero with the reason on stderr.
 
 A plan step is {"room": id, "type": t, "content": {...}} to send an event,
 {"room": id, "type": t, "state_key": k, "content": {...}} to set state,
-{"room": id, "redact": n} to redact what step n sent, or {"create": name,
+{"room": id, "redact": n} to redact what step n sent (or an event id of an earlier plan), or {"create": name,
 "invite": user, "creation_type": t, "body": {...}} to make a room of its own (all but the name optional; the
 body's keys go into the createRoom request as they are), or {"displayname": name}
 or {"avatar": url} to set its profile. In contents, "$<n>" stands for the
@@ -67,8 +67,9 @@ async def play(url, user, password, rooms, plan):
                 ids.append(created.room_id)
                 check(await client.sync(timeout=0), SyncResponse, "sync")
             elif "redact" in step:
-                redacted = check(await client.room_redact(step["room"], ids[step["redact"]]), RoomRedactResponse,
-                                 f"step {number}")
+                target = step["redact"]
+                redacted = check(await client.room_redact(step["room"], target if isinstance(target, str) else ids[target]),
+                                 RoomRedactResponse, f"step {number}")
                 ids.append(redacted.event_id)
             elif "state_key" in step:
                 put = check(await client.room_put_state(step["room"], step["type"], step["content"],

@@ -1,0 +1,117 @@
+#include "core/feed/feed_device_cache.h"
+
+#include "core/services/base64_text.h"
+#include "core/services/data_key.h"
+#include "core/services/stored_blob.h"
+#include "platform/storage/preferences_store.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <stdexcept>
+
+namespace tessaly::core {
+
+using platform::PreferencesStore;
+using platform::crypto::MediaUploadCipher;
+using platform::crypto::MediaUploadSealed;
+
+QString FeedDeviceCache::dataKeyName(const QString& userPrefix)
+{
+    return QStringLiteral("veska_social_feed_cache_key_v1_") + userPrefix;
+}
+
+QCoro::Task<std::optional<QString>> FeedDeviceCache::readSealed(QString key, QString userPrefix) const
+{
+    const std::optional<QString> blob = PreferencesStore::instance().getString(key);
+    if (!blob || blob->isEmpty())
+        co_return std::nullopt;
+    std::optional<StoredBlobTexts> texts;
+    try {
+        texts = parseStoredBlob(*blob);
+    } catch (const std::exception&) {
+        co_return std::nullopt;
+    }
+    if (!texts)
+        co_return std::nullopt;
+    const std::optional<MediaUploadCipher> cipher = co_await dataKeyCipher(keys_, dataKeyName(userPrefix), KeyCreation::none);
+    if (!cipher)
+        co_return std::nullopt;
+    std::optional<QByteArray> plaintext;
+    try {
+        plaintext = cipher->open(MediaUploadSealed{decodeBase64(texts->iv), decodeBase64(texts->cipher)});
+    } catch (const std::invalid_argument&) {
+        co_return std::nullopt;
+    }
+    if (!plaintext)
+        co_return std::nullopt;
+    co_return QString::fromUtf8(*plaintext);
+}
+
+QCoro::Task<void> FeedDeviceCache::writeSealed(QString key, QString userPrefix, QString text) const
+{
+    const std::optional<MediaUploadCipher> cipher =
+        co_await dataKeyCipher(keys_, dataKeyName(userPrefix), KeyCreation::createVerified);
+    if (!cipher)
+        throw std::runtime_error("no data key for the feed cache");
+    PreferencesStore& store = PreferencesStore::instance();
+    store.setString(key, encodeStoredBlob(cipher->seal(text.toUtf8())));
+    if (!store.sync())
+        throw std::runtime_error("the feed cache was not written");
+}
+
+std::optional<bool> FeedDeviceCache::readBool(const QString& key)
+{
+    return PreferencesStore::instance().getBool(key);
+}
+
+std::optional<qint64> FeedDeviceCache::readInt(const QString& key)
+{
+    return PreferencesStore::instance().getInt(key);
+}
+
+QStringList FeedDeviceCache::readList(const QString& key)
+{
+    QStringList values;
+    const std::optional<QString> text = PreferencesStore::instance().getString(key);
+    if (!text)
+        return values;
+    for (const QJsonValue& value : QJsonDocument::fromJson(text->toUtf8()).array()) {
+        if (value.isString())
+            values << value.toString();
+    }
+    return values;
+}
+
+bool FeedDeviceCache::writeBool(const QString& key, bool value)
+{
+    PreferencesStore& store = PreferencesStore::instance();
+    store.setBool(key, value);
+    return store.sync();
+}
+
+bool FeedDeviceCache::writeInt(const QString& key, qint64 value)
+{
+    PreferencesStore& store = PreferencesStore::instance();
+    store.setInt(key, value);
+    return store.sync();
+}
+
+bool FeedDeviceCache::writeList(const QString& key, const QStringList& values)
+{
+    PreferencesStore& store = PreferencesStore::instance();
+    store.setString(key, QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(values)).toJson(QJsonDocument::Compact)));
+    return store.sync();
+}
+
+void FeedDeviceCache::purgeUnscopedLegacyEntries()
+{
+    PreferencesStore& store = PreferencesStore::instance();
+    for (const char* key : {"orvex_social_posts_cache_v4", "orvex_social_comments_cache_v3", "orvex_social_stories_cache_v3",
+                            "veska_social_posts_cache_v3", "veska_social_comments_cache_v2", "veska_social_stories_cache_v2",
+                            "opt_in_banner_dismissed", "public_feed_joined"})
+        store.remove(QString::fromLatin1(key));
+    store.sync();
+}
+
+} // namespace tessaly::core

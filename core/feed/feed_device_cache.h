@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/services/draft_storage.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tessaly::core {
+
+// The feed's entries of the preferences store; each key is the base, "_" and the user prefix.
+namespace feed_cache_key {
+inline const QString posts = QStringLiteral("orvex_social_posts_cache_v5");
+inline const QString comments = QStringLiteral("orvex_social_comments_cache_v4");
+inline const QString stories = QStringLiteral("orvex_social_stories_cache_v4");
+inline const QString readNotifications = QStringLiteral("orvex_social_read_notifs_v1");
+inline const QString lastSeenFeed = QStringLiteral("orvex_social_last_seen_feed_v1");
+inline const QString optInBanner = QStringLiteral("orvex_social_opt_in_banner_v1");
+inline const QString publicFeedJoined = QStringLiteral("orvex_social_public_feed_joined_v1");
+} // namespace feed_cache_key
+
+// The device entries of the feed. The posts, comments and stories hold what encrypted rooms said, so
+// their JSON is sealed with the account's data key from the credential store.
+class FeedDeviceCache {
+public:
+    // Over the process's preferences and credential store, looked up at each call.
+    FeedDeviceCache() = default;
+    explicit FeedDeviceCache(SecureDraftKeys keys) : keys_(keys) {}
+
+    // The opened text; none when it is missing, does not open or no key is stored.
+    QCoro::Task<std::optional<QString>> readSealed(QString key, QString userPrefix) const;
+    // Creates the account's data key on first use. Raises when the key or the entry was not stored.
+    QCoro::Task<void> writeSealed(QString key, QString userPrefix, QString text) const;
+
+    static std::optional<bool> readBool(const QString& key);
+    static std::optional<qint64> readInt(const QString& key);
+    static QStringList readList(const QString& key);
+    // Each tells whether the preferences file took the change.
+    static bool writeBool(const QString& key, bool value);
+    static bool writeInt(const QString& key, qint64 value);
+    static bool writeList(const QString& key, const QStringList& values);
+    // The unscoped entries of older versions.
+    static void purgeUnscopedLegacyEntries();
+
+    // Where the data key of that prefix is kept in the credential store.
+    static QString dataKeyName(const QString& userPrefix);
+
+private:
+    SecureDraftKeys keys_;
+};
+
+} // namespace tessaly::core

@@ -1,0 +1,141 @@
+#include "core/feed/feed_merge.h"
+
+#include <algorithm>
+
+namespace tessaly::core::feed_merge {
+namespace {
+
+constexpr qint64 kPostCopyWindowSecs = 30;
+constexpr qint64 kOptimisticPostSecs = 45;
+constexpr qint64 kCommentCopyWindowSecs = 5;
+constexpr qint64 kEditedCommentSecs = 90;
+
+qint64 msOf(const MicroDateTime& time)
+{
+    return time.dateTime().toMSecsSinceEpoch();
+}
+
+// Whole seconds between the two, truncated.
+qint64 secondsApart(const MicroDateTime& a, const MicroDateTime& b)
+{
+    return std::abs(msOf(a) - msOf(b)) / 1000;
+}
+
+qint64 ageSecs(const MicroDateTime& time, const QDateTime& now)
+{
+    return (now.toMSecsSinceEpoch() - msOf(time)) / 1000;
+}
+
+bool isConfirmedId(const QString& id)
+{
+    return id.startsWith(u'$');
+}
+
+bool sameCopy(const PostDto& kept, const PostDto& post)
+{
+    return kept.id() == post.id()
+           || (kept.author().matrixId() == post.author().matrixId() && kept.content().trimmed() == post.content().trimmed()
+               && kept.groupId().value_or(QString()) == post.groupId().value_or(QString())
+               && secondsApart(kept.createdAt(), post.createdAt()) <= kPostCopyWindowSecs);
+}
+
+bool replaces(const PostDto& post, const PostDto& kept)
+{
+    if (!isConfirmedId(kept.id()) && isConfirmedId(post.id()))
+        return true;
+    const bool gainsAvatar = !kept.author().avatarUrl() && post.author().avatarUrl();
+    return gainsAvatar || post.likesCount() > kept.likesCount() || post.commentsCount() > kept.commentsCount();
+}
+
+bool matchesComment(const PostComment& synced, const PostComment& local)
+{
+    return synced.id() == local.id()
+           || (synced.authorId() == local.authorId() && synced.content() == local.content()
+               && secondsApart(synced.createdAt(), local.createdAt()) <= kCommentCopyWindowSecs);
+}
+
+} // namespace
+
+QList<PostDto> deduplicatePosts(const QList<PostDto>& posts)
+{
+    QList<PostDto> result;
+    for (const PostDto& post : posts) {
+        if (!isConfirmedId(post.id()) && !post.id().startsWith(QLatin1String("post_")))
+            continue;
+        const auto match = std::find_if(result.begin(), result.end(), [&post](const PostDto& kept) { return sameCopy(kept, post); });
+        if (match == result.end())
+            result.append(post);
+        else if (replaces(post, *match))
+            *match = post;
+    }
+    return result;
+}
+
+bool keepsPost(const PostDto& post, const QString& me, const QDateTime& now, const MatrixSocialTimelineData& result)
+{
+    if (result.hides(post.id(), post.author().matrixId()))
+        return false;
+    if (!me.isEmpty() && post.author().matrixId() == me && post.visibility() == PostVisibility::PUBLIC
+        && post.groupId().value_or(QString()).isEmpty())
+        return true;
+    const bool ownedId = isConfirmedId(post.id()) || post.id().startsWith(QLatin1String("post_"));
+    return ownedId && ageSecs(post.createdAt(), now) < kOptimisticPostSecs;
+}
+
+bool keepsComment(const PostComment& comment, const QDateTime& now, const QSet<QString>& deletedCommentIds,
+                  const MatrixSocialTimelineData& result)
+{
+    if (deletedCommentIds.contains(comment.id()) || result.hides(comment.id(), comment.authorId()))
+        return false;
+    if (!isConfirmedId(comment.id()))
+        return true;
+    const MicroDateTime& since = comment.isEdited() && comment.editedAt() ? *comment.editedAt() : comment.createdAt();
+    return ageSecs(since, now) < kEditedCommentSecs;
+}
+
+void sortNewestFirst(QList<PostDto>& posts)
+{
+    std::stable_sort(posts.begin(), posts.end(),
+                     [](const PostDto& a, const PostDto& b) { return msOf(a.createdAt()) > msOf(b.createdAt()); });
+}
+
+Merged mergeTimeline(const FeedState& current, const MatrixSocialTimelineData& result, const QString& me,
+                     const QDateTime& now, const QSet<QString>& deletedCommentIds)
+{
+    Merged merged;
+    QList<PostDto> posts = result.posts;
+    for (const PostDto& post : current.posts) {
+        if (keepsPost(post, me, now, result))
+            posts.append(post);
+    }
+    merged.posts = deduplicatePosts(posts);
+    sortNewestFirst(merged.posts);
+
+    merged.commentsByPost = result.commentsByPost;
+    for (auto it = current.commentsByPost.cbegin(); it != current.commentsByPost.cend(); ++it) {
+        for (const PostComment& local : *it) {
+            if (!keepsComment(local, now, deletedCommentIds, result))
+                continue;
+            QList<PostComment>& list = merged.commentsByPost[it.key()];
+            const auto match = std::find_if(list.begin(), list.end(),
+                                            [&local](const PostComment& synced) { return matchesComment(synced, local); });
+            if (match == list.end())
+                list.append(local);
+            else if (local.isEdited() && !match->isEdited())
+                *match = local;
+        }
+    }
+    for (QList<PostComment>& list : merged.commentsByPost) {
+        std::stable_sort(list.begin(), list.end(), [](const PostComment& a, const PostComment& b) {
+            return msOf(a.createdAt()) < msOf(b.createdAt());
+        });
+    }
+    for (PostDto& post : merged.posts) {
+        const auto comments = merged.commentsByPost.constFind(post.id());
+        if (comments != merged.commentsByPost.cend() && comments->size() != post.commentsCount())
+            post = post.copyWith({.commentsCount = comments->size()});
+    }
+    return merged;
+}
+
+} // namespace tessaly::core::feed_merge

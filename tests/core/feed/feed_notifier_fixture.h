@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/feed/feed_notifier.h"
+#include "tests/core/feed/fake_feed_backend.h"
+#include "tests/core/feed/feed_test_records.h"
+#include "tests/core/temporary_preferences.h"
+#include "tests/support/in_memory_secure_storage.h"
+#include "tests/support/next_turn.h"
+
+#include <gtest/gtest.h>
+
+namespace tessaly::core {
+
+inline const QString userA = QStringLiteral("@an:example.org");
+inline const QString userB = QStringLiteral("@binh:example.org");
+inline const QString prefixA = QStringLiteral("_an_example_org");
+
+// A feed holder over the fake backend, with empty preferences and credential store.
+class FeedNotifierTest : public ::testing::Test {
+protected:
+    FeedNotifierTest() { setCredentialStoreForTesting(&secure); }
+    ~FeedNotifierTest() override
+    {
+        feed.reset();
+        setCredentialStoreForTesting(nullptr);
+    }
+
+    // Creates the holder and starts it as the user, signed in.
+    FeedNotifier& startAs(const QString& userId)
+    {
+        backend->userId = userId;
+        backend->enterState(MatrixServiceState::syncing);
+        feed = std::make_unique<FeedNotifier>(backend);
+        feed->start();
+        return *feed;
+    }
+    // Another account becomes the session's.
+    void switchTo(const QString& userId)
+    {
+        backend->userId = userId;
+        backend->enterState(MatrixServiceState::loggedIn);
+    }
+    const FeedState& state() const { return feed->state(); }
+
+    // A sealed cache entry of the user, as the holder writes it.
+    void seal(const QString& base, const QString& prefix, const QString& text) const
+    {
+        testing::awaitTask(FeedDeviceCache().writeSealed(base + u'_' + prefix, prefix, text));
+    }
+
+    testing::TemporaryPreferences preferences;
+    testing::InMemorySecureStorage secure;
+    std::shared_ptr<FakeFeedBackend> backend = std::make_shared<FakeFeedBackend>();
+    FeedRecords at{backend->clock};
+    std::unique_ptr<FeedNotifier> feed;
+};
+
+} // namespace tessaly::core
