@@ -4,9 +4,10 @@
 //   bench_feed measure  restores the session on the stored data, opens the feed screen and times,
 //                       from the opening, the first frame that draws post cards and the first sync
 //                       merged into the feed's state; prints
-//                       "feed-open cards-ms=… merged-ms=… rss-kib=… posts=… cached=…"
+//                       "feed-open cards-ms=… merged-ms=… rss-kib=… posts=… cached=… asked-ms=… answered-ms=…"
 //                       (rss-kib: the resident memory once merged; cached: the posts restored from
-//                       the caches before the sync).
+//                       the caches before the sync; asked-ms and answered-ms: when the first sync
+//                       was asked of the social service and when it answered).
 #include "app/first_rows_frame.h"
 #include "core/feed/feed_notifier.h"
 #include "core/matrix/matrix_service.h"
@@ -151,9 +152,9 @@ QCoro::Task<int> measure()
         view.printWarnings();
         co_return 1;
     }
-    std::printf("feed-open cards-ms=%.1f merged-ms=%.1f rss-kib=%ld posts=%lld cached=%lld\n", cards.milliseconds(),
-                mergedMs, residentKib, static_cast<long long>(feed.state().posts.size()),
-                static_cast<long long>(cached));
+    std::printf("feed-open cards-ms=%.1f merged-ms=%.1f rss-kib=%ld posts=%lld cached=%lld asked-ms=%.1f answered-ms=%.1f\n",
+                cards.milliseconds(), mergedMs, residentKib, static_cast<long long>(feed.state().posts.size()),
+                static_cast<long long>(cached), backend->firstSyncAskedMs(), backend->firstSyncAnsweredMs());
     std::fflush(stdout);
     view.printWarnings();
     co_await MatrixService::instance().stopSync();

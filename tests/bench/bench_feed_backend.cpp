@@ -4,11 +4,19 @@
 
 namespace tessaly::bench {
 
-BenchFeedBackend::BenchFeedBackend() : app_(core::FeedBackend::matrix()) {}
+BenchFeedBackend::BenchFeedBackend() : app_(core::FeedBackend::matrix())
+{
+    clock_.start();
+}
 
 QCoro::Task<core::MatrixSocialTimelineData> BenchFeedBackend::syncTimeline(bool deepHistory)
 {
+    const bool first = firstAskedMs_ < 0;
+    if (first)
+        firstAskedMs_ = static_cast<double>(clock_.nsecsElapsed()) / 1e6;
     core::MatrixSocialTimelineData data = co_await app_->syncTimeline(deepHistory);
+    if (first)
+        firstAnsweredMs_ = static_cast<double>(clock_.nsecsElapsed()) / 1e6;
     // Runs once the holder, resumed with the answer, has merged it and returned to the event loop.
     QTimer::singleShot(0, this, [this] {
         ++mergedSyncs_;

@@ -2,6 +2,7 @@
 
 #include "core/feed/feed_backend.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <memory>
 
@@ -16,6 +17,10 @@ public:
     BenchFeedBackend();
 
     int mergedSyncs() const { return mergedSyncs_; }
+    // When the first timeline sync was asked of the service and when it answered, in milliseconds
+    // since this backend was made; -1 before.
+    double firstSyncAskedMs() const { return firstAskedMs_; }
+    double firstSyncAnsweredMs() const { return firstAnsweredMs_; }
 
     QDateTime now() const override { return app_->now(); }
     QString currentUserId() const override { return app_->currentUserId(); }
@@ -67,6 +72,9 @@ Q_SIGNALS:
 private:
     std::shared_ptr<core::FeedBackend> app_;
     int mergedSyncs_ = 0;
+    QElapsedTimer clock_;
+    double firstAskedMs_ = -1;
+    double firstAnsweredMs_ = -1;
 };
 
 } // namespace tessaly::bench
