@@ -64,7 +64,7 @@ RouteList socialRoutes()
         postRoute(u"/post/:postId/media"_s, u"PostMediaViewerScreen"_s, {{u"initialIndex"_s, 0}}),
         // The opener deletes on the page's answer; the id is not passed on.
         screenRoute(u"/post/:postId/delete"_s, u"DeletePostScreen"_s),
-        screenRoute(u"/saved-posts"_s, u"SavedPostsScreen"_s),
+        screenRoute(u"/saved-posts"_s, u"SavedPostsScreen"_s, {.rail = kFeedRail}),
         screenRoute(u"/post-privacy"_s, u"PostPrivacyScreen"_s),
         screenRoute(u"/tag-users"_s, u"TagUsersScreen"_s,
                     {.parameters = {{u"initialSelectedUsers"_s, QVariantList()}}}),

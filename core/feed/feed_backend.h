@@ -69,8 +69,50 @@ public:
     virtual void saveReadNotificationIdsToAccountData(QStringList ids) = 0;
 
     // Post and comment actions
+    // These and the story, relation and page actions below go to the process's services unless a test
+    // answers them itself.
+    virtual QCoro::Task<std::optional<MatrixProfile>> currentUserProfile();
+    virtual std::optional<MatrixProfile> cachedCurrentUserProfile() const;
+    // The name and the picture the feed has at hand for a user.
+    virtual std::optional<QString> cachedDisplayName(const QString& userId);
+    virtual std::optional<QString> cachedAvatarUrl(const QString& userId);
+    // The user's member record in the room; empty when the room or the member is unknown.
+    virtual platform::matrix::RoomMember memberRecord(const QString& roomId, const QString& userId) const;
+    virtual std::optional<QString> mediaUrl(const std::optional<QString>& mxc) const;
+    virtual QCoro::Task<PostDto> publishPost(PostPublication publication);
+    // The user's own room of the partition, neither joined nor made here.
+    virtual QCoro::Task<std::optional<std::string>> ownSocialRoom(QString partition);
+    virtual QCoro::Task<void> editPublicPost(QString eventId, QString roomId, PostDto post);
+    virtual QCoro::Task<bool> updatePersonalPost(PostDto post);
+    virtual QCoro::Task<SocialDeletionResult> deletePost(QString authorId, QString postId, std::optional<QString> roomId);
+    virtual QCoro::Task<void> sendReaction(QString key, QString targetId, SocialReactionHints hints);
+    virtual QCoro::Task<std::optional<QString>> addComment(QString postId, std::optional<QString> replyToCommentId,
+                                                           std::optional<QString> roomId, QString text,
+                                                           CommentExtras extras);
+    virtual QCoro::Task<void> editComment(QString postId, std::optional<QString> roomId, PostComment comment);
+    virtual QCoro::Task<SocialDeletionResult> deleteComment(QString authorId, QString commentId,
+                                                            std::optional<QString> roomId);
+    virtual QCoro::Task<void> votePoll(bool allowMultiple, int option, QString postId, std::optional<QString> roomId);
+    virtual QCoro::Task<void> rsvpEvent(QString postId, std::optional<QString> roomId, QString status);
+    virtual QCoro::Task<void> savePost(PostDto post);
+    virtual QCoro::Task<void> unsavePost(QString postId);
+    virtual std::vector<PostDto> savedPosts() const;
+
 
     // Story, notification, relation and page actions
+    virtual QCoro::Task<QString> publishStory(std::optional<QString> caption, QString mediaUrl);
+    virtual QCoro::Task<void> deleteStory(std::optional<QString> authorId, QString storyId);
+    // The room of the direct chat with the user, found or made; empty when the client does not hold it.
+    virtual QCoro::Task<QString> directChatWith(QString userId);
+    virtual QCoro::Task<void> sendText(QString roomId, QString text);
+    virtual QCoro::Task<void> connectFriend(QString userId);
+    virtual QCoro::Task<void> disconnectFriend(QString userId);
+    virtual QCoro::Task<void> followUser(QString userId);
+    virtual QCoro::Task<void> unfollowUser(QString userId);
+    virtual QCoro::Task<void> loadUserWall(QString userId);
+    virtual QCoro::Task<void> loadRoomHistory(QString roomId);
+    virtual QCoro::Task<bool> joinPublicCompanyFeed();
+    virtual QCoro::Task<bool> leavePublicCompanyFeed();
 };
 
 } // namespace tessaly::core

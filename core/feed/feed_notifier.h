@@ -2,6 +2,7 @@
 
 #include "core/feed/feed_backend.h"
 #include "core/feed/feed_device_cache.h"
+#include "core/feed/feed_action_rules.h"
 #include "core/feed/feed_state.h"
 #include "platform/state/computed.h"
 #include "platform/state/observable.h"
@@ -72,8 +73,116 @@ public:
     void dismissOptInBanner();
 
     // Post and comment actions
+    // Awaited actions raise what the service or the feed refused (feedActionErrorText gives the text to
+    // show); a refusal leaves the state as it was or puts back what that action changed.
+    struct PostOptions {
+        std::optional<SocialEventData> eventData;
+        std::optional<QString> feeling;
+        QList<SocialFileAttachment> fileAttachments;
+        QStringList hashtags; // those of the text when empty
+        std::optional<QString> location;
+        QStringList mediaTypes;
+        QStringList mediaUrls;
+        QStringList mentions;
+        std::optional<SocialPollData> pollData;
+        std::optional<QString> targetGroupName;
+        std::optional<QString> targetGroupRoomId;
+        std::optional<QString> visibility; // "FRIENDS", "PRIVATE", else the public flag decides
+    };
+    struct CommentOptions {
+        std::optional<QString> imageUrl;
+        QStringList mentions;
+    };
+    QCoro::Task<void> createPost(QString text, bool isPublic, PostOptions options = {});
+    QCoro::Task<void> editPost(QString postId, QString text, QStringList mediaUrls, QStringList mediaTypes,
+                               QList<SocialFileAttachment> fileAttachments);
+    QCoro::Task<SocialDeletionResult> deletePost(QString postId);
+    // Until the next sync that carries the post.
+    void hidePost(const QString& postId);
+    // Shown at once and sent in the background; a refused send takes the change back and says so
+    // through actionFailed.
+    void reactPost(const QString& postId, ReactionType reaction);
+    void reactComment(const QString& postId, const QString& commentId, ReactionType reaction);
+    QCoro::Task<void> addComment(QString postId, QString text, std::optional<QString> replyToAuthorName = std::nullopt,
+                                 std::optional<QString> replyToCommentId = std::nullopt, CommentOptions options = {});
+    QCoro::Task<void> editComment(QString postId, QString commentId, QString text);
+    QCoro::Task<SocialDeletionResult> deleteComment(QString postId, QString commentId);
+    QCoro::Task<void> votePoll(QString postId, int optionIndex);
+    QCoro::Task<void> rsvpEvent(QString postId, QString status);
+    // Counted on this device only.
+    void incrementShareCount(const QString& postId);
+    bool isPostSaved(const QString& postId) const;
+    // Whether the post is saved afterwards.
+    QCoro::Task<bool> toggleSavePost(QString postId);
+    QCoro::Task<void> savePost(QString postId);
+    QCoro::Task<void> unsavePost(QString postId);
+    // The account's bookmarks, else the state's posts among the saved ids.
+    std::vector<PostDto> getSavedPosts() const;
+    // A background action the service refused, with the text to show.
+    Q_SIGNAL void actionFailed(const QString& message);
+
 
     // Story, notification, relation and page actions
+    QCoro::Task<void> createStory(std::optional<QString> caption, QString mediaUrl);
+    void markStoryAsViewed(const QString& storyId);
+    // A heart for the story, and unless it is the user's own a direct message to its author.
+    QCoro::Task<void> replyToStory(StoryItem story, QString reply);
+    // Never fails.
+    QCoro::Task<void> reactToStory(StoryItem story, QString emoji);
+    // A refused deletion puts the story back and raises.
+    QCoro::Task<void> deleteStory(QString storyId);
+    void markNotificationAsRead(const QString& notificationId);
+    void markAllNotificationsAsRead();
+    void markPostNotificationsAsRead(const QString& postId);
+    // Each changes the relation, reads the friend or followed ids again and refreshes the feed.
+    QCoro::Task<void> connectFriend(QString userId);
+    QCoro::Task<void> disconnectFriend(QString userId);
+    QCoro::Task<void> followUser(QString userId);
+    QCoro::Task<void> unfollowUser(QString userId);
+    // Loads another user's wall or a wall room's history, then syncs the feed.
+    QCoro::Task<void> syncUserWall(QString userId);
+    QCoro::Task<void> syncGroupWall(QString roomId);
+    // The loading flag is cleared on every way out.
+    QCoro::Task<void> joinPublicCompanyFeed();
+    QCoro::Task<void> leavePublicCompanyFeed();
+    // Any text; an unknown one shows every post.
+    void setFilter(const QString& filter);
+    // "LATEST" or "RANKED"; anything else is ignored.
+    void setSortMode(const QString& mode);
+
+private:
+    // The account an action began for; its result is dropped when another was activated meanwhile.
+    struct ActionAccount {
+        std::optional<QString> userId;
+        int generation = 0;
+    };
+    ActionAccount actionAccount() const;
+    bool isActionAccount(const ActionAccount& account) const;
+    // Who a post or comment is attributed to without a signed-in user.
+    static QString placeholderAuthorId();
+    struct CommentAuthor {
+        QString name;
+        std::optional<QString> avatarUrl;
+    };
+    QCoro::Task<CommentAuthor> ownCommentAuthor(QString me, std::optional<QString> roomId);
+    QCoro::Task<void> sendPostReaction(PostDto before, PostReactionChange change, ReactionType reaction);
+    QCoro::Task<void> sendCommentReaction(QString postId, PostComment before, CommentReactionChange change,
+                                          ReactionType reaction);
+    // The undo's post in place of the current one, when it gives one and the account is the action's.
+    void restorePost(const ActionAccount& account, const QString& postId,
+                     const std::function<std::optional<PostDto>(const PostDto&)>& undo);
+    // The post's comments, and its count when given.
+    void replaceComments(const QString& postId, const QList<PostComment>& comments,
+                         std::optional<qint64> commentsCount = std::nullopt);
+    void dropOptimisticComment(const ActionAccount& account, const QString& postId, const QString& commentId);
+    void markNotificationsRead(QStringList ids, const std::function<bool(const SocialNotificationItem&)>& selects);
+    QCoro::Task<void> syncAfterWallLoad();
+    // Awaits the relation change, then reads the friend (or followed) ids again and refreshes.
+    QCoro::Task<void> changeRelation(QCoro::Task<void> change, ActionAccount account, bool friends);
+    // Shows the vote or event answer at once; a refused send takes it back and raises.
+    QCoro::Task<void> sendPostAnswer(PostDto before, PostDto answered, std::function<QCoro::Task<void>()> send);
+
+public:
 
     // --- shared by the feed's operations
     using SyncRequest = FeedSyncRequest;

@@ -92,7 +92,7 @@ const Row kTable[] = {
     {"/post/:postId/report", "", "ReportPostScreen", "", "postId"},
     {"/post/:postId/media", "", "PostMediaViewerScreen", "", "postId"},
     {"/post/:postId/delete", "", "DeletePostScreen", "", nullptr},
-    {"/saved-posts", "", "SavedPostsScreen", "", nullptr},
+    {"/saved-posts", "", "SavedPostsScreen", "feed", nullptr},
     {"/post-privacy", "", "PostPrivacyScreen", "", nullptr},
     {"/tag-users", "", "TagUsersScreen", "", nullptr},
     {"/create-survey", "", "CreateSurveyScreen", "", nullptr},

@@ -44,7 +44,7 @@ void AvatarImage::refresh()
 {
     const auto resolved = VeskaAvatar::resolveSessionAvatarUrl(avatarUrl_);
     const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    const platform::NetworkImageKey key{resolved ? QUrl(*resolved) : QUrl(), VeskaAvatar::targetSize(width(), ratio),
+    const platform::NetworkImageKey key{resolved ? QUrl(*resolved) : QUrl(), VeskaAvatar::targetSize(decodeExtent(), ratio),
                                         core::MatrixService::instance().userId().value_or(QString())};
     if (key == key_ && status_ != None)
         return;

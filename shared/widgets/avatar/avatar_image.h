@@ -41,6 +41,10 @@ Q_SIGNALS:
     void statusChanged();
 
 protected:
+    // The decoded picture, for a subclass that draws it in another shape.
+    const QImage& image() const { return image_; }
+    // The side, in logical pixels, the picture is decoded for.
+    virtual double decodeExtent() const { return width(); }
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
     void itemChange(ItemChange change, const ItemChangeData& value) override;
 

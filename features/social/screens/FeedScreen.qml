@@ -1,0 +1,202 @@
+import QtQuick
+import QtQuick.Controls
+import Tessaly.App
+import Tessaly.Widgets
+import Tessaly.Social
+
+// The company social network's home: the company feed's invitation, the
+// quick composer, the stories, the filters with the sort, the pages or
+// groups strip and the posts, at most 720 px wide and centred.
+SnackBarHost {
+    id: screen
+    objectName: "feedScreen"
+
+    readonly property FeedScreenController controller: feed
+    readonly property StoryViewer storyViewer: viewer
+    readonly property bool narrowWindow: Window.width < 768
+    readonly property real contentWidth: Math.min(720, list.width - 24)
+
+    // The sheets live in this module and open by their address.
+    function openSheet(name, properties) {
+        const component = Qt.createComponent("qrc:/qt/qml/Tessaly/Social/widgets/" + name + ".qml")
+        if (component.status !== Component.Ready)
+            return
+        const sheet = component.createObject(Overlay.overlay, Object.assign({screen: screen}, properties || {}))
+        sheet.closed.connect(() => sheet.destroy())
+        sheet.open()
+    }
+    function openDirectory(tab) { openSheet("SocialDirectorySheet", {initialTab: tab}) }
+    function openCreatePage() { openSheet("CreateSocialPageSheet", {}) }
+    function openStoryStudio() { openSheet("StoryStudioSheet", {}) }
+    function openComposer(initialAction) { AppRouter.push("/create-post") }
+    // A page's wall may change the pages: they are read again once it closed.
+    property int pagesReadAfterDepth: -1
+    function openWall(roomId, name, avatarUrl, readPagesAfter) {
+        pagesReadAfterDepth = readPagesAfter ? AppRouter.depth : -1
+        AppRouter.pushNamed("group-wall", {roomId: roomId}, {name: name, avatar: avatarUrl})
+    }
+    Connections {
+        target: AppRouter
+        function onChanged() {
+            if (screen.pagesReadAfterDepth >= 0 && AppRouter.depth <= screen.pagesReadAfterDepth) {
+                screen.pagesReadAfterDepth = -1
+                feed.reloadStrips()
+            }
+        }
+    }
+    function pullToRefresh() { feed.pullToRefresh() }
+
+    Rectangle { anchors.fill: parent; color: Theme.background; z: -1 }
+
+    FeedScreenController {
+        id: feed
+        view: screen
+        languageCode: L10n.languageCode
+    }
+
+    FeedAppBar {
+        id: bar
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        controller: feed
+        onDirectoryRequested: screen.openDirectory(0)
+        onStoryStudioRequested: screen.openStoryStudio()
+        onOptionsRequested: anchor => options.popup(anchor, 0, anchor.height)
+    }
+    FeedOptionsMenu {
+        id: options
+        objectName: "feedOptionsMenu"
+        controller: feed
+        onCreatePageRequested: screen.openCreatePage()
+    }
+
+    BusyIndicator {
+        objectName: "feedRefreshing"
+        anchors.top: bar.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        z: 2
+        visible: feed.refreshing
+        running: visible
+    }
+
+    ListView {
+        id: list
+        objectName: "feedList"
+        anchors.top: bar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: bottomNav.top
+        clip: true
+        spacing: 12
+        cacheBuffer: 400
+        // The list can be pulled even when its content is short.
+        boundsBehavior: Flickable.DragOverBounds
+        onDragEnded: if (verticalOvershoot < -64) screen.pullToRefresh()
+        model: feed.bodyMode === FeedScreenController.Posts ? feed.posts : []
+
+        header: Column {
+            objectName: "feedHeader"
+            x: (list.width - width) / 2
+            width: screen.contentWidth
+            topPadding: 12
+            bottomPadding: 12
+            spacing: 12
+            FeedOptInBanner {
+                objectName: "feedOptInBanner"
+                width: parent.width
+                visible: feed.showsOptInBanner
+                controller: feed
+            }
+            FeedQuickComposer {
+                objectName: "feedQuickComposer"
+                width: parent.width
+                controller: feed
+                onComposerRequested: action => screen.openComposer(action)
+                onCreatePageRequested: screen.openCreatePage()
+            }
+            StoriesBar {
+                objectName: "feedStoriesBar"
+                width: parent.width
+                height: 184
+                controller: feed
+                onCreateRequested: screen.openStoryStudio()
+                onGroupOpened: index => viewer.show(feed.openStoryGroup(index))
+            }
+            FeedFilterTabs {
+                objectName: "feedFilterTabs"
+                width: parent.width
+                controller: feed
+            }
+            SocialPagesStrip {
+                objectName: "feedPagesStrip"
+                width: parent.width
+                visible: feed.showsPagesStrip
+                pages: feed.pages
+                onDiscoverRequested: screen.openDirectory(1)
+                onCreateRequested: screen.openCreatePage()
+                onPageOpened: page => screen.openWall(page.roomId, page.name, page.avatarUrl, true)
+            }
+            JoinedGroupsStrip {
+                objectName: "feedGroupsStrip"
+                width: parent.width
+                visible: feed.showsGroupsStrip && groups.length > 0
+                groups: feed.groups
+                onAllRequested: screen.openDirectory(2)
+                onGroupOpened: group => screen.openWall(group.roomId, group.name, group.avatarUrl, false)
+            }
+        }
+        delegate: FeedPostCard {
+            required property var modelData
+            objectName: "post_" + modelData.id
+            x: (list.width - width) / 2
+            width: screen.contentWidth
+            post: modelData
+        }
+        footer: Column {
+            x: (list.width - width) / 2
+            width: screen.contentWidth
+            topPadding: 12
+            spacing: 16
+            Repeater {
+                model: feed.bodyMode === FeedScreenController.Placeholders ? 3 : 0
+                PostItemSkeleton {
+                    required property int index
+                    objectName: "feedPlaceholder_" + index
+                }
+            }
+            FeedEmptyState {
+                objectName: "feedEmptyState"
+                width: parent.width
+                visible: feed.bodyMode === FeedScreenController.Empty
+                onWriteRequested: screen.openComposer("")
+            }
+            Item { width: 1; height: 24 }
+        }
+    }
+
+    StoryViewer {
+        id: viewer
+        objectName: "storyViewer"
+    }
+
+    Loader {
+        id: bottomNav
+        objectName: "feedBottomNav"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: active ? 60 : 0
+        active: screen.narrowWindow
+        // The home feature's bar, by its address: features do not link each other.
+        Component.onCompleted: setSource("qrc:/qt/qml/Tessaly/Home/navigation/VeskaBottomNav.qml", {currentIndex: 2})
+        Connections {
+            target: bottomNav.item
+            function onTap(index) { bottomNav.item.goToTab(index) }
+        }
+        onLoaded: item.visible = Qt.binding(() => bottomNav.active)
+    }
+
+    // The feed counts as seen once it was drawn.
+    Component.onCompleted: Qt.callLater(feed.appeared)
+}

@@ -1,0 +1,37 @@
+#include "features/social/screens/saved_posts_controller.h"
+
+#include "core/feed/feed_notifier.h"
+#include "features/social/models/post_card_row.h"
+#include "platform/state/view_providers.h"
+
+namespace tessaly::features::social {
+
+using namespace Qt::StringLiterals;
+
+SavedPostsController::SavedPostsController(QObject* parent)
+    : SavedPostsController(*platform::viewProviders(), parent)
+{
+}
+
+SavedPostsController::SavedPostsController(platform::ProviderContainer& providers, QObject* parent)
+    : QObject(parent), providers_(providers)
+{
+    feed_ = providers.listen(core::feedProvider, [this](auto&) { follow(); });
+    follow();
+}
+
+void SavedPostsController::follow()
+{
+    posts_.clear();
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const core::PostDto& post : providers_.read(core::feedProvider).getSavedPosts())
+        posts_ << postCardRow(post, now);
+    Q_EMIT changed();
+}
+
+QString SavedPostsController::subtitle() const
+{
+    return QString::number(posts_.size()) + u" bài viết • Đồng bộ tài khoản Matrix"_s;
+}
+
+} // namespace tessaly::features::social

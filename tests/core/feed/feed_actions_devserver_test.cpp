@@ -1,0 +1,169 @@
+#include "core/feed/feed_notifier.h"
+#include "core/feed/feed_device_cache.h"
+#include "tests/core/matrix/social/social_devserver_fixture.h"
+#include "tests/core/matrix/social/social_reaction_room.h"
+#include "tests/core/run_until.h"
+#include "tests/core/temporary_preferences.h"
+#include "tests/support/in_memory_secure_storage.h"
+
+namespace tessaly::core {
+namespace {
+
+// The feed holder over the process's session, with its own preferences and credential store.
+struct LiveFeed {
+    LiveFeed() { setCredentialStoreForTesting(&secure); }
+    ~LiveFeed()
+    {
+        feed.reset();
+        setCredentialStoreForTesting(nullptr);
+    }
+    // A holder as the app makes one at start: it loads the account's entries and syncs once.
+    FeedNotifier& start()
+    {
+        feed = std::make_unique<FeedNotifier>();
+        feed->start();
+        EXPECT_TRUE(testing::runUntil([&] { return feed->activeUserId() && !feed->state().isLoading; }));
+        return *feed;
+    }
+
+    testing::TemporaryPreferences preferences;
+    testing::InMemorySecureStorage secure;
+    std::unique_ptr<FeedNotifier> feed;
+};
+
+// The feed's actions in a group room shared with a matrix-nio colleague, clear or encrypted.
+class FeedActionsDevserverTest : public SocialReactionRoomTest {
+protected:
+    void SetUp() override
+    {
+        SocialReactionRoomTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        live_.start();
+    }
+    void TearDown() override
+    {
+        live_.feed.reset();
+        SocialReactionRoomTest::TearDown();
+    }
+    FeedNotifier& feed() { return *live_.feed; }
+
+    LiveFeed live_;
+};
+
+TEST_P(FeedActionsDevserverTest, PostCommentReactionsAndVoteReachTheColleague)
+{
+    const QString room = QString::fromStdString(room_);
+    awaitTask(feed().createPost(QStringLiteral("Họp lúc 9h?"), true,
+                                {.pollData = SocialPollData({.question = QStringLiteral("Giờ nào?"),
+                                                             .options = {QStringLiteral("9h"), QStringLiteral("10h")}}),
+                                 .targetGroupName = QStringLiteral("Nhóm dự án"),
+                                 .targetGroupRoomId = room}));
+    ASSERT_FALSE(feed().state().posts.isEmpty());
+    const PostDto post = feed().state().posts.front();
+    ASSERT_TRUE(post.id().startsWith(u'$'));
+    EXPECT_EQ(post.roomId(), room);
+    const Json posts = ownEventsReadByPeer("app.social.post", 1);
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].value("event_id", ""), post.id().toStdString());
+    EXPECT_EQ(posts[0]["content"].value("body", ""), "Họp lúc 9h?");
+
+    awaitTask(feed().addComment(post.id(), QStringLiteral(" Tôi tham gia ")));
+    const QList<PostComment> comments = feed().state().commentsByPost.value(post.id());
+    ASSERT_EQ(comments.size(), 1);
+    EXPECT_TRUE(comments.front().id().startsWith(u'$')) << comments.front().id().toStdString();
+    const Json sentComments = ownEventsReadByPeer("app.social.comment", 1);
+    ASSERT_EQ(sentComments.size(), 1u);
+    EXPECT_EQ(sentComments[0].value("event_id", ""), comments.front().id().toStdString());
+    EXPECT_EQ(sentComments[0]["content"].value("post_id", ""), post.id().toStdString());
+    EXPECT_EQ(sentComments[0]["content"].value("content", ""), "Tôi tham gia");
+
+    // A changed reaction leaves only the new one live, so every client counts that one.
+    const QString love = reactionEmoji(ReactionType::love), like = reactionEmoji(ReactionType::like);
+    feed().reactPost(post.id(), ReactionType::love);
+    awaitOwnKeys(post.id(), {love});
+    feed().reactPost(post.id(), ReactionType::like);
+    awaitOwnKeys(post.id(), {like});
+    awaitTask(feed().votePoll(post.id(), 1));
+    awaitOwnKeys(post.id(), {like, MatrixSocialService::buildPollVoteKey(1)});
+    EXPECT_TRUE(feed().state().posts.front().pollData()->hasUserVotedOption(1, QString::fromStdString(own_)));
+
+    const Json reactions = ownEventsReadByPeer("m.reaction", 3);
+    QStringList keys;
+    for (const Json& reaction : reactions)
+        keys << QString::fromStdString(reaction.value("/content/m.relates_to/key"_json_pointer, ""));
+    EXPECT_EQ(keys, (QStringList{love, like, MatrixSocialService::buildPollVoteKey(1)}));
+    EXPECT_EQ(ownEventsReadByPeer("m.room.redaction", 1).size(), 1u);
+}
+
+TEST_P(FeedActionsDevserverTest, AStoryReplyReachesItsAuthorAsADirectMessage)
+{
+    const QString story = peerSends("app.social.story", {{"msgtype", "m.text"}, {"body", "Biển"}, {"caption", "Biển"},
+                                                         {"media_url", "gradient:1"}});
+    // The colleague is in the direct chat before the reply goes, so an encrypted one is his to read.
+    const QString direct = awaitTask(rooms().createDM(QString::fromStdString(peerId_)));
+    ASSERT_TRUE(testing::ok(peer_.run({{"command", "join"}, {"room_id", direct.toStdString()}})));
+    ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced, [&] {
+        const auto dm = client().getRoomById(direct.toStdString());
+        return dm && dm->memberState(peerId_) && dm->memberState(peerId_)->content.value("membership", "") == "join";
+    }));
+
+    const StoryItem item{.id = story, .authorId = QString::fromStdString(peerId_), .caption = QStringLiteral("Biển")};
+    awaitTask(feed().replyToStory(item, QStringLiteral(" Đẹp quá ")));
+    EXPECT_TRUE(testing::ok(peer_.run({{"command", "expect"},
+                                       {"room_id", direct.toStdString()},
+                                       {"sender", own_},
+                                       {"body", "📸 Đã phản hồi Tin 24h của bạn \"Biển\":\nĐẹp quá"},
+                                       {"timeout", testing::kAwaitCeilingSeconds}})));
+    awaitOwnKeys(story, {QStringLiteral("❤️")});
+}
+
+INSTANTIATE_TEST_SUITE_P(ClearAndEncrypted, FeedActionsDevserverTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "encrypted" : "clear"; });
+
+// The feed's account-wide choices, read back by matrix-nio signed in as our account.
+class FeedChoicesDevserverTest : public SocialDevserverTest {};
+
+TEST_F(FeedChoicesDevserverTest, LeavingTheCompanyFeedStaysLeftAfterARefreshAndARestart)
+{
+    LiveFeed live;
+    FeedNotifier& feed = live.start();
+    awaitTask(feed.joinPublicCompanyFeed());
+    EXPECT_TRUE(feed.state().isPublicFeedJoined);
+    EXPECT_TRUE(feed.state().isOptInDismissed);
+    EXPECT_EQ(serverAccountData("im.veska.social.preferences").value("is_public_feed_joined", false), true);
+
+    awaitTask(feed.leavePublicCompanyFeed());
+    EXPECT_FALSE(feed.state().isPublicFeedJoined);
+    awaitTask(feed.refresh());
+    EXPECT_FALSE(feed.state().isPublicFeedJoined);
+    EXPECT_FALSE(feed.state().isLoading);
+    EXPECT_EQ(serverAccountData("im.veska.social.preferences").value("is_public_feed_joined", true), false);
+
+    // A new holder over the same preferences, as after a restart of the app.
+    FeedNotifier& restarted = live.start();
+    EXPECT_FALSE(restarted.state().isPublicFeedJoined);
+    EXPECT_TRUE(restarted.state().isOptInDismissed) << "the banner stays dismissed";
+    awaitTask(restarted.refresh());
+    EXPECT_FALSE(restarted.state().isPublicFeedJoined);
+}
+
+TEST_F(FeedChoicesDevserverTest, AFollowIsRecordedAndShownInTheFeed)
+{
+    const QString colleague = QString::fromStdString(testing::uniqueLocalpart("binh"));
+    const std::optional<std::string> colleagueId =
+        testing::registerDevserverAccount(server_.url(), colleague.toStdString(), kPassword);
+    ASSERT_TRUE(colleagueId);
+    LiveFeed live;
+    FeedNotifier& feed = live.start();
+    awaitTask(feed.followUser(QString::fromStdString(*colleagueId)));
+    EXPECT_EQ(feed.state().followingUserIds, QStringList{QString::fromStdString(*colleagueId)});
+    EXPECT_TRUE(serverAccountData("app.social.following").value("following", Json::object()).contains(*colleagueId));
+
+    awaitTask(feed.unfollowUser(QString::fromStdString(*colleagueId)));
+    EXPECT_TRUE(feed.state().followingUserIds.isEmpty());
+    EXPECT_FALSE(serverAccountData("app.social.following").value("following", Json::object()).contains(*colleagueId));
+}
+
+} // namespace
+} // namespace tessaly::core

@@ -1,0 +1,300 @@
+#include "tests/features/social/feed_scene_fixture.h"
+
+#include "app/app_router.h"
+#include "features/social/screens/feed_screen_controller.h"
+
+namespace tessaly::features::social {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+core::SocialNotificationItem notification(int index, bool itemSaysRead = false)
+{
+    return core::SocialNotificationItem({.id = u"n"_s + QString::number(index),
+                                         .postId = u"$p"_s,
+                                         .actorId = u"@x:hs"_s,
+                                         .actorName = u"X"_s,
+                                         .type = u"comment"_s,
+                                         .createdAt = QDateTime::currentDateTime(),
+                                         .isRead = itemSaysRead});
+}
+
+class FeedScreenTest : public FeedSceneTest {
+protected:
+    void showFeed()
+    {
+        ASSERT_NO_FATAL_FAILURE(showScreen(u"FeedScreen"_s));
+    }
+    app::AppRouter& router()
+    {
+        return *view_.engine().singletonInstance<app::AppRouter*>(qmlTypeId("Tessaly.App", 1, 0, "AppRouter"));
+    }
+    static core::FeedState joined()
+    {
+        core::FeedState state;
+        state.isPublicFeedJoined = true;
+        return state;
+    }
+};
+
+TEST_F(FeedScreenTest, TheTitleFollowsTheLanguageOfTheLabels)
+{
+    ASSERT_NO_FATAL_FAILURE(showFeed());
+    EXPECT_EQ(text(u"feedTitle"_s), u"Nhật ký"_s);
+    for (const auto& [code, title] : {std::pair{"en", u"Feed"_s}, std::pair{"zh", u"动态"_s},
+                                      std::pair{"km", u"ផ្ទាំងព័ត៌មាន"_s}, std::pair{"vi", u"Nhật ký"_s}}) {
+        controller()->setProperty("languageCode", QString::fromLatin1(code));
+        settle();
+        EXPECT_EQ(text(u"feedTitle"_s), title) << code;
+    }
+}
+
+TEST_F(FeedScreenTest, TheBellCountsTheNotificationsNotInTheReadSet)
+{
+    ASSERT_NO_FATAL_FAILURE(showFeed());
+    struct Case {
+        int count;
+        QString badge;
+    };
+    for (const Case& c : {Case{0, QString()}, Case{9, u"9"_s}, Case{10, u"9+"_s}, Case{1, u"1"_s}}) {
+        core::FeedState state = joined();
+        for (int i = 0; i < c.count; ++i)
+            state.notifications.push_back(notification(i, true));
+        // Read by the set, not by the item's flag: one read in the set, one more listed.
+        state.notifications.push_back(notification(100));
+        state.readNotificationIds << u"n100"_s;
+        setState(state);
+        EXPECT_EQ(isShown(u"feedBellBadge"_s), c.count > 0) << c.count;
+        if (c.count > 0) {
+            EXPECT_EQ(text(u"feedBellBadgeText"_s), c.badge) << c.count;
+        }
+    }
+}
+
+TEST_F(FeedScreenTest, LoadingWithoutPostsShowsThreePlaceholdersAndAFilterWithoutMatchTheEmptyState)
+{
+    ASSERT_NO_FATAL_FAILURE(showFeed());
+    core::FeedState state = joined();
+    state.isLoading = true;
+    setState(state);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(isShown(u"feedPlaceholder_"_s + QString::number(i))) << i;
+    EXPECT_FALSE(isShown(u"feedPlaceholder_3"_s));
+    EXPECT_FALSE(isShown(u"feedEmptyState"_s));
+
+    state.posts = {post(u"$a"_s, u"@ann:hs"_s), post(u"$b"_s, u"@bob:hs"_s, 10)};
+    setState(state);
+    EXPECT_FALSE(isShown(u"feedPlaceholder_0"_s));
+    EXPECT_TRUE(isShown(u"post_$a"_s));
+    EXPECT_TRUE(isShown(u"post_$b"_s));
+    EXPECT_EQ(text(u"postText"_s, item(u"post_$a"_s)), u"Bài của @ann:hs"_s);
+
+    // Still loading, posts present, none under the filter: the empty state.
+    state.currentFilter = u"GROUPS"_s;
+    setState(state);
+    EXPECT_FALSE(isShown(u"post_$a"_s));
+    EXPECT_FALSE(isShown(u"feedPlaceholder_0"_s));
+    EXPECT_TRUE(isShown(u"feedEmptyState"_s));
+    EXPECT_EQ(text(u"feedEmptyText"_s), u"Chưa có bài viết nào trong mục này"_s);
+    EXPECT_EQ(text(u"feedEmptyWrite"_s), u"Đăng bài viết đầu tiên"_s);
+    click(item(u"feedEmptyWrite"_s));
+    EXPECT_EQ(router().location(), u"/create-post"_s);
+}
+
+TEST_F(FeedScreenTest, FilterChipsSetTheFilterAndShowTheirStrips)
+{
+    strips_->groups = {{.roomId = u"!g:hs"_s, .name = u"Nhóm <b>A</b>"_s, .avatarUrl = {}, .memberCount = 0}};
+    ASSERT_NO_FATAL_FAILURE(showFeed());
+    setState(joined());
+    const QStringList labels{u"Tất cả"_s,       u"🏢 Công ty"_s, u"📄 Trang"_s,
+                             u"💬 Tường nhóm"_s, u"👥 Bạn bè"_s, u"📝 Của tôi"_s};
+    const QStringList keys{u"ALL"_s, u"COMPANY"_s, u"PAGES"_s, u"GROUPS"_s, u"FRIENDS"_s, u"MY_POSTS"_s};
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        QQuickItem* chip = item(u"feedFilter_"_s + keys[i]);
+        ASSERT_NE(chip, nullptr);
+        click(chip);
+        EXPECT_EQ(feed().state().currentFilter, keys[i]);
+        EXPECT_TRUE(chip->property("selected").toBool()) << keys[i].toStdString();
+        const bool pages = keys[i] == u"PAGES" || keys[i] == u"COMPANY";
+        EXPECT_EQ(isShown(u"feedPagesStrip"_s), pages) << keys[i].toStdString();
+        EXPECT_EQ(isShown(u"feedGroupsStrip"_s), keys[i] == u"GROUPS") << keys[i].toStdString();
+    }
+    QVariantList chips = controller()->property("filters").toList();
+    ASSERT_EQ(chips.size(), labels.size());
+    for (qsizetype i = 0; i < labels.size(); ++i)
+        EXPECT_EQ(chips[i].toMap().value(u"label"_s).toString(), labels[i]);
+}
+
+TEST_F(FeedScreenTest, TheSortChipTogglesBetweenLatestAndRanked)
+{
+    ASSERT_NO_FATAL_FAILURE(showFeed());
+    setState(joined());
+    EXPECT_EQ(text(u"feedSortLabel"_s), u"Mới nhất"_s);
+    click(item(u"feedSortChip"_s));
+    EXPECT_EQ(feed().state().sortMode, u"RANKED"_s);
+    EXPECT_EQ(text(u"feedSortLabel"_s), u"Nổi bật"_s);
+    click(item(u"feedSortChip"_s));
+    EXPECT_EQ(feed().state().sortMode, u"LATEST"_s);
+    EXPECT_EQ(text(u"feedSortLabel"_s), u"Mới nhất"_s);
+}
+
+TEST_F(FeedScreenTest, TheBannerAndTheMenuFollowTheJoinedAndDismissedFlags)
+{
+    ASSERT_NO_FATAL_FAILURE(showFeed());
+    struct Case {
+        bool joined;
+        bool dismissed;
+        bool banner;
+    };
+    for (const Case& c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}}) {
+        core::FeedState state;
+        state.isPublicFeedJoined = c.joined;
+        state.isOptInDismissed = c.dismissed;
+        setState(state);
+        EXPECT_EQ(isShown(u"feedOptInBanner"_s), c.banner) << c.joined << c.dismissed;
+        QObject* menu = popup(u"feedOptionsMenu"_s);
+        QMetaObject::invokeMethod(menu, "open");
+        settle();
+        EXPECT_EQ(isShown(u"feedMenuLeave"_s), c.joined) << c.joined << c.dismissed;
+        EXPECT_EQ(isShown(u"feedMenuJoin"_s), !c.joined) << c.joined << c.dismissed;
+        QMetaObject::invokeMethod(menu, "close");
+        settle();
+    }
+    setState(core::FeedState{});
+    EXPECT_EQ(text(u"optInTitle"_s), u"Bảng tin Nội bộ Orvex"_s);
+    click(item(u"optInLater"_s));
+    EXPECT_TRUE(feed().state().isOptInDismissed);
+    EXPECT_FALSE(isShown(u"feedOptInBanner"_s));
+}
+
+TEST_F(FeedScreenTest, AFailedJoinSaysWhyAndLeavesTheBannerAndEachWayOfJoiningSaysItsOwnWelcome)
+{
+    ASSERT_NO_FATAL_FAILURE(showFeed());
+    setState(core::FeedState{});
+    backend_->joinSucceeds = false;
+    click(item(u"optInJoin"_s));
+    ASSERT_TRUE(awaitSnackBar(u"Không thể tham gia Bảng tin: Không thể tham gia Bảng tin Nội bộ Orvex."_s)) << snackBar().toStdString();
+    EXPECT_TRUE(isShown(u"feedOptInBanner"_s));
+    EXPECT_FALSE(feed().state().isLoading);
+
+    backend_->joinSucceeds = true;
+    hideSnackBar();
+    click(item(u"optInJoin"_s));
+    ASSERT_TRUE(awaitSnackBar(u"Chào mừng bạn đến với Bảng tin Nội bộ Orvex!"_s)) << snackBar().toStdString();
+    EXPECT_FALSE(isShown(u"feedOptInBanner"_s));
+
+    QObject* menu = popup(u"feedOptionsMenu"_s);
+    QMetaObject::invokeMethod(menu, "open");
+    settle();
+    hideSnackBar();
+    click(item(u"feedMenuLeave"_s));
+    ASSERT_TRUE(awaitSnackBar(u"Đã rời khỏi Bảng tin Nội bộ Orvex"_s)) << snackBar().toStdString();
+    QMetaObject::invokeMethod(menu, "open");
+    settle();
+    hideSnackBar();
+    click(item(u"feedMenuJoin"_s));
+    ASSERT_TRUE(awaitSnackBar(u"Đã tham gia Bảng tin Nội bộ Orvex"_s)) << snackBar().toStdString();
+    EXPECT_TRUE(feed().state().isPublicFeedJoined);
+}
+
+TEST_F(FeedScreenTest, ThePagesStripCountsItsPagesAndLabelsTheirCategories)
+{
+    core::SocialPageSummary hr{.roomId = u"!hr:hs"_s, .name = u"Nhân sự"_s, .memberCount = 12};
+    hr.config.category = u"ANNOUNCEMENT"_s;
+    core::SocialPageSummary club{.roomId = u"!club:hs"_s, .name = u"CLB"_s, .memberCount = 3};
+    club.config.category = u"SOMETHING"_s;
+    ASSERT_NO_FATAL_FAILURE(showFeed());
+    core::FeedState state = joined();
+    state.currentFilter = u"PAGES"_s;
+    setState(state);
+    EXPECT_EQ(text(u"stripTitle"_s, item(u"pagesStripHeader"_s)), u"Trang thông tin & Fanpage (0)"_s);
+    EXPECT_TRUE(isShown(u"pagesStripCreate"_s));
+    EXPECT_FALSE(isShown(u"pageCard_!hr:hs"_s));
+
+    strips_->pages = {hr, club};
+    controller()->metaObject()->invokeMethod(controller(), "reloadStrips");
+    settle();
+    EXPECT_EQ(text(u"stripTitle"_s, item(u"pagesStripHeader"_s)), u"Trang thông tin & Fanpage (2)"_s);
+    QQuickItem* hrCard = item(u"pageCard_!hr:hs"_s);
+    EXPECT_EQ(text(u"stripLine_1"_s, hrCard), u"📢 Kênh Thông báo"_s);
+    EXPECT_EQ(text(u"stripLine_2"_s, hrCard), u"12 người theo dõi"_s);
+    EXPECT_EQ(text(u"stripLine_1"_s, item(u"pageCard_!club:hs"_s)), u"💡 Cộng đồng & Chia sẻ"_s);
+}
+
+TEST_F(FeedScreenTest, TheGroupsStripShowsOnlyWithJoinedGroups)
+{
+    ASSERT_NO_FATAL_FAILURE(showFeed());
+    core::FeedState state = joined();
+    state.currentFilter = u"GROUPS"_s;
+    setState(state);
+    EXPECT_FALSE(isShown(u"feedGroupsStrip"_s));
+
+    strips_->groups = {{.roomId = u"!g:hs"_s, .name = u"Nhóm <b>A</b>"_s, .avatarUrl = {}, .memberCount = 0}};
+    controller()->metaObject()->invokeMethod(controller(), "reloadStrips");
+    settle();
+    EXPECT_TRUE(isShown(u"feedGroupsStrip"_s));
+    EXPECT_EQ(text(u"stripTitle"_s, item(u"groupsStripHeader"_s)), u"Truy cập nhanh Tường nhóm (1)"_s);
+    QQuickItem* card = item(u"groupCard_!g:hs"_s);
+    QQuickItem* name = find(u"stripLine_0"_s, card);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->property("text").toString(), u"Nhóm <b>A</b>"_s);
+    EXPECT_EQ(name->property("textFormat").toInt(), int(Qt::PlainText));
+    EXPECT_EQ(text(u"stripLine_1"_s, card), u"0 thành viên"_s);
+}
+
+TEST_F(FeedScreenTest, TheBarGroupsStoriesIntoCardsWithTheirBadges)
+{
+    ASSERT_NO_FATAL_FAILURE(showFeed());
+    core::FeedState state = joined();
+    core::StoryItem mine = story(u"m1"_s, u"@me:hs"_s, u"gradient:3"_s, 300);
+    mine.isMe = true;
+    state.stories = {story(u"a1"_s, u"@ann:hs"_s, u"mxc://hs/p1"_s, 1), mine,
+                     story(u"a2"_s, u"@ann:hs"_s, u"mxc://hs/p2"_s, 2), story(u"a3"_s, u"@ann:hs"_s, {}, 3),
+                     story(u"v1"_s, u"@vic:hs"_s, u"mxc://hs/v#video.mp4"_s, 20)};
+    setState(state);
+    QQuickItem* own = item(u"storyCard_0"_s);
+    EXPECT_EQ(text(u"storyCardName"_s, own), u"Tin của bạn"_s);
+    EXPECT_FALSE(shown(find(u"storyCountBadge"_s, own)));
+    EXPECT_EQ(text(u"storyCardCaption"_s, own), u"Chú thích m1"_s);
+
+    QQuickItem* ann = item(u"storyCard_1"_s);
+    EXPECT_EQ(text(u"storyCardName"_s, ann), u"Tác giả ann"_s);
+    EXPECT_EQ(text(u"storyCountText"_s, ann), u"3 tin"_s);
+    EXPECT_FALSE(find(u"storyVideoMark"_s, ann)->isVisible());
+
+    QQuickItem* video = item(u"storyCard_2"_s);
+    EXPECT_TRUE(shown(find(u"storyCountBadge"_s, video)));
+    EXPECT_TRUE(find(u"storyVideoMark"_s, video)->isVisible());
+    EXPECT_FALSE(find(u"storyCountText"_s, video)->isVisible());
+}
+
+TEST_F(FeedScreenTest, TheComposerOffersItsNineActionsAndTheMenuItsEntries)
+{
+    ASSERT_NO_FATAL_FAILURE(showFeed());
+    setState(joined());
+    const QStringList labels{u"Ảnh"_s,      u"Video / Clip"_s, u"Tài liệu"_s,   u"Khảo sát"_s, u"Gắn thẻ"_s,
+                             u"Cảm xúc"_s, u"Check-in"_s,     u"Viết với AI"_s, u"Tạo Trang"_s};
+    const QStringList actions{u"photo"_s, u"video"_s,    u"file"_s, u"poll"_s, u"tag"_s,
+                              u"feeling"_s, u"location"_s, u"ai"_s,   u"page"_s};
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        QQuickItem* action = find(u"composerAction_"_s + actions[i], view_.window().contentItem());
+        ASSERT_NE(action, nullptr) << actions[i].toStdString();
+        EXPECT_EQ(text(u"composerActionLabel"_s, action), labels[i]);
+    }
+    // The composer is not in this version: its route says so.
+    click(item(u"composerHint"_s));
+    EXPECT_EQ(router().location(), u"/create-post"_s);
+
+    QObject* menu = popup(u"feedOptionsMenu"_s);
+    QMetaObject::invokeMethod(menu, "open");
+    settle();
+    EXPECT_EQ(item(u"feedMenuCreatePage"_s)->property("text").toString(), u"Tạo Trang (Page) mới"_s);
+    EXPECT_EQ(item(u"feedMenuSaved"_s)->property("text").toString(), u"Bài viết đã lưu"_s);
+    EXPECT_EQ(item(u"feedMenuPrivacy"_s)->property("text").toString(), u"Quyền riêng tư Nhật ký"_s);
+    EXPECT_EQ(item(u"feedMenuLeave"_s)->property("text").toString(), u"Rời Bảng tin Orvex"_s);
+    click(item(u"feedMenuSaved"_s));
+    EXPECT_EQ(router().location(), u"/saved-posts"_s);
+}
+
+} // namespace
+} // namespace tessaly::features::social
