@@ -41,8 +41,8 @@ using tessaly::core::MatrixService;
 using tessaly::core::MatrixSocialService;
 
 // Where the feed screen lists its posts, and the names its post cards start with.
-const QString kFeedList = QStringLiteral("feedPostList");
-const QString kPostCard = QStringLiteral("feedPost_");
+const QString kFeedList = QStringLiteral("feedList");
+const QString kPostCard = QStringLiteral("post_");
 
 // Restores the stored session; false, with the reason on standard error, without one.
 QCoro::Task<bool> restore()
