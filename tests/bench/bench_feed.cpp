@@ -4,10 +4,11 @@
 //   bench_feed measure  restores the session on the stored data, opens the feed screen and times,
 //                       from the opening, the first frame that draws post cards and the first sync
 //                       merged into the feed's state; prints
-//                       "feed-open cards-ms=… merged-ms=… rss-kib=… posts=… cached=… asked-ms=… answered-ms=…"
-//                       (rss-kib: the resident memory once merged; cached: the posts restored from
-//                       the caches before the sync; asked-ms and answered-ms: when the first sync
-//                       was asked of the social service and when it answered).
+//                       "feed-open cards-ms=… merged-ms=… rss-kib=… posts=… cached=… asked-ms=…
+//                       answered-ms=… restored-ms=… shown-ms=…" (rss-kib: the resident memory once
+//                       merged; cached: the posts restored from the device caches, at
+//                       restored-ms; asked-ms and answered-ms: when the first sync was asked of the
+//                       social service and when it answered; shown-ms: when the screen was made).
 #include "app/first_rows_frame.h"
 #include "core/feed/feed_notifier.h"
 #include "core/matrix/matrix_service.h"
@@ -95,9 +96,15 @@ QCoro::Task<int> prepare()
         }
     }
     tessaly::platform::ProviderContainer providers;
-    BenchFeedBackend& backend = installFeed(providers);
+    BenchFeedBackend* backend = nullptr;
+    backend = &installFeed(providers, [&backend](FeedNotifier& holder) {
+        QObject::connect(&holder, &FeedNotifier::changed, &holder, [&backend] {
+            if (backend)
+                backend->stateChanged();
+        });
+    });
     const FeedNotifier& feed = providers.read(tessaly::core::feedProvider);
-    if (!co_await firstSyncMerged(backend)) {
+    if (!co_await firstSyncMerged(*backend)) {
         std::fprintf(stderr, "bench_feed: the feed's first sync did not end within two minutes\n");
         co_return 1;
     }
@@ -106,6 +113,12 @@ QCoro::Task<int> prepare()
     std::printf("feed-prepared walls=%d posts=%lld\n", walls, static_cast<long long>(feed.state().posts.size()));
     co_await session.stopSync();
     co_return 0;
+}
+
+// Milliseconds since the clock started.
+double since(const QElapsedTimer& clock)
+{
+    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }
 
 QCoro::Task<int> measure()
@@ -120,28 +133,37 @@ QCoro::Task<int> measure()
     tessaly::app::FirstRowsFrame cards(
         view.window(), [&screen] { return screen ? tessaly::testing::findItem(screen, kFeedList) : nullptr; }, kPostCard);
     auto cardsDrawn = qCoro(&cards, &tessaly::app::FirstRowsFrame::swapped, 60s);
-    // The posts the caches gave, before the first sync merged.
-    qsizetype cached = -1;
-    BenchFeedBackend* backend = nullptr;
     QElapsedTimer opened;
+    BenchFeedBackend* backend = nullptr;
+    // The posts the caches gave, and when.
+    qsizetype cached = -1;
+    double restoredMs = -1;
+    double mergedMs = -1;
+    long residentKib = -1;
     opened.start();
     cards.start();
     // Opening the feed starts its holder: the caches are read from here on too.
-    backend = &installFeed(providers, [&cached, &backend](FeedNotifier& holder) {
-        QObject::connect(&holder, &FeedNotifier::changed, &holder, [&cached, &backend, &holder] {
-            if (cached < 0 && backend && backend->mergedSyncs() == 0 && !holder.state().isLoading)
+    backend = &installFeed(providers, [&](FeedNotifier& holder) {
+        QObject::connect(&holder, &FeedNotifier::changed, &holder, [&] {
+            if (backend && !backend->stateChanged() && cached < 0 && !holder.state().isLoading) {
                 cached = holder.state().posts.size();
+                restoredMs = since(opened);
+            }
         });
+    });
+    QObject::connect(backend, &BenchFeedBackend::syncMerged, backend, [&] {
+        if (mergedMs < 0) {
+            mergedMs = since(opened);
+            residentKib = tessaly::plugins::residentMemoryKib();
+        }
     });
     const FeedNotifier& feed = providers.read(tessaly::core::feedProvider);
     screen = view.show("import Tessaly.Social\nFeedScreen {}\n");
     if (!screen)
         co_return 1;
+    const double shownMs = since(opened);
     view.window().update();
-    const bool merged = co_await firstSyncMerged(*backend);
-    const double mergedMs = static_cast<double>(opened.nsecsElapsed()) / 1e6;
-    const long residentKib = tessaly::plugins::residentMemoryKib();
-    if (!merged) {
+    if (!co_await firstSyncMerged(*backend)) {
         std::fprintf(stderr, "bench_feed: the feed's first sync did not end within two minutes\n");
         co_return 1;
     }
@@ -152,9 +174,11 @@ QCoro::Task<int> measure()
         view.printWarnings();
         co_return 1;
     }
-    std::printf("feed-open cards-ms=%.1f merged-ms=%.1f rss-kib=%ld posts=%lld cached=%lld asked-ms=%.1f answered-ms=%.1f\n",
+    std::printf("feed-open cards-ms=%.1f merged-ms=%.1f rss-kib=%ld posts=%lld cached=%lld asked-ms=%.1f answered-ms=%.1f "
+                "restored-ms=%.1f shown-ms=%.1f\n",
                 cards.milliseconds(), mergedMs, residentKib, static_cast<long long>(feed.state().posts.size()),
-                static_cast<long long>(cached), backend->firstSyncAskedMs(), backend->firstSyncAnsweredMs());
+                static_cast<long long>(cached), backend->firstSyncAskedMs(), backend->firstSyncAnsweredMs(), restoredMs,
+                shownMs);
     std::fflush(stdout);
     view.printWarnings();
     co_await MatrixService::instance().stopSync();

@@ -17,12 +17,28 @@ QCoro::Task<core::MatrixSocialTimelineData> BenchFeedBackend::syncTimeline(bool 
     core::MatrixSocialTimelineData data = co_await app_->syncTimeline(deepHistory);
     if (first)
         firstAnsweredMs_ = static_cast<double>(clock_.nsecsElapsed()) / 1e6;
+    answerPending_ = true;
     // Runs once the holder, resumed with the answer, has merged it and returned to the event loop.
     QTimer::singleShot(0, this, [this] {
-        ++mergedSyncs_;
-        Q_EMIT syncMerged();
+        if (answerPending_)
+            merged();
     });
     co_return data;
+}
+
+bool BenchFeedBackend::stateChanged()
+{
+    if (!answerPending_)
+        return false;
+    merged();
+    return true;
+}
+
+void BenchFeedBackend::merged()
+{
+    answerPending_ = false;
+    ++mergedSyncs_;
+    Q_EMIT syncMerged();
 }
 
 } // namespace tessaly::bench

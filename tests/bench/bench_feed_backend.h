@@ -9,14 +9,18 @@
 namespace tessaly::bench {
 
 // The app's feed backend, passed through, that tells when a timeline sync the feed asked for has
-// been merged into the feed's state: the holder merges as soon as the sync's answer comes back,
-// before the event loop runs again.
+// been merged into the feed's state. The holder merges as soon as the sync's answer comes back,
+// before the event loop runs again: the first state change after an answer is its merge, and a
+// merge that changed nothing is known by the next turn of the event loop.
 class BenchFeedBackend : public QObject, public core::FeedBackend {
     Q_OBJECT
 public:
     BenchFeedBackend();
 
     int mergedSyncs() const { return mergedSyncs_; }
+    // Called on each change of the holder's state; true when it was a merge: a change while an
+    // answer waits.
+    bool stateChanged();
     // When the first timeline sync was asked of the service and when it answered, in milliseconds
     // since this backend was made; -1 before.
     double firstSyncAskedMs() const { return firstAskedMs_; }
@@ -71,7 +75,10 @@ Q_SIGNALS:
 
 private:
     std::shared_ptr<core::FeedBackend> app_;
+    void merged();
+
     int mergedSyncs_ = 0;
+    bool answerPending_ = false;
     QElapsedTimer clock_;
     double firstAskedMs_ = -1;
     double firstAnsweredMs_ = -1;
