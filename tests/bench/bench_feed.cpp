@@ -8,7 +8,11 @@
 //                       answered-ms=… restored-ms=… shown-ms=…" (rss-kib: the resident memory once
 //                       merged; cached: the posts restored from the device caches, at
 //                       restored-ms; asked-ms and answered-ms: when the first sync was asked of the
-//                       social service and when it answered; shown-ms: when the screen was made).
+//                       social service and when it answered; shown-ms: when the screen was made);
+//   bench_feed section  restores the session and starts the feed's holder, as the app's frame does;
+//                       once the holder has restored its caches and merged its first sync, opens the
+//                       feed screen and times its first frame with post cards; prints
+//                       "feed-section cards-ms=… shown-ms=… rss-kib=… posts=…".
 #include "app/first_rows_frame.h"
 #include "core/feed/feed_notifier.h"
 #include "core/matrix/matrix_service.h"
@@ -185,13 +189,64 @@ QCoro::Task<int> measure()
     co_return 0;
 }
 
+// The feed's holder runs from the start, as the frame's badges start it; once it has restored
+// its caches and merged its first sync, the feed section opens.
+QCoro::Task<int> section()
+{
+    const bool restored = co_await restore();
+    if (!restored)
+        co_return 1;
+    tessaly::bench::BenchView view;
+    tessaly::platform::ProviderContainer& providers = *tessaly::platform::viewProviders();
+    BenchFeedBackend* backend = nullptr;
+    bool restoredCaches = false;
+    backend = &installFeed(providers, [&](FeedNotifier& holder) {
+        QObject::connect(&holder, &FeedNotifier::changed, &holder, [&] {
+            if (backend && !backend->stateChanged() && !holder.state().isLoading)
+                restoredCaches = true;
+        });
+    });
+    if (!co_await firstSyncMerged(*backend)) {
+        std::fprintf(stderr, "bench_feed: the feed's first sync did not end within two minutes\n");
+        co_return 1;
+    }
+    for (int i = 0; i < 1200 && !restoredCaches; ++i)
+        co_await QCoro::sleepFor(50ms);
+    // What the start set going (the cache writes after the merge) settles first.
+    co_await QCoro::sleepFor(1s);
+
+    QQuickItem* screen = nullptr;
+    tessaly::app::FirstRowsFrame cards(
+        view.window(), [&screen] { return screen ? tessaly::testing::findItem(screen, kFeedList) : nullptr; }, kPostCard);
+    auto cardsDrawn = qCoro(&cards, &tessaly::app::FirstRowsFrame::swapped, 60s);
+    cards.start();
+    screen = view.show("import Tessaly.Social\nFeedScreen {}\n");
+    if (!screen)
+        co_return 1;
+    const double shownMs = cards.millisecondsSinceStart();
+    view.window().update();
+    co_await std::move(cardsDrawn);
+    if (!cards.seen()) {
+        std::fprintf(stderr, "bench_feed: the feed screen drew no post cards within a minute\n");
+        view.printWarnings();
+        co_return 1;
+    }
+    std::printf("feed-section cards-ms=%.1f shown-ms=%.1f rss-kib=%ld posts=%lld\n", cards.milliseconds(), shownMs,
+                tessaly::plugins::residentMemoryKib(),
+                static_cast<long long>(providers.read(tessaly::core::feedProvider).state().posts.size()));
+    std::fflush(stdout);
+    view.printWarnings();
+    co_await MatrixService::instance().stopSync();
+    co_return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const QByteArray mode = argc == 2 ? QByteArray(argv[1]) : QByteArray();
-    if (mode != "prepare" && mode != "measure") {
-        std::fprintf(stderr, "usage: bench_feed prepare|measure\n");
+    if (mode != "prepare" && mode != "measure" && mode != "section") {
+        std::fprintf(stderr, "usage: bench_feed prepare|measure|section\n");
         return 2;
     }
     // As the app does at start, and its host before the application object.
@@ -201,7 +256,7 @@ int main(int argc, char** argv)
     const tessaly::bench::BenchSession benchSession;
     int status = 1;
     QTimer::singleShot(0, &app, [&] {
-        auto run = mode == "prepare" ? prepare() : measure();
+        auto run = mode == "prepare" ? prepare() : mode == "section" ? section() : measure();
         std::move(run).then([&](int result) {
             status = result;
             QCoreApplication::quit();
