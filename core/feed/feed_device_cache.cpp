@@ -21,6 +21,18 @@ QString FeedDeviceCache::dataKeyName(const QString& userPrefix)
     return QStringLiteral("veska_social_feed_cache_key_v1_") + userPrefix;
 }
 
+QCoro::Task<std::optional<MediaUploadCipher>> FeedDeviceCache::cipherFor(QString userPrefix, bool create) const
+{
+    const auto ciphers = ciphers_;
+    if (const auto cached = ciphers->constFind(userPrefix); cached != ciphers->cend())
+        co_return *cached;
+    std::optional<MediaUploadCipher> cipher =
+        co_await dataKeyCipher(keys_, dataKeyName(userPrefix), create ? KeyCreation::createVerified : KeyCreation::none);
+    if (cipher)
+        ciphers->insert(userPrefix, *cipher);
+    co_return cipher;
+}
+
 QCoro::Task<std::optional<QString>> FeedDeviceCache::readSealed(QString key, QString userPrefix) const
 {
     const std::optional<QString> blob = PreferencesStore::instance().getString(key);
@@ -34,7 +46,7 @@ QCoro::Task<std::optional<QString>> FeedDeviceCache::readSealed(QString key, QSt
     }
     if (!texts)
         co_return std::nullopt;
-    const std::optional<MediaUploadCipher> cipher = co_await dataKeyCipher(keys_, dataKeyName(userPrefix), KeyCreation::none);
+    const std::optional<MediaUploadCipher> cipher = co_await cipherFor(userPrefix, false);
     if (!cipher)
         co_return std::nullopt;
     std::optional<QByteArray> plaintext;
@@ -50,8 +62,7 @@ QCoro::Task<std::optional<QString>> FeedDeviceCache::readSealed(QString key, QSt
 
 QCoro::Task<void> FeedDeviceCache::writeSealed(QString key, QString userPrefix, QString text) const
 {
-    const std::optional<MediaUploadCipher> cipher =
-        co_await dataKeyCipher(keys_, dataKeyName(userPrefix), KeyCreation::createVerified);
+    const std::optional<MediaUploadCipher> cipher = co_await cipherFor(userPrefix, true);
     if (!cipher)
         throw std::runtime_error("no data key for the feed cache");
     PreferencesStore& store = PreferencesStore::instance();

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "core/services/draft_storage.h"
+#include "platform/crypto/media_upload_cipher.h"
 
 #include <QByteArray>
 #include <QCoroTask>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace tessaly::core {
@@ -49,7 +52,13 @@ public:
     static QString dataKeyName(const QString& userPrefix);
 
 private:
+    QCoro::Task<std::optional<platform::crypto::MediaUploadCipher>> cipherFor(QString userPrefix, bool create) const;
+
     SecureDraftKeys keys_;
+    // The keys read or made so far, by user prefix: the credential store is asked once per account.
+    // Shared by the copies, which the writes that outlive their holder use.
+    std::shared_ptr<QHash<QString, platform::crypto::MediaUploadCipher>> ciphers_ =
+        std::make_shared<QHash<QString, platform::crypto::MediaUploadCipher>>();
 };
 
 } // namespace tessaly::core

@@ -5,6 +5,8 @@
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 
+#include <QPointer>
+
 #include <stdexcept>
 
 namespace tessaly::core {
@@ -102,6 +104,8 @@ QCoro::Task<void> FeedNotifier::_initFeed(int generation, QString userId)
     if (!_isCurrentAccount(id, generation))
         co_return;
     changeState({.isLoading = true});
+    // The holder may end while a read waits.
+    const QPointer<FeedNotifier> self(this);
     try {
         const std::optional<QString> prefix = _userPrefixFor(id);
         if (!prefix) {
@@ -110,10 +114,11 @@ QCoro::Task<void> FeedNotifier::_initFeed(int generation, QString userId)
         }
         const auto key = [&prefix](const QString& base) { return base + u'_' + *prefix; };
         FeedDeviceCache::purgeUnscopedLegacyEntries();
-        const std::optional<QString> postsText = co_await cache_.readSealed(key(feed_cache_key::posts), *prefix);
-        const std::optional<QString> commentsText = co_await cache_.readSealed(key(feed_cache_key::comments), *prefix);
-        const std::optional<QString> storiesText = co_await cache_.readSealed(key(feed_cache_key::stories), *prefix);
-        if (!_isCurrentAccount(id, generation))
+        const FeedDeviceCache cache = cache_;
+        const std::optional<QString> postsText = co_await cache.readSealed(key(feed_cache_key::posts), *prefix);
+        const std::optional<QString> commentsText = co_await cache.readSealed(key(feed_cache_key::comments), *prefix);
+        const std::optional<QString> storiesText = co_await cache.readSealed(key(feed_cache_key::stories), *prefix);
+        if (!self || !_isCurrentAccount(id, generation))
             co_return;
         const QDateTime now = backend_->now();
         const QList<PostDto> posts = restoredPosts(postsText);
@@ -138,7 +143,7 @@ QCoro::Task<void> FeedNotifier::_initFeed(int generation, QString userId)
                      .lastSeenFeedTimestampMs = lastSeen});
     } catch (...) {
         AppLogService::error(QStringLiteral("Lỗi nạp Bảng tin Social"), describeError(std::current_exception()));
-        if (!_isCurrentAccount(id, generation))
+        if (!self || !_isCurrentAccount(id, generation))
             co_return;
         changeState({.isLoading = false});
     }
@@ -179,7 +184,9 @@ QCoro::Task<void> FeedNotifier::writeCache(QString baseKey, QString text, std::o
     if (!prefix)
         co_return;
     try {
-        co_await cache_.writeSealed(baseKey + u'_' + *prefix, *prefix, text);
+        // A copy: the holder may end while the write waits.
+        const FeedDeviceCache cache = cache_;
+        co_await cache.writeSealed(baseKey + u'_' + *prefix, *prefix, text);
     } catch (...) {
         debugConsole(QStringLiteral("⚠️ Feed cache not written: ") + describeError(std::current_exception()));
     }

@@ -58,6 +58,8 @@ public:
     const std::optional<QString>& activeUserId() const { return activeUserId_; }
     int accountGeneration() const { return generation_; }
     FeedBackend& backend() const { return *backend_; }
+    // A feed sync is running; a request now only asks for one more after it.
+    bool isSyncRunning() const { return syncRunning_; }
 
     // --- sync and merge
     // A sync asked for by the user; the state shows loading until it ends.

@@ -5,6 +5,8 @@
 #include "core/utils/debug_console.h"
 #include "platform/matrix/sync_changes.h"
 
+#include <QPointer>
+
 namespace tessaly::core {
 namespace {
 
@@ -73,6 +75,8 @@ QCoro::Task<void> FeedNotifier::_syncFromMatrix(SyncRequest request)
         co_return;
     }
     syncRunning_ = true;
+    // The holder may end while a step waits.
+    const QPointer<FeedNotifier> self(this);
     try {
         if (backend_->isLoggedIn() && _isCurrentAccount(userId, generation)) {
             if (request.isUserRefresh)
@@ -82,6 +86,8 @@ QCoro::Task<void> FeedNotifier::_syncFromMatrix(SyncRequest request)
             const QStringList followingIds = backend_->followingUserIds();
             const QSet<QString> savedIds = backend_->savedPostIds();
             const MatrixSocialTimelineData result = co_await backend_->syncTimeline(request.isUserRefresh);
+            if (!self)
+                co_return;
             if (_isCurrentAccount(userId, generation)) {
                 const QString me = backend_->currentUserId();
                 if (!me.isEmpty() && !state_.posts.isEmpty()) {
@@ -114,12 +120,18 @@ QCoro::Task<void> FeedNotifier::_syncFromMatrix(SyncRequest request)
                 if (moreRead)
                     _persistLocalReadNotificationsOnly(readIds);
                 co_await _savePosts(merged.posts, userId);
-                co_await _saveStories(result.stories, userId);
-                co_await _saveComments(merged.commentsByPost, userId);
+                if (self)
+                    co_await _saveStories(result.stories, userId);
+                if (self)
+                    co_await _saveComments(merged.commentsByPost, userId);
+                if (!self)
+                    co_return;
             }
         }
     } catch (...) {
         debugConsole(QStringLiteral("⚠️ _syncFromMatrix error: ") + describeError(std::current_exception()));
+        if (!self)
+            co_return;
         if (_isCurrentAccount(userId, generation) && request.isUserRefresh)
             changeState({.isLoading = false});
     }
@@ -144,8 +156,9 @@ QCoro::Task<ResolvedSocialPost> FeedNotifier::ensurePostLoaded(QString postId, s
         if (post.id() == id)
             co_return ResolvedSocialPost{.post = post};
     }
+    const QPointer<FeedNotifier> self(this);
     ResolvedSocialPost found = co_await backend_->resolveAndFetchPostById(id, roomHint);
-    if (found.post) {
+    if (self && found.post) {
         const PostDto& post = *found.post;
         const bool held = std::any_of(state_.posts.cbegin(), state_.posts.cend(),
                                       [&post](const PostDto& p) { return p.id() == post.id(); });
@@ -180,18 +193,21 @@ QCoro::Task<void> FeedNotifier::fetchCommentsForPost(QString postId, std::option
         }
         for (const QString& id : backend_->knownSocialRoomIds())
             offer(id);
+        const QPointer<FeedNotifier> self(this);
+        const std::shared_ptr<FeedBackend> backend = backend_;
         int requested = 0;
         for (const QString& roomId : candidates) {
             if (requested >= kCommentHistoryRooms)
                 break;
             try {
-                if (co_await backend_->requestRoomHistory(roomId, kCommentHistoryEvents))
+                if (co_await backend->requestRoomHistory(roomId, kCommentHistoryEvents))
                     ++requested;
             } catch (...) {
                 // That room is skipped.
             }
         }
-        co_await _syncFromMatrix();
+        if (self)
+            co_await _syncFromMatrix();
     } catch (...) {
         debugConsole(QStringLiteral("⚠️ Error fetching comments for post ") + postId + QStringLiteral(": ")
                      + describeError(std::current_exception()));

@@ -36,6 +36,9 @@ public:
     std::vector<PendingSync> syncs;
     std::vector<std::vector<PostDto>> republished;
     QStringList historyRequests;
+    // What resolving a post id finds, and the ids asked for.
+    ResolvedSocialPost resolved;
+    QStringList resolvedIds;
     QSet<QString> roomsWithHistory;
 
     QDateTime now() const override { return clock; }
@@ -85,9 +88,10 @@ public:
         co_return *data;
     }
     void syncMyCachedPublicPosts(std::vector<PostDto> posts) override { republished.push_back(std::move(posts)); }
-    QCoro::Task<ResolvedSocialPost> resolveAndFetchPostById(QString, std::optional<QString>) override
+    QCoro::Task<ResolvedSocialPost> resolveAndFetchPostById(QString postId, std::optional<QString>) override
     {
-        co_return ResolvedSocialPost{};
+        resolvedIds << postId;
+        co_return resolved;
     }
     void saveReadNotificationIdsToAccountData(QStringList) override {}
 

@@ -44,6 +44,23 @@ TEST_F(FeedCacheTest, CachedPostsSkipADamagedElementCopiesAndIdsOfNoKnownForm)
     }));
 }
 
+TEST_F(FeedCacheTest, CachedPostsTakeTheDeploymentsRewritesOfLegacyWording)
+{
+    const SocialNetworkSettings before = MatrixSocialService::settings();
+    SocialNetworkSettings settings = before;
+    settings.legacyPhraseRewrites = LegacyPhraseRewrite::parseList(
+        R"([{"old": "Cũ Net", "new": "Mới", "fields": ["content"]}, {"old": "Đội Cũ", "new": "Đội Mới", "fields": ["author_name"]}])");
+    MatrixSocialService::setSettings(settings);
+    const PostDto post = at.post("$1", userB, "Chào Cũ Net và Đội Cũ")
+                             .copyWith({.author = PostAuthorDto({.id = userB, .matrixId = userB, .displayName = QStringLiteral("Đội Cũ")})});
+    seal(feed_cache_key::posts, prefixA, jsonOf({post}));
+    startAs(userA);
+    MatrixSocialService::setSettings(before);
+    ASSERT_EQ(state().posts.size(), 1);
+    EXPECT_EQ(state().posts.at(0).content(), QStringLiteral("Chào Mới và Đội Cũ"));
+    EXPECT_EQ(state().posts.at(0).author().displayName(), QStringLiteral("Đội Mới"));
+}
+
 TEST_F(FeedCacheTest, CachedStoriesLastTwentyFourHoursWithoutPlaceholdersAndOnlyWithHomeserverMedia)
 {
     const qint64 hour = 3'600'000;

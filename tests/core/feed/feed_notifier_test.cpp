@@ -195,6 +195,42 @@ TEST_F(FeedNotifierTest, UserPrefixesAndKeys)
     EXPECT_EQ(idle._keyForCurrentUser(feed_cache_key::posts), std::nullopt) << "no active user, no key";
 }
 
+TEST_F(FeedNotifierTest, CommentsOfAPostAskAtMostFourHeldRoomsForSixtyEventsThenSync)
+{
+    startAs(userA);
+    settle(*backend);
+    feed->changeState({.posts = QList<PostDto>{at.post("$p", userB, "p")}});
+    backend->knownRooms = {QStringLiteral("!wall:example.org"), QStringLiteral("!gone:x"), QStringLiteral("!a:x"),
+                           QStringLiteral("!b:x"), QStringLiteral("!c:x"), QStringLiteral("!d:x")};
+    backend->roomsWithHistory = {QStringLiteral("!wall:example.org"), QStringLiteral("!a:x"), QStringLiteral("!b:x"),
+                                 QStringLiteral("!c:x"), QStringLiteral("!d:x")};
+    const std::size_t syncs = backend->syncs.size();
+    FeedNotifier::launch(feed->fetchCommentsForPost(QStringLiteral("$p"), QStringLiteral(" !wall:example.org ")));
+    ASSERT_EQ(backend->historyRequests.size(), 4);
+    EXPECT_EQ(backend->historyRequests.first(), QStringLiteral("!wall:example.org:60"));
+    EXPECT_EQ(backend->historyRequests.count(QStringLiteral("!wall:example.org:60")), 1);
+    EXPECT_EQ(backend->syncs.size(), syncs + 1);
+}
+
+TEST_F(FeedNotifierTest, APostLoadedByIdJoinsTheStateOnceAndItsCommentsAreFetched)
+{
+    startAs(userA);
+    settle(*backend);
+    feed->changeState({.posts = QList<PostDto>{at.post("$held", userB, "h", 1'000)}});
+    const ResolvedSocialPost held = testing::awaitTask(feed->ensurePostLoaded(QStringLiteral(" $held ")));
+    ASSERT_TRUE(held.post);
+    EXPECT_EQ(held.post->id(), QStringLiteral("$held"));
+    EXPECT_TRUE(backend->resolvedIds.isEmpty()) << "a post of the state is not asked for";
+
+    backend->resolved = {.post = at.post("$found", userB, "f", 0), .resolvedCommentId = QStringLiteral("$c")};
+    backend->roomsWithHistory = {QStringLiteral("!wall:example.org")};
+    const ResolvedSocialPost found = testing::awaitTask(feed->ensurePostLoaded(QStringLiteral("$c")));
+    EXPECT_EQ(found.resolvedCommentId, QStringLiteral("$c"));
+    EXPECT_EQ(idsOf(state().posts), QStringList({"$found", "$held"}));
+    EXPECT_EQ(backend->historyRequests, QStringList{"!wall:example.org:60"}) << "the found post's own room";
+    EXPECT_EQ(testing::awaitTask(feed->ensurePostLoaded(QStringLiteral("  "))).post, std::nullopt);
+}
+
 TEST_F(FeedNotifierTest, ThePostDetailFollowsTheState)
 {
     platform::ProviderContainer container;
