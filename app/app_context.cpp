@@ -34,6 +34,7 @@
 #include "core/voip/webrtc_service.h"
 #include "features/ai/editor/media_editor_actions.h"
 #include "features/ai/screens/ai_assistant_controller.h"
+#include "features/ai/widgets/ai_third_party_notice.h"
 #include "features/chat/attachments/chat_attachment_controller.h"
 #include "features/chat/media_ai/core_direct_ai_client.h"
 #include "features/chat/media_viewer/chat_media_files.h"
@@ -42,6 +43,7 @@
 #include "features/chat/thread_state/thread_read_marking.h"
 #include "features/contacts/screens/add_friend_controller.h"
 #include "features/security/screens/recovery_key_display_controller.h"
+#include "features/social/screens/feed_sheets_gateway.h"
 #include "platform/plugins/app_embedding.h"
 #include "platform/plugins/audio_recorder_plugin.h"
 #include "platform/plugins/file_selector_plugin.h"
@@ -122,6 +124,9 @@ StartupSteps AppContext::startupSteps()
                     {.files = plugins ? plugins->get<plugins::FileSelectorPlugin>() : nullptr,
                      .recorder = plugins ? plugins->get<plugins::AudioRecorderPlugin>() : nullptr,
                      .position = plugins ? plugins->get<plugins::GeolocationPlugin>() : nullptr});
+                features::social::ServiceFeedSheetsGateway::setInputs(
+                    {.files = plugins ? plugins->get<plugins::FileSelectorPlugin>() : nullptr,
+                     .confirmIllustration = features::ai::AiThirdPartyNotice::confirmIllustration});
                 AppBadgeService::instance().setLabelSink([window](const QString& label, const QColor&) {
                     window->setTitle(label);
                     return true;

@@ -38,6 +38,16 @@ Page postNotificationPage(const RouterState& state, const ViewContext&)
     return screenPage(state, u"PostNotificationScreen"_s, parameters, kFeedRail);
 }
 
+// A wall beside the rail's active section; its name and picture as the opener knew them.
+Page groupWallPage(const RouterState& state, const ViewContext&)
+{
+    QVariantMap parameters{{u"wallRoomId"_s, state.pathParameter(u"roomId"_s)},
+                           {u"openedFromChat"_s, state.queryParameter(u"fromChat"_s) == u"1"_s}};
+    insertIfPresent(parameters, u"wallName"_s, state.queryParameter(u"name"_s));
+    insertIfPresent(parameters, u"wallAvatarUrl"_s, state.queryParameter(u"avatar"_s));
+    return screenPage(state, u"GroupSocialFeedScreen"_s, parameters, Rail{});
+}
+
 Route socialProfileRoute(QString path)
 {
     return screenRoute(std::move(path), u"SocialProfileScreen"_s,
@@ -75,6 +85,7 @@ RouteList socialRoutes()
         screenRoute(u"/notifications/system"_s, u"SystemNotificationsScreen"_s),
         socialProfileRoute(u"/user/:userId"_s),
         socialProfileRoute(u"/social-profile/:userId"_s),
+        builderRoute(u"/group-wall/:roomId"_s, u"group-wall"_s, groupWallPage),
     };
 }
 

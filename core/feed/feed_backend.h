@@ -98,7 +98,6 @@ public:
     virtual QCoro::Task<void> unsavePost(QString postId);
     virtual std::vector<PostDto> savedPosts() const;
 
-
     // Story, notification, relation and page actions
     virtual QCoro::Task<QString> publishStory(std::optional<QString> caption, QString mediaUrl);
     virtual QCoro::Task<void> deleteStory(std::optional<QString> authorId, QString storyId);

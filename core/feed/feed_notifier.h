@@ -123,7 +123,6 @@ public:
     // A background action the service refused, with the text to show.
     Q_SIGNAL void actionFailed(const QString& message);
 
-
     // Story, notification, relation and page actions
     QCoro::Task<void> createStory(std::optional<QString> caption, QString mediaUrl);
     void markStoryAsViewed(const QString& storyId);
@@ -185,7 +184,6 @@ private:
     QCoro::Task<void> sendPostAnswer(PostDto before, PostDto answered, std::function<QCoro::Task<void>()> send);
 
 public:
-
     // --- shared by the feed's operations
     using SyncRequest = FeedSyncRequest;
     // One at a time: a request while one runs asks for exactly one more, for that run's account.

@@ -102,6 +102,7 @@ const Row kTable[] = {
     {"/notifications/system", "", "SystemNotificationsScreen", "", nullptr},
     {"/user/:userId", "", "SocialProfileScreen", "feed", "userId"},
     {"/social-profile/:userId", "", "SocialProfileScreen", "feed", "userId"},
+    {"/group-wall/:roomId", "group-wall", "GroupSocialFeedScreen", "rail", "wallRoomId"},
     {"/contacts", "contacts", "ContactsScreen", "contacts", nullptr},
     {"/contact-detail/:id", "", "ContactDetailScreen", "", "userId"},
     {"/friends", "", "FriendListScreen", "", nullptr},
@@ -215,11 +216,11 @@ class RouteTableTest : public ::testing::Test {
     Router router_{tessaly::app::appRouterConfig(session_.sources(), &session_.state)};
 };
 
-TEST_F(RouteTableTest, TheTableHas123RoutesInOrderWith31Names)
+TEST_F(RouteTableTest, TheTableHas124RoutesInOrderWith32Names)
 {
     const auto routes = tessaly::app::routes::appRoutes();
-    ASSERT_EQ(routes.size(), 123);
-    ASSERT_EQ(std::size(kTable), 123u);
+    ASSERT_EQ(routes.size(), 124);
+    ASSERT_EQ(std::size(kTable), 124u);
     std::set<QString> names;
     std::set<QString> paths;
     for (qsizetype i = 0; i < routes.size(); ++i) {
@@ -229,8 +230,8 @@ TEST_F(RouteTableTest, TheTableHas123RoutesInOrderWith31Names)
             names.insert(routes[i].name);
         paths.insert(routes[i].path.toLower());
     }
-    EXPECT_EQ(names.size(), 31u);
-    EXPECT_EQ(paths.size(), 123u);
+    EXPECT_EQ(names.size(), 32u);
+    EXPECT_EQ(paths.size(), 124u);
 }
 
 TEST_F(RouteTableTest, EveryRouteResolvesToItsScreenWithItsPathParameterInAnyLetterCase)
@@ -388,6 +389,15 @@ TEST_F(RouteTableTest, QueryParametersReachTheirScreens)
     EXPECT_EQ(parameters(QStringLiteral("/register?homeserver=https%3A%2F%2Fh.example")),
               (QVariantMap{{QStringLiteral("homeserver"), QStringLiteral("https://h.example")}}));
     EXPECT_TRUE(parameters(QStringLiteral("/register")).isEmpty());
+
+    EXPECT_EQ(parameters(QStringLiteral("/group-wall/%21w%3Ahs?name=Nh%C3%B3m%20A&avatar=mxc%3A%2F%2Fhs%2Fa&fromChat=1")),
+              (QVariantMap{{QStringLiteral("wallRoomId"), QStringLiteral("!w:hs")},
+                           {QStringLiteral("wallName"), QString::fromUtf8("Nhóm A")},
+                           {QStringLiteral("wallAvatarUrl"), QStringLiteral("mxc://hs/a")},
+                           {QStringLiteral("openedFromChat"), true}}));
+    EXPECT_EQ(parameters(QStringLiteral("/group-wall/%21w%3Ahs?fromChat=yes")),
+              (QVariantMap{{QStringLiteral("wallRoomId"), QStringLiteral("!w:hs")},
+                           {QStringLiteral("openedFromChat"), false}}));
 }
 
 TEST_F(RouteTableTest, TheCallbackRoutesTakeTheTokenAndTheHomeserverWithFallbacks)

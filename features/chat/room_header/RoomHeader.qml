@@ -41,8 +41,8 @@ Rectangle {
     }
     function openSocialWall() {
         if (header.isGroup) {
-            unavailable.present("GroupSocialFeedScreen", {groupId: roomId, groupName: chatName,
-                                                         avatarUrl: header.avatarUrl, fromChat: true})
+            AppRouter.pushNamed("group-wall", {roomId: roomId},
+                                {name: chatName, avatar: header.avatarUrl, fromChat: "1"})
             return
         }
         const userId = header.isSelfChat ? header.ownUserId : header.calleeUserId

@@ -106,7 +106,7 @@ Item {
             onPeerProfileRequested: (userId, displayName, avatarUrl, roomId) =>
                 profileOpener.open({userId: userId, displayName: displayName, avatarUrl: avatarUrl, roomId: roomId})
             onGroupWallRequested: (groupId, groupName, avatarUrl) =>
-                unavailable.present("GroupSocialFeedScreen", {groupId: groupId})
+                AppRouter.pushNamed("group-wall", {roomId: groupId}, {name: groupName, avatar: avatarUrl})
         }
     }
 
@@ -117,9 +117,6 @@ Item {
         }
     }
 
-    ScreenUnavailableDialog {
-        id: unavailable
-    }
     UserProfileOpener {
         id: profileOpener
     }

@@ -148,7 +148,7 @@ Item {
                     label: tab.info.isDirect ? "Nhật ký" : "Tường nhóm"
                     onActivated: {
                         if (!tab.info.isDirect)
-                            unavailable.present("GroupSocialFeedScreen", {groupId: tab.controller.roomId})
+                            AppRouter.pushNamed("group-wall", {roomId: tab.controller.roomId})
                         else if (tab.info.peerUserId !== "")
                             unavailable.present("SocialProfileScreen", {userId: tab.info.peerUserId})
                     }

@@ -16,17 +16,28 @@ SnackBarHost {
     readonly property bool narrowWindow: Window.width < 768
     readonly property real contentWidth: Math.min(720, list.width - 24)
 
-    // The sheets live in this module and open by their address.
+    // The sheets live in this module: each is made over this screen, opens
+    // itself, shows its messages here and ends itself once closed.
     function openSheet(name, properties) {
-        const component = Qt.createComponent("qrc:/qt/qml/Tessaly/Social/widgets/" + name + ".qml")
-        if (component.status !== Component.Ready)
-            return
-        const sheet = component.createObject(Overlay.overlay, Object.assign({screen: screen}, properties || {}))
-        sheet.closed.connect(() => sheet.destroy())
-        sheet.open()
+        const component = Qt.createComponent("qrc:/qt/qml/Tessaly/Social/screens/" + name + ".qml")
+        return component.status === Component.Ready ? component.createObject(screen, properties || {}) : null
     }
-    function openDirectory(tab) { openSheet("SocialDirectorySheet", {initialTab: tab}) }
-    function openCreatePage() { openSheet("CreateSocialPageSheet", {}) }
+    function openDirectory(tab) {
+        const sheet = openSheet("FeedDirectorySheet", {initialTab: tab})
+        if (!sheet)
+            return
+        sheet.profileRequested.connect(userId => AppRouter.push("/social-profile/" + encodeURIComponent(userId)))
+        sheet.wallRequested.connect((roomId, name, avatarUrl) => screen.openWall(roomId, name, avatarUrl, true))
+        sheet.createPageRequested.connect(() => screen.openCreatePage())
+    }
+    function openCreatePage() {
+        const sheet = openSheet("CreateSocialPageSheet", {})
+        if (sheet)
+            sheet.pageCreated.connect((roomId, name) => {
+                feed.reloadStrips()
+                screen.openWall(roomId, name, "", true)
+            })
+    }
     function openStoryStudio() { openSheet("StoryStudioSheet", {}) }
     function openComposer(initialAction) { AppRouter.push("/create-post") }
     // A page's wall may change the pages: they are read again once it closed.
@@ -188,8 +199,15 @@ SnackBarHost {
         anchors.bottom: parent.bottom
         height: active ? 60 : 0
         active: screen.narrowWindow
-        // The home feature's bar, by its address: features do not link each other.
-        Component.onCompleted: setSource("qrc:/qt/qml/Tessaly/Home/navigation/VeskaBottomNav.qml", {currentIndex: 2})
+        // The home feature's bar, by its address: features do not link each
+        // other. Made only once the window is narrow: a Loader makes what it
+        // is given even while inactive.
+        function load() {
+            if (active && !item)
+                setSource("qrc:/qt/qml/Tessaly/Home/navigation/VeskaBottomNav.qml", {currentIndex: 2})
+        }
+        onActiveChanged: load()
+        Component.onCompleted: load()
         Connections {
             target: bottomNav.item
             function onTap(index) { bottomNav.item.goToTab(index) }

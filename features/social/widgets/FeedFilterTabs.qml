@@ -67,10 +67,11 @@ Item {
             leftPadding: 12
             spacing: 4
             VeskaIcon {
+                objectName: "feedSortIcon"
                 anchors.verticalCenter: parent.verticalCenter
                 width: 16
                 height: 16
-                name: sort.ranked ? "rocket" : "schedule"
+                name: sort.ranked ? "local_fire_department" : "schedule"
                 color: sort.ranked ? "#B45309" : Theme.textSecondary
             }
             Text {

@@ -25,6 +25,8 @@ Popup {
     width: parent ? Math.min(430, parent.width - 24) : 0
     height: parent ? Math.min(740, parent.height - 24) : 0
     modal: true
+    // Escape closes it, as a tap outside does.
+    focus: true
     padding: 0
     Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.85) }
     background: Rectangle { radius: 18; color: "#0B1120" }

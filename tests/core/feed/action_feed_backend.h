@@ -1,56 +1,17 @@
 #pragma once
 
-#include "core/feed/feed_backend.h"
 #include "core/utils/shared_completion.h"
+#include "tests/core/feed/fake_feed_backend.h"
 
 #include <QHash>
-#include <QTimeZone>
 
 namespace tessaly::core {
 
 // The feed's backend whose actions a test answers: each is written down, may wait until the test lets it
-// go, and is refused with the message the test gave it. Timeline syncs answer at once with nothing.
+// go, and is refused with the message the test gave it.
 // Answers are copies of the members: GCC 12 moves from a member named in co_return.
-class ActionFeedBackend : public FeedBackend {
+class ActionFeedBackend : public FakeFeedBackend {
 public:
-    QDateTime clock = QDateTime::fromMSecsSinceEpoch(1'800'000'000'000, QTimeZone::utc());
-    QString userId;
-    bool joined = false;
-    QStringList friends;
-    QStringList following;
-    int syncsAsked = 0;
-
-    QDateTime now() const override { return clock; }
-    QString currentUserId() const override { return userId; }
-    bool hasClient() const override { return !userId.isEmpty(); }
-    bool isLoggedIn() const override { return hasClient(); }
-    QMetaObject::Connection subscribeSessionState(QObject*, std::function<void(MatrixServiceState)>) override { return {}; }
-    std::optional<QMetaObject::Connection> subscribeSyncUpdates(
-        QObject*, std::function<void(const platform::matrix::SyncChanges&)>) override
-    {
-        return std::nullopt;
-    }
-    bool holdsSocialRoom(const QString&) const override { return false; }
-    QCoro::Task<bool> requestRoomHistory(QString, int) override { co_return false; }
-    QSet<QString> knownSocialRoomIds() const override { return {}; }
-    bool isPublicCompanyFeedJoined() override { return joined; }
-    QStringList connectedFriendIds() const override { return friends; }
-    QStringList followingUserIds() const override { return following; }
-    QSet<QString> savedPostIds() const override { return {}; }
-    QStringList readNotificationIdsFromAccountData() const override { return {}; }
-    QSet<QString> deletedCommentIds() const override { return {}; }
-    QCoro::Task<MatrixSocialTimelineData> syncTimeline(bool) override
-    {
-        ++syncsAsked;
-        co_return MatrixSocialTimelineData{};
-    }
-    void syncMyCachedPublicPosts(std::vector<PostDto>) override {}
-    QCoro::Task<ResolvedSocialPost> resolveAndFetchPostById(QString, std::optional<QString>) override
-    {
-        co_return ResolvedSocialPost{};
-    }
-    void saveReadNotificationIdsToAccountData(QStringList) override {}
-
     QStringList calls;
     QHash<QString, QString> refusals; // operation → message
     QSet<QString> held; // operations that wait for release()

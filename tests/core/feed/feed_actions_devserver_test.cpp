@@ -9,47 +9,41 @@
 namespace tessaly::core {
 namespace {
 
-// The feed holder over the process's session, with its own preferences and credential store.
-struct LiveFeed {
-    LiveFeed() { setCredentialStoreForTesting(&secure); }
-    ~LiveFeed()
-    {
-        feed.reset();
-        setCredentialStoreForTesting(nullptr);
-    }
-    // A holder as the app makes one at start: it loads the account's entries and syncs once.
-    FeedNotifier& start()
-    {
-        feed = std::make_unique<FeedNotifier>();
-        feed->start();
-        EXPECT_TRUE(testing::runUntil([&] { return feed->activeUserId() && !feed->state().isLoading; }));
-        return *feed;
-    }
-
-    testing::TemporaryPreferences preferences;
-    testing::InMemorySecureStorage secure;
-    std::unique_ptr<FeedNotifier> feed;
-};
-
-// The feed's actions in a group room shared with a matrix-nio colleague, clear or encrypted.
-class FeedActionsDevserverTest : public SocialReactionRoomTest {
+// Our session's feed holder as the app makes one at start, with its own preferences and credential store.
+template <class Base>
+class LiveFeedTest : public Base {
 protected:
     void SetUp() override
     {
-        SocialReactionRoomTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        Base::SetUp();
+        if (this->IsSkipped() || this->HasFatalFailure())
             return;
-        live_.start();
+        setCredentialStoreForTesting(&secure_);
+        startFeed();
     }
     void TearDown() override
     {
-        live_.feed.reset();
-        SocialReactionRoomTest::TearDown();
+        feed_.reset();
+        setCredentialStoreForTesting(nullptr);
+        Base::TearDown();
     }
-    FeedNotifier& feed() { return *live_.feed; }
+    // A new holder over the same preferences, as after a restart: it loads the account's entries and syncs.
+    FeedNotifier& startFeed()
+    {
+        feed_ = std::make_unique<FeedNotifier>();
+        feed_->start();
+        EXPECT_TRUE(testing::runUntil([&] { return feed_->activeUserId() && !feed_->state().isLoading; }));
+        return *feed_;
+    }
+    FeedNotifier& feed() { return *feed_; }
 
-    LiveFeed live_;
+    testing::TemporaryPreferences preferences_;
+    testing::InMemorySecureStorage secure_;
+    std::unique_ptr<FeedNotifier> feed_;
 };
+
+// The feed's actions in a group room shared with a matrix-nio colleague, clear or encrypted.
+using FeedActionsDevserverTest = LiveFeedTest<SocialReactionRoomTest>;
 
 TEST_P(FeedActionsDevserverTest, PostCommentReactionsAndVoteReachTheColleague)
 {
@@ -122,12 +116,11 @@ INSTANTIATE_TEST_SUITE_P(ClearAndEncrypted, FeedActionsDevserverTest, ::testing:
                          [](const auto& info) { return info.param ? "encrypted" : "clear"; });
 
 // The feed's account-wide choices, read back by matrix-nio signed in as our account.
-class FeedChoicesDevserverTest : public SocialDevserverTest {};
+using FeedChoicesDevserverTest = LiveFeedTest<SocialDevserverTest>;
 
 TEST_F(FeedChoicesDevserverTest, LeavingTheCompanyFeedStaysLeftAfterARefreshAndARestart)
 {
-    LiveFeed live;
-    FeedNotifier& feed = live.start();
+    FeedNotifier& feed = this->feed();
     awaitTask(feed.joinPublicCompanyFeed());
     EXPECT_TRUE(feed.state().isPublicFeedJoined);
     EXPECT_TRUE(feed.state().isOptInDismissed);
@@ -141,7 +134,7 @@ TEST_F(FeedChoicesDevserverTest, LeavingTheCompanyFeedStaysLeftAfterARefreshAndA
     EXPECT_EQ(serverAccountData("im.veska.social.preferences").value("is_public_feed_joined", true), false);
 
     // A new holder over the same preferences, as after a restart of the app.
-    FeedNotifier& restarted = live.start();
+    FeedNotifier& restarted = startFeed();
     EXPECT_FALSE(restarted.state().isPublicFeedJoined);
     EXPECT_TRUE(restarted.state().isOptInDismissed) << "the banner stays dismissed";
     awaitTask(restarted.refresh());
@@ -154,8 +147,7 @@ TEST_F(FeedChoicesDevserverTest, AFollowIsRecordedAndShownInTheFeed)
     const std::optional<std::string> colleagueId =
         testing::registerDevserverAccount(server_.url(), colleague.toStdString(), kPassword);
     ASSERT_TRUE(colleagueId);
-    LiveFeed live;
-    FeedNotifier& feed = live.start();
+    FeedNotifier& feed = this->feed();
     awaitTask(feed.followUser(QString::fromStdString(*colleagueId)));
     EXPECT_EQ(feed.state().followingUserIds, QStringList{QString::fromStdString(*colleagueId)});
     EXPECT_TRUE(serverAccountData("app.social.following").value("following", Json::object()).contains(*colleagueId));

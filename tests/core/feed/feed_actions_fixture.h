@@ -3,6 +3,7 @@
 #include "core/feed/feed_action_rules.h"
 #include "core/feed/feed_notifier.h"
 #include "tests/core/feed/action_feed_backend.h"
+#include "tests/core/feed/feed_test_records.h"
 #include "tests/core/run_until.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/support/await_task.h"
@@ -11,41 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace tessaly::core {
-
-// Posts, comments and stories of the actions' tests, at times counted back from the backend's clock.
-struct ActionRecords {
-    QDateTime now;
-
-    MicroDateTime ago(qint64 ms) const { return MicroDateTime(now.addMSecs(-ms)); }
-    PostDto post(const QString& id, const QString& author, const QString& text, qint64 msAgo = 0) const
-    {
-        return PostDto({.id = id,
-                        .roomId = QStringLiteral("!wall:example.org"),
-                        .content = text,
-                        .createdAt = ago(msAgo),
-                        .updatedAt = ago(msAgo),
-                        .author = PostAuthorDto({.id = author, .matrixId = author})});
-    }
-    PostComment comment(const QString& id, const QString& postId, const QString& author, const QString& text) const
-    {
-        return PostComment({.id = id, .postId = postId, .authorId = author, .authorName = author, .content = text,
-                            .createdAt = now});
-    }
-    StoryItem story(const QString& id, const QString& author, qint64 msAgo = 0) const
-    {
-        return StoryItem{.id = id, .authorId = author, .authorName = author, .mediaUrl = QStringLiteral("gradient:2"),
-                         .createdAt = ago(msAgo)};
-    }
-};
-
-template <class List>
-QStringList idsOf(const List& items)
-{
-    QStringList ids;
-    for (const auto& item : items)
-        ids << item.id();
-    return ids;
-}
 
 inline const QString kFeedMe = QStringLiteral("@an:example.org");
 inline const QString kFeedOther = QStringLiteral("@binh:example.org");
@@ -87,7 +53,7 @@ protected:
     testing::TemporaryPreferences preferences;
     testing::InMemorySecureStorage secure;
     std::shared_ptr<ActionFeedBackend> backend = std::make_shared<ActionFeedBackend>();
-    ActionRecords at{backend->clock};
+    FeedRecords at{backend->clock};
     std::unique_ptr<FeedNotifier> feed;
     QStringList failures;
 };

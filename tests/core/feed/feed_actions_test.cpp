@@ -142,17 +142,41 @@ TEST_F(FeedActionsTest, SavingAPostTheFeedDoesNotHoldChangesNothing)
     EXPECT_TRUE(backend->calls.isEmpty());
 }
 
-// Started as the signed-in user, so that the account's device entries are written.
+// Runs the action in the background and says when it ended, refused or not.
+QCoro::Task<void> finished(QCoro::Task<void> action, bool* done)
+{
+    try {
+        co_await std::move(action);
+    } catch (...) {
+    }
+    *done = true;
+}
+
+// Started as the signed-in user, so that the account's device entries are written; the test answers
+// each timeline sync.
 class StartedFeedActionsTest : public FeedActionsTest {
 protected:
     void SetUp() override
     {
         feed->start();
-        ASSERT_TRUE(testing::runUntil([&] { return backend->syncsAsked == 1 && !state().isLoading; }));
+        ASSERT_TRUE(testing::runUntil([&] { return backend->syncs.size() == 1; }));
+        backend->answerSync({});
+        ASSERT_TRUE(testing::runUntil([&] { return !state().isLoading; }));
     }
     std::optional<bool> stored(const QString& base) const
     {
         return FeedDeviceCache::readBool(feed->_keyForCurrentUser(base).value());
+    }
+    // Runs the action, answering the one sync it asks for.
+    void runAnsweringSync(const std::function<QCoro::Task<void>()>& action)
+    {
+        const std::size_t before = backend->syncs.size();
+        bool done = false;
+        FeedNotifier::launch(finished(action(), &done));
+        ASSERT_TRUE(testing::runUntil([&] { return done || backend->syncs.size() > before; }));
+        backend->answerSync({});
+        ASSERT_TRUE(testing::runUntil([&] { return done; }));
+        EXPECT_EQ(backend->syncs.size(), before + 1);
     }
 };
 
@@ -167,12 +191,11 @@ TEST_F(StartedFeedActionsTest, JoiningTheCompanyFeedEndsLoadingOnEveryWayOut)
     EXPECT_EQ(refusal(feed->joinPublicCompanyFeed()), QStringLiteral("Mất kết nối"));
     EXPECT_FALSE(state().isLoading);
     EXPECT_EQ(stored(feed_cache_key::publicFeedJoined), std::nullopt);
-    EXPECT_EQ(backend->syncsAsked, 1);
+    EXPECT_EQ(backend->syncs.size(), 1u);
 
     backend->refusals.clear();
     backend->joinSucceeds = true;
-    testing::awaitTask(feed->joinPublicCompanyFeed());
-    EXPECT_EQ(backend->syncsAsked, 2);
+    runAnsweringSync([&] { return feed->joinPublicCompanyFeed(); });
     EXPECT_FALSE(state().isLoading);
     EXPECT_TRUE(state().isPublicFeedJoined);
     EXPECT_TRUE(state().isOptInDismissed);
@@ -184,8 +207,7 @@ TEST_F(StartedFeedActionsTest, LeavingStaysLeftWhenTheServiceFails)
 {
     feed->changeState({.isPublicFeedJoined = true});
     backend->refusals.insert(QStringLiteral("leavePublicCompanyFeed"), QStringLiteral("Mất kết nối"));
-    testing::awaitTask(feed->leavePublicCompanyFeed());
-    EXPECT_EQ(backend->syncsAsked, 2);
+    runAnsweringSync([&] { return feed->leavePublicCompanyFeed(); });
     EXPECT_FALSE(state().isLoading);
     EXPECT_FALSE(state().isPublicFeedJoined);
     EXPECT_EQ(stored(feed_cache_key::publicFeedJoined), false);
@@ -193,19 +215,17 @@ TEST_F(StartedFeedActionsTest, LeavingStaysLeftWhenTheServiceFails)
 
 TEST_F(StartedFeedActionsTest, RelationsAndWallsEndInARefresh)
 {
-    testing::awaitTask(feed->followUser(kFeedOther));
+    runAnsweringSync([&] { return feed->followUser(kFeedOther); });
     EXPECT_EQ(state().followingUserIds, QStringList{kFeedOther});
-    EXPECT_EQ(backend->syncsAsked, 2);
 
-    testing::awaitTask(feed->syncGroupWall(QStringLiteral("!wall:example.org")));
+    runAnsweringSync([&] { return feed->syncGroupWall(QStringLiteral("!wall:example.org")); });
     EXPECT_TRUE(backend->calls.contains(QStringLiteral("loadRoomHistory !wall:example.org")));
-    EXPECT_EQ(backend->syncsAsked, 3);
 
     // A refused relation changes nothing and asks for no sync.
     backend->refusals.insert(QStringLiteral("connectFriend"), QStringLiteral("Không kết nối được"));
     EXPECT_EQ(refusal(feed->connectFriend(kFeedOther)), QStringLiteral("Không kết nối được"));
     EXPECT_TRUE(state().connectedFriendIds.isEmpty());
-    EXPECT_EQ(backend->syncsAsked, 3);
+    EXPECT_EQ(backend->syncs.size(), 3u);
 }
 
 } // namespace

@@ -100,7 +100,7 @@ TEST_F(FeedRollbackTest, EachActionShowsAtOnceAndTakesBackOnlyItsOwnChange)
         {"comment", QStringLiteral("addComment"),
          awaited<void>([](FeedNotifier& f) { return f.addComment(QStringLiteral("$mine"), QStringLiteral(" Hay quá ")); }),
          [this](const FeedState&) {
-             EXPECT_EQ(idsOf(comments(QStringLiteral("$mine"))),
+             EXPECT_EQ(commentIdsOf(comments(QStringLiteral("$mine"))),
                        (QStringList{QStringLiteral("$c1"), QStringLiteral("$comment-event")}));
              EXPECT_EQ(comments(QStringLiteral("$mine")).at(1).content(), QStringLiteral("Hay quá"));
              EXPECT_EQ(comments(QStringLiteral("$mine")).at(1).authorName(), QStringLiteral("An Nguyễn"));
@@ -180,7 +180,7 @@ TEST_F(FeedRollbackTest, WhatArrivesDuringARefusedSendStays)
     backend->release();
     ASSERT_TRUE(testing::runUntil([&] { return commentRefusal.has_value() && !failures.isEmpty(); }));
     EXPECT_EQ(idsOf(state().posts), (QStringList{QStringLiteral("$new"), QStringLiteral("$mine"), QStringLiteral("$poll")}));
-    EXPECT_EQ(idsOf(comments(QStringLiteral("$mine"))), (QStringList{QStringLiteral("$c1"), QStringLiteral("$c2")}));
+    EXPECT_EQ(commentIdsOf(comments(QStringLiteral("$mine"))), (QStringList{QStringLiteral("$c1"), QStringLiteral("$c2")}));
     const PostDto mine = post(QStringLiteral("$mine"));
     EXPECT_EQ(mine.sharesCount(), 7);
     EXPECT_FALSE(mine.isLiked());
@@ -211,8 +211,25 @@ TEST_F(FeedRollbackTest, AServerThatDoesNotConfirmACommentTakesItBack)
     EXPECT_EQ(post(QStringLiteral("$mine")).commentsCount(), 1);
 }
 
+TEST_F(FeedRollbackTest, ACommentNeedsTextOrAPicture)
+{
+    testing::awaitTask(feed->addComment(QStringLiteral("$mine"), QStringLiteral("   ")));
+    EXPECT_TRUE(backend->calls.isEmpty());
+    testing::awaitTask(feed->addComment(QStringLiteral("$mine"), QStringLiteral(" "), std::nullopt, std::nullopt,
+                                        {.imageUrl = QStringLiteral("mxc://example.org/pic")}));
+    EXPECT_EQ(backend->calls, QStringList{QStringLiteral("addComment $mine ")});
+    ASSERT_EQ(comments(QStringLiteral("$mine")).size(), 2);
+    EXPECT_EQ(comments(QStringLiteral("$mine")).at(1).imageUrl(), QStringLiteral("mxc://example.org/pic"));
+}
+
 TEST_F(FeedRollbackTest, RefusalsBeforeAnythingChanges)
 {
+    // The service refuses to delete the user's own post: it stays, with its comments.
+    backend->refusals.insert(QStringLiteral("deletePost"), kRefused);
+    EXPECT_EQ(refusal(feed->deletePost(QStringLiteral("$mine"))), kRefused);
+    EXPECT_EQ(state(), initial);
+    backend->refusals.clear();
+
     feed->setState(initial.copyWith({.posts = QList<PostDto>{at.post(QStringLiteral("$theirs"), kFeedOther,
                                                                      QStringLiteral("Của Bình"))},
                                      .commentsByPost = QHash<QString, QList<PostComment>>{

@@ -1,4 +1,5 @@
 #include "app/app_root.h"
+#include "app/router_provider.h"
 #include "platform/state/provider_container.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/support/await_ceiling.h"
@@ -441,6 +442,20 @@ TEST_F(RoomHeaderViewTest, ADirectCallPushesTheOutgoingCallPageOnTheRootNavigato
     EXPECT_TRUE(page->property("isVideo").toBool());
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return root->property("depth").toInt() == 1; }, tessaly::testing::kAwaitCeilingMs));
+}
+
+TEST_F(RoomHeaderViewTest, AGroupsWallOpensAsTheWallRouteMarkedAsOpenedFromTheChat)
+{
+    showHeader();
+    scene_->setProperty("embedded", true);
+    settle();
+    click(QStringLiteral("headerSocialWall"));
+    const platform::router::RouterState& state = providers_.read(app::routerProvider).current();
+    EXPECT_EQ(state.name, QStringLiteral("group-wall"));
+    EXPECT_EQ(state.pathParameter(QStringLiteral("roomId")), QStringLiteral("!r:hs"));
+    EXPECT_EQ(state.queryParameter(QStringLiteral("name")), std::optional(QStringLiteral("Nhóm Dự án")));
+    EXPECT_EQ(state.queryParameter(QStringLiteral("fromChat")), std::optional(QStringLiteral("1")));
+    EXPECT_EQ(scene_->findChild<QObject*>(QStringLiteral("screenUnavailableDialog")), nullptr);
 }
 
 TEST_F(RoomHeaderViewTest, HeaderScreenshots)

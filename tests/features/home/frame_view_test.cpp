@@ -418,7 +418,7 @@ TEST_F(FrameViewTest, OtherSectionsShowTheirScreenAndLeavingEndsIt)
         const char* built = nullptr;
     };
     const Case cases[] = {
-        {"feed", "FeedScreen"},       {"aiAssistant", "AIAssistantScreen", "aiAssistantScreen"},
+        {"feed", "FeedScreen", "feedScreen"}, {"aiAssistant", "AIAssistantScreen", "aiAssistantScreen"},
         {"contacts", "ContactsScreen", "contactsScreen"}, {"discover", "DiscoverScreen"}, {"profile", "SocialProfileScreen"},
     };
     for (const Case& c : cases) {

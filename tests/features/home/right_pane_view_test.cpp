@@ -1,3 +1,4 @@
+#include "app/router_provider.h"
 #include "core/l10n/locale_provider.h"
 #include "core/providers/theme_provider.h"
 #include "tests/features/chat/qml_scene_fixture.h"
@@ -356,6 +357,15 @@ TEST_F(RightPaneViewTest, ADirectChatShowsItsQuickActionsWithoutAdministrationOr
               u"Bạn có chắc chắn muốn xóa cuộc trò chuyện này? Cuộc trò chuyện sẽ được xóa khỏi danh sách của bạn."_s);
     confirm("roomInfoConfirm");
     EXPECT_EQ(asked(), QStringList{u"leave:true"_s});
+}
+
+TEST_F(RightPaneViewTest, AGroupsWallActionOpensTheWallRoute)
+{
+    tap(u"quickActionWall"_s);
+    const platform::router::RouterState& state = providers_.read(app::routerProvider).current();
+    EXPECT_EQ(state.name, u"group-wall"_s);
+    EXPECT_EQ(state.pathParameter(u"roomId"_s), u"!r:hs"_s);
+    EXPECT_EQ(state.queryParameter(u"fromChat"_s), std::nullopt) << "the pane is not the room's own chat";
 }
 
 TEST_F(RightPaneViewTest, TheMemberListGroupsItsRowsAndPagesTwentyAtATime)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/feed/feed_notifier.h"
+#include "core/l10n/relative_time_vi.h"
 #include "features/social/providers/feed_strip_source.h"
 #include "tests/core/feed/action_feed_backend.h"
 #include "tests/features/chat/qml_scene_fixture.h"
@@ -37,6 +38,8 @@ protected:
 
     void SetUp() override
     {
+        // As the app does at start-up.
+        core::registerVietnameseRelativeTimeMessages();
         auto source = std::make_unique<FixedStripSource>();
         strips_ = source.get();
         providers_.override(feedStripSourceProvider, std::unique_ptr<FeedStripSource>(std::move(source)));
@@ -92,6 +95,8 @@ protected:
         const QDateTime created = QDateTime::currentDateTime().addSecs(-60 * minutesAgo);
         return core::PostDto({.id = id,
                               .content = QStringLiteral("Bài của ") + authorId,
+                              .likesCount = 7,
+                              .commentsCount = 3,
                               .createdAt = created,
                               .updatedAt = created,
                               .author = core::PostAuthorDto(

@@ -88,6 +88,10 @@ TEST_F(FeedScreenTest, LoadingWithoutPostsShowsThreePlaceholdersAndAFilterWithou
     EXPECT_TRUE(isShown(u"post_$a"_s));
     EXPECT_TRUE(isShown(u"post_$b"_s));
     EXPECT_EQ(text(u"postText"_s, item(u"post_$a"_s)), u"Bài của @ann:hs"_s);
+    EXPECT_EQ(text(u"postAuthor"_s, item(u"post_$a"_s)), u"ann"_s);
+    EXPECT_EQ(find(u"postLikes"_s, item(u"post_$a"_s))->property("text").toString(), u"7"_s);
+    EXPECT_EQ(find(u"postComments"_s, item(u"post_$a"_s))->property("text").toString(), u"3"_s);
+    EXPECT_EQ(text(u"postTime"_s, item(u"post_$b"_s)), u"10 phút trước"_s);
 
     // Still loading, posts present, none under the filter: the empty state.
     state.currentFilter = u"GROUPS"_s;
@@ -133,9 +137,11 @@ TEST_F(FeedScreenTest, TheSortChipTogglesBetweenLatestAndRanked)
     click(item(u"feedSortChip"_s));
     EXPECT_EQ(feed().state().sortMode, u"RANKED"_s);
     EXPECT_EQ(text(u"feedSortLabel"_s), u"Nổi bật"_s);
+    EXPECT_EQ(item(u"feedSortIcon"_s)->property("name").toString(), u"local_fire_department"_s);
     click(item(u"feedSortChip"_s));
     EXPECT_EQ(feed().state().sortMode, u"LATEST"_s);
     EXPECT_EQ(text(u"feedSortLabel"_s), u"Mới nhất"_s);
+    EXPECT_EQ(item(u"feedSortIcon"_s)->property("name").toString(), u"schedule"_s);
 }
 
 TEST_F(FeedScreenTest, TheBannerAndTheMenuFollowTheJoinedAndDismissedFlags)
@@ -294,6 +300,148 @@ TEST_F(FeedScreenTest, TheComposerOffersItsNineActionsAndTheMenuItsEntries)
     EXPECT_EQ(item(u"feedMenuLeave"_s)->property("text").toString(), u"Rời Bảng tin Orvex"_s);
     click(item(u"feedMenuSaved"_s));
     EXPECT_EQ(router().location(), u"/saved-posts"_s);
+}
+
+TEST_F(FeedScreenTest, TheBarTheStripsAndTheComposerOpenTheSheetsOnTheirTabs)
+{
+    ASSERT_NO_FATAL_FAILURE(showFeed());
+    core::FeedState state = joined();
+    state.currentFilter = u"PAGES"_s;
+    setState(state);
+    struct Case {
+        QString control;
+        QString sheet;
+        int tab; // -1: a sheet without tabs
+    };
+    const QList<Case> cases{{u"feedDirectory"_s, u"feedDirectorySheet"_s, 0},
+                            {u"stripButton"_s, u"feedDirectorySheet"_s, 1},
+                            {u"feedStoryStudio"_s, u"storyStudioSheet"_s, -1},
+                            {u"storyCreateCard"_s, u"storyStudioSheet"_s, -1},
+                            {u"pagesStripCreate"_s, u"createSocialPageSheet"_s, -1},
+                            {u"composerAction_page"_s, u"createSocialPageSheet"_s, -1}};
+    // The last composer action lies past the row's end.
+    QMetaObject::invokeMethod(item(u"composerActions"_s), "positionViewAtEnd");
+    settle();
+    for (const Case& c : cases) {
+        QQuickItem* control = c.control == u"stripButton" ? find(c.control, item(u"pagesStripHeader"_s)) : item(c.control);
+        click(control);
+        QObject* sheet = scene_->findChild<QObject*>(c.sheet);
+        ASSERT_NE(sheet, nullptr) << c.control.toStdString();
+        EXPECT_TRUE(sheet->property("opened").toBool() || sheet->property("visible").toBool()) << c.control.toStdString();
+        if (c.tab >= 0) {
+            EXPECT_EQ(sheet->property("initialTab").toInt(), c.tab) << c.control.toStdString();
+        }
+        // A closed sheet ends itself.
+        QPointer<QObject> alive(sheet);
+        QMetaObject::invokeMethod(sheet, "close");
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                settle();
+                return alive.isNull();
+            },
+            tessaly::testing::kAwaitCeilingMs))
+            << c.control.toStdString();
+    }
+}
+
+TEST_F(FeedScreenTest, ShowingOrPullingTheFeedMarksItSeenAndTheRefreshSpinsUntilItsSyncEnds)
+{
+    // A holder that follows the signed-in account syncs.
+    feed().start();
+    ASSERT_NO_FATAL_FAILURE(showFeed());
+    // The account's first sync and the one the screen asks for after its first frame.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            settle();
+            if (backend_->unansweredSyncs() > 0)
+                backend_->answerSync(core::MatrixSocialTimelineData{});
+            return backend_->syncs.size() >= 2 && backend_->unansweredSyncs() == 0;
+        },
+        tessaly::testing::kAwaitCeilingMs));
+    EXPECT_EQ(feed().state().lastSeenFeedTimestampMs, backend_->clock.toMSecsSinceEpoch());
+    // A rerun the holder asked for meanwhile starts on a later turn; it is answered too.
+    for (int turn = 0; turn < 5; ++turn) {
+        settle();
+        if (backend_->unansweredSyncs() > 0)
+            backend_->answerSync(core::MatrixSocialTimelineData{});
+    }
+    ASSERT_EQ(backend_->unansweredSyncs(), 0);
+
+    backend_->clock = backend_->clock.addSecs(60);
+    const std::size_t before = backend_->syncs.size();
+    QMetaObject::invokeMethod(item(u"page"_s), "pullToRefresh");
+    settle();
+    EXPECT_EQ(feed().state().lastSeenFeedTimestampMs, backend_->clock.toMSecsSinceEpoch());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            settle();
+            return backend_->syncs.size() == before + 1;
+        },
+        tessaly::testing::kAwaitCeilingMs));
+    EXPECT_TRUE(controller()->property("refreshing").toBool());
+    EXPECT_TRUE(isShown(u"feedRefreshing"_s));
+    backend_->answerSync(core::MatrixSocialTimelineData{});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            settle();
+            return !controller()->property("refreshing").toBool();
+        },
+        tessaly::testing::kAwaitCeilingMs));
+    EXPECT_FALSE(isShown(u"feedRefreshing"_s));
+}
+
+TEST_F(FeedScreenTest, APageOrGroupCardOpensItsWallAndThePagesAreReadAgainWhenItCloses)
+{
+    core::SocialPageSummary hr{.roomId = u"!hr:hs"_s, .name = u"Nhân sự"_s, .memberCount = 12};
+    strips_->pages = {hr};
+    strips_->groups = {{.roomId = u"!g:hs"_s, .name = u"Nhóm A"_s, .avatarUrl = u"mxc://hs/a"_s, .memberCount = 4}};
+    ASSERT_NO_FATAL_FAILURE(showFeed());
+    core::FeedState state = joined();
+    state.currentFilter = u"PAGES"_s;
+    setState(state);
+    const int reads = strips_->pageReads;
+    click(item(u"pageCard_!hr:hs"_s));
+    EXPECT_TRUE(router().location().startsWith(u"/group-wall/%21hr%3Ahs?"_s)) << router().location().toStdString();
+    EXPECT_TRUE(router().location().contains(u"name=Nh%C3%A2n%20s%E1%BB%B1"_s)) << router().location().toStdString();
+    const int readsWhileOpen = strips_->pageReads;
+    router().pop();
+    settle();
+    EXPECT_GT(strips_->pageReads, readsWhileOpen);
+    EXPECT_GE(readsWhileOpen, reads);
+
+    state.currentFilter = u"GROUPS"_s;
+    setState(state);
+    click(item(u"groupCard_!g:hs"_s));
+    EXPECT_TRUE(router().location().startsWith(u"/group-wall/%21g%3Ahs?"_s)) << router().location().toStdString();
+}
+
+TEST_F(FeedScreenTest, TheComposerShowsTheOwnProfileElseTheCleanedIdElseAMember)
+{
+    struct Case {
+        QString userId;
+        std::optional<QString> displayName;
+        QString shown;
+    };
+    const QList<Case> cases{{kMe, u"Nguyễn <b>An</b>"_s, u"Nguyễn <b>An</b>"_s},
+                            {kMe, std::nullopt, u"me"_s},
+                            {QString(), std::nullopt, u"Thành viên"_s}};
+    for (const Case& c : cases) {
+        backend_->userId = c.userId;
+        backend_->profile = c.userId.isEmpty() ? std::nullopt
+                                               : std::optional(core::MatrixProfile{.userId = c.userId,
+                                                                                   .displayName = c.displayName});
+        ASSERT_NO_FATAL_FAILURE(showFeed());
+        QQuickItem* avatar = item(u"composerAvatar"_s);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                settle();
+                return avatar->property("name").toString() == c.shown;
+            },
+            tessaly::testing::kAwaitCeilingMs))
+            << avatar->property("name").toString().toStdString();
+        delete scene_;
+        scene_ = nullptr;
+    }
 }
 
 } // namespace

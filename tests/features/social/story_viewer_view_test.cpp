@@ -43,10 +43,14 @@ TEST_F(StoryViewerTest, APictureLastsSixSecondsAVideoFifteenAndTheLastEndCloses)
     ASSERT_NO_FATAL_FAILURE(showStories({story(u"p"_s, u"@ann:hs"_s, u"mxc://hs/pic"_s, 3),
                                          story(u"v"_s, u"@ann:hs"_s, u"mxc://hs/clip#video.mp4"_s, 2),
                                          story(u"t"_s, u"@ann:hs"_s, u"gradient:4"_s, 1)}));
+    QQuickItem* ring = find(u"storyRing"_s, item(u"storyCard_0"_s));
+    ASSERT_NE(ring, nullptr);
+    EXPECT_FALSE(ring->property("viewed").toBool());
     ASSERT_NO_FATAL_FAILURE(openCard(0));
-    // Opening marks every story of the group viewed.
+    // Opening marks every story of the group viewed, and the ring turns grey.
     for (const core::StoryItem& s : feed().state().stories)
         EXPECT_TRUE(s.isViewed) << s.id.toStdString();
+    EXPECT_TRUE(find(u"storyRing"_s, item(u"storyCard_0"_s))->property("viewed").toBool());
     EXPECT_EQ(text(u"storySubtitle"_s).section(u" • "_s, 1), u"Tin 1/3"_s);
 
     advance(5900);
@@ -131,6 +135,9 @@ TEST_F(StoryViewerTest, OwnAndAssistantStoriesHaveNoReplyBarAndTheAssistantOpens
     ASSERT_NO_FATAL_FAILURE(openCard(2));
     EXPECT_EQ(item(u"storyReplyField"_s)->property("placeholderText").toString(),
               u"Gửi tin nhắn trả lời Tác giả ann..."_s);
+    QTest::keyClick(&view_.window(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(viewer()->property("opened").toBool());
 }
 
 TEST_F(StoryViewerTest, AQuickReactionFloatsAndGoesAndAReplyIsSaidSentOnlyWhenItWent)

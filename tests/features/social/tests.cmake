@@ -14,3 +14,46 @@ tessaly_add_test(features_social_feed_screen_tests
     # The stories' kinds, gradients and author groups.
     social/story_visuals_test.cpp
   LIBS tessaly_features_social Qt6::Test)
+
+tessaly_add_test(features_social_sheets_gui_tests GUI
+  SOURCES
+    # The feed's sheets offscreen on a stand-in feed screen, over a gateway
+    # whose calls the test answers by hand.
+    social/fake_feed_sheets_gateway.h
+    social/feed_sheets_fixture.h
+    social/feed_directory_sheet_view_test.cpp
+    social/create_social_page_sheet_view_test.cpp
+    social/story_studio_sheet_view_test.cpp
+  LIBS app tessaly_features_social tessaly_test_qml Qt6::Test)
+
+tessaly_add_test(features_social_sheets_gui_devserver_tests GUI
+  SOURCES
+    # The sheets over our account on the devserver, read back by matrix-nio.
+    social/feed_sheets_devserver_test.cpp
+    ../core/rooms/room_service_fixture.h
+    ../core/matrix/social/social_devserver_fixture.h
+  LIBS app tessaly_features_social tessaly_test_qml tessaly_test_homeserver tessaly_core_rooms tessaly_test_process
+       tessaly_test_matrix_clients tessaly_test_nio_peer tessaly_core_providers Qt6::Test
+  LABELS integration)
+add_dependencies(features_social_sheets_gui_devserver_tests devserver)
+
+tessaly_add_test(features_social_group_wall_gui_tests GUI
+  SOURCES
+    # The group and page wall offscreen over a room the test describes: its
+    # buttons and labels by mode and power level, its sheets and what they ask.
+    social/group_wall_fixture.h
+    social/group_wall_screen_view_test.cpp
+    social/group_wall_sheets_view_test.cpp
+  LIBS app tessaly_features_social tessaly_test_qml Qt6::Test)
+
+tessaly_add_test(features_social_group_wall_devserver_tests GUI
+  SOURCES
+    # The wall's sheets over the devserver: roles a matrix-nio colleague
+    # reads, settings saved or refused, invitations in clear and encrypted groups.
+    social/group_wall_devserver_test.cpp
+  LIBS app tessaly_features_social tessaly_test_qml tessaly_test_homeserver tessaly_test_nio_peer
+       tessaly_test_process tessaly_test_matrix_clients Qt6::Test
+  LABELS integration)
+target_compile_definitions(features_social_group_wall_devserver_tests PRIVATE
+  TESSALY_SOCIAL_PEER_PATH="${CMAKE_SOURCE_DIR}/tests/core/matrix/social/social_peer.py")
+add_dependencies(features_social_group_wall_devserver_tests devserver)

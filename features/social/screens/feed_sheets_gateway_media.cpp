@@ -1,0 +1,116 @@
+#include "features/social/screens/feed_sheets_gateway.h"
+
+#include "core/services/ai/ai_config_service.h"
+#include "core/services/ai/direct_ai_client.h"
+#include "platform/plugins/file_selector_plugin.h"
+
+#include <QBuffer>
+#include <QCamera>
+#include <QCoroSignal>
+#include <QImageCapture>
+#include <QImageWriter>
+#include <QMediaCaptureSession>
+#include <QFileInfo>
+#include <QMediaDevices>
+#include <QMediaPlayer>
+#include <QPointer>
+#include <QUrl>
+#include <memory>
+
+namespace tessaly::features::social {
+namespace {
+
+FeedSheetsInputs& inputs()
+{
+    static FeedSheetsInputs installed;
+    return installed;
+}
+
+} // namespace
+
+void ServiceFeedSheetsGateway::setInputs(FeedSheetsInputs value) { inputs() = std::move(value); }
+
+std::optional<PickedMedia> ServiceFeedSheetsGateway::pickFile(const QString& title, const QStringList& extensions)
+{
+    plugins::FileSelectorPlugin* files = inputs().files;
+    if (!files || !files->isAvailable())
+        throw std::runtime_error("no file picker");
+    const QStringList paths = files->openFiles(title, {{title, extensions}}, false);
+    if (paths.isEmpty())
+        return std::nullopt;
+    return PickedMedia{.path = paths.first(), .name = QFileInfo(paths.first()).fileName()};
+}
+
+bool ServiceFeedSheetsGateway::hasCamera() { return !QMediaDevices::videoInputs().isEmpty(); }
+
+QCoro::Task<std::optional<PickedMedia>> ServiceFeedSheetsGateway::takeCameraPhoto()
+{
+    QMediaCaptureSession session;
+    QCamera camera;
+    QImageCapture capture;
+    session.setCamera(&camera);
+    session.setImageCapture(&capture);
+    camera.start();
+    if (!capture.isReadyForCapture())
+        (void)co_await qCoro(&capture, &QImageCapture::readyForCaptureChanged, std::chrono::seconds(10));
+    if (!capture.isReadyForCapture())
+        co_return std::nullopt;
+    capture.capture();
+    const auto shot = co_await qCoro(&capture, &QImageCapture::imageCaptured, std::chrono::seconds(10));
+    if (!shot || std::get<1>(*shot).isNull())
+        co_return std::nullopt;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(85);
+    if (!writer.write(std::get<1>(*shot)))
+        co_return std::nullopt;
+    co_return PickedMedia{.bytes = bytes};
+}
+
+QCoro::Task<std::optional<qint64>> ServiceFeedSheetsGateway::videoDurationMs(QString path)
+{
+    auto player = std::make_unique<QMediaPlayer>();
+    QPointer<QMediaPlayer> watched(player.get());
+    player->setSource(QUrl::fromLocalFile(path));
+    // The duration is known once the media has loaded; a file it cannot read ends as invalid.
+    while (watched->mediaStatus() == QMediaPlayer::LoadingMedia || watched->mediaStatus() == QMediaPlayer::NoMedia) {
+        const auto changed = co_await qCoro(watched.data(), &QMediaPlayer::mediaStatusChanged, std::chrono::seconds(30));
+        if (!changed || !watched)
+            co_return std::nullopt;
+    }
+    if (watched->mediaStatus() == QMediaPlayer::InvalidMedia || watched->duration() <= 0)
+        co_return std::nullopt;
+    co_return watched->duration();
+}
+
+QCoro::Task<QString> ServiceFeedSheetsGateway::aiChat(QString system, QString user)
+{
+    QList<core::DirectAIMessage> messages;
+    messages.append(core::DirectAIMessage{.role = QStringLiteral("system"), .content = std::move(system)});
+    messages.append(core::DirectAIMessage{.role = QStringLiteral("user"), .content = std::move(user)});
+    core::AIConfig config = co_await core::AIConfigService::instance().loadConfig();
+    co_return co_await core::DirectAIClient::instance().chat(std::move(config), std::move(messages));
+}
+
+QCoro::Task<QByteArray> ServiceFeedSheetsGateway::aiIllustration(QString prompt, int width, int height, int paletteIndex)
+{
+    core::AIConfig config = co_await core::AIConfigService::instance().loadConfig();
+    co_return co_await core::DirectAIClient::instance().generateIllustrationBytes(std::move(config), std::move(prompt),
+                                                                                  width, height, paletteIndex);
+}
+
+QCoro::Task<bool> ServiceFeedSheetsGateway::confirmIllustration(QQuickItem* context)
+{
+    if (!inputs().confirmIllustration)
+        co_return false;
+    co_return co_await inputs().confirmIllustration(context);
+}
+
+QString ServiceFeedSheetsGateway::aiErrorText(const std::exception& error)
+{
+    return core::DirectAIClient::formatErrorFor(error);
+}
+
+} // namespace tessaly::features::social
