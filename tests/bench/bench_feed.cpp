@@ -10,7 +10,7 @@
 //                       restored-ms; asked-ms and answered-ms: when the first sync was asked of the
 //                       social service and when it answered; shown-ms: when the screen was made);
 //   bench_feed section  restores the session and starts the feed's holder, as the app's frame does;
-//                       once the holder has restored its caches and merged its first sync, opens the
+//                       once the holder has restored its caches and its syncs have settled, opens the
 //                       feed screen and times its first frame with post cards; prints
 //                       "feed-section cards-ms=… shown-ms=… rss-kib=… posts=…".
 #include "app/first_rows_frame.h"
@@ -190,7 +190,7 @@ QCoro::Task<int> measure()
 }
 
 // The feed's holder runs from the start, as the frame's badges start it; once it has restored
-// its caches and merged its first sync, the feed section opens.
+// its caches and its syncs have settled, the feed section opens.
 QCoro::Task<int> section()
 {
     const bool restored = co_await restore();
@@ -210,10 +210,13 @@ QCoro::Task<int> section()
         std::fprintf(stderr, "bench_feed: the feed's first sync did not end within two minutes\n");
         co_return 1;
     }
-    for (int i = 0; i < 1200 && !restoredCaches; ++i)
+    // What the start set going settles first: the caches restored, and 3 s without another merged
+    // sync (the session's and the caches' syncs, with the cache writes after each).
+    for (int quiet = 0, merged = backend->mergedSyncs(), i = 0; i < 2400 && (!restoredCaches || quiet < 60); ++i) {
         co_await QCoro::sleepFor(50ms);
-    // What the start set going (the cache writes after the merge) settles first.
-    co_await QCoro::sleepFor(1s);
+        quiet = backend->mergedSyncs() == merged ? quiet + 1 : 0;
+        merged = backend->mergedSyncs();
+    }
 
     QQuickItem* screen = nullptr;
     tessaly::app::FirstRowsFrame cards(
