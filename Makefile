@@ -3,7 +3,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build run test bench-startup bench-rooms bench-room-open bench-room-images bench-ai-markdown bench-call bench-contacts bench-social clean
+.PHONY: setup build run test bench-startup bench-rooms bench-room-open bench-room-images bench-ai-markdown bench-call bench-contacts bench-social bench-feed clean
 
 setup:
 	@scripts/setup
@@ -40,6 +40,9 @@ bench-contacts: build
 
 bench-social: build
 	@scripts/bench-social "$(BUILD_DIR)"
+
+bench-feed: build
+	@scripts/bench-feed "$(BUILD_DIR)"
 
 clean:
 	rm -rf "$(BUILD_DIR)"

@@ -30,9 +30,26 @@ void ContactPresence::setUserId(const QString& userId)
     if (userId == userId_)
         return;
     userId_ = userId;
-    subscription_ = userId_.isEmpty()
-                        ? platform::Subscription()
-                        : providers_.listen(contactsPresenceProvider(userId_), [this](auto&) { Q_EMIT changed(); });
+    follow();
+}
+
+void ContactPresence::setFetches(bool fetches)
+{
+    if (fetches == fetches_)
+        return;
+    fetches_ = fetches;
+    follow();
+}
+
+const platform::Family<platform::Computed<std::optional<core::PresencePresentation>>>& ContactPresence::source() const
+{
+    return fetches_ ? core::cachedUserPresencePresentationProvider : contactsPresenceProvider;
+}
+
+void ContactPresence::follow()
+{
+    subscription_ = userId_.isEmpty() ? platform::Subscription()
+                                      : providers_.listen(source()(userId_), [this](auto&) { Q_EMIT changed(); });
     Q_EMIT changed();
 }
 
@@ -40,7 +57,7 @@ std::optional<core::PresencePresentation> ContactPresence::presentation() const
 {
     if (userId_.isEmpty())
         return std::nullopt;
-    return providers_.read(contactsPresenceProvider(userId_)).value();
+    return providers_.read(source()(userId_)).value();
 }
 
 int ContactPresence::kind() const

@@ -18,11 +18,14 @@ namespace tessaly::features::contacts {
 extern const platform::Family<platform::Computed<std::optional<core::PresencePresentation>>> contactsPresenceProvider;
 
 // The presence of one row, from the user's shared member of
-// contactsPresenceProvider.
+// contactsPresenceProvider, or, for lists without a visibility probe, of
+// the session's cachedUserPresencePresentationProvider, which asks the
+// server for a stale user itself.
 class ContactPresence : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString userId READ userId WRITE setUserId NOTIFY changed)
+    Q_PROPERTY(bool fetches READ fetches WRITE setFetches NOTIFY changed)
     // Whether the cache holds a presence for the user.
     Q_PROPERTY(bool known READ known NOTIFY changed)
     // A Presence.Kind; unknown while nothing is cached.
@@ -35,6 +38,8 @@ public:
 
     QString userId() const { return userId_; }
     void setUserId(const QString& userId);
+    bool fetches() const { return fetches_; }
+    void setFetches(bool fetches);
     bool known() const { return presentation().has_value(); }
     int kind() const;
     QDateTime lastActive() const;
@@ -44,10 +49,13 @@ Q_SIGNALS:
 
 private:
     std::optional<core::PresencePresentation> presentation() const;
+    const platform::Family<platform::Computed<std::optional<core::PresencePresentation>>>& source() const;
+    void follow();
 
     platform::ProviderContainer& providers_;
     platform::Subscription subscription_;
     QString userId_;
+    bool fetches_ = false;
 };
 
 } // namespace tessaly::features::contacts

@@ -147,7 +147,6 @@ Rectangle {
                             displayName: modelData.displayName
                             avatarUrl: modelData.avatarUrl
                             onlineOnly: tabPage.onlineOnly
-                            presence: controller.presenceRevision, controller.presenceOf(modelData.matrixId)
                             onChatRequested: controller.startChat(matrixId)
                             onMenuRequested: root.openMenu(modelData)
                         }

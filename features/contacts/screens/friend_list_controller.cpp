@@ -40,27 +40,7 @@ void FriendListController::follow()
         status_ = Error;
         errorText_ = core::errorText(value.error);
     }
-    followPresence();
     Q_EMIT listChanged();
-}
-
-void FriendListController::followPresence()
-{
-    std::map<QString, platform::Subscription> kept;
-    for (const core::FriendDto& friendDto : friends_) {
-        const QString& id = friendDto.matrixId();
-        if (kept.contains(id))
-            continue;
-        if (auto existing = presence_.find(id); existing != presence_.end()) {
-            kept.emplace(id, std::move(existing->second));
-            continue;
-        }
-        kept.emplace(id, providers().listen(core::cachedUserPresencePresentationProvider(id), [this](auto&) {
-            ++presenceRevision_;
-            Q_EMIT presenceChanged();
-        }));
-    }
-    presence_ = std::move(kept);
 }
 
 void FriendListController::setQuery(const QString& query)
@@ -84,16 +64,6 @@ QVariantList FriendListController::matches() const
                             {u"avatarUrl"_s, friendDto.avatarUrl().value_or(QString())}};
     }
     return rows;
-}
-
-QVariantMap FriendListController::presenceOf(const QString& userId) const
-{
-    const core::PresencePresentation presentation =
-        providers()
-            .read(core::cachedUserPresencePresentationProvider(userId))
-            .value()
-            .value_or(core::PresencePresentation::unknown(core::PresenceUnknownReason::loading));
-    return {{u"kind"_s, int(presentation.kind)}, {u"lastActive"_s, presentation.lastActive.value_or(QDateTime())}};
 }
 
 void FriendListController::retry()

@@ -8,13 +8,12 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
-#include <map>
 #include <vector>
 
 namespace tessaly::features::contacts {
 
-// The friend list page: the friends that match the search, each with his
-// presence, the chat with him and the end of the friendship.
+// The friend list page: the friends that match the search, the chat with
+// each and the end of the friendship; rows follow presence themselves.
 class FriendListController : public widgets::PageController {
     Q_OBJECT
     QML_ELEMENT
@@ -26,8 +25,6 @@ class FriendListController : public widgets::PageController {
     Q_PROPERTY(int totalCount READ totalCount NOTIFY listChanged)
     // Maps with matrixId, displayName and avatarUrl, in the list's order.
     Q_PROPERTY(QVariantList matches READ matches NOTIFY listChanged)
-    // Bumped whenever a listed friend's presence changes.
-    Q_PROPERTY(int presenceRevision READ presenceRevision NOTIFY presenceChanged)
 
 public:
     enum Status { Loading, Error, Data };
@@ -42,22 +39,17 @@ public:
     void setQuery(const QString& query);
     int totalCount() const { return int(friends_.size()); }
     QVariantList matches() const;
-    int presenceRevision() const { return presenceRevision_; }
 
-    // kind (a Presence.Kind; unknown while loading) and lastActive.
-    Q_INVOKABLE QVariantMap presenceOf(const QString& userId) const;
     Q_INVOKABLE void retry();
     Q_INVOKABLE void startChat(const QString& userId);
     Q_INVOKABLE void unfriend(const QString& userId);
 
 Q_SIGNALS:
     void listChanged();
-    void presenceChanged();
     void chatOpened(const QString& location);
 
 private:
     void follow();
-    void followPresence();
     QCoro::Task<void> runStartChat(QString userId);
     QCoro::Task<void> runUnfriend(QString userId);
 
@@ -65,9 +57,7 @@ private:
     QString errorText_;
     QString query_;
     std::vector<core::FriendDto> friends_;
-    int presenceRevision_ = 0;
     platform::Subscription list_;
-    std::map<QString, platform::Subscription> presence_;
 };
 
 } // namespace tessaly::features::contacts

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tessaly.App
 import Tessaly.Widgets
+import Tessaly.Contacts
 
 // One friend: avatar with presence, name, presence line, chat and menu.
 // On the online page a friend who is not online takes no space.
@@ -13,12 +14,17 @@ ItemDelegate {
     property string displayName
     property string avatarUrl
     property bool onlineOnly
-    // kind and lastActive of the friend's presence.
-    property var presence: ({kind: Presence.Unknown})
     signal chatRequested()
     signal menuRequested()
 
     readonly property bool hidden: onlineOnly && presence.kind !== Presence.Online
+
+    // The list has no visibility probe: the row's own reading fetches.
+    ContactPresence {
+        id: presence
+        userId: tile.matrixId
+        fetches: true
+    }
 
     visible: !hidden
     implicitHeight: hidden ? 0 : 72
@@ -31,8 +37,8 @@ ItemDelegate {
             avatarUrl: tile.avatarUrl
             name: tile.displayName
             showPresence: true
-            presenceKind: tile.presence.kind
-            lastActive: tile.presence.lastActive || new Date(0)
+            presenceKind: presence.kind
+            lastActive: presence.lastActive
         }
         ColumnLayout {
             Layout.fillWidth: true
@@ -49,8 +55,8 @@ ItemDelegate {
                 font.weight: Font.DemiBold
             }
             PresenceIndicator {
-                presenceKind: tile.presence.kind
-                lastActive: tile.presence.lastActive || new Date(0)
+                presenceKind: presence.kind
+                lastActive: presence.lastActive
                 referenceTime: new Date()
                 font.family: Theme.fontFamily
                 font.pixelSize: 13

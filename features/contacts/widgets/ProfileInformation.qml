@@ -12,6 +12,7 @@ Rectangle {
     // The controller's information: rows, sections and the loading notice.
     property var information: ({})
     property string encryptionText
+    property bool isDark: Theme.isDark
     readonly property var leadingRows: information.leadingRows || []
     readonly property var trailingRows: information.trailingRows || []
     readonly property var phones: information.phones || []
@@ -22,14 +23,14 @@ Rectangle {
 
     implicitHeight: column.implicitHeight + 24
     radius: 16
-    color: Theme.isDark ? "#0F172A" : "#F8FAFC"
+    color: isDark ? "#0F172A" : "#F8FAFC"
     border.width: 1
-    border.color: Theme.isDark ? Qt.rgba(1, 1, 1, 0.08) : "#E2E8F0"
+    border.color: isDark ? Qt.rgba(1, 1, 1, 0.08) : "#E2E8F0"
 
     component Divider: Rectangle {
         Layout.fillWidth: true
         implicitHeight: 1
-        color: Theme.isDark ? Qt.rgba(1, 1, 1, 0.06) : "#E2E8F0"
+        color: panel.isDark ? Qt.rgba(1, 1, 1, 0.06) : "#E2E8F0"
     }
     component FieldRows: Repeater {
         delegate: Component {
@@ -93,6 +94,7 @@ Rectangle {
                     required property string modelData
                     Layout.fillWidth: true
                     value: modelData
+                    isDark: panel.isDark
                 }
             }
             Divider {}

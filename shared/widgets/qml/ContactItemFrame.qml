@@ -11,13 +11,15 @@ Rectangle {
     property color accent
     property bool alignTop: false
     default property alias content: body.data
-    readonly property color copyColor: Theme.isDark ? Qt.rgba(1, 1, 1, 0.7) : "#616161"
+    // A panel drawn dark on its own tells its rows so.
+    property bool isDark: Theme.isDark
+    readonly property color copyColor: isDark ? Qt.rgba(1, 1, 1, 0.7) : "#616161"
 
     implicitHeight: layout.implicitHeight + 20
     radius: 12
-    color: Theme.isDark ? Qt.rgba(1, 1, 1, 0.04) : "#FAFAFA"
+    color: isDark ? Qt.rgba(1, 1, 1, 0.04) : "#FAFAFA"
     border.width: 1
-    border.color: Theme.isDark ? Qt.rgba(1, 1, 1, 0.12) : "#EEEEEE"
+    border.color: isDark ? Qt.rgba(1, 1, 1, 0.12) : "#EEEEEE"
 
     RowLayout {
         id: layout

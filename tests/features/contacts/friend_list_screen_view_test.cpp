@@ -2,6 +2,7 @@
 #include "tests/features/contacts/friends_scene_fixture.h"
 
 #include "app/app_router.h"
+#include "core/rooms/people/presence/matrix_presence_repository.h"
 
 namespace tessaly::features::contacts {
 namespace {
@@ -176,6 +177,51 @@ TEST_F(FriendListScreenTest, AChatThatCannotBeOpenedSaysWhyAndTheListStays)
     EXPECT_EQ(snackBar(), QStringLiteral("Không thể mở cuộc trò chuyện: MatrixServiceError: Matrix client not initialized"));
     EXPECT_EQ(router().location(), QStringLiteral("/"));
     EXPECT_EQ(listed().size(), 3);
+}
+
+// The same page over a session's presence cache: the list has no visibility
+// probe, so each row's own reading asks the server for its friend.
+class FriendListPresenceTest : public FriendListScreenTest {
+protected:
+    void SetUp() override
+    {
+        providers_.override(core::matrixPresenceRepositoryProvider,
+                            std::make_unique<platform::Computed<core::MatrixPresenceRepository*>>(
+                                [this](platform::Ref&) { return &presence_; }));
+        ASSERT_NO_FATAL_FAILURE(FriendListScreenTest::SetUp());
+    }
+
+    QStringList asked_;
+    core::MatrixPresenceRepository presence_{
+        [this](QString userId) -> QCoro::Task<PresencePresentation> {
+            asked_ << userId;
+            co_return PresencePresentation{PresenceKind::offline, std::nullopt, std::nullopt};
+        },
+        [] { return true; }};
+};
+
+TEST_F(FriendListPresenceTest, RowsAskForTheirFriendsPresenceAndFollowItsChanges)
+{
+    ASSERT_NO_FATAL_FAILURE(showList());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            settle();
+            return asked_.contains(QStringLiteral("@an:alpha.org")) && asked_.contains(QStringLiteral("@chi:gamma.org"));
+        },
+        tessaly::testing::kAwaitCeilingMs))
+        << asked_.join(u',').toStdString();
+    click(item(QStringLiteral("friendsTabOnline")));
+    const QString an = QStringLiteral("onlineFriend_@an:alpha.org");
+    EXPECT_FALSE(shown(onPage("friendsOnlinePage", an)));
+
+    presence_.ingest(QStringLiteral("@an:alpha.org"), PresencePresentation{PresenceKind::online, std::nullopt, std::nullopt});
+    settle();
+    EXPECT_TRUE(shown(onPage("friendsOnlinePage", an)));
+    EXPECT_TRUE(shown(onPage("friendsOnlinePage", QStringLiteral("onlineFriend_") + kOnline)));
+
+    presence_.ingest(QStringLiteral("@an:alpha.org"), PresencePresentation{PresenceKind::offline, std::nullopt, std::nullopt});
+    settle();
+    EXPECT_FALSE(shown(onPage("friendsOnlinePage", an)));
 }
 
 } // namespace

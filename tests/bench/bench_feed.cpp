@@ -1,0 +1,270 @@
+// The feed benchmark's program, run by scripts/bench-feed on the account bench_sign_in signed in:
+//   bench_feed prepare  restores the session, loads the stored history of every social wall and
+//                       opens the feed once, so that its first sync fills the feed's device caches;
+//   bench_feed measure  restores the session on the stored data, opens the feed screen and times,
+//                       from the opening, the first frame that draws post cards and the first sync
+//                       merged into the feed's state; prints
+//                       "feed-open cards-ms=… merged-ms=… rss-kib=… posts=… cached=… asked-ms=…
+//                       answered-ms=… restored-ms=… shown-ms=…" (rss-kib: the resident memory once
+//                       merged; cached: the posts restored from the device caches, at
+//                       restored-ms; asked-ms and answered-ms: when the first sync was asked of the
+//                       social service and when it answered; shown-ms: when the screen was made);
+//   bench_feed section  restores the session and starts the feed's holder, as the app's frame does;
+//                       once the holder has restored its caches and its syncs have settled, opens the
+//                       feed screen and times its first frame with post cards; prints
+//                       "feed-section cards-ms=… shown-ms=… rss-kib=… posts=…".
+#include "app/first_rows_frame.h"
+#include "core/feed/feed_notifier.h"
+#include "core/matrix/matrix_service.h"
+#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/rooms/matrix_room_service.h"
+#include "host/graphics_backend.h"
+#include "platform/matrix/matrix_client.h"
+#include "platform/matrix/room.h"
+#include "platform/plugins/process_memory.h"
+#include "platform/state/view_providers.h"
+#include "tests/bench/bench_feed_backend.h"
+#include "tests/bench/bench_session.h"
+#include "tests/bench/bench_view.h"
+#include "tests/support/qml_test_window.h"
+
+#include <QCoroSignal>
+#include <QCoroTimer>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+using namespace std::chrono_literals;
+using tessaly::bench::BenchFeedBackend;
+using tessaly::core::FeedNotifier;
+using tessaly::core::MatrixService;
+using tessaly::core::MatrixSocialService;
+
+// Where the feed screen lists its posts, and the names its post cards start with.
+const QString kFeedList = QStringLiteral("feedList");
+const QString kPostCard = QStringLiteral("post_");
+
+// Restores the stored session; false, with the reason on standard error, without one.
+QCoro::Task<bool> restore()
+{
+    MatrixService& session = MatrixService::instance();
+    co_await session.initialize();
+    if (!session.isLoggedIn()) {
+        std::fprintf(stderr, "bench_feed: no stored session; run bench_sign_in first\n");
+        co_return false;
+    }
+    // The room service follows the session from here on, as in the app.
+    tessaly::core::MatrixRoomService::instance(session);
+    co_return true;
+}
+
+// A feed holder over the app's backend whose syncs the benchmark can see end, in place of the
+// container's own; watch sees the holder before it starts.
+BenchFeedBackend& installFeed(tessaly::platform::ProviderContainer& providers,
+                              const std::function<void(FeedNotifier&)>& watch = {})
+{
+    auto backend = std::make_shared<BenchFeedBackend>();
+    BenchFeedBackend& seen = *backend;
+    auto holder = std::make_unique<FeedNotifier>(std::move(backend));
+    if (watch)
+        watch(*holder);
+    holder->start();
+    providers.override(tessaly::core::feedProvider, std::move(holder));
+    return seen;
+}
+
+QCoro::Task<bool> firstSyncMerged(BenchFeedBackend& backend)
+{
+    if (backend.mergedSyncs() == 0)
+        co_await qCoro(&backend, &BenchFeedBackend::syncMerged, 120s);
+    co_return backend.mergedSyncs() > 0;
+}
+
+QCoro::Task<int> prepare()
+{
+    const bool restored = co_await restore();
+    if (!restored)
+        co_return 1;
+    MatrixService& session = MatrixService::instance();
+    MatrixSocialService& social = MatrixSocialService::instance();
+    int walls = 0;
+    for (const tessaly::platform::matrix::Room& room : session.client().rooms()) {
+        if (room.membership() == "join" && MatrixSocialService::isSocialRoom(room)) {
+            co_await social.ensureRoomHistoryLoaded(room.id(), 5, 80);
+            ++walls;
+        }
+    }
+    tessaly::platform::ProviderContainer providers;
+    BenchFeedBackend* backend = nullptr;
+    backend = &installFeed(providers, [&backend](FeedNotifier& holder) {
+        QObject::connect(&holder, &FeedNotifier::changed, &holder, [&backend] {
+            if (backend)
+                backend->stateChanged();
+        });
+    });
+    const FeedNotifier& feed = providers.read(tessaly::core::feedProvider);
+    if (!co_await firstSyncMerged(*backend)) {
+        std::fprintf(stderr, "bench_feed: the feed's first sync did not end within two minutes\n");
+        co_return 1;
+    }
+    // The caches are written after the merge, without anyone waiting for them.
+    co_await QCoro::sleepFor(3s);
+    std::printf("feed-prepared walls=%d posts=%lld\n", walls, static_cast<long long>(feed.state().posts.size()));
+    co_await session.stopSync();
+    co_return 0;
+}
+
+// Milliseconds since the clock started.
+double since(const QElapsedTimer& clock)
+{
+    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
+QCoro::Task<int> measure()
+{
+    const bool restored = co_await restore();
+    if (!restored)
+        co_return 1;
+    tessaly::bench::BenchView view;
+    tessaly::platform::ProviderContainer& providers = *tessaly::platform::viewProviders();
+
+    QQuickItem* screen = nullptr;
+    tessaly::app::FirstRowsFrame cards(
+        view.window(), [&screen] { return screen ? tessaly::testing::findItem(screen, kFeedList) : nullptr; }, kPostCard);
+    auto cardsDrawn = qCoro(&cards, &tessaly::app::FirstRowsFrame::swapped, 60s);
+    QElapsedTimer opened;
+    BenchFeedBackend* backend = nullptr;
+    // The posts the caches gave, and when.
+    qsizetype cached = -1;
+    double restoredMs = -1;
+    double mergedMs = -1;
+    long residentKib = -1;
+    opened.start();
+    cards.start();
+    // Opening the feed starts its holder: the caches are read from here on too.
+    backend = &installFeed(providers, [&](FeedNotifier& holder) {
+        QObject::connect(&holder, &FeedNotifier::changed, &holder, [&] {
+            if (backend && !backend->stateChanged() && cached < 0 && !holder.state().isLoading) {
+                cached = holder.state().posts.size();
+                restoredMs = since(opened);
+            }
+        });
+    });
+    QObject::connect(backend, &BenchFeedBackend::syncMerged, backend, [&] {
+        if (mergedMs < 0) {
+            mergedMs = since(opened);
+            residentKib = tessaly::plugins::residentMemoryKib();
+        }
+    });
+    const FeedNotifier& feed = providers.read(tessaly::core::feedProvider);
+    screen = view.show("import Tessaly.Social\nFeedScreen {}\n");
+    if (!screen)
+        co_return 1;
+    const double shownMs = since(opened);
+    view.window().update();
+    if (!co_await firstSyncMerged(*backend)) {
+        std::fprintf(stderr, "bench_feed: the feed's first sync did not end within two minutes\n");
+        co_return 1;
+    }
+    if (!cards.seen())
+        co_await std::move(cardsDrawn);
+    if (!cards.seen()) {
+        std::fprintf(stderr, "bench_feed: the feed screen drew no post cards within a minute\n");
+        view.printWarnings();
+        co_return 1;
+    }
+    std::printf("feed-open cards-ms=%.1f merged-ms=%.1f rss-kib=%ld posts=%lld cached=%lld asked-ms=%.1f answered-ms=%.1f "
+                "restored-ms=%.1f shown-ms=%.1f\n",
+                cards.milliseconds(), mergedMs, residentKib, static_cast<long long>(feed.state().posts.size()),
+                static_cast<long long>(cached), backend->firstSyncAskedMs(), backend->firstSyncAnsweredMs(), restoredMs,
+                shownMs);
+    std::fflush(stdout);
+    view.printWarnings();
+    co_await MatrixService::instance().stopSync();
+    co_return 0;
+}
+
+// The feed's holder runs from the start, as the frame's badges start it; once it has restored
+// its caches and its syncs have settled, the feed section opens.
+QCoro::Task<int> section()
+{
+    const bool restored = co_await restore();
+    if (!restored)
+        co_return 1;
+    tessaly::bench::BenchView view;
+    tessaly::platform::ProviderContainer& providers = *tessaly::platform::viewProviders();
+    BenchFeedBackend* backend = nullptr;
+    bool restoredCaches = false;
+    backend = &installFeed(providers, [&](FeedNotifier& holder) {
+        QObject::connect(&holder, &FeedNotifier::changed, &holder, [&] {
+            if (backend && !backend->stateChanged() && !holder.state().isLoading)
+                restoredCaches = true;
+        });
+    });
+    if (!co_await firstSyncMerged(*backend)) {
+        std::fprintf(stderr, "bench_feed: the feed's first sync did not end within two minutes\n");
+        co_return 1;
+    }
+    // What the start set going settles first: the caches restored, and 3 s without another merged
+    // sync (the session's and the caches' syncs, with the cache writes after each).
+    for (int quiet = 0, merged = backend->mergedSyncs(), i = 0; i < 2400 && (!restoredCaches || quiet < 60); ++i) {
+        co_await QCoro::sleepFor(50ms);
+        quiet = backend->mergedSyncs() == merged ? quiet + 1 : 0;
+        merged = backend->mergedSyncs();
+    }
+
+    QQuickItem* screen = nullptr;
+    tessaly::app::FirstRowsFrame cards(
+        view.window(), [&screen] { return screen ? tessaly::testing::findItem(screen, kFeedList) : nullptr; }, kPostCard);
+    auto cardsDrawn = qCoro(&cards, &tessaly::app::FirstRowsFrame::swapped, 60s);
+    cards.start();
+    screen = view.show("import Tessaly.Social\nFeedScreen {}\n");
+    if (!screen)
+        co_return 1;
+    const double shownMs = cards.millisecondsSinceStart();
+    view.window().update();
+    co_await std::move(cardsDrawn);
+    if (!cards.seen()) {
+        std::fprintf(stderr, "bench_feed: the feed screen drew no post cards within a minute\n");
+        view.printWarnings();
+        co_return 1;
+    }
+    std::printf("feed-section cards-ms=%.1f shown-ms=%.1f rss-kib=%ld posts=%lld\n", cards.milliseconds(), shownMs,
+                tessaly::plugins::residentMemoryKib(),
+                static_cast<long long>(providers.read(tessaly::core::feedProvider).state().posts.size()));
+    std::fflush(stdout);
+    view.printWarnings();
+    co_await MatrixService::instance().stopSync();
+    co_return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const QByteArray mode = argc == 2 ? QByteArray(argv[1]) : QByteArray();
+    if (mode != "prepare" && mode != "measure" && mode != "section") {
+        std::fprintf(stderr, "usage: bench_feed prepare|measure|section\n");
+        return 2;
+    }
+    // As the app does at start, and its host before the application object.
+    tessaly::plugins::keepLargeBlocksOutOfHeap();
+    tessaly::host::chooseGraphicsBackend();
+    QGuiApplication app(argc, argv);
+    const tessaly::bench::BenchSession benchSession;
+    int status = 1;
+    QTimer::singleShot(0, &app, [&] {
+        auto run = mode == "prepare" ? prepare() : mode == "section" ? section() : measure();
+        std::move(run).then([&](int result) {
+            status = result;
+            QCoreApplication::quit();
+        });
+    });
+    QGuiApplication::exec();
+    return status;
+}
