@@ -115,15 +115,18 @@ QCoro::Task<void> FeedNotifier::_initFeed(int generation, QString userId)
         const auto key = [&prefix](const QString& base) { return base + u'_' + *prefix; };
         FeedDeviceCache::purgeUnscopedLegacyEntries();
         const FeedDeviceCache cache = cache_;
+        const int mergedBefore = syncsMerged_;
         const std::optional<QString> postsText = co_await cache.readSealed(key(feed_cache_key::posts), *prefix);
         const std::optional<QString> commentsText = co_await cache.readSealed(key(feed_cache_key::comments), *prefix);
         const std::optional<QString> storiesText = co_await cache.readSealed(key(feed_cache_key::stories), *prefix);
         if (!self || !_isCurrentAccount(id, generation))
             co_return;
         const QDateTime now = backend_->now();
-        const QList<PostDto> posts = restoredPosts(postsText);
-        const QHash<QString, QList<PostComment>> comments = restoredComments(commentsText);
-        const QList<StoryItem> stories = restoredStories(storiesText, now);
+        // A sync that merged while the caches were read holds newer items than they do.
+        const bool overtaken = syncsMerged_ != mergedBefore;
+        const QList<PostDto> posts = overtaken ? state_.posts : restoredPosts(postsText);
+        const QHash<QString, QList<PostComment>> comments = overtaken ? state_.commentsByPost : restoredComments(commentsText);
+        const QList<StoryItem> stories = overtaken ? state_.stories : restoredStories(storiesText, now);
         const bool dismissed = FeedDeviceCache::readBool(key(feed_cache_key::optInBanner)).value_or(false);
         const bool joined =
             FeedDeviceCache::readBool(key(feed_cache_key::publicFeedJoined)).value_or(false) || backend_->isPublicCompanyFeedJoined();

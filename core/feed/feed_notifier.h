@@ -235,6 +235,9 @@ private:
     int debounceGeneration_ = 0;
     bool syncRunning_ = false;
     bool rerunRequested_ = false;
+    // Counts the syncs merged into the state, so a cache read that a sync
+    // overtook does not put older posts over newer ones.
+    int syncsMerged_ = 0;
 };
 
 // The process's feed holder, started on first read and kept until the container ends.

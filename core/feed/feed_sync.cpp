@@ -108,6 +108,7 @@ QCoro::Task<void> FeedNotifier::_syncFromMatrix(SyncRequest request)
                     notifications.append(item.copyWith(read.contains(item.id())));
                 const bool moreRead = readIds.size() > state_.readNotificationIds.size();
                 const QList<StoryItem> stories = feed_merge::keepViewedMarks(state_.stories, result.stories);
+                ++syncsMerged_;
                 changeState({.posts = merged.posts,
                              .stories = stories,
                              .commentsByPost = merged.commentsByPost,

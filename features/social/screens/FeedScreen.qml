@@ -215,6 +215,13 @@ SnackBarHost {
         onLoaded: item.visible = Qt.binding(() => bottomNav.active)
     }
 
-    // The feed counts as seen once it was drawn.
-    Component.onCompleted: Qt.callLater(feed.appeared)
+    // The feed counts as seen once a frame showing it reached the screen.
+    Connections {
+        id: firstFrame
+        target: screen.Window.window
+        function onFrameSwapped() {
+            firstFrame.enabled = false
+            feed.appeared()
+        }
+    }
 }

@@ -189,6 +189,20 @@ TEST_F(FeedCacheTest, ABlankUserHasNoKeysSoNothingIsReadDeletedOrWritten)
     EXPECT_FALSE(preferences.store().contains(QStringLiteral("opt_in_banner_dismissed")));
 }
 
+TEST_F(FeedCacheTest, ASyncMergedWhileTheCachesAreReadKeepsItsNewerPosts)
+{
+    seal(feed_cache_key::posts, prefixA, jsonOf({at.post("$old", userB, "cũ")}));
+    secure.asynchronous = true;
+    startAs(userA);
+    ASSERT_GT(backend->unansweredSyncs(), 0) << "the session's state starts a sync at once";
+    MatrixSocialTimelineData data;
+    data.posts = {at.post("$new", userB, "mới")};
+    backend->answerSync(data);
+    ASSERT_TRUE(testing::waitUntil(feed.get(), &FeedNotifier::changed, [&] { return !state().isLoading; }));
+    testing::runQueuedCalls();
+    EXPECT_EQ(idsOf(state().posts), QStringList{"$new"}) << "the cache's older copy does not come back over the sync";
+}
+
 TEST_F(FeedCacheTest, ALoadThatEndsAfterASwitchLeavesTheOtherAccountsCacheOut)
 {
     seal(feed_cache_key::posts, prefixA, jsonOf({at.post("$of_a", userB, "a")}));
