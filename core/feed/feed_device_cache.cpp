@@ -5,8 +5,11 @@
 #include "core/services/stored_blob.h"
 #include "platform/storage/preferences_store.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSaveFile>
 
 #include <stdexcept>
 
@@ -33,14 +36,24 @@ QCoro::Task<std::optional<MediaUploadCipher>> FeedDeviceCache::cipherFor(QString
     co_return cipher;
 }
 
+QString FeedDeviceCache::sealedFilePath(const QString& key)
+{
+    // Keys are the fixed bases and a prefix of letters, digits and underscores only.
+    return QDir(PreferencesStore::instance().folder()).filePath(QStringLiteral("social_feed_cache/") + key);
+}
+
 QCoro::Task<std::optional<QString>> FeedDeviceCache::readSealed(QString key, QString userPrefix) const
 {
-    const std::optional<QString> blob = PreferencesStore::instance().getString(key);
-    if (!blob || blob->isEmpty())
+    QFile file(sealedFilePath(key));
+    if (!file.open(QIODevice::ReadOnly))
+        co_return std::nullopt;
+    const QString blob = QString::fromUtf8(file.readAll());
+    file.close();
+    if (blob.isEmpty())
         co_return std::nullopt;
     std::optional<StoredBlobTexts> texts;
     try {
-        texts = parseStoredBlob(*blob);
+        texts = parseStoredBlob(blob);
     } catch (const std::exception&) {
         co_return std::nullopt;
     }
@@ -65,9 +78,10 @@ QCoro::Task<void> FeedDeviceCache::writeSealed(QString key, QString userPrefix, 
     const std::optional<MediaUploadCipher> cipher = co_await cipherFor(userPrefix, true);
     if (!cipher)
         throw std::runtime_error("no data key for the feed cache");
-    PreferencesStore& store = PreferencesStore::instance();
-    store.setString(key, encodeStoredBlob(cipher->seal(text.toUtf8())));
-    if (!store.sync())
+    const QString path = sealedFilePath(key);
+    QSaveFile file(path);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !file.open(QIODevice::WriteOnly)
+        || file.write(encodeStoredBlob(cipher->seal(text.toUtf8())).toUtf8()) < 0 || !file.commit())
         throw std::runtime_error("the feed cache was not written");
 }
 

@@ -14,7 +14,9 @@
 
 namespace tessaly::core {
 
-// The feed's entries of the preferences store; each key is the base, "_" and the user prefix.
+// The feed's device entries; each key is the base, "_" and the user prefix. The sealed posts, comments
+// and stories are files named by their key beside the preferences file (each write of the preferences
+// rewrites the whole file, and these run to megabytes); the rest are preferences.
 namespace feed_cache_key {
 inline const QString posts = QStringLiteral("orvex_social_posts_cache_v5");
 inline const QString comments = QStringLiteral("orvex_social_comments_cache_v4");
@@ -33,6 +35,8 @@ public:
     FeedDeviceCache() = default;
     explicit FeedDeviceCache(SecureDraftKeys keys) : keys_(keys) {}
 
+    // Where the sealed entry of that key is kept.
+    static QString sealedFilePath(const QString& key);
     // The opened text; none when it is missing, does not open or no key is stored.
     QCoro::Task<std::optional<QString>> readSealed(QString key, QString userPrefix) const;
     // Creates the account's data key on first use. Raises when the key or the entry was not stored.

@@ -1,6 +1,7 @@
 #include "platform/storage/preferences_store.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace tessaly::platform {
@@ -25,6 +26,11 @@ QString defaultFilePath()
 PreferencesStore::PreferencesStore(const QString& filePath)
     : settings_(filePath, QSettings::IniFormat), wasRead_(settings_.status() == QSettings::NoError)
 {
+}
+
+QString PreferencesStore::folder() const
+{
+    return QFileInfo(settings_.fileName()).absolutePath();
 }
 
 PreferencesStore& PreferencesStore::instance()

@@ -34,6 +34,8 @@ public:
     bool wasRead() const { return wasRead_; }
     // Writes pending changes; false when the file cannot be written.
     bool sync();
+    // The folder of the file, where stores too large for it keep files of their own.
+    QString folder() const;
 
 private:
     std::optional<QVariant> value(const QString& key) const;

@@ -99,12 +99,12 @@ TEST_F(FeedCacheTest, AnEntryThatDoesNotOpenIsIgnoredLikeOneThatDoesNotDecode)
              secure.values.insert(FeedDeviceCache::dataKeyName(prefixA),
                                   QString::fromLatin1(platform::crypto::MediaUploadCipher::generateKeyBytes().toBase64()));
          }},
-        {"kept in clear", [&] { preferences.store().setString(key(feed_cache_key::posts), text); }},
+        {"kept in clear", [&] { putSealedText(key(feed_cache_key::posts), text); }},
         {"sealed without a key", [&] {
              seal(feed_cache_key::posts, prefixA, text);
              secure.values.remove(FeedDeviceCache::dataKeyName(prefixA));
          }},
-        {"not JSON at all", [&] { preferences.store().setString(key(feed_cache_key::posts), QStringLiteral("{{")); }},
+        {"not JSON at all", [&] { putSealedText(key(feed_cache_key::posts), QStringLiteral("{{")); }},
     };
     for (const auto& c : cases) {
         c.damage();
@@ -126,7 +126,8 @@ TEST_F(FeedCacheTest, ASyncWritesTheCachesSealedAndTheNextStartRestoresThem)
     while (backend->unansweredSyncs() > 0)
         backend->answerSync(data);
     for (const QString& base : {feed_cache_key::posts, feed_cache_key::comments, feed_cache_key::stories}) {
-        const QString stored = preferences.store().getString(key(base)).value_or(QString());
+        const QString stored = storedSealed(key(base)).value_or(QString());
+        EXPECT_FALSE(preferences.store().contains(key(base))) << "not in the preferences file";
         ASSERT_FALSE(stored.isEmpty()) << base.toStdString();
         EXPECT_FALSE(stored.contains(QStringLiteral("riêng tư")) || stored.contains(QStringLiteral("gradient")))
             << base.toStdString();

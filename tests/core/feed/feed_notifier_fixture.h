@@ -7,6 +7,9 @@
 #include "tests/support/in_memory_secure_storage.h"
 #include "tests/support/next_turn.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace tessaly::core {
@@ -42,6 +45,23 @@ protected:
     }
     const FeedState& state() const { return feed->state(); }
 
+    // The text stored for a sealed entry, or none.
+    static std::optional<QString> storedSealed(const QString& key)
+    {
+        QFile file(FeedDeviceCache::sealedFilePath(key));
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return QString::fromUtf8(file.readAll());
+    }
+    // Puts a text where a sealed entry is kept, as a damaged or older file would be.
+    static void putSealedText(const QString& key, const QString& text)
+    {
+        const QString path = FeedDeviceCache::sealedFilePath(key);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+    }
     // A sealed cache entry of the user, as the holder writes it.
     void seal(const QString& base, const QString& prefix, const QString& text) const
     {

@@ -67,7 +67,7 @@ TEST_F(FeedNotifierTest, ASyncEndingAfterASwitchChangesNothingAndItsRerunStops)
     backend->answerSync(timelineWith({at.post("$of_a", userA, "A's post")}));
     EXPECT_TRUE(state().posts.isEmpty());
     EXPECT_EQ(backend->syncs.size(), 1u) << "the rerun was for the first account and stopped before asking";
-    EXPECT_FALSE(preferences.store().contains(feed_cache_key::posts + u'_' + prefixA))
+    EXPECT_FALSE(storedSealed(feed_cache_key::posts + u'_' + prefixA))
         << "nothing written for the first account either";
 }
 
