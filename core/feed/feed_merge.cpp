@@ -138,7 +138,7 @@ Merged mergeTimeline(const FeedState& current, const MatrixSocialTimelineData& r
     return merged;
 }
 
-} // namespace tessaly::core::feed_mergeQList<StoryItem> keepViewedMarks(const QList<StoryItem>& current, QList<StoryItem> synced)
+QList<StoryItem> keepViewedMarks(const QList<StoryItem>& current, QList<StoryItem> synced)
 {
     QSet<QString> viewed;
     for (const StoryItem& story : current) {
@@ -152,4 +152,4 @@ Merged mergeTimeline(const FeedState& current, const MatrixSocialTimelineData& r
     return synced;
 }
 
-
+} // namespace tessaly::core::feed_merge
