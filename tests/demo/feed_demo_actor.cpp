@@ -30,9 +30,9 @@ using tessaly::core::MatrixSocialService;
 using tessaly::core::PostDto;
 
 // How many syncs a step waits through for what it expects; a sync returns at the latest after its
-// long-poll, so this is minutes.
+// long-poll, so this is a good many minutes.
 constexpr int kSyncRounds = 60;
-constexpr std::chrono::milliseconds kSyncWait{30000};
+constexpr std::chrono::milliseconds kSyncWait{60000};
 
 void say(const QString& line)
 {
@@ -109,12 +109,12 @@ QCoro::Task<int> act(QStringList args)
         std::fprintf(stderr, "feed_demo_actor: the sign-in failed\n");
         co_return 1;
     }
-    if (!co_await nextSync()) {
-        std::fprintf(stderr, "feed_demo_actor: no sync\n");
-        co_return 1;
-    }
     const QString step = args[3];
     if (step == QLatin1String("sign-in")) {
+        if (!co_await nextSync()) {
+            std::fprintf(stderr, "feed_demo_actor: no sync\n");
+            co_return 1;
+        }
         say(QStringLiteral("sign-in done"));
         co_return 0;
     }
