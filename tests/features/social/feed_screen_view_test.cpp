@@ -2,6 +2,7 @@
 
 #include "app/app_router.h"
 #include "features/social/screens/feed_screen_controller.h"
+#include "tests/features/social/badge_paint_order.h"
 
 namespace tessaly::features::social {
 namespace {
@@ -67,15 +68,7 @@ TEST_F(FeedScreenTest, TheBellCountsTheNotificationsNotInTheReadSet)
         EXPECT_EQ(isShown(u"feedBellBadge"_s), c.count > 0) << c.count;
         if (c.count > 0) {
             EXPECT_EQ(text(u"feedBellBadgeText"_s), c.badge) << c.count;
-            // Drawn over the bell's icon, not under it: siblings paint by z, then in the order of the children.
-            QQuickItem* badge = item(u"feedBellBadge"_s);
-            QQuickItem* icon = badge->parentItem()->property("contentItem").value<QQuickItem*>();
-            ASSERT_NE(icon, nullptr);
-            ASSERT_EQ(icon->parentItem(), badge->parentItem());
-            const QList<QQuickItem*> siblings = badge->parentItem()->childItems();
-            EXPECT_TRUE(badge->z() > icon->z()
-                        || (badge->z() == icon->z() && siblings.indexOf(badge) > siblings.indexOf(icon)))
-                << c.count;
+            EXPECT_TRUE(tessaly::testing::badgeDrawnOverIcon(item(u"feedBellBadge"_s))) << c.count;
         }
     }
 }
