@@ -95,6 +95,8 @@ Rectangle {
             Rectangle {
                 objectName: "feedBellBadge"
                 visible: bar.controller.bellBadge !== ""
+                // Over the icon, which the button adds after its own children.
+                z: 1
                 anchors.top: parent.top
                 anchors.right: parent.right
                 anchors.topMargin: 4

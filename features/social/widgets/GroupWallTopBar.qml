@@ -110,6 +110,8 @@ Rectangle {
             Rectangle {
                 objectName: "wallNotificationsBadge"
                 visible: bar.wall.notificationBadge !== ""
+                // Over the icon, which the button adds after its own children.
+                z: 1
                 anchors.right: parent.right
                 anchors.top: parent.top
                 anchors.rightMargin: 4

@@ -2,6 +2,7 @@
 
 #include "app/app_router.h"
 #include "features/social/screens/feed_screen_controller.h"
+#include "tests/features/social/badge_paint_order.h"
 
 namespace tessaly::features::social {
 namespace {
@@ -67,6 +68,7 @@ TEST_F(FeedScreenTest, TheBellCountsTheNotificationsNotInTheReadSet)
         EXPECT_EQ(isShown(u"feedBellBadge"_s), c.count > 0) << c.count;
         if (c.count > 0) {
             EXPECT_EQ(text(u"feedBellBadgeText"_s), c.badge) << c.count;
+            EXPECT_TRUE(tessaly::testing::badgeDrawnOverIcon(item(u"feedBellBadge"_s))) << c.count;
         }
     }
 }

@@ -1,3 +1,4 @@
+#include "tests/features/social/badge_paint_order.h"
 #include "tests/features/social/group_wall_fixture.h"
 #include "tests/support/feed_states.h"
 
@@ -248,6 +249,9 @@ TEST_F(GroupWallScreenTest, TheBellCountsUnreadNotificationsUpToNine)
         settle();
         EXPECT_EQ(isShown(u"wallNotificationsBadge"_s), count > 0) << count;
         EXPECT_EQ(text(u"wallNotificationsBadgeText"_s), QString::fromLatin1(badge)) << count;
+        if (count > 0) {
+            EXPECT_TRUE(tessaly::testing::badgeDrawnOverIcon(item(u"wallNotificationsBadge"_s))) << count;
+        }
     }
     QList<core::SocialNotificationItem> items = tessaly::testing::feedNotifications(3);
     feed().setState({.notifications = items, .readNotificationIds = {items[0].id(), items[1].id()}});

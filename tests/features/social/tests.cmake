@@ -4,6 +4,7 @@
 # feed states the test writes.
 tessaly_add_test(features_social_feed_screen_gui_tests GUI
   SOURCES
+    social/badge_paint_order.h
     social/feed_scene_fixture.h
     social/feed_screen_view_test.cpp
     social/saved_posts_view_test.cpp
