@@ -101,8 +101,10 @@ QCoro::Task<int> prepare()
     }
     tessaly::platform::ProviderContainer providers;
     BenchFeedBackend* backend = nullptr;
-    backend = &installFeed(providers, [&backend](FeedNotifier& holder) {
-        QObject::connect(&holder, &FeedNotifier::changed, &holder, [&backend] {
+    // The holder outlives this step: what it calls here ends with the step.
+    QObject watching;
+    backend = &installFeed(providers, [&backend, &watching](FeedNotifier& holder) {
+        QObject::connect(&holder, &FeedNotifier::changed, &watching, [&backend] {
             if (backend)
                 backend->stateChanged();
         });
@@ -144,18 +146,20 @@ QCoro::Task<int> measure()
     double restoredMs = -1;
     double mergedMs = -1;
     long residentKib = -1;
+    // The holder outlives this step: what it calls here ends with the step.
+    QObject watching;
     opened.start();
     cards.start();
     // Opening the feed starts its holder: the caches are read from here on too.
     backend = &installFeed(providers, [&](FeedNotifier& holder) {
-        QObject::connect(&holder, &FeedNotifier::changed, &holder, [&] {
+        QObject::connect(&holder, &FeedNotifier::changed, &watching, [&] {
             if (backend && !backend->stateChanged() && cached < 0 && !holder.state().isLoading) {
                 cached = holder.state().posts.size();
                 restoredMs = since(opened);
             }
         });
     });
-    QObject::connect(backend, &BenchFeedBackend::syncMerged, backend, [&] {
+    QObject::connect(backend, &BenchFeedBackend::syncMerged, &watching, [&] {
         if (mergedMs < 0) {
             mergedMs = since(opened);
             residentKib = tessaly::plugins::residentMemoryKib();
@@ -200,8 +204,10 @@ QCoro::Task<int> section()
     tessaly::platform::ProviderContainer& providers = *tessaly::platform::viewProviders();
     BenchFeedBackend* backend = nullptr;
     bool restoredCaches = false;
+    // The holder outlives this step: what it calls here ends with the step.
+    QObject watching;
     backend = &installFeed(providers, [&](FeedNotifier& holder) {
-        QObject::connect(&holder, &FeedNotifier::changed, &holder, [&] {
+        QObject::connect(&holder, &FeedNotifier::changed, &watching, [&] {
             if (backend && !backend->stateChanged() && !holder.state().isLoading)
                 restoredCaches = true;
         });
