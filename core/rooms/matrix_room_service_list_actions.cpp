@@ -51,6 +51,7 @@ QCoro::Task<bool> MatrixRoomService::setNotificationLevel(QString roomId, RoomPu
     const int generation = session_.sessionGeneration();
     if (!getRoomById(roomId))
         co_return false;
+    roomList_.state.savedPushRules.remove(roomId);
     roomList_.state.pushRuleStateCache.insert(roomId, state);
     roomList_.state.roomInfoCache.remove(roomId);
     const auto api = client().api();
@@ -60,6 +61,7 @@ QCoro::Task<bool> MatrixRoomService::setNotificationLevel(QString roomId, RoomPu
         debugConsole(QStringLiteral("⚠️ Error setting notification level for ") + roomId + QStringLiteral(": ")
                      + errorText(error));
         roomList_.state.pushRuleStateCache.remove(roomId);
+        roomList_.state.savedPushRules.remove(roomId);
         roomList_.state.roomInfoCache.remove(roomId);
         roomList_.emitRoomList();
         co_return false;
@@ -68,8 +70,8 @@ QCoro::Task<bool> MatrixRoomService::setNotificationLevel(QString roomId, RoomPu
         debugConsole(QStringLiteral("ℹ️ Ignored stale notification preference completion: ") + roomId);
         co_return false;
     }
-    // A push-rules sync that the server made before this change may have cleared the entry meanwhile.
-    roomList_.state.pushRuleStateCache.insert(roomId, state);
+    // A push-rules sync that the server made before this change may still be on its way.
+    roomList_.state.savedPushRules.insert(roomId, {state});
     roomList_.state.roomInfoCache.remove(roomId);
     roomList_.emitRoomList();
     co_return true;

@@ -39,6 +39,8 @@ RoomList::RoomList(std::unique_ptr<RoomListSources> sources)
 
 RoomPushRuleState RoomList::pushRuleState(const QString& roomId, const std::optional<Room>& given)
 {
+    if (const auto saved = state.savedPushRules.constFind(roomId); saved != state.savedPushRules.cend())
+        return saved->state;
     if (const auto cached = state.pushRuleStateCache.constFind(roomId); cached != state.pushRuleStateCache.cend())
         return *cached;
     const auto room = given ? given : sources_->room(roomId);
@@ -262,6 +264,18 @@ void RoomList::onPushRulesChanged()
 {
     // A mute set on another device must show here too.
     state.pushRuleStateCache.clear();
+    if (state.savedPushRules.isEmpty())
+        return;
+    const auto rules =
+        sources_->requireClient().database().accountData("m.push_rules").value_or(nlohmann::ordered_json());
+    for (auto saved = state.savedPushRules.begin(); saved != state.savedPushRules.end();) {
+        if (saved->outlivedASync || roomPushRuleState(rules, saved.key().toStdString()) == saved->state) {
+            saved = state.savedPushRules.erase(saved);
+        } else {
+            saved->outlivedASync = true;
+            ++saved;
+        }
+    }
 }
 
 void RoomList::dropRoomCaches(const QString& roomId)

@@ -73,6 +73,7 @@ void RoomListState::clear()
     lastActivityByRoom.clear();
     directPeerIdCache.clear();
     pushRuleStateCache.clear();
+    savedPushRules.clear();
     socialFeedRoomCache.clear();
     lastEvents.clear();
     heal.clear();

@@ -39,6 +39,13 @@ public:
     // Room id to the direct peer, none when the room has none.
     QHash<QString, std::optional<QString>> directPeerIdCache;
     QHash<QString, RoomPushRuleState> pushRuleStateCache;
+    // A notification change the server took, shown until a push-rules sync carries it: the one
+    // sync already on its way when the change was made may still bring the rules from before.
+    struct SavedPushRule {
+        RoomPushRuleState state = RoomPushRuleState::notify;
+        bool outlivedASync = false;
+    };
+    QHash<QString, SavedPushRule> savedPushRules;
     QHash<QString, bool> socialFeedRoomCache;
     // The event each room's preview stands on, from sync and heals.
     QHash<QString, platform::matrix::StoredEvent> lastEvents;
