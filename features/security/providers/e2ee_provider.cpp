@@ -68,6 +68,7 @@ void E2EENotifier::publishKeysCreated(const Owner& owner, std::optional<QString>
 
 QCoro::Task<void> E2EENotifier::checkSetupStatus()
 {
+    const QPointer<E2EENotifier> self(this);
     const Owner owner = currentOwner();
     publish(owner, {.isLoading = true});
     try {
@@ -75,6 +76,8 @@ QCoro::Task<void> E2EENotifier::checkSetupStatus()
         const bool verified = crypto_.isDeviceVerified();
         auto unverified = co_await crypto_.getUnverifiedDevices();
         const core::KeyBackupState backup = co_await crypto_.getKeyBackupState();
+        if (!self)
+            co_return;
         const bool enabled = status.value(QStringLiteral("enabled"));
         E2EESetupState setup = E2EESetupState::needsSetup;
         if (enabled && verified)
@@ -88,22 +91,28 @@ QCoro::Task<void> E2EENotifier::checkSetupStatus()
                         .unverifiedDevices = std::move(unverified),
                         .isLoading = false});
     } catch (const std::exception& error) {
-        publish(owner, {.setupState = E2EESetupState::error, .error = e2eeFailureText(error), .isLoading = false});
+        if (self)
+            publish(owner, {.setupState = E2EESetupState::error, .error = e2eeFailureText(error), .isLoading = false});
     }
 }
 
 QCoro::Task<std::optional<QString>> E2EENotifier::setupCrossSigning(std::optional<QString> accountPassword,
                                                                     std::optional<QString> passphrase)
 {
+    const QPointer<E2EENotifier> self(this);
     const Owner owner = currentOwner();
     publish(owner, {.isLoading = true});
     std::optional<QString> recoveryKey;
     try {
         recoveryKey = co_await crypto_.bootstrapCrossSigning(passphrase.value_or(QString()), accountPassword);
     } catch (const std::exception& error) {
-        publish(owner, {.error = QStringLiteral("Cross-signing setup failed: ") + e2eeFailureText(error), .isLoading = false});
+        if (self)
+            publish(owner, {.error = QStringLiteral("Cross-signing setup failed: ") + e2eeFailureText(error), .isLoading = false});
         co_return std::nullopt;
     }
+    // The holder goes with its container; an operation still under way then stops.
+    if (!self)
+        co_return recoveryKey;
     core::debugConsole(recoveryKey ? QStringLiteral("Cross-signing set up with a new recovery key")
                                    : QStringLiteral("Cross-signing set up without a recovery key"));
     if (crypto_.hasSecretStorage()) {
@@ -114,43 +123,54 @@ QCoro::Task<std::optional<QString>> E2EENotifier::setupCrossSigning(std::optiona
                                e2eeFailureText(error));
         }
     }
+    if (!self)
+        co_return recoveryKey;
     publishKeysCreated(owner, recoveryKey);
     co_return recoveryKey;
 }
 
 QCoro::Task<std::optional<QString>> E2EENotifier::setupSecretStorageAndBackup(std::optional<QString> accountPassword)
 {
+    const QPointer<E2EENotifier> self(this);
     const Owner owner = currentOwner();
     publish(owner, {.isLoading = true});
     QString recoveryKey;
     try {
         recoveryKey = co_await crypto_.bootstrapSecretStorage(accountPassword);
     } catch (const std::exception& error) {
-        publish(owner, {.error = QStringLiteral("Key backup setup failed: ") + e2eeFailureText(error), .isLoading = false});
+        if (self)
+            publish(owner, {.error = QStringLiteral("Key backup setup failed: ") + e2eeFailureText(error), .isLoading = false});
         co_return std::nullopt;
     }
+    if (!self)
+        co_return recoveryKey;
     try {
         co_await crypto_.setupKeyBackup();
     } catch (const std::exception& error) {
         core::debugConsole(QStringLiteral("Warning: key backup after secret storage setup failed: ") + e2eeFailureText(error));
     }
-    publishKeysCreated(owner, recoveryKey);
+    if (self)
+        publishKeysCreated(owner, recoveryKey);
     co_return recoveryKey;
 }
 
 QCoro::Task<bool> E2EENotifier::restoreFromBackup(QString recoveryKey)
 {
+    const QPointer<E2EENotifier> self(this);
     const Owner owner = currentOwner();
     publish(owner, {.isLoading = true});
     try {
         co_await crypto_.restoreKeyBackup(recoveryKey);
-        if (owner != currentOwner())
+        if (!self || owner != currentOwner())
             co_return false;
         co_await crypto_.storeRecoveryKey(recoveryKey);
     } catch (const std::exception& error) {
-        publish(owner, {.error = QStringLiteral("Key restore failed: ") + e2eeFailureText(error), .isLoading = false});
+        if (self)
+            publish(owner, {.error = QStringLiteral("Key restore failed: ") + e2eeFailureText(error), .isLoading = false});
         co_return false;
     }
+    if (!self)
+        co_return false;
     publish(owner, {.setupState = E2EESetupState::complete,
                     .isDeviceVerified = true,
                     .hasKeyBackup = true,
@@ -161,14 +181,18 @@ QCoro::Task<bool> E2EENotifier::restoreFromBackup(QString recoveryKey)
 
 QCoro::Task<bool> E2EENotifier::restoreFromPassphrase(QString passphrase)
 {
+    const QPointer<E2EENotifier> self(this);
     const Owner owner = currentOwner();
     publish(owner, {.isLoading = true});
     try {
         co_await crypto_.restoreKeyBackupWithPassphrase(passphrase);
     } catch (const std::exception& error) {
-        publish(owner, {.error = QStringLiteral("Key restore failed: ") + e2eeFailureText(error), .isLoading = false});
+        if (self)
+            publish(owner, {.error = QStringLiteral("Key restore failed: ") + e2eeFailureText(error), .isLoading = false});
         co_return false;
     }
+    if (!self)
+        co_return false;
     publish(owner, {.setupState = E2EESetupState::complete,
                     .isDeviceVerified = true,
                     .hasKeyBackup = true,
@@ -178,16 +202,20 @@ QCoro::Task<bool> E2EENotifier::restoreFromPassphrase(QString passphrase)
 
 QCoro::Task<QPointer<platform::matrix::KeyVerification>> E2EENotifier::startDeviceVerification(QString deviceId)
 {
+    const QPointer<E2EENotifier> self(this);
     const Owner owner = currentOwner();
     publish(owner, {.isLoading = true});
     try {
         auto verification = co_await crypto_.startDeviceVerification(deviceId);
+        if (!self)
+            co_return QPointer<platform::matrix::KeyVerification>();
         publish(owner, {.isLoading = false});
         if (owner != currentOwner())
             co_return QPointer<platform::matrix::KeyVerification>();
         co_return verification;
     } catch (const std::exception& error) {
-        publish(owner, {.error = e2eeFailureText(error), .isLoading = false});
+        if (self)
+            publish(owner, {.error = e2eeFailureText(error), .isLoading = false});
     }
     co_return QPointer<platform::matrix::KeyVerification>();
 }
@@ -204,9 +232,11 @@ void E2EENotifier::skipSetup()
 
 QCoro::Task<void> E2EENotifier::storeRecoveryKey(QString recoveryKey)
 {
+    const QPointer<E2EENotifier> self(this);
     const Owner owner = currentOwner();
     co_await crypto_.storeRecoveryKey(recoveryKey);
-    publish(owner, {.recoveryKey = recoveryKey});
+    if (self)
+        publish(owner, {.recoveryKey = recoveryKey});
 }
 
 QCoro::Task<std::optional<QString>> E2EENotifier::getRecoveryKey()
@@ -216,15 +246,19 @@ QCoro::Task<std::optional<QString>> E2EENotifier::getRecoveryKey()
 
 QCoro::Task<void> E2EENotifier::refreshDevices()
 {
+    const QPointer<E2EENotifier> self(this);
     const Owner owner = currentOwner();
     auto devices = co_await crypto_.getUnverifiedDevices();
-    publish(owner, {.unverifiedDevices = std::move(devices)});
+    if (self)
+        publish(owner, {.unverifiedDevices = std::move(devices)});
 }
 
 QCoro::Task<std::vector<core::OwnDeviceKeys>> E2EENotifier::getOtherDevices()
 {
-    auto devices = co_await crypto_.getMyDevices();
-    const QString current = crypto_.currentDeviceId().value_or(QString());
+    // The service outlives this holder; the holder may be gone when the answer comes.
+    core::MatrixCryptoService& crypto = crypto_;
+    auto devices = co_await crypto.getMyDevices();
+    const QString current = crypto.currentDeviceId().value_or(QString());
     std::erase_if(devices, [&](const auto& device) { return device.deviceId == current; });
     co_return devices;
 }

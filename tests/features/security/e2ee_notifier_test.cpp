@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <memory>
 
 namespace tessaly::features::security {
 namespace {
@@ -37,6 +38,11 @@ TEST(E2EEStateTest, ACopyKeepsWhatTheChangeLeavesOutButNotTheError)
 // devserver that asks for the account password before keys are uploaded.
 class E2EENotifierTest : public ::testing::Test {
 protected:
+    explicit E2EENotifierTest(QStringList extraFlags = {})
+        : server_(QStringList{QStringLiteral("--cross-signing-password-always")} + extraFlags)
+    {
+    }
+
     void SetUp() override
     {
         if (server_.skipReason())
@@ -62,7 +68,7 @@ protected:
         return user;
     }
 
-    testing::TestHomeserver server_{{QStringLiteral("--cross-signing-password-always")}};
+    testing::TestHomeserver server_;
     testing::SessionSandbox sandbox_;
     E2EENotifier notifier_{core::MatrixCryptoService::instance(), session()};
     const QString password_ = QStringLiteral("  e2ee pass  ");
@@ -166,6 +172,29 @@ TEST_F(E2EENotifierTest, ALogoutAndTheNextAccountSeeNothingOfThePreviousOne)
     EXPECT_EQ(notifier_.state().setupState, E2EESetupState::needsSetup);
     EXPECT_EQ(notifier_.state().recoveryKey, std::nullopt);
     EXPECT_EQ(awaitTask(notifier_.getRecoveryKey()), std::nullopt);
+}
+
+// The holder lives with its container (the app's, a test's): a bootstrap
+// still waiting on the server when the holder goes ends without touching it.
+class E2EENotifierHeldAnswerTest : public E2EENotifierTest {
+protected:
+    E2EENotifierHeldAnswerTest()
+        : E2EENotifierTest({QStringLiteral("--hold-path"), QStringLiteral("keys/device_signing/upload"),
+                            QStringLiteral("--hold-first"), QStringLiteral("1")})
+    {
+    }
+};
+
+TEST_F(E2EENotifierHeldAnswerTest, AHolderGoneWhileItsBootstrapWaitsIsLeftAlone)
+{
+    signInNewUser("gone");
+    auto holder = std::make_unique<E2EENotifier>(core::MatrixCryptoService::instance(), session());
+    QCoro::Task<std::optional<QString>> running = holder->setupSecretStorageAndBackup(password_);
+    ASSERT_EQ(testing::awaitHeldAnswers(server_.url()), 1);
+    holder.reset();
+    EXPECT_EQ(testing::releaseHeldAnswers(server_.url()), 1);
+    // The core still finishes the bootstrap it was asked for.
+    EXPECT_TRUE(awaitTask(std::move(running)));
 }
 
 } // namespace
