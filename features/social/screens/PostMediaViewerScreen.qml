@@ -33,6 +33,7 @@ Rectangle {
         id: pager
         objectName: "postMediaPager"
         anchors.fill: parent
+        anchors.topMargin: appBar.height
         visible: controller.count > 0
         orientation: ListView.Horizontal
         snapMode: ListView.SnapOneItem
@@ -107,6 +108,7 @@ Rectangle {
     }
 
     Rectangle {
+        id: appBar
         objectName: "postMediaAppBar"
         anchors.left: parent.left
         anchors.right: parent.right

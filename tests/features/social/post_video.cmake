@@ -17,10 +17,11 @@ target_compile_definitions(features_social_post_video_gui_tests PRIVATE
 tessaly_add_test(features_social_post_video_devserver_tests GUI
   SOURCES
     # Homeserver films fetched over the devserver into playback copies and
-    # played into the null audio sink; a peer's addresses never fetched.
+    # played into the null audio sink; a peer's addresses never fetched; the
+    # viewer over a post of the feed holder with the homeserver's media.
     social/social_video_devserver_test.cpp
   LIBS app tessaly_features_social tessaly_test_qml tessaly_test_homeserver tessaly_core_rooms
-       tessaly_core_media Qt6::Test
+       tessaly_core_media tessaly_core_feed tessaly_core_providers Qt6::Test
   LABELS integration)
 add_dependencies(features_social_post_video_devserver_tests devserver)
 target_compile_definitions(features_social_post_video_devserver_tests PRIVATE

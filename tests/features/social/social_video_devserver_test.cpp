@@ -1,7 +1,10 @@
+#include "core/feed/feed_notifier.h"
+#include "core/providers/theme_provider.h"
 #include "core/media/playback_files.h"
 #include "core/utils/debug_console.h"
 #include "features/social/widgets/social_video_playback.h"
 #include "platform/http/http_transport.h"
+#include "tests/core/feed/action_feed_backend.h"
 #include "tests/core/rooms/room_service_fixture.h"
 #include "tests/features/chat/qml_scene_fixture.h"
 #include "tests/support/environment_scope.h"
@@ -190,6 +193,62 @@ TEST_F(SocialVideoDevserverTest, APeersAddressOrPathIsNeverFetchedNorRead)
     EXPECT_FALSE(peer.hasPendingConnections());
     EXPECT_TRUE(gate_->downloads.isEmpty());
     EXPECT_TRUE(playbackCopies().isEmpty());
+}
+
+TEST_F(SocialVideoDevserverTest, TheViewerShowsThePostsPictureFromTheHomeserverAndPlaysItsFilm)
+{
+    const QByteArray film = fixtureFilm();
+    const QString picture = upload(testing::pngBytes({480, 300}, QColor(0x0E, 0x74, 0x90)), "image/png", "a.png");
+    const QString clip = upload(film, "video/webm", "clip.webm");
+    auto backend = std::make_shared<core::ActionFeedBackend>();
+    backend->userId = QString::fromStdString(client().userId().value_or(std::string()));
+    providers_.override(core::feedProvider, std::make_unique<core::FeedNotifier>(backend));
+    core::FeedState state;
+    const QDateTime now = QDateTime::currentDateTime();
+    state.posts = {core::PostDto({.id = u"$post"_s,
+                                  .mediaUrls = {picture, clip},
+                                  .mediaTypes = {u"image"_s, u"video"_s},
+                                  .createdAt = now,
+                                  .updatedAt = now,
+                                  .author = core::PostAuthorDto({.id = backend->userId})})};
+    providers_.read(core::feedProvider).setState(std::move(state));
+
+    show(u"import Tessaly.Social\nPostMediaViewerScreen { objectName: \"page\"; anchors.fill: parent; "
+         u"postId: \"$post\" }"_s);
+    QQuickItem* image = item(u"postMediaPictureImage"_s);
+    ASSERT_NE(image, nullptr);
+    ASSERT_TRUE(testing::waitUntil(image, SIGNAL(statusChanged()), [&] { return image->property("status").toInt() == 2; }))
+        << "the picture came through the media API with the token";
+    EXPECT_EQ(text(u"postMediaTitle"_s), u"1/2"_s);
+    auto& modes = providers_.read(core::themeModeProvider);
+    for (const auto& [mode, name] : {std::pair{core::ThemeMode::light, u"post_media_viewer_picture_light"_s},
+                                     std::pair{core::ThemeMode::dark, u"post_media_viewer_picture_dark"_s}}) {
+        testing::awaitTask(modes.setThemeMode(mode));
+        settle();
+        shoot(name);
+    }
+
+    item(u"page"_s)->forceActiveFocus();
+    view_.sendKey(Qt::Key_Right);
+    settle();
+    EXPECT_EQ(text(u"postMediaTitle"_s), u"2/2"_s);
+    QQuickItem* widget = item(u"postMediaVideo_1"_s);
+    ASSERT_NE(widget, nullptr);
+    auto* playback = widget->property("playback").value<SocialVideoPlayback*>();
+    ASSERT_TRUE(testing::waitUntil(playback, &SocialVideoPlayback::stateChanged,
+                                   [&] { return playback->state() == State::Ready; }));
+    EXPECT_FALSE(playback->playing()) << "a page reached by a swipe waits for a tap";
+    click(item(u"socialVideoReady"_s));
+    ASSERT_TRUE(awaitPlaying(playback));
+    ASSERT_TRUE(testing::waitUntil(playback, &SocialVideoPlayback::progressChanged,
+                                   [&] { return playback->position() > 0; }));
+    for (const auto& [mode, name] : {std::pair{core::ThemeMode::light, u"post_media_viewer_film_light"_s},
+                                     std::pair{core::ThemeMode::dark, u"post_media_viewer_film_dark"_s}}) {
+        testing::awaitTask(modes.setThemeMode(mode));
+        settle();
+        shoot(name);
+    }
+    testing::awaitTask(modes.setThemeMode(core::ThemeMode::light));
 }
 
 } // namespace
