@@ -1,4 +1,6 @@
+#include "core/providers/theme_provider.h"
 #include "tests/features/social/comment_views_fixture.h"
+#include "tests/support/await_task.h"
 
 #include <QSignalSpy>
 
@@ -119,6 +121,26 @@ TEST_F(CommentThreadListTest, TheReplyActionNamesTheCommentAndItsAuthor)
     click(item(u"commentReply"_s, row(u"a"_s)));
     ASSERT_EQ(replies.size(), 1);
     EXPECT_EQ(replies.at(0), (QVariantList{u"a"_s, u"Bob Trần"_s}));
+}
+
+TEST_F(CommentThreadListTest, ThreadLinesTakeTheThemesColour)
+{
+    ASSERT_NO_FATAL_FAILURE(showView(u"CommentThreadList"_s));
+    const QString love = core::reactionEmoji(core::ReactionType::love);
+    setComments({comment(u"r"_s, u"@ann:hs"_s, u"Bài hay quá, cảm ơn @Lan nhé"_s, 50).copyWith(
+                     {.likesCount = 2, .reactions = core::PostComment::ReactionCounts{{love, 2}}}),
+                 comment(u"a"_s, u"@cat:hs"_s, u"Một"_s, 40, u"r"_s), comment(u"b"_s, u"@dan:hs"_s, u"😀😀"_s, 30, u"r"_s),
+                 comment(u"c"_s, u"@eve:hs"_s, u"Ba"_s, 20, u"r"_s).copyWith({.isEdited = true}),
+                 comment(u"s"_s, u"@bob:hs"_s, u"Riêng"_s, 10)});
+    item(u"view"_s)->setProperty("highlightedCommentId", u"c"_s);
+    auto& modes = providers_.read(core::themeModeProvider);
+    for (const auto& [mode, colour, name] : {std::tuple{core::ThemeMode::light, QColor(0xCB, 0xD5, 0xE1), u"comment_threads_light"_s},
+                                            std::tuple{core::ThemeMode::dark, QColor(0x47, 0x55, 0x69), u"comment_threads_dark"_s}}) {
+        testing::awaitTask(modes.setThemeMode(mode));
+        advance(1000);
+        EXPECT_EQ(item(u"view"_s)->property("lineColor").value<QColor>(), colour) << name.toStdString();
+        shoot(name);
+    }
 }
 
 } // namespace
