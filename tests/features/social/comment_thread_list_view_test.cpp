@@ -143,5 +143,34 @@ TEST_F(CommentThreadListTest, ThreadLinesTakeTheThemesColour)
     }
 }
 
+TEST_F(CommentThreadListTest, TheLinesRunFromUnderTheRootAvatarAndBranchOffTheSpine)
+{
+    ASSERT_NO_FATAL_FAILURE(show(u"import Tessaly.Social\nItem { Repeater { model: ["
+                                 u"{ root: true, hasThread: true, isLast: false, branchY: 0 },"
+                                 u"{ root: true, hasThread: false, isLast: false, branchY: 0 },"
+                                 u"{ root: false, hasThread: false, isLast: true, branchY: 14 },"
+                                 u"{ root: false, hasThread: false, isLast: false, branchY: 14 }]\n"
+                                 u"CommentThreadLine { required property var modelData; required property int index;"
+                                 u" x: index * 100; width: 60; height: 80; color: \"#FF0000\"; root: modelData.root;"
+                                 u" hasThread: modelData.hasThread; isLast: modelData.isLast; branchY: modelData.branchY } } }"_s));
+    const QImage shot = view_.window().grabWindow();
+    const auto inked = [&](int line, int x, int y) { return shot.pixelColor(line * 100 + x, y).red() > 200
+                                                           && shot.pixelColor(line * 100 + x, y).green() < 100; };
+    const struct {
+        const char* name;
+        int line, x, y;
+        bool drawn;
+    } cases[] = {
+        {"the spine starts under the root's avatar", 0, 18, 60, true},
+        {"nothing beside the avatar", 0, 18, 30, false},
+        {"a root without a thread has no spine", 1, 18, 60, false},
+        {"the branch meets the row", 2, 34, 14, true},
+        {"the last branch ends the spine", 2, 18, 60, false},
+        {"another branch lets the spine run on", 3, 18, 60, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(inked(c.line, c.x, c.y), c.drawn) << c.name;
+}
+
 } // namespace
 } // namespace tessaly::features::social
