@@ -39,7 +39,9 @@ SnackBarHost {
             })
     }
     function openStoryStudio() { openSheet("StoryStudioSheet", {}) }
-    function openComposer(initialAction) { AppRouter.push("/create-post") }
+    function openComposer(initialAction) {
+        AppRouter.push(initialAction === "" ? "/create-post" : "/create-post?initialAction=" + encodeURIComponent(initialAction))
+    }
     // A page's wall may change the pages: they are read again once it closed.
     property int pagesReadAfterDepth: -1
     function openWall(roomId, name, avatarUrl, readPagesAfter) {

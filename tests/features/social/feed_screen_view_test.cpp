@@ -316,9 +316,14 @@ TEST_F(FeedScreenTest, TheComposerOffersItsNineActionsAndTheMenuItsEntries)
         ASSERT_NE(action, nullptr) << actions[i].toStdString();
         EXPECT_EQ(text(u"composerActionLabel"_s, action), labels[i]);
     }
-    // The composer is not in this version: its route says so.
+    // The composer is not in this version: its route says so, with the action it starts on.
     click(item(u"composerHint"_s));
     EXPECT_EQ(router().location(), u"/create-post"_s);
+    for (const QString& action : {u"photo"_s, u"feeling"_s}) {
+        router().pop();
+        click(find(u"composerAction_"_s + action, view_.window().contentItem()));
+        EXPECT_EQ(router().location(), u"/create-post?initialAction="_s + action);
+    }
 
     QObject* menu = popup(u"feedOptionsMenu"_s);
     QMetaObject::invokeMethod(menu, "open");
