@@ -119,8 +119,6 @@ QCoro::Task<DecodedCaches> decodeCaches(QString postsPath, QString commentsPath,
 // pictures, which only the homeserver gives.
 void finishOnUiThread(DecodedCaches& decoded)
 {
-    for (const QString& warning : std::as_const(decoded.warnings))
-        debugConsole(warning);
     for (PostDto& post : decoded.posts)
         post = MatrixSocialService::withLegacyPhraseRewrites(post);
     decoded.posts = feed_merge::deduplicatePosts(decoded.posts);
@@ -163,9 +161,12 @@ QCoro::Task<void> FeedNotifier::_initFeed(int generation, QString userId)
         if (!self || !_isCurrentAccount(id, generation))
             co_return;
         const QDateTime now = backend_->now();
-        finishOnUiThread(decoded);
         // A sync that merged while the caches were read holds newer items than they do.
         const bool overtaken = syncsMerged_ != mergedBefore;
+        for (const QString& warning : std::as_const(decoded.warnings))
+            debugConsole(warning);
+        if (!overtaken)
+            finishOnUiThread(decoded);
         const QList<PostDto> posts = overtaken ? state_.posts : decoded.posts;
         const QHash<QString, QList<PostComment>> comments = overtaken ? state_.commentsByPost : decoded.comments;
         const QList<StoryItem> stories = overtaken ? state_.stories : decoded.stories;
