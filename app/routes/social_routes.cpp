@@ -58,6 +58,14 @@ Page groupWallPage(const RouterState& state, const ViewContext&)
     return screenPage(state, u"GroupSocialFeedScreen"_s, parameters, Rail{});
 }
 
+// The composer starts on the quick composer's action ("photo", "feeling", …) when one is given.
+Page createPostPage(const RouterState& state, const ViewContext&)
+{
+    QVariantMap parameters{{u"isDialog"_s, false}, {u"initialFiles"_s, QVariantList()}, {u"initialMentions"_s, QVariantList()}};
+    insertIfPresent(parameters, u"initialAction"_s, state.queryParameter(u"initialAction"_s));
+    return screenPage(state, u"CreatePostScreen"_s, parameters, kFeedRail);
+}
+
 Route socialProfileRoute(QString path)
 {
     return screenRoute(std::move(path), u"SocialProfileScreen"_s,
@@ -70,11 +78,7 @@ RouteList socialRoutes()
 {
     return {
         screenRoute(u"/feed"_s, u"FeedScreen"_s, {.name = u"feed"_s, .rail = kFeedRail}),
-        screenRoute(u"/create-post"_s, u"CreatePostScreen"_s,
-                    {.rail = kFeedRail,
-                     .parameters = {{u"isDialog"_s, false},
-                                    {u"initialFiles"_s, QVariantList()},
-                                    {u"initialMentions"_s, QVariantList()}}}),
+        builderRoute(u"/create-post"_s, {}, createPostPage),
         builderRoute(u"/posts/:postId"_s, {}, postDetailPage),
         postRoute(u"/post/:postId/comments"_s, u"PostCommentsScreen"_s),
         postRoute(u"/post/:postId/share"_s, u"SharePostScreen"_s),

@@ -42,35 +42,32 @@ QString FeedDeviceCache::sealedFilePath(const QString& key)
     return QDir(PreferencesStore::instance().folder()).filePath(QStringLiteral("social_feed_cache/") + key);
 }
 
-QCoro::Task<std::optional<QString>> FeedDeviceCache::readSealed(QString key, QString userPrefix) const
+std::optional<QString> FeedDeviceCache::openSealedFile(const QString& path, const MediaUploadCipher& cipher)
 {
-    QFile file(sealedFilePath(key));
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        co_return std::nullopt;
+        return std::nullopt;
     const QString blob = QString::fromUtf8(file.readAll());
     file.close();
     if (blob.isEmpty())
-        co_return std::nullopt;
+        return std::nullopt;
     std::optional<StoredBlobTexts> texts;
     try {
         texts = parseStoredBlob(blob);
     } catch (const std::exception&) {
-        co_return std::nullopt;
+        return std::nullopt;
     }
     if (!texts)
-        co_return std::nullopt;
-    const std::optional<MediaUploadCipher> cipher = co_await cipherFor(userPrefix, false);
-    if (!cipher)
-        co_return std::nullopt;
+        return std::nullopt;
     std::optional<QByteArray> plaintext;
     try {
-        plaintext = cipher->open(MediaUploadSealed{decodeBase64(texts->iv), decodeBase64(texts->cipher)});
+        plaintext = cipher.open(MediaUploadSealed{decodeBase64(texts->iv), decodeBase64(texts->cipher)});
     } catch (const std::invalid_argument&) {
-        co_return std::nullopt;
+        return std::nullopt;
     }
     if (!plaintext)
-        co_return std::nullopt;
-    co_return QString::fromUtf8(*plaintext);
+        return std::nullopt;
+    return QString::fromUtf8(*plaintext);
 }
 
 QCoro::Task<void> FeedDeviceCache::writeSealed(QString key, QString userPrefix, QString text) const

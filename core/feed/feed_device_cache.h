@@ -37,8 +37,14 @@ public:
 
     // Where the sealed entry of that key is kept.
     static QString sealedFilePath(const QString& key);
-    // The opened text; none when it is missing, does not open or no key is stored.
-    QCoro::Task<std::optional<QString>> readSealed(QString key, QString userPrefix) const;
+    // The account's data key; none when none is stored. The credential store is asked once per account.
+    QCoro::Task<std::optional<platform::crypto::MediaUploadCipher>> dataKey(QString userPrefix) const
+    {
+        return cipherFor(std::move(userPrefix), false);
+    }
+    // The opened text of a sealed entry's file; none when it is missing or does not open. Touches
+    // nothing else, so a worker thread may call it.
+    static std::optional<QString> openSealedFile(const QString& path, const platform::crypto::MediaUploadCipher& cipher);
     // Creates the account's data key on first use. Raises when the key or the entry was not stored.
     QCoro::Task<void> writeSealed(QString key, QString userPrefix, QString text) const;
 

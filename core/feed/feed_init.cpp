@@ -5,7 +5,10 @@
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 
+#include <QCoroFuture>
+#include <QFile>
 #include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <stdexcept>
 
@@ -20,80 +23,109 @@ QString errorOf(const std::exception& error)
     return QString::fromUtf8(error.what());
 }
 
-std::optional<ModelJson> parsed(const std::optional<QString>& text, const QString& failureMessage)
+// What the device caches held, decoded on a worker thread; the warnings are told on the UI thread.
+struct DecodedCaches {
+    QList<PostDto> posts;
+    QHash<QString, QList<PostComment>> comments;
+    QList<StoryItem> stories;
+    QStringList warnings;
+};
+
+std::optional<ModelJson> parsed(const std::optional<QString>& text, const QString& failureMessage, QStringList& warnings)
 {
     if (!text || text->isEmpty())
         return std::nullopt;
     try {
         return ModelJson::parse(text->toStdString());
     } catch (const std::exception& error) {
-        debugConsole(failureMessage + errorOf(error));
+        warnings << failureMessage + errorOf(error);
         return std::nullopt;
     }
 }
 
-QList<PostDto> restoredPosts(const std::optional<QString>& text)
+void decodePosts(const std::optional<QString>& text, DecodedCaches& into)
 {
-    QList<PostDto> posts;
-    const std::optional<ModelJson> json = parsed(text, QStringLiteral("⚠️ Cache bảng tin cục bộ không giải mã được JSON: "));
+    const QString failure = QStringLiteral("⚠️ Cache bảng tin cục bộ không giải mã được JSON: ");
+    const std::optional<ModelJson> json = parsed(text, failure, into.warnings);
     if (!json)
-        return posts;
+        return;
     if (!json->is_array()) {
-        debugConsole(QStringLiteral("⚠️ Cache bảng tin cục bộ không giải mã được JSON: not a list"));
-        return posts;
+        into.warnings << failure + QStringLiteral("not a list");
+        return;
     }
     for (const ModelJson& element : *json) {
         try {
-            posts.append(MatrixSocialService::withLegacyPhraseRewrites(PostDto::fromJson(element)));
+            into.posts.append(PostDto::fromJson(element));
         } catch (const std::exception& error) {
-            debugConsole(QStringLiteral("⚠️ Bỏ qua bài viết hỏng trong cache cục bộ: ") + errorOf(error));
+            into.warnings << QStringLiteral("⚠️ Bỏ qua bài viết hỏng trong cache cục bộ: ") + errorOf(error);
         }
     }
-    return feed_merge::deduplicatePosts(posts);
 }
 
-QHash<QString, QList<PostComment>> restoredComments(const std::optional<QString>& text)
+void decodeComments(const std::optional<QString>& text, DecodedCaches& into)
 {
-    QHash<QString, QList<PostComment>> comments;
-    const std::optional<ModelJson> json = parsed(text, QStringLiteral("⚠️ Cache bình luận không giải mã được JSON: "));
+    const std::optional<ModelJson> json =
+        parsed(text, QStringLiteral("⚠️ Cache bình luận không giải mã được JSON: "), into.warnings);
     if (!json || !json->is_object())
-        return comments;
+        return;
     for (auto it = json->begin(); it != json->end(); ++it) {
         if (!it.value().is_array())
             continue;
-        QList<PostComment>& list = comments[QString::fromStdString(it.key())];
+        QList<PostComment>& list = into.comments[QString::fromStdString(it.key())];
         for (const ModelJson& element : it.value()) {
             try {
                 list.append(PostComment::fromJson(element));
             } catch (const std::exception& error) {
-                debugConsole(QStringLiteral("⚠️ Bỏ qua bình luận hỏng trong cache: ") + errorOf(error));
+                into.warnings << QStringLiteral("⚠️ Bỏ qua bình luận hỏng trong cache: ") + errorOf(error);
             }
         }
     }
-    return comments;
 }
 
-QList<StoryItem> restoredStories(const std::optional<QString>& text, const QDateTime& now)
+void decodeStories(const std::optional<QString>& text, const QDateTime& now, DecodedCaches& into)
 {
-    QList<StoryItem> stories;
-    const std::optional<ModelJson> json = parsed(text, QStringLiteral("⚠️ Cache story không giải mã được JSON: "));
+    const std::optional<ModelJson> json = parsed(text, QStringLiteral("⚠️ Cache story không giải mã được JSON: "), into.warnings);
     if (!json || !json->is_array())
-        return stories;
+        return;
     for (const ModelJson& element : *json) {
         try {
             StoryItem story = StoryItem::fromJson(element);
             if (story.id == QLatin1String("my_story") || story.id == QLatin1String("ai_chatbot_story")
                 || story.createdAt.dateTime().addSecs(kStoryLifetimeSecs) <= now)
                 continue;
-            // A picture from the device is shown only while it is the user's own pick.
-            if (story.mediaUrl)
-                story.mediaUrl = MatrixSocialService::storyMediaUrl(*story.mediaUrl);
-            stories.append(std::move(story));
+            into.stories.append(std::move(story));
         } catch (const std::exception& error) {
-            debugConsole(QStringLiteral("⚠️ Bỏ qua story hỏng trong cache: ") + errorOf(error));
+            into.warnings << QStringLiteral("⚠️ Bỏ qua story hỏng trong cache: ") + errorOf(error);
         }
     }
-    return stories;
+}
+
+// Reads, opens and decodes the three sealed entries off the UI thread: with a full cache that is
+// megabytes of JSON, which would hold up the feed's first frames.
+QCoro::Task<DecodedCaches> decodeCaches(QString postsPath, QString commentsPath, QString storiesPath,
+                                        platform::crypto::MediaUploadCipher cipher, QDateTime now)
+{
+    QFuture<DecodedCaches> decoding = QtConcurrent::run([=] {
+        DecodedCaches decoded;
+        decodePosts(FeedDeviceCache::openSealedFile(postsPath, cipher), decoded);
+        decodeComments(FeedDeviceCache::openSealedFile(commentsPath, cipher), decoded);
+        decodeStories(FeedDeviceCache::openSealedFile(storiesPath, cipher), now, decoded);
+        return decoded;
+    });
+    co_return co_await decoding;
+}
+
+// What reads the session's settings stays on the UI thread: the brand rewrites, and the story
+// pictures, which only the homeserver gives.
+void finishOnUiThread(DecodedCaches& decoded)
+{
+    for (PostDto& post : decoded.posts)
+        post = MatrixSocialService::withLegacyPhraseRewrites(post);
+    decoded.posts = feed_merge::deduplicatePosts(decoded.posts);
+    for (StoryItem& story : decoded.stories) {
+        if (story.mediaUrl)
+            story.mediaUrl = MatrixSocialService::storyMediaUrl(*story.mediaUrl);
+    }
 }
 
 } // namespace
@@ -116,17 +148,28 @@ QCoro::Task<void> FeedNotifier::_initFeed(int generation, QString userId)
         FeedDeviceCache::purgeUnscopedLegacyEntries();
         const FeedDeviceCache cache = cache_;
         const int mergedBefore = syncsMerged_;
-        const std::optional<QString> postsText = co_await cache.readSealed(key(feed_cache_key::posts), *prefix);
-        const std::optional<QString> commentsText = co_await cache.readSealed(key(feed_cache_key::comments), *prefix);
-        const std::optional<QString> storiesText = co_await cache.readSealed(key(feed_cache_key::stories), *prefix);
+        const QString postsPath = FeedDeviceCache::sealedFilePath(key(feed_cache_key::posts));
+        const QString commentsPath = FeedDeviceCache::sealedFilePath(key(feed_cache_key::comments));
+        const QString storiesPath = FeedDeviceCache::sealedFilePath(key(feed_cache_key::stories));
+        DecodedCaches decoded;
+        if (QFile::exists(postsPath) || QFile::exists(commentsPath) || QFile::exists(storiesPath)) {
+            // One key for the three entries.
+            const std::optional<platform::crypto::MediaUploadCipher> cipher = co_await cache.dataKey(*prefix);
+            if (cipher)
+                decoded = co_await decodeCaches(postsPath, commentsPath, storiesPath, *cipher, backend_->now());
+        }
         if (!self || !_isCurrentAccount(id, generation))
             co_return;
         const QDateTime now = backend_->now();
         // A sync that merged while the caches were read holds newer items than they do.
         const bool overtaken = syncsMerged_ != mergedBefore;
-        const QList<PostDto> posts = overtaken ? state_.posts : restoredPosts(postsText);
-        const QHash<QString, QList<PostComment>> comments = overtaken ? state_.commentsByPost : restoredComments(commentsText);
-        const QList<StoryItem> stories = overtaken ? state_.stories : restoredStories(storiesText, now);
+        for (const QString& warning : std::as_const(decoded.warnings))
+            debugConsole(warning);
+        if (!overtaken)
+            finishOnUiThread(decoded);
+        const QList<PostDto> posts = overtaken ? state_.posts : decoded.posts;
+        const QHash<QString, QList<PostComment>> comments = overtaken ? state_.commentsByPost : decoded.comments;
+        const QList<StoryItem> stories = overtaken ? state_.stories : decoded.stories;
         const bool dismissed = FeedDeviceCache::readBool(key(feed_cache_key::optInBanner)).value_or(false);
         const bool joined =
             FeedDeviceCache::readBool(key(feed_cache_key::publicFeedJoined)).value_or(false) || backend_->isPublicCompanyFeedJoined();

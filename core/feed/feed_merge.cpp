@@ -1,5 +1,7 @@
 #include "core/feed/feed_merge.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace tessaly::core::feed_merge {
@@ -58,15 +60,37 @@ bool matchesComment(const PostComment& synced, const PostComment& local)
 
 QList<PostDto> deduplicatePosts(const QList<PostDto>& posts)
 {
+    // Indices of the kept posts by id and by what makes a copy (author, group and trimmed text), so
+    // each post is compared with its few candidates only. A replaced post changes both.
+    QHash<QString, QList<qsizetype>> byId;
+    QHash<QString, QList<qsizetype>> byText;
+    const auto textKey = [](const PostDto& post) {
+        return post.author().matrixId() + QChar(0) + post.groupId().value_or(QString()) + QChar(0) + post.content().trimmed();
+    };
     QList<PostDto> result;
     for (const PostDto& post : posts) {
         if (!isConfirmedId(post.id()) && !post.id().startsWith(QLatin1String("post_")))
             continue;
-        const auto match = std::find_if(result.begin(), result.end(), [&post](const PostDto& kept) { return sameCopy(kept, post); });
-        if (match == result.end())
+        const QString key = textKey(post);
+        // The first kept copy in order, as a scan of the kept posts would find it.
+        qsizetype match = -1;
+        for (const QList<qsizetype>* candidates : {&byId[post.id()], &byText[key]}) {
+            for (const qsizetype index : *candidates) {
+                if ((match < 0 || index < match) && sameCopy(result.at(index), post))
+                    match = index;
+            }
+        }
+        if (match < 0) {
+            byId[post.id()].append(result.size());
+            byText[key].append(result.size());
             result.append(post);
-        else if (replaces(post, *match))
-            *match = post;
+        } else if (replaces(post, result.at(match))) {
+            byId[result.at(match).id()].removeOne(match);
+            byText[textKey(result.at(match))].removeOne(match);
+            byId[post.id()].append(match);
+            byText[key].append(match);
+            result[match] = post;
+        }
     }
     return result;
 }

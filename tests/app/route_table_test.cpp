@@ -487,6 +487,8 @@ TEST_F(RouteTableTest, FixedParametersOfTheScreens)
         {"/settings/profile", {{"showInSettings", true}, {"standaloneSettingsPage", true}}},
         {"/profile", {{"showInSettings", false}, {"standaloneSettingsPage", false}}},
         {"/create-post", {{"isDialog", false}, {"initialFiles", QVariantList()}, {"initialMentions", QVariantList()}}},
+        {"/create-post?initialAction=feeling",
+         {{"isDialog", false}, {"initialFiles", QVariantList()}, {"initialMentions", QVariantList()}, {"initialAction", "feeling"}}},
         {"/tag-users", {{"initialSelectedUsers", QVariantList()}}},
         {"/post/p9/edit", {{"postId", "p9"}, {"isDialog", false}}},
         {"/post/p9/media", {{"postId", "p9"}, {"initialIndex", 0}}},

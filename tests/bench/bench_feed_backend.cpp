@@ -11,6 +11,9 @@ BenchFeedBackend::BenchFeedBackend() : app_(core::FeedBackend::matrix())
 
 QCoro::Task<core::MatrixSocialTimelineData> BenchFeedBackend::syncTimeline(bool deepHistory)
 {
+    // The holder, and with it this backend, may end while the service answers; the answer then
+    // lands here all the same.
+    const std::shared_ptr<BenchFeedBackend> kept = shared_from_this();
     const bool first = firstAskedMs_ < 0;
     if (first)
         firstAskedMs_ = static_cast<double>(clock_.nsecsElapsed()) / 1e6;

@@ -12,7 +12,9 @@ namespace tessaly::bench {
 // been merged into the feed's state. The holder merges as soon as the sync's answer comes back,
 // before the event loop runs again: the first state change after an answer is its merge, and a
 // merge that changed nothing is known by the next turn of the event loop.
-class BenchFeedBackend : public QObject, public core::FeedBackend {
+class BenchFeedBackend : public QObject,
+                         public core::FeedBackend,
+                         public std::enable_shared_from_this<BenchFeedBackend> {
     Q_OBJECT
 public:
     BenchFeedBackend();

@@ -12,6 +12,7 @@
 #include "platform/matrix/room.h"
 #include "platform/matrix/timeline.h"
 
+#include <QCoroTimer>
 #include <QPointer>
 
 namespace tessaly::core {
@@ -122,6 +123,9 @@ QCoro::Task<MatrixSocialTimelineData> MatrixSocialService::syncTimeline(bool dee
         if (!client || currentAccount() != account)
             co_return MatrixSocialTimelineData{};
         co_await syncTimelineRoom(room, deepHistory, historyRequests, run);
+        // Each room is read from the store at once; between rooms the event loop has its turn, so
+        // that a run over many walls does not hold back the frames meanwhile.
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     }
     finishTimelineRun(run, personal);
     spawn(_autoSyncMyPublicWallIfNeeded(std::vector<PostDto>(run.result.posts.begin(), run.result.posts.end())));

@@ -76,6 +76,14 @@ std::array<QColor, 3> StoryVisuals::gradientColors(const std::optional<QString>&
     return {QColor::fromRgba(rgb[0]), QColor::fromRgba(rgb[1]), QColor::fromRgba(rgb[2])};
 }
 
+QStringList StoryGradients::colours(int preset)
+{
+    QStringList names;
+    for (const QColor& color : StoryVisuals::gradientColors(kGradientPrefix + QString::number(preset), false))
+        names << color.name(QColor::HexRgb);
+    return names;
+}
+
 bool StoryVisuals::isAiAssistantStory(const core::StoryItem& story)
 {
     return story.id == u"ai_chatbot_story" || story.authorName.contains(u"AI"_s);

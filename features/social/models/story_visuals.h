@@ -3,9 +3,11 @@
 #include "core/matrix/matrix_social_service/records/story_item.h"
 
 #include <QColor>
+#include <QObject>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 #include <array>
 #include <optional>
@@ -34,6 +36,17 @@ struct StoryVisuals {
     static QString pictureReference(const std::optional<QString>& mediaUrl);
     // Own when the story says so or its author is the signed-in user.
     static bool isOwn(const core::StoryItem& story, const QString& me);
+};
+
+// The presets for the views that draw a gradient by its number (the story studio).
+class StoryGradients : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    // The preset's three colours as "#rrggbb"; the number is taken as in "gradient:" + number.
+    Q_INVOKABLE static QStringList colours(int preset);
 };
 
 // The stories bar's author groups: by author id, else by name, each in the

@@ -39,7 +39,9 @@ SnackBarHost {
             })
     }
     function openStoryStudio() { openSheet("StoryStudioSheet", {}) }
-    function openComposer(initialAction) { AppRouter.push("/create-post") }
+    function openComposer(initialAction) {
+        AppRouter.push(initialAction === "" ? "/create-post" : "/create-post?initialAction=" + encodeURIComponent(initialAction))
+    }
     // A page's wall may change the pages: they are read again once it closed.
     property int pagesReadAfterDepth: -1
     function openWall(roomId, name, avatarUrl, readPagesAfter) {
@@ -104,7 +106,7 @@ SnackBarHost {
         // The list can be pulled even when its content is short.
         boundsBehavior: Flickable.DragOverBounds
         onDragEnded: if (verticalOvershoot < -64) screen.pullToRefresh()
-        model: feed.bodyMode === FeedScreenController.Posts ? feed.posts : []
+        model: feed.posts
 
         header: Column {
             objectName: "feedHeader"
@@ -158,11 +160,10 @@ SnackBarHost {
             }
         }
         delegate: FeedPostCard {
-            required property var modelData
-            objectName: "post_" + modelData.id
+            required property string postId
+            objectName: "post_" + postId
             x: (list.width - width) / 2
             width: screen.contentWidth
-            post: modelData
         }
         footer: Column {
             x: (list.width - width) / 2

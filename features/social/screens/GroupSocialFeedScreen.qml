@@ -131,11 +131,10 @@ Rectangle {
             Item { Layout.preferredHeight: 8 }
         }
         delegate: FeedPostCard {
-            required property var modelData
-            objectName: "group_wall_" + modelData.id
+            required property string postId
+            objectName: "group_wall_" + postId
             x: 10
             width: list.width - 20
-            post: modelData
         }
         footer: ColumnLayout {
             width: list.width

@@ -62,7 +62,7 @@ SnackBarHost {
 
     Column {
         objectName: "savedEmpty"
-        visible: controller.posts.length === 0
+        visible: controller.posts.count === 0
         anchors.centerIn: parent
         width: Math.min(420, parent.width - 48)
         spacing: 14
@@ -101,7 +101,7 @@ SnackBarHost {
 
     ListView {
         objectName: "savedList"
-        visible: controller.posts.length > 0
+        visible: controller.posts.count > 0
         anchors.top: bar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
@@ -112,11 +112,10 @@ SnackBarHost {
         clip: true
         model: controller.posts
         delegate: FeedPostCard {
-            required property var modelData
-            objectName: "saved_" + modelData.id
+            required property string postId
+            objectName: "saved_" + postId
             x: (ListView.view.width - width) / 2
             width: Math.min(720, ListView.view.width - 24)
-            post: modelData
         }
     }
 }

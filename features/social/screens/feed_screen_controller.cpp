@@ -6,7 +6,6 @@
 #include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/display_name_sanitizer.h"
-#include "features/social/models/post_card_row.h"
 #include "features/social/models/story_visuals.h"
 #include "features/social/providers/feed_strip_source.h"
 #include "platform/state/view_providers.h"
@@ -92,6 +91,7 @@ void FeedScreenController::follow()
         storyGroupIds_ << ids;
     }
     readStrips();
+    posts_.setPosts(feed().filteredPosts());
     Q_EMIT changed();
 }
 
@@ -164,15 +164,6 @@ int FeedScreenController::bodyMode() const
     if (state.isLoading && state.posts.empty())
         return Placeholders;
     return feed().filteredPosts().empty() ? Empty : Posts;
-}
-
-QVariantList FeedScreenController::posts() const
-{
-    QVariantList rows;
-    const QDateTime now = QDateTime::currentDateTime();
-    for (const core::PostDto& post : feed().filteredPosts())
-        rows << postCardRow(post, now);
-    return rows;
 }
 
 bool FeedScreenController::showsPagesStrip() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/social/models/feed_post_list_model.h"
 #include "shared/widgets/feedback/page_controller.h"
 #include "platform/state/provider_container.h"
 
@@ -34,8 +35,8 @@ class FeedScreenController : public widgets::PageController {
     Q_PROPERTY(bool isPublicFeedJoined READ isPublicFeedJoined NOTIFY changed)
     Q_PROPERTY(bool showsOptInBanner READ showsOptInBanner NOTIFY changed)
     Q_PROPERTY(int bodyMode READ bodyMode NOTIFY changed)
-    // Post rows of the filtered posts, in their order.
-    Q_PROPERTY(QVariantList posts READ posts NOTIFY changed)
+    // The filtered posts, in their order.
+    Q_PROPERTY(tessaly::features::social::FeedPostListModel* posts READ posts CONSTANT)
     // key, first (a story row), count, allViewed and ids of each author group.
     Q_PROPERTY(QVariantList storyGroups READ storyGroups NOTIFY changed)
     Q_PROPERTY(bool showsPagesStrip READ showsPagesStrip NOTIFY changed)
@@ -64,7 +65,7 @@ public:
     bool isPublicFeedJoined() const;
     bool showsOptInBanner() const;
     int bodyMode() const;
-    QVariantList posts() const;
+    FeedPostListModel* posts() { return &posts_; }
     QVariantList storyGroups() const { return storyGroups_; }
     bool showsPagesStrip() const;
     bool showsGroupsStrip() const;
@@ -108,6 +109,7 @@ private:
 
     QString languageCode_;
     QString title_;
+    FeedPostListModel posts_{this};
     QVariantList storyGroups_;
     QList<QStringList> storyGroupIds_;
     QVariantList pages_;

@@ -5,7 +5,6 @@
 #include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/display_name_sanitizer.h"
-#include "features/social/models/post_card_row.h"
 #include "features/social/screens/group_wall_feed.h"
 #include "features/social/screens/group_wall_texts.h"
 
@@ -119,13 +118,8 @@ void GroupWallController::rebuild()
 
     description_ = QString(facts_.topic).remove(u"[PAGE]"_s).trimmed();
 
-    QVariantList posts;
-    if (!wallRoomId_.isEmpty()) {
-        for (const core::PostDto& post : group_wall_feed::wallPosts(providers(), wallRoomId_))
-            posts << postCardRow(post);
-    }
-    const bool postsDiffer = posts != posts_;
-    posts_ = std::move(posts);
+    const bool postsDiffer = posts_.setPosts(
+        wallRoomId_.isEmpty() ? std::vector<core::PostDto>() : group_wall_feed::wallPosts(providers(), wallRoomId_));
     unread_ = group_wall_feed::unreadNotificationsCount(providers());
     Q_EMIT changed();
     if (postsDiffer)
@@ -140,7 +134,7 @@ QString GroupWallController::text(const QString& key) const
 
 QString GroupWallController::audienceLine() const
 {
-    return QString::number(memberCount_) + u' ' + text(u"audience"_s) + u" • "_s + QString::number(posts_.size())
+    return QString::number(memberCount_) + u' ' + text(u"audience"_s) + u" • "_s + QString::number(posts_.count())
            + text(u"postsSuffix"_s);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/social/models/feed_post_list_model.h"
 #include "features/social/screens/group_wall_source.h"
 #include "platform/state/provider_container.h"
 #include "shared/widgets/feedback/page_controller.h"
@@ -49,8 +50,8 @@ class GroupWallController : public widgets::PageController {
     Q_PROPERTY(int memberTotal READ memberTotal NOTIFY changed)
     // The strip: the first 20 members, each {userId, name, avatarUrl}.
     Q_PROPERTY(QVariantList stripMembers READ stripMembers NOTIFY changed)
-    // The wall's posts as the interim card shows them.
-    Q_PROPERTY(QVariantList posts READ posts NOTIFY postsChanged)
+    // The wall's posts, in the feed's order.
+    Q_PROPERTY(tessaly::features::social::FeedPostListModel* posts READ posts CONSTANT)
     Q_PROPERTY(int postCount READ postCount NOTIFY postsChanged)
     // Empty at 0, the count up to 9, "9+" from 10.
     Q_PROPERTY(QString notificationBadge READ notificationBadge NOTIFY changed)
@@ -99,15 +100,15 @@ public:
     bool allowComments() const { return facts_.config.allowComments; }
     int memberTotal() const { return static_cast<int>(facts_.members.size()); }
     QVariantList stripMembers() const;
-    QVariantList posts() const { return posts_; }
-    int postCount() const { return static_cast<int>(posts_.size()); }
+    FeedPostListModel* posts() { return &posts_; }
+    int postCount() const { return posts_.count(); }
     QString notificationBadge() const;
     QString ownUserId() const { return facts_.ownUserId; }
     QString ownAvatarUrl() const { return facts_.ownAvatarUrl.value_or(QString()); }
     QString ownName() const;
     bool refreshing() const { return refreshing_; }
     bool scrolledFar() const { return scrolledFar_; }
-    bool floatingButtonShown() const { return scrolledFar_ && !posts_.isEmpty() && facts_.canPost; }
+    bool floatingButtonShown() const { return scrolledFar_ && posts_.count() > 0 && facts_.canPost; }
 
     // The list's scroll offset; the floating button follows it.
     Q_INVOKABLE void setScrollOffset(qreal offset);
@@ -156,7 +157,7 @@ private:
     QString avatarUrl_;
     int memberCount_ = 1;
     QString description_;
-    QVariantList posts_;
+    FeedPostListModel posts_{this};
     int unread_ = 0;
     bool refreshing_ = false;
     bool scrolledFar_ = false;

@@ -1,7 +1,6 @@
 #include "features/social/screens/saved_posts_controller.h"
 
 #include "core/feed/feed_notifier.h"
-#include "features/social/models/post_card_row.h"
 #include "platform/state/view_providers.h"
 
 namespace tessaly::features::social {
@@ -22,16 +21,13 @@ SavedPostsController::SavedPostsController(platform::ProviderContainer& provider
 
 void SavedPostsController::follow()
 {
-    posts_.clear();
-    const QDateTime now = QDateTime::currentDateTime();
-    for (const core::PostDto& post : providers_.read(core::feedProvider).getSavedPosts())
-        posts_ << postCardRow(post, now);
+    posts_.setPosts(providers_.read(core::feedProvider).getSavedPosts());
     Q_EMIT changed();
 }
 
 QString SavedPostsController::subtitle() const
 {
-    return QString::number(posts_.size()) + u" bài viết • Đồng bộ tài khoản Matrix"_s;
+    return QString::number(posts_.count()) + u" bài viết • Đồng bộ tài khoản Matrix"_s;
 }
 
 } // namespace tessaly::features::social

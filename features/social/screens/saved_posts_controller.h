@@ -1,9 +1,9 @@
 #pragma once
 
+#include "features/social/models/feed_post_list_model.h"
 #include "platform/state/provider_container.h"
 
 #include <QObject>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace tessaly::features::social {
@@ -13,15 +13,15 @@ namespace tessaly::features::social {
 class SavedPostsController : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    // Post rows, in the order the holder gave them.
-    Q_PROPERTY(QVariantList posts READ posts NOTIFY changed)
+    // In the order the holder gave them.
+    Q_PROPERTY(tessaly::features::social::FeedPostListModel* posts READ posts CONSTANT)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
 
 public:
     explicit SavedPostsController(QObject* parent = nullptr);
     SavedPostsController(platform::ProviderContainer& providers, QObject* parent = nullptr);
 
-    QVariantList posts() const { return posts_; }
+    FeedPostListModel* posts() { return &posts_; }
     QString subtitle() const;
 
 Q_SIGNALS:
@@ -31,7 +31,7 @@ private:
     void follow();
 
     platform::ProviderContainer& providers_;
-    QVariantList posts_;
+    FeedPostListModel posts_{this};
     platform::Subscription feed_;
 };
 

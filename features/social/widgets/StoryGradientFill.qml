@@ -1,4 +1,5 @@
 import QtQuick
+import Tessaly.Social
 
 // One of the six story backgrounds, by preset number 0 to 5: a gradient
 // from the top left to the bottom right through three colours, in a
@@ -8,10 +9,7 @@ Canvas {
 
     property int preset: 0
     property real radius: 0
-    readonly property var colours: [["#1E3A8A", "#3B82F6", "#8B5CF6"], ["#7C2D12", "#EA580C", "#F43F5E"],
-                                    ["#064E3B", "#059669", "#0EA5E9"], ["#311042", "#7E22CE", "#EC4899"],
-                                    ["#0F172A", "#1E293B", "#3B82F6"], ["#881337", "#E11D48", "#F59E0B"]]
-    readonly property var chosen: colours[Math.max(0, Math.min(5, preset))]
+    readonly property var chosen: StoryGradients.colours(preset)
 
     onChosenChanged: requestPaint()
     onRadiusChanged: requestPaint()

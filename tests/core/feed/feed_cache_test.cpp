@@ -37,7 +37,7 @@ TEST_F(FeedCacheTest, CachedPostsSkipADamagedElementCopiesAndIdsOfNoKnownForm)
     list.insert(list.begin() + 1, ModelJson{{"id", 12}});
     seal(feed_cache_key::posts, prefixA, QString::fromStdString(list.dump()));
     DebugConsoleCapture console;
-    startAs(userA);
+    startLoadedAs(userA);
     EXPECT_EQ(idsOf(state().posts), QStringList({"$1", "post_2"}));
     EXPECT_TRUE(std::any_of(console.lines().begin(), console.lines().end(), [](const QString& line) {
         return line.startsWith(QStringLiteral("⚠️ Bỏ qua bài viết hỏng trong cache cục bộ: "));
@@ -54,7 +54,7 @@ TEST_F(FeedCacheTest, CachedPostsTakeTheDeploymentsRewritesOfLegacyWording)
     const PostDto post = at.post("$1", userB, "Chào Cũ Net và Đội Cũ")
                              .copyWith({.author = PostAuthorDto({.id = userB, .matrixId = userB, .displayName = QStringLiteral("Đội Cũ")})});
     seal(feed_cache_key::posts, prefixA, jsonOf({post}));
-    startAs(userA);
+    startLoadedAs(userA);
     MatrixSocialService::setSettings(before);
     ASSERT_EQ(state().posts.size(), 1);
     EXPECT_EQ(state().posts.at(0).content(), QStringLiteral("Chào Mới và Đội Cũ"));
@@ -69,7 +69,7 @@ TEST_F(FeedCacheTest, CachedStoriesLastTwentyFourHoursWithoutPlaceholdersAndOnly
                       at.story("my_story", userA), at.story("ai_chatbot_story", userA),
                       at.story("$local", userB, 0, QStringLiteral("/home/binh/Pictures/a.jpg")),
                       at.story("$file", userB, 0, QStringLiteral("file:///tmp/a.jpg"))}));
-    startAs(userA);
+    startLoadedAs(userA);
     QStringList ids;
     for (const StoryItem& story : state().stories)
         ids << story.id + u'=' + story.mediaUrl.value_or(QStringLiteral("none"));
@@ -81,7 +81,7 @@ TEST_F(FeedCacheTest, CachedCommentsSkipDamagedElementsAndMembersThatAreNoLists)
     ModelJson map = {{"$p", ModelJson::array({at.comment("$c", "$p", userB, "x").toJson(), ModelJson{{"likesCount", "many"}}, 7})},
                      {"$q", "not a list"}};
     seal(feed_cache_key::comments, prefixA, QString::fromStdString(map.dump()));
-    startAs(userA);
+    startLoadedAs(userA);
     EXPECT_EQ(commentIdsOf(state().commentsByPost.value("$p")), QStringList{"$c"});
     EXPECT_FALSE(state().commentsByPost.contains("$q"));
 }
@@ -108,7 +108,7 @@ TEST_F(FeedCacheTest, AnEntryThatDoesNotOpenIsIgnoredLikeOneThatDoesNotDecode)
     };
     for (const auto& c : cases) {
         c.damage();
-        startAs(userA);
+        startLoadedAs(userA);
         EXPECT_TRUE(state().posts.isEmpty()) << c.what;
         EXPECT_FALSE(state().isLoading) << c.what;
         feed.reset();
@@ -134,7 +134,7 @@ TEST_F(FeedCacheTest, ASyncWritesTheCachesSealedAndTheNextStartRestoresThem)
     }
     feed.reset();
 
-    startAs(userA);
+    startLoadedAs(userA);
     EXPECT_EQ(idsOf(state().posts), QStringList{"$p"});
     EXPECT_EQ(commentIdsOf(state().commentsByPost.value("$p")), QStringList{"$c"});
     ASSERT_EQ(state().stories.size(), 1);
@@ -199,7 +199,7 @@ TEST_F(FeedCacheTest, ASyncMergedWhileTheCachesAreReadKeepsItsNewerPosts)
     MatrixSocialTimelineData data;
     data.posts = {at.post("$new", userB, "mới")};
     backend->answerSync(data);
-    ASSERT_TRUE(testing::waitUntil(feed.get(), &FeedNotifier::changed, [&] { return !state().isLoading; }));
+    ASSERT_TRUE(testing::waitUntil(feed.get(), &FeedNotifier::changed, [&] { return cachesRestored(); }));
     testing::runQueuedCalls();
     EXPECT_EQ(idsOf(state().posts), QStringList{"$new"}) << "the cache's older copy does not come back over the sync";
 }
@@ -212,7 +212,7 @@ TEST_F(FeedCacheTest, ALoadThatEndsAfterASwitchLeavesTheOtherAccountsCacheOut)
     feed = std::make_unique<FeedNotifier>(backend);
     feed->start();
     switchTo(userB);
-    ASSERT_TRUE(testing::waitUntil(feed.get(), &FeedNotifier::changed, [&] { return !state().isLoading; }));
+    ASSERT_TRUE(testing::waitUntil(feed.get(), &FeedNotifier::changed, [&] { return cachesRestored(); }));
     testing::runQueuedCalls();
     EXPECT_TRUE(state().posts.isEmpty());
     EXPECT_EQ(feed->activeUserId(), userB);

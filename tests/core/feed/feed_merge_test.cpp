@@ -70,6 +70,17 @@ TEST_F(FeedMergeTest, CopiesOfOnePostShowOnceWithinThirtyWholeSeconds)
          {"$a", "$b"}},
         {"another author", {at.post("$a", peer, "x", 0), at.post("$b", me, "x", 0)}, {"$a", "$b"}},
         {"ids of no known form", {at.post("abc", peer, "x"), at.post("cmt_1", peer, "y")}, {}},
+        {"the same id with another text", {at.post("$a", peer, "x", 0), at.post("$a", peer, "edited", 0)}, {"$a"}},
+        {"a later copy is compared with the copy that replaced the first",
+         {at.post("$a", peer, "x", 50'000), at.post("$b", peer, "x", 25'000).copyWith({.likesCount = 1}),
+          at.post("$c", peer, "x", 0)},
+         {"$b"}},
+        {"a copy of two kept posts replaces the first of them",
+         {at.post("$a", peer, "x", 40'000), at.post("$b", peer, "x", 0),
+          at.post("$c", peer, "x", 20'000).copyWith({.likesCount = 1})},
+         {"$c", "$b"}},
+        {"a copy matches the copy that replaced the first by its id",
+         {at.post("post_1", me, "x", 10'000), at.post("$e", me, "x", 0), at.post("$e", me, "edited", 0)}, {"$e"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(idsOf(feed_merge::deduplicatePosts(c.posts)), c.shown) << c.what;

@@ -37,6 +37,16 @@ protected:
         feed->start();
         return *feed;
     }
+    // Starts as the user and waits until the device caches are in the state: they are decoded on a
+    // worker thread.
+    FeedNotifier& startLoadedAs(const QString& userId)
+    {
+        FeedNotifier& holder = startAs(userId);
+        EXPECT_TRUE(testing::waitUntil(&holder, &FeedNotifier::changed, [this] { return cachesRestored(); }));
+        return holder;
+    }
+    // The load of the caches has put its state: it always sets the last look at the feed.
+    bool cachesRestored() const { return !state().isLoading && state().lastSeenFeedTimestampMs != 0; }
     // Another account becomes the session's.
     void switchTo(const QString& userId)
     {

@@ -4,6 +4,8 @@
 #include "features/social/screens/feed_screen_controller.h"
 #include "tests/features/social/badge_paint_order.h"
 
+#include <QPointer>
+
 namespace tessaly::features::social {
 namespace {
 
@@ -105,6 +107,31 @@ TEST_F(FeedScreenTest, LoadingWithoutPostsShowsThreePlaceholdersAndAFilterWithou
     EXPECT_EQ(text(u"feedEmptyWrite"_s), u"Đăng bài viết đầu tiên"_s);
     click(item(u"feedEmptyWrite"_s));
     EXPECT_EQ(router().location(), u"/create-post"_s);
+}
+
+TEST_F(FeedScreenTest, ANewStateKeepsTheListsPlaceAndTheCardsOfThePostsThatStay)
+{
+    ASSERT_NO_FATAL_FAILURE(showFeed());
+    core::FeedState state = joined();
+    for (int i = 0; i < 40; ++i)
+        state.posts.push_back(post(u"$p"_s + QString::number(i), u"@ann:hs"_s, 5 + i));
+    setState(state);
+    QQuickItem* list = item(u"feedList"_s);
+    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 20), Q_ARG(int, 1));
+    settle();
+    const QPointer<QQuickItem> card = item(u"post_$p20"_s);
+    ASSERT_TRUE(card);
+    const qreal shownAt = card->mapToItem(list, QPointF()).y();
+
+    // A new post above, one liked further down, one gone above.
+    state.posts.insert(state.posts.begin(), post(u"$new"_s, u"@bob:hs"_s, 0));
+    state.posts[22] = state.posts[22].copyWith({.likesCount = 8});
+    state.posts.erase(state.posts.begin() + 4);
+    setState(state);
+    ASSERT_EQ(item(u"post_$p20"_s), card.data()) << "the card was made again";
+    EXPECT_DOUBLE_EQ(card->mapToItem(list, QPointF()).y(), shownAt);
+    EXPECT_EQ(find(u"postLikes"_s, item(u"post_$p21"_s))->property("text").toString(), u"8"_s);
+    EXPECT_EQ(item(u"feedList"_s)->property("count").toInt(), 40);
 }
 
 TEST_F(FeedScreenTest, FilterChipsSetTheFilterAndShowTheirStrips)
@@ -289,9 +316,14 @@ TEST_F(FeedScreenTest, TheComposerOffersItsNineActionsAndTheMenuItsEntries)
         ASSERT_NE(action, nullptr) << actions[i].toStdString();
         EXPECT_EQ(text(u"composerActionLabel"_s, action), labels[i]);
     }
-    // The composer is not in this version: its route says so.
+    // The composer is not in this version: its route says so, with the action it starts on.
     click(item(u"composerHint"_s));
     EXPECT_EQ(router().location(), u"/create-post"_s);
+    for (const QString& action : {u"photo"_s, u"feeling"_s}) {
+        router().pop();
+        click(find(u"composerAction_"_s + action, view_.window().contentItem()));
+        EXPECT_EQ(router().location(), u"/create-post?initialAction="_s + action);
+    }
 
     QObject* menu = popup(u"feedOptionsMenu"_s);
     QMetaObject::invokeMethod(menu, "open");

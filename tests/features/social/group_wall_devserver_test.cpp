@@ -206,9 +206,7 @@ TEST_F(GroupWallDevserverTest, AGroupChatOpensAsAWallWithItsPostsFromTheFeed)
     showWall(group);
     ASSERT_TRUE(wallUntil([](GroupWallController& w) { return w.postCount() == 2 && w.memberTotal() == 2; }))
         << wall()->postCount();
-    QStringList shown;
-    for (const QVariant& row : wall()->posts())
-        shown << row.toMap().value(u"id"_s).toString();
+    const QStringList shown = wall()->posts()->ids();
     EXPECT_EQ(QSet<QString>(shown.begin(), shown.end()), QSet<QString>(posts.begin(), posts.end()));
     EXPECT_EQ(text(u"wallBarTitle"_s), u"Nhật ký • Phòng Kinh doanh"_s);
     EXPECT_EQ(text(u"wallDescriptionText"_s), u"Trao đổi công việc của phòng Kế hoạch quý"_s);
@@ -253,7 +251,7 @@ TEST_F(GroupWallDevserverTest, AnEncryptedGroupsWallShowsThePostItsMemberSentEnc
                   .createPost(u"Lịch họp kín tuần sau"_s, true,
                               {.targetGroupName = u"Nhóm kín"_s, .targetGroupRoomId = group}));
     ASSERT_TRUE(wallUntil([](GroupWallController& w) { return w.postCount() == 1; }));
-    const QString postId = wall()->posts().value(0).toMap().value(u"id"_s).toString();
+    const QString postId = wall()->posts()->ids().value(0);
     EXPECT_TRUE(postId.startsWith(u'$')) << postId.toStdString();
     EXPECT_EQ(text(u"postText"_s, item(u"group_wall_"_s + postId)), u"Lịch họp kín tuần sau"_s);
 

@@ -230,10 +230,7 @@ TEST_F(GroupWallScreenTest, TheWallShowsTheFeedsPostsOfItsRoomOrGroupInTheFeedsO
     feed().setState({.posts = {post(u"$here"_s, u"!wall:hs"_s), post(u"$elsewhere"_s, u"!other:hs"_s),
                                post(u"$grouped"_s, u"!other:hs"_s, u"!wall:hs"_s), post(u"$own"_s, std::nullopt)}});
     settle();
-    QStringList shown;
-    for (const QVariant& row : wall()->posts())
-        shown << row.toMap().value(u"id"_s).toString();
-    EXPECT_EQ(shown, (QStringList{u"$here"_s, u"$grouped"_s}));
+    EXPECT_EQ(wall()->posts()->ids(), (QStringList{u"$here"_s, u"$grouped"_s}));
     EXPECT_FALSE(isShown(u"wallEmptyCard"_s));
     EXPECT_TRUE(isShown(u"group_wall_$here"_s));
     EXPECT_EQ(text(u"postText"_s, item(u"group_wall_$grouped"_s)), u"Bài $grouped"_s);

@@ -41,6 +41,8 @@ TEST(StoryGradient, TheReferenceChoosesThePresetAndTheAssistantItsOwnColours)
     EXPECT_EQ(StoryVisuals::gradientColors(QStringLiteral("gradient:-2"), false)[0], QColor(0x06, 0x4E, 0x3B));
     // The assistant's colours whatever the reference says.
     EXPECT_EQ(StoryVisuals::gradientColors(QStringLiteral("gradient:3"), true)[0], QColor(0x4C, 0x1D, 0x95));
+    // The studio draws a preset by its number from the same table.
+    EXPECT_EQ(StoryGradients::colours(7), (QStringList{QStringLiteral("#7c2d12"), QStringLiteral("#ea580c"), QStringLiteral("#f43f5e")}));
 }
 
 TEST(StoryKinds, TheReferenceTellsTextVideoAndPictureStories)

@@ -14,6 +14,8 @@ tessaly_add_test(features_social_feed_screen_tests
   SOURCES
     # The stories' kinds, gradients and author groups.
     social/story_visuals_test.cpp
+    # The post list's rows across new orders.
+    social/feed_post_list_model_test.cpp
   LIBS tessaly_features_social Qt6::Test)
 
 tessaly_add_test(features_social_sheets_gui_tests GUI
