@@ -68,7 +68,7 @@ TEST_F(PostRegionsViewTest, LaysOutOneTwoOrThreeTilesWithTheRestCounted)
         QQuickItem* overflow = third ? find(u"postMediaOverflow"_s, third) : nullptr;
         EXPECT_EQ(overflow && overflow->isVisible(), !c.overflow.isEmpty());
         if (!c.overflow.isEmpty()) {
-            EXPECT_EQ(overflow->childItems().front()->property("text").toString(), c.overflow);
+            EXPECT_EQ(text(u"postMediaOverflowText"_s, overflow), c.overflow);
         }
     }
     showPost(mxcUrls(2));
@@ -83,6 +83,7 @@ TEST_F(PostRegionsViewTest, TilesOpenTheViewerAtTheirIndexTheCoveredOneToo)
 {
     QSignalSpy opened(grid(), SIGNAL(mediaOpened(int)));
     showPost(mxcUrls(5));
+    shoot(u"post_media_grid_five"_s);
     const std::pair<QString, int> taps[] = {
         {u"postMediaTileLarge"_s, 0}, {u"postMediaTileSide0"_s, 1}, {u"postMediaTileSide1"_s, 2}};
     for (const auto& [name, index] : taps) {
@@ -176,6 +177,7 @@ TEST_F(PostRegionsViewTest, FileRowsShowTitleTypeAndSize)
         {u"Tài liệu đính kèm"_s, u"Tệp DOCX • Nhấn để mở / tải xuống"_s},
         {u"bảng"_s, u"Tệp XLSX • Nhấn để mở / tải xuống"_s},
     };
+    shoot(u"post_file_rows"_s);
     for (int i = 0; i < 3; ++i) {
         QQuickItem* row = item(u"postFileRow%1"_s.arg(i));
         EXPECT_EQ(text(u"postFileTitle"_s, row), rows[i].first);
