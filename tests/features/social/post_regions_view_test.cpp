@@ -1,5 +1,10 @@
 #include "feed_scene_fixture.h"
+#include "features/social/utils/social_file_utils.h"
 #include "shared/widgets/feedback/veska_toast.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 
 #include <QSignalSpy>
 
@@ -209,6 +214,35 @@ TEST_F(PostRegionsViewTest, MentionTapNamesTheUser)
     settle();
     ASSERT_EQ(tapped.size(), 1);
     EXPECT_EQ(tapped.front().at(0).toString(), u"@zed:hs"_s);
+}
+
+using SocialPasteDropZoneViewTest = FeedSceneTest;
+
+TEST_F(SocialPasteDropZoneViewTest, ShowsItsContentAndHandsOnAPastedPicture)
+{
+    show(u"import Tessaly.Social\n"
+         "SocialPasteDropZone { objectName: 'zone'; imagesOnly: true\n"
+         "  property var received: []\n"
+         "  onFilesReceived: files => received = files\n"
+         "  Rectangle { objectName: 'content'; implicitWidth: 240; implicitHeight: 90 } }"_s);
+    QQuickItem* zone = item(u"zone"_s);
+    EXPECT_DOUBLE_EQ(zone->implicitHeight(), 90);
+    EXPECT_TRUE(shown(item(u"content"_s)));
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QGuiApplication::clipboard()->setImage(image);
+    QVariant taken;
+    QMetaObject::invokeMethod(zone, "handlePaste", Q_RETURN_ARG(QVariant, taken));
+    EXPECT_TRUE(taken.toBool());
+    const QVariantList received = zone->property("received").toList();
+    ASSERT_EQ(received.size(), 1);
+    const auto file = received.front().value<SocialIncomingFile>();
+    EXPECT_TRUE(file.name().startsWith(u"pasted_"_s) && file.name().endsWith(u".png"_s)) << file.name().toStdString();
+    EXPECT_EQ(file.kind(), SocialAttachmentKind::image);
+    // Text is the field's own to paste.
+    QGuiApplication::clipboard()->setText(u"chữ"_s);
+    QMetaObject::invokeMethod(zone, "handlePaste", Q_RETURN_ARG(QVariant, taken));
+    EXPECT_FALSE(taken.toBool());
 }
 
 } // namespace
