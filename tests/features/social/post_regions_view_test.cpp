@@ -1,5 +1,6 @@
 #include "feed_scene_fixture.h"
 #include "features/social/utils/social_file_utils.h"
+#include "features/social/widgets/post_text_state.h"
 #include "shared/widgets/feedback/veska_toast.h"
 
 #include <QClipboard>
@@ -214,6 +215,46 @@ TEST_F(PostRegionsViewTest, MentionTapNamesTheUser)
     settle();
     ASSERT_EQ(tapped.size(), 1);
     EXPECT_EQ(tapped.front().at(0).toString(), u"@zed:hs"_s);
+}
+
+TEST_F(PostRegionsViewTest, MentionsFollowThePostsTaggedUsersAndResolveAgainOnTap)
+{
+    QHash<QString, QString> colleagues;
+    const MentionDirectory directory{
+        .displayName = [](const QString& id) { return id == u"@lan:hs"_s ? u"Lan Phạm"_s : u"Thành viên"_s; },
+        .firstColleague = [&colleagues](const QString& key) -> std::optional<QString> {
+            return colleagues.contains(key) ? std::optional(colleagues.value(key)) : std::nullopt;
+        }};
+    PostTextState state(providers_, directory);
+    state.setText(u"@Lan và @Minh Anh"_s);
+    state.setPostId(u"p"_s);
+    const auto targets = [&state] {
+        QStringList found;
+        for (const widgets::InlineSpan& span : state.content().root()->children)
+            if (span.onTap)
+                found << span.onTap->target;
+        return found;
+    };
+    // Untagged, "@Lan" names nobody yet.
+    EXPECT_EQ(targets(), (QStringList{u"@Lan"_s, u"@Minh"_s}));
+    QSignalSpy rebuilt(&state, &PostTextState::contentChanged);
+    const QDateTime now = QDateTime::currentDateTime();
+    const core::PostDto tagged({.id = u"p"_s,
+                                .mentions = {u"@lan:hs"_s},
+                                .createdAt = now,
+                                .updatedAt = now,
+                                .author = core::PostAuthorDto({.id = u"@an:hs"_s, .matrixId = u"@an:hs"_s})});
+    setState(core::FeedState{.posts = {tagged}});
+    EXPECT_EQ(rebuilt.size(), 1);
+    EXPECT_EQ(targets(), (QStringList{u"@lan:hs"_s, u"@Minh"_s}));
+    EXPECT_EQ(state.userIdForTap(u"@Minh"_s), QString());
+    // A colleague the device learned of meanwhile is found at the tap.
+    colleagues.insert(u"minh"_s, u"@minh:hs"_s);
+    EXPECT_EQ(state.userIdForTap(u"@Minh"_s), u"@minh:hs"_s);
+    EXPECT_EQ(state.userIdForTap(u"@lan:hs"_s), u"@lan:hs"_s);
+    // Another post's change rebuilds nothing.
+    setState(core::FeedState{.posts = {tagged, post(u"q"_s, u"@an:hs"_s)}});
+    EXPECT_EQ(rebuilt.size(), 1);
 }
 
 using SocialPasteDropZoneViewTest = FeedSceneTest;
