@@ -46,12 +46,14 @@ protected:
     // The SHA-256 of the bytes behind a comment's picture, downloaded by matrix-nio as our own account.
     QString downloadedHash(const QString& imageUrl)
     {
-        const QString prefix = this->server_.url().toString() + u"/_matrix/media/r0/download/"_s;
-        EXPECT_TRUE(imageUrl.startsWith(prefix)) << imageUrl.toStdString();
+        // The signed-in homeserver's download address (the relay's, where the session goes through one).
+        const QString path = u"/_matrix/media/r0/download/"_s;
+        const qsizetype at = imageUrl.indexOf(path);
+        EXPECT_TRUE(imageUrl.startsWith(this->session().homeserverUrl().value_or(u"-"_s)) && at > 0) << imageUrl.toStdString();
         const QString own = QString::fromStdString(this->client().userId().value_or(std::string()));
         const testing::ProcessResult download = testing::runNioPeer(
             {u"download"_s, this->server_.url().toString(), own.mid(1).section(u':', 0, 0), u"pw-room-service"_s,
-             u"mxc://"_s + imageUrl.mid(prefix.size())});
+             u"mxc://"_s + imageUrl.mid(at + path.size())});
         EXPECT_TRUE(testing::nioPeerSucceeded(download));
         return download.standardOutput.trimmed();
     }
