@@ -46,7 +46,7 @@ Row {
                 anchors.verticalCenter: parent.verticalCenter
                 text: action.emoji
                 textFormat: Text.PlainText
-                font.family: "Noto Color Emoji, Apple Color Emoji, Segoe UI Emoji"
+                font.family: "Noto Color Emoji"
                 font.pixelSize: 18
             }
             Text {

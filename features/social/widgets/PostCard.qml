@@ -35,6 +35,7 @@ Rectangle {
 
     Rectangle {
         id: frame
+        objectName: "postFrame"
         width: parent.width
         height: column.implicitHeight
         color: Theme.surface

@@ -55,7 +55,7 @@ Popup {
                     anchors.centerIn: parent
                     text: parent.modelData.emoji
                     textFormat: Text.PlainText
-                    font.family: "Noto Color Emoji, Apple Color Emoji, Segoe UI Emoji"
+                    font.family: "Noto Color Emoji"
                     font.pixelSize: 26
                 }
                 TapHandler {

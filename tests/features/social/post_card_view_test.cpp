@@ -3,6 +3,7 @@
 #include "core/providers/theme_provider.h"
 #include "features/social/widgets/post_card_model.h"
 #include "tests/support/await_task.h"
+#include "tests/support/manual_animation_driver.h"
 
 #include <QQmlEngine>
 #include <QSignalSpy>
@@ -388,20 +389,20 @@ TEST_F(PostCardTest, TheCardTakesTheThemesSurfaceInLightAndDark)
         f.eventData = core::SocialEventData({.title = u"Tất niên"_s, .timeText = u"18:00, 30/12"_s,
                                              .location = u"Sảnh A"_s, .goingUserIds = {kMe}});
     })});
+    // The colours ease over to a new theme on a clock the test moves.
+    tessaly::testing::ManualAnimationDriver clock;
     auto& modes = providers_.read(core::themeModeProvider);
     QObject* theme = view_.engine().singletonInstance<QObject*>(qmlTypeId("Tessaly.App", 1, 0, "Theme"));
     ASSERT_NE(theme, nullptr);
     for (const auto& [mode, name] : {std::pair{core::ThemeMode::light, u"post_card_light"_s},
                                      std::pair{core::ThemeMode::dark, u"post_card_dark"_s}}) {
         tessaly::testing::awaitTask(modes.setThemeMode(mode));
-        // The colours ease over to the new theme: awaited until the card has them.
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                settle();
-                return theme->property("isDark").toBool() == (mode == core::ThemeMode::dark) &&
-                       item(u"postAuthor"_s)->property("color") == theme->property("textPrimary");
-            },
-            tessaly::testing::kAwaitCeilingMs));
+        clock.advanceBy(1000);
+        settle();
+        EXPECT_EQ(theme->property("isDark").toBool(), mode == core::ThemeMode::dark);
+        EXPECT_EQ(item(u"postFrame"_s)->property("color"), theme->property("surface"));
+        EXPECT_EQ(item(u"postAuthor"_s)->property("color"), theme->property("textPrimary"));
+        EXPECT_EQ(theme->property("surface").value<QColor>().lightness() < 128, mode == core::ThemeMode::dark);
         shoot(name);
     }
     tessaly::testing::awaitTask(modes.setThemeMode(core::ThemeMode::light));
