@@ -21,6 +21,12 @@ Rectangle {
     // "Bình luận" in detail mode: the host moves the focus to its own input.
     signal commentTapped()
 
+    // The wall of the post's group, by the name the post knows it by.
+    function openGroupWall() {
+        const name = controller.header.wallName ?? ""
+        AppRouter.pushNamed("group-wall", {roomId: controller.header.groupId}, name === "" ? {} : {name: name})
+    }
+
     objectName: hostKey + postId
     implicitHeight: column.implicitHeight + (detailMode ? 0 : 10)
     color: "transparent"
@@ -55,6 +61,7 @@ Rectangle {
             controller: controller
             labels: labels.texts
             onMoreRequested: options.openFor(controller.menuEntries())
+            onGroupRequested: card.openGroupWall()
         }
         Text {
             objectName: "postText"
@@ -126,7 +133,7 @@ Rectangle {
             else if (key === "authorWall")
                 AppRouter.push("/user/" + encodeURIComponent(controller.authorId))
             else if (key === "groupWall")
-                AppRouter.pushNamed("group-wall", {roomId: controller.header.groupId}, {name: controller.header.wallName})
+                card.openGroupWall()
             else
                 controller.runMenuEntry(key)
         }

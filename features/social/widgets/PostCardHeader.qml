@@ -14,6 +14,7 @@ Item {
     readonly property var facts: controller.header
 
     signal moreRequested()
+    signal groupRequested()
 
     implicitHeight: Math.max(42, lines.implicitHeight)
 
@@ -99,9 +100,7 @@ Item {
                         font.weight: Font.DemiBold
                     }
                 }
-                TapHandler {
-                    onTapped: AppRouter.pushNamed("group-wall", {roomId: header.facts.groupId}, {name: header.facts.wallName})
-                }
+                TapHandler { onTapped: header.groupRequested() }
             }
         }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/router_provider.h"
 #include "core/feed/feed_notifier.h"
 #include "core/l10n/relative_time_vi.h"
 #include "core/providers/admin_providers.h"
 #include "core/utils/shared_completion.h"
 #include "tests/core/feed/action_feed_backend.h"
+#include "platform/router/router.h"
 #include "tests/features/chat/qml_scene_fixture.h"
 #include "tests/support/await_ceiling.h"
 
@@ -63,6 +65,7 @@ protected:
                  .arg(cards));
     }
     core::FeedNotifier& feed() { return providers_.read(core::feedProvider); }
+    QString location() { return providers_.read(app::routerProvider).current().location.text; }
     void setPosts(QList<core::PostDto> posts, QHash<QString, QList<core::PostComment>> comments = {})
     {
         core::FeedState state = feed().state();

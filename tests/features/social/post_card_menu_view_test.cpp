@@ -98,6 +98,26 @@ TEST_F(PostCardMenuTest, TheTakedownEntryShowsOnTheNextOpeningOnceTheRoleIsKnown
     EXPECT_TRUE(openMenu().contains(kTakedown));
 }
 
+TEST_F(PostCardMenuTest, EntriesOfOtherPagesOpenThem)
+{
+    const std::pair<const char*, QString> cases[] = {
+        {"edit", u"/post/%24a/edit"_s},
+        {"authorWall", u"/user/%40me%3Ahs"_s},
+        {"groupWall", u"/group-wall/%21team%3Ahs"_s},
+    };
+    ASSERT_NO_FATAL_FAILURE(showPost(kMe, [](auto& f) { f.groupId = u"!team:hs"_s; }));
+    for (const auto& [key, expected] : cases) {
+        SCOPED_TRACE(key);
+        providers_.read(app::routerProvider).go(u"/feed"_s);
+        settle();
+        choose(QString::fromLatin1(key));
+        EXPECT_EQ(location().toStdString(), expected.toStdString());
+    }
+    setPosts({post(u"$a"_s, u"@ann:hs"_s)});
+    choose(u"report"_s);
+    EXPECT_EQ(location().toStdString(), "/post/%24a/report");
+}
+
 TEST_F(PostCardMenuTest, CopyAndHideAreDoneOnThisDeviceAndSaidSo)
 {
     ASSERT_NO_FATAL_FAILURE(showPost(u"@ann:hs"_s));

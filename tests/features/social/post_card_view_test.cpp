@@ -357,6 +357,52 @@ TEST_F(PostCardTest, ACardFollowsOnlyItsOwnPostAndComments)
     EXPECT_EQ(second.size(), 1);
 }
 
+TEST_F(PostCardTest, TheHeaderAndTheCountsLeadToTheirPages)
+{
+    const std::pair<const char*, QString> cases[] = {
+        {"postLikes", u"/post/%24a/likes"_s},
+        {"postSharesCount", u"/post/%24a/share"_s},
+        {"postShare", u"/post/%24a/share"_s},
+        {"postAuthor", u"/user/%40ann%3Ahs"_s},
+        {"postAvatar", u"/user/%40ann%3Ahs"_s},
+        {"postTagged_@binh:hs", u"/user/%40binh%3Ahs"_s},
+        {"postGroupChip", u"/group-wall/%21team%3Ahs?name=K%E1%BB%B9%20thu%E1%BA%ADt"_s},
+    };
+    ASSERT_NO_FATAL_FAILURE(showCards({u"$a"_s}));
+    setPosts({post(u"$a"_s, u"@ann:hs"_s, [](auto& f) {
+        f.likesCount = 2;
+        f.sharesCount = 1;
+        f.groupId = u"!team:hs"_s;
+        f.groupName = u"Kỹ thuật"_s;
+        f.mentions = {u"@binh:hs"_s};
+    })});
+    for (const auto& [control, expected] : cases) {
+        SCOPED_TRACE(control);
+        providers_.read(app::routerProvider).go(u"/feed"_s);
+        settle();
+        click(item(QString::fromLatin1(control)));
+        EXPECT_EQ(location().toStdString(), expected.toStdString());
+    }
+}
+
+TEST_F(PostCardTest, ALongPressOnReactOpensTheBarWhereItWasPressed)
+{
+    ASSERT_NO_FATAL_FAILURE(showCards({u"$a"_s}));
+    setPosts({post(u"$a"_s, u"@ann:hs"_s)});
+    QQuickItem* react = item(u"postReact"_s);
+    QMetaObject::invokeMethod(react, "pressed", Q_ARG(QPointF, QPointF(300, 500)));
+    settle();
+    QObject* bar = popup(u"postReactionBar"_s);
+    EXPECT_TRUE(bar->property("visible").toBool());
+    EXPECT_EQ(bar->property("x").toReal(), 180);
+    EXPECT_EQ(bar->property("y").toReal(), 440);
+    // A tap beside the bar closes it and changes nothing.
+    QTest::mouseClick(&view_.window(), Qt::LeftButton, {}, QPoint(800, 1100));
+    settle();
+    EXPECT_FALSE(bar->property("visible").toBool());
+    EXPECT_TRUE(backend_->calls.isEmpty());
+}
+
 TEST_F(PostCardTest, TheReactionCountOpensTheLikesWithThePostAsTheExtra)
 {
     ASSERT_NO_FATAL_FAILURE(showCards({u"$a/b c"_s}));
