@@ -69,5 +69,5 @@ tessaly_add_test(features_social_group_wall_devserver_tests GUI
 target_compile_definitions(features_social_group_wall_devserver_tests PRIVATE
   TESSALY_SOCIAL_PEER_PATH="${CMAKE_SOURCE_DIR}/tests/core/matrix/social/social_peer.py")
 add_dependencies(features_social_group_wall_devserver_tests devserver)
-
+include(social/post_card.cmake)
 include(social/comments_sheet_tests.cmake)
