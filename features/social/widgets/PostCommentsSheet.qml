@@ -110,12 +110,15 @@ Popup {
                     id: bodyColumn
                     width: body.width
                     spacing: 8
-                    // The post in detail mode and its threaded comments stand here.
-                    Item {
+                    PostCard {
                         objectName: "commentsSheetPost"
                         width: parent.width
-                        implicitHeight: 0
+                        postId: sheet.postId
+                        detailMode: true
+                        languageCode: L10n.languageCode
+                        onCommentTapped: composer.focusField()
                     }
+                    // The threaded comments stand here.
                     Item {
                         objectName: "commentsSheetThreads"
                         width: parent.width

@@ -77,8 +77,25 @@ void CommentComposerController::setPostId(const QString& postId)
 {
     if (postId == postId_)
         return;
+    const bool another = !postId_.isEmpty();
     postId_ = postId;
     Q_EMIT postChanged();
+    // What was written for one post is not another's; a send under way finishes on its own post.
+    if (another)
+        clearDraft();
+}
+
+void CommentComposerController::clearDraft()
+{
+    mentionedUserIds_.clear();
+    replyToCommentId_.clear();
+    replyToName_.clear();
+    imageBytes_.clear();
+    imageName_.clear();
+    imagePreview_.clear();
+    showEmojiBar_ = false;
+    applyEdit(QString(), 0);
+    Q_EMIT changed();
 }
 
 void CommentComposerController::setRoomIdHint(const QString& roomId)

@@ -119,6 +119,8 @@ private:
     std::optional<core::PostDto> post() const;
     QString mentionRoomId() const;
     void closeMentions();
+    // Text, mentions, reply, picture and emoji bar back to empty.
+    void clearDraft();
     void applyEdit(const QString& text, int cursor);
     QCoro::Task<void> loadOwnProfile();
     QCoro::Task<void> runSend(QString text);

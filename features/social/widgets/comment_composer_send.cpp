@@ -170,15 +170,8 @@ QCoro::Task<void> CommentComposerController::runSend(QString text)
         showSnackBar(sendFailurePrefix_ + core::feedActionErrorText(failure), Tone::error);
         co_return;
     }
-    mentionedUserIds_.clear();
-    replyToCommentId_.clear();
-    replyToName_.clear();
-    imageBytes_.clear();
-    imageName_.clear();
-    imagePreview_.clear();
-    showEmojiBar_ = false;
-    applyEdit(QString(), 0);
-    Q_EMIT changed();
+    if (postId_ == postId)
+        clearDraft();
     Q_EMIT sent();
 }
 

@@ -141,6 +141,23 @@ TEST_F(CommentsSheetTest, AQuickEmojiGoesInAtTheCursorAndTheBarStaysOpen)
     EXPECT_TRUE(composer()->property("mentionOpen").toBool()) << "the sign opens the suggestions";
 }
 
+TEST_F(CommentsSheetTest, TheCardsCommentActionFocusesTheFieldAndAnotherPostStartsEmpty)
+{
+    EXPECT_FALSE(field()->hasActiveFocus());
+    click(item(u"postComment"_s, item(u"commentsSheetPost"_s)));
+    EXPECT_TRUE(field()->hasActiveFocus());
+    EXPECT_TRUE(backend_->calls.isEmpty()) << "the card in the sheet opens no second sheet";
+
+    typeIntoField(u"Cho bài kia"_s);
+    attach(tessaly::testing::pngBytes({8, 6}, Qt::red), u"team.png"_s);
+    QMetaObject::invokeMethod(composer(), "setReplyTarget", Q_ARG(QString, u"$c1"_s), Q_ARG(QString, u"Bình"_s));
+    sheet()->setProperty("postId", u"$post-2"_s);
+    settle();
+    EXPECT_TRUE(fieldText().isEmpty());
+    EXPECT_FALSE(isShown(u"attachmentRow"_s));
+    EXPECT_FALSE(isShown(u"replyBanner"_s));
+}
+
 TEST_F(CommentsSheetTest, SheetShotsInBothThemes)
 {
     QMetaObject::invokeMethod(composer(), "setReplyTarget", Q_ARG(QString, u"$c1"_s), Q_ARG(QString, u"Trần Thị Bình"_s));
