@@ -151,7 +151,7 @@ ColumnLayout {
                     anchors.centerIn: parent
                     text: modelData
                     textFormat: Text.PlainText
-                    font.family: "Noto Color Emoji, Apple Color Emoji, Segoe UI Emoji"
+                    font.family: "Noto Color Emoji"
                     font.pixelSize: 21
                 }
             }

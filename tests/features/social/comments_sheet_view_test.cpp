@@ -170,6 +170,7 @@ TEST_F(CommentsSheetTest, SheetShotsInBothThemes)
         tessaly::testing::awaitTask(modes.setThemeMode(mode));
         // The colours ease over to the new theme.
         advance(1000);
+        ASSERT_TRUE(until([&] { return sheet()->property("opened").toBool(); }));
         EXPECT_EQ(text(u"commentsSheetTitle"_s), u"Bài viết của lan"_s);
         shoot(name);
     }
