@@ -70,3 +70,4 @@ target_compile_definitions(features_social_group_wall_devserver_tests PRIVATE
   TESSALY_SOCIAL_PEER_PATH="${CMAKE_SOURCE_DIR}/tests/core/matrix/social/social_peer.py")
 add_dependencies(features_social_group_wall_devserver_tests devserver)
 include(social/post_card.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/post_comments.cmake)
