@@ -71,3 +71,4 @@ target_compile_definitions(features_social_group_wall_devserver_tests PRIVATE
 add_dependencies(features_social_group_wall_devserver_tests devserver)
 include(social/post_card.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/post_comments.cmake)
+include(social/comments_sheet_tests.cmake)
