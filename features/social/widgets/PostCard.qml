@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Tessaly.App
 import Tessaly.Widgets
 import Tessaly.Social
@@ -16,10 +17,19 @@ Rectangle {
     property string languageCode: "vi"
     readonly property alias controller: controller
 
-    // The comment count was tapped, or "Bình luận" in a list.
+    // The comment count was tapped, or "Bình luận" in a list; the card opens the comments sheet.
     signal commentsRequested(string postId)
     // "Bình luận" in detail mode: the host moves the focus to its own input.
     signal commentTapped()
+
+    // A sheet made for each opening, so it loads the comments again, and dropped once closed.
+    function openComments(autoFocus) {
+        commentsRequested(postId)
+        const sheet = Qt.createComponent("PostCommentsSheet.qml").createObject(card.Overlay.overlay,
+                                                                               {postId: postId, autoFocus: autoFocus})
+        sheet.closed.connect(() => sheet.destroy())
+        sheet.open()
+    }
 
     // The wall of the post's group, by the name the post knows it by.
     function openGroupWall() {
@@ -97,7 +107,7 @@ Rectangle {
             width: parent.width - 24
             counts: controller.counts
             onLikesRequested: AppRouter.push(controller.likesLocation(), controller.postExtra())
-            onCommentsRequested: card.commentsRequested(card.postId)
+            onCommentsRequested: card.openComments(false)
             onSharesRequested: AppRouter.push("/post/" + encodeURIComponent(card.postId) + "/share")
         }
         Rectangle { x: 12; width: parent.width - 24; height: 0.8; color: Theme.border }
@@ -111,9 +121,14 @@ Rectangle {
                 if (card.detailMode)
                     card.commentTapped()
                 else
-                    card.commentsRequested(card.postId)
+                    card.openComments(controller.loadedCommentCount === 0)
             }
             onShareTapped: AppRouter.push("/post/" + encodeURIComponent(card.postId) + "/share")
+        }
+        InlineCommentsSection {
+            width: parent.width
+            postId: card.detailMode ? "" : card.postId
+            onOpenAll: card.openComments(false)
         }
     }
 

@@ -320,24 +320,63 @@ TEST_F(PostCardTest, EventAnswersExcludeEachOtherAndARefusedOneIsUndone)
     EXPECT_EQ(text(u"eventGoing"_s), u"Sẽ tham gia"_s);
 }
 
-TEST_F(PostCardTest, TheCommentActionAsksTheHostInAListAndTheDetailScreenInDetailMode)
+TEST_F(PostCardTest, TheCommentActionOpensTheSheetInAListAndAsksTheDetailScreenInDetailMode)
 {
     ASSERT_NO_FATAL_FAILURE(showCards({u"$a"_s, u"$a"_s}, u"detailMode: objectName === \"card1\""_s));
-    setPosts({post(u"$a"_s, u"@ann:hs"_s, [](auto& f) { f.commentsCount = 2; })});
     QQuickItem* list = item(u"card"_s);
     QQuickItem* detail = item(u"card1"_s);
     QSignalSpy listSheet(list, SIGNAL(commentsRequested(QString)));
     QSignalSpy detailSheet(detail, SIGNAL(commentsRequested(QString)));
     QSignalSpy detailFocus(detail, SIGNAL(commentTapped()));
-    click(find(u"postComment"_s, list));
-    click(find(u"postComment"_s, detail));
-    EXPECT_EQ(listSheet.size(), 1);
+    // The sheet that opened, closed again; its focus flag.
+    const auto openedSheet = [&]() -> std::optional<bool> {
+        auto* sheet = view_.window().findChild<QObject*>(u"postCommentsSheet"_s);
+        if (!sheet || !sheet->property("visible").toBool())
+            return std::nullopt;
+        EXPECT_EQ(sheet->property("postId").toString(), u"$a"_s);
+        const bool focus = sheet->property("autoFocus").toBool();
+        QMetaObject::invokeMethod(sheet, "close");
+        sheet->setObjectName({});
+        settle();
+        return focus;
+    };
+
+    struct Case {
+        const char* name;
+        QList<core::PostComment> loaded;
+        const char* control;
+        QQuickItem* card;
+        std::optional<bool> sheetFocus;
+    };
+    const Case cases[] = {
+        {"a list's action without comments: the field takes the focus", {}, "postComment", list, true},
+        {"a list's action with comments", {comment(u"c1"_s, u"$a"_s)}, "postComment", list, false},
+        {"the count in a list", {comment(u"c1"_s, u"$a"_s)}, "postCommentsCount", list, false},
+        {"the count in detail mode", {comment(u"c1"_s, u"$a"_s)}, "postCommentsCount", detail, false},
+        {"detail mode's action: only the screen is told", {}, "postComment", detail, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setPosts({post(u"$a"_s, u"@ann:hs"_s, [](auto& f) { f.commentsCount = 2; })},
+                 c.loaded.isEmpty() ? QHash<QString, QList<core::PostComment>>{}
+                                    : QHash<QString, QList<core::PostComment>>{{u"$a"_s, c.loaded}});
+        click(find(QString::fromLatin1(c.control), c.card));
+        EXPECT_EQ(openedSheet(), c.sheetFocus);
+    }
+    EXPECT_EQ(listSheet.size(), 3);
     EXPECT_EQ(listSheet.value(0).value(0).toString(), u"$a"_s);
-    EXPECT_EQ(detailFocus.size(), 1);
-    EXPECT_EQ(detailSheet.size(), 0);
-    // The count text opens the sheet in both modes.
-    click(find(u"postCommentsCount"_s, detail));
     EXPECT_EQ(detailSheet.size(), 1);
+    EXPECT_EQ(detailFocus.size(), 1);
+}
+
+TEST_F(PostCardTest, InListsTheNewestCommentShowsUnderTheCardAndInDetailModeNever)
+{
+    ASSERT_NO_FATAL_FAILURE(showCards({u"$a"_s, u"$a"_s}, u"detailMode: objectName === \"card1\""_s));
+    setPosts({post(u"$a"_s, u"@ann:hs"_s)});
+    EXPECT_FALSE(find(u"inlineComments"_s, item(u"card"_s))->isVisible());
+    setPosts({post(u"$a"_s, u"@ann:hs"_s)}, {{u"$a"_s, {comment(u"c1"_s, u"$a"_s)}}});
+    EXPECT_TRUE(find(u"inlineComments"_s, item(u"card"_s))->isVisible());
+    EXPECT_FALSE(find(u"inlineComments"_s, item(u"card1"_s))->isVisible());
 }
 
 TEST_F(PostCardTest, ACardFollowsOnlyItsOwnPostAndComments)
