@@ -8,6 +8,7 @@
 #include "features/social/screens/feed_sheets_gateway.h"
 #include "features/social/widgets/comment_composer_rules.h"
 #include "features/social/widgets/comment_people.h"
+#include "features/social/utils/social_file_utils.h"
 #include "platform/state/view_providers.h"
 
 #include <QBuffer>
@@ -253,6 +254,17 @@ void CommentComposerController::attachImage(const QByteArray& bytes, const QStri
     imagePreview_ = thumbnailOf(bytes);
     Q_EMIT changed();
     Q_EMIT focusRequested();
+}
+
+void CommentComposerController::receiveFiles(const QVariantList& files)
+{
+    for (const QVariant& entry : files) {
+        const SocialIncomingFile file = entry.value<SocialIncomingFile>();
+        if (file.kind() == SocialAttachmentKind::image && !file.bytes().isEmpty()) {
+            attachImage(file.bytes(), file.name());
+            return;
+        }
+    }
 }
 
 void CommentComposerController::removeImage()

@@ -100,6 +100,8 @@ public:
     Q_INVOKABLE void pickImage();
     // A picture that arrived by paste or drop; replaces the attached one.
     Q_INVOKABLE void attachImage(const QByteArray& bytes, const QString& fileName);
+    // The first picture of a list of SocialIncomingFile; nothing without one.
+    Q_INVOKABLE void receiveFiles(const QVariantList& files);
     Q_INVOKABLE void removeImage();
     Q_INVOKABLE void submit();
 

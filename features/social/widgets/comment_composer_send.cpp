@@ -72,6 +72,7 @@ void CommentComposerController::submit()
 
 QCoro::Task<void> CommentComposerController::runSend(QString text)
 {
+    // A surface closed meanwhile still has its comment sent; only the surface's own fields are left alone.
     QPointer<CommentComposerController> self(this);
     // What this send carries, fixed now: the user may go on editing meanwhile.
     const QString postId = postId_;
@@ -99,21 +100,24 @@ QCoro::Task<void> CommentComposerController::runSend(QString text)
         } catch (const CommentImageUploadError& error) {
             failure = error.text();
         }
-        if (!self)
-            co_return;
-        uploadProgress_ = -1;
         if (!failure.isEmpty()) {
             // Nothing goes out; text, picture, reply and mentions stay for another try.
-            sending_ = false;
-            Q_EMIT changed();
-            showSnackBar(sendFailurePrefix_ + failure, Tone::error);
+            if (self) {
+                uploadProgress_ = -1;
+                sending_ = false;
+                Q_EMIT changed();
+                showSnackBar(sendFailurePrefix_ + failure, Tone::error);
+            }
             co_return;
         }
-        Q_EMIT changed();
+        if (self) {
+            uploadProgress_ = -1;
+            Q_EMIT changed();
+        }
     }
 
     // The answered thread opens now, so the reply shows in it as soon as the feed has it.
-    if (!replyId.isEmpty())
+    if (self && !replyId.isEmpty())
         Q_EMIT replyGoingOut(replyId);
     std::exception_ptr failure;
     try {

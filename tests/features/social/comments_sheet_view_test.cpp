@@ -3,6 +3,9 @@
 #include "tests/support/await_task.h"
 #include "tests/support/png_bytes.h"
 
+#include <QClipboard>
+#include <QImage>
+
 namespace tessaly::features::social {
 namespace {
 
@@ -99,6 +102,21 @@ TEST_F(CommentsSheetTest, APictureThatCouldNotBeUploadedSendsNothingAndStays)
     EXPECT_EQ(fieldText(), u"Ảnh đây"_s);
     EXPECT_TRUE(isShown(u"attachmentRow"_s));
     EXPECT_TRUE(composer()->property("canSend").toBool());
+}
+
+TEST_F(CommentsSheetTest, APastedPictureBecomesTheCommentsOneAndPastedTextStaysText)
+{
+    QGuiApplication::clipboard()->setText(u"Chào"_s);
+    field()->forceActiveFocus();
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(fieldText(), u"Chào"_s);
+    EXPECT_FALSE(isShown(u"attachmentRow"_s));
+
+    QGuiApplication::clipboard()->setImage(QImage::fromData(tessaly::testing::pngBytes({8, 6}, Qt::red)));
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(fieldText(), u"Chào"_s) << "the field pastes nothing of a picture";
+    EXPECT_TRUE(isShown(u"attachmentRow"_s));
+    EXPECT_TRUE(field()->hasActiveFocus());
 }
 
 TEST_F(CommentsSheetTest, AReplyChosenInTheListOpensTheThreadItJoinsAndEndsTheReply)
