@@ -1,6 +1,7 @@
 #include "features/social/widgets/comment_composer_controller.h"
 
 #include "core/feed/feed_notifier.h"
+#include "core/media/picked_photo_quality.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 #include "core/utils/display_name_sanitizer.h"
@@ -242,7 +243,11 @@ void CommentComposerController::pickImage()
         core::debugConsole(u"Error picking image for comment: "_s + file.errorString());
         return;
     }
-    attachImage(file.readAll(), chosen->name.isEmpty() ? QFileInfo(chosen->path).fileName() : chosen->name);
+    QByteArray bytes = file.readAll();
+    // A photo goes as the gallery picker gives it at the comment's quality; other pictures as they are.
+    if (const std::optional<QByteArray> jpeg = core::jpegAtPickQuality(bytes, kPickQuality))
+        bytes = *jpeg;
+    attachImage(bytes, chosen->name.isEmpty() ? QFileInfo(chosen->path).fileName() : chosen->name);
 }
 
 void CommentComposerController::attachImage(const QByteArray& bytes, const QString& fileName)

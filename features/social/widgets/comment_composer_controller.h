@@ -58,6 +58,8 @@ class CommentComposerController : public widgets::PageController {
 
 public:
     static constexpr int kMaxSuggestions = 5;
+    // The JPEG quality of a photo picked for a comment.
+    static constexpr int kPickQuality = 80;
 
     explicit CommentComposerController(QObject* parent = nullptr);
     CommentComposerController(platform::ProviderContainer& providers, QObject* parent = nullptr);
