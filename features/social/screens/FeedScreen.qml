@@ -159,7 +159,7 @@ SnackBarHost {
                 onGroupOpened: group => screen.openWall(group.roomId, group.name, group.avatarUrl, false)
             }
         }
-        delegate: FeedPostCard {
+        delegate: PostCard {
             required property string postId
             objectName: "post_" + postId
             x: (list.width - width) / 2

@@ -130,9 +130,9 @@ Rectangle {
             }
             Item { Layout.preferredHeight: 8 }
         }
-        delegate: FeedPostCard {
+        delegate: PostCard {
             required property string postId
-            objectName: "group_wall_" + postId
+            hostKey: "group_wall_"
             x: 10
             width: list.width - 20
         }

@@ -111,9 +111,9 @@ SnackBarHost {
         spacing: 12
         clip: true
         model: controller.posts
-        delegate: FeedPostCard {
+        delegate: PostCard {
             required property string postId
-            objectName: "saved_" + postId
+            hostKey: "saved_"
             x: (ListView.view.width - width) / 2
             width: Math.min(720, ListView.view.width - 24)
         }
