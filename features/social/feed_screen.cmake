@@ -21,7 +21,6 @@ qt_target_qml_sources(tessaly_features_social
     widgets/StripHeader.qml)
 target_sources(tessaly_features_social PRIVATE
   models/feed_post_list_model.cpp models/feed_post_list_model.h
-  models/post_card_row.cpp models/post_card_row.h
   models/story_visuals.cpp models/story_visuals.h
   providers/feed_strip_source.cpp providers/feed_strip_source.h
   screens/feed_screen_controller.cpp screens/feed_screen_controller.h

@@ -1,7 +1,5 @@
 #include "features/social/models/feed_post_list_model.h"
 
-#include "features/social/models/post_card_row.h"
-
 #include <QSet>
 
 #include <algorithm>
@@ -81,7 +79,7 @@ qsizetype FeedPostListModel::insertNewRun(std::vector<core::PostDto>& posts, qsi
     std::vector<Row> added;
     added.reserve(end - index);
     for (qsizetype i = index; i < end; ++i)
-        added.push_back(Row{.post = std::move(posts[i]), .card = std::nullopt});
+        added.push_back(Row{.post = std::move(posts[i])});
     rows_.insert(rows_.begin() + index, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
     endInsertRows();
     return end - index;
@@ -92,10 +90,8 @@ bool FeedPostListModel::update(qsizetype row, core::PostDto post)
     Row& held = rows_[row];
     if (held.post == post)
         return false;
+    // The row's card follows its post itself; the list only learns that something changed.
     held.post = std::move(post);
-    held.card.reset();
-    const QModelIndex changedIndex = index(static_cast<int>(row));
-    Q_EMIT dataChanged(changedIndex, changedIndex, {PostRole});
     return true;
 }
 
@@ -116,22 +112,12 @@ QVariant FeedPostListModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const Row& row = rows_[index.row()];
-    switch (role) {
-    case PostIdRole:
-        return row.post.id();
-    case PostRole:
-        if (!row.card)
-            row.card = postCardRow(row.post);
-        return *row.card;
-    default:
-        return {};
-    }
+    return role == PostIdRole ? QVariant(rows_[index.row()].post.id()) : QVariant();
 }
 
 QHash<int, QByteArray> FeedPostListModel::roleNames() const
 {
-    return {{PostIdRole, "postId"}, {PostRole, "post"}};
+    return {{PostIdRole, "postId"}};
 }
 
 } // namespace tessaly::features::social

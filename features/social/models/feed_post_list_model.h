@@ -4,17 +4,15 @@
 
 #include <QAbstractListModel>
 #include <QStringList>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-#include <optional>
 #include <vector>
 
 namespace tessaly::features::social {
 
 // Posts as list rows that outlive a new state: a post that stays keeps its row (and the view
-// its delegate and place), others are inserted, removed or moved, and a row is announced
-// changed only when its post's record changed.
+// its delegate and place), others are inserted, removed or moved. A row gives only its post's
+// id: each card reads its own post from the feed's holder.
 class FeedPostListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -24,8 +22,6 @@ class FeedPostListModel : public QAbstractListModel {
 public:
     enum Role {
         PostIdRole = Qt::UserRole + 1,
-        // What the small post card draws, as postCardRow gives it.
-        PostRole,
     };
 
     explicit FeedPostListModel(QObject* parent = nullptr);
@@ -47,8 +43,6 @@ Q_SIGNALS:
 private:
     struct Row {
         core::PostDto post;
-        // Made when a view first reads it.
-        mutable std::optional<QVariantMap> card;
     };
     void removeRowsNotIn(const QSet<QString>& kept);
     // Inserts the run of posts from index on that have no row yet; how many.

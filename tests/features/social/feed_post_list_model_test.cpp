@@ -85,27 +85,21 @@ TEST(FeedPostListModelTest, ANewOrderKeepsTheRowsOfThePostsThatStay)
                 expected << id;
         }
         EXPECT_EQ(model.ids(), expected) << c.what;
-        for (int row = 0; row < model.rowCount(); ++row) {
-            EXPECT_EQ(model.data(model.index(row), FeedPostListModel::PostRole).toMap().value(u"id"_s), expected.at(row))
-                << c.what;
-        }
+        for (int row = 0; row < model.rowCount(); ++row)
+            EXPECT_EQ(model.data(model.index(row), FeedPostListModel::PostIdRole).toString(), expected.at(row)) << c.what;
     }
 }
 
-TEST(FeedPostListModelTest, OnlyAPostWhoseRecordChangedIsAnnouncedAndItsRowShowsTheNewRecord)
+TEST(FeedPostListModelTest, AChangedRecordCountsAsAChangeButKeepsItsRowUntouched)
 {
     FeedPostListModel model;
     model.setPosts({post(u"a"_s), post(u"b"_s), post(u"c"_s)});
-    // A view read the rows: what it read is not given again for a changed post.
-    for (int row = 0; row < model.rowCount(); ++row)
-        model.data(model.index(row), FeedPostListModel::PostRole);
     Changes changes(model);
-    EXPECT_TRUE(model.setPosts({post(u"c"_s, 4), post(u"a"_s), post(u"b"_s)}));
-    EXPECT_EQ(changes.seen, (QStringList{u"move 2>0"_s, u"changed 0"_s}));
-    EXPECT_EQ(model.data(model.index(0), FeedPostListModel::PostRole).toMap().value(u"likesCount"_s).toLongLong(), 4);
-    EXPECT_EQ(model.data(model.index(0), FeedPostListModel::PostIdRole).toString(), u"c"_s);
-    EXPECT_EQ(model.roleNames().value(FeedPostListModel::PostIdRole), "postId");
-    EXPECT_EQ(model.roleNames().value(FeedPostListModel::PostRole), "post");
+    EXPECT_TRUE(model.setPosts({post(u"a"_s, 4), post(u"b"_s), post(u"c"_s)}));
+    EXPECT_TRUE(changes.seen.isEmpty()) << changes.seen.join(u", "_s).toStdString();
+    EXPECT_FALSE(model.setPosts({post(u"a"_s, 4), post(u"b"_s), post(u"c"_s)}));
+    EXPECT_EQ(model.data(model.index(0), FeedPostListModel::PostIdRole).toString(), u"a"_s);
+    EXPECT_EQ(model.roleNames(), (QHash<int, QByteArray>{{FeedPostListModel::PostIdRole, "postId"}}));
 }
 
 } // namespace
