@@ -424,6 +424,26 @@ TEST_F(PostCardTest, TheHeaderAndTheCountsLeadToTheirPages)
     }
 }
 
+TEST_F(PostCardTest, TheMediaAndFilesShowOnlyForAPostThatHasThemAndATileOpensTheViewer)
+{
+    ASSERT_NO_FATAL_FAILURE(showCards({u"$a"_s}));
+    setPosts({post(u"$a"_s, u"@ann:hs"_s)});
+    EXPECT_FALSE(isShown(u"postMedia"_s));
+    EXPECT_FALSE(isShown(u"postFiles"_s));
+    setPosts({post(u"$a"_s, u"@ann:hs"_s, [](auto& f) {
+        f.mediaUrls = {u"mxc://hs/one"_s, u"mxc://hs/two"_s};
+        f.mediaTypes = {u"image"_s, u"image"_s};
+        f.fileAttachments = {core::SocialFileAttachment(
+            {.url = u"mxc://hs/file"_s, .name = u"báo cáo.pdf"_s, .mimeType = u"application/pdf"_s})};
+    })});
+    EXPECT_TRUE(isShown(u"postMedia"_s));
+    EXPECT_EQ(item(u"postMedia"_s)->property("count").toInt(), 2);
+    EXPECT_TRUE(isShown(u"postFiles"_s));
+    QMetaObject::invokeMethod(item(u"postMedia"_s), "mediaOpened", Q_ARG(int, 1));
+    settle();
+    EXPECT_EQ(location().toStdString(), "/post/%24a/media");
+}
+
 TEST_F(PostCardTest, ALongPressOnReactOpensTheBarWhereItWasPressed)
 {
     ASSERT_NO_FATAL_FAILURE(showCards({u"$a"_s}));
