@@ -1,6 +1,7 @@
 #include "features/social/widgets/comment_row.h"
 
 #include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/theme/app_typography.h"
 #include "features/social/widgets/comment_people.h"
 #include "features/social/widgets/comment_text.h"
 #include "platform/ui/relative_time.h"
@@ -20,7 +21,8 @@ widgets::RichText commentRichText(CommentPeople& people, const PostComment& comm
                                   const CommentTextColors& colors)
 {
     InlineSpan root;
-    root.style = SpanStyle{.color = colors.body, .size = 13.8, .height = 1.32};
+    const core::AppTextStyle base = core::AppTypography::bodyMedium();
+    root.style = SpanStyle{.color = colors.body, .weight = base.weight, .size = 13.8, .height = 1.32, .family = base.family};
     if (addressee) {
         root.children.push_back(InlineSpan::textSpan(*addressee + u' ',
                                                      SpanStyle{.color = colors.mention, .weight = 700, .size = 13.5}));

@@ -44,13 +44,14 @@ protected:
     {
         return testing::runUntil([&] { return messenger_.message() == expected; });
     }
-    // The colleague's level stays; ours drops below what comments now need.
+    // The colleague's level stays; ours drops below what comments now need, in the clear and encrypted.
     void closeCommentsToUs()
     {
         Json levels = client().getRoomById(room_)->state("m.room.power_levels")->content;
         levels["users"][own_] = 50;
         levels["users"][peerId_] = 100;
         levels["events"]["app.social.comment"] = 100;
+        levels["events"]["m.room.encrypted"] = 100;
         awaitTask(client().api()->sendStateEvent(room_, "m.room.power_levels", "", levels));
         ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced, [&] {
             const auto state = client().getRoomById(room_)->state("m.room.power_levels");
@@ -83,7 +84,8 @@ TEST_P(CommentEditDevserverTest, AnEditCountsOnlyOnceTheRoomTookItsEvent)
     const Json& edit = events[1]["content"];
     EXPECT_EQ(edit.value("body", ""), "* Bản sửa");
     EXPECT_EQ(edit.value("/m.new_content/content"_json_pointer, ""), "Bản sửa");
-    EXPECT_EQ(edit["m.relates_to"], (Json{{"rel_type", "m.replace"}, {"event_id", comment.toStdString()}}));
+    EXPECT_EQ(edit.value("/m.relates_to/rel_type"_json_pointer, ""), "m.replace");
+    EXPECT_EQ(edit.value("/m.relates_to/event_id"_json_pointer, ""), comment.toStdString());
 
     ASSERT_NO_FATAL_FAILURE(closeCommentsToUs());
     messenger_.hideCurrent();

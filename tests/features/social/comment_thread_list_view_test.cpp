@@ -1,4 +1,6 @@
+#include "core/providers/theme_provider.h"
 #include "tests/features/social/comment_views_fixture.h"
+#include "tests/support/await_task.h"
 
 #include <QSignalSpy>
 
@@ -119,6 +121,55 @@ TEST_F(CommentThreadListTest, TheReplyActionNamesTheCommentAndItsAuthor)
     click(item(u"commentReply"_s, row(u"a"_s)));
     ASSERT_EQ(replies.size(), 1);
     EXPECT_EQ(replies.at(0), (QVariantList{u"a"_s, u"Bob Trần"_s}));
+}
+
+TEST_F(CommentThreadListTest, ThreadLinesTakeTheThemesColour)
+{
+    ASSERT_NO_FATAL_FAILURE(showView(u"CommentThreadList"_s));
+    const QString love = core::reactionEmoji(core::ReactionType::love);
+    setComments({comment(u"r"_s, u"@ann:hs"_s, u"Bài hay quá, cảm ơn @Lan nhé"_s, 50).copyWith(
+                     {.likesCount = 2, .reactions = core::PostComment::ReactionCounts{{love, 2}}}),
+                 comment(u"a"_s, u"@cat:hs"_s, u"Một"_s, 40, u"r"_s), comment(u"b"_s, u"@dan:hs"_s, u"😀😀"_s, 30, u"r"_s),
+                 comment(u"c"_s, u"@eve:hs"_s, u"Ba"_s, 20, u"r"_s).copyWith({.isEdited = true}),
+                 comment(u"s"_s, u"@bob:hs"_s, u"Riêng"_s, 10)});
+    item(u"view"_s)->setProperty("highlightedCommentId", u"c"_s);
+    auto& modes = providers_.read(core::themeModeProvider);
+    for (const auto& [mode, colour, name] : {std::tuple{core::ThemeMode::light, QColor(0xCB, 0xD5, 0xE1), u"comment_threads_light"_s},
+                                            std::tuple{core::ThemeMode::dark, QColor(0x47, 0x55, 0x69), u"comment_threads_dark"_s}}) {
+        testing::awaitTask(modes.setThemeMode(mode));
+        advance(1000);
+        EXPECT_EQ(item(u"view"_s)->property("lineColor").value<QColor>(), colour) << name.toStdString();
+        shoot(name);
+    }
+}
+
+TEST_F(CommentThreadListTest, TheLinesRunFromUnderTheRootAvatarAndBranchOffTheSpine)
+{
+    ASSERT_NO_FATAL_FAILURE(show(u"import Tessaly.Social\nItem { Repeater { model: ["
+                                 u"{ root: true, hasThread: true, isLast: false, branchY: 0 },"
+                                 u"{ root: true, hasThread: false, isLast: false, branchY: 0 },"
+                                 u"{ root: false, hasThread: false, isLast: true, branchY: 14 },"
+                                 u"{ root: false, hasThread: false, isLast: false, branchY: 14 }]\n"
+                                 u"CommentThreadLine { required property var modelData; required property int index;"
+                                 u" x: index * 100; width: 60; height: 80; color: \"#FF0000\"; root: modelData.root;"
+                                 u" hasThread: modelData.hasThread; isLast: modelData.isLast; branchY: modelData.branchY } } }"_s));
+    const QImage shot = view_.window().grabWindow();
+    const auto inked = [&](int line, int x, int y) { return shot.pixelColor(line * 100 + x, y).red() > 200
+                                                           && shot.pixelColor(line * 100 + x, y).green() < 100; };
+    const struct {
+        const char* name;
+        int line, x, y;
+        bool drawn;
+    } cases[] = {
+        {"the spine starts under the root's avatar", 0, 18, 60, true},
+        {"nothing beside the avatar", 0, 18, 30, false},
+        {"a root without a thread has no spine", 1, 18, 60, false},
+        {"the branch meets the row", 2, 34, 14, true},
+        {"the last branch ends the spine", 2, 18, 60, false},
+        {"another branch lets the spine run on", 3, 18, 60, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(inked(c.line, c.x, c.y), c.drawn) << c.name;
 }
 
 } // namespace
