@@ -6,7 +6,7 @@ import Tessaly.Social
 
 // One picture of a post, loaded only from the homeserver's media; a spinner
 // while it loads, "Không thể tải ảnh" when it failed and a grey picture when
-// there is nothing it may load. A video shows its tile until it plays.
+// there is nothing it may load. A video plays in the tile.
 Item {
     id: tile
 
@@ -15,6 +15,9 @@ Item {
     property string mxcUrl
     property string pictureUrl
     property bool video: false
+    // A video alone in the grid: plays in the card with its own controls, and
+    // only its full-screen button opens the viewer.
+    property bool playsInline: false
     property int mediaIndex: 0
     // Rounded corners, as SocialPicture takes them.
     property int corners: 0
@@ -46,6 +49,19 @@ Item {
         fill: true
         radius: 10
         corners: tile.corners
+    }
+
+    Loader {
+        objectName: "postTileVideo"
+        anchors.fill: parent
+        active: tile.video && tile.mxcUrl !== ""
+        sourceComponent: SocialVideoPlayerWidget {
+            url: tile.mxcUrl
+            autoplay: false
+            showsControls: true
+            fullscreenButton: true
+            onFullscreenRequested: tile.opened(tile.mediaIndex)
+        }
     }
 
     BusyIndicator {
@@ -84,13 +100,15 @@ Item {
         anchors.centerIn: parent
         width: 32
         height: 32
-        visible: picture.status === AvatarImage.None
+        visible: picture.status === AvatarImage.None && !(tile.video && tile.mxcUrl !== "")
         name: tile.video ? "play_circle" : "image"
         color: Theme.textSecondary
     }
 
     MouseArea {
+        objectName: "postTileTapArea"
         anchors.fill: parent
+        enabled: !(tile.playsInline && tile.video)
         cursorShape: Qt.PointingHandCursor
         onClicked: tile.opened(tile.mediaIndex)
     }

@@ -36,6 +36,7 @@ Item {
         pictureUrl: grid.tileAt(0) ? grid.tileAt(0).pictureUrl : ""
         video: grid.tileAt(0) ? grid.tileAt(0).isVideo : false
         corners: 0xF
+        playsInline: true
         onOpened: index => grid.mediaOpened(index)
     }
 

@@ -92,6 +92,39 @@ TEST_F(PostRegionsViewTest, TilesOpenTheViewerAtTheirIndexTheCoveredOneToo)
     }
 }
 
+TEST_F(PostRegionsViewTest, AVideoAlonePlaysInTheCardAndOnlyItsFullScreenOpensTheViewer)
+{
+    QSignalSpy opened(grid(), SIGNAL(mediaOpened(int)));
+    struct Case {
+        QStringList urls;
+        QStringList types;
+        QString tile;
+        int index;
+        bool tapOpens;
+    };
+    const Case cases[] = {
+        {{u"mxc://hs/clip"_s}, {u"video"_s}, u"postMediaSingle"_s, 0, false},
+        {{u"mxc://hs/a"_s, u"mxc://hs/clip"_s}, {u"image"_s, u"video"_s}, u"postMediaTile1"_s, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tile.toStdString());
+        showPost(c.urls, c.types);
+        QQuickItem* tile = find(c.tile, grid());
+        ASSERT_TRUE(tile);
+        auto* player = find(u"postTileVideo"_s, tile)->property("item").value<QQuickItem*>();
+        ASSERT_TRUE(player);
+        EXPECT_EQ(player->property("url").toString(), c.urls.back());
+        EXPECT_FALSE(player->property("autoplay").toBool());
+        EXPECT_EQ(find(u"postTileTapArea"_s, tile)->property("enabled").toBool(), c.tapOpens);
+        click(tile);
+        EXPECT_EQ(opened.size(), c.tapOpens ? 1 : 0);
+        opened.clear();
+        QMetaObject::invokeMethod(player, "fullscreenRequested");
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_EQ(opened.takeFirst().at(0).toInt(), c.index);
+    }
+}
+
 TEST_F(PostRegionsViewTest, OnlyHomeserverMediaAreFetched)
 {
     // Media types shorter than the list: the rest judged by their address.
