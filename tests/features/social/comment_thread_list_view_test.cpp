@@ -42,6 +42,24 @@ TEST_F(CommentThreadListTest, ALongThreadCollapsesToItsNewestReplyAndOpensOnATap
     EXPECT_TRUE(isShown(u"commentMoreReplies_r"_s));
 }
 
+TEST_F(CommentThreadListTest, AHighlightedHiddenReplyShowsOnceItsThreadIsOpened)
+{
+    ASSERT_NO_FATAL_FAILURE(showView(u"CommentThreadList"_s));
+    setComments({comment(u"r"_s, u"@bob:hs"_s, u"Gốc"_s, 50), comment(u"a"_s, u"@cat:hs"_s, u"Một"_s, 40, u"r"_s),
+                 comment(u"b"_s, u"@dan:hs"_s, u"Hai"_s, 30, u"r"_s), comment(u"c"_s, u"@eve:hs"_s, u"Ba"_s, 20, u"r"_s)});
+    item(u"view"_s)->setProperty("highlightedCommentId", u"a"_s);
+    settle();
+    EXPECT_FALSE(isShown(u"social_cmt_a"_s));
+    EXPECT_EQ(item(u"commentBubble"_s, row(u"c"_s))->property("border").value<QObject*>()->property("width").toReal(), 0);
+
+    QMetaObject::invokeMethod(item(u"view"_s), "showComment", Q_ARG(QVariant, u"a"_s));
+    settle();
+    ASSERT_TRUE(isShown(u"social_cmt_a"_s));
+    EXPECT_TRUE(row(u"a"_s)->property("highlighted").toBool());
+    EXPECT_FALSE(row(u"b"_s)->property("highlighted").toBool());
+    EXPECT_DOUBLE_EQ(item(u"commentBubble"_s, row(u"a"_s))->property("border").value<QObject*>()->property("width").toReal(), 1.4);
+}
+
 TEST_F(CommentThreadListTest, CommentsInALoopAreShownAsRoots)
 {
     ASSERT_NO_FATAL_FAILURE(showView(u"CommentThreadList"_s));
