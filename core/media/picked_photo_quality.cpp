@@ -7,7 +7,7 @@
 
 namespace tessaly::core {
 
-std::optional<QByteArray> jpegAtPickQuality(const QByteArray& bytes)
+std::optional<QByteArray> jpegAtPickQuality(const QByteArray& bytes, int quality)
 {
     QBuffer source;
     source.setData(bytes);
@@ -17,16 +17,16 @@ std::optional<QByteArray> jpegAtPickQuality(const QByteArray& bytes)
     const QImage image = reader.read();
     if (image.isNull())
         return std::nullopt;
-    return encodeJpegAtPickQuality(image);
+    return encodeJpegAtPickQuality(image, quality);
 }
 
-std::optional<QByteArray> encodeJpegAtPickQuality(const QImage& image)
+std::optional<QByteArray> encodeJpegAtPickQuality(const QImage& image, int quality)
 {
     QByteArray encoded;
     QBuffer target(&encoded);
     target.open(QIODevice::WriteOnly);
     QImageWriter writer(&target, "jpeg");
-    writer.setQuality(kPickImageQuality);
+    writer.setQuality(quality);
     if (!writer.write(image))
         return std::nullopt;
     return encoded;

@@ -15,6 +15,8 @@ ColumnLayout {
     required property var texts
     property string hint
     property string replyHint
+    // Takes a pasted file or picture; true when it did, so the field pastes nothing.
+    property var pasteHandler: null
 
     function focusField() { field.forceActiveFocus() }
 
@@ -236,7 +238,9 @@ ColumnLayout {
                 onTextChanged: composer.controller.textEdited(text, cursorPosition)
                 onCursorPositionChanged: composer.controller.textEdited(text, cursorPosition)
                 Keys.onPressed: event => {
-                    if (composer.controller.keyPressed(event.key, event.modifiers))
+                    if (event.matches(StandardKey.Paste) && composer.pasteHandler && composer.pasteHandler())
+                        event.accepted = true
+                    else if (composer.controller.keyPressed(event.key, event.modifiers))
                         event.accepted = true
                 }
             }

@@ -50,92 +50,90 @@ Popup {
         id: controller
         objectName: "commentComposerController"
         // Its messages float over the comment list, above the composer.
-        view: body
+        view: threads
+        onReplyGoingOut: commentId => threads.expandThreadOf(commentId)
         postId: sheet.postId
         sendFailurePrefix: sheet.texts.sendFailed
         pickImageTitle: sheet.texts.pickImage
     }
 
-    contentItem: ColumnLayout {
-        spacing: 0
+    // Pictures dropped anywhere on the sheet, or pasted into its field, become the comment's picture.
+    contentItem: SocialPasteDropZone {
+        id: zone
+        imagesOnly: true
+        onFilesReceived: files => controller.receiveFiles(files)
 
-        RowLayout {
-            Layout.fillWidth: true
-            Layout.leftMargin: 20
-            Layout.rightMargin: 12
-            Layout.topMargin: 12
-            Layout.bottomMargin: 8
-            spacing: 8
-            Text {
-                objectName: "commentsSheetTitle"
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: 0
+
+            RowLayout {
                 Layout.fillWidth: true
-                text: sheet.texts.titlePrefix + controller.postAuthorName
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                maximumLineCount: 1
-                color: Theme.textPrimary
-                font.family: Theme.fontFamily
-                font.pixelSize: 17
-                font.weight: Font.Bold
+                Layout.leftMargin: 20
+                Layout.rightMargin: 12
+                Layout.topMargin: 12
+                Layout.bottomMargin: 8
+                spacing: 8
+                Text {
+                    objectName: "commentsSheetTitle"
+                    Layout.fillWidth: true
+                    text: sheet.texts.titlePrefix + controller.postAuthorName
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    color: Theme.textPrimary
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 17
+                    font.weight: Font.Bold
+                }
+                RoundButton {
+                    objectName: "commentsSheetClose"
+                    implicitWidth: 36
+                    implicitHeight: 36
+                    flat: true
+                    contentItem: VeskaIcon { name: "close"; color: Theme.textPrimary; width: 20; height: 20 }
+                    background: Rectangle { radius: 18; color: Theme.background }
+                    onClicked: sheet.close()
+                    HoverTip { text: sheet.texts.close; shown: parent.hovered; delay: 400 }
+                }
             }
-            RoundButton {
-                objectName: "commentsSheetClose"
-                implicitWidth: 36
-                implicitHeight: 36
-                flat: true
-                contentItem: VeskaIcon { name: "close"; color: Theme.textPrimary; width: 20; height: 20 }
-                background: Rectangle { radius: 18; color: Theme.background }
-                onClicked: sheet.close()
-                HoverTip { text: sheet.texts.close; shown: parent.hovered; delay: 400 }
-            }
-        }
-        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.border }
+            Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.border }
 
-        SnackBarHost {
-            objectName: "commentsSheetMessages"
-            Layout.fillWidth: true
-            Layout.fillHeight: true
+            SnackBarHost {
+                objectName: "commentsSheetMessages"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
 
-            Flickable {
-                id: body
-                objectName: "commentsSheetBody"
-                anchors.fill: parent
-                clip: true
-                contentWidth: width
-                contentHeight: bodyColumn.implicitHeight
-                onMovementStarted: sheet.forceActiveFocus()
-                ScrollBar.vertical: ScrollBar {}
-
-                Column {
-                    id: bodyColumn
-                    width: body.width
-                    spacing: 8
-                    PostCard {
-                        objectName: "commentsSheetPost"
-                        width: parent.width
-                        postId: sheet.postId
-                        detailMode: true
-                        languageCode: L10n.languageCode
-                        onCommentTapped: composer.focusField()
-                    }
-                    // The threaded comments stand here.
-                    Item {
-                        objectName: "commentsSheetThreads"
-                        width: parent.width
-                        implicitHeight: 0
+                CommentThreadList {
+                    id: threads
+                    objectName: "commentsSheetThreads"
+                    anchors.fill: parent
+                    postId: sheet.postId
+                    onMovementStarted: sheet.forceActiveFocus()
+                    onReplyRequested: (commentId, authorName) => controller.setReplyTarget(commentId, authorName)
+                    ScrollBar.vertical: ScrollBar {}
+                    leading: Component {
+                        PostCard {
+                            objectName: "commentsSheetPost"
+                            postId: sheet.postId
+                            detailMode: true
+                            languageCode: L10n.languageCode
+                            onCommentTapped: composer.focusField()
+                        }
                     }
                 }
             }
-        }
 
-        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.border }
-        CommentComposer {
-            id: composer
-            Layout.fillWidth: true
-            controller: controller
-            texts: sheet.texts
-            hint: sheet.texts.commentHint
-            replyHint: sheet.texts.replyHint
+            Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.border }
+            CommentComposer {
+                id: composer
+                Layout.fillWidth: true
+                controller: controller
+                texts: sheet.texts
+                hint: sheet.texts.commentHint
+                replyHint: sheet.texts.replyHint
+                pasteHandler: () => zone.handlePaste()
+            }
         }
     }
 }

@@ -1,14 +1,15 @@
 #include "features/social/widgets/comment_composer_controller.h"
 
 #include "core/feed/feed_notifier.h"
-#include "core/matrix/matrix_service.h"
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/media/picked_photo_quality.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 #include "core/utils/display_name_sanitizer.h"
 #include "core/utils/media_extensions.h"
 #include "features/social/screens/feed_sheets_gateway.h"
 #include "features/social/widgets/comment_composer_rules.h"
+#include "features/social/widgets/comment_people.h"
+#include "features/social/utils/social_file_utils.h"
 #include "platform/state/view_providers.h"
 
 #include <QBuffer>
@@ -73,6 +74,8 @@ void CommentComposerController::activate()
 
 core::FeedNotifier& CommentComposerController::feed() const { return providers().read(core::feedProvider); }
 
+CommentPeople& CommentComposerController::people() const { return providers().read(commentPeopleProvider); }
+
 void CommentComposerController::setPostId(const QString& postId)
 {
     if (postId == postId_)
@@ -136,8 +139,7 @@ void CommentComposerController::textEdited(const QString& text, int cursor)
         return;
     }
     const QString room = mentionRoomId();
-    const QList<core::MatrixProfile> found = core::MatrixSocialService::instance().getKnownColleagues(
-        false, room.isEmpty() ? std::nullopt : std::optional(room), trigger->query);
+    const QList<core::MatrixProfile> found = people().knownColleagues(room, trigger->query);
     mentionQuery_ = trigger->query;
     mentionStart_ = trigger->start;
     mentionSuggestions_.clear();
@@ -241,7 +243,11 @@ void CommentComposerController::pickImage()
         core::debugConsole(u"Error picking image for comment: "_s + file.errorString());
         return;
     }
-    attachImage(file.readAll(), chosen->name.isEmpty() ? QFileInfo(chosen->path).fileName() : chosen->name);
+    QByteArray bytes = file.readAll();
+    // A photo goes as the gallery picker gives it at the comment's quality; other pictures as they are.
+    if (const std::optional<QByteArray> jpeg = core::jpegAtPickQuality(bytes, kPickQuality))
+        bytes = *jpeg;
+    attachImage(bytes, chosen->name.isEmpty() ? QFileInfo(chosen->path).fileName() : chosen->name);
 }
 
 void CommentComposerController::attachImage(const QByteArray& bytes, const QString& fileName)
@@ -253,6 +259,17 @@ void CommentComposerController::attachImage(const QByteArray& bytes, const QStri
     imagePreview_ = thumbnailOf(bytes);
     Q_EMIT changed();
     Q_EMIT focusRequested();
+}
+
+void CommentComposerController::receiveFiles(const QVariantList& files)
+{
+    for (const QVariant& entry : files) {
+        const SocialIncomingFile file = entry.value<SocialIncomingFile>();
+        if (file.kind() == SocialAttachmentKind::image && !file.bytes().isEmpty()) {
+            attachImage(file.bytes(), file.name());
+            return;
+        }
+    }
 }
 
 void CommentComposerController::removeImage()
