@@ -14,7 +14,7 @@ Rectangle {
     // "" in the feed, "group_wall_", "saved_", "profile_post_" or "profile_post_desktop_".
     property string hostKey
     property bool detailMode: false
-    property string languageCode: "vi"
+    property string languageCode: L10n.languageCode
     readonly property alias controller: controller
 
     // The comment count was tapped, or "Bình luận" in a list; the card opens the comments sheet.

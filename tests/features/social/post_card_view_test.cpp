@@ -52,6 +52,18 @@ TEST_F(PostCardTest, TheCountsLineShowsOnlyWhatIsAboveZeroAndTheLargerCommentCou
     }
 }
 
+TEST_F(PostCardTest, TheCardSpeaksTheInterfaceLanguage)
+{
+    ASSERT_NO_FATAL_FAILURE(showCards({u"$a"_s}, u"languageCode: \"en\""_s));
+    setPosts({post(u"$a"_s, u"@ann:hs"_s, [](auto& f) {
+        f.commentsCount = 2;
+        f.groupId = u"!team:hs"_s;
+    })});
+    EXPECT_EQ(text(u"postCommentsCount"_s), u"2 comments"_s);
+    EXPECT_EQ(text(u"postReactLabel"_s), u"Like"_s);
+    EXPECT_EQ(text(u"postGroupName"_s), u"Group"_s);
+}
+
 TEST_F(PostCardTest, TheTimeLineShowsTheVisibilityIconOfEachVisibility)
 {
     const std::pair<core::PostVisibility, QString> cases[] = {
