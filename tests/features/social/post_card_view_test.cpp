@@ -64,6 +64,18 @@ TEST_F(PostCardTest, TheCardSpeaksTheInterfaceLanguage)
     EXPECT_EQ(text(u"postGroupName"_s), u"Group"_s);
 }
 
+TEST_F(PostCardTest, ASavedPostTheFeedLacksShowsAsTheBookmarkHoldsIt)
+{
+    backend_->bookmarks = {post(u"$old"_s, u"@ann:hs"_s, [](auto& f) { f.content = u"Bài đã lưu"_s; })};
+    feed().changeState({.savedPostIds = QSet<QString>{u"$old"_s}});
+    setPosts({post(u"$a"_s, u"@ann:hs"_s)});
+    ASSERT_NO_FATAL_FAILURE(showCards({u"$old"_s, u"$gone"_s}));
+    EXPECT_TRUE(controller()->property("present").toBool());
+    EXPECT_FALSE(controller(u"card1"_s)->property("present").toBool());
+    EXPECT_EQ(text(u"postText"_s), u"Bài đã lưu"_s);
+    EXPECT_EQ(text(u"postAuthor"_s), u"Lan"_s);
+}
+
 TEST_F(PostCardTest, TheTimeLineShowsTheVisibilityIconOfEachVisibility)
 {
     const std::pair<core::PostVisibility, QString> cases[] = {
