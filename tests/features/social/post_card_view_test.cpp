@@ -473,12 +473,16 @@ TEST_F(PostCardTest, ALongPressOnReactOpensTheBarWhereItWasPressed)
     ASSERT_NO_FATAL_FAILURE(showCards({u"$a"_s}));
     setPosts({post(u"$a"_s, u"@ann:hs"_s)});
     QQuickItem* react = item(u"postReact"_s);
-    QMetaObject::invokeMethod(react, "pressed", Q_ARG(QPointF, QPointF(300, 500)));
-    settle();
+    const QPoint pressed = react->mapToScene(QPointF(react->width() / 2, react->height() / 2)).toPoint();
     QObject* bar = popup(u"postReactionBar"_s);
-    EXPECT_TRUE(bar->property("visible").toBool());
-    EXPECT_EQ(bar->property("x").toReal(), 180);
-    EXPECT_EQ(bar->property("y").toReal(), 440);
+    QTest::mousePress(&view_.window(), Qt::LeftButton, {}, pressed);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->property("visible").toBool(); }, tessaly::testing::kAwaitCeilingMs));
+    QTest::mouseRelease(&view_.window(), Qt::LeftButton, {}, pressed);
+    settle();
+    EXPECT_EQ(bar->property("x").toReal(), std::max(16, pressed.x() - 120));
+    EXPECT_EQ(bar->property("y").toReal(), std::max(40, pressed.y() - 60));
+    // The long press itself reacts with nothing.
+    EXPECT_FALSE(controller()->property("reaction").toMap().value(u"chosen"_s).toBool());
     // A tap beside the bar closes it and changes nothing.
     QTest::mouseClick(&view_.window(), Qt::LeftButton, {}, QPoint(800, 1100));
     settle();
