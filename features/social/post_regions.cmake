@@ -6,6 +6,7 @@ qt_target_qml_sources(tessaly_features_social
     widgets/PostFileList.qml
     widgets/PostImageTile.qml
     widgets/PostMediaGrid.qml
+    widgets/PostTileShape.qml
     widgets/PostText.qml)
 target_sources(tessaly_features_social PRIVATE
   utils/social_file_link.cpp utils/social_file_link.h

@@ -5,10 +5,12 @@
 #include "core/media/external_open.h"
 #include "core/rooms/media/media_saver.h"
 #include "core/services/guarded_zone.h"
+#include "features/social/utils/social_file_utils.h"
 #include "features/social/widgets/post_region_labels.h"
 #include "platform/matrix/matrix_client.h"
 #include "shared/widgets/rich_text/link_launcher.h"
 
+#include <QMimeDatabase>
 #include <QPointer>
 #include <QUrl>
 
@@ -84,13 +86,19 @@ QCoro::Task<void> SocialFileLinkOpener::download(QString fileName, QString mxc)
         Q_EMIT toastRequested(label("cannotOpenFile") + fileName, u"error_outline"_s);
         co_return;
     }
-    // Saved under the cleaned base name; nothing is shown by the saver itself.
-    const core::MediaDownloadResult result = core::MediaSaver::saveBytes(bytes, fileName, nullptr);
+    // Saved under the cleaned base name, given the extension of its content
+    // when it has none; nothing is shown by the saver itself.
+    QString name = fileName;
+    if (SocialFileUtils::extractExtension(name).isEmpty()) {
+        if (const QString suffix = QMimeDatabase().mimeTypeForData(bytes).preferredSuffix(); !suffix.isEmpty())
+            name += u'.' + suffix;
+    }
+    const core::MediaDownloadResult result = core::MediaSaver::saveBytes(bytes, name, nullptr);
     if (!result.isSuccess || !result.path) {
         Q_EMIT toastRequested(result.errorMessage.value_or(label("cannotOpenFile") + fileName), u"error_outline"_s);
         co_return;
     }
-    const QString savedName = result.filename.value_or(fileName);
+    const QString savedName = result.filename.value_or(name);
     Q_EMIT toastRequested(label("savedTo") + savedName, u"download"_s);
     Q_EMIT saved(*result.path);
     if (core::ExternalOpen::openableType(bytes)) {

@@ -34,9 +34,9 @@ Item {
         languageCode: L10n.languageCode
     }
 
-    Rectangle {
+    PostTileShape {
         anchors.fill: parent
-        radius: tile.corners !== 0 ? 10 : 0
+        corners: tile.corners
         color: Theme.isDark ? "#1E293B" : "#E2E8F0"
         visible: picture.status !== AvatarImage.Ready
     }

@@ -95,12 +95,20 @@ Item {
                     corners: index === 0 ? 0x2 : 0x4
                     onOpened: position => grid.mediaOpened(position)
 
-                    Rectangle {
+                    Item {
                         objectName: "postMediaOverflow"
                         anchors.fill: parent
                         visible: parent.index === 1 && gridState.overflowText !== ""
-                        color: Qt.rgba(0, 0, 0, 0.55)
+                        PostTileShape {
+                            anchors.fill: parent
+                            corners: 0x4
+                            color: "black"
+                            opacity: 0.55
+                            // One layer, so the corner pieces do not darken twice.
+                            layer.enabled: true
+                        }
                         Text {
+                            objectName: "postMediaOverflowText"
                             anchors.centerIn: parent
                             text: gridState.overflowText
                             textFormat: Text.PlainText

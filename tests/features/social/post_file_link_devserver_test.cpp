@@ -65,6 +65,8 @@ TEST_F(PostFileLinkDevserverTest, SavesTheSameBytesUnderTheCleanedName)
     const Case cases[] = {
         {mxc, u"Báo cáo quý.pdf"_s, u"Báo cáo quý.pdf"_s},
         {session().mxcToHttpUrl(mxc), u"../../escape.pdf"_s, u"escape.pdf"_s},
+        // A row without a name saves under its title, typed by its content.
+        {mxc, u"   "_s, u"Tài liệu đính kèm.pdf"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url.toStdString());

@@ -1,5 +1,11 @@
 #include "feed_scene_fixture.h"
+#include "features/social/utils/social_file_utils.h"
+#include "features/social/widgets/post_text_state.h"
 #include "shared/widgets/feedback/veska_toast.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 
 #include <QSignalSpy>
 
@@ -68,7 +74,7 @@ TEST_F(PostRegionsViewTest, LaysOutOneTwoOrThreeTilesWithTheRestCounted)
         QQuickItem* overflow = third ? find(u"postMediaOverflow"_s, third) : nullptr;
         EXPECT_EQ(overflow && overflow->isVisible(), !c.overflow.isEmpty());
         if (!c.overflow.isEmpty()) {
-            EXPECT_EQ(overflow->childItems().front()->property("text").toString(), c.overflow);
+            EXPECT_EQ(text(u"postMediaOverflowText"_s, overflow), c.overflow);
         }
     }
     showPost(mxcUrls(2));
@@ -83,6 +89,7 @@ TEST_F(PostRegionsViewTest, TilesOpenTheViewerAtTheirIndexTheCoveredOneToo)
 {
     QSignalSpy opened(grid(), SIGNAL(mediaOpened(int)));
     showPost(mxcUrls(5));
+    shoot(u"post_media_grid_five"_s);
     const std::pair<QString, int> taps[] = {
         {u"postMediaTileLarge"_s, 0}, {u"postMediaTileSide0"_s, 1}, {u"postMediaTileSide1"_s, 2}};
     for (const auto& [name, index] : taps) {
@@ -176,6 +183,7 @@ TEST_F(PostRegionsViewTest, FileRowsShowTitleTypeAndSize)
         {u"Tài liệu đính kèm"_s, u"Tệp DOCX • Nhấn để mở / tải xuống"_s},
         {u"bảng"_s, u"Tệp XLSX • Nhấn để mở / tải xuống"_s},
     };
+    shoot(u"post_file_rows"_s);
     for (int i = 0; i < 3; ++i) {
         QQuickItem* row = item(u"postFileRow%1"_s.arg(i));
         EXPECT_EQ(text(u"postFileTitle"_s, row), rows[i].first);
@@ -207,6 +215,75 @@ TEST_F(PostRegionsViewTest, MentionTapNamesTheUser)
     settle();
     ASSERT_EQ(tapped.size(), 1);
     EXPECT_EQ(tapped.front().at(0).toString(), u"@zed:hs"_s);
+}
+
+TEST_F(PostRegionsViewTest, MentionsFollowThePostsTaggedUsersAndResolveAgainOnTap)
+{
+    QHash<QString, QString> colleagues;
+    const MentionDirectory directory{
+        .displayName = [](const QString& id) { return id == u"@lan:hs"_s ? u"Lan Phạm"_s : u"Thành viên"_s; },
+        .firstColleague = [&colleagues](const QString& key) -> std::optional<QString> {
+            return colleagues.contains(key) ? std::optional(colleagues.value(key)) : std::nullopt;
+        }};
+    PostTextState state(providers_, directory);
+    state.setText(u"@Lan và @Minh Anh"_s);
+    state.setPostId(u"p"_s);
+    const auto targets = [&state] {
+        QStringList found;
+        for (const widgets::InlineSpan& span : state.content().root()->children)
+            if (span.onTap)
+                found << span.onTap->target;
+        return found;
+    };
+    // Untagged, "@Lan" names nobody yet.
+    EXPECT_EQ(targets(), (QStringList{u"@Lan"_s, u"@Minh"_s}));
+    QSignalSpy rebuilt(&state, &PostTextState::contentChanged);
+    const QDateTime now = QDateTime::currentDateTime();
+    const core::PostDto tagged({.id = u"p"_s,
+                                .mentions = {u"@lan:hs"_s},
+                                .createdAt = now,
+                                .updatedAt = now,
+                                .author = core::PostAuthorDto({.id = u"@an:hs"_s, .matrixId = u"@an:hs"_s})});
+    setState(core::FeedState{.posts = {tagged}});
+    EXPECT_EQ(rebuilt.size(), 1);
+    EXPECT_EQ(targets(), (QStringList{u"@lan:hs"_s, u"@Minh"_s}));
+    EXPECT_EQ(state.userIdForTap(u"@Minh"_s), QString());
+    // A colleague the device learned of meanwhile is found at the tap.
+    colleagues.insert(u"minh"_s, u"@minh:hs"_s);
+    EXPECT_EQ(state.userIdForTap(u"@Minh"_s), u"@minh:hs"_s);
+    EXPECT_EQ(state.userIdForTap(u"@lan:hs"_s), u"@lan:hs"_s);
+    // Another post's change rebuilds nothing.
+    setState(core::FeedState{.posts = {tagged, post(u"q"_s, u"@an:hs"_s)}});
+    EXPECT_EQ(rebuilt.size(), 1);
+}
+
+using SocialPasteDropZoneViewTest = FeedSceneTest;
+
+TEST_F(SocialPasteDropZoneViewTest, ShowsItsContentAndHandsOnAPastedPicture)
+{
+    show(u"import Tessaly.Social\n"
+         "SocialPasteDropZone { objectName: 'zone'; imagesOnly: true\n"
+         "  property var received: []\n"
+         "  onFilesReceived: files => received = files\n"
+         "  Rectangle { objectName: 'content'; implicitWidth: 240; implicitHeight: 90 } }"_s);
+    QQuickItem* zone = item(u"zone"_s);
+    EXPECT_DOUBLE_EQ(zone->implicitHeight(), 90);
+    EXPECT_TRUE(shown(item(u"content"_s)));
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QGuiApplication::clipboard()->setImage(image);
+    QVariant taken;
+    QMetaObject::invokeMethod(zone, "handlePaste", Q_RETURN_ARG(QVariant, taken));
+    EXPECT_TRUE(taken.toBool());
+    const QVariantList received = zone->property("received").toList();
+    ASSERT_EQ(received.size(), 1);
+    const auto file = received.front().value<SocialIncomingFile>();
+    EXPECT_TRUE(file.name().startsWith(u"pasted_"_s) && file.name().endsWith(u".png"_s)) << file.name().toStdString();
+    EXPECT_EQ(file.kind(), SocialAttachmentKind::image);
+    // Text is the field's own to paste.
+    QGuiApplication::clipboard()->setText(u"chữ"_s);
+    QMetaObject::invokeMethod(zone, "handlePaste", Q_RETURN_ARG(QVariant, taken));
+    EXPECT_FALSE(taken.toBool());
 }
 
 } // namespace
