@@ -68,12 +68,19 @@ Popup {
             spacing: 0
 
             RowLayout {
+                objectName: "commentsSheetHeader"
                 Layout.fillWidth: true
                 Layout.leftMargin: 20
                 Layout.rightMargin: 12
                 Layout.topMargin: 12
                 Layout.bottomMargin: 8
                 spacing: 8
+                // Dragging the header down far enough dismisses the sheet.
+                DragHandler {
+                    target: null
+                    xAxis.enabled: false
+                    onActiveChanged: if (!active && translation.y > 120) sheet.close()
+                }
                 Text {
                     objectName: "commentsSheetTitle"
                     Layout.fillWidth: true
@@ -108,6 +115,8 @@ Popup {
                     id: threads
                     objectName: "commentsSheetThreads"
                     anchors.fill: parent
+                    anchors.leftMargin: 12
+                    anchors.rightMargin: 12
                     postId: sheet.postId
                     onMovementStarted: sheet.forceActiveFocus()
                     onReplyRequested: (commentId, authorName) => controller.setReplyTarget(commentId, authorName)

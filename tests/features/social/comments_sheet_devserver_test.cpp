@@ -158,6 +158,22 @@ TEST_F(CommentsSheetRelayTest, ACutUploadSendsNothingAndOnePressLaterPostsOnce)
     EXPECT_EQ(downloadedHash(imageUrl), QString::fromLatin1(platform::crypto::sha256(png).toHex()));
 }
 
+TEST_F(CommentsSheetRelayTest, APictureAloneIsACommentWithoutText)
+{
+    const QString roomId = createRoom("Nhóm dự án");
+    const QString postId = postOn(roomId, u"Ảnh thôi"_s);
+    openSheet(postId);
+    EXPECT_FALSE(item(u"composerSend"_s)->isEnabled());
+    const QByteArray png = tessaly::testing::pngBytes({6, 6}, Qt::magenta);
+    attach(png, u"blob:https://web.example/1"_s);
+    ASSERT_TRUE(item(u"composerSend"_s)->isEnabled());
+    click(item(u"composerSend"_s));
+    ASSERT_TRUE(awaitConfirmed(postId, 1)) << sheetMessage().toStdString();
+    const core::PostComment sent = feed().state().commentsByPost.value(postId).front();
+    EXPECT_TRUE(sent.content().isEmpty());
+    EXPECT_EQ(downloadedHash(sent.imageUrl().value_or(QString())), QString::fromLatin1(platform::crypto::sha256(png).toHex()));
+}
+
 TEST_F(CommentsSheetRelayTest, APictureOverTheServersLimitIsRefusedBeforeItIsSent)
 {
     const QString roomId = createRoom("Nhóm dự án");

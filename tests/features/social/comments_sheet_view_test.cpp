@@ -11,7 +11,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-TEST_F(CommentsSheetTest, TheSheetNamesThePostsAuthorAndKeepsToItsBounds)
+TEST_F(CommentsSheetTest, TheSheetNamesThePostsAuthorKeepsToItsBoundsAndClosesWhenDraggedDown)
 {
     EXPECT_EQ(text(u"commentsSheetTitle"_s), u"Bài viết của lan"_s);
     EXPECT_EQ(sheet()->property("width").toReal(), 680.0);
@@ -23,6 +23,15 @@ TEST_F(CommentsSheetTest, TheSheetNamesThePostsAuthorAndKeepsToItsBounds)
     state.posts = {renamed};
     setState(state);
     EXPECT_EQ(text(u"commentsSheetTitle"_s), u"Bài viết của Lan Anh"_s) << "it follows the feed";
+
+    // Dragged down by its header, it closes.
+    QQuickItem* header = item(u"commentsSheetHeader"_s);
+    const QPoint from = header->mapToScene(QPointF(header->width() / 2, header->height() / 2)).toPoint();
+    QTest::mousePress(&view_.window(), Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 10; ++step)
+        QTest::mouseMove(&view_.window(), from + QPoint(0, 20 * step));
+    QTest::mouseRelease(&view_.window(), Qt::LeftButton, {}, from + QPoint(0, 200));
+    ASSERT_TRUE(until([&] { return !sheet()->property("visible").toBool(); }));
 }
 
 TEST_F(CommentsSheetTest, EnterSendsTheTextAndShiftEnterBreaksTheLine)
@@ -208,6 +217,15 @@ TEST_F(CommentsSheetTest, TheCardsCommentActionFocusesTheFieldAndAnotherPostStar
 
 TEST_F(CommentsSheetTest, SheetShotsInBothThemes)
 {
+    const QDateTime earlier = QDateTime::currentDateTime().addSecs(-3600);
+    core::FeedState state = feed().state();
+    state.commentsByPost[kPost] = {
+        core::PostComment({.id = u"$c1"_s, .postId = kPost, .authorId = u"@binh:hs"_s, .authorName = u"Trần Thị Bình"_s,
+                           .content = u"Số liệu quý này rất tốt 👏"_s, .createdAt = earlier}),
+        core::PostComment({.id = u"$c2"_s, .postId = kPost, .authorId = u"@lan:hs"_s, .authorName = u"Lan"_s,
+                           .content = u"Cảm ơn chị!"_s, .replyToAuthorName = u"Trần Thị Bình"_s,
+                           .replyToCommentId = u"$c1"_s, .createdAt = earlier.addSecs(600)})};
+    setState(state);
     QMetaObject::invokeMethod(composer(), "setReplyTarget", Q_ARG(QString, u"$c1"_s), Q_ARG(QString, u"Trần Thị Bình"_s));
     attach(tessaly::testing::pngBytes({80, 60}, Qt::darkCyan), u"team.png"_s);
     QMetaObject::invokeMethod(composer(), "toggleEmojiBar");
