@@ -60,8 +60,14 @@ Row {
             }
         }
         TapHandler {
-            onTapped: action.tapped()
-            onLongPressed: action.pressed(action.mapToItem(null, point.pressPosition))
+            // A press held into a long press is not also a tap when it ends.
+            property bool held: false
+            onPressedChanged: if (pressed) held = false
+            onTapped: if (!held) action.tapped()
+            onLongPressed: {
+                held = true
+                action.pressed(action.mapToItem(null, point.pressPosition))
+            }
         }
     }
 

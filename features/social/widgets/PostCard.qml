@@ -14,7 +14,7 @@ Rectangle {
     // "" in the feed, "group_wall_", "saved_", "profile_post_" or "profile_post_desktop_".
     property string hostKey
     property bool detailMode: false
-    property string languageCode: "vi"
+    property string languageCode: L10n.languageCode
     readonly property alias controller: controller
 
     // The comment count was tapped, or "Bình luận" in a list; the card opens the comments sheet.
@@ -73,17 +73,27 @@ Rectangle {
             onMoreRequested: options.openFor(controller.menuEntries())
             onGroupRequested: card.openGroupWall()
         }
-        Text {
+        PostText {
             objectName: "postText"
             visible: controller.content !== ""
             x: 12
             width: parent.width - 24
             text: controller.content
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            color: Theme.textPrimary
-            font.family: Theme.fontFamily
-            font.pixelSize: 15
+            postId: card.postId
+        }
+        PostMediaGrid {
+            objectName: "postMedia"
+            visible: controller.hasMedia
+            width: parent.width
+            postId: card.postId
+            onMediaOpened: index => AppRouter.push("/post/" + encodeURIComponent(card.postId) + "/media", index)
+        }
+        PostFileList {
+            objectName: "postFiles"
+            visible: controller.hasFiles
+            x: 12
+            width: parent.width - 24
+            postId: card.postId
         }
         PostPollCard {
             visible: controller.poll.question !== undefined

@@ -16,10 +16,12 @@
 
 namespace tessaly::features::social {
 
-// The feed backend with the names and pictures the test gives its users.
+// The feed backend with the names the test gives its users and the account's bookmarks.
 class NamedFeedBackend : public core::ActionFeedBackend {
 public:
     QHash<QString, QString> names;
+    std::vector<core::PostDto> bookmarks;
+    std::vector<core::PostDto> savedPosts() const override { return bookmarks; }
     std::optional<QString> cachedDisplayName(const QString& userId) override
     {
         return names.contains(userId) ? std::optional<QString>(names.value(userId)) : std::nullopt;

@@ -52,6 +52,30 @@ TEST_F(PostCardTest, TheCountsLineShowsOnlyWhatIsAboveZeroAndTheLargerCommentCou
     }
 }
 
+TEST_F(PostCardTest, TheCardSpeaksTheInterfaceLanguage)
+{
+    ASSERT_NO_FATAL_FAILURE(showCards({u"$a"_s}, u"languageCode: \"en\""_s));
+    setPosts({post(u"$a"_s, u"@ann:hs"_s, [](auto& f) {
+        f.commentsCount = 2;
+        f.groupId = u"!team:hs"_s;
+    })});
+    EXPECT_EQ(text(u"postCommentsCount"_s), u"2 comments"_s);
+    EXPECT_EQ(text(u"postReactLabel"_s), u"Like"_s);
+    EXPECT_EQ(text(u"postGroupName"_s), u"Group"_s);
+}
+
+TEST_F(PostCardTest, ASavedPostTheFeedLacksShowsAsTheBookmarkHoldsIt)
+{
+    backend_->bookmarks = {post(u"$old"_s, u"@ann:hs"_s, [](auto& f) { f.content = u"Bài đã lưu"_s; })};
+    feed().changeState({.savedPostIds = QSet<QString>{u"$old"_s}});
+    setPosts({post(u"$a"_s, u"@ann:hs"_s)});
+    ASSERT_NO_FATAL_FAILURE(showCards({u"$old"_s, u"$gone"_s}));
+    EXPECT_TRUE(controller()->property("present").toBool());
+    EXPECT_FALSE(controller(u"card1"_s)->property("present").toBool());
+    EXPECT_EQ(text(u"postText"_s), u"Bài đã lưu"_s);
+    EXPECT_EQ(text(u"postAuthor"_s), u"Lan"_s);
+}
+
 TEST_F(PostCardTest, TheTimeLineShowsTheVisibilityIconOfEachVisibility)
 {
     const std::pair<core::PostVisibility, QString> cases[] = {
@@ -424,17 +448,41 @@ TEST_F(PostCardTest, TheHeaderAndTheCountsLeadToTheirPages)
     }
 }
 
+TEST_F(PostCardTest, TheMediaAndFilesShowOnlyForAPostThatHasThemAndATileOpensTheViewer)
+{
+    ASSERT_NO_FATAL_FAILURE(showCards({u"$a"_s}));
+    setPosts({post(u"$a"_s, u"@ann:hs"_s)});
+    EXPECT_FALSE(isShown(u"postMedia"_s));
+    EXPECT_FALSE(isShown(u"postFiles"_s));
+    setPosts({post(u"$a"_s, u"@ann:hs"_s, [](auto& f) {
+        f.mediaUrls = {u"mxc://hs/one"_s, u"mxc://hs/two"_s};
+        f.mediaTypes = {u"image"_s, u"image"_s};
+        f.fileAttachments = {core::SocialFileAttachment(
+            {.url = u"mxc://hs/file"_s, .name = u"báo cáo.pdf"_s, .mimeType = u"application/pdf"_s})};
+    })});
+    EXPECT_TRUE(isShown(u"postMedia"_s));
+    EXPECT_EQ(item(u"postMedia"_s)->property("count").toInt(), 2);
+    EXPECT_TRUE(isShown(u"postFiles"_s));
+    QMetaObject::invokeMethod(item(u"postMedia"_s), "mediaOpened", Q_ARG(int, 1));
+    settle();
+    EXPECT_EQ(location().toStdString(), "/post/%24a/media");
+}
+
 TEST_F(PostCardTest, ALongPressOnReactOpensTheBarWhereItWasPressed)
 {
     ASSERT_NO_FATAL_FAILURE(showCards({u"$a"_s}));
     setPosts({post(u"$a"_s, u"@ann:hs"_s)});
     QQuickItem* react = item(u"postReact"_s);
-    QMetaObject::invokeMethod(react, "pressed", Q_ARG(QPointF, QPointF(300, 500)));
-    settle();
+    const QPoint pressed = react->mapToScene(QPointF(react->width() / 2, react->height() / 2)).toPoint();
     QObject* bar = popup(u"postReactionBar"_s);
-    EXPECT_TRUE(bar->property("visible").toBool());
-    EXPECT_EQ(bar->property("x").toReal(), 180);
-    EXPECT_EQ(bar->property("y").toReal(), 440);
+    QTest::mousePress(&view_.window(), Qt::LeftButton, {}, pressed);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->property("visible").toBool(); }, tessaly::testing::kAwaitCeilingMs));
+    QTest::mouseRelease(&view_.window(), Qt::LeftButton, {}, pressed);
+    settle();
+    EXPECT_EQ(bar->property("x").toReal(), std::max(16, pressed.x() - 120));
+    EXPECT_EQ(bar->property("y").toReal(), std::max(40, pressed.y() - 60));
+    // The long press itself reacts with nothing.
+    EXPECT_FALSE(controller()->property("reaction").toMap().value(u"chosen"_s).toBool());
     // A tap beside the bar closes it and changes nothing.
     QTest::mouseClick(&view_.window(), Qt::LeftButton, {}, QPoint(800, 1100));
     settle();
