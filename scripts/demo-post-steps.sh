@@ -31,7 +31,7 @@ open(sys.argv[1], "wb").write(out)
 PY
   convert -size 480x320 gradient:'#fde68a-#ef4444' -fill white -draw 'rectangle 60,60 420,260' "$dir/pasted.png"
   convert -size 480x320 gradient:'#a7f3d0-#0f766e' "$dir/pasted-2.png"
-  convert -size 4200x4200 -seed 3 xc: +noise Random -define png:compression-level=0 "$dir/huge.png"
+  convert -size 4200x4200 -seed 3 xc: +noise Random -depth 8 -define png:compression-level=0 "$dir/huge.png"
   log "fixtures: $(cd "$dir" && ls -s --block-size=K | tr '\n' ' ')"
 }
 

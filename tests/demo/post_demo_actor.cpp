@@ -8,7 +8,8 @@
 //                                           link "javascript:alert(1)"
 //   … post-poll <question> <option>…       … post-event <title>
 //   … comment <author id> <text> [<picture>]  on the author's newest post with media
-//   … reply <author id> <text>             answers the newest comment there that is not one's own
+//   … reply <author id> <text>             answers the newest comment on that post that is not
+//                                           one's own
 //   … clipboard <picture>                  signs nothing in: puts the picture on the display's
 //                                           clipboard and keeps it there until stopped
 //   … refusals <author id>                 votes on the author's poll, answers the event and reacts
@@ -124,6 +125,18 @@ bool hasMedia(const PostDto& post)
     return !post.mediaUrls().isEmpty();
 }
 
+// Whether the comment came back from the server: a room event's id in the feed's comments of the post.
+QCoro::Task<bool> storedComment(FeedNotifier& feed, QString postId, QString text)
+{
+    co_return co_await awaitFeed(feed, [&] {
+        for (const PostComment& c : feed.state().commentsByPost.value(postId)) {
+            if (c.content() == text && c.id().startsWith(u'$'))
+                return true;
+        }
+        return false;
+    });
+}
+
 QCoro::Task<int> comment(FeedNotifier& feed, QString authorId, QString text, QString picture)
 {
     const auto post = co_await awaitPost(feed, authorId, hasMedia);
@@ -136,17 +149,9 @@ QCoro::Task<int> comment(FeedNotifier& feed, QString authorId, QString text, QSt
             co_return fail(QStringLiteral("cannot read ") + picture);
     }
     co_await feed.addComment(post->id(), text, std::nullopt, std::nullopt, options);
-    const QString postId = post->id();
-    const bool stored = co_await awaitFeed(feed, [&] {
-        for (const PostComment& c : feed.state().commentsByPost.value(postId)) {
-            if (c.content() == text && c.id().startsWith(u'$'))
-                return true;
-        }
-        return false;
-    });
-    if (!stored)
+    if (!co_await storedComment(feed, post->id(), text))
         co_return fail(QStringLiteral("the comment did not come back"));
-    say(QStringLiteral("comment done post=") + postId);
+    say(QStringLiteral("comment done post=") + post->id());
     co_return 0;
 }
 
@@ -164,6 +169,8 @@ QCoro::Task<int> reply(FeedNotifier& feed, QString authorId, QString text)
     if (!target)
         co_return fail(QStringLiteral("nothing to answer"));
     co_await feed.addComment(post->id(), text, target->authorName(), target->id());
+    if (!co_await storedComment(feed, post->id(), text))
+        co_return fail(QStringLiteral("the answer did not come back"));
     say(QStringLiteral("reply done comment=") + target->id());
     co_return 0;
 }

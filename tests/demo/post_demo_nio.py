@@ -15,7 +15,7 @@ import hashlib
 import sys
 
 from nio import (AsyncClient, DownloadResponse, JoinResponse, LoginResponse, RoomGetStateEventResponse,
-                 RoomMessagesResponse, RoomPutStateResponse)
+                 RoomMessagesResponse, RoomPutStateResponse, SyncResponse)
 
 COMMENT = "app.social.comment"
 
@@ -33,7 +33,10 @@ async def comment_events(client, room_id):
     joined = await client.join(room_id)
     if not isinstance(joined, JoinResponse):
         raise SystemExit(f"cannot join {room_id}: {joined}")
-    events, start = [], ""
+    synced = await client.sync(timeout=0, full_state=True)
+    if not isinstance(synced, SyncResponse):
+        raise SystemExit(f"cannot sync: {synced}")
+    events, start = [], synced.next_batch
     for _ in range(100):
         page = await client.room_messages(room_id, start=start, limit=100)
         if not isinstance(page, RoomMessagesResponse):
