@@ -2,6 +2,8 @@
 #include "app/routes/route_pages.h"
 #include "core/veska/post_dto.h"
 
+#include <algorithm>
+
 namespace tessaly::app::routes {
 namespace {
 
@@ -29,6 +31,14 @@ Page postLikesPage(const RouterState& state, const ViewContext&)
     if (extraAs<core::PostDto>(state.extra))
         parameters.insert(u"post"_s, state.extra);
     return screenPage(state, u"PostLikesScreen"_s, parameters);
+}
+
+// From the first item, or from the tile the card's extra names.
+Page postMediaPage(const RouterState& state, const ViewContext&)
+{
+    const int index = state.extra.metaType() == QMetaType::fromType<int>() ? state.extra.toInt() : 0;
+    return screenPage(state, u"PostMediaViewerScreen"_s,
+                      {{u"postId"_s, state.pathParameter(u"postId"_s)}, {u"initialIndex"_s, std::max(0, index)}});
 }
 
 Page postNotificationPage(const RouterState& state, const ViewContext&)
@@ -71,7 +81,7 @@ RouteList socialRoutes()
         builderRoute(u"/post/:postId/likes"_s, {}, postLikesPage),
         postRoute(u"/post/:postId/edit"_s, u"EditPostScreen"_s, {{u"isDialog"_s, false}}),
         postRoute(u"/post/:postId/report"_s, u"ReportPostScreen"_s),
-        postRoute(u"/post/:postId/media"_s, u"PostMediaViewerScreen"_s, {{u"initialIndex"_s, 0}}),
+        builderRoute(u"/post/:postId/media"_s, {}, postMediaPage),
         // The opener deletes on the page's answer; the id is not passed on.
         screenRoute(u"/post/:postId/delete"_s, u"DeletePostScreen"_s),
         screenRoute(u"/saved-posts"_s, u"SavedPostsScreen"_s, {.rail = kFeedRail}),

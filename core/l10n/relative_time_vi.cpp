@@ -11,16 +11,16 @@ void registerVietnameseRelativeTimeMessages()
     RelativeTime::setLocaleMessages(QStringLiteral("vi"), RelativeTimeMessages{
         .prefixAgo = {},
         .suffixAgo = QStringLiteral("trước"),
-        .lessThanOneMinute = QStringLiteral("vài giây"),
-        .aboutAMinute = QStringLiteral("một phút"),
+        .lessThanOneMinute = QStringLiteral("một phút"),
+        .aboutAMinute = QStringLiteral("khoảng một phút"),
         .minutes = QStringLiteral("%1 phút"),
-        .aboutAnHour = QStringLiteral("khoảng một giờ"),
-        .hours = QStringLiteral("%1 giờ"),
+        .aboutAnHour = QStringLiteral("khoảng 1 tiếng"),
+        .hours = QStringLiteral("%1 tiếng"),
         .aDay = QStringLiteral("một ngày"),
         .days = QStringLiteral("%1 ngày"),
-        .aboutAMonth = QStringLiteral("khoảng một tháng"),
+        .aboutAMonth = QStringLiteral("khoảng 1 tháng"),
         .months = QStringLiteral("%1 tháng"),
-        .aboutAYear = QStringLiteral("khoảng một năm"),
+        .aboutAYear = QStringLiteral("khoảng 1 năm"),
         .years = QStringLiteral("%1 năm"),
     });
     RelativeTime::setLocaleMessages(QStringLiteral("vi_short"), RelativeTimeMessages{

@@ -7,9 +7,7 @@ namespace tessaly::core {
 using Stage = MediaUploadStage;
 using Reason = MediaUploadFailureReason;
 
-namespace {
-
-QString failureText(const std::optional<MediaUploadFailure>& failure)
+QString mediaUploadFailureText(const std::optional<MediaUploadFailure>& failure)
 {
     if (!failure)
         return QStringLiteral("Gửi tệp không thành công");
@@ -31,8 +29,6 @@ QString failureText(const std::optional<MediaUploadFailure>& failure)
     }
     return QStringLiteral("Gửi tệp không thành công, hãy thử lại");
 }
-
-} // namespace
 
 std::vector<PendingMediaMessage> PendingMediaMessage::project(const QList<MediaUploadJob>& jobs, const QString& roomId,
                                                               const std::optional<QString>& threadRootId)
@@ -116,7 +112,7 @@ QString PendingMediaMessage::statusText() const
     case Stage::failed:
         break;
     }
-    return failureText(job_.failure());
+    return mediaUploadFailureText(job_.failure());
 }
 
 QString PendingMediaMessage::toString() const

@@ -9,6 +9,9 @@
 
 namespace tessaly::core {
 
+// What the user reads for a failed upload; none is a failure of unknown cause.
+QString mediaUploadFailureText(const std::optional<MediaUploadFailure>& failure);
+
 // An unfinished upload as a bubble at the end of a message list.
 class PendingMediaMessage {
 public:

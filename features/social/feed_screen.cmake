@@ -10,7 +10,6 @@ qt_target_qml_sources(tessaly_features_social
     widgets/FeedFilterTabs.qml
     widgets/FeedOptInBanner.qml
     widgets/FeedOptionsMenu.qml
-    widgets/FeedPostCard.qml
     widgets/FeedQuickComposer.qml
     widgets/JoinedGroupsStrip.qml
     widgets/SocialPagesStrip.qml

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <cmath>
 
 namespace tessaly::platform {
 namespace {
@@ -31,32 +32,36 @@ QHash<QString, RelativeTimeMessages>& registry()
     return sets;
 }
 
-QString phrase(const RelativeTimeMessages& m, qint64 seconds)
+// Each threshold reads its own unit unrounded; the counts shown are rounded
+// half away from zero.
+QString phrase(const RelativeTimeMessages& m, double seconds)
 {
-    const qint64 minutes = seconds / 60;
-    const qint64 hours = minutes / 60;
-    const qint64 days = hours / 24;
+    const double minutes = seconds / 60;
+    const double hours = minutes / 60;
+    const double days = hours / 24;
+    const double years = days / 365;
+    const auto count = [](double value) { return qint64(std::round(value)); };
     if (seconds < 45)
         return m.lessThanOneMinute;
     if (seconds < 90)
         return m.aboutAMinute;
     if (minutes < 45)
-        return m.minutes.arg(minutes);
+        return m.minutes.arg(count(minutes));
     if (minutes < 90)
         return m.aboutAnHour;
     if (hours < 24)
-        return m.hours.arg(hours);
+        return m.hours.arg(count(hours));
     if (hours < 48)
         return m.aDay;
     if (days < 30)
-        return m.days.arg(days);
+        return m.days.arg(count(days));
     if (days < 60)
         return m.aboutAMonth;
     if (days < 365)
-        return m.months.arg(days / 30);
-    if (days < 730)
+        return m.months.arg(count(days / 30));
+    if (years < 2)
         return m.aboutAYear;
-    return m.years.arg(days / 365);
+    return m.years.arg(count(years));
 }
 
 } // namespace
@@ -75,8 +80,8 @@ QString RelativeTime::format(const QDateTime& time, const QString& localeKey, co
 {
     const RelativeTimeMessages& m = registry().contains(localeKey) ? registry()[localeKey]
                                                                     : registry()[QStringLiteral("en")];
-    // A time slightly in the future (clock skew) reads as "now".
-    const qint64 seconds = std::max<qint64>(0, time.secsTo(now));
+    // A time in the future (clock skew) reads as the least elapsed time.
+    const double seconds = std::max<qint64>(0, time.msecsTo(now)) / 1000.0;
     QStringList parts{m.prefixAgo, phrase(m, seconds), m.suffixAgo};
     parts.removeAll(QString());
     return parts.join(m.wordSeparator);

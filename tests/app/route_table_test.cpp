@@ -508,6 +508,20 @@ TEST_F(RouteTableTest, FixedParametersOfTheScreens)
     EXPECT_FALSE(call.value(QStringLiteral("peerName")).toString().isEmpty());
 }
 
+TEST_F(RouteTableTest, TheMediaViewerStartsOnTheTileTheExtraNames)
+{
+    const struct {
+        QVariant extra;
+        int index;
+    } cases[] = {{QVariant(), 0}, {QVariant(3), 3}, {QVariant(-2), 0}, {QVariant(QStringLiteral("3")), 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extra.toString().toStdString());
+        const QVariantMap given = parameters(QStringLiteral("/post/p9/media"), c.extra);
+        EXPECT_EQ(given.value(QStringLiteral("postId")).toString(), QStringLiteral("p9"));
+        EXPECT_EQ(given.value(QStringLiteral("initialIndex")), QVariant(c.index));
+    }
+}
+
 TEST_F(RouteTableTest, RouteRedirectsEndOnTheirTargetsAndUnknownPathsOnTheErrorView)
 {
     EXPECT_EQ(resolve(QStringLiteral("/voice-message")).name, QStringLiteral("chat"));

@@ -217,10 +217,11 @@ QCoro::Task<std::optional<QString>> MatrixSocialService::addComment(QString post
 
 QCoro::Task<void> MatrixSocialService::editComment(QString postId, std::optional<QString> roomHint, PostComment comment)
 {
-    co_await saveCommentToAccountData(comment);
     auto* client = _client();
-    if (!client || !MatrixService::instance().userId() || !comment.id().startsWith(u'$'))
+    if (!client || !MatrixService::instance().userId() || !comment.id().startsWith(u'$')) {
+        co_await saveCommentToAccountData(std::move(comment));
         co_return;
+    }
     const std::optional<QString> roomId = co_await resolveSocialActionRoom(roomHint, comment.id());
     const std::optional<Room> room = roomId ? client->getRoomById(roomId->toStdString()) : std::nullopt;
     if (!room)
@@ -249,6 +250,8 @@ QCoro::Task<void> MatrixSocialService::editComment(QString postId, std::optional
     }
     if (sent.empty())
         throw SocialDeletionException(Code::networkError, QStringLiteral("Máy chủ Matrix không xác nhận việc cập nhật bình luận."));
+    // Kept only once the room took it: a refused edit must not come back with the next sync.
+    co_await saveCommentToAccountData(std::move(comment));
 }
 
 QCoro::Task<SocialDeletionResult> MatrixSocialService::deleteComment(QString authorId, QString commentId,

@@ -1,4 +1,5 @@
 #include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/matrix/matrix_social_service/social_media_address.h"
 
 #include "core/matrix/matrix_service.h"
 #include "core/matrix/mxc_uri.h"
@@ -35,7 +36,7 @@ std::optional<MxcUri> mediaPathTarget(const QUrl& url)
 
 } // namespace
 
-std::optional<QString> MatrixSocialService::socialMediaUrl(const QString& url)
+std::optional<QString> socialMediaMxc(const QString& url)
 {
     const QString text = url.trimmed();
     auto mxc = MxcUri::parse(text);
@@ -43,7 +44,13 @@ std::optional<QString> MatrixSocialService::socialMediaUrl(const QString& url)
         mxc = mediaPathTarget(QUrl(text, QUrl::StrictMode));
     if (!mxc)
         return std::nullopt;
-    return MatrixService::instance().mxcToNullableHttpUrl(QStringLiteral("mxc://") + mxc->serverName + u'/' + mxc->mediaId);
+    return QStringLiteral("mxc://") + mxc->serverName + u'/' + mxc->mediaId;
+}
+
+std::optional<QString> MatrixSocialService::socialMediaUrl(const QString& url)
+{
+    const auto mxc = socialMediaMxc(url);
+    return mxc ? MatrixService::instance().mxcToNullableHttpUrl(*mxc) : std::nullopt;
 }
 
 std::optional<QString> MatrixSocialService::storyMediaUrl(const QString& raw)

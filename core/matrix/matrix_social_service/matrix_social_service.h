@@ -433,7 +433,8 @@ public:
     QCoro::Task<std::optional<QString>> addComment(QString postId, std::optional<QString> replyToCommentId,
                                                    std::optional<QString> roomHint, QString text,
                                                    CommentExtras extras = {});
-    // The account copy changes first; an edit that no room took fails toward the caller.
+    // A room event's edit goes to its room first and to the account copy only once the room took it;
+    // an edit that no room took fails toward the caller and changes nothing.
     QCoro::Task<void> editComment(QString postId, std::optional<QString> roomHint, PostComment comment);
     QCoro::Task<SocialDeletionResult> deleteComment(QString authorId, QString commentId, std::optional<QString> roomHint);
     // The cache changes at once; the write is queued and its failure logged.

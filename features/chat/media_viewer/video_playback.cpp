@@ -1,6 +1,7 @@
 #include "features/chat/media_viewer/video_playback.h"
 
 #include "core/media/playback_files.h"
+#include "core/media/playback_player.h"
 #include "core/rooms/matrix_room_service.h"
 #include "core/rooms/media/media_saver.h"
 #include "core/services/error_type_name.h"
@@ -8,7 +9,6 @@
 #include "core/utils/debug_console.h"
 #include "features/chat/media_viewer/chat_media_files.h"
 
-#include <QAudioOutput>
 #include <QMediaPlayer>
 #include <QUrl>
 
@@ -19,13 +19,9 @@ const QString kVideoMime = QStringLiteral("video/mp4");
 
 } // namespace
 
-VideoPlayback::VideoPlayback(QObject* parent) : QObject(parent) {}
+VideoPlayback::VideoPlayback(QObject* parent) : QObject(parent), film_(new core::PlaybackPlayer(this)) {}
 
-VideoPlayback::~VideoPlayback()
-{
-    if (player_)
-        player_->stop();
-}
+VideoPlayback::~VideoPlayback() = default;
 
 void VideoPlayback::setRoomId(const QString& roomId)
 {
@@ -41,11 +37,7 @@ void VideoPlayback::setEventId(const QString& eventId)
         return;
     message_.eventId = eventId;
     // Another message: what was played belongs to the one before.
-    if (player_) {
-        player_->stop();
-        player_->setSource(QUrl());
-    }
-    file_.reset();
+    film_->release();
     setState(State::Idle);
     Q_EMIT messageChanged();
 }
@@ -79,8 +71,7 @@ void VideoPlayback::setVideoOutput(QObject* output)
     if (videoOutput_ == output)
         return;
     videoOutput_ = output;
-    if (player_)
-        player_->setVideoOutput(output);
+    film_->setVideoOutput(output);
     Q_EMIT videoOutputChanged();
 }
 
@@ -94,43 +85,35 @@ void VideoPlayback::setView(QQuickItem* view)
 
 bool VideoPlayback::playing() const
 {
-    return player_ && player_->playbackState() == QMediaPlayer::PlayingState;
+    return film_->playing();
 }
 
 QMediaPlayer& VideoPlayback::player()
 {
-    if (player_)
-        return *player_;
-    player_ = new QMediaPlayer(this);
-    player_->setLoops(1);
-    // The sound device is opened only for a film that has sound.
-    connect(player_, &QMediaPlayer::hasAudioChanged, this, [this](bool hasAudio) {
-        if (hasAudio && !audio_) {
-            audio_ = new QAudioOutput(player_);
-            player_->setAudioOutput(audio_);
-        }
-    });
-    player_->setVideoOutput(videoOutput_.data());
-    connect(player_, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState playback) {
+    if (film_->hasPlayer())
+        return film_->player();
+    QMediaPlayer* player = &film_->player();
+    connect(player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState playback) {
         if (playback == QMediaPlayer::PlayingState && state_ == State::Loading)
             setState(State::Ready);
         Q_EMIT playingChanged();
     });
-    connect(player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString& error) {
+    connect(player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString& error) {
         if (state_ == State::Loading || state_ == State::Ready)
             fail(error.isEmpty() ? QStringLiteral("Không phát được video") : error);
     });
-    return *player_;
+    return *player;
 }
 
 void VideoPlayback::play()
 {
     if (state_ == State::Loading)
         return;
-    if (state_ == State::Ready && player_ && file_) {
-        if (player_->mediaStatus() == QMediaPlayer::EndOfMedia)
-            player_->setPosition(0);
-        player_->play();
+    if (state_ == State::Ready && film_->loaded()) {
+        QMediaPlayer& player = film_->player();
+        if (player.mediaStatus() == QMediaPlayer::EndOfMedia)
+            player.setPosition(0);
+        player.play();
         return;
     }
     setState(State::Loading);
@@ -139,8 +122,8 @@ void VideoPlayback::play()
 
 void VideoPlayback::pause()
 {
-    if (player_)
-        player_->pause();
+    if (film_->hasPlayer())
+        film_->player().pause();
 }
 
 QCoro::Task<void> VideoPlayback::start(QPointer<VideoPlayback> self)
@@ -163,15 +146,16 @@ QCoro::Task<void> VideoPlayback::start(QPointer<VideoPlayback> self)
         self->fail(self->unavailableText());
         co_return;
     }
+    std::shared_ptr<core::PlaybackFile> file;
     try {
-        self->file_ = core::PlaybackFiles::hold(*bytes, message.filename.value_or(QString()));
+        file = core::PlaybackFiles::hold(*bytes, message.filename.value_or(QString()));
     } catch (const std::exception& error) {
         self->fail(core::errorText(error));
         co_return;
     }
-    QMediaPlayer& player = self->player();
-    player.setSource(QUrl::fromLocalFile(self->file_->path()));
-    player.play();
+    self->player();
+    self->film_->load(std::move(file));
+    self->film_->player().play();
 }
 
 QString VideoPlayback::unavailableText() const
@@ -200,11 +184,7 @@ void VideoPlayback::fail(const QString& errorText)
     core::debugConsole((surface_ == Surface::ViewerPage ? QStringLiteral("RoomMediaViewer Video Error: ")
                                                   : QStringLiteral("⚠️ Error initializing video player: "))
                  + errorText);
-    if (player_) {
-        player_->stop();
-        player_->setSource(QUrl());
-    }
-    file_.reset();
+    film_->release();
     setState(State::Failed, errorText);
     Q_EMIT failed(errorText);
 }

@@ -7,13 +7,11 @@
 #include <QQuickItem>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
-#include <memory>
 
-class QAudioOutput;
 class QMediaPlayer;
 
 namespace tessaly::core {
-class PlaybackFile;
+class PlaybackPlayer;
 }
 
 namespace tessaly::features::chat {
@@ -98,9 +96,7 @@ private:
     QPointer<QQuickItem> view_;
     State state_ = State::Idle;
     QString errorText_;
-    QMediaPlayer* player_ = nullptr;
-    QAudioOutput* audio_ = nullptr;
-    std::shared_ptr<core::PlaybackFile> file_;
+    core::PlaybackPlayer* film_;
 };
 
 } // namespace tessaly::features::chat

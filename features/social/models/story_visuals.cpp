@@ -130,6 +130,7 @@ QVariantMap storyRow(const core::StoryItem& story, const QString& me)
             {u"kind"_s, kindName(kind)},
             {u"gradient"_s, colorNames(StoryVisuals::gradientColors(story.mediaUrl, assistant))},
             {u"picture"_s, kind == StoryKind::picture ? StoryVisuals::pictureReference(story.mediaUrl) : QString()},
+            {u"video"_s, kind == StoryKind::video ? story.mediaUrl.value_or(QString()).trimmed() : QString()},
             {u"createdAt"_s, story.createdAt.dateTime()},
             {u"isMe"_s, story.isMe},
             {u"isOwn"_s, StoryVisuals::isOwn(story, me)},

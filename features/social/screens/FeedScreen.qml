@@ -157,12 +157,12 @@ SnackBarHost {
                 onGroupOpened: group => screen.openWall(group.roomId, group.name, group.avatarUrl, false)
             }
         }
-        delegate: FeedPostCard {
+        delegate: PostCard {
             required property var modelData
             objectName: "post_" + modelData.id
             x: (list.width - width) / 2
             width: screen.contentWidth
-            post: modelData
+            postId: modelData.id
         }
         footer: Column {
             x: (list.width - width) / 2

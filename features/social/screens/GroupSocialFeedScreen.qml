@@ -130,12 +130,12 @@ Rectangle {
             }
             Item { Layout.preferredHeight: 8 }
         }
-        delegate: FeedPostCard {
+        delegate: PostCard {
             required property var modelData
-            objectName: "group_wall_" + modelData.id
+            hostKey: "group_wall_"
             x: 10
             width: list.width - 20
-            post: modelData
+            postId: modelData.id
         }
         footer: ColumnLayout {
             width: list.width

@@ -111,12 +111,12 @@ SnackBarHost {
         spacing: 12
         clip: true
         model: controller.posts
-        delegate: FeedPostCard {
+        delegate: PostCard {
             required property var modelData
-            objectName: "saved_" + modelData.id
+            hostKey: "saved_"
             x: (ListView.view.width - width) / 2
             width: Math.min(720, ListView.view.width - 24)
-            post: modelData
+            postId: modelData.id
         }
     }
 }

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QtMultimedia
 import Tessaly.App
 import Tessaly.Widgets
 import Tessaly.Social
@@ -94,19 +93,13 @@ ColumnLayout {
         Loader {
             anchors.fill: parent
             active: parent.visible && preview.controller.isVideo
-            sourceComponent: Item {
-                MediaPlayer {
-                    id: player
-                    source: preview.controller.previewSource
-                    videoOutput: output
-                    loops: MediaPlayer.Infinite
-                    Component.onCompleted: play()
-                }
-                VideoOutput {
-                    id: output
-                    anchors.fill: parent
-                    fillMode: VideoOutput.PreserveAspectCrop
-                }
+            // The user's own picked file: it may play from disk.
+            sourceComponent: SocialVideoPlayerWidget {
+                objectName: "studioVideo"
+                url: preview.controller.previewSource
+                localPreview: true
+                autoplay: true
+                showsControls: true
             }
         }
         RoundButton {

@@ -66,6 +66,17 @@ Popup {
             story: viewer.story
             fill: false
         }
+        Loader {
+            objectName: "storyVideoLoader"
+            anchors.fill: parent
+            active: viewer.opened && viewer.story.kind === "video"
+            sourceComponent: SocialVideoPlayerWidget {
+                objectName: "storyVideo"
+                url: viewer.story.video || ""
+                autoplay: true
+                showsControls: false
+            }
+        }
         Text {
             objectName: "storyViewerText"
             visible: viewer.story.kind === "text"

@@ -123,6 +123,15 @@ std::optional<QString> VeskaAvatar::resolveSessionAvatarUrl(const std::optional<
                             homeserver.value_or(QUrl(core::MatrixService::defaultHomeserverUrl())));
 }
 
+std::optional<QString> VeskaAvatar::homeserverMediaMxc(const QString& url, const QUrl& homeserver)
+{
+    const QUrl address(url.trimmed(), QUrl::StrictMode);
+    if (!address.isValid() || !isHomeserverMedia(address, homeserver))
+        return std::nullopt;
+    const QStringList segments = decodedSegments(address);
+    return QStringLiteral("mxc://") + segments.at(segments.size() - 2) + u'/' + segments.back();
+}
+
 QString VeskaAvatar::initials(const QString& name)
 {
     const QStringList parts = name.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);

@@ -28,6 +28,9 @@ struct VeskaAvatar {
     static std::optional<QString> resolveAvatarUrl(const std::optional<QString>& avatarUrl,
                                                    const std::optional<QUrl>& homeserver, const QUrl& mediaOrigin);
     static std::optional<QString> resolveSessionAvatarUrl(const std::optional<QString>& avatarUrl);
+    // The mxc reference a media address of the homeserver's own origin
+    // stands for; none for any other address.
+    static std::optional<QString> homeserverMediaMxc(const QString& url, const QUrl& homeserver);
 
     static QString initials(const QString& name);
     static QColor colorFromName(const QString& name);

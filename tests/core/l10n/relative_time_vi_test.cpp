@@ -24,23 +24,40 @@ TEST_F(RelativeTimeViTest, RegistersBothStyles)
 
 TEST_F(RelativeTimeViTest, FormatsPastTimes)
 {
+    constexpr qint64 minute = 60;
+    constexpr qint64 hour = 60 * minute;
+    constexpr qint64 day = 24 * hour;
     struct Case {
         const char* locale;
         qint64 secondsAgo;
         QString expected;
     };
     const Case cases[] = {
-        {"vi", 10, QStringLiteral("vài giây trước")},
-        {"vi", 60, QStringLiteral("một phút trước")},
-        {"vi", 5 * 60, QStringLiteral("5 phút trước")},
-        {"vi", 3 * 3600, QStringLiteral("3 giờ trước")},
-        {"vi", 2 * 86400, QStringLiteral("2 ngày trước")},
-        {"vi", 800 * 86400, QStringLiteral("2 năm trước")},
+        {"vi", 0, QStringLiteral("một phút trước")},
+        {"vi", 44, QStringLiteral("một phút trước")},
+        {"vi", 45, QStringLiteral("khoảng một phút trước")},
+        {"vi", 89, QStringLiteral("khoảng một phút trước")},
+        // 1.5 minutes round up, away from zero.
+        {"vi", 90, QStringLiteral("2 phút trước")},
+        {"vi", 5 * minute + 29, QStringLiteral("5 phút trước")},
+        {"vi", 44 * minute + 30, QStringLiteral("45 phút trước")},
+        {"vi", 45 * minute, QStringLiteral("khoảng 1 tiếng trước")},
+        {"vi", 90 * minute, QStringLiteral("2 tiếng trước")},
+        {"vi", 3 * hour + 30 * minute, QStringLiteral("4 tiếng trước")},
+        {"vi", 24 * hour, QStringLiteral("một ngày trước")},
+        {"vi", 48 * hour, QStringLiteral("2 ngày trước")},
+        {"vi", 2 * day + 12 * hour, QStringLiteral("3 ngày trước")},
+        {"vi", 30 * day, QStringLiteral("khoảng 1 tháng trước")},
+        {"vi", 60 * day, QStringLiteral("2 tháng trước")},
+        {"vi", 75 * day, QStringLiteral("3 tháng trước")},
+        {"vi", 365 * day, QStringLiteral("khoảng 1 năm trước")},
+        {"vi", 730 * day, QStringLiteral("2 năm trước")},
+        {"vi", 912 * day + 12 * hour, QStringLiteral("3 năm trước")},
         {"vi_short", 10, QStringLiteral("vừa xong")},
-        {"vi_short", 5 * 60, QStringLiteral("5 phút")},
-        {"vi_short", 3 * 3600, QStringLiteral("3 giờ")},
-        {"xx", 5 * 60, QStringLiteral("5 minutes ago")},
-        {"", 2 * 86400, QStringLiteral("2 days ago")},
+        {"vi_short", 5 * minute, QStringLiteral("5 phút")},
+        {"vi_short", 3 * hour, QStringLiteral("3 giờ")},
+        {"xx", 5 * minute, QStringLiteral("5 minutes ago")},
+        {"", 2 * day, QStringLiteral("2 days ago")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " " + std::to_string(c.secondsAgo));
@@ -52,7 +69,7 @@ TEST_F(RelativeTimeViTest, FormatsPastTimes)
 TEST_F(RelativeTimeViTest, FutureTimeReadsAsSmallestUnit)
 {
     const std::pair<const char*, QString> cases[] = {
-        {"vi", QStringLiteral("vài giây trước")},
+        {"vi", QStringLiteral("một phút trước")},
         {"vi_short", QStringLiteral("vừa xong")},
         {"en", QStringLiteral("a moment ago")},
     };

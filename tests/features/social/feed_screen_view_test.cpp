@@ -91,8 +91,8 @@ TEST_F(FeedScreenTest, LoadingWithoutPostsShowsThreePlaceholdersAndAFilterWithou
     EXPECT_TRUE(isShown(u"post_$b"_s));
     EXPECT_EQ(text(u"postText"_s, item(u"post_$a"_s)), u"Bài của @ann:hs"_s);
     EXPECT_EQ(text(u"postAuthor"_s, item(u"post_$a"_s)), u"ann"_s);
-    EXPECT_EQ(find(u"postLikes"_s, item(u"post_$a"_s))->property("text").toString(), u"7"_s);
-    EXPECT_EQ(find(u"postComments"_s, item(u"post_$a"_s))->property("text").toString(), u"3"_s);
+    EXPECT_EQ(text(u"postLikesCount"_s, item(u"post_$a"_s)), u"7"_s);
+    EXPECT_EQ(text(u"postCommentsCount"_s, item(u"post_$a"_s)), u"3 bình luận"_s);
     EXPECT_EQ(text(u"postTime"_s, item(u"post_$b"_s)), u"10 phút trước"_s);
 
     // Still loading, posts present, none under the filter: the empty state.

@@ -205,8 +205,8 @@ TEST_F(SocialCommentsDevserverTest, EditingAndDeletingReachTheRoomAndAFailedEdit
     }));
     EXPECT_EQ(refusalOf(social().editComment(post, page, editedCopy(mine, post, QStringLiteral("Bản ba")))),
               std::make_pair(Code::networkError, QStringLiteral("Máy chủ Matrix không xác nhận việc cập nhật bình luận.")));
-    EXPECT_EQ(accountDataOnServer("im.veska.social.comments_index")["comments"][0]["content"], "Bản ba")
-        << "the account keeps what the author wrote";
+    EXPECT_EQ(accountDataOnServer("im.veska.social.comments_index")["comments"][0]["content"], "Bản sửa")
+        << "the account keeps only what the room took";
 
     const SocialDeletionResult deleted = awaitTask(social().deleteComment(own, mine, page));
     ASSERT_TRUE(deleted.redactionEventId);

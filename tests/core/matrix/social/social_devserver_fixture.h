@@ -75,6 +75,8 @@ protected:
 // Signed in through a relay that a test can cut, as when the network goes.
 class SocialRelayTest : public SocialDevserverTest {
 protected:
+    explicit SocialRelayTest(const QStringList& devserverFlags = {}) : SocialDevserverTest(devserverFlags) {}
+
     void SetUp() override
     {
         if (server_.skipReason())

@@ -1,0 +1,36 @@
+import QtQuick
+import Tessaly.App
+import Tessaly.Widgets
+
+// One reaction drawn as the pickers and pills draw it: the red heart for love
+// and any heart emoji, the emoji as text otherwise.
+Item {
+    id: symbol
+
+    property string emoji
+    property bool heart: false
+    property real size: 11
+
+    implicitWidth: heart ? size + 2 : glyph.implicitWidth
+    implicitHeight: heart ? size + 2 : glyph.implicitHeight
+
+    VeskaIcon {
+        objectName: "reactionHeart"
+        visible: symbol.heart
+        anchors.centerIn: parent
+        name: "favorite"
+        color: "#EF4444"
+        width: symbol.size + 2
+        height: symbol.size + 2
+    }
+    Text {
+        id: glyph
+        objectName: "reactionEmoji"
+        visible: !symbol.heart
+        anchors.centerIn: parent
+        text: symbol.emoji
+        textFormat: Text.PlainText
+        font.family: "Noto Color Emoji, Apple Color Emoji, Segoe UI Emoji"
+        font.pixelSize: symbol.size
+    }
+}

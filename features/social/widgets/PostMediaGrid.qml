@@ -1,0 +1,116 @@
+import QtQuick
+import Tessaly.App
+import Tessaly.Social
+
+// The pictures and videos of a post: one at full width, two squares side by
+// side, or three in a 16:9 block with "+" and the rest on the third.
+Item {
+    id: grid
+
+    property string postId
+
+    signal mediaOpened(int index)
+
+    readonly property int count: gridState.count
+    readonly property real gap: 3
+
+    implicitHeight: gridState.count === 0 ? 0
+                  : gridState.count === 1 ? single.height
+                  : gridState.count === 2 ? (width - gap) / 2
+                  : width * 9 / 16
+
+    PostMediaGridState {
+        id: gridState
+        postId: grid.postId
+    }
+
+    function tileAt(position) { return position < gridState.tiles.length ? gridState.tiles[position] : null }
+
+    PostImageTile {
+        id: single
+        objectName: "postMediaSingle"
+        visible: gridState.count === 1
+        width: grid.width
+        height: mxcUrl !== "" && video ? width * 9 / 16 : implicitHeight
+        mxcUrl: grid.tileAt(0) ? grid.tileAt(0).mxcUrl : ""
+        pictureUrl: grid.tileAt(0) ? grid.tileAt(0).pictureUrl : ""
+        video: grid.tileAt(0) ? grid.tileAt(0).isVideo : false
+        corners: 0xF
+        onOpened: index => grid.mediaOpened(index)
+    }
+
+    Row {
+        visible: gridState.count === 2
+        spacing: grid.gap
+        Repeater {
+            model: gridState.count === 2 ? 2 : 0
+            delegate: PostImageTile {
+                required property int index
+                objectName: "postMediaTile" + index
+                width: (grid.width - grid.gap) / 2
+                height: width
+                mediaIndex: index
+                mxcUrl: grid.tileAt(index) ? grid.tileAt(index).mxcUrl : ""
+                pictureUrl: grid.tileAt(index) ? grid.tileAt(index).pictureUrl : ""
+                video: grid.tileAt(index) ? grid.tileAt(index).isVideo : false
+                // left corners, then right corners
+                corners: index === 0 ? 0x9 : 0x6
+                onOpened: position => grid.mediaOpened(position)
+            }
+        }
+    }
+
+    Item {
+        visible: gridState.count >= 3
+        anchors.fill: parent
+
+        PostImageTile {
+            id: large
+            objectName: "postMediaTileLarge"
+            width: (grid.width - grid.gap) * 2 / 3
+            height: parent.height
+            mediaIndex: 0
+            mxcUrl: grid.tileAt(0) ? grid.tileAt(0).mxcUrl : ""
+            pictureUrl: grid.tileAt(0) ? grid.tileAt(0).pictureUrl : ""
+            video: grid.tileAt(0) ? grid.tileAt(0).isVideo : false
+            corners: 0x9
+            onOpened: index => grid.mediaOpened(index)
+        }
+        Column {
+            x: large.width + grid.gap
+            width: grid.width - x
+            spacing: grid.gap
+            Repeater {
+                model: gridState.count >= 3 ? 2 : 0
+                delegate: PostImageTile {
+                    required property int index
+                    objectName: "postMediaTileSide" + index
+                    width: parent.width
+                    height: (grid.height - grid.gap) / 2
+                    mediaIndex: index + 1
+                    mxcUrl: grid.tileAt(index + 1) ? grid.tileAt(index + 1).mxcUrl : ""
+                    pictureUrl: grid.tileAt(index + 1) ? grid.tileAt(index + 1).pictureUrl : ""
+                    video: grid.tileAt(index + 1) ? grid.tileAt(index + 1).isVideo : false
+                    corners: index === 0 ? 0x2 : 0x4
+                    onOpened: position => grid.mediaOpened(position)
+
+                    Rectangle {
+                        objectName: "postMediaOverflow"
+                        anchors.fill: parent
+                        visible: parent.index === 1 && gridState.overflowText !== ""
+                        color: Qt.rgba(0, 0, 0, 0.55)
+                        Text {
+                            anchors.centerIn: parent
+                            text: gridState.overflowText
+                            textFormat: Text.PlainText
+                            color: "white"
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 20
+                            font.bold: true
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

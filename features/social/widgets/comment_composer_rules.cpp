@@ -1,0 +1,65 @@
+#include "features/social/widgets/comment_composer_rules.h"
+
+#include <QRegularExpression>
+
+namespace tessaly::features::social::comment_composer {
+
+using namespace Qt::StringLiterals;
+
+QStringList quickEmojis()
+{
+    return {u"👍"_s, u"❤️"_s, u"🥰"_s, u"😆"_s, u"😮"_s, u"😢"_s, u"😡"_s,
+            u"🙏"_s, u"🔥"_s, u"🎉"_s, u"👏"_s, u"💯"_s, u"✨"_s, u"💪"_s};
+}
+
+std::optional<MentionTrigger> mentionTriggerAt(const QString& text, int cursor)
+{
+    if (cursor <= 0 || cursor > text.size())
+        return std::nullopt;
+    static const QRegularExpression pattern(u"(?:^|\\s)@([^\\s@]{0,25})$"_s,
+                                            QRegularExpression::UseUnicodePropertiesOption);
+    const QString before = text.left(cursor);
+    const QRegularExpressionMatch match = pattern.match(before);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return MentionTrigger{.query = match.captured(1), .start = int(before.lastIndexOf(u'@'))};
+}
+
+std::optional<TextEdit> applyMention(const QString& text, int start, int cursor, const QString& name)
+{
+    if (start < 0 || start >= text.size())
+        return std::nullopt;
+    const int end = cursor < start || cursor > text.size() ? start + 1 : cursor;
+    const QString inserted = u'@' + name + u' ';
+    return TextEdit{.text = text.left(start) + inserted + text.mid(end), .cursor = int(start + inserted.size())};
+}
+
+TextEdit insertText(const QString& text, int selectionStart, int selectionEnd, const QString& inserted)
+{
+    if (selectionStart < 0 || selectionEnd < 0)
+        return {.text = text + inserted, .cursor = int(text.size() + inserted.size())};
+    const int from = std::min({selectionStart, selectionEnd, int(text.size())});
+    const int to = std::min(std::max(selectionStart, selectionEnd), int(text.size()));
+    return {.text = text.left(from) + inserted + text.mid(to), .cursor = int(from + inserted.size())};
+}
+
+TextEdit appendMentionSign(const QString& text)
+{
+    const QString appended = text.isEmpty() || text.endsWith(u' ') ? u"@"_s : u" @"_s;
+    return {.text = text + appended, .cursor = int(text.size() + appended.size())};
+}
+
+bool isSendKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    return (key == Qt::Key_Return || key == Qt::Key_Enter) && !modifiers.testFlag(Qt::ShiftModifier);
+}
+
+QString uploadNameFor(const QString& fileName, qint64 nowMs)
+{
+    const QString name = fileName.trimmed();
+    if (name.isEmpty() || name.startsWith(u"blob:"_s))
+        return u"comment_"_s + QString::number(nowMs) + u".png"_s;
+    return name;
+}
+
+} // namespace tessaly::features::social::comment_composer

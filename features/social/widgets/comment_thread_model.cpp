@@ -1,0 +1,188 @@
+#include "features/social/widgets/comment_thread_model.h"
+
+#include "core/feed/feed_notifier.h"
+#include "features/social/widgets/comment_people.h"
+#include "platform/state/view_providers.h"
+
+#include <algorithm>
+
+namespace tessaly::features::social {
+namespace {
+
+QString kindName(CommentThreadRow::Kind kind)
+{
+    switch (kind) {
+    case CommentThreadRow::Kind::root:
+        return QStringLiteral("root");
+    case CommentThreadRow::Kind::showMore:
+        return QStringLiteral("more");
+    case CommentThreadRow::Kind::reply:
+        return QStringLiteral("reply");
+    case CommentThreadRow::Kind::showLess:
+        return QStringLiteral("less");
+    }
+    return {};
+}
+
+} // namespace
+
+CommentThreadModel::CommentThreadModel(QObject* parent) : CommentThreadModel(*platform::viewProviders(), parent) {}
+
+CommentThreadModel::CommentThreadModel(platform::ProviderContainer& providers, QObject* parent)
+    : QAbstractListModel(parent), providers_(providers)
+{
+    feed_ = providers.listen(core::feedProvider, [this](auto&) {
+        const core::FeedState& state = providers_.read(core::feedProvider).state();
+        if (state.commentsByPost.value(postId_) != shown_ || core::findPost(state.posts, postId_) != shownPost_)
+            rebuild();
+    });
+}
+
+int CommentThreadModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+QVariant CommentThreadModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(rows_.size()))
+        return {};
+    const Row& entry = rows_.at(index.row());
+    const CommentThreadRow& row = entry.row;
+    switch (role) {
+    case KindRole:
+        return kindName(row.kind);
+    case RootIdRole:
+        return row.rootId;
+    case CommentIdRole:
+        return row.comment ? row.comment->id() : QString();
+    case CommentRole:
+        return entry.comment;
+    case HiddenCountRole:
+        return row.hiddenCount;
+    case HasThreadRole:
+        return row.hasThread;
+    case IsLastRole:
+        return row.isLast;
+    case BranchYRole:
+        return row.branchY;
+    case HighlightedRole:
+        return row.comment && !highlightedCommentId_.isEmpty() && row.comment->id() == highlightedCommentId_;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> CommentThreadModel::roleNames() const
+{
+    return {{KindRole, "kind"},           {RootIdRole, "rootId"},       {CommentIdRole, "commentId"},
+            {CommentRole, "comment"},     {HiddenCountRole, "hiddenCount"}, {HasThreadRole, "hasThread"},
+            {IsLastRole, "isLast"},       {BranchYRole, "branchY"},     {HighlightedRole, "highlighted"}};
+}
+
+void CommentThreadModel::setPostId(const QString& postId)
+{
+    if (postId == postId_)
+        return;
+    postId_ = postId;
+    expanded_.clear();
+    Q_EMIT postIdChanged();
+    rebuild();
+}
+
+void CommentThreadModel::setSortMode(const QString& mode)
+{
+    if (mode == sortMode_)
+        return;
+    sortMode_ = mode;
+    Q_EMIT sortModeChanged();
+    rebuild();
+}
+
+void CommentThreadModel::setHighlightedCommentId(const QString& id)
+{
+    if (id == highlightedCommentId_)
+        return;
+    highlightedCommentId_ = id;
+    Q_EMIT highlightedCommentIdChanged();
+    if (!rows_.empty())
+        Q_EMIT dataChanged(index(0), index(int(rows_.size()) - 1), {HighlightedRole});
+}
+
+void CommentThreadModel::setBodyColor(const QColor& color)
+{
+    if (color == colors_.body)
+        return;
+    colors_.body = color;
+    Q_EMIT colorsChanged();
+    rebuild();
+}
+
+void CommentThreadModel::setMentionColor(const QColor& color)
+{
+    if (color == colors_.mention)
+        return;
+    colors_.mention = color;
+    Q_EMIT colorsChanged();
+    rebuild();
+}
+
+void CommentThreadModel::toggleReplies(const QString& rootId)
+{
+    if (!expanded_.remove(rootId))
+        expanded_.insert(rootId);
+    rebuild();
+}
+
+void CommentThreadModel::expandThreadOf(const QString& commentId)
+{
+    const QString root = findRootCommentId(commentId, shown_);
+    if (expanded_.contains(root))
+        return;
+    expanded_.insert(root);
+    rebuild();
+}
+
+int CommentThreadModel::rowOfComment(const QString& commentId) const
+{
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        if (rows_.at(i).row.comment && rows_.at(i).row.comment->id() == commentId)
+            return int(i);
+    }
+    return -1;
+}
+
+void CommentThreadModel::rebuild()
+{
+    core::FeedNotifier& feed = providers_.read(core::feedProvider);
+    CommentPeople& people = providers_.read(commentPeopleProvider);
+    shown_ = feed.state().commentsByPost.value(postId_);
+    shownPost_ = core::findPost(feed.state().posts, postId_);
+    const QString me = feed.me();
+    const QDateTime now = QDateTime::currentDateTime();
+    std::vector<Row> rows;
+    for (CommentThreadRow& row : commentThreadRows(groupThreadedComments(shown_, sortMode_), expanded_)) {
+        QVariantMap comment;
+        if (row.comment)
+            comment = commentRowData(people, *row.comment, shownPost_, me, row.kind == CommentThreadRow::Kind::reply,
+                                     colors_, now);
+        rows.push_back({std::move(row), std::move(comment)});
+    }
+    // The same rows in the same places change in place, so the view keeps its delegates and position.
+    const auto sameRow = [](const Row& a, const Row& b) {
+        return a.row.kind == b.row.kind && a.row.rootId == b.row.rootId
+               && (a.row.comment ? a.row.comment->id() : QString()) == (b.row.comment ? b.row.comment->id() : QString());
+    };
+    if (rows.size() == rows_.size() && std::equal(rows.begin(), rows.end(), rows_.begin(), sameRow)) {
+        rows_ = std::move(rows);
+        if (!rows_.empty())
+            Q_EMIT dataChanged(index(0), index(int(rows_.size()) - 1));
+        return;
+    }
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+    Q_EMIT rowsChanged();
+}
+
+} // namespace tessaly::features::social

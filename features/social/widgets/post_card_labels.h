@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/l10n/localized_labels.h"
+
+#include <QtQml/qqmlregistration.h>
+
+namespace tessaly::features::social {
+
+// The texts of the post card, its poll and event blocks and its options sheet
+// in the interface language, by role.
+class PostCardLabels : public core::LocalizedLabels {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit PostCardLabels(QObject* parent = nullptr);
+
+    // One role's text; the role itself when the table has none.
+    static QString text(const char* role, const QString& languageCode);
+};
+
+} // namespace tessaly::features::social

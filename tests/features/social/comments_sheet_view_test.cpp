@@ -1,0 +1,181 @@
+#include "tests/features/social/comments_sheet_fixture.h"
+#include "core/providers/theme_provider.h"
+#include "tests/support/await_task.h"
+#include "tests/support/png_bytes.h"
+
+namespace tessaly::features::social {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+TEST_F(CommentsSheetTest, TheSheetNamesThePostsAuthorAndKeepsToItsBounds)
+{
+    EXPECT_EQ(text(u"commentsSheetTitle"_s), u"Bài viết của lan"_s);
+    EXPECT_EQ(sheet()->property("width").toReal(), 680.0);
+    EXPECT_EQ(sheet()->property("height").toReal(), 900.0);
+    core::PostDto renamed = feed().state().posts.front();
+    renamed = renamed.copyWith({.author = core::PostAuthorDto({.id = u"@lan:hs"_s, .matrixId = u"@lan:hs"_s,
+                                                               .displayName = u"Lan Anh"_s})});
+    core::FeedState state = feed().state();
+    state.posts = {renamed};
+    setState(state);
+    EXPECT_EQ(text(u"commentsSheetTitle"_s), u"Bài viết của Lan Anh"_s) << "it follows the feed";
+}
+
+TEST_F(CommentsSheetTest, EnterSendsTheTextAndShiftEnterBreaksTheLine)
+{
+    key(Qt::Key_Return);
+    EXPECT_TRUE(backend_->calls.isEmpty()) << "nothing to send";
+    typeIntoField(u"Chào"_s);
+    key(Qt::Key_Return, Qt::ShiftModifier);
+    typeIntoField(u"cả nhà "_s);
+    EXPECT_EQ(fieldText(), u"Chào\ncả nhà "_s);
+    EXPECT_TRUE(backend_->calls.isEmpty());
+
+    key(Qt::Key_Return);
+    ASSERT_TRUE(awaitCalls(1));
+    EXPECT_EQ(backend_->calls, QStringList{u"addComment "_s + kPost + u" Chào\ncả nhà"_s});
+    ASSERT_TRUE(until([&] { return fieldText().isEmpty(); }));
+    ASSERT_EQ(comments().size(), 1);
+    EXPECT_EQ(comments().front().content(), u"Chào\ncả nhà"_s);
+}
+
+TEST_F(CommentsSheetTest, PressesDuringASendPostNothingMore)
+{
+    backend_->held.insert(u"addComment"_s);
+    typeIntoField(u"Một lần thôi"_s);
+    click(item(u"composerSend"_s));
+    ASSERT_TRUE(until([&] { return backend_->waiting() == 1; }));
+    EXPECT_FALSE(item(u"composerSend"_s)->isEnabled());
+    field()->forceActiveFocus();
+    key(Qt::Key_Return);
+    key(Qt::Key_Enter);
+    QMetaObject::invokeMethod(composer(), "submit");
+    settle();
+    EXPECT_EQ(fieldText(), u"Một lần thôi"_s) << "Enter during the send is taken and does nothing";
+
+    backend_->release();
+    ASSERT_TRUE(sendDone());
+    EXPECT_EQ(backend_->calls.size(), 1);
+    EXPECT_EQ(comments().size(), 1);
+    EXPECT_TRUE(fieldText().isEmpty());
+}
+
+TEST_F(CommentsSheetTest, ARefusedSendKeepsTheTextAndTheReplyTarget)
+{
+    core::FeedState state = feed().state();
+    state.commentsByPost[kPost] = {core::PostComment({.id = u"$c1"_s, .postId = kPost, .authorId = u"@binh:hs"_s,
+                                                      .authorName = u"Bình"_s, .content = u"Họp lúc 9h"_s})};
+    setState(state);
+    backend_->refusals.insert(u"addComment"_s, u"Máy chủ bận"_s);
+    QMetaObject::invokeMethod(composer(), "setReplyTarget", Q_ARG(QString, u"$c1"_s), Q_ARG(QString, u"Bình"_s));
+    settle();
+    EXPECT_TRUE(isShown(u"replyBanner"_s));
+    EXPECT_EQ(text(u"replyBannerName"_s), u"Bình"_s);
+    EXPECT_EQ(field()->property("placeholderText").toString(), u"Viết câu trả lời... (hỗ trợ dán ảnh Ctrl+V)"_s);
+    typeIntoField(u"Tôi đến"_s);
+    key(Qt::Key_Return);
+
+    ASSERT_TRUE(awaitSheetMessage(u"Không gửi được bình luận: Máy chủ bận"_s)) << sheetMessage().toStdString();
+    EXPECT_EQ(fieldText(), u"Tôi đến"_s);
+    EXPECT_TRUE(isShown(u"replyBanner"_s));
+    EXPECT_EQ(comments().size(), 1) << "the feed took its comment back";
+    EXPECT_TRUE(composer()->property("canSend").toBool()) << "ready for another try";
+}
+
+TEST_F(CommentsSheetTest, APictureThatCouldNotBeUploadedSendsNothingAndStays)
+{
+    // Nobody is signed in: the upload cannot even start.
+    attach(tessaly::testing::pngBytes({8, 6}, Qt::red), u"team.png"_s);
+    EXPECT_TRUE(isShown(u"attachmentRow"_s));
+    EXPECT_TRUE(item(u"attachmentThumbnail"_s)->property("source").toUrl().scheme() == u"data"_s);
+    typeIntoField(u"Ảnh đây"_s);
+    click(item(u"composerSend"_s));
+
+    ASSERT_TRUE(awaitSheetMessage(u"Không gửi được bình luận: Gửi tệp không thành công, hãy thử lại"_s))
+        << sheetMessage().toStdString();
+    EXPECT_TRUE(backend_->calls.isEmpty());
+    EXPECT_TRUE(comments().isEmpty());
+    EXPECT_EQ(fieldText(), u"Ảnh đây"_s);
+    EXPECT_TRUE(isShown(u"attachmentRow"_s));
+    EXPECT_TRUE(composer()->property("canSend").toBool());
+}
+
+TEST_F(CommentsSheetTest, AReplyOpensTheThreadItJoinsAndEndsTheReply)
+{
+    const auto comment = [](const char* id, std::optional<QString> parent) {
+        return core::PostComment({.id = QString::fromLatin1(id), .postId = kPost, .authorId = u"@binh:hs"_s,
+                                  .authorName = u"Bình"_s, .content = u"..."_s, .replyToCommentId = parent});
+    };
+    core::FeedState state = feed().state();
+    state.commentsByPost[kPost] = {comment("$root", std::nullopt), comment("$a", u"$root"_s),
+                                   comment("$b", u"$a"_s), comment("$x", u"$y"_s), comment("$y", u"$x"_s)};
+    setState(state);
+    // A reply to a reply opens the root; parents that loop stop at the first repeated id.
+    const std::pair<const char*, QStringList> cases[] = {{"$b", {u"$root"_s}}, {"$x", {u"$root"_s, u"$x"_s}}};
+    for (const auto& [target, opened] : cases) {
+        QMetaObject::invokeMethod(composer(), "setReplyTarget", Q_ARG(QString, QString::fromLatin1(target)),
+                                  Q_ARG(QString, u"Bình"_s));
+        typeIntoField(u"Đồng ý"_s);
+        key(Qt::Key_Return);
+        ASSERT_TRUE(sendDone());
+        EXPECT_TRUE(fieldText().isEmpty());
+        EXPECT_EQ(composer()->property("expandedRootIds").toStringList(), opened) << target;
+        EXPECT_FALSE(isShown(u"replyBanner"_s));
+        EXPECT_EQ(comments().last().replyToCommentId(), QString::fromLatin1(target));
+        EXPECT_EQ(comments().last().replyToAuthorName(), u"Bình"_s);
+    }
+}
+
+TEST_F(CommentsSheetTest, AQuickEmojiGoesInAtTheCursorAndTheBarStaysOpen)
+{
+    typeIntoField(u"Tuyệt"_s);
+    field()->setProperty("cursorPosition", 0);
+    click(item(u"composerEmoji"_s));
+    ASSERT_TRUE(isShown(u"quickEmojiBar"_s));
+    click(item(u"quickEmoji_8"_s));
+    EXPECT_EQ(fieldText(), u"🔥Tuyệt"_s);
+    EXPECT_TRUE(isShown(u"quickEmojiBar"_s));
+    click(item(u"composerMention"_s));
+    EXPECT_EQ(fieldText(), u"🔥Tuyệt @"_s);
+    EXPECT_TRUE(composer()->property("mentionOpen").toBool()) << "the sign opens the suggestions";
+}
+
+TEST_F(CommentsSheetTest, TheCardsCommentActionFocusesTheFieldAndAnotherPostStartsEmpty)
+{
+    EXPECT_FALSE(field()->hasActiveFocus());
+    click(item(u"postComment"_s, item(u"commentsSheetPost"_s)));
+    EXPECT_TRUE(field()->hasActiveFocus());
+    EXPECT_TRUE(backend_->calls.isEmpty()) << "the card in the sheet opens no second sheet";
+
+    typeIntoField(u"Cho bài kia"_s);
+    attach(tessaly::testing::pngBytes({8, 6}, Qt::red), u"team.png"_s);
+    QMetaObject::invokeMethod(composer(), "setReplyTarget", Q_ARG(QString, u"$c1"_s), Q_ARG(QString, u"Bình"_s));
+    sheet()->setProperty("postId", u"$post-2"_s);
+    settle();
+    EXPECT_TRUE(fieldText().isEmpty());
+    EXPECT_FALSE(isShown(u"attachmentRow"_s));
+    EXPECT_FALSE(isShown(u"replyBanner"_s));
+}
+
+TEST_F(CommentsSheetTest, SheetShotsInBothThemes)
+{
+    QMetaObject::invokeMethod(composer(), "setReplyTarget", Q_ARG(QString, u"$c1"_s), Q_ARG(QString, u"Trần Thị Bình"_s));
+    attach(tessaly::testing::pngBytes({80, 60}, Qt::darkCyan), u"team.png"_s);
+    QMetaObject::invokeMethod(composer(), "toggleEmojiBar");
+    typeIntoField(u"Cảm ơn cả nhóm!"_s);
+    auto& modes = providers_.read(core::themeModeProvider);
+    for (const auto& [mode, name] : {std::pair{core::ThemeMode::light, u"comments_sheet_light"_s},
+                                     std::pair{core::ThemeMode::dark, u"comments_sheet_dark"_s}}) {
+        tessaly::testing::awaitTask(modes.setThemeMode(mode));
+        // The colours ease over to the new theme.
+        advance(1000);
+        ASSERT_TRUE(until([&] { return sheet()->property("opened").toBool(); }));
+        EXPECT_EQ(text(u"commentsSheetTitle"_s), u"Bài viết của lan"_s);
+        shoot(name);
+    }
+    tessaly::testing::awaitTask(modes.setThemeMode(core::ThemeMode::light));
+}
+
+} // namespace
+} // namespace tessaly::features::social
