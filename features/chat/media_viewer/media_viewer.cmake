@@ -9,7 +9,6 @@ qt_target_qml_sources(tessaly_features_chat QML_FILES
   media_viewer/ImageViewerToolButton.qml
   media_viewer/MediaCardButton.qml
   media_viewer/MediaViewerCard.qml
-  media_viewer/MediaZoomArea.qml
   media_viewer/RoomImagePage.qml
   media_viewer/RoomMediaInfoDialog.qml
   media_viewer/RoomMediaStrip.qml
@@ -20,7 +19,6 @@ qt_target_qml_sources(tessaly_features_chat QML_FILES
 target_sources(tessaly_features_chat PRIVATE
   media_viewer/chat_media_files.cpp media_viewer/chat_media_files.h
   media_viewer/image_viewer_actions.cpp media_viewer/image_viewer_actions.h
-  media_viewer/media_zoom_state.cpp media_viewer/media_zoom_state.h
   media_viewer/room_media_repository.cpp media_viewer/room_media_repository.h
   media_viewer/room_media_viewer_controller.cpp media_viewer/room_media_viewer_controller.h
   media_viewer/video_playback.cpp media_viewer/video_playback.h)

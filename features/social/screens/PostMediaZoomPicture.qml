@@ -4,27 +4,26 @@ import Tessaly.Widgets
 import Tessaly.Social
 
 // One picture of the media viewer, fetched by the homeserver rule, zoomed
-// by pinch or wheel between 0.5× and 4× and panned by dragging; a double
-// tap goes back to 1×. A spinner while it loads, a broken picture when it cannot.
-Item {
-    id: holder
+// by pinch or wheel between 0.5× and 4×, panned while zoomed, and zoomed in
+// and back by a double tap. A spinner while it loads, a broken picture when it cannot.
+MediaZoomArea {
+    id: area
 
     property string reference
-    readonly property real minimumScale: 0.5
-    readonly property real maximumScale: 4
-    readonly property alias zoom: picture.scale
-    readonly property bool zoomed: Math.abs(picture.scale - 1) > 0.01
+    readonly property bool zoomed: zoom.zoomed
 
     clip: true
+    minimumScale: 0.5
+    maximumScale: 4
+    wheelScales: true
+    onReferenceChanged: zoom.reset()
 
     SocialPicture {
         id: picture
         objectName: "postMediaPictureImage"
-        width: holder.width
-        height: holder.height
+        anchors.fill: parent
         fill: false
-        avatarUrl: holder.reference
-        onAvatarUrlChanged: scale = 1
+        avatarUrl: area.reference
     }
     BusyIndicator {
         anchors.centerIn: parent
@@ -40,30 +39,5 @@ Item {
         height: 64
         name: "broken_image"
         color: "#94A3B8"
-    }
-    PinchHandler {
-        target: picture
-        minimumScale: holder.minimumScale
-        maximumScale: holder.maximumScale
-        minimumRotation: 0
-        maximumRotation: 0
-    }
-    WheelHandler {
-        objectName: "postMediaWheel"
-        target: null
-        acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
-        onWheel: event => picture.scale = Math.max(holder.minimumScale, Math.min(holder.maximumScale,
-                                                   picture.scale * Math.pow(1.2, event.angleDelta.y / 120)))
-    }
-    DragHandler {
-        target: picture
-        enabled: holder.zoomed
-    }
-    TapHandler {
-        onDoubleTapped: {
-            picture.scale = 1
-            picture.x = 0
-            picture.y = 0
-        }
     }
 }

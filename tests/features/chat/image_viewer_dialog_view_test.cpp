@@ -1,5 +1,5 @@
 #include "app/app_root.h"
-#include "features/chat/media_viewer/media_zoom_state.h"
+#include "shared/widgets/media/media_zoom_state.h"
 #include "platform/state/provider_container.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/features/chat/media_viewer_test_support.h"
@@ -54,7 +54,7 @@ Item {
         if (!isOpen()) {
             ASSERT_TRUE(opened.wait(tessaly::testing::kAwaitCeilingMs));
         }
-        zoom_ = dialog_->property("zoom").value<MediaZoomState*>();
+        zoom_ = dialog_->property("zoom").value<widgets::MediaZoomState*>();
         ASSERT_NE(zoom_, nullptr);
     }
     QQuickItem* item(const QString& name) const { return view_.findItem(name); }
@@ -74,7 +74,7 @@ Item {
     testing::QmlTestWindow view_{QSize(900, 700)};
     QQuickItem* scene_ = nullptr;
     QObject* dialog_ = nullptr;
-    MediaZoomState* zoom_ = nullptr;
+    widgets::MediaZoomState* zoom_ = nullptr;
 };
 
 TEST_F(ImageViewerDialogViewTest, KeysZoomRotateAndResetThePictureFromMemory)

@@ -174,7 +174,6 @@ tessaly_add_test(features_chat_gui_keychain_tests GUI
     # shown offscreen with the fixture film and pictures.
     chat/image_viewer_dialog_view_test.cpp
     chat/media_viewer_test_support.h
-    chat/media_zoom_state_test.cpp
     chat/video_bubble_view_test.cpp
   LIBS app tessaly_test_qml Qt6::Test Qt6::Multimedia
   LABELS keychain)

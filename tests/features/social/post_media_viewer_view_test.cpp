@@ -1,5 +1,6 @@
 #include "core/utils/debug_console.h"
 #include "features/social/widgets/social_video_playback.h"
+#include "shared/widgets/media/media_zoom_state.h"
 #include "tests/features/social/feed_scene_fixture.h"
 #include "tests/support/environment_scope.h"
 
@@ -108,18 +109,18 @@ TEST_F(PostMediaViewerViewTest, APictureZoomsBetweenHalfAndFourTimes)
 {
     setPosts({withMedia(u"p1"_s, {u"mxc://hs/a"_s})});
     ASSERT_NO_FATAL_FAILURE(showViewer(u"p1"_s, 0));
-    QQuickItem* picture = item(u"postMediaPictureImage"_s);
+    QQuickItem* picture = item(u"postMediaPicture_0"_s);
     ASSERT_NE(picture, nullptr);
-    EXPECT_DOUBLE_EQ(picture->scale(), 1.0);
+    auto* zoom = picture->property("zoom").value<widgets::MediaZoomState*>();
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_DOUBLE_EQ(zoom->scale(), 1.0);
     wheel(picture, 3);
-    EXPECT_GT(picture->scale(), 1.5);
-    EXPECT_LT(picture->scale(), 4.0);
-    for (int i = 0; i < 10; ++i)
-        wheel(picture, 2);
-    EXPECT_DOUBLE_EQ(picture->scale(), 4.0);
-    for (int i = 0; i < 20; ++i)
-        wheel(picture, -2);
-    EXPECT_DOUBLE_EQ(picture->scale(), 0.5);
+    EXPECT_NEAR(zoom->scale(), 1.728, 1e-9);
+    EXPECT_FALSE(item(u"postMediaPager"_s)->property("interactive").toBool()) << "a zoomed picture pans, not pages";
+    wheel(picture, 20);
+    EXPECT_DOUBLE_EQ(zoom->scale(), 4.0);
+    wheel(picture, -40);
+    EXPECT_DOUBLE_EQ(zoom->scale(), 0.5);
 }
 
 TEST_F(PostMediaViewerViewTest, AVideoStoryPlaysInThePlayerWithoutControls)

@@ -249,6 +249,16 @@ TEST_F(SocialVideoDevserverTest, TheViewerShowsThePostsPictureFromTheHomeserverA
         shoot(name);
     }
     testing::awaitTask(modes.setThemeMode(core::ThemeMode::light));
+
+    delete scene_;
+    scene_ = nullptr;
+    show(u"import Tessaly.Social\nPostMediaViewerScreen { objectName: \"page\"; anchors.fill: parent; "
+         u"postId: \"$post\"; initialIndex: 1 }"_s);
+    EXPECT_EQ(text(u"postMediaTitle"_s), u"2/2"_s);
+    QQuickItem* opened = item(u"postMediaVideo_1"_s);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(awaitPlaying(opened->property("playback").value<SocialVideoPlayback*>()))
+        << "the film the viewer opens on plays at once";
 }
 
 } // namespace

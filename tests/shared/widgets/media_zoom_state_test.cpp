@@ -1,8 +1,8 @@
-#include "features/chat/media_viewer/media_zoom_state.h"
+#include "shared/widgets/media/media_zoom_state.h"
 
 #include <gtest/gtest.h>
 
-namespace tessaly::features::chat {
+namespace tessaly::widgets {
 namespace {
 
 TEST(MediaZoomStateTest, StepsGoBy1Point3UntilTheirLimitsWithoutClamping)
@@ -56,4 +56,4 @@ TEST(MediaZoomStateTest, PinchesStayWithinTheLimitsAndCountAsZoomedAbove1Point01
 }
 
 } // namespace
-} // namespace tessaly::features::chat
+} // namespace tessaly::widgets

@@ -1,5 +1,5 @@
 import QtQuick
-import Tessaly.Chat
+import Tessaly.Widgets
 
 // A zoom-and-pan area around its content: pinch within the limits, drag
 // while zoomed, double tap to zoom at a point and back, and optionally the
@@ -12,6 +12,8 @@ Item {
     property real minimumScale: 0.8
     property real maximumScale: 5.0
     property bool wheelSteps: false
+    // The wheel scales about the pointer within the limits instead.
+    property bool wheelScales: false
     property bool doubleTapZooms: true
 
     // A single tap, in the area's coordinates.
@@ -62,6 +64,11 @@ Item {
             if (area.doubleTapZooms)
                 zoomState.toggleAt(eventPoint.position.x, eventPoint.position.y)
         }
+    }
+    WheelHandler {
+        enabled: area.wheelScales
+        acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+        onWheel: event => zoomState.wheelAbout(event.angleDelta.y, event.x, event.y)
     }
     WheelHandler {
         enabled: area.wheelSteps

@@ -4,7 +4,7 @@
 #include <QPointF>
 #include <QtQml/qqmlregistration.h>
 
-namespace tessaly::features::chat {
+namespace tessaly::widgets {
 
 // The zoom and pan of a picture: a point p of the picture is drawn at
 // scale × p + offset. Steps by button, key or wheel go by 1.3 about the
@@ -26,6 +26,7 @@ public:
     static constexpr double kStepOutLimit = 0.6;
     static constexpr double kDoubleTapScale = 2.5;
     static constexpr double kZoomedAbove = 1.01;
+    static constexpr double kWheelNotch = 1.2;
 
     explicit MediaZoomState(QObject* parent = nullptr);
 
@@ -43,6 +44,8 @@ public:
     Q_INVOKABLE void toggleAt(double x, double y);
     // A pinch step by factor about a point of the area, within the limits.
     Q_INVOKABLE void scaleAbout(double factor, double x, double y);
+    // A wheel turn about a point, 1.2 times a notch (an angle of 120), within the limits.
+    Q_INVOKABLE void wheelAbout(double angle, double x, double y);
     Q_INVOKABLE void panBy(double dx, double dy);
     // Where a point of the picture is drawn.
     Q_INVOKABLE QPointF map(double x, double y) const;
@@ -61,4 +64,4 @@ private:
     double maximumScale_ = 5.0;
 };
 
-} // namespace tessaly::features::chat
+} // namespace tessaly::widgets

@@ -1,8 +1,9 @@
-#include "features/chat/media_viewer/media_zoom_state.h"
+#include "shared/widgets/media/media_zoom_state.h"
 
 #include <algorithm>
+#include <cmath>
 
-namespace tessaly::features::chat {
+namespace tessaly::widgets {
 
 MediaZoomState::MediaZoomState(QObject* parent) : QObject(parent) {}
 
@@ -41,6 +42,11 @@ void MediaZoomState::scaleAbout(double factor, double x, double y)
     set(target, about + (offset_ - about) * applied);
 }
 
+void MediaZoomState::wheelAbout(double angle, double x, double y)
+{
+    scaleAbout(std::pow(kWheelNotch, angle / 120.0), x, y);
+}
+
 void MediaZoomState::panBy(double dx, double dy)
 {
     set(scale_, offset_ + QPointF(dx, dy));
@@ -63,4 +69,4 @@ void MediaZoomState::set(double scale, QPointF offset)
         Q_EMIT zoomedChanged();
 }
 
-} // namespace tessaly::features::chat
+} // namespace tessaly::widgets
