@@ -57,7 +57,9 @@ QVariant CommentThreadModel::data(const QModelIndex& index, int role) const
     case CommentIdRole:
         return row.comment ? row.comment->id() : QString();
     case CommentRole:
-        return entry.comment;
+        if (!entry.comment)
+            entry.comment = commentData(entry);
+        return *entry.comment;
     case HiddenCountRole:
         return row.hiddenCount;
     case HasThreadRole:
@@ -143,6 +145,14 @@ void CommentThreadModel::expandThreadOf(const QString& commentId)
     rebuild();
 }
 
+QVariantMap CommentThreadModel::commentData(const Row& entry) const
+{
+    if (!entry.row.comment)
+        return {};
+    return commentRowData(providers_.read(commentPeopleProvider), *entry.row.comment, shownPost_, me_,
+                          entry.row.kind == CommentThreadRow::Kind::reply, colors_, builtAt_);
+}
+
 int CommentThreadModel::rowOfComment(const QString& commentId) const
 {
     for (size_t i = 0; i < rows_.size(); ++i) {
@@ -155,19 +165,13 @@ int CommentThreadModel::rowOfComment(const QString& commentId) const
 void CommentThreadModel::rebuild()
 {
     core::FeedNotifier& feed = providers_.read(core::feedProvider);
-    CommentPeople& people = providers_.read(commentPeopleProvider);
     shown_ = feed.state().commentsByPost.value(postId_);
     shownPost_ = core::findPost(feed.state().posts, postId_);
-    const QString me = feed.me();
-    const QDateTime now = QDateTime::currentDateTime();
+    me_ = feed.me();
+    builtAt_ = QDateTime::currentDateTime();
     std::vector<Row> rows;
-    for (CommentThreadRow& row : commentThreadRows(groupThreadedComments(shown_, sortMode_), expanded_)) {
-        QVariantMap comment;
-        if (row.comment)
-            comment = commentRowData(people, *row.comment, shownPost_, me, row.kind == CommentThreadRow::Kind::reply,
-                                     colors_, now);
-        rows.push_back({std::move(row), std::move(comment)});
-    }
+    for (CommentThreadRow& row : commentThreadRows(groupThreadedComments(shown_, sortMode_), expanded_))
+        rows.push_back({std::move(row), std::nullopt});
     // The same rows in the same places change in place, so the view keeps its delegates and position.
     const auto sameRow = [](const Row& a, const Row& b) {
         return a.row.kind == b.row.kind && a.row.rootId == b.row.rootId

@@ -70,9 +70,11 @@ Q_SIGNALS:
 private:
     struct Row {
         CommentThreadRow row;
-        QVariantMap comment;
+        // Made when a delegate first asks, so a long list costs only the rows drawn.
+        mutable std::optional<QVariantMap> comment;
     };
     void rebuild();
+    QVariantMap commentData(const Row& row) const;
 
     platform::ProviderContainer& providers_;
     platform::Subscription feed_;
@@ -85,6 +87,8 @@ private:
     // The comments of the last rebuild, so a state that leaves them alone rebuilds nothing.
     QList<core::PostComment> shown_;
     std::optional<core::PostDto> shownPost_;
+    QString me_;
+    QDateTime builtAt_;
 };
 
 } // namespace tessaly::features::social
