@@ -50,7 +50,8 @@ Popup {
         id: controller
         objectName: "commentComposerController"
         // Its messages float over the comment list, above the composer.
-        view: body
+        view: threads
+        onReplyGoingOut: commentId => threads.expandThreadOf(commentId)
         postId: sheet.postId
         sendFailurePrefix: sheet.texts.sendFailed
         pickImageTitle: sheet.texts.pickImage
@@ -96,33 +97,21 @@ Popup {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            Flickable {
-                id: body
-                objectName: "commentsSheetBody"
+            CommentThreadList {
+                id: threads
+                objectName: "commentsSheetThreads"
                 anchors.fill: parent
-                clip: true
-                contentWidth: width
-                contentHeight: bodyColumn.implicitHeight
+                postId: sheet.postId
                 onMovementStarted: sheet.forceActiveFocus()
+                onReplyRequested: (commentId, authorName) => controller.setReplyTarget(commentId, authorName)
                 ScrollBar.vertical: ScrollBar {}
-
-                Column {
-                    id: bodyColumn
-                    width: body.width
-                    spacing: 8
+                leading: Component {
                     PostCard {
                         objectName: "commentsSheetPost"
-                        width: parent.width
                         postId: sheet.postId
                         detailMode: true
                         languageCode: L10n.languageCode
                         onCommentTapped: composer.focusField()
-                    }
-                    // The threaded comments stand here.
-                    Item {
-                        objectName: "commentsSheetThreads"
-                        width: parent.width
-                        implicitHeight: 0
                     }
                 }
             }

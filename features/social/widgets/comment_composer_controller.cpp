@@ -1,14 +1,13 @@
 #include "features/social/widgets/comment_composer_controller.h"
 
 #include "core/feed/feed_notifier.h"
-#include "core/matrix/matrix_service.h"
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 #include "core/utils/display_name_sanitizer.h"
 #include "core/utils/media_extensions.h"
 #include "features/social/screens/feed_sheets_gateway.h"
 #include "features/social/widgets/comment_composer_rules.h"
+#include "features/social/widgets/comment_people.h"
 #include "platform/state/view_providers.h"
 
 #include <QBuffer>
@@ -73,6 +72,8 @@ void CommentComposerController::activate()
 
 core::FeedNotifier& CommentComposerController::feed() const { return providers().read(core::feedProvider); }
 
+CommentPeople& CommentComposerController::people() const { return providers().read(commentPeopleProvider); }
+
 void CommentComposerController::setPostId(const QString& postId)
 {
     if (postId == postId_)
@@ -136,8 +137,7 @@ void CommentComposerController::textEdited(const QString& text, int cursor)
         return;
     }
     const QString room = mentionRoomId();
-    const QList<core::MatrixProfile> found = core::MatrixSocialService::instance().getKnownColleagues(
-        false, room.isEmpty() ? std::nullopt : std::optional(room), trigger->query);
+    const QList<core::MatrixProfile> found = people().knownColleagues(room, trigger->query);
     mentionQuery_ = trigger->query;
     mentionStart_ = trigger->start;
     mentionSuggestions_.clear();

@@ -17,6 +17,8 @@ class PostDto;
 
 namespace tessaly::features::social {
 
+class CommentPeople;
+
 // The comment being written on one post: its text with @-mentions of
 // colleagues, quick emoji, the reply target and at most one picture. A send
 // uploads the picture first and goes out only when the upload succeeded;
@@ -53,8 +55,6 @@ class CommentComposerController : public widgets::PageController {
     // {userId, name, avatarUrl}, at most 5.
     Q_PROPERTY(QVariantList mentionSuggestions READ mentionSuggestions NOTIFY changed)
     Q_PROPERTY(QStringList mentionedUserIds READ mentionedUserIds NOTIFY changed)
-    // Roots whose threads a sent reply opened.
-    Q_PROPERTY(QStringList expandedRootIds READ expandedRootIds NOTIFY changed)
 
 public:
     static constexpr int kMaxSuggestions = 5;
@@ -83,7 +83,6 @@ public:
     bool mentionOpen() const { return mentionQuery_.has_value(); }
     QVariantList mentionSuggestions() const { return mentionSuggestions_; }
     QStringList mentionedUserIds() const { return mentionedUserIds_; }
-    QStringList expandedRootIds() const { return expandedRootIds_; }
 
     // When its surface is shown: the post's comments are fetched again and the own profile loaded.
     Q_INVOKABLE void activate();
@@ -113,9 +112,12 @@ Q_SIGNALS:
     void edited(const QString& text, int cursor);
     void focusRequested();
     void sent();
+    // A reply to that comment is on its way.
+    void replyGoingOut(const QString& commentId);
 
 private:
     core::FeedNotifier& feed() const;
+    CommentPeople& people() const;
     std::optional<core::PostDto> post() const;
     QString mentionRoomId() const;
     void closeMentions();
@@ -145,7 +147,6 @@ private:
     int mentionStart_ = -1;
     QVariantList mentionSuggestions_;
     QStringList mentionedUserIds_;
-    QStringList expandedRootIds_;
 };
 
 } // namespace tessaly::features::social

@@ -3,54 +3,18 @@
 #include "core/feed/feed_action_rules.h"
 #include "core/feed/feed_notifier.h"
 #include "core/matrix/matrix_service.h"
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
-#include "core/utils/display_name_sanitizer.h"
 #include "features/social/widgets/comment_composer_rules.h"
+#include "features/social/widgets/comment_people.h"
 #include "features/social/widgets/comment_image_upload.h"
 
 #include <QDateTime>
 #include <QPointer>
-#include <QSet>
-
-#include <algorithm>
 
 namespace tessaly::features::social {
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// A stored name unless it is a placeholder or raw, then the cached one,
-// then the id's local part.
-QString cleanName(const QString& userId, const std::optional<QString>& stored)
-{
-    const QString name = stored.value_or(QString()).trimmed();
-    if (!name.isEmpty() && name != u"Tôi"_s && name != u"Thành viên"_s
-        && !core::DisplayNameSanitizer::isRawOrInvalid(name))
-        return name;
-    if (const std::optional<QString> cached = core::MatrixSocialService::instance().getCachedDisplayName(userId))
-        return *cached;
-    return core::DisplayNameSanitizer::cleanMatrixId(userId, u"Thành viên"_s);
-}
-
-// The root of the comment's thread; a loop of parents stops at the first repeated id.
-QString rootOf(const QList<core::PostComment>& comments, QString id)
-{
-    QSet<QString> seen;
-    while (!seen.contains(id)) {
-        seen.insert(id);
-        const auto found = std::find_if(comments.begin(), comments.end(),
-                                        [&id](const core::PostComment& comment) { return comment.id() == id; });
-        if (found == comments.end() || !found->replyToCommentId() || found->replyToCommentId()->isEmpty())
-            return id;
-        id = *found->replyToCommentId();
-    }
-    return id;
-}
-
-} // namespace
 
 std::optional<core::PostDto> CommentComposerController::post() const
 {
@@ -63,28 +27,32 @@ QString CommentComposerController::postAuthorName() const
     if (!shown)
         return {};
     const core::PostAuthorDto& author = shown->author();
-    return cleanName(author.matrixId().isEmpty() ? author.id() : author.matrixId(), author.displayName());
+    return resolveCleanName(people(), author.matrixId().isEmpty() ? author.id() : author.matrixId(),
+                            author.displayName());
 }
 
 QString CommentComposerController::ownName() const
 {
-    const std::optional<core::MatrixProfile> own = core::MatrixService::instance().cachedCurrentUserProfile();
-    return cleanName(core::MatrixService::instance().userId().value_or(QString()), own ? own->displayName : std::nullopt);
+    const std::optional<core::MatrixProfile> own = feed().backend().cachedCurrentUserProfile();
+    return resolveCleanName(people(), feed().me(), own ? own->displayName : std::nullopt);
 }
 
 QString CommentComposerController::ownAvatarUrl() const
 {
-    const std::optional<core::MatrixProfile> own = core::MatrixService::instance().cachedCurrentUserProfile();
-    return own ? own->avatarUrl.value_or(QString()) : QString();
+    const std::optional<core::MatrixProfile> own = feed().backend().cachedCurrentUserProfile();
+    const std::optional<core::PostDto> shown = post();
+    return resolveAvatarUrl(people(), feed().me(), own ? own->avatarUrl : std::nullopt,
+                            shown ? shown->roomId().value_or(QString()) : QString())
+        .value_or(QString());
 }
 
 QCoro::Task<void> CommentComposerController::loadOwnProfile()
 {
     QPointer<CommentComposerController> self(this);
-    if (!core::MatrixService::instance().isLoggedIn())
+    if (feed().me().isEmpty())
         co_return;
     try {
-        (void)co_await core::MatrixService::instance().getCurrentUserProfile();
+        (void)co_await feed().backend().currentUserProfile();
     } catch (const std::exception& error) {
         core::debugConsole(u"⚠️ Own profile for the comment composer: "_s + QString::fromUtf8(error.what()));
     }
@@ -144,11 +112,9 @@ QCoro::Task<void> CommentComposerController::runSend(QString text)
         Q_EMIT changed();
     }
 
-    if (!replyId.isEmpty()) {
-        const QString root = rootOf(holder.state().commentsByPost.value(postId), replyId);
-        if (!expandedRootIds_.contains(root))
-            expandedRootIds_.append(root);
-    }
+    // The answered thread opens now, so the reply shows in it as soon as the feed has it.
+    if (!replyId.isEmpty())
+        Q_EMIT replyGoingOut(replyId);
     std::exception_ptr failure;
     try {
         std::optional<QString> addressee;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/features/social/comment_people_fixture.h"
 #include "tests/features/social/feed_scene_fixture.h"
 
 #include <QGuiApplication>
@@ -85,6 +86,9 @@ protected:
         CommentsSheetDriver::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
+        auto people = std::make_unique<TablePeople>(feed());
+        people_ = people.get();
+        providers_.override(commentPeopleProvider, std::unique_ptr<CommentPeople>(std::move(people)));
         core::FeedState state;
         state.posts = {core::PostDto({.id = kPost,
                                       .roomId = QStringLiteral("!wall:hs"),
@@ -100,6 +104,8 @@ protected:
         return until([&] { return backend_->calls.size() >= count; });
     }
     QList<core::PostComment> comments() { return feed().state().commentsByPost.value(kPost); }
+
+    TablePeople* people_ = nullptr;
 };
 
 } // namespace tessaly::features::social

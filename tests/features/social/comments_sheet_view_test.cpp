@@ -101,30 +101,33 @@ TEST_F(CommentsSheetTest, APictureThatCouldNotBeUploadedSendsNothingAndStays)
     EXPECT_TRUE(composer()->property("canSend").toBool());
 }
 
-TEST_F(CommentsSheetTest, AReplyOpensTheThreadItJoinsAndEndsTheReply)
+TEST_F(CommentsSheetTest, AReplyChosenInTheListOpensTheThreadItJoinsAndEndsTheReply)
 {
-    const auto comment = [](const char* id, std::optional<QString> parent) {
+    const QDateTime start = QDateTime::currentDateTime().addSecs(-600);
+    int minute = 0;
+    const auto comment = [&](const char* id, std::optional<QString> parent) {
         return core::PostComment({.id = QString::fromLatin1(id), .postId = kPost, .authorId = u"@binh:hs"_s,
-                                  .authorName = u"Bình"_s, .content = u"..."_s, .replyToCommentId = parent});
+                                  .authorName = u"Bình"_s, .content = QString::fromLatin1(id),
+                                  .replyToCommentId = std::move(parent), .createdAt = start.addSecs(60 * ++minute)});
     };
     core::FeedState state = feed().state();
+    // Three replies: the thread shows only its newest until it is opened.
     state.commentsByPost[kPost] = {comment("$root", std::nullopt), comment("$a", u"$root"_s),
-                                   comment("$b", u"$a"_s), comment("$x", u"$y"_s), comment("$y", u"$x"_s)};
+                                   comment("$b", u"$a"_s), comment("$c", u"$root"_s)};
     setState(state);
-    // A reply to a reply opens the root; parents that loop stop at the first repeated id.
-    const std::pair<const char*, QStringList> cases[] = {{"$b", {u"$root"_s}}, {"$x", {u"$root"_s, u"$x"_s}}};
-    for (const auto& [target, opened] : cases) {
-        QMetaObject::invokeMethod(composer(), "setReplyTarget", Q_ARG(QString, QString::fromLatin1(target)),
-                                  Q_ARG(QString, u"Bình"_s));
-        typeIntoField(u"Đồng ý"_s);
-        key(Qt::Key_Return);
-        ASSERT_TRUE(sendDone());
-        EXPECT_TRUE(fieldText().isEmpty());
-        EXPECT_EQ(composer()->property("expandedRootIds").toStringList(), opened) << target;
-        EXPECT_FALSE(isShown(u"replyBanner"_s));
-        EXPECT_EQ(comments().last().replyToCommentId(), QString::fromLatin1(target));
-        EXPECT_EQ(comments().last().replyToAuthorName(), u"Bình"_s);
-    }
+    ASSERT_FALSE(find(u"social_cmt_$a"_s, view_.window().contentItem()));
+    click(item(u"commentReply"_s, item(u"social_cmt_$c"_s)));
+    EXPECT_EQ(text(u"replyBannerName"_s), u"Bình"_s);
+    EXPECT_TRUE(field()->hasActiveFocus());
+
+    typeIntoField(u"Đồng ý"_s);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(sendDone());
+    EXPECT_TRUE(fieldText().isEmpty());
+    EXPECT_FALSE(isShown(u"replyBanner"_s));
+    EXPECT_TRUE(isShown(u"social_cmt_$a"_s)) << "the thread of the answered comment is open";
+    EXPECT_EQ(comments().last().replyToCommentId(), u"$c"_s);
+    EXPECT_EQ(comments().last().replyToAuthorName(), u"Bình"_s);
 }
 
 TEST_F(CommentsSheetTest, AQuickEmojiGoesInAtTheCursorAndTheBarStaysOpen)
@@ -139,6 +142,33 @@ TEST_F(CommentsSheetTest, AQuickEmojiGoesInAtTheCursorAndTheBarStaysOpen)
     click(item(u"composerMention"_s));
     EXPECT_EQ(fieldText(), u"🔥Tuyệt @"_s);
     EXPECT_TRUE(composer()->property("mentionOpen").toBool()) << "the sign opens the suggestions";
+}
+
+TEST_F(CommentsSheetTest, SuggestionsFollowAnAtAfterWhiteSpaceAndAChosenColleagueIsRecordedOnce)
+{
+    for (const char* name : {"An", "Lan Anh", "Thanh", "Hoàng Anh", "Ngân", "Văn An", "Anh Tuấn"})
+        people_->colleagues << core::MatrixProfile{.userId = u"@"_s + QString::fromUtf8(name).toLower().remove(u' ') + u":hs"_s,
+                                                   .displayName = QString::fromUtf8(name)};
+    const auto suggestions = [&] { return composer()->property("mentionSuggestions").toList(); };
+    typeIntoField(u"Chào @an"_s);
+    ASSERT_EQ(suggestions().size(), 5) << "at most five";
+    EXPECT_EQ(people_->queries.last(), u"!wall:hs an"_s) << "the post's room comes first";
+    EXPECT_TRUE(isShown(u"mentionSuggestions"_s));
+    click(item(u"mentionSuggestion_1"_s));
+    EXPECT_EQ(fieldText(), u"Chào @Lan Anh "_s);
+    EXPECT_EQ(field()->property("cursorPosition").toInt(), fieldText().size());
+    EXPECT_FALSE(isShown(u"mentionSuggestions"_s));
+
+    typeIntoField(u"@lan"_s);
+    click(item(u"mentionSuggestion_0"_s));
+    EXPECT_EQ(fieldText(), u"Chào @Lan Anh @Lan Anh "_s);
+    EXPECT_EQ(composer()->property("mentionedUserIds").toStringList(), QStringList{u"@lananh:hs"_s}) << "recorded once";
+    typeIntoField(u"x@an"_s);
+    EXPECT_FALSE(composer()->property("mentionOpen").toBool()) << "an @ right after a letter";
+
+    key(Qt::Key_Return);
+    ASSERT_TRUE(sendDone());
+    EXPECT_TRUE(composer()->property("mentionedUserIds").toStringList().isEmpty()) << "a sent comment took them";
 }
 
 TEST_F(CommentsSheetTest, TheCardsCommentActionFocusesTheFieldAndAnotherPostStartsEmpty)
