@@ -11,7 +11,8 @@
 //                                draws comment rows; after the last one scrolls the sheet to its
 //                                last comment and reads the resident memory before and after;
 //                                prints "comments-open ms=<one per run, comma separated>
-//                                rss-before-kib=… rss-after-kib=… comments=… scroll-ms=…".
+//                                cpu-ms=<the process's processor time of each> rss-before-kib=…
+//                                rss-after-kib=… comments=… scroll-ms=…".
 #include "app/first_rows_frame.h"
 #include "core/feed/feed_notifier.h"
 #include "core/matrix/matrix_service.h"
@@ -174,13 +175,15 @@ QCoro::Task<int> measure(int runs)
     co_await QCoro::sleepFor(2s);
 
     QStringList times;
+    QStringList cpu;
     QQuickItem* list = nullptr;
     for (int run = 0; run < runs; ++run) {
         QQuickItem* screen = view.show(sheetScreen(postId));
         if (!screen)
             co_return 1;
         auto* sheet = screen->property("sheet").value<QObject*>();
-        co_await QCoro::sleepFor(200ms);
+        // What the last opening set going (its sheet fetches the comments again) settles first.
+        co_await QCoro::sleepFor(2s);
         tessaly::app::FirstRowsFrame frame(view.window(), [&view] { return commentList(view.window()); });
         auto drawn = qCoro(&frame, &tessaly::app::FirstRowsFrame::swapped, 30s);
         frame.start();
@@ -193,6 +196,7 @@ QCoro::Task<int> measure(int runs)
             co_return 1;
         }
         times << QString::number(frame.milliseconds(), 'f', 1);
+        cpu << QString::number(frame.cpuMilliseconds(), 'f', 1);
         list = commentList(view.window());
         if (run + 1 < runs)
             QMetaObject::invokeMethod(sheet, "close");
@@ -207,8 +211,8 @@ QCoro::Task<int> measure(int runs)
     }
     co_await QCoro::sleepFor(1s);
     const long after = tessaly::plugins::residentMemoryKib();
-    std::printf("comments-open ms=%s rss-before-kib=%ld rss-after-kib=%ld comments=%lld scroll-ms=%.0f\n",
-                qPrintable(times.join(u',')), before, after,
+    std::printf("comments-open ms=%s cpu-ms=%s rss-before-kib=%ld rss-after-kib=%ld comments=%lld scroll-ms=%.0f\n",
+                qPrintable(times.join(u',')), qPrintable(cpu.join(u',')), before, after,
                 static_cast<long long>(feed.state().commentsByPost.value(postId).size()), scrollMs);
     std::fflush(stdout);
     view.printWarnings();
