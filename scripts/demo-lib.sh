@@ -169,13 +169,13 @@ rail_chats=(34 120) rail_feed=(34 276) later=(494 479) rest=(34 400)
 press() { click "$1" "$2" "$3"; DISPLAY=${display_of[$1]} xdotool mousemove --window "$(window_of "$1")" "${rest[@]}"; }
 # The app signs in after the actor's device did: it offers to recover the
 # account's keys first (a dialog with a yellow warning box); "Để sau" puts it
-# off. Waits for it at most a minute.
+# off (its box is dark or light with the theme). Waits for it at most a minute.
 put_off_recovery() {
   local colour
   for _ in $(seq 60); do
     grab "$1" "$work/prompt.png"
     colour=$(convert "$work/prompt.png" -format "%[pixel:p{850,360}]" info:)
-    if [ "$colour" = "srgb(50,57,33)" ]; then
+    if [ "$colour" = "srgb(50,57,33)" ] || [ "$colour" = "srgb(254,245,230)" ]; then
       press "$1" "${later[@]}"
       settle "$1"
       return 0

@@ -48,13 +48,27 @@ hold_clipboard() { # user picture
 }
 release_clipboard() { kill "$clipboard_pid" 2>/dev/null || true; wait "$clipboard_pid" 2>/dev/null || true; }
 
-# Positions in a 1280x720 window with the feed open and the newest post's card first.
-card_comment=(640 640) card_pdf_row=(640 600) card_first_picture=(520 330)
-poll_first_option=(640 400) event_going=(560 520) comment_react=(700 500)
-sheet_field=(640 660) sheet_send=(1000 660)
+# Positions in a 1400x1000 window with the feed scrolled by to_card: the
+# newest post's card, with the poll's and the event's cards below it. Its
+# inline comment, once there is one, moves what is below it down.
+card_first_picture=(612 162) card_pdf_row=(693 319) card_comment=(734 394) card_comment_later=(714 436)
+event_going=(898 710) poll_first_option=(468 984) viewer_back=(22 28)
+sheet_field=(721 933) sheet_send=(996 973)
+
+# The feed goes back to its top when a sync changes it: each press first
+# scrolls from the top to the newest card.
+to_card() {
+  local w
+  w=$(window_of "$1")
+  DISPLAY=${display_of[$1]} xdotool mousemove --window "$w" 700 700 click --repeat 20 4 click --repeat 4 5
+  sleep 1
+}
+card_press() { to_card "$1"; press "$1" "$2" "$3"; }
 
 show_card() { # user theme
+  resize "$1" 1400 1000
   settle "$1"
+  to_card "$1"
   shot "$1" "post-card-$2"
 }
 
@@ -62,7 +76,7 @@ show_card() { # user theme
 save_attachment() { # user original
   local name saved
   name=$(basename "$2")
-  press "$1" "${card_pdf_row[@]}"
+  card_press "$1" "${card_pdf_row[@]}"
   for _ in $(seq 60); do
     saved=$(find "$work/app-$1/Downloads" -name "${name%.*}*" -type f 2>/dev/null | head -n 1)
     [ -n "$saved" ] && break
@@ -75,7 +89,10 @@ save_attachment() { # user original
   fi
 }
 
-open_sheet() { press "$1" "${card_comment[@]}"; settle "$1"; }
+open_sheet() { # user [later: the card has an inline comment]
+  if [ -n "${2:-}" ]; then card_press "$1" "${card_comment_later[@]}"; else card_press "$1" "${card_comment[@]}"; fi
+  settle "$1"
+}
 close_sheet() { key "$1" Escape; settle "$1"; }
 # Types the text into the sheet's field after pasting the picture there.
 paste_and_type() { # user picture text
@@ -97,16 +114,16 @@ comment_with_picture() { # user text picture
 }
 
 show_thread() { # user theme
-  open_sheet "$1"
+  open_sheet "$1" later
   shot "$1" "post-sheet-$2"
   close_sheet "$1"
 }
 
 show_viewer() { # user theme
-  press "$1" "${card_first_picture[@]}"
+  card_press "$1" "${card_first_picture[@]}"
   settle "$1"
   shot "$1" "post-viewer-$2"
-  key "$1" Escape
+  press "$1" "${viewer_back[@]}"
   settle "$1"
 }
 
@@ -116,7 +133,7 @@ upload_cut_off() { # user picture text
   local user=$1 count
   demo_stop_server
   demo_serve --media-upload-delay-ms 15000
-  open_sheet "$user"
+  open_sheet "$user" later
   paste_and_type "$user" "$2" "$3"
   press "$user" "${sheet_send[@]}"
   sleep 3 # inside the upload's 15 s
@@ -142,7 +159,7 @@ upload_cut_off() { # user picture text
 }
 
 picture_too_large() { # user picture
-  open_sheet "$1"
+  open_sheet "$1" later
   paste_and_type "$1" "$2" "Ảnh rất lớn"
   press "$1" "${sheet_send[@]}"
   settle "$1"
@@ -156,7 +173,7 @@ picture_too_large() { # user picture
 unsafe_links() { # user trace
   settle "$1"
   shot "$1" "post-card-unsafe"
-  press "$1" "${card_pdf_row[@]}"
+  card_press "$1" "${card_pdf_row[@]}"
   sleep 1 # the refusal's message shows for a few seconds
   shot "$1" "post-card-unsafe-link"
   if grep -q '/etc/hostname' "$2"; then
@@ -172,7 +189,7 @@ refused_on_card() {
   local user=$1
   for point in poll_first_option event_going; do
     local -n at=$point
-    press "$user" "${at[@]}"
+    card_press "$user" "${at[@]}"
     settle "$user"
     shot "$user" "post-refused-${point%%_*}"
   done
