@@ -3,7 +3,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build run test bench-startup bench-rooms bench-room-open bench-room-images bench-ai-markdown bench-call bench-contacts bench-social bench-feed clean
+.PHONY: setup build run test bench-startup bench-rooms bench-room-open bench-room-images bench-ai-markdown bench-call bench-contacts bench-social bench-feed bench-post-comments clean
 
 setup:
 	@scripts/setup
@@ -43,6 +43,9 @@ bench-social: build
 
 bench-feed: build
 	@scripts/bench-feed "$(BUILD_DIR)"
+
+bench-post-comments: build
+	@scripts/bench-post-comments "$(BUILD_DIR)"
 
 clean:
 	rm -rf "$(BUILD_DIR)"

@@ -3,9 +3,11 @@
 #include "devserver/room_actions.h"
 #include "devserver/user_auth.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <optional>
+#include <vector>
 
 namespace tessaly::devserver {
 namespace {
@@ -68,6 +70,30 @@ std::string colleagueName(int index)
     return name;
 }
 
+// A comment on the post, or a reply to one of its comments; returns its id.
+std::string sendComment(ServerState& state, Room& wall, const std::string& sender, const std::string& postId,
+                        const std::string& body, const std::string& replyTo = {})
+{
+    Json content{{"body", body}, {"content", body}, {"post_id", postId}, {"m.relates_to", {{"event_id", postId}}}};
+    if (!replyTo.empty()) {
+        content["reply_to_comment_id"] = replyTo;
+        content["m.relates_to"] = {{"rel_type", "m.thread"}, {"event_id", postId}, {"is_falling_back", true},
+                                   {"m.in_reply_to", {{"event_id", replyTo}}}};
+    }
+    return sendEvent(state, wall, sender, {"app.social.comment", content, std::nullopt, "", ""}).id();
+}
+
+// A public social wall of the peer that the bench account has joined.
+Room& createWall(ServerState& state, const BenchPair& pair, const std::string& name)
+{
+    const std::string roomId = createRoom(state, pair.peer,
+                                          {{"preset", "public_chat"}, {"name", name},
+                                           {"creation_content", {{"type", "app.social.timeline"}}}, {"invite", {pair.bench}}});
+    Room& wall = *state.rooms.find(roomId);
+    changeMembership(state, wall, pair.bench, pair.bench, "join");
+    return wall;
+}
+
 // One post of the peer's wall with a comment of each and a reaction of each.
 void seedWallPost(ServerState& state, Room& wall, const BenchPair& pair, const std::string& text)
 {
@@ -75,11 +101,7 @@ void seedWallPost(ServerState& state, Room& wall, const BenchPair& pair, const s
                     {"im.veska.post", {{"content", text}, {"author_id", pair.peer}, {"author_name", "Đồng nghiệp"}}}};
     const std::string postId = sendEvent(state, wall, pair.peer, {"app.social.post", post, std::nullopt, "", ""}).id();
     for (const std::string* sender : {&pair.bench, &pair.peer}) {
-        const std::string body = "Bình luận về " + text;
-        sendEvent(state, wall, *sender,
-                  {"app.social.comment",
-                   {{"body", body}, {"content", body}, {"post_id", postId}, {"m.relates_to", {{"event_id", postId}}}},
-                   std::nullopt, "", ""});
+        sendComment(state, wall, *sender, postId, "Bình luận về " + text);
         sendEvent(state, wall, *sender,
                   {"m.reaction",
                    {{"post_id", postId},
@@ -110,16 +132,37 @@ std::string seedBenchSocialWalls(ServerState& state, int walls, int postsPerWall
     const BenchPair pair = benchAccounts(state);
     for (int number = 1; number <= walls; ++number) {
         const std::string name = "Tường đo thử " + std::to_string(number);
-        const std::string roomId = createRoom(state, pair.peer,
-                                              {{"preset", "public_chat"}, {"name", name},
-                                               {"creation_content", {{"type", "app.social.timeline"}}}, {"invite", {pair.bench}}});
-        Room& wall = *state.rooms.find(roomId);
-        changeMembership(state, wall, pair.bench, pair.bench, "join");
+        Room& wall = createWall(state, pair, name);
         for (int post = 1; post <= postsPerWall; ++post)
             seedWallPost(state, wall, pair, "Bài " + std::to_string(post) + " trên " + name);
     }
     return accountLine(state, pair) + " in " + std::to_string(walls) + " social walls of " + std::to_string(postsPerWall)
            + " posts";
+}
+
+std::string seedBenchPostComments(ServerState& state, int comments)
+{
+    const BenchPair pair = benchAccounts(state);
+    Room& wall = createWall(state, pair, "Bình luận đo thử");
+    const std::string text = "Bài viết có " + std::to_string(comments) + " bình luận";
+    const Json post{{"msgtype", "m.text"}, {"body", text},
+                    {"im.veska.post", {{"content", text}, {"author_id", pair.peer}, {"author_name", "Đồng nghiệp"}}}};
+    const std::string postId = sendEvent(state, wall, pair.peer, {"app.social.post", post, std::nullopt, "", ""}).id();
+    const int threads = std::max(1, comments * 3 / 10);
+    std::vector<std::string> roots;
+    for (int comment = 0; comment < comments; ++comment) {
+        const std::string& sender = comment % 2 ? pair.peer : pair.bench;
+        const std::string number = std::to_string(comment + 1);
+        if (comment < threads) {
+            roots.push_back(sendComment(state, wall, sender, postId, "Bình luận " + number + " về bài viết"));
+            continue;
+        }
+        const int thread = (comment - threads) % threads;
+        sendComment(state, wall, sender, postId, "Trả lời " + number + " trong luồng " + std::to_string(thread + 1),
+                    roots[thread]);
+    }
+    return accountLine(state, pair) + " with one post of " + std::to_string(comments) + " comments in "
+           + std::to_string(threads) + " threads in \"Bình luận đo thử\"";
 }
 
 std::string seedBenchHistory(ServerState& state, int messages)

@@ -18,5 +18,8 @@ std::string seedBenchHistory(ServerState& state, int messages);
 // each, `colleagues` accounts "dongnghiep-<n>" with Vietnamese full names in
 // all; for the contacts benchmark.
 std::string seedBenchContacts(ServerState& state, int colleagues);
+// The same account in one social wall "Bình luận đo thử" of "bench-peer" with one post holding that many
+// comments of the two in 3/10 as many threads: each a root with replies to it; for the comments benchmark.
+std::string seedBenchPostComments(ServerState& state, int comments);
 
 } // namespace tessaly::devserver

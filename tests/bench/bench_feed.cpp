@@ -17,7 +17,6 @@
 #include "core/feed/feed_notifier.h"
 #include "core/matrix/matrix_service.h"
 #include "core/matrix/matrix_social_service/matrix_social_service.h"
-#include "core/rooms/matrix_room_service.h"
 #include "host/graphics_backend.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/room.h"
@@ -49,20 +48,6 @@ using tessaly::core::MatrixSocialService;
 const QString kFeedList = QStringLiteral("feedList");
 const QString kPostCard = QStringLiteral("post_");
 
-// Restores the stored session; false, with the reason on standard error, without one.
-QCoro::Task<bool> restore()
-{
-    MatrixService& session = MatrixService::instance();
-    co_await session.initialize();
-    if (!session.isLoggedIn()) {
-        std::fprintf(stderr, "bench_feed: no stored session; run bench_sign_in first\n");
-        co_return false;
-    }
-    // The room service follows the session from here on, as in the app.
-    tessaly::core::MatrixRoomService::instance(session);
-    co_return true;
-}
-
 // A feed holder over the app's backend whose syncs the benchmark can see end, in place of the
 // container's own; watch sees the holder before it starts.
 BenchFeedBackend& installFeed(tessaly::platform::ProviderContainer& providers,
@@ -87,7 +72,7 @@ QCoro::Task<bool> firstSyncMerged(BenchFeedBackend& backend)
 
 QCoro::Task<int> prepare()
 {
-    const bool restored = co_await restore();
+    const bool restored = co_await tessaly::bench::restoreStoredSession("bench_feed");
     if (!restored)
         co_return 1;
     MatrixService& session = MatrixService::instance();
@@ -129,7 +114,7 @@ double since(const QElapsedTimer& clock)
 
 QCoro::Task<int> measure()
 {
-    const bool restored = co_await restore();
+    const bool restored = co_await tessaly::bench::restoreStoredSession("bench_feed");
     if (!restored)
         co_return 1;
     tessaly::bench::BenchView view;
@@ -197,7 +182,7 @@ QCoro::Task<int> measure()
 // its caches and its syncs have settled, the feed section opens.
 QCoro::Task<int> section()
 {
-    const bool restored = co_await restore();
+    const bool restored = co_await tessaly::bench::restoreStoredSession("bench_feed");
     if (!restored)
         co_return 1;
     tessaly::bench::BenchView view;

@@ -2,6 +2,8 @@
 
 #include "platform/plugins/plugin_registry.h"
 
+#include <QCoroTask>
+
 namespace tessaly::bench {
 
 // The app's session set-up for the benchmark programs: the app's data folder
@@ -15,5 +17,9 @@ public:
 private:
     plugins::PluginRegistry plugins_;
 };
+
+// Restores the stored session, with the room service following it as in the app; false, with the
+// program's name and the reason on standard error, without one.
+QCoro::Task<bool> restoreStoredSession(const char* program);
 
 } // namespace tessaly::bench

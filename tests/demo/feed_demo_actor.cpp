@@ -8,44 +8,21 @@
 //   … story <caption> <media url>          e.g. a "gradient:3" text card
 // Prints "demo-actor <step> done …" once the server holds what the step sent.
 #include "core/feed/feed_notifier.h"
-#include "core/matrix/matrix_service.h"
 #include "core/matrix/matrix_social_service/matrix_social_service.h"
-#include "platform/matrix/matrix_client.h"
 #include "platform/state/provider_container.h"
-#include "tests/bench/bench_session.h"
-
-#include <QCoroSignal>
-#include <QGuiApplication>
-#include <QTimer>
+#include "tests/demo/demo_actor.h"
 
 #include <cstdio>
-#include <exception>
 #include <functional>
 
 namespace {
 
 using tessaly::core::FeedNotifier;
-using tessaly::core::MatrixService;
 using tessaly::core::MatrixSocialService;
 using tessaly::core::PostDto;
-
-// How many syncs a step waits through for what it expects; a sync returns at the latest after its
-// long-poll, so this is a good many minutes.
-constexpr int kSyncRounds = 60;
-constexpr std::chrono::milliseconds kSyncWait{60000};
-
-void say(const QString& line)
-{
-    std::printf("demo-actor %s\n", qPrintable(line));
-    std::fflush(stdout);
-}
-
-QCoro::Task<bool> nextSync()
-{
-    auto& client = MatrixService::instance().client();
-    const auto synced = co_await qCoro(&client, &tessaly::platform::matrix::MatrixClient::synced, kSyncWait);
-    co_return synced.has_value();
-}
+using tessaly::demo::kSyncRounds;
+using tessaly::demo::nextSync;
+using tessaly::demo::say;
 
 // Syncs the feed again after each client sync until it holds a post the predicate picks.
 QCoro::Task<std::optional<PostDto>> awaitFeedPost(FeedNotifier& feed, std::function<bool(const PostDto&)> picks)
@@ -101,23 +78,7 @@ QCoro::Task<int> respond(FeedNotifier& feed, QString authorId, QString comment)
 
 QCoro::Task<int> act(QStringList args)
 {
-    MatrixService& session = MatrixService::instance();
-    co_await session.initialize();
-    if (!session.isLoggedIn())
-        co_await session.loginWithPassword(args[0], args[1], args[2]);
-    if (!session.isLoggedIn()) {
-        std::fprintf(stderr, "feed_demo_actor: the sign-in failed\n");
-        co_return 1;
-    }
     const QString step = args[3];
-    if (step == QLatin1String("sign-in")) {
-        if (!co_await nextSync()) {
-            std::fprintf(stderr, "feed_demo_actor: no sync\n");
-            co_return 1;
-        }
-        say(QStringLiteral("sign-in done"));
-        co_return 0;
-    }
     tessaly::platform::ProviderContainer providers;
     FeedNotifier& feed = providers.read(tessaly::core::feedProvider);
     const QString me = feed.me();
@@ -155,36 +116,9 @@ QCoro::Task<int> act(QStringList args)
     co_return 2;
 }
 
-QCoro::Task<int> guarded(QStringList args)
-{
-    try {
-        co_return co_await act(std::move(args));
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "feed_demo_actor: %s\n", error.what());
-        co_return 1;
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);
-    if (argc < 5) {
-        std::fprintf(stderr, "usage: feed_demo_actor <homeserver> <user> <password> <step> [arguments]\n");
-        return 2;
-    }
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args.append(QString::fromLocal8Bit(argv[i]));
-    const tessaly::bench::BenchSession benchSession;
-    int status = 1;
-    QTimer::singleShot(0, &app, [&] {
-        guarded(args).then([&](int result) {
-            status = result;
-            QCoreApplication::quit();
-        });
-    });
-    QGuiApplication::exec();
-    return status;
+    return tessaly::demo::runActor(argc, argv, "feed_demo_actor", act);
 }

@@ -3,6 +3,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <map>
 #include <set>
 #include <vector>
 
@@ -205,6 +206,49 @@ TEST_F(BenchHistoryTest, TheHistoryRoomPagesBackThroughEveryMessageWithoutAGap)
         EXPECT_EQ(bodies[i], "Tin nhắn " + std::to_string(number));
         EXPECT_EQ(senders[i], number % 2 ? "@bench-peer:localhost" : "@bench:localhost") << number;
     }
+}
+
+class BenchPostCommentsTest : public DevserverTest {
+protected:
+    QStringList extraArguments() const override { return {"--bench-post-comments", "10"}; }
+};
+
+TEST_F(BenchPostCommentsTest, TheOnePostHoldsItsCommentsInThreadsOfARootAndItsReplies)
+{
+    const HttpResult login = call("POST", "/_matrix/client/v3/login",
+                                  {{"type", "m.login.password"}, {"user", "bench"}, {"password", "demo-password"}});
+    ASSERT_EQ(login.status, 200);
+    const QByteArray filter = path(R"({"room":{"timeline":{"limit":50}}})");
+    const Json rooms = call("GET", "/_matrix/client/v3/sync?filter=" + filter, nullptr, login.json()["access_token"])
+                           .json()["rooms"]["join"];
+    ASSERT_EQ(rooms.size(), 1u);
+    std::vector<std::string> posts;
+    std::map<std::string, int> repliesByRoot;
+    int replies = 0;
+    for (const Json& event : rooms.begin().value()["timeline"]["events"]) {
+        const Json& content = event["content"];
+        if (event["type"] == "app.social.post")
+            posts.push_back(event["event_id"]);
+        if (event["type"] != "app.social.comment")
+            continue;
+        ASSERT_EQ(posts.size(), 1u) << "a comment before its post";
+        EXPECT_EQ(content["post_id"], posts.front());
+        EXPECT_EQ(content["m.relates_to"]["event_id"], posts.front());
+        if (!content.contains("reply_to_comment_id")) {
+            repliesByRoot[event["event_id"]] = 0;
+            continue;
+        }
+        const std::string root = content["reply_to_comment_id"];
+        ASSERT_TRUE(repliesByRoot.contains(root)) << "a reply to no root: " << root;
+        EXPECT_EQ(content["m.relates_to"]["m.in_reply_to"]["event_id"], root);
+        ++repliesByRoot[root];
+        ++replies;
+    }
+    EXPECT_EQ(posts.size(), 1u);
+    EXPECT_EQ(repliesByRoot.size(), 3u);
+    EXPECT_EQ(replies, 7);
+    for (const auto& [root, count] : repliesByRoot)
+        EXPECT_GE(count, 2) << root;
 }
 
 } // namespace

@@ -1,0 +1,196 @@
+# Sourced by scripts/demo-post after demo-lib.sh: the fixtures and the steps
+# that click through the post card, its comments sheet and its viewer.
+
+# Two pictures, a three-second WebM film with sound, a one-page PDF, two
+# pictures to paste and one over the homeserver's 50 MB limit.
+make_fixtures() { # folder
+  local dir=$1
+  mkdir -p "$dir"
+  convert -size 800x600 gradient:'#38bdf8-#1e3a8a' -fill '#f97316' -draw 'circle 400,300 400,180' "$dir/photo-1.png"
+  convert -size 800x600 -seed 7 plasma:'#22c55e-#facc15' "$dir/photo-2.jpg"
+  gst-launch-1.0 -q videotestsrc num-buffers=90 pattern=ball ! video/x-raw,width=320,height=240,framerate=30/1 \
+    ! vp8enc ! mux. audiotestsrc num-buffers=130 wave=sine ! audioconvert ! vorbisenc ! mux. \
+    webmmux name=mux ! filesink location="$dir/clip.webm"
+  /usr/bin/python3 - "$dir/agenda.pdf" <<'PY'
+import sys
+text = b"BT /F1 24 Tf 72 720 Td (Agenda: review, plans, questions) Tj ET"
+objects = [b"<< /Type /Catalog /Pages 2 0 R >>", b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+           b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+           b"/Resources << /Font << /F1 5 0 R >> >> >>",
+           b"<< /Length %d >>\nstream\n%s\nendstream" % (len(text), text),
+           b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"]
+out, offsets = bytearray(b"%PDF-1.4\n"), []
+for number, body in enumerate(objects, 1):
+    offsets.append(len(out))
+    out += b"%d 0 obj\n%s\nendobj\n" % (number, body)
+xref = len(out)
+out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
+out += b"".join(b"%010d 00000 n \n" % offset for offset in offsets)
+out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
+open(sys.argv[1], "wb").write(out)
+PY
+  convert -size 480x320 gradient:'#fde68a-#ef4444' -fill white -draw 'rectangle 60,60 420,260' "$dir/pasted.png"
+  convert -size 480x320 gradient:'#a7f3d0-#0f766e' "$dir/pasted-2.png"
+  convert -size 4200x4200 -seed 3 xc: +noise Random -depth 8 -define png:compression-level=0 "$dir/huge.png"
+  log "fixtures: $(cd "$dir" && ls -s --block-size=K | tr '\n' ' ')"
+}
+
+# The picture on the account's display's clipboard, offered by a helper that
+# keeps it there until it is stopped.
+hold_clipboard() { # user picture
+  in_home "clip-$1" env DISPLAY="${display_of[$1]}" QT_QPA_PLATFORM=xcb "$actor" "$hs" "$1" demo-password clipboard "$2" \
+    >>"$work/clipboard-$1.log" 2>&1 &
+  clipboard_pid=$!
+  pids+=("$clipboard_pid")
+  for _ in $(seq 100); do grep -q "clipboard done" "$work/clipboard-$1.log" && return 0; sleep 0.1; done
+  echo "the clipboard helper did not start" >&2
+  exit 1
+}
+release_clipboard() { kill "$clipboard_pid" 2>/dev/null || true; wait "$clipboard_pid" 2>/dev/null || true; }
+
+# Positions in a 1400x1000 window with the feed scrolled by to_card: the
+# newest post's card, with the poll's and the event's cards below it. Its
+# inline comment, once there is one, moves what is below it down.
+card_first_picture=(612 162) card_pdf_row=(693 319) card_comment=(734 394) card_comment_later=(714 436)
+event_going=(898 710) poll_first_option=(468 984) viewer_back=(22 28)
+sheet_field=(721 933) sheet_send=(996 973)
+
+# The feed goes back to its top when a sync changes it: each press first
+# scrolls from the top to the newest card.
+to_card() {
+  local w
+  w=$(window_of "$1")
+  DISPLAY=${display_of[$1]} xdotool mousemove --window "$w" 700 700 click --repeat 20 4 click --repeat 4 5
+  sleep 1
+}
+card_press() { to_card "$1"; press "$1" "$2" "$3"; }
+
+show_card() { # user theme
+  resize "$1" 1400 1000
+  settle "$1"
+  to_card "$1"
+  shot "$1" "post-card-$2"
+}
+
+# Presses the file row and waits at most a minute for the saved file in the account's Downloads.
+save_attachment() { # user original
+  local name saved
+  name=$(basename "$2")
+  card_press "$1" "${card_pdf_row[@]}"
+  for _ in $(seq 60); do
+    saved=$(find "$work/app-$1/Downloads" -name "${name%.*}*" -type f 2>/dev/null | head -n 1)
+    [ -n "$saved" ] && break
+    sleep 1
+  done
+  if [ -n "$saved" ] && cmp -s "$saved" "$2"; then
+    log "$1: the file row saved $(basename "$saved"): the same bytes as the original"
+  else
+    log "$1: FAILED: the file row saved ${saved:-nothing} (not the original's bytes)"
+  fi
+}
+
+open_sheet() { # user [later: the card has an inline comment]
+  if [ -n "${2:-}" ]; then card_press "$1" "${card_comment_later[@]}"; else card_press "$1" "${card_comment[@]}"; fi
+  settle "$1"
+}
+close_sheet() { key "$1" Escape; settle "$1"; }
+# Types the text into the sheet's field after pasting the picture there.
+paste_and_type() { # user picture text
+  hold_clipboard "$1" "$2"
+  press "$1" "${sheet_field[@]}"
+  key "$1" ctrl+v
+  settle "$1"
+  DISPLAY=${display_of[$1]} xdotool type --delay 30 "$3"
+}
+
+comment_with_picture() { # user text picture
+  open_sheet "$1"
+  paste_and_type "$1" "$3" "$2"
+  key "$1" Return
+  settle "$1"
+  release_clipboard
+  shot "$1" "post-sheet-sent-light"
+  close_sheet "$1"
+}
+
+show_thread() { # user theme
+  open_sheet "$1" later
+  shot "$1" "post-sheet-$2"
+  close_sheet "$1"
+}
+
+show_viewer() { # user theme
+  card_press "$1" "${card_first_picture[@]}"
+  settle "$1"
+  shot "$1" "post-viewer-$2"
+  press "$1" "${viewer_back[@]}"
+  settle "$1"
+}
+
+# The server goes away while the comment's picture is on its way: the sheet
+# says so and keeps both; nio sees no comment. Back, one press sends one.
+upload_cut_off() { # user picture text
+  local user=$1 count
+  demo_stop_server
+  demo_serve --media-upload-delay-ms 15000
+  open_sheet "$user" later
+  paste_and_type "$user" "$2" "$3"
+  press "$user" "${sheet_send[@]}"
+  sleep 3 # inside the upload's 15 s
+  demo_stop_server
+  settle "$user"
+  shot "$user" "post-sheet-upload-cut-off"
+  demo_serve
+  count=$(nio count-comments "$wall" "$3" | sed -nE 's/^nio count-comments ([0-9]+)$/\1/p')
+  log "nio: $count comments \"$3\" while the upload failed"
+  press "$user" "${sheet_send[@]}"
+  for _ in $(seq 60); do
+    count=$(nio count-comments "$wall" "$3" | sed -nE 's/^nio count-comments ([0-9]+)$/\1/p')
+    [ "$count" -ge 1 ] && break
+    sleep 1
+  done
+  sleep 5 # a second comment would come within these
+  count=$(nio count-comments "$wall" "$3" | sed -nE 's/^nio count-comments ([0-9]+)$/\1/p')
+  log "nio: $count comments \"$3\" after one press with the server back"
+  settle "$user"
+  shot "$user" "post-sheet-upload-resent"
+  release_clipboard
+  close_sheet "$user"
+}
+
+picture_too_large() { # user picture
+  open_sheet "$1" later
+  paste_and_type "$1" "$2" "Ảnh rất lớn"
+  press "$1" "${sheet_send[@]}"
+  settle "$1"
+  shot "$1" "post-sheet-too-large"
+  release_clipboard
+  close_sheet "$1"
+}
+
+# The post with local paths and a javascript: link: placeholders, the file
+# row's refusal, and no open of the file in the app's trace.
+unsafe_links() { # user trace
+  settle "$1"
+  shot "$1" "post-card-unsafe"
+  card_press "$1" "${card_pdf_row[@]}"
+  sleep 1 # the refusal's message shows for a few seconds
+  shot "$1" "post-card-unsafe-link"
+  if grep -q '/etc/hostname' "$2"; then
+    log "$1: FAILED: the app touched /etc/hostname: $(grep -m 3 /etc/hostname "$2" | tr '\n' ' ')"
+  else
+    log "$1: the app's $(wc -l <"$2") file calls name no /etc/hostname"
+  fi
+}
+
+# The poll and the event card after binh's refused vote and answer, and the
+# comment after its refused reaction.
+refused_on_card() {
+  local user=$1
+  for point in poll_first_option event_going; do
+    local -n at=$point
+    card_press "$user" "${at[@]}"
+    settle "$user"
+    shot "$user" "post-refused-${point%%_*}"
+  done
+}
