@@ -1,5 +1,6 @@
 #include "features/social/widgets/post_text_state.h"
 
+#include "core/theme/app_typography.h"
 #include "platform/state/view_providers.h"
 #include "shared/widgets/rich_text/span_theme.h"
 
@@ -65,9 +66,13 @@ QString PostTextState::userIdForTap(const QString& target) const
 void PostTextState::rebuild()
 {
     using widgets::InlineSpan;
+    // The app's body font: the document's default one spaces words far apart.
+    const core::AppTextStyle base = core::AppTypography::bodyMedium();
     const widgets::SpanStyle body{.color = dark_ ? widgets::withOpacity(kDarkBody, 0.92) : QColor::fromRgba(kLightBody),
+                                  .weight = base.weight,
                                   .size = 14.5,
-                                  .height = 1.45};
+                                  .height = 1.45,
+                                  .family = base.family};
     const widgets::SpanStyle highlight{.color = primary_, .weight = QFont::Bold};
     InlineSpan root = InlineSpan::textSpan({}, body);
     for (const PostTextToken& token : postTextTokens(text_, taggedUserIds_, directory_)) {

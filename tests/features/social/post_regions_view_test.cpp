@@ -1,9 +1,11 @@
 #include "feed_scene_fixture.h"
+#include "core/theme/app_typography.h"
 #include "features/social/utils/social_file_utils.h"
 #include "features/social/widgets/post_text_state.h"
 #include "shared/widgets/feedback/veska_toast.h"
 
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 
@@ -215,6 +217,24 @@ TEST_F(PostRegionsViewTest, MentionTapNamesTheUser)
     settle();
     ASSERT_EQ(tapped.size(), 1);
     EXPECT_EQ(tapped.front().at(0).toString(), u"@zed:hs"_s);
+}
+
+TEST_F(PostRegionsViewTest, TheTextIsSetInTheBodyFontWithItsOwnWordSpacing)
+{
+    showPost({});
+    const QString words = u"Tiệc cuối năm của phòng"_s;
+    item(u"text"_s)->setProperty("text", words);
+    settle();
+    const core::AppTextStyle base = core::AppTypography::bodyMedium();
+    QFont font;
+    if (base.family)
+        font.setFamily(*base.family);
+    font.setPointSizeF(14.5 * 0.75);
+    if (base.weight)
+        font.setWeight(QFont::Weight(*base.weight));
+    const qreal expected = QFontMetricsF(font).horizontalAdvance(words);
+    const qreal drawn = item(u"postTextBody"_s)->implicitWidth();
+    EXPECT_NEAR(drawn, expected, expected * 0.05) << "drawn " << drawn << " for " << expected;
 }
 
 TEST_F(PostRegionsViewTest, MentionsFollowThePostsTaggedUsersAndResolveAgainOnTap)
