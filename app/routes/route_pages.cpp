@@ -49,12 +49,8 @@ Page screenPage(const RouterState& state, const QString& screen, QVariantMap par
                      {QStringLiteral("screenParameters"), parameters},
                      {QStringLiteral("section"), rail->section ? core::webNavSectionName(*rail->section) : QString()}}};
     }
-    if (lookup.failedModule) {
-        return Page{kRouteErrorView,
-                    {{QStringLiteral("message"), QStringLiteral("This screen could not be loaded (module %1). "
-                                                                "The app log has the details.")
-                                                     .arg(*lookup.failedModule)}}};
-    }
+    if (lookup.failedModule)
+        return Page{kRouteErrorView, {{QStringLiteral("message"), loadFailureText(*lookup.failedModule)}}};
     return Page{
         kScreenUnavailableView,
         {{QStringLiteral("routeName"), state.name},
@@ -63,6 +59,11 @@ Page screenPage(const RouterState& state, const QString& screen, QVariantMap par
          {QStringLiteral("parameters"), parameters},
          {QStringLiteral("rail"), rail.has_value()},
          {QStringLiteral("railSection"), rail && rail->section ? QVariant::fromValue(*rail->section) : QVariant()}}};
+}
+
+QString loadFailureText(const QString& module)
+{
+    return QStringLiteral("Không tải được màn hình này (mô-đun %1). Chi tiết có trong nhật ký ứng dụng.").arg(module);
 }
 
 Page routeErrorPage(const RouterState& state)

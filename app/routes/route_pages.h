@@ -41,6 +41,8 @@ struct ScreenLookup {
 };
 ScreenLookup lookUpScreen(const QString& screen);
 std::optional<QString> builtScreenView(const QString& screen);
+// What the user reads where a screen of the module cannot be shown.
+QString loadFailureText(const QString& module);
 
 Page screenPage(const RouterState& state, const QString& screen, QVariantMap parameters = {},
                 std::optional<Rail> rail = std::nullopt);

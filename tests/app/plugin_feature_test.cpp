@@ -1,6 +1,7 @@
 // Links the app without the features it loads as QML plug-ins, as the app runs.
 #include "app/feature_modules.h"
 #include "app/routes/route_pages.h"
+#include "app/screen_load_failures.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,6 +90,9 @@ TEST(PluginFeatureModules, AModuleThatCannotLoadShowsTheRouteErrorPage)
         EXPECT_EQ(page.view, routes::kRouteErrorView);
         EXPECT_TRUE(page.properties.value(u"message"_s).toString().contains(u"Tessaly.Settings"_s))
             << page.properties.value(u"message"_s).toString().toStdString();
+        // The frames that show the screen in place say the same.
+        EXPECT_EQ(ScreenLoadFailures().textFor(u"SettingsScreen"_s), page.properties.value(u"message"_s).toString());
+        EXPECT_EQ(ScreenLoadFailures().textFor(u"NoSuchScreen"_s), QString());
         const auto failure = installed.modules.load(u"Tessaly/Settings/screens/SettingsScreen"_s);
         ASSERT_TRUE(failure.has_value());
         EXPECT_FALSE(failure->isEmpty());
