@@ -22,6 +22,7 @@
 #include "core/rooms/media/voice/voice_message_service.h"
 #include "core/rooms/room_sessions.h"
 #include "core/security/matrix_crypto_service.h"
+#include "core/services/ai/illustration_consent.h"
 #include "core/services/ai/message_speech_service.h"
 #include "core/services/app_update_service.h"
 #include "core/services/connectivity_service.h"
@@ -41,9 +42,7 @@
 #include "features/chat/message_actions/message_actions_controller.h"
 #include "features/chat/thread_state/thread_read_marker_store.h"
 #include "features/chat/thread_state/thread_read_marking.h"
-#include "features/contacts/screens/add_friend_controller.h"
 #include "features/security/screens/recovery_key_display_controller.h"
-#include "features/social/screens/feed_sheets_gateway.h"
 #include "platform/plugins/app_embedding.h"
 #include "platform/plugins/audio_recorder_plugin.h"
 #include "platform/plugins/file_selector_plugin.h"
@@ -66,6 +65,10 @@ AppContext::AppContext(const plugins::AppEmbedding& embedding)
     : embedding_(embedding), root_(providers_), rootView_(embedding.engine, embedding.view)
 {
     AppRoot::setInstance(&root_);
+    if (embedding.engine) {
+        featureModules_ = std::make_unique<FeatureModules>(*embedding.engine);
+        FeatureModules::install(featureModules_.get());
+    }
     aiClient_ = std::make_unique<features::chat::CoreDirectAIClient>();
     features::chat::DirectAIClient::setInstance(aiClient_.get());
     root_.setEncryptionGateEnabled(true);
@@ -83,6 +86,8 @@ AppContext::~AppContext()
     core::PushNotificationService::instance().setSession(nullptr);
     core::TurnCredentialsService::instance().setClientSource(nullptr);
     features::chat::DirectAIClient::setInstance(nullptr);
+    core::setIllustrationConsent(nullptr);
+    plugins::PluginRegistry::install(nullptr);
     AppRoot::setInstance(nullptr);
 }
 
@@ -111,8 +116,6 @@ StartupSteps AppContext::startupSteps()
                 WebRTCService::instance().setEngine(plugins ? plugins->get<plugins::WebRtcPlugin>() : nullptr);
                 features::chat::ChatMediaFiles::setSharePlugin(plugins ? plugins->get<plugins::SharePlugin>()
                                                                        : nullptr);
-                features::contacts::AddFriendController::setSharePlugin(
-                    plugins ? plugins->get<plugins::SharePlugin>() : nullptr);
                 features::security::RecoveryKeyDisplayController::setFileSelector(
                     plugins ? plugins->get<plugins::FileSelectorPlugin>() : nullptr);
                 features::ai::AiAssistantController::setFilePicker(
@@ -124,9 +127,9 @@ StartupSteps AppContext::startupSteps()
                     {.files = plugins ? plugins->get<plugins::FileSelectorPlugin>() : nullptr,
                      .recorder = plugins ? plugins->get<plugins::AudioRecorderPlugin>() : nullptr,
                      .position = plugins ? plugins->get<plugins::GeolocationPlugin>() : nullptr});
-                features::social::ServiceFeedSheetsGateway::setInputs(
-                    {.files = plugins ? plugins->get<plugins::FileSelectorPlugin>() : nullptr,
-                     .confirmIllustration = features::ai::AiThirdPartyNotice::confirmIllustration});
+                // The features loaded on first use find the plug-ins and the AI notice here.
+                plugins::PluginRegistry::install(plugins);
+                core::setIllustrationConsent(features::ai::AiThirdPartyNotice::confirmIllustration);
                 AppBadgeService::instance().setLabelSink([window](const QString& label, const QColor&) {
                     window->setTitle(label);
                     return true;

@@ -2,6 +2,7 @@
 
 #include "app/app_root.h"
 #include "app/app_startup.h"
+#include "app/feature_modules.h"
 #include "app/root_view_host.h"
 #include "platform/state/provider_container.h"
 
@@ -35,6 +36,8 @@ private:
     platform::ProviderContainer providers_;
     AppRoot root_;
     RootViewHost rootView_;
+    // The features whose screens load their libraries on first use.
+    std::unique_ptr<FeatureModules> featureModules_;
     // The chat feature's AI requests go through the AI subsystem's client.
     std::unique_ptr<features::chat::CoreDirectAIClient> aiClient_;
     // What the desktop's notification cards act on.

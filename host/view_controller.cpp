@@ -1,5 +1,6 @@
 #include "host/view_controller.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -36,6 +37,8 @@ std::unique_ptr<ViewController> ViewController::create(QSize size, const Project
     }
     controller->view_->resize(size);
     controller->engine_->setIncubationController(controller->view_->incubationController());
+    // The feature modules the app loads on first use are QML plug-ins there.
+    controller->engine_->addImportPath(QDir(project.dataFolder).filePath(QStringLiteral("qml")));
     controller->embedding_ = {
         .engine = controller->engine_.get(),
         .view = controller->view_.get(),

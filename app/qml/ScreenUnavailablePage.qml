@@ -14,6 +14,8 @@ Rectangle {
     property var parameters: ({})
     property bool rail: false
     property var railSection
+    // Where the screen's feature module could not be loaded, that is said instead.
+    readonly property string loadFailure: ScreenLoadFailures.textFor(page.screen)
 
     Column {
         anchors.centerIn: parent
@@ -27,7 +29,8 @@ Rectangle {
             wrapMode: Text.WordWrap
             color: Theme.textPrimary
             font: Theme.bodyLarge
-            text: "Màn hình này chưa có trong phiên bản hiện tại."
+            text: page.loadFailure !== "" ? page.loadFailure : "Màn hình này chưa có trong phiên bản hiện tại."
+            textFormat: Text.PlainText
         }
 
         Text {

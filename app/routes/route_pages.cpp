@@ -1,11 +1,13 @@
 #include "app/routes/route_pages.h"
 
+#include "app/feature_modules.h"
+
 #include <QFile>
 #include <QStringList>
 
 namespace tessaly::app::routes {
 
-std::optional<QString> builtScreenView(const QString& screen)
+ScreenLookup lookUpScreen(const QString& screen)
 {
     static const QStringList folders{QStringLiteral("Tessaly/Auth/screens"), QStringLiteral("Tessaly/Settings/screens"),
                                      QStringLiteral("Tessaly/Home/frame"), QStringLiteral("Tessaly/Home/room_tools"),
@@ -17,17 +19,29 @@ std::optional<QString> builtScreenView(const QString& screen)
                                      QStringLiteral("Tessaly/Ai/compose"), QStringLiteral("Tessaly/Ai/editor"),
                                      QStringLiteral("Tessaly/Calls/screens"),
                                      QStringLiteral("Tessaly/Contacts/screens"), QStringLiteral("Tessaly/Social/screens")};
+    FeatureModules* modules = FeatureModules::installed();
     for (const QString& folder : folders) {
         const QString view = folder + u'/' + screen;
         if (QFile::exists(QStringLiteral(":/qt/qml/") + view + QStringLiteral(".qml")))
-            return view;
+            return {.view = view};
+        if (modules && modules->lists(view)) {
+            if (modules->load(view))
+                return {.failedModule = moduleOfView(view).replace(u'/', u'.')};
+            return {.view = view};
+        }
     }
-    return std::nullopt;
+    return {};
+}
+
+std::optional<QString> builtScreenView(const QString& screen)
+{
+    return lookUpScreen(screen).view;
 }
 
 Page screenPage(const RouterState& state, const QString& screen, QVariantMap parameters, std::optional<Rail> rail)
 {
-    if (const auto view = builtScreenView(screen)) {
+    const ScreenLookup lookup = lookUpScreen(screen);
+    if (const auto& view = lookup.view) {
         if (!rail)
             return Page{*view, parameters};
         return Page{kRailScreenView,
@@ -35,6 +49,8 @@ Page screenPage(const RouterState& state, const QString& screen, QVariantMap par
                      {QStringLiteral("screenParameters"), parameters},
                      {QStringLiteral("section"), rail->section ? core::webNavSectionName(*rail->section) : QString()}}};
     }
+    if (lookup.failedModule)
+        return Page{kRouteErrorView, {{QStringLiteral("message"), loadFailureText(*lookup.failedModule)}}};
     return Page{
         kScreenUnavailableView,
         {{QStringLiteral("routeName"), state.name},
@@ -43,6 +59,11 @@ Page screenPage(const RouterState& state, const QString& screen, QVariantMap par
          {QStringLiteral("parameters"), parameters},
          {QStringLiteral("rail"), rail.has_value()},
          {QStringLiteral("railSection"), rail && rail->section ? QVariant::fromValue(*rail->section) : QVariant()}}};
+}
+
+QString loadFailureText(const QString& module)
+{
+    return QStringLiteral("Không tải được màn hình này (mô-đun %1). Chi tiết có trong nhật ký ứng dụng.").arg(module);
 }
 
 Page routeErrorPage(const RouterState& state)

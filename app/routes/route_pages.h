@@ -33,8 +33,16 @@ struct Rail {
 // Until a screen is built, its route shows the shared page that says so,
 // carrying the screen's name and the parameters the screen is to be given.
 // The view of a screen that a feature module holds ("Tessaly/Auth/screens/LoginScreen",
-// "Tessaly/Home/frame/HomeScreen").
+// "Tessaly/Home/frame/HomeScreen"). A module the app loads on first use is
+// loaded here; when that fails, the route shows the route error page.
+struct ScreenLookup {
+    std::optional<QString> view;
+    std::optional<QString> failedModule; // "Tessaly.Social"
+};
+ScreenLookup lookUpScreen(const QString& screen);
 std::optional<QString> builtScreenView(const QString& screen);
+// What the user reads where a screen of the module cannot be shown.
+QString loadFailureText(const QString& module);
 
 Page screenPage(const RouterState& state, const QString& screen, QVariantMap parameters = {},
                 std::optional<Rail> rail = std::nullopt);

@@ -3,6 +3,15 @@
 #include <algorithm>
 
 namespace tessaly::plugins {
+namespace {
+
+const PluginRegistry*& installedRegistry()
+{
+    static const PluginRegistry* registry = nullptr;
+    return registry;
+}
+
+} // namespace
 
 PluginRegistry::PluginRegistry() = default;
 PluginRegistry::~PluginRegistry() = default;
@@ -26,6 +35,16 @@ Plugin* PluginRegistry::find(const QString& key) const
         if (p->key() == key)
             return p.get();
     return nullptr;
+}
+
+void PluginRegistry::install(const PluginRegistry* registry)
+{
+    installedRegistry() = registry;
+}
+
+const PluginRegistry* PluginRegistry::installed()
+{
+    return installedRegistry();
 }
 
 QStringList PluginRegistry::keys() const

@@ -25,7 +25,15 @@ public:
     template <class T>
     T* get() const { return dynamic_cast<T*>(find(T::registrationKey())); }
 
+    // The host's registry, for the libraries the app loads after start and
+    // so cannot hand plug-ins to. None until the app installs it.
+    static void install(const PluginRegistry* registry);
+    template <class T>
+    static T* installedPlugin() { return installed() ? installed()->get<T>() : nullptr; }
+
 private:
+    static const PluginRegistry* installed();
+
     std::vector<std::unique_ptr<Plugin>> plugins_;
 };
 

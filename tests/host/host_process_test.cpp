@@ -167,17 +167,20 @@ TEST_F(HostProcessTest, RealAppReportsItsFirstFrameWhenAsked)
     EXPECT_GT(match.captured(2).toLongLong(), 0);
 }
 
-// As the host loads it: every feature's QML comes with the app library alone.
-TEST(RealAppLibraryTest, LoadingItBringsTheViewsOfEveryFeature)
+// As the host loads it: the QML of the features the start shows comes with
+// the app library alone, that of the features loaded as plug-ins does not.
+TEST(RealAppLibraryTest, LoadingItBringsTheViewsOfTheFeaturesTheStartShows)
 {
     QLibrary app(QStringLiteral(TESSALY_REAL_APP));
     ASSERT_TRUE(app.load()) << app.errorString().toStdString();
-    for (const char* folder : {"Tessaly/Auth/screens", "Tessaly/Settings/screens", "Tessaly/Home/frame",
-                               "Tessaly/Home/room_tools", "Tessaly/Security/screens", "Tessaly/Chat/room_shell",
-                               "Tessaly/Chat/room_tools", "Tessaly/Chat/polls_tasks", "Tessaly/Chat/voice"}) {
+    for (const char* folder : {"Tessaly/Auth/screens", "Tessaly/Home/frame", "Tessaly/Home/room_tools",
+                               "Tessaly/Security/screens", "Tessaly/Chat/room_shell", "Tessaly/Chat/room_tools",
+                               "Tessaly/Chat/polls_tasks", "Tessaly/Chat/voice"}) {
         const QDir views(QStringLiteral(":/qt/qml/") + QLatin1String(folder));
         EXPECT_FALSE(views.entryList({QStringLiteral("*.qml")}, QDir::Files).isEmpty()) << folder;
     }
+    for (const char* module : {"Tessaly/Settings", "Tessaly/Contacts", "Tessaly/Social"})
+        EXPECT_FALSE(QDir(QStringLiteral(":/qt/qml/") + QLatin1String(module)).exists()) << module;
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "features/contacts/models/friend_greeting.h"
 #include "features/contacts/models/friend_names.h"
 #include "platform/matrix/matrix_client.h"
+#include "platform/plugins/plugin_registry.h"
 #include "platform/plugins/share_plugin.h"
 #include "platform/state/view_providers.h"
 
@@ -23,12 +24,6 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace {
-
-plugins::SharePlugin*& sharePlugin()
-{
-    static plugins::SharePlugin* share = nullptr;
-    return share;
-}
 
 AddFriendController::UserSearch& searchOverride()
 {
@@ -70,11 +65,6 @@ AddFriendController::AddFriendController(platform::ProviderContainer& providers,
     connect(&debounce_, &platform::AnimationTimer::timeout, this, [this] { searchNow(query_); });
     rooms_ = providers.listen(core::roomListProvider, [this](auto&) { Q_EMIT ownChanged(); });
     session_ = providers.listen(core::currentUserIdProvider, [this](auto&) { Q_EMIT ownChanged(); });
-}
-
-void AddFriendController::setSharePlugin(plugins::SharePlugin* share)
-{
-    sharePlugin() = share;
 }
 
 void AddFriendController::setUserSearchForTesting(UserSearch search)
@@ -237,7 +227,7 @@ void AddFriendController::copyOwnId()
 void AddFriendController::shareOwnId()
 {
     const QString text = u"Kết bạn với tôi trên Tessaly qua Matrix ID: "_s + ownId();
-    plugins::SharePlugin* share = sharePlugin();
+    auto* share = plugins::PluginRegistry::installedPlugin<plugins::SharePlugin>();
     try {
         if (!share || !share->isAvailable())
             throw plugins::PluginUnavailable(u"no share sheet"_s);

@@ -44,8 +44,6 @@ public:
     explicit AddFriendController(QObject* parent = nullptr);
     AddFriendController(platform::ProviderContainer& providers, QObject* parent = nullptr);
 
-    // Where "Chia sẻ" hands the own id; none shares nothing.
-    static void setSharePlugin(plugins::SharePlugin* share);
     // Replaces the session's user search; empty restores it.
     static void setUserSearchForTesting(UserSearch search);
 

@@ -9,15 +9,10 @@
 #include <QString>
 #include <QStringList>
 #include <exception>
-#include <functional>
 #include <optional>
 #include <vector>
 
 class QQuickItem;
-
-namespace tessaly::plugins {
-class FileSelectorPlugin;
-}
 
 namespace tessaly::features::social {
 
@@ -78,13 +73,6 @@ public:
     virtual QString aiErrorText(const std::exception& error) = 0;
 };
 
-// What the app hands the real gateway: the host's file dialogs and the AI
-// screens' notice, which this feature cannot reach itself.
-struct FeedSheetsInputs {
-    plugins::FileSelectorPlugin* files = nullptr;
-    std::function<QCoro::Task<bool>(QQuickItem*)> confirmIllustration;
-};
-
 // The gateway over MatrixService and MatrixSocialService.
 class ServiceFeedSheetsGateway : public FeedSheetsGateway {
 public:
@@ -107,8 +95,6 @@ public:
     QCoro::Task<QByteArray> aiIllustration(QString prompt, int width, int height, int paletteIndex) override;
     QCoro::Task<bool> confirmIllustration(QQuickItem* context) override;
     QString aiErrorText(const std::exception& error) override;
-
-    static void setInputs(FeedSheetsInputs inputs);
 };
 
 } // namespace tessaly::features::social

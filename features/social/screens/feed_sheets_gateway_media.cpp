@@ -3,7 +3,9 @@
 #include "core/media/picked_photo_quality.h"
 #include "core/services/ai/ai_config_service.h"
 #include "core/services/ai/direct_ai_client.h"
+#include "core/services/ai/illustration_consent.h"
 #include "platform/plugins/file_selector_plugin.h"
+#include "platform/plugins/plugin_registry.h"
 
 #include <QCamera>
 #include <QCoroSignal>
@@ -17,21 +19,10 @@
 #include <memory>
 
 namespace tessaly::features::social {
-namespace {
-
-FeedSheetsInputs& inputs()
-{
-    static FeedSheetsInputs installed;
-    return installed;
-}
-
-} // namespace
-
-void ServiceFeedSheetsGateway::setInputs(FeedSheetsInputs value) { inputs() = std::move(value); }
 
 std::optional<PickedMedia> ServiceFeedSheetsGateway::pickFile(const QString& title, const QStringList& extensions)
 {
-    plugins::FileSelectorPlugin* files = inputs().files;
+    auto* files = plugins::PluginRegistry::installedPlugin<plugins::FileSelectorPlugin>();
     if (!files || !files->isAvailable())
         throw std::runtime_error("no file picker");
     const QStringList paths = files->openFiles(title, {{title, extensions}}, false);
@@ -98,9 +89,7 @@ QCoro::Task<QByteArray> ServiceFeedSheetsGateway::aiIllustration(QString prompt,
 
 QCoro::Task<bool> ServiceFeedSheetsGateway::confirmIllustration(QQuickItem* context)
 {
-    if (!inputs().confirmIllustration)
-        co_return false;
-    co_return co_await inputs().confirmIllustration(context);
+    co_return co_await core::askIllustrationConsent(context);
 }
 
 QString ServiceFeedSheetsGateway::aiErrorText(const std::exception& error)

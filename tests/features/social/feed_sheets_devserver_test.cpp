@@ -1,6 +1,7 @@
 #include "tests/core/matrix/social/social_devserver_fixture.h"
 #include "core/feed/feed_notifier.h"
 #include "tests/core/matrix/social/social_peer_fixture.h"
+#include "platform/plugins/plugin_registry.h"
 #include "platform/state/view_providers.h"
 #include "tests/features/chat/scripted_file_selector.h"
 #include "tests/features/social/feed_sheets_fixture.h"
@@ -9,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 namespace tessaly::features::social {
@@ -121,9 +123,12 @@ TEST_F(FeedSheetsDevserverTest, APickedPhotoIsUploadedUnderItsNameAndTheStoryPoi
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(png);
     file.close();
-    chat::ScriptedFileSelector picker;
-    picker.answer = {path};
-    ServiceFeedSheetsGateway::setInputs({.files = &picker});
+    auto picker = std::make_unique<chat::ScriptedFileSelector>();
+    picker->answer = {path};
+    plugins::PluginRegistry registry;
+    registry.registerPlugin(std::move(picker));
+    plugins::PluginRegistry::install(&registry);
+    const auto uninstall = qScopeGuard([] { plugins::PluginRegistry::install(nullptr); });
 
     openSheet(QStringLiteral("StoryStudioSheet"));
     press(QStringLiteral("studioPickPhoto"));
@@ -131,7 +136,6 @@ TEST_F(FeedSheetsDevserverTest, APickedPhotoIsUploadedUnderItsNameAndTheStoryPoi
     type(QStringLiteral("studioCaption"), QStringLiteral("Cả đội"));
     press(QStringLiteral("studioPublish"));
     const bool shared = until([&] { return snackBar() == QStringLiteral("✅ Đã chia sẻ lên Tin 24h của bạn!"); });
-    ServiceFeedSheetsGateway::setInputs({});
     ASSERT_TRUE(shared) << snackBar().toStdString();
 
     const std::vector<Json> stories = serverStories();
