@@ -160,10 +160,10 @@ SnackBarHost {
             }
         }
         delegate: PostCard {
-            required property string postId
-            objectName: "post_" + postId
+            objectName: "post_" + model.postId
             x: (list.width - width) / 2
             width: screen.contentWidth
+            postId: model.postId
         }
         footer: Column {
             x: (list.width - width) / 2

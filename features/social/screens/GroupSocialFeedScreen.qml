@@ -131,10 +131,10 @@ Rectangle {
             Item { Layout.preferredHeight: 8 }
         }
         delegate: PostCard {
-            required property string postId
             hostKey: "group_wall_"
             x: 10
             width: list.width - 20
+            postId: model.postId
         }
         footer: ColumnLayout {
             width: list.width

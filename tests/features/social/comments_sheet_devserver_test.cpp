@@ -1,5 +1,6 @@
 #include "core/feed/feed_notifier.h"
 #include "platform/crypto/sha256.h"
+#include "platform/plugins/plugin_registry.h"
 #include "platform/state/view_providers.h"
 #include "tests/core/matrix/social/social_devserver_fixture.h"
 #include "tests/core/matrix/social/social_reaction_room.h"
@@ -7,10 +8,10 @@
 #include "tests/features/chat/scripted_file_selector.h"
 #include "tests/features/social/comments_sheet_fixture.h"
 #include "tests/support/png_bytes.h"
-#include "features/social/screens/feed_sheets_gateway.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 namespace tessaly::features::social {
@@ -73,9 +74,12 @@ TEST_P(CommentsSheetWallTest, ACommentWithAMentionAndAPickedPictureReachesTheCol
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(png);
     file.close();
-    chat::ScriptedFileSelector picker;
-    picker.answer = {path};
-    ServiceFeedSheetsGateway::setInputs({.files = &picker});
+    auto picker = std::make_unique<chat::ScriptedFileSelector>();
+    picker->answer = {path};
+    plugins::PluginRegistry registry;
+    registry.registerPlugin(std::move(picker));
+    plugins::PluginRegistry::install(&registry);
+    const auto uninstall = qScopeGuard([] { plugins::PluginRegistry::install(nullptr); });
 
     openSheet(postId);
     typeIntoField(u"Gửi @"_s);
@@ -93,7 +97,6 @@ TEST_P(CommentsSheetWallTest, ACommentWithAMentionAndAPickedPictureReachesTheCol
     EXPECT_FALSE(composer()->property("mentionOpen").toBool());
     EXPECT_EQ(composer()->property("mentionedUserIds").toStringList(), QStringList{peerId});
     click(item(u"composerPhoto"_s));
-    ServiceFeedSheetsGateway::setInputs({});
     ASSERT_TRUE(composer()->property("hasImage").toBool());
     key(Qt::Key_Return);
     ASSERT_TRUE(awaitConfirmed(postId, 1)) << sheetMessage().toStdString();
