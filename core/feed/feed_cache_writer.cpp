@@ -3,7 +3,6 @@
 #include "core/services/guarded_zone.h"
 
 #include <QCoroFuture>
-#include <QCoroSignal>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -15,6 +14,7 @@ FeedCacheWriter::~FeedCacheWriter()
     generation_->store(-1);
     // Its file is not committed; waiting keeps the worker from outliving its holder.
     running_.waitForFinished();
+    releaseWaiters();
 }
 
 void FeedCacheWriter::setGeneration(int generation)
@@ -22,7 +22,7 @@ void FeedCacheWriter::setGeneration(int generation)
     generation_->store(generation);
     pending_.removeIf([generation](const Write& write) { return write.generation != generation; });
     if (isIdle())
-        Q_EMIT idle();
+        releaseWaiters();
 }
 
 void FeedCacheWriter::queue(QString key, QString userPrefix, int generation, std::function<QByteArray()> text)
@@ -43,9 +43,21 @@ void FeedCacheWriter::queue(QString key, QString userPrefix, int generation, std
 
 QCoro::Task<void> FeedCacheWriter::whenWritten()
 {
-    const QPointer<FeedCacheWriter> self(this);
-    while (self && !isIdle())
-        co_await qCoro(this, &FeedCacheWriter::idle);
+    if (isIdle())
+        co_return;
+    QPromise<void> promise;
+    QFuture<void> written = promise.future();
+    promise.start();
+    waiters_.push_back(std::move(promise));
+    co_await written;
+}
+
+void FeedCacheWriter::releaseWaiters()
+{
+    std::vector<QPromise<void>> waiters = std::move(waiters_);
+    waiters_.clear();
+    for (QPromise<void>& waiter : waiters)
+        waiter.finish();
 }
 
 QCoro::Task<void> FeedCacheWriter::drain()
@@ -87,7 +99,7 @@ QCoro::Task<void> FeedCacheWriter::drain()
     if (!self)
         co_return;
     writing_ = false;
-    Q_EMIT idle();
+    releaseWaiters();
 }
 
 } // namespace tessaly::core

@@ -7,11 +7,13 @@
 #include <QFuture>
 #include <QList>
 #include <QObject>
+#include <QPromise>
 #include <QString>
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace tessaly::core {
 
@@ -23,7 +25,7 @@ class FeedCacheWriter : public QObject {
     Q_OBJECT
 public:
     explicit FeedCacheWriter(FeedDeviceCache cache) : cache_(std::move(cache)) {}
-    // Drops the waiting writes and lets the running one end.
+    // Drops the waiting writes, lets the running one end without committing it, and releases whenWritten.
     ~FeedCacheWriter() override;
 
     // The writes after this one are for that generation; those of others are dropped.
@@ -34,7 +36,6 @@ public:
     // Returns once nothing waits or runs.
     QCoro::Task<void> whenWritten();
 
-    Q_SIGNAL void idle();
     Q_SIGNAL void failed(const QString& reason);
 
 private:
@@ -45,11 +46,14 @@ private:
         std::function<QByteArray()> text;
     };
     QCoro::Task<void> drain();
+    void releaseWaiters();
 
     FeedDeviceCache cache_;
     QList<Write> pending_;
     bool writing_ = false;
     QFuture<bool> running_;
+    // Promises rather than a signal: they also release the waiters when the writer ends.
+    std::vector<QPromise<void>> waiters_;
     // Read by the worker just before it commits a file.
     std::shared_ptr<std::atomic<int>> generation_ = std::make_shared<std::atomic<int>>(0);
 };

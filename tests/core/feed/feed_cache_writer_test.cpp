@@ -93,7 +93,9 @@ TEST_F(FeedCacheWriterTest, WritesOfAnotherGenerationAreDropped)
 TEST_F(FeedCacheWriterTest, AWriterThatEndsLeavesNoWriteBehind)
 {
     queue(kKey, 1, "[1]");
+    QCoro::Task<void> waiting = writer->whenWritten();
     writer.reset();
+    testing::awaitTask(std::move(waiting));
     testing::runQueuedCalls();
     EXPECT_FALSE(QFile::exists(FeedDeviceCache::sealedFilePath(kKey)));
 }
