@@ -46,7 +46,7 @@ void FeedNotifier::reactComment(const QString& postId, const QString& commentId,
         return;
     const CommentReactionChange change = reactedComment(*before, me(), reaction);
     replaceComments(postId, withComment(state_.commentsByPost.value(postId), change.comment));
-    launch(_saveComments(state_.commentsByPost));
+    _saveComments(state_.commentsByPost);
     launch(sendCommentReaction(postId, *before, change, reaction));
 }
 
@@ -81,7 +81,7 @@ QCoro::Task<void> FeedNotifier::sendCommentReaction(QString postId, PostComment 
                                                                               .reactionsByUsers = before.reactionsByUsers(),
                                                                               .userReaction = before.userReaction(),
                                                                               .clearUserReaction = !before.userReaction()})));
-            launch(_saveComments(state_.commentsByPost));
+            _saveComments(state_.commentsByPost);
         }
         Q_EMIT actionFailed(feedActionErrorText(std::current_exception()));
     }
@@ -145,12 +145,8 @@ QCoro::Task<void> FeedNotifier::addComment(QString postId, QString text, std::op
     comments.append(PostComment(fields));
     const std::optional<PostDto> counted = findPost(state_.posts, postId);
     replaceComments(postId, comments, counted ? std::optional(counted->commentsCount() + 1) : std::nullopt);
-    co_await _savePosts(state_.posts);
-    if (!isActionAccount(account))
-        co_return;
-    co_await _saveComments(state_.commentsByPost);
-    if (!isActionAccount(account))
-        co_return;
+    _savePosts(state_.posts);
+    _saveComments(state_.commentsByPost);
 
     try {
         std::optional<QString> replyToAuthorId;
@@ -174,7 +170,7 @@ QCoro::Task<void> FeedNotifier::addComment(QString postId, QString text, std::op
                         entry = sent->copyWith({.id = *eventId});
                 }
                 replaceComments(postId, confirmed);
-                co_await _saveComments(state_.commentsByPost);
+                _saveComments(state_.commentsByPost);
             }
             if (isActionAccount(account))
                 launch(_syncFromMatrix());
@@ -196,8 +192,8 @@ void FeedNotifier::dropOptimisticComment(const ActionAccount& account, const QSt
         return;
     const std::optional<PostDto> post = findPost(state_.posts, postId);
     replaceComments(postId, comments, post ? std::optional(decreasedCount(post->commentsCount())) : std::nullopt);
-    launch(_savePosts(state_.posts));
-    launch(_saveComments(state_.commentsByPost));
+    _savePosts(state_.posts);
+    _saveComments(state_.commentsByPost);
 }
 
 QCoro::Task<void> FeedNotifier::editComment(QString postId, QString commentId, QString text)
@@ -213,7 +209,7 @@ QCoro::Task<void> FeedNotifier::editComment(QString postId, QString commentId, Q
     const ActionAccount account = actionAccount();
     const PostComment edited = before->copyWith({.content = content, .editedAt = backend_->now(), .isEdited = true});
     replaceComments(postId, withComment(state_.commentsByPost.value(postId), edited));
-    co_await _saveComments(state_.commentsByPost);
+    _saveComments(state_.commentsByPost);
     if (!isActionAccount(account))
         co_return;
     const std::optional<PostDto> post = findPost(state_.posts, postId);
@@ -225,7 +221,7 @@ QCoro::Task<void> FeedNotifier::editComment(QString postId, QString commentId, Q
         const QList<PostComment> comments = state_.commentsByPost.value(postId);
         if (isActionAccount(account) && findComment(comments, commentId) == edited) {
             replaceComments(postId, withComment(comments, *before));
-            launch(_saveComments(state_.commentsByPost));
+            _saveComments(state_.commentsByPost);
         }
         throw;
     }
@@ -250,9 +246,8 @@ QCoro::Task<SocialDeletionResult> FeedNotifier::deleteComment(QString postId, QS
     comments.removeIf([&](const PostComment& entry) { return entry.id() == commentId; });
     const std::optional<PostDto> counted = findPost(state_.posts, postId);
     replaceComments(postId, comments, counted ? std::optional(decreasedCount(counted->commentsCount())) : std::nullopt);
-    co_await _savePosts(state_.posts);
-    if (isActionAccount(account))
-        co_await _saveComments(state_.commentsByPost);
+    _savePosts(state_.posts);
+    _saveComments(state_.commentsByPost);
     co_return result;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
@@ -70,15 +71,26 @@ std::optional<QString> FeedDeviceCache::openSealedFile(const QString& path, cons
     return QString::fromUtf8(*plaintext);
 }
 
-QCoro::Task<void> FeedDeviceCache::writeSealed(QString key, QString userPrefix, QString text) const
+bool FeedDeviceCache::sealToFile(const QString& path, const MediaUploadCipher& cipher, const QByteArray& plaintext,
+                                 const std::function<bool()>& stillWanted)
 {
-    const std::optional<MediaUploadCipher> cipher = co_await cipherFor(userPrefix, true);
-    if (!cipher)
-        throw std::runtime_error("no data key for the feed cache");
-    const QString path = sealedFilePath(key);
     QSaveFile file(path);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !file.open(QIODevice::WriteOnly)
-        || file.write(encodeStoredBlob(cipher->seal(text.toUtf8())).toUtf8()) < 0 || !file.commit())
+        || file.write(encodeStoredBlob(cipher.seal(plaintext)).toUtf8()) < 0)
+        return false;
+    if (stillWanted && !stillWanted()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+QCoro::Task<void> FeedDeviceCache::writeSealed(QString key, QString userPrefix, QString text) const
+{
+    const std::optional<MediaUploadCipher> cipher = co_await writingKey(userPrefix);
+    if (!cipher)
+        throw std::runtime_error("no data key for the feed cache");
+    if (!sealToFile(sealedFilePath(key), *cipher, text.toUtf8()))
         throw std::runtime_error("the feed cache was not written");
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -42,9 +43,20 @@ public:
     {
         return cipherFor(std::move(userPrefix), false);
     }
+    // The keys read or made so far are asked of the credential store again, by every copy.
+    void forgetKeys() const { ciphers_->clear(); }
     // The opened text of a sealed entry's file; none when it is missing or does not open. Touches
     // nothing else, so a worker thread may call it.
     static std::optional<QString> openSealedFile(const QString& path, const platform::crypto::MediaUploadCipher& cipher);
+    // The account's data key for a write, created on first use; none when it could not be stored.
+    QCoro::Task<std::optional<platform::crypto::MediaUploadCipher>> writingKey(QString userPrefix) const
+    {
+        return cipherFor(std::move(userPrefix), true);
+    }
+    // Seals the text into the file; false when it was not written, or when stillWanted, asked just
+    // before the file replaces the old one, says no. Touches nothing else, so a worker thread may call it.
+    static bool sealToFile(const QString& path, const platform::crypto::MediaUploadCipher& cipher,
+                           const QByteArray& plaintext, const std::function<bool()>& stillWanted = {});
     // Creates the account's data key on first use. Raises when the key or the entry was not stored.
     QCoro::Task<void> writeSealed(QString key, QString userPrefix, QString text) const;
 

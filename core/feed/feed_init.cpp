@@ -128,6 +128,15 @@ void finishOnUiThread(DecodedCaches& decoded)
     }
 }
 
+template <typename Item>
+QByteArray jsonList(const QList<Item>& items)
+{
+    ModelJson list = ModelJson::array();
+    for (const Item& item : items)
+        list.push_back(item.toJson());
+    return QByteArray::fromStdString(list.dump());
+}
+
 } // namespace
 
 QCoro::Task<void> FeedNotifier::_initFeed(int generation, QString userId)
@@ -152,12 +161,10 @@ QCoro::Task<void> FeedNotifier::_initFeed(int generation, QString userId)
         const QString commentsPath = FeedDeviceCache::sealedFilePath(key(feed_cache_key::comments));
         const QString storiesPath = FeedDeviceCache::sealedFilePath(key(feed_cache_key::stories));
         DecodedCaches decoded;
-        if (QFile::exists(postsPath) || QFile::exists(commentsPath) || QFile::exists(storiesPath)) {
-            // One key for the three entries.
-            const std::optional<platform::crypto::MediaUploadCipher> cipher = co_await cache.dataKey(*prefix);
-            if (cipher)
-                decoded = co_await decodeCaches(postsPath, commentsPath, storiesPath, *cipher, backend_->now());
-        }
+        // Asked at once, also without entries to read: the writes after the first sync need it too.
+        const std::optional<platform::crypto::MediaUploadCipher> cipher = co_await cache.dataKey(*prefix);
+        if (cipher && (QFile::exists(postsPath) || QFile::exists(commentsPath) || QFile::exists(storiesPath)))
+            decoded = co_await decodeCaches(postsPath, commentsPath, storiesPath, *cipher, backend_->now());
         if (!self || !_isCurrentAccount(id, generation))
             co_return;
         const QDateTime now = backend_->now();
@@ -196,46 +203,34 @@ QCoro::Task<void> FeedNotifier::_initFeed(int generation, QString userId)
     launch(_syncFromMatrix({.userId = id, .generation = generation}));
 }
 
-QCoro::Task<void> FeedNotifier::_savePosts(QList<PostDto> posts, std::optional<QString> userId)
+void FeedNotifier::_savePosts(QList<PostDto> posts, std::optional<QString> userId)
 {
-    ModelJson list = ModelJson::array();
-    for (const PostDto& post : posts)
-        list.push_back(post.toJson());
-    co_await writeCache(feed_cache_key::posts, QString::fromStdString(list.dump()), userId);
+    writeCache(feed_cache_key::posts, userId, [posts = std::move(posts)] { return jsonList(posts); });
 }
 
-QCoro::Task<void> FeedNotifier::_saveComments(QHash<QString, QList<PostComment>> comments, std::optional<QString> userId)
+void FeedNotifier::_saveComments(QHash<QString, QList<PostComment>> comments, std::optional<QString> userId)
 {
-    ModelJson map = ModelJson::object();
-    for (auto it = comments.cbegin(); it != comments.cend(); ++it) {
-        ModelJson list = ModelJson::array();
-        for (const PostComment& comment : *it)
-            list.push_back(comment.toJson());
-        map[it.key().toStdString()] = std::move(list);
-    }
-    co_await writeCache(feed_cache_key::comments, QString::fromStdString(map.dump()), userId);
+    writeCache(feed_cache_key::comments, userId, [comments = std::move(comments)] {
+        ModelJson map = ModelJson::object();
+        for (auto it = comments.cbegin(); it != comments.cend(); ++it) {
+            ModelJson list = ModelJson::array();
+            for (const PostComment& comment : *it)
+                list.push_back(comment.toJson());
+            map[it.key().toStdString()] = std::move(list);
+        }
+        return QByteArray::fromStdString(map.dump());
+    });
 }
 
-QCoro::Task<void> FeedNotifier::_saveStories(QList<StoryItem> stories, std::optional<QString> userId)
+void FeedNotifier::_saveStories(QList<StoryItem> stories, std::optional<QString> userId)
 {
-    ModelJson list = ModelJson::array();
-    for (const StoryItem& story : stories)
-        list.push_back(story.toJson());
-    co_await writeCache(feed_cache_key::stories, QString::fromStdString(list.dump()), userId);
+    writeCache(feed_cache_key::stories, userId, [stories = std::move(stories)] { return jsonList(stories); });
 }
 
-QCoro::Task<void> FeedNotifier::writeCache(QString baseKey, QString text, std::optional<QString> userId)
+void FeedNotifier::writeCache(const QString& baseKey, const std::optional<QString>& userId, std::function<QByteArray()> text)
 {
-    const std::optional<QString> prefix = _userPrefixFor(userId);
-    if (!prefix)
-        co_return;
-    try {
-        // A copy: the holder may end while the write waits.
-        const FeedDeviceCache cache = cache_;
-        co_await cache.writeSealed(baseKey + u'_' + *prefix, *prefix, text);
-    } catch (...) {
-        debugConsole(QStringLiteral("⚠️ Feed cache not written: ") + describeError(std::current_exception()));
-    }
+    if (const std::optional<QString> prefix = _userPrefixFor(userId))
+        writer_.queue(baseKey + u'_' + *prefix, *prefix, generation_, std::move(text));
 }
 
 void FeedNotifier::_persistLocalReadNotificationsOnly(const QStringList& ids)

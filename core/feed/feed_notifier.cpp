@@ -19,6 +19,8 @@ FeedNotifier::FeedNotifier(std::shared_ptr<FeedBackend> backend)
     connect(&debounce_, &QTimer::timeout, this, [this] {
         launch(_syncFromMatrix({.userId = debounceUserId_, .generation = debounceGeneration_}));
     });
+    connect(&writer_, &FeedCacheWriter::failed, this,
+            [](const QString& reason) { debugConsole(QStringLiteral("⚠️ Feed cache not written: ") + reason); });
 }
 
 FeedNotifier::~FeedNotifier()
@@ -58,6 +60,9 @@ void FeedNotifier::_activateAccount(const std::optional<QString>& userId)
         return;
     activeUserId_ = id;
     ++generation_;
+    writer_.setGeneration(generation_);
+    // The data key is asked again for each account generation, and once.
+    cache_.forgetKeys();
     QObject::disconnect(syncSubscription_);
     debounce_.stop();
     setState(FeedState{.isLoading = id && !id->isEmpty()});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/feed/feed_backend.h"
+#include "core/feed/feed_cache_writer.h"
 #include "core/feed/feed_device_cache.h"
 #include "core/feed/feed_action_rules.h"
 #include "core/feed/feed_state.h"
@@ -202,10 +203,13 @@ public:
     std::optional<QString> _keyForCurrentUser(const QString& baseKey,
                                               const std::optional<QString>& userId = std::nullopt) const;
     // Each writes the whole collection for the user (the active one when none); failures are ignored.
-    QCoro::Task<void> _savePosts(QList<PostDto> posts, std::optional<QString> userId = std::nullopt);
-    QCoro::Task<void> _saveComments(QHash<QString, QList<PostComment>> comments,
-                                    std::optional<QString> userId = std::nullopt);
-    QCoro::Task<void> _saveStories(QList<StoryItem> stories, std::optional<QString> userId = std::nullopt);
+    // Queued for the worker that writes them, after the writes queued before; whenCachesWritten tells
+    // when they are on the device.
+    void _savePosts(QList<PostDto> posts, std::optional<QString> userId = std::nullopt);
+    void _saveComments(QHash<QString, QList<PostComment>> comments, std::optional<QString> userId = std::nullopt);
+    void _saveStories(QList<StoryItem> stories, std::optional<QString> userId = std::nullopt);
+    // Returns once every cache write queued so far was written or dropped.
+    QCoro::Task<void> whenCachesWritten() { return writer_.whenWritten(); }
     // The latest 500 on the device; the account data follows without waiting.
     void _persistLocalReadNotificationsOnly(const QStringList& ids);
     void _persistReadNotifications(const QStringList& ids);
@@ -219,11 +223,13 @@ private:
     void _listenToMatrixEvents();
     void _listenToSyncStream();
     void onSessionState(MatrixServiceState state);
-    QCoro::Task<void> writeCache(QString baseKey, QString text, std::optional<QString> userId);
+    void writeCache(const QString& baseKey, const std::optional<QString>& userId, std::function<QByteArray()> text);
     void dispose();
 
     std::shared_ptr<FeedBackend> backend_;
     FeedDeviceCache cache_;
+    // Shares cache_'s keys.
+    FeedCacheWriter writer_{cache_};
     FeedState state_;
     std::optional<QString> activeUserId_;
     int generation_ = 0;

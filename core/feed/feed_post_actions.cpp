@@ -107,7 +107,7 @@ QCoro::Task<void> FeedNotifier::createPost(QString text, bool isPublic, PostOpti
     QList<PostDto> posts{local};
     posts.append(state_.posts);
     changeState({.posts = feed_merge::deduplicatePosts(posts)});
-    co_await _savePosts(state_.posts);
+    _savePosts(state_.posts);
     AppLogService::info(QStringLiteral("Đã đăng bài viết mới thành công: ") + local.id(), QStringLiteral("SOCIAL"));
 }
 
@@ -132,9 +132,7 @@ QCoro::Task<void> FeedNotifier::editPost(QString postId, QString text, QStringLi
                                              .mediaUrls = mediaUrls,
                                              .updatedAt = now});
     changeState({.posts = withPost(state_.posts, edited)});
-    co_await _savePosts(state_.posts);
-    if (!isActionAccount(account))
-        co_return;
+    _savePosts(state_.posts);
 
     if (postId.startsWith(u'$') && !before->roomId().value_or(QString()).isEmpty()) {
         try {
@@ -176,9 +174,8 @@ QCoro::Task<SocialDeletionResult> FeedNotifier::deletePost(QString postId)
     QHash<QString, QList<PostComment>> comments = state_.commentsByPost;
     comments.remove(postId);
     changeState({.posts = posts, .commentsByPost = comments});
-    co_await _savePosts(state_.posts);
-    if (isActionAccount(account))
-        co_await _saveComments(state_.commentsByPost);
+    _savePosts(state_.posts);
+    _saveComments(state_.commentsByPost);
     co_return result;
 }
 
@@ -187,7 +184,7 @@ void FeedNotifier::hidePost(const QString& postId)
     QList<PostDto> posts = state_.posts;
     posts.removeIf([&](const PostDto& entry) { return entry.id() == postId; });
     changeState({.posts = posts});
-    launch(_savePosts(state_.posts));
+    _savePosts(state_.posts);
 }
 
 void FeedNotifier::reactPost(const QString& postId, ReactionType reaction)
@@ -197,7 +194,7 @@ void FeedNotifier::reactPost(const QString& postId, ReactionType reaction)
         return;
     const PostReactionChange change = reactedPost(*before, reaction);
     changeState({.posts = withPost(state_.posts, change.post)});
-    launch(_savePosts(state_.posts));
+    _savePosts(state_.posts);
     launch(sendPostReaction(*before, change, reaction));
 }
 
@@ -268,7 +265,7 @@ QCoro::Task<void> FeedNotifier::sendPostAnswer(PostDto before, PostDto answered,
 {
     const ActionAccount account = actionAccount();
     changeState({.posts = withPost(state_.posts, answered)});
-    launch(_savePosts(state_.posts));
+    _savePosts(state_.posts);
     try {
         co_await send();
     } catch (...) {
@@ -294,7 +291,7 @@ void FeedNotifier::restorePost(const ActionAccount& account, const QString& post
     if (!restored)
         return;
     changeState({.posts = withPost(state_.posts, *restored)});
-    launch(_savePosts(state_.posts));
+    _savePosts(state_.posts);
 }
 
 void FeedNotifier::incrementShareCount(const QString& postId)
@@ -303,7 +300,7 @@ void FeedNotifier::incrementShareCount(const QString& postId)
     if (!post)
         return;
     changeState({.posts = withPost(state_.posts, post->copyWith({.sharesCount = post->sharesCount() + 1}))});
-    launch(_savePosts(state_.posts));
+    _savePosts(state_.posts);
 }
 
 bool FeedNotifier::isPostSaved(const QString& postId) const

@@ -28,7 +28,7 @@ QCoro::Task<void> FeedNotifier::createStory(std::optional<QString> caption, QStr
             stories.append(story);
     }
     changeState({.stories = stories});
-    co_await _saveStories(state_.stories);
+    _saveStories(state_.stories);
 }
 
 void FeedNotifier::markStoryAsViewed(const QString& storyId)
@@ -39,7 +39,7 @@ void FeedNotifier::markStoryAsViewed(const QString& storyId)
             story.isViewed = true;
     }
     changeState({.stories = stories});
-    launch(_saveStories(state_.stories));
+    _saveStories(state_.stories);
 }
 
 QCoro::Task<void> FeedNotifier::replyToStory(StoryItem story, QString reply)
@@ -84,9 +84,7 @@ QCoro::Task<void> FeedNotifier::deleteStory(QString storyId)
     QList<StoryItem> stories = before;
     stories.removeIf([&](const StoryItem& entry) { return entry.id == storyId; });
     changeState({.stories = stories});
-    co_await _saveStories(state_.stories);
-    if (!isActionAccount(account))
-        co_return;
+    _saveStories(state_.stories);
     try {
         const std::optional<QString> authorId = story ? std::optional(story->authorId) : std::nullopt;
         co_await backend_->deleteStory(authorId, storyId);
@@ -97,7 +95,7 @@ QCoro::Task<void> FeedNotifier::deleteStory(QString storyId)
             if (std::none_of(restored.begin(), restored.end(), [&](const StoryItem& entry) { return entry.id == storyId; })) {
                 restored.insert(std::min<qsizetype>(found - before.begin(), restored.size()), *story);
                 changeState({.stories = restored});
-                launch(_saveStories(state_.stories));
+                _saveStories(state_.stories);
             }
         }
         throw;

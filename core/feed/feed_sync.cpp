@@ -121,13 +121,10 @@ QCoro::Task<void> FeedNotifier::_syncFromMatrix(SyncRequest request)
                              .readNotificationIds = readIds});
                 if (moreRead)
                     _persistLocalReadNotificationsOnly(readIds);
-                co_await _savePosts(merged.posts, userId);
-                if (self)
-                    co_await _saveStories(stories, userId);
-                if (self)
-                    co_await _saveComments(merged.commentsByPost, userId);
-                if (!self)
-                    co_return;
+                // Written on a worker while the cards of the new state are drawn.
+                _savePosts(merged.posts, userId);
+                _saveStories(stories, userId);
+                _saveComments(merged.commentsByPost, userId);
             }
         }
     } catch (...) {
@@ -168,7 +165,7 @@ QCoro::Task<ResolvedSocialPost> FeedNotifier::ensurePostLoaded(QString postId, s
             QList<PostDto> posts = feed_merge::deduplicatePosts(QList<PostDto>{post} + state_.posts);
             feed_merge::sortNewestFirst(posts);
             changeState({.posts = posts});
-            launch(_savePosts(posts));
+            _savePosts(posts);
         }
         const QString roomId = roomHint && !roomHint->isEmpty() ? *roomHint : post.roomId().value_or(QString());
         launch(fetchCommentsForPost(post.id(), roomId.isEmpty() ? std::nullopt : std::optional<QString>(roomId)));

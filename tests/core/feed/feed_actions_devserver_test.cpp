@@ -23,6 +23,8 @@ protected:
     }
     void TearDown() override
     {
+        if (feed_)
+            testing::awaitTask(feed_->whenCachesWritten());
         feed_.reset();
         setCredentialStoreForTesting(nullptr);
         Base::TearDown();
@@ -30,9 +32,14 @@ protected:
     // A new holder over the same preferences, as after a restart: it loads the account's entries and syncs.
     FeedNotifier& startFeed()
     {
+        if (feed_)
+            testing::awaitTask(feed_->whenCachesWritten());
         feed_ = std::make_unique<FeedNotifier>();
         feed_->start();
-        EXPECT_TRUE(testing::runUntil([&] { return feed_->activeUserId() && !feed_->state().isLoading; }));
+        // The session's first sync may end before the entries are read; the load always sets the last look.
+        EXPECT_TRUE(testing::runUntil([&] {
+            return feed_->activeUserId() && !feed_->state().isLoading && feed_->state().lastSeenFeedTimestampMs != 0;
+        }));
         return *feed_;
     }
     FeedNotifier& feed() { return *feed_; }

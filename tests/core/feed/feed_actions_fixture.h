@@ -30,6 +30,9 @@ protected:
     }
     ~FeedActionsTest() override
     {
+        // No write may land in the next test's folders.
+        if (feed)
+            testing::awaitTask(feed->whenCachesWritten());
         feed.reset();
         setCredentialStoreForTesting(nullptr);
     }

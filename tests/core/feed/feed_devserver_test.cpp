@@ -1,6 +1,7 @@
 #include "core/feed/feed_notifier.h"
 #include "tests/core/matrix/social/social_nio_friend_fixture.h"
 #include "tests/core/temporary_preferences.h"
+#include "tests/support/await_task.h"
 #include "tests/support/in_memory_secure_storage.h"
 
 namespace tessaly::core {
@@ -25,6 +26,8 @@ protected:
     }
     void TearDown() override
     {
+        if (feed_)
+            testing::awaitTask(feed_->whenCachesWritten());
         feed_.reset();
         setCredentialStoreForTesting(nullptr);
         SocialNioFriendTest::TearDown();

@@ -24,6 +24,8 @@ protected:
     FeedNotifierTest() { setCredentialStoreForTesting(&secure); }
     ~FeedNotifierTest() override
     {
+        // No write may land in the next test's folders.
+        writesDone();
         feed.reset();
         setCredentialStoreForTesting(nullptr);
     }
@@ -31,6 +33,7 @@ protected:
     // Creates the holder and starts it as the user, signed in.
     FeedNotifier& startAs(const QString& userId)
     {
+        writesDone();
         backend->userId = userId;
         backend->enterState(MatrixServiceState::syncing);
         feed = std::make_unique<FeedNotifier>(backend);
@@ -55,9 +58,16 @@ protected:
     }
     const FeedState& state() const { return feed->state(); }
 
-    // The text stored for a sealed entry, or none.
-    static std::optional<QString> storedSealed(const QString& key)
+    // The cache writes queued so far are on the device.
+    void writesDone() const
     {
+        if (feed)
+            testing::awaitTask(feed->whenCachesWritten());
+    }
+    // The text stored for a sealed entry, or none, once the holder's writes are done.
+    std::optional<QString> storedSealed(const QString& key) const
+    {
+        writesDone();
         QFile file(FeedDeviceCache::sealedFilePath(key));
         if (!file.open(QIODevice::ReadOnly))
             return std::nullopt;
