@@ -243,5 +243,39 @@ TEST_F(CommentsSheetTest, SheetShotsInBothThemes)
     tessaly::testing::awaitTask(modes.setThemeMode(core::ThemeMode::light));
 }
 
+// Opened from a card that its list then drops, as a feed does with its rows
+// when its state changes: the sheet still follows the feed and its send.
+class CardCommentsSheetTest : public CommentsSheetTest {
+protected:
+    void showScene() override
+    {
+        show(u"import Tessaly.Social\nItem { anchors.fill: parent\n"
+             " Loader { objectName: \"cardHost\"; width: 600; sourceComponent: Component {"
+             " PostCard { objectName: \"listedCard\"; postId: \"%1\" } } } }"_s.arg(kPost));
+        QMetaObject::invokeMethod(item(u"listedCard"_s), "openComments", Q_ARG(QVariant, false));
+        settle();
+    }
+};
+
+TEST_F(CardCommentsSheetTest, TheSheetFollowsItsSendAfterItsCardWentAway)
+{
+    ASSERT_NE(sheet(), nullptr);
+    backend_->held.insert(u"addComment"_s);
+    typeIntoField(u"Sau khi thẻ đi"_s);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(until([&] { return backend_->waiting() == 1; }));
+    EXPECT_TRUE(item(u"composerSendBusy"_s)->isVisible());
+
+    item(u"cardHost"_s)->setProperty("active", false);
+    settle();
+    ASSERT_EQ(find(u"listedCard"_s, view_.window().contentItem()), nullptr);
+    backend_->release();
+    ASSERT_TRUE(sendDone());
+    EXPECT_TRUE(until([&] { return fieldText().isEmpty(); })) << "the sent draft leaves the field";
+    EXPECT_FALSE(item(u"composerSendBusy"_s)->isVisible());
+    EXPECT_FALSE(isShown(u"commentsEmpty"_s));
+    EXPECT_EQ(comments().size(), 1);
+}
+
 } // namespace
 } // namespace tessaly::features::social
