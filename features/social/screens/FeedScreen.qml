@@ -160,7 +160,6 @@ SnackBarHost {
             }
         }
         delegate: PostCard {
-            required property string postId
             objectName: "post_" + postId
             x: (list.width - width) / 2
             width: screen.contentWidth

@@ -131,7 +131,6 @@ Rectangle {
             Item { Layout.preferredHeight: 8 }
         }
         delegate: PostCard {
-            required property string postId
             hostKey: "group_wall_"
             x: 10
             width: list.width - 20

@@ -112,7 +112,6 @@ SnackBarHost {
         clip: true
         model: controller.posts
         delegate: PostCard {
-            required property string postId
             hostKey: "saved_"
             x: (ListView.view.width - width) / 2
             width: Math.min(720, ListView.view.width - 24)

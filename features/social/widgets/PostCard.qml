@@ -10,7 +10,7 @@ import Tessaly.Social
 Rectangle {
     id: card
 
-    property string postId
+    required property string postId
     // "" in the feed, "group_wall_", "saved_", "profile_post_" or "profile_post_desktop_".
     property string hostKey
     property bool detailMode: false

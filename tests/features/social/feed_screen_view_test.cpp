@@ -130,7 +130,7 @@ TEST_F(FeedScreenTest, ANewStateKeepsTheListsPlaceAndTheCardsOfThePostsThatStay)
     setState(state);
     ASSERT_EQ(item(u"post_$p20"_s), card.data()) << "the card was made again";
     EXPECT_DOUBLE_EQ(card->mapToItem(list, QPointF()).y(), shownAt);
-    EXPECT_EQ(find(u"postLikes"_s, item(u"post_$p21"_s))->property("text").toString(), u"8"_s);
+    EXPECT_EQ(text(u"postLikesCount"_s, item(u"post_$p21"_s)), u"8"_s);
     EXPECT_EQ(item(u"feedList"_s)->property("count").toInt(), 40);
 }
 
