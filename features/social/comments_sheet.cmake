@@ -8,8 +8,10 @@ target_sources(tessaly_features_social PRIVATE
   widgets/comment_composer_send.cpp
   widgets/comments_sheet_labels.cpp widgets/comments_sheet_labels.h)
 
+set_source_files_properties(widgets/CommentsSheetOpener.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
 qt_target_qml_sources(tessaly_features_social
   QML_FILES
+    widgets/CommentsSheetOpener.qml
     widgets/PostCommentsSheet.qml
     widgets/CommentComposer.qml
     widgets/CommentComposerAction.qml)

@@ -160,10 +160,9 @@ SnackBarHost {
             }
         }
         delegate: PostCard {
-            objectName: "post_" + model.postId
+            objectName: "post_" + postId
             x: (list.width - width) / 2
             width: screen.contentWidth
-            postId: model.postId
         }
         footer: Column {
             x: (list.width - width) / 2

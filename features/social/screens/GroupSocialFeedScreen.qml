@@ -134,7 +134,6 @@ Rectangle {
             hostKey: "group_wall_"
             x: 10
             width: list.width - 20
-            postId: model.postId
         }
         footer: ColumnLayout {
             width: list.width

@@ -115,7 +115,6 @@ SnackBarHost {
             hostKey: "saved_"
             x: (ListView.view.width - width) / 2
             width: Math.min(720, ListView.view.width - 24)
-            postId: model.postId
         }
     }
 }

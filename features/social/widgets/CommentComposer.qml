@@ -285,6 +285,7 @@ ColumnLayout {
             contentItem: RowLayout {
                 spacing: 6
                 BusyIndicator {
+                    objectName: "composerSendBusy"
                     visible: composer.controller.sending
                     running: visible
                     implicitWidth: 16

@@ -10,7 +10,7 @@ import Tessaly.Social
 Rectangle {
     id: card
 
-    property string postId
+    required property string postId
     // "" in the feed, "group_wall_", "saved_", "profile_post_" or "profile_post_desktop_".
     property string hostKey
     property bool detailMode: false
@@ -22,13 +22,10 @@ Rectangle {
     // "Bình luận" in detail mode: the host moves the focus to its own input.
     signal commentTapped()
 
-    // A sheet made for each opening, so it loads the comments again, and dropped once closed.
+    // A sheet made for each opening, so it loads the comments again.
     function openComments(autoFocus) {
         commentsRequested(postId)
-        const sheet = Qt.createComponent("PostCommentsSheet.qml").createObject(card.Overlay.overlay,
-                                                                               {postId: postId, autoFocus: autoFocus})
-        sheet.closed.connect(() => sheet.destroy())
-        sheet.open()
+        CommentsSheetOpener.open(card.Overlay.overlay, postId, autoFocus)
     }
 
     // The wall of the post's group, by the name the post knows it by.

@@ -23,7 +23,13 @@ protected:
         QMetaObject::invokeMethod(sheet(), "open");
         this->settle();
     }
-    QObject* sheet() { return this->scene_->template findChild<QObject*>(QStringLiteral("sheet")); }
+    // The scene's own sheet, else one a card made over the window's overlay.
+    QObject* sheet()
+    {
+        if (QObject* own = this->scene_->template findChild<QObject*>(QStringLiteral("sheet")))
+            return own;
+        return this->view_.window().template findChild<QObject*>(QStringLiteral("postCommentsSheet"));
+    }
     QObject* composer() { return sheet()->template findChild<QObject*>(QStringLiteral("commentComposerController")); }
     QQuickItem* field() { return this->item(QStringLiteral("commentField")); }
     QString fieldText() { return field()->property("text").toString(); }
@@ -96,8 +102,9 @@ protected:
                                       .author = core::PostAuthorDto({.id = QStringLiteral("@lan:hs"),
                                                                      .matrixId = QStringLiteral("@lan:hs")})})};
         setState(state);
-        openSheet(kPost);
+        showScene();
     }
+    virtual void showScene() { openSheet(kPost); }
 
     bool awaitCalls(int count)
     {

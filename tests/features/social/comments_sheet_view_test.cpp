@@ -243,5 +243,47 @@ TEST_F(CommentsSheetTest, SheetShotsInBothThemes)
     tessaly::testing::awaitTask(modes.setThemeMode(core::ThemeMode::light));
 }
 
+// Opened from a card that its list then drops, as a feed does with its rows
+// when its state changes: the sheet still takes a paste, sends and follows
+// its send and the feed.
+class CardCommentsSheetTest : public CommentsSheetTest {
+protected:
+    void showScene() override
+    {
+        show(u"import Tessaly.Social\nItem { anchors.fill: parent\n"
+             " Loader { objectName: \"cardHost\"; width: 600; sourceComponent: Component {"
+             " PostCard { objectName: \"listedCard\"; postId: \"%1\" } } } }"_s.arg(kPost));
+        QMetaObject::invokeMethod(item(u"listedCard"_s), "openComments", Q_ARG(QVariant, false));
+        settle();
+    }
+};
+
+TEST_F(CardCommentsSheetTest, TheSheetWorksOnAfterItsCardWentAway)
+{
+    ASSERT_NE(sheet(), nullptr);
+    item(u"cardHost"_s)->setProperty("active", false);
+    settle();
+    ASSERT_EQ(find(u"listedCard"_s, view_.window().contentItem()), nullptr);
+
+    QGuiApplication::clipboard()->setImage(QImage::fromData(tessaly::testing::pngBytes({8, 6}, Qt::red)));
+    field()->forceActiveFocus();
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(isShown(u"attachmentRow"_s)) << "the pasted picture is attached";
+    click(item(u"removeImage"_s));
+    EXPECT_FALSE(isShown(u"attachmentRow"_s));
+
+    backend_->held.insert(u"addComment"_s);
+    typeIntoField(u"Sau khi thẻ đi"_s);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(until([&] { return backend_->waiting() == 1; }));
+    EXPECT_TRUE(item(u"composerSendBusy"_s)->isVisible());
+    EXPECT_FALSE(isShown(u"commentsEmpty"_s)) << "the comment shows while it is on its way";
+    backend_->release();
+    ASSERT_TRUE(sendDone());
+    EXPECT_TRUE(until([&] { return fieldText().isEmpty(); })) << "the sent draft leaves the field";
+    EXPECT_FALSE(item(u"composerSendBusy"_s)->isVisible());
+    EXPECT_EQ(comments().size(), 1);
+}
+
 } // namespace
 } // namespace tessaly::features::social
