@@ -5,6 +5,7 @@ tessaly_add_test(features_social_post_composers_gui_tests GUI
     social/post_composers_fixture.h
     social/event_composer_view_test.cpp
     social/survey_composer_view_test.cpp
+    social/post_composers_languages_view_test.cpp
   LIBS app tessaly_features_social tessaly_test_qml Qt6::Test)
 
 tessaly_add_test(features_social_post_composers_devserver_tests GUI

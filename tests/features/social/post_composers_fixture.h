@@ -21,8 +21,22 @@ protected:
         router().go(QStringLiteral("/feed"));
         router().push(location);
         show(QStringLiteral("import Tessaly.Social\nSnackBarHost { objectName: \"page\"; anchors.fill: parent\n"
+                            "readonly property string language: L10n.languageCode\n"
+                            "function setLanguage(code) { L10n.setLocale(code) }\n"
                             "%1 { objectName: \"composer\"; anchors.fill: parent } }")
                  .arg(screen));
+    }
+    // The label set changes once the choice is stored.
+    void setLanguage(const QString& code)
+    {
+        QMetaObject::invokeMethod(scene_, "setLanguage", Q_ARG(QVariant, code));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                settle();
+                return scene_->property("language").toString() == code;
+            },
+            tessaly::testing::kAwaitCeilingMs))
+            << code.toStdString();
     }
     platform::router::Router& router() { return providers_.read(app::routerProvider); }
     QObject* composer() { return item(QStringLiteral("composer"))->property("controller").value<QObject*>(); }
