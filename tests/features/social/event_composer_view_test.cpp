@@ -216,5 +216,32 @@ TEST_F(EventComposerViewTest, WhilePublishingASpinnerStandsInForTheButtonAndAFai
     EXPECT_TRUE(feed().state().posts.isEmpty());
 }
 
+TEST_F(EventComposerViewTest, APageClosedWhilePublishingSaysNothingAndThePostStillLands)
+{
+    backend_->held = {u"publishPost"_s};
+    type(u"eventTitleField"_s, u"Chạy bộ sáng thứ Bảy"_s);
+    click(item(u"eventPublish"_s));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            settle();
+            return backend_->waiting() == 1;
+        },
+        tessaly::testing::kAwaitCeilingMs));
+    delete item(u"composer"_s);
+    settle();
+
+    backend_->release();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            settle();
+            return !feed().state().posts.isEmpty();
+        },
+        tessaly::testing::kAwaitCeilingMs));
+    settle();
+    EXPECT_TRUE(feed().state().posts.front().eventData().has_value());
+    EXPECT_EQ(snackBar(), QString());
+    EXPECT_EQ(router().stack().size(), 2) << "nothing popped on the page's behalf";
+}
+
 } // namespace
 } // namespace tessaly::features::social
