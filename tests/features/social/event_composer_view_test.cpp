@@ -102,6 +102,7 @@ TEST_F(EventComposerViewTest, APublishedEventClosesThePageWithTheGreenMessage)
     EXPECT_EQ(text(u"appBarTitle"_s), u"Tạo sự kiện"_s);
     EXPECT_EQ(text(u"eventBannerText"_s), u"Sự kiện công ty & Team building"_s);
     ASSERT_EQ(router().stack().size(), 2);
+    expectRailPage(u"CreateEventScreen"_s);
     type(u"eventTitleField"_s, u"Tất niên"_s);
     shoot(u"create_event_page"_s);
     click(item(u"eventPublish"_s));
