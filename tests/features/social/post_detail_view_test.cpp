@@ -110,6 +110,27 @@ TEST_F(PostDetailTest, ACommentsIdBecomesThePostsTargetAndAProfileLikeReplacesTh
     EXPECT_EQ(providers_.read(app::routerProvider).current().location.text, u"/user/%40lan%3Ahs"_s);
 }
 
+TEST_F(PostDetailTest, NewParametersStartOverForTheNewPostButKeepTheSort)
+{
+    setPost(wallPost());
+    openScreen(kPost, u"$c1"_s);
+    EXPECT_EQ(detail()->property("commentSortMode").toString(), u"Tất cả bình luận"_s);
+    resolver_->holdResolution = true;
+    QQuickItem* screen = item(u"page"_s);
+    screen->setProperty("postId", u"$other"_s);
+    screen->setProperty("commentId", QString());
+    screen->setProperty("roomId", u"!elsewhere:hs"_s);
+    ASSERT_TRUE(until([&] { return resolver_->resolvedIds == QStringList{u"$other"_s}; })) << "one start for the three";
+    EXPECT_EQ(resolver_->hints, QStringList{u"!elsewhere:hs"_s});
+    EXPECT_EQ(body(), u"loading"_s);
+    EXPECT_EQ(detail()->property("effectivePostId").toString(), u"$other"_s);
+    EXPECT_TRUE(detail()->property("targetCommentId").toString().isEmpty());
+    EXPECT_EQ(detail()->property("commentSortMode").toString(), u"Tất cả bình luận"_s);
+    EXPECT_EQ(core::InAppNotificationService::instance().activePostId(), u"$other"_s);
+    closeScreen();
+    EXPECT_FALSE(core::InAppNotificationService::instance().activePostId().has_value());
+}
+
 TEST_F(PostDetailTest, TheNotificationRouteWithoutAnIdEndsNotFoundAfterOneAttempt)
 {
     openScreen(QString(), {}, {}, u"PostNotificationScreen"_s);
