@@ -52,6 +52,25 @@ TEST_F(PostDetailTest, APostTheFeedHoldsShowsAtOnceMarksItsNotificationsReadAndF
     EXPECT_EQ(resolver_->historyRequests, QStringList{u"!hint:hs:60"_s}) << "the room hint first";
 }
 
+TEST_F(PostDetailTest, PullingTheCommentsDownLoadsThemAgain)
+{
+    resolver_->roomsWithHistory = {kWall};
+    setPost(wallPost());
+    openScreen(kPost);
+    ASSERT_TRUE(until([&] { return resolver_->historyRequests.size() == 1; }));
+    QQuickItem* list = item(u"postDetailThreads"_s);
+    const QPoint from = list->mapToScene(QPointF(list->width() / 2, 40)).toPoint();
+    QTest::mousePress(&view_.window(), Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 12; ++step) {
+        QTest::mouseMove(&view_.window(), from + QPoint(0, 25 * step));
+        advance(16);
+    }
+    QTest::mouseRelease(&view_.window(), Qt::LeftButton, {}, from + QPoint(0, 300));
+    ASSERT_TRUE(until([&] { return resolver_->historyRequests.size() == 2; }));
+    EXPECT_EQ(resolver_->historyRequests.last(), kWall + u":60"_s);
+    ASSERT_TRUE(until([&] { return !detail()->property("pulling").toBool(); }));
+}
+
 TEST_F(PostDetailTest, AnIdThatResolvesToNothingShowsNotFoundAndTheReloadForcesAFeedRefresh)
 {
     openScreen(u"$gone"_s);
