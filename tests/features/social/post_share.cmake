@@ -1,4 +1,4 @@
-# Sharing a post.
+# Sharing a post and choosing a post's visibility.
 
 tessaly_add_test(features_social_share_post_tests
   SOURCES
@@ -8,9 +8,11 @@ tessaly_add_test(features_social_share_post_tests
 
 tessaly_add_test(features_social_share_post_gui_tests GUI
   SOURCES
-    # The share sheet over a card, a feed state and rooms the test writes.
+    # The share sheet over a card, a feed state and rooms the test writes, and
+    # the privacy page answering its route.
     social/share_sheet_driver.h
     social/share_post_sheet_view_test.cpp
+    social/post_privacy_view_test.cpp
   LIBS app tessaly_features_social tessaly_test_qml Qt6::Test)
 
 tessaly_add_test(features_social_share_post_devserver_tests GUI
