@@ -98,6 +98,7 @@ TEST_F(SharePostSheetTest, TheCardOpensTheSheetWithTheFirstFifteenRoomsAndTheEnc
     EXPECT_EQ(offered.back().toMap().value(u"name"_s), u"Phòng 15"_s);
     EXPECT_TRUE(shownInSheet(u"shareRoomsHeading"_s));
     EXPECT_EQ(text(u"shareActionSubtitle"_s, inSheet(u"shareCopyLink"_s)), kLink);
+    shoot(u"share_post_sheet"_s);
 
     click(inSheet(u"shareCopyLink"_s));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), kLink);
@@ -113,12 +114,18 @@ TEST_F(SharePostSheetTest, TheRoutesPageShowsTheSameSheetAndLeavesWhenItCloses)
     platform::router::Router& router = providers_.read(app::routerProvider);
     router.go(u"/feed"_s);
     router.push(u"/post/"_s + core::encodePostIdSegment(kPost) + u"/share"_s);
+    // The screen as the route builds it, with the id the route decoded.
+    const platform::router::Page page = router.build(router.current(), {{900, 1000}});
+    ASSERT_TRUE(page.view.endsWith(u"/SharePostScreen"_s)) << page.view.toStdString();
+    EXPECT_EQ(page.properties.value(u"postId"_s).toString(), kPost);
     delete scene_;
     scene_ = nullptr;
     show(u"import Tessaly.Social\nSnackBarHost { objectName: \"page\"; anchors.fill: parent\n"
-         " SharePostScreen { anchors.fill: parent; postId: \"%1\" } }"_s.arg(kPost));
+         " SharePostScreen { anchors.fill: parent; postId: \"%1\" } }"_s.arg(page.properties.value(u"postId"_s).toString()));
     ASSERT_TRUE(until([&] { return sheetOpen(); }));
+    EXPECT_EQ(share()->property("found").toBool(), true);
     EXPECT_EQ(share()->property("rooms").toList().size(), 15);
+    shoot(u"share_post_page"_s);
     click(inSheet(u"shareCopyContent"_s));
     EXPECT_EQ(router.stack().size(), 1);
     EXPECT_EQ(snackBar(), u"📋 Đã sao chép nội dung bài viết"_s);
