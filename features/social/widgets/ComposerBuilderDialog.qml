@@ -22,6 +22,12 @@ Dialog {
 
     signal confirmRequested()
 
+    // Popups follow the window, not the page: the theme's colours are set here.
+    palette.base: Theme.isDark ? "#1E293B" : "#F1F5F9"
+    palette.text: Theme.textPrimary
+    palette.button: Theme.surface
+    palette.buttonText: Theme.textPrimary
+    palette.placeholderText: Theme.textTertiary
     parent: Overlay.overlay
     modal: true
     focus: true
@@ -86,6 +92,7 @@ Dialog {
             objectName: frame.objectName + "Cancel"
             visible: frame.confirmText !== ""
             flat: true
+            palette.buttonText: Theme.primary
             text: frame.texts.cancel
             onClicked: frame.close()
         }

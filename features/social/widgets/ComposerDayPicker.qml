@@ -34,6 +34,12 @@ Popup {
         grid.month = next.getMonth()
     }
 
+    // Popups follow the window, not the page: the theme's colours are set here.
+    palette.base: Theme.isDark ? "#1E293B" : "#F1F5F9"
+    palette.text: Theme.textPrimary
+    palette.button: Theme.surface
+    palette.buttonText: Theme.textPrimary
+    palette.placeholderText: Theme.textTertiary
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: 320

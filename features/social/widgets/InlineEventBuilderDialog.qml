@@ -114,6 +114,7 @@ ComposerBuilderDialog {
             wrapMode: TextEdit.Wrap
             textFormat: TextEdit.PlainText
             font.family: Theme.fontFamily
+            background: Rectangle { color: palette.base; radius: 8; border.color: Theme.border }
             onTextChanged: if (text !== controller.description) controller.description = text
         }
     }

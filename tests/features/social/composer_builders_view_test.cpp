@@ -72,8 +72,10 @@ TEST_F(ComposerBuildersTest, APollIsAttachedWithItsTrimmedQuestionAndNonBlankOpt
             press(u"pollAddOption"_s);
         for (qsizetype i = 0; i < c.options.size(); ++i)
             type(u"pollOption"_s + QString::number(i), c.options.at(i));
-        if (c.multiple)
+        if (c.multiple) {
             click(item(u"pollAllowMultiple"_s));
+            shoot(u"poll_builder"_s);
+        }
         press(u"inlinePollBuilderConfirm"_s);
         if (c.stored) {
             ASSERT_EQ(attached.size(), 1);
@@ -168,6 +170,7 @@ TEST_F(EventBuilderTest, ANewEventIsStoredOneDayAheadAtNineWithTheAuthorGoingAnd
     type(u"eventName"_s, u"  Họp giao ban  "_s);
     type(u"eventLocation"_s, u"   "_s);
     item(u"eventDescription"_s)->setProperty("text", u"  "_s);
+    shoot(u"event_builder"_s);
     const auto stored = confirm();
     ASSERT_TRUE(stored);
     EXPECT_EQ(*stored, core::SocialEventData({.title = u"Họp giao ban"_s,
@@ -184,6 +187,7 @@ TEST_F(EventBuilderTest, PickedDaysAreMidnightWithinYesterdayToSevenHundredThirt
 {
     openWith("inlineEventBuilder");
     press(u"eventDateButton"_s);
+    shoot(u"event_day_picker"_s);
     QObject* days = popup(u"composerDayPicker"_s);
     EXPECT_EQ(days->property("firstDay").toString(), u"2026-03-09"_s);
     EXPECT_EQ(days->property("lastDay").toString(), u"2028-03-09"_s);
@@ -269,6 +273,7 @@ TEST_F(ComposerBuildersTest, AFeelingIsItsEmojiASpaceAndItsLabelAndClosingChoose
     for (qsizetype i = 0; i < labels.size(); ++i)
         EXPECT_EQ(text(u"feelingLabel"_s + QString::number(i)), labels.at(i));
     EXPECT_EQ(text(u"feelingPickerTitle"_s), u"Bạn đang cảm thấy thế nào?"_s);
+    shoot(u"feeling_picker"_s);
     press(u"feelingPickerClose"_s);
     EXPECT_TRUE(chosen.isEmpty());
 

@@ -17,9 +17,16 @@ class ComposerPickersTest : public chat::QmlSceneFixture {
 protected:
     ComposerPickersTest() : chat::QmlSceneFixtureOver<>({720, 900}) {}
 
-    // The scene's QML after the imports, the social module's included.
-    void showScene(const QString& qml, const QVariantMap& properties = {})
+    // The scene's QML after the imports, the social module's included; its
+    // root takes the theme's palette as the app's root view does.
+    void showScene(QString qml, const QVariantMap& properties = {})
     {
+        const qsizetype open = qml.indexOf(u'{') + 1;
+        qml.insert(open, QStringLiteral("\npalette.window: Theme.background; palette.windowText: Theme.textPrimary\n"
+                                        "palette.base: Theme.surface; palette.text: Theme.textPrimary\n"
+                                        "palette.button: Theme.surface; palette.buttonText: Theme.textPrimary\n"
+                                        "palette.placeholderText: Theme.textTertiary; palette.highlight: Theme.primary\n"
+                                        "palette.mid: Theme.border\n"));
         show(QStringLiteral("import QtQuick.Controls\nimport Tessaly.Social\n") + qml, properties);
     }
     void type(const QString& field, const QString& text)

@@ -73,6 +73,7 @@ TEST_F(PostTargetPickerTest, OnlyPostablePagesAndWallsAreListedWithTheirCategory
     EXPECT_EQ(rowText(u"targetGroup1"_s, "targetName"), u"Nhóm mới"_s);
     EXPECT_EQ(rowText(u"targetGroup1"_s, "targetSubtitle"), u"Tường nhóm • 0 thành viên"_s);
     EXPECT_FALSE(shownNamed(u"targetEmpty"_s));
+    shoot(u"post_target_picker"_s);
 }
 
 TEST_F(PostTargetPickerTest, TheCurrentDestinationAloneCarriesTheMarkAndARowHandsOverItsRoomAndName)
@@ -114,6 +115,7 @@ TEST_F(PostTargetPickerTest, WithoutAnyPostableDestinationTheOwnWallAndTheEmptyT
     EXPECT_TRUE(shownNamed(u"targetEmpty"_s));
     EXPECT_FALSE(shownNamed(u"targetPagesHeading"_s));
     EXPECT_FALSE(shownNamed(u"targetGroupsHeading"_s));
+    shoot(u"post_target_picker_empty"_s);
 }
 
 } // namespace

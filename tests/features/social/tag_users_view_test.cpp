@@ -14,7 +14,7 @@ protected:
         ComposerPickersTest::SetUp();
         gateway_.colleagues = {profile("@an:hs.test", u"An Nguyễn"_s), profile("@anh:hs.test", u"Anh Trần"_s),
                                profile("@binh:hs.test", u"Bình Lê"_s)};
-        gateway_.names = {{u"@an:hs.test"_s, u"An Nguyễn"_s}, {u"@zed:hs.test"_s, u"Zed"_s}};
+        gateway_.names = {{u"@an:hs.test"_s, u"An Nguyễn"_s}, {u"@anh:hs.test"_s, u"Anh Trần"_s}, {u"@zed:hs.test"_s, u"Zed"_s}};
     }
     void open(const QStringList& tagged, const QString& group = QString())
     {
@@ -64,6 +64,7 @@ TEST_F(TagUsersTest, DoneGivesTheTaggedIdsInOrderAndGoingBackGivesNothing)
     EXPECT_EQ(candidateIds(), (QStringList{u"@an:hs.test"_s, u"@anh:hs.test"_s, u"@binh:hs.test"_s}));
     EXPECT_TRUE(item(u"tagCandidateCheck0"_s)->property("checked").toBool());
     EXPECT_EQ(text(u"tagCandidateSubtitle0"_s), u"@an:hs.test"_s);
+    shoot(u"tag_users_tagged"_s);
 
     press(u"tagCandidate2"_s);
     press(u"tagChipRemove0"_s);
@@ -95,6 +96,7 @@ TEST_F(TagUsersTest, ATypedQueryShowsLocalMatchesAtOnceThenTheDirectoryAfterThem
     EXPECT_FALSE(loading());
     // A colleague found both ways keeps the local entry.
     EXPECT_EQ(text(u"tagCandidateName1"_s), u"Anh Trần"_s);
+    shoot(u"tag_users_search"_s);
 
     press(u"tagClearSearch"_s);
     EXPECT_EQ(text(u"tagSearch"_s), QString());
@@ -143,6 +145,9 @@ TEST_F(TagUsersTest, AGroupStartsWithItsMembersAndSearchesTheDirectoryOnlyForAll
     const ColleagueQuery& asked = gateway_.colleagueQueries.back();
     EXPECT_EQ(asked.prioritizeRoomId, std::optional(u"!wall:hs.test"_s));
     EXPECT_TRUE(asked.onlyFromRoom);
+    press(u"tagCandidate0"_s);
+    shoot(u"tag_users_group"_s);
+    press(u"tagCandidate0"_s);
 
     type(u"tagSearch"_s, u"anh"_s);
     EXPECT_EQ(candidateIds(), (QStringList{u"@anh:hs.test"_s}));

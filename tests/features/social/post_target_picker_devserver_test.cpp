@@ -1,0 +1,52 @@
+#include "tests/core/matrix/social/social_actions_fixture.h"
+#include "tests/features/chat/qml_scene_fixture.h"
+
+namespace tessaly::features::social {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The post target sheet over our session on the devserver, with pages a
+// matrix-nio colleague owns and our power level in them set by him.
+class PostTargetPickerDevserverTest : public chat::QmlSceneFixtureOver<core::SocialActionsDevserverTest> {
+protected:
+    PostTargetPickerDevserverTest() : chat::QmlSceneFixtureOver<core::SocialActionsDevserverTest>({720, 900}) {}
+
+    void SetUp() override
+    {
+        chat::QmlSceneFixtureOver<core::SocialActionsDevserverTest>::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        (void)rooms();
+        show(u"import QtQuick.Controls\nimport Tessaly.Social\nItem { anchors.fill: parent; PostTargetPickerSheet {} }"_s);
+    }
+    // The room ids of the pages the sheet offers.
+    QStringList offeredPages()
+    {
+        QObject* sheet = popup(u"postTargetPicker"_s);
+        QMetaObject::invokeMethod(sheet, "openFor", Q_ARG(QVariant, QString()));
+        settle();
+        QStringList ids;
+        for (const QVariant& row : sheet->findChild<QObject*>(u"postTargetController"_s)->property("pages").toList())
+            ids << row.toMap().value(u"roomId"_s).toString();
+        QMetaObject::invokeMethod(sheet, "close");
+        settle();
+        return ids;
+    }
+};
+
+TEST_F(PostTargetPickerDevserverTest, AnAdminsOnlyPageIsOfferedOnlyFromPowerLevelFifty)
+{
+    const QString announcements = peerPage(49, {{"posting_mode", "ADMINS_ONLY"}, {"category", "ANNOUNCEMENT"}});
+    const QString everyone = peerPage(0, {{"posting_mode", "ALL_MEMBERS"}});
+    ASSERT_TRUE(clientSees(everyone, [](const platform::matrix::Room& room) { return room.membership() == "join"; }));
+    EXPECT_EQ(offeredPages(), QStringList{everyone});
+
+    setLevel(announcements, 50);
+    // A page the user administers comes first.
+    EXPECT_EQ(offeredPages(), (QStringList{announcements, everyone}));
+    shoot(u"post_target_picker_devserver"_s);
+}
+
+} // namespace
+} // namespace tessaly::features::social
