@@ -66,10 +66,24 @@ Popup {
 
     contentItem: ColumnLayout {
         spacing: 4
+        Rectangle {
+            objectName: "targetHandle"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 8
+            implicitWidth: 40
+            implicitHeight: 4
+            radius: 2
+            color: Theme.border
+            // Dragged down far enough, the sheet goes as a tap outside does.
+            DragHandler {
+                target: null
+                xAxis.enabled: false
+                onActiveChanged: if (!active && translation.y > 60) sheet.close()
+            }
+        }
         RowLayout {
             Layout.fillWidth: true
             Layout.leftMargin: 16
-            Layout.topMargin: 8
             spacing: 8
             VeskaIcon { name: "flag"; color: Theme.primary; Layout.preferredWidth: 22; Layout.preferredHeight: 22 }
             Text {
