@@ -1,3 +1,8 @@
+#include "app/router_provider.h"
+#include "core/providers/session_providers.h"
+#include "features/social/utils/page_answer.h"
+#include "platform/router/router.h"
+#include "platform/state/computed.h"
 #include "tests/features/social/composer_pickers_fixture.h"
 
 namespace tessaly::features::social {
@@ -175,6 +180,43 @@ TEST_F(TagUsersTest, AGroupTheClientDoesNotHoldCountsNoMembersAndShowsTheEmptyTe
     EXPECT_TRUE(shownNamed(u"tagEmpty"_s));
     EXPECT_EQ(text(u"tagEmpty"_s),
               u"Không tìm thấy thành viên phù hợp.\nBạn có thể nhập tên hoặc @username để tìm trên toàn hệ thống."_s);
+}
+
+TEST_F(TagUsersTest, TheRouteShowsThePageBesideTheRailAndDoneAnswersTheOpenerAndPops)
+{
+    // Signed in, so the router lets the page through.
+    providers_.override(core::matrixCurrentStateProvider,
+                        std::make_unique<platform::Computed<core::MatrixServiceState>>(
+                            [](platform::Ref&) { return core::MatrixServiceState::loggedIn; }));
+    platform::router::Router& router = providers_.read(app::routerProvider);
+    PageAnswer answer;
+    QSignalSpy answered(&answer, &PageAnswer::answered);
+    router.push(u"/tag-users"_s, QVariantMap{{u"initialSelectedUsers"_s, QStringList{u"@an:hs.test"_s}},
+                                             {u"groupRoomId"_s, QString()},
+                                             {u"answer"_s, QVariant::fromValue<QObject*>(&answer)}});
+    const qsizetype depth = router.stack().size();
+    const platform::router::Page page = router.build(router.current(), {});
+    EXPECT_EQ(page.view, u"Tessaly/Home/frame/RailScreenPage"_s);
+    EXPECT_EQ(page.properties.value(u"section"_s).toString(), u"feed"_s);
+    const QString screenUrl = page.properties.value(u"screenUrl"_s).toString();
+    EXPECT_EQ(screenUrl, u"qrc:/qt/qml/Tessaly/Social/screens/TagUsersScreen.qml"_s);
+
+    // As the rail's loader makes the screen: from its address with the route's parameters.
+    QQmlComponent component(&view_.engine(), QUrl(screenUrl));
+    ASSERT_FALSE(component.isError()) << component.errorString().toStdString();
+    auto* screen = qobject_cast<QQuickItem*>(
+        component.createWithInitialProperties(page.properties.value(u"screenParameters"_s).toMap()));
+    ASSERT_NE(screen, nullptr);
+    screen->setParentItem(view_.window().contentItem());
+    screen->setSize(view_.window().size());
+    settle();
+    EXPECT_EQ(text(u"tagDone"_s), u"Xong (1)"_s);
+    press(u"tagCandidate2"_s);
+    press(u"tagDone"_s);
+    ASSERT_EQ(answered.size(), 1);
+    EXPECT_EQ(answered.at(0).at(0).toStringList(), (QStringList{u"@an:hs.test"_s, u"@binh:hs.test"_s}));
+    EXPECT_EQ(router.stack().size(), depth - 1);
+    delete screen;
 }
 
 } // namespace
