@@ -5,6 +5,8 @@ namespace tessaly::features::social {
 namespace {
 
 using namespace Qt::StringLiterals;
+using Json = nlohmann::ordered_json;
+using tessaly::testing::awaitTask;
 
 // The post target sheet over our session on the devserver, with pages a
 // matrix-nio colleague owns and our power level in them set by him.
@@ -20,14 +22,14 @@ protected:
         (void)rooms();
         show(u"import QtQuick.Controls\nimport Tessaly.Social\nItem { anchors.fill: parent; PostTargetPickerSheet {} }"_s);
     }
-    // The room ids of the pages the sheet offers.
-    QStringList offeredPages()
+    // The room ids of the pages or group walls the sheet offers.
+    QStringList offered(const char* list)
     {
         QObject* sheet = popup(u"postTargetPicker"_s);
         QMetaObject::invokeMethod(sheet, "openFor", Q_ARG(QVariant, QString()));
         settle();
         QStringList ids;
-        for (const QVariant& row : sheet->findChild<QObject*>(u"postTargetController"_s)->property("pages").toList())
+        for (const QVariant& row : sheet->findChild<QObject*>(u"postTargetController"_s)->property(list).toList())
             ids << row.toMap().value(u"roomId"_s).toString();
         QMetaObject::invokeMethod(sheet, "close");
         settle();
@@ -40,12 +42,37 @@ TEST_F(PostTargetPickerDevserverTest, AnAdminsOnlyPageIsOfferedOnlyFromPowerLeve
     const QString announcements = peerPage(49, {{"posting_mode", "ADMINS_ONLY"}, {"category", "ANNOUNCEMENT"}});
     const QString everyone = peerPage(0, {{"posting_mode", "ALL_MEMBERS"}});
     ASSERT_TRUE(clientSees(everyone, [](const platform::matrix::Room& room) { return room.membership() == "join"; }));
-    EXPECT_EQ(offeredPages(), QStringList{everyone});
+    EXPECT_EQ(offered("pages"), QStringList{everyone});
 
     setLevel(announcements, 50);
     // A page the user administers comes first.
-    EXPECT_EQ(offeredPages(), (QStringList{announcements, everyone}));
+    EXPECT_EQ(offered("pages"), (QStringList{announcements, everyone}));
     shoot(u"post_target_picker_devserver"_s);
+}
+
+TEST_F(PostTargetPickerDevserverTest, AnAdminsOnlyGroupWallIsOfferedOnlyFromPowerLevelFiftyAndAnOpenOneToAMember)
+{
+    const Json plan = Json::array({
+        {{"create", "Nhóm Kế toán"}, {"invite", own.toStdString()}},
+        {{"room", "$0"}, {"type", "app.social.page.config"}, {"state_key", ""}, {"content", {{"posting_mode", "ADMINS_ONLY"}}}},
+        {{"create", "Nhóm Bóng đá"}, {"invite", own.toStdString()}},
+    });
+    const QStringList ids = peerPlays({}, plan);
+    ASSERT_EQ(ids.size(), 3);
+    const QString announcements = ids.at(0);
+    const QString football = ids.at(2);
+    for (const QString& wall : {announcements, football})
+        awaitTask(client().api()->join(wall.toStdString()));
+    setLevel(announcements, 49);
+    ASSERT_TRUE(clientSees(football, [](const platform::matrix::Room& room) { return room.membership() == "join"; }));
+    QStringList walls = offered("groups");
+    EXPECT_TRUE(walls.contains(football));
+    EXPECT_FALSE(walls.contains(announcements));
+
+    setLevel(announcements, 50);
+    walls = offered("groups");
+    EXPECT_TRUE(walls.contains(football));
+    EXPECT_TRUE(walls.contains(announcements));
 }
 
 } // namespace
