@@ -23,7 +23,8 @@ protected:
         show(u"import QtQuick.Controls\nimport Tessaly.Social\nItem { anchors.fill: parent; PostTargetPickerSheet {} }"_s);
     }
     // The room ids of the pages or group walls the sheet offers.
-    QStringList offered(const char* list)
+    // A shot of the open sheet is saved under the name when one is given.
+    QStringList offered(const char* list, const QString& shot = QString())
     {
         QObject* sheet = popup(u"postTargetPicker"_s);
         QMetaObject::invokeMethod(sheet, "openFor", Q_ARG(QVariant, QString()));
@@ -31,6 +32,8 @@ protected:
         QStringList ids;
         for (const QVariant& row : sheet->findChild<QObject*>(u"postTargetController"_s)->property(list).toList())
             ids << row.toMap().value(u"roomId"_s).toString();
+        if (!shot.isEmpty())
+            shoot(shot);
         QMetaObject::invokeMethod(sheet, "close");
         settle();
         return ids;
@@ -46,8 +49,7 @@ TEST_F(PostTargetPickerDevserverTest, AnAdminsOnlyPageIsOfferedOnlyFromPowerLeve
 
     setLevel(announcements, 50);
     // A page the user administers comes first.
-    EXPECT_EQ(offered("pages"), (QStringList{announcements, everyone}));
-    shoot(u"post_target_picker_devserver"_s);
+    EXPECT_EQ(offered("pages", u"post_target_picker_devserver"_s), (QStringList{announcements, everyone}));
 }
 
 TEST_F(PostTargetPickerDevserverTest, AnAdminsOnlyGroupWallIsOfferedOnlyFromPowerLevelFiftyAndAnOpenOneToAMember)
