@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/routes/web_nav_section.h"
+#include "core/utils/held_value.h"
 #include "platform/router/route.h"
 
 #include <QList>
@@ -67,9 +68,7 @@ Route redirectRoute(QString path, QString target);
 // The extra when it holds a T; any other extra counts as none.
 template <class T> std::optional<T> extraAs(const QVariant& extra)
 {
-    if (extra.metaType() != QMetaType::fromType<T>())
-        return std::nullopt;
-    return *static_cast<const T*>(extra.constData());
+    return core::heldValue<T>(extra);
 }
 
 // Sets the parameter only when the value is present.

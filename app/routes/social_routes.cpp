@@ -66,6 +66,18 @@ Page createPostPage(const RouterState& state, const ViewContext&)
     return screenPage(state, u"CreatePostScreen"_s, parameters, kFeedRail);
 }
 
+// The opener's extra names what is tagged already, the group wall and the answer to give the ids to.
+Page tagUsersPage(const RouterState& state, const ViewContext&)
+{
+    const QVariantMap request = state.extra.toMap();
+    QVariantMap parameters{{u"initialSelectedUsers"_s, request.value(u"initialSelectedUsers"_s).toList()}};
+    if (const QString group = request.value(u"groupRoomId"_s).toString().trimmed(); !group.isEmpty())
+        parameters.insert(u"groupRoomId"_s, group);
+    if (QObject* answer = request.value(u"answer"_s).value<QObject*>())
+        parameters.insert(u"answer"_s, QVariant::fromValue(answer));
+    return screenPage(state, u"TagUsersScreen"_s, parameters, kFeedRail);
+}
+
 Route socialProfileRoute(QString path)
 {
     return screenRoute(std::move(path), u"SocialProfileScreen"_s,
@@ -90,8 +102,7 @@ RouteList socialRoutes()
         screenRoute(u"/post/:postId/delete"_s, u"DeletePostScreen"_s),
         screenRoute(u"/saved-posts"_s, u"SavedPostsScreen"_s, {.rail = kFeedRail}),
         screenRoute(u"/post-privacy"_s, u"PostPrivacyScreen"_s),
-        screenRoute(u"/tag-users"_s, u"TagUsersScreen"_s,
-                    {.parameters = {{u"initialSelectedUsers"_s, QVariantList()}}}),
+        builderRoute(u"/tag-users"_s, {}, tagUsersPage),
         screenRoute(u"/create-survey"_s, u"CreateSurveyScreen"_s, {.rail = kFeedRail}),
         screenRoute(u"/create-event"_s, u"CreateEventScreen"_s, {.rail = kFeedRail}),
         screenRoute(u"/notifications/social"_s, u"SocialNotificationsScreen"_s, {.rail = kFeedRail}),

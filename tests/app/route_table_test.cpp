@@ -95,7 +95,7 @@ const Row kTable[] = {
     {"/post/:postId/delete", "", "DeletePostScreen", "", nullptr},
     {"/saved-posts", "", "SavedPostsScreen", "feed", nullptr},
     {"/post-privacy", "", "PostPrivacyScreen", "", nullptr},
-    {"/tag-users", "", "TagUsersScreen", "", nullptr},
+    {"/tag-users", "", "TagUsersScreen", "feed", nullptr},
     {"/create-survey", "", "CreateSurveyScreen", "feed", nullptr},
     {"/create-event", "", "CreateEventScreen", "feed", nullptr},
     {"/notifications/social", "", "SocialNotificationsScreen", "feed", nullptr},
@@ -542,6 +542,25 @@ TEST_F(RouteTableTest, TheMediaViewerStartsOnTheTileTheExtraNames)
         EXPECT_EQ(given.value(QStringLiteral("postId")).toString(), QStringLiteral("p9"));
         EXPECT_EQ(given.value(QStringLiteral("initialIndex")), QVariant(c.index));
     }
+}
+
+TEST_F(RouteTableTest, TheTagPageTakesTheTaggedIdsTheGroupAndTheAnswerFromTheExtra)
+{
+    QObject answer;
+    const QVariantMap given = parameters(
+        QStringLiteral("/tag-users"),
+        QVariantMap{{QStringLiteral("initialSelectedUsers"), QStringList{QStringLiteral("@b:hs"), QStringLiteral("@c:hs")}},
+                    {QStringLiteral("groupRoomId"), QStringLiteral(" !g:hs ")},
+                    {QStringLiteral("answer"), QVariant::fromValue(&answer)}});
+    EXPECT_EQ(given.value(QStringLiteral("initialSelectedUsers")).toStringList(),
+              (QStringList{QStringLiteral("@b:hs"), QStringLiteral("@c:hs")}));
+    EXPECT_EQ(given.value(QStringLiteral("groupRoomId")).toString(), QStringLiteral("!g:hs"));
+    EXPECT_EQ(given.value(QStringLiteral("answer")).value<QObject*>(), &answer);
+
+    const QVariantMap blankGroup =
+        parameters(QStringLiteral("/tag-users"), QVariantMap{{QStringLiteral("groupRoomId"), QStringLiteral("  ")}});
+    EXPECT_FALSE(blankGroup.contains(QStringLiteral("groupRoomId")));
+    EXPECT_FALSE(blankGroup.contains(QStringLiteral("answer")));
 }
 
 TEST_F(RouteTableTest, RouteRedirectsEndOnTheirTargetsAndUnknownPathsOnTheErrorView)

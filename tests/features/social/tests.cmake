@@ -72,6 +72,7 @@ target_compile_definitions(features_social_group_wall_devserver_tests PRIVATE
   TESSALY_SOCIAL_PEER_PATH="${CMAKE_SOURCE_DIR}/tests/core/matrix/social/social_peer.py")
 add_dependencies(features_social_group_wall_devserver_tests devserver)
 include(social/post_card.cmake)
+include(social/composer_pickers.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/post_comments.cmake)
 include(social/comments_sheet_tests.cmake)
 include(social/post_video.cmake)

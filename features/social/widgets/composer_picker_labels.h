@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/l10n/localized_labels.h"
+
+#include <QtQml/qqmlregistration.h>
+
+namespace tessaly::features::social {
+
+// The texts of the composer's builders and pickers (poll, event, feeling,
+// post target, tag page) in the interface language, by role.
+class ComposerPickerLabels : public core::LocalizedLabels {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit ComposerPickerLabels(QObject* parent = nullptr);
+
+    // One role's text; the role itself when the table has none.
+    static QString text(const char* role, const QString& languageCode);
+};
+
+} // namespace tessaly::features::social
