@@ -85,7 +85,7 @@ const Row kTable[] = {
     {"/feed", "feed", "FeedScreen", "feed", nullptr},
     {"/create-post", "", "CreatePostScreen", "feed", nullptr},
     {"/posts/:postId", "", "PostDetailScreen", "feed", "postId"},
-    {"/post/:postId/comments", "", "PostCommentsScreen", "", "postId"},
+    {"/post/:postId/comments", "", "PostCommentsScreen", "feed", "postId"},
     {"/post/:postId/share", "", "SharePostScreen", "", "postId"},
     {"/post/:postId/likes", "", "PostLikesScreen", "", "postId"},
     {"/post/:postId/edit", "", "EditPostScreen", "", "postId"},
