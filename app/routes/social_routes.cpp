@@ -31,7 +31,7 @@ Page postLikesPage(const RouterState& state, const ViewContext&)
     QVariantMap parameters{{u"postId"_s, state.pathParameter(u"postId"_s)}};
     if (extraAs<core::PostDto>(state.extra))
         parameters.insert(u"post"_s, state.extra);
-    return screenPage(state, u"PostLikesScreen"_s, parameters);
+    return screenPage(state, u"PostLikesScreen"_s, parameters, kFeedRail);
 }
 
 // From the first item, or from the tile the card's extra names.

@@ -87,7 +87,7 @@ const Row kTable[] = {
     {"/posts/:postId", "", "PostDetailScreen", "feed", "postId"},
     {"/post/:postId/comments", "", "PostCommentsScreen", "feed", "postId"},
     {"/post/:postId/share", "", "SharePostScreen", "", "postId"},
-    {"/post/:postId/likes", "", "PostLikesScreen", "", "postId"},
+    {"/post/:postId/likes", "", "PostLikesScreen", "feed", "postId"},
     {"/post/:postId/edit", "", "EditPostScreen", "", "postId"},
     {"/post/:postId/report", "", "ReportPostScreen", "", "postId"},
     {"/post/:postId/media", "", "PostMediaViewerScreen", "", "postId"},

@@ -26,6 +26,13 @@ const core::LocalizedLabel kPostPagesLabels[] = {
     {"send", {"Gửi", "Send", "ផ្ញើ", "发送"}},
     {"sendFailed",
      {"Không gửi được bình luận: ", "Could not send the comment: ", "មិនអាចផ្ញើមតិបានទេ៖ ", "评论发送失败："}},
+    // The likes page
+    {"likesTitlePrefix", {"Lượt thích (", "Likes (", "ការចូលចិត្ត (", "点赞 ("}},
+    {"likesTitleSuffix", {")", ")", ")", ")"}},
+    {"noLikes", {"Chưa có lượt thích nào", "No likes yet", "មិនទាន់មានការចូលចិត្តនៅឡើយទេ", "还没有人点赞"}},
+    {"someoneReacted",
+     {"Thành viên đã bày tỏ cảm xúc", "A member reacted", "សមាជិកបានបង្ហាញអារម្មណ៍", "有成员表达了心情"}},
+    {"member", {"Thành viên", "Member", "សមាជិក", "成员"}},
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/router_provider.h"
+#include "platform/router/router.h"
 #include "tests/features/social/comment_people_fixture.h"
 #include "tests/features/social/feed_scene_fixture.h"
 
@@ -7,6 +9,22 @@
 #include <QKeyEvent>
 
 namespace tessaly::features::social {
+
+// The feed backend with the reactors the last sync recorded and the rooms' members.
+class PostPagesBackend : public core::ActionFeedBackend {
+public:
+    QHash<QString, core::PostComment::ReactionsByUsers> reactors;
+    QHash<QString, platform::matrix::RoomMember> members; // "room user" → member
+
+    core::PostComment::ReactionsByUsers postReactors(const QString& postId) const override
+    {
+        return reactors.value(postId);
+    }
+    platform::matrix::RoomMember memberRecord(const QString& roomId, const QString& userId) const override
+    {
+        return members.value(roomId + u' ' + userId);
+    }
+};
 
 // One of the post's pages offscreen in a snack bar host, over a feed state
 // the test writes and names the test gives.
@@ -19,6 +37,7 @@ protected:
 
     void SetUp() override
     {
+        backend_ = pages_;
         FeedSceneTest::SetUp();
         auto people = std::make_unique<TablePeople>(feed());
         people_ = people.get();
@@ -84,8 +103,11 @@ protected:
         }
         settle();
     }
+    platform::router::Router& router() { return providers_.read(app::routerProvider); }
+    QString location() { return router().current().location.text; }
     QObject* screenController() { return item(QStringLiteral("screen"))->property("controller").value<QObject*>(); }
 
+    std::shared_ptr<PostPagesBackend> pages_ = std::make_shared<PostPagesBackend>();
     TablePeople* people_ = nullptr;
 };
 
