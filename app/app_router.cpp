@@ -13,6 +13,7 @@ namespace tessaly::app {
 
 AppRouter::AppRouter(platform::router::Router& router, QObject* parent) : QObject(parent), router_(router)
 {
+    connect(&router_, &platform::Observable::changed, this, &AppRouter::settleAnswers);
     connect(&router_, &platform::Observable::changed, this, &AppRouter::changed);
 }
 

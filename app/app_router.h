@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QJSValue>
 #include <QObject>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -41,6 +43,11 @@ class AppRouter : public QObject {
     Q_INVOKABLE QString builtScreenUrl(const QString& screen) const;
     Q_INVOKABLE bool canPop() const;
     Q_INVOKABLE void pop();
+    // Pushes the location's page and calls onAnswer once that page is gone: with the answer it
+    // closed with, or with undefined when it went another way.
+    Q_INVOKABLE void pushForAnswer(const QString& location, const QJSValue& onAnswer);
+    // Closes the top page, handing the answer to whoever pushed it for one.
+    Q_INVOKABLE void popWithAnswer(const QVariant& answer);
     // False, and nothing happens, for an unknown name or a missing path parameter.
     Q_INVOKABLE bool goNamed(const QString& name, const QVariantMap& pathParameters = {},
                              const QVariantMap& queryParameters = {}, const QVariant& extra = {});
@@ -55,7 +62,11 @@ class AppRouter : public QObject {
     bool navigateNamed(Navigation navigation, const QString& name, const QVariantMap& pathParameters,
                        const QVariantMap& queryParameters, const QVariant& extra);
 
+    // Pages gone without an answer get undefined.
+    void settleAnswers();
+
     platform::router::Router& router_;
+    QHash<QString, QJSValue> answers_; // page key → callback of its opener
 };
 
 } // namespace tessaly::app

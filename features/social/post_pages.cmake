@@ -1,5 +1,5 @@
 # A post's own pages: all of its comments with a plain-text composer, who
-# liked it and the report of it.
+# liked it, the report of it and the confirmation of its deletion.
 qt_target_qml_sources(tessaly_features_social
   QML_FILES
     screens/PostCommentsScreen.qml
@@ -7,7 +7,8 @@ qt_target_qml_sources(tessaly_features_social
     widgets/PostCommentsSortItem.qml
     screens/PostLikesScreen.qml
     widgets/PostLikeRow.qml
-    screens/ReportPostScreen.qml)
+    screens/ReportPostScreen.qml
+    screens/DeletePostScreen.qml)
 target_sources(tessaly_features_social PRIVATE
   screens/post_pages_labels.cpp screens/post_pages_labels.h
   screens/post_comments_page_model.cpp screens/post_comments_page_model.h

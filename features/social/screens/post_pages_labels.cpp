@@ -5,6 +5,7 @@ namespace {
 
 // vi, en, km, zh
 const core::LocalizedLabel kPostPagesLabels[] = {
+    // The comments page
     {"close", {"Đóng", "Close", "បិទ", "关闭"}},
     {"commentsSuffix", {"bình luận", "comments", "មតិ", "条评论"}},
     {"sortTooltip", {"Sắp xếp bình luận", "Sort comments", "តម្រៀបមតិ", "评论排序"}},
@@ -45,6 +46,14 @@ const core::LocalizedLabel kPostPagesLabels[] = {
       "✅ បានកត់ត្រារបាយការណ៍ និងធ្វើសមកាលកម្មដោយសុវត្ថិភាពជាមួយគណនីរបស់អ្នក។", "✅ 已记录举报，并已安全同步到你的账户。"}},
     {"reportFailed", {"Không thể gửi báo cáo: ", "Could not send the report: ", "មិនអាចផ្ញើរបាយការណ៍បានទេ៖ ",
                       "无法提交举报："}},
+    // The delete page
+    {"deleteTitle", {"Xóa bài viết?", "Delete post?", "លុបការបង្ហោះ?", "删除帖子？"}},
+    {"deleteExplanation",
+     {"Bài viết này sẽ bị xóa vĩnh viễn và không thể khôi phục.",
+      "This post will be deleted permanently and cannot be restored.",
+      "ការបង្ហោះនេះនឹងត្រូវលុបជាអចិន្ត្រៃយ៍ ហើយមិនអាចស្ដារវិញបានទេ។", "此帖子将被永久删除，且无法恢复。"}},
+    {"cancel", {"Hủy", "Cancel", "បោះបង់", "取消"}},
+    {"confirmDelete", {"Xóa", "Delete", "លុប", "删除"}},
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 # A post's own pages offscreen over feed states the test writes: the comments
-# page with its toggles, sort, loops and composer, the likes and the report.
+# page with its toggles, sort, loops and composer, the likes, the report and
+# the delete confirmation with its answer through the route.
 tessaly_add_test(features_social_post_pages_gui_tests GUI
   SOURCES
     social/comment_people_fixture.h
@@ -7,6 +8,7 @@ tessaly_add_test(features_social_post_pages_gui_tests GUI
     social/post_comments_page_view_test.cpp
     social/post_likes_view_test.cpp
     social/post_report_view_test.cpp
+    social/post_delete_view_test.cpp
   LIBS app tessaly_features_social tessaly_test_qml Qt6::Test)
 
 tessaly_add_test(features_social_post_pages_devserver_tests GUI
