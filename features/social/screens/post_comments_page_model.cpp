@@ -9,8 +9,6 @@
 
 #include <QColor>
 
-#include <algorithm>
-
 namespace tessaly::features::social {
 namespace {
 
@@ -65,7 +63,7 @@ PostCommentsPageModel::PostCommentsPageModel(QObject* parent)
 }
 
 PostCommentsPageModel::PostCommentsPageModel(platform::ProviderContainer& providers, QObject* parent)
-    : QAbstractListModel(parent), providers_(providers), sortMode_(comment_sort::relevant)
+    : CommentRowsModel(providers, parent)
 {
     feed_ = providers.listen(core::feedProvider, [this](auto&) { rebuild(); });
 }
@@ -97,50 +95,6 @@ QVariant PostCommentsPageModel::data(const QModelIndex& index, int role) const
 QHash<int, QByteArray> PostCommentsPageModel::roleNames() const
 {
     return {{KindRole, "kind"}, {RootIdRole, "rootId"}, {CommentRole, "comment"}, {ReplyCountRole, "replyCount"}};
-}
-
-void PostCommentsPageModel::setPostId(const QString& postId)
-{
-    if (postId == postId_)
-        return;
-    postId_ = postId;
-    expanded_.clear();
-    Q_EMIT postIdChanged();
-    rebuild();
-}
-
-void PostCommentsPageModel::setSortMode(const QString& mode)
-{
-    if (mode == sortMode_)
-        return;
-    sortMode_ = mode;
-    Q_EMIT sortModeChanged();
-    rebuild();
-}
-
-void PostCommentsPageModel::setBodyColor(const QColor& color)
-{
-    if (color == colors_.body)
-        return;
-    colors_.body = color;
-    Q_EMIT colorsChanged();
-    rebuild();
-}
-
-void PostCommentsPageModel::setMentionColor(const QColor& color)
-{
-    if (color == colors_.mention)
-        return;
-    colors_.mention = color;
-    Q_EMIT colorsChanged();
-    rebuild();
-}
-
-void PostCommentsPageModel::toggleReplies(const QString& rootId)
-{
-    if (!expanded_.remove(rootId))
-        expanded_.insert(rootId);
-    rebuild();
 }
 
 std::vector<PostCommentsPageModel::Row> PostCommentsPageModel::rowsOf(const CommentThreads& threads,
@@ -179,22 +133,9 @@ void PostCommentsPageModel::rebuild()
         count += int(replies.size());
     commentCount_ = count;
     likesCount_ = post ? int(post->likesCount()) : 0;
-
-    // The same rows in the same places change in place, so the list keeps its delegates and position.
-    const auto sameRow = [](const Row& a, const Row& b) {
+    replaceRows(rows_, std::move(rows), [](const Row& a, const Row& b) {
         return a.kind == b.kind && a.rootId == b.rootId && a.commentId() == b.commentId();
-    };
-    if (rows.size() == rows_.size() && std::equal(rows.begin(), rows.end(), rows_.begin(), sameRow)) {
-        rows_ = std::move(rows);
-        if (!rows_.empty())
-            Q_EMIT dataChanged(index(0), index(int(rows_.size()) - 1));
-        Q_EMIT rowsChanged();
-        return;
-    }
-    beginResetModel();
-    rows_ = std::move(rows);
-    endResetModel();
-    Q_EMIT rowsChanged();
+    });
 }
 
 } // namespace tessaly::features::social
