@@ -9,6 +9,8 @@ tessaly_add_test(features_social_post_pages_gui_tests GUI
     social/post_likes_view_test.cpp
     social/post_report_view_test.cpp
     social/post_delete_view_test.cpp
+    # The pages as the app's routes open them.
+    social/post_pages_routes_view_test.cpp
   LIBS app tessaly_features_social tessaly_test_qml Qt6::Test)
 
 tessaly_add_test(features_social_post_pages_devserver_tests GUI

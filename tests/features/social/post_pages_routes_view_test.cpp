@@ -1,0 +1,84 @@
+#include "core/feed/feed_notifier.h"
+#include "core/matrix/matrix_service.h"
+#include "core/providers/session_providers.h"
+#include "core/services/onboarding_service.h"
+#include "platform/state/computed.h"
+#include "tests/app/root_view_fixture.h"
+#include "tests/core/feed/action_feed_backend.h"
+#include "tests/support/quick_items.h"
+
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QQmlProperty>
+
+namespace tessaly::features::social {
+namespace {
+
+using namespace Qt::StringLiterals;
+using core::MatrixServiceState;
+
+// The app's root view, signed in as far as the router can tell, over a feed the test holds.
+class PostPagesRoutesTest : public testing::RootViewFixture {
+protected:
+    void SetUp() override
+    {
+        core::OnboardingService::instance().reset();
+        core::MatrixService::instance()._setState(MatrixServiceState::uninitialized);
+        providers_.override(core::matrixCurrentStateProvider,
+                            std::make_unique<platform::Computed<MatrixServiceState>>(
+                                [](platform::Ref&) { return MatrixServiceState::loggedIn; }));
+        backend_->userId = u"@me:hs"_s;
+        providers_.override(core::feedProvider, std::make_unique<core::FeedNotifier>(backend_));
+        RootViewFixture::SetUp();
+        host_.show(u"VeskaApp"_s);
+        navigator_ = view_.find(u"rootNavigator"_s);
+        ASSERT_NE(navigator_, nullptr);
+    }
+    void TearDown() override
+    {
+        core::MatrixService::instance()._setState(MatrixServiceState::uninitialized);
+        core::OnboardingService::instance().reset();
+        RootViewFixture::TearDown();
+    }
+    void push(const QString& location)
+    {
+        QQmlExpression expression(qmlContext(host_.current()), host_.current(),
+                                  u"AppRouter.push('%1')"_s.arg(location));
+        expression.evaluate();
+        ASSERT_FALSE(expression.hasError()) << expression.error().toString().toStdString();
+    }
+    QQuickItem* page() const
+    {
+        return QQmlProperty::read(navigator_, u"currentItem"_s).value<QQuickItem*>();
+    }
+
+    std::shared_ptr<core::ActionFeedBackend> backend_ = std::make_shared<core::ActionFeedBackend>();
+    QObject* navigator_ = nullptr;
+};
+
+TEST_F(PostPagesRoutesTest, ThePostsPagesOpenBesideTheFeedRailAndTheConfirmationAlone)
+{
+    const struct {
+        const char* page;
+        const char* screen;
+        bool rail;
+    } cases[] = {{"comments", "postCommentsScreen", true},
+                 {"likes", "postLikesScreen", true},
+                 {"report", "reportPostScreen", true},
+                 {"delete", "deletePostScreen", false}};
+    for (const auto& c : cases) {
+        push(u"/post/%24p1%3Ahs/"_s + QLatin1String(c.page));
+        ASSERT_NE(page(), nullptr) << c.page;
+        QQuickItem* screen = testing::findItem(page(), QLatin1String(c.screen));
+        ASSERT_NE(screen, nullptr) << c.page;
+        QQuickItem* rail = testing::findItem(page(), u"webNavigationRail"_s);
+        EXPECT_EQ(rail != nullptr && rail->isVisible(), c.rail) << c.page;
+        if (c.rail) {
+            EXPECT_EQ(rail->property("activeSection").toString(), u"feed"_s) << c.page;
+            EXPECT_EQ(screen->property("postId").toString(), u"$p1:hs"_s) << c.page;
+        }
+    }
+}
+
+} // namespace
+} // namespace tessaly::features::social
