@@ -83,6 +83,21 @@ TEST_F(PostCommentsPageTest, OnlyARepliesNamesItsAddresseeAndThePostAuthorIsMark
     EXPECT_EQ(text(u"commentsPageLikesCount"_s), u"3"_s);
 }
 
+TEST_F(PostCommentsPageTest, AuthorsStoredAsPlaceholdersOrRawIdsAreShownByTheirBestName)
+{
+    const auto named = [](const QString& id, const QString& author, const QString& stored) {
+        return core::PostComment({.id = id, .postId = kPost, .authorId = author, .authorName = stored,
+                                  .content = u"Nội dung "_s + id});
+    };
+    people_->names = {{u"@minh:hs"_s, u"Minh Anh"_s}, {u"@hoa:hs"_s, u"Hoa Lê"_s}};
+    open({named(u"me"_s, u"@minh:hs"_s, u"Tôi"_s), named(u"member"_s, u"@hoa:hs"_s, u"Thành viên"_s),
+          named(u"raw"_s, u"@tuan.nguyen:hs"_s, u"@tuan.nguyen:hs"_s), named(u"kept"_s, u"@lan:hs"_s, u"Lan Phạm"_s)});
+    EXPECT_EQ(textIn(u"me"_s, u"commentAuthor"_s), u"Minh Anh"_s);
+    EXPECT_EQ(textIn(u"member"_s, u"commentAuthor"_s), u"Hoa Lê"_s);
+    EXPECT_EQ(textIn(u"raw"_s, u"commentAuthor"_s), u"tuan.nguyen"_s);
+    EXPECT_EQ(textIn(u"kept"_s, u"commentAuthor"_s), u"Lan Phạm"_s);
+}
+
 TEST_F(PostCommentsPageTest, CommentsWhoseParentsLoopAreShownAsTopLevelComments)
 {
     open({comment(u"x"_s, 0, u"y"_s), comment(u"y"_s, 1, u"x"_s), comment(u"self"_s, 2, u"self"_s),

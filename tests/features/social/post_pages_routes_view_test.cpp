@@ -1,7 +1,9 @@
+#include "app/router_provider.h"
 #include "core/feed/feed_notifier.h"
 #include "core/matrix/matrix_service.h"
 #include "core/providers/session_providers.h"
 #include "core/services/onboarding_service.h"
+#include "platform/router/router.h"
 #include "platform/state/computed.h"
 #include "tests/app/root_view_fixture.h"
 #include "tests/core/feed/action_feed_backend.h"
@@ -78,6 +80,20 @@ TEST_F(PostPagesRoutesTest, ThePostsPagesOpenBesideTheFeedRailAndTheConfirmation
             EXPECT_EQ(screen->property("postId").toString(), u"$p1:hs"_s) << c.page;
         }
     }
+}
+
+TEST_F(PostPagesRoutesTest, TheLikesPageCountsThePostItsOpenerHandedOver)
+{
+    // Not in the feed: only the record the card hands over knows its likes.
+    providers_.read(app::routerProvider)
+        .push(u"/post/%24p2/likes"_s,
+              QVariant::fromValue(core::PostDto({.id = u"$p2"_s, .likesCount = 3, .author = core::PostAuthorDto({})})));
+    QQuickItem* screen = page() ? testing::findItem(page(), u"postLikesScreen"_s) : nullptr;
+    ASSERT_NE(screen, nullptr);
+    QQuickItem* title = testing::findItem(screen, u"appBarTitle"_s);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->property("text").toString(), u"Lượt thích (3)"_s);
+    EXPECT_NE(testing::findItem(screen, u"likesPlaceholder"_s), nullptr);
 }
 
 } // namespace
