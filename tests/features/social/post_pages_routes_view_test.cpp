@@ -6,12 +6,14 @@
 #include "platform/router/router.h"
 #include "platform/state/computed.h"
 #include "tests/app/root_view_fixture.h"
-#include "tests/core/feed/action_feed_backend.h"
+#include "tests/features/social/post_pages_fixture.h"
+#include "tests/support/await_ceiling.h"
 #include "tests/support/quick_items.h"
 
 #include <QQmlContext>
 #include <QQmlExpression>
 #include <QQmlProperty>
+#include <QTest>
 
 namespace tessaly::features::social {
 namespace {
@@ -54,7 +56,20 @@ protected:
         return QQmlProperty::read(navigator_, u"currentItem"_s).value<QQuickItem*>();
     }
 
-    std::shared_ptr<core::ActionFeedBackend> backend_ = std::make_shared<core::ActionFeedBackend>();
+    bool until(const std::function<bool()>& holds)
+    {
+        return QTest::qWaitFor(holds, tessaly::testing::kAwaitCeilingMs);
+    }
+    // Pressed through its signal, as the root view tests press the app's buttons.
+    void click(const QString& name)
+    {
+        QQuickItem* target = page() ? testing::findItem(page(), name) : nullptr;
+        ASSERT_NE(target, nullptr) << name.toStdString();
+        QMetaObject::invokeMethod(target, "clicked");
+    }
+    int depth() const { return QQmlProperty::read(navigator_, u"depth"_s).toInt(); }
+
+    std::shared_ptr<PostPagesBackend> backend_ = std::make_shared<PostPagesBackend>();
     QObject* navigator_ = nullptr;
 };
 
@@ -94,6 +109,21 @@ TEST_F(PostPagesRoutesTest, TheLikesPageCountsThePostItsOpenerHandedOver)
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->property("text").toString(), u"Lượt thích (3)"_s);
     EXPECT_NE(testing::findItem(screen, u"likesPlaceholder"_s), nullptr);
+}
+
+TEST_F(PostPagesRoutesTest, AFiledReportClosesItsPageWhileItsConfirmationStaysOnTheApp)
+{
+    push(u"/post/%24p3/report"_s);
+    // Once the page is laid out and its choices are made.
+    ASSERT_TRUE(until([&] { return depth() == 2 && page() && testing::findItem(page(), u"reportReason_3"_s); }));
+    click(u"reportReason_3"_s);
+    click(u"reportSend"_s);
+
+    ASSERT_TRUE(until([&] { return depth() == 1; }));
+    EXPECT_EQ(backend_->reports, QStringList{u"$p3|Thông tin sai lệch hoặc tin giả"_s});
+    QObject* host = view_.find(u"snackBarHost"_s);
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->property("message").toString(), u"✅ Đã ghi nhận báo cáo và đồng bộ an toàn với tài khoản của bạn."_s);
 }
 
 } // namespace
