@@ -97,6 +97,10 @@ public:
     virtual QCoro::Task<void> savePost(PostDto post);
     virtual QCoro::Task<void> unsavePost(QString postId);
     virtual std::vector<PostDto> savedPosts() const;
+    // Who reacted to the post with which key, in the order the last sync recorded them.
+    virtual PostComment::ReactionsByUsers postReactors(const QString& postId) const;
+    // Kept in the reporter's own account data; completes once it is written.
+    virtual QCoro::Task<void> submitModerationReport(QString postId, QString reason);
 
     // Story, notification, relation and page actions
     virtual QCoro::Task<QString> publishStory(std::optional<QString> caption, QString mediaUrl);

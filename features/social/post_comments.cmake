@@ -18,6 +18,7 @@ target_sources(tessaly_features_social PRIVATE
   widgets/comment_actions.cpp widgets/comment_actions.h
   widgets/comment_labels.cpp widgets/comment_labels.h
   widgets/comment_people.cpp widgets/comment_people.h
+  widgets/comment_rows_model.cpp widgets/comment_rows_model.h
   widgets/comment_row.cpp widgets/comment_row.h
   widgets/comment_text.cpp widgets/comment_text.h
   widgets/comment_thread_line.cpp widgets/comment_thread_line.h

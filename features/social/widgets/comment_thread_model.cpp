@@ -4,7 +4,6 @@
 #include "features/social/widgets/comment_people.h"
 #include "platform/state/view_providers.h"
 
-#include <algorithm>
 
 namespace tessaly::features::social {
 namespace {
@@ -29,7 +28,7 @@ QString kindName(CommentThreadRow::Kind kind)
 CommentThreadModel::CommentThreadModel(QObject* parent) : CommentThreadModel(*platform::viewProviders(), parent) {}
 
 CommentThreadModel::CommentThreadModel(platform::ProviderContainer& providers, QObject* parent)
-    : QAbstractListModel(parent), providers_(providers)
+    : CommentRowsModel(providers, parent)
 {
     feed_ = providers.listen(core::feedProvider, [this](auto&) {
         const core::FeedState& state = providers_.read(core::feedProvider).state();
@@ -82,25 +81,6 @@ QHash<int, QByteArray> CommentThreadModel::roleNames() const
             {IsLastRole, "isLast"},       {BranchYRole, "branchY"},     {HighlightedRole, "highlighted"}};
 }
 
-void CommentThreadModel::setPostId(const QString& postId)
-{
-    if (postId == postId_)
-        return;
-    postId_ = postId;
-    expanded_.clear();
-    Q_EMIT postIdChanged();
-    rebuild();
-}
-
-void CommentThreadModel::setSortMode(const QString& mode)
-{
-    if (mode == sortMode_)
-        return;
-    sortMode_ = mode;
-    Q_EMIT sortModeChanged();
-    rebuild();
-}
-
 void CommentThreadModel::setHighlightedCommentId(const QString& id)
 {
     if (id == highlightedCommentId_)
@@ -109,31 +89,6 @@ void CommentThreadModel::setHighlightedCommentId(const QString& id)
     Q_EMIT highlightedCommentIdChanged();
     if (!rows_.empty())
         Q_EMIT dataChanged(index(0), index(int(rows_.size()) - 1), {HighlightedRole});
-}
-
-void CommentThreadModel::setBodyColor(const QColor& color)
-{
-    if (color == colors_.body)
-        return;
-    colors_.body = color;
-    Q_EMIT colorsChanged();
-    rebuild();
-}
-
-void CommentThreadModel::setMentionColor(const QColor& color)
-{
-    if (color == colors_.mention)
-        return;
-    colors_.mention = color;
-    Q_EMIT colorsChanged();
-    rebuild();
-}
-
-void CommentThreadModel::toggleReplies(const QString& rootId)
-{
-    if (!expanded_.remove(rootId))
-        expanded_.insert(rootId);
-    rebuild();
 }
 
 void CommentThreadModel::expandThreadOf(const QString& commentId)
@@ -172,21 +127,10 @@ void CommentThreadModel::rebuild()
     std::vector<Row> rows;
     for (CommentThreadRow& row : commentThreadRows(groupThreadedComments(shown_, sortMode_), expanded_))
         rows.push_back({std::move(row), std::nullopt});
-    // The same rows in the same places change in place, so the view keeps its delegates and position.
-    const auto sameRow = [](const Row& a, const Row& b) {
+    replaceRows(rows_, std::move(rows), [](const Row& a, const Row& b) {
         return a.row.kind == b.row.kind && a.row.rootId == b.row.rootId
                && (a.row.comment ? a.row.comment->id() : QString()) == (b.row.comment ? b.row.comment->id() : QString());
-    };
-    if (rows.size() == rows_.size() && std::equal(rows.begin(), rows.end(), rows_.begin(), sameRow)) {
-        rows_ = std::move(rows);
-        if (!rows_.empty())
-            Q_EMIT dataChanged(index(0), index(int(rows_.size()) - 1));
-        return;
-    }
-    beginResetModel();
-    rows_ = std::move(rows);
-    endResetModel();
-    Q_EMIT rowsChanged();
+    });
 }
 
 } // namespace tessaly::features::social

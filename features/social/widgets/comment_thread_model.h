@@ -1,12 +1,7 @@
 #pragma once
 
-#include "features/social/widgets/comment_row.h"
-#include "features/social/widgets/comment_threads.h"
-#include "platform/state/provider_container.h"
+#include "features/social/widgets/comment_rows_model.h"
 
-#include <QAbstractListModel>
-#include <QColor>
-#include <QSet>
 #include <QtQml/qqmlregistration.h>
 
 #include <vector>
@@ -18,16 +13,11 @@ namespace tessaly::features::social {
 // replies (the newest only while a thread of three or more is collapsed)
 // and the links that show or hide them. Which threads are open is the
 // list's own choice; everything else comes from the host.
-class CommentThreadModel : public QAbstractListModel {
+class CommentThreadModel : public CommentRowsModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString postId READ postId WRITE setPostId NOTIFY postIdChanged)
-    Q_PROPERTY(QString sortMode READ sortMode WRITE setSortMode NOTIFY sortModeChanged)
     Q_PROPERTY(QString highlightedCommentId READ highlightedCommentId WRITE setHighlightedCommentId NOTIFY
                    highlightedCommentIdChanged)
-    // The text colours of the rows, from the theme.
-    Q_PROPERTY(QColor bodyColor READ bodyColor WRITE setBodyColor NOTIFY colorsChanged)
-    Q_PROPERTY(QColor mentionColor READ mentionColor WRITE setMentionColor NOTIFY colorsChanged)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY rowsChanged)
 
 public:
@@ -41,31 +31,17 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    QString postId() const { return postId_; }
-    void setPostId(const QString& postId);
-    QString sortMode() const { return sortMode_; }
-    void setSortMode(const QString& mode);
     QString highlightedCommentId() const { return highlightedCommentId_; }
     void setHighlightedCommentId(const QString& id);
-    QColor bodyColor() const { return colors_.body; }
-    void setBodyColor(const QColor& color);
-    QColor mentionColor() const { return colors_.mention; }
-    void setMentionColor(const QColor& color);
     bool isEmpty() const { return rows_.empty(); }
 
-    // Opens a collapsed thread or closes an open one.
-    Q_INVOKABLE void toggleReplies(const QString& rootId);
     // Opens the thread that holds the comment, so it is drawn.
     Q_INVOKABLE void expandThreadOf(const QString& commentId);
     // The row of the comment, -1 when it is not drawn.
     Q_INVOKABLE int rowOfComment(const QString& commentId) const;
 
 Q_SIGNALS:
-    void postIdChanged();
-    void sortModeChanged();
     void highlightedCommentIdChanged();
-    void colorsChanged();
-    void rowsChanged();
 
 private:
     struct Row {
@@ -73,16 +49,11 @@ private:
         // Made when a delegate first asks, so a long list costs only the rows drawn.
         mutable std::optional<QVariantMap> comment;
     };
-    void rebuild();
+    void rebuild() override;
     QVariantMap commentData(const Row& row) const;
 
-    platform::ProviderContainer& providers_;
     platform::Subscription feed_;
-    QString postId_;
-    QString sortMode_ = comment_sort::relevant;
     QString highlightedCommentId_;
-    CommentTextColors colors_{Qt::black, Qt::blue};
-    QSet<QString> expanded_;
     std::vector<Row> rows_;
     // The comments of the last rebuild, so a state that leaves them alone rebuilds nothing.
     QList<core::PostComment> shown_;
