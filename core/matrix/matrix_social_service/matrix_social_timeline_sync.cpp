@@ -232,6 +232,7 @@ void MatrixSocialService::finishTimelineRun(SocialTimelineRun& run, const std::v
     result.stories.removeIf([&run](const StoryItem& s) { return run.isDeleted(s.id, QString(), s.authorId); });
     for (QList<PostComment>& list : result.commentsByPost)
         list.removeIf([&run](const PostComment& c) { return run.isDeleted(c.id(), QString(), c.authorId()); });
+    run.reindexComments();
     for (const PostComment& stored : loadCommentsFromAccountData()) {
         if (run.deletedIds.contains(stored.id()))
             continue;
