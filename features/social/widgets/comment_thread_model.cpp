@@ -2,7 +2,10 @@
 
 #include "core/feed/feed_notifier.h"
 #include "features/social/widgets/comment_people.h"
+#include "core/services/guarded_zone.h"
 #include "platform/state/view_providers.h"
+
+#include <QPointer>
 
 #include <algorithm>
 
@@ -172,21 +175,64 @@ void CommentThreadModel::rebuild()
     std::vector<Row> rows;
     for (CommentThreadRow& row : commentThreadRows(groupThreadedComments(shown_, sortMode_), expanded_))
         rows.push_back({std::move(row), std::nullopt});
-    // The same rows in the same places change in place, so the view keeps its delegates and position.
-    const auto sameRow = [](const Row& a, const Row& b) {
-        return a.row.kind == b.row.kind && a.row.rootId == b.row.rootId
-               && (a.row.comment ? a.row.comment->id() : QString()) == (b.row.comment ? b.row.comment->id() : QString());
-    };
-    if (rows.size() == rows_.size() && std::equal(rows.begin(), rows.end(), rows_.begin(), sameRow)) {
+    const bool wasEmpty = rows_.empty();
+    // Rows that only came between the rows that stay (older comments paged in, a new one) are inserted,
+    // so the view keeps its delegates and its position; any other change builds the rows again.
+    std::vector<QString> keys;
+    keys.reserve(rows.size());
+    for (const Row& row : rows)
+        keys.push_back(rowKey(row));
+    size_t kept = 0;
+    for (size_t at = 0; at < keys.size() && kept < rows_.size(); ++at) {
+        if (keys.at(at) == rowKey(rows_.at(kept)))
+            ++kept;
+    }
+    if (wasEmpty || kept < rows_.size()) {
+        beginResetModel();
         rows_ = std::move(rows);
-        if (!rows_.empty())
-            Q_EMIT dataChanged(index(0), index(int(rows_.size()) - 1));
+        endResetModel();
+        if (wasEmpty != rows_.empty())
+            Q_EMIT rowsChanged();
         return;
     }
-    beginResetModel();
-    rows_ = std::move(rows);
-    endResetModel();
-    Q_EMIT rowsChanged();
+    for (size_t at = 0; at < rows.size(); ++at) {
+        if (at < rows_.size() && rowKey(rows_.at(at)) == keys.at(at)) {
+            rows_[at] = std::move(rows[at]);
+            continue;
+        }
+        beginInsertRows({}, int(at), int(at));
+        rows_.insert(rows_.begin() + std::ptrdiff_t(at), std::move(rows[at]));
+        endInsertRows();
+    }
+    if (!rows_.empty())
+        Q_EMIT dataChanged(index(0), index(int(rows_.size()) - 1));
+}
+
+QString CommentThreadModel::rowKey(const Row& entry)
+{
+    const CommentThreadRow& row = entry.row;
+    return QString::number(int(row.kind)) + QChar(0) + row.rootId + QChar(0) + (row.comment ? row.comment->id() : QString());
+}
+
+void CommentThreadModel::loadOlderComments()
+{
+    if (loadingOlder_ || postId_.isEmpty())
+        return;
+    loadingOlder_ = true;
+    core::spawn(pageOlder(postId_));
+}
+
+QCoro::Task<void> CommentThreadModel::pageOlder(QString postId)
+{
+    const QPointer<CommentThreadModel> self(this);
+    core::FeedNotifier& feed = providers_.read(core::feedProvider);
+    const qsizetype before = feed.state().commentsByPost.value(postId).size();
+    co_await feed.fetchCommentsForPost(postId);
+    if (!self)
+        co_return;
+    loadingOlder_ = false;
+    if (postId == postId_ && feed.state().commentsByPost.value(postId).size() > before)
+        Q_EMIT olderCommentsLoaded();
 }
 
 } // namespace tessaly::features::social

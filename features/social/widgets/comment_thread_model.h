@@ -5,6 +5,7 @@
 #include "platform/state/provider_container.h"
 
 #include <QAbstractListModel>
+#include <QCoroTask>
 #include <QColor>
 #include <QSet>
 #include <QtQml/qqmlregistration.h>
@@ -59,6 +60,8 @@ public:
     Q_INVOKABLE void expandThreadOf(const QString& commentId);
     // The row of the comment, -1 when it is not drawn.
     Q_INVOKABLE int rowOfComment(const QString& commentId) const;
+    // Older comments of the post, for a list scrolled to its end; one fetch at a time.
+    Q_INVOKABLE void loadOlderComments();
 
 Q_SIGNALS:
     void postIdChanged();
@@ -66,6 +69,8 @@ Q_SIGNALS:
     void highlightedCommentIdChanged();
     void colorsChanged();
     void rowsChanged();
+    // A fetch of older comments brought some: a list still at its end may ask again.
+    void olderCommentsLoaded();
 
 private:
     struct Row {
@@ -74,6 +79,8 @@ private:
         mutable std::optional<QVariantMap> comment;
     };
     void rebuild();
+    static QString rowKey(const Row& entry);
+    QCoro::Task<void> pageOlder(QString postId);
     QVariantMap commentData(const Row& row) const;
 
     platform::ProviderContainer& providers_;
@@ -89,6 +96,7 @@ private:
     std::optional<core::PostDto> shownPost_;
     QString me_;
     QDateTime builtAt_;
+    bool loadingOlder_ = false;
 };
 
 } // namespace tessaly::features::social
