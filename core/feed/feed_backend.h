@@ -46,8 +46,8 @@ public:
         QObject* context, std::function<void(const platform::matrix::SyncChanges&)> listener) = 0;
     // Whether the client holds that room and it is a social room.
     virtual bool holdsSocialRoom(const QString& roomId) const = 0;
-    // Asks the server for that many older events of a held room; false when the room is not held or
-    // its history has no more. Raises when the request failed.
+    // That many events of a held room older than the timeline sync reads, which later syncs read too;
+    // false when the room is not held or its history has no more. Raises when the request failed.
     virtual QCoro::Task<bool> requestRoomHistory(QString roomId, int events) = 0;
 
     // --- what the social network keeps in the account

@@ -4,7 +4,6 @@
 #include "core/services/guarded_zone.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/sync_changes.h"
-#include "platform/matrix/timeline.h"
 
 namespace tessaly::core {
 namespace {
@@ -42,19 +41,7 @@ public:
 
     QCoro::Task<bool> requestRoomHistory(QString roomId, int events) override
     {
-        auto* client = MatrixService::instance().clientOrNull();
-        const std::string id = roomId.toStdString();
-        if (!client || !client->getRoomById(id))
-            co_return false;
-        const auto api = client->api();
-        const auto store = client->options().database;
-        platform::matrix::Timeline timeline(*api, *store, id);
-        client->configureTimeline(timeline);
-        timeline.load(events);
-        if (!timeline.canLoadOlder())
-            co_return false;
-        co_await timeline.loadOlder(events);
-        co_return true;
+        co_return co_await social().requestRoomHistory(roomId.toStdString(), events);
     }
 
     QSet<QString> knownSocialRoomIds() const override { return MatrixSocialService::getKnownSocialRoomIds(); }

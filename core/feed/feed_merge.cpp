@@ -3,6 +3,8 @@
 #include <QHash>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace tessaly::core::feed_merge {
 namespace {
@@ -54,6 +56,21 @@ bool matchesComment(const PostComment& synced, const PostComment& local)
     return synced.id() == local.id()
            || (synced.authorId() == local.authorId() && synced.content() == local.content()
                && secondsApart(synced.createdAt(), local.createdAt()) <= kCommentCopyWindowSecs);
+}
+
+// By creation time, each read once: a local time asks the time zone every time it is read.
+void sortOldestFirst(QList<PostComment>& comments)
+{
+    std::vector<std::pair<qint64, qsizetype>> order;
+    order.reserve(comments.size());
+    for (qsizetype at = 0; at < comments.size(); ++at)
+        order.emplace_back(msOf(comments.at(at).createdAt()), at);
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<PostComment> sorted;
+    sorted.reserve(comments.size());
+    for (const auto& [ms, at] : order)
+        sorted.append(comments.at(at));
+    comments = std::move(sorted);
 }
 
 } // namespace
@@ -149,11 +166,8 @@ Merged mergeTimeline(const FeedState& current, const MatrixSocialTimelineData& r
                 *match = local;
         }
     }
-    for (QList<PostComment>& list : merged.commentsByPost) {
-        std::stable_sort(list.begin(), list.end(), [](const PostComment& a, const PostComment& b) {
-            return msOf(a.createdAt()) < msOf(b.createdAt());
-        });
-    }
+    for (QList<PostComment>& list : merged.commentsByPost)
+        sortOldestFirst(list);
     for (PostDto& post : merged.posts) {
         const auto comments = merged.commentsByPost.constFind(post.id());
         if (comments != merged.commentsByPost.cend() && comments->size() != post.commentsCount())

@@ -205,7 +205,9 @@ QCoro::Task<void> FeedNotifier::fetchCommentsForPost(QString postId, std::option
                 // That room is skipped.
             }
         }
-        if (self)
+        // Nothing older anywhere: the state is as current as the last sync made it, and what arrives
+        // since brings its own sync.
+        if (self && (requested > 0 || syncsMerged_ == 0))
             co_await _syncFromMatrix();
     } catch (...) {
         debugConsole(QStringLiteral("⚠️ Error fetching comments for post ") + postId + QStringLiteral(": ")

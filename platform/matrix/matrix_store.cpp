@@ -456,6 +456,15 @@ std::vector<StoredEvent> MatrixStore::timelineAfter(const std::string& roomId, c
     return beside(roomId, eventId, false, limit);
 }
 
+int MatrixStore::timelineCountFrom(const std::string& roomId, const std::string& eventId)
+{
+    SqliteStatement query = db_.prepare(
+        "SELECT count(*) FROM timeline WHERE room_id = ?1 AND ordering >= "
+        "(SELECT ordering FROM timeline WHERE room_id = ?1 AND event_id = ?2)");
+    query.bind(1, std::string_view(roomId)).bind(2, std::string_view(eventId));
+    return query.step() ? static_cast<int>(query.int64(0)) : 0;
+}
+
 bool MatrixStore::isLaterInTimeline(const std::string& roomId, const std::string& eventId,
                                     const std::string& thanEventId)
 {

@@ -62,6 +62,9 @@ public:
     // Up to `limit` events newer than the stored event eventId, oldest first;
     // none when that event is not in the timeline.
     std::vector<StoredEvent> timelineAfter(const std::string& roomId, const std::string& eventId, int limit);
+    // How many events the timeline holds from the stored event eventId to the
+    // newest, both counted; 0 when that event is not in the timeline.
+    int timelineCountFrom(const std::string& roomId, const std::string& eventId);
     // Both events are in the timeline and eventId comes after thanEventId.
     bool isLaterInTimeline(const std::string& roomId, const std::string& eventId, const std::string& thanEventId);
     // From the timeline, else from the events stored apart from it.

@@ -3,8 +3,8 @@
 //   bench_post_comments prepare  restores the session, loads the stored history of the wall
 //                                "Bình luận đo thử" and opens the feed once, so that its sync merges
 //                                the post's comments and fills the feed's device caches; prints
-//                                "comments-prepared comments=…" (those the feed holds: its window
-//                                is each room's newest events);
+//                                "comments-prepared comments=…" (those the feed holds: the sync
+//                                reads each room down to the history loaded);
 //   bench_post_comments measure  restores the session, starts the feed's holder and waits until it
 //                                holds the post's comments; then RUNS times shows a fresh comments
 //                                sheet of the post and times its opening to the first frame that

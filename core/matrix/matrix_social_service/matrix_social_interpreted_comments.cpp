@@ -37,12 +37,29 @@ const T* lookup(const QHash<QString, T>& map, const QString& first, const QStrin
     return nullptr;
 }
 
-bool isSameComment(const PostComment& a, const PostComment& b)
+QString commentIdKey(const PostComment& comment)
 {
-    if (a.id() == b.id())
-        return true;
-    const qint64 apart = std::abs(a.createdAt().dateTime().msecsTo(b.createdAt().dateTime()));
-    return a.authorId() == b.authorId() && a.content() == b.content() && apart <= kCommentCopyWindowMs;
+    return comment.postId() + QChar(0) + comment.id();
+}
+
+QString commentTextKey(const PostComment& comment)
+{
+    return comment.postId() + QChar(0) + comment.authorId() + QChar(0) + comment.content();
+}
+
+// Where the post's list holds the same comment: its id, else its author and text within a few seconds; -1 when
+// it holds none. Only the few comments of one author and text are compared, so a long list is no slower.
+qsizetype sameCommentAt(const SocialTimelineRun& run, const QList<PostComment>& list, const PostComment& comment)
+{
+    if (const auto byId = run.commentIndexById.constFind(commentIdKey(comment)); byId != run.commentIndexById.constEnd())
+        return *byId;
+    const QString key = commentTextKey(comment);
+    const qint64 created = comment.createdAt().dateTime().toMSecsSinceEpoch();
+    for (auto it = run.commentIndexByText.constFind(key); it != run.commentIndexByText.constEnd() && it.key() == key; ++it) {
+        if (std::abs(list.at(*it).createdAt().dateTime().toMSecsSinceEpoch() - created) <= kCommentCopyWindowMs)
+            return *it;
+    }
+    return -1;
 }
 
 bool hasAvatar(const PostComment& comment)
@@ -52,17 +69,34 @@ bool hasAvatar(const PostComment& comment)
 
 } // namespace
 
+void SocialTimelineRun::reindexComments()
+{
+    commentIndexById.clear();
+    commentIndexByText.clear();
+    for (const QList<PostComment>& list : std::as_const(result.commentsByPost)) {
+        for (qsizetype at = 0; at < list.size(); ++at) {
+            commentIndexById.insert(commentIdKey(list.at(at)), at);
+            commentIndexByText.insert(commentTextKey(list.at(at)), at);
+        }
+    }
+}
+
 void MatrixSocialService::offerComment(SocialTimelineRun& run, const PostComment& comment, bool upgrade)
 {
     QList<PostComment>& list = run.result.commentsByPost[comment.postId()];
-    for (PostComment& existing : list) {
-        if (!isSameComment(existing, comment))
-            continue;
-        if (upgrade && !hasAvatar(existing) && hasAvatar(comment))
-            existing = comment;
-        return;
+    qsizetype at = sameCommentAt(run, list, comment);
+    if (at >= 0) {
+        if (!upgrade || hasAvatar(list.at(at)) || !hasAvatar(comment))
+            return;
+        run.commentIndexById.remove(commentIdKey(list.at(at)));
+        run.commentIndexByText.remove(commentTextKey(list.at(at)), at);
+        list[at] = comment;
+    } else {
+        at = list.size();
+        list.append(comment);
     }
-    list.append(comment);
+    run.commentIndexById.insert(commentIdKey(comment), at);
+    run.commentIndexByText.insert(commentTextKey(comment), at);
 }
 
 void MatrixSocialService::interpretComment(const SocialRoomScan& scan, SocialTimelineRun& run, const SocialRoomEvent& entry)

@@ -111,6 +111,7 @@ void MatrixSocialService::resetForNewAccount()
     _accountDataWriteChains.clear();
     _postReactors.clear();
     _lastHistoryRequestAt.clear();
+    _historyReach.clear();
     _silencedRoomIds.clear();
     _failedJoinRoomIds.clear();
     extendedProfiles_.clear();

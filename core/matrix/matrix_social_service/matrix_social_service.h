@@ -11,6 +11,7 @@
 #include "core/matrix/matrix_social_service/records/social_pages.h"
 #include "core/matrix/matrix_social_service/records/social_timeline_run.h"
 #include "core/matrix/matrix_social_service/records/wall_resync.h"
+#include "core/matrix/matrix_social_service/social_history_reach.h"
 #include "core/notifications/notification_settings.h"
 #include "core/veska/post_dto.h"
 #include "platform/matrix/room.h"
@@ -469,6 +470,10 @@ public:
     // Deep runs also ask the first six social rooms for older events, each room at most once a minute.
     QCoro::Task<MatrixSocialTimelineData> syncTimeline(bool deepHistory = false);
     QDateTime lastHistoryRequestAt(const QString& roomId) const { return _lastHistoryRequestAt.value(roomId); }
+    // Up to that many events older than the runs read of the room, from the store, else from the server; later
+    // runs read them too. False when the room has nothing older.
+    QCoro::Task<bool> requestRoomHistory(std::string roomId, int events);
+    void setRoomEventWindowForTesting(int events) { _historyReach.setWindowForTesting(events); }
     // False while the user left the company feed, whatever rooms remain.
     bool isPublicCompanyFeedJoined();
     static std::vector<PostDto> loadSavedPostsFromAccountData();
@@ -550,6 +555,7 @@ private:
     std::map<std::string, std::shared_ptr<SharedCompletion>> _accountDataWriteChains;
     QHash<QString, PostComment::ReactionsByUsers> _postReactors;
     QHash<QString, QDateTime> _lastHistoryRequestAt;
+    SocialHistoryReach _historyReach;
     QSet<QString> _silencedRoomIds;
     QSet<QString> _failedJoinRoomIds;
     QHash<QString, QJsonObject> extendedProfiles_;

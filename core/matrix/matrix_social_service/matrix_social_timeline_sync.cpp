@@ -9,6 +9,7 @@
 #include "core/utils/display_name_sanitizer.h"
 #include "core/veska/json_fields.h"
 #include "platform/matrix/matrix_client.h"
+#include "platform/matrix/matrix_store.h"
 #include "platform/matrix/room.h"
 #include "platform/matrix/timeline.h"
 
@@ -24,7 +25,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr int kRoomEventWindow = 500;
 constexpr int kHistoryRoomsPerRun = 6;
 constexpr int kHistoryEventsPerRequest = 30;
 constexpr qint64 kHistoryIntervalSecs = 60;
@@ -144,7 +144,7 @@ QCoro::Task<void> MatrixSocialService::syncTimelineRoom(Room room, bool deepHist
     client->configureTimeline(timeline);
     try {
         const bool social = isSocialRoom(room);
-        timeline.load(kRoomEventWindow);
+        timeline.load(_historyReach.eventsToRead(client->database(), room.id()));
         if (deepHistory && social && historyRequests < kHistoryRoomsPerRun) {
             const QDateTime last = _lastHistoryRequestAt.value(roomId);
             if (!last.isValid() || last.secsTo(run.now) >= kHistoryIntervalSecs) {
@@ -156,6 +156,9 @@ QCoro::Task<void> MatrixSocialService::syncTimelineRoom(Room room, bool deepHist
                     debugConsole(QStringLiteral("⚠️ timeline.requestHistory note for room ") + roomId + QStringLiteral(": ")
                                  + QString::fromUtf8(error.what()));
                 }
+                client = _client();
+                if (client && !timeline.items().empty())
+                    _historyReach.reachDownTo(client->database(), room.id(), timeline.items().front().event.eventId);
             }
         }
         SocialRoomScan scan(room, confirmedEvents(timeline), social);
@@ -171,6 +174,34 @@ QCoro::Task<void> MatrixSocialService::syncTimelineRoom(Room room, bool deepHist
         debugConsole(QStringLiteral("⚠️ Error processing feed room ") + roomId + QStringLiteral(": ")
                      + QString::fromUtf8(error.what()));
     }
+}
+
+QCoro::Task<bool> MatrixSocialService::requestRoomHistory(std::string roomId, int events)
+{
+    auto* client = _client();
+    const auto account = currentAccount();
+    if (!client || !account || events <= 0 || !client->getRoomById(roomId))
+        co_return false;
+    const auto api = client->api();
+    const std::shared_ptr<platform::matrix::MatrixStore> store = client->options().database;
+    // The stored events below the oldest one the runs read come first.
+    const std::vector<StoredEvent> edge = store->timelineNewestFirst(roomId, _historyReach.eventsToRead(*store, roomId) - 1, 1);
+    const std::vector<StoredEvent> older = edge.empty() ? std::vector<StoredEvent>()
+                                                        : store->timelineBefore(roomId, edge.front().eventId, events);
+    std::string oldest = older.empty() ? std::string() : older.back().eventId;
+    if (oldest.empty()) {
+        // The runs read all that is stored: the server's next page goes below it.
+        if (!store->prevBatch(roomId))
+            co_return false;
+        platform::matrix::Timeline timeline(*api, *store, roomId);
+        if (co_await timeline.loadOlder(events) == 0 || timeline.items().empty())
+            co_return false;
+        oldest = timeline.items().front().event.eventId;
+    }
+    if (currentAccount() != account)
+        co_return false;
+    _historyReach.reachDownTo(*store, roomId, oldest);
+    co_return true;
 }
 
 void MatrixSocialService::readControlEvents(const SocialRoomScan& scan, SocialTimelineRun& run)
@@ -232,6 +263,7 @@ void MatrixSocialService::finishTimelineRun(SocialTimelineRun& run, const std::v
     result.stories.removeIf([&run](const StoryItem& s) { return run.isDeleted(s.id, QString(), s.authorId); });
     for (QList<PostComment>& list : result.commentsByPost)
         list.removeIf([&run](const PostComment& c) { return run.isDeleted(c.id(), QString(), c.authorId()); });
+    run.reindexComments();
     for (const PostComment& stored : loadCommentsFromAccountData()) {
         if (run.deletedIds.contains(stored.id()))
             continue;

@@ -86,6 +86,9 @@ QCoro::Task<void> MatrixSocialService::ensureRoomHistoryLoaded(std::string roomI
     } catch (const std::exception&) {
         // What came before the failure stays stored.
     }
+    // The timeline sync reads the wall down to what was loaded.
+    if (_client() && !timeline.items().empty())
+        _historyReach.reachDownTo(*store, roomId, timeline.items().front().event.eventId);
 }
 
 QCoro::Task<void> MatrixSocialService::joinAndLoadHistory(std::string target, int pages, int pageSize)

@@ -133,9 +133,8 @@ void PostCommentsPageModel::rebuild()
         count += int(replies.size());
     commentCount_ = count;
     likesCount_ = post ? int(post->likesCount()) : 0;
-    replaceRows(rows_, std::move(rows), [](const Row& a, const Row& b) {
-        return a.kind == b.kind && a.rootId == b.rootId && a.commentId() == b.commentId();
-    });
+    replaceRows(rows_, std::move(rows),
+                [](const Row& row) { return row.kind + QChar(0) + row.rootId + QChar(0) + row.commentId(); });
 }
 
 } // namespace tessaly::features::social

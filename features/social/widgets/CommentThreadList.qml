@@ -37,6 +37,13 @@ ListView {
         threads.expandThreadOf(commentId)
     }
 
+    // At its end the list asks for older comments, and again while each page brings some.
+    function loadOlderAtEnd() {
+        if (atYEnd && count > 0)
+            threads.loadOlderComments()
+    }
+    onAtYEndChanged: loadOlderAtEnd()
+
     implicitHeight: contentHeight
     clip: true
     reuseItems: true
@@ -53,6 +60,7 @@ ListView {
         highlightedCommentId: list.highlightedCommentId
         bodyColor: Theme.textPrimary
         mentionColor: Theme.primary
+        onOlderCommentsLoaded: list.loadOlderAtEnd()
     }
     CommentActions {
         id: commentActions

@@ -17,6 +17,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QQuickWindow>
+
+#include <memory>
 
 namespace tessaly::features::social {
 
@@ -66,6 +69,25 @@ CommentComposerController::CommentComposerController(platform::ProviderContainer
 }
 
 void CommentComposerController::activate()
+{
+    // The fetch may read and merge stored history on this thread: the sheet's first frame goes out first.
+    QQuickWindow* window = view() ? view()->window() : nullptr;
+    if (!window) {
+        startLoading();
+        return;
+    }
+    const auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(
+        window, &QQuickWindow::frameSwapped, this,
+        [this, once] {
+            disconnect(*once);
+            startLoading();
+        },
+        Qt::QueuedConnection);
+    window->update();
+}
+
+void CommentComposerController::startLoading()
 {
     if (!postId_.isEmpty())
         core::spawn(feed().fetchCommentsForPost(postId_));

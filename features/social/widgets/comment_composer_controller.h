@@ -86,7 +86,8 @@ public:
     QVariantList mentionSuggestions() const { return mentionSuggestions_; }
     QStringList mentionedUserIds() const { return mentionedUserIds_; }
 
-    // When its surface is shown: the post's comments are fetched again and the own profile loaded.
+    // When its surface is shown: after its next frame the post's comments are fetched again and the own
+    // profile loaded.
     Q_INVOKABLE void activate();
     // Only the own profile, for a surface that loads the comments itself.
     Q_INVOKABLE void showOwnProfile();
@@ -131,6 +132,8 @@ private:
     void clearDraft();
     void applyEdit(const QString& text, int cursor);
     QCoro::Task<void> loadOwnProfile();
+    // What activate starts once the surface has drawn.
+    void startLoading();
     QCoro::Task<void> runSend(QString text);
 
     platform::Subscription feedSubscription_;

@@ -9,7 +9,6 @@
 #include <QSet>
 #include <QtQml/qqmlregistration.h>
 
-#include <algorithm>
 #include <vector>
 
 namespace tessaly::features::social {
@@ -50,19 +49,37 @@ Q_SIGNALS:
 protected:
     virtual void rebuild() = 0;
 
-    // The same rows in the same places change in place, so the view keeps its delegates and position;
-    // anything else resets the list.
-    template <class Row, class SameRow>
-    void replaceRows(std::vector<Row>& shown, std::vector<Row> next, SameRow sameRow)
+    // Rows that stay change in place and rows that only came between them (older comments paged in,
+    // a new one) are inserted, so the view keeps its delegates and its position; anything else
+    // resets the list.
+    template <class Row, class RowKey>
+    void replaceRows(std::vector<Row>& shown, std::vector<Row> next, RowKey rowKey)
     {
-        if (next.size() == shown.size() && std::equal(next.begin(), next.end(), shown.begin(), sameRow)) {
-            shown = std::move(next);
-            if (!shown.empty())
-                Q_EMIT dataChanged(index(0), index(int(shown.size()) - 1));
-        } else {
+        std::vector<QString> keys;
+        keys.reserve(next.size());
+        for (const Row& row : next)
+            keys.push_back(rowKey(row));
+        size_t kept = 0;
+        for (size_t at = 0; at < keys.size() && kept < shown.size(); ++at) {
+            if (keys.at(at) == rowKey(shown.at(kept)))
+                ++kept;
+        }
+        if (shown.empty() || kept < shown.size()) {
             beginResetModel();
             shown = std::move(next);
             endResetModel();
+        } else {
+            for (size_t at = 0; at < next.size(); ++at) {
+                if (at < shown.size() && rowKey(shown.at(at)) == keys.at(at)) {
+                    shown[at] = std::move(next[at]);
+                    continue;
+                }
+                beginInsertRows({}, int(at), int(at));
+                shown.insert(shown.begin() + std::ptrdiff_t(at), std::move(next[at]));
+                endInsertRows();
+            }
+            if (!shown.empty())
+                Q_EMIT dataChanged(index(0), index(int(shown.size()) - 1));
         }
         Q_EMIT rowsChanged();
     }

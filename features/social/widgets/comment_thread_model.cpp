@@ -2,8 +2,10 @@
 
 #include "core/feed/feed_notifier.h"
 #include "features/social/widgets/comment_people.h"
+#include "core/services/guarded_zone.h"
 #include "platform/state/view_providers.h"
 
+#include <QPointer>
 
 namespace tessaly::features::social {
 namespace {
@@ -127,10 +129,34 @@ void CommentThreadModel::rebuild()
     std::vector<Row> rows;
     for (CommentThreadRow& row : commentThreadRows(groupThreadedComments(shown_, sortMode_), expanded_))
         rows.push_back({std::move(row), std::nullopt});
-    replaceRows(rows_, std::move(rows), [](const Row& a, const Row& b) {
-        return a.row.kind == b.row.kind && a.row.rootId == b.row.rootId
-               && (a.row.comment ? a.row.comment->id() : QString()) == (b.row.comment ? b.row.comment->id() : QString());
-    });
+    replaceRows(rows_, std::move(rows), &CommentThreadModel::rowKey);
+}
+
+QString CommentThreadModel::rowKey(const Row& entry)
+{
+    const CommentThreadRow& row = entry.row;
+    return QString::number(int(row.kind)) + QChar(0) + row.rootId + QChar(0) + (row.comment ? row.comment->id() : QString());
+}
+
+void CommentThreadModel::loadOlderComments()
+{
+    if (loadingOlder_ || postId_.isEmpty())
+        return;
+    loadingOlder_ = true;
+    core::spawn(pageOlder(postId_));
+}
+
+QCoro::Task<void> CommentThreadModel::pageOlder(QString postId)
+{
+    const QPointer<CommentThreadModel> self(this);
+    core::FeedNotifier& feed = providers_.read(core::feedProvider);
+    const qsizetype before = feed.state().commentsByPost.value(postId).size();
+    co_await feed.fetchCommentsForPost(postId);
+    if (!self)
+        co_return;
+    loadingOlder_ = false;
+    if (postId == postId_ && feed.state().commentsByPost.value(postId).size() > before)
+        Q_EMIT olderCommentsLoaded();
 }
 
 } // namespace tessaly::features::social

@@ -2,6 +2,7 @@
 
 #include "features/social/widgets/comment_rows_model.h"
 
+#include <QCoroTask>
 #include <QtQml/qqmlregistration.h>
 
 #include <vector>
@@ -39,9 +40,13 @@ public:
     Q_INVOKABLE void expandThreadOf(const QString& commentId);
     // The row of the comment, -1 when it is not drawn.
     Q_INVOKABLE int rowOfComment(const QString& commentId) const;
+    // Older comments of the post, for a list scrolled to its end; one fetch at a time.
+    Q_INVOKABLE void loadOlderComments();
 
 Q_SIGNALS:
     void highlightedCommentIdChanged();
+    // A fetch of older comments brought some: a list still at its end may ask again.
+    void olderCommentsLoaded();
 
 private:
     struct Row {
@@ -50,6 +55,8 @@ private:
         mutable std::optional<QVariantMap> comment;
     };
     void rebuild() override;
+    static QString rowKey(const Row& entry);
+    QCoro::Task<void> pageOlder(QString postId);
     QVariantMap commentData(const Row& row) const;
 
     platform::Subscription feed_;
@@ -60,6 +67,7 @@ private:
     std::optional<core::PostDto> shownPost_;
     QString me_;
     QDateTime builtAt_;
+    bool loadingOlder_ = false;
 };
 
 } // namespace tessaly::features::social

@@ -86,6 +86,22 @@ TEST_F(CommentThreadListTest, PickingASortModeReordersTheRoots)
     EXPECT_LT(row(u"new"_s)->mapToScene({}).y(), row(u"old"_s)->mapToScene({}).y());
 }
 
+TEST_F(CommentThreadListTest, ScrollingToTheEndAsksForOlderComments)
+{
+    ASSERT_NO_FATAL_FAILURE(showView(u"CommentThreadList"_s));
+    backend_->roomsWithHistory = {u"!wall:hs"_s};
+    QList<core::PostComment> comments;
+    for (int n = 0; n < 40; ++n)
+        comments << comment(u"c"_s + QString::number(n), u"@bob:hs"_s, u"Bình luận"_s, 40 - n);
+    setComments(comments);
+    EXPECT_TRUE(backend_->historyRequests.isEmpty()) << "nothing is asked while the list shows its top";
+
+    QMetaObject::invokeMethod(item(u"view"_s), "positionViewAtEnd");
+    settle();
+    ASSERT_TRUE(item(u"view"_s)->property("atYEnd").toBool());
+    EXPECT_EQ(backend_->historyRequests, QStringList{u"!wall:hs:60"_s});
+}
+
 TEST_F(CommentThreadListTest, ARowShowsItsAuthorMarksTextAndReactions)
 {
     ASSERT_NO_FATAL_FAILURE(showView(u"CommentThreadList"_s));

@@ -50,12 +50,13 @@ TEST_F(PostDetailTargetTest, AReplyInACollapsedThreadIsExpandedHighlightedAndEas
     EXPECT_FALSE(item(u"social_cmt_$b"_s)->property("highlighted").toBool());
 
     // The user scrolls away; later comments neither scroll again nor end the highlight.
-    list()->setProperty("contentY", list()->property("originY"));
+    const qreal top = list()->property("originY").toReal();
+    list()->setProperty("contentY", top);
     QList<core::PostComment> more = manyComments();
     more << comment(u"$new"_s, 1);
     setPost(wallPost(), more);
     advance(400);
-    EXPECT_EQ(contentY(), list()->property("originY").toReal());
+    EXPECT_NEAR(contentY(), top, 1.0) << "the rows in view stay where they were";
     EXPECT_FALSE(scroll()->property("running").toBool());
     EXPECT_TRUE(detail()->property("targetCommentId").toString() == u"$a"_s) << "still the highlighted one";
 }

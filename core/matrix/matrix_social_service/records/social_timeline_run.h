@@ -64,6 +64,11 @@ struct SocialTimelineRun {
     // The posts by id and by author, text and group, for finding copies without a pass over all.
     QHash<QString, qsizetype> postIndexById;
     QMultiHash<QString, qsizetype> postIndexByText;
+    // The same for the comments of each post: keys begin with the post id.
+    QHash<QString, qsizetype> commentIndexById;
+    QMultiHash<QString, qsizetype> commentIndexByText;
+    // Builds the comment indices again, after comments left their lists.
+    void reindexComments();
 
     struct PendingProfileLike {
         ModelJson payload;

@@ -59,6 +59,29 @@ TEST_F(SocialInterpretation, CommentsFindTheirPostThroughReplyChainsAndLoopsEnd)
         EXPECT_EQ(rootOf(QString::fromLatin1(comment)), QString::fromLatin1(root)) << comment;
 }
 
+TEST_F(SocialInterpretation, ACommentsCopyFromItsAuthorWithinFiveSecondsShowsOnce)
+{
+    const auto wall = this->wall("!wall:example.org");
+    const Json onPost{{"event_id", "$p"}};
+    const Json same{{"content", "Xin chào"}};
+    std::vector<SocialRoomEvent> events{post("$p", kOwner, 0), comment("$a", kPeer, 10, onPost, same),
+                                        comment("$copy", kPeer, 14, onPost, same), comment("$later", kPeer, 16, onPost, same),
+                                        comment("$mine", kMe, 11, onPost, same),
+                                        comment("$other", kPeer, 12, onPost, {{"content", "Chào"}})};
+    // The same words from the same author every minute are all separate comments.
+    for (int minute = 1; minute <= 50; ++minute)
+        events.push_back(comment("$m" + std::to_string(minute), kPeer, 100 + 60 * minute, onPost, {{"content", "Lại"}}));
+    read(wall, std::move(events));
+
+    QStringList ids;
+    for (const PostComment& c : run_.result.commentsByPost.value(QStringLiteral("$p")))
+        ids << c.id();
+    EXPECT_EQ(ids.size(), 54);
+    EXPECT_FALSE(ids.contains(QStringLiteral("$copy")));
+    for (const char* id : {"$a", "$later", "$mine", "$other", "$m1", "$m50"})
+        EXPECT_TRUE(ids.contains(QString::fromLatin1(id))) << id;
+}
+
 TEST_F(SocialInterpretation, EachUserCountsOnceWithHisOldestReactionAndControlKeysAreVotes)
 {
     const auto wall = this->wall("!wall:example.org");
