@@ -2,7 +2,6 @@
 # and time pickers, the feeling picker, the post target sheet and the tag
 # page, with the gateway their tests answer by hand.
 target_sources(tessaly_features_social PRIVATE
-  utils/page_answer.cpp utils/page_answer.h
   widgets/composer_picker_gateway.cpp widgets/composer_picker_gateway.h
   widgets/composer_picker_labels.cpp widgets/composer_picker_labels.h
   widgets/inline_poll_builder.cpp widgets/inline_poll_builder.h
