@@ -46,12 +46,10 @@ ComposerBuilderDialog {
     }
     ComposerDayPicker {
         id: dayPicker
-        texts: dialog.texts
         onPicked: (year, month, day) => controller.pickDate(year, month, day)
     }
     ComposerTimePicker {
         id: timePicker
-        texts: dialog.texts
         onPicked: (hour, minute) => controller.pickTime(hour, minute)
     }
 
