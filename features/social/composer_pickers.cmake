@@ -2,6 +2,7 @@
 # and time pickers, the feeling picker, the post target sheet and the tag
 # page, with the gateway their tests answer by hand.
 target_sources(tessaly_features_social PRIVATE
+  utils/poll_option_rows.cpp utils/poll_option_rows.h
   widgets/composer_picker_gateway.cpp widgets/composer_picker_gateway.h
   widgets/composer_picker_labels.cpp widgets/composer_picker_labels.h
   widgets/inline_poll_builder.cpp widgets/inline_poll_builder.h
