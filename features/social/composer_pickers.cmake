@@ -15,6 +15,7 @@ qt_target_qml_sources(tessaly_features_social
   QML_FILES
     widgets/ComposerBuilderDialog.qml
     widgets/ComposerDayPicker.qml
+    widgets/ComposerFieldLabel.qml
     widgets/ComposerTimePicker.qml
     widgets/InlinePollBuilderDialog.qml
     widgets/InlineEventBuilderDialog.qml

@@ -53,15 +53,7 @@ ComposerBuilderDialog {
         onPicked: (hour, minute) => controller.pickTime(hour, minute)
     }
 
-    component FieldLabel: Text {
-        textFormat: Text.PlainText
-        color: Theme.textSecondary
-        font.family: Theme.fontFamily
-        font.pixelSize: 13
-        font.bold: true
-    }
-
-    FieldLabel { text: dialog.texts.eventNameLabel }
+    ComposerFieldLabel { text: dialog.texts.eventNameLabel }
     TextField {
         id: name
         objectName: "eventName"
@@ -90,7 +82,7 @@ ComposerBuilderDialog {
             onClicked: timePicker.pick(controller.hour, controller.minute)
         }
     }
-    FieldLabel { text: dialog.texts.eventLocationLabel }
+    ComposerFieldLabel { text: dialog.texts.eventLocationLabel }
     TextField {
         id: place
         objectName: "eventLocation"
@@ -101,7 +93,7 @@ ComposerBuilderDialog {
         onTextEdited: controller.location = text
         PlainPlaceholder { field: place }
     }
-    FieldLabel { text: dialog.texts.eventDescriptionLabel }
+    ComposerFieldLabel { text: dialog.texts.eventDescriptionLabel }
     ScrollView {
         Layout.fillWidth: true
         Layout.preferredHeight: Math.min(description.implicitHeight, 2 * 20 + 16)
