@@ -67,15 +67,13 @@ Page createPostPage(const RouterState& state, const ViewContext&)
     return screenPage(state, u"CreatePostScreen"_s, parameters, kFeedRail);
 }
 
-// The opener's extra names what is tagged already, the group wall and the answer to give the ids to.
+// The opener's extra names what is tagged already and the group wall.
 Page tagUsersPage(const RouterState& state, const ViewContext&)
 {
     const QVariantMap request = state.extra.toMap();
     QVariantMap parameters{{u"initialSelectedUsers"_s, request.value(u"initialSelectedUsers"_s).toList()}};
     if (const QString group = request.value(u"groupRoomId"_s).toString().trimmed(); !group.isEmpty())
         parameters.insert(u"groupRoomId"_s, group);
-    if (QObject* answer = request.value(u"answer"_s).value<QObject*>())
-        parameters.insert(u"answer"_s, QVariant::fromValue(answer));
     return screenPage(state, u"TagUsersScreen"_s, parameters, kFeedRail);
 }
 

@@ -2,7 +2,7 @@
 # and time pickers, the feeling picker, the post target sheet and the tag
 # page, with the gateway their tests answer by hand.
 target_sources(tessaly_features_social PRIVATE
-  utils/page_answer.cpp utils/page_answer.h
+  utils/poll_option_rows.cpp utils/poll_option_rows.h
   widgets/composer_picker_gateway.cpp widgets/composer_picker_gateway.h
   widgets/composer_picker_labels.cpp widgets/composer_picker_labels.h
   widgets/inline_poll_builder.cpp widgets/inline_poll_builder.h
@@ -15,6 +15,7 @@ qt_target_qml_sources(tessaly_features_social
   QML_FILES
     widgets/ComposerBuilderDialog.qml
     widgets/ComposerDayPicker.qml
+    widgets/ComposerFieldLabel.qml
     widgets/ComposerTimePicker.qml
     widgets/InlinePollBuilderDialog.qml
     widgets/InlineEventBuilderDialog.qml

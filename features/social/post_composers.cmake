@@ -13,7 +13,5 @@ qt_target_qml_sources(tessaly_features_social
     widgets/ComposerSectionTitle.qml
     widgets/ComposerLabelledField.qml
     widgets/EventMomentBox.qml
-    widgets/EventDayPicker.qml
-    widgets/EventTimePicker.qml
     screens/CreateEventScreen.qml
     screens/CreateSurveyScreen.qml)

@@ -544,23 +544,21 @@ TEST_F(RouteTableTest, TheMediaViewerStartsOnTheTileTheExtraNames)
     }
 }
 
-TEST_F(RouteTableTest, TheTagPageTakesTheTaggedIdsTheGroupAndTheAnswerFromTheExtra)
+TEST_F(RouteTableTest, TheTagPageTakesOnlyTheTaggedIdsAndTheGroupFromTheExtra)
 {
-    QObject answer;
     const QVariantMap given = parameters(
         QStringLiteral("/tag-users"),
         QVariantMap{{QStringLiteral("initialSelectedUsers"), QStringList{QStringLiteral("@b:hs"), QStringLiteral("@c:hs")}},
                     {QStringLiteral("groupRoomId"), QStringLiteral(" !g:hs ")},
-                    {QStringLiteral("answer"), QVariant::fromValue(&answer)}});
+                    {QStringLiteral("answer"), QStringLiteral("stray")}});
+    EXPECT_EQ(given.keys(), (QStringList{QStringLiteral("groupRoomId"), QStringLiteral("initialSelectedUsers")}));
     EXPECT_EQ(given.value(QStringLiteral("initialSelectedUsers")).toStringList(),
               (QStringList{QStringLiteral("@b:hs"), QStringLiteral("@c:hs")}));
     EXPECT_EQ(given.value(QStringLiteral("groupRoomId")).toString(), QStringLiteral("!g:hs"));
-    EXPECT_EQ(given.value(QStringLiteral("answer")).value<QObject*>(), &answer);
 
     const QVariantMap blankGroup =
         parameters(QStringLiteral("/tag-users"), QVariantMap{{QStringLiteral("groupRoomId"), QStringLiteral("  ")}});
     EXPECT_FALSE(blankGroup.contains(QStringLiteral("groupRoomId")));
-    EXPECT_FALSE(blankGroup.contains(QStringLiteral("answer")));
 }
 
 TEST_F(RouteTableTest, RouteRedirectsEndOnTheirTargetsAndUnknownPathsOnTheErrorView)

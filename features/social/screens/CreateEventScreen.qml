@@ -115,14 +115,14 @@ Rectangle {
                     Layout.fillWidth: true
                     iconName: "event"
                     text: composer.startDateText
-                    onTapped: dayPicker.pick(true, composer.startDay, composer.firstDay, composer.lastDay)
+                    onTapped: dayPicker.pick(composer.startDay, composer.firstDay, composer.lastDay, true)
                 }
                 EventMomentBox {
                     objectName: "eventStartTime"
                     Layout.fillWidth: true
                     iconName: "schedule"
                     text: composer.startTimeText
-                    onTapped: timePicker.pick(true, composer.startHour, composer.startMinute)
+                    onTapped: timePicker.pick(composer.startHour, composer.startMinute, true)
                 }
             }
 
@@ -135,14 +135,14 @@ Rectangle {
                     Layout.fillWidth: true
                     iconName: "event"
                     text: composer.endDateText
-                    onTapped: dayPicker.pick(false, composer.endDay, composer.firstDay, composer.lastDay)
+                    onTapped: dayPicker.pick(composer.endDay, composer.firstDay, composer.lastDay, false)
                 }
                 EventMomentBox {
                     objectName: "eventEndTime"
                     Layout.fillWidth: true
                     iconName: "schedule"
                     text: composer.endTimeText
-                    onTapped: timePicker.pick(false, composer.endHour, composer.endMinute)
+                    onTapped: timePicker.pick(composer.endHour, composer.endMinute, false)
                 }
             }
 
@@ -174,14 +174,14 @@ Rectangle {
         }
     }
 
-    EventDayPicker {
+    ComposerDayPicker {
         id: dayPicker
-        texts: screen.texts
-        onPicked: (forStart, year, month, day) => composer.pickDate(forStart, year, month, day)
+        confirmText: screen.texts.pickerConfirm
+        onPicked: (year, month, day) => composer.pickDate(dayPicker.forStart, year, month, day)
     }
-    EventTimePicker {
+    ComposerTimePicker {
         id: timePicker
-        texts: screen.texts
-        onPicked: (forStart, hour, minute) => composer.pickTime(forStart, hour, minute)
+        confirmText: screen.texts.pickerConfirm
+        onPicked: (hour, minute) => composer.pickTime(timePicker.forStart, hour, minute)
     }
 }

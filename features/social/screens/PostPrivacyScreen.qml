@@ -47,16 +47,9 @@ Rectangle {
                     font.pixelSize: 18
                     font.weight: Font.Bold
                 }
-                ToolButton {
+                ComposerPublishButton {
                     objectName: "privacyDone"
-                    contentItem: Text {
-                        text: controller.done
-                        textFormat: Text.PlainText
-                        color: Theme.primary
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 15
-                        font.weight: Font.Bold
-                    }
+                    text: controller.done
                     onClicked: AppRouter.popWithAnswer(controller.selected)
                 }
             }

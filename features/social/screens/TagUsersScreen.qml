@@ -6,32 +6,19 @@ import Tessaly.Widgets
 import Tessaly.Social
 
 // The page on which the author of a new post tags colleagues. The opener
-// passes the ids tagged so far, the group wall's room id when the post goes
-// to one, and a PageAnswer: "Xong (N)" gives it the tagged ids in order;
-// going back, or any other way off the page, gives it nothing.
+// pushes it for an answer with the ids tagged so far and the group wall's
+// room id when the post goes to one: "Xong (N)" answers with the tagged ids
+// in order; going back, or any other way off the page, answers nothing.
 Rectangle {
     id: screen
     objectName: "tagUsersScreen"
 
     property var initialSelectedUsers: []
     property string groupRoomId
-    property PageAnswer answer
     readonly property var texts: labels.texts
-
-    function finish() {
-        if (screen.answer)
-            screen.answer.give(controller.selectedUserIds)
-        AppRouter.pop()
-    }
-    function leave() {
-        if (screen.answer)
-            screen.answer.dismiss()
-        AppRouter.pop()
-    }
 
     color: Theme.background
     Component.onCompleted: controller.start(screen.initialSelectedUsers, screen.groupRoomId)
-    Component.onDestruction: if (screen.answer) screen.answer.dismiss()
 
     ComposerPickerLabels {
         id: labels
@@ -57,7 +44,7 @@ Rectangle {
                 objectName: "tagBack"
                 Accessible.name: screen.texts.back
                 contentItem: VeskaIcon { name: "arrow_back"; color: Theme.textPrimary }
-                onClicked: screen.leave()
+                onClicked: AppRouter.pop()
             }
             Text {
                 objectName: "tagTitle"
@@ -75,7 +62,7 @@ Rectangle {
                 text: controller.doneText
                 palette.button: Qt.alpha(Theme.primary, 0.15)
                 palette.buttonText: Theme.primary
-                onClicked: screen.finish()
+                onClicked: AppRouter.popWithAnswer(controller.selectedUserIds)
             }
         }
 

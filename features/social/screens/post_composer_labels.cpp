@@ -39,8 +39,6 @@ const core::LocalizedLabel kComposerLabels[] = {
     {"surveyCreated", {"✅ Đã đăng khảo sát lên Bảng tin thành công!", "✅ The survey is on the feed!",
                        "✅ បានបង្ហោះការស្ទង់មតិលើព័ត៌មានដោយជោគជ័យ!", "✅ 调查已成功发布到动态！"}},
     {"surveyFailed", {"Lỗi tạo khảo sát: ", "Could not create the survey: ", "មិនអាចបង្កើតការស្ទង់មតិ: ", "创建调查失败："}},
-    {"pickerMonth", {"Tháng ", "Month ", "ខែ ", "月份 "}},
-    {"pickerCancel", {"Hủy", "Cancel", "បោះបង់", "取消"}},
     {"pickerConfirm", {"Xong", "Done", "រួចរាល់", "完成"}},
 };
 

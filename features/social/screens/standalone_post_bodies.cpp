@@ -46,16 +46,6 @@ core::SocialEventData eventRecord(const EventDraft& draft, const QLocale& locale
                                   .description = draft.details.isEmpty() ? std::nullopt : std::optional(draft.details)});
 }
 
-QStringList filledOptions(const QStringList& texts)
-{
-    QStringList options;
-    for (const QString& text : texts) {
-        if (const QString trimmed = text.trimmed(); !trimmed.isEmpty())
-            options << trimmed;
-    }
-    return options;
-}
-
 QString surveyPostBody(const SurveyDraft& draft)
 {
     QStringList lines;

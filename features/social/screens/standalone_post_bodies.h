@@ -35,8 +35,6 @@ struct SurveyDraft {
     int durationDays = 3;
 };
 
-// Each text trimmed, the empty ones left out, in order.
-QStringList filledOptions(const QStringList& texts);
 QString surveyPostBody(const SurveyDraft& draft);
 // Single choice, no votes; the duration lives only in the body.
 core::SocialPollData surveyRecord(const SurveyDraft& draft);

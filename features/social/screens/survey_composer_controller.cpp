@@ -28,7 +28,7 @@ SurveyComposerController::SurveyComposerController(platform::ProviderContainer& 
 
 QString SurveyComposerController::addOptionText() const
 {
-    return label("surveyAddOptionPrefix") + QString::number(options_.size()) + label("surveyAddOptionSuffix");
+    return label("surveyAddOptionPrefix") + QString::number(options_.texts().size()) + label("surveyAddOptionSuffix");
 }
 
 QVariantList SurveyComposerController::durations()
@@ -49,24 +49,19 @@ void SurveyComposerController::setDurationDays(int days)
 
 void SurveyComposerController::setOption(int index, const QString& text)
 {
-    if (index >= 0 && index < options_.size())
-        options_[index] = text;
+    options_.set(index, text);
 }
 
 void SurveyComposerController::addOption()
 {
-    if (!canAddOption())
-        return;
-    options_.append(QString());
-    Q_EMIT rowsChanged();
+    if (options_.add())
+        Q_EMIT rowsChanged();
 }
 
 void SurveyComposerController::removeOption(int index)
 {
-    if (!canRemoveOption() || index < 0 || index >= options_.size())
-        return;
-    options_.removeAt(index);
-    Q_EMIT rowsChanged();
+    if (options_.remove(index))
+        Q_EMIT rowsChanged();
 }
 
 void SurveyComposerController::publish()
@@ -78,8 +73,8 @@ void SurveyComposerController::publish()
         say(label("surveyQuestionRequired"));
         return;
     }
-    const SurveyDraft draft{.question = question, .options = filledOptions(options_), .durationDays = durationDays_};
-    if (draft.options.size() < kMinOptions) {
+    const SurveyDraft draft{.question = question, .options = filledOptions(options_.texts()), .durationDays = durationDays_};
+    if (draft.options.size() < PollOptionRows::kMin) {
         say(label("surveyOptionsRequired"));
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/social/screens/standalone_post_composer.h"
+#include "features/social/utils/poll_option_rows.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -22,15 +23,12 @@ class SurveyComposerController : public StandalonePostComposer {
     Q_PROPERTY(int durationDays READ durationDays WRITE setDurationDays NOTIFY durationChanged)
 
 public:
-    static constexpr int kMinOptions = 2;
-    static constexpr int kMaxOptions = 8;
-
     explicit SurveyComposerController(QObject* parent = nullptr);
     SurveyComposerController(platform::ProviderContainer& providers, QObject* parent = nullptr);
 
-    QStringList options() const { return options_; }
-    bool canAddOption() const { return options_.size() < kMaxOptions; }
-    bool canRemoveOption() const { return options_.size() > kMinOptions; }
+    QStringList options() const { return options_.texts(); }
+    bool canAddOption() const { return options_.canAdd(); }
+    bool canRemoveOption() const { return options_.canRemove(); }
     QString addOptionText() const;
     static QVariantList durations();
     int durationDays() const { return durationDays_; }
@@ -49,7 +47,7 @@ Q_SIGNALS:
 
 private:
     QString question_;
-    QStringList options_{QString(), QString()};
+    PollOptionRows options_;
     int durationDays_ = 3;
 };
 

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tessaly.App
+import Tessaly.Social
 import Tessaly.Widgets
 
 // A day of one month at a time between a first and a last day; days are
@@ -9,14 +10,18 @@ Popup {
     id: picker
     objectName: "composerDayPicker"
 
-    required property var texts
+    readonly property var texts: labels.texts
+    property string confirmText: texts.pickerConfirm
     property string firstDay
     property string lastDay
     property string chosenDay
+    // Which of the opener's days is being picked, for one that has a start and an end.
+    property bool forStart: true
 
     signal picked(int year, int month, int day)
 
-    function pick(initialDay, first, last) {
+    function pick(initialDay, first, last, start) {
+        forStart = start !== false
         firstDay = first
         lastDay = last
         chosenDay = initialDay
@@ -47,6 +52,11 @@ Popup {
     padding: 16
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     background: Rectangle { radius: 16; color: Theme.surface; border.color: Theme.border }
+
+    ComposerPickerLabels {
+        id: labels
+        languageCode: L10n.languageCode
+    }
 
     contentItem: Column {
         spacing: 10
@@ -135,7 +145,7 @@ Popup {
             Button {
                 objectName: "dayPickerConfirm"
                 highlighted: true
-                text: picker.texts.pickerConfirm
+                text: picker.confirmText
                 onClicked: {
                     picker.close()
                     const parts = picker.chosenDay.split("-")

@@ -3,8 +3,8 @@ import QtQuick.Controls
 import Tessaly.App
 import Tessaly.Widgets
 
-// The app bar's publish action of the event and survey pages: a text button
-// in the primary colour, a small spinner in its place while publishing.
+// An app bar's text action of the composer's pages (publish, done): in the
+// primary colour, a small spinner in its place while busy.
 ToolButton {
     id: button
 

@@ -1,17 +1,22 @@
 import QtQuick
 import QtQuick.Controls
 import Tessaly.App
+import Tessaly.Social
 
 // An hour and a minute on the 24-hour clock; cancelling picks nothing.
 Popup {
     id: picker
     objectName: "composerTimePicker"
 
-    required property var texts
+    readonly property var texts: labels.texts
+    property string confirmText: texts.pickerConfirm
+    // Which of the opener's times is being picked, for one that has a start and an end.
+    property bool forStart: true
 
     signal picked(int hour, int minute)
 
-    function pick(hour, minute) {
+    function pick(hour, minute, start) {
+        forStart = start !== false
         hours.currentIndex = hour
         minutes.currentIndex = minute
         open()
@@ -47,6 +52,11 @@ Popup {
     padding: 16
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     background: Rectangle { radius: 16; color: Theme.surface; border.color: Theme.border }
+
+    ComposerPickerLabels {
+        id: labels
+        languageCode: L10n.languageCode
+    }
 
     contentItem: Column {
         spacing: 10
@@ -88,7 +98,7 @@ Popup {
             Button {
                 objectName: "timePickerConfirm"
                 highlighted: true
-                text: picker.texts.pickerConfirm
+                text: picker.confirmText
                 onClicked: {
                     picker.close()
                     picker.picked(hours.currentIndex, minutes.currentIndex)

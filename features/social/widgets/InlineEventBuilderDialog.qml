@@ -46,24 +46,14 @@ ComposerBuilderDialog {
     }
     ComposerDayPicker {
         id: dayPicker
-        texts: dialog.texts
         onPicked: (year, month, day) => controller.pickDate(year, month, day)
     }
     ComposerTimePicker {
         id: timePicker
-        texts: dialog.texts
         onPicked: (hour, minute) => controller.pickTime(hour, minute)
     }
 
-    component FieldLabel: Text {
-        textFormat: Text.PlainText
-        color: Theme.textSecondary
-        font.family: Theme.fontFamily
-        font.pixelSize: 13
-        font.bold: true
-    }
-
-    FieldLabel { text: dialog.texts.eventNameLabel }
+    ComposerFieldLabel { text: dialog.texts.eventNameLabel }
     TextField {
         id: name
         objectName: "eventName"
@@ -92,7 +82,7 @@ ComposerBuilderDialog {
             onClicked: timePicker.pick(controller.hour, controller.minute)
         }
     }
-    FieldLabel { text: dialog.texts.eventLocationLabel }
+    ComposerFieldLabel { text: dialog.texts.eventLocationLabel }
     TextField {
         id: place
         objectName: "eventLocation"
@@ -103,7 +93,7 @@ ComposerBuilderDialog {
         onTextEdited: controller.location = text
         PlainPlaceholder { field: place }
     }
-    FieldLabel { text: dialog.texts.eventDescriptionLabel }
+    ComposerFieldLabel { text: dialog.texts.eventDescriptionLabel }
     ScrollView {
         Layout.fillWidth: true
         Layout.preferredHeight: Math.min(description.implicitHeight, 2 * 20 + 16)

@@ -43,14 +43,7 @@ ComposerBuilderDialog {
         }
     }
 
-    Text {
-        text: dialog.texts.pollQuestionLabel
-        textFormat: Text.PlainText
-        color: Theme.textSecondary
-        font.family: Theme.fontFamily
-        font.pixelSize: 13
-        font.bold: true
-    }
+    ComposerFieldLabel { text: dialog.texts.pollQuestionLabel }
     TextField {
         id: question
         objectName: "pollQuestion"

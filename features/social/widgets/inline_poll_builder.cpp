@@ -4,10 +4,7 @@
 
 namespace tessaly::features::social {
 
-InlinePollBuilderController::InlinePollBuilderController(QObject* parent)
-    : QObject(parent), options_(kMinOptions, QString())
-{
-}
+InlinePollBuilderController::InlinePollBuilderController(QObject* parent) : QObject(parent) {}
 
 void InlinePollBuilderController::setQuestion(const QString& question)
 {
@@ -30,43 +27,36 @@ void InlinePollBuilderController::load(const QVariant& poll)
     const std::optional<core::SocialPollData> attached = core::heldValue<core::SocialPollData>(poll);
     question_ = attached ? attached->question() : QString();
     allowMultiple_ = attached && attached->allowMultiple();
-    // A poll of fewer than two options starts again from two empty ones.
-    options_ = attached && attached->options().size() >= kMinOptions
-        ? attached->options().mid(0, kMaxOptions)
-        : QStringList(kMinOptions, QString());
+    options_ = PollOptionRows(attached ? attached->options() : QStringList());
     Q_EMIT optionCountChanged();
     Q_EMIT changed();
 }
 
 void InlinePollBuilderController::setOption(int index, const QString& text)
 {
-    if (index < 0 || index >= options_.size() || options_.at(index) == text)
-        return;
-    options_[index] = text;
-    Q_EMIT changed();
+    if (options_.set(index, text))
+        Q_EMIT changed();
 }
 
 void InlinePollBuilderController::addOption()
 {
-    if (!canAddOption())
+    if (!options_.add())
         return;
-    options_.append(QString());
     Q_EMIT optionCountChanged();
     Q_EMIT changed();
 }
 
 void InlinePollBuilderController::removeOption(int index)
 {
-    if (!canRemoveOption() || index < 0 || index >= options_.size())
+    if (!options_.remove(index))
         return;
-    options_.removeAt(index);
     Q_EMIT optionCountChanged();
     Q_EMIT changed();
 }
 
 bool InlinePollBuilderController::confirm()
 {
-    const std::optional<core::SocialPollData> poll = build(question_, options_, allowMultiple_);
+    const std::optional<core::SocialPollData> poll = build(question_, options_.texts(), allowMultiple_);
     if (!poll)
         return false;
     Q_EMIT attached(QVariant::fromValue(*poll));
@@ -77,12 +67,8 @@ std::optional<core::SocialPollData> InlinePollBuilderController::build(const QSt
                                                                        const QStringList& options, bool allowMultiple)
 {
     const QString asked = question.trimmed();
-    QStringList kept;
-    for (const QString& option : options) {
-        if (!option.trimmed().isEmpty())
-            kept << option.trimmed();
-    }
-    if (asked.isEmpty() || kept.size() < kMinOptions)
+    const QStringList kept = filledOptions(options);
+    if (asked.isEmpty() || kept.size() < PollOptionRows::kMin)
         return std::nullopt;
     return core::SocialPollData({.question = asked, .options = kept, .votesByOption = {}, .allowMultiple = allowMultiple});
 }

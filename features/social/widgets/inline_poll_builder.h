@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/veska/post_parts.h"
+#include "features/social/utils/poll_option_rows.h"
 
 #include <QObject>
 #include <QStringList>
@@ -25,19 +26,16 @@ class InlinePollBuilderController : public QObject {
     Q_PROPERTY(bool canRemoveOption READ canRemoveOption NOTIFY optionCountChanged)
 
 public:
-    static constexpr int kMinOptions = 2;
-    static constexpr int kMaxOptions = 8;
-
     explicit InlinePollBuilderController(QObject* parent = nullptr);
 
     QString question() const { return question_; }
     void setQuestion(const QString& question);
-    QStringList options() const { return options_; }
-    int optionCount() const { return int(options_.size()); }
+    QStringList options() const { return options_.texts(); }
+    int optionCount() const { return int(options_.texts().size()); }
     bool allowMultiple() const { return allowMultiple_; }
     void setAllowMultiple(bool allow);
-    bool canAddOption() const { return options_.size() < kMaxOptions; }
-    bool canRemoveOption() const { return options_.size() > kMinOptions; }
+    bool canAddOption() const { return options_.canAdd(); }
+    bool canRemoveOption() const { return options_.canRemove(); }
 
     // Starts from the attached poll (a SocialPollData), else empty.
     Q_INVOKABLE void load(const QVariant& poll);
@@ -59,7 +57,7 @@ Q_SIGNALS:
 
 private:
     QString question_;
-    QStringList options_;
+    PollOptionRows options_;
     bool allowMultiple_ = false;
 };
 

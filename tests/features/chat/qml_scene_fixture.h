@@ -3,13 +3,16 @@
 #include "app/app_root.h"
 #include "platform/state/provider_container.h"
 #include "tests/core/temporary_preferences.h"
+#include "tests/support/await_ceiling.h"
 #include "tests/support/qml_test_window.h"
 #include "tests/support/quick_items.h"
 #include "tests/support/view_shots.h"
 
 #include <QCoreApplication>
 #include <QQmlComponent>
+#include <QTest>
 #include <QVariantMap>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace tessaly::features::chat {
@@ -58,6 +61,16 @@ protected:
             QCoreApplication::processEvents();
             view_.window().grabWindow();
         }
+    }
+    // Whether the scene comes to hold it, settled between looks, within the ceiling.
+    bool until(const std::function<bool()>& holds)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                settle();
+                return holds();
+            },
+            tessaly::testing::kAwaitCeilingMs);
     }
     // Null where nothing of the name is made.
     static QQuickItem* find(const QString& name, QQuickItem* root) { return tessaly::testing::findItem(root, name); }

@@ -42,22 +42,13 @@ protected:
         QMetaObject::invokeMethod(this->item(messagesName()), "hideCurrent");
         this->settle();
     }
-    bool until(const std::function<bool()>& holds)
-    {
-        return QTest::qWaitFor(
-            [&] {
-                this->settle();
-                return holds();
-            },
-            tessaly::testing::kAwaitCeilingMs);
-    }
     bool awaitSheetMessage(const QString& expected)
     {
-        return until([&] { return sheetMessage() == expected; });
+        return this->until([&] { return sheetMessage() == expected; });
     }
     bool sendDone()
     {
-        return until([&] { return !composer()->property("sending").toBool(); });
+        return this->until([&] { return !composer()->property("sending").toBool(); });
     }
     void typeIntoField(const QString& text)
     {

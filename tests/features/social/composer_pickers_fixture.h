@@ -40,15 +40,6 @@ protected:
     }
     void press(const QString& name) { click(item(name)); }
     bool shownNamed(const QString& name) { return shown(find(name, view_.window().contentItem())); }
-    bool until(const std::function<bool()>& holds)
-    {
-        return QTest::qWaitFor(
-            [&] {
-                settle();
-                return holds();
-            },
-            tessaly::testing::kAwaitCeilingMs);
-    }
     QString toastText()
     {
         auto* toast =

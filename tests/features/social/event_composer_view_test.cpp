@@ -19,8 +19,8 @@ protected:
     QString endDate() { return text(u"momentText"_s, item(u"eventEndDate"_s)); }
     QString startTime() { return text(u"momentText"_s, item(u"eventStartTime"_s)); }
     QString endTime() { return text(u"momentText"_s, item(u"eventEndTime"_s)); }
-    QObject* dayPicker() { return popup(u"eventDayPicker"_s); }
-    QQuickItem* day(const QString& key) { return find(u"eventDay_"_s + key, contentOf(dayPicker())); }
+    QObject* dayPicker() { return popup(u"composerDayPicker"_s); }
+    QQuickItem* day(const QString& key) { return find(u"composerDay_"_s + key, contentOf(dayPicker())); }
     // Opens the box's picker, chooses the day and confirms.
     void pickDay(const QString& box, const QString& key)
     {
@@ -172,7 +172,7 @@ TEST_F(EventComposerViewTest, TheDaysRunFromTodayTo365DaysAheadAndALaterStartTak
 TEST_F(EventComposerViewTest, AnEndTimeBeforeTheStartOnTheSameDayIsPublishedAsPicked)
 {
     click(item(u"eventStartTime"_s));
-    QObject* picker = popup(u"eventTimePicker"_s);
+    QObject* picker = popup(u"composerTimePicker"_s);
     item(u"timePickerHours"_s, contentOf(picker))->setProperty("currentIndex", 14);
     item(u"timePickerMinutes"_s, contentOf(picker))->setProperty("currentIndex", 30);
     click(item(u"timePickerConfirm"_s, contentOf(picker)));

@@ -76,15 +76,6 @@ protected:
         this->settle();
     }
     void press(const QString& name) { this->click(this->item(name)); }
-    bool until(const std::function<bool()>& holds)
-    {
-        return QTest::qWaitFor(
-            [&] {
-                this->settle();
-                return holds();
-            },
-            tessaly::testing::kAwaitCeilingMs);
-    }
 
     QPointer<QObject> sheet_;
 };

@@ -20,15 +20,6 @@ protected:
 
     core::FeedNotifier& feed() { return providers_.read(core::feedProvider); }
     QString snackBar() const { return scene_->property("message").toString(); }
-    bool until(const std::function<bool()>& holds)
-    {
-        return QTest::qWaitFor(
-            [&] {
-                settle();
-                return holds();
-            },
-            tessaly::testing::kAwaitCeilingMs);
-    }
     void showPage(const QString& screen)
     {
         delete scene_;

@@ -32,15 +32,6 @@ protected:
     QQuickItem* inSheet(const QString& name) { return this->item(name, panel()); }
     QString sheetMessage() { return panel()->property("message").toString(); }
     QObject* share() { return panel()->property("controller").template value<QObject*>(); }
-    bool until(const std::function<bool()>& holds)
-    {
-        return QTest::qWaitFor(
-            [&] {
-                this->settle();
-                return holds();
-            },
-            tessaly::testing::kAwaitCeilingMs);
-    }
 };
 
 } // namespace tessaly::features::social

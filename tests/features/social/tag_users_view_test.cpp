@@ -1,6 +1,5 @@
 #include "app/router_provider.h"
 #include "core/providers/session_providers.h"
-#include "features/social/utils/page_answer.h"
 #include "platform/router/router.h"
 #include "platform/state/computed.h"
 #include "tests/features/social/composer_pickers_fixture.h"
@@ -10,19 +9,29 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// The tag page over colleagues and a directory the test answers, with the
-// answer object an opener hands it.
+// The tag page over colleagues and a directory the test answers, pushed on
+// the app's router for an answer as an opener pushes it.
 class TagUsersTest : public ComposerPickersTest {
 protected:
     void SetUp() override
     {
         ComposerPickersTest::SetUp();
+        // Signed in, so the router lets the page through.
+        providers_.override(core::matrixCurrentStateProvider,
+                            std::make_unique<platform::Computed<core::MatrixServiceState>>(
+                                [](platform::Ref&) { return core::MatrixServiceState::loggedIn; }));
         gateway_.colleagues = {profile("@an:hs.test", u"An Nguyễn"_s), profile("@anh:hs.test", u"Anh Trần"_s),
                                profile("@binh:hs.test", u"Bình Lê"_s)};
         gateway_.names = {{u"@an:hs.test"_s, u"An Nguyễn"_s}, {u"@anh:hs.test"_s, u"Anh Trần"_s}, {u"@zed:hs.test"_s, u"Zed"_s}};
     }
+    platform::router::Router& router() { return providers_.read(app::routerProvider); }
+    // Pushes the page for an answer, collected in answers_, and shows it.
     void open(const QStringList& tagged, const QString& group = QString())
     {
+        // Going to the feed answers a page still open from before with none.
+        router().go(u"/feed"_s);
+        answers_.clear();
+        router().pushForAnswer(u"/tag-users"_s, {}, [this](std::optional<QVariant> answer) { answers_ << answer; });
         // The page shown before goes, as a popped page does.
         delete scene_;
         scene_ = nullptr;
@@ -30,12 +39,10 @@ protected:
             id: root
             property var initial: []
             property string group
-            PageAnswer { id: answer; objectName: "answer" }
             TagUsersScreen {
                 anchors.fill: parent
                 initialSelectedUsers: root.initial
                 groupRoomId: root.group
-                answer: answer
             }
         })"_s,
                   {{u"initial"_s, tagged}, {u"group"_s, group}});
@@ -53,13 +60,13 @@ protected:
         gateway_.userSearches.at(index).answer->answer(std::move(found));
         settle();
     }
+
+    QList<std::optional<QVariant>> answers_;
 };
 
 TEST_F(TagUsersTest, DoneGivesTheTaggedIdsInOrderAndGoingBackGivesNothing)
 {
     open({u"@zed:hs.test"_s, u"@an:hs.test"_s, u"@zed:hs.test"_s});
-    QSignalSpy answered(fake("answer"), SIGNAL(answered(QVariant)));
-    QSignalSpy dismissed(fake("answer"), SIGNAL(dismissed()));
     EXPECT_EQ(text(u"tagTitle"_s), u"Gắn thẻ đồng nghiệp / bạn bè"_s);
     EXPECT_EQ(text(u"tagDone"_s), u"Xong (2)"_s);
     EXPECT_FALSE(shownNamed(u"tagGroupChips"_s));
@@ -75,16 +82,16 @@ TEST_F(TagUsersTest, DoneGivesTheTaggedIdsInOrderAndGoingBackGivesNothing)
     press(u"tagChipRemove0"_s);
     EXPECT_EQ(text(u"tagDone"_s), u"Xong (2)"_s);
     press(u"tagDone"_s);
-    ASSERT_EQ(answered.size(), 1);
-    EXPECT_EQ(answered.at(0).at(0).toStringList(), (QStringList{u"@an:hs.test"_s, u"@binh:hs.test"_s}));
+    ASSERT_EQ(answers_.size(), 1);
+    ASSERT_TRUE(answers_.at(0).has_value());
+    EXPECT_EQ(answers_.at(0)->toStringList(), (QStringList{u"@an:hs.test"_s, u"@binh:hs.test"_s}));
+    EXPECT_EQ(router().stack().size(), 1);
 
     open({u"@an:hs.test"_s});
-    QSignalSpy answeredAgain(fake("answer"), SIGNAL(answered(QVariant)));
-    QSignalSpy dismissedAgain(fake("answer"), SIGNAL(dismissed()));
     press(u"tagCandidate1"_s);
     press(u"tagBack"_s);
-    EXPECT_TRUE(answeredAgain.isEmpty());
-    EXPECT_EQ(dismissedAgain.size(), 1);
+    EXPECT_EQ(answers_, QList<std::optional<QVariant>>{std::nullopt});
+    EXPECT_EQ(router().stack().size(), 1);
 }
 
 TEST_F(TagUsersTest, ATypedQueryShowsLocalMatchesAtOnceThenTheDirectoryAfterThemWithoutTheOwnUser)
@@ -184,16 +191,11 @@ TEST_F(TagUsersTest, AGroupTheClientDoesNotHoldCountsNoMembersAndShowsTheEmptyTe
 
 TEST_F(TagUsersTest, TheRouteShowsThePageBesideTheRailAndDoneAnswersTheOpenerAndPops)
 {
-    // Signed in, so the router lets the page through.
-    providers_.override(core::matrixCurrentStateProvider,
-                        std::make_unique<platform::Computed<core::MatrixServiceState>>(
-                            [](platform::Ref&) { return core::MatrixServiceState::loggedIn; }));
-    platform::router::Router& router = providers_.read(app::routerProvider);
-    PageAnswer answer;
-    QSignalSpy answered(&answer, &PageAnswer::answered);
-    router.push(u"/tag-users"_s, QVariantMap{{u"initialSelectedUsers"_s, QStringList{u"@an:hs.test"_s}},
-                                             {u"groupRoomId"_s, QString()},
-                                             {u"answer"_s, QVariant::fromValue<QObject*>(&answer)}});
+    platform::router::Router& router = this->router();
+    router.go(u"/feed"_s);
+    router.pushForAnswer(u"/tag-users"_s,
+                         QVariantMap{{u"initialSelectedUsers"_s, QStringList{u"@an:hs.test"_s}}, {u"groupRoomId"_s, QString()}},
+                         [this](std::optional<QVariant> answer) { answers_ << answer; });
     const qsizetype depth = router.stack().size();
     const platform::router::Page page = router.build(router.current(), {});
     EXPECT_EQ(page.view, u"Tessaly/Home/frame/RailScreenPage"_s);
@@ -213,8 +215,9 @@ TEST_F(TagUsersTest, TheRouteShowsThePageBesideTheRailAndDoneAnswersTheOpenerAnd
     EXPECT_EQ(text(u"tagDone"_s), u"Xong (1)"_s);
     press(u"tagCandidate2"_s);
     press(u"tagDone"_s);
-    ASSERT_EQ(answered.size(), 1);
-    EXPECT_EQ(answered.at(0).at(0).toStringList(), (QStringList{u"@an:hs.test"_s, u"@binh:hs.test"_s}));
+    ASSERT_EQ(answers_.size(), 1);
+    ASSERT_TRUE(answers_.at(0).has_value());
+    EXPECT_EQ(answers_.at(0)->toStringList(), (QStringList{u"@an:hs.test"_s, u"@binh:hs.test"_s}));
     EXPECT_EQ(router.stack().size(), depth - 1);
     delete screen;
 }
