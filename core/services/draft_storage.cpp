@@ -59,6 +59,11 @@ QCoro::Task<std::optional<QString>> SecureDraftKeys::read(QString key) const
     return storage().read(std::move(key));
 }
 
+QCoro::Task<std::optional<QString>> SecureDraftKeys::readOffUiThread(QString key) const
+{
+    return storage().readOffUiThread(std::move(key));
+}
+
 QCoro::Task<void> SecureDraftKeys::write(QString key, QString value) const
 {
     return storage().write(std::move(key), std::move(value));

@@ -39,6 +39,8 @@ public:
     explicit SecureDraftKeys(plugins::SecureStoragePlugin& storage) : storage_(&storage) {}
 
     QCoro::Task<std::optional<QString>> read(QString key) const;
+    // The same answer, not held up by a busy UI thread where the store allows.
+    QCoro::Task<std::optional<QString>> readOffUiThread(QString key) const;
     QCoro::Task<void> write(QString key, QString value) const;
     QCoro::Task<void> remove(QString key) const;
 

@@ -1,7 +1,10 @@
 #include "platform/plugins/desktop/desktop_plugins.h"
+#include "platform/plugins/desktop/secret_service_lookup.h"
 #include "platform/plugins/secure_storage_plugin.h"
 
+#include <QCoroFuture>
 #include <QCoroSignal>
+#include <QtConcurrent/QtConcurrentRun>
 #include <qt6keychain/keychain.h>
 
 namespace tessaly::plugins {
@@ -33,6 +36,18 @@ public:
         if (!co_await finish(job))
             co_return std::nullopt;
         co_return job.textData();
+    }
+
+    // The keychain's jobs hand their D-Bus replies to the UI thread's event loop; a worker asks the
+    // Secret Service itself, and the keychain answers what that could not.
+    QCoro::Task<std::optional<QString>> readOffUiThread(QString key) override
+    {
+        QFuture<std::optional<QString>> lookup =
+            QtConcurrent::run([service = service_, key] { return lookUpSecretServiceText(service, key); });
+        std::optional<QString> found = co_await lookup;
+        if (found)
+            co_return found;
+        co_return co_await read(std::move(key));
     }
 
     QCoro::Task<void> write(QString key, QString value) override
