@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <functional>
 #include <stdexcept>
 
 namespace tessaly::core {
@@ -25,6 +26,8 @@ QString errorOf(const std::exception& error)
 
 // What the device caches held, decoded on a worker thread; the warnings are told on the UI thread.
 struct DecodedCaches {
+    // The data key they were opened with; none when it could not be found on the worker.
+    std::optional<platform::crypto::MediaUploadCipher> cipher;
     QList<PostDto> posts;
     QHash<QString, QList<PostComment>> comments;
     QList<StoryItem> stories;
@@ -100,19 +103,53 @@ void decodeStories(const std::optional<QString>& text, const QDateTime& now, Dec
     }
 }
 
+struct CachePaths {
+    QString posts;
+    QString comments;
+    QString stories;
+
+    bool anyExists() const { return QFile::exists(posts) || QFile::exists(comments) || QFile::exists(stories); }
+};
+
+using KeyFinder = std::function<std::optional<platform::crypto::MediaUploadCipher>()>;
+
 // Reads, opens and decodes the three sealed entries off the UI thread: with a full cache that is
-// megabytes of JSON, which would hold up the feed's first frames.
-QCoro::Task<DecodedCaches> decodeCaches(QString postsPath, QString commentsPath, QString storiesPath,
-                                        platform::crypto::MediaUploadCipher cipher, QDateTime now)
+// megabytes of JSON, which would hold up the feed's first frames. Given a finder for the key, the
+// worker finds it first, so that the UI thread's busy frames do not come between the two.
+QCoro::Task<DecodedCaches> decodeOffUiThread(CachePaths paths, std::optional<platform::crypto::MediaUploadCipher> cipher,
+                                             KeyFinder finder, QDateTime now)
 {
     QFuture<DecodedCaches> decoding = QtConcurrent::run([=] {
         DecodedCaches decoded;
-        decodePosts(FeedDeviceCache::openSealedFile(postsPath, cipher), decoded);
-        decodeComments(FeedDeviceCache::openSealedFile(commentsPath, cipher), decoded);
-        decodeStories(FeedDeviceCache::openSealedFile(storiesPath, cipher), now, decoded);
+        decoded.cipher = cipher ? cipher : finder();
+        if (!decoded.cipher || !paths.anyExists())
+            return decoded;
+        decodePosts(FeedDeviceCache::openSealedFile(paths.posts, *decoded.cipher), decoded);
+        decodeComments(FeedDeviceCache::openSealedFile(paths.comments, *decoded.cipher), decoded);
+        decodeStories(FeedDeviceCache::openSealedFile(paths.stories, *decoded.cipher), now, decoded);
         return decoded;
     });
     co_return co_await decoding;
+}
+
+// The caches as the account's data key opens them: a worker finds the key where the credential store
+// allows, otherwise it is asked here.
+QCoro::Task<DecodedCaches> openCaches(FeedDeviceCache cache, QString userPrefix, CachePaths paths, QDateTime now)
+{
+    std::optional<platform::crypto::MediaUploadCipher> cipher = cache.knownKey(userPrefix);
+    if (!cipher) {
+        if (KeyFinder finder = cache.keyFinder(userPrefix)) {
+            DecodedCaches found = co_await decodeOffUiThread(paths, std::nullopt, std::move(finder), now);
+            if (found.cipher)
+                co_return found;
+        }
+        cipher = co_await cache.dataKey(userPrefix);
+    }
+    if (cipher && paths.anyExists())
+        co_return co_await decodeOffUiThread(paths, cipher, {}, now);
+    DecodedCaches none;
+    none.cipher = cipher;
+    co_return none;
 }
 
 // What reads the session's settings stays on the UI thread: the brand rewrites, and the story
@@ -157,16 +194,15 @@ QCoro::Task<void> FeedNotifier::_initFeed(int generation, QString userId)
         FeedDeviceCache::purgeUnscopedLegacyEntries();
         const FeedDeviceCache cache = cache_;
         const int mergedBefore = syncsMerged_;
-        const QString postsPath = FeedDeviceCache::sealedFilePath(key(feed_cache_key::posts));
-        const QString commentsPath = FeedDeviceCache::sealedFilePath(key(feed_cache_key::comments));
-        const QString storiesPath = FeedDeviceCache::sealedFilePath(key(feed_cache_key::stories));
-        DecodedCaches decoded;
+        const CachePaths paths{FeedDeviceCache::sealedFilePath(key(feed_cache_key::posts)),
+                               FeedDeviceCache::sealedFilePath(key(feed_cache_key::comments)),
+                               FeedDeviceCache::sealedFilePath(key(feed_cache_key::stories))};
         // Asked at once, also without entries to read: the writes after the first sync need it too.
-        const std::optional<platform::crypto::MediaUploadCipher> cipher = co_await cache.dataKey(*prefix);
-        if (cipher && (QFile::exists(postsPath) || QFile::exists(commentsPath) || QFile::exists(storiesPath)))
-            decoded = co_await decodeCaches(postsPath, commentsPath, storiesPath, *cipher, backend_->now());
+        DecodedCaches decoded = co_await openCaches(cache, *prefix, paths, backend_->now());
         if (!self || !_isCurrentAccount(id, generation))
             co_return;
+        if (decoded.cipher)
+            cache.rememberKey(*prefix, *decoded.cipher);
         const QDateTime now = backend_->now();
         // A sync that merged while the caches were read holds newer items than they do.
         const bool overtaken = syncsMerged_ != mergedBefore;

@@ -2,9 +2,7 @@
 #include "platform/plugins/desktop/secret_service_lookup.h"
 #include "platform/plugins/secure_storage_plugin.h"
 
-#include <QCoroFuture>
 #include <QCoroSignal>
-#include <QtConcurrent/QtConcurrentRun>
 #include <qt6keychain/keychain.h>
 
 namespace tessaly::plugins {
@@ -38,16 +36,11 @@ public:
         co_return job.textData();
     }
 
-    // The keychain's jobs hand their D-Bus replies to the UI thread's event loop; a worker asks the
-    // Secret Service itself, and the keychain answers what that could not.
-    QCoro::Task<std::optional<QString>> readOffUiThread(QString key) override
+    // The keychain's jobs hand their D-Bus replies to the UI thread's event loop; this asks the
+    // Secret Service itself.
+    std::function<std::optional<QString>(const QString& key)> anyThreadFinder() const override
     {
-        QFuture<std::optional<QString>> lookup =
-            QtConcurrent::run([service = service_, key] { return lookUpSecretServiceText(service, key); });
-        std::optional<QString> found = co_await lookup;
-        if (found)
-            co_return found;
-        co_return co_await read(std::move(key));
+        return [service = service_](const QString& key) { return lookUpSecretServiceText(service, key); };
     }
 
     QCoro::Task<void> write(QString key, QString value) override

@@ -52,7 +52,7 @@ TEST_F(SecretServiceLookupTest, ReadsWhatTheKeychainWroteWithoutTheEventLoop)
     for (int i = 0; i < 32; ++i)
         ASSERT_EQ(lookUpSecretServiceText(service, key), value) << i;
     EXPECT_EQ(lookUpSecretServiceText(service, QStringLiteral("other")), QStringLiteral("Khóa khác · 密钥 · សោ"));
-    EXPECT_EQ(awaitTask(keychain->readOffUiThread(key)), value);
+    EXPECT_EQ(keychain->anyThreadFinder()(key), value);
 }
 
 TEST_F(SecretServiceLookupTest, TellsNothingOfWhatTheKeychainDoesNotHoldAsText)
@@ -60,7 +60,7 @@ TEST_F(SecretServiceLookupTest, TellsNothingOfWhatTheKeychainDoesNotHoldAsText)
     store(QStringLiteral("kept"), QStringLiteral("value"));
     EXPECT_EQ(lookUpSecretServiceText(service, QStringLiteral("missing")), std::nullopt);
     EXPECT_EQ(lookUpSecretServiceText(service + QStringLiteral("-other"), QStringLiteral("kept")), std::nullopt);
-    EXPECT_EQ(awaitTask(keychain->readOffUiThread(QStringLiteral("missing"))), std::nullopt);
+    EXPECT_EQ(keychain->anyThreadFinder()(QStringLiteral("missing")), std::nullopt);
 
     // An entry of the same names that the keychain keeps as binary data is not its text.
     QProcess tool;
