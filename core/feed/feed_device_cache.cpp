@@ -28,13 +28,37 @@ QString FeedDeviceCache::dataKeyName(const QString& userPrefix)
 QCoro::Task<std::optional<MediaUploadCipher>> FeedDeviceCache::cipherFor(QString userPrefix, bool create) const
 {
     const auto ciphers = ciphers_;
-    if (const auto cached = ciphers->constFind(userPrefix); cached != ciphers->cend())
-        co_return *cached;
+    if (std::optional<MediaUploadCipher> known = knownKey(userPrefix))
+        co_return known;
     std::optional<MediaUploadCipher> cipher =
         co_await dataKeyCipher(keys_, dataKeyName(userPrefix), create ? KeyCreation::createVerified : KeyCreation::none);
     if (cipher)
         ciphers->insert(userPrefix, *cipher);
     co_return cipher;
+}
+
+std::optional<MediaUploadCipher> FeedDeviceCache::knownKey(const QString& userPrefix) const
+{
+    const auto cached = ciphers_->constFind(userPrefix);
+    return cached == ciphers_->cend() ? std::nullopt : std::optional<MediaUploadCipher>(*cached);
+}
+
+std::function<std::optional<MediaUploadCipher>()> FeedDeviceCache::keyFinder(const QString& userPrefix) const
+{
+    auto find = keys_.anyThreadFinder();
+    if (!find)
+        return {};
+    return [find = std::move(find), name = dataKeyName(userPrefix)]() -> std::optional<MediaUploadCipher> {
+        const std::optional<QString> text = find(name);
+        if (!text)
+            return std::nullopt;
+        try {
+            return MediaUploadCipher::fromKeyBytes(decodeBase64(*text));
+        } catch (const std::exception&) {
+            // dataKey raises it where it can be told.
+            return std::nullopt;
+        }
+    };
 }
 
 QString FeedDeviceCache::sealedFilePath(const QString& key)

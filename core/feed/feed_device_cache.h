@@ -45,6 +45,16 @@ public:
     }
     // The keys read or made so far are asked of the credential store again, by every copy.
     void forgetKeys() const { ciphers_->clear(); }
+    // The account's data key when it was read or made so far.
+    std::optional<platform::crypto::MediaUploadCipher> knownKey(const QString& userPrefix) const;
+    // How a worker thread finds the account's data key in the credential store, holding nothing of
+    // this copy; its none says only that dataKey must ask. Empty when the store has no such lookup.
+    std::function<std::optional<platform::crypto::MediaUploadCipher>()> keyFinder(const QString& userPrefix) const;
+    // A key found so, kept for the account's later asks.
+    void rememberKey(const QString& userPrefix, const platform::crypto::MediaUploadCipher& cipher) const
+    {
+        ciphers_->insert(userPrefix, cipher);
+    }
     // The opened text of a sealed entry's file; none when it is missing or does not open. Touches
     // nothing else, so a worker thread may call it.
     static std::optional<QString> openSealedFile(const QString& path, const platform::crypto::MediaUploadCipher& cipher);

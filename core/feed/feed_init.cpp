@@ -8,8 +8,11 @@
 #include <QCoroFuture>
 #include <QFile>
 #include <QPointer>
+#include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 namespace tessaly::core {
@@ -23,8 +26,13 @@ QString errorOf(const std::exception& error)
     return QString::fromUtf8(error.what());
 }
 
+// The posts the feed's list shows before the rest of the caches is in: a screenful.
+constexpr qsizetype kFirstScreenfulPosts = 20;
+
 // What the device caches held, decoded on a worker thread; the warnings are told on the UI thread.
 struct DecodedCaches {
+    // The data key they were opened with; none when it could not be found on the worker.
+    std::optional<platform::crypto::MediaUploadCipher> cipher;
     QList<PostDto> posts;
     QHash<QString, QList<PostComment>> comments;
     QList<StoryItem> stories;
@@ -100,32 +108,153 @@ void decodeStories(const std::optional<QString>& text, const QDateTime& now, Dec
     }
 }
 
-// Reads, opens and decodes the three sealed entries off the UI thread: with a full cache that is
-// megabytes of JSON, which would hold up the feed's first frames.
-QCoro::Task<DecodedCaches> decodeCaches(QString postsPath, QString commentsPath, QString storiesPath,
-                                        platform::crypto::MediaUploadCipher cipher, QDateTime now)
+struct CachePaths {
+    QString posts;
+    QString comments;
+    QString stories;
+
+    bool anyExists() const { return QFile::exists(posts) || QFile::exists(comments) || QFile::exists(stories); }
+};
+
+// The posts, which the first cards need, are decoded apart from the longer comments and stories.
+enum class CacheParts { posts, commentsAndStories };
+
+using KeyFinder = std::function<std::optional<platform::crypto::MediaUploadCipher>()>;
+
+// Reads, opens and decodes those parts of the sealed entries off the UI thread: with a full cache
+// they are megabytes of JSON, which would hold up the feed's first frames. Given a finder for the key, the
+// worker finds it first, so that the UI thread's busy frames do not come between the two.
+QCoro::Task<DecodedCaches> decodeOffUiThread(CachePaths paths, std::optional<platform::crypto::MediaUploadCipher> cipher,
+                                             KeyFinder finder, QDateTime now, CacheParts parts)
 {
     QFuture<DecodedCaches> decoding = QtConcurrent::run([=] {
         DecodedCaches decoded;
-        decodePosts(FeedDeviceCache::openSealedFile(postsPath, cipher), decoded);
-        decodeComments(FeedDeviceCache::openSealedFile(commentsPath, cipher), decoded);
-        decodeStories(FeedDeviceCache::openSealedFile(storiesPath, cipher), now, decoded);
+        decoded.cipher = cipher ? cipher : finder();
+        if (!decoded.cipher || !paths.anyExists())
+            return decoded;
+        if (parts == CacheParts::posts) {
+            decodePosts(FeedDeviceCache::openSealedFile(paths.posts, *decoded.cipher), decoded);
+        } else {
+            decodeComments(FeedDeviceCache::openSealedFile(paths.comments, *decoded.cipher), decoded);
+            decodeStories(FeedDeviceCache::openSealedFile(paths.stories, *decoded.cipher), now, decoded);
+        }
         return decoded;
     });
     co_return co_await decoding;
 }
 
-// What reads the session's settings stays on the UI thread: the brand rewrites, and the story
-// pictures, which only the homeserver gives.
-void finishOnUiThread(DecodedCaches& decoded)
+// The caches as the account's data key opens them: a worker finds the key where the credential store
+// allows, otherwise it is asked here.
+QCoro::Task<DecodedCaches> openCaches(FeedDeviceCache cache, QString userPrefix, CachePaths paths, QDateTime now,
+                                      CacheParts parts)
 {
-    for (PostDto& post : decoded.posts)
+    std::optional<platform::crypto::MediaUploadCipher> cipher = cache.knownKey(userPrefix);
+    if (!cipher) {
+        if (KeyFinder finder = cache.keyFinder(userPrefix)) {
+            DecodedCaches found = co_await decodeOffUiThread(paths, std::nullopt, std::move(finder), now, parts);
+            if (found.cipher)
+                co_return found;
+        }
+        cipher = co_await cache.dataKey(userPrefix);
+    }
+    if (cipher && paths.anyExists())
+        co_return co_await decodeOffUiThread(paths, cipher, {}, now, parts);
+    DecodedCaches none;
+    none.cipher = cipher;
+    co_return none;
+}
+
+// The brand rewrites read the session's settings, so they stay on the UI thread.
+void finishPostsOnUiThread(QList<PostDto>& posts)
+{
+    for (PostDto& post : posts)
         post = MatrixSocialService::withLegacyPhraseRewrites(post);
-    decoded.posts = feed_merge::deduplicatePosts(decoded.posts);
-    for (StoryItem& story : decoded.stories) {
+    posts = feed_merge::deduplicatePosts(posts);
+}
+
+// Story pictures come only from the homeserver, by the session's rule.
+void finishStoriesOnUiThread(QList<StoryItem>& stories)
+{
+    for (StoryItem& story : stories) {
         if (story.mediaUrl)
             story.mediaUrl = MatrixSocialService::storyMediaUrl(*story.mediaUrl);
     }
+}
+
+// The posts the state's sorted view shows first, in the order the state holds them.
+QList<PostDto> firstScreenful(const FeedState& full, const QString& me)
+{
+    const std::vector<PostDto> shown = full.filteredPosts(me);
+    QSet<QString> ids;
+    for (qsizetype i = 0; i < qMin(kFirstScreenfulPosts, qsizetype(shown.size())); ++i)
+        ids.insert(shown[i].id());
+    QList<PostDto> first;
+    for (const PostDto& post : full.posts) {
+        if (ids.contains(post.id()))
+            first.append(post);
+    }
+    return first;
+}
+
+// What was done to the first screenful while the rest was decoded stays, as if done after a whole
+// restore: new posts first, then the restored ones in their order, those shown as they are now.
+QList<PostDto> postsAfterFirstScreenful(const QList<PostDto>& current, const QList<PostDto>& shown,
+                                        const QList<PostDto>& restored)
+{
+    if (current == shown)
+        return restored;
+    QHash<QString, PostDto> now;
+    for (const PostDto& post : current)
+        now.insert(post.id(), post);
+    QSet<QString> shownIds;
+    for (const PostDto& post : shown)
+        shownIds.insert(post.id());
+    QSet<QString> restoredIds;
+    for (const PostDto& post : restored)
+        restoredIds.insert(post.id());
+    QList<PostDto> posts;
+    for (const PostDto& post : current) {
+        if (!restoredIds.contains(post.id()))
+            posts.append(post);
+    }
+    for (const PostDto& post : restored) {
+        if (!shownIds.contains(post.id()))
+            posts.append(post);
+        else if (const auto kept = now.constFind(post.id()); kept != now.cend())
+            posts.append(*kept);
+    }
+    return posts;
+}
+
+// The restored comments, with those written meanwhile in place of their copies or after them.
+QHash<QString, QList<PostComment>> commentsAfterFirstScreenful(const QHash<QString, QList<PostComment>>& current,
+                                                               QHash<QString, QList<PostComment>> restored)
+{
+    for (auto it = current.cbegin(); it != current.cend(); ++it) {
+        QList<PostComment>& list = restored[it.key()];
+        for (const PostComment& comment : *it) {
+            const auto copy = std::find_if(list.begin(), list.end(),
+                                           [&comment](const PostComment& held) { return held.id() == comment.id(); });
+            if (copy == list.end())
+                list.append(comment);
+            else
+                *copy = comment;
+        }
+    }
+    return restored;
+}
+
+// The restored stories, then those told meanwhile.
+QList<StoryItem> storiesAfterFirstScreenful(const QList<StoryItem>& current, QList<StoryItem> restored)
+{
+    QSet<QString> known;
+    for (const StoryItem& story : std::as_const(restored))
+        known.insert(story.id);
+    for (const StoryItem& story : current) {
+        if (!known.contains(story.id))
+            restored.append(story);
+    }
+    return restored;
 }
 
 template <typename Item>
@@ -157,26 +286,28 @@ QCoro::Task<void> FeedNotifier::_initFeed(int generation, QString userId)
         FeedDeviceCache::purgeUnscopedLegacyEntries();
         const FeedDeviceCache cache = cache_;
         const int mergedBefore = syncsMerged_;
-        const QString postsPath = FeedDeviceCache::sealedFilePath(key(feed_cache_key::posts));
-        const QString commentsPath = FeedDeviceCache::sealedFilePath(key(feed_cache_key::comments));
-        const QString storiesPath = FeedDeviceCache::sealedFilePath(key(feed_cache_key::stories));
-        DecodedCaches decoded;
-        // Asked at once, also without entries to read: the writes after the first sync need it too.
-        const std::optional<platform::crypto::MediaUploadCipher> cipher = co_await cache.dataKey(*prefix);
-        if (cipher && (QFile::exists(postsPath) || QFile::exists(commentsPath) || QFile::exists(storiesPath)))
-            decoded = co_await decodeCaches(postsPath, commentsPath, storiesPath, *cipher, backend_->now());
+        const CachePaths paths{FeedDeviceCache::sealedFilePath(key(feed_cache_key::posts)),
+                               FeedDeviceCache::sealedFilePath(key(feed_cache_key::comments)),
+                               FeedDeviceCache::sealedFilePath(key(feed_cache_key::stories))};
+        // Both are decoded at once, the posts, which the first cards need, told first. The key is
+        // asked at once, also without entries to read: the writes after the first sync need it too.
+        QCoro::Task<DecodedCaches> restDecoding =
+            openCaches(cache, *prefix, paths, backend_->now(), CacheParts::commentsAndStories);
+        DecodedCaches posts = co_await openCaches(cache, *prefix, paths, backend_->now(), CacheParts::posts);
         if (!self || !_isCurrentAccount(id, generation))
             co_return;
-        const QDateTime now = backend_->now();
+        if (posts.cipher)
+            cache.rememberKey(*prefix, *posts.cipher);
         // A sync that merged while the caches were read holds newer items than they do.
         const bool overtaken = syncsMerged_ != mergedBefore;
-        for (const QString& warning : std::as_const(decoded.warnings))
+        // The first screenful shows while the comments and stories are still decoded; the feed
+        // loads until they are in.
+        const bool inSteps = posts.cipher && paths.anyExists() && !overtaken;
+        const QDateTime now = backend_->now();
+        for (const QString& warning : std::as_const(posts.warnings))
             debugConsole(warning);
         if (!overtaken)
-            finishOnUiThread(decoded);
-        const QList<PostDto> posts = overtaken ? state_.posts : decoded.posts;
-        const QHash<QString, QList<PostComment>> comments = overtaken ? state_.commentsByPost : decoded.comments;
-        const QList<StoryItem> stories = overtaken ? state_.stories : decoded.stories;
+            finishPostsOnUiThread(posts.posts);
         const bool dismissed = FeedDeviceCache::readBool(key(feed_cache_key::optInBanner)).value_or(false);
         const bool joined =
             FeedDeviceCache::readBool(key(feed_cache_key::publicFeedJoined)).value_or(false) || backend_->isPublicCompanyFeedJoined();
@@ -184,16 +315,42 @@ QCoro::Task<void> FeedNotifier::_initFeed(int generation, QString userId)
                                               backend_->readNotificationIdsFromAccountData());
         const qint64 lastSeen =
             FeedDeviceCache::readInt(key(feed_cache_key::lastSeenFeed)).value_or(now.toMSecsSinceEpoch());
-        changeState({.posts = posts,
-                     .stories = stories,
-                     .commentsByPost = comments,
-                     .isLoading = false,
-                     .isPublicFeedJoined = joined,
-                     .connectedFriendIds = backend_->connectedFriendIds(),
-                     .followingUserIds = backend_->followingUserIds(),
-                     .isOptInDismissed = dismissed || joined,
-                     .readNotificationIds = readIds,
-                     .lastSeenFeedTimestampMs = lastSeen});
+        const FeedState restored = state_.copyWith({.posts = overtaken ? state_.posts : posts.posts,
+                                                    .isLoading = false,
+                                                    .isPublicFeedJoined = joined,
+                                                    .connectedFriendIds = backend_->connectedFriendIds(),
+                                                    .followingUserIds = backend_->followingUserIds(),
+                                                    .isOptInDismissed = dismissed || joined,
+                                                    .readNotificationIds = readIds,
+                                                    .lastSeenFeedTimestampMs = lastSeen});
+        const QList<PostDto> shown = inSteps ? firstScreenful(restored, me()) : restored.posts;
+        // Counted before the state is told: a sync may merge from within what it sets going.
+        const int mergedWithFirst = syncsMerged_;
+        setState(inSteps ? restored.copyWith({.posts = shown, .isLoading = true}) : restored);
+        if (inSteps) {
+            DecodedCaches rest = co_await std::move(restDecoding);
+            if (!self || !_isCurrentAccount(id, generation))
+                co_return;
+            for (const QString& warning : std::as_const(rest.warnings))
+                debugConsole(warning);
+            if (syncsMerged_ == mergedWithFirst) {
+                // An action meanwhile wrote the caches from the first screenful: they are written whole again.
+                const bool actedOn = state_.posts != shown || !state_.commentsByPost.isEmpty() || !state_.stories.isEmpty();
+                finishStoriesOnUiThread(rest.stories);
+                changeState({.posts = postsAfterFirstScreenful(state_.posts, shown, restored.posts),
+                             .stories = storiesAfterFirstScreenful(state_.stories, std::move(rest.stories)),
+                             .commentsByPost = commentsAfterFirstScreenful(state_.commentsByPost, std::move(rest.comments)),
+                             .isLoading = false});
+                if (actedOn) {
+                    _savePosts(state_.posts, id);
+                    _saveComments(state_.commentsByPost, id);
+                    _saveStories(state_.stories, id);
+                }
+            } else {
+                // A sync merged meanwhile holds newer items than the caches.
+                changeState({.isLoading = false});
+            }
+        }
     } catch (...) {
         AppLogService::error(QStringLiteral("Lỗi nạp Bảng tin Social"), describeError(std::current_exception()));
         if (!self || !_isCurrentAccount(id, generation))

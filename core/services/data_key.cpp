@@ -12,7 +12,8 @@ using platform::crypto::MediaUploadCipher;
 QCoro::Task<std::optional<MediaUploadCipher>> dataKeyCipher(SecureDraftKeys keys, QString keyName,
                                                             KeyCreation creation)
 {
-    std::optional<QString> text = co_await keys.read(keyName);
+    // Asked as the screens are being built: the answer must not wait for the UI thread.
+    std::optional<QString> text = co_await keys.readOffUiThread(keyName);
     if (!text && creation == KeyCreation::none)
         co_return std::nullopt;
     if (!text) {

@@ -5,6 +5,9 @@
 #include "platform/plugins/secure_storage_plugin.h"
 #include "platform/storage/preferences_store.h"
 
+#include <QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
 namespace tessaly::core {
 namespace {
 
@@ -57,6 +60,22 @@ plugins::SecureStoragePlugin& SecureDraftKeys::storage() const
 QCoro::Task<std::optional<QString>> SecureDraftKeys::read(QString key) const
 {
     return storage().read(std::move(key));
+}
+
+QCoro::Task<std::optional<QString>> SecureDraftKeys::readOffUiThread(QString key) const
+{
+    if (const auto find = anyThreadFinder()) {
+        QFuture<std::optional<QString>> finding = QtConcurrent::run([find, key] { return find(key); });
+        std::optional<QString> found = co_await finding;
+        if (found)
+            co_return found;
+    }
+    co_return co_await read(std::move(key));
+}
+
+std::function<std::optional<QString>(const QString& key)> SecureDraftKeys::anyThreadFinder() const
+{
+    return storage().anyThreadFinder();
 }
 
 QCoro::Task<void> SecureDraftKeys::write(QString key, QString value) const

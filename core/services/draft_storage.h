@@ -2,6 +2,7 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -39,6 +40,10 @@ public:
     explicit SecureDraftKeys(plugins::SecureStoragePlugin& storage) : storage_(&storage) {}
 
     QCoro::Task<std::optional<QString>> read(QString key) const;
+    // The same answer, not held up by a busy UI thread where the store allows.
+    QCoro::Task<std::optional<QString>> readOffUiThread(QString key) const;
+    // The store's lookup for any thread; empty when it has none (plugins::SecureStoragePlugin).
+    std::function<std::optional<QString>(const QString& key)> anyThreadFinder() const;
     QCoro::Task<void> write(QString key, QString value) const;
     QCoro::Task<void> remove(QString key) const;
 

@@ -21,6 +21,18 @@ public:
     bool failRemoves = false;
     bool alterWrites = false;
     bool asynchronous = false;
+    // Offers a lookup for any thread, over the values as they are when it is asked for.
+    bool findsOnAnyThread = false;
+
+    std::function<std::optional<QString>(const QString& key)> anyThreadFinder() const override
+    {
+        if (!findsOnAnyThread)
+            return {};
+        return [values = values](const QString& key) {
+            const auto it = values.constFind(key);
+            return it == values.cend() ? std::nullopt : std::optional<QString>(*it);
+        };
+    }
 
     QCoro::Task<std::optional<QString>> read(QString key) override
     {

@@ -1,4 +1,5 @@
 #include "platform/plugins/desktop/desktop_plugins.h"
+#include "platform/plugins/desktop/secret_service_lookup.h"
 #include "platform/plugins/secure_storage_plugin.h"
 
 #include <QCoroSignal>
@@ -33,6 +34,13 @@ public:
         if (!co_await finish(job))
             co_return std::nullopt;
         co_return job.textData();
+    }
+
+    // The keychain's jobs hand their D-Bus replies to the UI thread's event loop; this asks the
+    // Secret Service itself.
+    std::function<std::optional<QString>(const QString& key)> anyThreadFinder() const override
+    {
+        return [service = service_](const QString& key) { return lookUpSecretServiceText(service, key); };
     }
 
     QCoro::Task<void> write(QString key, QString value) override

@@ -141,6 +141,26 @@ TEST_F(FeedCacheTest, ASyncWritesTheCachesSealedAndTheNextStartRestoresThem)
     EXPECT_EQ(state().stories.at(0).mediaUrl, QStringLiteral("gradient:4"));
 }
 
+TEST_F(FeedCacheTest, AKeyFoundOffTheUiThreadOpensTheCachesAndSealsTheWritesWithoutTheStoresRead)
+{
+    seal(feed_cache_key::posts, prefixA, jsonOf({at.post("$p", userB, "riêng tư")}));
+    secure.findsOnAnyThread = true;
+    secure.failReads = true;
+    startLoadedAs(userA);
+    EXPECT_EQ(idsOf(state().posts), QStringList{"$p"});
+
+    MatrixSocialTimelineData data;
+    data.posts = {at.post("$q", userB, "mới")};
+    while (backend->unansweredSyncs() > 0)
+        backend->answerSync(data);
+    writesDone();
+    secure.failReads = false;
+    secure.findsOnAnyThread = false;
+    feed.reset();
+    startLoadedAs(userA);
+    EXPECT_TRUE(idsOf(state().posts).contains("$q")) << "written with the key found so";
+}
+
 TEST_F(FeedCacheTest, TheFlagsReadIdsAndLastLookOfTheAccount)
 {
     preferences.store().setBool(key(feed_cache_key::publicFeedJoined), true);
