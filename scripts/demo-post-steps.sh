@@ -46,7 +46,7 @@ hold_clipboard() { # user picture
   echo "the clipboard helper did not start" >&2
   exit 1
 }
-release_clipboard() { kill "$clipboard_pid" 2>/dev/null || true; wait "$clipboard_pid" 2>/dev/null || true; }
+release_clipboard() { kill "${clipboard_pid:-}" 2>/dev/null || true; wait "${clipboard_pid:-}" 2>/dev/null || true; }
 
 # Positions in a 1400x1000 window with the feed scrolled by to_card: the
 # newest post's card, with the poll's and the event's cards below it. Its
@@ -94,13 +94,20 @@ open_sheet() { # user [later: the card has an inline comment]
   settle "$1"
 }
 close_sheet() { key "$1" Escape; settle "$1"; }
+# Types the text into the focused field through the display's clipboard:
+# xdotool drops the letters outside ASCII. The picture's helper lets go first.
+type_text() { # user text
+  release_clipboard
+  printf %s "$2" | DISPLAY=${display_of[$1]} xclip -selection clipboard -i
+  key "$1" ctrl+v
+}
 # Types the text into the sheet's field after pasting the picture there.
 paste_and_type() { # user picture text
   hold_clipboard "$1" "$2"
   press "$1" "${sheet_field[@]}"
   key "$1" ctrl+v
   settle "$1"
-  DISPLAY=${display_of[$1]} xdotool type --delay 30 "$3"
+  type_text "$1" "$3"
 }
 
 comment_with_picture() { # user text picture

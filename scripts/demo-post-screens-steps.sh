@@ -1,0 +1,61 @@
+# Sourced by scripts/demo-post-screens after demo-lib.sh and
+# demo-post-steps.sh: the desktop's notification server in an account's home,
+# and the steps that click through the post's screens.
+
+# The notification server of the account's home: run, cards, wait, click.
+desk() { # step user [arguments]
+  "${desk_server[@]}" "$1" "$work/desk-$2" "${@:3}"
+}
+card_count() { desk cards "$1" | wc -l; }
+card_id() { sed -nE 's/^\{"id": ([0-9]+),.*/\1/p' <<<"$1"; }
+
+# The commenter comments on the author's newest post with pictures (an's)
+# through the actor; prints the card an's desktop was then asked to show,
+# waited for at most two minutes, or nothing.
+comment_and_card() { # commenter text picture|"" [mentioned id…]
+  local user=$1 text=$2 picture=$3 count
+  shift 3
+  count=$(card_count an)
+  act "$user" comment "$an" "$text" "$picture" "$@"
+  desk wait an "$count" 120 || log "an: FAILED: no card for \"$text\""
+}
+last_comment_id() { sed -nE 's/.*comment done .* comment=([^ ]+).*/\1/p' "$work/actor-$1.log" | tail -n 1; }
+
+# Clicks the card and saves the first picture of the window that differs
+# from before (looked at as fast as xwd goes), then the one it settles on.
+open_card() { # user card first-name settled-name
+  local user=$1 id before sum
+  id=$(card_id "$2")
+  [ -n "$id" ] || { log "$user: no card to click"; return 0; }
+  before=$(DISPLAY=${display_of[$user]} xwd -silent -id "$(window_of "$user")" | md5sum)
+  desk click "$user" "$id"
+  log "$user: clicked card $id"
+  for _ in $(seq 600); do
+    DISPLAY=${display_of[$user]} xwd -silent -id "$(window_of "$user")" >"$work/frame.xwd"
+    sum=$(md5sum <"$work/frame.xwd")
+    if [ "$sum" != "$before" ]; then
+      convert xwd:"$work/frame.xwd" "$shots/$3.png"
+      log "saved $3.png"
+      break
+    fi
+  done
+  settle "$user"
+  shot "$user" "$4"
+}
+
+# binh's comment while an has the post open: it shows on her screen, and
+# her desktop is asked for no card within the next 15 seconds.
+quiet_while_open() { # user commenter text
+  local count
+  count=$(card_count "$1")
+  grab "$1" "$work/before.png"
+  act "$2" comment "$an" "$3" ""
+  shot_after_change "$1" "$work/before.png" post-detail-live-comment
+  if desk wait "$1" "$count" 15 >"$work/late-card"; then
+    log "$1: FAILED: a card while the post was open: $(cat "$work/late-card")"
+  else
+    log "$1: no card for \"$3\" while the post was open ($count cards before and after)"
+  fi
+}
+
+close_screen() { key "$1" Escape; settle "$1"; shot "$1" "post-detail-closed"; }
