@@ -51,7 +51,7 @@ release_clipboard() { kill "${clipboard_pid:-}" 2>/dev/null || true; wait "${cli
 # Positions in a 1400x1000 window with the feed scrolled by to_card: the
 # newest post's card, with the poll's and the event's cards below it. Its
 # inline comment, once there is one, moves what is below it down.
-card_first_picture=(612 162) card_pdf_row=(693 319) card_comment=(734 394) card_comment_later=(714 436)
+card_first_picture=(612 162) card_film_play=(975 182) card_pdf_row=(693 319) card_comment=(734 394) card_comment_later=(714 436)
 event_going=(898 710) poll_first_option=(468 984) viewer_back=(22 28)
 sheet_field=(721 933) sheet_send=(996 973)
 
@@ -70,6 +70,13 @@ show_card() { # user theme
   settle "$1"
   to_card "$1"
   shot "$1" "post-card-$2"
+}
+
+# Presses play on the film's tile and saves it a second and a half into its three.
+play_film() { # user
+  card_press "$1" "${card_film_play[@]}"
+  sleep 1.5
+  shot "$1" "post-film-playing"
 }
 
 # Presses the file row and waits at most a minute for the saved file in the account's Downloads.
