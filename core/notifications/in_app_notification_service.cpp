@@ -10,7 +10,10 @@ InAppNotificationService& InAppNotificationService::instance()
 
 InAppDelivery InAppNotificationService::notify(const InAppNotification& notification)
 {
-    const bool filtered = !notification.forceShow && notification.type != QLatin1String("social");
+    const bool social = notification.type == QLatin1String("social");
+    if (social && !notification.forceShow && activePostId_ && notification.postId == activePostId_)
+        return InAppDelivery::postOpen;
+    const bool filtered = !notification.forceShow && !social;
     if (filtered && activeRoomId_ == notification.roomId)
         return InAppDelivery::roomOpen;
     if (filtered && isMuted_ && isMuted_(notification.roomId))

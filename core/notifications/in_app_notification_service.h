@@ -20,8 +20,8 @@ struct InAppNotification {
     std::optional<QString> route;
 };
 
-// What became of an item: published, or dropped for the open or a muted room.
-enum class InAppDelivery { published, roomOpen, roomMuted };
+// What became of an item: published, or dropped for the open room, a muted room or the open post.
+enum class InAppDelivery { published, roomOpen, roomMuted, postOpen };
 
 // The in-app notification stream. Unless forced, it drops the items of the
 // room the user has open and of rooms whose push rule is do-not-notify;
@@ -46,13 +46,14 @@ public:
     // Whether a room's push rule is do-not-notify; none mutes nothing.
     void setMutedRoomTest(std::function<bool(const QString& roomId)> isMuted) { isMuted_ = std::move(isMuted); }
 
-    // The post the user has open, set and cleared by the post screen.
-    const std::optional<QString>& openPostId() const { return openPostId_; }
-    void setOpenPostId(const QString& postId) { openPostId_ = postId; }
-    void clearOpenPostId(const QString& postId)
+    // The post the user has open, set by the post screen; its social items
+    // are dropped unless forced. Cleared only by the screen that still holds it.
+    const std::optional<QString>& activePostId() const { return activePostId_; }
+    void setActivePostId(const QString& postId) { activePostId_ = postId; }
+    void clearActivePostId(const QString& postId)
     {
-        if (openPostId_ == postId)
-            openPostId_.reset();
+        if (activePostId_ == postId)
+            activePostId_.reset();
     }
 
 Q_SIGNALS:
@@ -61,7 +62,7 @@ Q_SIGNALS:
 private:
     std::optional<QString> activeRoomId_;
     std::function<bool(const QString&)> isMuted_;
-    std::optional<QString> openPostId_;
+    std::optional<QString> activePostId_;
 };
 
 } // namespace tessaly::core

@@ -82,17 +82,26 @@ TEST_F(RouterViewTest, TheNavigatorShowsTheCurrentLocationsPageAndNavigatesFromQ
     EXPECT_EQ(tessaly::app::rootNavigatorKey().currentState(), navigator_);
     EXPECT_EQ(tessaly::app::rootNavigatorKey().debugLabel(), QStringLiteral("root"));
 
-    evaluate(QStringLiteral("AppRouter.push('/posts/p1?commentId=c2')"));
+    evaluate(QStringLiteral("AppRouter.push('/notifications/system')"));
     ASSERT_EQ(depth(), 2);
     EXPECT_EQ(page()->objectName(), QStringLiteral("screenUnavailablePage"));
-    EXPECT_EQ(pageProperty("screen"), QStringLiteral("PostDetailScreen"));
+    EXPECT_EQ(pageProperty("screen"), QStringLiteral("SystemNotificationsScreen"));
     auto* text = page()->findChild<QObject*>(QStringLiteral("screenUnavailableText"));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->property("text").toString(), QStringLiteral("Màn hình này chưa có trong phiên bản hiện tại."));
     EXPECT_EQ(page()->findChild<QObject*>(QStringLiteral("screenUnavailableRoute"))->property("text").toString(),
-              QStringLiteral("/posts/:postId"));
-    EXPECT_EQ(pageParameters().value(QStringLiteral("postId")).toString(), QStringLiteral("p1"));
-    EXPECT_EQ(pageParameters().value(QStringLiteral("commentId")).toString(), QStringLiteral("c2"));
+              QStringLiteral("/notifications/system"));
+    view_.sendKey(Qt::Key_Escape);
+
+    // A built screen beside the rail, given the path's and the query's values.
+    evaluate(QStringLiteral("AppRouter.push('/posts/p1?commentId=c2')"));
+    ASSERT_EQ(depth(), 2);
+    EXPECT_EQ(page()->objectName(), QStringLiteral("railScreenPage"));
+    const QVariantMap given = page()->property("screenParameters").toMap();
+    EXPECT_EQ(given.value(QStringLiteral("postId")).toString(), QStringLiteral("p1"));
+    EXPECT_EQ(given.value(QStringLiteral("commentId")).toString(), QStringLiteral("c2"));
+    EXPECT_FALSE(given.contains(QStringLiteral("roomId")));
+    EXPECT_NE(page()->findChild<QObject*>(QStringLiteral("postDetailScreen")), nullptr);
     EXPECT_EQ(evaluate(QStringLiteral("AppRouter.location")).toString(), QStringLiteral("/posts/p1?commentId=c2"));
 
     // Escape pops the navigator itself; the router follows.

@@ -12,7 +12,7 @@ QCoro::Task<void> dispatchSocialNotification(SocialDispatch d)
     auto& inApp = InAppNotificationService::instance();
     auto& push = PushNotificationService::instance();
     if (platform::AppLifecycle::instance().isResumed() && !alert.postId.isEmpty() &&
-        inApp.openPostId() == alert.postId) {
+        inApp.activePostId() == alert.postId) {
         push.cancelForEvent(d.eventId, d.roomId);
         co_return;
     }

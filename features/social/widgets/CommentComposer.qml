@@ -96,6 +96,7 @@ ColumnLayout {
             Layout.fillWidth: true
             spacing: 4
             Text {
+                objectName: "attachmentText"
                 text: composer.controller.uploadProgress >= 0 ? composer.texts.uploading : composer.texts.imageAttached
                 textFormat: Text.PlainText
                 color: Theme.textPrimary

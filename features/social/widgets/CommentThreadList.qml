@@ -28,6 +28,10 @@ ListView {
         if (row >= 0)
             positionViewAtIndex(row, ListView.Beginning)
     }
+    // The comment's row, -1 while it is not drawn.
+    function rowOfComment(commentId) {
+        return threads.rowOfComment(commentId)
+    }
     // After a reply was sent to it: its thread opens so the reply is seen.
     function expandThreadOf(commentId) {
         threads.expandThreadOf(commentId)

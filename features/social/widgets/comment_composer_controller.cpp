@@ -69,8 +69,10 @@ void CommentComposerController::activate()
 {
     if (!postId_.isEmpty())
         core::spawn(feed().fetchCommentsForPost(postId_));
-    core::spawn(loadOwnProfile());
+    showOwnProfile();
 }
+
+void CommentComposerController::showOwnProfile() { core::spawn(loadOwnProfile()); }
 
 core::FeedNotifier& CommentComposerController::feed() const { return providers().read(core::feedProvider); }
 

@@ -88,6 +88,8 @@ public:
 
     // When its surface is shown: the post's comments are fetched again and the own profile loaded.
     Q_INVOKABLE void activate();
+    // Only the own profile, for a surface that loads the comments itself.
+    Q_INVOKABLE void showOwnProfile();
     // Every change of the field's text or cursor.
     Q_INVOKABLE void textEdited(const QString& text, int cursor);
     // Whether the key was taken: Enter without Shift sends (or does nothing while a send runs).

@@ -12,9 +12,10 @@ struct BannerCase {
     const char* type;
     bool forceShow;
     InAppDelivery delivery;
+    const char* postId = nullptr;
 };
 
-TEST(InAppNotificationServiceTest, DropsTheOpenRoomsAndMutedRoomsItemsUnlessForcedOrSocial)
+TEST(InAppNotificationServiceTest, DropsTheOpenRoomsAndMutedRoomsItemsUnlessForcedOrSocialAndTheOpenPostsSocialItems)
 {
     const BannerCase cases[] = {
         {"another room", "!other:x", "message", false, InAppDelivery::published},
@@ -24,10 +25,15 @@ TEST(InAppNotificationServiceTest, DropsTheOpenRoomsAndMutedRoomsItemsUnlessForc
         {"a muted room, forced", "!muted:x", "system", true, InAppDelivery::published},
         {"a social item of the open room", "!open:x", "social", false, InAppDelivery::published},
         {"a social item of a muted room", "!muted:x", "social", false, InAppDelivery::published},
+        {"a social item of the open post", "!feed:x", "social", false, InAppDelivery::postOpen, "$open"},
+        {"a social item of the open post, forced", "!feed:x", "social", true, InAppDelivery::published, "$open"},
+        {"a social item of another post", "!feed:x", "social", false, InAppDelivery::published, "$other"},
+        {"a message naming the open post", "!other:x", "message", false, InAppDelivery::published, "$open"},
     };
     InAppNotificationService& service = InAppNotificationService::instance();
     service.setActiveRoomId(QStringLiteral("!open:x"));
     service.setMutedRoomTest([](const QString& roomId) { return roomId == QLatin1String("!muted:x"); });
+    service.setActivePostId(QStringLiteral("$open"));
     for (const BannerCase& c : cases) {
         int published = 0;
         QObject context;
@@ -35,11 +41,14 @@ TEST(InAppNotificationServiceTest, DropsTheOpenRoomsAndMutedRoomsItemsUnlessForc
                          [&](const InAppNotification&) { ++published; });
         InAppNotification item{QStringLiteral("Nội dung"), QStringLiteral("$e"), QString::fromUtf8(c.roomId),
                                QStringLiteral("Lan"), QString::fromUtf8(c.type), c.forceShow};
+        if (c.postId)
+            item.postId = QString::fromUtf8(c.postId);
         EXPECT_EQ(service.notify(item), c.delivery) << c.what;
         EXPECT_EQ(published, c.delivery == InAppDelivery::published ? 1 : 0) << c.what;
     }
     service.setActiveRoomId(std::nullopt);
     service.setMutedRoomTest(nullptr);
+    service.clearActivePostId(QStringLiteral("$open"));
 }
 
 TEST(MediaCaptionExtractorTest, GivesTheCaptionOnOneLineAndNoneForAFileName)

@@ -30,13 +30,16 @@ protected:
             return own;
         return this->view_.window().template findChild<QObject*>(QStringLiteral("postCommentsSheet"));
     }
-    QObject* composer() { return sheet()->template findChild<QObject*>(QStringLiteral("commentComposerController")); }
+    // Where the composer and its messages are: the sheet's unless a surface says otherwise.
+    virtual QObject* composerHost() { return sheet(); }
+    virtual QString messagesName() const { return QStringLiteral("commentsSheetMessages"); }
+    QObject* composer() { return composerHost()->template findChild<QObject*>(QStringLiteral("commentComposerController")); }
     QQuickItem* field() { return this->item(QStringLiteral("commentField")); }
     QString fieldText() { return field()->property("text").toString(); }
-    QString sheetMessage() { return this->item(QStringLiteral("commentsSheetMessages"))->property("message").toString(); }
+    QString sheetMessage() { return this->item(messagesName())->property("message").toString(); }
     void hideSheetMessage()
     {
-        QMetaObject::invokeMethod(this->item(QStringLiteral("commentsSheetMessages")), "hideCurrent");
+        QMetaObject::invokeMethod(this->item(messagesName()), "hideCurrent");
         this->settle();
     }
     bool until(const std::function<bool()>& holds)

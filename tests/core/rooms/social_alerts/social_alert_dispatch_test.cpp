@@ -12,7 +12,7 @@ namespace {
 class SocialAlertDispatchTest : public ::testing::Test {
 protected:
     void SetUp() override { platform::AppLifecycle::instance().report(platform::AppLifecycleState::resumed); }
-    void TearDown() override { InAppNotificationService::instance().clearOpenPostId(QStringLiteral("$post")); }
+    void TearDown() override { InAppNotificationService::instance().clearActivePostId(QStringLiteral("$post")); }
 
     static SocialDispatch dispatch(bool showPreview)
     {
@@ -67,15 +67,16 @@ TEST_F(SocialAlertDispatchTest, WithoutPreviewsTheBannerHidesTextAndPictureButTh
 
 TEST_F(SocialAlertDispatchTest, TheOpenPostInTheForegroundOnlyWithdrawsItsNotification)
 {
-    InAppNotificationService::instance().setOpenPostId(QStringLiteral("$post"));
+    InAppNotificationService::instance().setActivePostId(QStringLiteral("$post"));
     testing::awaitTask(dispatchSocialNotification(dispatch(true)));
     EXPECT_TRUE(recorded_->banners.empty());
     EXPECT_TRUE(recorded_->desktop.empty());
     EXPECT_EQ(recorded_->withdrawn, std::vector<int>{RecordedAlerts::idOfEvent(QStringLiteral("$event"))});
 
+    // In the background the desktop notification shows; the in-app stream still drops the open post's item.
     platform::AppLifecycle::instance().report(platform::AppLifecycleState::paused);
     testing::awaitTask(dispatchSocialNotification(dispatch(true)));
-    EXPECT_EQ(recorded_->banners.size(), 1u);
+    EXPECT_TRUE(recorded_->banners.empty());
     EXPECT_EQ(recorded_->desktop.size(), 1u);
 }
 
