@@ -27,6 +27,9 @@ open_card() { # user card first-name settled-name
   local user=$1 id before sum
   id=$(card_id "$2")
   [ -n "$id" ] || { log "$user: no card to click"; return 0; }
+  # The in-app banner of the same alert (five seconds) goes first, so that nothing else moves meanwhile.
+  sleep 6
+  settle "$user"
   before=$(DISPLAY=${display_of[$user]} xwd -silent -id "$(window_of "$user")" | md5sum)
   desk click "$user" "$id"
   log "$user: clicked card $id"
@@ -58,4 +61,66 @@ quiet_while_open() { # user commenter text
   fi
 }
 
-close_screen() { key "$1" Escape; settle "$1"; shot "$1" "post-detail-closed"; }
+close_screen() { press "$1" "${detail_back[@]}"; settle "$1"; shot "$1" "post-detail-closed"; }
+
+# Positions in a 1400x1000 window: the detail screen's back button, its composer's field and send button; in the
+# feed scrolled to its top, the newest card's menu, likes and share button,
+# and the menu's report item.
+detail_back=(90 30) detail_field=(757 933) detail_send=(1050 973)
+feed_card_menu=(1064 478) feed_card_likes=(400 924) feed_card_share=(974 978) menu_report=(465 870)
+report_first_reason=(700 160) report_send=(700 960)
+
+# The server goes away while the detail comment's picture is on its way (it
+# answers uploads DELAY_MS late): the screen says so and keeps the comment;
+# nio sees none.
+detail_upload_cut_off() { # user picture text
+  local user=$1 count
+  hold_clipboard "$user" "$2"
+  press "$user" "${detail_field[@]}"
+  key "$user" ctrl+v
+  sleep 1
+  type_text "$user" "$3"
+  press "$user" "${detail_send[@]}"
+  sleep 3 # inside the upload's delay
+  demo_stop_server
+  sleep 1.5 # the failure's message shows for a few seconds
+  shot "$user" "post-detail-upload-cut-off"
+  demo_serve --media-upload-delay-ms "$DELAY_MS"
+  count=$(nio count-comments "$wall" "$3" | sed -nE 's/^nio count-comments ([0-9]+)$/\1/p')
+  log "nio: $count comments \"$3\" after the upload was cut off"
+}
+
+# The newest card's pages as the user opens them from the feed.
+show_pages() { # user
+  local user=$1
+  open_feed "$user"
+  press "$user" "${feed_card_likes[@]}"
+  settle "$user"
+  shot "$user" "post-likes-page"
+  key "$user" Escape
+  settle "$user"
+  press "$user" "${feed_card_share[@]}"
+  settle "$user"
+  shot "$user" "post-share-sheet"
+  key "$user" Escape
+  settle "$user"
+}
+
+# The report page, and a report filed while the server is down.
+report_server_down() { # user
+  local user=$1
+  open_feed "$user"
+  press "$user" "${feed_card_menu[@]}"
+  settle "$user"
+  press "$user" "${menu_report[@]}"
+  settle "$user"
+  shot "$user" "post-report-page"
+  press "$user" "${report_first_reason[@]}"
+  settle "$user"
+  demo_stop_server
+  press "$user" "${report_send[@]}"
+  sleep 1.5
+  shot "$user" "post-report-server-down"
+  demo_serve --media-upload-delay-ms "$DELAY_MS"
+  key "$user" Escape
+}

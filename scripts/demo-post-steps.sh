@@ -72,11 +72,14 @@ show_card() { # user theme
   shot "$1" "post-card-$2"
 }
 
-# Presses play on the film's tile and saves it a second and a half into its three.
+# Presses the film's tile, which plays it in the viewer; saves it a second and
+# a half into its three, then goes back.
 play_film() { # user
   card_press "$1" "${card_film_play[@]}"
   sleep 1.5
   shot "$1" "post-film-playing"
+  press "$1" "${viewer_back[@]}"
+  settle "$1"
 }
 
 # Presses the file row and waits at most a minute for the saved file in the account's Downloads.
@@ -85,7 +88,7 @@ save_attachment() { # user original
   name=$(basename "$2")
   card_press "$1" "${card_pdf_row[@]}"
   for _ in $(seq 60); do
-    saved=$(find "$work/app-$1/Downloads" -name "${name%.*}*" -type f 2>/dev/null | head -n 1)
+    saved=$(find "$work/app-$1/Downloads" -name "${name%.*}*" -type f 2>/dev/null | head -n 1) || true
     [ -n "$saved" ] && break
     sleep 1
   done
