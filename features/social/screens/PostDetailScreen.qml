@@ -209,9 +209,13 @@ SnackBarHost {
                 Layout.fillHeight: true
 
                 Rectangle {
-                    anchors.fill: threads
-                    anchors.topMargin: -1
-                    anchors.bottomMargin: -1
+                    id: panel
+                    anchors.top: parent.top
+                    anchors.bottom: parent.bottom
+                    anchors.topMargin: 12
+                    anchors.bottomMargin: 12
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: Math.min(720, parent.width - 24)
                     radius: 12
                     color: Theme.surface
                     border.color: Theme.border
@@ -219,12 +223,8 @@ SnackBarHost {
                 CommentThreadList {
                     id: threads
                     objectName: "postDetailThreads"
-                    anchors.top: parent.top
-                    anchors.bottom: parent.bottom
-                    anchors.topMargin: 12
-                    anchors.bottomMargin: 12
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    width: Math.min(720, parent.width - 24)
+                    anchors.fill: panel
+                    anchors.margins: 12
                     // A pooled row handed to a row of another kind draws its old tile without a comment for a moment.
                     reuseItems: false
                     postId: detailController.effectivePostId

@@ -68,6 +68,10 @@ Rectangle {
             visible: card.actionText !== ""
             Layout.alignment: Qt.AlignHCenter
             flat: true
+            leftPadding: 18
+            rightPadding: 18
+            topPadding: 10
+            bottomPadding: 10
             contentItem: RowLayout {
                 spacing: 6
                 VeskaIcon { name: "sync"; color: Theme.primary; width: 18; height: 18 }

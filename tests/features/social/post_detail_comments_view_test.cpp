@@ -128,6 +128,22 @@ TEST_F(PostDetailTest, EnterSendsOnceShiftEnterBreaksTheLine)
     EXPECT_TRUE(fieldText().isEmpty());
 }
 
+TEST_F(PostDetailTest, AReplyToAReplyOpensTheRootsThreadWhenSent)
+{
+    setPost(wallPost(), {comment(u"$root"_s, 9), comment(u"$x"_s, 8, u"$root"_s), comment(u"$y"_s, 7, u"$root"_s),
+                         comment(u"$z"_s, 6, u"$root"_s)});
+    openScreen(kPost);
+    EXPECT_EQ(find(u"social_cmt_$x"_s, view_.window().contentItem()), nullptr) << "a thread of three shows its newest reply only";
+    click(find(u"commentReply"_s, item(u"social_cmt_$z"_s)));
+    EXPECT_EQ(text(u"replyBannerName"_s), u"Bình"_s);
+    typeIntoField(u"Đúng vậy"_s);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(sendDone());
+    EXPECT_EQ(backend_->calls, QStringList{u"addComment "_s + kPost + u" Đúng vậy"_s});
+    EXPECT_NE(item(u"social_cmt_$x"_s), nullptr);
+    EXPECT_FALSE(isShown(u"replyBanner"_s));
+}
+
 TEST_F(PostDetailTest, MentionsLookInThePostsGroupThenItsRoomThenTheScreensRoom)
 {
     const struct {

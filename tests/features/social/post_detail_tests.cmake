@@ -11,8 +11,8 @@ tessaly_add_test(features_social_post_detail_gui_tests GUI
 
 tessaly_add_test(features_social_post_detail_devserver_tests GUI
   SOURCES
-    # The screen over our session on the devserver: an upload cut off while the
-    # server holds it back publishes no comment, as matrix-nio reads the room.
+    # The screen over our session on a devserver stopped while it holds an upload
+    # back: no comment is published, as matrix-nio reads the room once it is back.
     social/post_detail_devserver_test.cpp
     ../core/matrix/social/social_devserver_fixture.h
   LIBS app tessaly_features_social tessaly_test_qml tessaly_test_homeserver tessaly_core_rooms tessaly_test_process

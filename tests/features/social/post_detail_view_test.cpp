@@ -52,6 +52,25 @@ TEST_F(PostDetailTest, APostTheFeedHoldsShowsAtOnceMarksItsNotificationsReadAndF
     EXPECT_EQ(resolver_->historyRequests, QStringList{u"!hint:hs:60"_s}) << "the room hint first";
 }
 
+TEST_F(PostDetailTest, PullingTheCommentsDownLoadsThemAgain)
+{
+    resolver_->roomsWithHistory = {kWall};
+    setPost(wallPost());
+    openScreen(kPost);
+    ASSERT_TRUE(until([&] { return resolver_->historyRequests.size() == 1; }));
+    QQuickItem* list = item(u"postDetailThreads"_s);
+    const QPoint from = list->mapToScene(QPointF(list->width() / 2, 40)).toPoint();
+    QTest::mousePress(&view_.window(), Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 12; ++step) {
+        QTest::mouseMove(&view_.window(), from + QPoint(0, 25 * step));
+        advance(16);
+    }
+    QTest::mouseRelease(&view_.window(), Qt::LeftButton, {}, from + QPoint(0, 300));
+    ASSERT_TRUE(until([&] { return resolver_->historyRequests.size() == 2; }));
+    EXPECT_EQ(resolver_->historyRequests.last(), kWall + u":60"_s);
+    ASSERT_TRUE(until([&] { return !detail()->property("pulling").toBool(); }));
+}
+
 TEST_F(PostDetailTest, AnIdThatResolvesToNothingShowsNotFoundAndTheReloadForcesAFeedRefresh)
 {
     openScreen(u"$gone"_s);
@@ -108,6 +127,27 @@ TEST_F(PostDetailTest, ACommentsIdBecomesThePostsTargetAndAProfileLikeReplacesTh
     openScreen(u"profile_like:@lan:hs"_s);
     ASSERT_TRUE(until([&] { return providers_.read(app::routerProvider).current().location.text != u"/feed"_s; }));
     EXPECT_EQ(providers_.read(app::routerProvider).current().location.text, u"/user/%40lan%3Ahs"_s);
+}
+
+TEST_F(PostDetailTest, NewParametersStartOverForTheNewPostButKeepTheSort)
+{
+    setPost(wallPost());
+    openScreen(kPost, u"$c1"_s);
+    EXPECT_EQ(detail()->property("commentSortMode").toString(), u"Tất cả bình luận"_s);
+    resolver_->holdResolution = true;
+    QQuickItem* screen = item(u"page"_s);
+    screen->setProperty("postId", u"$other"_s);
+    screen->setProperty("commentId", QString());
+    screen->setProperty("roomId", u"!elsewhere:hs"_s);
+    ASSERT_TRUE(until([&] { return resolver_->resolvedIds == QStringList{u"$other"_s}; })) << "one start for the three";
+    EXPECT_EQ(resolver_->hints, QStringList{u"!elsewhere:hs"_s});
+    EXPECT_EQ(body(), u"loading"_s);
+    EXPECT_EQ(detail()->property("effectivePostId").toString(), u"$other"_s);
+    EXPECT_TRUE(detail()->property("targetCommentId").toString().isEmpty());
+    EXPECT_EQ(detail()->property("commentSortMode").toString(), u"Tất cả bình luận"_s);
+    EXPECT_EQ(core::InAppNotificationService::instance().activePostId(), u"$other"_s);
+    closeScreen();
+    EXPECT_FALSE(core::InAppNotificationService::instance().activePostId().has_value());
 }
 
 TEST_F(PostDetailTest, TheNotificationRouteWithoutAnIdEndsNotFoundAfterOneAttempt)
