@@ -11,10 +11,11 @@ using namespace Qt::StringLiterals;
 
 const Rail kFeedRail{WebNavSection::feed};
 
-Route postRoute(QString path, QString screen, QVariantMap parameters = {})
+Route postRoute(QString path, QString screen, QVariantMap parameters = {}, std::optional<Rail> rail = std::nullopt)
 {
     return screenRoute(std::move(path), std::move(screen),
-                       {.parameters = std::move(parameters), .fromPath = {{u"postId"_s, u"postId"_s}}});
+                       {.rail = std::move(rail), .parameters = std::move(parameters),
+                        .fromPath = {{u"postId"_s, u"postId"_s}}});
 }
 
 Page postDetailPage(const RouterState& state, const ViewContext&)
@@ -30,7 +31,7 @@ Page postLikesPage(const RouterState& state, const ViewContext&)
     QVariantMap parameters{{u"postId"_s, state.pathParameter(u"postId"_s)}};
     if (extraAs<core::PostDto>(state.extra))
         parameters.insert(u"post"_s, state.extra);
-    return screenPage(state, u"PostLikesScreen"_s, parameters);
+    return screenPage(state, u"PostLikesScreen"_s, parameters, kFeedRail);
 }
 
 // From the first item, or from the tile the card's extra names.
@@ -80,7 +81,7 @@ RouteList socialRoutes()
         screenRoute(u"/feed"_s, u"FeedScreen"_s, {.name = u"feed"_s, .rail = kFeedRail}),
         builderRoute(u"/create-post"_s, {}, createPostPage),
         builderRoute(u"/posts/:postId"_s, {}, postDetailPage),
-        postRoute(u"/post/:postId/comments"_s, u"PostCommentsScreen"_s),
+        postRoute(u"/post/:postId/comments"_s, u"PostCommentsScreen"_s, {}, kFeedRail),
         postRoute(u"/post/:postId/share"_s, u"SharePostScreen"_s),
         builderRoute(u"/post/:postId/likes"_s, {}, postLikesPage),
         postRoute(u"/post/:postId/edit"_s, u"EditPostScreen"_s, {{u"isDialog"_s, false}}),

@@ -97,6 +97,8 @@ public:
     virtual QCoro::Task<void> savePost(PostDto post);
     virtual QCoro::Task<void> unsavePost(QString postId);
     virtual std::vector<PostDto> savedPosts() const;
+    // Who reacted to the post with which key, in the order the last sync recorded them.
+    virtual PostComment::ReactionsByUsers postReactors(const QString& postId) const;
 
     // Story, notification, relation and page actions
     virtual QCoro::Task<QString> publishStory(std::optional<QString> caption, QString mediaUrl);

@@ -324,12 +324,8 @@ void MatrixSocialService::assemblePost(const SocialRoomScan& scan, SocialTimelin
         for (const auto& [key, count] : *counts)
             likes += count;
     }
-    if (const auto byUser = lookup(run.reactionsByUser); byUser != run.reactionsByUser.constEnd() && !byUser->isEmpty()) {
-        QHash<QString, QString>& reactors = _postReactors[postId];
-        reactors.clear();
-        for (const auto& [user, key] : *byUser)
-            reactors.insert(user, key);
-    }
+    if (const auto byUser = lookup(run.reactionsByUser); byUser != run.reactionsByUser.constEnd() && !byUser->isEmpty())
+        _postReactors.insert(postId, *byUser);
     const auto own = lookup(run.ownReaction);
     const bool reacted = own != run.ownReaction.constEnd();
 

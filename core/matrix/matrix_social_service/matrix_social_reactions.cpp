@@ -100,7 +100,7 @@ QCoro::Task<void> MatrixSocialService::sendReaction(QString key, QString targetE
     co_await sendSocialRoomEvent(client, room->id(), "m.reaction", reactionContent(key, targetEventId, counted));
 }
 
-QHash<QString, QString> MatrixSocialService::getPostReactors(const QString& postId) const
+PostComment::ReactionsByUsers MatrixSocialService::getPostReactors(const QString& postId) const
 {
     return _postReactors.value(postId);
 }

@@ -444,8 +444,8 @@ public:
     // --- reactions
     // Errors of the room choice and of sending a new reaction reach the caller; a failed take-back is logged.
     QCoro::Task<void> sendReaction(QString key, QString targetEventId, SocialReactionHints hints = {});
-    // Who reacted to the post with which code, as the last timeline sync found it.
-    QHash<QString, QString> getPostReactors(const QString& postId) const;
+    // Who reacted to the post with which key, in the order the last timeline sync recorded them.
+    PostComment::ReactionsByUsers getPostReactors(const QString& postId) const;
 
     // --- poll votes and event answers: control reactions on the post event
     // Choosing the chosen option withdraws it; in a single-answer poll another option moves the vote.
@@ -548,7 +548,7 @@ private:
     // The cache holds one account's types: another account's write empties it first.
     void cacheAccountData(const std::string& type, Json content);
     std::map<std::string, std::shared_ptr<SharedCompletion>> _accountDataWriteChains;
-    QHash<QString, QHash<QString, QString>> _postReactors;
+    QHash<QString, PostComment::ReactionsByUsers> _postReactors;
     QHash<QString, QDateTime> _lastHistoryRequestAt;
     QSet<QString> _silencedRoomIds;
     QSet<QString> _failedJoinRoomIds;

@@ -63,9 +63,8 @@ bool earlier(const PostComment& a, const PostComment& b)
     return a.createdAt().microsecond() < b.createdAt().microsecond();
 }
 
-} // namespace
-
-CommentThreads groupThreadedComments(const QList<PostComment>& comments, const QString& sortMode)
+// Roots in the order of the list, each with its replies oldest first.
+CommentThreads threadsInListOrder(const QList<PostComment>& comments)
 {
     const Index index = indexById(comments);
     CommentThreads threads;
@@ -89,8 +88,19 @@ CommentThreads groupThreadedComments(const QList<PostComment>& comments, const Q
         threads.repliesByRoot[shownRootOf(*reply.replyToCommentId(), index, rootIds)] << reply;
     for (QList<PostComment>& replies : threads.repliesByRoot)
         std::stable_sort(replies.begin(), replies.end(), earlier);
+    return threads;
+}
 
-    const auto newestFirst = [](const PostComment& a, const PostComment& b) { return earlier(b, a); };
+bool newestFirst(const PostComment& a, const PostComment& b)
+{
+    return earlier(b, a);
+}
+
+} // namespace
+
+CommentThreads groupThreadedComments(const QList<PostComment>& comments, const QString& sortMode)
+{
+    CommentThreads threads = threadsInListOrder(comments);
     if (sortMode == comment_sort::relevant) {
         const auto score = [&](const PostComment& root) {
             return 2 * root.likesCount() + 3 * qint64(threads.repliesByRoot.value(root.id()).size());
@@ -106,6 +116,15 @@ CommentThreads groupThreadedComments(const QList<PostComment>& comments, const Q
         std::stable_sort(threads.roots.begin(), threads.roots.end(), earlier);
     }
     return threads;
+}
+
+CommentThreads groupCommentsPage(const QList<PostComment>& comments, const QString& sortMode)
+{
+    if (sortMode != comment_sort::newest)
+        return threadsInListOrder(comments);
+    QList<PostComment> newestAtTop = comments;
+    std::stable_sort(newestAtTop.begin(), newestAtTop.end(), newestFirst);
+    return threadsInListOrder(newestAtTop);
 }
 
 QString findRootCommentId(const QString& commentId, const QList<PostComment>& comments)

@@ -26,6 +26,9 @@ inline const QString all = QStringLiteral("Tất cả bình luận");
 
 // Any other sort mode orders the roots oldest first.
 CommentThreads groupThreadedComments(const QList<core::PostComment>& comments, const QString& sortMode);
+// The threads of the post's comments page: roots as the feed holds them (oldest first), or newest
+// first in "Mới nhất"; the replies oldest first in both.
+CommentThreads groupCommentsPage(const QList<core::PostComment>& comments, const QString& sortMode);
 // The root of the thread holding the comment; the id itself for a root or an unknown comment.
 QString findRootCommentId(const QString& commentId, const QList<core::PostComment>& comments);
 

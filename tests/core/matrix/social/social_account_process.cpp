@@ -82,9 +82,8 @@ Json strings(const QStringList& list)
 Json postJson(const PostDto& post)
 {
     Json reactors = Json::object();
-    const QHash<QString, QString> byUser = social().getPostReactors(post.id());
-    for (auto it = byUser.begin(); it != byUser.end(); ++it)
-        reactors[it.key().toStdString()] = it.value().toStdString();
+    for (const auto& [user, key] : social().getPostReactors(post.id()))
+        reactors[user.toStdString()] = key.toStdString();
     Json votes = Json::object();
     if (post.pollData()) {
         for (const auto& [option, voters] : post.pollData()->votesByOption().entries())

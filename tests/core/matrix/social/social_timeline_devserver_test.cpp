@@ -102,7 +102,7 @@ TEST_F(SocialTimelineDevserverTest, AColleaguesCommentsReactionsVotesAnswersAndS
     EXPECT_EQ(shown.content(), QStringLiteral("Tiệc cuối năm"));
     EXPECT_FALSE(shown.isEdited());
     EXPECT_EQ(shown.likesCount(), 1);
-    EXPECT_EQ(social().getPostReactors(ours.id()).value(peerId), QStringLiteral("❤️"));
+    EXPECT_EQ(social().getPostReactors(ours.id()), (PostComment::ReactionsByUsers{{peerId, QStringLiteral("❤️")}}));
     ASSERT_TRUE(shown.pollData());
     EXPECT_EQ(shown.pollData()->votesByOption(), (VotesByOption{{1, {peerId}}}));
     ASSERT_TRUE(shown.eventData());

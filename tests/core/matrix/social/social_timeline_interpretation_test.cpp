@@ -78,7 +78,11 @@ TEST_F(SocialInterpretation, EachUserCountsOnceWithHisOldestReactionAndControlKe
     const PostDto* p = postById(QStringLiteral("$p"));
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->likesCount(), 3);
-    EXPECT_EQ(social_.getPostReactors(QStringLiteral("$p")).value(QString::fromLatin1(kPeer)), QStringLiteral("👍"));
+    // In the order the sync met them, reading the timeline from its newest event back.
+    EXPECT_EQ(social_.getPostReactors(QStringLiteral("$p")),
+              (PostComment::ReactionsByUsers{{QString::fromLatin1(kMe), QStringLiteral("😂")},
+                                             {QStringLiteral("@third:example.org"), QStringLiteral("❤️")},
+                                             {QString::fromLatin1(kPeer), QStringLiteral("👍")}}));
     EXPECT_EQ(run_.reactionCounts.value(QStringLiteral("$p")),
               (PostComment::ReactionCounts{{QStringLiteral("😂"), 1}, {QStringLiteral("❤️"), 1}, {QStringLiteral("👍"), 1}}));
     EXPECT_TRUE(p->isLiked());
