@@ -7,6 +7,9 @@
 #include "core/utils/room_route_path.h"
 #include "core/services/app_log_service.h"
 
+#include <QJSEngine>
+#include <QPointer>
+
 #include <stdexcept>
 
 namespace tessaly::app {
@@ -68,6 +71,20 @@ bool AppRouter::canPop() const
 void AppRouter::pop()
 {
     router_.pop();
+}
+void AppRouter::pushForAnswer(const QString& location, const QVariant& extra, const QJSValue& onAnswer)
+{
+    QPointer<AppRouter> self(this);
+    router_.pushForAnswer(location, extra, [self, onAnswer](std::optional<QVariant> answer) {
+        QJSEngine* engine = self ? qjsEngine(self) : nullptr;
+        if (!engine || !onAnswer.isCallable())
+            return;
+        QJSValue(onAnswer).call({answer ? engine->toScriptValue(*answer) : QJSValue(QJSValue::UndefinedValue)});
+    });
+}
+void AppRouter::popWithAnswer(const QVariant& answer)
+{
+    router_.popWithAnswer(answer);
 }
 
 bool AppRouter::navigateNamed(Navigation navigation, const QString& name, const QVariantMap& pathParameters,

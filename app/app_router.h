@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJSValue>
 #include <QObject>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -41,6 +42,10 @@ class AppRouter : public QObject {
     Q_INVOKABLE QString builtScreenUrl(const QString& screen) const;
     Q_INVOKABLE bool canPop() const;
     Q_INVOKABLE void pop();
+    // The page's answer reaches the callback as it leaves: the value it was
+    // popped with, or undefined when it went otherwise (back, replaced).
+    Q_INVOKABLE void pushForAnswer(const QString& location, const QVariant& extra, const QJSValue& onAnswer);
+    Q_INVOKABLE void popWithAnswer(const QVariant& answer);
     // False, and nothing happens, for an unknown name or a missing path parameter.
     Q_INVOKABLE bool goNamed(const QString& name, const QVariantMap& pathParameters = {},
                              const QVariantMap& queryParameters = {}, const QVariant& extra = {});

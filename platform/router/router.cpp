@@ -1,5 +1,7 @@
 #include "platform/router/router.h"
 
+#include <QSet>
+
 #include <stdexcept>
 
 namespace tessaly::platform::router {
@@ -92,6 +94,7 @@ void Router::replaceStack(RouterState state)
     state.pageKey = state.location.path;
     stack_ = {std::move(state)};
     Q_EMIT changed();
+    answerRemovedPages();
 }
 
 void Router::go(const QString& location, const QVariant& extra)
@@ -113,6 +116,7 @@ void Router::replace(const QString& location, const QVariant& extra)
     state.pageKey = state.location.path + u'#' + QString::number(++pushCount_);
     stack_.last() = std::move(state);
     Q_EMIT changed();
+    answerRemovedPages();
 }
 
 void Router::pop()
@@ -128,6 +132,45 @@ void Router::truncate(qsizetype count)
         return;
     stack_.resize(count);
     Q_EMIT changed();
+    answerRemovedPages();
+}
+
+void Router::pushForAnswer(const QString& location, const QVariant& extra, PageAnswer onAnswer)
+{
+    push(location, extra);
+    if (onAnswer)
+        answers_.insert(stack_.last().pageKey, std::move(onAnswer));
+}
+
+void Router::popWithAnswer(const QVariant& answer)
+{
+    if (!canPop())
+        return;
+    const QString key = stack_.last().pageKey;
+    stack_.removeLast();
+    Q_EMIT changed();
+    answerRemovedPages(key, answer);
+}
+
+void Router::answerRemovedPages(const QString& answered, const QVariant& answer)
+{
+    if (answers_.isEmpty())
+        return;
+    QSet<QString> shown;
+    for (const RouterState& state : stack_)
+        shown.insert(state.pageKey);
+    QList<std::pair<QString, PageAnswer>> gone;
+    for (auto it = answers_.begin(); it != answers_.end();) {
+        if (shown.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        gone.append({it.key(), std::move(it.value())});
+        it = answers_.erase(it);
+    }
+    // Called last: a handler may navigate again.
+    for (auto& [key, handler] : gone)
+        handler(key == answered ? std::optional<QVariant>(answer) : std::nullopt);
 }
 
 void Router::refresh()

@@ -4,7 +4,10 @@
 #include "platform/router/route_pattern.h"
 #include "platform/state/observable.h"
 
+#include <QHash>
 #include <QList>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace tessaly::platform::router {
@@ -35,6 +38,13 @@ class Router : public Observable {
     void replace(const QString& location, const QVariant& extra = {});
     bool canPop() const { return stack_.size() > 1; }
     void pop();
+
+    // What a page pushed for an answer gives back as it leaves the stack:
+    // the value it was popped with, or none however else it went.
+    using PageAnswer = std::function<void(std::optional<QVariant>)>;
+    void pushForAnswer(const QString& location, const QVariant& extra, PageAnswer onAnswer);
+    // Pops the top page with its answer.
+    void popWithAnswer(const QVariant& answer);
     // Keeps only the first `count` pages (at least one), for a navigator
     // that removed the others itself.
     void truncate(qsizetype count);
@@ -50,11 +60,15 @@ class Router : public Observable {
     RouterState match(const QString& location, const QVariant& extra) const;
     std::optional<QString> redirectOf(const RouterState& state) const;
     void replaceStack(RouterState state);
+    // Each page no longer on the stack hears its answer once: the given one for `answered`, else none.
+    void answerRemovedPages(const QString& answered = {}, const QVariant& answer = {});
 
     RouterConfig config_;
     std::vector<RoutePattern> patterns_;
     QList<RouterState> stack_;
     int pushCount_ = 0;
+    QHash<QString, PageAnswer> answers_; // by page key
+
 };
 
 } // namespace tessaly::platform::router

@@ -5,6 +5,7 @@
 #include "app/routes/web_nav_section.h"
 #include "core/matrix/matrix_service.h"
 #include "core/security/verification_coordinator.h"
+#include "core/utils/post_link.h"
 #include "core/utils/room_route_path.h"
 #include "core/veska/post_dto.h"
 #include "platform/router/router.h"
@@ -329,6 +330,25 @@ TEST_F(RouteTableTest, TheRoomPathEncodesTheIdSoThatTheRoomRouteGivesItBackWhole
         EXPECT_EQ(state.name, QStringLiteral("chat-detail"));
         EXPECT_EQ(parameters(location).value(QStringLiteral("roomId")).toString(), roomId);
         EXPECT_FALSE(state.queryParameter(QStringLiteral("b")).has_value());
+    }
+}
+
+TEST_F(RouteTableTest, ThePostLinkKeepsACraftedIdInsideTheDetailRoute)
+{
+    for (const char* id : {"$abc:hs1", "$a/b#c:hs", "$x/../../settings?tab=1#y:hs", "$khô ng%2F:hs"}) {
+        const QString postId = QString::fromUtf8(id);
+        for (const QString& location :
+             {tessaly::core::postRoutePath(postId),
+              tessaly::core::publicPostLink(postId, QStringLiteral("https://orvex.example"))
+                  .mid(QStringLiteral("https://orvex.example").size())}) {
+            SCOPED_TRACE(location.toStdString());
+            EXPECT_EQ(location.count(u'/'), 2) << "the id is one path segment";
+            const RouterState state = resolve(location);
+            ASSERT_FALSE(state.error.has_value());
+            EXPECT_EQ(state.fullPath, QStringLiteral("/posts/:postId"));
+            EXPECT_EQ(parameters(location).value(QStringLiteral("postId")).toString(), postId);
+            EXPECT_TRUE(state.location.query.isEmpty());
+        }
     }
 }
 

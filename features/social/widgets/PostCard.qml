@@ -28,6 +28,11 @@ Rectangle {
         CommentsSheetOpener.open(card.Overlay.overlay, postId, autoFocus)
     }
 
+    // The share sheet over the window; what it says as it closes shows where the card is.
+    function openShare() {
+        ShareSheetOpener.open(card.Overlay.overlay, postId, card)
+    }
+
     // The wall of the post's group, by the name the post knows it by.
     function openGroupWall() {
         const name = controller.header.wallName ?? ""
@@ -115,7 +120,7 @@ Rectangle {
             counts: controller.counts
             onLikesRequested: AppRouter.push(controller.likesLocation(), controller.postExtra())
             onCommentsRequested: card.openComments(false)
-            onSharesRequested: AppRouter.push("/post/" + encodeURIComponent(card.postId) + "/share")
+            onSharesRequested: card.openShare()
         }
         Rectangle { x: 12; width: parent.width - 24; height: 0.8; color: Theme.border }
         PostActionBar {
@@ -130,7 +135,7 @@ Rectangle {
                 else
                     card.openComments(controller.loadedCommentCount === 0)
             }
-            onShareTapped: AppRouter.push("/post/" + encodeURIComponent(card.postId) + "/share")
+            onShareTapped: card.openShare()
         }
         InlineCommentsSection {
             width: parent.width

@@ -424,8 +424,6 @@ TEST_F(PostCardTest, TheHeaderAndTheCountsLeadToTheirPages)
 {
     const std::pair<const char*, QString> cases[] = {
         {"postLikes", u"/post/%24a/likes"_s},
-        {"postSharesCount", u"/post/%24a/share"_s},
-        {"postShare", u"/post/%24a/share"_s},
         {"postAuthor", u"/user/%40ann%3Ahs"_s},
         {"postAvatar", u"/user/%40ann%3Ahs"_s},
         {"postTagged_@binh:hs", u"/user/%40binh%3Ahs"_s},
@@ -445,6 +443,24 @@ TEST_F(PostCardTest, TheHeaderAndTheCountsLeadToTheirPages)
         settle();
         click(item(QString::fromLatin1(control)));
         EXPECT_EQ(location().toStdString(), expected.toStdString());
+    }
+    // Sharing opens the post's share sheet over the list instead of a page.
+    for (const char* control : {"postSharesCount", "postShare"}) {
+        SCOPED_TRACE(control);
+        providers_.read(app::routerProvider).go(u"/feed"_s);
+        settle();
+        click(item(QString::fromLatin1(control)));
+        EXPECT_EQ(location(), u"/feed"_s);
+        // A sheet closed before may still wait for its deletion.
+        QObject* sheet = nullptr;
+        for (QObject* made : view_.window().findChildren<QObject*>(u"sharePostSheet"_s)) {
+            if (made->property("visible").toBool())
+                sheet = made;
+        }
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->property("postId").toString(), u"$a"_s);
+        QMetaObject::invokeMethod(sheet, "close");
+        settle();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <functional>
 #include <stdexcept>
 
 using namespace tessaly::platform;
@@ -183,6 +184,45 @@ TEST(RouterTest, ReplaceSwapsOnlyTheTopPageForANewOneWithoutTheOldExtra)
 
     router.pop();
     EXPECT_EQ(router.current().pageKey, belowKey);
+}
+
+TEST(RouterTest, APagePushedForAnAnswerHearsItsValueOnceOrNoneHoweverElseItLeaves)
+{
+    using Answers = QList<std::optional<QVariant>>;
+    const struct {
+        const char* how;
+        std::function<void(Router&)> leave;
+        std::optional<QVariant> expected;
+    } cases[] = {
+        {"popped with a value", [](Router& r) { r.popWithAnswer(QStringLiteral("PRIVATE")); },
+         QVariant(QStringLiteral("PRIVATE"))},
+        {"popped", [](Router& r) { r.pop(); }, std::nullopt},
+        {"removed by the navigator", [](Router& r) { r.truncate(1); }, std::nullopt},
+        {"replaced", [](Router& r) { r.replace(QStringLiteral("/login")); }, std::nullopt},
+        {"gone to another location", [](Router& r) { r.go(QStringLiteral("/login")); }, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        Router router(baseConfig());
+        Answers answers;
+        router.pushForAnswer(QStringLiteral("/posts/a"), {}, [&](std::optional<QVariant> answer) { answers << answer; });
+        // A page pushed above it leaves without answering for it.
+        router.push(QStringLiteral("/chats/b"));
+        router.pop();
+        EXPECT_TRUE(answers.isEmpty());
+        c.leave(router);
+        EXPECT_EQ(answers, Answers{c.expected});
+        router.go(QStringLiteral("/"));
+        EXPECT_EQ(answers.size(), 1) << "answered once";
+    }
+}
+
+TEST(RouterTest, AnAnswerForTheOnlyPageIsIgnored)
+{
+    Router router(baseConfig());
+    router.popWithAnswer(QStringLiteral("PUBLIC"));
+    EXPECT_EQ(router.stack().size(), 1);
+    EXPECT_EQ(router.current().name, QStringLiteral("home"));
 }
 
 TEST(RouterTest, TheRefreshSignalReRunsTheRedirectForTheCurrentLocation)
