@@ -102,6 +102,7 @@ TEST_F(EventComposerViewTest, APublishedEventClosesThePageWithTheGreenMessage)
     EXPECT_EQ(text(u"appBarTitle"_s), u"Tạo sự kiện"_s);
     EXPECT_EQ(text(u"eventBannerText"_s), u"Sự kiện công ty & Team building"_s);
     ASSERT_EQ(router().stack().size(), 2);
+    expectRailPage(u"CreateEventScreen"_s);
     type(u"eventTitleField"_s, u"Tất niên"_s);
     shoot(u"create_event_page"_s);
     click(item(u"eventPublish"_s));
@@ -214,6 +215,33 @@ TEST_F(EventComposerViewTest, WhilePublishingASpinnerStandsInForTheButtonAndAFai
     EXPECT_EQ(text(u"eventPlaceField"_s), u"Sân A"_s);
     EXPECT_EQ(router().stack().size(), 2) << "the page stays";
     EXPECT_TRUE(feed().state().posts.isEmpty());
+}
+
+TEST_F(EventComposerViewTest, APageClosedWhilePublishingSaysNothingAndThePostStillLands)
+{
+    backend_->held = {u"publishPost"_s};
+    type(u"eventTitleField"_s, u"Chạy bộ sáng thứ Bảy"_s);
+    click(item(u"eventPublish"_s));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            settle();
+            return backend_->waiting() == 1;
+        },
+        tessaly::testing::kAwaitCeilingMs));
+    delete item(u"composer"_s);
+    settle();
+
+    backend_->release();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            settle();
+            return !feed().state().posts.isEmpty();
+        },
+        tessaly::testing::kAwaitCeilingMs));
+    settle();
+    EXPECT_TRUE(feed().state().posts.front().eventData().has_value());
+    EXPECT_EQ(snackBar(), QString());
+    EXPECT_EQ(router().stack().size(), 2) << "nothing popped on the page's behalf";
 }
 
 } // namespace

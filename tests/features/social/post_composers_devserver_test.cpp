@@ -148,6 +148,21 @@ TEST_F(PostComposersDevserverTest, TheEventAndTheSurveyReachTheServerWithTheirRe
     EXPECT_TRUE(until([&] { return text(u"eventGoing"_s, eventCard) == u"Sẽ tham gia"_s; }));
     click(item(u"pollOption_1"_s, surveyCard));
     EXPECT_TRUE(until([&] { return text(u"pollResult_1"_s, surveyCard) == u"100% (1)"_s; }));
+    // Both reached the server as the colleague's annotations of the posts.
+    const auto annotates = [](const Json& events, const QString& target, const QString& key) {
+        for (const Json& event : events.is_array() ? events : Json::array()) {
+            const Json relation = event.value("content", Json::object()).value("m.relates_to", Json::object());
+            if (event.value("type", "") == "m.reaction" && relation.value("event_id", "") == target.toStdString()
+                && relation.value("key", "") == key.toStdString())
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(askedUntil([&] {
+        const Json events = nioAsMe({"dump", QString::fromStdString(wall)});
+        return annotates(events, eventId, core::MatrixSocialService::buildEventRsvpKey(u"going"_s))
+               && annotates(events, surveyId, core::MatrixSocialService::buildPollVoteKey(1));
+    }));
 }
 
 } // namespace

@@ -39,6 +39,15 @@ protected:
             << code.toStdString();
     }
     platform::router::Router& router() { return providers_.read(app::routerProvider); }
+    // The route's page: the built screen inside the rail, with the feed marked.
+    void expectRailPage(const QString& screen)
+    {
+        const platform::router::Page page = router().build(router().current(), {});
+        EXPECT_EQ(page.view, QStringLiteral("Tessaly/Home/frame/RailScreenPage"));
+        EXPECT_EQ(page.properties.value(QStringLiteral("screenUrl")).toString(),
+                  QStringLiteral("qrc:/qt/qml/Tessaly/Social/screens/") + screen + QStringLiteral(".qml"));
+        EXPECT_EQ(page.properties.value(QStringLiteral("section")).toString(), QStringLiteral("feed"));
+    }
     QObject* composer() { return item(QStringLiteral("composer"))->property("controller").value<QObject*>(); }
     void type(const QString& field, const QString& text)
     {

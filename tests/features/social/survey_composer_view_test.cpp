@@ -50,6 +50,7 @@ protected:
 TEST_F(SurveyComposerViewTest, ANewPageHasTwoEmptyOptionsNoRemoveButtonsAndThreeDays)
 {
     EXPECT_EQ(text(u"appBarTitle"_s), u"Tạo khảo sát"_s);
+    expectRailPage(u"CreateSurveyScreen"_s);
     EXPECT_EQ(item(u"surveyQuestionField"_s)->property("placeholderText").toString(),
               u"Nhập nội dung câu hỏi muốn lấy ý kiến đồng nghiệp..."_s);
     EXPECT_EQ(rows(), 2);
