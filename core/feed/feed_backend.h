@@ -99,6 +99,8 @@ public:
     virtual std::vector<PostDto> savedPosts() const;
     // Who reacted to the post with which key, in the order the last sync recorded them.
     virtual PostComment::ReactionsByUsers postReactors(const QString& postId) const;
+    // Kept in the reporter's own account data; completes once it is written.
+    virtual QCoro::Task<void> submitModerationReport(QString postId, QString reason);
 
     // Story, notification, relation and page actions
     virtual QCoro::Task<QString> publishStory(std::optional<QString> caption, QString mediaUrl);

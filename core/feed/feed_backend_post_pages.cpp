@@ -7,4 +7,9 @@ PostComment::ReactionsByUsers FeedBackend::postReactors(const QString& postId) c
     return MatrixSocialService::instance().getPostReactors(postId);
 }
 
+QCoro::Task<void> FeedBackend::submitModerationReport(QString postId, QString reason)
+{
+    return MatrixSocialService::instance().submitModerationReport(std::move(postId), std::move(reason));
+}
+
 } // namespace tessaly::core

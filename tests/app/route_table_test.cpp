@@ -90,7 +90,7 @@ const Row kTable[] = {
     {"/post/:postId/share", "", "SharePostScreen", "", "postId"},
     {"/post/:postId/likes", "", "PostLikesScreen", "feed", "postId"},
     {"/post/:postId/edit", "", "EditPostScreen", "", "postId"},
-    {"/post/:postId/report", "", "ReportPostScreen", "", "postId"},
+    {"/post/:postId/report", "", "ReportPostScreen", "feed", "postId"},
     {"/post/:postId/media", "", "PostMediaViewerScreen", "", "postId"},
     {"/post/:postId/delete", "", "DeletePostScreen", "", nullptr},
     {"/saved-posts", "", "SavedPostsScreen", "feed", nullptr},

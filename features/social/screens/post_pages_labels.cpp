@@ -33,6 +33,18 @@ const core::LocalizedLabel kPostPagesLabels[] = {
     {"someoneReacted",
      {"Thành viên đã bày tỏ cảm xúc", "A member reacted", "សមាជិកបានបង្ហាញអារម្មណ៍", "有成员表达了心情"}},
     {"member", {"Thành viên", "Member", "សមាជិក", "成员"}},
+    // The report page
+    {"reportTitle", {"Báo cáo bài viết", "Report post", "រាយការណ៍ការបង្ហោះ", "举报帖子"}},
+    {"reportQuestion",
+     {"Tại sao bạn muốn báo cáo bài viết này?", "Why do you want to report this post?",
+      "ហេតុអ្វីបានជាអ្នកចង់រាយការណ៍ការបង្ហោះនេះ?", "你为什么要举报这条帖子？"}},
+    {"reportSend", {"Gửi báo cáo", "Send report", "ផ្ញើរបាយការណ៍", "提交举报"}},
+    {"reportDone",
+     {"✅ Đã ghi nhận báo cáo và đồng bộ an toàn với tài khoản của bạn.",
+      "✅ Your report was recorded and synced securely with your account.",
+      "✅ បានកត់ត្រារបាយការណ៍ និងធ្វើសមកាលកម្មដោយសុវត្ថិភាពជាមួយគណនីរបស់អ្នក។", "✅ 已记录举报，并已安全同步到你的账户。"}},
+    {"reportFailed", {"Không thể gửi báo cáo: ", "Could not send the report: ", "មិនអាចផ្ញើរបាយការណ៍បានទេ៖ ",
+                      "无法提交举报："}},
 };
 
 } // namespace

@@ -10,11 +10,14 @@
 
 namespace tessaly::features::social {
 
-// The feed backend with the reactors the last sync recorded and the rooms' members.
+// The feed backend with the reactors the last sync recorded, the rooms' members and the reports it filed.
 class PostPagesBackend : public core::ActionFeedBackend {
 public:
     QHash<QString, core::PostComment::ReactionsByUsers> reactors;
     QHash<QString, platform::matrix::RoomMember> members; // "room user" → member
+    QStringList reports; // "post id|reason"
+    bool holdReports = false;
+    std::optional<QString> reportRefusal;
 
     core::PostComment::ReactionsByUsers postReactors(const QString& postId) const override
     {
@@ -24,6 +27,19 @@ public:
     {
         return members.value(roomId + u' ' + userId);
     }
+    // Waits while held for the test, then files or is refused with the text the test gave.
+    QCoro::Task<void> submitModerationReport(QString postId, QString reason) override
+    {
+        if (holdReports)
+            co_await core::SharedCompletion::wait(reportGate_);
+        if (const std::optional<QString> refusal = reportRefusal)
+            throw core::SocialDeletionException(core::SocialDeletionErrorCode::networkError, *refusal);
+        reports << postId + u'|' + reason;
+    }
+    void releaseReports() { reportGate_->complete(); }
+
+private:
+    std::shared_ptr<core::SharedCompletion> reportGate_ = std::make_shared<core::SharedCompletion>();
 };
 
 // One of the post's pages offscreen in a snack bar host, over a feed state
