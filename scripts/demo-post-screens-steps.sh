@@ -22,7 +22,8 @@ comment_and_card() { # commenter text picture|"" [mentioned id…]
 last_comment_id() { sed -nE 's/.*comment done .* comment=([^ ]+).*/\1/p' "$work/actor-$1.log" | tail -n 1; }
 
 # Clicks the card and saves the first picture of the window that differs
-# from before (looked at as fast as xwd goes), then the one it settles on.
+# from before (looked at as fast as xwd goes: the page on its way in), then
+# the one it settles on.
 open_card() { # user card first-name settled-name
   local user=$1 id before sum
   id=$(card_id "$2")
@@ -63,12 +64,13 @@ quiet_while_open() { # user commenter text
 
 close_screen() { press "$1" "${detail_back[@]}"; settle "$1"; shot "$1" "post-detail-closed"; }
 
-# Positions in a 1400x1000 window: the detail screen's back button, its composer's field and send button; in the
+# Positions in a 1400x1000 window: the detail screen's and the other pages'
+# back buttons, the report page's second reason and its button, its composer's field and send button; in the
 # feed scrolled to its top, the newest card's menu, likes and share button,
 # and the menu's report item.
 detail_back=(90 30) detail_field=(757 933) detail_send=(1050 973)
 feed_card_menu=(1064 478) feed_card_likes=(400 924) feed_card_share=(974 978) menu_report=(465 870)
-report_first_reason=(700 160) report_send=(700 960)
+page_back=(90 27) report_reason=(550 160) report_send=(734 960)
 
 # The server goes away while the detail comment's picture is on its way (it
 # answers uploads DELAY_MS late): the screen says so and keeps the comment;
@@ -97,7 +99,7 @@ show_pages() { # user
   press "$user" "${feed_card_likes[@]}"
   settle "$user"
   shot "$user" "post-likes-page"
-  key "$user" Escape
+  press "$user" "${page_back[@]}"
   settle "$user"
   press "$user" "${feed_card_share[@]}"
   settle "$user"
@@ -115,12 +117,15 @@ report_server_down() { # user
   press "$user" "${menu_report[@]}"
   settle "$user"
   shot "$user" "post-report-page"
-  press "$user" "${report_first_reason[@]}"
+  press "$user" "${report_reason[@]}"
   settle "$user"
   demo_stop_server
   press "$user" "${report_send[@]}"
   sleep 1.5
   shot "$user" "post-report-server-down"
+  sleep 5 # the message goes: the button is there to try again
+  shot "$user" "post-report-server-down-later"
   demo_serve --media-upload-delay-ms "$DELAY_MS"
-  key "$user" Escape
+  press "$user" "${page_back[@]}"
+  settle "$user"
 }
