@@ -3,7 +3,7 @@
     post_demo_nio.py <homeserver> <user> <password> comment-image <room> <text> <file>
         the newest comment event in the room whose body is the text names an image
         on the homeserver (mxc, or its download address); downloads it and
-        compares its bytes with the file's
+        compares it with the file: the same bytes, or the same pixels
     post_demo_nio.py … count-comments <room> <text>
         prints how many comment events in the room have that body
     post_demo_nio.py … raise-power <room> <level> <event type>…
@@ -13,6 +13,7 @@ Joins the room first when the account is not in it. Exits 1 when a check fails."
 import argparse
 import asyncio
 import hashlib
+import subprocess
 import sys
 
 from nio import (AsyncClient, DownloadResponse, JoinResponse, LoginResponse, RoomGetStateEventResponse,
@@ -78,10 +79,21 @@ async def comment_image(client, room_id, text, path):
         raise SystemExit(f"cannot download {url}: {downloaded}")
     with open(path, "rb") as original:
         expected = original.read()
-    same = downloaded.body == expected
+    if downloaded.body == expected:
+        verdict = "same bytes"
+    else:
+        # A pasted picture reaches the app as pixels, which it encodes anew.
+        verdict = "same pixels" if pixels(downloaded.body) == pixels(expected) else "DIFFERENT picture"
     print(f"nio comment-image {url} {len(downloaded.body)} bytes sha256 "
-          f"{hashlib.sha256(downloaded.body).hexdigest()[:16]} {'same bytes' if same else 'DIFFERENT bytes'}")
-    return same
+          f"{hashlib.sha256(downloaded.body).hexdigest()[:16]} {verdict}")
+    return verdict != "DIFFERENT picture"
+
+
+def pixels(encoded):
+    """The picture's size and RGBA pixels, decoded by ImageMagick."""
+    decoded = subprocess.run(["convert", "-", "-format", "%wx%h\n", "-write", "info:-", "rgba:-"],
+                             input=encoded, capture_output=True, check=True)
+    return decoded.stdout
 
 
 async def raise_power(client, room_id, level, event_types):
