@@ -116,7 +116,7 @@ paste_and_type() { # user picture text
   hold_clipboard "$1" "$2"
   press "$1" "${sheet_field[@]}"
   key "$1" ctrl+v
-  settle "$1"
+  sleep 1 # the picture is attached
   type_text "$1" "$3"
 }
 
@@ -155,7 +155,8 @@ upload_cut_off() { # user picture text
   press "$user" "${sheet_send[@]}"
   sleep 3 # inside the upload's 15 s
   demo_stop_server
-  settle "$user"
+  # Not settled: the lost connection's banner turns; the failure's message shows for a few seconds.
+  sleep 1.5
   shot "$user" "post-sheet-upload-cut-off"
   demo_serve
   count=$(nio count-comments "$wall" "$3" | sed -nE 's/^nio count-comments ([0-9]+)$/\1/p')
@@ -185,14 +186,11 @@ picture_too_large() { # user picture
   close_sheet "$1"
 }
 
-# The post with local paths and a javascript: link: placeholders, the file
-# row's refusal, and no open of the file in the app's trace.
+# The post with local paths and a javascript: link: the card shows neither
+# as a tile or a file row, and the app's trace opens no such file.
 unsafe_links() { # user trace
   settle "$1"
   shot "$1" "post-card-unsafe"
-  card_press "$1" "${card_pdf_row[@]}"
-  sleep 1 # the refusal's message shows for a few seconds
-  shot "$1" "post-card-unsafe-link"
   if grep -q '/etc/hostname' "$2"; then
     log "$1: FAILED: the app touched /etc/hostname: $(grep -m 3 /etc/hostname "$2" | tr '\n' ' ')"
   else
