@@ -46,12 +46,12 @@ hold_clipboard() { # user picture
   echo "the clipboard helper did not start" >&2
   exit 1
 }
-release_clipboard() { kill "$clipboard_pid" 2>/dev/null || true; wait "$clipboard_pid" 2>/dev/null || true; }
+release_clipboard() { kill "${clipboard_pid:-}" 2>/dev/null || true; wait "${clipboard_pid:-}" 2>/dev/null || true; }
 
 # Positions in a 1400x1000 window with the feed scrolled by to_card: the
 # newest post's card, with the poll's and the event's cards below it. Its
 # inline comment, once there is one, moves what is below it down.
-card_first_picture=(612 162) card_pdf_row=(693 319) card_comment=(734 394) card_comment_later=(714 436)
+card_first_picture=(612 162) card_film_play=(975 182) card_pdf_row=(693 319) card_comment=(734 394) card_comment_later=(714 436)
 event_going=(898 710) poll_first_option=(468 984) viewer_back=(22 28)
 sheet_field=(721 933) sheet_send=(996 973)
 
@@ -72,13 +72,23 @@ show_card() { # user theme
   shot "$1" "post-card-$2"
 }
 
+# Presses the film's tile, which plays it in the viewer; saves it a second and
+# a half into its three, then goes back.
+play_film() { # user
+  card_press "$1" "${card_film_play[@]}"
+  sleep 1.5
+  shot "$1" "post-film-playing"
+  press "$1" "${viewer_back[@]}"
+  settle "$1"
+}
+
 # Presses the file row and waits at most a minute for the saved file in the account's Downloads.
 save_attachment() { # user original
   local name saved
   name=$(basename "$2")
   card_press "$1" "${card_pdf_row[@]}"
   for _ in $(seq 60); do
-    saved=$(find "$work/app-$1/Downloads" -name "${name%.*}*" -type f 2>/dev/null | head -n 1)
+    saved=$(find "$work/app-$1/Downloads" -name "${name%.*}*" -type f 2>/dev/null | head -n 1) || true
     [ -n "$saved" ] && break
     sleep 1
   done
@@ -94,13 +104,20 @@ open_sheet() { # user [later: the card has an inline comment]
   settle "$1"
 }
 close_sheet() { key "$1" Escape; settle "$1"; }
+# Types the text into the focused field through the display's clipboard:
+# xdotool drops the letters outside ASCII. The picture's helper lets go first.
+type_text() { # user text
+  release_clipboard
+  printf %s "$2" | DISPLAY=${display_of[$1]} xclip -selection clipboard -i
+  key "$1" ctrl+v
+}
 # Types the text into the sheet's field after pasting the picture there.
 paste_and_type() { # user picture text
   hold_clipboard "$1" "$2"
   press "$1" "${sheet_field[@]}"
   key "$1" ctrl+v
-  settle "$1"
-  DISPLAY=${display_of[$1]} xdotool type --delay 30 "$3"
+  sleep 1 # the picture is attached
+  type_text "$1" "$3"
 }
 
 comment_with_picture() { # user text picture
@@ -138,7 +155,8 @@ upload_cut_off() { # user picture text
   press "$user" "${sheet_send[@]}"
   sleep 3 # inside the upload's 15 s
   demo_stop_server
-  settle "$user"
+  # Not settled: the lost connection's banner turns; the failure's message shows for a few seconds.
+  sleep 1.5
   shot "$user" "post-sheet-upload-cut-off"
   demo_serve
   count=$(nio count-comments "$wall" "$3" | sed -nE 's/^nio count-comments ([0-9]+)$/\1/p')
@@ -168,14 +186,11 @@ picture_too_large() { # user picture
   close_sheet "$1"
 }
 
-# The post with local paths and a javascript: link: placeholders, the file
-# row's refusal, and no open of the file in the app's trace.
+# The post with local paths and a javascript: link: the card shows neither
+# as a tile or a file row, and the app's trace opens no such file.
 unsafe_links() { # user trace
   settle "$1"
   shot "$1" "post-card-unsafe"
-  card_press "$1" "${card_pdf_row[@]}"
-  sleep 1 # the refusal's message shows for a few seconds
-  shot "$1" "post-card-unsafe-link"
   if grep -q '/etc/hostname' "$2"; then
     log "$1: FAILED: the app touched /etc/hostname: $(grep -m 3 /etc/hostname "$2" | tr '\n' ' ')"
   else

@@ -7,7 +7,8 @@
 //   … post-unsafe <text>                   media "/etc/hostname" and "file:///etc/hostname", file
 //                                           link "javascript:alert(1)"
 //   … post-poll <question> <option>…       … post-event <title>
-//   … comment <author id> <text> [<picture>]  on the author's newest post with media
+//   … comment <author id> <text> [<picture> [<mentioned id>…]]  on the author's newest post with
+//                                           media; "" for no picture
 //   … reply <author id> <text>             answers the newest comment on that post that is not
 //                                           one's own
 //   … clipboard <picture>                  signs nothing in: puts the picture on the display's
@@ -125,33 +126,36 @@ bool hasMedia(const PostDto& post)
     return !post.mediaUrls().isEmpty();
 }
 
-// Whether the comment came back from the server: a room event's id in the feed's comments of the post.
-QCoro::Task<bool> storedComment(FeedNotifier& feed, QString postId, QString text)
+// The comment's id once it came back from the server: a room event's id in the feed's comments of the post.
+QCoro::Task<std::optional<QString>> storedComment(FeedNotifier& feed, QString postId, QString text)
 {
-    co_return co_await awaitFeed(feed, [&] {
+    std::optional<QString> id;
+    co_await awaitFeed(feed, [&] {
         for (const PostComment& c : feed.state().commentsByPost.value(postId)) {
             if (c.content() == text && c.id().startsWith(u'$'))
-                return true;
+                id = c.id();
         }
-        return false;
+        return id.has_value();
     });
+    co_return id;
 }
 
-QCoro::Task<int> comment(FeedNotifier& feed, QString authorId, QString text, QString picture)
+QCoro::Task<int> comment(FeedNotifier& feed, QString authorId, QString text, QString picture, QStringList mentions)
 {
     const auto post = co_await awaitPost(feed, authorId, hasMedia);
     if (!post)
         co_return fail(QStringLiteral("no post with media by ") + authorId);
-    FeedNotifier::CommentOptions options;
+    FeedNotifier::CommentOptions options{.mentions = mentions};
     if (!picture.isEmpty()) {
         options.imageUrl = co_await upload(picture);
         if (!options.imageUrl)
             co_return fail(QStringLiteral("cannot read ") + picture);
     }
     co_await feed.addComment(post->id(), text, std::nullopt, std::nullopt, options);
-    if (!co_await storedComment(feed, post->id(), text))
+    const std::optional<QString> stored = co_await storedComment(feed, post->id(), text);
+    if (!stored)
         co_return fail(QStringLiteral("the comment did not come back"));
-    say(QStringLiteral("comment done post=") + post->id());
+    say(QStringLiteral("comment done post=%1 room=%2 comment=%3").arg(post->id(), post->roomId().value_or(QString()), *stored));
     co_return 0;
 }
 
@@ -169,7 +173,8 @@ QCoro::Task<int> reply(FeedNotifier& feed, QString authorId, QString text)
     if (!target)
         co_return fail(QStringLiteral("nothing to answer"));
     co_await feed.addComment(post->id(), text, target->authorName(), target->id());
-    if (!co_await storedComment(feed, post->id(), text))
+    const std::optional<QString> stored = co_await storedComment(feed, post->id(), text);
+    if (!stored)
         co_return fail(QStringLiteral("the answer did not come back"));
     say(QStringLiteral("reply done comment=") + target->id());
     co_return 0;
@@ -263,8 +268,8 @@ QCoro::Task<int> act(QStringList args)
             {.title = rest[0], .dateIso = QStringLiteral("2027-01-15"), .timeText = QStringLiteral("09:00")});
         co_return co_await publish(feed, rest[0], std::move(options));
     }
-    if (step == QLatin1String("comment") && (rest.size() == 2 || rest.size() == 3))
-        co_return co_await comment(feed, rest[0], rest[1], rest.value(2));
+    if (step == QLatin1String("comment") && rest.size() >= 2)
+        co_return co_await comment(feed, rest[0], rest[1], rest.value(2), rest.mid(3));
     if (step == QLatin1String("reply") && rest.size() == 2)
         co_return co_await reply(feed, rest[0], rest[1]);
     if (step == QLatin1String("refusals") && rest.size() == 1)

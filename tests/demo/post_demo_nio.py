@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """A matrix-nio client's part in the post card demonstration (scripts/demo-post):
     post_demo_nio.py <homeserver> <user> <password> comment-image <room> <text> <file>
-        the newest comment event in the room whose body is the text names an mxc
-        image; downloads it and compares its bytes with the file's
+        the newest comment event in the room whose body is the text names an image
+        on the homeserver (mxc, or its download address); downloads it and
+        compares it with the file: the same bytes, or the same pixels
     post_demo_nio.py … count-comments <room> <text>
         prints how many comment events in the room have that body
     post_demo_nio.py … raise-power <room> <level> <event type>…
@@ -12,6 +13,7 @@ Joins the room first when the account is not in it. Exits 1 when a check fails."
 import argparse
 import asyncio
 import hashlib
+import subprocess
 import sys
 
 from nio import (AsyncClient, DownloadResponse, JoinResponse, LoginResponse, RoomGetStateEventResponse,
@@ -53,22 +55,45 @@ def body(event):
     return content.get("content", content.get("body"))
 
 
+def media_address(url, homeserver):
+    """The picture's mxc address: as given, or behind the homeserver's own download address; else none."""
+    if url.startswith("mxc://"):
+        return url
+    prefix = homeserver.rstrip("/") + "/_matrix/media/"
+    parts = url[len(prefix):].split("/") if url.startswith(prefix) else []
+    if len(parts) == 4 and parts[1] == "download":
+        return f"mxc://{parts[2]}/{parts[3]}"
+    return None
+
+
 async def comment_image(client, room_id, text, path):
     matching = [e for e in await comment_events(client, room_id) if body(e) == text]
     if not matching:
         raise SystemExit(f"no comment {text!r} in {room_id}")
-    url = matching[-1]["content"].get("image_url", "")
-    if not url.startswith("mxc://"):
-        raise SystemExit(f"the comment's image is not an mxc address: {url!r}")
+    given = matching[-1]["content"].get("image_url", "")
+    url = media_address(given, client.homeserver)
+    if not url:
+        raise SystemExit(f"the comment's image is not the homeserver's media: {given!r}")
     downloaded = await client.download(mxc=url)
     if not isinstance(downloaded, DownloadResponse):
         raise SystemExit(f"cannot download {url}: {downloaded}")
     with open(path, "rb") as original:
         expected = original.read()
-    same = downloaded.body == expected
+    if downloaded.body == expected:
+        verdict = "same bytes"
+    else:
+        # A pasted picture reaches the app as pixels, which it encodes anew.
+        verdict = "same pixels" if pixels(downloaded.body) == pixels(expected) else "DIFFERENT picture"
     print(f"nio comment-image {url} {len(downloaded.body)} bytes sha256 "
-          f"{hashlib.sha256(downloaded.body).hexdigest()[:16]} {'same bytes' if same else 'DIFFERENT bytes'}")
-    return same
+          f"{hashlib.sha256(downloaded.body).hexdigest()[:16]} {verdict}")
+    return verdict != "DIFFERENT picture"
+
+
+def pixels(encoded):
+    """The picture's size and RGBA pixels, decoded by ImageMagick."""
+    decoded = subprocess.run(["convert", "-", "-format", "%wx%h\n", "-write", "info:-", "rgba:-"],
+                             input=encoded, capture_output=True, check=True)
+    return decoded.stdout
 
 
 async def raise_power(client, room_id, level, event_types):
