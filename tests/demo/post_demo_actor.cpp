@@ -182,7 +182,8 @@ QCoro::Task<int> reply(FeedNotifier& feed, QString authorId, QString text)
 
 // Runs one refused action and says whether what it changed came back: "undone (<text>)" or
 // "kept (<text>)"; the text is what the holder said of the refusal.
-QCoro::Task<QString> refused(FeedNotifier& feed, std::function<QCoro::Task<void>()> action, std::function<bool()> asBefore)
+QCoro::Task<QString> refused(FeedNotifier& feed, const std::function<QCoro::Task<void>()>& action,
+                             const std::function<bool()>& asBefore)
 {
     QString said;
     QObject watching;
@@ -218,25 +219,27 @@ QCoro::Task<int> refusals(FeedNotifier& feed, QString authorId)
     const QString eventId = event->id();
     const QString mediaId = media->id();
     const PostComment target = feed.state().commentsByPost.value(mediaId).first();
-    const QString vote = co_await refused(
-        feed, [&feed, pollId] { return feed.votePoll(pollId, 0); },
-        [&] { return postById(feed, pollId)->pollData() == poll->pollData(); });
-    const QString answer = co_await refused(
-        feed, [&feed, eventId] { return feed.rsvpEvent(eventId, QStringLiteral("going")); },
-        [&] { return postById(feed, eventId)->eventData() == event->eventData(); });
-    const QString reaction = co_await refused(
-        feed,
-        [&feed, mediaId, target]() -> QCoro::Task<void> {
-            feed.reactComment(mediaId, target.id(), tessaly::core::ReactionType::love);
-            co_return;
-        },
-        [&] {
-            for (const PostComment& c : feed.state().commentsByPost.value(mediaId)) {
-                if (c.id() == target.id())
-                    return c.userReaction() == target.userReaction() && c.likesCount() == target.likesCount();
-            }
-            return false;
-        });
+    // Named before they are awaited: GCC 12 destroys temporaries of a co_await expression twice.
+    const std::function<QCoro::Task<void>()> voting = [&feed, pollId] { return feed.votePoll(pollId, 0); };
+    const std::function<bool()> voteUndone = [&] { return postById(feed, pollId)->pollData() == poll->pollData(); };
+    const QString vote = co_await refused(feed, voting, voteUndone);
+    const std::function<QCoro::Task<void>()> answering = [&feed, eventId] {
+        return feed.rsvpEvent(eventId, QStringLiteral("going"));
+    };
+    const std::function<bool()> answerUndone = [&] { return postById(feed, eventId)->eventData() == event->eventData(); };
+    const QString answer = co_await refused(feed, answering, answerUndone);
+    const std::function<QCoro::Task<void>()> reacting = [&feed, mediaId, target]() -> QCoro::Task<void> {
+        feed.reactComment(mediaId, target.id(), tessaly::core::ReactionType::love);
+        co_return;
+    };
+    const std::function<bool()> reactionUndone = [&] {
+        for (const PostComment& c : feed.state().commentsByPost.value(mediaId)) {
+            if (c.id() == target.id())
+                return c.userReaction() == target.userReaction() && c.likesCount() == target.likesCount();
+        }
+        return false;
+    };
+    const QString reaction = co_await refused(feed, reacting, reactionUndone);
     say(QStringLiteral("refusals done vote=%1 answer=%2 reaction=%3").arg(vote, answer, reaction));
     co_return 0;
 }
