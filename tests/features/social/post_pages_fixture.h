@@ -95,15 +95,6 @@ protected:
                                   .replyToCommentId = parent.isEmpty() ? std::nullopt : std::optional(parent),
                                   .createdAt = QDateTime::currentDateTime().addSecs(-3600 + 60 * minute)});
     }
-    bool until(const std::function<bool()>& holds)
-    {
-        return QTest::qWaitFor(
-            [&] {
-                settle();
-                return holds();
-            },
-            tessaly::testing::kAwaitCeilingMs);
-    }
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(&view_.window(), key, modifiers);
