@@ -52,12 +52,14 @@ void QmlTestWindow::record(QtMsgType type, const QMessageLogContext& context, co
     // The offscreen platform's font notice is not the view's fault, nor is Qt
     // Network's own notice when a reply that is being cancelled also fails,
     // nor Qt's animation timer stopping a driver that had already stopped,
-    // which it says now and then as an offscreen window settles under load.
+    // which it says now and then as an offscreen window settles under load,
+    // nor its media layer converting a film's frames without a GPU.
     const bool fontNotice = message.contains(QLatin1String("QFont::")) ||
                             message.contains(QLatin1String("fontconfig"), Qt::CaseInsensitive);
     const bool replyNotice = message.startsWith(QLatin1String("QNetworkReplyImplPrivate::error: Internal problem"));
     const bool timerNotice = message.startsWith(QLatin1String("QUnifiedTimer::stopAnimationDriver: driver is not running"));
-    if (active && type != QtDebugMsg && type != QtInfoMsg && !fontNotice && !replyNotice && !timerNotice)
+    const bool videoNotice = message.startsWith(QLatin1String("QRhi* initializeRHI(QRhi*) : No RHI backend"));
+    if (active && type != QtDebugMsg && type != QtInfoMsg && !fontNotice && !replyNotice && !timerNotice && !videoNotice)
         active->warnings_ << message;
     if (active && active->previous_)
         active->previous_(type, context, message);

@@ -1,5 +1,4 @@
 import QtQuick
-import QtMultimedia
 import Tessaly.App
 import Tessaly.Widgets
 import Tessaly.Calls
@@ -45,7 +44,7 @@ CallPage {
         peerName: screen.peerName
         peerAvatarUrl: screen.peerAvatarUrl
         // The remote stream's view, all but invisible.
-        VideoOutput {
+        VideoSurface {
             id: voiceRemote
             width: 1
             height: 1

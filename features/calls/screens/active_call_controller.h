@@ -22,7 +22,7 @@ class ActiveCallController : public CallPageController {
     Q_PROPERTY(bool speakerOn READ speakerOn NOTIFY togglesChanged)
     Q_PROPERTY(bool cameraOn READ cameraOn NOTIFY togglesChanged)
     Q_PROPERTY(bool screenSharing READ screenSharing NOTIFY togglesChanged)
-    // The renderers' sinks are handed to the VideoOutputs of the page.
+    // The renderers' sinks are handed to the video surfaces of the page.
     Q_PROPERTY(QObject* localRenderer READ localRenderer CONSTANT)
     Q_PROPERTY(QObject* remoteRenderer READ remoteRenderer CONSTANT)
     Q_PROPERTY(bool remoteHasVideo READ remoteHasVideo NOTIFY mediaChanged)

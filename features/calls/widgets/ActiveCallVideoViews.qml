@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtMultimedia
 import Tessaly.Widgets
 import Tessaly.Calls
 
@@ -22,11 +21,11 @@ Item {
             renderer.videoSink = output.videoSink
     }
 
-    VideoOutput {
+    VideoSurface {
         id: remote
         objectName: "remoteVideo"
         anchors.fill: parent
-        fillMode: VideoOutput.PreserveAspectCrop
+        fillMode: VideoSurface.PreserveAspectCrop
         Component.onCompleted: views.attach(views.controller.remoteRenderer, remote)
     }
     Rectangle {
@@ -66,11 +65,11 @@ Item {
                 anchors.fill: parent
                 anchors.margins: 2
                 clip: true
-                VideoOutput {
+                VideoSurface {
                     id: local
                     objectName: "localVideo"
                     anchors.fill: parent
-                    fillMode: VideoOutput.PreserveAspectCrop
+                    fillMode: VideoSurface.PreserveAspectCrop
                     transform: Scale { origin.x: local.width / 2; xScale: -1 }
                     Component.onCompleted: views.attach(views.controller.localRenderer, local)
                 }

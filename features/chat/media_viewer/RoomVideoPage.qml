@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtMultimedia
 import Tessaly.Chat
 import Tessaly.Widgets
 
@@ -60,12 +59,12 @@ Item {
             eventId: page.inMemory ? page.eventId : ""
             fillMode: ChatMediaImage.Fit
         }
-        VideoOutput {
+        VideoSurface {
             id: output
             objectName: "roomVideoOutput"
             anchors.fill: parent
             visible: playback.state === VideoPlayback.Ready
-            fillMode: VideoOutput.PreserveAspectFit
+            fillMode: VideoSurface.PreserveAspectFit
         }
     }
 

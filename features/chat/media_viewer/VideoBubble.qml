@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtMultimedia
 import Tessaly.App
 import Tessaly.Chat
 import Tessaly.Widgets
@@ -72,12 +71,12 @@ Item {
             }
         }
 
-        VideoOutput {
+        VideoSurface {
             id: output
             objectName: "videoOutput"
             anchors.fill: parent
             visible: playback.state === VideoPlayback.Ready
-            fillMode: VideoOutput.PreserveAspectFit
+            fillMode: VideoSurface.PreserveAspectFit
             TapHandler { onTapped: playback.playing ? playback.pause() : playback.play() }
         }
 

@@ -27,7 +27,7 @@ class VideoPlayback : public QObject {
     Q_PROPERTY(QString fileName READ fileName WRITE setFileName NOTIFY messageChanged)
     Q_PROPERTY(QString mediaUrl READ mediaUrl WRITE setMediaUrl NOTIFY messageChanged)
     Q_PROPERTY(Surface surface READ surface WRITE setSurface NOTIFY messageChanged)
-    // Where the picture is drawn (a VideoOutput), or null.
+    // Where the picture is drawn (a video surface), or null.
     Q_PROPERTY(QObject* videoOutput READ videoOutput WRITE setVideoOutput NOTIFY videoOutputChanged)
     // Where saving and sharing tell the user how it went.
     Q_PROPERTY(QQuickItem* view READ view WRITE setView NOTIFY viewChanged)

@@ -1,6 +1,7 @@
 import QtQuick
 import QtMultimedia
 import Tessaly.App
+import Tessaly.Widgets
 import Tessaly.Security
 
 // The computer's camera, its picture covering the area, each frame read
@@ -30,10 +31,10 @@ MatrixQrScanSource {
                 }
                 videoOutput: output
             }
-            VideoOutput {
+            VideoSurface {
                 id: output
                 anchors.fill: parent
-                fillMode: VideoOutput.PreserveAspectCrop
+                fillMode: VideoSurface.PreserveAspectCrop
             }
             QrFrameDecoder {
                 videoSink: output.videoSink

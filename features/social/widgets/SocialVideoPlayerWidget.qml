@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtMultimedia
 import Tessaly.App
 import Tessaly.Widgets
 import Tessaly.Social
@@ -113,13 +112,13 @@ Item {
         visible: playback.state === SocialVideoPlayback.Ready
         color: "black"
 
-        VideoOutput {
+        VideoSurface {
             id: output
             objectName: "socialVideoOutput"
             anchors.centerIn: parent
             width: Math.min(parent.width, parent.height)
             height: width
-            fillMode: VideoOutput.PreserveAspectFit
+            fillMode: VideoSurface.PreserveAspectFit
         }
         TapHandler {
             objectName: "socialVideoTap"

@@ -31,7 +31,7 @@ class SocialVideoPlayback : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool autoplay MEMBER autoplay_ NOTIFY optionsChanged)
     Q_PROPERTY(bool looping READ looping WRITE setLooping NOTIFY optionsChanged)
     Q_PROPERTY(bool muted READ muted WRITE setMuted NOTIFY optionsChanged)
-    // Where the picture is drawn (a VideoOutput), or null.
+    // Where the picture is drawn (a video surface), or null.
     Q_PROPERTY(QObject* videoOutput READ videoOutput WRITE setVideoOutput NOTIFY videoOutputChanged)
     Q_PROPERTY(State state READ state NOTIFY stateChanged)
     Q_PROPERTY(bool playing READ playing NOTIFY playingChanged)
