@@ -9,25 +9,24 @@ desk() { # step user [arguments]
 card_count() { desk cards "$1" | wc -l; }
 card_id() { sed -nE 's/^\{"id": ([0-9]+),.*/\1/p' <<<"$1"; }
 
-# The commenter comments on the author's newest post with pictures (an's)
-# through the actor; prints the card an's desktop was then asked to show,
-# waited for at most two minutes, or nothing.
+# The commenter comments on the newest post with pictures of the author
+# (author, else an) through the actor; prints the card an's desktop was then
+# asked to show, waited for at most two minutes, or nothing.
 comment_and_card() { # commenter text picture|"" [mentioned id…]
   local user=$1 text=$2 picture=$3 count
   shift 3
   count=$(card_count an)
-  act "$user" comment "$an" "$text" "$picture" "$@"
+  act "$user" comment "${author:-$an}" "$text" "$picture" "$@"
   desk wait an "$count" 120 || log "an: FAILED: no card for \"$text\""
 }
 last_comment_id() { sed -nE 's/.*comment done .* comment=([^ ]+).*/\1/p' "$work/actor-$1.log" | tail -n 1; }
 
 # Clicks the card and saves the first picture of the window that differs
-# from before (looked at as fast as xwd goes: the page on its way in), then
-# the one it settles on.
-open_card() { # user card first-name settled-name
+# from before (looked at as fast as xwd goes: the page on its way in).
+click_card() { # user card name
   local user=$1 id before sum
   id=$(card_id "$2")
-  [ -n "$id" ] || { log "$user: no card to click"; return 0; }
+  [ -n "$id" ] || { log "$user: no card to click"; return 1; }
   # The in-app banner of the same alert (five seconds) goes first, so that nothing else moves meanwhile.
   sleep 6
   settle "$user"
@@ -43,8 +42,12 @@ open_card() { # user card first-name settled-name
       break
     fi
   done
-  settle "$user"
-  shot "$user" "$4"
+}
+# … then saves the picture it settles on.
+open_card() { # user card first-name settled-name
+  click_card "$1" "$2" "$3" || return 0
+  settle "$1"
+  shot "$1" "$4"
 }
 
 # binh's comment while an has the post open: it shows on her screen, and
@@ -60,6 +63,31 @@ quiet_while_open() { # user commenter text
   else
     log "$1: no card for \"$3\" while the post was open ($count cards before and after)"
   fi
+}
+
+# A post an's app has never held: binh's new one on his wall, more than a
+# sync's ten events before an follows him, so that her app joins the wall
+# without it. binh's comment naming her raises her card; the server, started
+# again, holds back the answers naming the post, so the detail screen shows
+# its loading card until they are released.
+unmerged_post_card() { # loading-name loaded-name
+  local card post i
+  act binh post-media "Kế hoạch đào tạo tháng tới" "$fx/photo-2.jpg"
+  post=$(sed -nE 's/.*post done post=\$([^ ]+) room=.*/\1/p' "$work/actor-binh.log" | tail -n 1)
+  for i in $(seq 10); do act binh comment "$binh" "Ghi chú $i" ""; done
+  actor=$feed_actor act an follow "$binh"
+  card=$(author=$binh comment_and_card binh "@Nguyễn Văn An chị xem kế hoạch này nhé" "" "$an")
+  log "an's card for binh's post \$$post: $card"
+  demo_stop_server
+  demo_serve --media-upload-delay-ms "$DELAY_MS" --hold-path "$post"
+  click_card an "$card" "$1" || return 0
+  # The card stays while the answers are held (its spinner never holds still); meanwhile a tap that
+  # could not resolve the post opens the comment's route (after 2.2 s), and the page slides in.
+  sleep 4
+  shot an "$1"
+  curl -fsS -X POST "$hs/_devserver/hold/v1/release" >/dev/null
+  settle an
+  shot an "$2"
 }
 
 close_screen() { press "$1" "${detail_back[@]}"; settle "$1"; shot "$1" "post-detail-closed"; }
