@@ -114,7 +114,7 @@ QCoro::Task<PostAttachmentIntakeResult> PostAttachmentIntake::fromPickedVideo(QU
     if (!length || *length <= kMaxVideoMs)
         co_return result;
     // The editor drops a picker's failure without a word.
-    if (surface == Surface::editor)
+    if (surface == Surface::Editor)
         co_return PostAttachmentIntakeResult{};
     co_return PostAttachmentIntakeResult{.failure = QStringLiteral("Không thể chọn video: Video dài quá 5 phút")};
 }
@@ -123,7 +123,7 @@ QString PostAttachmentIntake::toastText(const PostAttachmentIntakeResult& result
 {
     if (result.count() == 0)
         return {};
-    if (surface_ == Surface::editor)
+    if (surface_ == Surface::Editor)
         return QStringLiteral("Đã thêm ") + QString::number(result.count()) + QStringLiteral(" tệp đính kèm");
     QStringList parts;
     if (!result.media.isEmpty())
@@ -135,7 +135,7 @@ QString PostAttachmentIntake::toastText(const PostAttachmentIntakeResult& result
 
 bool PostAttachmentIntake::isVideo(const PostMediaEntry& entry) const
 {
-    return surface_ == Surface::editor ? isEditorVideo(entry) : isComposerVideo(entry);
+    return surface_ == Surface::Editor ? isEditorVideo(entry) : isComposerVideo(entry);
 }
 
 bool PostAttachmentIntake::isComposerVideo(const PostMediaEntry& entry)
@@ -212,7 +212,7 @@ void PostAttachmentIntake::publish(const PostAttachmentIntakeResult& result)
 
 QString PostAttachmentIntake::failureOf(const QString& reason) const
 {
-    return (surface_ == Surface::editor ? QStringLiteral("Không thể chọn tệp: ")
+    return (surface_ == Surface::Editor ? QStringLiteral("Không thể chọn tệp: ")
                                         : QStringLiteral("Không thể chọn tệp đính kèm: "))
            + reason;
 }

@@ -39,12 +39,12 @@ class PostAttachmentIntake : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // The homeserver's upload limit; below 0 while none is known.
-    Q_PROPERTY(qint64 limitBytes READ limitBytes WRITE setLimitBytes NOTIFY limitBytesChanged)
+    Q_PROPERTY(double limitBytes READ limitBytesNumber WRITE setLimitBytesNumber NOTIFY limitBytesChanged)
     // The composer's or the editor's texts and video test.
     Q_PROPERTY(Surface surface READ surface WRITE setSurface NOTIFY surfaceChanged)
 
 public:
-    enum class Surface { composer, editor };
+    enum class Surface { Composer, Editor };
     Q_ENUM(Surface)
 
     // The video picker's longest video.
@@ -54,6 +54,9 @@ public:
 
     qint64 limitBytes() const { return limitBytes_; }
     void setLimitBytes(qint64 limitBytes);
+    // QML numbers: it has no 64-bit integers.
+    double limitBytesNumber() const { return double(limitBytes()); }
+    void setLimitBytesNumber(double limitBytes) { setLimitBytes(qint64(limitBytes)); }
     Surface surface() const { return surface_; }
     void setSurface(Surface surface);
 
@@ -100,7 +103,7 @@ private:
     QString failureOf(const QString& reason) const;
 
     qint64 limitBytes_ = -1;
-    Surface surface_ = Surface::composer;
+    Surface surface_ = Surface::Composer;
 };
 
 } // namespace tessaly::features::social

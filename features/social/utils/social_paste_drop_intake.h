@@ -23,7 +23,7 @@ class SocialPasteDropIntake : public QObject {
     Q_PROPERTY(bool imagesOnly READ imagesOnly WRITE setImagesOnly NOTIFY imagesOnlyChanged)
     // The homeserver's upload limit; a larger file is refused by its size,
     // unread. Below 0 (the default) while none is known.
-    Q_PROPERTY(qint64 limitBytes READ limitBytes WRITE setLimitBytes NOTIFY limitBytesChanged)
+    Q_PROPERTY(double limitBytes READ limitBytesNumber WRITE setLimitBytesNumber NOTIFY limitBytesChanged)
 
 public:
     using QObject::QObject;
@@ -32,6 +32,9 @@ public:
     void setImagesOnly(bool imagesOnly);
     qint64 limitBytes() const { return limitBytes_; }
     void setLimitBytes(qint64 limitBytes);
+    // QML numbers: it has no 64-bit integers.
+    double limitBytesNumber() const { return double(limitBytes()); }
+    void setLimitBytesNumber(double limitBytes) { setLimitBytes(qint64(limitBytes)); }
 
     // True when at least one file was handed on or refused.
     Q_INVOKABLE bool takeUrls(const QList<QUrl>& urls);

@@ -81,7 +81,7 @@ TEST_F(PostAttachmentIntakeTest, APickedPdfAndJpegBecomeADocumentAndAPictureKept
     EXPECT_EQ(intake_.toastText({.media = result.media}), u"Đã đính kèm 1 ảnh/video"_s);
     EXPECT_EQ(intake_.toastText({.documents = result.documents}), u"Đã đính kèm 1 tệp tài liệu"_s);
     EXPECT_EQ(intake_.toastText({}), QString());
-    intake_.setSurface(Surface::editor);
+    intake_.setSurface(Surface::Editor);
     EXPECT_EQ(intake_.toastText(result), u"Đã thêm 2 tệp đính kèm"_s);
 
     // What a view is handed.
@@ -129,9 +129,9 @@ TEST_F(PostAttachmentIntakeTest, AFolderOrAMissingFileFailsTheWholeSelection)
         Surface surface;
         QString failure;
     } cases[] = {
-        {u"Ảnh chuyến đi"_s, Surface::composer, u"Không thể chọn tệp đính kèm: Ảnh chuyến đi: là một thư mục"_s},
-        {u"Ảnh chuyến đi"_s, Surface::editor, u"Không thể chọn tệp: Ảnh chuyến đi: là một thư mục"_s},
-        {u"đã xoá.docx"_s, Surface::composer, u"Không thể chọn tệp đính kèm: đã xoá.docx: No such file or directory"_s},
+        {u"Ảnh chuyến đi"_s, Surface::Composer, u"Không thể chọn tệp đính kèm: Ảnh chuyến đi: là một thư mục"_s},
+        {u"Ảnh chuyến đi"_s, Surface::Editor, u"Không thể chọn tệp: Ảnh chuyến đi: là một thư mục"_s},
+        {u"đã xoá.docx"_s, Surface::Composer, u"Không thể chọn tệp đính kèm: đã xoá.docx: No such file or directory"_s},
     };
     for (const auto& c : cases) {
         intake_.setSurface(c.surface);
@@ -188,9 +188,9 @@ TEST(PostMediaVideoTest, TheComposerTakesMoreEndingsThanTheEditor)
     for (const auto& c : cases) {
         EXPECT_EQ(PostAttachmentIntake::isComposerVideo(c.entry), c.composer) << c.entry.localPath().toStdString();
         EXPECT_EQ(PostAttachmentIntake::isEditorVideo(c.entry), c.editor) << c.entry.localPath().toStdString();
-        intake.setSurface(Surface::editor);
+        intake.setSurface(Surface::Editor);
         EXPECT_EQ(intake.isVideo(c.entry), c.editor);
-        intake.setSurface(Surface::composer);
+        intake.setSurface(Surface::Composer);
         EXPECT_EQ(intake.isVideo(c.entry), c.composer);
     }
 }
@@ -261,7 +261,7 @@ TEST_F(PostAttachmentIntakeTest, AVideoLongerThanFiveMinutesIsNotTaken)
     const PostAttachmentIntakeResult refused = testing::awaitTask(intake_.fromPickedVideo(longClip));
     EXPECT_TRUE(refused.media.isEmpty());
     EXPECT_EQ(refused.failure, u"Không thể chọn video: Video dài quá 5 phút"_s);
-    intake_.setSurface(Surface::editor);
+    intake_.setSurface(Surface::Editor);
     const PostAttachmentIntakeResult dropped = testing::awaitTask(intake_.fromPickedVideo(longClip));
     EXPECT_EQ(dropped.count(), 0);
     EXPECT_FALSE(dropped.failure.has_value()) << "the editor drops a picker's failure without a word";

@@ -4,9 +4,11 @@ tessaly_add_test(features_social_post_attachments_tests GUI
   SOURCES
     # Picked, pasted and dropped files split into media and documents, files
     # over the limit refused unread, failed selections, the two video tests,
-    # the five-minute video and the upload names.
+    # the five-minute video and the upload names; a surface's zone and
+    # intake wired in QML.
     social/post_attachment_intake_test.cpp
-  LIBS tessaly_features_social tessaly_test_process Qt6::Test)
+    social/post_attachment_intake_view_test.cpp
+  LIBS app tessaly_features_social tessaly_test_qml tessaly_test_process Qt6::Test)
 
 tessaly_add_test(features_social_post_attachments_devserver_tests GUI
   SOURCES
