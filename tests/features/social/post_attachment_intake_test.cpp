@@ -218,7 +218,7 @@ TEST(PostMediaUploadNameTest, TheBaseNameElsePositionalNamesAndOneVideoSuffix)
     EXPECT_EQ(postVideoLink(link + u"#video"_s), link + u"#video"_s);
 }
 
-TEST(PostAttachmentUploadTest, SignedOutTheSessionsOwnErrorEndsItBeforeAnyStep)
+TEST(PostAttachmentSignedOutTest, TheSessionsOwnErrorEndsItBeforeAnyStep)
 {
     int steps = 0;
     const PostMediaEntry picture =

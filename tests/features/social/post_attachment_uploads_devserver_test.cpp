@@ -109,6 +109,10 @@ TEST_F(PostAttachmentUploadTest, TheLimitIsTheServersAndAFileThatGrewOverItIsRef
 {
     const std::optional<qint64> limit = awaitTask(socialUploadLimitBytes());
     EXPECT_EQ(limit, 50LL * 1024 * 1024);
+    PostAttachmentIntake intake;
+    intake.askLimit();
+    ASSERT_TRUE(tessaly::testing::runUntil([&] { return intake.limitBytes() >= 0; }));
+    EXPECT_EQ(intake.limitBytes(), limit);
     const PostMediaEntry picked = onDisk(u"màn hình.png"_s, tessaly::testing::pngBytes({4, 4}, Qt::red));
     // Grown after the pick, by blocks never written: reading it would fill memory with zeros.
     QFile grown(picked.localPath());
