@@ -1,7 +1,7 @@
 # The post editor: the route's page and the card's dialog over the same
 # screen, which changes a published post's text, media and files.
 target_sources(tessaly_features_social PRIVATE
-  screens/edit_post_controller.cpp screens/edit_post_controller.h
+  screens/edit_post_controller.cpp screens/edit_post_controller.h screens/edit_post_attachments.cpp
   screens/post_editor_labels.cpp screens/post_editor_labels.h)
 
 set_source_files_properties(widgets/EditPostDialog.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)

@@ -34,6 +34,7 @@ Rectangle {
         languageCode: L10n.languageCode
         context: screen.messageContext
         onCloseRequested: screen.closeRequested()
+        onToastRequested: (text, icon) => VeskaToast.show(screen, text, icon)
     }
     onCloseRequested: {
         if (!isDialog)

@@ -7,6 +7,8 @@
 #include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "features/social/screens/post_editor_labels.h"
+#include "features/social/utils/post_attachment_uploads.h"
+#include "features/social/utils/social_attachment_upload.h"
 #include "features/social/utils/social_file_utils.h"
 #include "platform/state/view_providers.h"
 #include "shared/widgets/feedback/snack_bar_messenger.h"
@@ -38,7 +40,18 @@ EditPostController::EditPostController(QObject* parent) : EditPostController(*pl
 EditPostController::EditPostController(platform::ProviderContainer& providers, QObject* parent)
     : PostRegionSource(providers, parent)
 {
+    intake_.setSurface(PostAttachmentIntake::Surface::Editor);
+    connect(&intake_, &PostAttachmentIntake::limitBytesChanged, this, &EditPostController::uploadLimitChanged);
     follow();
+    core::spawn(askLimit());
+}
+
+QCoro::Task<void> EditPostController::askLimit()
+{
+    QPointer<EditPostController> self(this);
+    const std::optional<qint64> limit = co_await socialUploadLimitBytes();
+    if (self)
+        intake_.setLimitBytes(limit.value_or(-1));
 }
 
 void EditPostController::setLanguageCode(const QString& code)
@@ -144,6 +157,13 @@ QVariantList EditPostController::mediaTiles() const
             {u"pictureUrl"_s, core::MatrixService::instance().mxcToNullableHttpUrl(mxc).value_or(QString())},
             {u"localSource"_s, QString()}});
     }
+    for (const PostMediaEntry& entry : newMedia_) {
+        const bool video = PostAttachmentIntake::isEditorVideo(entry);
+        tiles.append(QVariantMap{{u"kept"_s, false},
+                                 {u"video"_s, video},
+                                 {u"pictureUrl"_s, QString()},
+                                 {u"localSource"_s, video ? QString() : entry.previewUrl().toString()}});
+    }
     return tiles;
 }
 
@@ -152,31 +172,42 @@ QVariantList EditPostController::fileRows() const
     QVariantList rows;
     for (const core::SocialFileAttachment& file : keptFiles_)
         rows.append(fileRow(file.name(), file.mimeType(), file.sizeBytes()));
+    for (const SocialIncomingFile& file : newFiles_)
+        rows.append(fileRow(file.name(), file.mimeType(), file.size()));
     return rows;
 }
 
 bool EditPostController::hasSomethingToSave() const
 {
-    return !text_.trimmed().isEmpty() || !keptMediaUrls_.isEmpty() || !keptFiles_.isEmpty()
-           || (post_ && (post_->pollData() || post_->eventData()));
+    return !text_.trimmed().isEmpty() || !keptMediaUrls_.isEmpty() || !keptFiles_.isEmpty() || !newMedia_.isEmpty()
+           || !newFiles_.isEmpty() || (post_ && (post_->pollData() || post_->eventData()));
 }
 
 void EditPostController::removeMedia(int index)
 {
-    if (index < 0 || index >= keptMediaUrls_.size())
+    const qsizetype kept = keptMediaUrls_.size();
+    if (index < 0 || index >= kept + newMedia_.size())
         return;
-    keptMediaUrls_.removeAt(index);
-    if (index < keptMediaTypes_.size())
-        keptMediaTypes_.removeAt(index);
+    if (index < kept) {
+        keptMediaUrls_.removeAt(index);
+        if (index < keptMediaTypes_.size())
+            keptMediaTypes_.removeAt(index);
+    } else {
+        newMedia_.removeAt(index - kept);
+    }
     Q_EMIT attachmentsChanged();
     changed();
 }
 
 void EditPostController::removeFile(int index)
 {
-    if (index < 0 || index >= keptFiles_.size())
+    const qsizetype kept = keptFiles_.size();
+    if (index < 0 || index >= kept + newFiles_.size())
         return;
-    keptFiles_.removeAt(index);
+    if (index < kept)
+        keptFiles_.removeAt(index);
+    else
+        newFiles_.removeAt(index - kept);
     Q_EMIT attachmentsChanged();
     changed();
 }
@@ -200,13 +231,22 @@ void EditPostController::save()
     if (!canSave())
         return;
     saving_ = true;
-    setProgress(label("saving"));
+    const qsizetype uploads = newMedia_.size() + newFiles_.size();
+    setProgress(uploads > 0 ? uploadStep(1, int(uploads)) : label("saving"));
     changed();
+    // Copies: what is added or removed while it runs belongs to the next save.
     core::spawn(run({.postId = postId(),
                      .text = text_.trimmed(),
                      .mediaUrls = keptMediaUrls_,
                      .mediaTypes = keptMediaTypes_,
-                     .files = keptFiles_}));
+                     .files = keptFiles_,
+                     .newMedia = newMedia_,
+                     .newFiles = newFiles_}));
+}
+
+QString EditPostController::uploadStep(int k, int n) const
+{
+    return label("uploadingPrefix") + QString::number(k) + u'/' + QString::number(n) + u"..."_s;
 }
 
 QCoro::Task<void> EditPostController::run(SaveRequest request)
@@ -215,7 +255,21 @@ QCoro::Task<void> EditPostController::run(SaveRequest request)
     core::FeedNotifier& feed = this->feed();
     QString failure;
     try {
+        if (!request.newMedia.isEmpty() || !request.newFiles.isEmpty()) {
+            const PostAttachmentUploadResult uploaded = co_await uploadPostAttachments(
+                request.newMedia, request.newFiles, PostAttachmentIntake::isEditorVideo, [self](int k, int n) {
+                    if (self)
+                        self->setProgress(self->uploadStep(k, n));
+                });
+            if (self)
+                setProgress(label("saving"));
+            request.mediaUrls += uploaded.mediaUrls;
+            request.mediaTypes += uploaded.mediaTypes;
+            request.files += uploaded.fileAttachments;
+        }
         co_await feed.editPost(request.postId, request.text, request.mediaUrls, request.mediaTypes, request.files);
+    } catch (const SocialUploadError& error) {
+        failure = error.text();
     } catch (...) {
         failure = core::errorText(std::current_exception());
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/veska/post_parts.h"
+#include "features/social/utils/post_attachment_intake.h"
 #include "features/social/widgets/post_region_source.h"
 
 #include <QCoroTask>
@@ -17,9 +18,10 @@ class FeedNotifier;
 namespace tessaly::features::social {
 
 // The post editor: fills its lists once from the post the feed holds, lets
-// the author change the text and drop or add media and files, and saves
-// them through the feed. The rest of the post stays as it is. Messages go to
-// the snack bars around the context, and only while the editor is there.
+// the author change the text and drop or add media and files, uploads the
+// new ones one after another and saves through the feed. The rest of the
+// post stays as it is. Messages go to the snack bars around the context,
+// and only while the editor is there.
 class EditPostController : public PostRegionSource {
     Q_OBJECT
     QML_ELEMENT
@@ -41,6 +43,8 @@ class EditPostController : public PostRegionSource {
     Q_PROPERTY(bool canSave READ canSave NOTIFY canSaveChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
     Q_PROPERTY(QString progressLabel READ progressLabel NOTIFY savingChanged)
+    // The homeserver's upload limit, for the paste and drop zone; below 0 while none is known.
+    Q_PROPERTY(double uploadLimitBytes READ uploadLimitBytes NOTIFY uploadLimitChanged)
 
 public:
     explicit EditPostController(QObject* parent = nullptr);
@@ -66,6 +70,20 @@ public:
     const QStringList& keptMediaUrls() const { return keptMediaUrls_; }
     const QStringList& keptMediaTypes() const { return keptMediaTypes_; }
     const QList<core::SocialFileAttachment>& keptFiles() const { return keptFiles_; }
+    const QList<PostMediaEntry>& newMedia() const { return newMedia_; }
+    const QList<SocialIncomingFile>& newFiles() const { return newFiles_; }
+    double uploadLimitBytes() const { return intake_.limitBytesNumber(); }
+
+    // The system's file dialogs: several pictures, one video of at most five
+    // minutes (both silent on failure), several documents of any type.
+    Q_INVOKABLE void pickImages();
+    Q_INVOKABLE void pickVideo();
+    Q_INVOKABLE void pickDocuments();
+    // Pasted or dropped files (SocialIncomingFile values): pictures and videos
+    // join the media, the rest the files.
+    Q_INVOKABLE void ingestIncomingFiles(const QVariantList& files);
+    // Files the zone left out for their size.
+    Q_INVOKABLE void sayRefused(const QString& text);
 
     // Indexes as the grid and the rows show them.
     Q_INVOKABLE void removeMedia(int index);
@@ -81,8 +99,11 @@ Q_SIGNALS:
     void attachmentsChanged();
     void canSaveChanged();
     void savingChanged();
+    void uploadLimitChanged();
     // Saved: the editor goes.
     void closeRequested();
+    // A short note over the editor: its text and icon.
+    void toastRequested(const QString& text, const QString& icon);
 
 protected:
     void takePost(const std::optional<core::PostDto>& post) override;
@@ -95,6 +116,8 @@ private:
         QStringList mediaUrls;
         QStringList mediaTypes;
         QList<core::SocialFileAttachment> files;
+        QList<PostMediaEntry> newMedia;
+        QList<SocialIncomingFile> newFiles;
     };
 
     QString label(const char* role) const;
@@ -102,8 +125,16 @@ private:
     bool hasSomethingToSave() const;
     void load(const core::PostDto& post);
     void setProgress(const QString& label);
+    // "Đang tải k/n...".
+    QString uploadStep(int k, int n) const;
     void changed();
     QCoro::Task<void> run(SaveRequest request);
+    QCoro::Task<void> askLimit();
+    QCoro::Task<void> runPickVideo(QUrl url);
+    // Adds what was taken; with a toast, says so and names what was left out.
+    void take(const PostAttachmentIntakeResult& result, bool withToast);
+    // Chosen paths as file URLs; empty when cancelled. Raises without a file dialog.
+    static QList<QUrl> openFiles(const QString& title, const QStringList& extensions, bool multiple);
 
     core::FeedNotifier& feed() const;
 
@@ -116,6 +147,9 @@ private:
     QStringList keptMediaUrls_;
     QStringList keptMediaTypes_;
     QList<core::SocialFileAttachment> keptFiles_;
+    QList<PostMediaEntry> newMedia_;
+    QList<SocialIncomingFile> newFiles_;
+    PostAttachmentIntake intake_;
     bool saving_ = false;
     bool couldSave_ = false;
     QString progressLabel_;

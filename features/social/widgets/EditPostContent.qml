@@ -16,6 +16,9 @@ SocialPasteDropZone {
 
     implicitWidth: 640
     implicitHeight: column.implicitHeight
+    limitBytes: controller.uploadLimitBytes
+    onFilesReceived: files => controller.ingestIncomingFiles(files)
+    onFileRefused: text => controller.sayRefused(text)
 
     ColumnLayout {
         id: column
@@ -118,6 +121,58 @@ SocialPasteDropZone {
                 entry: modelData
                 removeName: zone.texts.remove
                 onRemoveRequested: zone.controller.removeFile(index)
+            }
+        }
+
+        Rectangle {
+            objectName: "editAttachmentBar"
+            Layout.fillWidth: true
+            implicitHeight: 52
+            radius: 12
+            color: "transparent"
+            border.width: 1
+            border.color: Theme.border
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 14
+                anchors.rightMargin: 6
+                spacing: 2
+                Text {
+                    Layout.fillWidth: true
+                    text: zone.texts.addAttachment
+                    textFormat: Text.PlainText
+                    color: Theme.textPrimary
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                    font.weight: Font.DemiBold
+                }
+                Repeater {
+                    model: [
+                        {key: "Images", icon: "image", tip: zone.texts.addImages, color: "#10B981"},
+                        {key: "Video", icon: "videocam", tip: zone.texts.addVideo, color: "#EF4444"},
+                        {key: "Documents", icon: "attach_file", tip: zone.texts.addDocuments, color: "#3B82F6"}
+                    ]
+                    ToolButton {
+                        id: action
+                        required property var modelData
+                        objectName: "editAdd" + modelData.key
+                        Accessible.name: modelData.tip
+                        contentItem: VeskaIcon { name: action.modelData.icon; color: action.modelData.color; width: 22; height: 22 }
+                        PlainToolTip {
+                            objectName: "editAddTip"
+                            visible: action.hovered
+                            text: action.modelData.tip
+                        }
+                        onClicked: {
+                            if (action.modelData.key === "Images")
+                                zone.controller.pickImages()
+                            else if (action.modelData.key === "Video")
+                                zone.controller.pickVideo()
+                            else
+                                zone.controller.pickDocuments()
+                        }
+                    }
+                }
             }
         }
     }

@@ -2,12 +2,48 @@
 
 #include "core/veska/post_dto.h"
 #include "features/social/screens/edit_post_controller.h"
+#include "platform/plugins/plugin_registry.h"
+#include "tests/features/chat/scripted_file_selector.h"
 #include "tests/features/social/feed_scene_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QPointer>
 #include <functional>
 
 namespace tessaly::features::social {
+
+// Files on disk for the editor's file dialogs, which answer with the paths
+// the test chose; installed for the test's lifetime.
+class EditorFileDialogs {
+public:
+    EditorFileDialogs()
+    {
+        auto selector = std::make_unique<chat::ScriptedFileSelector>();
+        selector_ = selector.get();
+        registry_.registerPlugin(std::move(selector));
+        plugins::PluginRegistry::install(&registry_);
+    }
+    ~EditorFileDialogs() { plugins::PluginRegistry::install(nullptr); }
+
+    QString write(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(QDir(folder_.path()).filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+    // The next dialog answers with these paths.
+    void answer(QStringList paths) { selector_->answer = std::move(paths); }
+    chat::ScriptedFileSelector& selector() { return *selector_; }
+
+private:
+    QTemporaryDir folder_;
+    plugins::PluginRegistry registry_;
+    chat::ScriptedFileSelector* selector_ = nullptr;
+};
 
 // The post editor offscreen over a feed whose backend the test answers: as
 // the route's page in a snack bar host, or as the card's dialog over one.
@@ -83,6 +119,7 @@ protected:
 
     // Gone once the dialog closed.
     QPointer<QObject> dialog_;
+    EditorFileDialogs files_;
 };
 
 } // namespace tessaly::features::social

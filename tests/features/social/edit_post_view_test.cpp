@@ -1,4 +1,7 @@
 #include "tests/features/social/edit_post_fixture.h"
+#include "tests/support/png_bytes.h"
+
+#include <QSignalSpy>
 
 namespace tessaly::features::social {
 namespace {
@@ -183,6 +186,78 @@ TEST_F(EditPostViewTest, ARefusedSaveKeepsTheEditorAndPutsThePostBack)
     view_.sendKey(Qt::Key_Return, Qt::MetaModifier);
     ASSERT_TRUE(awaitSnackBar(u"✅ Đã cập nhật bài viết thành công!"_s));
     EXPECT_EQ(postInFeed(u"$p"_s).content(), u"Sửa lại"_s);
+}
+
+TEST_F(EditPostViewTest, DocumentsArePickedIntoTheirPlacesAndCountedAndEmptyOnesSkippedSilently)
+{
+    setPosts({ownPost(u"$p"_s, [](auto& f) {
+        f.mediaUrls = {u"mxc://hs/a.png"_s};
+        f.fileAttachments = {file(u"cũ.docx"_s, 2048)};
+    })});
+    ASSERT_NO_FATAL_FAILURE(showPage(u"$p"_s));
+    QSignalSpy toasts(editor(), &EditPostController::toastRequested);
+    files_.answer({files_.write(u"chụp.png"_s, tessaly::testing::pngBytes({4, 4}, Qt::red)),
+                   files_.write(u"Kế hoạch.pdf"_s, "%PDF"), files_.write(u"trống.txt"_s, {})});
+    click(item(u"editAddDocuments"_s));
+    EXPECT_EQ(files_.selector().titles.value(0), u"Thêm tệp tài liệu (PDF, Word, Excel, ZIP...)"_s);
+    EXPECT_TRUE(files_.selector().lastMultiple);
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_EQ(toasts.at(0).at(0).toString(), u"Đã thêm 2 tệp đính kèm"_s);
+    // A picture picked as a document joins the grid after the kept media.
+    ASSERT_EQ(editor()->newMedia().size(), 1);
+    EXPECT_EQ(editor()->newMedia().front().name(), u"chụp.png"_s);
+    QQuickItem* tile = item(u"editMediaTile1"_s);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(find(u"editTileVideo"_s, tile), nullptr);
+    ASSERT_EQ(editor()->newFiles().size(), 1);
+    EXPECT_EQ(text(u"editFileName"_s, item(u"editFileRow1"_s)), u"Kế hoạch.pdf"_s);
+    EXPECT_EQ(text(u"editFileDetail"_s, item(u"editFileRow1"_s)), u"PDF • 4 B"_s);
+
+    // Only empty documents: nothing is added and nothing is said.
+    files_.answer({files_.write(u"rỗng.pdf"_s, {})});
+    click(item(u"editAddDocuments"_s));
+    EXPECT_EQ(toasts.size(), 1);
+    EXPECT_EQ(editor()->newFiles().size(), 1);
+
+    // New ones are removed by their place in the grid and the rows.
+    click(item(u"editTileRemove"_s, item(u"editMediaTile1"_s)));
+    click(item(u"editFileRemove"_s, item(u"editFileRow1"_s)));
+    EXPECT_TRUE(editor()->newMedia().isEmpty());
+    EXPECT_TRUE(editor()->newFiles().isEmpty());
+    EXPECT_EQ(editor()->keptMediaUrls().size(), 1);
+    EXPECT_EQ(editor()->keptFiles().size(), 1);
+}
+
+TEST_F(EditPostViewTest, PicturesAndAVideoFromTheirDialogsAndPastedFilesJoinTheLists)
+{
+    setPosts({ownPost(u"$p"_s)});
+    ASSERT_NO_FATAL_FAILURE(showPage(u"$p"_s));
+    QSignalSpy toasts(editor(), &EditPostController::toastRequested);
+    files_.answer({files_.write(u"một.png"_s, tessaly::testing::pngBytes({3, 3}, Qt::green)),
+                   files_.write(u"hai.png"_s, tessaly::testing::pngBytes({3, 3}, Qt::yellow))});
+    click(item(u"editAddImages"_s));
+    files_.answer({files_.write(u"a.MOV"_s, "not really a film")});
+    click(item(u"editAddVideo"_s));
+    ASSERT_TRUE(until([&] { return editor()->newMedia().size() == 3; }));
+    EXPECT_EQ(files_.selector().titles, (QStringList{u"Thêm ảnh"_s, u"Thêm video"_s}));
+    EXPECT_NE(find(u"editTileVideo"_s, item(u"editMediaTile2"_s)), nullptr) << "a.MOV is a video to the editor";
+    EXPECT_EQ(item(u"editMediaTile0"_s)->property("entry").toMap().value(u"localSource"_s).toString(),
+              QUrl::fromLocalFile(editor()->newMedia().front().localPath()).toString());
+    EXPECT_EQ(toasts.size(), 0) << "the picture and video dialogs say nothing";
+
+    // Pasted: a picture and a spreadsheet, the picture shown from its bytes.
+    const QByteArray png = tessaly::testing::pngBytes({2, 2}, Qt::blue);
+    editor()->ingestIncomingFiles(
+        {QVariant::fromValue(SocialIncomingFile(png, u"pasted_1.png"_s, u"image/png"_s, SocialAttachmentKind::image)),
+         QVariant::fromValue(SocialIncomingFile("xlsx", u"Bảng.xlsx"_s, u"application/vnd.ms-excel"_s,
+                                                SocialAttachmentKind::document))});
+    settle();
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_EQ(toasts.at(0).at(0).toString(), u"Đã thêm 2 tệp đính kèm"_s);
+    EXPECT_TRUE(item(u"editMediaTile3"_s)->property("entry").toMap().value(u"localSource"_s).toString().startsWith(
+        u"data:image/png;base64,"_s));
+    EXPECT_EQ(text(u"editFileName"_s, item(u"editFileRow0"_s)), u"Bảng.xlsx"_s);
+    EXPECT_EQ(saveLabel(), u"LƯU"_s);
 }
 
 } // namespace
