@@ -234,14 +234,16 @@ void EditPostController::save()
     const qsizetype uploads = newMedia_.size() + newFiles_.size();
     setProgress(uploads > 0 ? uploadStep(1, int(uploads)) : label("saving"));
     changed();
-    // Copies: what is added or removed while it runs belongs to the next save.
-    core::spawn(run({.postId = postId(),
-                     .text = text_.trimmed(),
-                     .mediaUrls = keptMediaUrls_,
-                     .mediaTypes = keptMediaTypes_,
-                     .files = keptFiles_,
-                     .newMedia = newMedia_,
-                     .newFiles = newFiles_}));
+    // Copies: what is added or removed while it runs belongs to the next save. Named: GCC 12
+    // destroys a braced argument of a coroutine twice.
+    SaveRequest request{.postId = postId(),
+                        .text = text_.trimmed(),
+                        .mediaUrls = keptMediaUrls_,
+                        .mediaTypes = keptMediaTypes_,
+                        .files = keptFiles_,
+                        .newMedia = newMedia_,
+                        .newFiles = newFiles_};
+    core::spawn(run(std::move(request)));
 }
 
 QString EditPostController::uploadStep(int k, int n) const
@@ -256,11 +258,12 @@ QCoro::Task<void> EditPostController::run(SaveRequest request)
     QString failure;
     try {
         if (!request.newMedia.isEmpty() || !request.newFiles.isEmpty()) {
+            std::function<void(int, int)> onStep = [self](int k, int n) {
+                if (self)
+                    self->setProgress(self->uploadStep(k, n));
+            };
             const PostAttachmentUploadResult uploaded = co_await uploadPostAttachments(
-                request.newMedia, request.newFiles, PostAttachmentIntake::isEditorVideo, [self](int k, int n) {
-                    if (self)
-                        self->setProgress(self->uploadStep(k, n));
-                });
+                request.newMedia, request.newFiles, PostAttachmentIntake::isEditorVideo, std::move(onStep));
             if (self)
                 setProgress(label("saving"));
             request.mediaUrls += uploaded.mediaUrls;
