@@ -54,16 +54,7 @@ protected:
         files_.answer(std::move(paths));
         this->click(this->item(button));
     }
-    const core::PostDto& post()
-    {
-        for (const core::PostDto& post : feed().state().posts) {
-            if (post.id() == postId_)
-                return post;
-        }
-        static const core::PostDto none({.author = core::PostAuthorDto({})});
-        ADD_FAILURE() << "the feed lost " << postId_.toStdString();
-        return none;
-    }
+    const core::PostDto& post() { return postIn(feed(), postId_); }
 
     EditorFileDialogs files_;
     QString postId_;

@@ -15,6 +15,18 @@
 
 namespace tessaly::features::social {
 
+// The feed's post of that id; a failure and an empty post when it has none.
+inline const core::PostDto& postIn(core::FeedNotifier& feed, const QString& id)
+{
+    for (const core::PostDto& post : feed.state().posts) {
+        if (post.id() == id)
+            return post;
+    }
+    static const core::PostDto none({.author = core::PostAuthorDto({})});
+    ADD_FAILURE() << "the feed holds no post " << id.toStdString();
+    return none;
+}
+
 // Files on disk for the editor's file dialogs, which answer with the paths
 // the test chose; installed for the test's lifetime.
 class EditorFileDialogs {
@@ -106,16 +118,7 @@ protected:
         return core::PostDto(std::move(fields));
     }
     void setPosts(QList<core::PostDto> posts) { setState(core::FeedState{}.copyWith({.posts = std::move(posts)})); }
-    const core::PostDto& postInFeed(const QString& id)
-    {
-        for (const core::PostDto& post : feed().state().posts) {
-            if (post.id() == id)
-                return post;
-        }
-        static const core::PostDto none({.author = core::PostAuthorDto({})});
-        ADD_FAILURE() << "no post " << id.toStdString();
-        return none;
-    }
+    const core::PostDto& postInFeed(const QString& id) { return postIn(feed(), id); }
 
     // Gone once the dialog closed.
     QPointer<QObject> dialog_;
