@@ -36,6 +36,7 @@ Item {
     }
     SocialPicture {
         id: picture
+        objectName: "editTilePicture"
         anchors.fill: parent
         visible: !tile.entry.video && tile.entry.localSource === ""
         avatarUrl: visible ? tile.entry.pictureUrl : ""
@@ -44,6 +45,7 @@ Item {
     }
     Image {
         id: local
+        objectName: "editTileLocal"
         anchors.fill: parent
         visible: !tile.entry.video && tile.entry.localSource !== "" && status !== Image.Error
         source: tile.entry.localSource

@@ -121,6 +121,30 @@ TEST_F(EditPostUploadsTest, NewMediaAndAFileUploadOneAfterAnotherAndAChangeDurin
                         .contains(upload.name.toUtf8().toPercentEncoding()))
             << upload.name.toStdString();
     }
+
+    // Opened again as the card's dialog: the kept picture loads from the homeserver, the kept film is a
+    // play tile and a new picture shows from its file.
+    delete scene_;
+    scene_ = nullptr;
+    show(u"import Tessaly.Social\nSnackBarHost { anchors.fill: parent\nItem { id: opener; anchors.fill: parent }\n"
+         "function open(id) { return EditPostDialog.show(opener, id) } }"_s);
+    QVariant made;
+    QMetaObject::invokeMethod(scene_, "open", Q_RETURN_ARG(QVariant, made), Q_ARG(QVariant, postId_));
+    QObject* dialog = made.value<QObject*>();
+    ASSERT_NE(dialog, nullptr);
+    QQuickItem* content = contentOf(dialog);
+    files_.answer({files_.write(u"mới.png"_s, tessaly::testing::pngBytes({40, 30}, Qt::darkMagenta))});
+    click(item(u"editAddImages"_s, content));
+    ASSERT_TRUE(until([&] {
+        QQuickItem* picture = find(u"editTilePicture"_s, find(u"editMediaTile0"_s, content));
+        return picture && picture->property("status").toInt() == 2;
+    })) << "the kept picture did not load";
+    EXPECT_NE(find(u"editTileVideo"_s, item(u"editMediaTile1"_s, content)), nullptr);
+    QQuickItem* added = find(u"editTileLocal"_s, item(u"editMediaTile2"_s, content));
+    ASSERT_NE(added, nullptr);
+    EXPECT_TRUE(until([&] { return added->property("status").toInt() == 1; })) << "the new picture did not show";
+    EXPECT_EQ(text(u"editFileName"_s, item(u"editFileRow0"_s, content)), u"Kế hoạch.pdf"_s);
+    shoot(u"post_editor_dialog"_s);
 }
 
 using EditPostRefusedUploadTest = EditPostDevserverTest<SmallUploadServer>;
