@@ -22,6 +22,8 @@ Rectangle {
 
     signal closeRequested()
 
+    function focusText() { content.field.forceActiveFocus() }
+
     color: isDialog ? "transparent" : Theme.background
 
     PostEditorLabels {
@@ -39,6 +41,10 @@ Rectangle {
     onCloseRequested: {
         if (!isDialog)
             AppRouter.pop()
+    }
+    Component.onCompleted: {
+        if (!isDialog)
+            focusText()
     }
 
     VeskaAppBar {

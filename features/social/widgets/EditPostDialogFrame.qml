@@ -4,9 +4,9 @@ import Tessaly.App
 import Tessaly.Widgets
 import Tessaly.Social
 
-// The dialog of the post editor: a tap outside closes it, except while a
-// save runs; inset 16 from the window's sides and 20 from its top and
-// bottom, at most 620 wide and 0.88 of the window high within 360..800.
+// The dialog of the post editor: a tap outside closes it; inset 16 from the
+// window's sides and 20 from its top and bottom, at most 620 wide and 0.88
+// of the window high within 360..800.
 Popup {
     id: dialog
     objectName: "editPostDialog"
@@ -19,7 +19,8 @@ Popup {
     modal: true
     focus: true
     padding: 0
-    closePolicy: screen.controller.saving ? Popup.NoAutoClose : Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    // A save that is running when it closes finishes without a word.
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     width: parent ? Math.min(620, parent.width - 32) : 0
     height: parent ? Math.min(parent.height - 40, Math.max(360, Math.min(800, parent.height * 0.88))) : 0
     x: parent ? (parent.width - width) / 2 : 0
@@ -38,4 +39,5 @@ Popup {
         messageContext: dialog.opener
         onCloseRequested: dialog.close()
     }
+    onOpened: screen.focusText()
 }

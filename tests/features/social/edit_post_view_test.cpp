@@ -39,6 +39,10 @@ TEST_F(EditPostViewTest, APostTheFeedDoesNotHoldIsNotFoundInBothModes)
     settle();
     ASSERT_NO_FATAL_FAILURE(showDialog(u"$other"_s));
     EXPECT_TRUE(isShown(u"editPostContent"_s));
+    // 620 wide at most, 0.88 of the 1000 high window but no more than 800.
+    EXPECT_EQ(dialog_->property("width").toDouble(), 620);
+    EXPECT_EQ(dialog_->property("height").toDouble(), 800);
+    EXPECT_TRUE(item(u"editPostField"_s, root())->hasActiveFocus()) << "the text takes the keys at once";
     setPosts({});
     EXPECT_TRUE(isShown(u"editPostNotFound"_s));
     EXPECT_FALSE(isShown(u"editPostContent"_s));
@@ -55,6 +59,7 @@ TEST_F(EditPostViewTest, TheEditorLoadsThePostOnceWithTheMissingMediaTypesFromTh
         f.fileAttachments = {file(u"Báo cáo.pdf"_s, 1258291), file(u"ghi chú"_s, {})};
     })});
     ASSERT_NO_FATAL_FAILURE(showPage(u"$p"_s));
+    EXPECT_TRUE(item(u"editPostField"_s)->hasActiveFocus());
     EXPECT_EQ(editor()->keptMediaTypes(),
               (QStringList{u"image"_s, u"video"_s, u"video"_s, u"video"_s, u"image"_s}));
     EXPECT_EQ(item(u"editPostField"_s)->property("text").toString(), u"Nội dung cũ"_s);
@@ -159,6 +164,22 @@ TEST_F(EditPostViewTest, ASaveWithoutNewFilesSaysSavingAtOnceThenClosesTheDialog
     EXPECT_EQ(saved.hashtags(), QStringList{u"#sửa"_s});
     EXPECT_TRUE(saved.isEdited());
     EXPECT_TRUE(until([&] { return dialog_.isNull(); })) << "the dialog closed and was dropped";
+}
+
+TEST_F(EditPostViewTest, ADialogClosedDuringItsSaveLetsTheSaveFinishWithoutAWord)
+{
+    setPosts({ownPost(u"$p"_s)});
+    ASSERT_NO_FATAL_FAILURE(showDialog(u"$p"_s));
+    backend_->held.insert(u"editPublicPost"_s);
+    item(u"editPostField"_s, root())->setProperty("text", u"Đã đóng"_s);
+    click(saveButton());
+    ASSERT_TRUE(awaitHeld());
+    QMetaObject::invokeMethod(dialog_, "close");
+    ASSERT_TRUE(until([&] { return dialog_.isNull(); }));
+    backend_->release();
+    ASSERT_TRUE(until([&] { return backend_->waiting() == 0 && postInFeed(u"$p"_s).content() == u"Đã đóng"_s; }));
+    settle();
+    EXPECT_TRUE(snackBar().isEmpty()) << snackBar().toStdString();
 }
 
 TEST_F(EditPostViewTest, ARefusedSaveKeepsTheEditorAndPutsThePostBack)
