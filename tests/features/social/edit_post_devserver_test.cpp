@@ -1,6 +1,7 @@
 #include "core/feed/feed_notifier.h"
 #include "features/social/screens/edit_post_controller.h"
 #include "platform/http/http_client.h"
+#include "platform/matrix/matrix_api.h"
 #include "tests/core/matrix/social/social_devserver_fixture.h"
 #include "tests/features/chat/qml_scene_fixture.h"
 #include "tests/features/social/edit_post_fixture.h"
@@ -173,6 +174,35 @@ TEST_F(EditPostRefusedUploadTest, AFailedSecondUploadKeepsTheEditorWithItsListsA
     ASSERT_TRUE(until([&] { return snackBar() == u"✅ Đã cập nhật bài viết thành công!"_s; })) << snackBar().toStdString();
     EXPECT_EQ(post().content(), u"Bài đã sửa"_s);
     EXPECT_EQ(post().mediaTypes(), QStringList{u"image"_s});
+}
+
+// Our own wall on a plain devserver, where we then give up the level posting takes.
+using EditPostRefusedEditTest = EditPostDevserverTest<core::SocialDevserverTest>;
+
+TEST_F(EditPostRefusedEditTest, AnEditTheServerRefusesLeavesTheCardAsItWas)
+{
+    awaitTask(feed().createPost(u"Họp lúc 9h"_s, true, {}));
+    ASSERT_FALSE(feed().state().posts.isEmpty());
+    postId_ = feed().state().posts.front().id();
+    const std::optional<QString> room = post().roomId();
+    ASSERT_TRUE(room && postId_.startsWith(u'$'));
+    awaitTask(client().api()->sendStateEvent(room->toStdString(), "m.room.power_levels", "",
+                                             {{"users", {{ownId(), 50}}}, {"events_default", 100}}));
+    show(u"import Tessaly.Social\nSnackBarHost { anchors.fill: parent\n"
+         "PostCard { id: card; objectName: \"card\"; width: parent.width; postId: \"%1\" }\n"
+         "function edit() { return EditPostDialog.show(card, card.postId) } }"_s.arg(postId_));
+    QVariant made;
+    QMetaObject::invokeMethod(scene_, "edit", Q_RETURN_ARG(QVariant, made));
+    QPointer<QObject> dialog = made.value<QObject*>();
+    ASSERT_NE(dialog, nullptr);
+    QQuickItem* content = contentOf(dialog);
+    item(u"editPostField"_s, content)->setProperty("text", u"Họp lúc 10h"_s);
+    click(item(u"editPostDialogSave"_s, content));
+    ASSERT_TRUE(until([&] { return snackBar().startsWith(u"Lỗi cập nhật bài viết: "_s); })) << snackBar().toStdString();
+    EXPECT_TRUE(dialog && dialog->property("visible").toBool()) << "the editor stays open";
+    EXPECT_EQ(item(u"postText"_s, item(u"card"_s))->property("text").toString(), u"Họp lúc 9h"_s);
+    EXPECT_EQ(post().content(), u"Họp lúc 9h"_s);
+    EXPECT_FALSE(post().isEdited());
 }
 
 } // namespace
