@@ -20,7 +20,7 @@ QList<QUrl> EditPostController::openFiles(const QString& title, const QStringLis
 {
     auto* files = plugins::PluginRegistry::installedPlugin<plugins::FileSelectorPlugin>();
     if (!files || !files->isAvailable())
-        throw std::runtime_error("no file picker");
+        throw std::runtime_error("Máy này không có hộp chọn tệp.");
     QList<plugins::FileTypeFilter> filters;
     if (!extensions.isEmpty())
         filters.append({title, extensions});

@@ -247,6 +247,14 @@ TEST_F(EditPostViewTest, DocumentsArePickedIntoTheirPlacesAndCountedAndEmptyOnes
     EXPECT_TRUE(editor()->newFiles().isEmpty());
     EXPECT_EQ(editor()->keptMediaUrls().size(), 1);
     EXPECT_EQ(editor()->keptFiles().size(), 1);
+
+    // Without a file dialog the documents button says why; the picture button says nothing.
+    plugins::PluginRegistry::install(nullptr);
+    click(item(u"editAddImages"_s));
+    EXPECT_EQ(toasts.size(), 1);
+    click(item(u"editAddDocuments"_s));
+    ASSERT_EQ(toasts.size(), 2);
+    EXPECT_EQ(toasts.at(1).at(0).toString(), u"Không thể chọn tệp: Máy này không có hộp chọn tệp."_s);
 }
 
 TEST_F(EditPostViewTest, PicturesAndAVideoFromTheirDialogsAndPastedFilesJoinTheLists)
