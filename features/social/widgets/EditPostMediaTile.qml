@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
 import Tessaly.App
 import Tessaly.Widgets
 import Tessaly.Social
@@ -51,7 +52,11 @@ Item {
         source: tile.entry.localSource
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
-        clip: true
+        // Rounded as the homeserver's pictures are.
+        layer.enabled: true
+        layer.effect: OpacityMask {
+            maskSource: Rectangle { width: local.width; height: local.height; radius: 10 }
+        }
     }
     RoundButton {
         objectName: "editTileRemove"
