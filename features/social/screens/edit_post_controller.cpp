@@ -85,11 +85,11 @@ void EditPostController::takePost(const std::optional<core::PostDto>& post)
 {
     if (postId().isEmpty())
         return;
-    // Filled once; later changes of the post in the feed leave the editor's lists alone.
-    if (!loaded_) {
+    // Filled once, when the feed first holds the post: an editor opened before the feed had it would
+    // otherwise save it empty. Later changes of the post leave the editor's lists alone.
+    if (!loaded_ && post) {
         loaded_ = true;
-        if (post)
-            load(*post);
+        load(*post);
     }
     if (post == post_)
         return;

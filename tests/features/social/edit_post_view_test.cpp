@@ -34,11 +34,17 @@ TEST_F(EditPostViewTest, APostTheFeedDoesNotHoldIsNotFoundInBothModes)
     EXPECT_EQ(text(u"editPostNotFound"_s, root()), kNotFound);
     EXPECT_FALSE(isShown(u"editPostContent"_s));
 
+    // The post reaching the feed later fills the editor then.
+    setPosts({ownPost(u"$other"_s), ownPost(u"$gone"_s, [](auto& f) { f.content = u"Đến muộn"_s; })});
+    EXPECT_TRUE(isShown(u"editPostContent"_s));
+    EXPECT_EQ(item(u"editPostField"_s, root())->property("text").toString(), u"Đến muộn"_s);
+
     // A post that leaves the feed while the editor is open turns it into the same view.
     QMetaObject::invokeMethod(dialog_, "close");
     settle();
     ASSERT_NO_FATAL_FAILURE(showDialog(u"$other"_s));
     EXPECT_TRUE(isShown(u"editPostContent"_s));
+    EXPECT_EQ(item(u"editPostField"_s, root())->property("text").toString(), u"Bài cũ"_s);
     // 620 wide at most, 0.88 of the 1000 high window but no more than 800.
     EXPECT_EQ(dialog_->property("width").toDouble(), 620);
     EXPECT_EQ(dialog_->property("height").toDouble(), 800);
