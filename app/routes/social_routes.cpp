@@ -94,7 +94,7 @@ RouteList socialRoutes()
         postRoute(u"/post/:postId/comments"_s, u"PostCommentsScreen"_s, {}, kFeedRail),
         postRoute(u"/post/:postId/share"_s, u"SharePostScreen"_s),
         builderRoute(u"/post/:postId/likes"_s, {}, postLikesPage),
-        postRoute(u"/post/:postId/edit"_s, u"EditPostScreen"_s, {{u"isDialog"_s, false}}),
+        postRoute(u"/post/:postId/edit"_s, u"EditPostScreen"_s, {{u"isDialog"_s, false}}, kFeedRail),
         postRoute(u"/post/:postId/report"_s, u"ReportPostScreen"_s, {}, kFeedRail),
         builderRoute(u"/post/:postId/media"_s, {}, postMediaPage),
         // The opener deletes on the page's answer; the id is not passed on.

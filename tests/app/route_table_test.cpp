@@ -89,7 +89,7 @@ const Row kTable[] = {
     {"/post/:postId/comments", "", "PostCommentsScreen", "feed", "postId"},
     {"/post/:postId/share", "", "SharePostScreen", "", "postId"},
     {"/post/:postId/likes", "", "PostLikesScreen", "feed", "postId"},
-    {"/post/:postId/edit", "", "EditPostScreen", "", "postId"},
+    {"/post/:postId/edit", "", "EditPostScreen", "feed", "postId"},
     {"/post/:postId/report", "", "ReportPostScreen", "feed", "postId"},
     {"/post/:postId/media", "", "PostMediaViewerScreen", "", "postId"},
     {"/post/:postId/delete", "", "DeletePostScreen", "", nullptr},

@@ -154,7 +154,7 @@ Rectangle {
         id: options
         onChosen: key => {
             if (key === "edit")
-                AppRouter.push("/post/" + encodeURIComponent(card.postId) + "/edit")
+                EditPostDialog.show(card, card.postId)
             else if (key === "report")
                 AppRouter.push("/post/" + encodeURIComponent(card.postId) + "/report")
             else if (key === "authorWall")

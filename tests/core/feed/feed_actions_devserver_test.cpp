@@ -119,6 +119,31 @@ TEST_P(FeedActionsDevserverTest, AStoryReplyReachesItsAuthorAsADirectMessage)
     awaitOwnKeys(story, {QStringLiteral("❤️")});
 }
 
+TEST_P(FeedActionsDevserverTest, AnEditTheHomeserverRefusesLeavesThePostAsItWas)
+{
+    const QString room = QString::fromStdString(room_);
+    awaitTask(feed().createPost(QStringLiteral("Họp lúc 9h"), true,
+                                {.targetGroupName = QStringLiteral("Nhóm dự án"), .targetGroupRoomId = room}));
+    ASSERT_FALSE(feed().state().posts.isEmpty());
+    const PostDto before = feed().state().posts.front();
+    // The colleague now runs the room, and posting in it takes his level.
+    awaitTask(client().api()->sendStateEvent(room_, "m.room.power_levels", "",
+                                             {{"users", {{own_, 50}, {peerId_, 100}}}, {"events_default", 100}}));
+    std::optional<QString> refusal;
+    try {
+        awaitTask(feed().editPost(before.id(), QStringLiteral("Họp lúc 10h"), {}, {}, {}));
+    } catch (const std::exception& error) {
+        refusal = QString::fromUtf8(error.what());
+    }
+    ASSERT_TRUE(refusal) << "the edit was taken";
+    EXPECT_EQ(feed().state().posts.front(), before) << refusal->toStdString();
+    awaitTask(feed().refresh());
+    ASSERT_FALSE(feed().state().posts.isEmpty());
+    EXPECT_EQ(feed().state().posts.front().id(), before.id());
+    EXPECT_EQ(feed().state().posts.front().content(), QStringLiteral("Họp lúc 9h"));
+    EXPECT_FALSE(feed().state().posts.front().isEdited());
+}
+
 INSTANTIATE_TEST_SUITE_P(ClearAndEncrypted, FeedActionsDevserverTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "encrypted" : "clear"; });
 

@@ -101,7 +101,6 @@ TEST_F(PostCardMenuTest, TheTakedownEntryShowsOnTheNextOpeningOnceTheRoleIsKnown
 TEST_F(PostCardMenuTest, EntriesOfOtherPagesOpenThem)
 {
     const std::pair<const char*, QString> cases[] = {
-        {"edit", u"/post/%24a/edit"_s},
         {"authorWall", u"/user/%40me%3Ahs"_s},
         {"groupWall", u"/group-wall/%21team%3Ahs"_s},
     };
@@ -116,6 +115,22 @@ TEST_F(PostCardMenuTest, EntriesOfOtherPagesOpenThem)
     setPosts({post(u"$a"_s, u"@ann:hs"_s)});
     choose(u"report"_s);
     EXPECT_EQ(location().toStdString(), "/post/%24a/report");
+}
+
+TEST_F(PostCardMenuTest, EditOpensTheEditorInADialogOverThePage)
+{
+    ASSERT_NO_FATAL_FAILURE(showPost(kMe));
+    providers_.read(app::routerProvider).go(u"/feed"_s);
+    settle();
+    choose(u"edit"_s);
+    EXPECT_EQ(location().toStdString(), "/feed");
+    // Made in the window's overlay, not in the card.
+    QObject* dialog = view_.window().contentItem()->findChild<QObject*>(u"editPostDialog"_s);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->property("visible").toBool());
+    EXPECT_EQ(dialog->property("postId").toString(), u"$a"_s);
+    QMetaObject::invokeMethod(dialog, "close");
+    settle();
 }
 
 TEST_F(PostCardMenuTest, CopyAndHideAreDoneOnThisDeviceAndSaidSo)
