@@ -122,9 +122,14 @@ Dialog {
                 width: templates.width
                 spacing: 0
                 ItemDelegate {
+                    id: templateRow
                     objectName: "aiPostWriterTemplate" + row.index
                     Layout.fillWidth: true
                     onClicked: dialog.writer.applyTemplate(row.index)
+                    background: Rectangle {
+                        radius: 10
+                        color: templateRow.down || templateRow.hovered ? Qt.alpha(dialog.accent, 0.1) : "transparent"
+                    }
                     contentItem: RowLayout {
                         spacing: 10
                         ColumnLayout {
