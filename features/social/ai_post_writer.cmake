@@ -7,6 +7,7 @@ target_sources(tessaly_features_social PRIVATE
 
 qt_target_qml_sources(tessaly_features_social
   QML_FILES
+    screens/AiPostWriterBanner.qml
     screens/AiPostWriterDialog.qml
     screens/AiPostWriterImageButton.qml)
 

@@ -5,6 +5,11 @@ namespace {
 
 // vi, en, km, zh
 const core::LocalizedLabel kWriterLabels[] = {
+    {"banner",
+     {"AI Soạn nội dung • Tạo ảnh & Poster ✨", "AI writes the post • Makes images & posters ✨",
+      "AI សរសេរមាតិកា • បង្កើតរូបភាព និងផូស្ទ័រ ✨", "AI 撰写内容 • 生成图片和海报 ✨"}},
+    {"toolbarTooltip",
+     {"AI Viết bài & Tạo ảnh", "AI writing & images", "AI សរសេរប្រកាស និងបង្កើតរូបភាព", "AI 写帖与生成图片"}},
     {"title", {"Trợ lý AI viết bài", "AI post assistant", "ជំនួយការ AI សរសេរប្រកាស", "AI 写帖助手"}},
     {"close", {"Đóng", "Close", "បិទ", "关闭"}},
     {"caption",

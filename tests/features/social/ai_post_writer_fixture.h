@@ -90,7 +90,8 @@ protected:
                     anchors.fill: parent
                     Item { objectName: "composer"; anchors.fill: parent }
                 }
-                AiPostWriterDialog { writer: scene.writer }
+                AiPostWriterBanner { y: 20; x: 20; onClicked: writerDialog.open() }
+                AiPostWriterDialog { id: writerDialog; writer: scene.writer }
             })"),
              {{QStringLiteral("writer"), QVariant::fromValue(writer.get())}});
         writer->setContext(item(QStringLiteral("composer")));

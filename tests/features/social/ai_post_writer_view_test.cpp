@@ -30,10 +30,12 @@ nlohmann::ordered_json messagesOf(const testing::StandInRequest& request)
     return sent;
 }
 
-TEST_F(AiPostWriterTest, ATemplateReplacesTheTypedTextWithoutAnyRequest)
+TEST_F(AiPostWriterTest, TheBannerOpensTheDialogWhoseTemplateReplacesTheTypedTextWithoutAnyRequest)
 {
     host->text = u"Bản nháp đang gõ"_s;
-    openDialog();
+    EXPECT_EQ(text(u"aiPostWriterBannerText"_s), u"AI Soạn nội dung • Tạo ảnh & Poster ✨"_s);
+    press("aiPostWriterBanner");
+    ASSERT_TRUE(until([&] { return dialogOpen(); }));
     EXPECT_EQ(text(u"aiPostWriterTitle"_s), u"Trợ lý AI viết bài"_s);
     for (int row = 0; row < 5; ++row)
         EXPECT_TRUE(shown(item(u"aiPostWriterTemplate"_s + QString::number(row)))) << row;
