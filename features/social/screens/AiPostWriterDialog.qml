@@ -31,7 +31,8 @@ Dialog {
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? (parent.height - height) / 2 : 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    background: Rectangle { color: Theme.surface; radius: 18 }
+    background: Rectangle { color: Theme.surface; radius: 18; border.color: Theme.border }
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.45) }
 
     onAboutToShow: {
         topic.clear()

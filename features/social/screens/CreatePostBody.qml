@@ -20,6 +20,7 @@ ColumnLayout {
     signal targetRequested()
     signal pollEditRequested()
     signal eventEditRequested()
+    signal aiRequested()
 
     function focusField() { field.forceActiveFocus() }
 
@@ -211,6 +212,10 @@ ColumnLayout {
         }
     }
 
+    AiPostWriterBanner {
+        Layout.maximumWidth: body.width
+        onClicked: body.aiRequested()
+    }
     PostAttachedCard {
         objectName: "pollCard"
         visible: body.controller.pollQuestion !== ""

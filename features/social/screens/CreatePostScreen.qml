@@ -55,6 +55,7 @@ Rectangle {
         case "location": locationDialog.openFor(composer.location); break
         case "tag": screen.showTagPicker(); break
         case "target": targetPicker.openFor(composer.targetRoomId); break
+        case "ai": aiWriterDialog.open(); break
         }
     }
     function showTagPicker() {
@@ -222,6 +223,7 @@ Rectangle {
                         onTargetRequested: screen.runAction("target")
                         onPollEditRequested: screen.runAction("poll")
                         onEventEditRequested: screen.runAction("event")
+                        onAiRequested: screen.runAction("ai")
                     }
                 }
 
@@ -255,6 +257,18 @@ Rectangle {
         id: locationDialog
         texts: screen.texts
         onDone: location => composer.setLocation(location)
+    }
+    // The writer belongs to the composer: what it still runs after its
+    // dialog closed reaches the composer.
+    AiPostWriterController {
+        id: aiWriter
+        host: composer
+        context: screen
+        languageCode: L10n.languageCode
+    }
+    AiPostWriterDialog {
+        id: aiWriterDialog
+        writer: aiWriter
     }
     PostCloseConfirmDialog {
         id: closeConfirmation

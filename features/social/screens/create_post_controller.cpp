@@ -73,8 +73,8 @@ void CreatePostController::start(const QString& targetRoomId, const QString& tar
 
 QString CreatePostController::initialOperation(const QString& action)
 {
-    static const QStringList operations{u"photo"_s, u"video"_s, u"file"_s,     u"poll"_s,
-                                        u"event"_s, u"feeling"_s, u"location"_s, u"tag"_s};
+    static const QStringList operations{u"photo"_s, u"video"_s,    u"file"_s, u"poll"_s, u"event"_s,
+                                        u"feeling"_s, u"location"_s, u"tag"_s, u"ai"_s};
     return operations.contains(action) ? action : QString();
 }
 

@@ -13,7 +13,7 @@ ColumnLayout {
     required property CreatePostController controller
     required property var texts
 
-    // "photo", "video", "file", "poll", "event", "camera", "tag", "feeling" or "location".
+    // "photo", "video", "file", "poll", "event", "camera", "tag", "feeling", "location" or "ai".
     signal actionRequested(string operation)
 
     readonly property var tools: [
@@ -27,10 +27,16 @@ ColumnLayout {
         {operation: "camera", icon: "photo_camera", tip: texts.toolCamera, tint: "#0EA5E9", badge: 0},
         {operation: "tag", icon: "person_add", tip: texts.toolTag, tint: "#2563EB", badge: controller.taggedUserIds.length},
         {operation: "feeling", icon: "emoji_emotions", tip: texts.toolFeeling, tint: "#EAB308", badge: 0},
-        {operation: "location", icon: "location_on", tip: texts.toolLocation, tint: "#F43F5E", badge: 0}
+        {operation: "location", icon: "location_on", tip: texts.toolLocation, tint: "#F43F5E", badge: 0},
+        {operation: "ai", icon: "auto_awesome", tip: aiLabels.texts.toolbarTooltip, tint: "#7C3AED", badge: 0}
     ]
 
     spacing: 0
+
+    AiPostWriterLabels {
+        id: aiLabels
+        languageCode: L10n.languageCode
+    }
 
     Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.border }
     RowLayout {
