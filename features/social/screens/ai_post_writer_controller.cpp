@@ -75,8 +75,9 @@ QVariantList AiPostWriterController::templates()
     return rows;
 }
 
-void AiPostWriterController::dialogOpened()
+void AiPostWriterController::dialogOpened(QQuickItem* messages)
 {
+    dialogMessages_ = messages;
     ++session_;
     open_ = true;
     Q_EMIT busyChanged();
@@ -225,8 +226,11 @@ void AiPostWriterController::endBusy(quint64 session)
 
 void AiPostWriterController::closeDialog(quint64 session)
 {
-    if (openIn(session))
-        Q_EMIT closeRequested();
+    if (!openIn(session))
+        return;
+    // Closed from here on: what follows is said in the composer.
+    dialogClosed();
+    Q_EMIT closeRequested();
 }
 
 QString AiPostWriterController::hostText() const
@@ -250,7 +254,9 @@ void AiPostWriterController::attachToHost(const QByteArray& bytes)
 
 void AiPostWriterController::say(const char* role, const QString& detail, bool error) const
 {
-    if (widgets::SnackBarMessenger* messenger = widgets::SnackBarMessenger::nearest(context_))
+    // Over the composer the open dialog would hide it.
+    QQuickItem* where = open_ && dialogMessages_ ? dialogMessages_.data() : context_.data();
+    if (widgets::SnackBarMessenger* messenger = widgets::SnackBarMessenger::nearest(where))
         messenger->showSnackBar({.message = AiPostWriterLabels::text(role, languageCode_) + detail, .error = error});
 }
 

@@ -63,7 +63,8 @@ public:
     static QVariantList templates();
     bool busy() const { return open_ && busySession_ == session_; }
 
-    Q_INVOKABLE void dialogOpened();
+    // Where the open dialog shows the messages of its session.
+    Q_INVOKABLE void dialogOpened(QQuickItem* messages);
     Q_INVOKABLE void dialogClosed();
     Q_INVOKABLE void applyTemplate(int index);
     Q_INVOKABLE void writeWithAi(const QString& topic);
@@ -97,6 +98,7 @@ private:
     AiPostWriterDeps deps_;
     QPointer<QObject> host_;
     QPointer<QQuickItem> context_;
+    QPointer<QQuickItem> dialogMessages_;
     QString languageCode_;
     quint64 session_ = 0;
     bool open_ = false;

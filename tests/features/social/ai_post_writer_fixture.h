@@ -115,11 +115,13 @@ protected:
         item(QStringLiteral("aiPostWriterTopic"))->setProperty("text", topic);
         settle();
     }
-    QString snackBar()
+    // The composer's message, or the dialog's.
+    QString snackBar(const char* where = "composerMessages")
     {
-        auto* messages = qobject_cast<widgets::SnackBarMessenger*>(item(QStringLiteral("composerMessages")));
+        auto* messages = qobject_cast<widgets::SnackBarMessenger*>(item(QString::fromLatin1(where)));
         return messages ? messages->message() : QString();
     }
+    QString dialogSnackBar() { return snackBar("aiPostWriterMessages"); }
     bool buttonEnabled(const char* name) { return item(QString::fromLatin1(name))->isEnabled(); }
 
     core::AIConfig config = provider(core::AIProvider::openai, QStringLiteral("/v1"));

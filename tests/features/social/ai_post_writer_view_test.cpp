@@ -106,14 +106,16 @@ TEST_F(AiPostWriterTest, AnEmptyReplyOrAFailureKeepsTheDialogOpenAndIdleAndTheTe
 
         press("aiPostWriterWrite");
 
-        ASSERT_TRUE(until([&] { return snackBar() == c.said; })) << snackBar().toStdString();
+        // Said over the dialog, which stays open and would hide the composer's.
+        ASSERT_TRUE(until([&] { return dialogSnackBar() == c.said; })) << dialogSnackBar().toStdString();
+        EXPECT_EQ(snackBar(), QString());
         EXPECT_TRUE(dialogOpen());
         EXPECT_FALSE(writer->busy());
         EXPECT_TRUE(buttonEnabled("aiPostWriterWrite"));
         EXPECT_TRUE(buttonEnabled("aiPostWriterIllustrate"));
         EXPECT_EQ(text(u"aiPostWriterWriteLabel"_s), u"Tạo bài viết với AI ngay"_s);
         EXPECT_EQ(host->text, u"Giữ nguyên"_s);
-        QMetaObject::invokeMethod(item(u"composerMessages"_s), "hideCurrent");
+        QMetaObject::invokeMethod(item(u"aiPostWriterMessages"_s), "hideCurrent");
         QMetaObject::invokeMethod(dialog(), "close");
         ASSERT_TRUE(until([&] { return !dialogOpen(); }));
     }
@@ -139,8 +141,8 @@ TEST_F(AiPostWriterTest, AWriteStillReachesTheComposerAfterItsDialogClosedAndLea
     gate.release();
 
     ASSERT_TRUE(until([&] { return host->text == u"Bài từ AI"_s; }));
-    EXPECT_EQ(snackBar(), u"✨ AI đã soạn thảo bài viết hoàn hảo cho bạn!"_s);
     EXPECT_TRUE(dialogOpen()) << "the dialog it started in is gone; this one stays";
+    EXPECT_EQ(dialogSnackBar(), u"✨ AI đã soạn thảo bài viết hoàn hảo cho bạn!"_s) << "said where it is seen";
 }
 
 TEST_F(AiPostWriterTest, ATemplateTappedWhileTheAiWritesAppliesAndTheAnswerFollowsIt)
@@ -153,7 +155,10 @@ TEST_F(AiPostWriterTest, ATemplateTappedWhileTheAiWritesAppliesAndTheAnswerFollo
     EXPECT_TRUE(host->text.startsWith(u"🎂 Chúc mừng sinh nhật"_s));
     ASSERT_TRUE(until([&] { return !dialogOpen(); }));
     gate.release();
-    EXPECT_TRUE(until([&] { return host->text == u"Bài từ AI"_s; }));
+    ASSERT_TRUE(until([&] { return host->text == u"Bài từ AI"_s; }));
+    EXPECT_EQ(snackBar(), u"✨ Đã áp dụng mẫu bài viết AI vào bài của bạn!"_s);
+    QMetaObject::invokeMethod(item(u"composerMessages"_s), "hideCurrent");
+    EXPECT_EQ(snackBar(), u"✨ AI đã soạn thảo bài viết hoàn hảo cho bạn!"_s) << "with no dialog open, in the composer";
 }
 
 TEST_F(AiPostWriterTest, NothingReachesAComposerThatClosedWhileTheAiWrote)
@@ -168,6 +173,7 @@ TEST_F(AiPostWriterTest, NothingReachesAComposerThatClosedWhileTheAiWrote)
     ASSERT_TRUE(until([&] { return !writer->busy(); }));
     EXPECT_EQ(standIn().requests().size(), 1);
     EXPECT_EQ(snackBar(), QString());
+    EXPECT_EQ(dialogSnackBar(), QString());
 }
 
 TEST_F(AiPostWriterTest, DecliningTheIllustrationNoticeSendsNothing)
@@ -184,6 +190,7 @@ TEST_F(AiPostWriterTest, DecliningTheIllustrationNoticeSendsNothing)
     EXPECT_TRUE(dialogOpen());
     EXPECT_FALSE(writer->busy());
     EXPECT_EQ(snackBar(), QString());
+    EXPECT_EQ(dialogSnackBar(), QString());
 }
 
 TEST_F(AiPostWriterTest, AnIllustrationThenAPosterAreAttachedInThatOrderAsPng)
