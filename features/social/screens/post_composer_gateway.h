@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QTimer>
+#include <QUrl>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -32,6 +34,11 @@ public:
     virtual QString defaultPostVisibility() = 0;
     virtual bool isSocialPageRoomId(const QString& roomId) = 0;
     virtual std::unique_ptr<DraftSaveTimer> draftSaveTimer() = 0;
+
+    enum class PickKind { photos, video, documents };
+    // The system's file dialog: several pictures, one video or several files of any kind. Empty when
+    // cancelled; raises when the device has no dialog.
+    virtual QList<QUrl> pickFiles(PickKind kind, const QString& title) = 0;
 };
 
 class ServicePostComposerGateway : public PostComposerGateway {
@@ -39,6 +46,7 @@ public:
     QString defaultPostVisibility() override;
     bool isSocialPageRoomId(const QString& roomId) override;
     std::unique_ptr<DraftSaveTimer> draftSaveTimer() override;
+    QList<QUrl> pickFiles(PickKind kind, const QString& title) override;
 };
 
 } // namespace tessaly::features::social

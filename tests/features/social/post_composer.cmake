@@ -5,4 +5,5 @@ tessaly_add_test(features_social_post_composer_gui_tests GUI
   SOURCES
     social/post_composer_fixture.h
     social/create_post_view_test.cpp
+    social/create_post_attachments_view_test.cpp
   LIBS app tessaly_features_social tessaly_test_qml Qt6::Test)
