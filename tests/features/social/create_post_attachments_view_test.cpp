@@ -26,6 +26,7 @@ TEST_F(CreatePostAttachmentsTest, APdfAndAJpegFromTheFileDialogBecomeAMediaCellA
     EXPECT_TRUE(isShown(u"tool_fileBadge"_s));
     EXPECT_TRUE(composer()->property("canSubmit").toBool());
 
+    shoot(u"create-post-page"_s);
     click(named(u"postDocumentRemove0"_s));
     EXPECT_EQ(composer()->property("fileCount").toInt(), 0);
     EXPECT_FALSE(isShown(u"tool_fileBadge"_s));
@@ -75,6 +76,27 @@ TEST_F(CreatePostAttachmentsTest, FilesHandedOverAreAttachedWithoutAWordAndMakeC
     EXPECT_FALSE(composer()->property("text").toString().isEmpty() && !composer()->property("canSubmit").toBool());
     click(named(u"createPostClose"_s));
     EXPECT_TRUE(popup(u"postCloseConfirm"_s, dialog_)->property("opened").toBool());
+}
+
+TEST_F(CreatePostAttachmentsTest, TheDialogKeepsToItsSizeWithEverythingAttached)
+{
+    pickers_.names.insert(u"@c1:hs"_s, u"Minh Châu"_s);
+    openDialog({{u"initialMentions"_s, QStringList{u"@an:hs"_s, u"@c1:hs"_s}}});
+    typeText(u"Tổng kết quý IV: cảm ơn cả nhóm! #NoiBo"_s);
+    call("setFeeling", u"🥳 Hào hứng"_s);
+    call("setLocation", u"Trụ sở Orvex"_s);
+    call("attachPoll", pollOf(u"Liên hoan ở đâu?"_s, {u"Nhà hàng"_s, u"Văn phòng"_s}));
+    gateway_.nextPick = {fileWith(u"biểu đồ.png"_s, testing::pngBytes(300, 200)),
+                         fileWith(u"ảnh nhóm.png"_s, testing::pngBytes(200, 300)),
+                         fileWith(u"báo cáo quý IV.pdf"_s, QByteArray(40'000, 'p'))};
+    click(named(u"tool_file"_s));
+    QQuickItem* frame = named(u"createPostDialogFrame"_s);
+    ASSERT_NE(frame, nullptr);
+    // 900 × 1100: at most 620 wide, 0.88 of the height (968) at the most.
+    EXPECT_EQ(frame->width(), 620);
+    EXPECT_LE(frame->height(), 968);
+    EXPECT_GE(frame->height(), 380);
+    shoot(u"create-post-dialog"_s);
 }
 
 TEST_F(CreatePostAttachmentsTest, WithoutACameraTheCameraSaysSo)
