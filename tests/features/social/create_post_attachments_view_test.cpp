@@ -109,6 +109,26 @@ TEST_F(CreatePostAttachmentsTest, WithoutACameraTheCameraSaysSo)
     click(named(u"videoCamera"_s));
     EXPECT_TRUE(awaitSnackBar(u"Máy này không có máy ảnh"_s));
     EXPECT_TRUE(mediaNames().isEmpty());
+    EXPECT_EQ(gateway_.recordings, 0);
+}
+
+TEST_F(CreatePostAttachmentsTest, WithACameraItsPhotoAndItsVideoJoinTheMedia)
+{
+    gateway_.camera = true;
+    gateway_.photo = png();
+    gateway_.recordedVideo = fileWith(u"quay.mp4"_s, "not really a film");
+    showPage();
+    click(named(u"tool_camera"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { settle(); return mediaNames().size() == 1; }, tessaly::testing::kAwaitCeilingMs));
+    click(named(u"tool_video"_s));
+    click(named(u"videoCamera"_s));
+    EXPECT_EQ(gateway_.recordings, 1);
+    ASSERT_TRUE(isShown(u"postVideoStop"_s));
+    click(named(u"postVideoStop"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { settle(); return mediaNames().size() == 2; }, tessaly::testing::kAwaitCeilingMs));
+    EXPECT_EQ(mediaNames(), (QStringList{QString(), u"quay.mp4"_s}));
+    EXPECT_TRUE(composer()->property("media").toList()[1].toMap().value(u"isVideo"_s).toBool());
+    EXPECT_FALSE(isShown(u"postVideoStop"_s));
 }
 
 } // namespace
