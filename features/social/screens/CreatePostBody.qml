@@ -242,4 +242,16 @@ ColumnLayout {
         onEditRequested: body.eventEditRequested()
         onRemoveRequested: body.controller.removeEvent()
     }
+    CreatePostMediaGrid {
+        visible: body.controller.media.length > 0
+        Layout.fillWidth: true
+        controller: body.controller
+        texts: body.texts
+    }
+    PostDocumentRows {
+        visible: body.controller.fileCount > 0
+        Layout.fillWidth: true
+        controller: body.controller
+        texts: body.texts
+    }
 }

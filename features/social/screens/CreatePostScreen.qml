@@ -49,6 +49,10 @@ Rectangle {
     }
     function runAction(operation) {
         switch (operation) {
+        case "photo": composer.pickPhotos(); break
+        case "video": videoSheet.open(); break
+        case "file": composer.pickDocuments(); break
+        case "camera": composer.takePhoto(); break
         case "poll": pollBuilder.openFor(composer.poll); break
         case "event": eventBuilder.openFor(composer.event); break
         case "feeling": feelingPicker.open(); break
@@ -96,6 +100,7 @@ Rectangle {
         languageCode: L10n.languageCode
         onCloseRequested: screen.close()
         onCloseConfirmationRequested: closeConfirmation.open()
+        onToastRequested: (text, icon) => VeskaToast.show(screen, text, icon)
     }
 
     // Page frame: the bar above a card centred on the page.
@@ -154,6 +159,9 @@ Rectangle {
         SocialPasteDropZone {
             id: dropZone
             anchors.fill: parent
+            limitBytes: composer.uploadLimitBytes
+            onFilesReceived: files => composer.receiveFiles(files, true)
+            onFileRefused: text => VeskaToast.show(screen, text, "warning")
 
             ColumnLayout {
                 id: column
@@ -257,6 +265,17 @@ Rectangle {
         id: locationDialog
         texts: screen.texts
         onDone: location => composer.setLocation(location)
+    }
+    PostVideoSourceSheet {
+        id: videoSheet
+        texts: screen.texts
+        onLibraryChosen: composer.pickVideo()
+        onCameraChosen: composer.recordVideo()
+    }
+    PostVideoRecordingDialog {
+        texts: screen.texts
+        visible: composer.recording
+        onStopRequested: composer.stopRecording()
     }
     // The writer belongs to the composer: what it still runs after its
     // dialog closed reaches the composer.

@@ -32,8 +32,14 @@ CreatePostController::CreatePostController(QObject* parent)
 }
 
 CreatePostController::CreatePostController(platform::ProviderContainer& providers, QObject* parent)
-    : widgets::PageController(providers, parent), draftTimer_(PostComposerGateway::instance().draftSaveTimer())
+    : widgets::PageController(providers, parent),
+      draftTimer_(PostComposerGateway::instance().draftSaveTimer()),
+      intake_(new PostAttachmentIntake(this))
 {
+    connect(intake_, &PostAttachmentIntake::limitBytesChanged, this, &CreatePostController::changed);
+    recordingLimit_.setSingleShot(true);
+    recordingLimit_.setInterval(std::chrono::milliseconds(PostAttachmentIntake::kMaxVideoMs));
+    connect(&recordingLimit_, &QTimer::timeout, this, &CreatePostController::stopRecording);
 }
 
 // A change made less than the delay before closing is not saved.
@@ -64,7 +70,8 @@ void CreatePostController::start(const QString& targetRoomId, const QString& tar
         visibility_ = stored;
     // Read after the screen has started, so that text put in meanwhile wins over the draft.
     QMetaObject::invokeMethod(this, &CreatePostController::restoreDraft, Qt::QueuedConnection);
-    (void)initialFiles;
+    intake_->askLimit();
+    receiveFiles(initialFiles, false);
     if (targetRoomId_)
         core::spawn(preloadWallMembers(*targetRoomId_));
     core::spawn(loadAuthor());

@@ -2,6 +2,7 @@
 
 #include "core/veska/post_parts.h"
 #include "features/social/screens/post_composer_gateway.h"
+#include "features/social/utils/post_attachment_intake.h"
 #include "features/social/utils/social_mention_rules.h"
 #include "platform/state/provider_container.h"
 #include "shared/widgets/feedback/page_controller.h"
@@ -10,6 +11,8 @@
 #include <QCoroTask>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
+#include <QUrl>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -57,7 +60,15 @@ class CreatePostController : public widgets::PageController {
     Q_PROPERTY(QString feeling READ feeling NOTIFY changed)
     Q_PROPERTY(QString location READ location NOTIFY changed)
     Q_PROPERTY(QStringList taggedUserIds READ taggedUserIds NOTIFY changed)
+    // {name, previewUrl, isVideo}, one per photo or video in order.
+    Q_PROPERTY(QVariantList media READ mediaRows NOTIFY changed)
+    // {name, badgeLabel, badgeIcon, badgeColor, sizeText}, one per document in order.
+    Q_PROPERTY(QVariantList files READ fileRows NOTIFY changed)
     Q_PROPERTY(int fileCount READ fileCount NOTIFY changed)
+    // The camera records the post's video.
+    Q_PROPERTY(bool recording READ recording NOTIFY changed)
+    // The homeserver's upload limit for the drop zone; below 0 while unknown.
+    Q_PROPERTY(double uploadLimitBytes READ uploadLimitBytes NOTIFY changed)
     // {userId, name}, one per tag in order.
     Q_PROPERTY(QVariantList tagChips READ tagChips NOTIFY changed)
 
@@ -146,6 +157,23 @@ public:
     Q_INVOKABLE void attachEvent(const QVariant& event);
     Q_INVOKABLE void removeEvent();
 
+    // A list of SocialIncomingFile: handed over, pasted or dropped; feedback says what was attached.
+    Q_INVOKABLE void receiveFiles(const QVariantList& files, bool feedback);
+    // The system's file dialogs: photos are attached without a word, documents with the toast, a
+    // video only when it is not longer than the video limit.
+    Q_INVOKABLE void pickPhotos();
+    Q_INVOKABLE void pickVideo();
+    Q_INVOKABLE void pickDocuments();
+    // The camera's photo or video; says plainly when the device has no camera.
+    Q_INVOKABLE void takePhoto();
+    Q_INVOKABLE void recordVideo();
+    // Ends the recording; it ends by itself at the video limit.
+    Q_INVOKABLE void stopRecording();
+    // A picture made in memory (the AI writer's), attached like a picked photo.
+    Q_INVOKABLE void attachGeneratedImage(const QByteArray& bytes, const QString& mimeType);
+    Q_INVOKABLE void removeMedia(int index);
+    Q_INVOKABLE void removeFile(int index);
+
     // The close button, the back arrow or a refused outside pop.
     Q_INVOKABLE void requestClose();
     // "Bỏ đính kèm & Đóng".
@@ -162,6 +190,8 @@ Q_SIGNALS:
     void closeRequested();
     // Attachments would be lost: the view asks before closing.
     void closeConfirmationRequested();
+    // A short note over the composer; icon is a VeskaIcon name.
+    void toastRequested(const QString& text, const QString& icon);
 
 private:
     core::FeedNotifier& feed() const;
@@ -175,8 +205,17 @@ private:
     void closeMentions();
     void applyEdit(const QString& text, int cursor);
     QCoro::Task<void> loadAuthor();
-    int attachmentCount() const { return 0; }
-    int fileCount() const { return 0; }
+    int attachmentCount() const { return int(media_.size() + files_.size()); }
+    int fileCount() const { return int(files_.size()); }
+    QVariantList mediaRows() const;
+    QVariantList fileRows() const;
+    double uploadLimitBytes() const { return intake_->limitBytesNumber(); }
+    void take(const PostAttachmentIntakeResult& result, bool feedback);
+    std::optional<QList<QUrl>> pick(PostComposerGateway::PickKind kind, const char* title, const char* failurePrefix);
+    QCoro::Task<void> runPickedVideo(QUrl url);
+    QCoro::Task<void> runTakePhoto();
+    QCoro::Task<void> runStopRecording(std::unique_ptr<CameraVideoRecording> recording);
+    bool recording() const { return recording_ != nullptr; }
     QCoro::Task<void> runSubmit(QString text);
     QCoro::Task<void> preloadWallMembers(QString roomId);
 
@@ -184,6 +223,9 @@ private:
     QPointer<QQuickItem> openerView_;
     QColor successColor_;
     std::unique_ptr<DraftSaveTimer> draftTimer_;
+    PostAttachmentIntake* intake_;
+    std::unique_ptr<CameraVideoRecording> recording_;
+    QTimer recordingLimit_;
 
     QString text_;
     int cursor_ = 0;
@@ -195,6 +237,8 @@ private:
     QStringList taggedUserIds_;
     std::optional<core::SocialPollData> poll_;
     std::optional<core::SocialEventData> event_;
+    QList<PostMediaEntry> media_;
+    QList<SocialIncomingFile> files_;
     bool submitting_ = false;
     QString statusText_;
     bool draftRestored_ = false;

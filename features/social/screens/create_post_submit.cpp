@@ -3,6 +3,8 @@
 #include "core/feed/feed_notifier.h"
 #include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
+#include "features/social/utils/post_attachment_uploads.h"
+#include "features/social/utils/social_attachment_upload.h"
 #include "shared/widgets/feedback/snack_bar_messenger.h"
 
 namespace tessaly::features::social {
@@ -43,11 +45,31 @@ QCoro::Task<void> CreatePostController::runSubmit(QString text)
                                             .visibility = visibility_};
     const bool isPublic = visibility_ != u"PRIVATE"_s;
     core::FeedNotifier& holder = feed();
+    // Each attempt uploads every attachment again.
+    QList<PostMediaEntry> media = media_;
+    QList<SocialIncomingFile> files = files_;
     QString failure;
     try {
-        statusText_ = label("publishing");
-        Q_EMIT changed();
+        if (!media.isEmpty() || !files.isEmpty()) {
+            const auto onStep = [self](int k, int n) {
+                if (!self)
+                    return;
+                self->statusText_ = self->label("uploading") + QString::number(k) + u'/' + QString::number(n) + u"..."_s;
+                Q_EMIT self->changed();
+            };
+            PostAttachmentUploadResult uploaded = co_await uploadPostAttachments(
+                std::move(media), std::move(files), &PostAttachmentIntake::isComposerVideo, onStep);
+            options.mediaUrls = std::move(uploaded.mediaUrls);
+            options.mediaTypes = std::move(uploaded.mediaTypes);
+            options.fileAttachments = std::move(uploaded.fileAttachments);
+        }
+        if (self) {
+            statusText_ = label("publishing");
+            Q_EMIT changed();
+        }
         co_await holder.createPost(std::move(text), isPublic, std::move(options));
+    } catch (const SocialUploadError& error) {
+        failure = error.text();
     } catch (...) {
         failure = core::errorText(std::current_exception());
     }

@@ -1,6 +1,11 @@
 #include "features/social/screens/post_composer_gateway.h"
 
 #include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/utils/media_extensions.h"
+#include "platform/plugins/file_selector_plugin.h"
+#include "platform/plugins/plugin_registry.h"
+
+#include <stdexcept>
 
 namespace tessaly::features::social {
 namespace {
@@ -56,6 +61,22 @@ bool ServicePostComposerGateway::isSocialPageRoomId(const QString& roomId)
 std::unique_ptr<DraftSaveTimer> ServicePostComposerGateway::draftSaveTimer()
 {
     return std::make_unique<QtDraftSaveTimer>();
+}
+
+QList<QUrl> ServicePostComposerGateway::pickFiles(PickKind kind, const QString& title)
+{
+    auto* files = plugins::PluginRegistry::installedPlugin<plugins::FileSelectorPlugin>();
+    if (!files || !files->isAvailable())
+        throw std::runtime_error("no file picker");
+    QList<plugins::FileTypeFilter> filters;
+    if (kind == PickKind::photos)
+        filters.append({title, core::mediaExtensions(core::MediaExtensionKind::image)});
+    else if (kind == PickKind::video)
+        filters.append({title, core::mediaExtensions(core::MediaExtensionKind::video)});
+    QList<QUrl> picked;
+    for (const QString& path : files->openFiles(title, filters, kind != PickKind::video))
+        picked.append(QUrl::fromLocalFile(path));
+    return picked;
 }
 
 } // namespace tessaly::features::social

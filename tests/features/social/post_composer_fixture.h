@@ -5,10 +5,15 @@
 #include "features/social/screens/post_composer_gateway.h"
 #include "platform/router/router.h"
 #include "tests/core/temporary_preferences.h"
+#include "tests/features/chat/attachment_files.h"
 #include "tests/features/social/fake_composer_picker_gateway.h"
 #include "tests/features/social/feed_scene_fixture.h"
 
+#include "shared/widgets/feedback/veska_toast.h"
+
+#include <QDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 
@@ -48,6 +53,12 @@ public:
     QString defaultPostVisibility() override { return storedVisibility; }
     bool isSocialPageRoomId(const QString& roomId) override { return pageRoomIds.contains(roomId); }
     std::unique_ptr<DraftSaveTimer> draftSaveTimer() override { return std::make_unique<ManualTimer>(*this); }
+    // The next dialog's answer; every dialog asked for is written down.
+    QList<QUrl> pickFiles(PickKind kind, const QString& title) override
+    {
+        picks.push_back({kind, title});
+        return std::exchange(nextPick, {});
+    }
 
     void advance(qint64 ms)
     {
@@ -56,7 +67,30 @@ public:
             timer->fireIfDue();
     }
 
+    bool hasCamera() override { return camera; }
+    QCoro::Task<std::optional<QByteArray>> takeCameraPhoto() override { co_return std::optional<QByteArray>(photo); }
+    // Its stop answers the recorded file.
+    class FakeRecording : public CameraVideoRecording {
+    public:
+        explicit FakeRecording(QUrl file) : file_(std::move(file)) {}
+        QCoro::Task<std::optional<QUrl>> stop() override { co_return std::optional<QUrl>(file_); }
+
+    private:
+        QUrl file_;
+    };
+    std::unique_ptr<CameraVideoRecording> startCameraVideo() override
+    {
+        ++recordings;
+        return std::make_unique<FakeRecording>(recordedVideo);
+    }
+
     QString storedVisibility;
+    bool camera = false;
+    std::optional<QByteArray> photo;
+    QUrl recordedVideo;
+    int recordings = 0;
+    QList<QUrl> nextPick;
+    std::vector<std::pair<PickKind, QString>> picks;
     QSet<QString> pageRoomIds;
     qint64 nowMs = 0;
 
@@ -154,6 +188,25 @@ protected:
             tessaly::testing::kAwaitCeilingMs);
     }
     platform::router::Router& router() { return providers_.read(app::routerProvider); }
+    QString toastText()
+    {
+        auto* toast =
+            view_.engine().singletonInstance<widgets::VeskaToast*>(qmlTypeId("Tessaly.Widgets", 1, 0, "VeskaToast"));
+        return toast && toast->current() ? toast->current()->property("message").toString() : QString();
+    }
+    // A file of that name and content in the test's folder.
+    QUrl fileWith(const QString& name, const QByteArray& bytes)
+    {
+        return QUrl::fromLocalFile(testing::writeAttachmentFile(files_, name, bytes));
+    }
+    static QByteArray png() { return testing::pngBytes(4, 4); }
+    QStringList mediaNames()
+    {
+        QStringList names;
+        for (const QVariant& row : composer()->property("media").toList())
+            names << row.toMap().value(QStringLiteral("name")).toString();
+        return names;
+    }
     static QVariant pollOf(const QString& question, QStringList options)
     {
         return QVariant::fromValue(core::SocialPollData({.question = question, .options = std::move(options)}));
@@ -169,6 +222,7 @@ protected:
                                                           .interestedUserIds = {}}));
     }
 
+    QTemporaryDir files_;
     testing::TemporaryPreferences preferences_;
     FakeComposerPickerGateway pickers_;
     FakePostComposerGateway gateway_;
