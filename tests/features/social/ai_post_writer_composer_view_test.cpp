@@ -63,5 +63,25 @@ TEST_F(AiPostWriterInComposerTest, ATemplateReplacesWhatTheComposerHolds)
     EXPECT_EQ(item(u"page"_s)->property("message").toString(), u"✨ Đã áp dụng mẫu bài viết AI vào bài của bạn!"_s);
 }
 
+TEST_F(AiPostWriterInComposerTest, APosterJoinsThePicturesAndWritesItsGreetingIntoAnEmptyPost)
+{
+    showPage();
+    click(named(u"aiPostWriterBanner"_s));
+    ASSERT_TRUE(waitForWriter());
+
+    click(named(u"aiPostWriterPoster"_s));
+
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            settle();
+            return composer()->property("media").toList().size() == 1;
+        },
+        tessaly::testing::kAwaitCeilingMs));
+    EXPECT_FALSE(composer()->property("media").toList().at(0).toMap().value(u"isVideo"_s).toBool());
+    EXPECT_EQ(fieldText(), aiPosterText(QString(), QString()));
+    EXPECT_FALSE(writerOpen());
+    EXPECT_EQ(item(u"page"_s)->property("message").toString(), u"✨ Đã tạo Poster Đồ họa Orvex và đính kèm vào bài viết!"_s);
+}
+
 } // namespace
 } // namespace tessaly::features::social
