@@ -253,6 +253,10 @@ TEST_F(CreatePostSceneTest, APostToAWallIsNamedByItsWall)
     EXPECT_EQ(named(u"targetChipText"_s)->property("text").toString(), u"Trang: Orvex News"_s);
     ASSERT_EQ(pickers_.memberLoads.size(), 1u);
     EXPECT_EQ(pickers_.memberLoads.front().argument, u"!page:hs"_s);
+    // The wall's members come first in the suggestions.
+    typeText(u"@"_s);
+    ASSERT_FALSE(pickers_.colleagueQueries.empty());
+    EXPECT_EQ(pickers_.colleagueQueries.back().prioritizeRoomId, u"!page:hs"_s);
     typeText(u"Tin mới"_s);
     call("submit");
     EXPECT_TRUE(awaitSnackBar(u"🎉 Đã đăng bài viết lên tường \"Orvex News\"!"_s));
