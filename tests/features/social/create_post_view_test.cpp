@@ -343,6 +343,21 @@ TEST_F(CreatePostSceneTest, TheTagPageAnswersTheTagsAndTheLocationDialogItsPlace
     EXPECT_FALSE(isShown(u"locationChip"_s));
 }
 
+TEST_F(CreatePostSceneTest, TheDialogStepsAsideForTheTagPageAndComesBackWithItsAnswer)
+{
+    openDialog();
+    typeText(u"Cả nhóm"_s);
+    click(named(u"tool_tag"_s));
+    EXPECT_EQ(router().current().path(), u"/tag-users"_s);
+    EXPECT_FALSE(dialogOpen());
+    router().popWithAnswer(QStringList{u"@an:hs"_s});
+    settle();
+    ASSERT_TRUE(dialogOpen());
+    EXPECT_EQ(fieldText(), u"Cả nhóm"_s);
+    EXPECT_EQ(named(u"tagChip0Text"_s)->property("text").toString(), u"cùng với An Trần"_s);
+    EXPECT_TRUE(isShown(u"tool_tagBadge"_s));
+}
+
 TEST_F(CreatePostSceneTest, TheToolbarOpensTheBuildersAndPickersAndTheCardsReopenThem)
 {
     showPage();
