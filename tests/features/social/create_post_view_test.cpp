@@ -253,6 +253,10 @@ TEST_F(CreatePostSceneTest, APostToAWallIsNamedByItsWall)
     EXPECT_EQ(named(u"targetChipText"_s)->property("text").toString(), u"Trang: Orvex News"_s);
     ASSERT_EQ(pickers_.memberLoads.size(), 1u);
     EXPECT_EQ(pickers_.memberLoads.front().argument, u"!page:hs"_s);
+    // The wall's members come first in the suggestions.
+    typeText(u"@"_s);
+    ASSERT_FALSE(pickers_.colleagueQueries.empty());
+    EXPECT_EQ(pickers_.colleagueQueries.back().prioritizeRoomId, u"!page:hs"_s);
     typeText(u"Tin mới"_s);
     call("submit");
     EXPECT_TRUE(awaitSnackBar(u"🎉 Đã đăng bài viết lên tường \"Orvex News\"!"_s));
@@ -337,6 +341,21 @@ TEST_F(CreatePostSceneTest, TheTagPageAnswersTheTagsAndTheLocationDialogItsPlace
     named(u"postLocationField"_s)->setProperty("text", u"   "_s);
     click(named(u"postLocationDone"_s));
     EXPECT_FALSE(isShown(u"locationChip"_s));
+}
+
+TEST_F(CreatePostSceneTest, TheDialogStepsAsideForTheTagPageAndComesBackWithItsAnswer)
+{
+    openDialog();
+    typeText(u"Cả nhóm"_s);
+    click(named(u"tool_tag"_s));
+    EXPECT_EQ(router().current().path(), u"/tag-users"_s);
+    EXPECT_FALSE(dialogOpen());
+    router().popWithAnswer(QStringList{u"@an:hs"_s});
+    settle();
+    ASSERT_TRUE(dialogOpen());
+    EXPECT_EQ(fieldText(), u"Cả nhóm"_s);
+    EXPECT_EQ(named(u"tagChip0Text"_s)->property("text").toString(), u"cùng với An Trần"_s);
+    EXPECT_TRUE(isShown(u"tool_tagBadge"_s));
 }
 
 TEST_F(CreatePostSceneTest, TheToolbarOpensTheBuildersAndPickersAndTheCardsReopenThem)
