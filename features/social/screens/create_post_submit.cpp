@@ -1,7 +1,6 @@
 #include "features/social/screens/create_post_controller.h"
 
 #include "core/feed/feed_notifier.h"
-#include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "features/social/utils/post_attachment_uploads.h"
 #include "features/social/utils/social_attachment_upload.h"
@@ -68,10 +67,8 @@ QCoro::Task<void> CreatePostController::runSubmit(QString text)
             Q_EMIT changed();
         }
         co_await holder.createPost(std::move(text), isPublic, std::move(options));
-    } catch (const SocialUploadError& error) {
-        failure = error.text();
     } catch (...) {
-        failure = core::errorText(std::current_exception());
+        failure = socialFailureText(std::current_exception());
     }
     if (!self)
         co_return;

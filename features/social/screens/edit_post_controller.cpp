@@ -4,7 +4,6 @@
 #include "core/matrix/matrix_service.h"
 #include "core/matrix/matrix_social_service/matrix_social_service.h"
 #include "core/matrix/matrix_social_service/social_media_address.h"
-#include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "features/social/screens/post_editor_labels.h"
 #include "features/social/utils/post_attachment_uploads.h"
@@ -271,10 +270,8 @@ QCoro::Task<void> EditPostController::run(SaveRequest request)
             request.files += uploaded.fileAttachments;
         }
         co_await feed.editPost(request.postId, request.text, request.mediaUrls, request.mediaTypes, request.files);
-    } catch (const SocialUploadError& error) {
-        failure = error.text();
     } catch (...) {
-        failure = core::errorText(std::current_exception());
+        failure = socialFailureText(std::current_exception());
     }
     // The editor went away meanwhile: nothing is left to tell.
     if (!self)

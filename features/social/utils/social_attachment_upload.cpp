@@ -3,6 +3,7 @@
 #include "core/matrix/matrix_service.h"
 #include "core/media/media_upload_transport.h"
 #include "core/media/pending_media_message.h"
+#include "core/services/error_type_name.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"
 
@@ -95,6 +96,17 @@ QCoro::Task<QString> uploadSocialFile(QByteArray bytes, QString fileName, std::f
 QString socialMediaLink(const QString& mxcUri)
 {
     return core::MatrixService::instance().mxcToHttpUrl(mxcUri);
+}
+
+QString socialFailureText(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const SocialUploadError& upload) {
+        return upload.text();
+    } catch (...) {
+        return core::errorText(error);
+    }
 }
 
 } // namespace tessaly::features::social

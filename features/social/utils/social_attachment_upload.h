@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QCoroTask>
 #include <QString>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -19,6 +20,10 @@ public:
 private:
     QString text_;
 };
+
+// What a user reads of a failed post or edit: an upload's own text, else
+// the error's text form.
+QString socialFailureText(const std::exception_ptr& error);
 
 // A file left out for its size: "<name>: Tệp quá lớn so với giới hạn của máy chủ".
 QString socialUploadRefusalText(const QString& name);
