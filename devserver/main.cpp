@@ -83,6 +83,9 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     const QCommandLineOption sendDelayMs("send-delay-ms", "A new room event is answered this much later.", "MS", "0");
     const QCommandLineOption mediaUploadDelayMs("media-upload-delay-ms",
                                                 "A media upload is stored and answered this much later.", "MS", "0");
+    const QCommandLineOption mediaUploadAcceptBytes(
+        "media-upload-accept-bytes", "A media upload over N bytes is refused (413), whatever the announced limit.", "N",
+        "0");
     const QCommandLineOption eventClockAheadMs("event-clock-ahead-ms",
                                                "Room events are stamped this much ahead of the clock.", "MS", "0");
     const QCommandLineOption versionsBeforeThreads("versions-before-threads",
@@ -102,7 +105,7 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     parser.addOptions({port, serverName, db, deterministic, demo, demoPassword, registrationToken, rateLimit, turnUri,
                        turnUsername, turnPassword, turnTtl, admin, registrationStage, registrationDisabled,
                        registrationEmailFlow, crossSigningDummyAuth, crossSigningPasswordAlways, sendDropConnection,
-                       sendDelayMs, versionsBeforeThreads, noSlidingSync, mediaUploadDelayMs, eventClockAheadMs,
+                       sendDelayMs, versionsBeforeThreads, noSlidingSync, mediaUploadDelayMs, mediaUploadAcceptBytes, eventClockAheadMs,
                        benchRooms, benchHistory, benchContacts, benchSocialWalls, benchPostComments, birthdays, holdPath, holdFirst});
     parser.process(app);
 
@@ -110,6 +113,7 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     bool rateOk = false;
     bool delayOk = false;
     bool uploadDelayOk = false;
+    bool uploadAcceptOk = false;
     bool holdFirstOk = false;
     bool clockAheadOk = false;
     bool benchRoomsOk = false;
@@ -122,6 +126,7 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     options->rateLimit = parser.value(rateLimit).toInt(&rateOk);
     options->sendDelayMs = parser.value(sendDelayMs).toInt(&delayOk);
     options->mediaUploadDelayMs = parser.value(mediaUploadDelayMs).toInt(&uploadDelayOk);
+    options->mediaUploadAcceptBytes = parser.value(mediaUploadAcceptBytes).toLongLong(&uploadAcceptOk);
     options->holdFirst = parser.value(holdFirst).toInt(&holdFirstOk);
     options->eventClockAheadMs = parser.value(eventClockAheadMs).toInt(&clockAheadOk);
     options->benchRooms = parser.value(benchRooms).toInt(&benchRoomsOk);
@@ -131,13 +136,14 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     options->benchPostComments = parser.value(benchPostComments).toInt(&benchPostCommentsOk);
     options->turnTtl = parser.value(turnTtl).toInt(&turnTtlOk);
     if (!portOk || options->port < 0 || options->port > 65535 || !rateOk || options->rateLimit < 0 || !delayOk
-        || options->sendDelayMs < 0 || !uploadDelayOk || options->mediaUploadDelayMs < 0 || !holdFirstOk
+        || options->sendDelayMs < 0 || !uploadDelayOk || options->mediaUploadDelayMs < 0 || !uploadAcceptOk
+        || options->mediaUploadAcceptBytes < 0 || !holdFirstOk
         || options->holdFirst < 0 || !clockAheadOk || options->eventClockAheadMs < 0 || !benchRoomsOk
         || options->benchRooms < 0 || !benchHistoryOk || options->benchHistory < 0 || !benchContactsOk
         || options->benchContacts < 0 || !benchSocialWallsOk || options->benchSocialWalls < 0 || !benchPostCommentsOk
         || options->benchPostComments < 0 || !turnTtlOk
         || options->turnTtl < 0) {
-        std::fprintf(stderr, "devserver: --port, --rate-limit, --send-delay-ms, --media-upload-delay-ms, "
+        std::fprintf(stderr, "devserver: --port, --rate-limit, --send-delay-ms, --media-upload-delay-ms, --media-upload-accept-bytes, "
                              "--hold-first, --event-clock-ahead-ms, --bench-rooms, --bench-history, --bench-contacts, "
                              "--bench-social-walls, --bench-post-comments and "
                              "--turn-ttl "

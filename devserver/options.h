@@ -43,6 +43,9 @@ struct Options {
     int sendDelayMs = 0;
     // A media upload is stored and answered only this much later.
     int mediaUploadDelayMs = 0;
+    // A media upload larger than this is refused with 413 M_TOO_LARGE, whatever
+    // m.upload.size announces; 0 takes what the announced limit allows.
+    qint64 mediaUploadAcceptBytes = 0;
     // Room events are stamped this much ahead, as by a server whose clock runs fast.
     int eventClockAheadMs = 0;
     // /versions names only r0.6.1 to v1.3, so threaded receipts are not offered.

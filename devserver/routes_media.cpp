@@ -17,6 +17,9 @@ Json storeUpload(ServerState& state, const MediaItem& upload)
 
 Reply upload(ServerState& state, RequestContext& c)
 {
+    const qint64 accepted = state.options.mediaUploadAcceptBytes;
+    if (accepted > 0 && c.http.body.size() > accepted)
+        fail(413, "M_TOO_LARGE", "Upload too large.");
     MediaItem item;
     item.data = c.http.body;
     item.contentType = c.http.header("content-type").toStdString();

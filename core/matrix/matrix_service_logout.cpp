@@ -5,6 +5,7 @@
 #include "core/matrix/matrix_secure_store.h"
 #include "core/matrix/session_encryption.h"
 #include "core/matrix/session_rooms.h"
+#include "core/matrix/social_post_drafts.h"
 #include "core/matrix/thread_read_markers.h"
 #include "core/media/media_file_actions.h"
 #include "core/media/media_upload_journal.h"
@@ -167,6 +168,7 @@ QCoro::Task<void> MatrixService::purgeUserLocalData(QString userId, std::optiona
     for (const QString& key : {QStringLiteral("known_devices_") + userId, QStringLiteral("alerted_devices_") + userId,
                                QStringLiteral("veska_known_devices_") + sanitized})
         prefs.remove(key);
+    removeSocialPostDrafts(prefs, userId);
     debugConsole(QStringLiteral("🧹 [MatrixService] Purged all local data for ") + userId);
 }
 

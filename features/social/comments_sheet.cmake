@@ -2,8 +2,8 @@
 # post's own screen: mentions, quick emoji, one picture uploaded through the
 # homeserver's media repository, one send at a time.
 target_sources(tessaly_features_social PRIVATE
+  utils/social_mention_rules.cpp utils/social_mention_rules.h
   widgets/comment_composer_rules.cpp widgets/comment_composer_rules.h
-  widgets/comment_image_upload.cpp widgets/comment_image_upload.h
   widgets/comment_composer_controller.cpp widgets/comment_composer_controller.h
   widgets/comment_composer_send.cpp
   widgets/comments_sheet_labels.cpp widgets/comments_sheet_labels.h)

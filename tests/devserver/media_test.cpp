@@ -35,5 +35,28 @@ TEST_F(MediaTest, UploadThenDownloadReturnsTheSameBytes)
     EXPECT_EQ(call("GET", "/_matrix/media/v3/config", nullptr, token).json()["m.upload.size"], 50 * 1024 * 1024);
 }
 
+// A server whose front takes less than the limit it announces.
+class SmallerAcceptingMediaTest : public DevserverTest {
+protected:
+    QStringList extraArguments() const override { return {"--media-upload-accept-bytes", "1000"}; }
+};
+
+TEST_F(SmallerAcceptingMediaTest, AnUploadOverTheAcceptedSizeIsTooLargeAlthoughTheAnnouncedLimitAllowsIt)
+{
+    const std::string token = registerUser("an");
+    EXPECT_EQ(call("GET", "/_matrix/media/v3/config", nullptr, token).json()["m.upload.size"], 50 * 1024 * 1024);
+    for (const auto& [size, status] : {std::pair{1000, 200}, std::pair{1001, 413}}) {
+        HttpConnection connection(port_);
+        ASSERT_TRUE(connection.sendRaw(HttpConnection::buildRequest("POST", "/_matrix/media/v3/upload?filename=a.bin",
+                                                                    QByteArray(size, 'a'), token, "application/x-test")));
+        const auto answer = connection.readResponse();
+        ASSERT_TRUE(answer.has_value()) << size;
+        EXPECT_EQ(answer->status, status) << size;
+        if (status == 413) {
+            EXPECT_EQ(answer->json()["errcode"], "M_TOO_LARGE");
+        }
+    }
+}
+
 } // namespace
 } // namespace tessaly::devserver::testing

@@ -40,7 +40,7 @@ SnackBarHost {
     }
     function openStoryStudio() { openSheet("StoryStudioSheet", {}) }
     function openComposer(initialAction) {
-        AppRouter.push(initialAction === "" ? "/create-post" : "/create-post?initialAction=" + encodeURIComponent(initialAction))
+        return CreatePostOpener.show(screen, initialAction === "" ? {} : {initialAction: initialAction})
     }
     // A page's wall may change the pages: they are read again once it closed.
     property int pagesReadAfterDepth: -1

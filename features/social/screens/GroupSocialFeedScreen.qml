@@ -29,7 +29,7 @@ Rectangle {
         const parameters = {targetGroupRoomId: root.wallRoomId, targetGroupName: groupWall.displayName}
         if (action !== "")
             parameters.initialAction = action
-        unavailable.present("CreatePostScreen", parameters)
+        return CreatePostOpener.show(root, parameters)
     }
     function openProfile(userId) {
         if (userId !== "")
@@ -197,8 +197,5 @@ Rectangle {
     OnDemand {
         id: settingsSheet
         sourceComponent: GroupWallSettingsSheet { wall: groupWall }
-    }
-    ScreenUnavailableDialog {
-        id: unavailable
     }
 }

@@ -4,6 +4,7 @@
 #include "core/services/ai/ai_config_service.h"
 #include "core/services/ai/direct_ai_client.h"
 #include "core/services/ai/illustration_consent.h"
+#include "features/social/utils/video_duration.h"
 #include "platform/plugins/file_selector_plugin.h"
 #include "platform/plugins/plugin_registry.h"
 
@@ -13,9 +14,6 @@
 #include <QMediaCaptureSession>
 #include <QFileInfo>
 #include <QMediaDevices>
-#include <QMediaPlayer>
-#include <QPointer>
-#include <QUrl>
 #include <memory>
 
 namespace tessaly::features::social {
@@ -57,19 +55,9 @@ QCoro::Task<std::optional<PickedMedia>> ServiceFeedSheetsGateway::takeCameraPhot
 
 QCoro::Task<std::optional<qint64>> ServiceFeedSheetsGateway::videoDurationMs(QString path)
 {
-    auto player = std::make_unique<QMediaPlayer>();
-    QPointer<QMediaPlayer> watched(player.get());
-    player->setSource(QUrl::fromLocalFile(path));
-    // The duration is known once the media has loaded; a file it cannot read ends as invalid.
-    while (watched->mediaStatus() == QMediaPlayer::LoadingMedia || watched->mediaStatus() == QMediaPlayer::NoMedia) {
-        const auto changed = co_await qCoro(watched.data(), &QMediaPlayer::mediaStatusChanged, std::chrono::seconds(30));
-        if (!changed || !watched)
-            co_return std::nullopt;
-    }
-    if (watched->mediaStatus() == QMediaPlayer::InvalidMedia || watched->duration() <= 0)
-        co_return std::nullopt;
-    co_return watched->duration();
+    return readVideoDurationMs(std::move(path));
 }
+
 
 QCoro::Task<QString> ServiceFeedSheetsGateway::aiChat(QString system, QString user)
 {

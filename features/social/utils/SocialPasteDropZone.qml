@@ -9,8 +9,12 @@ Item {
 
     default property alias content: holder.data
     property alias imagesOnly: intake.imagesOnly
+    // The homeserver's upload limit; below 0 while none is known.
+    property alias limitBytes: intake.limitBytes
 
     signal filesReceived(var files)
+    // A file left out for its size, with its name.
+    signal fileRefused(string text)
 
     // For a field's paste key: true when a file or picture was taken, so the
     // field leaves the paste alone.
@@ -22,6 +26,7 @@ Item {
     SocialPasteDropIntake {
         id: intake
         onFilesReceived: files => zone.filesReceived(files)
+        onFileRefused: text => zone.fileRefused(text)
     }
 
     Item {

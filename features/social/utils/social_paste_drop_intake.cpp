@@ -1,5 +1,7 @@
 #include "features/social/utils/social_paste_drop_intake.h"
 
+#include "features/social/utils/social_attachment_upload.h"
+
 #include <QBuffer>
 #include <QClipboard>
 #include <QDateTime>
@@ -19,9 +21,18 @@ void SocialPasteDropIntake::setImagesOnly(bool imagesOnly)
     Q_EMIT imagesOnlyChanged();
 }
 
+void SocialPasteDropIntake::setLimitBytes(qint64 limitBytes)
+{
+    if (limitBytes == limitBytes_)
+        return;
+    limitBytes_ = limitBytes;
+    Q_EMIT limitBytesChanged();
+}
+
 bool SocialPasteDropIntake::takeUrls(const QList<QUrl>& urls)
 {
-    return deliver(localFiles(urls));
+    int refused = 0;
+    return deliver(localFiles(urls, refused)) || refused > 0;
 }
 
 bool SocialPasteDropIntake::takeClipboard()
@@ -33,7 +44,8 @@ bool SocialPasteDropIntake::takeMimeData(const QMimeData* data, qint64 nowMs)
 {
     if (!data)
         return false;
-    if (data->hasUrls() && deliver(localFiles(data->urls())))
+    int refused = 0;
+    if (data->hasUrls() && (deliver(localFiles(data->urls(), refused)) || refused > 0))
         return true;
     if (!data->hasImage())
         return false;
@@ -45,11 +57,15 @@ bool SocialPasteDropIntake::takeMimeData(const QMimeData* data, qint64 nowMs)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     const auto file = SocialFileUtils::insertedContent(QStringLiteral("image/png"), {}, bytes, imagesOnly_, nowMs);
+    if (file && overLimit(file->size())) {
+        refuse(file->name());
+        return true;
+    }
     return file && deliver({*file});
 }
 
 // Only files of this machine the user dropped or copied; a web address is never fetched.
-QList<SocialIncomingFile> SocialPasteDropIntake::localFiles(const QList<QUrl>& urls) const
+QList<SocialIncomingFile> SocialPasteDropIntake::localFiles(const QList<QUrl>& urls, int& refusedCount)
 {
     QList<SocialIncomingFile> files;
     for (const QUrl& url : urls) {
@@ -63,12 +79,23 @@ QList<SocialIncomingFile> SocialPasteDropIntake::localFiles(const QList<QUrl>& u
         const SocialAttachmentKind kind = SocialFileUtils::classifyFile(name);
         if (imagesOnly_ && kind != SocialAttachmentKind::image)
             continue;
+        // By its size alone: nothing of a file too large is read.
+        if (overLimit(info.size())) {
+            refuse(name);
+            ++refusedCount;
+            continue;
+        }
         QByteArray bytes = file.readAll();
         if (bytes.isEmpty())
             continue;
         files.append(SocialIncomingFile(std::move(bytes), name, SocialFileUtils::resolveMimeType(kind, name), kind));
     }
     return files;
+}
+
+void SocialPasteDropIntake::refuse(const QString& name)
+{
+    Q_EMIT fileRefused(socialUploadRefusalText(name));
 }
 
 bool SocialPasteDropIntake::deliver(const QList<SocialIncomingFile>& files)

@@ -21,14 +21,22 @@ class SocialPasteDropIntake : public QObject {
     QML_ELEMENT
     // Takes pictures only and drops everything else without a word.
     Q_PROPERTY(bool imagesOnly READ imagesOnly WRITE setImagesOnly NOTIFY imagesOnlyChanged)
+    // The homeserver's upload limit; a larger file is refused by its size,
+    // unread. Below 0 (the default) while none is known.
+    Q_PROPERTY(double limitBytes READ limitBytesNumber WRITE setLimitBytesNumber NOTIFY limitBytesChanged)
 
 public:
     using QObject::QObject;
 
     bool imagesOnly() const { return imagesOnly_; }
     void setImagesOnly(bool imagesOnly);
+    qint64 limitBytes() const { return limitBytes_; }
+    void setLimitBytes(qint64 limitBytes);
+    // QML numbers: it has no 64-bit integers.
+    double limitBytesNumber() const { return double(limitBytes()); }
+    void setLimitBytesNumber(double limitBytes) { setLimitBytes(qint64(limitBytes)); }
 
-    // True when at least one file was handed on.
+    // True when at least one file was handed on or refused.
     Q_INVOKABLE bool takeUrls(const QList<QUrl>& urls);
     // True when the clipboard held a file or a picture to hand on; the field
     // then leaves the paste alone.
@@ -37,14 +45,20 @@ public:
 
 Q_SIGNALS:
     void imagesOnlyChanged();
+    void limitBytesChanged();
     // A list of SocialIncomingFile.
     void filesReceived(const QVariantList& files);
+    // "<name>: Tệp quá lớn so với giới hạn của máy chủ", once per file left out.
+    void fileRefused(const QString& text);
 
 private:
-    QList<SocialIncomingFile> localFiles(const QList<QUrl>& urls) const;
+    QList<SocialIncomingFile> localFiles(const QList<QUrl>& urls, int& refusedCount);
+    bool overLimit(qint64 size) const { return limitBytes_ >= 0 && size > limitBytes_; }
+    void refuse(const QString& name);
     bool deliver(const QList<SocialIncomingFile>& files);
 
     bool imagesOnly_ = false;
+    qint64 limitBytes_ = -1;
 };
 
 } // namespace tessaly::features::social

@@ -4,7 +4,6 @@
 #include "core/media/picked_photo_quality.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
-#include "core/utils/display_name_sanitizer.h"
 #include "core/utils/media_extensions.h"
 #include "features/social/screens/feed_sheets_gateway.h"
 #include "features/social/widgets/comment_composer_rules.h"
@@ -47,12 +46,6 @@ QUrl thumbnailOf(const QByteArray& bytes)
     target.open(QIODevice::WriteOnly);
     image.save(&target, "PNG");
     return QUrl(u"data:image/png;base64,"_s + QString::fromLatin1(png.toBase64()));
-}
-
-QString suggestionName(const core::MatrixProfile& profile)
-{
-    return core::DisplayNameSanitizer::cleanMatrixId(profile.displayName.value_or(profile.userId),
-                                                     u"Thành viên"_s);
 }
 
 } // namespace
@@ -155,32 +148,17 @@ void CommentComposerController::textEdited(const QString& text, int cursor)
     const bool textChanged = text != text_;
     text_ = text;
     cursor_ = cursor;
-    const std::optional<rules::MentionTrigger> trigger = rules::mentionTriggerAt(text, cursor);
-    if (!trigger) {
-        closeMentions();
-        if (textChanged)
-            Q_EMIT changed();
-        return;
-    }
     const QString room = mentionRoomId();
-    const QList<core::MatrixProfile> found = people().knownColleagues(room, trigger->query);
-    mentionQuery_ = trigger->query;
-    mentionStart_ = trigger->start;
-    mentionSuggestions_.clear();
-    for (const core::MatrixProfile& profile : found.mid(0, kMaxSuggestions))
-        mentionSuggestions_.append(QVariantMap{{u"userId"_s, profile.userId},
-                                               {u"name"_s, suggestionName(profile)},
-                                               {u"avatarUrl"_s, profile.avatarUrl.value_or(QString())}});
-    Q_EMIT changed();
+    const bool listChanged = mentions_.follow(
+        text, cursor, [&](const QString& query) { return people().knownColleagues(room, query); }, kMaxSuggestions);
+    if (listChanged || textChanged)
+        Q_EMIT changed();
 }
 
 void CommentComposerController::closeMentions()
 {
-    if (!mentionQuery_ && mentionSuggestions_.isEmpty())
-        return;
-    mentionQuery_.reset();
-    mentionSuggestions_.clear();
-    Q_EMIT changed();
+    if (mentions_.close())
+        Q_EMIT changed();
 }
 
 void CommentComposerController::applyEdit(const QString& text, int cursor)
@@ -202,17 +180,12 @@ bool CommentComposerController::keyPressed(int key, int modifiers)
 
 void CommentComposerController::applyMention(int index)
 {
-    if (index < 0 || index >= mentionSuggestions_.size())
+    const std::optional<mentions::MentionSuggestions::Choice> choice = mentions_.choose(index, text_, cursor_);
+    if (!choice)
         return;
-    const QVariantMap chosen = mentionSuggestions_.at(index).toMap();
-    const std::optional<rules::TextEdit> edit =
-        rules::applyMention(text_, mentionStart_, cursor_, chosen.value(u"name"_s).toString());
-    if (!edit)
-        return;
-    const QString userId = chosen.value(u"userId"_s).toString().trimmed();
-    if (!userId.isEmpty() && !mentionedUserIds_.contains(userId))
-        mentionedUserIds_.append(userId);
-    applyEdit(edit->text, edit->cursor);
+    if (!choice->userId.isEmpty() && !mentionedUserIds_.contains(choice->userId))
+        mentionedUserIds_.append(choice->userId);
+    applyEdit(choice->edit.text, choice->edit.cursor);
     closeMentions();
     Q_EMIT changed();
 }

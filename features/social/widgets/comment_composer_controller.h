@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/social/utils/social_mention_rules.h"
 #include "shared/widgets/feedback/page_controller.h"
 #include "platform/state/provider_container.h"
 
@@ -82,8 +83,8 @@ public:
     QUrl imagePreview() const { return imagePreview_; }
     bool showEmojiBar() const { return showEmojiBar_; }
     QStringList quickEmojis() const;
-    bool mentionOpen() const { return mentionQuery_.has_value(); }
-    QVariantList mentionSuggestions() const { return mentionSuggestions_; }
+    bool mentionOpen() const { return mentions_.isOpen(); }
+    QVariantList mentionSuggestions() const { return mentions_.entries(); }
     QStringList mentionedUserIds() const { return mentionedUserIds_; }
 
     // When its surface is shown: after its next frame the post's comments are fetched again and the own
@@ -152,9 +153,7 @@ private:
     QString imageName_;
     QUrl imagePreview_;
     bool showEmojiBar_ = false;
-    std::optional<QString> mentionQuery_;
-    int mentionStart_ = -1;
-    QVariantList mentionSuggestions_;
+    mentions::MentionSuggestions mentions_;
     QStringList mentionedUserIds_;
 };
 

@@ -1,7 +1,5 @@
 #include "features/social/widgets/comment_composer_rules.h"
 
-#include <QRegularExpression>
-
 namespace tessaly::features::social::comment_composer {
 
 using namespace Qt::StringLiterals;
@@ -10,28 +8,6 @@ QStringList quickEmojis()
 {
     return {u"👍"_s, u"❤️"_s, u"🥰"_s, u"😆"_s, u"😮"_s, u"😢"_s, u"😡"_s,
             u"🙏"_s, u"🔥"_s, u"🎉"_s, u"👏"_s, u"💯"_s, u"✨"_s, u"💪"_s};
-}
-
-std::optional<MentionTrigger> mentionTriggerAt(const QString& text, int cursor)
-{
-    if (cursor <= 0 || cursor > text.size())
-        return std::nullopt;
-    static const QRegularExpression pattern(u"(?:^|\\s)@([^\\s@]{0,25})$"_s,
-                                            QRegularExpression::UseUnicodePropertiesOption);
-    const QString before = text.left(cursor);
-    const QRegularExpressionMatch match = pattern.match(before);
-    if (!match.hasMatch())
-        return std::nullopt;
-    return MentionTrigger{.query = match.captured(1), .start = int(before.lastIndexOf(u'@'))};
-}
-
-std::optional<TextEdit> applyMention(const QString& text, int start, int cursor, const QString& name)
-{
-    if (start < 0 || start >= text.size())
-        return std::nullopt;
-    const int end = cursor < start || cursor > text.size() ? start + 1 : cursor;
-    const QString inserted = u'@' + name + u' ';
-    return TextEdit{.text = text.left(start) + inserted + text.mid(end), .cursor = int(start + inserted.size())};
 }
 
 TextEdit insertText(const QString& text, int selectionStart, int selectionEnd, const QString& inserted)

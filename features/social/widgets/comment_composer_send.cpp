@@ -7,7 +7,7 @@
 #include "core/utils/debug_console.h"
 #include "features/social/widgets/comment_composer_rules.h"
 #include "features/social/widgets/comment_people.h"
-#include "features/social/widgets/comment_image_upload.h"
+#include "features/social/utils/social_attachment_upload.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -95,9 +95,9 @@ QCoro::Task<void> CommentComposerController::runSend(QString text)
                 self->uploadProgress_ = fraction;
                 Q_EMIT self->changed();
             };
-            const QString uri = co_await uploadCommentImage(imageBytes, name, std::move(progress));
-            imageUrl = core::MatrixService::instance().mxcToHttpUrl(uri);
-        } catch (const CommentImageUploadError& error) {
+            const QString uri = co_await uploadSocialFile(imageBytes, name, std::move(progress));
+            imageUrl = socialMediaLink(uri);
+        } catch (const SocialUploadError& error) {
             failure = error.text();
         }
         if (!failure.isEmpty()) {

@@ -3,6 +3,7 @@
 #include "core/matrix/matrix_secure_store_keys.h"
 #include "core/matrix/matrix_service.h"
 #include "core/matrix/session_removal_uia.h"
+#include "core/matrix/social_post_drafts.h"
 #include "core/notifications/in_app_notification_service.h"
 #include "core/notifications/task_reminder_service.h"
 #include "core/rooms/matrix_room_service.h"
@@ -21,6 +22,7 @@
 #include "platform/matrix/matrix_store.h"
 #include "platform/plugins/desktop/desktop_plugins.h"
 #include "platform/plugins/secure_storage_plugin.h"
+#include "platform/storage/preferences_store.h"
 #include "platform/ui/network_image_loader.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/platform/matrix/devserver_client.h"
@@ -336,6 +338,25 @@ TEST_F(MatrixServiceDevserverTest, LogoutRemovesOnlyThatAccountsCachedPictures)
     awaitTask(service().logout());
     EXPECT_FALSE(disk.read(binh, avatar));
     EXPECT_EQ(disk.read(an, avatar), QByteArray("an's picture"));
+}
+
+TEST_F(MatrixServiceDevserverTest, LogoutRemovesThatAccountsPostDraftsOnly)
+{
+    registerUser(QStringLiteral("an"));
+    const QString an = *service().userId();
+    registerUser(QStringLiteral("binh"));
+    const QString binh = *service().userId();
+    auto& prefs = platform::PreferencesStore::instance();
+    const QString ownWall = socialPostDraftKey(binh, QString());
+    const QString groupWall = socialPostDraftKey(binh, QStringLiteral("!wall:localhost"));
+    const QString others = socialPostDraftKey(an, QString());
+    for (const QString& key : {ownWall, groupWall, others})
+        prefs.setString(key, QStringLiteral("nháp"));
+
+    awaitTask(service().logout());
+    EXPECT_FALSE(prefs.contains(ownWall));
+    EXPECT_FALSE(prefs.contains(groupWall));
+    EXPECT_EQ(prefs.getString(others), QStringLiteral("nháp"));
 }
 
 TEST_F(MatrixServiceDevserverTest, TheOwnProfileReadStaysCached)

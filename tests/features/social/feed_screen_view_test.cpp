@@ -32,6 +32,20 @@ protected:
     {
         return *view_.engine().singletonInstance<app::AppRouter*>(qmlTypeId("Tessaly.App", 1, 0, "AppRouter"));
     }
+    // The composer dialog just opened: the action it starts on; it is closed again.
+    QString composerAction()
+    {
+        QObject* dialog = popup(u"createPostDialog"_s);
+        EXPECT_NE(dialog, nullptr);
+        if (!dialog)
+            return u"none"_s;
+        const QString action = dialog->property("parameters").toMap().value(u"initialAction"_s).toString();
+        QMetaObject::invokeMethod(dialog, "close");
+        settle();
+        // A closed dialog goes away: the next one is found in its place.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return action;
+    }
     static core::FeedState joined()
     {
         core::FeedState state;
@@ -106,7 +120,7 @@ TEST_F(FeedScreenTest, LoadingWithoutPostsShowsThreePlaceholdersAndAFilterWithou
     EXPECT_EQ(text(u"feedEmptyText"_s), u"Chưa có bài viết nào trong mục này"_s);
     EXPECT_EQ(text(u"feedEmptyWrite"_s), u"Đăng bài viết đầu tiên"_s);
     click(item(u"feedEmptyWrite"_s));
-    EXPECT_EQ(router().location(), u"/create-post"_s);
+    EXPECT_EQ(composerAction(), QString());
 }
 
 TEST_F(FeedScreenTest, ANewStateKeepsTheListsPlaceAndTheCardsOfThePostsThatStay)
@@ -316,13 +330,12 @@ TEST_F(FeedScreenTest, TheComposerOffersItsNineActionsAndTheMenuItsEntries)
         ASSERT_NE(action, nullptr) << actions[i].toStdString();
         EXPECT_EQ(text(u"composerActionLabel"_s, action), labels[i]);
     }
-    // The composer is not in this version: its route says so, with the action it starts on.
+    // The composer opens as a dialog over the feed, with the action it starts on.
     click(item(u"composerHint"_s));
-    EXPECT_EQ(router().location(), u"/create-post"_s);
-    for (const QString& action : {u"photo"_s, u"feeling"_s}) {
-        router().pop();
+    EXPECT_EQ(composerAction(), QString());
+    for (const QString& action : {u"poll"_s, u"feeling"_s}) {
         click(find(u"composerAction_"_s + action, view_.window().contentItem()));
-        EXPECT_EQ(router().location(), u"/create-post?initialAction="_s + action);
+        EXPECT_EQ(composerAction(), action);
     }
 
     QObject* menu = popup(u"feedOptionsMenu"_s);

@@ -103,5 +103,40 @@ TEST_F(SocialPasteDropIntakeTest, CopiedPictureArrivesAsPastedPng)
     EXPECT_EQ(QImage::fromData(file.bytes(), "PNG").size(), QSize(3, 2));
 }
 
+TEST_F(SocialPasteDropIntakeTest, AFileOverTheLimitIsRefusedByItsSizeAndTheOthersArrive)
+{
+    QFile sparse(QDir(folder_.path()).filePath(u"Bản ghi cuộc họp.png"_s));
+    ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+    // Blocks never written: reading the file would fill memory with zeros.
+    ASSERT_TRUE(sparse.resize(4LL * 1024 * 1024 * 1024));
+    sparse.close();
+    const QList<QUrl> urls{QUrl::fromLocalFile(sparse.fileName()), fileWith(u"nhỏ.png"_s, "png")};
+    intake_.setLimitBytes(1024);
+    QSignalSpy received(&intake_, &SocialPasteDropIntake::filesReceived);
+    QSignalSpy refused(&intake_, &SocialPasteDropIntake::fileRefused);
+    QMimeData copied;
+    copied.setUrls(urls);
+    EXPECT_TRUE(intake_.takeMimeData(&copied, 0));
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_EQ(refused.front().at(0).toString(), u"Bản ghi cuộc họp.png: Tệp quá lớn so với giới hạn của máy chủ"_s);
+    EXPECT_EQ(delivered(received), (std::vector<std::tuple<QString, QString, SocialAttachmentKind>>{
+                                       {u"nhỏ.png"_s, u"image/png"_s, SocialAttachmentKind::image}}));
+    // Refused alone, the drop is still taken: the surface has said why.
+    EXPECT_TRUE(intake_.takeUrls({urls.front()}));
+    EXPECT_EQ(refused.size(), 2);
+    EXPECT_EQ(received.size(), 1);
+
+    // A copied picture larger than the limit.
+    QImage image(64, 64, QImage::Format_ARGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            image.setPixel(x, y, qRgba(x * 4, y * 4, (x * y) % 256, 255));
+    QMimeData picture;
+    picture.setImageData(image);
+    EXPECT_TRUE(intake_.takeMimeData(&picture, 1700000000456));
+    ASSERT_EQ(refused.size(), 3);
+    EXPECT_EQ(refused.back().at(0).toString(), u"pasted_1700000000456.png: Tệp quá lớn so với giới hạn của máy chủ"_s);
+}
+
 } // namespace
 } // namespace tessaly::features::social

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+namespace tessaly::features::social {
+
+// A file the homeserver did not take, with the text the user reads (the
+// media pipeline's failure texts, e.g. "Mất kết nối, hãy thử lại").
+class SocialUploadError : public std::runtime_error {
+public:
+    explicit SocialUploadError(QString text) : std::runtime_error(text.toStdString()), text_(std::move(text)) {}
+    const QString& text() const { return text_; }
+
+private:
+    QString text_;
+};
+
+// A file left out for its size: "<name>: Tệp quá lớn so với giới hạn của máy chủ".
+QString socialUploadRefusalText(const QString& name);
+
+// The homeserver's "m.upload.size", asked once per session and kept; none
+// when the server names none, when nobody is signed in or when it could not
+// be asked (asked again next time then).
+QCoro::Task<std::optional<qint64>> socialUploadLimitBytes();
+
+// Uploads a file to the signed-in homeserver's media repository and answers
+// its mxc:// URI. A file over the server's upload limit is refused before
+// anything is sent. Progress goes from 0 to 1. Raises SocialUploadError.
+QCoro::Task<QString> uploadSocialFile(QByteArray bytes, QString fileName, std::function<void(double)> progress);
+
+// The link a post or comment keeps for uploaded media: the homeserver's
+// download address of the mxc:// URI, which the cards map back to the URI
+// to fetch it with the account's token.
+QString socialMediaLink(const QString& mxcUri);
+
+} // namespace tessaly::features::social
