@@ -214,3 +214,21 @@ out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(o
 open(sys.argv[1], "wb").write(out)
 PY
 }
+
+# nio's count of what the step names ("nio <step> <n>" is its last line).
+nio_count() { # nio step arguments…
+  nio "$@" | sed -nE "s/^nio $1 ([0-9]+)\$/\\1/p"
+}
+# Once something was sent: nio's count once it is at least one (asked once a
+# second, at most a minute), asked again five seconds later, when a second
+# one would have come.
+nio_count_settled() { # nio step arguments…
+  local count
+  for _ in $(seq 60); do
+    count=$(nio_count "$@")
+    [ "${count:-0}" -ge 1 ] && break
+    sleep 1
+  done
+  sleep 5
+  nio_count "$@"
+}

@@ -144,16 +144,10 @@ upload_cut_off() { # user picture text
   sleep 1.5
   shot "$user" "post-sheet-upload-cut-off"
   demo_serve
-  count=$(nio count-comments "$wall" "$3" | sed -nE 's/^nio count-comments ([0-9]+)$/\1/p')
+  count=$(nio_count count-comments "$wall" "$3")
   log "nio: $count comments \"$3\" while the upload failed"
   press "$user" "${sheet_send[@]}"
-  for _ in $(seq 60); do
-    count=$(nio count-comments "$wall" "$3" | sed -nE 's/^nio count-comments ([0-9]+)$/\1/p')
-    [ "$count" -ge 1 ] && break
-    sleep 1
-  done
-  sleep 5 # a second comment would come within these
-  count=$(nio count-comments "$wall" "$3" | sed -nE 's/^nio count-comments ([0-9]+)$/\1/p')
+  count=$(nio_count_settled count-comments "$wall" "$3")
   log "nio: $count comments \"$3\" after one press with the server back"
   settle "$user"
   shot "$user" "post-sheet-upload-resent"
@@ -216,7 +210,7 @@ frame_colours() { # picture row
     -opaque '#1E3A8A' -opaque '#F97316' -fill black +opaque white -format '%[fx:round(mean*w)]' info:
 }
 # Waits at most a minute for the film's card at the top of the feed and
-# scrolls until its play button is below the app bar; presses the card's own
+# scrolls until the whole card shows; presses the card's own
 # play button, waits at most a minute until the progress moved on between
 # two looks with the film's picture drawn, and saves the window and the card.
 play_in_card() { # user
@@ -229,15 +223,25 @@ play_in_card() { # user
     row=$(track_row "$work/inline.png")
     [ -n "$row" ] && break
   done
-  for _ in $(seq 10); do
-    [ -z "$row" ] || [ "$row" -ge 300 ] && break
+  # Up until the whole card shows below the app bar, back down when it went out of sight.
+  for _ in $(seq 4); do
+    [ -z "$row" ] || [ "$row" -ge 540 ] && break
     DISPLAY=${display_of[$user]} xdotool mousemove --window "$w" 700 700 click 4
     sleep 1
     grab "$user" "$work/inline.png"
-    row=$(track_row "$work/inline.png")
+    local higher
+    higher=$(track_row "$work/inline.png")
+    if [ -z "$higher" ]; then
+      DISPLAY=${display_of[$user]} xdotool mousemove --window "$w" 700 700 click 5
+      sleep 1
+      grab "$user" "$work/inline.png"
+      break
+    fi
+    row=$higher
   done
-  if [ -z "$row" ]; then
-    log "$user: FAILED: no film player in the feed"
+  row=$(track_row "$work/inline.png")
+  if [ -z "$row" ] || [ "$row" -lt 300 ]; then
+    log "$user: FAILED: no film player with its play button in sight"
     return 0
   fi
   shot "$user" "post-card-film-paused"
