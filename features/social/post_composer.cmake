@@ -3,6 +3,7 @@
 target_sources(tessaly_features_social PRIVATE
   screens/create_post_labels.cpp screens/create_post_labels.h
   screens/post_composer_gateway.cpp screens/post_composer_gateway.h
+  screens/post_composer_camera.cpp
   screens/create_post_controller.cpp screens/create_post_controller.h
   screens/create_post_attachments.cpp
   screens/create_post_submit.cpp)
@@ -23,4 +24,5 @@ qt_target_qml_sources(tessaly_features_social
     widgets/PostCloseConfirmDialog.qml
     widgets/CreatePostMediaGrid.qml
     widgets/PostDocumentRows.qml
-    widgets/PostVideoSourceSheet.qml)
+    widgets/PostVideoSourceSheet.qml
+    widgets/PostVideoRecordingDialog.qml)

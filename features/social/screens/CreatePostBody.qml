@@ -166,6 +166,15 @@ ColumnLayout {
         font.pixelSize: 16
         background: null
         PlainPlaceholder { field: field }
+        // The style cuts its hint to one line; this one is read whole.
+        Component.onCompleted: {
+            for (let i = 0; i < children.length; ++i) {
+                if (children[i].text === placeholderText && children[i].wrapMode !== undefined) {
+                    children[i].elide = Text.ElideNone
+                    children[i].wrapMode = Text.Wrap
+                }
+            }
+        }
         onTextChanged: body.controller.textEdited(text, cursorPosition)
         onCursorPositionChanged: body.controller.textEdited(text, cursorPosition)
         Keys.onPressed: event => {

@@ -270,6 +270,11 @@ Rectangle {
         onLibraryChosen: composer.pickVideo()
         onCameraChosen: composer.recordVideo()
     }
+    PostVideoRecordingDialog {
+        texts: screen.texts
+        visible: composer.recording
+        onStopRequested: composer.stopRecording()
+    }
     PostCloseConfirmDialog {
         id: closeConfirmation
         texts: screen.texts

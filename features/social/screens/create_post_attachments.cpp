@@ -2,7 +2,6 @@
 
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
-#include "features/social/screens/feed_sheets_gateway.h"
 
 #include <QColor>
 
@@ -114,7 +113,7 @@ QCoro::Task<void> CreatePostController::runPickedVideo(QUrl url)
 
 void CreatePostController::takePhoto()
 {
-    if (!FeedSheetsGateway::instance().hasCamera()) {
+    if (!PostComposerGateway::instance().hasCamera()) {
         showSnackBar(label("cameraUnavailable"));
         return;
     }
@@ -124,22 +123,55 @@ void CreatePostController::takePhoto()
 QCoro::Task<void> CreatePostController::runTakePhoto()
 {
     QPointer<CreatePostController> self(this);
-    std::optional<PickedMedia> shot;
+    std::optional<QByteArray> shot;
     try {
-        shot = co_await FeedSheetsGateway::instance().takeCameraPhoto();
+        shot = co_await PostComposerGateway::instance().takeCameraPhoto();
     } catch (const std::exception& error) {
         core::debugConsole(u"⚠️ Camera photo for the post composer: "_s + QString::fromUtf8(error.what()));
     }
     // A cancelled or failed shot changes nothing and says nothing.
-    if (!self || !shot || shot->bytes.isEmpty())
-        co_return;
-    attachGeneratedImage(shot->bytes, u"image/jpeg"_s);
+    if (self && shot)
+        attachGeneratedImage(*shot, u"image/jpeg"_s);
 }
 
 void CreatePostController::recordVideo()
 {
-    if (!FeedSheetsGateway::instance().hasCamera())
+    if (recording_)
+        return;
+    if (!PostComposerGateway::instance().hasCamera()) {
         showSnackBar(label("cameraUnavailable"));
+        return;
+    }
+    try {
+        recording_ = PostComposerGateway::instance().startCameraVideo();
+    } catch (const std::exception& error) {
+        showSnackBar(label("videoFailed") + QString::fromUtf8(error.what()), Tone::error);
+        return;
+    }
+    recordingLimit_.start();
+    Q_EMIT changed();
+}
+
+void CreatePostController::stopRecording()
+{
+    if (!recording_)
+        return;
+    recordingLimit_.stop();
+    core::spawn(runStopRecording(std::move(recording_)));
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> CreatePostController::runStopRecording(std::unique_ptr<CameraVideoRecording> recording)
+{
+    QPointer<CreatePostController> self(this);
+    std::optional<QUrl> video;
+    try {
+        video = co_await recording->stop();
+    } catch (const std::exception& error) {
+        core::debugConsole(u"⚠️ Camera video for the post composer: "_s + QString::fromUtf8(error.what()));
+    }
+    if (self && video)
+        co_await runPickedVideo(*video);
 }
 
 void CreatePostController::attachGeneratedImage(const QByteArray& bytes, const QString& mimeType)

@@ -37,6 +37,9 @@ CreatePostController::CreatePostController(platform::ProviderContainer& provider
       intake_(new PostAttachmentIntake(this))
 {
     connect(intake_, &PostAttachmentIntake::limitBytesChanged, this, &CreatePostController::changed);
+    recordingLimit_.setSingleShot(true);
+    recordingLimit_.setInterval(std::chrono::milliseconds(PostAttachmentIntake::kMaxVideoMs));
+    connect(&recordingLimit_, &QTimer::timeout, this, &CreatePostController::stopRecording);
 }
 
 // A change made less than the delay before closing is not saved.

@@ -11,6 +11,7 @@
 #include <QCoroTask>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -64,6 +65,8 @@ class CreatePostController : public widgets::PageController {
     // {name, badgeLabel, badgeIcon, badgeColor, sizeText}, one per document in order.
     Q_PROPERTY(QVariantList files READ fileRows NOTIFY changed)
     Q_PROPERTY(int fileCount READ fileCount NOTIFY changed)
+    // The camera records the post's video.
+    Q_PROPERTY(bool recording READ recording NOTIFY changed)
     // The homeserver's upload limit for the drop zone; below 0 while unknown.
     Q_PROPERTY(double uploadLimitBytes READ uploadLimitBytes NOTIFY changed)
     // {userId, name}, one per tag in order.
@@ -164,6 +167,8 @@ public:
     // The camera's photo or video; says plainly when the device has no camera.
     Q_INVOKABLE void takePhoto();
     Q_INVOKABLE void recordVideo();
+    // Ends the recording; it ends by itself at the video limit.
+    Q_INVOKABLE void stopRecording();
     // A picture made in memory (the AI writer's), attached like a picked photo.
     Q_INVOKABLE void attachGeneratedImage(const QByteArray& bytes, const QString& mimeType);
     Q_INVOKABLE void removeMedia(int index);
@@ -209,6 +214,8 @@ private:
     std::optional<QList<QUrl>> pick(PostComposerGateway::PickKind kind, const char* title, const char* failurePrefix);
     QCoro::Task<void> runPickedVideo(QUrl url);
     QCoro::Task<void> runTakePhoto();
+    QCoro::Task<void> runStopRecording(std::unique_ptr<CameraVideoRecording> recording);
+    bool recording() const { return recording_ != nullptr; }
     QCoro::Task<void> runSubmit(QString text);
     QCoro::Task<void> preloadWallMembers(QString roomId);
 
@@ -217,6 +224,8 @@ private:
     QColor successColor_;
     std::unique_ptr<DraftSaveTimer> draftTimer_;
     PostAttachmentIntake* intake_;
+    std::unique_ptr<CameraVideoRecording> recording_;
+    QTimer recordingLimit_;
 
     QString text_;
     int cursor_ = 0;

@@ -98,6 +98,8 @@ const core::LocalizedLabel kCreatePostLabels[] = {
     {"videoFailed", {"Không thể chọn video: ", "Could not choose the video: ", "មិនអាចជ្រើសវីដេអូបានទេ៖ ", "无法选择视频："}},
     {"fileFailed",
      {"Không thể chọn tệp đính kèm: ", "Could not choose the attachment: ", "មិនអាចជ្រើសឯកសារភ្ជាប់បានទេ៖ ", "无法选择附件："}},
+    {"recordingVideo", {"Đang quay video...", "Recording a video...", "កំពុងថតវីដេអូ...", "正在录制视频..."}},
+    {"stopRecording", {"Dừng quay", "Stop recording", "បញ្ឈប់ការថត", "停止录制"}},
     {"cameraUnavailable",
      {"Máy này không có máy ảnh", "This computer has no camera", "កុំព្យូទ័រនេះគ្មានកាមេរ៉ាទេ", "这台电脑没有摄像头"}},
 };

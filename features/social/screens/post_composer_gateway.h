@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QList>
 #include <QString>
 #include <QTimer>
@@ -7,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tessaly::features::social {
 
@@ -17,6 +19,14 @@ public:
     // Replaces a pending wait.
     virtual void start(std::chrono::milliseconds delay, std::function<void()> fire) = 0;
     virtual void cancel() = 0;
+};
+
+// A video the camera is recording into a file of its own.
+class CameraVideoRecording {
+public:
+    virtual ~CameraVideoRecording() = default;
+    // Ends it: the file, none when nothing was recorded.
+    virtual QCoro::Task<std::optional<QUrl>> stop() = 0;
 };
 
 // What the post composer asks of the social service and the device besides
@@ -39,6 +49,12 @@ public:
     // The system's file dialog: several pictures, one video or several files of any kind. Empty when
     // cancelled; raises when the device has no dialog.
     virtual QList<QUrl> pickFiles(PickKind kind, const QString& title) = 0;
+
+    virtual bool hasCamera() = 0;
+    // A JPEG; none when the camera gave no picture.
+    virtual QCoro::Task<std::optional<QByteArray>> takeCameraPhoto() = 0;
+    // Raises when the camera cannot record.
+    virtual std::unique_ptr<CameraVideoRecording> startCameraVideo() = 0;
 };
 
 class ServicePostComposerGateway : public PostComposerGateway {
@@ -47,6 +63,9 @@ public:
     bool isSocialPageRoomId(const QString& roomId) override;
     std::unique_ptr<DraftSaveTimer> draftSaveTimer() override;
     QList<QUrl> pickFiles(PickKind kind, const QString& title) override;
+    bool hasCamera() override;
+    QCoro::Task<std::optional<QByteArray>> takeCameraPhoto() override;
+    std::unique_ptr<CameraVideoRecording> startCameraVideo() override;
 };
 
 } // namespace tessaly::features::social

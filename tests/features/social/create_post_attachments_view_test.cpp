@@ -26,6 +26,7 @@ TEST_F(CreatePostAttachmentsTest, APdfAndAJpegFromTheFileDialogBecomeAMediaCellA
     EXPECT_TRUE(isShown(u"tool_fileBadge"_s));
     EXPECT_TRUE(composer()->property("canSubmit").toBool());
 
+    shoot(u"create-post-page"_s);
     click(named(u"postDocumentRemove0"_s));
     EXPECT_EQ(composer()->property("fileCount").toInt(), 0);
     EXPECT_FALSE(isShown(u"tool_fileBadge"_s));
@@ -77,6 +78,27 @@ TEST_F(CreatePostAttachmentsTest, FilesHandedOverAreAttachedWithoutAWordAndMakeC
     EXPECT_TRUE(popup(u"postCloseConfirm"_s, dialog_)->property("opened").toBool());
 }
 
+TEST_F(CreatePostAttachmentsTest, TheDialogKeepsToItsSizeWithEverythingAttached)
+{
+    pickers_.names.insert(u"@c1:hs"_s, u"Minh Châu"_s);
+    openDialog({{u"initialMentions"_s, QStringList{u"@an:hs"_s, u"@c1:hs"_s}}});
+    typeText(u"Tổng kết quý IV: cảm ơn cả nhóm! #NoiBo"_s);
+    call("setFeeling", u"🥳 Hào hứng"_s);
+    call("setLocation", u"Trụ sở Orvex"_s);
+    call("attachPoll", pollOf(u"Liên hoan ở đâu?"_s, {u"Nhà hàng"_s, u"Văn phòng"_s}));
+    gateway_.nextPick = {fileWith(u"biểu đồ.png"_s, testing::pngBytes(300, 200)),
+                         fileWith(u"ảnh nhóm.png"_s, testing::pngBytes(200, 300)),
+                         fileWith(u"báo cáo quý IV.pdf"_s, QByteArray(40'000, 'p'))};
+    click(named(u"tool_file"_s));
+    QQuickItem* frame = named(u"createPostDialogFrame"_s);
+    ASSERT_NE(frame, nullptr);
+    // 900 × 1100: at most 620 wide, 0.88 of the height (968) at the most.
+    EXPECT_EQ(frame->width(), 620);
+    EXPECT_LE(frame->height(), 968);
+    EXPECT_GE(frame->height(), 380);
+    shoot(u"create-post-dialog"_s);
+}
+
 TEST_F(CreatePostAttachmentsTest, WithoutACameraTheCameraSaysSo)
 {
     showPage();
@@ -87,6 +109,26 @@ TEST_F(CreatePostAttachmentsTest, WithoutACameraTheCameraSaysSo)
     click(named(u"videoCamera"_s));
     EXPECT_TRUE(awaitSnackBar(u"Máy này không có máy ảnh"_s));
     EXPECT_TRUE(mediaNames().isEmpty());
+    EXPECT_EQ(gateway_.recordings, 0);
+}
+
+TEST_F(CreatePostAttachmentsTest, WithACameraItsPhotoAndItsVideoJoinTheMedia)
+{
+    gateway_.camera = true;
+    gateway_.photo = png();
+    gateway_.recordedVideo = fileWith(u"quay.mp4"_s, "not really a film");
+    showPage();
+    click(named(u"tool_camera"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { settle(); return mediaNames().size() == 1; }, tessaly::testing::kAwaitCeilingMs));
+    click(named(u"tool_video"_s));
+    click(named(u"videoCamera"_s));
+    EXPECT_EQ(gateway_.recordings, 1);
+    ASSERT_TRUE(isShown(u"postVideoStop"_s));
+    click(named(u"postVideoStop"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { settle(); return mediaNames().size() == 2; }, tessaly::testing::kAwaitCeilingMs));
+    EXPECT_EQ(mediaNames(), (QStringList{QString(), u"quay.mp4"_s}));
+    EXPECT_TRUE(composer()->property("media").toList()[1].toMap().value(u"isVideo"_s).toBool());
+    EXPECT_FALSE(isShown(u"postVideoStop"_s));
 }
 
 } // namespace

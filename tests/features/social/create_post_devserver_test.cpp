@@ -17,9 +17,23 @@ using Json = nlohmann::ordered_json;
 // The composer page over our account on the devserver, its files picked from
 // a folder of the test; matrix-nio reads the post back from the server and
 // downloads what it carries.
-class CreatePostDevserverTest : public chat::QmlSceneFixtureOver<core::SocialDevserverTest> {
+template <class Server>
+class ComposerOverServer : public chat::QmlSceneFixtureOver<Server> {
 protected:
-    CreatePostDevserverTest() : chat::QmlSceneFixtureOver<core::SocialDevserverTest>({900, 1300}) {}
+    using Scene = chat::QmlSceneFixtureOver<Server>;
+    using Scene::click;
+    using Scene::item;
+    using Scene::providers_;
+    using Scene::scene_;
+    using Scene::show;
+    using Scene::until;
+    using Server::kPassword;
+    using Server::nio;
+    using Server::nioAsMe;
+    using Server::ownLocalpart;
+    using Server::recorded;
+
+    ComposerOverServer() : Scene({900, 1300}) {}
 
     core::FeedNotifier& feed() { return providers_.read(core::feedProvider); }
     QString snackBar() const { return scene_->property("message").toString(); }
@@ -28,7 +42,11 @@ protected:
         show(u"import Tessaly.Social\nSnackBarHost { anchors.fill: parent\n"
              "CreatePostScreen { objectName: \"composer\"; anchors.fill: parent } }"_s);
     }
-    QObject* composer() { return item(u"composer"_s)->property("controller").value<QObject*>(); }
+    QObject* composer()
+    {
+        QQuickItem* screen = item(u"composer"_s);
+        return screen->property("controller").value<QObject*>();
+    }
     QUrl fileWith(const QString& name, const QByteArray& bytes)
     {
         return QUrl::fromLocalFile(testing::writeAttachmentFile(files_, name, bytes));
@@ -78,6 +96,32 @@ protected:
     testing::TemporaryPreferences preferences_;
     FakePostComposerGateway gateway_;
 };
+
+using CreatePostDevserverTest = ComposerOverServer<core::SocialDevserverTest>;
+
+// A server whose proxy takes less than the upload limit it announces.
+class ServerTakingLessThanItSays : public core::SocialDevserverTest {
+protected:
+    ServerTakingLessThanItSays() : core::SocialDevserverTest({u"--media-upload-accept-bytes"_s, u"1000"_s}) {}
+};
+using CreatePostRefusedUploadTest = ComposerOverServer<ServerTakingLessThanItSays>;
+
+TEST_F(CreatePostRefusedUploadTest, AnUploadTheServerRefusesEndsThePostAndKeepsEverything)
+{
+    ASSERT_NO_FATAL_FAILURE(showComposer());
+    item(u"postField"_s)->setProperty("text", u"Hồ sơ dự án"_s);
+    gateway_.nextPick = {fileWith(u"hồ sơ.pdf"_s, "%PDF-1.4\n" + QByteArray(5000, 'x'))};
+    click(item(u"tool_file"_s));
+    ASSERT_EQ(composer()->property("fileCount").toInt(), 1);
+    const qsizetype before = feed().state().posts.size();
+    click(item(u"createPostSubmit"_s));
+    EXPECT_TRUE(until([&] { return snackBar() == u"Không thể đăng bài: Tệp quá lớn so với giới hạn của máy chủ"_s; }))
+        << snackBar().toStdString();
+    EXPECT_FALSE(composer()->property("submitting").toBool());
+    EXPECT_EQ(composer()->property("text").toString(), u"Hồ sơ dự án"_s);
+    EXPECT_EQ(composer()->property("fileCount").toInt(), 1);
+    EXPECT_EQ(feed().state().posts.size(), before);
+}
 
 TEST_F(CreatePostDevserverTest, ThePostGoesWithItsTextMentionPicturesAndPdfAndTheServerHoldsTheSameBytes)
 {

@@ -253,6 +253,10 @@ TEST_F(CreatePostSceneTest, APostToAWallIsNamedByItsWall)
     EXPECT_EQ(named(u"targetChipText"_s)->property("text").toString(), u"Trang: Orvex News"_s);
     ASSERT_EQ(pickers_.memberLoads.size(), 1u);
     EXPECT_EQ(pickers_.memberLoads.front().argument, u"!page:hs"_s);
+    // The wall's members come first in the suggestions.
+    typeText(u"@"_s);
+    ASSERT_FALSE(pickers_.colleagueQueries.empty());
+    EXPECT_EQ(pickers_.colleagueQueries.back().prioritizeRoomId, u"!page:hs"_s);
     typeText(u"Tin mới"_s);
     call("submit");
     EXPECT_TRUE(awaitSnackBar(u"🎉 Đã đăng bài viết lên tường \"Orvex News\"!"_s));
@@ -337,6 +341,68 @@ TEST_F(CreatePostSceneTest, TheTagPageAnswersTheTagsAndTheLocationDialogItsPlace
     named(u"postLocationField"_s)->setProperty("text", u"   "_s);
     click(named(u"postLocationDone"_s));
     EXPECT_FALSE(isShown(u"locationChip"_s));
+}
+
+TEST_F(CreatePostSceneTest, TheDialogStepsAsideForTheTagPageAndComesBackWithItsAnswer)
+{
+    openDialog();
+    typeText(u"Cả nhóm"_s);
+    click(named(u"tool_tag"_s));
+    EXPECT_EQ(router().current().path(), u"/tag-users"_s);
+    EXPECT_FALSE(dialogOpen());
+    router().popWithAnswer(QStringList{u"@an:hs"_s});
+    settle();
+    ASSERT_TRUE(dialogOpen());
+    EXPECT_EQ(fieldText(), u"Cả nhóm"_s);
+    EXPECT_EQ(named(u"tagChip0Text"_s)->property("text").toString(), u"cùng với An Trần"_s);
+    EXPECT_TRUE(isShown(u"tool_tagBadge"_s));
+}
+
+TEST_F(CreatePostSceneTest, TheToolbarOpensTheBuildersAndPickersAndTheCardsReopenThem)
+{
+    showPage();
+    QObject* pollBuilder = popup(u"inlinePollBuilder"_s);
+    click(named(u"tool_poll"_s));
+    ASSERT_TRUE(pollBuilder->property("opened").toBool());
+    QObject* poll = popup(u"pollBuilderController"_s, pollBuilder);
+    poll->setProperty("question", u"Giờ họp?"_s);
+    QMetaObject::invokeMethod(poll, "setOption", Q_ARG(int, 0), Q_ARG(QString, u"9 giờ"_s));
+    QMetaObject::invokeMethod(poll, "setOption", Q_ARG(int, 1), Q_ARG(QString, u"14 giờ"_s));
+    bool confirmed = false;
+    QMetaObject::invokeMethod(poll, "confirm", Q_RETURN_ARG(bool, confirmed));
+    settle();
+    ASSERT_TRUE(confirmed);
+    EXPECT_EQ(named(u"pollCardTitle"_s)->property("text").toString(), u"Giờ họp?"_s);
+    EXPECT_TRUE(isShown(u"pollCardOption1"_s));
+    click(named(u"pollCardEdit"_s));
+    EXPECT_TRUE(pollBuilder->property("opened").toBool());
+    EXPECT_EQ(poll->property("question").toString(), u"Giờ họp?"_s);
+    QMetaObject::invokeMethod(pollBuilder, "close");
+    settle();
+
+    call("attachEvent", eventOf(u"Họp quý"_s));
+    EXPECT_EQ(named(u"eventCardLine"_s)->property("text").toString(), u"🕒 14:30 • 📍 Phòng 5"_s);
+    QObject* eventBuilder = popup(u"inlineEventBuilder"_s);
+    click(named(u"eventCardEdit"_s));
+    EXPECT_TRUE(eventBuilder->property("opened").toBool());
+    EXPECT_EQ(popup(u"eventBuilderController"_s, eventBuilder)->property("title").toString(), u"Họp quý"_s);
+    QMetaObject::invokeMethod(eventBuilder, "close");
+    settle();
+    click(named(u"eventCardRemove"_s));
+    EXPECT_FALSE(isShown(u"eventCard"_s));
+
+    click(named(u"tool_feeling"_s));
+    click(named(u"feeling0"_s));
+    EXPECT_EQ(named(u"feelingChipText"_s)->property("text").toString(), u"😊 Đang cảm thấy vui vẻ"_s);
+
+    click(named(u"targetChip"_s));
+    QObject* targets = popup(u"postTargetPicker"_s);
+    EXPECT_TRUE(targets->property("opened").toBool());
+    QMetaObject::invokeMethod(targets, "choose", Q_ARG(QVariant, u"!g:hs"_s), Q_ARG(QVariant, u"Kế toán"_s));
+    settle();
+    EXPECT_EQ(named(u"createPostPageTitle"_s)->property("text").toString(), u"Đăng bài • Kế toán"_s);
+    EXPECT_EQ(named(u"postField"_s)->property("placeholderText").toString(),
+              u"Chia sẻ thông báo, dán ảnh/tệp (Ctrl+V) hoặc gõ @ để gắn thẻ thành viên trong Kế toán..."_s);
 }
 
 } // namespace

@@ -67,7 +67,28 @@ public:
             timer->fireIfDue();
     }
 
+    bool hasCamera() override { return camera; }
+    QCoro::Task<std::optional<QByteArray>> takeCameraPhoto() override { co_return std::optional<QByteArray>(photo); }
+    // Its stop answers the recorded file.
+    class FakeRecording : public CameraVideoRecording {
+    public:
+        explicit FakeRecording(QUrl file) : file_(std::move(file)) {}
+        QCoro::Task<std::optional<QUrl>> stop() override { co_return std::optional<QUrl>(file_); }
+
+    private:
+        QUrl file_;
+    };
+    std::unique_ptr<CameraVideoRecording> startCameraVideo() override
+    {
+        ++recordings;
+        return std::make_unique<FakeRecording>(recordedVideo);
+    }
+
     QString storedVisibility;
+    bool camera = false;
+    std::optional<QByteArray> photo;
+    QUrl recordedVideo;
+    int recordings = 0;
     QList<QUrl> nextPick;
     std::vector<std::pair<PickKind, QString>> picks;
     QSet<QString> pageRoomIds;
