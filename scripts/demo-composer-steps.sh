@@ -15,15 +15,20 @@ find_dialog() { # user
     | sed -nE 's/^0,([0-9]+):.*#FFFFFF.*/\1/ip' | sed -n '1h;${x;G;s/\n/ /;p}')
 }
 # In the dialog: the header's close and "ĐĂNG" buttons, the target chip, the
-# first mention suggestion, the toolbar's photo and document buttons.
+# first mention suggestion, the toolbar's photo, document, poll, event and
+# tag buttons.
 dialog_press() { # user control
   find_dialog "$1"
   case $2 in
     close) press "$1" 415 $((dialog_top + 27)) ;;
     publish) press "$1" 960 $((dialog_top + 27)) ;;
     suggestion) press "$1" 476 $((dialog_bottom - 91)) ;;
+    target) press "$1" 711 $((dialog_top + 106)) ;;
     photo) press "$1" 663 $((dialog_bottom - 28)) ;;
     file) press "$1" 742 $((dialog_bottom - 28)) ;;
+    poll) press "$1" 783 $((dialog_bottom - 28)) ;;
+    event) press "$1" 823 $((dialog_bottom - 28)) ;;
+    tag) press "$1" 903 $((dialog_bottom - 28)) ;;
   esac
 }
 
@@ -120,4 +125,23 @@ upload_cut_off() { # user text
   count=$(nio_count_settled count-posts "$wall" "$2")
   log "nio: $count posts \"$2\" after one press with the server back"
   shot_after_change "$user" "$before" "composer-upload-resent"
+}
+
+# What the composer opens over itself, each saved and left with Escape: the
+# target sheet, the poll and event builders; then the tag page, left with
+# its back button.
+show_openers() { # user
+  local opener
+  for opener in target poll event; do
+    dialog_press "$1" "$opener"
+    settle "$1"
+    shot "$1" "composer-$opener"
+    key "$1" Escape
+    settle "$1"
+  done
+  dialog_press "$1" tag
+  settle "$1"
+  shot "$1" "composer-tag-page"
+  press "$1" "${page_back[@]}"
+  settle "$1"
 }
