@@ -185,3 +185,50 @@ put_off_recovery() {
   log "$1: no key recovery offered"
 }
 open_feed() { press "$1" "${rail_feed[@]}"; settle "$1"; }
+
+# Types the text into the focused field through the display's clipboard:
+# xdotool drops the letters outside ASCII.
+paste_text() { # user text
+  printf %s "$2" | DISPLAY=${display_of[$1]} xclip -selection clipboard -i
+  key "$1" ctrl+v
+}
+
+# A one-page PDF with one line of text.
+make_pdf() { # file text
+  /usr/bin/python3 - "$1" "$2" <<'PY'
+import sys
+text = b"BT /F1 24 Tf 72 720 Td (%s) Tj ET" % sys.argv[2].encode("latin-1")
+objects = [b"<< /Type /Catalog /Pages 2 0 R >>", b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+           b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+           b"/Resources << /Font << /F1 5 0 R >> >> >>",
+           b"<< /Length %d >>\nstream\n%s\nendstream" % (len(text), text),
+           b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"]
+out, offsets = bytearray(b"%PDF-1.4\n"), []
+for number, body in enumerate(objects, 1):
+    offsets.append(len(out))
+    out += b"%d 0 obj\n%s\nendobj\n" % (number, body)
+xref = len(out)
+out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
+out += b"".join(b"%010d 00000 n \n" % offset for offset in offsets)
+out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
+open(sys.argv[1], "wb").write(out)
+PY
+}
+
+# nio's count of what the step names ("nio <step> <n>" is its last line).
+nio_count() { # nio step arguments…
+  nio "$@" | sed -nE "s/^nio $1 ([0-9]+)\$/\\1/p"
+}
+# Once something was sent: nio's count once it is at least one (asked once a
+# second, at most a minute), asked again five seconds later, when a second
+# one would have come.
+nio_count_settled() { # nio step arguments…
+  local count
+  for _ in $(seq 60); do
+    count=$(nio_count "$@")
+    [ "${count:-0}" -ge 1 ] && break
+    sleep 1
+  done
+  sleep 5
+  nio_count "$@"
+}

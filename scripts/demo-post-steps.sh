@@ -2,7 +2,8 @@
 # that click through the post card, its comments sheet and its viewer.
 
 # Two pictures, a three-second WebM film with sound, a one-page PDF, two
-# pictures to paste and one over the homeserver's 50 MB limit.
+# pictures to paste and one over the homeserver's 50 MB limit; a second film
+# (an orange ball on blue) to play alone in its card.
 make_fixtures() { # folder
   local dir=$1
   mkdir -p "$dir"
@@ -11,24 +12,9 @@ make_fixtures() { # folder
   gst-launch-1.0 -q videotestsrc num-buffers=90 pattern=ball ! video/x-raw,width=320,height=240,framerate=30/1 \
     ! vp8enc ! mux. audiotestsrc num-buffers=130 wave=sine ! audioconvert ! vorbisenc ! mux. \
     webmmux name=mux ! filesink location="$dir/clip.webm"
-  /usr/bin/python3 - "$dir/agenda.pdf" <<'PY'
-import sys
-text = b"BT /F1 24 Tf 72 720 Td (Agenda: review, plans, questions) Tj ET"
-objects = [b"<< /Type /Catalog /Pages 2 0 R >>", b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-           b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
-           b"/Resources << /Font << /F1 5 0 R >> >> >>",
-           b"<< /Length %d >>\nstream\n%s\nendstream" % (len(text), text),
-           b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"]
-out, offsets = bytearray(b"%PDF-1.4\n"), []
-for number, body in enumerate(objects, 1):
-    offsets.append(len(out))
-    out += b"%d 0 obj\n%s\nendobj\n" % (number, body)
-xref = len(out)
-out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
-out += b"".join(b"%010d 00000 n \n" % offset for offset in offsets)
-out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
-open(sys.argv[1], "wb").write(out)
-PY
+  gst-launch-1.0 -q videotestsrc num-buffers=90 pattern=ball background-color=0xff1e3a8a foreground-color=0xfff97316 \
+    ! video/x-raw,width=320,height=240,framerate=30/1 ! vp8enc ! webmmux ! filesink location="$dir/film.webm"
+  make_pdf "$dir/agenda.pdf" "Agenda: review, plans, questions"
   convert -size 480x320 gradient:'#fde68a-#ef4444' -fill white -draw 'rectangle 60,60 420,260' "$dir/pasted.png"
   convert -size 480x320 gradient:'#a7f3d0-#0f766e' "$dir/pasted-2.png"
   convert -size 4200x4200 -seed 3 xc: +noise Random -depth 8 -define png:compression-level=0 "$dir/huge.png"
@@ -108,8 +94,7 @@ close_sheet() { key "$1" Escape; settle "$1"; }
 # xdotool drops the letters outside ASCII. The picture's helper lets go first.
 type_text() { # user text
   release_clipboard
-  printf %s "$2" | DISPLAY=${display_of[$1]} xclip -selection clipboard -i
-  key "$1" ctrl+v
+  paste_text "$1" "$2"
 }
 # Types the text into the sheet's field after pasting the picture there.
 paste_and_type() { # user picture text
@@ -159,16 +144,10 @@ upload_cut_off() { # user picture text
   sleep 1.5
   shot "$user" "post-sheet-upload-cut-off"
   demo_serve
-  count=$(nio count-comments "$wall" "$3" | sed -nE 's/^nio count-comments ([0-9]+)$/\1/p')
+  count=$(nio_count count-comments "$wall" "$3")
   log "nio: $count comments \"$3\" while the upload failed"
   press "$user" "${sheet_send[@]}"
-  for _ in $(seq 60); do
-    count=$(nio count-comments "$wall" "$3" | sed -nE 's/^nio count-comments ([0-9]+)$/\1/p')
-    [ "$count" -ge 1 ] && break
-    sleep 1
-  done
-  sleep 5 # a second comment would come within these
-  count=$(nio count-comments "$wall" "$3" | sed -nE 's/^nio count-comments ([0-9]+)$/\1/p')
+  count=$(nio_count_settled count-comments "$wall" "$3")
   log "nio: $count comments \"$3\" after one press with the server back"
   settle "$user"
   shot "$user" "post-sheet-upload-resent"
@@ -208,4 +187,82 @@ refused_on_card() {
     settle "$user"
     shot "$user" "post-refused-${point%%_*}"
   done
+}
+
+# A film alone in its post plays inside the card, at the full width of the
+# card (x 374 to 1094 in a 1400x1000 window). Rows are found from the
+# player's progress track (white at 12 % over black): the picture is 100
+# above it, the play button 198 above it at x 734.
+inline_left=374 inline_width=720 inline_play_x=734
+# The first row from the top where the track shows at its right end; empty
+# when none does.
+track_row() { # picture
+  convert "$1" -crop "1x1000+$((inline_left + inline_width - 10))+0" +repage txt:- \
+    | sed -nE 's/^0,([0-9]+):.*#1F1F1F.*/\1/ip' | head -n 1
+}
+# How many pixels of the progress row are drawn in the played part's blue.
+played_pixels() { # picture row
+  convert "$1" -crop "${inline_width}x1+${inline_left}+$2" +repage txt:- | grep -ci '#3B82F6' || true
+}
+# How many pixels of the picture row are near the film's blue or orange.
+frame_colours() { # picture row
+  convert "$1" -crop "${inline_width}x1+${inline_left}+$2" +repage -fuzz 10% -fill white \
+    -opaque '#1E3A8A' -opaque '#F97316' -fill black +opaque white -format '%[fx:round(mean*w)]' info:
+}
+# Waits at most a minute for the film's card at the top of the feed and
+# scrolls until the whole card shows; presses the card's own
+# play button, waits at most a minute until the progress moved on between
+# two looks with the film's picture drawn, and saves the window and the card.
+play_in_card() { # user
+  local user=$1 started=$SECONDS before=0 now=0 colours=0 played="" row="" w
+  w=$(window_of "$user")
+  # The card comes with a sync.
+  for _ in $(seq 60); do
+    to_card "$user"
+    grab "$user" "$work/inline.png"
+    row=$(track_row "$work/inline.png")
+    [ -n "$row" ] && break
+  done
+  # Up until the whole card shows below the app bar, back down when it went out of sight.
+  for _ in $(seq 4); do
+    [ -z "$row" ] || [ "$row" -ge 540 ] && break
+    DISPLAY=${display_of[$user]} xdotool mousemove --window "$w" 700 700 click 4
+    sleep 1
+    grab "$user" "$work/inline.png"
+    local higher
+    higher=$(track_row "$work/inline.png")
+    if [ -z "$higher" ]; then
+      DISPLAY=${display_of[$user]} xdotool mousemove --window "$w" 700 700 click 5
+      sleep 1
+      grab "$user" "$work/inline.png"
+      break
+    fi
+    row=$higher
+  done
+  row=$(track_row "$work/inline.png")
+  if [ -z "$row" ] || [ "$row" -lt 300 ]; then
+    log "$user: FAILED: no film player with its play button in sight"
+    return 0
+  fi
+  shot "$user" "post-card-film-paused"
+  press "$user" "$inline_play_x" "$((row - 198))"
+  for _ in $(seq 120); do
+    grab "$user" "$work/inline.png"
+    now=$(played_pixels "$work/inline.png" "$row")
+    colours=$(frame_colours "$work/inline.png" "$((row - 100))")
+    if [ "$now" -gt "$before" ] && [ "$before" -gt 0 ] && [ "$colours" -gt 0 ]; then
+      played="$before→$now"
+      break
+    fi
+    before=$now
+    sleep 0.5
+  done
+  cp "$work/inline.png" "$shots/post-card-film-playing.png"
+  convert "$work/inline.png" -crop "${inline_width}x$((row > 500 ? 560 : row + 60))+${inline_left}+$((row > 500 ? row - 500 : 0))" \
+    +repage "$shots/post-card-film-playing-card.png"
+  if [ -n "$played" ]; then
+    log "$user: the film plays in the card: played part $played of $inline_width pixels, film colours in $colours pixels, $((SECONDS - started)) s"
+  else
+    log "$user: FAILED: the film did not play in the card (played part $now pixels, film colours in $colours pixels)"
+  fi
 }

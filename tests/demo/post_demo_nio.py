@@ -32,6 +32,11 @@ async def signed_in(url, user, password):
 
 async def comment_events(client, room_id):
     """Every comment event of the room, oldest first, paged back from the end."""
+    return await events_of(client, room_id, COMMENT)
+
+
+async def events_of(client, room_id, event_type):
+    """Every event of that type in the room, oldest first, paged back from the end."""
     joined = await client.join(room_id)
     if not isinstance(joined, JoinResponse):
         raise SystemExit(f"cannot join {room_id}: {joined}")
@@ -43,7 +48,7 @@ async def comment_events(client, room_id):
         page = await client.room_messages(room_id, start=start, limit=100)
         if not isinstance(page, RoomMessagesResponse):
             raise SystemExit(f"cannot read {room_id}: {page}")
-        events.extend(e.source for e in page.chunk if e.source.get("type") == COMMENT)
+        events.extend(e.source for e in page.chunk if e.source.get("type") == event_type)
         if not page.chunk or not page.end or page.end == start:
             break
         start = page.end
@@ -123,16 +128,17 @@ async def run(args):
         await client.close()
 
 
-def main():
+def run_steps(run, steps):
+    """Parses <homeserver> <user> <password> <step> <room> <rest>… and exits with whether run passed."""
     parser = argparse.ArgumentParser()
     parser.add_argument("homeserver")
     parser.add_argument("user")
     parser.add_argument("password")
-    parser.add_argument("step", choices=["comment-image", "count-comments", "raise-power"])
+    parser.add_argument("step", choices=steps)
     parser.add_argument("room")
     parser.add_argument("rest", nargs="+")
     sys.exit(0 if asyncio.run(run(parser.parse_args())) else 1)
 
 
 if __name__ == "__main__":
-    main()
+    run_steps(run, ["comment-image", "count-comments", "raise-power"])

@@ -1,53 +1,9 @@
-#include "core/feed/feed_notifier.h"
 #include "core/feed/feed_device_cache.h"
-#include "tests/core/matrix/social/social_devserver_fixture.h"
+#include "tests/core/feed/feed_devserver_fixture.h"
 #include "tests/core/matrix/social/social_reaction_room.h"
-#include "tests/core/run_until.h"
-#include "tests/core/temporary_preferences.h"
-#include "tests/support/in_memory_secure_storage.h"
 
 namespace tessaly::core {
 namespace {
-
-// Our session's feed holder as the app makes one at start, with its own preferences and credential store.
-template <class Base>
-class LiveFeedTest : public Base {
-protected:
-    void SetUp() override
-    {
-        Base::SetUp();
-        if (this->IsSkipped() || this->HasFatalFailure())
-            return;
-        setCredentialStoreForTesting(&secure_);
-        startFeed();
-    }
-    void TearDown() override
-    {
-        if (feed_)
-            testing::awaitTask(feed_->whenCachesWritten());
-        feed_.reset();
-        setCredentialStoreForTesting(nullptr);
-        Base::TearDown();
-    }
-    // A new holder over the same preferences, as after a restart: it loads the account's entries and syncs.
-    FeedNotifier& startFeed()
-    {
-        if (feed_)
-            testing::awaitTask(feed_->whenCachesWritten());
-        feed_ = std::make_unique<FeedNotifier>();
-        feed_->start();
-        // The session's first sync may end before the entries are read; the load always sets the last look.
-        EXPECT_TRUE(testing::runUntil([&] {
-            return feed_->activeUserId() && !feed_->state().isLoading && feed_->state().lastSeenFeedTimestampMs != 0;
-        }));
-        return *feed_;
-    }
-    FeedNotifier& feed() { return *feed_; }
-
-    testing::TemporaryPreferences preferences_;
-    testing::InMemorySecureStorage secure_;
-    std::unique_ptr<FeedNotifier> feed_;
-};
 
 // The feed's actions in a group room shared with a matrix-nio colleague, clear or encrypted.
 using FeedActionsDevserverTest = LiveFeedTest<SocialReactionRoomTest>;

@@ -1,8 +1,4 @@
-#include "core/feed/feed_notifier.h"
-#include "tests/core/matrix/social/social_nio_friend_fixture.h"
-#include "tests/core/temporary_preferences.h"
-#include "tests/support/await_task.h"
-#include "tests/support/in_memory_secure_storage.h"
+#include "tests/core/feed/feed_devserver_fixture.h"
 
 namespace tessaly::core {
 namespace {
@@ -12,40 +8,6 @@ Json postContent(const char* text)
     return {{"msgtype", "m.text"}, {"body", text}, {"content", text}, {"im.veska.post", {{"content", text}}}};
 }
 
-// The app's feed holder over our session on the devserver; colleagues post with matrix-nio.
-class FeedDevserverTest : public SocialNioFriendTest {
-protected:
-    void SetUp() override
-    {
-        SocialNioFriendTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        setCredentialStoreForTesting(&secure_);
-        feed_ = std::make_unique<FeedNotifier>();
-        feed_->start();
-    }
-    void TearDown() override
-    {
-        if (feed_)
-            testing::awaitTask(feed_->whenCachesWritten());
-        feed_.reset();
-        setCredentialStoreForTesting(nullptr);
-        SocialNioFriendTest::TearDown();
-    }
-
-    bool feedHolds(const QString& postId, bool held) const
-    {
-        return testing::waitUntil(feed_.get(), &FeedNotifier::changed, [&] {
-            const QList<PostDto>& posts = feed_->state().posts;
-            return std::any_of(posts.begin(), posts.end(), [&](const PostDto& p) { return p.id() == postId; }) == held;
-        });
-    }
-
-    testing::TemporaryPreferences preferences_;
-    testing::InMemorySecureStorage secure_;
-    std::unique_ptr<FeedNotifier> feed_;
-};
-
 TEST_F(FeedDevserverTest, AColleaguesPostInAClearWallArrivesThroughTheSyncAndItsDeletionTakesItAway)
 {
     const QString wall = createRoom("Tường", {{"creation_content", {{"type", "app.social.timeline"}}}});
@@ -54,8 +16,8 @@ TEST_F(FeedDevserverTest, AColleaguesPostInAClearWallArrivesThroughTheSyncAndIts
     ASSERT_EQ(ids.size(), 1);
     ASSERT_TRUE(feedHolds(ids[0], true));
     EXPECT_EQ(feed_->activeUserId(), own);
-    const QList<PostDto>& posts = feed_->state().posts;
-    const auto shown = std::find_if(posts.begin(), posts.end(), [&](const PostDto& p) { return p.id() == ids[0]; });
+    const std::optional<PostDto> shown = shownPost(ids[0]);
+    ASSERT_TRUE(shown);
     EXPECT_EQ(shown->content(), QStringLiteral("Chào buổi sáng"));
     EXPECT_EQ(shown->author().matrixId(), peerId);
 
@@ -74,8 +36,8 @@ TEST_F(FeedDevserverTest, AFriendsPostInAnEncryptedRoomArrivesDecryptedAndGoesWh
     ASSERT_TRUE(testing::ok(sent));
     const QString postId = QString::fromStdString(sent.value("event_id", ""));
     ASSERT_TRUE(feedHolds(postId, true));
-    const QList<PostDto>& posts = feed_->state().posts;
-    const auto shown = std::find_if(posts.begin(), posts.end(), [&](const PostDto& p) { return p.id() == postId; });
+    const std::optional<PostDto> shown = shownPost(postId);
+    ASSERT_TRUE(shown);
     EXPECT_EQ(shown->content(), QStringLiteral("Chỉ bạn bè thấy"));
 
     // The room's owner removes it from another device, past this feed's own actions.
