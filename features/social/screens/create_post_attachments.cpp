@@ -4,6 +4,7 @@
 #include "core/utils/debug_console.h"
 
 #include <QColor>
+#include <QDateTime>
 
 namespace tessaly::features::social {
 
@@ -130,8 +131,10 @@ QCoro::Task<void> CreatePostController::runTakePhoto()
         core::debugConsole(u"⚠️ Camera photo for the post composer: "_s + QString::fromUtf8(error.what()));
     }
     // A cancelled or failed shot changes nothing and says nothing.
+    // Named as a camera names its files, so the JPEG does not go up as "image_<i>.png".
     if (self && shot)
-        attachGeneratedImage(*shot, u"image/jpeg"_s);
+        attachInMemoryImage(*shot, u"image/jpeg"_s,
+                            u"camera_"_s + QDateTime::currentDateTime().toString(u"yyyyMMdd_HHmmss"_s) + u".jpg"_s);
 }
 
 void CreatePostController::recordVideo()
@@ -176,10 +179,15 @@ QCoro::Task<void> CreatePostController::runStopRecording(std::unique_ptr<CameraV
 
 void CreatePostController::attachGeneratedImage(const QByteArray& bytes, const QString& mimeType)
 {
+    // No name: it uploads as "image_<position>.png".
+    attachInMemoryImage(bytes, mimeType, QString());
+}
+
+void CreatePostController::attachInMemoryImage(const QByteArray& bytes, const QString& mimeType, const QString& name)
+{
     if (bytes.isEmpty())
         return;
-    // No name: it uploads as "image_<position>.png".
-    media_.append(PostMediaEntry::fromIncoming(SocialIncomingFile(bytes, QString(), mimeType, SocialAttachmentKind::image)));
+    media_.append(PostMediaEntry::fromIncoming(SocialIncomingFile(bytes, name, mimeType, SocialAttachmentKind::image)));
     Q_EMIT changed();
 }
 

@@ -194,6 +194,7 @@ Q_SIGNALS:
     void toastRequested(const QString& text, const QString& icon);
 
 private:
+    void attachInMemoryImage(const QByteArray& bytes, const QString& mimeType, const QString& name);
     core::FeedNotifier& feed() const;
     QString label(const char* role) const;
     QString currentUserId() const;

@@ -126,7 +126,9 @@ TEST_F(CreatePostAttachmentsTest, WithACameraItsPhotoAndItsVideoJoinTheMedia)
     ASSERT_TRUE(isShown(u"postVideoStop"_s));
     click(named(u"postVideoStop"_s));
     ASSERT_TRUE(QTest::qWaitFor([&] { settle(); return mediaNames().size() == 2; }, tessaly::testing::kAwaitCeilingMs));
-    EXPECT_EQ(mediaNames(), (QStringList{QString(), u"quay.mp4"_s}));
+    const QStringList names = mediaNames();
+    EXPECT_TRUE(names[0].startsWith(u"camera_"_s) && names[0].endsWith(u".jpg"_s)) << names[0].toStdString();
+    EXPECT_EQ(names[1], u"quay.mp4"_s);
     EXPECT_TRUE(composer()->property("media").toList()[1].toMap().value(u"isVideo"_s).toBool());
     EXPECT_FALSE(isShown(u"postVideoStop"_s));
 }
