@@ -25,6 +25,9 @@ Rectangle {
     function focusText() { content.field.forceActiveFocus() }
 
     color: isDialog ? "transparent" : Theme.background
+    // What the dialog needs to show everything without scrolling.
+    implicitHeight: editor.found ? scroller.y + scroller.contentHeight
+                                 : bar.height + 64 + notFound.implicitHeight
 
     PostEditorLabels {
         id: labels
@@ -104,6 +107,7 @@ Rectangle {
     }
 
     Text {
+        id: notFound
         objectName: "editPostNotFound"
         visible: !editor.found
         anchors.top: bar.bottom

@@ -45,13 +45,25 @@ TEST_F(EditPostViewTest, APostTheFeedDoesNotHoldIsNotFoundInBothModes)
     ASSERT_NO_FATAL_FAILURE(showDialog(u"$other"_s));
     EXPECT_TRUE(isShown(u"editPostContent"_s));
     EXPECT_EQ(item(u"editPostField"_s, root())->property("text").toString(), u"Bài cũ"_s);
-    // 620 wide at most, 0.88 of the 1000 high window but no more than 800.
+    // 620 wide at most; as high as a short post needs.
     EXPECT_EQ(dialog_->property("width").toDouble(), 620);
-    EXPECT_EQ(dialog_->property("height").toDouble(), 800);
+    const double fitted = dialog_->property("height").toDouble();
+    EXPECT_LT(fitted, 800);
+    EXPECT_DOUBLE_EQ(fitted, dialog_->property("contentItem").value<QQuickItem*>()->implicitHeight());
     EXPECT_TRUE(item(u"editPostField"_s, root())->hasActiveFocus()) << "the text takes the keys at once";
     setPosts({});
     EXPECT_TRUE(isShown(u"editPostNotFound"_s));
     EXPECT_FALSE(isShown(u"editPostContent"_s));
+
+    // A tall post stops at 0.88 of the 1000 high window, no more than 800, and scrolls.
+    QMetaObject::invokeMethod(dialog_, "close");
+    settle();
+    setPosts({ownPost(u"$tall"_s, [](auto& f) {
+        for (int i = 0; i < 12; ++i)
+            f.mediaUrls.append(u"mxc://hs/p"_s + QString::number(i) + u".png"_s);
+    })});
+    ASSERT_NO_FATAL_FAILURE(showDialog(u"$tall"_s));
+    EXPECT_EQ(dialog_->property("height").toDouble(), 800);
 }
 
 TEST_F(EditPostViewTest, TheEditorLoadsThePostOnceWithTheMissingMediaTypesFromTheAddress)
