@@ -39,7 +39,8 @@ struct InstalledModules {
 TEST(PluginFeatureModules, AScreenLoadsTheLibraryOfItsModuleAndNoOther)
 {
     for (const char* library :
-         {"libtessaly_features_social.so", "libtessaly_features_contacts.so", "libtessaly_features_settings.so"})
+         {"libtessaly_features_social.so", "libtessaly_features_contacts.so", "libtessaly_features_settings.so",
+          "libtessaly_features_profile.so"})
         EXPECT_FALSE(mapped(library)) << library << " is mapped before any of its screens was asked for";
     InstalledModules installed(QStringLiteral(TESSALY_QML_PLUGIN_DIR));
 
