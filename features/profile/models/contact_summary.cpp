@@ -72,13 +72,8 @@ QVariantList ContactSummary::rows() const
     QVariantList rows;
     for (const ItemRow& row : kItemRows) {
         const QString key = QString::fromLatin1(row.key);
-        QString value = record.value(key);
-        if (key == QLatin1String("matrixName"))
-            value = displayName_;
-        else if (key == QLatin1String("fullName") && value.isEmpty())
-            value = displayName_;
-        else if (key == QLatin1String("jobTitle") && value.isEmpty())
-            value = record.value(QStringLiteral("notes"));
+        // The record already falls back to the display name and to the notes.
+        const QString value = key == QLatin1String("matrixName") ? displayName_ : record.value(key);
         if (row.optional && value.isEmpty())
             continue;
         rows.append(QVariantMap{{QStringLiteral("key"), key},
