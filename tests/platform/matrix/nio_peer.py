@@ -14,7 +14,7 @@ import urllib.error
 import urllib.parse
 import urllib.request
 
-from nio import (AsyncClient, DownloadResponse, ToDeviceMessage, ToDeviceResponse, JoinResponse, RoomCreateResponse, RoomGetStateResponse, RoomLeaveResponse, RoomPutStateResponse, LoginResponse, ProfileSetDisplayNameResponse, ReceiptEvent,
+from nio import (AsyncClient, DownloadResponse, ToDeviceMessage, ToDeviceResponse, JoinResponse, RoomCreateResponse, RoomGetStateResponse, RoomLeaveResponse, RoomPutStateResponse, LoginResponse, PresenceGetResponse, ProfileSetDisplayNameResponse, ReceiptEvent,
                  RegisterResponse, RoomMessageText, RoomSendResponse, RoomTypingResponse, SyncResponse,
                  TypingNoticeEvent, UpdateReceiptMarkerResponse)
 
@@ -320,6 +320,13 @@ async def request(args):
             raise PeerError(f"{args.method} {args.path} answered {error.code}: {error.read().decode()}")
 
 
+async def presence(args):
+    """Prints another user's presence as nio reads it: presence and status_msg."""
+    async with session(args) as client:
+        answer = check(await client.get_presence(args.user_id), PresenceGetResponse, "get presence")
+        print(json.dumps({"presence": answer.presence, "status_msg": answer.status_msg}))
+
+
 def parser():
     root = argparse.ArgumentParser(description=__doc__)
     commands = root.add_subparsers(dest="command", required=True)
@@ -350,6 +357,7 @@ def parser():
     command("room-state", room_state, "room_id").add_argument("--join", action="store_true")
     command("membership", membership, "room_id")
     command("request", request, "method", "path").add_argument("--body")
+    command("presence", presence, "user_id")
     command("expect-typing", expect_typing, "room_id", "typer", "state").add_argument("--timeout", type=float, default=60)
     requests = command("send-verification-requests", send_verification_requests, "to_user", "to_device", "count")
     requests.add_argument("--expect-code")

@@ -1,0 +1,111 @@
+#include "core/matrix/matrix_service.h"
+#include "core/rooms/room_sessions.h"
+#include "tests/core/security/session_sandbox.h"
+#include "tests/features/profile/activity_status_scene.h"
+#include "tests/platform/matrix/nio_peer_process.h"
+#include "tests/support/await_task.h"
+#include "tests/support/server_process.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <optional>
+
+namespace tessaly::features::profile {
+namespace {
+
+using tessaly::testing::awaitTask;
+
+constexpr const char* kNioPassword = "nio-pw-presence";
+
+// A session signed in to a devserver that the test can stop, and a
+// matrix-nio account on the same server.
+class SignedInPresence : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        server_.emplace(QStringLiteral(TESSALY_DEVSERVER_PATH), QStringList{QStringLiteral("--port"), QStringLiteral("0")});
+        const QString line = QString::fromUtf8(server_->firstLine());
+        const QString prefix = QStringLiteral("devserver listening on ");
+        ASSERT_TRUE(line.startsWith(prefix)) << line.toStdString();
+        url_ = line.mid(prefix.size()).trimmed();
+        core::RoomSessions::install(session());
+        awaitTask(session().initialize());
+        awaitTask(session().registerAccount(url_, QStringLiteral("presence-an"), QStringLiteral("pw-presence")));
+        ASSERT_TRUE(session().isLoggedIn());
+        ASSERT_FALSE(tessaly::testing::registerPeerAccount(url_, QStringLiteral("presence-nio"), kNioPassword).isEmpty());
+    }
+    void TearDown() override
+    {
+        if (server_ && session().isLoggedIn())
+            awaitTask(session().logout());
+    }
+
+    static core::MatrixService& session() { return core::MatrixService::instance(); }
+    void stopServer() { server_.reset(); }
+
+    // The own presence as nio reads it.
+    QJsonObject presenceSeenByNio()
+    {
+        const auto result = tessaly::testing::runNioPeer(
+            {QStringLiteral("presence"), url_, QStringLiteral("presence-nio"), QString::fromLatin1(kNioPassword),
+             *session().userId()});
+        EXPECT_TRUE(tessaly::testing::nioPeerSucceeded(result));
+        return QJsonDocument::fromJson(result.standardOutput).object();
+    }
+
+    tessaly::testing::SessionSandbox sandbox_;
+    std::optional<tessaly::testing::ServerProcess> server_;
+    QString url_;
+};
+
+class ActivityStatusDevserverTest : public ActivityStatusSceneOver<SignedInPresence> {
+protected:
+    void TearDown() override
+    {
+        closeScreen();
+        ActivityStatusSceneOver::TearDown();
+    }
+    void pickAndAwait(const QString& kind)
+    {
+        pick(kind);
+        ASSERT_TRUE(until([&] { return !controller()->saving(); }));
+    }
+};
+
+TEST_F(ActivityStatusDevserverTest, BusyReachesTheHomeserverAsOnlineWithItsMessageAndAStoppedServerFailsBothWays)
+{
+    showScreen();
+    ASSERT_TRUE(until([&] { return visible(QStringLiteral("activityStatusList")); }));
+
+    ASSERT_NO_FATAL_FAILURE(pickAndAwait(QStringLiteral("busy")));
+    EXPECT_FALSE(visible(QStringLiteral("activityStatusError")));
+    QJsonObject seen = presenceSeenByNio();
+    EXPECT_EQ(seen.value(QStringLiteral("presence")).toString(), QStringLiteral("online"));
+    EXPECT_EQ(seen.value(QStringLiteral("status_msg")).toString(), QStringLiteral("Bận"));
+
+    ASSERT_NO_FATAL_FAILURE(pickAndAwait(QStringLiteral("online")));
+    seen = presenceSeenByNio();
+    EXPECT_EQ(seen.value(QStringLiteral("presence")).toString(), QStringLiteral("online"));
+    EXPECT_EQ(seen.value(QStringLiteral("status_msg")).toString(), QString());
+
+    // A new opening reads back what the screen saved.
+    closeScreen();
+    showScreen();
+    ASSERT_TRUE(until([&] { return visible(QStringLiteral("activityStatusList")); }));
+    EXPECT_TRUE(marked(QStringLiteral("online")));
+
+    stopServer();
+    ASSERT_NO_FATAL_FAILURE(pickAndAwait(QStringLiteral("away")));
+    EXPECT_EQ(text(QStringLiteral("activityStatusError")),
+              QStringLiteral("Không thể cập nhật trạng thái hoạt động. Vui lòng thử lại."));
+    EXPECT_TRUE(marked(QStringLiteral("away")));
+
+    closeScreen();
+    showScreen();
+    ASSERT_TRUE(until([&] { return visible(QStringLiteral("activityStatusLoadFailed")); }));
+    EXPECT_EQ(text(QStringLiteral("activityStatusLoadError")),
+              QStringLiteral("Không thể tải trạng thái hoạt động. Vui lòng thử lại."));
+}
+
+} // namespace
+} // namespace tessaly::features::profile

@@ -1,0 +1,28 @@
+tessaly_add_test(features_profile_tests
+  SOURCES
+    # The contact records both profile screens resolve, and the corporate
+    # names and multi-valued fields they are read from.
+    profile/contact_information_test.cpp
+  LIBS tessaly_features_profile)
+
+tessaly_add_test(features_profile_gui_tests GUI
+  SOURCES
+    # The activity status screen offscreen over a status held by hand.
+    profile/activity_status_screen_view_test.cpp
+    profile/activity_status_scene.h
+    profile/fake_activity_status_source.h
+    # The own profile's contact summary card over a loaded map.
+    profile/contact_summary_card_view_test.cpp
+  LIBS app tessaly_features_profile tessaly_test_qml Qt6::Test)
+
+tessaly_add_test(features_profile_gui_devserver_tests GUI
+  SOURCES
+    # The activity status saved at the devserver and read back by matrix-nio,
+    # and both failures once the server is stopped.
+    profile/activity_status_devserver_test.cpp
+    profile/activity_status_scene.h
+  LIBS app tessaly_features_profile tessaly_test_qml tessaly_test_process tessaly_test_nio_peer Qt6::Test
+  LABELS integration)
+add_dependencies(features_profile_gui_devserver_tests devserver)
+target_compile_definitions(features_profile_gui_devserver_tests PRIVATE
+  TESSALY_DEVSERVER_PATH="$<TARGET_FILE:devserver>")
