@@ -7,6 +7,14 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// The card without its time: the wall's re-sync may publish the same card
+// while the test's own publication runs, a moment later.
+Json untimed(Json card)
+{
+    card.erase("updated_at");
+    return card;
+}
+
 class SocialProfileCardTest : public SocialDevserverTest {
 protected:
     void bindEmail(const char* address) const
@@ -72,10 +80,10 @@ TEST_F(SocialProfileCardTest, TheCardIsPublishedWhereOthersReadItWithTheBoundAdd
     EXPECT_EQ(card.value("email", ""), "an@corp.example, an.nguyen@example.org");
     EXPECT_EQ(card.value("public_room_id", ""), wall);
     EXPECT_FALSE(card.contains("bio")) << "a placeholder bio is no bio";
-    EXPECT_EQ(state["app.social.profile|" + ownId()], card);
-    EXPECT_EQ(serverState(friends)["app.social.profile|"], card);
+    EXPECT_EQ(untimed(state["app.social.profile|" + ownId()]), untimed(card));
+    EXPECT_EQ(untimed(serverState(friends)["app.social.profile|"]), untimed(card));
     const Json field = nioAsMe({"request", "GET", QStringLiteral("profile/{user_id}/im.veska.profile")});
-    EXPECT_EQ(field["im.veska.profile"], card);
+    EXPECT_EQ(untimed(field["im.veska.profile"]), untimed(card));
     EXPECT_EQ(social().extendedProfile(QString::fromStdString(ownId())).value_or(QJsonObject()).value(QStringLiteral("email")),
               QJsonValue(QStringLiteral("an@corp.example, an.nguyen@example.org")));
 }
