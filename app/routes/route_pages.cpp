@@ -18,7 +18,8 @@ ScreenLookup lookUpScreen(const QString& screen)
                                      QStringLiteral("Tessaly/Ai/screens"), QStringLiteral("Tessaly/Ai/config"),
                                      QStringLiteral("Tessaly/Ai/compose"), QStringLiteral("Tessaly/Ai/editor"),
                                      QStringLiteral("Tessaly/Calls/screens"),
-                                     QStringLiteral("Tessaly/Contacts/screens"), QStringLiteral("Tessaly/Social/screens")};
+                                     QStringLiteral("Tessaly/Contacts/screens"), QStringLiteral("Tessaly/Social/screens"),
+                                     QStringLiteral("Tessaly/Qr/screens")};
     FeatureModules* modules = FeatureModules::installed();
     for (const QString& folder : folders) {
         const QString view = folder + u'/' + screen;
