@@ -136,8 +136,9 @@ QCoro::Task<void> QrScannerController::readPicture(QString path)
 {
     QPointer<QrScannerController> self(this);
     setProcessing(true);
+    // Only the decoding leaves the UI thread, as with the camera's frames.
     const QVariantList barcodes = co_await QtConcurrent::run(
-        [path = std::move(path)] { return widgets::detection(widgets::readQrCodes(QImage(path))); });
+        [image = QImage(path)] { return widgets::detection(widgets::readQrCodes(image)); });
     if (!self)
         co_return;
     setProcessing(false);
