@@ -181,5 +181,20 @@ TEST_F(QrScannerScreenTest, WithoutACameraTheCodeIsReadFromAPicture)
     EXPECT_EQ(depth(), 1);
 }
 
+TEST_F(QrScannerScreenTest, TheCameraSourceSaysWhenTheMachineHasNoCamera)
+{
+    show(u"import Tessaly.Qr\nSnackBarMessenger { QrScannerScreen { anchors.fill: parent } }"_s);
+    QQuickItem* source = item(u"qrScanSource"_s)->property("item").value<QQuickItem*>();
+    ASSERT_NE(source, nullptr);
+    if (source->property("hasCamera").toBool())
+        GTEST_SKIP() << "this machine has a camera";
+    EXPECT_EQ(text(u"cameraUnavailable"_s),
+              u"Không tìm thấy camera trên máy này. Bạn có thể đọc mã QR từ một tệp ảnh."_s);
+    EXPECT_TRUE(shown(item(u"qrPickPicture"_s)));
+    EXPECT_EQ(source->property("torchState").toString(), u"unavailable"_s);
+    // What the machine's sound server says of the media devices, not the view.
+    view_.forgetWarnings(u"PulseAudioService"_s);
+}
+
 } // namespace
 } // namespace tessaly::features::qr
