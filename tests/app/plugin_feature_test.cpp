@@ -40,7 +40,7 @@ TEST(PluginFeatureModules, AScreenLoadsTheLibraryOfItsModuleAndNoOther)
 {
     for (const char* library :
          {"libtessaly_features_social.so", "libtessaly_features_contacts.so", "libtessaly_features_settings.so",
-          "libtessaly_features_profile.so"})
+          "libtessaly_features_profile.so", "libtessaly_features_qr.so"})
         EXPECT_FALSE(mapped(library)) << library << " is mapped before any of its screens was asked for";
     InstalledModules installed(QStringLiteral(TESSALY_QML_PLUGIN_DIR));
 
@@ -50,6 +50,7 @@ TEST(PluginFeatureModules, AScreenLoadsTheLibraryOfItsModuleAndNoOther)
     EXPECT_TRUE(mapped("libtessaly_features_social.so"));
     EXPECT_FALSE(mapped("libtessaly_features_contacts.so"));
     EXPECT_FALSE(mapped("libtessaly_features_settings.so"));
+    EXPECT_FALSE(mapped("libtessaly_features_qr.so"));
 
     // The module's types resolve for the screen's component.
     QQmlComponent screen(&installed.engine, QUrl(u"qrc:/qt/qml/"_s + *feed.view + u".qml"_s));
@@ -58,6 +59,8 @@ TEST(PluginFeatureModules, AScreenLoadsTheLibraryOfItsModuleAndNoOther)
     EXPECT_FALSE(mapped("libtessaly_features_profile.so"));
     EXPECT_EQ(routes::lookUpScreen(u"ActivityStatusScreen"_s).view, u"Tessaly/Profile/screens/ActivityStatusScreen"_s);
     EXPECT_TRUE(mapped("libtessaly_features_profile.so"));
+    EXPECT_EQ(routes::lookUpScreen(u"QrScannerScreen"_s).view, u"Tessaly/Qr/screens/QrScannerScreen"_s);
+    EXPECT_TRUE(mapped("libtessaly_features_qr.so"));
 }
 
 struct BrokenModule {

@@ -9,7 +9,9 @@ Item {
     id: scanner
 
     signal payloadScanned(var bytes)
-    property Component scanSource: MobileScannerQrScanSource {}
+    property Component scanSource: CameraQrScanSource {
+        noCameraText: "Không tìm thấy camera trên máy này. Hãy dùng mã QR của bạn hoặc xác minh bằng Emoji."
+    }
 
     VerificationQrScannerController {
         id: controller

@@ -1,15 +1,14 @@
 #include "core/security/verification_coordinator.h"
 #include "features/security/screens/device_verification_qr_controller.h"
-#include "features/security/widgets/qr_barcode_reader.h"
 #include "features/security/widgets/verification_qr_scanner_controller.h"
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/verification_manager.h"
-#include "platform/ui/qr_image.h"
+#include "shared/widgets/scanner/qr_barcode_reader.h"
 #include "tests/features/security/security_screen_fixture.h"
 #include "tests/platform/matrix/verifying_device.h"
+#include "tests/support/photographed_qr.h"
 
 #include <QDateTime>
-#include <QPainter>
 #include <QVariantMap>
 
 namespace tessaly::testing {
@@ -27,14 +26,8 @@ const QString kQrPassword = QStringLiteral("qr-screen-pw-1");
 // photographed with a quiet zone and decoded.
 QVariantList detectionOf(const std::vector<std::uint8_t>& code)
 {
-    const QImage drawn = platform::ui::qrCodeImage(QByteArray(reinterpret_cast<const char*>(code.data()), qsizetype(code.size())));
-    QImage photo((drawn.width() + 8) * 5, (drawn.height() + 8) * 5, QImage::Format_RGB32);
-    photo.fill(Qt::white);
-    QPainter(&photo).drawImage(QRectF(20, 20, drawn.width() * 5, drawn.height() * 5), drawn);
-    QVariantList barcodes;
-    for (const auto& found : features::security::readQrCodes(photo))
-        barcodes << QVariantMap{{QStringLiteral("bytes"), found.bytes}, {QStringLiteral("text"), found.text}};
-    return barcodes;
+    return widgets::detection(
+        widgets::readQrCodes(testing::photographedQr(QByteArray(reinterpret_cast<const char*>(code.data()), qsizetype(code.size())))));
 }
 
 // The app's session asks another device of the account, one of our own

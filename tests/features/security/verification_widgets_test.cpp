@@ -1,12 +1,11 @@
 #include "core/security/matrix_qr_payload.h"
 #include "features/security/models/device_icons.h"
 #include "features/security/models/verification_screen_phase.h"
-#include "features/security/widgets/qr_barcode_reader.h"
 #include "features/security/widgets/verification_qr_code.h"
 #include "features/security/widgets/verification_qr_scanner_controller.h"
-#include "platform/ui/qr_image.h"
+#include "shared/widgets/scanner/qr_barcode_reader.h"
+#include "tests/support/photographed_qr.h"
 
-#include <QPainter>
 #include <QSignalSpy>
 #include <QVariantMap>
 #include <gtest/gtest.h>
@@ -15,6 +14,7 @@ namespace tessaly::features::security {
 namespace {
 
 using Phase = VerificationScreenPhase;
+using widgets::readQrCodes;
 
 TEST(VerificationScreenPhaseTest, FirstWordFoundDecides)
 {
@@ -89,25 +89,12 @@ QByteArray matrixCode(char mode)
     return bytes;
 }
 
-// The code as a camera sees it: dark modules on white, a quiet zone round it.
-QImage photographed(const QByteArray& bytes)
-{
-    const QImage code = platform::ui::qrCodeImage(bytes);
-    constexpr int scale = 6;
-    constexpr int quiet = 4;
-    QImage image((code.width() + 2 * quiet) * scale, (code.height() + 2 * quiet) * scale, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.drawImage(QRectF(quiet * scale, quiet * scale, code.width() * scale, code.height() * scale), code);
-    return image;
-}
-
 TEST(QrBarcodeReaderTest, ReadsTheBytesOfEachModeUnchanged)
 {
     for (const char mode : {char(0x00), char(0x01), char(0x02)}) {
         const QByteArray bytes = matrixCode(mode);
         ASSERT_TRUE(core::MatrixQrPayload::isValidMatrixQrBytes(bytes)) << int(mode);
-        const auto codes = readQrCodes(photographed(bytes));
+        const auto codes = readQrCodes(testing::photographedQr(bytes));
         ASSERT_EQ(codes.size(), 1u) << int(mode);
         EXPECT_EQ(codes.front().bytes, bytes) << int(mode);
         const auto payload = core::MatrixQrPayload::fromScannerBytes(codes.front().bytes, codes.front().text);

@@ -1,9 +1,11 @@
-#include "features/security/widgets/qr_barcode_reader.h"
+#include "shared/widgets/scanner/qr_barcode_reader.h"
 
 #define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
 
-namespace tessaly::features::security {
+#include <QVariantMap>
+
+namespace tessaly::widgets {
 
 std::vector<ScannedBarcode> readQrCodes(const QImage& image)
 {
@@ -27,4 +29,12 @@ std::vector<ScannedBarcode> readQrCodes(const QImage& image)
     return found;
 }
 
-} // namespace tessaly::features::security
+QVariantList detection(const std::vector<ScannedBarcode>& codes)
+{
+    QVariantList barcodes;
+    for (const ScannedBarcode& code : codes)
+        barcodes << QVariantMap{{QStringLiteral("bytes"), code.bytes}, {QStringLiteral("text"), code.text}};
+    return barcodes;
+}
+
+} // namespace tessaly::widgets

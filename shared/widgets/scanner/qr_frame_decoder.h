@@ -9,7 +9,7 @@
 
 class QVideoFrame;
 
-namespace tessaly::features::security {
+namespace tessaly::widgets {
 
 // Reads the QR codes in the camera's frames off the UI thread, one frame at
 // a time: frames that arrive while one is decoded are skipped.
@@ -37,4 +37,4 @@ private:
     bool decoding_ = false;
 };
 
-} // namespace tessaly::features::security
+} // namespace tessaly::widgets

@@ -1,14 +1,13 @@
-#include "features/security/widgets/qr_frame_decoder.h"
+#include "shared/widgets/scanner/qr_frame_decoder.h"
 
 #include "core/services/guarded_zone.h"
-#include "features/security/widgets/qr_barcode_reader.h"
+#include "shared/widgets/scanner/qr_barcode_reader.h"
 
 #include <QCoroFuture>
-#include <QVariantMap>
 #include <QVideoFrame>
 #include <QtConcurrent/QtConcurrentRun>
 
-namespace tessaly::features::security {
+namespace tessaly::widgets {
 
 QrFrameDecoder::QrFrameDecoder(QObject* parent) : QObject(parent) {}
 
@@ -45,10 +44,7 @@ QCoro::Task<void> QrFrameDecoder::decode(QImage image)
     decoding_ = false;
     if (codes.empty())
         co_return;
-    QVariantList barcodes;
-    for (const ScannedBarcode& code : codes)
-        barcodes << QVariantMap{{QStringLiteral("bytes"), code.bytes}, {QStringLiteral("text"), code.text}};
-    Q_EMIT detected(barcodes);
+    Q_EMIT detected(detection(codes));
 }
 
-} // namespace tessaly::features::security
+} // namespace tessaly::widgets

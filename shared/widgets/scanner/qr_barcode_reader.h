@@ -3,9 +3,10 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QVariantList>
 #include <vector>
 
-namespace tessaly::features::security {
+namespace tessaly::widgets {
 
 // One QR code found in a picture: its content bytes as encoded (no text
 // conversion) and the decoder's text reading of them.
@@ -17,4 +18,7 @@ struct ScannedBarcode {
 // Every QR code the decoder finds in the picture, in its order.
 std::vector<ScannedBarcode> readQrCodes(const QImage& image);
 
-} // namespace tessaly::features::security
+// The codes as the scanners hand them to their views: a list of {bytes, text}.
+QVariantList detection(const std::vector<ScannedBarcode>& codes);
+
+} // namespace tessaly::widgets

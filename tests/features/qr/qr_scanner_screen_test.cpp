@@ -1,0 +1,200 @@
+#include "platform/plugins/plugin_registry.h"
+#include "shared/widgets/feedback/snack_bar_messenger.h"
+#include "tests/features/chat/qml_scene_fixture.h"
+#include "tests/features/chat/scripted_file_selector.h"
+#include "tests/support/photographed_qr.h"
+
+#include <QTemporaryDir>
+#include <QVariantMap>
+#include <gtest/gtest.h>
+
+namespace tessaly::features::qr {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The scanner pushed onto a navigator under a snack bar host, its camera a
+// stand-in that hands over whatever the test shows it; a user found opens
+// the profile dialog of the contacts feature over the window.
+class QrScannerScreenTest : public chat::QmlSceneFixture {
+protected:
+    void SetUp() override
+    {
+        chat::QmlSceneFixture::SetUp();
+        auto files = std::make_unique<chat::ScriptedFileSelector>();
+        files_ = files.get();
+        registry_.registerPlugin(std::move(files));
+        plugins::PluginRegistry::install(&registry_);
+    }
+    void TearDown() override
+    {
+        plugins::PluginRegistry::install(nullptr);
+        chat::QmlSceneFixture::TearDown();
+    }
+
+    void showScanner(bool hasCamera)
+    {
+        show(uR"(import QtQuick.Controls
+import Tessaly.Qr
+SnackBarMessenger {
+    id: snacks
+    objectName: "snacks"
+    StackView {
+        id: stack
+        objectName: "stack"
+        anchors.fill: parent
+        initialItem: Item {}
+    }
+    Component {
+        id: fakeSource
+        QrScanSource {
+            objectName: "fakeSource"
+            hasCamera: %1
+            Text {
+                objectName: "fakeSourceText"
+                text: parent.noCameraText
+                textFormat: Text.PlainText
+            }
+        }
+    }
+    Component {
+        id: scanner
+        QrScannerScreen { scanSource: fakeSource }
+    }
+    Component.onCompleted: stack.push(scanner, {}, StackView.Immediate)
+})"_s.arg(hasCamera ? u"true"_s : u"false"_s));
+        ASSERT_TRUE(until([&] { return find(u"qrScannerScreen"_s, scene_) != nullptr; }));
+    }
+
+    QQuickItem* source() { return item(u"fakeSource"_s); }
+    QObject* controller() { return item(u"qrScannerScreen"_s)->findChild<QObject*>(u"qrScannerController"_s); }
+    bool cameraRunning() { return source()->property("running").toBool(); }
+
+    void scan(const QString& text)
+    {
+        const QVariantList barcodes{QVariantMap{{u"bytes"_s, text.toUtf8()}, {u"text"_s, text}}};
+        QMetaObject::invokeMethod(source(), "detected", Q_ARG(QVariant, QVariant(barcodes)));
+        settle();
+    }
+
+    // The user of the profile dialog that opened over the window, which then goes.
+    QString openedProfile()
+    {
+        QObject* dialog = nullptr;
+        const bool opened = until([&] {
+            dialog = view_.window().contentItem()->findChild<QObject*>(u"userProfileDialog"_s);
+            return dialog && dialog->property("visible").toBool();
+        });
+        if (!opened)
+            return {};
+        const QString userId = dialog->property("userId").toString();
+        QMetaObject::invokeMethod(dialog, "close");
+        settle();
+        delete dialog;
+        delete view_.window().contentItem()->findChild<QObject*>(u"userProfileOpener"_s);
+        settle();
+        return userId;
+    }
+
+    QString snackText() { return scene_->property("message").toString(); }
+    int depth() { return item(u"stack"_s)->property("depth").toInt(); }
+
+    plugins::PluginRegistry registry_;
+    chat::ScriptedFileSelector* files_ = nullptr;
+};
+
+TEST_F(QrScannerScreenTest, AValidUserClosesTheScannerAndOpensTheirProfile)
+{
+    showScanner(true);
+    ASSERT_TRUE(cameraRunning());
+    scan(u"https://matrix.to/#/@alice:example.org?via=example.org"_s);
+    ASSERT_TRUE(until([&] { return depth() == 1 && find(u"qrScannerScreen"_s, scene_) == nullptr; }));
+    EXPECT_EQ(openedProfile(), u"@alice:example.org"_s);
+    EXPECT_TRUE(snackText().isEmpty());
+}
+
+TEST_F(QrScannerScreenTest, ASignInRequestIsRefusedAndScanningResumesAfterIt)
+{
+    showScanner(true);
+    scan(u"{\"i\":\"id\",\"k\":\"key\",\"v\":1}"_s);
+    QObject* dialog = popup(u"qrSignInDialog"_s, item(u"qrScannerScreen"_s));
+    ASSERT_TRUE(until([&] { return dialog->property("opened").toBool(); }));
+    EXPECT_EQ(text(u"qrSignInTitle"_s), u"Liên kết thiết bị chưa khả dụng"_s);
+    EXPECT_TRUE(shown(item(u"qrProcessing"_s)));
+    EXPECT_FALSE(cameraRunning());
+    // One code at a time: what the camera sees meanwhile is dropped.
+    scan(u"@alice:example.org"_s);
+    EXPECT_EQ(depth(), 2);
+
+    click(item(u"qrSignInUnderstood"_s));
+    ASSERT_TRUE(until([&] { return !dialog->property("visible").toBool(); }));
+    EXPECT_TRUE(cameraRunning());
+    EXPECT_TRUE(shown(item(u"qrScanHint"_s)));
+    EXPECT_EQ(depth(), 2);
+}
+
+TEST_F(QrScannerScreenTest, TextsNamingNoValidUserShowTheErrorAndScanningResumes)
+{
+    showScanner(true);
+    for (const QString& code : {u"@x"_s, u"@a b:hs"_s}) {
+        SCOPED_TRACE(code.toStdString());
+        scan(code);
+        EXPECT_TRUE(snackText().startsWith(u"Lỗi: "_s)) << snackText().toStdString();
+        EXPECT_TRUE(cameraRunning());
+        EXPECT_FALSE(shown(item(u"qrProcessing"_s)));
+        EXPECT_EQ(depth(), 2);
+        QMetaObject::invokeMethod(scene_, "hideCurrent");
+    }
+    scan(u"{\"i\":\"id\",\"k\":null,\"v\":1}"_s);
+    EXPECT_EQ(snackText(), u"Lỗi: Exception: Mã QR không hợp lệ"_s);
+    // Spaces alone are no code: nothing happens.
+    QMetaObject::invokeMethod(scene_, "hideCurrent");
+    scan(u"   "_s);
+    EXPECT_TRUE(snackText().isEmpty());
+    EXPECT_TRUE(cameraRunning());
+}
+
+TEST_F(QrScannerScreenTest, WithoutACameraTheCodeIsReadFromAPicture)
+{
+    showScanner(false);
+    EXPECT_EQ(text(u"fakeSourceText"_s),
+              u"Không tìm thấy camera trên máy này. Bạn có thể đọc mã QR từ một tệp ảnh."_s);
+    EXPECT_FALSE(shown(item(u"qrScanHint"_s)));
+
+    QTemporaryDir dir;
+    const QString blank = dir.filePath(u"blank.png"_s);
+    QImage white(120, 120, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    ASSERT_TRUE(white.save(blank));
+    files_->answer = {blank};
+    click(item(u"qrPickPicture"_s));
+    ASSERT_TRUE(until([&] { return !snackText().isEmpty(); }));
+    EXPECT_EQ(snackText(), u"Lỗi: Không tìm thấy mã QR trong ảnh"_s);
+    EXPECT_EQ(files_->titles, QStringList{u"Chọn ảnh mã QR"_s});
+    QMetaObject::invokeMethod(scene_, "hideCurrent");
+
+    const QString code = dir.filePath(u"code.png"_s);
+    ASSERT_TRUE(testing::photographedQr("matrix:u/bob:example.org?action=chat").save(code));
+    files_->answer = {code};
+    click(item(u"qrPickPicture"_s));
+    EXPECT_EQ(openedProfile(), u"@bob:example.org"_s);
+    EXPECT_EQ(depth(), 1);
+}
+
+TEST_F(QrScannerScreenTest, TheCameraSourceSaysWhenTheMachineHasNoCamera)
+{
+    show(u"import Tessaly.Qr\nSnackBarMessenger { QrScannerScreen { anchors.fill: parent } }"_s);
+    QQuickItem* source = item(u"qrScanSource"_s)->property("item").value<QQuickItem*>();
+    ASSERT_NE(source, nullptr);
+    if (source->property("hasCamera").toBool())
+        GTEST_SKIP() << "this machine has a camera";
+    EXPECT_EQ(text(u"cameraUnavailable"_s),
+              u"Không tìm thấy camera trên máy này. Bạn có thể đọc mã QR từ một tệp ảnh."_s);
+    EXPECT_TRUE(shown(item(u"qrPickPicture"_s)));
+    EXPECT_EQ(source->property("torchState").toString(), u"unavailable"_s);
+    // What the machine's sound server says of the media devices, not the view.
+    view_.forgetWarnings(u"PulseAudioService"_s);
+}
+
+} // namespace
+} // namespace tessaly::features::qr

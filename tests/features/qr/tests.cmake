@@ -1,0 +1,11 @@
+tessaly_add_test(features_qr_tests
+  SOURCES
+    # What a scanned text names: a user, a sign-in request or nothing.
+    qr/qr_scan_rules_test.cpp
+  LIBS tessaly_features_qr)
+
+tessaly_add_test(features_qr_gui_tests GUI
+  SOURCES
+    # The scanner screen over a stand-in camera and the picture file path.
+    qr/qr_scanner_screen_test.cpp
+  LIBS app tessaly_test_qml Qt6::Test tessaly_features_qr tessaly_shared_widgets)
