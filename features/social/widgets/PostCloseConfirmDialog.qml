@@ -48,13 +48,13 @@ Dialog {
     footer: RowLayout {
         spacing: 8
         Item { Layout.fillWidth: true }
-        Button {
+        AppButton {
             objectName: "postCloseKeep"
             flat: true
             text: dialog.texts.keepComposing
             onClicked: dialog.close()
         }
-        Button {
+        AppButton {
             objectName: "postCloseDiscard"
             Layout.rightMargin: 16
             Layout.bottomMargin: 12

@@ -116,6 +116,9 @@ TEST_F(CreatePostSceneTest, OnlyAttachmentsMakeClosingAsk)
     EXPECT_TRUE(isShown(u"pollCard"_s));
 
     click(named(u"createPostClose"_s));
+    // The style's label would hide a single "&" as a shortcut mark: it gets it doubled, so it shows.
+    const auto* discardLabel = named(u"postCloseDiscard"_s)->property("contentItem").value<QQuickItem*>();
+    EXPECT_EQ(discardLabel->property("text").toString(), u"Bỏ đính kèm && Đóng"_s);
     click(named(u"postCloseDiscard"_s));
     EXPECT_TRUE(dialogGone());
 }
