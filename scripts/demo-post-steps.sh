@@ -38,7 +38,7 @@ release_clipboard() { kill "${clipboard_pid:-}" 2>/dev/null || true; wait "${cli
 # newest post's card, with the poll's and the event's cards below it. Its
 # inline comment, once there is one, moves what is below it down.
 card_first_picture=(612 162) card_film_play=(975 182) card_pdf_row=(693 319) card_comment=(734 394) card_comment_later=(714 436)
-event_going=(898 710) poll_first_option=(468 984) viewer_back=(22 28)
+viewer_back=(22 28)
 sheet_field=(721 933) sheet_send=(996 973)
 
 # The feed goes back to its top when a sync changes it: each press first
@@ -155,13 +155,32 @@ upload_cut_off() { # user picture text
   close_sheet "$user"
 }
 
+# The picture as image/png on the display's clipboard (xclip keeps it there
+# until another owner takes it), once the clipboard offers that type; at
+# most 20 s.
+clip_picture() { # user picture
+  local d=${display_of[$1]}
+  release_clipboard
+  DISPLAY=$d xclip -selection clipboard -t image/png -i "$2"
+  for _ in $(seq 100); do
+    DISPLAY=$d xclip -selection clipboard -o -t TARGETS 2>/dev/null | grep -qx image/png && return 0
+    sleep 0.2
+  done
+  log "$1: FAILED: the clipboard does not offer the picture"
+}
+
 picture_too_large() { # user picture
+  local before="$work/before-paste.png"
   open_sheet "$1" later
-  paste_and_type "$1" "$2" "Ảnh rất lớn"
+  clip_picture "$1" "$2"
+  press "$1" "${sheet_field[@]}"
+  grab "$1" "$before"
+  key "$1" ctrl+v
+  shot_after_change "$1" "$before" "post-sheet-too-large-pasted"
+  type_text "$1" "Ảnh rất lớn"
   press "$1" "${sheet_send[@]}"
   settle "$1"
   shot "$1" "post-sheet-too-large"
-  release_clipboard
   close_sheet "$1"
 }
 
@@ -177,16 +196,55 @@ unsafe_links() { # user trace
   fi
 }
 
-# The poll and the event card after binh's refused vote and answer, and the
-# comment after its refused reaction.
+# The rows where the columns at both x are the colour (within 8 %), from
+# the top.
+colour_rows() { # picture x1 x2 colour
+  local x
+  for x in "$2" "$3"; do
+    convert "$1" -crop "1x1000+$x+0" +repage -fuzz 8% -fill '#FF00FF' -opaque "$4" txt:- \
+      | sed -nE 's/^0,([0-9]+):.*#FF00FF.*/\1/ip'
+  done | sort -n | uniq -d
+}
+# The event card's "Quan tâm" button is framed in amber (x 960 to 1070):
+# the top row of its frame.
+event_buttons_row() { colour_rows "$1" 975 1050 '#F59E0B' | head -n 1; }
+# A poll option is a 40-pixel row framed in #D1D5DB across the card: its top
+# and bottom edges are 39 rows apart. The first option's top row.
+poll_option_row() {
+  colour_rows "$1" 700 900 '#D1D5DB' | awk '{ seen[$1] = 1; rows[NR] = $1 }
+    END { for (i = 1; i <= NR; i++) if (seen[rows[i] + 39]) { print rows[i]; exit } }'
+}
+# Scrolls the feed from its top one wheel step more each time (at most 40)
+# until the locator finds its row below the app bar and above the bottom
+# edge, and presses x there, dy below that row.
+press_located() { # user locator x dy
+  local user=$1 w row n
+  w=$(window_of "$user")
+  for n in $(seq 0 40); do
+    DISPLAY=${display_of[$user]} xdotool mousemove --window "$w" 700 700 click --repeat 40 4
+    [ "$n" -eq 0 ] || DISPLAY=${display_of[$user]} xdotool click --repeat "$n" 5
+    sleep 1
+    grab "$user" "$work/locate.png"
+    row=$("$2" "$work/locate.png")
+    if [ -n "$row" ] && [ "$row" -ge 80 ] && [ "$row" -le 900 ]; then
+      press "$user" "$3" $((row + $4))
+      return 0
+    fi
+  done
+  log "$user: FAILED: $2 found nothing in the feed"
+  return 1
+}
+
+# The poll and the event card after binh's refused vote and answer, each
+# pressed again in the app: the first poll option, the event's "Tham gia".
 refused_on_card() {
   local user=$1
-  for point in poll_first_option event_going; do
-    local -n at=$point
-    card_press "$user" "${at[@]}"
-    settle "$user"
-    shot "$user" "post-refused-${point%%_*}"
-  done
+  press_located "$user" poll_option_row 468 20 || true
+  settle "$user"
+  shot "$user" "post-refused-poll"
+  press_located "$user" event_buttons_row 898 17 || true
+  settle "$user"
+  shot "$user" "post-refused-event"
 }
 
 # A film alone in its post plays inside the card, at the full width of the
