@@ -3,6 +3,8 @@ tessaly_add_test(features_profile_tests
     # The contact records both profile screens resolve, and the corporate
     # names and multi-valued fields they are read from.
     profile/contact_information_test.cpp
+    # The own account's technical rows and their fallbacks.
+    profile/matrix_account_rows_test.cpp
   LIBS tessaly_features_profile)
 
 tessaly_add_test(features_profile_gui_tests GUI
