@@ -15,6 +15,8 @@ tessaly_add_test(features_profile_gui_tests GUI
     profile/fake_activity_status_source.h
     # The own profile's contact summary card over a loaded map.
     profile/contact_summary_card_view_test.cpp
+    # The own account's server card and sheet over a loaded map.
+    profile/matrix_server_card_view_test.cpp
   LIBS app tessaly_features_profile tessaly_test_qml Qt6::Test)
 
 tessaly_add_test(features_profile_gui_devserver_tests GUI
