@@ -57,18 +57,22 @@ Popup {
             width: flick.width
             spacing: 12
 
-            Rectangle {
+            // The grab handle, with a strip wide enough to take hold of.
+            Item {
                 objectName: "matrixServerSheetHandle"
-                Layout.alignment: Qt.AlignHCenter
-                implicitWidth: 40
-                implicitHeight: 4
-                radius: 2
-                color: "#D1D5DB"
+                Layout.fillWidth: true
+                implicitHeight: 16
+                Rectangle {
+                    anchors.centerIn: parent
+                    width: 40
+                    height: 4
+                    radius: 2
+                    color: "#D1D5DB"
+                }
                 DragHandler {
-                    target: null
-                    yAxis.enabled: true
-                    xAxis.enabled: false
                     property real startExtent: sheet.extent
+                    target: null
+                    xAxis.enabled: false
                     onActiveChanged: if (active) startExtent = sheet.extent
                     onTranslationChanged: {
                         const height = sheet.parent ? sheet.parent.height : 0

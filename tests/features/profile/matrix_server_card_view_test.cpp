@@ -1,6 +1,7 @@
 #include "tests/features/chat/qml_scene_fixture.h"
 
 #include <QQuickItem>
+#include <QTest>
 
 namespace tessaly::features::profile {
 namespace {
@@ -65,6 +66,32 @@ TEST_F(MatrixServerCardTest, TheSheetOpensAtSeventyTwoPercentWithTheInputsOfThat
     EXPECT_EQ(rowValue(QStringLiteral("userId"), content), QStringLiteral("Chưa xác định"));
     EXPECT_FALSE(shown(find(QStringLiteral("matrixAccountCopy"), content)));
     EXPECT_EQ(rowValue(QStringLiteral("devices"), content), QStringLiteral("3 thiết bị đã đăng ký khóa"));
+}
+
+TEST_F(MatrixServerCardTest, DraggingTheHandleKeepsTheSheetBetweenFortyFiveAndNinetyTwoPercent)
+{
+    show(QStringLiteral("import QtQuick\nimport Tessaly.Profile\nItem { MatrixServerAccountSheet { objectName: \"sheet\" } }"));
+    QObject* sheet = popup(QStringLiteral("sheet"));
+    ASSERT_NE(sheet, nullptr);
+    QMetaObject::invokeMethod(sheet, "show", Q_ARG(QVariant, QString()), Q_ARG(QVariant, QString()),
+                              Q_ARG(QVariant, QVariantMap()));
+    settle();
+    const auto drag = [&](int by) {
+        QQuickItem* handle = find(QStringLiteral("matrixServerSheetHandle"), contentOf(sheet));
+        ASSERT_NE(handle, nullptr);
+        const QPoint from = handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2)).toPoint();
+        QTest::mousePress(&view_.window(), Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 20; ++step)
+            QTest::mouseMove(&view_.window(), from + QPoint(0, by * step / 20));
+        QTest::mouseRelease(&view_.window(), Qt::LeftButton, {}, from + QPoint(0, by));
+        settle();
+    };
+    drag(-100);
+    EXPECT_NEAR(sheet->property("height").toReal(), 820, 30) << "up by a tenth of the window";
+    drag(-600);
+    EXPECT_DOUBLE_EQ(sheet->property("height").toReal(), 920);
+    drag(700);
+    EXPECT_DOUBLE_EQ(sheet->property("height").toReal(), 450);
 }
 
 } // namespace
