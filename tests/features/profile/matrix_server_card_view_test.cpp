@@ -1,4 +1,6 @@
 #include "tests/features/chat/qml_scene_fixture.h"
+#include "app/router_provider.h"
+#include "platform/router/router.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -21,6 +23,7 @@ protected:
         QQuickItem* value = row ? find(QStringLiteral("matrixAccountValue"), row) : nullptr;
         return value && value->isVisible() ? value->property("text").toString() : QStringLiteral("<absent>");
     }
+    QString location() { return providers_.read(app::routerProvider).current().location.text; }
 };
 
 TEST_F(MatrixServerCardTest, TheInlineCardShowsTheRowsWithTheirFallbacks)
@@ -92,6 +95,27 @@ TEST_F(MatrixServerCardTest, DraggingTheHandleKeepsTheSheetBetweenFortyFiveAndNi
     EXPECT_DOUBLE_EQ(sheet->property("height").toReal(), 920);
     drag(700);
     EXPECT_DOUBLE_EQ(sheet->property("height").toReal(), 450);
+}
+
+TEST_F(MatrixServerCardTest, BothWaysToTheSessionsLeadToSessionManagementAndTheSheetClosesFirst)
+{
+    show(QStringLiteral("import QtQuick\nimport Tessaly.Profile\nItem { MatrixServerCard { width: 528 }\n"
+                        "MatrixServerAccountSheet { objectName: \"sheet\" } }"));
+    click(item(QStringLiteral("matrixServerCardManage")));
+    EXPECT_EQ(location(), QStringLiteral("/security/session-management"));
+
+    providers_.read(app::routerProvider).go(QStringLiteral("/profile"));
+    QObject* sheet = popup(QStringLiteral("sheet"));
+    ASSERT_NE(sheet, nullptr);
+    QMetaObject::invokeMethod(sheet, "show", Q_ARG(QVariant, QString()), Q_ARG(QVariant, QString()),
+                              Q_ARG(QVariant, QVariantMap()));
+    settle();
+    bool openWhenPushed = true;
+    QObject::connect(&providers_.read(app::routerProvider), &platform::router::Router::changed, sheet,
+                     [&] { openWhenPushed = sheet->property("opened").toBool(); });
+    click(find(QStringLiteral("matrixServerSheetSessions"), contentOf(sheet)));
+    EXPECT_EQ(location(), QStringLiteral("/security/session-management"));
+    EXPECT_FALSE(openWhenPushed);
 }
 
 } // namespace
