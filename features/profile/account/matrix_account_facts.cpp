@@ -30,10 +30,7 @@ MatrixAccountFacts::MatrixAccountFacts(QObject* parent) : QObject(parent) {}
 
 QVariantList MatrixAccountFacts::rows() const
 {
-    ContactMap loaded;
-    for (auto it = loaded_.cbegin(); it != loaded_.cend(); ++it)
-        loaded.insert(it.key(), it.value().toString());
-    const ContactSources sources = readContactSources(std::move(loaded), userId_);
+    const ContactSources sources = readContactSources(contactMapOf(loaded_), userId_);
     const ContactRecord record = resolveOwnContactRecord(sources, displayName_, userId_);
 
     MatrixAccountInputs inputs;

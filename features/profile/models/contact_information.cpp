@@ -164,6 +164,14 @@ ContactRecord resolveCorporateIdentity(const ContactSources& sources, const QStr
     return record;
 }
 
+ContactMap contactMapOf(const QVariantMap& map)
+{
+    ContactMap texts;
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        texts.insert(it.key(), it.value().toString());
+    return texts;
+}
+
 ContactSources readContactSources(ContactMap loaded, const QString& userId)
 {
     ContactSources sources;

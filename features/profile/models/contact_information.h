@@ -45,6 +45,9 @@ ContactRecord resolveOwnContactRecord(const ContactSources& sources, const QStri
 // The wall's corporate identity of 17 keys; "department" holds "Chưa cập nhật" when empty.
 ContactRecord resolveCorporateIdentity(const ContactSources& sources, const QString& displayName);
 
+// A QML map's values as texts.
+ContactMap contactMapOf(const QVariantMap& map);
+
 // The service's part of the sources for that user (none for an empty id),
 // over the screen's loaded map.
 ContactSources readContactSources(ContactMap loaded, const QString& userId);

@@ -44,14 +44,6 @@ constexpr Section kSections[] = {
     {"address", "ĐỊA CHỈ / NƠI LÀM VIỆC", "Địa chỉ / Nơi làm việc", 0xFFEA580C},
 };
 
-ContactMap loadedTexts(const QVariantMap& map)
-{
-    ContactMap texts;
-    for (auto it = map.cbegin(); it != map.cend(); ++it)
-        texts.insert(it.key(), it.value().toString());
-    return texts;
-}
-
 } // namespace
 
 ContactSummary::ContactSummary(QObject* parent) : QObject(parent) {}
@@ -63,7 +55,7 @@ QString ContactSummary::placeholder()
 
 ContactRecord ContactSummary::record() const
 {
-    return resolveOwnContactRecord(readContactSources(loadedTexts(loaded_), userId_), displayName_, userId_);
+    return resolveOwnContactRecord(readContactSources(contactMapOf(loaded_), userId_), displayName_, userId_);
 }
 
 QVariantList ContactSummary::rows() const
