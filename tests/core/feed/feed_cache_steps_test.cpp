@@ -121,11 +121,10 @@ TEST_F(FeedCacheStepsTest, ASyncMergedBetweenTheStepsKeepsItsPosts)
         data.posts = {at.post("$new", userB, "mới")};
         backend->answerSync(data);
     });
-    testing::runQueuedCalls();
-
-    ASSERT_TRUE(answered) << "the session's state starts a sync at once";
+    // The caches decode off the UI thread: wait for the sync to be answered and the feed settled.
+    ASSERT_TRUE(testing::waitUntil(feed.get(), &FeedNotifier::changed, [&] { return answered && !state().isLoading; }))
+        << "the session's state starts a sync at once";
     EXPECT_EQ(idsOf(state().posts), QStringList{"$new"}) << "the caches' older posts do not come back over the sync";
-    EXPECT_FALSE(state().isLoading);
 }
 
 } // namespace
