@@ -121,12 +121,17 @@ Rectangle {
                         font.bold: true
                     }
                     ItemDelegate {
+                        id: copyId
                         objectName: "qrCopyUserId"
                         Layout.alignment: Qt.AlignHCenter
                         Layout.maximumWidth: card.width
                         padding: 4
                         Accessible.name: controller.userId
                         onClicked: controller.copyUserId()
+                        background: Rectangle {
+                            radius: 8
+                            color: copyId.down || copyId.hovered ? Theme.accentSurface : "transparent"
+                        }
                         contentItem: RowLayout {
                             spacing: 6
                             Text {
