@@ -52,6 +52,8 @@ Popup {
                     L10n.setLocale(modelData.code)
                     sheet.close()
                 }
+                // The sheet's ground in either theme, under the theme's text colour.
+                background: Rectangle { color: choice.down || choice.hovered ? Theme.accentSurface : "transparent" }
                 contentItem: Item {
                     Text {
                         objectName: "languageChoiceLabel"

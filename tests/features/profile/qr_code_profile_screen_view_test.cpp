@@ -137,6 +137,7 @@ TEST_F(QrCodeProfileScreenTest, TheLanguageSheetMarksTheCurrentLanguageAndSwitch
     QObject* sheet = popup(u"qrLanguageSheet"_s, item(u"page"_s));
     click(item(u"qrLanguageButton"_s));
     ASSERT_TRUE(until([&] { return sheet->property("opened").toBool(); }));
+    shoot(u"qr_code_profile_language_sheet"_s);
     const struct {
         const char* code;
         const char* name;
