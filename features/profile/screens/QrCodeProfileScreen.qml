@@ -27,6 +27,8 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         title: controller.texts.title
+        titleSize: 18
+        titleWeight: Font.Bold
 
         ToolButton {
             objectName: "qrLanguageButton"

@@ -6,6 +6,7 @@
 #include "tests/support/manual_animation_driver.h"
 
 #include <QClipboard>
+#include <QFont>
 #include <QGuiApplication>
 
 namespace tessaly::features::profile {
@@ -56,6 +57,7 @@ TEST_F(QrCodeProfileScreenTest, TheCodeOpensOnTheCardOfTheLookedUpNameAndSwitche
     const FakeQrProfileSession session(kAnId, platform::matrix::UserProfile{kAnName.toStdString(), std::nullopt});
     showScreen();
     EXPECT_EQ(text(u"appBarTitle"_s), u"Mã QR của tôi"_s);
+    EXPECT_EQ(item(u"appBarTitle"_s)->property("font").value<QFont>().pixelSize(), 18);
     ASSERT_TRUE(until([&] { return text(u"qrDisplayName"_s) == kAnName; }));
     EXPECT_EQ(text(u"qrUserId"_s), kAnId);
     EXPECT_EQ(controller()->property("qrType").toString(), u"vCard"_s);
