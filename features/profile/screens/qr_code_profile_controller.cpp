@@ -28,6 +28,10 @@ QrCodeProfileController::Session matrixSession()
         .userId = [] { return core::MatrixService::instance().userId(); },
         .ready = [] { return core::MatrixService::instance().isReady(); },
         .lookup = [](QString userId) { return core::MatrixService::instance().client().getProfile(userId.toStdString()); },
+        .watch =
+            [](QObject* context, std::function<void()> changed) {
+                core::MatrixService::instance().subscribeState(context, [changed](core::MatrixServiceState) { changed(); });
+            },
     };
 }
 
@@ -42,6 +46,11 @@ QrCodeProfileController::Session& testSession()
 QrCodeProfileController::QrCodeProfileController(QObject* parent)
     : PageController(parent), session_(testSession().userId ? testSession() : matrixSession())
 {
+    // The id, and with it the code, follow the session.
+    session_.watch(this, [this] {
+        Q_EMIT profileChanged();
+        Q_EMIT payloadChanged();
+    });
 }
 
 void QrCodeProfileController::setSessionForTesting(Session session)

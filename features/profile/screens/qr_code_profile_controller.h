@@ -38,6 +38,8 @@ public:
         // The client exists and holds an access token.
         std::function<bool()> ready;
         std::function<QCoro::Task<platform::matrix::UserProfile>(QString)> lookup;
+        // Calls back, while the context lives, whenever the session's state changes.
+        std::function<void(QObject* context, std::function<void()> changed)> watch;
     };
 
     explicit QrCodeProfileController(QObject* parent = nullptr);

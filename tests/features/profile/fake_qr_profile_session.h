@@ -2,8 +2,12 @@
 
 #include "features/profile/screens/qr_code_profile_controller.h"
 
+#include <QPointer>
+#include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace tessaly::features::profile {
 
@@ -12,24 +16,44 @@ namespace tessaly::features::profile {
 class FakeQrProfileSession {
 public:
     FakeQrProfileSession(std::optional<QString> userId, std::optional<platform::matrix::UserProfile> profile)
+        : state_(std::make_shared<State>(State{std::move(userId), {}}))
     {
         QrCodeProfileController::setSessionForTesting({
-            .userId = [userId] { return userId; },
-            .ready = [userId] { return userId.has_value(); },
+            .userId = [state = state_] { return state->userId; },
+            .ready = [state = state_] { return state->userId.has_value(); },
             .lookup = [profile](QString) { return answer(profile); },
+            .watch = [state = state_](QObject* context,
+                                      std::function<void()> changed) { state->watchers.emplace_back(context, changed); },
         });
     }
     ~FakeQrProfileSession() { QrCodeProfileController::setSessionForTesting({}); }
     FakeQrProfileSession(const FakeQrProfileSession&) = delete;
     FakeQrProfileSession& operator=(const FakeQrProfileSession&) = delete;
 
+    // Another user is signed in now; the screens watching are told.
+    void switchTo(std::optional<QString> userId)
+    {
+        state_->userId = std::move(userId);
+        for (const auto& [context, changed] : state_->watchers) {
+            if (context)
+                changed();
+        }
+    }
+
 private:
+    struct State {
+        std::optional<QString> userId;
+        std::vector<std::pair<QPointer<QObject>, std::function<void()>>> watchers;
+    };
+
     static QCoro::Task<platform::matrix::UserProfile> answer(std::optional<platform::matrix::UserProfile> profile)
     {
         if (!profile)
             throw std::runtime_error("M_UNKNOWN: profile lookup failed");
         co_return *profile;
     }
+
+    std::shared_ptr<State> state_;
 };
 
 } // namespace tessaly::features::profile

@@ -112,7 +112,7 @@ TEST_F(QrCodeProfileScreenTest, CopyingTheIdAndThePayloadSaySoForOneAndTwoSecond
     EXPECT_EQ(snackBar(), u"Máy tính này không có bảng chia sẻ của hệ thống. Hãy dùng \"Sao chép\"."_s);
 }
 
-TEST_F(QrCodeProfileScreenTest, WithoutAProfileTheCodeNamesTheFallbackNameAndWithoutAClientThePlaceholder)
+TEST_F(QrCodeProfileScreenTest, WithoutAProfileTheCodeNamesTheFallbackNameAndWithoutAClientThePlaceholderTillOneComes)
 {
     {
         const FakeQrProfileSession session(kAnId, std::nullopt);
@@ -124,12 +124,18 @@ TEST_F(QrCodeProfileScreenTest, WithoutAProfileTheCodeNamesTheFallbackNameAndWit
         delete scene_;
         scene_ = nullptr;
     }
-    const FakeQrProfileSession session(std::nullopt, std::nullopt);
+    FakeQrProfileSession session(std::nullopt, std::nullopt);
     showScreen();
     EXPECT_EQ(text(u"qrUserId"_s), u"@user:matrix.org"_s);
     EXPECT_EQ(text(u"qrDisplayName"_s), u"user"_s);
     click(item(u"qrCopyUserId"_s));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"@user:matrix.org"_s);
+
+    // The code follows the session.
+    session.switchTo(u"@binh:hs.example"_s);
+    settle();
+    EXPECT_EQ(text(u"qrUserId"_s), u"@binh:hs.example"_s);
+    EXPECT_EQ(code(), cardOf(u"binh"_s, u"@binh:hs.example"_s));
 }
 
 TEST_F(QrCodeProfileScreenTest, TheLanguageSheetMarksTheCurrentLanguageAndSwitchesTheLabels)
