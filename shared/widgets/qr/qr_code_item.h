@@ -8,9 +8,10 @@
 
 namespace tessaly::widgets {
 
-// A text as a QR code of square modules filling the item: the three finder
-// patterns in their own colour, the other dark modules near-black, the light
-// ones left to the background. Draws nothing when the text cannot be encoded.
+// A text's UTF-8 bytes as a QR code of square modules filling the item: the
+// three finder patterns in their own colour, the other dark modules in the
+// module colour, the light ones left to the background. Draws nothing when
+// the text cannot be encoded.
 class QrCodeItem : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
