@@ -54,6 +54,8 @@ std::vector<float> planar(const QByteArray& rgba, std::size_t pixels, bool blueF
 Letterbox letterboxRgba(const QImage& image, std::optional<double> scale, std::optional<QRectF> region)
 {
     const QRectF source = region.value_or(QRectF(0, 0, image.width(), image.height()));
+    if (image.isNull() || source.isEmpty())
+        throw std::invalid_argument("There is no picture to look for faces in");
     const double used = scale.value_or(std::min(kDetectorSide / source.width(), kDetectorSide / source.height()));
     QImage surface = blackSurface(kDetectorSide);
     {

@@ -35,6 +35,12 @@ TEST(FaceLetterbox, PicturesSitTopLeftOnBlack)
     EXPECT_EQ(pixelOf(small.rgba, 640, 639, 639), qRgba(10, 20, 30, 255));
 }
 
+TEST(FaceLetterbox, AnEmptyPictureIsRefused)
+{
+    EXPECT_THROW(letterboxRgba(QImage()), std::invalid_argument);
+    EXPECT_THROW(letterboxRgba(filled(10, 10, Qt::red), 1.0, QRectF(5, 5, 0, 3)), std::invalid_argument);
+}
+
 TEST(FaceLetterbox, RegionAtAGivenScale)
 {
     QImage image = filled(400, 400, Qt::black);

@@ -14,14 +14,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <atomic>
 #include <mutex>
+#include <set>
 
 namespace tessaly::core {
 namespace {
 
 using plugins::InferencePlugin;
 
-// Passes every call on and notes the tensors made and the runs, in order.
+// Passes every call on, notes the tensors made and the runs in order and
+// counts the tensors not yet released; fails runs of 80-pixel inputs (the
+// anti-spoofing model's) when asked.
 class RecordingRuntime final : public InferencePlugin {
 public:
     explicit RecordingRuntime(InferencePlugin& runtime) : runtime_(runtime) {}
@@ -30,15 +34,32 @@ public:
     int createTensor(std::vector<float> values, const std::vector<std::int64_t>& shape) override
     {
         note(QStringLiteral("tensor %1").arg(values.empty() ? -1.0 : double(values.front())));
-        return runtime_.createTensor(std::move(values), shape);
+        const int tensor = runtime_.createTensor(std::move(values), shape);
+        ++held_;
+        if (shape.back() == 80) {
+            const std::lock_guard guard(mutex_);
+            patches_.insert(tensor);
+        }
+        return tensor;
     }
     std::vector<plugins::InferenceOutput> run(int session, const std::map<QString, int>& inputs) override
     {
         note(QStringLiteral("run"));
-        return runtime_.run(session, inputs);
+        if (failPatches && isPatch(inputs.begin()->second))
+            throw plugins::InferenceError(QStringLiteral("the run broke"));
+        std::vector<plugins::InferenceOutput> outputs = runtime_.run(session, inputs);
+        held_ += int(outputs.size());
+        return outputs;
     }
     std::vector<float> readTensor(int tensor) override { return runtime_.readTensor(tensor); }
-    void releaseTensor(int tensor) override { runtime_.releaseTensor(tensor); }
+    void releaseTensor(int tensor) override
+    {
+        --held_;
+        runtime_.releaseTensor(tensor);
+    }
+
+    int held() const { return held_; }
+    std::atomic_bool failPatches = false;
 
     QStringList notes() const
     {
@@ -47,6 +68,12 @@ public:
     }
 
 private:
+    bool isPatch(int tensor) const
+    {
+        const std::lock_guard guard(mutex_);
+        return patches_.count(tensor) > 0;
+    }
+
     void note(const QString& line)
     {
         const std::lock_guard guard(mutex_);
@@ -56,6 +83,8 @@ private:
     InferencePlugin& runtime_;
     mutable std::mutex mutex_;
     QStringList notes_;
+    std::atomic_int held_ = 0;
+    std::set<int> patches_;
 };
 
 QImage solid(int side, QColor colour)
@@ -205,6 +234,25 @@ TEST_F(OnnxFaceEngineTest, AMissingOrCorruptAntiSpoofingModelIsNotEvaluated)
     }
 }
 
+TEST_F(OnnxFaceEngineTest, AFailedAntiSpoofingRunIsNotEvaluatedAndReleasesItsTensors)
+{
+    RecordingRuntime recording(*runtime_);
+    OnnxFaceEngine engine(&recording, folderWith());
+    const QImage image = solid(1280, QColor(0, 0, 255));
+    const std::vector<DetectedFace> faces = testing::awaitTask(engine.detect(image));
+    ASSERT_EQ(faces.size(), 2U);
+    recording.failPatches = true;
+    const PadEvaluationResult failed = testing::awaitTask(engine.evaluatePad(image, faces[0]));
+    EXPECT_EQ(failed.status, PadStatus::notEvaluated);
+    EXPECT_FALSE(failed.score.has_value());
+    EXPECT_EQ(recording.held(), 0);
+    // The chain goes on, and a run that works passes again.
+    recording.failPatches = false;
+    EXPECT_EQ(testing::awaitTask(engine.evaluatePad(image, faces[0])).status, PadStatus::passed);
+    EXPECT_EQ(testing::awaitTask(engine.embed(image, faces[0])).size(), 128U);
+    EXPECT_EQ(recording.held(), 0);
+}
+
 TEST_F(OnnxFaceEngineTest, AMissingDetectorNamesTheFileAndIsLookedForAgain)
 {
     const QString detector = QString::fromLatin1(kDetectorModelFile);
@@ -225,8 +273,18 @@ TEST_F(OnnxFaceEngineTest, AMissingDetectorNamesTheFileAndIsLookedForAgain)
 
 TEST_F(OnnxFaceEngineTest, WithoutARuntimeEveryTaskFailsWithAMessage)
 {
-    OnnxFaceEngine engine(nullptr, folderWith());
-    EXPECT_THROW(testing::awaitTask(engine.detect(solid(64, Qt::gray))), FaceDirectoryException);
+    OnnxFaceEngine none(nullptr, folderWith());
+    EXPECT_THROW(testing::awaitTask(none.detect(solid(64, Qt::gray))), FaceDirectoryException);
+    // A runtime module that does not load fails the opening of the first model.
+    const std::unique_ptr<InferencePlugin> unloadable =
+        plugins::createDesktopInference(QDir(folder_.path()).filePath(QStringLiteral("no_such_module")));
+    OnnxFaceEngine engine(unloadable.get(), folderWith());
+    try {
+        testing::awaitTask(engine.embed(solid(64, Qt::gray), DetectedFace{}));
+        FAIL() << "embedded without a runtime";
+    } catch (const FaceDirectoryException& error) {
+        EXPECT_TRUE(error.message().contains(QString::fromLatin1(kDetectorModelFile))) << error.message().toStdString();
+    }
 }
 
 TEST_F(OnnxFaceEngineTest, ConcurrentDetectionsRunOneAfterTheOther)
