@@ -16,6 +16,13 @@ class InferenceOnFirstUse final : public InferencePlugin {
 public:
     explicit InferenceOnFirstUse(QString modulePath) : module_(std::move(modulePath), kInferenceEngineEntryPointName) {}
 
+    // Until the first model is opened, as far as is known.
+    bool isAvailable() const override
+    {
+        const std::lock_guard guard(loading_);
+        return !module_.failed();
+    }
+
     int openSession(const QString& modelPath) override { return runtime().openSession(modelPath); }
 
     int createTensor(std::vector<float> values, const std::vector<std::int64_t>& shape) override
@@ -42,7 +49,7 @@ private:
         return *runtime;
     }
 
-    std::mutex loading_;
+    mutable std::mutex loading_;
     LazyModule<InferencePlugin> module_;
 };
 

@@ -285,6 +285,8 @@ TEST_F(OnnxFaceEngineTest, WithoutARuntimeEveryTaskFailsWithAMessage)
     } catch (const FaceDirectoryException& error) {
         EXPECT_TRUE(error.message().contains(QString::fromLatin1(kDetectorModelFile))) << error.message().toStdString();
     }
+    EXPECT_FALSE(unloadable->isAvailable());
+    EXPECT_TRUE(runtime_->isAvailable());
 }
 
 TEST_F(OnnxFaceEngineTest, ConcurrentDetectionsRunOneAfterTheOther)
