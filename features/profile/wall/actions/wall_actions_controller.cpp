@@ -87,7 +87,11 @@ QCoro::Task<void> WallActionsController::runFollow(QString userId, QString displ
     const std::shared_ptr<WallActionsBackend> backend = backend_;
     const bool following = backend->isFollowing(userId);
     try {
-        co_await (following ? backend->unfollow(userId) : backend->follow(userId));
+        // One co_await a branch: GCC 12 mishandles a task chosen by ?: in co_await.
+        if (following)
+            co_await backend->unfollow(userId);
+        else
+            co_await backend->follow(userId);
     } catch (const std::exception& error) {
         // The list was not written: nothing changed to tell.
         core::debugConsole(QStringLiteral("⚠️ Wall follow change failed: ") + shownError(error));
@@ -120,7 +124,10 @@ QCoro::Task<void> WallActionsController::runDiary(QString userId, QString displa
     QPointer<WallActionsController> self(this);
     const std::shared_ptr<WallActionsBackend> backend = backend_;
     try {
-        co_await (connect ? backend->connectDiary(userId) : backend->disconnectDiary(userId));
+        if (connect)
+            co_await backend->connectDiary(userId);
+        else
+            co_await backend->disconnectDiary(userId);
     } catch (const std::exception& error) {
         if (self)
             Q_EMIT notice(QStringLiteral("Lỗi: ") + shownError(error), kError, kNotice);
