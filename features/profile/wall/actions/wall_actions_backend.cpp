@@ -13,6 +13,7 @@
 #include "platform/plugins/plugin_registry.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/view_providers.h"
+#include "shared/widgets/media/camera_photo.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -61,8 +62,15 @@ public:
 
     QCoro::Task<std::optional<PickedPicture>> pickPicture(bool camera, int quality) override
     {
-        if (camera)
-            throw std::runtime_error("Thiết bị không có máy ảnh");
+        if (camera) {
+            if (!widgets::hasCamera())
+                throw std::runtime_error("Thiết bị không có máy ảnh");
+            const std::optional<QImage> shot = co_await widgets::takeCameraPicture();
+            const std::optional<QByteArray> bytes = shot ? core::encodeJpegAtPickQuality(*shot, quality) : std::nullopt;
+            if (!bytes)
+                co_return std::nullopt;
+            co_return PickedPicture{.bytes = *bytes, .fileName = QStringLiteral("camera.jpg")};
+        }
         auto* files = plugins::PluginRegistry::installedPlugin<plugins::FileSelectorPlugin>();
         if (!files || !files->isAvailable())
             throw std::runtime_error("no file picker");
