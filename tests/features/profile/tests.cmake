@@ -29,7 +29,13 @@ tessaly_add_test(features_profile_gui_devserver_tests GUI
     # and both failures once the server is stopped.
     profile/activity_status_devserver_test.cpp
     profile/activity_status_scene.h
+    # The wall's actions toward a matrix-nio colleague: follow, diary sharing,
+    # the direct chat, block, and the cover uploaded, removed and cut off.
+    profile/wall_actions_devserver_test.cpp
+    profile/wall_actions_scene.h
+    ../core/matrix/social/social_devserver_fixture.h
   LIBS app tessaly_features_profile tessaly_test_qml tessaly_test_process tessaly_test_nio_peer Qt6::Test
+       tessaly_test_homeserver tessaly_test_matrix_clients tessaly_core_rooms
   LABELS integration)
 add_dependencies(features_profile_gui_devserver_tests devserver)
 target_compile_definitions(features_profile_gui_devserver_tests PRIVATE
