@@ -30,7 +30,7 @@ tessaly_add_test(features_profile_gui_devserver_tests GUI
     profile/activity_status_devserver_test.cpp
     profile/activity_status_scene.h
     # The wall's actions toward a matrix-nio colleague: follow, diary sharing,
-    # the direct chat, block, and the cover uploaded, removed and cut off.
+    # the direct chat, block, the avatar and the cover uploaded and cut off.
     profile/wall_actions_devserver_test.cpp
     profile/wall_actions_scene.h
     ../core/matrix/social/social_devserver_fixture.h

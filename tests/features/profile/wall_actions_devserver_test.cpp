@@ -80,6 +80,13 @@ protected:
         picker_->answer = {path};
         return png;
     }
+    // Our avatar's content URI as the colleague reads our profile; empty without one.
+    QString avatarSeenByPeer() const
+    {
+        const QString path = u"profile/"_s + QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(this->ownId())));
+        const Json profile = asPeer({u"request"_s, u"GET"_s, path});
+        return QString::fromStdString(profile.value("avatar_url", ""));
+    }
     QString storedCover() const
     {
         return QString::fromStdString(this->serverAccountData("im.veska.social.profile").value("cover_url", ""));
@@ -182,14 +189,27 @@ TEST_F(WallActionsDevserverTest, AnUploadedCoverIsPublishedAsTheHomeserversPictu
     EXPECT_FALSE(readLegacyProfileText(LegacyProfileText::cover, QString::fromStdString(ownId())));
 }
 
+TEST_F(WallActionsDevserverTest, APickedAvatarIsTheProfilePictureWhoseBytesTheColleagueDownloads)
+{
+    const QByteArray png = pickable(u"chân dung.png"_s, Qt::darkRed);
+    controller_->changeAvatar();
+    EXPECT_EQ(awaitNotice(), u"✅ Đã cập nhật ảnh đại diện Matrix thành công!"_s);
+    const QString avatar = avatarSeenByPeer();
+    ASSERT_TRUE(avatar.startsWith(u"mxc://"_s)) << avatar.toStdString();
+    const tessaly::testing::ProcessResult download =
+        nio(peerLocalpart_, QString::fromLatin1(kPeerPassword), {u"download"_s, avatar});
+    ASSERT_TRUE(tessaly::testing::nioPeerSucceeded(download));
+    EXPECT_EQ(download.standardOutput.trimmed(), platform::crypto::sha256Hex(png).toUtf8());
+}
+
 // Signed in through a relay the test cuts while the devserver holds the upload back.
 class SlowUploadRelayTest : public core::SocialRelayTest {
 protected:
     SlowUploadRelayTest() : SocialRelayTest({u"--media-upload-delay-ms"_s, u"3000"_s}) {}
 };
-using WallCoverRelayTest = LiveWallActions<SlowUploadRelayTest>;
+using WallPicturesRelayTest = LiveWallActions<SlowUploadRelayTest>;
 
-TEST_F(WallCoverRelayTest, ACoverWhoseUploadWasCutIsNeitherStoredNorShownAndTheOldOneStays)
+TEST_F(WallPicturesRelayTest, ACoverWhoseUploadWasCutIsNeitherStoredNorShownAndTheOldOneStays)
 {
     controller_->choosePreset(1);
     EXPECT_EQ(awaitNotice(), u"✅ Đã chọn ảnh bìa \"Bình minh Công nghệ\"!"_s);
@@ -205,6 +225,17 @@ TEST_F(WallCoverRelayTest, ACoverWhoseUploadWasCutIsNeitherStoredNorShownAndTheO
     EXPECT_EQ(covers.size(), 0);
     EXPECT_EQ(storedCover(), preset) << "the old cover kept";
     EXPECT_EQ(readLegacyProfileText(LegacyProfileText::cover, QString::fromStdString(ownId())), preset);
+}
+
+TEST_F(WallPicturesRelayTest, AnAvatarWhoseUploadWasCutSaysSoAndTheProfileKeepsNone)
+{
+    pickable(u"chân dung.png"_s, Qt::darkRed);
+    controller_->changeAvatar();
+    relay_->setCut(true);
+    const QString shown = awaitNotice();
+    relay_->setCut(false);
+    EXPECT_TRUE(shown.startsWith(u"Không thể cập nhật ảnh đại diện: "_s)) << shown.toStdString();
+    EXPECT_EQ(avatarSeenByPeer(), QString());
 }
 
 } // namespace

@@ -77,6 +77,12 @@ SnackBarHost {
         function refreshWall() { refreshes++ }
         function setLocalCoverUrl(url) { localCoverUrl = url }
     }
+    // Stands for the contacts' profile view.
+    QtObject {
+        objectName: "presenter"
+        property var shown: ({})
+        function show(context, parameters) { shown = parameters }
+    }
     WallActions { objectName: "actions"; anchors.fill: parent; wall: wall; host: page }
 })"));
         this->set("wall", "isMe", isMe);

@@ -65,6 +65,10 @@ TEST_F(WallActionsViewTest, FollowAndUnfollowSayWhatChangedAndAFailedWriteSaysNo
     EXPECT_EQ(fake_.calls.size(), 3);
     EXPECT_EQ(snack(), QString()) << "the list was not written";
     EXPECT_EQ(wall()->property("refreshes").toInt(), 2);
+
+    set("wall", "userId", QString());
+    call("toggleFollowUser", {u"Bình"_s});
+    EXPECT_EQ(fake_.calls.size(), 3) << "no user: nothing to follow";
 }
 
 TEST_F(WallActionsViewTest, DiarySharingAsksFirstAndReportsOnlyWhatTheServiceFinished)
@@ -139,7 +143,7 @@ TEST_F(WallActionsViewTest, ChatCallsAndBlockGoThroughTheDirectRoomOrSayWhyNot)
     EXPECT_EQ(fake_.calls.last(), u"block @binh:hs"_s);
 }
 
-TEST_F(WallActionsViewTest, TheMoreSheetHasThreeEntriesOnTheOwnWallFourElseAndCopiesTheIdAndLink)
+TEST_F(WallActionsViewTest, TheMoreSheetHasThreeEntriesOnTheOwnWallFourElseAndOpensTheProfileOrCopies)
 {
     const struct {
         bool isMe;
@@ -157,6 +161,13 @@ TEST_F(WallActionsViewTest, TheMoreSheetHasThreeEntriesOnTheOwnWallFourElseAndCo
     }
 
     showActions(false);
+    item(u"userProfileOpener"_s)->setProperty("presenter", QVariant::fromValue(fake("presenter")));
+    call("showMoreOptions", {u"Bình"_s, u"mxc://hs/binh"_s});
+    click(item(u"wallMoreDetails"_s));
+    const QVariantMap shown = fake("presenter")->property("shown").toMap();
+    EXPECT_EQ(shown.value(u"userId"_s).toString(), u"@binh:hs"_s);
+    EXPECT_EQ(shown.value(u"displayName"_s).toString(), u"Bình"_s);
+    EXPECT_EQ(shown.value(u"avatarUrl"_s).toString(), u"mxc://hs/binh"_s);
     call("showMoreOptions", {u"Bình"_s, QString()});
     click(item(u"wallMoreCopyId"_s));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"@binh:hs"_s);

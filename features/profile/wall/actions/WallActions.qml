@@ -36,6 +36,10 @@ Item {
         more.avatarUrl = avatarUrl
         more.open()
     }
+    // The contacts' profile view of the user ("Hồ sơ & Mã QR" of the menu, "Xem hồ sơ chi tiết" of the sheet).
+    function openProfileDetails(displayName, avatarUrl) {
+        profiles.open({userId: root.userId, displayName: displayName, avatarUrl: avatarUrl})
+    }
     function changeAvatar() { actions.changeAvatar() }
     function changeCoverPhoto() { covers.open() }
 
@@ -76,8 +80,7 @@ Item {
         property string avatarUrl
         userId: root.userId
         isMe: root.wall ? root.wall.isMe : false
-        onDetailsRequested: profiles.open({userId: root.userId, displayName: more.displayName,
-                                           avatarUrl: more.avatarUrl})
+        onDetailsRequested: root.openProfileDetails(more.displayName, more.avatarUrl)
         onCopyIdRequested: root.actions.copyId()
         onShareRequested: root.actions.copyPermalink()
         onBlockRequested: root.actions.block()

@@ -133,9 +133,9 @@ QCoro::Task<void> WallActionsController::runDiary(QString userId, QString displa
             Q_EMIT notice(QStringLiteral("Lỗi: ") + shownError(error), kError, kNotice);
         co_return;
     }
+    // The feed state holds the new friends, so the wall follows by itself.
     if (!self)
         co_return;
-    Q_EMIT wallChanged();
     Q_EMIT notice((connect ? QStringLiteral("Đã kết nối chia sẻ nhật ký với ")
                            : QStringLiteral("Đã ngắt chia sẻ nhật ký với ")) +
                       displayName,

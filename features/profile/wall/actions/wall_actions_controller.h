@@ -50,7 +50,7 @@ Q_SIGNALS:
     void userIdChanged();
     // tone: "" (the theme's look), "primary" (the theme's primary colour) or "error".
     void notice(const QString& text, const QString& tone, int durationMs);
-    // The wall should load again: the follow list or the avatar changed.
+    // The wall should load again: the follow list or the own avatar changed.
     void wallChanged();
     void chatOpened(const QString& path);
     // roomId, calleeUserId, calleeName, calleeAvatarUrl, isVideo.
