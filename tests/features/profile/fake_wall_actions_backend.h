@@ -2,7 +2,9 @@
 
 #include "features/profile/wall/actions/wall_actions_backend.h"
 
+#include <QCoroSignal>
 #include <QHash>
+#include <QPointer>
 #include <QStringList>
 #include <memory>
 #include <stdexcept>
@@ -20,6 +22,8 @@ struct FakeWallActions {
     QString roomId = QStringLiteral("!dm:hs");
     std::optional<PickedPicture> picture;
     QString ownId = QStringLiteral("@me:hs");
+    // While set, a diary connection waits until the test renames it.
+    QPointer<QObject> connectGate;
 
     WallActionsBackendFactory factory()
     {
@@ -42,7 +46,13 @@ private:
         bool isDiaryShared(const QString& userId) override { return fake_.diaryShared.contains(userId); }
         QCoro::Task<void> follow(QString userId) override { fake_.pass(QStringLiteral("follow"), userId); co_return; }
         QCoro::Task<void> unfollow(QString userId) override { fake_.pass(QStringLiteral("unfollow"), userId); co_return; }
-        QCoro::Task<void> connectDiary(QString userId) override { fake_.pass(QStringLiteral("connect"), userId); co_return; }
+        QCoro::Task<void> connectDiary(QString userId) override
+        {
+            fake_.pass(QStringLiteral("connect"), userId);
+            if (QPointer<QObject> gate = fake_.connectGate)
+                co_await qCoro(gate.data(), &QObject::objectNameChanged);
+            fake_.calls << QStringLiteral("connected");
+        }
         QCoro::Task<void> disconnectDiary(QString userId) override
         {
             fake_.pass(QStringLiteral("disconnect"), userId);

@@ -77,7 +77,7 @@ TEST_F(WallActionsViewTest, DiarySharingAsksFirstAndReportsOnlyWhatTheServiceFin
     call("toggleFriendSharing", {u"Bình"_s});
     confirmDiary(u"Kết nối chia sẻ Nhật ký"_s,
                  u"Kết nối với Bình để hai bên có thể đón đọc bài viết nhật ký riêng của nhau?"_s);
-    EXPECT_EQ(fake_.calls, QStringList{u"connect @binh:hs"_s});
+    EXPECT_EQ(fake_.calls, (QStringList{u"connect @binh:hs"_s, u"connected"_s}));
     EXPECT_EQ(takeSnack(), u"Đã kết nối chia sẻ nhật ký với Bình"_s);
 
     fake_.diaryShared = {u"@binh:hs"_s};
@@ -95,7 +95,22 @@ TEST_F(WallActionsViewTest, DiarySharingAsksFirstAndReportsOnlyWhatTheServiceFin
     fake_.diaryShared.clear();
     call("toggleFriendSharing", {u"Bình"_s});
     click(item(u"wallDiaryDialogCancel"_s, contentOf(actions()->property("diaryDialog").value<QObject*>())));
-    EXPECT_EQ(fake_.calls.size(), 3);
+    EXPECT_EQ(fake_.calls.size(), 4);
+}
+
+TEST_F(WallActionsViewTest, AConnectionAnsweredAfterTheWallClosedStillFinishesAndTellsNobody)
+{
+    showActions(false);
+    QObject answer;
+    fake_.connectGate = &answer;
+    call("toggleFriendSharing", {u"Bình"_s});
+    confirmDiary(u"Kết nối chia sẻ Nhật ký"_s,
+                 u"Kết nối với Bình để hai bên có thể đón đọc bài viết nhật ký riêng của nhau?"_s);
+    delete scene_;
+    scene_ = nullptr;
+    answer.setObjectName(u"answered"_s);
+    settle();
+    EXPECT_EQ(fake_.calls, (QStringList{u"connect @binh:hs"_s, u"connected"_s}));
 }
 
 TEST_F(WallActionsViewTest, ChatCallsAndBlockGoThroughTheDirectRoomOrSayWhyNot)
