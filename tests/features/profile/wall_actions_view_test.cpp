@@ -31,6 +31,7 @@ protected:
     {
         QObject* dialog = actions()->property("diaryDialog").value<QObject*>();
         ASSERT_TRUE(dialog->property("visible").toBool());
+        shoot(u"wall_diary_dialog"_s);
         QQuickItem* content = contentOf(dialog);
         EXPECT_EQ(text(u"wallDiaryDialogTitle"_s, content), title);
         EXPECT_EQ(text(u"wallDiaryDialogText"_s, content), body);
@@ -171,6 +172,7 @@ TEST_F(WallActionsViewTest, TheMoreSheetHasThreeEntriesOnTheOwnWallFourElseAndOp
         showActions(c.isMe);
         call("showMoreOptions", {u"Bình"_s, QString()});
         EXPECT_EQ(shownEntries("moreSheet"), c.entries) << c.isMe;
+        shoot(c.isMe ? u"wall_more_sheet_own"_s : u"wall_more_sheet_other"_s);
         delete scene_;
         scene_ = nullptr;
     }
@@ -228,6 +230,7 @@ TEST_F(WallActionsViewTest, TheCoverSheetOffersViewAndRemovalOnlyForACoverOfTheW
         EXPECT_EQ(text(u"sheetTitle"_s, contentOf(actions()->property("coverSheet").value<QObject*>())),
                   u"Ảnh bìa trang cá nhân"_s);
         EXPECT_EQ(shownEntries("coverSheet"), c.entries) << c.cover.toStdString();
+        shoot(c.cover.isEmpty() ? u"wall_cover_sheet_none"_s : u"wall_cover_sheet"_s);
         delete scene_;
         scene_ = nullptr;
     }
@@ -281,6 +284,9 @@ TEST_F(WallActionsViewTest, APresetIsStoredByItsAddressUnderTheConfiguredBaseAnd
                                 u"Kiến trúc Tối giản"_s, u"Vũ trụ Tương lai"_s, u"Gradient Sắc màu"_s};
     for (int i = 0; i < labels.size(); ++i)
         EXPECT_EQ(text(u"wallPresetLabel"_s, item(u"wallPreset"_s + QString::number(i), sheet)), labels[i]);
+    EXPECT_TRUE(until([&] { return item(u"wallPreset5"_s, sheet)->childItems().front()->property("status").toInt() == 1; }))
+        << "the preset photo loads from the configured base";
+    shoot(u"wall_preset_covers"_s);
     const QString url = photos_.base() + u"/preset-6.jpg?w=1200&fit=crop&auto=format&q=80"_s;
     click(item(u"wallPreset5"_s, sheet));
     EXPECT_EQ(fake_.calls, QStringList{u"saveCover "_s + url});

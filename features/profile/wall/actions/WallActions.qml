@@ -70,7 +70,6 @@ Item {
     }
     WallDiaryDialog {
         id: diary
-        parent: root.host ? root.host : root
         onConfirmed: (disconnecting, displayName) => disconnecting ? root.actions.disconnectDiary(displayName)
                                                                    : root.actions.connectDiary(displayName)
     }

@@ -26,6 +26,7 @@ Popup {
     modal: true
     focus: true
     padding: 20
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.45) }
     background: Rectangle { radius: 16; color: Theme.surface }
     contentItem: Column {
         spacing: 12
@@ -56,12 +57,15 @@ Popup {
                 objectName: "wallDiaryDialogCancel"
                 text: dialog.disconnecting ? "Hủy" : "Để sau"
                 flat: true
+                palette.buttonText: Theme.textSecondary
                 onClicked: dialog.close()
             }
             Button {
                 id: confirm
                 objectName: "wallDiaryDialogConfirm"
                 text: dialog.disconnecting ? "Ngắt kết nối" : "Kết nối ngay"
+                leftPadding: 16
+                rightPadding: 16
                 background: Rectangle {
                     radius: 8
                     color: dialog.disconnecting ? "#EF4444" : Theme.primary
