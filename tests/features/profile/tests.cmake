@@ -22,7 +22,11 @@ tessaly_add_test(features_profile_gui_tests GUI
     # The own QR code screen over a session held by hand.
     profile/qr_code_profile_screen_view_test.cpp
     profile/fake_qr_profile_session.h
-  LIBS app tessaly_features_profile tessaly_test_qml Qt6::Test)
+    # The wall's actions over a stand-in wall and services answered by hand.
+    profile/wall_actions_view_test.cpp
+    profile/wall_actions_scene.h
+    profile/fake_wall_actions_backend.h
+  LIBS app tessaly_features_profile tessaly_test_qml tessaly_test_process Qt6::Test)
 
 tessaly_add_test(features_profile_gui_devserver_tests GUI
   SOURCES
@@ -30,7 +34,13 @@ tessaly_add_test(features_profile_gui_devserver_tests GUI
     # and both failures once the server is stopped.
     profile/activity_status_devserver_test.cpp
     profile/activity_status_scene.h
+    # The wall's actions toward a matrix-nio colleague: follow, diary sharing,
+    # the direct chat, block, the avatar and the cover uploaded and cut off.
+    profile/wall_actions_devserver_test.cpp
+    profile/wall_actions_scene.h
+    ../core/matrix/social/social_devserver_fixture.h
   LIBS app tessaly_features_profile tessaly_test_qml tessaly_test_process tessaly_test_nio_peer Qt6::Test
+       tessaly_test_homeserver tessaly_test_matrix_clients tessaly_core_rooms
   LABELS integration)
 add_dependencies(features_profile_gui_devserver_tests devserver)
 target_compile_definitions(features_profile_gui_devserver_tests PRIVATE
