@@ -142,6 +142,13 @@ protected:
         auto* messages = qobject_cast<widgets::SnackBarMessenger*>(item(QString::fromLatin1(where)));
         return messages ? messages->message() : QString();
     }
+    // Lets the next snack bar show at once.
+    void dismissSnackBars()
+    {
+        auto* messages = qobject_cast<widgets::SnackBarMessenger*>(item(QStringLiteral("wallPage")));
+        while (messages && messages->showing())
+            messages->hideCurrent();
+    }
     bool snackBarIsError()
     {
         auto* messages = qobject_cast<widgets::SnackBarMessenger*>(item(QStringLiteral("wallPage")));

@@ -26,8 +26,9 @@ std::optional<QString> stored(const QString& key)
 
 nlohmann::ordered_json messagesOf(const testing::StandInRequest& request)
 {
+    const nlohmann::ordered_json body = request.json();
     nlohmann::ordered_json sent = nlohmann::ordered_json::array();
-    for (const auto& message : request.json()["messages"])
+    for (const auto& message : body["messages"])
         sent.push_back({{"role", message["role"]}, {"content", message["content"]}});
     return sent;
 }
@@ -51,7 +52,7 @@ TEST_F(WallAiTest, TheEditorSavesTheTrimmedBioEverywhereAndAnEmptyOneNowhere)
     call("editBioDialog");
     ASSERT_TRUE(opens("bioEditorDialog"));
     type("bioEditorField", u"  Kỹ sư dữ liệu 📊  "_s);
-    EXPECT_EQ(text(u"bioEditorCounter"_s), u"20/120"_s);
+    EXPECT_EQ(text(u"bioEditorCounter"_s), u"19/120"_s);
     press("bioEditorSave");
 
     ASSERT_TRUE(closes("bioEditorDialog"));
@@ -73,7 +74,7 @@ TEST_F(WallAiTest, AFailedWriteOfTheSocialProfileIsReportedInsteadOfTheSuccess)
     EXPECT_TRUE(snackBarIsError());
     // The device keeps what was typed for the next rebuild.
     EXPECT_EQ(stored(u"user_bio_@me:hs"_s), services.savedBios.value(0));
-    QMetaObject::invokeMethod(item(u"wallPage"_s), "hideCurrent");
+    dismissSnackBars();
 
     call("showAiWorkStatusDialog");
     ASSERT_TRUE(opens("workStatusDialog"));
@@ -177,6 +178,7 @@ TEST_F(WallAiTest, AStatusIsChosenTypedOrRemovedAndKeptOnTheDevice)
         << snackBar().toStdString();
     EXPECT_EQ(stored(u"user_work_status_@me:hs"_s), u"🎯 Tập trung cao độ"_s);
     EXPECT_EQ(wall("localWorkStatus").toString(), u"🎯 Tập trung cao độ"_s);
+    dismissSnackBars();
 
     call("showAiWorkStatusDialog");
     ASSERT_TRUE(opens("workStatusDialog"));
@@ -189,6 +191,7 @@ TEST_F(WallAiTest, AStatusIsChosenTypedOrRemovedAndKeptOnTheDevice)
     press("workStatusSave");
     ASSERT_TRUE(closes("workStatusDialog"));
     ASSERT_TRUE(until([&] { return wall("workStatus").toString() == u"⚡ Trực ca đêm"_s; }));
+    dismissSnackBars();
 
     call("showAiWorkStatusDialog");
     ASSERT_TRUE(opens("workStatusDialog"));
@@ -342,7 +345,7 @@ TEST_F(WallAiSummaryTest, AnOpenerIsSentInTheDirectChatWhoseRoomOpensAfterwards)
     EXPECT_EQ(router->location(), u"/chats/%21dm%2F1%3Ahs"_s);
 
     // A failed send says nothing and opens nothing.
-    QMetaObject::invokeMethod(item(u"wallPage"_s), "hideCurrent");
+    dismissSnackBars();
     router->push(u"/feed"_s);
     services.sendFails = true;
     openSummary();

@@ -137,6 +137,7 @@ WallAiDialog {
                 required property int index
                 objectName: "profileSummaryIcebreaker" + index
                 Layout.fillWidth: true
+                text: modelData
                 onClicked: {
                     const text = modelData
                     dialog.close()
