@@ -1,5 +1,4 @@
-# Files of the wall's bio and work status editors and its AI assists, with
-# the device's legacy profile keys they write.
+# Files of the wall's bio and work status editors and its AI assists.
 qt_target_qml_sources(tessaly_features_profile QML_FILES
   wall/ai/AiBioDialog.qml
   wall/ai/AnalysisConsentDialog.qml
@@ -9,7 +8,6 @@ qt_target_qml_sources(tessaly_features_profile QML_FILES
   wall/ai/WallAiDialog.qml
   wall/ai/WorkStatusDialog.qml)
 target_sources(tessaly_features_profile PRIVATE
-  wall/legacy_profile_keys.cpp wall/legacy_profile_keys.h
   wall/ai/profile_analysis_consent.cpp wall/ai/profile_analysis_consent.h
   wall/ai/wall_ai_controller.cpp wall/ai/wall_ai_controller.h
   wall/ai/wall_ai_texts.cpp wall/ai/wall_ai_texts.h)

@@ -4,35 +4,35 @@
 
 namespace tessaly::features::profile {
 
-QString legacyProfileKey(LegacyProfileField field, const QString& userId)
+QString legacyProfileKey(LegacyProfileText text, const QString& userId)
 {
-    switch (field) {
-    case LegacyProfileField::bio:
+    switch (text) {
+    case LegacyProfileText::bio:
         return QStringLiteral("user_bio_") + userId;
-    case LegacyProfileField::workStatus:
+    case LegacyProfileText::workStatus:
         return QStringLiteral("user_work_status_") + userId;
-    case LegacyProfileField::cover:
+    case LegacyProfileText::cover:
         break;
     }
     return QStringLiteral("user_cover_") + userId;
 }
 
-std::optional<QString> readLegacyProfileText(LegacyProfileField field, const QString& userId)
+std::optional<QString> readLegacyProfileText(LegacyProfileText text, const QString& userId)
 {
-    return platform::PreferencesStore::instance().getString(legacyProfileKey(field, userId));
+    return platform::PreferencesStore::instance().getString(legacyProfileKey(text, userId));
 }
 
-void writeLegacyProfileText(LegacyProfileField field, const QString& userId, const QString& text)
+void writeLegacyProfileText(LegacyProfileText text, const QString& userId, const QString& value)
 {
-    platform::PreferencesStore& preferences = platform::PreferencesStore::instance();
-    preferences.setString(legacyProfileKey(field, userId), text);
+    auto& preferences = platform::PreferencesStore::instance();
+    preferences.setString(legacyProfileKey(text, userId), value);
     preferences.sync();
 }
 
-void removeLegacyProfileText(LegacyProfileField field, const QString& userId)
+void removeLegacyProfileText(LegacyProfileText text, const QString& userId)
 {
-    platform::PreferencesStore& preferences = platform::PreferencesStore::instance();
-    preferences.remove(legacyProfileKey(field, userId));
+    auto& preferences = platform::PreferencesStore::instance();
+    preferences.remove(legacyProfileKey(text, userId));
     preferences.sync();
 }
 

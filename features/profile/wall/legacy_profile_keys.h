@@ -5,14 +5,15 @@
 
 namespace tessaly::features::profile {
 
-// The profile texts this device kept before the social profile held them,
-// under a fixed prefix and the raw Matrix user id.
-enum class LegacyProfileField { bio, workStatus, cover };
+// The device-only copy of the profile texts that older versions kept. The
+// key is the prefix followed by the raw user id, unchanged.
+enum class LegacyProfileText { bio, workStatus, cover };
 
-QString legacyProfileKey(LegacyProfileField field, const QString& userId);
-// None when the device holds nothing for the user.
-std::optional<QString> readLegacyProfileText(LegacyProfileField field, const QString& userId);
-void writeLegacyProfileText(LegacyProfileField field, const QString& userId, const QString& text);
-void removeLegacyProfileText(LegacyProfileField field, const QString& userId);
+QString legacyProfileKey(LegacyProfileText text, const QString& userId);
+
+// Over the process's preferences store; none when the key is not there.
+std::optional<QString> readLegacyProfileText(LegacyProfileText text, const QString& userId);
+void writeLegacyProfileText(LegacyProfileText text, const QString& userId, const QString& value);
+void removeLegacyProfileText(LegacyProfileText text, const QString& userId);
 
 } // namespace tessaly::features::profile

@@ -186,7 +186,7 @@ void WallAiController::sayError(const QString& text) const
 
 QCoro::Task<QString> WallAiController::storeBio(Deps deps, QString userId, bool ownWall, QString bio)
 {
-    writeLegacyProfileText(LegacyProfileField::bio, userId, bio);
+    writeLegacyProfileText(LegacyProfileText::bio, userId, bio);
     if (!ownWall)
         co_return QString();
     try {
@@ -293,9 +293,9 @@ QCoro::Task<void> WallAiController::applyStatusTask(QPointer<WallAiController> s
     const Deps deps = self->deps_;
     const QString userId = self->wallText("currentUserId");
     if (status.isEmpty())
-        removeLegacyProfileText(LegacyProfileField::workStatus, userId);
+        removeLegacyProfileText(LegacyProfileText::workStatus, userId);
     else
-        writeLegacyProfileText(LegacyProfileField::workStatus, userId, status);
+        writeLegacyProfileText(LegacyProfileText::workStatus, userId, status);
     QString failure;
     if (self->ownWall()) {
         try {
