@@ -53,6 +53,7 @@ TEST_F(WallAiTest, TheEditorSavesTheTrimmedBioEverywhereAndAnEmptyOneNowhere)
     ASSERT_TRUE(opens("bioEditorDialog"));
     type("bioEditorField", u"  Kỹ sư dữ liệu 📊  "_s);
     EXPECT_EQ(text(u"bioEditorCounter"_s), u"19/120"_s);
+    shoot(u"wall_bio_editor"_s);
     press("bioEditorSave");
 
     ASSERT_TRUE(closes("bioEditorDialog"));
@@ -121,6 +122,7 @@ TEST_F(WallAiTest, TheAiBioIsAskedWithItsPromptsAndSavedAsOneCutLine)
     EXPECT_FALSE(item(u"aiBioGenerate"_s)->isEnabled());
     EXPECT_FALSE(item(u"aiBioRequest"_s)->isEnabled());
     EXPECT_TRUE(item(u"aiBioStyle0"_s)->isEnabled());
+    shoot(u"wall_ai_bio_busy"_s);
     services.releaseConfig();
 
     ASSERT_TRUE(closes("aiBioDialog"));
@@ -183,6 +185,7 @@ TEST_F(WallAiTest, AStatusIsChosenTypedOrRemovedAndKeptOnTheDevice)
     call("showAiWorkStatusDialog");
     ASSERT_TRUE(opens("workStatusDialog"));
     EXPECT_TRUE(item(u"workStatusCurrent0"_s)->isVisible());
+    shoot(u"wall_work_status"_s);
     EXPECT_FALSE(item(u"workStatusCurrent1"_s)->isVisible());
     type("workStatusCustom", u"   "_s);
     press("workStatusSave");
@@ -232,6 +235,7 @@ TEST_F(WallAiSummaryTest, TheProfileGoesToTheProviderOnlyOnceTheUserAcceptedItsN
     press("profileSummaryAnalyse");
     ASSERT_TRUE(asked());
     const QString notice = text(u"analysisConsentNotice"_s);
+    shoot(u"wall_analysis_consent"_s);
     EXPECT_TRUE(notice.contains(core::displayName(core::AIProvider::openai) + u" (127.0.0.1)"_s)) << notice.toStdString();
     EXPECT_EQ(text(u"profileSummaryAnalyseLabel"_s), u"Đang phân tích..."_s);
     press("analysisConsentRefuse");
@@ -249,6 +253,7 @@ TEST_F(WallAiSummaryTest, TheProfileGoesToTheProviderOnlyOnceTheUserAcceptedItsN
     EXPECT_EQ(icebreaker(0), u"Chào Lan, quyết toán ổn chứ?"_s);
     EXPECT_EQ(icebreaker(1), u"Lan ơi, cà phê chiều nay nhé?"_s);
     EXPECT_EQ(find(u"profileSummaryIcebreaker2"_s, scene_->window()->contentItem()), nullptr);
+    shoot(u"wall_profile_summary"_s);
     const QList<testing::StandInRequest> requests = standIn().requests();
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(messagesOf(requests[0]),

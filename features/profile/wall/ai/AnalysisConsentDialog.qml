@@ -36,6 +36,7 @@ Dialog {
     y: parent ? (parent.height - height) / 2 : 0
     closePolicy: Popup.CloseOnEscape
     background: Rectangle { color: Theme.surface; radius: 16; border.color: Theme.border }
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.35) }
     onClosed: finish(false)
 
     contentItem: ColumnLayout {

@@ -32,6 +32,7 @@ WallAiDialog {
             font.family: Theme.fontFamily
             font.pixelSize: 15
             PlainPlaceholder { field: field }
+            background: Rectangle { radius: 10; color: field.palette.base; border.color: Theme.border }
             onTextChanged: {
                 const limited = dialog.controller.limitedBioDraft(text)
                 if (limited !== text) {
