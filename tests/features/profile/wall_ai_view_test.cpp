@@ -135,6 +135,33 @@ TEST_F(WallAiTest, TheAiBioIsAskedWithItsPromptsAndSavedAsOneCutLine)
     EXPECT_FALSE(requests[0].json().value("stream", false));
 }
 
+TEST_F(WallAiTest, ABioStillArrivesAfterItsDialogClosedAndOverwritesAStyleChosenMeanwhile)
+{
+    standIn().answer({{{"text", "🌱 Bio của AI"}}});
+    services.configHeld = true;
+    showWall(true);
+    call("showAiBioDialog");
+    ASSERT_TRUE(opens("aiBioDialog"));
+    press("aiBioGenerate");
+    press("aiBioStyle0");
+    ASSERT_TRUE(closes("aiBioDialog"));
+    ASSERT_TRUE(until([&] { return services.savedBios.size() == 1; }));
+
+    // A new dialog is not the one that waits.
+    call("showAiBioDialog");
+    ASSERT_TRUE(opens("aiBioDialog"));
+    EXPECT_TRUE(item(u"aiBioGenerate"_s)->isEnabled());
+    QMetaObject::invokeMethod(dialog("aiBioDialog"), "close");
+    ASSERT_TRUE(closes("aiBioDialog"));
+    dismissSnackBars();
+    services.releaseConfig();
+
+    ASSERT_TRUE(until([&] { return wall("bio").toString() == u"🌱 Bio của AI"_s; }));
+    EXPECT_EQ(services.savedBios.value(1), u"🌱 Bio của AI"_s);
+    EXPECT_EQ(stored(u"user_bio_@me:hs"_s), u"🌱 Bio của AI"_s);
+    EXPECT_EQ(snackBar(), u"✨ Đã tạo & áp dụng tiểu sử AI: 🌱 Bio của AI"_s);
+}
+
 TEST_F(WallAiTest, AnEmptyOrFailedAiBioLeavesTheDialogOpenToTryAgain)
 {
     const struct {
