@@ -24,15 +24,6 @@ std::optional<QString> stored(const QString& key)
     return platform::PreferencesStore::instance().getString(key);
 }
 
-nlohmann::ordered_json messagesOf(const testing::StandInRequest& request)
-{
-    const nlohmann::ordered_json body = request.json();
-    nlohmann::ordered_json sent = nlohmann::ordered_json::array();
-    for (const auto& message : body["messages"])
-        sent.push_back({{"role", message["role"]}, {"content", message["content"]}});
-    return sent;
-}
-
 nlohmann::ordered_json chatOf(const QString& system, const QString& user)
 {
     return {{{"role", "system"}, {"content", system.toStdString()}}, {{"role", "user"}, {"content", user.toStdString()}}};
@@ -130,7 +121,7 @@ TEST_F(WallAiTest, TheAiBioIsAskedWithItsPromptsAndSavedAsOneCutLine)
     EXPECT_EQ(snackBar(), u"✨ Đã tạo & áp dụng tiểu sử AI: "_s + bio);
     const QList<testing::StandInRequest> requests = standIn().requests();
     ASSERT_EQ(requests.size(), 1);
-    EXPECT_EQ(messagesOf(requests[0]),
+    EXPECT_EQ(testing::sentChatMessages(requests[0]),
               chatOf(kBioSystemPrompt, u"Viết tiểu sử trang cá nhân theo yêu cầu: kỹ sư AI"_s));
     EXPECT_FALSE(requests[0].json().value("stream", false));
 }
@@ -186,7 +177,7 @@ TEST_F(WallAiTest, AnEmptyOrFailedAiBioLeavesTheDialogOpenToTryAgain)
         EXPECT_TRUE(dialog("aiBioDialog"));
         EXPECT_TRUE(until([&] { return item(u"aiBioGenerate"_s)->isEnabled(); }));
         EXPECT_EQ(text(u"aiBioGenerateLabel"_s), u"Tạo tiểu sử bằng AI theo yêu cầu"_s);
-        EXPECT_EQ(messagesOf(standIn().requests().value(0)),
+        EXPECT_EQ(testing::sentChatMessages(standIn().requests().value(0)),
                   chatOf(kBioSystemPrompt,
                          u"Viết tiểu sử trang cá nhân hiện đại, tích cực cho nhân sự Orvex Corporation."_s));
         QMetaObject::invokeMethod(dialog("aiBioDialog"), "close");
@@ -283,7 +274,7 @@ TEST_F(WallAiSummaryTest, TheProfileGoesToTheProviderOnlyOnceTheUserAcceptedItsN
     shoot(u"wall_profile_summary"_s);
     const QList<testing::StandInRequest> requests = standIn().requests();
     ASSERT_EQ(requests.size(), 1);
-    EXPECT_EQ(messagesOf(requests[0]),
+    EXPECT_EQ(testing::sentChatMessages(requests[0]),
               chatOf(kAnalysisSystemPrompt, u"Đồng nghiệp: Lan (NV42), Phòng ban: Kế toán. Tiểu sử: Yêu số liệu. "
                                             u"Trạng thái: . Nhóm chung: 2. Bài viết gần đây: Chốt sổ quý"_s));
     QMetaObject::invokeMethod(dialog("profileSummaryDialog"), "close");
@@ -297,7 +288,7 @@ TEST_F(WallAiSummaryTest, TheProfileGoesToTheProviderOnlyOnceTheUserAcceptedItsN
     EXPECT_EQ(dialog("analysisConsentDialog"), nullptr);
     EXPECT_EQ(icebreaker(0), u"Chào Lan, mình muốn trao đổi nhanh về công việc bên Kế toán nhé!"_s)
         << "a reply without the marker keeps the openers";
-    EXPECT_TRUE(QString::fromStdString(messagesOf(standIn().requests().value(1))[1]["content"])
+    EXPECT_TRUE(QString::fromStdString(testing::sentChatMessages(standIn().requests().value(1))[1]["content"])
                     .endsWith(u"Nhóm chung: 2. Chưa có bài viết gần đây."_s));
 }
 
