@@ -153,6 +153,23 @@ TEST_F(WallAiTest, ABioStillArrivesAfterItsDialogClosedAndOverwritesAStyleChosen
     EXPECT_EQ(snackBar(), u"✨ Đã tạo & áp dụng tiểu sử AI: 🌱 Bio của AI"_s);
 }
 
+TEST_F(WallAiTest, ABioTheAiWroteIsSavedEvenWhenTheWallWasLeftMeanwhile)
+{
+    standIn().answer({{{"text", "🌱 Bio của AI"}}});
+    services.configHeld = true;
+    showWall(true);
+    call("showAiBioDialog");
+    ASSERT_TRUE(opens("aiBioDialog"));
+    press("aiBioGenerate");
+    delete scene_;
+    scene_ = nullptr;
+    services.releaseConfig();
+
+    ASSERT_TRUE(until([&] { return services.savedBios.size() == 1; }));
+    EXPECT_EQ(services.savedBios.value(0), u"🌱 Bio của AI"_s);
+    EXPECT_EQ(stored(u"user_bio_@me:hs"_s), u"🌱 Bio của AI"_s);
+}
+
 TEST_F(WallAiTest, AnEmptyOrFailedAiBioLeavesTheDialogOpenToTryAgain)
 {
     const struct {

@@ -184,31 +184,35 @@ void WallAiController::sayError(const QString& text) const
 
 // --- the bio
 
-QCoro::Task<QString> WallAiController::storeBio(Deps deps, QString userId, bool ownWall, QString bio)
+QCoro::Task<std::optional<QString>> WallAiController::storeBio(Deps deps, QString userId, bool ownWall, QString bio)
 {
     writeLegacyProfileText(LegacyProfileText::bio, userId, bio);
     if (!ownWall)
-        co_return QString();
+        co_return std::nullopt;
     try {
         co_await deps->saveBio(bio);
     } catch (...) {
         co_return core::errorText(std::current_exception());
     }
-    co_return QString();
+    co_return std::nullopt;
 }
 
-QCoro::Task<void> WallAiController::saveBioTask(QPointer<WallAiController> self, int token, QString bio,
-                                                QString successText)
+WallAiController::BioTarget WallAiController::bioTarget() const
 {
-    const bool own = self->ownWall();
-    const QString userId = own ? self->wallText("currentUserId") : self->wallText("userId");
-    const QString failure = co_await storeBio(self->deps_, userId, own, bio);
+    const bool own = ownWall();
+    return {.ownWall = own, .userId = own ? wallText("currentUserId") : wallText("userId")};
+}
+
+QCoro::Task<void> WallAiController::saveBioTask(QPointer<WallAiController> self, Deps deps, BioTarget target,
+                                                int token, QString bio, QString successText)
+{
+    const std::optional<QString> failure = co_await storeBio(std::move(deps), target.userId, target.ownWall, bio);
     if (!self)
         co_return;
     Q_EMIT self->localBioChanged(bio);
     Q_EMIT self->closeRequested(token);
-    if (!failure.isEmpty())
-        self->sayError(failure);
+    if (failure)
+        self->sayError(*failure);
     else if (!successText.isEmpty())
         self->say(successText, kAiAccent);
 }
@@ -220,7 +224,7 @@ void WallAiController::saveEditedBio(int token, const QString& text)
         Q_EMIT closeRequested(token);
         return;
     }
-    core::spawn(saveBioTask(this, token, bio, QString()));
+    core::spawn(saveBioTask(this, deps_, bioTarget(), token, bio, QString()));
 }
 
 void WallAiController::chooseBioStyle(int token, int index)
@@ -228,7 +232,8 @@ void WallAiController::chooseBioStyle(int token, int index)
     const QList<BioStyle>& styles = profile::bioStyles();
     if (index < 0 || index >= styles.size())
         return;
-    core::spawn(saveBioTask(this, token, styles.at(index).bio, u"✨ Đã cập nhật tiểu sử AI mới cho bạn!"_s));
+    core::spawn(
+        saveBioTask(this, deps_, bioTarget(), token, styles.at(index).bio, u"✨ Đã cập nhật tiểu sử AI mới cho bạn!"_s));
 }
 
 int WallAiController::bioLength(const QString& text) const
@@ -253,8 +258,9 @@ QCoro::Task<void> WallAiController::generateTask(QPointer<WallAiController> self
                                                  QPointer<QQuickItem> messages)
 {
     const Deps deps = self->deps_;
+    const BioTarget target = self->bioTarget();
     QString bio;
-    QString failure;
+    std::optional<QString> failure;
     try {
         core::AIConfig config = co_await deps->loadConfig();
         config.systemPrompt = aiBioSystemPrompt();
@@ -262,16 +268,18 @@ QCoro::Task<void> WallAiController::generateTask(QPointer<WallAiController> self
     } catch (...) {
         failure = core::formatErrorFor(std::current_exception());
     }
-    if (!self)
-        co_return;
+    // A bio the AI wrote is kept even when the wall has gone meanwhile.
     if (!bio.isEmpty()) {
-        self->setBusy(token, false);
-        co_await self->saveBioTask(self, token, bio, u"✨ Đã tạo & áp dụng tiểu sử AI: "_s + bio);
+        if (self)
+            self->setBusy(token, false);
+        co_await saveBioTask(self, deps, target, token, bio, u"✨ Đã tạo & áp dụng tiểu sử AI: "_s + bio);
         co_return;
     }
+    if (!self)
+        co_return;
     self->setBusy(token, false);
-    if (!failure.isEmpty())
-        self->say(u"Không tạo được tiểu sử AI: "_s + failure, {}, true, messages);
+    if (failure)
+        self->say(u"Không tạo được tiểu sử AI: "_s + *failure, {}, true, messages);
     else
         self->say(u"AI chưa trả về nội dung. Vui lòng thử lại."_s, {}, false, messages);
 }
@@ -296,7 +304,7 @@ QCoro::Task<void> WallAiController::applyStatusTask(QPointer<WallAiController> s
         removeLegacyProfileText(LegacyProfileText::workStatus, userId);
     else
         writeLegacyProfileText(LegacyProfileText::workStatus, userId, status);
-    QString failure;
+    std::optional<QString> failure;
     if (self->ownWall()) {
         try {
             co_await deps->saveWorkStatus(status);
@@ -307,8 +315,8 @@ QCoro::Task<void> WallAiController::applyStatusTask(QPointer<WallAiController> s
     if (!self)
         co_return;
     Q_EMIT self->localWorkStatusChanged(status);
-    if (!failure.isEmpty())
-        self->sayError(failure);
+    if (failure)
+        self->sayError(*failure);
     else if (status.isEmpty())
         self->say(u"Đã gỡ trạng thái làm việc"_s);
     else

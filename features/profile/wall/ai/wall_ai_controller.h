@@ -16,6 +16,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tessaly::core {
 class DirectAIClient;
@@ -118,9 +119,16 @@ Q_SIGNALS:
 
 private:
     using Deps = std::shared_ptr<const WallAiDeps>;
+    // Whose bio a save writes, taken when it starts.
+    struct BioTarget {
+        bool ownWall = false;
+        QString userId;
+    };
 
-    static QCoro::Task<QString> storeBio(Deps deps, QString userId, bool ownWall, QString bio);
-    QCoro::Task<void> saveBioTask(QPointer<WallAiController> self, int token, QString bio, QString successText);
+    // The failure's text, none once saved.
+    static QCoro::Task<std::optional<QString>> storeBio(Deps deps, QString userId, bool ownWall, QString bio);
+    static QCoro::Task<void> saveBioTask(QPointer<WallAiController> self, Deps deps, BioTarget target, int token,
+                                         QString bio, QString successText);
     QCoro::Task<void> generateTask(QPointer<WallAiController> self, int token, QString request,
                                    QPointer<QQuickItem> messages);
     QCoro::Task<void> applyStatusTask(QPointer<WallAiController> self, QString status);
@@ -129,6 +137,7 @@ private:
     QCoro::Task<void> icebreakerTask(QPointer<WallAiController> self, QString userId, QString text,
                                      QString cleanName);
 
+    BioTarget bioTarget() const;
     QString wallText(const char* name) const;
     bool ownWall() const;
     void setBusy(int token, bool busy);
