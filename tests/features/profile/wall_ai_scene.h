@@ -142,6 +142,16 @@ protected:
         auto* messages = qobject_cast<widgets::SnackBarMessenger*>(item(QString::fromLatin1(where)));
         return messages ? messages->message() : QString();
     }
+    // An AI bio asked on the own wall, its configuration held back until released.
+    void startHeldAiBio(const QString& reply)
+    {
+        standIn().answer({{{"text", reply.toStdString()}}});
+        services.configHeld = true;
+        showWall(true);
+        call("showAiBioDialog");
+        ASSERT_TRUE(opens("aiBioDialog"));
+        press("aiBioGenerate");
+    }
     // Lets the next snack bar show at once.
     void dismissSnackBars()
     {

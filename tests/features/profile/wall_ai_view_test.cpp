@@ -128,12 +128,7 @@ TEST_F(WallAiTest, TheAiBioIsAskedWithItsPromptsAndSavedAsOneCutLine)
 
 TEST_F(WallAiTest, ABioStillArrivesAfterItsDialogClosedAndOverwritesAStyleChosenMeanwhile)
 {
-    standIn().answer({{{"text", "🌱 Bio của AI"}}});
-    services.configHeld = true;
-    showWall(true);
-    call("showAiBioDialog");
-    ASSERT_TRUE(opens("aiBioDialog"));
-    press("aiBioGenerate");
+    startHeldAiBio(u"🌱 Bio của AI"_s);
     press("aiBioStyle0");
     ASSERT_TRUE(closes("aiBioDialog"));
     ASSERT_TRUE(until([&] { return services.savedBios.size() == 1; }));
@@ -155,12 +150,7 @@ TEST_F(WallAiTest, ABioStillArrivesAfterItsDialogClosedAndOverwritesAStyleChosen
 
 TEST_F(WallAiTest, ABioTheAiWroteIsSavedEvenWhenTheWallWasLeftMeanwhile)
 {
-    standIn().answer({{{"text", "🌱 Bio của AI"}}});
-    services.configHeld = true;
-    showWall(true);
-    call("showAiBioDialog");
-    ASSERT_TRUE(opens("aiBioDialog"));
-    press("aiBioGenerate");
+    startHeldAiBio(u"🌱 Bio của AI"_s);
     delete scene_;
     scene_ = nullptr;
     services.releaseConfig();
