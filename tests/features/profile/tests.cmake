@@ -7,6 +7,8 @@ tessaly_add_test(features_profile_tests
     profile/matrix_account_rows_test.cpp
     # The own QR code's contact card and Matrix link.
     profile/qr_profile_payload_test.cpp
+    # The wall's bio, status and profile summary texts and their parsing.
+    profile/wall_ai_texts_test.cpp
   LIBS tessaly_features_profile)
 
 tessaly_add_test(features_profile_gui_tests GUI
@@ -45,3 +47,11 @@ tessaly_add_test(features_profile_gui_devserver_tests GUI
 add_dependencies(features_profile_gui_devserver_tests devserver)
 target_compile_definitions(features_profile_gui_devserver_tests PRIVATE
   TESSALY_DEVSERVER_PATH="$<TARGET_FILE:devserver>")
+
+# The wall's bio and status editors and AI assists offscreen over a fake
+# wall, the AI answering from the stand-in provider on loopback.
+tessaly_add_test(features_profile_wall_ai_gui_tests GUI
+  SOURCES
+    profile/wall_ai_scene.h
+    profile/wall_ai_view_test.cpp
+  LIBS app tessaly_features_profile tessaly_test_qml tessaly_test_ai_stand_in Qt6::Test)
