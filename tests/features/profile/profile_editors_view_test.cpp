@@ -1,4 +1,5 @@
 #include "core/providers/admin_providers.h"
+#include "features/profile/editors/avatar_upload.h"
 #include "tests/features/chat/qml_scene_fixture.h"
 #include "tests/features/profile/fake_profile_writer.h"
 #include "tests/support/quick_items.h"
@@ -226,8 +227,15 @@ TEST_F(ProfileEditorsViewTest, TheAvatarEntryDropsTheEditsAndTheSheetUploadsTheP
     ASSERT_TRUE(until([&] { return !failed.isEmpty(); }));
     EXPECT_EQ(nextSnackBar(), u"Đang tải lên ảnh đại diện..."_s);
     EXPECT_EQ(nextSnackBar(), u"Không thể cập nhật ảnh đại diện: MatrixServiceError: refused at avatar"_s);
-    EXPECT_TRUE(done.size() == 1);
+    EXPECT_EQ(done.size(), 1);
     EXPECT_EQ(providers_.read(core::ownProfileRevisionProvider).value(), 1);
+
+    // A camera shot has no file name.
+    writer_.failAt.clear();
+    qobject_cast<AvatarUpload*>(upload)->uploadBytes("shot", {});
+    ASSERT_TRUE(until([&] { return done.size() == 2; }));
+    EXPECT_EQ(writer_.avatarName, u"avatar.jpg"_s);
+    EXPECT_EQ(writer_.avatarBytes, QByteArray("shot"));
 }
 
 TEST_F(ProfileEditorsViewTest, TheWallEditorStaysOpenOnFailureAndReloadsTheWallOnSuccess)
