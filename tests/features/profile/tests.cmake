@@ -5,6 +5,8 @@ tessaly_add_test(features_profile_tests
     profile/contact_information_test.cpp
     # The own account's technical rows and their fallbacks.
     profile/matrix_account_rows_test.cpp
+    # The own QR code's contact card and Matrix link.
+    profile/qr_profile_payload_test.cpp
   LIBS tessaly_features_profile)
 
 tessaly_add_test(features_profile_gui_tests GUI
@@ -17,6 +19,9 @@ tessaly_add_test(features_profile_gui_tests GUI
     profile/contact_summary_card_view_test.cpp
     # The own account's server card and sheet over a loaded map.
     profile/matrix_server_card_view_test.cpp
+    # The own QR code screen over a session held by hand.
+    profile/qr_code_profile_screen_view_test.cpp
+    profile/fake_qr_profile_session.h
   LIBS app tessaly_features_profile tessaly_test_qml Qt6::Test)
 
 tessaly_add_test(features_profile_gui_devserver_tests GUI
