@@ -5,6 +5,8 @@ tessaly_add_test(features_profile_tests
     profile/contact_information_test.cpp
     # The own account's technical rows and their fallbacks.
     profile/matrix_account_rows_test.cpp
+    # The wall's id matching, friends, shared groups and covers.
+    profile/wall_rules_test.cpp
   LIBS tessaly_features_profile)
 
 tessaly_add_test(features_profile_gui_tests GUI
@@ -30,3 +32,15 @@ tessaly_add_test(features_profile_gui_devserver_tests GUI
 add_dependencies(features_profile_gui_devserver_tests devserver)
 target_compile_definitions(features_profile_gui_devserver_tests PRIVATE
   TESSALY_DEVSERVER_PATH="$<TARGET_FILE:devserver>")
+
+tessaly_add_test(features_profile_wall_devserver_tests
+  SOURCES
+    # The wall's loading, its legacy texts and their migration, and the
+    # shared groups, over the social service on the devserver.
+    profile/social_profile_devserver_test.cpp
+    ../core/matrix/social/social_devserver_fixture.h
+    ../core/rooms/room_service_fixture.h
+  LIBS tessaly_features_profile tessaly_test_homeserver tessaly_test_process tessaly_test_matrix_clients
+       tessaly_test_nio_peer Qt6::Test
+  LABELS integration)
+add_dependencies(features_profile_wall_devserver_tests devserver)
