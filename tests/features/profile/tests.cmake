@@ -19,7 +19,11 @@ tessaly_add_test(features_profile_gui_tests GUI
     profile/contact_summary_card_view_test.cpp
     # The own account's server card and sheet over a loaded map.
     profile/matrix_server_card_view_test.cpp
-  LIBS app tessaly_features_profile tessaly_test_qml Qt6::Test)
+    # The wall's actions over a stand-in wall and services answered by hand.
+    profile/wall_actions_view_test.cpp
+    profile/wall_actions_scene.h
+    profile/fake_wall_actions_backend.h
+  LIBS app tessaly_features_profile tessaly_test_qml tessaly_test_process Qt6::Test)
 
 tessaly_add_test(features_profile_gui_devserver_tests GUI
   SOURCES
