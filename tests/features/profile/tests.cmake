@@ -7,6 +7,8 @@ tessaly_add_test(features_profile_tests
     profile/matrix_account_rows_test.cpp
     # The wall's id matching, friends, shared groups and covers.
     profile/wall_rules_test.cpp
+    # The wall's bio, status and profile summary texts and their parsing.
+    profile/wall_ai_texts_test.cpp
   LIBS tessaly_features_profile)
 
 tessaly_add_test(features_profile_gui_tests GUI
@@ -48,3 +50,10 @@ tessaly_add_test(features_profile_wall_devserver_tests
        tessaly_test_nio_peer Qt6::Test
   LABELS integration)
 add_dependencies(features_profile_wall_devserver_tests devserver)
+# The wall's bio and status editors and AI assists offscreen over a fake
+# wall, the AI answering from the stand-in provider on loopback.
+tessaly_add_test(features_profile_wall_ai_gui_tests GUI
+  SOURCES
+    profile/wall_ai_scene.h
+    profile/wall_ai_view_test.cpp
+  LIBS app tessaly_features_profile tessaly_test_qml tessaly_test_ai_stand_in Qt6::Test)
