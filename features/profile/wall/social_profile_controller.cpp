@@ -8,6 +8,7 @@
 #include "core/rooms/people/presence/presence_formatter.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/post_link.h"
+#include "features/profile/wall/actions/cover_photos.h"
 #include "features/profile/wall/wall_about_rows.h"
 #include "features/profile/wall/wall_cover_source.h"
 #include "features/profile/wall/wall_profile_loader.h"
@@ -194,18 +195,12 @@ QString SocialProfileController::coverUrl() const
 
 QString SocialProfileController::coverKind() const
 {
-    const QString cover = coverUrl();
-    return resolveWallCover(cover.isEmpty() ? std::nullopt : std::optional(cover), isMe(), WallCoverSettings::deployed(),
-                            signedInHomeserver())
-        .kind;
+    return resolveWallCover(coverUrl(), isMe(), CoverPhotoSettings::deployed().base, signedInHomeserver()).kind;
 }
 
 QString SocialProfileController::coverSource() const
 {
-    const QString cover = coverUrl();
-    return resolveWallCover(cover.isEmpty() ? std::nullopt : std::optional(cover), isMe(), WallCoverSettings::deployed(),
-                            signedInHomeserver())
-        .source;
+    return resolveWallCover(coverUrl(), isMe(), CoverPhotoSettings::deployed().base, signedInHomeserver()).source;
 }
 
 QString SocialProfileController::bio() const

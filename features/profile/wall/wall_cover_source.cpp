@@ -11,31 +11,24 @@ bool isUnder(const QString& url, const QString& base)
 {
     if (base.isEmpty())
         return false;
-    const QString prefix = base.endsWith(u'/') ? base : base + u'/';
+    QString prefix = base;
+    if (!prefix.endsWith(u'/'))
+        prefix += u'/';
     return url.startsWith(prefix);
 }
 
 } // namespace
 
-WallCoverSettings WallCoverSettings::deployed()
-{
-    return {qEnvironmentVariable("TESSALY_PROFILE_COVER_PRESET_BASE_URL").trimmed(),
-            qEnvironmentVariable("TESSALY_PROFILE_DEFAULT_COVER_URL").trimmed()};
-}
-
-WallCoverSource resolveWallCover(const std::optional<QString>& cover, bool ownWall, const WallCoverSettings& settings,
+WallCoverSource resolveWallCover(const QString& cover, bool ownWall, const QString& coverPhotosBase,
                                  const std::optional<QUrl>& homeserver)
 {
-    const QString text = cover.value_or(QString()).trimmed();
-    if (text.isEmpty()) {
-        if (settings.defaultCoverUrl.isEmpty())
-            return {QStringLiteral("none"), {}};
-        return {QStringLiteral("web"), settings.defaultCoverUrl};
-    }
+    const QString text = cover.trimmed();
+    if (text.isEmpty())
+        return {QStringLiteral("none"), {}};
     if (text.startsWith(QLatin1String("mxc://")))
         return {QStringLiteral("picture"), text};
     if (text.startsWith(QLatin1String("http"))) {
-        if (text == settings.defaultCoverUrl || isUnder(text, settings.presetBaseUrl))
+        if (isUnder(text, coverPhotosBase))
             return {QStringLiteral("web"), text};
         if (homeserver && widgets::VeskaAvatar::homeserverMediaMxc(text, *homeserver))
             return {QStringLiteral("picture"), text};

@@ -21,6 +21,9 @@ tessaly_add_test(features_profile_gui_tests GUI
     profile/contact_summary_card_view_test.cpp
     # The own account's server card and sheet over a loaded map.
     profile/matrix_server_card_view_test.cpp
+    # The social profile wall at 899 and 900 px over a feed state held by hand.
+    profile/social_profile_scene.h
+    profile/social_profile_screen_view_test.cpp
     # The wall's actions over a stand-in wall and services answered by hand.
     profile/wall_actions_view_test.cpp
     profile/wall_actions_scene.h
@@ -57,3 +60,16 @@ tessaly_add_test(features_profile_wall_ai_gui_tests GUI
     profile/wall_ai_scene.h
     profile/wall_ai_view_test.cpp
   LIBS app tessaly_features_profile tessaly_test_qml tessaly_test_ai_stand_in Qt6::Test)
+
+tessaly_add_test(features_profile_wall_gui_devserver_tests GUI
+  SOURCES
+    # The wall offscreen, signed in to the devserver: the own post, a
+    # colleague's profile and avatar from the homeserver.
+    profile/social_profile_wall_devserver_test.cpp
+    chat/qml_scene_fixture.h
+    ../core/matrix/social/social_devserver_fixture.h
+    ../core/rooms/room_service_fixture.h
+  LIBS app tessaly_features_profile tessaly_test_qml tessaly_test_homeserver tessaly_test_process
+       tessaly_test_matrix_clients tessaly_test_nio_peer Qt6::Test
+  LABELS integration)
+add_dependencies(features_profile_wall_gui_devserver_tests devserver)

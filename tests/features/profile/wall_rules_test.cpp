@@ -132,17 +132,16 @@ TEST(WallCoverSourceTest, PeersCoversLoadOnlyFromTheHomeserverOrTheOrganisations
     ASSERT_TRUE(written.open(QIODevice::WriteOnly));
     written.write("jpeg");
     written.close();
-    const WallCoverSettings settings{QStringLiteral("https://covers.orvex.example/presets"),
-                                     QStringLiteral("https://covers.orvex.example/default.jpg")};
+    const QString base = QStringLiteral("https://covers.orvex.example/presets");
     const QUrl homeserver(QStringLiteral("https://hs-one.example"));
     const QString media = QStringLiteral("https://hs-one.example/_matrix/client/v1/media/download/hs-one/abc");
     struct Case {
-        std::optional<QString> cover;
+        QString cover;
         bool ownWall;
         WallCoverSource expected;
     };
     const Case cases[] = {
-        {std::nullopt, false, {"web", settings.defaultCoverUrl}},
+        {QString(), false, {"none", ""}},
         {QStringLiteral("mxc://hs-two/cover"), false, {"picture", "mxc://hs-two/cover"}},
         {media, false, {"picture", media}},
         {QStringLiteral("https://covers.orvex.example/presets/3.jpg"), false,
@@ -155,10 +154,11 @@ TEST(WallCoverSourceTest, PeersCoversLoadOnlyFromTheHomeserverOrTheOrganisations
         {folder.filePath(QStringLiteral("gone.jpg")), true, {"none", ""}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(resolveWallCover(c.cover, c.ownWall, settings, homeserver), c.expected)
-            << c.cover.value_or(QStringLiteral("(none)")).toStdString();
+        EXPECT_EQ(resolveWallCover(c.cover, c.ownWall, base, homeserver), c.expected) << c.cover.toStdString();
     }
-    EXPECT_EQ(resolveWallCover(std::nullopt, true, {}, homeserver), (WallCoverSource{"none", ""}));
+    EXPECT_EQ(resolveWallCover(QStringLiteral("https://covers.orvex.example/x.jpg"), true, QString(), homeserver),
+              (WallCoverSource{"none", ""}))
+        << "without a configured base no web cover is trusted";
 }
 
 } // namespace
