@@ -26,7 +26,7 @@ Item {
         ai.showAiProfileSummaryDialog(wall.displayName, wall.identity, wall.bio, wall.sharedGroupCount,
                                       wall.wallPostCount, wall.recentPostTexts, wall.workStatus)
     }
-    function editContact() { }
+    function editContact() { contactEditor.open(wall.displayName) }
     function openProfileDetail() {
         profileOpener.open({userId: wall.userId, displayName: wall.displayName, avatarUrl: wall.avatarUrl})
     }
@@ -40,6 +40,11 @@ Item {
     }
     WallAiActions {
         id: ai
+        wall: entries.wall
+        host: entries.host
+    }
+    WallContactEditor {
+        id: contactEditor
         wall: entries.wall
         host: entries.host
     }

@@ -43,6 +43,13 @@ TEST_F(NarrowWall, TheOwnWallCountsItsPostsAndThoseMentioningItWithComposerFrien
     EXPECT_TRUE(isShown(QStringLiteral("wallSetWorkStatus")));
     EXPECT_EQ(text(QStringLiteral("wallBio")), QStringLiteral("✨ Kết nối và chia sẻ giá trị tích cực mỗi ngày | Tessaly@Orvex"));
 
+    click(item(QStringLiteral("wallEditContact")));
+    QObject* editor = popup(QStringLiteral("wallContactEditor"));
+    ASSERT_TRUE(until([&] { return editor->property("visible").toBool(); }));
+    EXPECT_EQ(editor->property("openedName").toString(), wall()->displayName());
+    QMetaObject::invokeMethod(editor, "close");
+    settle();
+
     selectTab(2);
     EXPECT_TRUE(isShown(QStringLiteral("wallNoFriends")));
     selectTab(3);
