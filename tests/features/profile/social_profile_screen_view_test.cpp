@@ -1,9 +1,11 @@
 #include "core/matrix/matrix_service.h"
+#include "core/providers/admin_providers.h"
 #include "core/utils/post_link.h"
 #include "tests/features/profile/social_profile_scene.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QSignalSpy>
 
 namespace tessaly::features::profile {
 namespace {
@@ -192,6 +194,47 @@ TEST_F(NarrowWall, PicturesAPeerChoseLoadOnlyFromTheHomeserverAndTheViewerConver
     settle();
     QMetaObject::invokeMethod(item(QStringLiteral("page")), "openViewer", Q_ARG(QVariant, local));
     EXPECT_TRUE(until([&] { return viewer->property("failed").toBool(); })) << "a bare path is not shown";
+}
+
+TEST_F(NarrowWall, TheOwnIdInAnotherCaseIsAnotherWallThatStillListsTheOwnPosts)
+{
+    showWall(me().toUpper());
+    setFeed({post(QStringLiteral("$mine"), me())});
+    EXPECT_FALSE(wall()->isMe()) << "the own wall is told by the exact id";
+    EXPECT_EQ(wall()->wallPostIds(), QStringList{QStringLiteral("$mine")});
+    EXPECT_TRUE(isShown(QStringLiteral("wallOtherActions")));
+}
+
+TEST_F(NarrowWall, OnlyTheOwnWallLoadsAgainWhenTheOwnProfileWasSaved)
+{
+    for (const QString& userId : {QString(), kBob}) {
+        SCOPED_TRACE(userId.toStdString());
+        SocialProfileController controller(providers_);
+        QSignalSpy loads(&controller, &SocialProfileController::profileDataLoaded);
+        controller.setUserId(userId);
+        // One load as it starts, one after its wall was synced.
+        ASSERT_TRUE(until([&] { return loads.count() == 2; }));
+        auto& revision = providers_.read(core::ownProfileRevisionProvider);
+        revision.set(revision.value() + 1);
+        if (userId.isEmpty()) {
+            EXPECT_TRUE(until([&] { return loads.count() == 3; }));
+        } else {
+            settle();
+            EXPECT_EQ(loads.count(), 2);
+        }
+    }
+}
+
+TEST_F(NarrowWall, AWallClosedWhileItsUserIsSyncedChangesNothingAfterwards)
+{
+    backend_->held.insert(QStringLiteral("loadUserWall"));
+    showWall(kBob);
+    ASSERT_TRUE(until([&] { return backend_->waiting() == 1; }));
+    delete scene_;
+    scene_ = nullptr;
+    backend_->release();
+    EXPECT_TRUE(until([&] { return backend_->waiting() == 0; }));
+    settle();
 }
 
 } // namespace
