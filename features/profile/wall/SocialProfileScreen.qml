@@ -140,14 +140,12 @@ SnackBarHost {
                 visible: page.currentTab === 0 && !page.wide && controller.wallPostCount === 0
                 wall: controller
             }
-            Text {
+            WallEmptyTab {
                 objectName: "wallNoPhotos"
                 visible: page.currentTab === 1 && controller.wallMedia.length === 0
                 width: parent.width
-                topPadding: 40
-                horizontalAlignment: Text.AlignHCenter
+                iconName: "image"
                 text: "Chưa có hình ảnh nào trên trang cá nhân"
-                color: Theme.textSecondary
             }
             Item { width: 1; height: 60 }
         }

@@ -103,11 +103,9 @@ void SocialProfileController::start()
         if (isMe())
             loadProfileData();
     });
-    roomsSubscription_ = providers_.listen(core::roomListProvider, [this](auto&) { Q_EMIT changed(); });
     followFeed();
     followPresence();
     loadProfileData();
-    core::spawn(fetchProfile(generation_));
     // Once the first frame is up, like a page that was just shown.
     QTimer::singleShot(0, this, [self = QPointer(this), generation = generation_] {
         if (self && self->generation_ == generation)
@@ -426,6 +424,8 @@ void SocialProfileController::setLocalCoverUrl(const QString& text)
 
 void SocialProfileController::loadProfileData()
 {
+    // The name and avatar are asked again with every load: an edit changes them.
+    core::spawn(fetchProfile(generation_));
     core::spawn(load(generation_));
 }
 

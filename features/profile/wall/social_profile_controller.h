@@ -182,7 +182,6 @@ private:
     platform::Subscription feedSubscription_;
     platform::Subscription revisionSubscription_;
     platform::Subscription presenceSubscription_;
-    platform::Subscription roomsSubscription_;
     int lastRevision_ = 0;
 };
 

@@ -4,7 +4,7 @@
 #include "features/profile/wall/social_profile_controller.h"
 #include "tests/core/feed/action_feed_backend.h"
 #include "tests/features/chat/qml_scene_fixture.h"
-#include "tests/features/profile/wall_actions_scene.h"
+#include "tests/support/cover_photo_server.h"
 
 #include <QQuickItem>
 
@@ -68,7 +68,7 @@ protected:
     static QString me() { return SocialProfileController::placeholderUserId(); }
     static inline const QString kBob = QStringLiteral("@bob:matrix.org");
     // First, so that the wall's default cover photo is a loopback address.
-    CoverPhotoServer covers_;
+    tessaly::testing::CoverPhotoServer covers_;
     std::shared_ptr<core::ActionFeedBackend> backend_ = std::make_shared<core::ActionFeedBackend>();
 };
 

@@ -113,6 +113,8 @@ TEST_F(NarrowWall, KnownPostsShowWhileTheFeedLoadsAndTheEmptyStateAfterwards)
     EXPECT_FALSE(isShown(QStringLiteral("wallPostsState")));
     setFeed({}, false);
     EXPECT_EQ(text(QStringLiteral("wallPostsState")), QStringLiteral("Chưa có bài viết nào trên trang cá nhân"));
+    selectTab(1);
+    EXPECT_TRUE(isShown(QStringLiteral("wallNoPhotos")));
 }
 
 TEST_F(WideWall, AnotherUsersWideWallHasTwoColumnsTheEmptyCardAndTheRefresh)
@@ -223,6 +225,13 @@ TEST_F(NarrowWall, OnlyTheOwnWallLoadsAgainWhenTheOwnProfileWasSaved)
             EXPECT_EQ(loads.count(), 2);
         }
     }
+}
+
+TEST_F(NarrowWall, TheProfileLinkKeepsTheIdAsGivenInOnePathSegment)
+{
+    SocialProfileController controller(providers_);
+    controller.setUserId(QStringLiteral("@Bob/x#y:hs"));
+    EXPECT_EQ(controller.profileLink(), core::publicWebBaseUrl() + QStringLiteral("/#/user/@Bob%2Fx%23y:hs"));
 }
 
 TEST_F(NarrowWall, AWallClosedWhileItsUserIsSyncedChangesNothingAfterwards)

@@ -2,7 +2,7 @@
 #include "features/profile/wall/social_profile_controller.h"
 #include "tests/core/matrix/social/social_devserver_fixture.h"
 #include "tests/features/chat/qml_scene_fixture.h"
-#include "tests/features/profile/wall_actions_scene.h"
+#include "tests/support/cover_photo_server.h"
 #include "tests/support/png_bytes.h"
 
 #include <QQuickItem>
@@ -43,7 +43,7 @@ protected:
         shoot(name + QStringLiteral("-narrow"));
     }
 
-    CoverPhotoServer covers_;
+    tessaly::testing::CoverPhotoServer covers_;
 };
 
 TEST_F(SocialProfileWallScene, TheOwnWallListsItsPostAndAColleaguesAvatarOpensFromTheHomeserver)
