@@ -9,6 +9,7 @@
 #include "core/services/guarded_zone.h"
 #include "core/utils/post_link.h"
 #include "features/profile/wall/actions/cover_photos.h"
+#include "features/profile/wall/legacy_profile_keys.h"
 #include "features/profile/wall/wall_about_rows.h"
 #include "features/profile/wall/wall_cover_source.h"
 #include "features/profile/wall/wall_profile_loader.h"
@@ -191,14 +192,28 @@ QString SocialProfileController::coverUrl() const
     return MatrixSocialService::instance().getCoverUrl(viewedUserId());
 }
 
+QString SocialProfileController::legacyKeyUser() const
+{
+    return isMe() ? core::MatrixService::instance().userId().value_or(QString()) : userId_;
+}
+
+WallCoverSource SocialProfileController::cover() const
+{
+    const QString cover = coverUrl();
+    // A file is shown only as this device's own legacy cover.
+    const bool deviceCover =
+        isMe() && !cover.isEmpty() && readLegacyProfileText(LegacyProfileText::cover, legacyKeyUser()) == cover;
+    return resolveWallCover(cover, deviceCover, CoverPhotoSettings::deployed().base, signedInHomeserver());
+}
+
 QString SocialProfileController::coverKind() const
 {
-    return resolveWallCover(coverUrl(), isMe(), CoverPhotoSettings::deployed().base, signedInHomeserver()).kind;
+    return cover().kind;
 }
 
 QString SocialProfileController::coverSource() const
 {
-    return resolveWallCover(coverUrl(), isMe(), CoverPhotoSettings::deployed().base, signedInHomeserver()).source;
+    return cover().source;
 }
 
 QString SocialProfileController::bio() const
@@ -437,9 +452,7 @@ void SocialProfileController::refreshWall()
 QCoro::Task<void> SocialProfileController::load(int generation)
 {
     QPointer self(this);
-    const bool ownWall = isMe();
-    const QString keyUser = ownWall ? core::MatrixService::instance().userId().value_or(QString()) : userId_;
-    const WallProfileTexts texts = co_await loadWallProfileTexts(keyUser, ownWall);
+    const WallProfileTexts texts = co_await loadWallProfileTexts(legacyKeyUser(), isMe());
     if (!self || self->generation_ != generation)
         co_return;
     self->apply(texts);

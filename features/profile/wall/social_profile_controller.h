@@ -19,6 +19,7 @@
 namespace tessaly::features::profile {
 
 struct WallAboutFacts;
+struct WallCoverSource;
 struct WallProfileTexts;
 
 // The social profile wall of one user: the state it keeps (the fallback
@@ -166,6 +167,10 @@ private:
     // A local path is drawn only for the own wall's device entries.
     QString pictureSource(const QString& entry, bool ownEntry) const;
     WallAboutFacts aboutFacts() const;
+    WallCoverSource cover() const;
+    // Whose legacy keys the wall reads: the signed-in id (empty without a
+    // session) on the own wall, else the id as given.
+    QString legacyKeyUser() const;
 
     platform::ProviderContainer& providers_;
     QString userId_;

@@ -19,7 +19,7 @@ bool isUnder(const QString& url, const QString& base)
 
 } // namespace
 
-WallCoverSource resolveWallCover(const QString& cover, bool ownWall, const QString& coverPhotosBase,
+WallCoverSource resolveWallCover(const QString& cover, bool deviceCover, const QString& coverPhotosBase,
                                  const std::optional<QUrl>& homeserver)
 {
     const QString text = cover.trimmed();
@@ -34,7 +34,7 @@ WallCoverSource resolveWallCover(const QString& cover, bool ownWall, const QStri
             return {QStringLiteral("picture"), text};
         return {QStringLiteral("none"), {}};
     }
-    if (ownWall && QFileInfo(text).isFile())
+    if (deviceCover && QFileInfo(text).isFile())
         return {QStringLiteral("file"), QUrl::fromLocalFile(text).toString()};
     return {QStringLiteral("none"), {}};
 }

@@ -18,9 +18,9 @@ struct WallCoverSource {
 
 // A cover chosen by a peer loads only from the homeserver's media, or from
 // below `coverPhotosBase` (the organisation's cover photos); a local file
-// only on the own wall and only while it exists. Anything else is never
+// only when it is this device's own cover (`deviceCover`) and exists. Anything else is never
 // requested.
-WallCoverSource resolveWallCover(const QString& cover, bool ownWall, const QString& coverPhotosBase,
+WallCoverSource resolveWallCover(const QString& cover, bool deviceCover, const QString& coverPhotosBase,
                                  const std::optional<QUrl>& homeserver);
 
 } // namespace tessaly::features::profile

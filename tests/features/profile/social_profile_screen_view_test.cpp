@@ -1,11 +1,14 @@
 #include "core/matrix/matrix_service.h"
 #include "core/providers/admin_providers.h"
 #include "core/utils/post_link.h"
+#include "features/profile/wall/legacy_profile_keys.h"
 #include "tests/features/profile/social_profile_scene.h"
+#include "tests/support/png_bytes.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 namespace tessaly::features::profile {
 namespace {
@@ -225,6 +228,31 @@ TEST_F(NarrowWall, OnlyTheOwnWallLoadsAgainWhenTheOwnProfileWasSaved)
             EXPECT_EQ(loads.count(), 2);
         }
     }
+}
+
+TEST_F(NarrowWall, ACoverFileShowsOnlyAsThisDevicesOwnLegacyCover)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("cover.png"));
+    QFile png(file);
+    ASSERT_TRUE(png.open(QIODevice::WriteOnly));
+    png.write(tessaly::testing::pngBytes(QSize(40, 20), Qt::darkMagenta));
+    png.close();
+    // Without a session the own keys are those of the empty id.
+    writeLegacyProfileText(LegacyProfileText::cover, QString(), file);
+    writeLegacyProfileText(LegacyProfileText::cover, kBob, file);
+
+    showWall(QString());
+    ASSERT_TRUE(until([&] { return wall()->coverKind() == QStringLiteral("file"); }));
+    EXPECT_EQ(wall()->coverSource(), QUrl::fromLocalFile(file).toString());
+    EXPECT_TRUE(until([&] { return isShown(QStringLiteral("wallCoverImage")); }));
+
+    delete scene_;
+    scene_ = nullptr;
+    showWall(kBob);
+    ASSERT_TRUE(until([&] { return wall()->localCoverUrl() == file; }));
+    EXPECT_EQ(wall()->coverKind(), QStringLiteral("none")) << "never a path on another user's wall";
+    EXPECT_TRUE(isShown(QStringLiteral("wallDefaultCover")));
 }
 
 TEST_F(NarrowWall, TheProfileLinkKeepsTheIdAsGivenInOnePathSegment)

@@ -137,7 +137,7 @@ TEST(WallCoverSourceTest, PeersCoversLoadOnlyFromTheHomeserverOrTheOrganisations
     const QString media = QStringLiteral("https://hs-one.example/_matrix/client/v1/media/download/hs-one/abc");
     struct Case {
         QString cover;
-        bool ownWall;
+        bool deviceCover;
         WallCoverSource expected;
     };
     const Case cases[] = {
@@ -154,7 +154,7 @@ TEST(WallCoverSourceTest, PeersCoversLoadOnlyFromTheHomeserverOrTheOrganisations
         {folder.filePath(QStringLiteral("gone.jpg")), true, {"none", ""}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(resolveWallCover(c.cover, c.ownWall, base, homeserver), c.expected) << c.cover.toStdString();
+        EXPECT_EQ(resolveWallCover(c.cover, c.deviceCover, base, homeserver), c.expected) << c.cover.toStdString();
     }
     EXPECT_EQ(resolveWallCover(QStringLiteral("https://covers.orvex.example/x.jpg"), true, QString(), homeserver),
               (WallCoverSource{"none", ""}))
