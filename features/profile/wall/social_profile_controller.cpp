@@ -61,6 +61,11 @@ SocialProfileController::SocialProfileController(QObject* parent)
 SocialProfileController::SocialProfileController(platform::ProviderContainer& providers, QObject* parent)
     : QObject(parent), providers_(providers)
 {
+    // Connected first, so every binding that follows the change reads the rooms afresh, once.
+    connect(this, &SocialProfileController::changed, this, [this] {
+        friends_.reset();
+        sharedGroups_.reset();
+    });
     // Started once the creator had its chance to set the user id.
     QTimer::singleShot(0, this, [this] {
         if (!started_)
@@ -324,10 +329,13 @@ int SocialProfileController::followingCount() const
 
 QVariantList SocialProfileController::friends() const
 {
-    const QString me = currentUserId();
-    return friendEntries(directRoomSources(me), me, [](const QString& id) {
-        return MatrixSocialService::instance().getCachedAvatarUrl(id);
-    });
+    if (!friends_) {
+        const QString me = currentUserId();
+        friends_ = friendEntries(directRoomSources(me), me, [](const QString& id) {
+            return MatrixSocialService::instance().getCachedAvatarUrl(id);
+        });
+    }
+    return *friends_;
 }
 
 int SocialProfileController::friendsCount() const
@@ -338,8 +346,11 @@ int SocialProfileController::friendsCount() const
 
 QVariantList SocialProfileController::sharedGroups() const
 {
-    return sharedGroupEntries(MatrixSocialService::instance().getJoinedGroupRooms(), viewedUserId(), isMe(),
-                              ownServer());
+    if (!sharedGroups_) {
+        sharedGroups_ = sharedGroupEntries(MatrixSocialService::instance().getJoinedGroupRooms(), viewedUserId(),
+                                           isMe(), ownServer());
+    }
+    return *sharedGroups_;
 }
 
 bool SocialProfileController::following() const

@@ -184,6 +184,9 @@ private:
     std::optional<core::MatrixProfile> profile_;
     std::vector<core::PostDto> wallPosts_;
     std::optional<core::PresencePresentation> presence_;
+    // Read from the rooms once per change.
+    mutable std::optional<QVariantList> friends_;
+    mutable std::optional<QVariantList> sharedGroups_;
     platform::Subscription feedSubscription_;
     platform::Subscription revisionSubscription_;
     platform::Subscription presenceSubscription_;
