@@ -1,4 +1,5 @@
 #include "core/matrix/matrix_service.h"
+#include "core/matrix/matrix_social_service/matrix_social_service.h"
 #include "core/providers/admin_providers.h"
 #include "core/utils/post_link.h"
 #include "features/profile/wall/legacy_profile_keys.h"
@@ -260,6 +261,11 @@ TEST_F(NarrowWall, TheProfileLinkKeepsTheIdAsGivenInOnePathSegment)
     SocialProfileController controller(providers_);
     controller.setUserId(QStringLiteral("@Bob/x#y:hs"));
     EXPECT_EQ(controller.profileLink(), core::publicWebBaseUrl() + QStringLiteral("/#/user/@Bob%2Fx%23y:hs"));
+    EXPECT_EQ(controller.matrixServer(), QStringLiteral("hs"));
+    controller.setUserId(QStringLiteral("bob"));
+    EXPECT_EQ(controller.matrixServer(), core::MatrixSocialService::settings().defaultHomeserverDomain)
+        << "an id without a server is on the default homeserver";
+    EXPECT_EQ(controller.displayName(), QStringLiteral("bob"));
 }
 
 TEST_F(NarrowWall, AWallClosedWhileItsUserIsSyncedChangesNothingAfterwards)

@@ -1,4 +1,5 @@
 #include "core/veska/post_dto.h"
+#include "features/profile/wall/wall_about_rows.h"
 #include "features/profile/wall/wall_cover_source.h"
 #include "features/profile/wall/wall_rooms.h"
 #include "features/profile/wall/wall_user_match.h"
@@ -159,6 +160,63 @@ TEST(WallCoverSourceTest, PeersCoversLoadOnlyFromTheHomeserverOrTheOrganisations
     EXPECT_EQ(resolveWallCover(QStringLiteral("https://covers.orvex.example/x.jpg"), true, QString(), homeserver),
               (WallCoverSource{"none", ""}))
         << "without a configured base no web cover is trusted";
+}
+
+QStringList labelsOf(const QVariantList& rows)
+{
+    QStringList labels;
+    for (const QVariant& row : rows)
+        labels << row.toMap().value(QStringLiteral("label")).toString();
+    return labels;
+}
+
+TEST(WallAboutRowsTest, AnotherUsersRowsLeaveOutWhatIsMissingAndNumberSeveralValues)
+{
+    WallAboutFacts facts;
+    facts.identity = {{QStringLiteral("cleanName"), QStringLiteral("Bình")},
+                      {QStringLiteral("department"), QStringLiteral("Chưa cập nhật")},
+                      {QStringLiteral("phone"), QStringLiteral("0901 234 567, 0912 345 678")},
+                      {QStringLiteral("email"), QStringLiteral("binh@orvex.example")}};
+    facts.displayName = QStringLiteral("Bình - NV2");
+    facts.presenceLabel = QStringLiteral("Trực tuyến");
+    facts.matrixServer = QStringLiteral("hs-one");
+    EXPECT_EQ(labelsOf(wallAboutRows(facts, false)),
+              (QStringList{"Họ và tên", "Số điện thoại 1", "Số điện thoại 2", "Email", "Máy chủ Matrix", "Bảo mật mã hóa",
+                           "Trạng thái hoạt động"}));
+    // The card of the wide posts tab: no encryption row, the presence before the server.
+    facts.workStatus = QStringLiteral("Đang họp");
+    EXPECT_EQ(labelsOf(wallAboutRows(facts, true)),
+              (QStringList{"Họ và tên", "Số điện thoại 1", "Số điện thoại 2", "Email", "Trạng thái làm việc",
+                           "Trạng thái hoạt động", "Máy chủ Matrix"}));
+    const QVariantMap phone = wallAboutRows(facts, false)[2].toMap();
+    EXPECT_EQ(phone.value(QStringLiteral("kind")).toString(), QStringLiteral("phone"));
+    EXPECT_EQ(phone.value(QStringLiteral("value")).toString(), QStringLiteral("0912 345 678"));
+}
+
+TEST(WallAboutRowsTest, TheOwnWallShowsEveryRowWithItsPlaceholder)
+{
+    WallAboutFacts facts;
+    facts.identity = {{QStringLiteral("department"), QStringLiteral("Chưa cập nhật")},
+                      {QStringLiteral("notes"), QStringLiteral("Trưởng nhóm")},
+                      {QStringLiteral("phone"), QStringLiteral("0901 234 567")}};
+    facts.displayName = QStringLiteral("An");
+    facts.ownWall = true;
+    const QVariantList rows = wallAboutRows(facts, false);
+    QStringList shown;
+    for (const QVariant& row : rows)
+        shown << row.toMap().value(QStringLiteral("label")).toString() + u'=' + row.toMap().value(QStringLiteral("value")).toString();
+    EXPECT_EQ(shown.mid(0, 10),
+              (QStringList{"Họ và tên=An", "Mã nhân viên=Chưa cập nhật", "Công ty=Chưa cập nhật",
+                           "Đơn vị / Phòng ban=Chưa cập nhật", "Chức vụ / Vị trí=Trưởng nhóm", "Ngày sinh=Chưa cập nhật",
+                           "Số điện thoại=0901 234 567", "Email=Chưa cập nhật", "Địa chỉ / Nơi làm việc=Chưa cập nhật",
+                           "Máy chủ Matrix="}));
+    EXPECT_EQ(wallOverviewParagraph(facts, 3, 2),
+              QStringLiteral("Nhân sự  thuộc đơn vị Chưa cập nhật. Sẵn sàng kết nối và chia sẻ thông tin nội bộ."));
+    facts.ownWall = false;
+    facts.identity.insert(QStringLiteral("cleanName"), QStringLiteral("An"));
+    EXPECT_EQ(wallOverviewParagraph(facts, 3, 2),
+              QStringLiteral("Nhân sự An thuộc đơn vị Chưa cập nhật. Đang có 2 nhóm làm việc chung và 3 bài viết công khai "
+                             "trên Tessaly."));
 }
 
 } // namespace
