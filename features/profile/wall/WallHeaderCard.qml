@@ -60,6 +60,7 @@ Rectangle {
                 height: 119
                 radius: width / 2
                 color: card.color
+                SoftShadow { anchors.fill: parent; radius: parent.radius; z: -1; color: Qt.rgba(0, 0, 0, 0.18); offsetY: 3 }
                 VeskaAvatar {
                     id: avatar
                     objectName: "wallAvatar"
