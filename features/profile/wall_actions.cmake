@@ -10,7 +10,6 @@ qt_target_qml_sources(tessaly_features_profile QML_FILES
   wall/actions/WallSheet.qml
   wall/actions/WallSheetEntry.qml)
 target_sources(tessaly_features_profile PRIVATE
-  wall/legacy_profile_keys.cpp wall/legacy_profile_keys.h
   wall/actions/cover_photos.cpp wall/actions/cover_photos.h
   wall/actions/wall_actions_backend.cpp wall/actions/wall_actions_backend.h
   wall/actions/wall_actions_controller.cpp wall/actions/wall_actions_controller.h)

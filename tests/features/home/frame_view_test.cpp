@@ -3,6 +3,7 @@
 #include "core/providers/web_frame_providers.h"
 #include "features/home/frame/desktop_frame_controller.h"
 #include "tests/features/home/frame_view_fixture.h"
+#include "tests/support/cover_photo_server.h"
 #include "tests/support/next_turn.h"
 #include "tests/support/quick_items.h"
 
@@ -403,6 +404,8 @@ TEST_F(FrameViewTest, TheSettingsShowTheScreensThisVersionHasInPlace)
 
 TEST_F(FrameViewTest, OtherSectionsShowTheirScreenAndLeavingEndsIt)
 {
+    // The profile section's wall shows the organisation's cover photos.
+    const tessaly::testing::CoverPhotoServer covers;
     // The chat sections share one dashboard, which stays.
     QQuickItem* dashboard = shown(QStringLiteral("chatDashboard"));
     ASSERT_NE(dashboard, nullptr);
@@ -419,7 +422,8 @@ TEST_F(FrameViewTest, OtherSectionsShowTheirScreenAndLeavingEndsIt)
     };
     const Case cases[] = {
         {"feed", "FeedScreen", "feedScreen"}, {"aiAssistant", "AIAssistantScreen", "aiAssistantScreen"},
-        {"contacts", "ContactsScreen", "contactsScreen"}, {"discover", "DiscoverScreen"}, {"profile", "SocialProfileScreen"},
+        {"contacts", "ContactsScreen", "contactsScreen"}, {"discover", "DiscoverScreen"},
+        {"profile", "SocialProfileScreen", "socialProfileScreen"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.section);
@@ -431,9 +435,10 @@ TEST_F(FrameViewTest, OtherSectionsShowTheirScreenAndLeavingEndsIt)
             EXPECT_EQ(shownPlaceholder(QStringLiteral("frameSection")), QString::fromUtf8(c.screen));
         EXPECT_EQ(lookup(QStringLiteral("chatDashboard")), nullptr);
     }
-    QQuickItem* profile = lookup(QStringLiteral("screenUnavailablePage"), shown(QStringLiteral("frameSection")));
-    EXPECT_EQ(profile->property("parameters").toMap().value(QStringLiteral("userId")).toString(),
-              QStringLiteral("@an:hs"));
+    // The profile section is the signed-in user's wall.
+    QQuickItem* profile = lookup(QStringLiteral("socialProfileScreen"), shown(QStringLiteral("frameSection")));
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->property("userId").toString(), QStringLiteral("@an:hs"));
     controller_->changeSection(QStringLiteral("groups"));
     QTest::qWait(0);
     EXPECT_NE(shown(QStringLiteral("chatDashboard")), nullptr);

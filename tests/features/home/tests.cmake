@@ -27,7 +27,7 @@ tessaly_add_test(features_home_gui_tests GUI
     home/overlays/in_app_notification_banner_view_test.cpp
     home/overlays/overlay_scene.h
     home/right_pane_view_test.cpp
-  LIBS tessaly_features_home tessaly_features_chat tessaly_shared_widgets Qt6::Test app tessaly_test_qml
+  LIBS tessaly_features_home tessaly_features_chat tessaly_shared_widgets Qt6::Test app tessaly_test_qml tessaly_test_process
        tessaly_test_stub_http)
 
 tessaly_add_test(features_home_tests
