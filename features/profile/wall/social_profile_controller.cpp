@@ -256,12 +256,19 @@ QStringList SocialProfileController::wallPostIds() const
     return ids;
 }
 
+// Only what the viewed user wrote in public goes to the AI provider: posts that merely mention
+// them, and friends-only posts, stay on this device.
 QStringList SocialProfileController::recentPostTexts() const
 {
+    const QString viewed = viewedUserId();
+    const QString server = ownServer();
     QStringList texts;
-    for (std::size_t i = 0; i < wallPosts_.size() && i < 3; ++i) {
-        if (!wallPosts_[i].content().trimmed().isEmpty())
-            texts.append(wallPosts_[i].content());
+    for (const core::PostDto& post : wallPosts_) {
+        if (texts.size() == 3)
+            break;
+        const bool written = isUserMatch(post.author().id(), viewed, server) || isUserMatch(post.author().matrixId(), viewed, server);
+        if (written && post.visibility() == core::PostVisibility::PUBLIC && !post.content().trimmed().isEmpty())
+            texts.append(post.content());
     }
     return texts;
 }

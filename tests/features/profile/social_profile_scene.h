@@ -52,7 +52,8 @@ protected:
     void selectTab(int index) { click(item(QStringLiteral("wallTab") + QString::number(index))); }
 
     static core::PostDto post(const QString& id, const QString& authorId, QStringList media = {},
-                              QStringList mentions = {}, qint64 likes = 0)
+                              QStringList mentions = {}, qint64 likes = 0,
+                              core::PostVisibility visibility = core::PostVisibility::PUBLIC)
     {
         core::PostDto::Fields fields{.author = core::PostAuthorDto({.id = authorId, .matrixId = authorId})};
         fields.id = id;
@@ -60,6 +61,7 @@ protected:
         fields.mediaUrls = std::move(media);
         fields.mentions = std::move(mentions);
         fields.likesCount = likes;
+        fields.visibility = visibility;
         fields.createdAt = fields.updatedAt = QDateTime::currentDateTime();
         return core::PostDto(fields);
     }

@@ -33,7 +33,7 @@ TEST_F(NarrowWall, TheOwnWallCountsItsPostsAndThoseMentioningItWithComposerFrien
     ASSERT_TRUE(wall()->isMe());
     EXPECT_EQ(wall()->viewedUserId(), me());
     EXPECT_EQ(wall()->wallPostIds(), (QStringList{QStringLiteral("$mine"), QStringLiteral("$tag")}));
-    EXPECT_EQ(wall()->recentPostTexts(), (QStringList{QStringLiteral("Bài $mine"), QStringLiteral("Bài $tag")}));
+    EXPECT_EQ(wall()->recentPostTexts(), QStringList{QStringLiteral("Bài $mine")}) << "a post mentioning the user is not theirs";
 
     EXPECT_EQ(statValue(item(QStringLiteral("statPosts"))), QStringLiteral("2"));
     EXPECT_EQ(statLabel(item(QStringLiteral("statThird"))), QStringLiteral("Bạn bè"));
@@ -69,10 +69,13 @@ TEST_F(NarrowWall, AnotherUsersWallLeavesNamesakesOutAndOffersTheIcebreakerAndIt
 {
     showWall(kBob);
     setFeed({post(QStringLiteral("$bob"), kBob), post(QStringLiteral("$namesake"), QStringLiteral("@bob:other.org")),
-             post(QStringLiteral("$tag"), QStringLiteral("@ann:matrix.org"), {}, {kBob})},
+             post(QStringLiteral("$tag"), QStringLiteral("@ann:matrix.org"), {}, {kBob}),
+             post(QStringLiteral("$diary"), kBob, {}, {}, 0, core::PostVisibility::CLOSE_FRIENDS)},
             false, {kBob}, {kBob});
     ASSERT_FALSE(wall()->isMe());
-    EXPECT_EQ(wall()->wallPostIds(), (QStringList{QStringLiteral("$bob"), QStringLiteral("$tag")}));
+    EXPECT_EQ(wall()->wallPostIds(), (QStringList{QStringLiteral("$bob"), QStringLiteral("$tag"), QStringLiteral("$diary")}));
+    EXPECT_EQ(wall()->recentPostTexts(), QStringList{QStringLiteral("Bài $bob")})
+        << "only the user's own public posts go to the AI analysis";
     EXPECT_TRUE(until([&] { return backend_->calls.contains(QStringLiteral("loadUserWall ") + kBob); }));
 
     EXPECT_EQ(statLabel(item(QStringLiteral("statThird"))), QStringLiteral("Nhóm chung"));
