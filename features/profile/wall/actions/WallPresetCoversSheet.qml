@@ -52,7 +52,8 @@ WallSheet {
                 Layout.preferredHeight: Layout.preferredWidth / 1.4
                 Image {
                     anchors.fill: parent
-                    source: tile.modelData.url
+                    // Fetched when the sheet is shown, not with every wall.
+                    source: sheet.visible ? tile.modelData.url : ""
                     fillMode: Image.PreserveAspectCrop
                     asynchronous: true
                     clip: true
