@@ -5,6 +5,8 @@ tessaly_add_test(features_profile_tests
     profile/contact_information_test.cpp
     # The own account's technical rows and their fallbacks.
     profile/matrix_account_rows_test.cpp
+    # The own profile's fallback name, extended overlay, chips and logout question.
+    profile/own_profile_view_test.cpp
   LIBS tessaly_features_profile)
 
 tessaly_add_test(features_profile_gui_tests GUI
@@ -17,6 +19,9 @@ tessaly_add_test(features_profile_gui_tests GUI
     profile/contact_summary_card_view_test.cpp
     # The own account's server card and sheet over a loaded map.
     profile/matrix_server_card_view_test.cpp
+    # The own profile's three modes, copy, ways out and logout over a session held by hand.
+    profile/own_profile_screen_view_test.cpp
+    profile/fake_own_profile_source.h
   LIBS app tessaly_features_profile tessaly_test_qml Qt6::Test)
 
 tessaly_add_test(features_profile_gui_devserver_tests GUI
@@ -25,6 +30,10 @@ tessaly_add_test(features_profile_gui_devserver_tests GUI
     # and both failures once the server is stopped.
     profile/activity_status_devserver_test.cpp
     profile/activity_status_scene.h
+    # The own profile's load over the devserver: profile, member avatar, the
+    # server's fields over the social ones, and the accounts vault.
+    profile/own_profile_devserver_test.cpp
+    profile/signed_in_devserver.h
   LIBS app tessaly_features_profile tessaly_test_qml tessaly_test_process tessaly_test_nio_peer Qt6::Test
   LABELS integration)
 add_dependencies(features_profile_gui_devserver_tests devserver)
