@@ -34,12 +34,20 @@ Rectangle {
     }
 
     function showEditProfileDialog(displayName) {
-        // EDITOR-PENDING
+        editDialog.displayName = displayName
+        editDialog.open()
     }
     function showAvatarPickerOptions() {
-        // EDITOR-PENDING
+        editDialog.avatarSheet.open()
     }
 
+    EditProfileDialog {
+        id: editDialog
+        userId: controller.userId
+        contactInfo: controller.loaded
+        host: screen
+        onSaved: controller.load()
+    }
     MatrixServerAccountSheet {
         id: accountSheet
         languageCode: L10n.languageCode
