@@ -38,7 +38,7 @@ Rectangle {
         editDialog.open()
     }
     function showAvatarPickerOptions() {
-        editDialog.avatarSheet.open()
+        avatarSheet.open()
     }
 
     EditProfileDialog {
@@ -47,6 +47,10 @@ Rectangle {
         contactInfo: controller.loaded
         host: screen
         onSaved: controller.load()
+    }
+    AvatarPickerSheet {
+        id: avatarSheet
+        host: screen
     }
     MatrixServerAccountSheet {
         id: accountSheet

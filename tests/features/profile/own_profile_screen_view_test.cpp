@@ -183,5 +183,26 @@ TEST_F(OwnProfileScreenTest, TheHubLabelsFollowTheInterfaceLanguage)
     EXPECT_EQ(item(QStringLiteral("profileQrButton"))->property("text").toString(), QStringLiteral("កូដ QR"));
 }
 
+TEST_F(OwnProfileScreenTest, EveryEditControlOpensTheEditDialogWithTheShownNameAndTheAvatarItsSheet)
+{
+    state_->profile = OwnProfileRecord{QStringLiteral("An - NV7 - Kế toán"), QString()};
+    showScreen(true, false);
+    QObject* dialog = popup(QStringLiteral("editProfileDialog"));
+    ASSERT_NE(dialog, nullptr);
+    for (const char* control : {"profilePaneEdit", "profileEditButton", "profileNameLine"}) {
+        SCOPED_TRACE(control);
+        click(item(QString::fromLatin1(control)));
+        ASSERT_TRUE(until([&] { return dialog->property("opened").toBool(); }));
+        EXPECT_EQ(dialog->property("displayName").toString(), QStringLiteral("An - NV7 - Kế toán"));
+        EXPECT_EQ(dialog->property("userId").toString(), QStringLiteral("@an:cty.vn"));
+        QMetaObject::invokeMethod(dialog, "close");
+        ASSERT_TRUE(until([&] { return !dialog->property("visible").toBool(); }));
+    }
+    click(item(QStringLiteral("profileAvatar")));
+    QObject* sheet = scene_->findChild<QObject*>(QStringLiteral("avatarPickerSheet"));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(until([&] { return sheet->property("opened").toBool(); }));
+}
+
 } // namespace
 } // namespace tessaly::features::profile
