@@ -52,10 +52,12 @@ ColumnLayout {
 
     RowLayout {
         objectName: "profileNameLine"
-        Layout.alignment: Qt.AlignHCenter
-        Layout.maximumWidth: header.width - 32
+        Layout.fillWidth: true
+        Layout.leftMargin: 16
+        Layout.rightMargin: 16
         visible: header.controller.displayName !== ""
         spacing: 6
+        Item { Layout.fillWidth: true }
         Text {
             objectName: "profileName"
             Layout.maximumWidth: header.width - 64
@@ -79,6 +81,7 @@ ColumnLayout {
                 text: "Nhấn để đổi Tên hiển thị trên Matrix"
             }
         }
+        Item { Layout.fillWidth: true }
         TapHandler {
             onTapped: header.nameTapped()
         }
@@ -160,10 +163,12 @@ ColumnLayout {
 
     RowLayout {
         objectName: "profileMatrixId"
-        Layout.alignment: Qt.AlignHCenter
-        Layout.maximumWidth: header.width - 32
+        Layout.fillWidth: true
+        Layout.leftMargin: 16
+        Layout.rightMargin: 16
         visible: header.controller.userId !== ""
         spacing: 6
+        Item { Layout.fillWidth: true }
         Text {
             Layout.maximumWidth: header.width - 64
             text: header.controller.userId
@@ -179,6 +184,7 @@ ColumnLayout {
             name: "copy"
             color: Theme.textSecondary
         }
+        Item { Layout.fillWidth: true }
         TapHandler {
             onTapped: header.controller.copyUserId(header)
         }

@@ -86,13 +86,21 @@ ColumnLayout {
                                 Layout.fillWidth: true
                                 spacing: 2
                                 RowLayout {
+                                    Layout.fillWidth: true
                                     spacing: 6
+                                    // The badge follows the title's last word, not the row's end.
+                                    TextMetrics {
+                                        id: titleWidth
+                                        font: title.font
+                                        text: title.text
+                                    }
                                     Text {
+                                        id: title
                                         Layout.fillWidth: true
-                                        Layout.maximumWidth: implicitWidth
+                                        Layout.maximumWidth: Math.ceil(titleWidth.advanceWidth) + 2
                                         text: entry.modelData.title
                                         textFormat: Text.PlainText
-                                        elide: Text.ElideRight
+                                        wrapMode: Text.Wrap
                                         color: Theme.textPrimary
                                         font.family: Theme.fontFamily
                                         font.pixelSize: 15
@@ -120,7 +128,6 @@ ColumnLayout {
                                             font.bold: true
                                         }
                                     }
-                                    Item { Layout.fillWidth: true }
                                 }
                                 Text {
                                     Layout.fillWidth: true

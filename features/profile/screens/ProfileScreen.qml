@@ -292,7 +292,8 @@ Rectangle {
                     leftPadding: 8
                     rightPadding: 8
                     variant: VeskaButton.Secondary
-                    iconName: "edit"
+                    iconName: column.width >= 560 ? "edit" : ""
+                    font.pixelSize: 13
                     text: "Đổi tên & Hồ sơ"
                     pressedAction: () => screen.showEditProfileDialog(controller.displayName)
                 }
@@ -304,7 +305,8 @@ Rectangle {
                     leftPadding: 8
                     rightPadding: 8
                     variant: VeskaButton.Outline
-                    iconName: "dynamic_feed"
+                    iconName: column.width >= 560 ? "dynamic_feed" : ""
+                    font.pixelSize: 13
                     text: "Tường nhà"
                     pressedAction: controller.userId !== "" ? () => AppRouter.push(controller.wallRoute) : null
                 }
@@ -316,7 +318,8 @@ Rectangle {
                     leftPadding: 8
                     rightPadding: 8
                     variant: VeskaButton.Outline
-                    iconName: "qr_code"
+                    iconName: column.width >= 560 ? "qr_code" : ""
+                    font.pixelSize: 13
                     text: controller.texts.qrButton
                     pressedAction: () => AppRouter.push("/profile/qr-code")
                 }
