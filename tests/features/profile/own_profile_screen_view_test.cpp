@@ -1,4 +1,5 @@
 #include "app/router_provider.h"
+#include "core/providers/admin_providers.h"
 #include "features/profile/screens/own_profile_controller.h"
 #include "platform/router/router.h"
 #include "tests/features/chat/qml_scene_fixture.h"
@@ -202,6 +203,17 @@ TEST_F(OwnProfileScreenTest, EveryEditControlOpensTheEditDialogWithTheShownNameA
     QObject* sheet = scene_->findChild<QObject*>(QStringLiteral("avatarPickerSheet"));
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(until([&] { return sheet->property("opened").toBool(); }));
+}
+
+TEST_F(OwnProfileScreenTest, ASavedOwnProfileRevisionLoadsTheProfileAgain)
+{
+    showScreen(false, false);
+    EXPECT_EQ(text(QStringLiteral("profileName")), QStringLiteral("an"));
+    state_->profile = OwnProfileRecord{QStringLiteral("An - NV7 - Kế toán"), QStringLiteral("mxc://hs/new")};
+    auto& revision = providers_.read(core::ownProfileRevisionProvider);
+    revision.set(revision.value() + 1);
+    ASSERT_TRUE(until([&] { return text(QStringLiteral("profileName")) == QStringLiteral("An - NV7 - Kế toán"); }));
+    EXPECT_EQ(controller()->avatarUrl(), QStringLiteral("mxc://hs/new"));
 }
 
 } // namespace
