@@ -1,4 +1,5 @@
 #include "app/router_provider.h"
+#include "core/matrix/matrix_service.h"
 #include "core/providers/admin_providers.h"
 #include "features/profile/screens/own_profile_controller.h"
 #include "platform/router/router.h"
@@ -150,6 +151,7 @@ TEST_F(OwnProfileScreenTest, WithoutAUserTheNameIsNguoiDungAndTheIdLineIsHidden)
 
 TEST_F(OwnProfileScreenTest, TheLogoutDialogAsksForTheAccountAndOnlyItsConfirmButtonLogsOut)
 {
+    const core::MatrixServiceState stateBefore = core::MatrixService::instance().currentState();
     showScreen(false, false);
     // The tile ends the body.
     QQuickItem* body = item(QStringLiteral("profileBody"));
@@ -173,6 +175,8 @@ TEST_F(OwnProfileScreenTest, TheLogoutDialogAsksForTheAccountAndOnlyItsConfirmBu
     click(item(QStringLiteral("profileLogoutConfirm")));
     ASSERT_TRUE(until([&] { return location() == QStringLiteral("/login"); }));
     EXPECT_FALSE(popup(QStringLiteral("profileLogoutProgress"))->property("visible").toBool());
+    // The process's session state is shared with the later tests, whose routes it would redirect.
+    core::MatrixService::instance()._setState(stateBefore);
 }
 
 TEST_F(OwnProfileScreenTest, TheHubLabelsFollowTheInterfaceLanguage)
@@ -214,6 +218,31 @@ TEST_F(OwnProfileScreenTest, ASavedOwnProfileRevisionLoadsTheProfileAgain)
     revision.set(revision.value() + 1);
     ASSERT_TRUE(until([&] { return text(QStringLiteral("profileName")) == QStringLiteral("An - NV7 - Kế toán"); }));
     EXPECT_EQ(controller()->avatarUrl(), QStringLiteral("mxc://hs/new"));
+}
+
+TEST_F(OwnProfileScreenTest, TheShortcutsOpenTheAccountSheetAndTheirScreens)
+{
+    showScreen(false, false);
+    QQuickItem* body = item(QStringLiteral("profileBody"));
+    body->setProperty("contentY", body->property("contentHeight").toReal() - body->height());
+    settle();
+    click(item(QStringLiteral("profileSetting_account")));
+    QObject* sheet = popup(QStringLiteral("matrixServerAccountSheet"));
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(until([&] { return sheet->property("opened").toBool(); }));
+    QMetaObject::invokeMethod(sheet, "close");
+    ASSERT_TRUE(until([&] { return !sheet->property("visible").toBool(); }));
+
+    const std::pair<const char*, const char*> ways[] = {
+        {"profileSetting_sessions", "/security/session-management"},
+        {"profileSetting_ai", "/ai/config"},
+        {"profileSetting_settings", "/settings"},
+    };
+    for (const auto& [entry, route] : ways) {
+        providers_.read(app::routerProvider).go(QStringLiteral("/profile"));
+        click(item(QString::fromLatin1(entry)));
+        EXPECT_EQ(location(), QString::fromLatin1(route)) << entry;
+    }
 }
 
 } // namespace
