@@ -5,19 +5,43 @@
 #include <QUrl>
 
 namespace tessaly::core {
+namespace {
+
+QString configured(const char* name, const QString& fallback)
+{
+    const QString value = qEnvironmentVariable(name).trimmed();
+    return value.isEmpty() ? fallback : value;
+}
+
+} // namespace
 
 QString OrganisationSettings::domain()
 {
-    const QString configured = qEnvironmentVariable("TESSALY_ORGANISATION_DOMAIN").trimmed();
-    if (!configured.isEmpty())
-        return configured.toLower();
+    const QString given = qEnvironmentVariable("TESSALY_ORGANISATION_DOMAIN").trimmed();
+    if (!given.isEmpty())
+        return given.toLower();
     return QUrl(MatrixService::defaultHomeserverUrl()).host();
 }
 
 QString OrganisationSettings::identityProviderHost()
 {
-    const QString configured = qEnvironmentVariable("TESSALY_IDENTITY_PROVIDER_HOST").trimmed();
-    return configured.isEmpty() ? domain() : configured;
+    return configured("TESSALY_IDENTITY_PROVIDER_HOST", domain());
+}
+
+QString OrganisationSettings::legalName(bool vietnamese)
+{
+    return vietnamese ? configured("TESSALY_COMPANY_LEGAL_NAME_VI", QStringLiteral("Công ty Cổ phần Orvex"))
+                      : configured("TESSALY_COMPANY_LEGAL_NAME_EN", QStringLiteral("Orvex Joint Stock Company"));
+}
+
+QString OrganisationSettings::website()
+{
+    return configured("TESSALY_ORGANISATION_WEBSITE_URL", QStringLiteral("https://") + domain());
+}
+
+QString OrganisationSettings::publicMatrixHomeserver()
+{
+    return configured("TESSALY_PUBLIC_MATRIX_URL", QStringLiteral("https://matrix.org"));
 }
 
 } // namespace tessaly::core

@@ -2,7 +2,6 @@
 # for its screens, target_sources(tessaly_features_auth PRIVATE ...) for its C++.
 qt_target_qml_sources(tessaly_features_auth QML_FILES
   screens/ForgotPasswordScreen.qml
-  screens/LanguageSheet.qml
   screens/VerifyAccountScreen.qml)
 target_sources(tessaly_features_auth PRIVATE
   logic/forgot_password_controller.cpp logic/forgot_password_controller.h

@@ -22,7 +22,6 @@ target_sources(tessaly_features_contacts PRIVATE
   screens/add_friend_controller.cpp screens/add_friend_controller.h
   screens/block_list_controller.cpp screens/block_list_controller.h
   screens/friend_list_controller.cpp screens/friend_list_controller.h
-  screens/friend_requests_controller.cpp screens/friend_requests_controller.h
-  widgets/friend_qr_code.cpp widgets/friend_qr_code.h)
+  screens/friend_requests_controller.cpp screens/friend_requests_controller.h)
 # The own id is shared through the host's share sheet and drawn as a QR code.
 target_link_libraries(tessaly_features_contacts PUBLIC tessaly_plugins tessaly_platform_ui)

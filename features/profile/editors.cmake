@@ -6,6 +6,7 @@ qt_target_qml_sources(tessaly_features_profile QML_FILES
   editors/ContactFieldsEditor.qml
   editors/EditProfileContent.qml
   editors/EditProfileDialog.qml
+  editors/ProfileEditorFrame.qml
   editors/ProfileFormField.qml
   editors/WallContactEditor.qml)
 target_sources(tessaly_features_profile PRIVATE

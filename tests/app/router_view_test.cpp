@@ -141,6 +141,20 @@ TEST_F(RouterViewTest, TheAssistantRouteKeepsTheRailBesideItsScreen)
     EXPECT_TRUE(tessaly::testing::runUntil([&] { return depth() == 1; }));
 }
 
+TEST_F(RouterViewTest, TheQrCodeRoutesShowTheProfilesQrScreenBesideTheRail)
+{
+    for (const char* route : {"/profile/qr-code", "/qr-code"}) {
+        SCOPED_TRACE(route);
+        evaluate(QStringLiteral("AppRouter.push('%1')").arg(QLatin1String(route)));
+        ASSERT_EQ(depth(), 2);
+        EXPECT_EQ(page()->objectName(), QStringLiteral("railScreenPage"));
+        EXPECT_TRUE(tessaly::testing::runUntil(
+            [&] { return tessaly::testing::findItem(page(), QStringLiteral("qrCodeProfileScreen")) != nullptr; }));
+        evaluate(QStringLiteral("AppRouter.pop()"));
+        EXPECT_TRUE(tessaly::testing::runUntil([&] { return depth() == 1; }));
+    }
+}
+
 TEST_F(RouterViewTest, NamedRoomRoutesFollowTheWindowSize)
 {
     EXPECT_TRUE(evaluate(QStringLiteral("AppRouter.goNamed('chat-detail', {chatId: '!r:hs'})")).toBool());

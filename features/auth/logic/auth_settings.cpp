@@ -1,5 +1,7 @@
 #include "features/auth/logic/auth_settings.h"
 
+#include "core/matrix/organisation_settings.h"
+
 namespace tessaly::features::auth {
 namespace {
 
@@ -13,7 +15,7 @@ QUrl fromEnvironment(const char* name, const QString& fallback)
 
 QUrl AuthSettings::publicMatrixHomeserver()
 {
-    static const QUrl url = fromEnvironment("TESSALY_PUBLIC_MATRIX_URL", QStringLiteral("https://matrix.org"));
+    static const QUrl url(core::OrganisationSettings::publicMatrixHomeserver());
     return url;
 }
 

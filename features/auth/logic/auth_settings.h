@@ -11,7 +11,7 @@ class AuthSettings {
 public:
     AuthSettings() = delete;
 
-    // TESSALY_PUBLIC_MATRIX_URL, else https://matrix.org.
+    // The organisation settings' public Matrix homeserver.
     static QUrl publicMatrixHomeserver();
     // The public Matrix homeserver's host name.
     static QString publicMatrixDomain();

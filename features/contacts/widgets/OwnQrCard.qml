@@ -65,7 +65,7 @@ Rectangle {
             radius: 12
             color: "white"
             border.color: "#E2E8F0"
-            FriendQrCode {
+            QrCodeItem {
                 objectName: "ownQrCode"
                 anchors.centerIn: parent
                 width: 150

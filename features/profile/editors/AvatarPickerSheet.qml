@@ -72,6 +72,11 @@ Popup {
                     else
                         upload.pickFromGallery()
                 }
+                background: Rectangle {
+                    radius: 12
+                    color: parent.pressed ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.12)
+                                          : "transparent"
+                }
                 contentItem: RowLayout {
                     spacing: 12
                     VeskaIcon { width: 24; height: 24; name: modelData.icon; color: Theme.primary }

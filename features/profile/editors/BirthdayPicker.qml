@@ -50,7 +50,7 @@ Popup {
                 id: yearBox
                 objectName: "birthdayYear"
                 Layout.fillWidth: true
-                model: picker.lastYear - picker.firstYear + 1
+                model: Math.max(0, picker.lastYear - picker.firstYear + 1)
                 displayText: String(grid.year)
                 currentIndex: picker.lastYear - grid.year
                 delegate: ItemDelegate {

@@ -59,6 +59,10 @@ Flickable {
             objectName: "editProfileAvatarEntry"
             Layout.fillWidth: true
             onClicked: content.avatarRequested()
+            background: Rectangle {
+                radius: 12
+                color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, parent.pressed ? 0.16 : 0.08)
+            }
             contentItem: RowLayout {
                 spacing: 12
                 VeskaIcon { width: 24; height: 24; name: "photo_camera"; color: Theme.primary }
@@ -118,18 +122,24 @@ Flickable {
                         font.family: Theme.fontFamily
                         font.pixelSize: 12
                     }
-                    Button {
+                    VeskaButton {
                         id: corporateChip
                         objectName: "corporateNameChip"
-                        flat: true
+                        implicitHeight: 32
+                        leftPadding: 12
+                        rightPadding: 12
+                        variant: VeskaButton.Outline
                         text: "Chuẩn Cty (Tên - Mã NV - Đơn vị)"
-                        onClicked: editForm.useCorporateName()
+                        pressedAction: () => editForm.useCorporateName()
                     }
-                    Button {
+                    VeskaButton {
                         objectName: "fullNameChip"
-                        flat: true
+                        implicitHeight: 32
+                        leftPadding: 12
+                        rightPadding: 12
+                        variant: VeskaButton.Outline
                         text: "Chỉ dùng Họ và tên"
-                        onClicked: editForm.useFullName()
+                        pressedAction: () => editForm.useFullName()
                     }
                 }
                 Text {
@@ -184,8 +194,15 @@ Flickable {
                 placeholderText: "Giới thiệu ngắn về công việc hoặc chuyên môn của bạn"
                 textFormat: TextEdit.PlainText
                 wrapMode: TextEdit.Wrap
+                color: Theme.textPrimary
+                placeholderTextColor: Theme.textTertiary
                 font.family: Theme.fontFamily
                 font.pixelSize: 14
+                background: Rectangle {
+                    radius: 10
+                    color: "transparent"
+                    border.color: bioField.activeFocus ? Theme.primary : Theme.border
+                }
                 text: editForm.bio
                 onTextChanged: if (text !== editForm.bio) editForm.bio = text
             }

@@ -40,6 +40,8 @@ ColumnLayout {
         Layout.fillWidth: true
         placeholderText: field.hint
         inputMethodHints: field.inputMethodHints
+        color: Theme.textPrimary
+        placeholderTextColor: Theme.textTertiary
         font.family: Theme.fontFamily
         font.pixelSize: 14
         leftPadding: 36

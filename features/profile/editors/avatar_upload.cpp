@@ -1,7 +1,9 @@
 #include "features/profile/editors/avatar_upload.h"
 
+#include "core/media/picked_photo_quality.h"
 #include "platform/plugins/file_selector_plugin.h"
 #include "platform/plugins/plugin_registry.h"
+#include "shared/widgets/media/camera_photo.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -34,20 +36,39 @@ void AvatarUpload::pickFromGallery()
 
 void AvatarUpload::takePhoto()
 {
-    Q_EMIT failed(kFailurePrefix + QStringLiteral("Máy này không chụp được ảnh từ camera."));
+    if (uploading_)
+        return;
+    if (!widgets::hasCamera()) {
+        Q_EMIT failed(kFailurePrefix + QStringLiteral("Máy này không có camera."));
+        return;
+    }
+    shootAndUpload();
+}
+
+QCoro::Task<void> AvatarUpload::shootAndUpload()
+{
+    QPointer<AvatarUpload> self(this);
+    const std::optional<QImage> shot = co_await widgets::takeCameraPicture();
+    const std::optional<QByteArray> photo = shot ? core::encodeJpegAtPickQuality(*shot) : std::nullopt;
+    // No picture is a cancelled pick.
+    if (self && photo)
+        uploadBytes(*photo, {});
 }
 
 void AvatarUpload::uploadFile(const QString& path)
 {
-    if (uploading_)
-        return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         Q_EMIT failed(kFailurePrefix + file.errorString());
         return;
     }
-    const QString name = QFileInfo(path).fileName();
-    upload(file.readAll(), name.isEmpty() ? QStringLiteral("avatar.jpg") : name);
+    uploadBytes(file.readAll(), QFileInfo(path).fileName());
+}
+
+void AvatarUpload::uploadBytes(const QByteArray& bytes, const QString& fileName)
+{
+    if (!uploading_)
+        upload(bytes, fileName.isEmpty() ? QStringLiteral("avatar.jpg") : fileName);
 }
 
 QCoro::Task<void> AvatarUpload::upload(QByteArray bytes, QString fileName)

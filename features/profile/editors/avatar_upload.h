@@ -23,6 +23,8 @@ public:
     Q_INVOKABLE void pickFromGallery();
     Q_INVOKABLE void takePhoto();
     Q_INVOKABLE void uploadFile(const QString& path);
+    // A picture without a name goes up as "avatar.jpg".
+    void uploadBytes(const QByteArray& bytes, const QString& fileName);
 
 Q_SIGNALS:
     void uploadingChanged();
@@ -32,6 +34,7 @@ Q_SIGNALS:
     void failed(const QString& message);
 
 private:
+    QCoro::Task<void> shootAndUpload();
     QCoro::Task<void> upload(QByteArray bytes, QString fileName);
 
     std::shared_ptr<ProfileWriter> writer_;

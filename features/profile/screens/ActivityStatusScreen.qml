@@ -103,6 +103,10 @@ Rectangle {
                         enabled: !controller.saving
                         Accessible.name: modelData.label
                         onClicked: controller.select(modelData.kind)
+                        leftPadding: 16
+                        rightPadding: 16
+                        // The theme's ground, dark or light, under the theme's text colour.
+                        background: Rectangle { color: row.down || row.hovered ? Theme.accentSurface : "transparent" }
                         contentItem: RowLayout {
                             spacing: 10
                             Text {

@@ -27,10 +27,9 @@ bool isValidScannedUserId(const QString& id)
     return id.toUtf8().size() <= kMaxUserIdBytes && grammar.match(id).hasMatch();
 }
 
-std::optional<QString> scannedUserId(const QString& text, const QString& permalinkHost)
+std::optional<QString> scannedUserId(const QString& text, const QString& marker)
 {
     static const QString linkPrefix = QStringLiteral("matrix:u/");
-    const QString marker = permalinkHost + QStringLiteral("/#/@");
     QString id;
     if (text.startsWith(u'@') && text.contains(u':'))
         id = text;

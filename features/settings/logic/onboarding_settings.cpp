@@ -13,12 +13,6 @@ QString configured(const char* name, const QString& fallback)
 
 } // namespace
 
-QString OnboardingSettings::legalName(bool vietnamese)
-{
-    return vietnamese ? configured("TESSALY_COMPANY_LEGAL_NAME_VI", QStringLiteral("Công ty Cổ phần Orvex"))
-                      : configured("TESSALY_COMPANY_LEGAL_NAME_EN", QStringLiteral("Orvex Joint Stock Company"));
-}
-
 QString OnboardingSettings::domain()
 {
     return core::OrganisationSettings::domain();

@@ -1,5 +1,6 @@
 #include "features/settings/logic/onboarding_slides.h"
 
+#include "core/matrix/organisation_settings.h"
 #include "features/settings/logic/onboarding_settings.h"
 
 namespace tessaly::features::settings {
@@ -86,7 +87,7 @@ std::vector<OnboardingSlide> onboardingSlides(const QString& languageCode)
     slides.push_back({
         .kind = QStringLiteral("company"),
         .kicker = QStringLiteral("HỆ SINH THÁI DOANH NGHIỆP"),
-        .title = OnboardingSettings::legalName(vi),
+        .title = core::OrganisationSettings::legalName(vi),
         .highlight = QStringLiteral("Orvex"),
         .description = pick("Đồng bộ liền mạch trên Web, Android, iOS và Desktop. Đồng hành cùng sự phát triển bền "
                             "vững và bứt phá của doanh nghiệp.",

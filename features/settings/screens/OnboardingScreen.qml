@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tessaly.App
-import Tessaly.Auth
 import Tessaly.Widgets
 import Tessaly.Settings
 

@@ -7,13 +7,9 @@
 #include "features/social/utils/video_duration.h"
 #include "platform/plugins/file_selector_plugin.h"
 #include "platform/plugins/plugin_registry.h"
+#include "shared/widgets/media/camera_photo.h"
 
-#include <QCamera>
-#include <QCoroSignal>
-#include <QImageCapture>
-#include <QMediaCaptureSession>
 #include <QFileInfo>
-#include <QMediaDevices>
 #include <memory>
 
 namespace tessaly::features::social {
@@ -29,25 +25,12 @@ std::optional<PickedMedia> ServiceFeedSheetsGateway::pickFile(const QString& tit
     return PickedMedia{.path = paths.first(), .name = QFileInfo(paths.first()).fileName()};
 }
 
-bool ServiceFeedSheetsGateway::hasCamera() { return !QMediaDevices::videoInputs().isEmpty(); }
+bool ServiceFeedSheetsGateway::hasCamera() { return widgets::hasCamera(); }
 
 QCoro::Task<std::optional<PickedMedia>> ServiceFeedSheetsGateway::takeCameraPhoto()
 {
-    QMediaCaptureSession session;
-    QCamera camera;
-    QImageCapture capture;
-    session.setCamera(&camera);
-    session.setImageCapture(&capture);
-    camera.start();
-    if (!capture.isReadyForCapture())
-        (void)co_await qCoro(&capture, &QImageCapture::readyForCaptureChanged, std::chrono::seconds(10));
-    if (!capture.isReadyForCapture())
-        co_return std::nullopt;
-    capture.capture();
-    const auto shot = co_await qCoro(&capture, &QImageCapture::imageCaptured, std::chrono::seconds(10));
-    if (!shot || std::get<1>(*shot).isNull())
-        co_return std::nullopt;
-    const std::optional<QByteArray> bytes = core::encodeJpegAtPickQuality(std::get<1>(*shot));
+    const std::optional<QImage> shot = co_await widgets::takeCameraPicture();
+    const std::optional<QByteArray> bytes = shot ? core::encodeJpegAtPickQuality(*shot) : std::nullopt;
     if (!bytes)
         co_return std::nullopt;
     co_return PickedMedia{.bytes = *bytes};

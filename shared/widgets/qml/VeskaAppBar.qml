@@ -8,6 +8,8 @@ Rectangle {
     id: bar
 
     property string title
+    property int titleSize: 16
+    property int titleWeight: Font.DemiBold
     default property alias actions: actionRow.data
     readonly property color titleColor: Theme.isDark ? "white" : "#1E293B"
 
@@ -38,8 +40,8 @@ Rectangle {
         color: bar.titleColor
         elide: Text.ElideRight
         font.family: Theme.fontFamily
-        font.pixelSize: 16
-        font.weight: Font.DemiBold
+        font.pixelSize: bar.titleSize
+        font.weight: bar.titleWeight
         font.letterSpacing: 0.05
         lineHeight: 1.4
     }

@@ -34,6 +34,16 @@ inline StreamOutcome drain(const std::shared_ptr<core::AiChatStream>& stream, QS
     return outcome;
 }
 
+// The roles and texts of the chat messages a request carried, in order.
+inline nlohmann::ordered_json sentChatMessages(const StandInRequest& request)
+{
+    const nlohmann::ordered_json body = request.json();
+    nlohmann::ordered_json sent = nlohmann::ordered_json::array();
+    for (const auto& message : body["messages"])
+        sent.push_back({{"role", message["role"]}, {"content", message["content"]}});
+    return sent;
+}
+
 // One stand-in per suite; every test starts with an empty script and a
 // client whose limits leave every failure to the stand-in. The gateway is
 // the stand-in's "/gw/v1" with the key "gw-test-key".

@@ -238,6 +238,13 @@ TEST_F(StartedFeedActionsTest, RelationsAndWallsEndInARefresh)
     EXPECT_EQ(refusal(feed->connectFriend(kFeedOther)), QStringLiteral("Không kết nối được"));
     EXPECT_TRUE(state().connectedFriendIds.isEmpty());
     EXPECT_EQ(backend->syncs.size(), 5u);
+
+    // One that stopped half way fails and shows what the service holds by then.
+    backend->friends = {kFeedOther};
+    backend->refusals.insert(QStringLiteral("disconnectFriend"), QStringLiteral("Chưa hoàn tất"));
+    EXPECT_EQ(refusal(feed->disconnectFriend(kFeedOther)), QStringLiteral("Chưa hoàn tất"));
+    EXPECT_EQ(state().connectedFriendIds, QStringList{kFeedOther});
+    EXPECT_EQ(backend->syncs.size(), 5u);
 }
 
 } // namespace

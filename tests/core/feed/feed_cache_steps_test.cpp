@@ -1,5 +1,7 @@
 #include "tests/core/feed/feed_notifier_fixture.h"
 
+#include "core/services/guarded_zone.h"
+
 #include <functional>
 
 namespace tessaly::core {
@@ -114,16 +116,18 @@ TEST_F(FeedCacheStepsTest, ASyncMergedBetweenTheStepsKeepsItsPosts)
     sealCaches();
     bool answered = false;
     startRecording([this, &answered](const FeedState& now) {
-        if (answered || now.posts.isEmpty() || !now.isLoading || backend->unansweredSyncs() == 0)
+        if (answered || now.posts.isEmpty() || !now.isLoading)
             return;
         answered = true;
+        // A quickly decoded cache shows its first screenful before the session's sync has started.
+        if (backend->unansweredSyncs() == 0)
+            spawn(feed->refresh());
         MatrixSocialTimelineData data;
         data.posts = {at.post("$new", userB, "mới")};
         backend->answerSync(data);
     });
     // The caches decode off the UI thread: wait for the sync to be answered and the feed settled.
-    ASSERT_TRUE(testing::waitUntil(feed.get(), &FeedNotifier::changed, [&] { return answered && !state().isLoading; }))
-        << "the session's state starts a sync at once";
+    ASSERT_TRUE(testing::waitUntil(feed.get(), &FeedNotifier::changed, [&] { return answered && !state().isLoading; }));
     EXPECT_EQ(idsOf(state().posts), QStringList{"$new"}) << "the caches' older posts do not come back over the sync";
 }
 

@@ -1,6 +1,6 @@
 #include "app/app_router.h"
 #include "features/contacts/screens/add_friend_controller.h"
-#include "features/contacts/widgets/friend_qr_code.h"
+#include "shared/widgets/qr/qr_code_item.h"
 #include "tests/features/contacts/friends_scene_fixture.h"
 #include "tests/support/next_turn.h"
 
@@ -112,7 +112,7 @@ TEST_F(AddFriendScreenTest, WithoutASessionTheStartShowsTheOptionsAndTheQrCardOf
     EXPECT_EQ(text(QStringLiteral("ownQrId")), placeholder);
     EXPECT_EQ(text(QStringLiteral("ownQrName")), QStringLiteral("user"));
 
-    auto* code = qobject_cast<FriendQrCode*>(item(QStringLiteral("ownQrCode")));
+    auto* code = qobject_cast<widgets::QrCodeItem*>(item(QStringLiteral("ownQrCode")));
     ASSERT_NE(code, nullptr);
     EXPECT_EQ(code->width(), 150);
     EXPECT_EQ(code->text(), placeholder);

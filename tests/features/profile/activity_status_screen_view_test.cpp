@@ -50,6 +50,7 @@ TEST_F(ActivityStatusScreenTest, TheFourOptionsShowInOrderWithTheirDotsAndTheRea
     ASSERT_TRUE(until([&] { return visible(QStringLiteral("activityStatusList")); }));
     EXPECT_FALSE(visible(QStringLiteral("activityStatusLoading")));
     EXPECT_EQ(text(QStringLiteral("activityStatusHeading")), QStringLiteral("Trạng thái hiện tại"));
+    shoot(QStringLiteral("activity_status"));
 
     struct Row {
         const char* kind;

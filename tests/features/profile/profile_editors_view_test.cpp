@@ -1,4 +1,5 @@
 #include "core/providers/admin_providers.h"
+#include "features/profile/editors/avatar_upload.h"
 #include "tests/features/chat/qml_scene_fixture.h"
 #include "tests/features/profile/fake_profile_writer.h"
 #include "tests/support/quick_items.h"
@@ -75,6 +76,13 @@ SnackBarHost {
         settle();
     }
     QString snackBar() { return scene_->property("message").toString(); }
+    // The snack bar shown now, dismissed so that the next queued one shows.
+    QString nextSnackBar()
+    {
+        const QString shown = snackBar();
+        QMetaObject::invokeMethod(scene_, "hideCurrent");
+        return shown;
+    }
 
     FakeWriterScope fake_;
     FakeProfileWriter& writer_ = *fake_.writer;
@@ -93,6 +101,7 @@ TEST_F(ProfileEditorsViewTest, FromSixHundredFortyPixelsBothEditorsSetTheirField
     EXPECT_EQ(field(dialog(), u"jobTitleField"_s)->property("placeholderText").toString(),
               u"VD: Trưởng phòng, Kỹ sư phần mềm..."_s);
     EXPECT_LE(dialog()->property("width").toReal(), 640 + 32);
+    shoot(u"edit_profile_dialog_640"_s);
     EXPECT_EQ(fieldText(dialog(), u"displayNameField"_s), u"An - NV7"_s);
     EXPECT_EQ(fieldText(dialog(), u"employeeCodeField"_s), u"NV7"_s);
     EXPECT_EQ(fieldText(dialog(), u"websiteField"_s), u"https://an.vn"_s);
@@ -103,6 +112,7 @@ TEST_F(ProfileEditorsViewTest, FromSixHundredFortyPixelsBothEditorsSetTheirField
     EXPECT_EQ(fieldText(editor(), u"departmentField"_s), u"Kế toán"_s);
     EXPECT_EQ(fieldText(editor(), u"jobTitleField"_s), u"Kế toán viên"_s);
     EXPECT_EQ(tessaly::testing::countShownItems(in(editor(), u"phoneEditor"_s), u"valueField"_s), 2);
+    shoot(u"wall_contact_editor_640"_s);
 }
 
 TEST_F(NarrowProfileEditorsViewTest, BelowSixHundredFortyPixelsTheFieldsStandInOneColumn)
@@ -113,6 +123,7 @@ TEST_F(NarrowProfileEditorsViewTest, BelowSixHundredFortyPixelsTheFieldsStandInO
     EXPECT_EQ(field(dialog(), u"jobTitleField"_s)->property("placeholderText").toString(),
               u"VD: Trưởng phòng, Chuyên viên, Kỹ sư phần mềm..."_s);
     EXPECT_LE(dialog()->property("width").toReal(), 440 + 32);
+    shoot(u"edit_profile_dialog_639"_s);
     QMetaObject::invokeMethod(dialog(), "close");
     openEditor();
     EXPECT_EQ(in(editor(), u"contactFieldsGrid"_s)->property("columns").toInt(), 1);
@@ -142,7 +153,7 @@ TEST_F(ProfileEditorsViewTest, AFailedSaveLeavesTheDialogOpenWithItsTextAndNoSuc
     typeInto(dialog(), u"fullNameField"_s, u" "_s);
     click(footerButton(dialog(), u"editProfileSave"_s));
     EXPECT_EQ(text(u"editProfileNotice"_s, contentOf(dialog())), u"Vui lòng nhập Tên hiển thị hoặc Họ và tên"_s);
-    EXPECT_TRUE(writer_.steps.isEmpty());
+    EXPECT_EQ(writer_.steps, QStringList{u"fetch"_s}) << "nothing written";
 
     writer_.failAt = u"contactProfile"_s;
     QSignalSpy saved(dialog(), SIGNAL(saved()));
@@ -189,9 +200,10 @@ TEST_F(ProfileEditorsViewTest, TheAvatarEntryDropsTheEditsAndTheSheetUploadsTheP
     QObject* sheet = dialog()->property("avatarSheet").value<QObject*>();
     ASSERT_TRUE(until([&] { return sheet->property("opened").toBool(); }));
     EXPECT_FALSE(dialog()->property("visible").toBool());
-    EXPECT_TRUE(writer_.steps.isEmpty());
+    EXPECT_EQ(writer_.steps, QStringList{u"fetch"_s}) << "nothing written";
     EXPECT_TRUE(item(u"avatarSource_camera"_s, contentOf(sheet))->isVisible());
     EXPECT_TRUE(item(u"avatarSource_gallery"_s, contentOf(sheet))->isVisible());
+    shoot(u"avatar_picker_sheet"_s);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(u"chan-dung.png"_s);
@@ -200,17 +212,30 @@ TEST_F(ProfileEditorsViewTest, TheAvatarEntryDropsTheEditsAndTheSheetUploadsTheP
     file.write("\x89PNG-not-checked");
     file.close();
     auto* upload = sheet->property("upload").value<QObject*>();
+    QSignalSpy done(upload, SIGNAL(succeeded(QString)));
+    QSignalSpy failed(upload, SIGNAL(failed(QString)));
     QMetaObject::invokeMethod(upload, "uploadFile", Q_ARG(QString, path));
-    ASSERT_TRUE(until([&] { return snackBar() == u"Cập nhật ảnh đại diện thành công!"_s; })) << snackBar().toStdString();
+    ASSERT_TRUE(until([&] { return !done.isEmpty(); }));
+    EXPECT_EQ(nextSnackBar(), u"Đang tải lên ảnh đại diện..."_s);
+    EXPECT_EQ(nextSnackBar(), u"Cập nhật ảnh đại diện thành công!"_s);
     EXPECT_EQ(writer_.avatarBytes, QByteArray("\x89PNG-not-checked"));
     EXPECT_EQ(writer_.avatarName, u"chan-dung.png"_s);
     EXPECT_EQ(providers_.read(core::ownProfileRevisionProvider).value(), 1);
 
     writer_.failAt = u"avatar"_s;
     QMetaObject::invokeMethod(upload, "uploadFile", Q_ARG(QString, path));
-    ASSERT_TRUE(until([&] { return snackBar().startsWith(u"Không thể cập nhật ảnh đại diện: "_s); }));
-    EXPECT_EQ(snackBar(), u"Không thể cập nhật ảnh đại diện: MatrixServiceError: refused at avatar"_s);
+    ASSERT_TRUE(until([&] { return !failed.isEmpty(); }));
+    EXPECT_EQ(nextSnackBar(), u"Đang tải lên ảnh đại diện..."_s);
+    EXPECT_EQ(nextSnackBar(), u"Không thể cập nhật ảnh đại diện: MatrixServiceError: refused at avatar"_s);
+    EXPECT_EQ(done.size(), 1);
     EXPECT_EQ(providers_.read(core::ownProfileRevisionProvider).value(), 1);
+
+    // A camera shot has no file name.
+    writer_.failAt.clear();
+    qobject_cast<AvatarUpload*>(upload)->uploadBytes("shot", {});
+    ASSERT_TRUE(until([&] { return done.size() == 2; }));
+    EXPECT_EQ(writer_.avatarName, u"avatar.jpg"_s);
+    EXPECT_EQ(writer_.avatarBytes, QByteArray("shot"));
 }
 
 TEST_F(ProfileEditorsViewTest, TheWallEditorStaysOpenOnFailureAndReloadsTheWallOnSuccess)

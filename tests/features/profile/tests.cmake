@@ -7,6 +7,10 @@ tessaly_add_test(features_profile_tests
     profile/matrix_account_rows_test.cpp
     # The own profile's fallback name, extended overlay, chips and logout question.
     profile/own_profile_view_test.cpp
+    # The own QR code's contact card and Matrix link.
+    profile/qr_profile_payload_test.cpp
+    # The wall's bio, status and profile summary texts and their parsing.
+    profile/wall_ai_texts_test.cpp
   LIBS tessaly_features_profile)
 
 tessaly_add_test(features_profile_gui_tests GUI
@@ -22,7 +26,14 @@ tessaly_add_test(features_profile_gui_tests GUI
     # The own profile's three modes, copy, ways out and logout over a session held by hand.
     profile/own_profile_screen_view_test.cpp
     profile/fake_own_profile_source.h
-  LIBS app tessaly_features_profile tessaly_test_qml Qt6::Test)
+    # The own QR code screen over a session held by hand.
+    profile/qr_code_profile_screen_view_test.cpp
+    profile/fake_qr_profile_session.h
+    # The wall's actions over a stand-in wall and services answered by hand.
+    profile/wall_actions_view_test.cpp
+    profile/wall_actions_scene.h
+    profile/fake_wall_actions_backend.h
+  LIBS app tessaly_features_profile tessaly_test_qml tessaly_test_process Qt6::Test)
 
 tessaly_add_test(features_profile_gui_devserver_tests GUI
   SOURCES
@@ -34,8 +45,22 @@ tessaly_add_test(features_profile_gui_devserver_tests GUI
     # server's fields over the social ones, and the accounts vault.
     profile/own_profile_devserver_test.cpp
     profile/signed_in_devserver.h
+    # The wall's actions toward a matrix-nio colleague: follow, diary sharing,
+    # the direct chat, block, the avatar and the cover uploaded and cut off.
+    profile/wall_actions_devserver_test.cpp
+    profile/wall_actions_scene.h
+    ../core/matrix/social/social_devserver_fixture.h
   LIBS app tessaly_features_profile tessaly_test_qml tessaly_test_process tessaly_test_nio_peer Qt6::Test
+       tessaly_test_homeserver tessaly_test_matrix_clients tessaly_core_rooms
   LABELS integration)
 add_dependencies(features_profile_gui_devserver_tests devserver)
 target_compile_definitions(features_profile_gui_devserver_tests PRIVATE
   TESSALY_DEVSERVER_PATH="$<TARGET_FILE:devserver>")
+
+# The wall's bio and status editors and AI assists offscreen over a fake
+# wall, the AI answering from the stand-in provider on loopback.
+tessaly_add_test(features_profile_wall_ai_gui_tests GUI
+  SOURCES
+    profile/wall_ai_scene.h
+    profile/wall_ai_view_test.cpp
+  LIBS app tessaly_features_profile tessaly_test_qml tessaly_test_ai_stand_in Qt6::Test)

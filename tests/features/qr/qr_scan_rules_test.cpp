@@ -1,4 +1,5 @@
 #include "features/qr/logic/qr_scan_rules.h"
+#include "tests/support/environment_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -48,10 +49,13 @@ TEST(QrScanRulesTest, OnlyAValidUserIdOpensAProfile)
         EXPECT_EQ(scannedUserId(c.text), c.userId) << c.text.toStdString();
 }
 
-TEST(QrScanRulesTest, TheMarkerFollowsThePermalinkHost)
+TEST(QrScanRulesTest, TheMarkerFollowsThePermalinkBaseSetting)
 {
-    EXPECT_EQ(scannedUserId(u"https://links.example/#/@alice:hs?x"_s, u"links.example"_s), u"@alice:hs"_s);
-    EXPECT_EQ(scannedUserId(u"https://links.example/#/@alice:hs"_s), std::nullopt);
+    const QString link = u"https://links.example/#/@alice:hs?x"_s;
+    EXPECT_EQ(scannedUserId(link), std::nullopt);
+    const testing::EnvironmentScope base("TESSALY_MATRIX_PERMALINK_BASE", "https://links.example/#/");
+    EXPECT_EQ(scannedUserId(link), u"@alice:hs"_s);
+    EXPECT_EQ(scannedUserId(u"https://matrix.to/#/@alice:hs"_s), std::nullopt);
 }
 
 TEST(QrScanRulesTest, TextsNamingNoUserAreSignInRequestsOrErrors)

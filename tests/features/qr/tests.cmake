@@ -8,4 +8,9 @@ tessaly_add_test(features_qr_gui_tests GUI
   SOURCES
     # The scanner screen over a stand-in camera and the picture file path.
     qr/qr_scanner_screen_test.cpp
-  LIBS app tessaly_test_qml Qt6::Test tessaly_features_qr tessaly_shared_widgets)
+    qr/qr_scanner_scene.h
+    # The own QR code as drawn, read back by ZXingReader and zbarimg and by
+    # the scanner from a picture file.
+    qr/own_qr_code_read_back_test.cpp
+  LIBS app tessaly_test_qml Qt6::Test tessaly_features_qr tessaly_shared_widgets
+    tessaly_features_profile tessaly_test_process)

@@ -21,15 +21,6 @@ QByteArray picture()
     return QByteArray("\x89PNG\r\n\x1A\n", 8) + QByteArray(4000, 'p');
 }
 
-nlohmann::ordered_json messagesOf(const testing::StandInRequest& request)
-{
-    const nlohmann::ordered_json body = request.json();
-    nlohmann::ordered_json sent = nlohmann::ordered_json::array();
-    for (const auto& message : body["messages"])
-        sent.push_back({{"role", message["role"]}, {"content", message["content"]}});
-    return sent;
-}
-
 TEST_F(AiPostWriterTest, TheBannerOpensTheDialogWhoseTemplateReplacesTheTypedTextWithoutAnyRequest)
 {
     host->text = u"Bản nháp đang gõ"_s;
@@ -78,7 +69,7 @@ TEST_F(AiPostWriterTest, TheAiWritesFromTheTopicOrTheNoTopicFormAndItsTrimmedRep
         const QList<testing::StandInRequest> requests = standIn().requests();
         ASSERT_EQ(requests.size(), 1);
         EXPECT_EQ(requests[0].path, u"/v1/chat/completions"_s);
-        EXPECT_EQ(messagesOf(requests[0]),
+        EXPECT_EQ(testing::sentChatMessages(requests[0]),
                   (nlohmann::ordered_json{{{"role", "system"}, {"content", kSystemMessage.toStdString()}},
                                           {{"role", "user"}, {"content", c.userMessage.toStdString()}}}));
         EXPECT_FALSE(requests[0].json().value("stream", false));

@@ -1,11 +1,11 @@
-#include "features/contacts/widgets/friend_qr_code.h"
+#include "shared/widgets/qr/qr_code_item.h"
 
 #include "platform/ui/qr_image.h"
 
 #include <QPainter>
 #include <cmath>
 
-namespace tessaly::features::contacts {
+namespace tessaly::widgets {
 
 namespace {
 
@@ -19,12 +19,12 @@ bool inFinderPattern(int x, int y, int side)
 
 } // namespace
 
-FriendQrCode::FriendQrCode(QQuickItem* parent) : QQuickPaintedItem(parent)
+QrCodeItem::QrCodeItem(QQuickItem* parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(false);
 }
 
-void FriendQrCode::setText(const QString& text)
+void QrCodeItem::setText(const QString& text)
 {
     if (text == text_)
         return;
@@ -38,7 +38,7 @@ void FriendQrCode::setText(const QString& text)
     update();
 }
 
-void FriendQrCode::setFinderColor(const QColor& color)
+void QrCodeItem::setFinderColor(const QColor& color)
 {
     if (color == finderColor_)
         return;
@@ -47,7 +47,7 @@ void FriendQrCode::setFinderColor(const QColor& color)
     update();
 }
 
-void FriendQrCode::setModuleColor(const QColor& color)
+void QrCodeItem::setModuleColor(const QColor& color)
 {
     if (color == moduleColor_)
         return;
@@ -56,7 +56,7 @@ void FriendQrCode::setModuleColor(const QColor& color)
     update();
 }
 
-QImage FriendQrCode::moduleImage() const
+QImage QrCodeItem::moduleImage() const
 {
     if (code_.isNull())
         return {};
@@ -70,7 +70,7 @@ QImage FriendQrCode::moduleImage() const
     return image;
 }
 
-void FriendQrCode::paint(QPainter* painter)
+void QrCodeItem::paint(QPainter* painter)
 {
     const QImage image = moduleImage();
     if (image.isNull())
@@ -85,4 +85,4 @@ void FriendQrCode::paint(QPainter* painter)
     painter->drawImage(target, image);
 }
 
-} // namespace tessaly::features::contacts
+} // namespace tessaly::widgets

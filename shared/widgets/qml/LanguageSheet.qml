@@ -19,7 +19,7 @@ Popup {
     parent: Overlay.overlay
     modal: true
     width: parent ? parent.width : 0
-    y: parent ? parent.height - height : 0
+    y: parent ? parent.height - implicitHeight : 0
     padding: 0
     topPadding: 12
     bottomPadding: 12
@@ -29,7 +29,7 @@ Popup {
         Text {
             objectName: "languageSheetTitle"
             visible: sheet.title !== ""
-            width: sheet.width
+            width: sheet.availableWidth
             height: visible ? 44 : 0
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
@@ -46,12 +46,14 @@ Popup {
                 required property var modelData
                 readonly property bool current: L10n.languageCode === modelData.code
                 objectName: "languageChoice_" + modelData.code
-                width: sheet.width
+                width: sheet.availableWidth
                 height: 52
                 onClicked: {
                     L10n.setLocale(modelData.code)
                     sheet.close()
                 }
+                // The sheet's ground in either theme, under the theme's text colour.
+                background: Rectangle { color: choice.down || choice.hovered ? Theme.accentSurface : "transparent" }
                 contentItem: Item {
                     Text {
                         objectName: "languageChoiceLabel"

@@ -6,12 +6,13 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-namespace tessaly::features::contacts {
+namespace tessaly::widgets {
 
-// A text as a QR code of square modules filling the item: the three finder
-// patterns in their own colour, the other dark modules near-black, the light
-// ones left to the background. Draws nothing when the text cannot be encoded.
-class FriendQrCode : public QQuickPaintedItem {
+// A text's UTF-8 bytes as a QR code of square modules filling the item: the
+// three finder patterns in their own colour, the other dark modules in the
+// module colour, the light ones left to the background. Draws nothing when
+// the text cannot be encoded.
+class QrCodeItem : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY codeChanged)
@@ -21,7 +22,7 @@ class FriendQrCode : public QQuickPaintedItem {
     Q_PROPERTY(int modules READ modules NOTIFY codeChanged)
 
 public:
-    explicit FriendQrCode(QQuickItem* parent = nullptr);
+    explicit QrCodeItem(QQuickItem* parent = nullptr);
 
     QString text() const { return text_; }
     void setText(const QString& text);
@@ -47,4 +48,4 @@ private:
     QColor moduleColor_{0xFF050505};
 };
 
-} // namespace tessaly::features::contacts
+} // namespace tessaly::widgets
