@@ -38,7 +38,7 @@ Rectangle {
         editDialog.open()
     }
     function showAvatarPickerOptions() {
-        avatarSheet.open()
+        editDialog.avatarSheet.open()
     }
 
     EditProfileDialog {
@@ -47,10 +47,6 @@ Rectangle {
         contactInfo: controller.loaded
         host: screen
         onSaved: controller.load()
-    }
-    AvatarPickerSheet {
-        id: avatarSheet
-        host: screen
     }
     MatrixServerAccountSheet {
         id: accountSheet
