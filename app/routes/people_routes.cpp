@@ -13,7 +13,7 @@ Page linkPreviewPage(const RouterState& state, const ViewContext&)
 
 QVariantMap profileFlags(bool inSettings)
 {
-    return {{u"showInSettings"_s, inSettings}, {u"standaloneSettingsPage"_s, inSettings}};
+    return {{u"embeddedInSettings"_s, inSettings}, {u"standalonePage"_s, inSettings}};
 }
 
 } // namespace

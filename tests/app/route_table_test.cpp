@@ -504,8 +504,8 @@ TEST_F(RouteTableTest, FixedParametersOfTheScreens)
     } cases[] = {
         {"/login", {{"addAccount", false}}},
         {"/add-account", {{"addAccount", true}}},
-        {"/settings/profile", {{"showInSettings", true}, {"standaloneSettingsPage", true}}},
-        {"/profile", {{"showInSettings", false}, {"standaloneSettingsPage", false}}},
+        {"/settings/profile", {{"embeddedInSettings", true}, {"standalonePage", true}}},
+        {"/profile", {{"embeddedInSettings", false}, {"standalonePage", false}}},
         {"/create-post", {{"isDialog", false}, {"initialFiles", QVariantList()}, {"initialMentions", QVariantList()}}},
         {"/create-post?initialAction=feeling",
          {{"isDialog", false}, {"initialFiles", QVariantList()}, {"initialMentions", QVariantList()}, {"initialAction", "feeling"}}},

@@ -196,10 +196,23 @@ Item {
             showClose: false
         }
     }
+    // What an entry's screen is given besides its address.
+    readonly property var screenProperties: ({
+        profile: {embeddedInSettings: true, standalonePage: false}
+    })
+
     Component {
         id: builtView
         Loader {
-            source: dashboard.builtScreen
+            id: screenLoader
+            function load() {
+                setSource(dashboard.builtScreen, dashboard.screenProperties[dashboard.controller.selectedSettingsTab] || {})
+            }
+            Component.onCompleted: load()
+            Connections {
+                target: dashboard
+                function onBuiltScreenChanged() { screenLoader.load() }
+            }
         }
     }
     Component {

@@ -1,30 +1,12 @@
 #include "features/profile/account/matrix_account_facts.h"
 
 #include "core/matrix/matrix_service.h"
+#include "core/rooms/people/admin/matrix_admin_service.h"
 #include "features/profile/account/matrix_account_rows.h"
 #include "features/profile/models/contact_information.h"
-#include "platform/matrix/client_encryption.h"
-#include "platform/matrix/matrix_client.h"
 #include "shared/widgets/contacts/contact_interaction_utils.h"
 
 namespace tessaly::features::profile {
-namespace {
-
-// Reading the key list must never fail the view: any error counts as none.
-int clientDeviceCount(const QString& userId)
-{
-    if (userId.isEmpty())
-        return 0;
-    try {
-        auto* client = core::MatrixService::instance().clientOrNull();
-        auto* encryption = client ? client->encryption() : nullptr;
-        return encryption ? static_cast<int>(encryption->machine().devices(userId.toStdString()).size()) : 0;
-    } catch (const std::exception&) {
-        return 0;
-    }
-}
-
-} // namespace
 
 MatrixAccountFacts::MatrixAccountFacts(QObject* parent) : QObject(parent) {}
 
@@ -40,7 +22,7 @@ QVariantList MatrixAccountFacts::rows() const
         inputs.resolved.insert(key, record.value(key));
     inputs.defaultHomeserverHost = sources.defaultHomeserverHost;
     inputs.deviceId = core::MatrixService::instance().deviceId().value_or(QString());
-    inputs.clientDeviceCount = clientDeviceCount(userId_);
+    inputs.clientDeviceCount = core::MatrixAdminService::knownDeviceCount(userId_);
     inputs.languageCode = languageCode_;
 
     QVariantList rows;

@@ -44,6 +44,7 @@ Rectangle {
                 Layout.fillWidth: true
                 text: "Thông tin cá nhân & Liên hệ"
                 textFormat: Text.PlainText
+                wrapMode: Text.Wrap
                 color: Theme.textPrimary
                 font.family: Theme.fontFamily
                 font.pixelSize: 16

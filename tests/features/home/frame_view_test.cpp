@@ -323,7 +323,12 @@ TEST_F(FrameViewTest, TheSettingsSearchFiltersTheMenuAndTheLogoutDialogNamesTheU
 {
     controller_->changeSection(QStringLiteral("settings"));
     QTest::qWait(0);
-    EXPECT_EQ(shownPlaceholder(QStringLiteral("settingsScreenSlot")), QStringLiteral("ProfileScreen"));
+    // The own profile as the dashboard's pane.
+    QQuickItem* profile = lookup(QStringLiteral("profileScreen"), shown(QStringLiteral("settingsScreenSlot")));
+    ASSERT_NE(profile, nullptr);
+    EXPECT_TRUE(profile->property("embeddedInSettings").toBool());
+    EXPECT_FALSE(profile->property("standalonePage").toBool());
+    EXPECT_EQ(shownPlaceholder(QStringLiteral("settingsScreenSlot")), QString());
     auto* field = shown(QStringLiteral("settingsSearchField"));
     ASSERT_NE(field, nullptr);
     field->forceActiveFocus();

@@ -1,10 +1,7 @@
-#include "core/matrix/matrix_service.h"
-#include "core/rooms/room_sessions.h"
-#include "tests/core/security/session_sandbox.h"
 #include "tests/features/profile/activity_status_scene.h"
+#include "tests/features/profile/signed_in_devserver.h"
 #include "tests/platform/matrix/nio_peer_process.h"
 #include "tests/support/await_task.h"
-#include "tests/support/server_process.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,29 +16,16 @@ constexpr const char* kNioPassword = "nio-pw-presence";
 
 // A session signed in to a devserver that the test can stop, and a
 // matrix-nio account on the same server.
-class SignedInPresence : public ::testing::Test {
+class SignedInPresence : public SignedInDevserver {
 protected:
+    SignedInPresence() : SignedInDevserver(QStringLiteral("presence-an"), QStringLiteral("pw-presence")) {}
+
     void SetUp() override
     {
-        server_.emplace(QStringLiteral(TESSALY_DEVSERVER_PATH), QStringList{QStringLiteral("--port"), QStringLiteral("0")});
-        const QString line = QString::fromUtf8(server_->firstLine());
-        const QString prefix = QStringLiteral("devserver listening on ");
-        ASSERT_TRUE(line.startsWith(prefix)) << line.toStdString();
-        url_ = line.mid(prefix.size()).trimmed();
-        core::RoomSessions::install(session());
-        awaitTask(session().initialize());
-        awaitTask(session().registerAccount(url_, QStringLiteral("presence-an"), QStringLiteral("pw-presence")));
+        SignedInDevserver::SetUp();
         ASSERT_TRUE(session().isLoggedIn());
         ASSERT_FALSE(tessaly::testing::registerPeerAccount(url_, QStringLiteral("presence-nio"), kNioPassword).isEmpty());
     }
-    void TearDown() override
-    {
-        if (server_ && session().isLoggedIn())
-            awaitTask(session().logout());
-    }
-
-    static core::MatrixService& session() { return core::MatrixService::instance(); }
-    void stopServer() { server_.reset(); }
 
     // The own presence as nio reads it.
     QJsonObject presenceSeenByNio()
@@ -52,10 +36,6 @@ protected:
         EXPECT_TRUE(tessaly::testing::nioPeerSucceeded(result));
         return QJsonDocument::fromJson(result.standardOutput).object();
     }
-
-    tessaly::testing::SessionSandbox sandbox_;
-    std::optional<tessaly::testing::ServerProcess> server_;
-    QString url_;
 };
 
 class ActivityStatusDevserverTest : public ActivityStatusSceneOver<SignedInPresence> {

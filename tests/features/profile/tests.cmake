@@ -5,6 +5,8 @@ tessaly_add_test(features_profile_tests
     profile/contact_information_test.cpp
     # The own account's technical rows and their fallbacks.
     profile/matrix_account_rows_test.cpp
+    # The own profile's fallback name, extended overlay, chips and logout question.
+    profile/own_profile_view_test.cpp
     # The own QR code's contact card and Matrix link.
     profile/qr_profile_payload_test.cpp
     # The wall's id matching, friends, shared groups and covers.
@@ -23,6 +25,9 @@ tessaly_add_test(features_profile_gui_tests GUI
     profile/contact_summary_card_view_test.cpp
     # The own account's server card and sheet over a loaded map.
     profile/matrix_server_card_view_test.cpp
+    # The own profile's three modes, copy, ways out and logout over a session held by hand.
+    profile/own_profile_screen_view_test.cpp
+    profile/fake_own_profile_source.h
     # The own QR code screen over a session held by hand.
     profile/qr_code_profile_screen_view_test.cpp
     profile/fake_qr_profile_session.h
@@ -41,6 +46,10 @@ tessaly_add_test(features_profile_gui_devserver_tests GUI
     # and both failures once the server is stopped.
     profile/activity_status_devserver_test.cpp
     profile/activity_status_scene.h
+    # The own profile's load over the devserver: profile, member avatar, the
+    # server's fields over the social ones, and the accounts vault.
+    profile/own_profile_devserver_test.cpp
+    profile/signed_in_devserver.h
     # The wall's actions toward a matrix-nio colleague: follow, diary sharing,
     # the direct chat, block, the avatar and the cover uploaded and cut off.
     profile/wall_actions_devserver_test.cpp

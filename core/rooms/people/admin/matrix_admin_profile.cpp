@@ -47,13 +47,6 @@ QStringList withoutRepeats(const QStringList& values)
     return kept;
 }
 
-int deviceCount(const QString& userId)
-{
-    auto* client = MatrixService::instance().clientOrNull();
-    auto* encryption = client ? client->encryption() : nullptr;
-    return encryption ? static_cast<int>(encryption->machine().devices(userId.toStdString()).size()) : 0;
-}
-
 void putIfAny(ExtendedProfile& profile, const char* key, const QString& value)
 {
     if (!value.isEmpty())
@@ -114,13 +107,27 @@ ExtendedProfile assemble(const ProfileGathering& server, const QJsonObject& reco
     putIfAny(profile, "accountStatus", server.accountStatus);
     putIfAny(profile, "createdAt", server.createdAt);
     putIfAny(profile, "externalIds", withoutRepeats(server.externalIds).join(QStringLiteral(", ")));
-    if (const int devices = deviceCount(userId); devices > 0)
+    if (const int devices = MatrixAdminService::knownDeviceCount(userId); devices > 0)
         profile.insert(QStringLiteral("devicesCount"), QString::number(devices));
     putIfAny(profile, "extraServerFields", server.extraServerFields.join(u'\n'));
     return profile;
 }
 
 } // namespace
+
+int MatrixAdminService::knownDeviceCount(const QString& userId)
+{
+    if (userId.isEmpty())
+        return 0;
+    // A key list that cannot be read counts as none: callers draw views from it.
+    try {
+        auto* client = MatrixService::instance().clientOrNull();
+        auto* encryption = client ? client->encryption() : nullptr;
+        return encryption ? static_cast<int>(encryption->machine().devices(userId.toStdString()).size()) : 0;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
 
 QCoro::Task<void> MatrixAdminService::gatherProfile(std::shared_ptr<ProfileGathering> gathering,
                                                     AdminRequestSession session, QString userId)

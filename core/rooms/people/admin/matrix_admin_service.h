@@ -47,6 +47,8 @@ public:
     QCoro::Task<std::optional<QJsonObject>> fetchVeskaProfile(QString userId);
     // The homeserver's admin flag of the signed-in user, or the administrators the deployment names.
     QCoro::Task<AdminRoleStatus> checkCurrentUserAdminStatus();
+    // The user's devices in the current client's device key list; 0 without a client or a readable list.
+    static int knownDeviceCount(const QString& userId);
 
     // Tests: a transport of their own, a clock, and a fresh start.
     void setTransportForTesting(std::shared_ptr<platform::http::HttpTransport> transport);
