@@ -20,7 +20,7 @@ void registerPlugins(plugins::PluginRegistry& registry)
     using namespace tessaly::plugins;
     registry.registerPlugin(createDesktopFileSelector());
     registry.registerPlugin(createDesktopFirebaseCore());
-    registry.registerPlugin(createDesktopInference());
+    registry.registerPlugin(createDesktopInference(desktopInferenceModulePath()));
     registry.registerPlugin(createKeychainSecureStorage(QStringLiteral("Tessaly")));
     registry.registerPlugin(createDesktopTextToSpeech());
     registry.registerPlugin(createDesktopWebRtc(desktopWebRtcModulePath()));

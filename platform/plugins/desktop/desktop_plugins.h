@@ -19,7 +19,12 @@ class UrlLauncherPlugin;
 // The desktop implementations of the native plug-ins.
 std::unique_ptr<FileSelectorPlugin> createDesktopFileSelector();
 std::unique_ptr<FirebaseCorePlugin> createDesktopFirebaseCore();
-std::unique_ptr<InferencePlugin> createDesktopInference();
+// The model runtime, loaded from the module at `modulePath` on the first
+// session opened; a module that does not load fails those calls with
+// PluginUnavailable.
+std::unique_ptr<InferencePlugin> createDesktopInference(const QString& modulePath);
+// The runtime module beside the executable.
+QString desktopInferenceModulePath();
 std::unique_ptr<SecureStoragePlugin> createKeychainSecureStorage(const QString& service);
 std::unique_ptr<TextToSpeechPlugin> createDesktopTextToSpeech();
 // The call engine, loaded from the module at `modulePath` on the first call

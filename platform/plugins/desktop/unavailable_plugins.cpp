@@ -3,7 +3,6 @@
 #include "platform/plugins/desktop/desktop_plugins.h"
 #include "platform/plugins/firebase_core_plugin.h"
 #include "platform/plugins/geolocation_plugin.h"
-#include "platform/plugins/inference_plugin.h"
 #include "platform/plugins/share_plugin.h"
 
 namespace tessaly::plugins {
@@ -13,15 +12,6 @@ class NoFirebaseCore final : public FirebaseCorePlugin {
 public:
     bool isAvailable() const override { return false; }
     std::optional<QString> messagingToken() const override { return std::nullopt; }
-};
-
-class NoInference final : public InferencePlugin {
-public:
-    bool isAvailable() const override { return false; }
-    int openSession(const QString&) override
-    {
-        throw PluginUnavailable(QStringLiteral("No inference runtime on this machine"));
-    }
 };
 
 class NoGeolocation final : public GeolocationPlugin {
@@ -42,7 +32,6 @@ public:
 } // namespace
 
 std::unique_ptr<FirebaseCorePlugin> createDesktopFirebaseCore() { return std::make_unique<NoFirebaseCore>(); }
-std::unique_ptr<InferencePlugin> createDesktopInference() { return std::make_unique<NoInference>(); }
 std::unique_ptr<GeolocationPlugin> createDesktopGeolocation() { return std::make_unique<NoGeolocation>(); }
 std::unique_ptr<SharePlugin> createDesktopShare() { return std::make_unique<NoShare>(); }
 

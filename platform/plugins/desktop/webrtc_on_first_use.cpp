@@ -1,58 +1,31 @@
 // The call engine behind a plug-in that loads it on the first call needing it:
 // until a call, no media library is mapped into the process.
 #include "platform/plugins/desktop/desktop_plugins.h"
+#include "platform/plugins/desktop/lazy_module.h"
 #include "platform/plugins/desktop/webrtc_engine_module.h"
 #include "platform/plugins/webrtc_plugin.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QLibrary>
 #include <QPointer>
 #include <QVideoSink>
 
 namespace tessaly::plugins {
 namespace {
 
-// Loads the module once; a failed load stays failed, with its reason.
-class EngineModule {
+// The engine module, loaded once; its calls fail as unsupported when it did not load.
+class EngineModule : public LazyModule<WebRtcPlugin> {
 public:
-    explicit EngineModule(QString path) : path_(std::move(path)) {}
-
-    bool failed() const { return !failure_.isEmpty(); }
-    WebRtcPlugin* loaded() const { return engine_.get(); }
+    explicit EngineModule(QString path) : LazyModule(std::move(path), kWebRtcEngineEntryPointName) {}
 
     WebRtcPlugin& engine()
     {
-        if (!engine_ && !failed())
-            load();
-        if (!engine_)
-            throw MediaEngineError::notSupported(QStringLiteral("The call engine could not be loaded: %1").arg(failure_));
-        return *engine_;
+        WebRtcPlugin* engine = get();
+        if (!engine)
+            throw MediaEngineError::notSupported(
+                QStringLiteral("The call engine could not be loaded: %1").arg(failure()));
+        return *engine;
     }
-
-private:
-    void load()
-    {
-        // Never unloaded: the engine's objects run the module's code until exit.
-        QLibrary library(path_);
-        if (!library.load()) {
-            failure_ = library.errorString();
-            return;
-        }
-        const auto entry = reinterpret_cast<WebRtcEngineEntryPoint>(library.resolve(kWebRtcEngineEntryPointName));
-        if (!entry) {
-            failure_ = QStringLiteral("%1 has no entry point %2")
-                           .arg(library.fileName(), QString::fromLatin1(kWebRtcEngineEntryPointName));
-            return;
-        }
-        engine_.reset(entry());
-        if (!engine_)
-            failure_ = QStringLiteral("%1 made no engine").arg(library.fileName());
-    }
-
-    QString path_;
-    QString failure_;
-    std::unique_ptr<WebRtcPlugin> engine_;
 };
 
 // A renderer that asks for the engine's own only when it is first needed: the

@@ -1,0 +1,126 @@
+#include "core/services/face/onnx_face_engine.h"
+
+#include "core/services/face/face_directory_exception.h"
+#include "core/services/face/face_inference_steps.h"
+#include "core/services/face/face_model_files.h"
+#include "platform/plugins/inference_plugin.h"
+#include "platform/plugins/plugin_registry.h"
+
+#include <QCoroFuture>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
+#include <exception>
+
+namespace tessaly::core {
+namespace {
+
+// A task's value or error, carried back from its worker thread.
+template <class T>
+struct Outcome {
+    std::optional<T> value;
+    std::exception_ptr error;
+};
+
+} // namespace
+
+OnnxFaceEngine& OnnxFaceEngine::instance()
+{
+    static OnnxFaceEngine engine(plugins::PluginRegistry::installedPlugin<plugins::InferencePlugin>(),
+                                 faceModelsFolder());
+    return engine;
+}
+
+OnnxFaceEngine::OnnxFaceEngine(plugins::InferencePlugin* runtime, QString modelsFolder)
+    : runtime_(runtime), folder_(std::move(modelsFolder))
+{
+}
+
+template <class T>
+QCoro::Task<T> OnnxFaceEngine::serial(std::function<T(const Sessions&)> work)
+{
+    // Released on every path, so a failed task never holds up the next.
+    const AsyncMutex::Lock turn = co_await chain_.lock();
+    // Named, not a temporary of the await: GCC 12 destroys those twice.
+    QFuture<Outcome<T>> running = QtConcurrent::run([this, work = std::move(work)]() -> Outcome<T> {
+        try {
+            return {work(ensureLoaded()), nullptr};
+        } catch (...) {
+            return {std::nullopt, std::current_exception()};
+        }
+    });
+    Outcome<T> outcome = co_await running;
+    if (outcome.error)
+        std::rethrow_exception(outcome.error);
+    co_return std::move(*outcome.value);
+}
+
+int OnnxFaceEngine::open(const char* file)
+{
+    const QString name = QString::fromLatin1(file);
+    const QString path = QDir(folder_).filePath(name);
+    if (!QFileInfo(path).isReadable())
+        throw FaceDirectoryException(
+            QStringLiteral("Thiếu tệp mô hình khuôn mặt %1 (cần đặt trong thư mục %2).").arg(name, folder_));
+    try {
+        return runtime_->openSession(path);
+    } catch (const std::exception& error) {
+        throw FaceDirectoryException(QStringLiteral("Không mở được tệp mô hình khuôn mặt %1: %2")
+                                         .arg(name, QString::fromUtf8(error.what())));
+    }
+}
+
+OnnxFaceEngine::Sessions OnnxFaceEngine::ensureLoaded()
+{
+    if (!runtime_)
+        throw FaceDirectoryException(QStringLiteral("Thiết bị này không có bộ chạy mô hình khuôn mặt."));
+    // Each opened session is kept: a retry opens only what failed.
+    if (!detector_)
+        detector_ = open(kDetectorModelFile);
+    if (!recognizer_)
+        recognizer_ = open(kRecognizerModelFile);
+    if (!antiSpoofingTried_) {
+        antiSpoofingTried_ = true;
+        try {
+            antiSpoofing_ = open(kAntiSpoofingModelFile);
+        } catch (const std::exception& error) {
+            qDebug().noquote() << QStringLiteral("ℹ️ Anti-spoofing model unavailable: %1")
+                                      .arg(QString::fromUtf8(error.what()));
+        }
+    }
+    return {*detector_, *recognizer_, antiSpoofing_};
+}
+
+QCoro::Task<std::vector<DetectedFace>> OnnxFaceEngine::detect(QImage image)
+{
+    std::function<std::vector<DetectedFace>(const Sessions&)> work = [this, image](const Sessions& sessions) {
+        return detectFaces(*runtime_, sessions.detector, image);
+    };
+    co_return co_await serial(std::move(work));
+}
+
+QCoro::Task<std::vector<float>> OnnxFaceEngine::embed(QImage image, DetectedFace face)
+{
+    std::function<std::vector<float>(const Sessions&)> work = [this, image, face](const Sessions& sessions) {
+        return embedFace(*runtime_, sessions.recognizer, image, face);
+    };
+    co_return co_await serial(std::move(work));
+}
+
+QCoro::Task<PadEvaluationResult> OnnxFaceEngine::evaluatePad(QImage image, DetectedFace face)
+{
+    std::function<PadEvaluationResult(const Sessions&)> work = [this, image, face](const Sessions& sessions) {
+        if (!sessions.antiSpoofing)
+            return PadEvaluationResult{};
+        try {
+            return evaluateFacePad(*runtime_, *sessions.antiSpoofing, image, face);
+        } catch (const std::exception& error) {
+            qDebug().noquote() << QStringLiteral("ℹ️ MiniFASNet inference error: %1").arg(QString::fromUtf8(error.what()));
+            return PadEvaluationResult{};
+        }
+    };
+    co_return co_await serial(std::move(work));
+}
+
+} // namespace tessaly::core
