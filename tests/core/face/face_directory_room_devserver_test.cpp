@@ -161,12 +161,13 @@ TEST_F(FaceDirectoryRoomTest, MembersReadEachOthersTemplatesUntilOneWithdraws)
         GTEST_SKIP() << *reason;
     const std::unique_ptr<Account> ann = signIn(server_, "face-ann");
     const std::unique_ptr<Account> bob = signIn(server_, "face-bob");
+    const QString annId = QString::fromStdString(ann->userId);
+    const QString bobId = QString::fromStdString(bob->userId);
     MatrixFaceDirectoryBackend annRoom(ann->client.get());
     MatrixFaceDirectoryBackend bobRoom(bob->client.get());
     const QString roomId = awaitTask(annRoom.joinOrCreate());
-    EXPECT_EQ(awaitTask(bobRoom.joinOrCreate()), roomId);
 
-    // The peer reads what our accounts send once it knows both devices.
+    // The peer joins first and reads what our accounts send.
     const std::string peerUser = testing::uniqueLocalpart("face-nio");
     ASSERT_TRUE(testing::registerDevserverAccount(server_.url(), peerUser, kPassword));
     QTemporaryDir peerStore;
@@ -175,30 +176,43 @@ TEST_F(FaceDirectoryRoomTest, MembersReadEachOthersTemplatesUntilOneWithdraws)
                                       {"user", peerUser}, {"password", kPassword},
                                       {"store", peerStore.path().toStdString()}})));
     ASSERT_TRUE(testing::ok(peer.run({{"command", "join"}, {"room_id", roomId.toStdString()}})));
-    for (const Account* account : {ann.get(), bob.get()}) {
-        ASSERT_TRUE(testing::ok(peer.run({{"command", "await_devices"}, {"user", account->userId}, {"count", 1},
-                                          {"timeout", testing::kAwaitCeilingSeconds}})));
-    }
+    ASSERT_TRUE(testing::ok(peer.run({{"command", "await_devices"}, {"user", ann->userId}, {"count", 1},
+                                      {"timeout", testing::kAwaitCeilingSeconds}})));
 
     const Json annTemplate = templateOf({axis(0), axis(1), axis(2)});
-    const Json bobTemplate = templateOf({axis(3)});
-    ASSERT_TRUE(awaitTask(annRoom.send(roomId, kFaceTemplateEventType, annTemplate)));
-    const std::optional<QString> bobEvent = awaitTask(bobRoom.send(roomId, kFaceTemplateEventType, bobTemplate));
-    ASSERT_TRUE(bobEvent);
+    const std::optional<QString> annFirst = awaitTask(annRoom.send(roomId, kFaceTemplateEventType, annTemplate));
+    ASSERT_TRUE(annFirst);
 
-    const QString annId = QString::fromStdString(ann->userId);
-    const QString bobId = QString::fromStdString(bob->userId);
+    // Bob joins through the alias after ann published: her template is history he cannot read.
+    EXPECT_EQ(awaitTask(bobRoom.joinOrCreate()), roomId);
+    const std::optional<QString> bobEvent = awaitTask(bobRoom.send(roomId, kFaceTemplateEventType, templateOf({axis(3)})));
+    ASSERT_TRUE(bobEvent);
+    const Reading bobBefore =
+        readingWhen(*bob, roomId, [&](const Reading& reading) { return reading.directory.contains(bobId); });
+    EXPECT_TRUE(bobBefore.directory.contains(bobId));
+    EXPECT_FALSE(bobBefore.directory.contains(annId));
+
     const auto both = [&](const Reading& reading) {
         return reading.directory.contains(annId) && reading.directory.contains(bobId);
     };
-    const FaceDirectory annSees = readingWhen(*ann, roomId, both).directory;
-    ASSERT_TRUE(annSees.contains(annId) && annSees.contains(bobId));
-    EXPECT_EQ(annSees.at(bobId).templates, std::vector<FaceVector>{axis(3)});
-    EXPECT_EQ(annSees.at(bobId).eventId, *bobEvent);
-    const FaceDirectory bobSees = readingWhen(*bob, roomId, both).directory;
-    ASSERT_TRUE(bobSees.contains(annId));
-    EXPECT_EQ(bobSees.at(annId).templates,
-              (std::vector<FaceVector>{axis(0), axis(1), axis(2)}));
+    const Reading annReading = readingWhen(*ann, roomId, both);
+    ASSERT_TRUE(both(annReading));
+    EXPECT_EQ(annReading.directory.at(bobId).templates, std::vector<FaceVector>{axis(3)});
+    EXPECT_EQ(annReading.directory.at(bobId).eventId, *bobEvent);
+    ASSERT_TRUE(shouldRepublishFaceTemplate(annReading.events, annId));
+
+    const std::optional<QString> annAgain = awaitTask(annRoom.send(roomId, kFaceTemplateEventType, annTemplate));
+    ASSERT_TRUE(annAgain);
+    const Reading bobReading = readingWhen(*bob, roomId, both);
+    ASSERT_TRUE(both(bobReading));
+    EXPECT_EQ(bobReading.directory.at(annId).eventId, *annAgain);
+    EXPECT_EQ(bobReading.directory.at(annId).templates, (std::vector<FaceVector>{axis(0), axis(1), axis(2)}));
+    EXPECT_FALSE(shouldRepublishFaceTemplate(
+        readingWhen(*ann, roomId, [&](const Reading& reading) {
+            return std::any_of(reading.events.begin(), reading.events.end(),
+                               [&](const FaceDirectoryEvent& event) { return event.eventId == *annAgain; });
+        }).events,
+        annId));
 
     const nlohmann::json read = peer.run({{"command", "room_events"}, {"room_id", roomId.toStdString()},
                                           {"sender", ann->userId}, {"type", kFaceTemplateEventType}, {"count", 1},
@@ -235,6 +249,69 @@ TEST_F(FaceDirectoryRoomTest, MembersReadEachOthersTemplatesUntilOneWithdraws)
     EXPECT_FALSE(after.directory.contains(bobId));
     EXPECT_TRUE(after.directory.contains(annId));
     peer.run({{"command", "quit"}});
+}
+
+TEST_F(FaceDirectoryRoomTest, ConsentRecordAndRefusalsBeforeAnyRequest)
+{
+    QTemporaryDir signedOutDir;
+    const std::unique_ptr<MatrixClient> signedOut = testing::devserverClient(server_.url(), signedOutDir);
+    MatrixFaceDirectoryBackend nobody(signedOut.get());
+    EXPECT_FALSE(nobody.directoryAlias());
+    try {
+        awaitTask(nobody.joinOrCreate());
+        ADD_FAILURE() << "a room without a user";
+    } catch (const FaceDirectoryException& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Chưa đăng nhập."));
+    }
+
+    const std::unique_ptr<Account> ann = signIn(server_, "face-ann");
+    MatrixFaceDirectoryBackend backend(ann->client.get());
+    const QString unknown = QStringLiteral("!unknown:") + backend.directoryAlias()->section(':', 1);
+    try {
+        awaitTask(backend.send(unknown, kFaceTemplateEventType, templateOf({axis(0)})));
+        ADD_FAILURE() << "sent into a room the client does not know";
+    } catch (const FaceDirectoryException& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Chưa vào phòng Danh bạ."));
+    }
+    EXPECT_TRUE(awaitTask(backend.loadEvents(unknown)).empty());
+    EXPECT_TRUE(awaitTask(backend.joinedMembers(unknown)).empty());
+    EXPECT_FALSE(backend.joinedRoomId());
+
+    // The record is replaced whole and read back from sync.
+    EXPECT_FALSE(backend.getAccountConsentMeta());
+    awaitTask(backend.setAccountConsentMeta({{"state", "granted"}, {"version", "2026-11-01"}}));
+    const Json revoked = {{"state", "revoked"}};
+    awaitTask(backend.setAccountConsentMeta(revoked));
+    EXPECT_TRUE(testing::waitUntil(ann->client.get(), &MatrixClient::synced,
+                                   [&] { return backend.getAccountConsentMeta() == revoked; }))
+        << backend.getAccountConsentMeta().value_or(Json()).dump();
+}
+
+TEST_F(FaceDirectoryRoomTest, ARedactionAfterTheMembershipWasLostJoinsAgainFirst)
+{
+    const std::unique_ptr<Account> ann = signIn(server_, "face-ann");
+    const std::unique_ptr<Account> bob = signIn(server_, "face-bob");
+    const QString roomId = awaitTask(MatrixFaceDirectoryBackend(ann->client.get()).joinOrCreate());
+    MatrixFaceDirectoryBackend bobRoom(bob->client.get());
+    ASSERT_EQ(awaitTask(bobRoom.joinOrCreate()), roomId);
+    const std::optional<QString> eventId = awaitTask(bobRoom.send(roomId, kFaceTemplateEventType, templateOf({axis(0)})));
+    ASSERT_TRUE(eventId);
+    awaitTask(bob->client->api()->leave(roomId.toStdString()));
+    ASSERT_TRUE(testing::waitUntil(bob->client.get(), &MatrixClient::synced, [&] {
+        return bob->client->getRoomById(roomId.toStdString())->membership() == "leave";
+    }));
+
+    awaitTask(bobRoom.redact(roomId, *eventId));
+    const Json redacted = awaitTask(ann->client->api()->event(roomId.toStdString(), eventId->toStdString()));
+    EXPECT_TRUE(redacted.value("unsigned", Json::object()).contains("redacted_because")) << redacted.dump();
+    EXPECT_EQ(redacted.value("content", Json::object()), Json::object());
+    const Json state = awaitTask(ann->client->api()->roomState(roomId.toStdString()));
+    const auto bobMember = std::find_if(state.begin(), state.end(), [&](const Json& event) {
+        return event.value("type", std::string()) == "m.room.member" &&
+               event.value("state_key", std::string()) == bob->userId;
+    });
+    ASSERT_NE(bobMember, state.end());
+    EXPECT_EQ((*bobMember)["content"].value("membership", std::string()), "join");
 }
 
 // Someone else's room under the directory alias: federated, or unencrypted.
