@@ -101,6 +101,8 @@ Json stateContent(const Json& state, const char* type)
 
 class FaceDirectoryRoomTest : public ::testing::Test {
 protected:
+    explicit FaceDirectoryRoomTest(const QStringList& devserverFlags = {}) : server_(devserverFlags) {}
+
     void SetUp() override
     {
         if (server_.skipReason())
@@ -312,6 +314,31 @@ TEST_F(FaceDirectoryRoomTest, ARedactionAfterTheMembershipWasLostJoinsAgainFirst
     });
     ASSERT_NE(bobMember, state.end());
     EXPECT_EQ((*bobMember)["content"].value("membership", std::string()), "join");
+}
+
+// The first alias lookup is answered only once released.
+class FaceDirectoryCreationRaceTest : public FaceDirectoryRoomTest {
+protected:
+    FaceDirectoryCreationRaceTest()
+        : FaceDirectoryRoomTest({QStringLiteral("--hold-path"), QStringLiteral("/directory/room/"),
+                                 QStringLiteral("--hold-first"), QStringLiteral("1")})
+    {
+    }
+};
+
+TEST_F(FaceDirectoryCreationRaceTest, ACreationRefusedForATakenAliasJoinsTheOtherRoom)
+{
+    const std::unique_ptr<Account> ann = signIn(server_, "face-ann");
+    const std::unique_ptr<Account> bob = signIn(server_, "face-bob");
+    MatrixFaceDirectoryBackend bobRoom(bob->client.get());
+    // Bob learns that there is no room, but only after ann made it.
+    QCoro::Task<QString> bobJoin = bobRoom.joinOrCreate();
+    ASSERT_EQ(testing::awaitHeldAnswers(server_.url()), 1);
+    const QString roomId = awaitTask(MatrixFaceDirectoryBackend(ann->client.get()).joinOrCreate());
+    ASSERT_EQ(testing::releaseHeldAnswers(server_.url()), 1);
+
+    EXPECT_EQ(awaitTask(std::move(bobJoin)), roomId);
+    EXPECT_EQ(bobRoom.joinedRoomId().value_or(QString()), roomId);
 }
 
 // Someone else's room under the directory alias: federated, or unencrypted.
