@@ -116,8 +116,9 @@ QCoro::Task<QString> MatrixFaceDirectoryBackend::joinOrCreate()
         roomId = co_await create(alias->toStdString());
     }
     co_await awaitJoined(roomId);
+    // A room we were refused (a ban) is known as left: it was not entered either.
     std::optional<Room> room = client ? client->getRoomById(roomId) : std::nullopt;
-    if (!room)
+    if (!joined(room))
         throw FaceDirectoryException(kNotEntered);
     if (!co_await awaitTrusted(*room))
         co_await refuseRoom(roomId);

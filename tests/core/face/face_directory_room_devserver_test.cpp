@@ -3,6 +3,7 @@
 #include "core/matrix/room_push_rule_state.h"
 #include "core/services/face/face_directory_exception.h"
 #include "core/services/face/matrix_face_directory_backend.h"
+#include "core/utils/debug_console.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_store.h"
 #include "tests/platform/matrix/devserver_client.h"
@@ -314,6 +315,26 @@ TEST_F(FaceDirectoryRoomTest, ARedactionAfterTheMembershipWasLostJoinsAgainFirst
     });
     ASSERT_NE(bobMember, state.end());
     EXPECT_EQ((*bobMember)["content"].value("membership", std::string()), "join");
+}
+
+TEST_F(FaceDirectoryRoomTest, ABannedUserIsToldTheRoomCouldNotBeEntered)
+{
+    const std::unique_ptr<Account> ann = signIn(server_, "face-ann");
+    const std::unique_ptr<Account> bob = signIn(server_, "face-bob");
+    const QString roomId = awaitTask(MatrixFaceDirectoryBackend(ann->client.get()).joinOrCreate());
+    awaitTask(ann->client->api()->ban(roomId.toStdString(), bob->userId));
+
+    DebugConsoleCapture console;
+    try {
+        awaitTask(MatrixFaceDirectoryBackend(bob->client.get()).joinOrCreate());
+        ADD_FAILURE() << "a banned user entered the room";
+    } catch (const FaceDirectoryException& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Không vào được phòng Danh bạ khuôn mặt."));
+    }
+    const QString note = QStringLiteral("ℹ️ FaceDirectoryBackend.joinOrCreate join note: ");
+    EXPECT_TRUE(std::any_of(console.lines().begin(), console.lines().end(),
+                            [&](const QString& line) { return line.startsWith(note); }))
+        << console.lines().join('\n').toStdString();
 }
 
 // The first alias lookup is answered only once released.
