@@ -103,6 +103,12 @@ Rectangle {
                         enabled: !controller.saving
                         Accessible.name: modelData.label
                         onClicked: controller.select(modelData.kind)
+                        // The style's light ground and marks would hide the theme's text in the dark theme.
+                        palette.text: Theme.primary
+                        palette.highlight: Theme.primary
+                        background: Rectangle {
+                            color: row.down ? Theme.surface : "transparent"
+                        }
                         contentItem: RowLayout {
                             spacing: 10
                             Text {

@@ -1,0 +1,90 @@
+# Sourced by scripts/demo-profile after demo-lib.sh: each account's screens
+# in tests/screen_stage, asked where things are (by object name or text) and
+# clicked there with xdotool.
+
+declare -A stage_pid stage_in
+# Shows the QML screen over the account's stored session on its display;
+# waits at most a minute for it.
+stage_start() { # user qml
+  local user=$1 fifo="$work/stage-$1.in"
+  rm -f "$fifo" && mkfifo "$fifo"
+  : >"$work/stage-$user.log"
+  in_home "app-$user" env DISPLAY="${display_of[$user]}" "$stage" "$2" <"$fifo" >>"$work/stage-$user.log" \
+    2>>"$work/stage-$user.err" &
+  stage_pid[$user]=$!
+  pids+=($!)
+  exec {fd}>"$fifo"
+  stage_in[$user]=$fd
+  for _ in $(seq 300); do grep -q '^stage shown' "$work/stage-$user.log" && break; sleep 0.2; done
+  grep -q '^stage shown' "$work/stage-$user.log" || { cat "$work/stage-$user.err" >&2; log "$user: FAILED: no stage"; exit 1; }
+  resize "$user" 1280 900
+  settle "$user"
+}
+stage_stop() { # user
+  exec {stage_in[$1]}>&-
+  kill "${stage_pid[$1]}" 2>/dev/null || true
+  wait "${stage_pid[$1]}" 2>/dev/null || true
+}
+
+# Sets x y w h to where the stage finds the item (name <objectName> or
+# text <text>); at most ceiling seconds (default 30) until it is there.
+where() { # user kind what [ceiling]
+  local user=$1 answer="" count
+  for _ in $(seq $((${4:-30} * 4))); do
+    count=$(grep -c '^at ' "$work/stage-$user.log" || true)
+    printf '%s %s\n' "$2" "$3" >&"${stage_in[$user]}"
+    for _ in $(seq 50); do
+      [ "$(grep -c '^at ' "$work/stage-$user.log" || true)" -gt "$count" ] && break
+      sleep 0.02
+    done
+    answer=$(grep '^at ' "$work/stage-$user.log" | tail -n 1)
+    [ "$answer" != "at none" ] && break
+    sleep 0.25
+  done
+  [ "$answer" != "at none" ] || return 1
+  read -r _ x y w h <<<"$answer"
+}
+# Clicks the middle of the item; fails the demonstration when it never shows.
+tap() { # user kind what
+  where "$@" || { shot "$1" "missing-$3"; log "$1: FAILED: no $2 \"$3\" to press"; exit 1; }
+  press "$1" $((x + w / 2)) $((y + h / 2))
+  settle "$1"
+}
+# Logs whether the text shows (within the ceiling) and saves the window.
+expect_text() { # user text shot [ceiling]
+  if where "$1" text "$2" "${4:-30}"; then log "$1: shows \"$2\""; else log "$1: FAILED: no \"$2\""; fi
+  settle "$1"
+  shot "$1" "$3"
+}
+
+# The activity status of the account: "Bận" with the server up, read back by
+# nio; a change with the server stopped, and the screen opened while it is
+# stopped, each give their failure text; "Thử lại" with the server back.
+activity_status() { # user
+  local user=$1 id=${!1} read_back
+  stage_start "$user" $'import Tessaly.Profile\nActivityStatusScreen {}'
+  expect_text "$user" "Trạng thái hiện tại" "activity-status"
+  tap "$user" name activity-status-busy
+  sleep 1
+  read_back=$(nio "$user" presence "$id" | tail -n 1)
+  log "nio reads $read_back"
+  [ "$read_back" = "nio presence online Bận" ] || log "FAILED: nio expected \"nio presence online Bận\""
+  shot "$user" "activity-status-busy"
+  demo_stop_server
+  tap "$user" name activity-status-away
+  expect_text "$user" "Không thể cập nhật trạng thái hoạt động. Vui lòng thử lại." "activity-status-save-failed" 20
+  stage_stop "$user"
+  stage_start "$user" $'import Tessaly.Profile\nActivityStatusScreen {}'
+  expect_text "$user" "Không thể tải trạng thái hoạt động. Vui lòng thử lại." "activity-status-load-failed" 20
+  demo_serve
+  tap "$user" name activityStatusRetry
+  expect_text "$user" "Trạng thái hiện tại" "activity-status-retried"
+  stage_stop "$user"
+}
+
+# A step that needs a screen another change brings; says which and skips it.
+needs() { # qml-file step
+  [ -e "$1" ] && return 0
+  log "WAITS: $2 needs $1"
+  return 1
+}
