@@ -88,3 +88,59 @@ needs() { # qml-file step
   log "WAITS: $2 needs $1"
   return 1
 }
+
+# Types the text into the field the stage finds by name, through the
+# display's clipboard (xdotool drops the letters outside ASCII).
+fill() { # user kind what text
+  tap "$1" "$2" "$3"
+  key "$1" ctrl+a
+  paste_text "$1" "$4"
+  settle "$1"
+}
+
+# The own profile's edit dialog of the account: the corporate name typed as
+# the full name (split while code and department are blank), two phones,
+# the company standard chip, "Lưu thông tin"; nio reads the display name.
+contact_information() { # user viewer
+  local user=$1 id=${!1} name="A - NV1 - Phòng" read_back
+  stage_start "$user" "import QtQuick
+import Tessaly.Widgets
+import Tessaly.Profile
+SnackBarHost {
+    id: page
+    EditProfileDialog {
+        userId: \"$id\"
+        displayName: \"${user}\"
+        host: page
+        Component.onCompleted: open()
+    }
+}"
+  expect_text "$user" "Chỉnh sửa thông tin & Tên hiển thị" "edit-profile-opened"
+  fill "$user" name fullNameField/input "$name"
+  fill "$user" name phoneEditor/valueField "0901234567"
+  tap "$user" name phoneEditor/addRowButton
+  fill "$user" last phoneEditor/valueField "+84987654321"
+  tap "$user" name corporateNameChip
+  shot "$user" "edit-profile-filled"
+  tap "$user" name editProfileSave
+  expect_text "$user" "Đã cập nhật tên hiển thị \"$name\" & hồ sơ cá nhân!" "edit-profile-saved"
+  read_back=$(nio "$user" displayname "$id" | tail -n 1)
+  log "nio reads $read_back"
+  [ "$read_back" = "nio displayname $name" ] || log "FAILED: nio expected \"nio displayname $name\""
+  stage_stop "$user"
+  if needs "$screens/wall/SocialProfileScreen.qml" "2 (the about tab of the second account)"; then
+    about_tab "$2" "$id" "$name"
+  fi
+}
+
+# The viewer's view of the wall of id, its about tab ("Giới thiệu"): the
+# full name and the two numbered phone rows.
+about_tab() { # viewer id name
+  stage_start "$1" "import Tessaly.Profile
+SocialProfileScreen { userId: \"$2\" }"
+  tap "$1" text "Giới thiệu"
+  expect_text "$1" "Số điện thoại 2" "wall-about-of-$2"
+  where "$1" text "A" 5 && log "$1: the about tab names \"A\"" || log "$1: FAILED: no full name \"A\""
+  where "$1" text "0901234567" 5 && log "$1: shows 0901234567" || log "$1: FAILED: no 0901234567"
+  stage_stop "$1"
+}

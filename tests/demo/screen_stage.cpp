@@ -6,11 +6,16 @@
 // once the screen is made. So that a script clicks what the screen draws wherever it lays it out,
 // each line read on standard input asks where something is, in window coordinates:
 //   name <objectName>    the first visible item of that object name ("name profile_post_*": of a
-//                        name starting so);
-//   text <text>          the first visible item whose text is that text;
+//                        name starting so; "name phoneEditor/valueField": the first of the second
+//                        name inside the first of the first);
+//   last <objectName>    the same, the last one;
+//   text <text>          the visible item whose text is that text, the one drawn on top;
 // answered "at <x> <y> <width> <height>" or "at none". Items of popups and dialogs count.
 #include "core/matrix/matrix_service.h"
 #include "host/graphics_backend.h"
+#include "platform/plugins/desktop/desktop_plugins.h"
+#include "platform/plugins/file_selector_plugin.h"
+#include "platform/plugins/plugin_registry.h"
 #include "tests/bench/bench_session.h"
 #include "tests/bench/bench_view.h"
 
@@ -41,33 +46,62 @@ QCoro::Task<int> stage(const QByteArray& qml, std::unique_ptr<tessaly::bench::Be
     co_return 0;
 }
 
-bool matches(const QQuickItem& item, const QString& kind, const QString& wanted)
+bool named(const QQuickItem& item, const QString& wanted)
 {
-    if (kind == QLatin1String("text"))
-        return item.property("text").toString() == wanted;
     const QString name = item.objectName();
     return wanted.endsWith(u'*') ? name.startsWith(wanted.chopped(1)) : name == wanted;
 }
 
-// Visible all the way up and not of zero size: something the user can press.
-QQuickItem* shown(QQuickItem* item, const QString& kind, const QString& wanted)
+// Visible and not of zero size: something the user can press. Items under an invisible one are not.
+bool pressable(const QQuickItem& item)
+{
+    return item.width() > 0 && item.height() > 0;
+}
+
+// The visible items of that name below the item, in the order of the tree.
+void allNamed(QQuickItem* item, const QString& wanted, QList<QQuickItem*>& found)
+{
+    if (!item->isVisible() || item->opacity() <= 0)
+        return;
+    if (named(*item, wanted) && pressable(*item))
+        found << item;
+    for (QQuickItem* child : item->childItems())
+        allNamed(child, wanted, found);
+}
+
+// The visible item showing that text; later children lie above earlier ones: a dialog's before the page's.
+QQuickItem* withText(QQuickItem* item, const QString& wanted)
 {
     if (!item->isVisible() || item->opacity() <= 0)
         return nullptr;
-    // Later children lie above earlier ones: a dialog's text before the page's.
     const QList<QQuickItem*> children = item->childItems();
     for (auto child = children.rbegin(); child != children.rend(); ++child) {
-        if (QQuickItem* found = shown(*child, kind, wanted))
+        if (QQuickItem* found = withText(*child, wanted))
             return found;
     }
-    return matches(*item, kind, wanted) && item->width() > 0 && item->height() > 0 ? item : nullptr;
+    return item->property("text").toString() == wanted && pressable(*item) ? item : nullptr;
+}
+
+QQuickItem* find(QQuickItem* root, const QString& kind, const QString& wanted)
+{
+    if (kind == QLatin1String("text"))
+        return withText(root, wanted);
+    QQuickItem* scope = root;
+    const QStringList path = wanted.split(u'/');
+    for (qsizetype i = 0; scope && i < path.size(); ++i) {
+        QList<QQuickItem*> found;
+        allNamed(scope, path.at(i), found);
+        const bool lastStep = i == path.size() - 1;
+        scope = found.isEmpty() ? nullptr : lastStep && kind == QLatin1String("last") ? found.last() : found.first();
+    }
+    return scope;
 }
 
 void answer(QQuickWindow& window, const QByteArray& line)
 {
     const QString request = QString::fromUtf8(line).trimmed();
     const qsizetype space = request.indexOf(u' ');
-    QQuickItem* found = space > 0 ? shown(window.contentItem(), request.left(space), request.mid(space + 1)) : nullptr;
+    QQuickItem* found = space > 0 ? find(window.contentItem(), request.left(space), request.mid(space + 1)) : nullptr;
     if (!found) {
         std::printf("at none\n");
     } else {
@@ -89,6 +123,10 @@ int main(int argc, char** argv)
     tessaly::host::chooseGraphicsBackend();
     QGuiApplication app(argc, argv);
     const tessaly::bench::BenchSession benchSession;
+    // The system's file dialog, for the pictures the screens pick.
+    tessaly::plugins::PluginRegistry hostPlugins;
+    hostPlugins.registerPlugin(tessaly::plugins::createDesktopFileSelector());
+    tessaly::plugins::PluginRegistry::install(&hostPlugins);
     std::unique_ptr<tessaly::bench::BenchView> view;
     int status = 0;
     const QByteArray qml(argv[1]);
@@ -124,5 +162,6 @@ int main(int argc, char** argv)
     QGuiApplication::exec();
     if (view)
         view->printWarnings();
+    tessaly::plugins::PluginRegistry::install(nullptr);
     return status;
 }
