@@ -19,7 +19,8 @@ ScreenLookup lookUpScreen(const QString& screen)
                                      QStringLiteral("Tessaly/Ai/compose"), QStringLiteral("Tessaly/Ai/editor"),
                                      QStringLiteral("Tessaly/Calls/screens"),
                                      QStringLiteral("Tessaly/Contacts/screens"), QStringLiteral("Tessaly/Social/screens"),
-                                     QStringLiteral("Tessaly/Profile/screens"), QStringLiteral("Tessaly/Qr/screens")};
+                                     QStringLiteral("Tessaly/Profile/screens"), QStringLiteral("Tessaly/Profile/wall"),
+                                     QStringLiteral("Tessaly/Qr/screens")};
     FeatureModules* modules = FeatureModules::installed();
     for (const QString& folder : folders) {
         const QString view = folder + u'/' + screen;

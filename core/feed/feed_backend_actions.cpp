@@ -16,6 +16,22 @@ MatrixService& actionSession()
     return MatrixService::instance();
 }
 
+// A sharing change that left a step undone fails: a removal may still let the former friend read.
+void requireComplete(const FriendSharingOutcome& outcome)
+{
+    if (outcome.complete())
+        return;
+    static const QHash<QString, QString> names = {{QStringLiteral("record"), QStringLiteral("danh sách bạn bè")},
+                                                  {QStringLiteral("invitation"), QStringLiteral("lời mời")},
+                                                  {QStringLiteral("kick"), QStringLiteral("rời phòng bạn bè")},
+                                                  {QStringLiteral("outbound_session"), QStringLiteral("khóa mã hóa mới")}};
+    QStringList steps;
+    for (const QString& step : outcome.unfinishedSteps)
+        steps << names.value(step, step);
+    throw std::runtime_error(
+        (QStringLiteral("Chia sẻ nhật ký chưa hoàn tất (") + steps.join(QStringLiteral(", ")) + u')').toStdString());
+}
+
 } // namespace
 
 QCoro::Task<std::optional<MatrixProfile>> FeedBackend::currentUserProfile()
@@ -165,12 +181,12 @@ QCoro::Task<void> FeedBackend::sendText(QString roomId, QString text)
 
 QCoro::Task<void> FeedBackend::connectFriend(QString userId)
 {
-    co_await actionService().acceptFriendSharing(std::move(userId));
+    requireComplete(co_await actionService().acceptFriendSharing(std::move(userId)));
 }
 
 QCoro::Task<void> FeedBackend::disconnectFriend(QString userId)
 {
-    co_await actionService().removeFriendSharing(std::move(userId));
+    requireComplete(co_await actionService().removeFriendSharing(std::move(userId)));
 }
 
 QCoro::Task<void> FeedBackend::followUser(QString userId)

@@ -14,13 +14,24 @@ constexpr std::chrono::milliseconds kSyncWaitStep(100);
 
 QCoro::Task<void> FeedNotifier::changeRelation(QCoro::Task<void> change, ActionAccount account, bool friends)
 {
-    co_await std::move(change);
-    if (!isActionAccount(account))
+    std::exception_ptr failure;
+    try {
+        co_await std::move(change);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!isActionAccount(account)) {
+        if (failure)
+            std::rethrow_exception(failure);
         co_return;
+    }
+    // What the change got done shows even when it did not finish.
     if (friends)
         changeState({.connectedFriendIds = backend_->connectedFriendIds()});
     else
         changeState({.followingUserIds = backend_->followingUserIds()});
+    if (failure)
+        std::rethrow_exception(failure);
     co_await refresh();
 }
 

@@ -83,8 +83,9 @@ QString MatrixSocialService::getWorkStatus(const QString& userId)
 QCoro::Task<void> MatrixSocialService::saveSocialProfileField(const char* field, QString value)
 {
     const auto account = currentAccount();
+    // Nothing written is a failure its caller reports, not a success.
     if (!account)
-        co_return;
+        throw notSignedInError();
     const std::string key = field;
     auto written = std::make_shared<Json>();
     try {

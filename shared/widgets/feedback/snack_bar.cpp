@@ -27,6 +27,13 @@ void SnackBar::showTone(QQuickItem* context, const QString& message, int duratio
     messenger->showSnackBar(std::move(request));
 }
 
+void SnackBar::showColored(QQuickItem* context, const QString& message, int durationMs, const QColor& background)
+{
+    if (auto* messenger = SnackBarMessenger::nearest(context))
+        messenger->showSnackBar(
+            {.message = message, .background = background, .duration = std::chrono::milliseconds(durationMs)});
+}
+
 void SnackBar::showError(QQuickItem* context, const QString& message, int durationMs)
 {
     if (auto* messenger = SnackBarMessenger::nearest(context))

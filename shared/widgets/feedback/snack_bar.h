@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QJSValue>
 #include <QObject>
 #include <QQuickItem>
@@ -20,6 +21,8 @@ public:
     // tone: "error" (the red look), "success" (green), "info" (blue),
     // "neutral" (grey); anything else is the plain look.
     Q_INVOKABLE void showTone(QQuickItem* context, const QString& message, int durationMs, const QString& tone);
+    // On a fill of the caller's own, the theme's primary colour say.
+    Q_INVOKABLE void showColored(QQuickItem* context, const QString& message, int durationMs, const QColor& background);
     // The red error look.
     Q_INVOKABLE void showError(QQuickItem* context, const QString& message, int durationMs = 4000);
     // With one action button; the action runs when it is pressed.

@@ -5,6 +5,10 @@ tessaly_add_test(features_profile_tests
     profile/contact_information_test.cpp
     # The own account's technical rows and their fallbacks.
     profile/matrix_account_rows_test.cpp
+    # The wall's id matching, friends, shared groups and covers.
+    profile/wall_rules_test.cpp
+    # The wall's bio, status and profile summary texts and their parsing.
+    profile/wall_ai_texts_test.cpp
   LIBS tessaly_features_profile)
 
 tessaly_add_test(features_profile_gui_tests GUI
@@ -17,7 +21,14 @@ tessaly_add_test(features_profile_gui_tests GUI
     profile/contact_summary_card_view_test.cpp
     # The own account's server card and sheet over a loaded map.
     profile/matrix_server_card_view_test.cpp
-  LIBS app tessaly_features_profile tessaly_test_qml Qt6::Test)
+    # The social profile wall at 899 and 900 px over a feed state held by hand.
+    profile/social_profile_scene.h
+    profile/social_profile_screen_view_test.cpp
+    # The wall's actions over a stand-in wall and services answered by hand.
+    profile/wall_actions_view_test.cpp
+    profile/wall_actions_scene.h
+    profile/fake_wall_actions_backend.h
+  LIBS app tessaly_features_profile tessaly_test_qml tessaly_test_process Qt6::Test)
 
 tessaly_add_test(features_profile_gui_devserver_tests GUI
   SOURCES
@@ -30,3 +41,35 @@ tessaly_add_test(features_profile_gui_devserver_tests GUI
 add_dependencies(features_profile_gui_devserver_tests devserver)
 target_compile_definitions(features_profile_gui_devserver_tests PRIVATE
   TESSALY_DEVSERVER_PATH="$<TARGET_FILE:devserver>")
+
+tessaly_add_test(features_profile_wall_devserver_tests
+  SOURCES
+    # The wall's loading, its legacy texts and their migration, and the
+    # shared groups, over the social service on the devserver.
+    profile/social_profile_devserver_test.cpp
+    ../core/matrix/social/social_devserver_fixture.h
+    ../core/rooms/room_service_fixture.h
+  LIBS tessaly_features_profile tessaly_test_homeserver tessaly_test_process tessaly_test_matrix_clients
+       tessaly_test_nio_peer Qt6::Test
+  LABELS integration)
+add_dependencies(features_profile_wall_devserver_tests devserver)
+# The wall's bio and status editors and AI assists offscreen over a fake
+# wall, the AI answering from the stand-in provider on loopback.
+tessaly_add_test(features_profile_wall_ai_gui_tests GUI
+  SOURCES
+    profile/wall_ai_scene.h
+    profile/wall_ai_view_test.cpp
+  LIBS app tessaly_features_profile tessaly_test_qml tessaly_test_ai_stand_in Qt6::Test)
+
+tessaly_add_test(features_profile_wall_gui_devserver_tests GUI
+  SOURCES
+    # The wall offscreen, signed in to the devserver: the own post, a
+    # colleague's profile and avatar from the homeserver.
+    profile/social_profile_wall_devserver_test.cpp
+    chat/qml_scene_fixture.h
+    ../core/matrix/social/social_devserver_fixture.h
+    ../core/rooms/room_service_fixture.h
+  LIBS app tessaly_features_profile tessaly_test_qml tessaly_test_homeserver tessaly_test_process
+       tessaly_test_matrix_clients tessaly_test_nio_peer Qt6::Test
+  LABELS integration)
+add_dependencies(features_profile_wall_gui_devserver_tests devserver)

@@ -71,6 +71,10 @@ TEST_F(SocialEmployeeProfileTest, SingleFieldSavesKeepTheirValueAsTheirRuleSays)
     }
     EXPECT_EQ(social().getWorkStatus(QString::fromStdString(ownId())), QStringLiteral("Đang họp"));
     EXPECT_EQ(serverAccountData("im.veska.social.profile")["work_status"], "Đang họp") << "later saves keep earlier fields";
+
+    awaitTask(session().logout());
+    for (const Case& c : cases)
+        EXPECT_ANY_THROW(awaitTask(c.save())) << "signed out, nothing is saved: " << c.field;
 }
 
 using SocialEmployeeProfileRelayTest = SocialRelayTest;

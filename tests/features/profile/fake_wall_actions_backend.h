@@ -1,0 +1,87 @@
+#pragma once
+
+#include "features/profile/wall/actions/wall_actions_backend.h"
+
+#include <QHash>
+#include <QStringList>
+#include <memory>
+#include <stdexcept>
+
+namespace tessaly::features::profile {
+
+// The services and pickers behind the wall's actions, answered by hand: each
+// call is written down, and a call named in `refusals` raises that text.
+struct FakeWallActions {
+    QStringList calls;
+    QHash<QString, QString> refusals;
+    QStringList following;
+    QStringList diaryShared;
+    bool roomService = true;
+    QString roomId = QStringLiteral("!dm:hs");
+    std::optional<PickedPicture> picture;
+    QString ownId = QStringLiteral("@me:hs");
+
+    WallActionsBackendFactory factory()
+    {
+        return [this] { return std::make_unique<Backend>(*this); };
+    }
+
+private:
+    void pass(const QString& call, const QString& argument = {})
+    {
+        calls << (argument.isEmpty() ? call : call + u' ' + argument);
+        if (refusals.contains(call))
+            throw std::runtime_error(refusals.value(call).toStdString());
+    }
+
+    class Backend : public WallActionsBackend {
+    public:
+        explicit Backend(FakeWallActions& fake) : fake_(fake) {}
+        QString currentUserId() override { return fake_.ownId; }
+        bool isFollowing(const QString& userId) override { return fake_.following.contains(userId); }
+        bool isDiaryShared(const QString& userId) override { return fake_.diaryShared.contains(userId); }
+        QCoro::Task<void> follow(QString userId) override { fake_.pass(QStringLiteral("follow"), userId); co_return; }
+        QCoro::Task<void> unfollow(QString userId) override { fake_.pass(QStringLiteral("unfollow"), userId); co_return; }
+        QCoro::Task<void> connectDiary(QString userId) override { fake_.pass(QStringLiteral("connect"), userId); co_return; }
+        QCoro::Task<void> disconnectDiary(QString userId) override
+        {
+            fake_.pass(QStringLiteral("disconnect"), userId);
+            co_return;
+        }
+        bool hasRoomService() override { return fake_.roomService; }
+        QCoro::Task<QString> createDirectRoom(QString userId) override
+        {
+            fake_.pass(QStringLiteral("createDM"), userId);
+            co_return fake_.roomId;
+        }
+        QCoro::Task<void> block(QString userId) override { fake_.pass(QStringLiteral("block"), userId); co_return; }
+        QCoro::Task<std::optional<PickedPicture>> pickPicture(bool camera, int quality) override
+        {
+            fake_.pass(QStringLiteral("pick"), (camera ? QStringLiteral("camera ") : QStringLiteral("files ")) +
+                                                   QString::number(quality));
+            // A copy each time: the next pick answers the same picture.
+            std::optional<PickedPicture> answer = fake_.picture;
+            co_return answer;
+        }
+        QCoro::Task<void> updateAvatar(PickedPicture picture) override
+        {
+            fake_.pass(QStringLiteral("avatar"), picture.fileName);
+            co_return;
+        }
+        QCoro::Task<QString> uploadPicture(PickedPicture picture) override
+        {
+            fake_.pass(QStringLiteral("upload"), picture.fileName);
+            co_return QStringLiteral("mxc://hs/") + picture.fileName;
+        }
+        QString downloadUrl(const QString& contentUri) override
+        {
+            return QStringLiteral("http://hs/_matrix/media/v3/download/") + contentUri.mid(6);
+        }
+        QCoro::Task<void> saveCoverUrl(QString url) override { fake_.pass(QStringLiteral("saveCover"), url); co_return; }
+
+    private:
+        FakeWallActions& fake_;
+    };
+};
+
+} // namespace tessaly::features::profile
