@@ -46,7 +46,12 @@ where() { # user kind what [ceiling]
 }
 # Clicks the middle of the item; fails the demonstration when it never shows.
 tap() { # user kind what
-  where "$@" || { shot "$1" "missing-$3"; log "$1: FAILED: no $2 \"$3\" to press"; exit 1; }
+  where "$@" || {
+    shot "$1" "missing-${3//\//-}"
+    tail -n 20 "$work/stage-$1.err" >&2
+    log "$1: FAILED: no $2 \"$3\" to press"
+    exit 1
+  }
   press "$1" $((x + w / 2)) $((y + h / 2))
   settle "$1"
 }
@@ -109,11 +114,13 @@ import Tessaly.Profile
 SnackBarHost {
     id: page
     EditProfileDialog {
+        id: editor
         userId: \"$id\"
         displayName: \"${user}\"
         host: page
-        Component.onCompleted: open()
     }
+    // Once the stage has put the page in its window, where the dialog's overlay is.
+    Timer { running: true; interval: 0; onTriggered: editor.open() }
 }"
   expect_text "$user" "Chỉnh sửa thông tin & Tên hiển thị" "edit-profile-opened"
   fill "$user" name fullNameField/input "$name"
@@ -143,4 +150,73 @@ SocialProfileScreen { userId: \"$2\" }"
   where "$1" text "A" 5 && log "$1: the about tab names \"A\"" || log "$1: FAILED: no full name \"A\""
   where "$1" text "0901234567" 5 && log "$1: shows 0901234567" || log "$1: FAILED: no 0901234567"
   stage_stop "$1"
+}
+
+# Presses the item that opens the system's file dialog, waits at most 20 s
+# for its window (which then takes the keyboard) and types the path into it.
+pick_file() { # user kind what path
+  local d=${display_of[$1]} windows
+  tap "$1" "$2" "$3"
+  for _ in $(seq 100); do
+    windows=$(DISPLAY=$d xdotool search --onlyvisible --name . 2>/dev/null | wc -l)
+    [ "$windows" -gt 1 ] && break
+    sleep 0.2
+  done
+  sleep 1 # drawn
+  printf %s "$4" | DISPLAY=$d xclip -selection clipboard -i
+  DISPLAY=$d xdotool key ctrl+a ctrl+v Return
+  settle "$1"
+}
+
+# On the own wall: the avatar from the file dialog, then the cover through
+# "Đổi ảnh bìa" and "Tải ảnh lên từ thiết bị"; nio downloads the avatar the
+# profile names; the viewer's view of the wall shows both.
+avatar_and_cover() { # user viewer
+  local user=$1 id=${!1}
+  stage_start "$user" $'import Tessaly.Profile\nSocialProfileScreen { userId: "" }'
+  shot "$user" "own-wall-before-pictures"
+  pick_file "$user" name wallChangeAvatar "$fx/avatar.png"
+  expect_text "$user" "✅ Đã cập nhật ảnh đại diện Matrix thành công!" "own-wall-avatar-saved" 60
+  log "$(nio "$user" avatar "$id" "$fx/avatar.png" | tail -n 1)"
+  tap "$user" name wallChangeCover
+  shot "$user" "own-wall-cover-sheet"
+  pick_file "$user" name wallCoverUpload "$fx/cover.jpg"
+  expect_text "$user" "✅ Đã cập nhật ảnh bìa thành công!" "own-wall-cover-saved" 60
+  stage_stop "$user"
+  stage_start "$2" "import Tessaly.Profile
+SocialProfileScreen { userId: \"$id\" }"
+  sleep 5 # the pictures come from the homeserver
+  settle "$2"
+  shot "$2" "wall-of-$user-seen-by-$2"
+  stage_stop "$2"
+}
+
+# The viewer on the owner's wall: follow, diary sharing (nio, as the owner,
+# reads the viewer's membership of the owner's friends room), the direct
+# chat (nio, as the viewer, reads the viewer's m.direct), block (nio reads
+# the viewer's ignore list).
+wall_actions() { # viewer owner
+  local viewer=$1 owner=${!2} me=${!1}
+  stage_start "$viewer" "import Tessaly.Profile
+SocialProfileScreen { userId: \"$owner\" }"
+  shot "$viewer" "wall-of-$2-before-actions"
+  log "nio before: $(nio "$2" friends-members "$owner" | tail -n 1)"
+  tap "$viewer" name wallFollow
+  expect_text "$viewer" "Đang theo dõi" "wall-followed"
+  tap "$viewer" name wallOptions
+  shot "$viewer" "wall-options-menu"
+  tap "$viewer" name friend_sharing
+  tap "$viewer" name wallDiaryDialogConfirm
+  sleep 3
+  shot "$viewer" "wall-diary-shared"
+  log "nio after: $(nio "$2" friends-members "$owner" | tail -n 1)"
+  tap "$viewer" name wallMessage
+  sleep 3
+  shot "$viewer" "wall-direct-chat"
+  log "$(nio "$viewer" direct-with "$owner" | tail -n 1)"
+  tap "$viewer" name wallMore
+  tap "$viewer" name wallMoreBlock
+  expect_text "$viewer" "Đã chặn người dùng" "wall-blocked"
+  log "$(nio "$viewer" ignored | tail -n 1) (the account $me)"
+  stage_stop "$viewer"
 }

@@ -42,11 +42,12 @@ using tessaly::core::FeedNotifier;
 using tessaly::core::MatrixService;
 using tessaly::core::MatrixSocialService;
 
-// The names the wall's post cards start with, in both layouts, and of its photo tiles and grid.
+// The names the wall's post cards start with, in both layouts, of its photo tiles, and of the list
+// that scrolls the page with its tabs.
 const QString kPostCard = QStringLiteral("profile_post_");
-const QString kPhotoTile = QStringLiteral("profile_photo_");
-const QString kPhotosGrid = QStringLiteral("profilePhotosGrid");
-const QString kTabBar = QStringLiteral("profileTabBar");
+const QString kPhotoTile = QStringLiteral("wallPhoto");
+const QString kWallList = QStringLiteral("wallList");
+const QString kTabBar = QStringLiteral("wallTabBar");
 constexpr int kPhotosTab = 1;
 
 QQuickItem* firstNamed(QQuickItem* item, const QString& prefix)
@@ -119,12 +120,9 @@ QCoro::Task<int> prepare()
     co_return 0;
 }
 
-// The session restored and the feed's holder settled, as when the user opens a wall in the app.
-QCoro::Task<bool> settledSession()
+// The feed's holder of the view's providers started and settled, as when the user opens a wall in the app.
+QCoro::Task<bool> settledFeed()
 {
-    const bool restored = co_await tessaly::bench::restoreStoredSession("bench_profile_wall");
-    if (!restored)
-        co_return false;
     BenchFeedBackend* backend = nullptr;
     bool restoredCaches = false;
     // The holder outlives this step: what it calls here ends with the step.
@@ -155,16 +153,19 @@ QCoro::Task<QQuickItem*> named(QQuickItem* screen, QString prefix)
 
 qsizetype wallPosts(QQuickItem* screen)
 {
-    QObject* wall = screen->property("controller").value<QObject*>();
+    QObject* wall = screen->property("wall").value<QObject*>();
     return wall ? wall->property("wallPostCount").toLongLong() : -1;
 }
 
 QCoro::Task<int> openWall()
 {
-    const bool settled = co_await settledSession();
-    if (!settled)
+    const bool restored = co_await tessaly::bench::restoreStoredSession("bench_profile_wall");
+    if (!restored)
         co_return 1;
     tessaly::bench::BenchView view(windowSize());
+    const bool settled = co_await settledFeed();
+    if (!settled)
+        co_return 1;
     QQuickItem* screen = nullptr;
     tessaly::app::FirstRowsFrame cards(
         view.window(),
@@ -194,13 +195,23 @@ QCoro::Task<int> openWall()
     co_return 0;
 }
 
-// Until no picture in the grid is still fetching or decoding (at most 20 s).
-QCoro::Task<void> picturesSettled(QQuickItem* grid)
+// The status of a tile's picture (as Image's: 1 loading, 2 ready); 0 without one.
+int pictureStatus(QQuickItem* tile)
+{
+    for (QQuickItem* child : tile->childItems()) {
+        if (child->metaObject()->indexOfProperty("avatarUrl") >= 0)
+            return child->property("status").toInt();
+    }
+    return 0;
+}
+
+// Until no picture in the list is still fetching or decoding (at most 20 s).
+QCoro::Task<void> picturesSettled(QQuickItem* list)
 {
     for (int i = 0; i < 2000; ++i) {
         QList<QQuickItem*> tiles;
-        allNamed(grid, kPhotoTile, tiles);
-        if (std::none_of(tiles.begin(), tiles.end(), [](QQuickItem* t) { return t->property("status").toInt() == 1; }))
+        allNamed(list, kPhotoTile, tiles);
+        if (std::none_of(tiles.begin(), tiles.end(), [](QQuickItem* t) { return pictureStatus(t) == 1; }))
             co_return;
         co_await QCoro::sleepFor(10ms);
     }
@@ -208,10 +219,13 @@ QCoro::Task<void> picturesSettled(QQuickItem* grid)
 
 QCoro::Task<int> photos()
 {
-    const bool settled = co_await settledSession();
-    if (!settled)
+    const bool restored = co_await tessaly::bench::restoreStoredSession("bench_profile_wall");
+    if (!restored)
         co_return 1;
     tessaly::bench::BenchView view(windowSize());
+    const bool settled = co_await settledFeed();
+    if (!settled)
+        co_return 1;
     QQuickItem* screen = view.show(wallQml());
     if (!screen)
         co_return 1;
@@ -224,10 +238,13 @@ QCoro::Task<int> photos()
     // The wall's posts in first, as they are before anyone turns to the photos.
     for (int i = 0; i < 600 && wallPosts(screen) <= 0; ++i)
         co_await QCoro::sleepFor(50ms);
-    tabs->setProperty("currentIndex", kPhotosTab);
-    QQuickItem* grid = co_await named(screen, kPhotosGrid);
-    if (!grid) {
-        std::fprintf(stderr, "bench_profile_wall: the photos tab shows no grid\n");
+    screen->setProperty("currentTab", kPhotosTab);
+    QQuickItem* grid = co_await named(screen, kWallList);
+    QQuickItem* firstTile = nullptr;
+    if (grid)
+        firstTile = co_await named(grid, kPhotoTile);
+    if (!firstTile) {
+        std::fprintf(stderr, "bench_profile_wall: the photos tab shows no pictures\n");
         view.printWarnings();
         co_return 1;
     }
@@ -241,7 +258,7 @@ QCoro::Task<int> photos()
         QList<QQuickItem*> tiles;
         allNamed(grid, kPhotoTile, tiles);
         for (QQuickItem* tile : tiles) {
-            if (tile->property("status").toInt() == 2)
+            if (pictureStatus(tile) == 2)
                 drawn.insert(tile->objectName());
         }
         peak = std::max(peak, tessaly::plugins::residentMemoryKib());

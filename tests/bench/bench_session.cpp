@@ -44,7 +44,9 @@ int runStep(const std::function<QCoro::Task<int>()>& step)
 {
     int status = 1;
     QTimer::singleShot(0, QCoreApplication::instance(), [&] {
-        step().then([&](int result) {
+        // Named, not a temporary: this compiler's coroutines destroy a temporary task's frame too early.
+        auto run = step();
+        std::move(run).then([&](int result) {
             status = result;
             QCoreApplication::quit();
         });
