@@ -152,20 +152,10 @@ SocialProfileScreen { userId: \"$2\" }"
   stage_stop "$1"
 }
 
-# Presses the item that opens the system's file dialog, waits at most 20 s
-# for its window (which then takes the keyboard) and types the path into it.
+# Presses the item that opens the system's file dialog and types the path into it.
 pick_file() { # user kind what path
-  local d=${display_of[$1]} windows
   tap "$1" "$2" "$3"
-  for _ in $(seq 100); do
-    windows=$(DISPLAY=$d xdotool search --onlyvisible --name . 2>/dev/null | wc -l)
-    [ "$windows" -gt 1 ] && break
-    sleep 0.2
-  done
-  sleep 1 # drawn
-  printf %s "$4" | DISPLAY=$d xclip -selection clipboard -i
-  DISPLAY=$d xdotool key ctrl+a ctrl+v Return
-  settle "$1"
+  answer_file_dialog "$1" "file-dialog" "$4"
 }
 
 # On the own wall: the avatar from the file dialog, then the cover through

@@ -248,6 +248,8 @@ QCoro::Task<int> photos()
         view.printWarnings();
         co_return 1;
     }
+    // As the user's own scrolling does: the page no longer keeps to its top while its header grows.
+    grid->setProperty("scrolled", true);
     co_await QCoro::sleepFor(1s);
     const long before = tessaly::plugins::residentMemoryKib();
     long peak = before;
