@@ -44,8 +44,10 @@ where() { # user kind what [ceiling]
   [ "$answer" != "at none" ] || return 1
   read -r _ x y w h <<<"$answer"
 }
-# Clicks the middle of the item; fails the demonstration when it never shows.
+# Clicks the middle of the item once the window holds still; fails the
+# demonstration when it never shows.
 tap() { # user kind what
+  settle "$1"
   where "$@" || {
     shot "$1" "missing-${3//\//-}"
     tail -n 20 "$work/stage-$1.err" >&2
@@ -164,10 +166,14 @@ pick_file() { # user kind what path
 avatar_and_cover() { # user viewer
   local user=$1 id=${!1}
   stage_start "$user" $'import Tessaly.Profile\nSocialProfileScreen { userId: "" }'
+  # The wall opens scrolled past its header on this stage: back to its top.
+  where "$user" top wallList
+  settle "$user"
   shot "$user" "own-wall-before-pictures"
   pick_file "$user" name wallChangeAvatar "$fx/avatar.png"
   expect_text "$user" "✅ Đã cập nhật ảnh đại diện Matrix thành công!" "own-wall-avatar-saved" 60
   log "$(nio "$user" avatar "$id" "$fx/avatar.png" | tail -n 1)"
+  where "$user" top wallList
   tap "$user" name wallChangeCover
   shot "$user" "own-wall-cover-sheet"
   pick_file "$user" name wallCoverUpload "$fx/cover.jpg"
@@ -175,6 +181,7 @@ avatar_and_cover() { # user viewer
   stage_stop "$user"
   stage_start "$2" "import Tessaly.Profile
 SocialProfileScreen { userId: \"$id\" }"
+  where "$2" top wallList
   sleep 5 # the pictures come from the homeserver
   settle "$2"
   shot "$2" "wall-of-$user-seen-by-$2"
@@ -189,6 +196,7 @@ wall_actions() { # viewer owner
   local viewer=$1 owner=${!2} me=${!1}
   stage_start "$viewer" "import Tessaly.Profile
 SocialProfileScreen { userId: \"$owner\" }"
+  where "$viewer" top wallList
   shot "$viewer" "wall-of-$2-before-actions"
   log "nio before: $(nio "$2" friends-members "$owner" | tail -n 1)"
   tap "$viewer" name wallFollow
@@ -200,10 +208,12 @@ SocialProfileScreen { userId: \"$owner\" }"
   sleep 3
   shot "$viewer" "wall-diary-shared"
   log "nio after: $(nio "$2" friends-members "$owner" | tail -n 1)"
+  where "$viewer" top wallList
   tap "$viewer" name wallMessage
   sleep 3
   shot "$viewer" "wall-direct-chat"
   log "$(nio "$viewer" direct-with "$owner" | tail -n 1)"
+  where "$viewer" top wallList
   tap "$viewer" name wallMore
   tap "$viewer" name wallMoreBlock
   expect_text "$viewer" "Đã chặn người dùng" "wall-blocked"

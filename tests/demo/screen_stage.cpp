@@ -10,6 +10,8 @@
 //                        name inside the first of the first);
 //   last <objectName>    the same, the last one;
 //   text <text>          the visible item whose text is that text, the one drawn on top;
+//   top <objectName>     scrolls that list or flickable to its very top (its header in view), then
+//                        answers where it is;
 // answered "at <x> <y> <width> <height>" or "at none". Items of popups and dialogs count.
 #include "core/matrix/matrix_service.h"
 #include "host/graphics_backend.h"
@@ -101,7 +103,12 @@ void answer(QQuickWindow& window, const QByteArray& line)
 {
     const QString request = QString::fromUtf8(line).trimmed();
     const qsizetype space = request.indexOf(u' ');
-    QQuickItem* found = space > 0 ? find(window.contentItem(), request.left(space), request.mid(space + 1)) : nullptr;
+    const QString kind = request.left(space);
+    const bool top = kind == QLatin1String("top");
+    QQuickItem* found = space > 0 ? find(window.contentItem(), top ? QStringLiteral("name") : kind, request.mid(space + 1))
+                                  : nullptr;
+    if (found && top)
+        found->setProperty("contentY", found->property("originY"));
     if (!found) {
         std::printf("at none\n");
     } else {
