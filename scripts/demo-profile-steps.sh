@@ -188,17 +188,17 @@ SocialProfileScreen { userId: \"$id\" }"
   stage_stop "$2"
 }
 
-# The viewer on the owner's wall: follow, diary sharing (nio, as the owner,
-# reads the viewer's membership of the owner's friends room), the direct
-# chat (nio, as the viewer, reads the viewer's m.direct), block (nio reads
-# the viewer's ignore list).
+# The viewer on the owner's wall: follow, diary sharing (the viewer's diary
+# opens to the owner: nio, as the viewer, reads the members of the viewer's
+# friends room), the direct chat (nio reads the viewer's m.direct), block
+# (nio reads the viewer's ignore list).
 wall_actions() { # viewer owner
   local viewer=$1 owner=${!2} me=${!1}
   stage_start "$viewer" "import Tessaly.Profile
 SocialProfileScreen { userId: \"$owner\" }"
   where "$viewer" top wallList
   shot "$viewer" "wall-of-$2-before-actions"
-  log "nio before: $(nio "$2" friends-members "$owner" | tail -n 1)"
+  log "nio before: $(nio "$viewer" friends-members "$me" | tail -n 1)"
   tap "$viewer" name wallFollow
   expect_text "$viewer" "Đang theo dõi" "wall-followed"
   tap "$viewer" name wallOptions
@@ -207,7 +207,7 @@ SocialProfileScreen { userId: \"$owner\" }"
   tap "$viewer" name wallDiaryDialogConfirm
   sleep 3
   shot "$viewer" "wall-diary-shared"
-  log "nio after: $(nio "$2" friends-members "$owner" | tail -n 1)"
+  log "nio after: $(nio "$viewer" friends-members "$me" | tail -n 1)"
   where "$viewer" top wallList
   tap "$viewer" name wallMessage
   sleep 3

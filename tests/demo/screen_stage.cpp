@@ -21,7 +21,7 @@
 #include "tests/bench/bench_session.h"
 #include "tests/bench/bench_view.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QQuickWindow>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -128,7 +128,8 @@ int main(int argc, char** argv)
         return 2;
     }
     tessaly::host::chooseGraphicsBackend();
-    QGuiApplication app(argc, argv);
+    // The system's file dialog is a widget.
+    QApplication app(argc, argv);
     const tessaly::bench::BenchSession benchSession;
     // The system's file dialog, for the pictures the screens pick.
     tessaly::plugins::PluginRegistry hostPlugins;
@@ -166,7 +167,7 @@ int main(int argc, char** argv)
         }
         std::fflush(stdout);
     });
-    QGuiApplication::exec();
+    QApplication::exec();
     if (view)
         view->printWarnings();
     tessaly::plugins::PluginRegistry::install(nullptr);
