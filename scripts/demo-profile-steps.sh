@@ -44,8 +44,8 @@ where() { # user kind what [ceiling]
   [ "$answer" != "at none" ] || return 1
   read -r _ x y w h <<<"$answer"
 }
-# Clicks the middle of the item once the window holds still; fails the
-# demonstration when it never shows.
+# Clicks the item once the window holds still; fails the demonstration when
+# it never shows.
 tap() { # user kind what
   settle "$1"
   where "$@" || {
@@ -54,7 +54,8 @@ tap() { # user kind what
     log "$1: FAILED: no $2 \"$3\" to press"
     exit 1
   }
-  press "$1" $((x + w / 2)) $((y + h / 2))
+  # Near its left end, in the window even where a menu runs past its edge.
+  press "$1" $((x + (w < 48 ? w / 2 : 24))) $((y + h / 2))
   settle "$1"
 }
 # Logs whether the text shows (within the ceiling) and saves the window.
@@ -204,9 +205,11 @@ SocialProfileScreen { userId: \"$owner\" }"
   tap "$viewer" name wallOptions
   shot "$viewer" "wall-options-menu"
   tap "$viewer" name friend_sharing
+  expect_text "$viewer" "Kết nối chia sẻ Nhật ký" "wall-diary-question"
   tap "$viewer" name wallDiaryDialogConfirm
   sleep 3
   shot "$viewer" "wall-diary-shared"
+  log "$viewer: $(grep -ao 'acceptFriendSharing[^🔷]*' "$work/stage-$viewer.err" | tail -n 3 | tr '\n' ' ')"
   log "nio after: $(nio "$viewer" friends-members "$me" | tail -n 1)"
   where "$viewer" top wallList
   tap "$viewer" name wallMessage

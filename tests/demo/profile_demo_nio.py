@@ -73,6 +73,7 @@ async def friends_members(client, owner):
         if not isinstance(partition, RoomGetStateEventResponse):
             continue
         if partition.content.get("partition") != "friends" or partition.content.get("owner") != owner:
+            print(f"nio room {room_id} partition {partition.content}", file=sys.stderr)
             continue
         members = await client.joined_members(room_id)
         joined = {m.user_id for m in getattr(members, "members", [])}
