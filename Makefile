@@ -3,7 +3,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build run test bench-startup bench-rooms bench-room-open bench-room-images bench-ai-markdown bench-call bench-contacts bench-social bench-feed bench-post-comments bench-face clean
+.PHONY: setup build run test bench-startup bench-rooms bench-room-open bench-room-images bench-ai-markdown bench-call bench-contacts bench-social bench-feed bench-post-comments bench-face bench-profile-wall clean
 
 setup:
 	@scripts/setup
@@ -49,6 +49,9 @@ bench-post-comments: build
 
 bench-face: build
 	@scripts/bench-face "$(BUILD_DIR)"
+
+bench-profile-wall: build
+	@scripts/bench-profile-wall "$(BUILD_DIR)"
 
 clean:
 	rm -rf "$(BUILD_DIR)"

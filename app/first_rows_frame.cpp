@@ -52,9 +52,10 @@ bool FirstRowsFrame::listHasRows()
         list_ = findList_();
     if (!list_ || !list_->isVisible())
         return false;
+    // A column or flow without a content item holds its rows itself.
     auto* content = list_->property("contentItem").value<QQuickItem*>();
     if (!content)
-        return false;
+        content = list_;
     const auto rows = content->childItems();
     return std::any_of(rows.begin(), rows.end(), [this](const QQuickItem* row) {
         return (rowPrefix_.isEmpty() || row->objectName().startsWith(rowPrefix_)) && row->isVisible() && row->height() > 0;

@@ -21,7 +21,8 @@ class FirstRowsFrame : public QObject {
     Q_OBJECT
 public:
     // The list is looked up on each frame until it is found; rows are its
-    // delegates whose object name starts with rowPrefix (any, when empty).
+    // delegates (or, for an item without a content item, its children) whose
+    // object name starts with rowPrefix (any, when empty).
     FirstRowsFrame(QQuickWindow& window, std::function<QQuickItem*()> findList, QString rowPrefix = {});
 
     void start();

@@ -1,5 +1,6 @@
 #include "devserver/bench_seed.h"
 
+#include "devserver/bench_pictures.h"
 #include "devserver/room_actions.h"
 #include "devserver/user_auth.h"
 
@@ -110,6 +111,38 @@ void seedWallPost(ServerState& state, Room& wall, const BenchPair& pair, const s
     }
 }
 
+// The peer's picture stored as his upload; returns its mxc URI. Pictures of one variant share their bytes.
+std::string storePicture(ServerState& state, const BenchPair& pair, const QByteArray& png, const std::string& fileName)
+{
+    const std::string mediaId = state.ids.make("m");
+    MediaItem& item = state.media[mediaId];
+    item = {png, "image/png", fileName, pair.peer, state.ids.nowMs()};
+    return "mxc://" + state.options.serverName + "/" + mediaId;
+}
+
+// A post of the peer's own wall with two pictures, written as the app writes one.
+void seedPicturePost(ServerState& state, Room& wall, const BenchPair& pair, const std::string& text,
+                     const std::vector<std::string>& pictures)
+{
+    Json attachments = Json::array();
+    for (const std::string& url : pictures)
+        attachments.push_back({{"type", "m.image"}, {"url", url}, {"info", {{"mimetype", "image/png"}}}});
+    const Json types(pictures.size(), "image");
+    const Json post{{"msgtype", "m.text"},
+                    {"body", text},
+                    {"attachments", attachments},
+                    {"media_urls", pictures},
+                    {"visibility", "public"},
+                    {"im.veska.post",
+                     {{"content", text},
+                      {"media_urls", pictures},
+                      {"media_types", types},
+                      {"author_id", pair.peer},
+                      {"author_name", "Đồng nghiệp"},
+                      {"visibility", "public"}}}};
+    sendEvent(state, wall, pair.peer, {"app.social.post", post, std::nullopt, "", ""});
+}
+
 std::string accountLine(ServerState& state, const BenchPair& pair)
 {
     return "bench account " + pair.bench + " password " + state.options.demoPassword;
@@ -138,6 +171,33 @@ std::string seedBenchSocialWalls(ServerState& state, int walls, int postsPerWall
     }
     return accountLine(state, pair) + " in " + std::to_string(walls) + " social walls of " + std::to_string(postsPerWall)
            + " posts";
+}
+
+std::string seedBenchProfileWall(ServerState& state, int posts)
+{
+    constexpr int kPictureVariants = 12;
+    const BenchPair pair = benchAccounts(state);
+    const std::string roomId = createRoom(state, pair.peer,
+                                          {{"preset", "public_chat"},
+                                           {"name", "Tường của Đồng nghiệp"},
+                                           {"room_alias_name", "social_timeline_bench-peer"},
+                                           {"creation_content", {{"type", "app.social.timeline"}}},
+                                           {"invite", {pair.bench}}});
+    Room& wall = *state.rooms.find(roomId);
+    changeMembership(state, wall, pair.bench, pair.bench, "join");
+    std::vector<QByteArray> variants;
+    for (int variant = 0; variant < kPictureVariants; ++variant)
+        variants.push_back(benchPicturePng(variant));
+    for (int post = 1; post <= posts; ++post) {
+        std::vector<std::string> pictures;
+        for (int picture = 1; picture <= 2; ++picture) {
+            const std::string name = "anh-" + std::to_string(post) + "-" + std::to_string(picture) + ".png";
+            pictures.push_back(storePicture(state, pair, variants[(2 * post + picture) % kPictureVariants], name));
+        }
+        seedPicturePost(state, wall, pair, "Ảnh số " + std::to_string(post) + " của đồng nghiệp", pictures);
+    }
+    return accountLine(state, pair) + " following " + pair.peer + "'s wall of " + std::to_string(posts)
+           + " posts with two pictures each";
 }
 
 std::string seedBenchPostComments(ServerState& state, int comments)

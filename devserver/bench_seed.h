@@ -11,6 +11,9 @@ std::string seedBenchRooms(ServerState& state, int rooms);
 // The same account in that many social walls of "bench-peer", each holding that many posts with a comment
 // and a reaction of each of the two; for the social timeline benchmark.
 std::string seedBenchSocialWalls(ServerState& state, int walls, int postsPerWall);
+// The same account a member of the public wall "#social_timeline_bench-peer" of "bench-peer", holding that many
+// posts of his with two pictures each (1280 x 960 PNG); for the profile wall benchmark.
+std::string seedBenchProfileWall(ServerState& state, int posts);
 // The same account in one room "Lịch sử đo thử" with "bench-peer", holding
 // that many numbered texts, the senders alternating; for the room-open benchmark.
 std::string seedBenchHistory(ServerState& state, int messages);

@@ -62,6 +62,9 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     const QCommandLineOption benchPostComments(
         "bench-post-comments", "Seed the account bench (demo password) with one post of N comments in 3N/10 threads.",
         "N", "0");
+    const QCommandLineOption benchProfileWall(
+        "bench-profile-wall", "Seed the account bench (demo password) on a wall of N posts with two pictures each.", "N",
+        "0");
     const QCommandLineOption birthdays("birthdays",
                                        "Seed the account thu (demo password) and colleagues with birthdays counted "
                                        "from DATE.",
@@ -106,7 +109,7 @@ bool parseOptions(const QCoreApplication& app, Options* options)
                        turnUsername, turnPassword, turnTtl, admin, registrationStage, registrationDisabled,
                        registrationEmailFlow, crossSigningDummyAuth, crossSigningPasswordAlways, sendDropConnection,
                        sendDelayMs, versionsBeforeThreads, noSlidingSync, mediaUploadDelayMs, mediaUploadAcceptBytes, eventClockAheadMs,
-                       benchRooms, benchHistory, benchContacts, benchSocialWalls, benchPostComments, birthdays, holdPath, holdFirst});
+                       benchRooms, benchHistory, benchContacts, benchSocialWalls, benchPostComments, benchProfileWall, birthdays, holdPath, holdFirst});
     parser.process(app);
 
     bool portOk = false;
@@ -121,6 +124,7 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     bool benchContactsOk = false;
     bool benchSocialWallsOk = false;
     bool benchPostCommentsOk = false;
+    bool benchProfileWallOk = false;
     bool turnTtlOk = false;
     options->port = parser.value(port).toInt(&portOk);
     options->rateLimit = parser.value(rateLimit).toInt(&rateOk);
@@ -134,6 +138,7 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     options->benchContacts = parser.value(benchContacts).toInt(&benchContactsOk);
     options->benchSocialWalls = parser.value(benchSocialWalls).toInt(&benchSocialWallsOk);
     options->benchPostComments = parser.value(benchPostComments).toInt(&benchPostCommentsOk);
+    options->benchProfileWall = parser.value(benchProfileWall).toInt(&benchProfileWallOk);
     options->turnTtl = parser.value(turnTtl).toInt(&turnTtlOk);
     if (!portOk || options->port < 0 || options->port > 65535 || !rateOk || options->rateLimit < 0 || !delayOk
         || options->sendDelayMs < 0 || !uploadDelayOk || options->mediaUploadDelayMs < 0 || !uploadAcceptOk
@@ -141,11 +146,11 @@ bool parseOptions(const QCoreApplication& app, Options* options)
         || options->holdFirst < 0 || !clockAheadOk || options->eventClockAheadMs < 0 || !benchRoomsOk
         || options->benchRooms < 0 || !benchHistoryOk || options->benchHistory < 0 || !benchContactsOk
         || options->benchContacts < 0 || !benchSocialWallsOk || options->benchSocialWalls < 0 || !benchPostCommentsOk
-        || options->benchPostComments < 0 || !turnTtlOk
+        || options->benchPostComments < 0 || !benchProfileWallOk || options->benchProfileWall < 0 || !turnTtlOk
         || options->turnTtl < 0) {
         std::fprintf(stderr, "devserver: --port, --rate-limit, --send-delay-ms, --media-upload-delay-ms, --media-upload-accept-bytes, "
                              "--hold-first, --event-clock-ahead-ms, --bench-rooms, --bench-history, --bench-contacts, "
-                             "--bench-social-walls, --bench-post-comments and "
+                             "--bench-social-walls, --bench-post-comments, --bench-profile-wall and "
                              "--turn-ttl "
                              "take non-negative numbers\n");
         return false;
@@ -223,6 +228,8 @@ int main(int argc, char** argv)
         demoLines.push_back(tessaly::devserver::seedBenchSocialWalls(homeserver.state(), options.benchSocialWalls, 50));
     if (options.benchPostComments > 0 && empty)
         demoLines.push_back(tessaly::devserver::seedBenchPostComments(homeserver.state(), options.benchPostComments));
+    if (options.benchProfileWall > 0 && empty)
+        demoLines.push_back(tessaly::devserver::seedBenchProfileWall(homeserver.state(), options.benchProfileWall));
     std::printf("devserver listening on %s\n", baseUrl.c_str());
     for (const std::string& line : demoLines)
         std::printf("%s\n", line.c_str());

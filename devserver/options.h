@@ -20,6 +20,8 @@ struct Options {
     int benchContacts = 0;
     // Social walls of the social timeline benchmark's account, 50 posts each; 0 seeds none.
     int benchSocialWalls = 0;
+    // Posts with two pictures on the profile wall benchmark's wall; 0 seeds none.
+    int benchProfileWall = 0;
     // Comments on the comments benchmark's one post, in threads of about three; 0 seeds none.
     int benchPostComments = 0;
     // The date (YYYY-MM-DD) the birthday colleagues count from; empty seeds none.

@@ -68,24 +68,14 @@ mention() { # user query rest
   settle "$1"
 }
 
-# Presses the toolbar's button, waits at most 20 s for the system's file
-# dialog (a window of its own, which then takes the keyboard) and types the
-# quoted paths into its name field.
+# Presses the toolbar's button and types the quoted paths into the system's
+# file dialog.
 attach() { # user photo|file path…
-  local user=$1 tool=$2 names="" d=${display_of[$1]} windows
+  local user=$1 tool=$2 names=""
   shift 2
   for path in "$@"; do names+="\"$path\" "; done
   dialog_press "$user" "$tool"
-  for _ in $(seq 100); do
-    windows=$(DISPLAY=$d xdotool search --onlyvisible --name . 2>/dev/null | wc -l)
-    [ "$windows" -gt 1 ] && break
-    sleep 0.2
-  done
-  sleep 1 # drawn
-  [ -e "$shots/composer-file-dialog-$tool.png" ] || shot "$user" "composer-file-dialog-$tool"
-  printf %s "$names" | DISPLAY=$d xclip -selection clipboard -i
-  DISPLAY=$d xdotool key ctrl+a ctrl+v Return
-  settle "$user"
+  answer_file_dialog "$user" "composer-file-dialog-$tool" "$names"
 }
 
 # Presses "ĐĂNG" and saves the window once the dialog closed on its success

@@ -186,6 +186,24 @@ put_off_recovery() {
 }
 open_feed() { press "$1" "${rail_feed[@]}"; settle "$1"; }
 
+# Waits at most 20 s for the system's file dialog (a window of its own, which
+# then takes the keyboard) that the last press opened; a shot of it under
+# the given name unless there is one already; then types the names into its
+# name field.
+answer_file_dialog() { # user shot-name names
+  local d=${display_of[$1]} windows
+  for _ in $(seq 100); do
+    windows=$(DISPLAY=$d xdotool search --onlyvisible --name . 2>/dev/null | wc -l)
+    [ "$windows" -gt 1 ] && break
+    sleep 0.2
+  done
+  sleep 1 # drawn
+  [ -e "$shots/$2.png" ] || shot "$1" "$2"
+  printf %s "$3" | DISPLAY=$d xclip -selection clipboard -i
+  DISPLAY=$d xdotool key ctrl+a ctrl+v Return
+  settle "$1"
+}
+
 # Types the text into the focused field through the display's clipboard:
 # xdotool drops the letters outside ASCII.
 paste_text() { # user text

@@ -30,8 +30,6 @@
 #include <QCoroSignal>
 #include <QCoroTimer>
 #include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QTimer>
 
 #include <cstdio>
 #include <functional>
@@ -40,6 +38,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using tessaly::bench::BenchFeedBackend;
+using tessaly::bench::firstSyncMerged;
+using tessaly::bench::installBenchFeed;
 using tessaly::core::FeedNotifier;
 using tessaly::core::MatrixService;
 using tessaly::core::MatrixSocialService;
@@ -47,28 +47,6 @@ using tessaly::core::MatrixSocialService;
 // Where the feed screen lists its posts, and the names its post cards start with.
 const QString kFeedList = QStringLiteral("feedList");
 const QString kPostCard = QStringLiteral("post_");
-
-// A feed holder over the app's backend whose syncs the benchmark can see end, in place of the
-// container's own; watch sees the holder before it starts.
-BenchFeedBackend& installFeed(tessaly::platform::ProviderContainer& providers,
-                              const std::function<void(FeedNotifier&)>& watch = {})
-{
-    auto backend = std::make_shared<BenchFeedBackend>();
-    BenchFeedBackend& seen = *backend;
-    auto holder = std::make_unique<FeedNotifier>(std::move(backend));
-    if (watch)
-        watch(*holder);
-    holder->start();
-    providers.override(tessaly::core::feedProvider, std::move(holder));
-    return seen;
-}
-
-QCoro::Task<bool> firstSyncMerged(BenchFeedBackend& backend)
-{
-    if (backend.mergedSyncs() == 0)
-        co_await qCoro(&backend, &BenchFeedBackend::syncMerged, 120s);
-    co_return backend.mergedSyncs() > 0;
-}
 
 QCoro::Task<int> prepare()
 {
@@ -88,7 +66,7 @@ QCoro::Task<int> prepare()
     BenchFeedBackend* backend = nullptr;
     // The holder outlives this step: what it calls here ends with the step.
     QObject watching;
-    backend = &installFeed(providers, [&backend, &watching](FeedNotifier& holder) {
+    backend = &installBenchFeed(providers, [&backend, &watching](FeedNotifier& holder) {
         QObject::connect(&holder, &FeedNotifier::changed, &watching, [&backend] {
             if (backend)
                 backend->stateChanged();
@@ -136,7 +114,7 @@ QCoro::Task<int> measure()
     opened.start();
     cards.start();
     // Opening the feed starts its holder: the caches are read from here on too.
-    backend = &installFeed(providers, [&](FeedNotifier& holder) {
+    backend = &installBenchFeed(providers, [&](FeedNotifier& holder) {
         QObject::connect(&holder, &FeedNotifier::changed, &watching, [&] {
             if (backend && !backend->stateChanged() && cached < 0 && !holder.state().isLoading) {
                 cached = holder.state().posts.size();
@@ -191,7 +169,7 @@ QCoro::Task<int> section()
     bool restoredCaches = false;
     // The holder outlives this step: what it calls here ends with the step.
     QObject watching;
-    backend = &installFeed(providers, [&](FeedNotifier& holder) {
+    backend = &installBenchFeed(providers, [&](FeedNotifier& holder) {
         QObject::connect(&holder, &FeedNotifier::changed, &watching, [&] {
             if (backend && !backend->stateChanged() && !holder.state().isLoading)
                 restoredCaches = true;
@@ -201,13 +179,7 @@ QCoro::Task<int> section()
         std::fprintf(stderr, "bench_feed: the feed's first sync did not end within two minutes\n");
         co_return 1;
     }
-    // What the start set going settles first: the caches restored, and 3 s without another merged
-    // sync (the session's and the caches' syncs, with the cache writes after each).
-    for (int quiet = 0, merged = backend->mergedSyncs(), i = 0; i < 2400 && (!restoredCaches || quiet < 60); ++i) {
-        co_await QCoro::sleepFor(50ms);
-        quiet = backend->mergedSyncs() == merged ? quiet + 1 : 0;
-        merged = backend->mergedSyncs();
-    }
+    co_await tessaly::bench::feedSettled(*backend, restoredCaches);
 
     QQuickItem* screen = nullptr;
     tessaly::app::FirstRowsFrame cards(
@@ -238,24 +210,5 @@ QCoro::Task<int> section()
 
 int main(int argc, char** argv)
 {
-    const QByteArray mode = argc == 2 ? QByteArray(argv[1]) : QByteArray();
-    if (mode != "prepare" && mode != "measure" && mode != "section") {
-        std::fprintf(stderr, "usage: bench_feed prepare|measure|section\n");
-        return 2;
-    }
-    // As the app does at start, and its host before the application object.
-    tessaly::plugins::keepLargeBlocksOutOfHeap();
-    tessaly::host::chooseGraphicsBackend();
-    QGuiApplication app(argc, argv);
-    const tessaly::bench::BenchSession benchSession;
-    int status = 1;
-    QTimer::singleShot(0, &app, [&] {
-        auto run = mode == "prepare" ? prepare() : mode == "section" ? section() : measure();
-        std::move(run).then([&](int result) {
-            status = result;
-            QCoreApplication::quit();
-        });
-    });
-    QGuiApplication::exec();
-    return status;
+    return tessaly::bench::runBenchModes(argc, argv, "bench_feed", tessaly::host::chooseGraphicsBackend, {{"prepare", prepare}, {"measure", measure}, {"section", section}});
 }

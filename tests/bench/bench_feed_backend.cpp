@@ -1,5 +1,9 @@
 #include "tests/bench/bench_feed_backend.h"
 
+#include "core/feed/feed_notifier.h"
+
+#include <QCoroSignal>
+#include <QCoroTimer>
 #include <QTimer>
 
 namespace tessaly::bench {
@@ -42,6 +46,37 @@ void BenchFeedBackend::merged()
     answerPending_ = false;
     ++mergedSyncs_;
     Q_EMIT syncMerged();
+}
+
+BenchFeedBackend& installBenchFeed(platform::ProviderContainer& providers,
+                                   const std::function<void(core::FeedNotifier&)>& watch)
+{
+    auto backend = std::make_shared<BenchFeedBackend>();
+    BenchFeedBackend& seen = *backend;
+    auto holder = std::make_unique<core::FeedNotifier>(std::move(backend));
+    if (watch)
+        watch(*holder);
+    holder->start();
+    providers.override(core::feedProvider, std::move(holder));
+    return seen;
+}
+
+QCoro::Task<bool> firstSyncMerged(BenchFeedBackend& backend)
+{
+    using namespace std::chrono_literals;
+    if (backend.mergedSyncs() == 0)
+        co_await qCoro(&backend, &BenchFeedBackend::syncMerged, 120s);
+    co_return backend.mergedSyncs() > 0;
+}
+
+QCoro::Task<void> feedSettled(BenchFeedBackend& backend, const bool& cachesRestored)
+{
+    using namespace std::chrono_literals;
+    for (int quiet = 0, merged = backend.mergedSyncs(), i = 0; i < 2400 && (!cachesRestored || quiet < 60); ++i) {
+        co_await QCoro::sleepFor(50ms);
+        quiet = backend.mergedSyncs() == merged ? quiet + 1 : 0;
+        merged = backend.mergedSyncs();
+    }
 }
 
 } // namespace tessaly::bench

@@ -1,10 +1,17 @@
 #pragma once
 
 #include "core/feed/feed_backend.h"
+#include "platform/state/provider_container.h"
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QCoroTask>
+#include <functional>
 #include <memory>
+
+namespace tessaly::core {
+class FeedNotifier;
+}
 
 namespace tessaly::bench {
 
@@ -85,5 +92,16 @@ private:
     double firstAskedMs_ = -1;
     double firstAnsweredMs_ = -1;
 };
+
+// A feed holder over a BenchFeedBackend in place of the container's own, started at once as the
+// app's frame starts it; watch sees the holder before it starts.
+BenchFeedBackend& installBenchFeed(platform::ProviderContainer& providers,
+                                   const std::function<void(core::FeedNotifier&)>& watch = {});
+// True once the holder merged a sync's answer, at most two minutes on.
+QCoro::Task<bool> firstSyncMerged(BenchFeedBackend& backend);
+// Returns once what the start set going has settled: cachesRestored set, and 3 s without another
+// merged sync (the session's and the caches' syncs, with the cache writes after each); at most two
+// minutes.
+QCoro::Task<void> feedSettled(BenchFeedBackend& backend, const bool& cachesRestored);
 
 } // namespace tessaly::bench

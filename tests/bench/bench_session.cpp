@@ -8,7 +8,12 @@
 #include "platform/plugins/desktop/desktop_plugins.h"
 #include "platform/plugins/secure_storage_plugin.h"
 
+#include "platform/plugins/process_memory.h"
+
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 namespace tessaly::bench {
@@ -33,6 +38,39 @@ QCoro::Task<bool> restoreStoredSession(const char* program)
     }
     core::MatrixRoomService::instance(session);
     co_return true;
+}
+
+int runStep(const std::function<QCoro::Task<int>()>& step)
+{
+    int status = 1;
+    QTimer::singleShot(0, QCoreApplication::instance(), [&] {
+        // Named, not a temporary: this compiler's coroutines destroy a temporary task's frame too early.
+        auto run = step();
+        std::move(run).then([&](int result) {
+            status = result;
+            QCoreApplication::quit();
+        });
+    });
+    QCoreApplication::exec();
+    return status;
+}
+
+int runBenchModes(int argc, char** argv, const char* program, void (*prepareHost)(), const std::vector<BenchMode>& modes)
+{
+    const QByteArray wanted = argc == 2 ? QByteArray(argv[1]) : QByteArray();
+    const auto mode = std::find_if(modes.begin(), modes.end(), [&wanted](const BenchMode& m) { return m.first == wanted; });
+    if (mode == modes.end()) {
+        QByteArrayList names;
+        for (const BenchMode& m : modes)
+            names << m.first;
+        std::fprintf(stderr, "usage: %s %s\n", program, names.join('|').constData());
+        return 2;
+    }
+    plugins::keepLargeBlocksOutOfHeap();
+    prepareHost();
+    QGuiApplication app(argc, argv);
+    const BenchSession session;
+    return runStep(mode->second);
 }
 
 } // namespace tessaly::bench
