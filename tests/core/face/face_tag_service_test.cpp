@@ -264,6 +264,17 @@ TEST_F(FaceTagServiceTest, AWithdrawalThatCannotReachTheServerRemovesTheLocalEnt
     EXPECT_EQ(account->consentMeta->value("status", ""), "revoked");
 }
 
+TEST_F(FaceTagServiceTest, AWithdrawalOutsideTheRoomRevokesWithoutTouchingTheRoom)
+{
+    awaitTask(first->enable({unitVector(0)}));
+    account->joined = false;
+    const QStringList callsBefore = account->calls;
+    awaitTask(first->withdraw());
+    EXPECT_EQ(account->calls, callsBefore);
+    EXPECT_EQ(account->consentMeta->value("status", ""), "revoked");
+    EXPECT_EQ(stored(firstVault), std::nullopt);
+}
+
 TEST_F(FaceTagServiceTest, SyncOutsideTheRoomStoresNothing)
 {
     account->consentMeta = grantedFaceConsentMeta(FaceConsentRecord::granted(kAgreed), kAgreed);
