@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/services/face/face_directory_backend.h"
 #include "core/services/face/face_templates.h"
 
 #include <QCoroTask>
@@ -25,7 +26,7 @@ inline constexpr const char* kFaceConsentMetaType = "im.veska.face_consent_meta"
 // Every Matrix operation on the homeserver's face directory room, over the
 // signed-in client. Nothing goes into a room before it proved to be the
 // encrypted, unfederated directory room.
-class MatrixFaceDirectoryBackend {
+class MatrixFaceDirectoryBackend final : public FaceDirectoryBackend {
 public:
     explicit MatrixFaceDirectoryBackend(platform::matrix::MatrixClient* client);
 
@@ -34,17 +35,17 @@ public:
 
     // Joins the room under the alias, or creates it, and returns its id once
     // it checked out; a room that does not is left.
-    QCoro::Task<QString> joinOrCreate();
-    std::optional<QString> joinedRoomId() const;
-    QCoro::Task<std::set<QString>> joinedMembers(QString roomId);
-    QCoro::Task<std::vector<FaceDirectoryEvent>> loadEvents(QString roomId);
-    QCoro::Task<std::optional<QString>> send(QString roomId, QString type, nlohmann::ordered_json content);
-    QCoro::Task<void> redact(QString roomId, QString eventId);
-    QCoro::Task<void> leave(QString roomId);
+    QCoro::Task<QString> joinOrCreate() override;
+    std::optional<QString> joinedRoomId() const override;
+    QCoro::Task<std::set<QString>> joinedMembers(QString roomId) override;
+    QCoro::Task<std::vector<FaceDirectoryEvent>> loadEvents(QString roomId) override;
+    QCoro::Task<std::optional<QString>> send(QString roomId, QString type, nlohmann::ordered_json content) override;
+    QCoro::Task<void> redact(QString roomId, QString eventId) override;
+    QCoro::Task<void> leave(QString roomId) override;
 
     // The consent record as the last sync brought it; no request.
-    std::optional<nlohmann::ordered_json> getAccountConsentMeta() const;
-    QCoro::Task<void> setAccountConsentMeta(nlohmann::ordered_json record);
+    std::optional<nlohmann::ordered_json> getAccountConsentMeta() const override;
+    QCoro::Task<void> setAccountConsentMeta(nlohmann::ordered_json record) override;
 
     // Of the directory type, closed to other servers and encrypted with Megolm.
     static bool isTrustedDirectoryRoom(const platform::matrix::Room& room);
