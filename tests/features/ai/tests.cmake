@@ -29,6 +29,8 @@ tessaly_add_test(features_ai_gui_tests GUI
   SOURCES
     # The answer renderer, the room picker and the illustration notice in a window.
     ai/ai_widgets_view_test.cpp
+    # The attendance location card on this desktop and over a held source.
+    ai/attendance_location_panel_view_test.cpp
   LIBS app tessaly_test_qml tessaly_features_ai Qt6::Test)
 
 tessaly_add_test(features_ai_gui_devserver_tests GUI

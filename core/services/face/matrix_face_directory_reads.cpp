@@ -1,0 +1,190 @@
+#include "core/services/face/matrix_face_directory_backend.h"
+
+#include "core/rooms/face_directory_room.h"
+#include "core/utils/debug_console.h"
+#include "platform/matrix/matrix_client.h"
+#include "platform/matrix/matrix_error.h"
+#include "platform/matrix/matrix_store.h"
+#include "platform/matrix/timeline.h"
+
+#include <QUuid>
+
+namespace tessaly::core {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using platform::matrix::MatrixError;
+
+constexpr int kTimelinePage = 100;
+constexpr int kHistoryRequests = 40;
+
+std::optional<FaceDirectoryEvent> directoryEvent(const platform::matrix::TimelineItem& item)
+{
+    const platform::matrix::StoredEvent& event =
+        item.decrypted && item.event.type == "m.room.encrypted"
+            ? static_cast<const platform::matrix::StoredEvent&>(*item.decrypted)
+            : item.event;
+    if (event.type != kFaceTemplateEventType && event.type != kFaceWithdrawnEventType)
+        return std::nullopt;
+    return FaceDirectoryEvent{QString::fromStdString(item.event.eventId),
+                              QString::fromStdString(event.type),
+                              QString::fromStdString(item.event.sender),
+                              QDateTime::fromMSecsSinceEpoch(item.event.originServerTs),
+                              event.content,
+                              item.event.unsignedData.is_object() && item.event.unsignedData.contains("redacted_because")};
+}
+
+} // namespace
+
+bool MatrixFaceDirectoryBackend::isLostMembership(const MatrixError& error)
+{
+    return error.errcode() == "M_FORBIDDEN" || error.message().find("not in room") != std::string::npos;
+}
+
+QCoro::Task<void> MatrixFaceDirectoryBackend::rejoinQuietly(std::string roomId)
+{
+    QPointer<platform::matrix::MatrixClient> client = client_;
+    try {
+        if (client)
+            co_await client->api()->join(roomId);
+    } catch (const std::exception&) {
+    }
+}
+
+std::optional<QString> MatrixFaceDirectoryBackend::joinedRoomId() const
+{
+    if (!client_)
+        return std::nullopt;
+    for (const platform::matrix::Room& room : client_->rooms()) {
+        if (room.membership() == "join" && isFaceDirectoryRoom(room))
+            return QString::fromStdString(room.id());
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<std::set<QString>> MatrixFaceDirectoryBackend::joinedMembers(QString roomId)
+{
+    QPointer<platform::matrix::MatrixClient> client = client_;
+    const std::string id = roomId.toStdString();
+    if (!client || !client->getRoomById(id))
+        co_return std::set<QString>();
+    bool lost = false;
+    try {
+        const Json answer = co_await client->api()->members(id);
+        std::set<QString> members;
+        for (const Json& member : answer.value("chunk", Json::array())) {
+            if (!member.is_object() || member.value("content", Json::object()).value("membership", Json()) != "join")
+                continue;
+            const Json userId = member.value("state_key", Json());
+            members.insert(userId.is_string() ? QString::fromStdString(userId.get<std::string>())
+                                              : QStringLiteral("@unknown:unknown"));
+        }
+        co_return members;
+    } catch (const MatrixError& error) {
+        lost = isLostMembership(error);
+    } catch (const std::exception&) {
+    }
+    if (lost)
+        co_await rejoinQuietly(id);
+    co_return std::set<QString>();
+}
+
+QCoro::Task<std::vector<FaceDirectoryEvent>> MatrixFaceDirectoryBackend::loadEvents(QString roomId)
+{
+    QPointer<platform::matrix::MatrixClient> client = client_;
+    const std::string id = roomId.toStdString();
+    if (!client || !client->getRoomById(id))
+        co_return std::vector<FaceDirectoryEvent>();
+    bool lost = false;
+    try {
+        const std::shared_ptr<platform::matrix::MatrixApi> api = client->api();
+        platform::matrix::Timeline timeline(*api, client->database(), id);
+        client->configureTimeline(timeline);
+        timeline.load(kTimelinePage);
+        for (int request = 0; request < kHistoryRequests && timeline.canLoadOlder(); ++request) {
+            const std::size_t before = timeline.items().size();
+            co_await timeline.loadOlder(kTimelinePage);
+            if (timeline.items().size() == before)
+                break;
+        }
+        std::vector<FaceDirectoryEvent> events;
+        for (const platform::matrix::TimelineItem& item : timeline.items()) {
+            if (std::optional<FaceDirectoryEvent> event = directoryEvent(item))
+                events.push_back(std::move(*event));
+        }
+        co_return events;
+    } catch (const MatrixError& error) {
+        lost = isLostMembership(error);
+    } catch (const std::exception&) {
+    }
+    if (lost)
+        co_await rejoinQuietly(id);
+    co_return std::vector<FaceDirectoryEvent>();
+}
+
+QCoro::Task<void> MatrixFaceDirectoryBackend::redact(QString roomId, QString eventId)
+{
+    QPointer<platform::matrix::MatrixClient> client = client_;
+    const std::string id = roomId.toStdString();
+    if (!client || !client->getRoomById(id))
+        co_return;
+    const auto redactOnce = [](std::shared_ptr<platform::matrix::MatrixApi> api, std::string room,
+                               std::string event) -> QCoro::Task<void> {
+        co_await api->redact(room, event, QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString(),
+                             "Rút lại đồng ý nhận diện khuôn mặt");
+    };
+    bool lost = false;
+    try {
+        co_await redactOnce(client->api(), id, eventId.toStdString());
+    } catch (const MatrixError& error) {
+        lost = isLostMembership(error);
+    }
+    if (!lost || !client)
+        co_return;
+    try {
+        co_await client->api()->join(id);
+        co_await redactOnce(client->api(), id, eventId.toStdString());
+    } catch (const std::exception&) {
+    }
+}
+
+QCoro::Task<void> MatrixFaceDirectoryBackend::leave(QString roomId)
+{
+    QPointer<platform::matrix::MatrixClient> client = client_;
+    const std::string id = roomId.toStdString();
+    if (!client || !client->getRoomById(id))
+        co_return;
+    try {
+        co_await client->api()->leave(id);
+    } catch (const std::exception&) {
+    }
+}
+
+std::optional<Json> MatrixFaceDirectoryBackend::getAccountConsentMeta() const
+{
+    try {
+        if (!client_)
+            return std::nullopt;
+        const std::optional<Json> event = client_->database().accountData(kFaceConsentMetaType);
+        if (!event || !event->is_object())
+            return std::nullopt;
+        return *event;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+QCoro::Task<void> MatrixFaceDirectoryBackend::setAccountConsentMeta(Json record)
+{
+    QPointer<platform::matrix::MatrixClient> client = client_;
+    const std::string userId = client ? client->userId().value_or(std::string()) : std::string();
+    if (userId.empty())
+        co_return;
+    try {
+        co_await client->api()->setAccountData(userId, kFaceConsentMetaType, std::move(record));
+    } catch (const std::exception& error) {
+        debugConsole(QStringLiteral("⚠️ Không thể lưu face_consent_meta: %1").arg(error.what()));
+    }
+}
+
+} // namespace tessaly::core
