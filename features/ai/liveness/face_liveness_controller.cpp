@@ -1,16 +1,20 @@
 #include "features/ai/liveness/face_liveness_controller.h"
 
 #include "core/media/bounded_image_decoder.h"
+#include "core/services/attendance_location_service.h"
 #include "core/services/ai/message_speech_service.h"
 #include "core/services/app_log_service.h"
 #include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/services/face/face_image_ops.h"
 #include "core/services/face/onnx_face_engine.h"
+#include "core/services/face/face_tag_providers.h"
+#include "core/services/face/face_tag_service.h"
 #include "core/services/face/similarity_transform.h"
 #include "features/ai/liveness/liveness_outcome.h"
 #include "platform/plugins/file_selector_plugin.h"
 #include "platform/plugins/webrtc_plugin.h"
+#include "platform/state/view_providers.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -45,6 +49,21 @@ nlohmann::ordered_json frontCamera()
             {"video", {{"facingMode", "user"}, {"width", {{"ideal", 720}}}, {"height", {{"ideal", 1280}}}}}};
 }
 
+// The signed-in user through their face tag service.
+class FaceTagIdentity final : public LivenessIdentity {
+public:
+    explicit FaceTagIdentity(std::shared_ptr<core::FaceTagService> service) : service_(std::move(service)) {}
+    QString userId() const override { return service_->userId(); }
+    QCoro::Task<std::vector<std::vector<float>>> myTemplates() override
+    {
+        const std::shared_ptr<core::FaceTagService> service = service_;
+        co_return co_await service->getMyTemplates();
+    }
+
+private:
+    std::shared_ptr<core::FaceTagService> service_;
+};
+
 // Runs to its end whatever happens to the screen that started it.
 QCoro::Task<void> releaseStream(plugins::MediaStreamPtr stream)
 {
@@ -64,7 +83,11 @@ QCoro::Task<void> releaseStream(plugins::MediaStreamPtr stream)
 } // namespace
 
 FaceLivenessController::FaceLivenessController(QObject* parent)
-    : QObject(parent), session_(core::LivenessChallengeSession::create(mode_)), instructionColor_(kWhite70)
+    : QObject(parent),
+      session_(core::LivenessChallengeSession::create(mode_)),
+      instructionColor_(kWhite70),
+      locationService_(inputs().location ? inputs().location : core::AttendanceLocationService::createForPlatform()),
+      locationResetToken_(new QObject(this))
 {
     if (inputs().media)
         renderer_ = inputs().media->createRenderer();
@@ -88,9 +111,17 @@ core::FaceEngine& FaceLivenessController::engine() const
     return inputs().engine ? *inputs().engine : core::OnnxFaceEngine::instance();
 }
 
-LivenessIdentity* FaceLivenessController::identity() const
+std::shared_ptr<LivenessIdentity> FaceLivenessController::identity() const
 {
-    return inputs().identity ? inputs().identity() : nullptr;
+    if (inputs().identity)
+        return inputs().identity();
+    platform::ProviderContainer* providers = platform::viewProviders();
+    if (!providers)
+        return nullptr;
+    // Reading the notifier creates it, which refreshes the consent state.
+    static_cast<void>(providers->read(core::faceTagProvider));
+    std::shared_ptr<core::FaceTagService> service = providers->read(core::faceTagServiceProvider).value();
+    return service ? std::make_shared<FaceTagIdentity>(std::move(service)) : nullptr;
 }
 
 bool FaceLivenessController::instructionDim() const
@@ -274,7 +305,7 @@ QCoro::Task<void> FaceLivenessController::analyzeFrame(QImage image)
 QCoro::Task<void> FaceLivenessController::finalizeVerification(QImage image, core::DetectedFace face,
                                                                bool fromLiveCamera)
 {
-    LivenessIdentity* user = identity();
+    const std::shared_ptr<LivenessIdentity> user = identity();
     if (!user)
         co_return;
     QPointer<FaceLivenessController> self(this);
@@ -320,6 +351,7 @@ QCoro::Task<void> FaceLivenessController::finalizeVerification(QImage image, cor
     verdict.fromLiveCamera = fromLiveCamera;
 
     verified_ = verdict.isSuccessful();
+    payload_ = verdict.toHrmsPayload();
     instructionColor_ = outcomeColor(verdict);
     instruction_ = verified_ ? u"Xác thực thành công!"_s : verdict.reason.value_or(verdict.overallStatusTitle());
     Q_EMIT changed();
@@ -331,7 +363,6 @@ QCoro::Task<void> FaceLivenessController::finalizeVerification(QImage image, cor
         {u"passed"_s, verified_},
         {u"reason"_s, verdict.reason.value_or(QString())},
         {u"metrics"_s, metricRows(verdict)},
-        {u"json"_s, QString::fromStdString(verdict.toHrmsPayload().dump(2))},
     });
 }
 
@@ -344,6 +375,9 @@ void FaceLivenessController::restartSession(int mode)
     stepProgress_ = 0;
     instructionColor_ = kWhite70;
     instruction_ = actionInstruction(session_.currentAction());
+    location_.reset();
+    locationResetToken_->deleteLater();
+    locationResetToken_ = new QObject(this);
     Q_EMIT changed();
     speakInstruction();
 }
@@ -397,6 +431,71 @@ void FaceLivenessController::simulateSend(bool passed)
         Q_EMIT snackbar(u"✨ Gửi kết quả xác thực hợp lệ tới HRMS (Giả lập thành công)!"_s, kLivenessGreen, 3000);
     else
         Q_EMIT snackbar(u"\u26A0\uFE0F Kết quả xác thực KHÔNG ĐẠT, HRMS từ chối chấm công / duyệt đơn."_s, kLivenessRed, 3000);
+}
+
+QString FaceLivenessController::payloadJson() const
+{
+    if (!payload_)
+        return {};
+    return QString::fromStdString(core::composeAttendanceLocationPayload(location_, *payload_).dump(2));
+}
+
+QString FaceLivenessController::gpsChipText() const
+{
+    if (fetchingLocation_)
+        return u"Đang lấy vị trí GPS..."_s;
+    if (!location_)
+        return u"Chưa lấy GPS • Chạm để lấy vị trí"_s;
+    return u"Đã lấy GPS (±"_s + QString::number(location_->accuracy, 'f', 0) + u"m) • Đo lại"_s;
+}
+
+void FaceLivenessController::setLocation(const QVariant& snapshot)
+{
+    const QVariantMap map = snapshot.toMap();
+    if (map.isEmpty()) {
+        location_.reset();
+    } else {
+        location_ = core::AttendanceLocationSnapshot{
+            .latitude = map.value(u"latitude"_s).toDouble(),
+            .longitude = map.value(u"longitude"_s).toDouble(),
+            .accuracy = map.value(u"accuracy"_s).toDouble(),
+            .capturedAt = QDateTime::fromString(map.value(u"captured_at"_s).toString(), Qt::ISODateWithMs)};
+    }
+    Q_EMIT changed();
+}
+
+void FaceLivenessController::fetchLocationQuick()
+{
+    if (fetchingLocation_)
+        return;
+    core::spawn(runLocationFetch());
+}
+
+QCoro::Task<void> FaceLivenessController::runLocationFetch()
+{
+    fetchingLocation_ = true;
+    Q_EMIT changed();
+    QPointer<FaceLivenessController> self(this);
+    const std::shared_ptr<const core::AttendanceLocationService> service = locationService_;
+    std::optional<core::AttendanceLocationSnapshot> fix;
+    QString failure;
+    try {
+        fix = co_await service->capture();
+    } catch (const core::AttendanceLocationException& error) {
+        failure = error.failure() == core::AttendanceLocationFailure::denied
+                      ? u"Bạn chưa cho phép truy cập vị trí"_s
+                      : u"Không lấy được vị trí GPS: "_s + core::attendanceLocationFailureName(error.failure());
+    } catch (const std::exception& error) {
+        failure = u"Lỗi lấy vị trí: "_s + errorText(error);
+    }
+    if (!self)
+        co_return;
+    fetchingLocation_ = false;
+    if (fix)
+        location_ = fix;
+    Q_EMIT changed();
+    if (!fix)
+        Q_EMIT snackbar(failure, QColor(), 2000);
 }
 
 } // namespace tessaly::features::ai

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/services/attendance_location_snapshot.h"
 #include "core/services/face/frame_quality.h"
 #include "core/services/face/liveness_challenge.h"
 #include "core/services/face/liveness_verdict.h"
@@ -42,6 +43,12 @@ class FaceLivenessController : public QObject {
     Q_PROPERTY(int fillLight READ fillLight WRITE setFillLight NOTIFY changed)
     Q_PROPERTY(bool verified READ verified NOTIFY changed)
     Q_PROPERTY(QObject* renderer READ renderer CONSTANT)
+    // A new object per attempt; the location panel clears itself on a change.
+    Q_PROPERTY(QObject* locationResetToken READ locationResetToken NOTIFY changed)
+    Q_PROPERTY(bool fetchingLocation READ fetchingLocation NOTIFY changed)
+    Q_PROPERTY(QString gpsChipText READ gpsChipText NOTIFY changed)
+    // The last verdict's payload with the attendance location, indented by two.
+    Q_PROPERTY(QString payloadJson READ payloadJson NOTIFY changed)
 
 public:
     explicit FaceLivenessController(QObject* parent = nullptr);
@@ -65,6 +72,10 @@ public:
     void setFillLight(int level);
     bool verified() const { return verified_; }
     QObject* renderer() const { return renderer_.get(); }
+    QObject* locationResetToken() const { return locationResetToken_; }
+    bool fetchingLocation() const { return fetchingLocation_; }
+    QString gpsChipText() const;
+    QString payloadJson() const;
 
     // Also "Thử mở lại camera"; ignored while a start runs.
     Q_INVOKABLE void initCamera();
@@ -73,14 +84,17 @@ public:
     Q_INVOKABLE void copyPayload(const QString& json);
     // Transmits nothing: only says what the attendance system would answer.
     Q_INVOKABLE void simulateSend(bool passed);
+    // The location panel's report: the snapshot's JSON map, or null.
+    Q_INVOKABLE void setLocation(const QVariant& snapshot);
+    Q_INVOKABLE void fetchLocationQuick();
 
     // One frame tick; tests call it instead of waiting for the timer.
     QCoro::Task<void> captureAndProcessFrame();
 
 Q_SIGNALS:
     void changed();
-    // The dialog's model: title, subtitle, color, icon, passed, reason,
-    // metrics and the payload as JSON indented by two spaces.
+    // The dialog's model: title, subtitle, color, icon, passed, reason and
+    // metrics; the payload is payloadJson.
     void resultReady(const QVariantMap& result);
     void snackbar(const QString& text, const QColor& color, int durationMs);
 
@@ -89,11 +103,12 @@ private:
     QCoro::Task<void> analyzeFrame(QImage image);
     QCoro::Task<void> finalizeVerification(QImage image, core::DetectedFace face, bool fromLiveCamera);
     QCoro::Task<void> testImage(QByteArray bytes);
+    QCoro::Task<void> runLocationFetch();
     core::FaceRoiQuality lightingOf(const QImage& image, const core::DetectedFace& face) const;
     void speakInstruction();
     void stopCamera();
     core::FaceEngine& engine() const;
-    LivenessIdentity* identity() const;
+    std::shared_ptr<LivenessIdentity> identity() const;
 
     std::unique_ptr<plugins::VideoRenderer> renderer_;
     plugins::MediaStreamPtr stream_;
@@ -110,6 +125,11 @@ private:
     double stepProgress_ = 0;
     QString instruction_;
     QColor instructionColor_;
+    std::shared_ptr<const core::AttendanceLocationService> locationService_;
+    QObject* locationResetToken_ = nullptr;
+    bool fetchingLocation_ = false;
+    std::optional<core::AttendanceLocationSnapshot> location_;
+    std::optional<nlohmann::ordered_json> payload_;
 };
 
 } // namespace tessaly::features::ai

@@ -3,9 +3,11 @@
 #include <QCoroTask>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace tessaly::core {
+class AttendanceLocationService;
 class FaceEngine;
 }
 namespace tessaly::plugins {
@@ -32,7 +34,10 @@ struct LivenessInputs {
     plugins::FileSelectorPlugin* files = nullptr;
     // None: the process's engine.
     core::FaceEngine* engine = nullptr;
-    std::function<LivenessIdentity*()> identity;
+    // None: the signed-in user's face tag service.
+    std::function<std::shared_ptr<LivenessIdentity>()> identity;
+    // None: the platform's location source.
+    std::shared_ptr<const core::AttendanceLocationService> location;
     // None: the message speech service.
     std::function<void(const QString&)> speak;
 };

@@ -72,6 +72,45 @@ Dialog {
                 font.pixelSize: 12
             }
         }
+        Rectangle {
+            objectName: "livenessGpsChip"
+            Layout.topMargin: 20
+            implicitWidth: gpsRow.implicitWidth + 16
+            implicitHeight: 28
+            radius: 14
+            color: Qt.rgba(0.5, 0.5, 0.5, 0.15)
+            Row {
+                id: gpsRow
+                anchors.centerIn: parent
+                spacing: 4
+                BusyIndicator {
+                    visible: dialog.controller.fetchingLocation
+                    running: visible
+                    implicitWidth: 16
+                    implicitHeight: 16
+                }
+                VeskaIcon {
+                    visible: !dialog.controller.fetchingLocation
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "location_on"
+                    color: Theme.primary
+                    implicitWidth: 14
+                    implicitHeight: 14
+                }
+                Text {
+                    objectName: "livenessGpsChipText"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: dialog.controller.gpsChipText
+                    textFormat: Text.PlainText
+                    color: Theme.textSecondary
+                    font.pixelSize: 11
+                }
+            }
+            TapHandler {
+                enabled: !dialog.controller.fetchingLocation
+                onTapped: dialog.controller.fetchLocationQuick()
+            }
+        }
         Item { implicitWidth: 8 }
     }
 
@@ -140,11 +179,11 @@ Dialog {
                 font.pixelSize: Theme.labelMedium.pixelSize
                 font.bold: true
             }
-            Item {
-                id: locationSlot
-                objectName: "livenessLocationSlot"
+            AttendanceLocationPanel {
+                objectName: "livenessLocationPanel"
                 Layout.fillWidth: true
-                implicitHeight: childrenRect.height
+                resetToken: dialog.controller.locationResetToken
+                onLocationChanged: snapshot => dialog.controller.setLocation(snapshot)
             }
             RowLayout {
                 Layout.fillWidth: true
@@ -174,7 +213,7 @@ Dialog {
                     id: payload
                     objectName: "livenessPayload"
                     anchors { fill: parent; margins: 10 }
-                    text: dialog.verdict.json || ""
+                    text: dialog.controller.payloadJson
                     textFormat: TextEdit.PlainText
                     readOnly: true
                     selectByMouse: true

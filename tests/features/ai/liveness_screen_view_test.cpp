@@ -99,12 +99,12 @@ protected:
     void SetUp() override
     {
         camera_.cameraPicture = testing::pngBytes(QSize(480, 640), QColor(128, 128, 128));
-        identity_.templates = {std::vector<float>(128, 0.0f)};
-        identity_.templates[0][0] = 1;
+        identity_->templates = {std::vector<float>(128, 0.0f)};
+        identity_->templates[0][0] = 1;
         FaceLivenessController::setInputs({.media = &camera_,
                                            .files = &files_,
                                            .engine = &engine_,
-                                           .identity = [this] { return &identity_; },
+                                           .identity = [this] { return identity_; },
                                            .speak = [this](const QString& text) { spoken_ << text; }});
         app::AppRoot::setInstance(&root_);
         ASSERT_TRUE(view_.showAndWaitExposed());
@@ -183,7 +183,7 @@ protected:
     app::AppRoot root_{providers_};
     testing::FakeWebRtcEngine camera_;
     ScriptedFaceEngine engine_;
-    OwnTemplates identity_;
+    std::shared_ptr<OwnTemplates> identity_ = std::make_shared<OwnTemplates>();
     OneFileSelector files_;
     QStringList spoken_;
     testing::QmlTestWindow view_{QSize(900, 1000)};
@@ -223,6 +223,15 @@ TEST_F(LivenessScreenTest, GuidesThroughTheStepsToAVerifiedPayload)
     EXPECT_TRUE(json.contains(u"\"pad_score\": 0.97"_s));
     EXPECT_TRUE(json.contains(u"\"source\": \"LIVE_CAMERA\""_s));
     testing::saveViewShot(view_.window(), u"liveness_result"_s);
+
+    // This desktop has no location source, in the chip and in the panel.
+    EXPECT_EQ(text(u"livenessGpsChipText"_s), u"Chưa lấy GPS • Chạm để lấy vị trí"_s);
+    click(u"livenessGpsChip"_s);
+    ASSERT_TRUE(waitForText(u"snackBarMessage"_s, u"Không lấy được vị trí GPS: unsupported"_s));
+    QObject* panel = find(u"livenessLocationPanel"_s)->property("controller").value<QObject*>();
+    ASSERT_TRUE(QMetaObject::invokeMethod(panel, "capture"));
+    ASSERT_TRUE(waitForText(u"attendanceLocationError"_s, u"Nền tảng này chưa hỗ trợ lấy vị trí."_s));
+    EXPECT_EQ(payload(), json);
 
     // A verified run analyses no more frames.
     const int detections = engine_.detections;
