@@ -34,6 +34,7 @@
 #include "core/voip/turn_credentials_service.h"
 #include "core/voip/webrtc_service.h"
 #include "features/ai/editor/media_editor_actions.h"
+#include "features/ai/liveness/face_liveness_controller.h"
 #include "features/ai/screens/ai_assistant_controller.h"
 #include "features/ai/widgets/ai_third_party_notice.h"
 #include "features/chat/attachments/chat_attachment_controller.h"
@@ -120,6 +121,9 @@ StartupSteps AppContext::startupSteps()
                     plugins ? plugins->get<plugins::FileSelectorPlugin>() : nullptr);
                 features::ai::AiAssistantController::setFilePicker(
                     plugins ? plugins->get<plugins::FileSelectorPlugin>() : nullptr);
+                features::ai::FaceLivenessController::setInputs(
+                    {.media = plugins ? plugins->get<plugins::WebRtcPlugin>() : nullptr,
+                     .files = plugins ? plugins->get<plugins::FileSelectorPlugin>() : nullptr});
                 features::ai::MediaEditorActions::setInputs(
                     {.files = plugins ? plugins->get<plugins::FileSelectorPlugin>() : nullptr,
                      .share = plugins ? plugins->get<plugins::SharePlugin>() : nullptr});

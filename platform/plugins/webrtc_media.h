@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
@@ -63,6 +64,9 @@ public:
     virtual QCoro::Task<void> stop() = 0;
     // Moves a camera track to the next camera of the machine.
     virtual QCoro::Task<void> switchCamera() = 0;
+    // The next video frame as an encoded image; empty for an audio track, a
+    // stopped one, or when no frame comes within a short wait.
+    virtual QCoro::Task<QByteArray> captureFrame() = 0;
 };
 using MediaTrackPtr = std::shared_ptr<MediaStreamTrack>;
 

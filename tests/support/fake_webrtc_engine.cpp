@@ -46,6 +46,17 @@ QCoro::Task<void> FakeMediaTrack::switchCamera()
     ++cameraSwitches;
 }
 
+QCoro::Task<QByteArray> FakeMediaTrack::captureFrame()
+{
+    co_await passIf(engine_, QStringLiteral("captureFrame"));
+    if (stopped || trackKind != QStringLiteral("video"))
+        co_return QByteArray();
+    ++framesCaptured;
+    // A copy: QCoro moves from what co_return names.
+    QByteArray frame = stillFrame;
+    co_return frame;
+}
+
 void FakeMediaStream::addTrack(MediaTrackPtr track)
 {
     if (engine_ && engine_->failing.contains(QStringLiteral("addStreamTrack")))
@@ -205,8 +216,11 @@ QCoro::Task<MediaStreamPtr> FakeWebRtcEngine::capture(nlohmann::ordered_json con
     auto stream = std::make_shared<FakeMediaStream>(nextId(QStringLiteral("stream-")), this);
     if (asked(constraints, "audio"))
         stream->tracks.push_back(std::make_shared<FakeMediaTrack>(QStringLiteral("audio"), nextId(QStringLiteral("mic-")), this));
-    if (asked(constraints, "video"))
-        stream->tracks.push_back(std::make_shared<FakeMediaTrack>(QStringLiteral("video"), nextId(videoPrefix), this));
+    if (asked(constraints, "video")) {
+        auto camera = std::make_shared<FakeMediaTrack>(QStringLiteral("video"), nextId(videoPrefix), this);
+        camera->stillFrame = cameraPicture;
+        stream->tracks.push_back(std::move(camera));
+    }
     capturedStreams.push_back(stream);
     co_return stream;
 }

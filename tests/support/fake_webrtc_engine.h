@@ -29,6 +29,9 @@ public:
     bool stopped = false;
     int cameraSwitches = 0;
     bool failSetEnabled = false;
+    // What captureFrame hands over: the still picture a test camera shows.
+    QByteArray stillFrame;
+    int framesCaptured = 0;
 
     QString id() const override { return trackId; }
     QString kind() const override { return trackKind; }
@@ -36,6 +39,7 @@ public:
     void setEnabled(bool enabled) override;
     QCoro::Task<void> stop() override;
     QCoro::Task<void> switchCamera() override;
+    QCoro::Task<QByteArray> captureFrame() override;
 
 private:
     FakeWebRtcEngine* engine_;
@@ -147,7 +151,7 @@ Q_SIGNALS:
 // "setSpeakerphoneOn", "setVolume", "createOffer", "createAnswer",
 // "setLocalDescription", "setRemoteDescription", "addCandidate", "addTrack",
 // "replaceTrack", "close", "initialize" and, for what the engine made,
-// "stop", "switchCamera", "addStreamTrack", "dispose"): a name in `failing` raises OperationError there, a name in
+// "stop", "switchCamera", "captureFrame", "addStreamTrack", "dispose"): a name in `failing` raises OperationError there, a name in
 // `held` waits until release(). User media grant an audio track when "audio"
 // is asked for and a video track when "video" is, unless the next entry of
 // `userMediaFailures` raises instead.
@@ -162,6 +166,8 @@ public:
     std::deque<std::optional<plugins::MediaEngineError>> userMediaFailures;
     std::deque<std::optional<plugins::MediaEngineError>> displayMediaFailures;
     bool iceRestartSupported = true;
+    // The still picture every camera track made from here on shows.
+    QByteArray cameraPicture;
     QString offerSdp = QStringLiteral("v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=fake offer\r\n");
     QString answerSdp = QStringLiteral("v=0\r\no=- 2 1 IN IP4 127.0.0.1\r\ns=fake answer\r\n");
 

@@ -13,4 +13,9 @@ QCoro::Task<std::vector<FaceEmbedding>> FaceEngine::analyze(QImage image)
     co_return result;
 }
 
+QCoro::Task<PadEvaluationResult> FaceEngine::evaluatePad(QImage, DetectedFace)
+{
+    co_return PadEvaluationResult{};
+}
+
 } // namespace tessaly::core

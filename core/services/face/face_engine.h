@@ -34,6 +34,9 @@ public:
     virtual QCoro::Task<std::vector<DetectedFace>> detect(QImage image) = 0;
     // The unit identity vector of one face of the image.
     virtual QCoro::Task<std::vector<float>> embed(QImage image, DetectedFace face) = 0;
+    // Whether one face of the image is live; an engine without an
+    // anti-spoofing model leaves it not evaluated.
+    virtual QCoro::Task<PadEvaluationResult> evaluatePad(QImage image, DetectedFace face);
     // The first 20 faces of `detect`, each with its vector; each step is a
     // task of its own, so other callers may run between them.
     QCoro::Task<std::vector<FaceEmbedding>> analyze(QImage image);

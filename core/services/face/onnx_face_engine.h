@@ -29,7 +29,7 @@ public:
     QCoro::Task<std::vector<float>> embed(QImage image, DetectedFace face) override;
     // Not evaluated, never passed, when the anti-spoofing model is missing or
     // its run fails; a failed load of the other two models is raised.
-    QCoro::Task<PadEvaluationResult> evaluatePad(QImage image, DetectedFace face);
+    QCoro::Task<PadEvaluationResult> evaluatePad(QImage image, DetectedFace face) override;
 
 private:
     struct Sessions {

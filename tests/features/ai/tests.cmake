@@ -125,3 +125,10 @@ tessaly_add_test(features_ai_usage_gui_tests GUI
   LIBS app tessaly_test_qml tessaly_features_ai Qt6::Test)
 include(ai/birthdays.cmake)
 include(ai/editor_screen_tests.cmake)
+
+tessaly_add_test(features_ai_liveness_gui_tests GUI
+  SOURCES
+    # The liveness check over a test camera and a scripted face engine.
+    ai/liveness_outcome_test.cpp
+    ai/liveness_screen_view_test.cpp
+  LIBS app tessaly_test_qml tessaly_test_webrtc tessaly_features_ai Qt6::Test)

@@ -6,6 +6,7 @@
 #include "tests/support/environment_scope.h"
 #include "tests/support/next_signal.h"
 
+#include <QImage>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -164,6 +165,18 @@ TEST_F(WebRtcEngineTest, AnIceRestartOfferIsRefusedAsUnsupported)
 }
 
 // Without test media the engine looks for real devices; this machine has none.
+TEST_F(WebRtcEngineTest, ACameraTrackHandsOverAStillFrameAndAStoppedOneNothing)
+{
+    const MediaStreamPtr stream = awaitTask(engine->getUserMedia({{"audio", true}, {"video", {{"facingMode", "user"}}}}));
+    ASSERT_EQ(stream->videoTracks().size(), 1u);
+    const QImage still = QImage::fromData(awaitTask(stream->videoTracks().front()->captureFrame()));
+    EXPECT_EQ(still.size(), QSize(640, 480));
+    EXPECT_TRUE(awaitTask(stream->audioTracks().front()->captureFrame()).isEmpty());
+    awaitTask(stream->videoTracks().front()->stop());
+    EXPECT_TRUE(awaitTask(stream->videoTracks().front()->captureFrame()).isEmpty());
+    awaitTask(stream->audioTracks().front()->stop());
+}
+
 class WebRtcEngineWithoutDevicesTest : public ::testing::Test {
 protected:
     std::unique_ptr<WebRtcPlugin> engine = testing::loadedWebRtcEngine();

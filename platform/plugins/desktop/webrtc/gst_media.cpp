@@ -1,5 +1,14 @@
 #include "platform/plugins/desktop/webrtc/gst_media.h"
 
+#include "platform/plugins/desktop/webrtc/gst_renderer.h"
+
+#include <QBuffer>
+#include <QFuture>
+#include <QImage>
+#include <QPromise>
+#include <QTimer>
+#include <QVideoFrame>
+#include <QCoroFuture>
 #include <algorithm>
 
 namespace tessaly::plugins::gst {
@@ -175,6 +184,37 @@ void GstRemoteTrack::applyVolume()
 {
     if (volume_)
         g_object_set(volume_.get(), "volume", level_, "mute", gboolean(!enabled_ || stopped_), nullptr);
+}
+
+QCoro::Task<QByteArray> GstTrack::captureFrame()
+{
+    // A camera delivers many frames a second; a longer silence means none is coming.
+    constexpr int kFrameWaitMs = 2000;
+    const std::shared_ptr<FrameHub> source = hub();
+    if (kind() != QStringLiteral("video") || !source || source->stopped())
+        co_return QByteArray();
+    auto promise = std::make_shared<QPromise<QImage>>();
+    auto taken = std::make_shared<std::atomic<bool>>(false);
+    QFuture<QImage> future = promise->future();
+    promise->start();
+    const auto settle = [promise, taken](const QImage& image) {
+        if (taken->exchange(true))
+            return;
+        promise->addResult(image);
+        promise->finish();
+    };
+    // Called on the streaming thread: convert there, encode back here.
+    const int token = source->subscribe([settle](GstSample* sample) { settle(toVideoFrame(sample).toImage()); });
+    QTimer::singleShot(kFrameWaitMs, [settle] { settle(QImage()); });
+    const QImage image = co_await future;
+    source->unsubscribe(token);
+    if (image.isNull())
+        co_return QByteArray();
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 90);
+    co_return encoded;
 }
 
 void GstStream::addTrack(MediaTrackPtr track)

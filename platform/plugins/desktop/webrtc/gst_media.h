@@ -28,6 +28,7 @@ class GstTrack : public MediaStreamTrack {
 public:
     // Null for a track that only plays (remote audio).
     virtual std::shared_ptr<FrameHub> hub() const = 0;
+    QCoro::Task<QByteArray> captureFrame() override;
 };
 
 // A track captured on this machine, with a pipeline of its own that ends in

@@ -7,7 +7,6 @@
 #include <cstring>
 
 namespace tessaly::plugins::gst {
-namespace {
 
 QVideoFrame toVideoFrame(GstSample* sample)
 {
@@ -39,8 +38,6 @@ QVideoFrame toVideoFrame(GstSample* sample)
     gst_video_frame_unmap(&source);
     return frame;
 }
-
-} // namespace
 
 GstVideoRenderer::~GstVideoRenderer()
 {

@@ -10,6 +10,9 @@
 
 namespace tessaly::plugins::gst {
 
+// An I420 sample as a video frame; an invalid frame for anything else.
+QVideoFrame toVideoFrame(GstSample* sample);
+
 // Copies the I420 frames of a stream's first video track into a QVideoSink.
 // Frames are converted on the streaming thread and shown on the UI thread; a
 // frame that arrives while the previous one waits there is dropped.
