@@ -76,6 +76,26 @@ QCoro::Task<FriendSharingOutcome> MatrixSocialService::acceptFriendSharing(QStri
     const QString id = friendId.trimmed();
     if (!_client() || !account || id.isEmpty() || id.toStdString() == account->userId)
         co_return outcome;
+    // Only a friend who can read the friends timeline counts as one: the room comes first.
+    const auto friendsRoom = co_await ensureMySocialRoom(true, QStringLiteral("friends"));
+    auto* client = _client();
+    if (!friendsRoom || !client || currentAccount() != account) {
+        outcome.unfinishedSteps << QStringLiteral("invitation");
+        co_return outcome;
+    }
+    try {
+        const auto api = client->api();
+        const std::string invitee = id.toStdString();
+        co_await api->invite(*friendsRoom, invitee);
+    } catch (const std::exception& error) {
+        debugConsole(QStringLiteral("acceptFriendSharing invite note: ") + QString::fromUtf8(error.what()));
+        // Refused because he is already there: nothing is missing.
+        client = _client();
+        if (!client || !inRoom(*client, *friendsRoom, id.toStdString())) {
+            outcome.unfinishedSteps << QStringLiteral("invitation");
+            co_return outcome;
+        }
+    }
     try {
         Mutator mutator = [id](const std::optional<Json>& current) {
             return friendsWith(current, id, true);
@@ -93,21 +113,6 @@ QCoro::Task<FriendSharingOutcome> MatrixSocialService::acceptFriendSharing(QStri
             debugConsole(QStringLiteral("acceptFriendSharing follow note: ") + QString::fromUtf8(error.what()));
         }
     }(this, id));
-    const auto friendsRoom = co_await ensureMySocialRoom(false, QStringLiteral("friends"));
-    auto* client = _client();
-    if (friendsRoom && client && currentAccount() == account) {
-        try {
-            const auto api = client->api();
-            const std::string invitee = id.toStdString();
-            co_await api->invite(*friendsRoom, invitee);
-        } catch (const std::exception& error) {
-            debugConsole(QStringLiteral("acceptFriendSharing invite note: ") + QString::fromUtf8(error.what()));
-            // Refused because he is already there: nothing is missing.
-            client = _client();
-            if (!client || !inRoom(*client, *friendsRoom, id.toStdString()))
-                outcome.unfinishedSteps << QStringLiteral("invitation");
-        }
-    }
     debugConsole(QStringLiteral("acceptFriendSharing done for ") + id);
     co_return outcome;
 }

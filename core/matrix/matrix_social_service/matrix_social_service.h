@@ -342,6 +342,7 @@ public:
     static QString socialPageCategoryLabel(const QString& category);
 
     // --- friends and following
+    // Invites the friend into the friends timeline, made first when missing; only then records and follows him.
     QCoro::Task<FriendSharingOutcome> acceptFriendSharing(QString friendId);
     // The friend leaves the friends timeline and its outbound session is discarded.
     QCoro::Task<FriendSharingOutcome> removeFriendSharing(QString friendId);

@@ -76,6 +76,8 @@ ColumnLayout {
                     text: editor.group.rows[fieldRow.index] ?? ""
                     textFormat: TextEdit.PlainText
                     placeholderText: editor.hint
+                    color: Theme.textPrimary
+                    placeholderTextColor: Theme.textTertiary
                     wrapMode: editor.lines > 1 ? TextEdit.Wrap : TextEdit.NoWrap
                     inputMethodHints: editor.inputMethodHints !== Qt.ImhNone || editor.lines === 1
                                       ? editor.inputMethodHints : Qt.ImhMultiLine

@@ -1,9 +1,13 @@
 #include "core/providers/admin_providers.h"
+#include "core/providers/theme_provider.h"
 #include "features/profile/editors/avatar_upload.h"
 #include "tests/features/chat/qml_scene_fixture.h"
 #include "tests/features/profile/fake_profile_writer.h"
+#include "tests/support/await_task.h"
+#include "tests/support/manual_animation_driver.h"
 #include "tests/support/quick_items.h"
 
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -127,6 +131,41 @@ TEST_F(NarrowProfileEditorsViewTest, BelowSixHundredFortyPixelsTheFieldsStandInO
     QMetaObject::invokeMethod(dialog(), "close");
     openEditor();
     EXPECT_EQ(in(editor(), u"contactFieldsGrid"_s)->property("columns").toInt(), 1);
+}
+
+// Every text input under the item, however deep.
+void collectInputs(QQuickItem* root, QList<QQuickItem*>& inputs)
+{
+    for (QQuickItem* child : root->childItems()) {
+        if (child->inherits("QQuickTextInput") || child->inherits("QQuickTextEdit"))
+            inputs << child;
+        collectInputs(child, inputs);
+    }
+}
+
+TEST_F(ProfileEditorsViewTest, InTheDarkThemeEveryInputOfTheDialogTypesInTheThemesTextColour)
+{
+    showEditors();
+    openDialog();
+    // The colours ease over to a new theme on a clock the test moves.
+    tessaly::testing::ManualAnimationDriver clock;
+    auto& modes = providers_.read(core::themeModeProvider);
+    tessaly::testing::awaitTask(modes.setThemeMode(core::ThemeMode::dark));
+    clock.advanceBy(1000);
+    settle();
+    QObject* theme = view_.engine().singletonInstance<QObject*>(qmlTypeId("Tessaly.App", 1, 0, "Theme"));
+    ASSERT_NE(theme, nullptr);
+    ASSERT_TRUE(theme->property("isDark").toBool());
+    const QColor text = theme->property("textPrimary").value<QColor>();
+    EXPECT_GT(text.lightness(), 128);
+    QList<QQuickItem*> inputs;
+    collectInputs(contentOf(dialog()), inputs);
+    EXPECT_TRUE(std::any_of(inputs.begin(), inputs.end(), [](QQuickItem* input) {
+        return input->objectName() == u"valueField"_s;
+    })) << "the phone and e-mail rows are among them";
+    for (QQuickItem* input : inputs)
+        EXPECT_EQ(input->property("color").value<QColor>(), text) << input->objectName().toStdString();
+    tessaly::testing::awaitTask(modes.setThemeMode(core::ThemeMode::light));
 }
 
 TEST_F(ProfileEditorsViewTest, TheDialogSplitsATypedCorporateNameAndItsChipSetsTheDisplayName)

@@ -165,6 +165,45 @@ TEST_F(WallActionsDevserverTest, ADisconnectThatLeavesTheColleagueInTheFriendsRo
     EXPECT_EQ(serverState(friendsRoom)["m.room.member|" + peerId_.toStdString()]["membership"], "join");
 }
 
+TEST_F(WallActionsDevserverTest, ConnectingWithoutAFriendsRoomMakesItAndInvitesTheColleague)
+{
+    ASSERT_EQ(ensureRoom("friends", false), std::string()) << "a fresh account has no friends room";
+    controller_->connectDiary(u"Bình"_s);
+    EXPECT_EQ(awaitNotice(), u"Đã kết nối chia sẻ nhật ký với Bình"_s);
+    const std::string friendsRoom = ensureRoom("friends", false);
+    ASSERT_FALSE(friendsRoom.empty());
+    const QString room = QString::fromStdString(friendsRoom);
+    const auto membership = [&] {
+        const tessaly::testing::ProcessResult result =
+            nio(peerLocalpart_, QString::fromLatin1(kPeerPassword), {u"membership"_s, room});
+        EXPECT_TRUE(tessaly::testing::nioPeerSucceeded(result));
+        return result.standardOutput.trimmed();
+    };
+    EXPECT_EQ(membership(), "invite");
+    ASSERT_TRUE(tessaly::testing::nioPeerSucceeded(
+        nio(peerLocalpart_, QString::fromLatin1(kPeerPassword), {u"join"_s, room})));
+    EXPECT_EQ(membership(), "join");
+    EXPECT_TRUE(holds(serverAccountData("im.veska.social.friends")["accepted_friends"], peerId_.toStdString()));
+    EXPECT_TRUE(controller_->isDiaryShared());
+}
+
+TEST_F(WallActionsDevserverTest, AConnectWhoseInvitationIsRefusedSaysSoAndRecordsNothing)
+{
+    const std::string friendsRoom = ensureRoom("friends");
+    ASSERT_FALSE(friendsRoom.empty());
+    awaitTask(client().api()->ban(friendsRoom, peerId_.toStdString()));
+    controller_->connectDiary(u"Bình"_s);
+    EXPECT_EQ(awaitNotice(), u"Lỗi: Chia sẻ nhật ký chưa hoàn tất (lời mời)"_s);
+    const tessaly::testing::ProcessResult record =
+        nio(ownLocalpart(), QString::fromLatin1(kPassword),
+            {u"request"_s, u"GET"_s, u"user/{user_id}/account_data/im.veska.social.friends"_s});
+    // None at all is answered 404.
+    EXPECT_TRUE(tessaly::testing::nioPeerSucceeded(record) || record.standardError.contains("answered 404"))
+        << record.standardError.toStdString();
+    EXPECT_FALSE(record.standardOutput.contains(peerId_.toUtf8())) << "never recorded as a friend";
+    EXPECT_FALSE(controller_->isDiaryShared());
+}
+
 TEST_F(WallActionsDevserverTest, AnUploadedCoverIsPublishedAsTheHomeserversPictureAndRemovedAgain)
 {
     const QByteArray png = pickable(u"biển.png"_s, Qt::darkBlue);
