@@ -6,6 +6,7 @@
 #include "tests/platform/matrix/nio_peer_process.h"
 
 #include <QElapsedTimer>
+#include <optional>
 
 namespace tessaly::core {
 
@@ -55,6 +56,18 @@ protected:
     Json serverAccountData(const char* type) const
     {
         return nioAsMe({"request", "GET", QStringLiteral("user/{user_id}/account_data/") + QLatin1String(type)});
+    }
+
+    // Account data that a started, unawaited write may not have reached the server with yet: none
+    // while the server has none.
+    std::optional<Json> serverAccountDataOnceWritten(const char* type) const
+    {
+        const testing::ProcessResult result =
+            nio(ownLocalpart(), QString::fromLatin1(kPassword),
+                {"request", "GET", QStringLiteral("user/{user_id}/account_data/") + QLatin1String(type)});
+        if (!testing::nioPeerSucceeded(result))
+            return std::nullopt;
+        return Json::parse(result.standardOutput.toStdString(), nullptr, false);
     }
 
     // A state the server has to be asked for, asked again after each sync until it holds.

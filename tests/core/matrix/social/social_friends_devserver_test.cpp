@@ -231,8 +231,10 @@ TEST_F(SocialFriendsDevserverTest, AcceptingRecordsInvitesAndFollowsOnce)
     const Json record = serverAccountData("im.veska.social.friends");
     EXPECT_EQ(record["accepted_friends"], Json::array({friendId_.toStdString()}));
     EXPECT_TRUE(record["updated_at"].is_string());
-    EXPECT_TRUE(askedUntil([&] { return serverAccountData("app.social.following")["following"].contains(friendId_.toStdString()); }))
-        << "accepting also follows";
+    EXPECT_TRUE(askedUntil([&] {
+        const std::optional<Json> following = serverAccountDataOnceWritten("app.social.following");
+        return following && following->is_object() && (*following)["following"].contains(friendId_.toStdString());
+    })) << "accepting also follows, without being waited for";
     EXPECT_TRUE(awaitTask(social().acceptFriendSharing(own())).complete());
     EXPECT_EQ(serverAccountData("im.veska.social.friends")["accepted_friends"].size(), 1u) << "never oneself";
 }
