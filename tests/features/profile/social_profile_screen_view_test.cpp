@@ -150,6 +150,31 @@ TEST_F(WideWall, AnotherUsersWideWallHasTwoColumnsTheEmptyCardAndTheRefresh)
     EXPECT_FALSE(isShown(QStringLiteral("wallDesktopPostsState")));
 }
 
+TEST_F(WideWall, TheWideColumnKeepsThePicturesOfTheCardsNearTheViewOnly)
+{
+    showWall(kBob);
+    QList<core::PostDto> posts;
+    for (int i = 0; i < 40; ++i) {
+        const QString id = QStringLiteral("$p%1").arg(i);
+        posts << post(id, kBob, {QStringLiteral("mxc://hs/%1a").arg(i), QStringLiteral("mxc://hs/%1b").arg(i)});
+    }
+    setFeed(posts);
+    const auto holdsPictures = [&](int index) {
+        QQuickItem* card = item(QStringLiteral("profile_post_desktop_$p%1").arg(index));
+        return find(QStringLiteral("postTilePicture"), find(QStringLiteral("postMediaTile0"), card)) != nullptr;
+    };
+    ASSERT_TRUE(holdsPictures(0));
+    EXPECT_FALSE(holdsPictures(39));
+    const double farHeight = item(QStringLiteral("profile_post_desktop_$p39"))->height();
+
+    QQuickItem* list = item(QStringLiteral("wallList"));
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    settle();
+    EXPECT_TRUE(holdsPictures(39));
+    EXPECT_FALSE(holdsPictures(0));
+    EXPECT_DOUBLE_EQ(item(QStringLiteral("profile_post_desktop_$p39"))->height(), farHeight);
+}
+
 TEST_F(WideWall, RecentPhotosTakeThreeOfTheFirstPostAndOneOfTheSecondAndThePhotosTabAll)
 {
     showWall(QString());
