@@ -58,10 +58,13 @@ Item {
             model: block.wall.wallPostIds
             PostCard {
                 required property string modelData
+                required property int index
                 width: posts.width
                 postId: modelData
                 hostKey: "profile_post_desktop_"
-                holdsPictures: posts.y + y + height > block.viewTop - block.pictureMargin
+                // Every card is made at 0 and placed later: before that it is not near.
+                holdsPictures: (index === 0 || y > 0)
+                               && posts.y + y + height > block.viewTop - block.pictureMargin
                                && posts.y + y < block.viewTop + block.viewHeight + block.pictureMargin
             }
         }
