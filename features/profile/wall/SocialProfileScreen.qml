@@ -169,6 +169,9 @@ SnackBarHost {
         WallDesktopPosts {
             wall: controller
             entries: wallEntries
+            // Its delegate's place in the list.
+            viewTop: list.contentY - (parent ? parent.y : 0)
+            viewHeight: list.height
             onComposerRequested: action => page.openComposer(action)
             onPhotoOpened: source => page.openPicture(source)
             onTabRequested: index => page.currentTab = index

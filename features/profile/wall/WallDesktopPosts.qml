@@ -4,12 +4,18 @@ import Tessaly.App
 import Tessaly.Widgets
 import Tessaly.Social
 
-// The wide posts tab: the 350 px column beside the posts, every card built at once.
+// The wide posts tab: the 350 px column beside the posts, every card built at
+// once, with its pictures only while near the view.
 Item {
     id: block
 
     required property var wall
     property var entries
+    // The part of the block in view, in its own coordinates: the cards keep
+    // their pictures only within `pictureMargin` of it.
+    property real viewTop: 0
+    property real viewHeight: height
+    readonly property real pictureMargin: 600
 
     signal composerRequested(string action)
     signal photoOpened(string source)
@@ -52,9 +58,14 @@ Item {
             model: block.wall.wallPostIds
             PostCard {
                 required property string modelData
+                required property int index
                 width: posts.width
                 postId: modelData
                 hostKey: "profile_post_desktop_"
+                // Every card is made at 0 and placed later: before that it is not near.
+                holdsPictures: (index === 0 || y > 0)
+                               && posts.y + y + height > block.viewTop - block.pictureMargin
+                               && posts.y + y < block.viewTop + block.viewHeight + block.pictureMargin
             }
         }
         WallCard {

@@ -14,6 +14,9 @@ Rectangle {
     // "" in the feed, "group_wall_", "saved_", "profile_post_" or "profile_post_desktop_".
     property string hostKey
     property bool detailMode: false
+    // Off, the card lets its decoded pictures go: for a host that builds all
+    // its cards at once and keeps the pictures of those near the view only.
+    property bool holdsPictures: true
     property string languageCode: L10n.languageCode
     readonly property alias controller: controller
 
@@ -88,6 +91,7 @@ Rectangle {
             visible: controller.hasMedia
             width: parent.width
             postId: card.postId
+            holdsPictures: card.holdsPictures
             onMediaOpened: index => AppRouter.push("/post/" + encodeURIComponent(card.postId) + "/media", index)
         }
         PostFileList {

@@ -21,13 +21,18 @@ Item {
     property int mediaIndex: 0
     // Rounded corners, as SocialPicture takes them.
     property int corners: 0
-    readonly property alias status: picture.status
+    // Off, the tile lets its decoded picture go and keeps only its height.
+    property bool holdsPicture: true
+    readonly property int status: picture.item ? picture.item.status : AvatarImage.None
+    // Height over width of the picture at aspectUrl once loaded, kept while
+    // it is let go so that the tile keeps its height.
+    property real aspectRatio: 0
+    property string aspectUrl
 
     signal opened(int index)
 
     // Without a height of its own: its picture's, at most 440, else 160.
-    implicitHeight: picture.status === AvatarImage.Ready && picture.aspectRatio > 0
-                    ? Math.min(440, width * picture.aspectRatio) : 160
+    implicitHeight: aspectRatio > 0 && aspectUrl === pictureUrl && !video ? Math.min(440, width * aspectRatio) : 160
 
     PostRegionLabels {
         id: labels
@@ -38,17 +43,29 @@ Item {
         anchors.fill: parent
         corners: tile.corners
         color: Theme.isDark ? "#1E293B" : "#E2E8F0"
-        visible: picture.status !== AvatarImage.Ready
+        visible: tile.status !== AvatarImage.Ready
     }
 
-    SocialPicture {
+    Loader {
         id: picture
-        objectName: "postTilePicture"
         anchors.fill: parent
-        avatarUrl: tile.video ? "" : tile.pictureUrl
-        fill: true
-        radius: 10
-        corners: tile.corners
+        active: tile.holdsPicture
+        sourceComponent: SocialPicture {
+            id: shown
+            objectName: "postTilePicture"
+            avatarUrl: tile.video ? "" : tile.pictureUrl
+            fill: true
+            radius: 10
+            corners: tile.corners
+            onStatusChanged: {
+                if (shown.status === AvatarImage.Ready) {
+                    tile.aspectRatio = shown.aspectRatio
+                    tile.aspectUrl = shown.avatarUrl
+                } else if (shown.status === AvatarImage.Error) {
+                    tile.aspectRatio = 0
+                }
+            }
+        }
     }
 
     Loader {
@@ -70,14 +87,14 @@ Item {
         width: 20
         height: 20
         visible: running
-        running: picture.status === AvatarImage.Loading
+        running: tile.status === AvatarImage.Loading
     }
 
     Column {
         objectName: "postTileFailed"
         anchors.centerIn: parent
         spacing: 4
-        visible: picture.status === AvatarImage.Error
+        visible: tile.status === AvatarImage.Error
         VeskaIcon {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 32
@@ -100,7 +117,7 @@ Item {
         anchors.centerIn: parent
         width: 32
         height: 32
-        visible: picture.status === AvatarImage.None && !(tile.video && tile.mxcUrl !== "")
+        visible: tile.status === AvatarImage.None && !(tile.video && tile.mxcUrl !== "")
         name: tile.video ? "play_circle" : "image"
         color: Theme.textSecondary
     }

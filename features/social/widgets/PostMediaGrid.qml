@@ -8,6 +8,8 @@ Item {
     id: grid
 
     property string postId
+    // Off, the tiles let their decoded pictures go.
+    property bool holdsPictures: true
 
     signal mediaOpened(int index)
 
@@ -36,6 +38,7 @@ Item {
         pictureUrl: grid.tileAt(0) ? grid.tileAt(0).pictureUrl : ""
         video: grid.tileAt(0) ? grid.tileAt(0).isVideo : false
         corners: 0xF
+        holdsPicture: grid.holdsPictures
         playsInline: true
         onOpened: index => grid.mediaOpened(index)
     }
@@ -56,6 +59,7 @@ Item {
                 video: grid.tileAt(index) ? grid.tileAt(index).isVideo : false
                 // left corners, then right corners
                 corners: index === 0 ? 0x9 : 0x6
+                holdsPicture: grid.holdsPictures
                 onOpened: position => grid.mediaOpened(position)
             }
         }
@@ -75,6 +79,7 @@ Item {
             pictureUrl: grid.tileAt(0) ? grid.tileAt(0).pictureUrl : ""
             video: grid.tileAt(0) ? grid.tileAt(0).isVideo : false
             corners: 0x9
+            holdsPicture: grid.holdsPictures
             onOpened: index => grid.mediaOpened(index)
         }
         Column {
@@ -93,6 +98,7 @@ Item {
                     pictureUrl: grid.tileAt(index + 1) ? grid.tileAt(index + 1).pictureUrl : ""
                     video: grid.tileAt(index + 1) ? grid.tileAt(index + 1).isVideo : false
                     corners: index === 0 ? 0x2 : 0x4
+                    holdsPicture: grid.holdsPictures
                     onOpened: position => grid.mediaOpened(position)
 
                     Item {

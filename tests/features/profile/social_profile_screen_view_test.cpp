@@ -4,12 +4,14 @@
 #include "core/utils/post_link.h"
 #include "features/profile/wall/legacy_profile_keys.h"
 #include "tests/features/profile/social_profile_scene.h"
+#include "tests/shared/widgets/picture_server.h"
 #include "tests/support/png_bytes.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <algorithm>
 
 namespace tessaly::features::profile {
 namespace {
@@ -148,6 +150,41 @@ TEST_F(WideWall, AnotherUsersWideWallHasTwoColumnsTheEmptyCardAndTheRefresh)
     EXPECT_TRUE(isShown(QStringLiteral("profile_post_desktop_$bob")));
     EXPECT_EQ(find(QStringLiteral("profile_post_$bob"), view_.window().contentItem()), nullptr);
     EXPECT_FALSE(isShown(QStringLiteral("wallDesktopPostsState")));
+}
+
+TEST_F(WideWall, TheWideColumnKeepsThePicturesOfTheCardsNearTheViewOnly)
+{
+    tessaly::testing::PictureServer pictures;
+    const auto fetched = [&](int index) {
+        const QByteArray name = "/hs/" + QByteArray::number(index) + "a";
+        return std::any_of(pictures.requests().begin(), pictures.requests().end(),
+                           [&](const auto& request) { return request.target.contains(name); });
+    };
+    showWall(kBob);
+    QList<core::PostDto> posts;
+    for (int i = 0; i < 40; ++i) {
+        const QString id = QStringLiteral("$p%1").arg(i);
+        posts << post(id, kBob, {QStringLiteral("mxc://hs/%1a").arg(i), QStringLiteral("mxc://hs/%1b").arg(i)});
+    }
+    setFeed(posts);
+    const auto holdsPictures = [&](int index) {
+        QQuickItem* card = item(QStringLiteral("profile_post_desktop_$p%1").arg(index));
+        return find(QStringLiteral("postTilePicture"), find(QStringLiteral("postMediaTile0"), card)) != nullptr;
+    };
+    ASSERT_TRUE(holdsPictures(0));
+    EXPECT_FALSE(holdsPictures(39));
+    ASSERT_TRUE(until([&] { return fetched(0); }));
+    // Not even while the column was still placing its new cards.
+    EXPECT_FALSE(fetched(39));
+    const double farHeight = item(QStringLiteral("profile_post_desktop_$p39"))->height();
+
+    QQuickItem* list = item(QStringLiteral("wallList"));
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    settle();
+    EXPECT_TRUE(holdsPictures(39));
+    EXPECT_TRUE(until([&] { return fetched(39); }));
+    EXPECT_FALSE(holdsPictures(0));
+    EXPECT_DOUBLE_EQ(item(QStringLiteral("profile_post_desktop_$p39"))->height(), farHeight);
 }
 
 TEST_F(WideWall, RecentPhotosTakeThreeOfTheFirstPostAndOneOfTheSecondAndThePhotosTabAll)

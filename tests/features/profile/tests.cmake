@@ -38,7 +38,7 @@ tessaly_add_test(features_profile_gui_tests GUI
     profile/wall_actions_view_test.cpp
     profile/wall_actions_scene.h
     profile/fake_wall_actions_backend.h
-  LIBS app tessaly_features_profile tessaly_test_qml tessaly_test_process Qt6::Test)
+  LIBS app tessaly_features_profile tessaly_test_qml tessaly_test_process tessaly_test_stub_http Qt6::Test)
 
 tessaly_add_test(features_profile_gui_devserver_tests GUI
   SOURCES
