@@ -210,15 +210,20 @@ QCoro::Task<ExtendedProfile> MatrixAdminService::fetchUserExtendedProfile(QStrin
 
     if (session.hasToken()) {
         // Started in this order, they run side by side: each goes on up to its first request at once.
+        // Each gathers apart; they are joined in this order, whichever answered first.
+        std::vector<std::shared_ptr<ProfileGathering>> parts;
         std::vector<QCoro::Task<void>> sources;
-        sources.push_back(gatherProfile(gathering, session, id));
+        const auto part = [&parts] { return parts.emplace_back(std::make_shared<ProfileGathering>()); };
+        sources.push_back(gatherProfile(part(), session, id));
         if (id == session.ownUserId) {
-            sources.push_back(gatherOwnThreePids(gathering, session));
-            sources.push_back(gatherOwnAccountData(gathering, session));
+            sources.push_back(gatherOwnThreePids(part(), session));
+            sources.push_back(gatherOwnAccountData(part(), session));
         }
-        sources.push_back(gatherAdminAnswer(gathering, session, id));
+        sources.push_back(gatherAdminAnswer(part(), session, id));
         for (auto& source : sources)
             co_await source;
+        for (const auto& found : parts)
+            gathering->absorb(*found);
         const bool reachable = !gathering->emails.isEmpty() || !gathering->phones.isEmpty() ||
                                !gathering->jobTitle.isEmpty() || !gathering->company.isEmpty();
         if (!reachable)

@@ -123,6 +123,28 @@ void ProfileGathering::extract(const QJsonObject& map, Flags flags)
     }
 }
 
+void ProfileGathering::absorb(const ProfileGathering& later)
+{
+    static constexpr QString ProfileGathering::*kTexts[] = {
+        &ProfileGathering::displayName, &ProfileGathering::avatarUrl,  &ProfileGathering::fullName,
+        &ProfileGathering::employeeCode, &ProfileGathering::company,   &ProfileGathering::department,
+        &ProfileGathering::jobTitle,     &ProfileGathering::birthday,  &ProfileGathering::notes,
+        &ProfileGathering::bio,          &ProfileGathering::workStatus, &ProfileGathering::timezone,
+        &ProfileGathering::website,      &ProfileGathering::serverRole, &ProfileGathering::userType,
+        &ProfileGathering::accountStatus, &ProfileGathering::createdAt};
+    for (QString ProfileGathering::*text : kTexts) {
+        if ((this->*text).isEmpty())
+            this->*text = later.*text;
+    }
+    emails << later.emails;
+    phones << later.phones;
+    addresses << later.addresses;
+    externalIds << later.externalIds;
+    extraServerFields << later.extraServerFields;
+    for (auto it = later.socialProfile.begin(); it != later.socialProfile.end(); ++it)
+        socialProfile.insert(it.key(), *it);
+}
+
 void ProfileGathering::collectThreePids(const QJsonObject& map)
 {
     for (const QJsonValue& entry : map.value(QStringLiteral("threepids")).toArray()) {

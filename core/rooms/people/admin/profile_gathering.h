@@ -47,6 +47,9 @@ struct ProfileGathering {
     // The e-mail and phone entries of a "threepids" list.
     void collectThreePids(const QJsonObject& map);
     void readAdminAnswer(const QJsonObject& answer);
+    // What a source started after this one found: its values fill the fields still empty, its
+    // lists follow these, so the sources rank by their start and not by which answered first.
+    void absorb(const ProfileGathering& later);
 };
 
 // A creation time in seconds or milliseconds as local "dd/MM/yyyy HH:mm"; empty unless above 0.
