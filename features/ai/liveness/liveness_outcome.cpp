@@ -97,7 +97,7 @@ QString stepBadge(LivenessMode mode, int completed, int steps)
 {
     if (mode == LivenessMode::passiveOnly)
         return u"CHẾ ĐỘ THỤ ĐỘNG"_s;
-    return u"BƯỚC %1 / %2"_s.arg(std::clamp(completed + 1, 1, std::max(1, steps))).arg(steps);
+    return u"BƯỚC %1 / %2"_s.arg(QString::number(std::clamp(completed + 1, 1, std::max(1, steps))), QString::number(steps));
 }
 
 QColor outcomeColor(const core::LivenessVerificationVerdict& verdict)

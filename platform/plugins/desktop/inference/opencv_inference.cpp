@@ -47,7 +47,7 @@ public:
         }
         const auto count = std::accumulate(shape.begin(), shape.end(), std::int64_t(1), std::multiplies<>());
         if (sizes.empty() || count != std::int64_t(values.size()))
-            throw InferenceError(QStringLiteral("%1 values do not fill a tensor of %2").arg(values.size()).arg(count));
+            throw InferenceError(QStringLiteral("%1 values do not fill a tensor of %2").arg(QString::number(values.size()), QString::number(count)));
         cv::Mat tensor(int(sizes.size()), sizes.data(), CV_32F);
         std::copy(values.begin(), values.end(), tensor.ptr<float>());
         return store(std::move(tensor));
