@@ -39,6 +39,24 @@ QString OrganisationSettings::website()
     return configured("TESSALY_ORGANISATION_WEBSITE_URL", QStringLiteral("https://") + domain());
 }
 
+QString OrganisationSettings::contactEmail()
+{
+    return configured("TESSALY_ORGANISATION_CONTACT_EMAIL", QStringLiteral("support@") + domain());
+}
+
+QString OrganisationSettings::legalNotice()
+{
+    return configured("TESSALY_COMPANY_LEGAL_NOTICE", QStringLiteral("© 2026 %1. Bảo lưu mọi quyền.").arg(legalName(true)));
+}
+
+QString OrganisationSettings::pushGatewayBase()
+{
+    QString base = configured("TESSALY_PUSH_GATEWAY_URL", QStringLiteral("https://push.") + domain());
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    return base;
+}
+
 QString OrganisationSettings::publicMatrixHomeserver()
 {
     return configured("TESSALY_PUBLIC_MATRIX_URL", QStringLiteral("https://matrix.org"));

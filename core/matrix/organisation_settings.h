@@ -21,6 +21,15 @@ public:
     // TESSALY_ORGANISATION_WEBSITE_URL, else https:// and the organisation
     // domain: the organisation's public web site.
     static QString website();
+    // TESSALY_ORGANISATION_CONTACT_EMAIL, else support@ and the organisation
+    // domain: where users and data subjects write to the organisation.
+    static QString contactEmail();
+    // TESSALY_COMPANY_LEGAL_NOTICE, else a copyright line with the Vietnamese
+    // legal name: the operating company's legal notice.
+    static QString legalNotice();
+    // TESSALY_PUSH_GATEWAY_URL, else https://push. and the organisation
+    // domain: the push gateway's base address, without a trailing slash.
+    static QString pushGatewayBase();
     // TESSALY_PUBLIC_MATRIX_URL, else https://matrix.org: the public Matrix
     // homeserver offered besides the organisation's.
     static QString publicMatrixHomeserver();
