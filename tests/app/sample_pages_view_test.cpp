@@ -124,7 +124,7 @@ TEST_F(SamplePagesViewTest, TheGlobalSearchKeepsItsPlaceholdersAndItsTextAcrossT
 
     click(item(u"globalSearchFilter"_s));
     ASSERT_TRUE(runUntil([&] { return depth() == 3; }));
-    EXPECT_EQ(pageProperty("routePath"), u"/filter"_s);
+    EXPECT_EQ(page()->objectName(), u"filterScreen"_s);
     evaluate(u"AppRouter.pop()"_s);
     ASSERT_TRUE(runUntil([&] { return depth() == 2; }));
     EXPECT_EQ(item(u"globalSearchField"_s)->property("text").toString(), u"Nguyễn"_s);

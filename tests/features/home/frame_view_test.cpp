@@ -427,7 +427,7 @@ TEST_F(FrameViewTest, OtherSectionsShowTheirScreenAndLeavingEndsIt)
     };
     const Case cases[] = {
         {"feed", "FeedScreen", "feedScreen"}, {"aiAssistant", "AIAssistantScreen", "aiAssistantScreen"},
-        {"contacts", "ContactsScreen", "contactsScreen"}, {"discover", "DiscoverScreen"},
+        {"contacts", "ContactsScreen", "contactsScreen"}, {"discover", "DiscoverScreen", "discoverScreen"},
         {"profile", "SocialProfileScreen", "socialProfileScreen"},
     };
     for (const Case& c : cases) {
