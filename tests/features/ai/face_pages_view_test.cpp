@@ -386,6 +386,10 @@ TEST_F(FaceEnrollmentPageTest, TheFileSelectorAddsUpToFivePhotos)
     EXPECT_FALSE(enabled(u"faceEnrollmentCamera"_s));
     EXPECT_TRUE(picker_.calls.isEmpty());
     EXPECT_EQ(testing::countShownItems(page_, u"faceEnrollmentPhoto"_s), 5);
+    // The thumbnails draw the photos themselves.
+    QQuickItem* first = find(u"faceEnrollmentPhoto"_s);
+    EXPECT_TRUE(waitFor([&] { return first->property("status").toInt() == 1; })) << first->property("status").toInt();
+    EXPECT_EQ(first->property("sourceSize").toSize(), QSize(192, 192));
     testing::saveViewShot(view_.window(), u"face_enrollment_photos"_s);
 }
 
