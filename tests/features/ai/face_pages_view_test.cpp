@@ -371,6 +371,19 @@ TEST_F(FaceEnrollmentPageTest, WithoutAPhotoItAsksForOneAndComputesNothing)
     EXPECT_TRUE(engine_.seen.isEmpty());
 }
 
+TEST_F(FaceEnrollmentPageTest, WithoutASignedInUserTheMainButtonDoesNothing)
+{
+    service_.reset();
+    open();
+    choose({photo(Qt::gray)});
+    ASSERT_TRUE(waitForCount(1));
+    click(u"faceEnrollmentCompute"_s);
+    testing::awaitTask(controller_->computeTask());
+    EXPECT_FALSE(controller_->busy());
+    EXPECT_TRUE(controller_->error().isEmpty());
+    EXPECT_TRUE(engine_.seen.isEmpty());
+}
+
 TEST_F(FaceEnrollmentPageTest, TheFileSelectorAddsUpToFivePhotos)
 {
     open();
