@@ -5,6 +5,7 @@ tessaly_add_test(features_settings_tests
     settings/account_request_helpers_test.cpp
     # tessaly_add_test(...) targets of the onboarding screen.
     settings/onboarding_slides_test.cpp
+    settings/media_upload_mode_test.cpp
   LIBS app)
 
 tessaly_add_test(features_settings_gui_devserver_tests GUI
