@@ -6,6 +6,7 @@ tessaly_add_test(features_settings_tests
     # tessaly_add_test(...) targets of the onboarding screen.
     settings/onboarding_slides_test.cpp
     settings/media_upload_mode_test.cpp
+    settings/translation_config_test.cpp
   LIBS app)
 
 tessaly_add_test(features_settings_gui_devserver_tests GUI
