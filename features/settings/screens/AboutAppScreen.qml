@@ -117,13 +117,8 @@ Item {
         }
     }
 
-    component LinkText: AppButton {
-        flat: true
+    component LinkText: TextLinkButton {
         Layout.alignment: Qt.AlignHCenter
-        palette.buttonText: Theme.primary
-        font.family: Theme.fontFamily
-        font.pixelSize: 14
-        font.weight: Font.DemiBold
     }
 
     Flickable {
@@ -244,6 +239,7 @@ Item {
                     ItemDelegate {
                         objectName: "aboutWebsite"
                         padding: 4
+                        background: Item {}
                         onClicked: controller.openWebsite()
                         contentItem: RowLayout {
                             spacing: 4
@@ -270,6 +266,7 @@ Item {
                     ItemDelegate {
                         objectName: "aboutContactMail"
                         padding: 4
+                        background: Item {}
                         onClicked: controller.openContactMail()
                         contentItem: RowLayout {
                             spacing: 4
@@ -339,7 +336,7 @@ Item {
             }
 
             ColumnLayout {
-                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignHCenter
                 spacing: 0
                 LinkText {
                     objectName: "aboutDataConsents"

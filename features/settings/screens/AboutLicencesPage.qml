@@ -108,6 +108,7 @@ Popup {
                 width: ListView.view.width
                 leftPadding: 20
                 rightPadding: 20
+                background: Item {}
                 contentItem: ColumnLayout {
                     spacing: 2
                     Text {

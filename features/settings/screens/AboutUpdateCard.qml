@@ -136,9 +136,8 @@ Rectangle {
             visible: card.controller.newerRelease
             Layout.alignment: Qt.AlignRight
             spacing: 8
-            AppButton {
+            TextLinkButton {
                 objectName: "aboutCheckAgain"
-                flat: true
                 enabled: !card.controller.checking
                 text: "Kiểm tra lại"
                 onClicked: card.controller.checkForUpdate()

@@ -51,9 +51,14 @@ Item {
         BarAction { objectName: "logsClear"; iconName: "delete"; tip: "Xóa logs"; onClicked: controller.clear() }
     }
 
+    AppBarNavigation {
+        id: navigation
+        item: screen
+    }
+
     Column {
         anchors.left: parent.left
-        anchors.leftMargin: 56
+        anchors.leftMargin: navigation.canGoBack ? 56 : 16
         anchors.right: parent.right
         anchors.rightMargin: 4 * 48 + 8
         anchors.verticalCenter: bar.verticalCenter
@@ -124,9 +129,9 @@ Item {
                     font.family: Theme.fontFamily
                     font.pixelSize: 13
                 }
-                AppButton {
+                TextLinkButton {
                     objectName: "logsBannerRetry"
-                    flat: true
+                    pixelSize: 13
                     text: "Thử lại"
                     onClicked: controller.reconnect()
                 }
@@ -140,6 +145,14 @@ Item {
             placeholderText: "Tìm kiếm lỗi, URL, sự kiện, token..."
             leftPadding: 36
             rightPadding: 36
+            color: Theme.textPrimary
+            placeholderTextColor: Theme.textTertiary
+            background: Rectangle {
+                radius: 10
+                color: Theme.surface
+                border.width: 1
+                border.color: search.activeFocus ? Theme.primary : Theme.border
+            }
             onTextChanged: controller.query = text
             PlainPlaceholder { field: search }
             VeskaIcon {

@@ -95,6 +95,7 @@ Popup {
                     sheet.picked(modelData.code)
                     sheet.close()
                 }
+                background: Rectangle { color: choice.hovered ? Qt.alpha(Theme.primary, 0.06) : "transparent" }
                 contentItem: RowLayout {
                     spacing: 14
                     Text {
@@ -106,6 +107,7 @@ Popup {
                         Layout.fillWidth: true
                         spacing: 2
                         Text {
+                            Layout.fillWidth: true
                             text: choice.modelData.vietnameseName
                             textFormat: Text.PlainText
                             color: Theme.textPrimary
@@ -114,6 +116,7 @@ Popup {
                             font.bold: choice.current
                         }
                         Text {
+                            Layout.fillWidth: true
                             // The system font: each name is written in its own script.
                             text: choice.modelData.nativeName
                             textFormat: Text.PlainText

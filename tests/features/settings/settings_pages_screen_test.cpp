@@ -1,5 +1,6 @@
 #include "core/matrix/organisation_settings.h"
 #include "core/media/media_upload_mode_store.h"
+#include "core/utils/post_link.h"
 #include "core/providers/developer_mode_provider.h"
 #include "core/services/app_log_service.h"
 #include "features/settings/logic/about_app_controller.h"
@@ -171,6 +172,21 @@ TEST_F(SettingsPagesScreenTest, TheAboutPageReportsTheRunningBuildAsTheNewestAga
     EXPECT_TRUE(itemText(QStringLiteral("aboutUpdateSubtitle"))
                     .startsWith(QStringLiteral("Đang dùng bản mới nhất • Kiểm tra lúc ")));
     EXPECT_FALSE(item(QStringLiteral("aboutReleaseNotes"))->isVisible());
+
+    QList<QUrl> opened;
+    AboutAppController::setUrlOpenerForTesting([&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    for (const char* link : {"aboutWebsite", "aboutContactMail", "aboutTerms", "aboutPrivacy"})
+        press(QString::fromLatin1(link));
+    EXPECT_EQ(opened, (QList<QUrl>{QUrl(core::OrganisationSettings::website()),
+                                   QUrl(QStringLiteral("mailto:") + core::OrganisationSettings::contactEmail()),
+                                   QUrl(core::publicWebBaseUrl() + QStringLiteral("/terms/")),
+                                   QUrl(core::publicWebBaseUrl() + QStringLiteral("/privacy/"))}));
+    press(QStringLiteral("aboutLicences"));
+    EXPECT_EQ(itemText(QStringLiteral("aboutLicencesVersion")), QStringLiteral("v1.0.1 (Build #129)"));
+    EXPECT_EQ(itemText(QStringLiteral("aboutLicencesNotice")), core::OrganisationSettings::legalNotice());
 }
 
 TEST_F(SettingsPagesScreenTest, TheAboutPageOffersBuild130WithItsNotes)
