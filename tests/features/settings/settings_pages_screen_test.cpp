@@ -9,7 +9,11 @@
 #include "tests/features/settings/account_screen_fixture.h"
 #include "tests/platform/http/stub_http_server.h"
 
+#include "platform/plugins/plugin_registry.h"
+#include "platform/plugins/share_plugin.h"
+
 #include <QClipboard>
+#include <QQmlComponent>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <atomic>
@@ -19,6 +23,13 @@ namespace {
 
 using features::settings::AboutAppController;
 using features::settings::TranslationConfig;
+
+// A share sheet that notes the texts it was given.
+class RecordingShare final : public plugins::SharePlugin {
+public:
+    QStringList texts;
+    void share(const QString& text, const QStringList&) override { texts << text; }
+};
 
 // A signed-in app whose update check reads the manifest of a local server.
 class SettingsPagesScreenTest : public AccountScreenTest {
@@ -275,6 +286,35 @@ TEST_F(SettingsPagesScreenTest, TheLogsPageFiltersSearchesCopiesAndClearsTheLog)
     EXPECT_EQ(view_.findItem(QStringLiteral("logsChip_PERF")), nullptr);
     EXPECT_TRUE(item(QStringLiteral("logsEmpty"))->isVisible());
     EXPECT_EQ(itemText(QStringLiteral("logsEmptyText")), QStringLiteral("Chưa có log nào phù hợp"));
+}
+
+TEST_F(SettingsPagesScreenTest, TheLogsAreSharedAsTheDiagnosticTextAndOpenAsANinetyPercentSheet)
+{
+    plugins::PluginRegistry registry;
+    auto share = std::make_unique<RecordingShare>();
+    RecordingShare* sheet = share.get();
+    registry.registerPlugin(std::move(share));
+    plugins::PluginRegistry::install(&registry);
+    open(QStringLiteral("/settings/logs"), QStringLiteral("debugLogsScreen"));
+    tap(QStringLiteral("logsShare"));
+    plugins::PluginRegistry::install(nullptr);
+    ASSERT_EQ(sheet->texts.size(), 1);
+    EXPECT_TRUE(sheet->texts.first().startsWith(QStringLiteral("=== VESKA CHAT DIAGNOSTIC LOGS ===\nGenerated at: ")));
+
+    QQmlComponent component(&view_.engine(), QUrl(QStringLiteral("qrc:/qt/qml/Tessaly/Settings/screens/DebugLogsSheet.qml")));
+    // Over the page here; in a screen that declares it, over the window's overlay.
+    std::unique_ptr<QObject> modal(component.createWithInitialProperties(
+        {{QStringLiteral("parent"), QVariant::fromValue(page())}}, qmlContext(page())));
+    ASSERT_NE(modal, nullptr) << component.errorString().toStdString();
+    modal->setParent(page());
+    QMetaObject::invokeMethod(modal.get(), "open");
+    settle();
+    auto* shown = view_.findItem(QStringLiteral("debugLogsSheetPage"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown->property("item").value<QQuickItem*>(), nullptr) << "the page is made on opening";
+    EXPECT_DOUBLE_EQ(modal->property("height").toDouble(), page()->height() * 0.9);
+    QMetaObject::invokeMethod(modal.get(), "close");
+    settle();
 }
 
 } // namespace
