@@ -276,6 +276,11 @@ TEST_F(SettingsPagesScreenTest, TheLogsPageFiltersSearchesCopiesAndClearsTheLog)
     tap(QStringLiteral("logsSearchClear"));
     EXPECT_GE(list->property("count").toInt(), all);
 
+    tap(QStringLiteral("logsBannerRetry"));
+    EXPECT_EQ(nextSnackBar(), QStringLiteral("🔄 Đang thử kết nối lại Matrix server..."));
+    EXPECT_TRUE(service().isLoggedIn());
+    EXPECT_TRUE(itemText(QStringLiteral("logsBannerText")).startsWith(QStringLiteral("Máy chủ: ") + host + " · "));
+
     tap(QStringLiteral("logsCopy"));
     EXPECT_EQ(nextSnackBar(), QStringLiteral("✅ Đã sao chép toàn bộ nhật ký (Logs) vào bộ nhớ tạm!"));
     EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("=== VESKA CHAT DIAGNOSTIC LOGS ===")));
