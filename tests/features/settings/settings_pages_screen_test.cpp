@@ -147,6 +147,8 @@ TEST_F(SettingsPagesScreenTest, TranslationSwitchesLanguagesAndServiceWriteTheDe
 
     tap(QStringLiteral("primaryLanguageRow"));
     settle();
+    // A frame lays out the opened sheet's rows.
+    view_.window().grabWindow();
     EXPECT_EQ(itemText(QStringLiteral("languageSheetTitle")), QStringLiteral("Chọn ngôn ngữ nhận tin"));
     EXPECT_FALSE(item(QStringLiteral("translationLanguage_vi"))->property("current").toBool());
     press(QStringLiteral("translationLanguage_ja"));
@@ -285,10 +287,11 @@ TEST_F(SettingsPagesScreenTest, TheLogsPageFiltersSearchesCopiesAndClearsTheLog)
     EXPECT_EQ(nextSnackBar(), QStringLiteral("✅ Đã sao chép toàn bộ nhật ký (Logs) vào bộ nhớ tạm!"));
     EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("=== VESKA CHAT DIAGNOSTIC LOGS ===")));
 
+    EXPECT_EQ(item(QStringLiteral("logsChips"))->property("count").toInt(), 7);
     tap(QStringLiteral("logsChip_PERF"));
     tap(QStringLiteral("logsClear"));
     settle();
-    EXPECT_EQ(view_.findItem(QStringLiteral("logsChip_PERF")), nullptr);
+    EXPECT_EQ(item(QStringLiteral("logsChips"))->property("count").toInt(), 6) << "no performance chip";
     EXPECT_TRUE(item(QStringLiteral("logsEmpty"))->isVisible());
     EXPECT_EQ(itemText(QStringLiteral("logsEmptyText")), QStringLiteral("Chưa có log nào phù hợp"));
 }
