@@ -382,7 +382,7 @@ TEST_F(FrameViewTest, TheSettingsShowTheScreensThisVersionHasInPlace)
         {"backup", "backupRestoreScreen", ""},
         {"sessions", "sessionManagementScreen", ""},
         {"changePassword", "changePasswordScreen", ""},
-        {"about", nullptr, "AboutAppScreen"},
+        {"about", "aboutAppScreen", ""},
         {"privacy", nullptr, "PrivacySettingsScreen"},
     };
     for (const auto& c : cases) {

@@ -5,14 +5,18 @@ tessaly_add_test(features_settings_tests
     settings/account_request_helpers_test.cpp
     # tessaly_add_test(...) targets of the onboarding screen.
     settings/onboarding_slides_test.cpp
+    settings/media_upload_mode_test.cpp
+    settings/translation_config_test.cpp
+    settings/debug_log_filter_test.cpp
   LIBS app)
 
 tessaly_add_test(features_settings_gui_devserver_tests GUI
   SOURCES
     settings/change_password_screen_test.cpp
     settings/delete_account_screen_test.cpp
+    settings/settings_pages_screen_test.cpp
     settings/account_screen_fixture.h
-  LIBS app tessaly_test_qml tessaly_test_process Qt6::Test Qt6::Network QCoro6::Network tessaly_test_homeserver
+  LIBS app tessaly_test_qml tessaly_test_process Qt6::Test Qt6::Network QCoro6::Network tessaly_test_homeserver tessaly_test_stub_http
   LABELS integration)
 add_dependencies(features_settings_gui_devserver_tests devserver)
 
