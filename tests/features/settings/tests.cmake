@@ -37,6 +37,7 @@ tessaly_add_test(features_settings_gui_tests GUI
 tessaly_add_test(features_settings_pages_gui_devserver_tests GUI
   SOURCES
     settings/privacy_pages_screen_test.cpp
+    settings/social_privacy_screen_test.cpp
     settings/settings_page_fixture.h
     settings/account_screen_fixture.h
   LIBS app tessaly_test_qml tessaly_test_process Qt6::Test Qt6::Network QCoro6::Network tessaly_test_homeserver
