@@ -1,4 +1,5 @@
 #include "core/notifications/notification_settings_service.h"
+#include "features/settings/logic/notification_settings_controller.h"
 #include "features/settings/logic/social_privacy_controller.h"
 #include "tests/features/settings/settings_page_fixture.h"
 
@@ -87,6 +88,12 @@ TEST_F(SocialPrivacyPageTest, TheNewPostSwitchWritesBothStores)
         return !core::NotificationSettingsService::readStoredSettings(*service().userId()).enableSocialNewPosts;
     }));
 
+    // The notification page shows the same field off.
+    navigate(QStringLiteral("/settings/notifications"), true);
+    auto* controller = child<features::settings::NotificationSettingsController>(QStringLiteral("notificationSettingsController"));
+    ASSERT_TRUE(waitUntil(controller, &features::settings::NotificationSettingsController::changed,
+                          [&] { return !controller->loading(); }));
+    EXPECT_FALSE(checked(QStringLiteral("notify_enableSocialNewPosts")));
 }
 
 TEST_F(SocialPrivacyPageTest, TheNewPostSwitchFollowsTheNotificationSettingsOverTheAccountData)
