@@ -5,7 +5,8 @@ qt_target_qml_sources(tessaly_features_settings QML_FILES
   screens/PreferenceSwitchRow.qml
   screens/PreferencesSettingsScreen.qml
   screens/PrivacySettingsScreen.qml
-  screens/SettingsEntryRow.qml)
+  screens/SettingsEntryRow.qml
+  screens/SettingsRow.qml)
 target_sources(tessaly_features_settings PRIVATE
   logic/chat_preferences_controller.cpp logic/chat_preferences_controller.h
   logic/privacy_settings_controller.cpp logic/privacy_settings_controller.h

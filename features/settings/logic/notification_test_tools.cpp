@@ -37,8 +37,8 @@ QCoro::Task<void> NotificationSettingsController::runSystemNotificationTest()
         showSnackBar(QStringLiteral("✅ Đã đẩy thông báo ra thanh trạng thái OS! Vui lòng vuốt từ đỉnh màn hình xuống để xem."),
                      Tone::success);
     else
-        showSnackBar(QStringLiteral("⚠️ Không hiển thị được thông báo hệ thống: máy tính chưa có dịch vụ thông báo "
-                                    "nào nhận thông báo. Hãy bật dịch vụ thông báo của hệ điều hành rồi thử lại."),
+        showSnackBar(QStringLiteral("Không hiển thị được thông báo hệ thống: máy tính chưa có dịch vụ thông báo "
+                                    "nào nhận. Hãy bật dịch vụ thông báo của hệ điều hành rồi thử lại."),
                      Tone::error);
 }
 

@@ -30,15 +30,13 @@ Item {
         onSwitched: on => controller.setValue(field, on)
     }
 
-    component ToolRow: ItemDelegate {
+    component ToolRow: SettingsRow {
         id: tool
         property string title
         property string subtitle
         property string glyph
         property string endIcon: "play_arrow"
         property color tint: Theme.primary
-        Layout.fillWidth: true
-        padding: 14
         contentItem: RowLayout {
             spacing: 12
             Rectangle {
@@ -169,12 +167,10 @@ Item {
                     title: "Âm thanh thông báo"
                     subtitle: "Phát âm thanh khi có tin nhắn mới đến"
                 }
-                ItemDelegate {
+                SettingsRow {
                     id: soundRow
                     objectName: "notifySoundRow"
                     visible: screen.values.enableSound === true
-                    Layout.fillWidth: true
-                    padding: 14
                     onClicked: soundSheet.open()
                     contentItem: RowLayout {
                         spacing: 12

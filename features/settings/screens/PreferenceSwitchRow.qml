@@ -5,7 +5,7 @@ import Tessaly.App
 
 // A switch row: the title above a smaller grey subtitle, the switch at the
 // end in the theme's primary colour.
-ItemDelegate {
+SettingsRow {
     id: row
 
     property string title
@@ -13,8 +13,6 @@ ItemDelegate {
     property bool value
     signal switched(bool on)
 
-    Layout.fillWidth: true
-    padding: 14
     onClicked: if (toggle.enabled) row.switched(!row.value)
 
     contentItem: RowLayout {

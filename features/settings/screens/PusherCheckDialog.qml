@@ -17,6 +17,12 @@ Dialog {
     width: Math.min(parent ? parent.width - 48 : 440, 440)
     modal: true
     padding: 20
+    Overlay.modal: Rectangle { color: Qt.alpha("black", 0.5) }
+    background: Rectangle {
+        color: Theme.surface
+        radius: 16
+        border.color: Theme.border
+    }
 
     header: RowLayout {
         spacing: 8
@@ -90,10 +96,12 @@ Dialog {
     }
 
     footer: DialogButtonBox {
+        background: Item {}
         Button {
             objectName: "pusherClose"
             text: "Đóng"
             flat: true
+            palette.buttonText: Theme.primary
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }
     }

@@ -6,7 +6,7 @@ import Tessaly.Widgets
 
 // An entry row: title, optional grey subtitle and end text, and a chevron
 // only when it opens something.
-ItemDelegate {
+SettingsRow {
     id: row
 
     property string title
@@ -17,8 +17,6 @@ ItemDelegate {
     property bool opens: false
     readonly property color tone: row.danger ? Theme.error : Theme.textPrimary
 
-    Layout.fillWidth: true
-    padding: 14
     hoverEnabled: row.opens
 
     contentItem: RowLayout {

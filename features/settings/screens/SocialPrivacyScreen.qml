@@ -126,10 +126,14 @@ Item {
         modal: true
         width: Math.min(parent ? parent.width : 480, 560)
         x: parent ? (parent.width - width) / 2 : 0
+        // Follows the rows, which come with the picker's key after the sheet was laid out.
+        height: options.implicitHeight
         y: parent ? parent.height - height : 0
         padding: 0
+        Overlay.modal: Rectangle { color: Qt.alpha("black", 0.5) }
         background: Rectangle {
             color: Theme.surface
+            border.color: Theme.border
             radius: 20
             Rectangle {
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
@@ -138,6 +142,7 @@ Item {
             }
         }
         contentItem: ColumnLayout {
+            id: options
             spacing: 0
             Text {
                 objectName: "socialPickerTitle"
@@ -157,12 +162,10 @@ Item {
             }
             Repeater {
                 model: picker.spec ? picker.spec.options : []
-                delegate: ItemDelegate {
+                delegate: SettingsRow {
                     id: option
                     required property var modelData
                     objectName: "socialOption_" + modelData.code
-                    Layout.fillWidth: true
-                    padding: 14
                     onClicked: {
                         const key = picker.key
                         picker.close()
@@ -195,6 +198,7 @@ Item {
                     }
                 }
             }
+            Item { implicitHeight: 12 }
         }
     }
 }

@@ -20,8 +20,10 @@ Popup {
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? parent.height - height : 0
     padding: 0
+    Overlay.modal: Rectangle { color: Qt.alpha("black", 0.5) }
     background: Rectangle {
         color: Theme.surface
+        border.color: Theme.border
         radius: 24
         Rectangle {
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
@@ -30,21 +32,20 @@ Popup {
         }
     }
 
-    component ChoiceRow: ItemDelegate {
+    component ChoiceRow: SettingsRow {
         id: choice
         property string title
         property string subtitle
         property color subtitleColor: Theme.textSecondary
         property bool selected
         property alias badge: badgeLoader.active
-        Layout.fillWidth: true
         padding: 12
         contentItem: RowLayout {
             spacing: 10
             RadioButton {
                 checked: choice.selected
-                enabled: false
                 palette.highlight: Theme.primary
+                onClicked: choice.clicked()
             }
             ColumnLayout {
                 Layout.fillWidth: true

@@ -58,13 +58,6 @@ protected:
         return waitUntil(&core::NotificationSettingsService::instance(), &core::NotificationSettingsService::changes,
                          [&] { return test(stored()); });
     }
-    void clickSheetRow(const QString& name)
-    {
-        auto* row = view_.findItem(name);
-        ASSERT_NE(row, nullptr) << name.toStdString();
-        QMetaObject::invokeMethod(row, "clicked");
-        settle();
-    }
     core::FreedesktopNotificationService* cards_ = nullptr;
     int delivered_ = 0;
 
@@ -135,12 +128,12 @@ TEST_F(NotificationPageTest, ACustomSoundIsPickedFromAFileAndKeptWhenAnotherPres
               QStringLiteral("Chọn file MP3, WAV, OGG, M4A từ bộ nhớ thiết bị"));
 
     // No file yet: the custom row opens the picker; cancelling changes nothing.
-    clickSheetRow(QStringLiteral("soundPreset_custom_file"));
+    clickPopupItem(QStringLiteral("soundPreset_custom_file"));
     ASSERT_EQ(files->titles.size(), 1);
     EXPECT_EQ(controller->soundPreset(), QStringLiteral("system_default"));
 
     files->answer = {path};
-    clickSheetRow(QStringLiteral("soundBrowseButton"));
+    clickPopupItem(QStringLiteral("soundBrowseButton"));
     ASSERT_TRUE(awaitSnackBar(QStringLiteral("🎵 Đã chọn âm thanh tùy chọn: ringtone.flac")));
     EXPECT_EQ(controller->soundPreset(), QStringLiteral("custom_file"));
     EXPECT_EQ(text(QStringLiteral("notifySoundLabel")), QStringLiteral("📁 ringtone.flac"));
@@ -150,13 +143,13 @@ TEST_F(NotificationPageTest, ACustomSoundIsPickedFromAFileAndKeptWhenAnotherPres
     EXPECT_EQ(stored().customSoundName, QStringLiteral("ringtone.flac"));
 
     // Another preset keeps the file; the custom row then selects it without the picker.
-    clickSheetRow(QStringLiteral("soundPreset_water_drop"));
+    clickPopupItem(QStringLiteral("soundPreset_water_drop"));
     EXPECT_EQ(text(QStringLiteral("notifySoundLabel")), QStringLiteral("Giọt nước (Water Drop)"));
     ASSERT_TRUE(storedHolds([](const core::NotificationSettings& s) {
         return s.soundPreset == core::NotificationSoundPreset::waterDrop;
     }));
     EXPECT_EQ(stored().customSoundName, QStringLiteral("ringtone.flac"));
-    clickSheetRow(QStringLiteral("soundPreset_custom_file"));
+    clickPopupItem(QStringLiteral("soundPreset_custom_file"));
     EXPECT_EQ(controller->soundPreset(), QStringLiteral("custom_file"));
     EXPECT_EQ(files->titles.size(), 2);
     // What the machine's sound server says of the samples played, not the view.
@@ -202,7 +195,8 @@ TEST_F(NotificationPageTest, TheSystemTestWithoutANotificationServerSaysNothingW
     ASSERT_TRUE(waitUntil(messenger(), &widgets::SnackBarMessenger::currentChanged,
                           [&] { return messenger()->showing(); }));
     EXPECT_TRUE(messenger()->error());
-    EXPECT_TRUE(snackBarMessage().startsWith(QStringLiteral("⚠️ Không hiển thị được thông báo hệ thống"))) << snackBarMessage().toStdString();
+    EXPECT_EQ(snackBarMessage(), QStringLiteral("Không hiển thị được thông báo hệ thống: máy tính chưa có dịch vụ thông báo "
+                                                "nào nhận. Hãy bật dịch vụ thông báo của hệ điều hành rồi thử lại."));
 }
 
 TEST_F(NotificationPageTest, TheBubbleTestSetsTheBadgeAndThePusherCheckFindsNoToken)
@@ -213,11 +207,22 @@ TEST_F(NotificationPageTest, TheBubbleTestSetsTheBadgeAndThePusherCheckFindsNoTo
         return true;
     });
     auto* controller = openPage();
+    const QString title = view_.window().title();
+    // With the badge off the title keeps its count.
+    toggle(QStringLiteral("notify_enableAppBadge"));
+    click(QStringLiteral("notifyTestBubble"));
+    EXPECT_EQ(view_.window().title(), title);
+    takeSnackBarMessage();
+    toggle(QStringLiteral("notify_enableAppBadge"));
     click(QStringLiteral("notifyTestBubble"));
     EXPECT_EQ(view_.window().title(), QStringLiteral("(1) Tessaly@Orvex"));
     EXPECT_EQ(snackBarMessage(),
               QStringLiteral("ℹ️ Bạn đang tắt \"Bong bóng chat nổi\". Vui lòng bật công tắc ở mục trên để thử nghiệm."));
     EXPECT_FALSE(messenger()->error());
+    takeSnackBarMessage();
+    toggle(QStringLiteral("notify_enableChatBubbles"));
+    click(QStringLiteral("notifyTestBubble"));
+    EXPECT_EQ(snackBarMessage(), QStringLiteral("✅ Đã kích hoạt Bong bóng chat nổi (In-App & Android Bubble)!"));
     takeSnackBarMessage();
 
     click(QStringLiteral("notifyTestPusher"));
@@ -232,6 +237,8 @@ TEST_F(NotificationPageTest, TheBubbleTestSetsTheBadgeAndThePusherCheckFindsNoTo
                                          + QStringLiteral("/_matrix/push/v1/notify"));
     EXPECT_EQ(line("pusherStatus"), QStringLiteral("⚠️ Chưa xác nhận Pusher. Hãy mở lại ứng dụng khi có mạng rồi thử lại."));
     EXPECT_EQ(view_.find(QStringLiteral("pusherStatus"))->property("color").value<QColor>(), QColor(0xFFF59E0B));
+    clickPopupItem(QStringLiteral("pusherClose"));
+    EXPECT_FALSE(dialog->property("visible").toBool());
 }
 
 } // namespace

@@ -28,6 +28,20 @@ protected:
     bool enabled(const QString& row) const { return child<QQuickItem>(row + QStringLiteral("_switch"))->isEnabled(); }
     QString subtitle(const QString& row) const { return text(row + QStringLiteral("_subtitle")); }
 
+    // A real click on an item of a sheet or dialog, which must lie inside the window.
+    void clickPopupItem(const QString& name)
+    {
+        settle();
+        view_.window().grabWindow();
+        QQuickItem* item = view_.findItem(name);
+        ASSERT_NE(item, nullptr) << name.toStdString();
+        ASSERT_TRUE(item->isVisible()) << name.toStdString();
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        ASSERT_TRUE(QRectF(QPointF(), QSizeF(view_.window().size())).contains(centre)) << name.toStdString();
+        QTest::mouseClick(&view_.window(), Qt::LeftButton, {}, centre.toPoint());
+        settle();
+    }
+
     widgets::SnackBarMessenger* messenger() const { return qobject_cast<widgets::SnackBarMessenger*>(snackBars()); }
     bool awaitSnackBar(const QString& message)
     {

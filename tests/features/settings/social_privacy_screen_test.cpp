@@ -22,10 +22,7 @@ protected:
         settle();
         auto* picker = view_.find(QStringLiteral("socialPicker"));
         ASSERT_TRUE(picker && picker->property("opened").toBool()) << row.toStdString();
-        auto* option = view_.findItem(QStringLiteral("socialOption_") + code);
-        ASSERT_NE(option, nullptr) << code.toStdString();
-        QMetaObject::invokeMethod(option, "clicked");
-        settle();
+        clickPopupItem(QStringLiteral("socialOption_") + code);
     }
     bool checkMarked(const QString& code) const
     {
