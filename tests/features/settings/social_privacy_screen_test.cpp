@@ -1,3 +1,4 @@
+#include "core/matrix/matrix_social_service/matrix_social_service.h"
 #include "core/notifications/notification_settings_service.h"
 #include "features/settings/logic/notification_settings_controller.h"
 #include "features/settings/logic/social_privacy_controller.h"
@@ -67,7 +68,12 @@ TEST_F(SocialPrivacyPageTest, ThePickersWriteOnlyAChangedCode)
     EXPECT_TRUE(serverHolds(QStringLiteral("im.veska.social.preferences"), "allow_comment_scope", "FRIENDS"));
     EXPECT_TRUE(serverHolds(QStringLiteral("im.veska.social.preferences"), "review_tags_enabled", false));
 
-    // Opened anew, the page reads what was stored.
+    // Opened anew, the page reads the account data as the session has it, once a sync brought the last write.
+    ASSERT_TRUE(retryUntil(messenger(), &widgets::SnackBarMessenger::currentChanged, [] {
+        return core::MatrixSocialService::getPreference(QStringLiteral("review_tags_enabled"), true) == QJsonValue(false)
+               && core::MatrixSocialService::getPreference(QStringLiteral("default_post_visibility"), QString())
+                      == QJsonValue(QStringLiteral("PRIVATE"));
+    }, std::chrono::milliseconds(100)));
     openPage();
     EXPECT_EQ(text(QStringLiteral("socialPostVisibility_value")), QStringLiteral("Chỉ mình tôi"));
     EXPECT_FALSE(checked(QStringLiteral("socialReviewTags")));
