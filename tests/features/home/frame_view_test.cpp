@@ -383,7 +383,7 @@ TEST_F(FrameViewTest, TheSettingsShowTheScreensThisVersionHasInPlace)
         {"sessions", "sessionManagementScreen", ""},
         {"changePassword", "changePasswordScreen", ""},
         {"about", "aboutAppScreen", ""},
-        {"privacy", nullptr, "PrivacySettingsScreen"},
+        {"privacy", "privacySettingsScreen", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tab);

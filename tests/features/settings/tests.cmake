@@ -37,3 +37,17 @@ tessaly_add_test(features_settings_gui_tests GUI
     auth/login_view_fixture.h
     auth/registration_view_fixture.h
   LIBS app tessaly_test_qml Qt6::Test Qt6::Network)
+
+tessaly_add_test(features_settings_pages_gui_devserver_tests GUI
+  SOURCES
+    settings/notification_settings_screen_test.cpp
+    settings/privacy_pages_screen_test.cpp
+    settings/social_privacy_screen_test.cpp
+    settings/settings_page_fixture.h
+    settings/account_screen_fixture.h
+  LIBS app tessaly_test_qml tessaly_test_process Qt6::Test Qt6::Network Qt6::DBus QCoro6::Network tessaly_test_homeserver
+  LABELS integration)
+add_dependencies(features_settings_pages_gui_devserver_tests devserver)
+# The system notification test talks to python3-dbusmock's notification server.
+target_compile_definitions(features_settings_pages_gui_devserver_tests PRIVATE
+  TESSALY_NOTIFICATION_SERVER_PATH="${CMAKE_SOURCE_DIR}/tests/core/rooms/alerts/notification_server.py")
