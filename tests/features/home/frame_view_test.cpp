@@ -382,6 +382,7 @@ TEST_F(FrameViewTest, TheSettingsShowTheScreensThisVersionHasInPlace)
         {"backup", "backupRestoreScreen", ""},
         {"sessions", "sessionManagementScreen", ""},
         {"changePassword", "changePasswordScreen", ""},
+        {"appearance", "appearanceSettingsScreen", ""},
         {"about", nullptr, "AboutAppScreen"},
         {"privacy", nullptr, "PrivacySettingsScreen"},
     };

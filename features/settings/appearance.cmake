@@ -1,0 +1,17 @@
+# Files of the appearance pages.
+qt_target_qml_sources(tessaly_features_settings QML_FILES
+  screens/AppearanceCard.qml
+  screens/AppearanceChoiceTile.qml
+  screens/AppearanceHeading.qml
+  screens/AppearancePresetStrip.qml
+  screens/AppearancePreviewCard.qml
+  screens/AppearanceSettingsScreen.qml
+  screens/AppearanceSwitchTile.qml
+  screens/AppearanceWallpaperSection.qml
+  screens/BrightnessColors.qml)
+target_sources(tessaly_features_settings PRIVATE
+  logic/appearance_settings_controller.cpp logic/appearance_settings_controller.h
+  logic/appearance_wallpaper_picking.cpp
+  logic/theme_choice.cpp logic/theme_choice.h)
+# The own wallpaper is decoded bounded and kept as JPEG.
+target_link_libraries(tessaly_features_settings PUBLIC tessaly_core_media tessaly_core_theme)
