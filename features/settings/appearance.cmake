@@ -1,4 +1,4 @@
-# Files of the appearance pages.
+# Files of the appearance pages: appearance and fonts, and the theme store.
 qt_target_qml_sources(tessaly_features_settings QML_FILES
   screens/AppearanceCard.qml
   screens/AppearanceChoiceTile.qml
@@ -8,10 +8,13 @@ qt_target_qml_sources(tessaly_features_settings QML_FILES
   screens/AppearanceSettingsScreen.qml
   screens/AppearanceSwitchTile.qml
   screens/AppearanceWallpaperSection.qml
-  screens/BrightnessColors.qml)
+  screens/BrightnessColors.qml
+  screens/ThemeStoreScreen.qml
+  screens/ThemeStoreSection.qml)
 target_sources(tessaly_features_settings PRIVATE
   logic/appearance_settings_controller.cpp logic/appearance_settings_controller.h
   logic/appearance_wallpaper_picking.cpp
-  logic/theme_choice.cpp logic/theme_choice.h)
+  logic/theme_choice.cpp logic/theme_choice.h
+  logic/theme_store_controller.cpp logic/theme_store_controller.h)
 # The own wallpaper is decoded bounded and kept as JPEG.
 target_link_libraries(tessaly_features_settings PUBLIC tessaly_core_media tessaly_core_theme)

@@ -383,6 +383,7 @@ TEST_F(FrameViewTest, TheSettingsShowTheScreensThisVersionHasInPlace)
         {"sessions", "sessionManagementScreen", ""},
         {"changePassword", "changePasswordScreen", ""},
         {"appearance", "appearanceSettingsScreen", ""},
+        {"themeStore", "themeStoreScreen", ""},
         {"about", nullptr, "AboutAppScreen"},
         {"privacy", nullptr, "PrivacySettingsScreen"},
     };
