@@ -1,4 +1,4 @@
-# Files of the appearance pages: appearance and fonts, and the theme store.
+# Files of the appearance pages: appearance and fonts, the theme store and the language.
 qt_target_qml_sources(tessaly_features_settings QML_FILES
   screens/AppearanceCard.qml
   screens/AppearanceChoiceTile.qml
@@ -9,6 +9,7 @@ qt_target_qml_sources(tessaly_features_settings QML_FILES
   screens/AppearanceSwitchTile.qml
   screens/AppearanceWallpaperSection.qml
   screens/BrightnessColors.qml
+  screens/LanguageSettingsScreen.qml
   screens/ThemeStoreScreen.qml
   screens/ThemeStoreSection.qml)
 target_sources(tessaly_features_settings PRIVATE

@@ -384,6 +384,7 @@ TEST_F(FrameViewTest, TheSettingsShowTheScreensThisVersionHasInPlace)
         {"changePassword", "changePasswordScreen", ""},
         {"appearance", "appearanceSettingsScreen", ""},
         {"themeStore", "themeStoreScreen", ""},
+        {"language", "languageSettingsScreen", ""},
         {"about", nullptr, "AboutAppScreen"},
         {"privacy", nullptr, "PrivacySettingsScreen"},
     };
