@@ -1,5 +1,7 @@
 # Files of the appearance pages: appearance and fonts, the theme store and the language.
 qt_target_qml_sources(tessaly_features_settings QML_FILES
+  screens/AppearanceBand.qml
+  screens/AppearanceBlurLayer.qml
   screens/AppearanceCard.qml
   screens/AppearanceChoiceTile.qml
   screens/AppearanceHeading.qml
@@ -7,6 +9,7 @@ qt_target_qml_sources(tessaly_features_settings QML_FILES
   screens/AppearancePreviewCard.qml
   screens/AppearanceSettingsScreen.qml
   screens/AppearanceSwitchTile.qml
+  screens/AppearanceTextButton.qml
   screens/AppearanceWallpaperSection.qml
   screens/BrightnessColors.qml
   screens/LanguageSettingsScreen.qml

@@ -22,6 +22,8 @@ ItemDelegate {
 
     Layout.fillWidth: true
     implicitHeight: 64
+    leftPadding: 16
+    rightPadding: 16
     onClicked: chose()
 
     BrightnessColors { id: colours }

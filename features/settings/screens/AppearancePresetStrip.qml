@@ -52,14 +52,14 @@ ListView {
             border.width: cell.current ? 3 : 1
             border.color: cell.current ? Theme.primary : Qt.rgba(0.5, 0.5, 0.5, 0.3)
 
-            Rectangle {
-                width: parent.width
+            AppearanceBand {
+                x: frame.border.width
+                y: frame.border.width
+                width: parent.width - 2 * frame.border.width
                 height: 22
-                gradient: Gradient {
-                    orientation: Gradient.Horizontal
-                    GradientStop { position: 0; color: cell.modelData.gradientFrom }
-                    GradientStop { position: 1; color: cell.modelData.gradientTo }
-                }
+                radius: frame.radius - frame.border.width
+                from: cell.modelData.gradientFrom
+                to: cell.modelData.gradientTo
             }
             Rectangle {
                 x: 8
@@ -77,11 +77,15 @@ ListView {
                 radius: 6
                 color: cell.modelData.primary
             }
-            Rectangle {
+            AppearanceBand {
                 anchors.bottom: parent.bottom
-                width: parent.width
+                anchors.bottomMargin: frame.border.width
+                x: frame.border.width
+                width: parent.width - 2 * frame.border.width
                 height: 34
-                color: cell.modelData.surface
+                radius: frame.radius - frame.border.width
+                atTop: false
+                from: cell.modelData.surface
                 RowLayout {
                     anchors.fill: parent
                     anchors.leftMargin: 6

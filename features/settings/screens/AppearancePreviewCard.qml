@@ -17,7 +17,6 @@ Rectangle {
     readonly property bool imageShown: ownImage && controller.customWallpaperSource !== ""
                                        && picture.status !== Image.Error
     readonly property real imageOpacity: Math.min(1, Math.max(0.05, controller.customWallpaperOpacity))
-    readonly property real blurSigma: ownImage && controller.customWallpaperBlur > 0 ? controller.customWallpaperBlur : 0
     readonly property color ownFill: dark ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.28)
                                    : controller.accentColorIndex === 0 ? "#C7DEFF"
                                    : Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.20)
@@ -32,7 +31,6 @@ Rectangle {
     Item {
         id: backdrop
         anchors.fill: parent
-        visible: card.blurSigma === 0
         Rectangle {
             anchors.fill: parent
             visible: card.ownImage
@@ -60,15 +58,11 @@ Rectangle {
             asynchronous: true
         }
     }
-    Loader {
+    AppearanceBlurLayer {
         objectName: "previewBlur"
         anchors.fill: parent
-        active: card.blurSigma > 0
-        source: "qrc:/qt/qml/Tessaly/Widgets/qml/WallpaperBlur.qml"
-        onLoaded: {
-            item.source = backdrop
-            item.sigma = Qt.binding(() => card.blurSigma)
-        }
+        source: backdrop
+        sigma: card.ownImage ? card.controller.customWallpaperBlur : 0
     }
 
     ColumnLayout {

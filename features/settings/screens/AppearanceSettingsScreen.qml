@@ -87,9 +87,8 @@ Item {
             AppearanceHeading {
                 icon: "palette"
                 text: "Kho giao diện & Phong cách"
-                Button {
+                AppearanceTextButton {
                     objectName: "themeStoreAll"
-                    flat: true
                     text: "Xem tất cả"
                     onClicked: AppRouter.push("/settings/theme-store")
                 }

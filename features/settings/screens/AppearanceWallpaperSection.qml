@@ -68,8 +68,9 @@ ColumnLayout {
             font.family: Theme.fontFamily
             font.pixelSize: 12
         }
-        Button {
+        AppearanceTextButton {
             objectName: "pickWallpaperButton"
+            filled: true
             visible: !section.controller.hasCustomWallpaper
             Layout.fillWidth: true
             Layout.topMargin: 12
@@ -89,27 +90,18 @@ ColumnLayout {
                 radius: 12
                 clip: true
                 color: section.dark ? "#0F172A" : "#EBF1F7"
-                Item {
-                    id: thumbPicture
+                Image {
+                    id: thumb
                     anchors.fill: parent
-                    visible: section.controller.customWallpaperBlur <= 0
-                    Image {
-                        id: thumb
-                        anchors.fill: parent
-                        source: section.controller.customWallpaperSource
-                        sourceSize.width: 160
-                        fillMode: Image.PreserveAspectCrop
-                        asynchronous: true
-                    }
+                    source: section.controller.customWallpaperSource
+                    sourceSize.width: 160
+                    fillMode: Image.PreserveAspectCrop
+                    asynchronous: true
                 }
-                Loader {
+                AppearanceBlurLayer {
                     anchors.fill: parent
-                    active: section.controller.customWallpaperBlur > 0
-                    source: "qrc:/qt/qml/Tessaly/Widgets/qml/WallpaperBlur.qml"
-                    onLoaded: {
-                        item.source = thumbPicture
-                        item.sigma = Qt.binding(() => section.controller.customWallpaperBlur)
-                    }
+                    source: thumb
+                    sigma: section.controller.customWallpaperBlur
                 }
                 VeskaIcon {
                     anchors.centerIn: parent
@@ -190,10 +182,10 @@ ColumnLayout {
                 }
                 RowLayout {
                     Layout.fillWidth: true
-                    Button {
+                    AppearanceTextButton {
                         objectName: "replaceWallpaperButton"
                         Layout.fillWidth: true
-                        flat: true
+                        outlined: true
                         text: "Đổi ảnh khác"
                         onClicked: section.controller.pickCustomImage()
                     }
@@ -226,10 +218,9 @@ ColumnLayout {
                 font.pixelSize: 14
                 font.bold: true
             }
-            Button {
+            AppearanceTextButton {
                 objectName: "useWallpaperPresets"
                 visible: section.controller.hasCustomWallpaper
-                flat: true
                 text: "Dùng mẫu sẵn"
                 onClicked: section.controller.useWallpaperPresets()
             }

@@ -73,14 +73,14 @@ ColumnLayout {
                     GradientStop { position: 1; color: card.modelData.surface }
                 }
 
-                Rectangle {
-                    width: parent.width
+                AppearanceBand {
+                    x: frame.border.width
+                    y: frame.border.width
+                    width: parent.width - 2 * frame.border.width
                     height: 32
-                    gradient: Gradient {
-                        orientation: Gradient.Horizontal
-                        GradientStop { position: 0; color: card.modelData.gradientFrom }
-                        GradientStop { position: 1; color: card.modelData.gradientTo }
-                    }
+                    radius: frame.radius - frame.border.width
+                    from: card.modelData.gradientFrom
+                    to: card.modelData.gradientTo
                     Rectangle { x: 10; y: 12; width: 8; height: 8; radius: 4; color: "white"; opacity: 0.8 }
                     Rectangle { x: 24; y: 13; width: 40; height: 6; radius: 3; color: "white"; opacity: 0.6 }
                 }
@@ -88,11 +88,15 @@ ColumnLayout {
                 Rectangle { x: parent.width - 60; y: 66; width: 50; height: 14; radius: 7; color: card.modelData.primary }
                 Rectangle { x: 10; y: 88; width: 55; height: 14; radius: 7; color: card.modelData.tint }
 
-                Rectangle {
+                AppearanceBand {
                     anchors.bottom: parent.bottom
-                    width: parent.width
+                    anchors.bottomMargin: frame.border.width
+                    x: frame.border.width
+                    width: parent.width - 2 * frame.border.width
                     height: 44
-                    color: Qt.rgba(card.modelData.surface.r, card.modelData.surface.g, card.modelData.surface.b, 0.9)
+                    radius: frame.radius - frame.border.width
+                    atTop: false
+                    from: Qt.rgba(card.modelData.surface.r, card.modelData.surface.g, card.modelData.surface.b, 0.9)
                     RowLayout {
                         anchors.fill: parent
                         anchors.leftMargin: 8

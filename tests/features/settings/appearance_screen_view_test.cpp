@@ -274,5 +274,21 @@ TEST_F(AppearanceScreenTest, TheOwnPictureGoesByPresetOrByTheDeleteButton)
     EXPECT_EQ(record().chatWallpaperId, QStringLiteral("sky"));
 }
 
+TEST_F(AppearanceScreenTest, ABlurredPictureStillFillsThePreview)
+{
+    awaitTask(appearance().setCustomWallpaperBase64(QString::fromLatin1(pngBytes(QSize(300, 200), Qt::red).toBase64())));
+    awaitTask(appearance().setCustomWallpaperOpacity(1));
+    awaitTask(appearance().setCustomWallpaperBlur(6));
+    showScreen();
+    QQuickItem* preview = item(QStringLiteral("appearancePreview"));
+    ASSERT_TRUE(until([&] { return item(QStringLiteral("previewImage"))->property("status").toInt() == 1; }));
+    settle();
+    const QImage shot = view_.window().grabWindow();
+    const QPointF middle = preview->mapToScene(QPointF(preview->width() / 2, preview->height() - 8));
+    const QColor drawn = shot.pixelColor(middle.toPoint());
+    EXPECT_GT(drawn.red(), 200) << drawn.name().toStdString();
+    EXPECT_LT(drawn.green(), 60) << drawn.name().toStdString();
+}
+
 } // namespace
 } // namespace tessaly::testing
