@@ -20,5 +20,6 @@ target_sources(tessaly_features_settings PRIVATE
   logic/appearance_wallpaper_picking.cpp
   logic/theme_choice.cpp logic/theme_choice.h
   logic/theme_store_controller.cpp logic/theme_store_controller.h)
-# The own wallpaper is decoded bounded and kept as JPEG.
-target_link_libraries(tessaly_features_settings PUBLIC tessaly_core_media tessaly_core_theme)
+# The own wallpaper is decoded bounded and kept as JPEG, off the UI thread.
+find_package(Qt6 REQUIRED COMPONENTS Concurrent)
+target_link_libraries(tessaly_features_settings PUBLIC tessaly_core_media tessaly_core_theme Qt6::Concurrent)

@@ -8,11 +8,35 @@
 #include "platform/plugins/file_selector_plugin.h"
 #include "platform/plugins/plugin_registry.h"
 
+#include <QCoroFuture>
 #include <QFile>
 #include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
 #include <stdexcept>
+#include <variant>
 
 namespace tessaly::features::settings {
+namespace {
+
+// The stored wallpaper, or why there is none, from a worker thread: a
+// large picture takes a moment to decode and encode.
+QCoro::Task<QByteArray> wallpaperJpegOffTheUiThread(QByteArray bytes)
+{
+    using Outcome = std::variant<QByteArray, std::string>;
+    QFuture<Outcome> encoding = QtConcurrent::run([bytes = std::move(bytes)]() -> Outcome {
+        try {
+            return AppearanceSettingsController::wallpaperJpeg(bytes);
+        } catch (const std::exception& error) {
+            return std::string(error.what());
+        }
+    });
+    const Outcome outcome = co_await encoding;
+    if (const std::string* failure = std::get_if<std::string>(&outcome))
+        throw std::runtime_error(*failure);
+    co_return std::get<QByteArray>(outcome);
+}
+
+} // namespace
 
 QByteArray AppearanceSettingsController::wallpaperJpeg(const QByteArray& bytes)
 {
@@ -51,7 +75,7 @@ QCoro::Task<void> AppearanceSettingsController::pickAndStore()
         QFile file(paths.first());
         if (!file.open(QIODevice::ReadOnly))
             throw std::runtime_error("Không mở được tệp.");
-        const QByteArray jpeg = wallpaperJpeg(file.readAll());
+        const QByteArray jpeg = co_await wallpaperJpegOffTheUiThread(file.readAll());
         co_await appearance.setCustomWallpaperBase64(QString::fromLatin1(jpeg.toBase64()));
         if (self) {
             picking_ = false;

@@ -198,6 +198,17 @@ TEST_F(AppearanceScreenTest, AHugePictureIsStoredBoundedAsJpegAndShownAsTheOwnWa
         EXPECT_FALSE(shown(find(QStringLiteral("wallpaperCheck"), item(QStringLiteral("wallpaper_") + preset.id))));
 }
 
+TEST_F(AppearanceScreenTest, APictureStillLandsWhenTheScreenClosesWhileItIsEncoded)
+{
+    showScreen();
+    files_->answer = {pictureFile(QStringLiteral("huge.png"), QSize(5000, 3000), "PNG")};
+    press(QStringLiteral("pickWallpaperButton"));
+    delete scene_;
+    scene_ = nullptr;
+    ASSERT_TRUE(until([&] { return record().hasCustomWallpaper(); }));
+    EXPECT_EQ(core::AppearanceSettingsNotifier().value().chatWallpaperId, QStringLiteral("custom"));
+}
+
 TEST_F(AppearanceScreenTest, ASmallPictureKeepsItsSizeButBecomesJpeg)
 {
     const QByteArray jpeg = AppearanceSettingsController::wallpaperJpeg(pngBytes(QSize(640, 480), Qt::red));
