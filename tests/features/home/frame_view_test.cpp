@@ -382,6 +382,9 @@ TEST_F(FrameViewTest, TheSettingsShowTheScreensThisVersionHasInPlace)
         {"backup", "backupRestoreScreen", ""},
         {"sessions", "sessionManagementScreen", ""},
         {"changePassword", "changePasswordScreen", ""},
+        {"appearance", "appearanceSettingsScreen", ""},
+        {"themeStore", "themeStoreScreen", ""},
+        {"language", "languageSettingsScreen", ""},
         {"about", "aboutAppScreen", ""},
         {"privacy", "privacySettingsScreen", ""},
     };

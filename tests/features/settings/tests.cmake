@@ -34,6 +34,11 @@ target_compile_definitions(features_settings_devserver_tests PRIVATE
 tessaly_add_test(features_settings_gui_tests GUI
   SOURCES
     settings/onboarding_screen_test.cpp
+    # The appearance page, the theme store and the language page over the real holders.
+    settings/appearance_scene.h
+    settings/appearance_screen_view_test.cpp
+    settings/language_screen_view_test.cpp
+    settings/theme_store_view_test.cpp
     auth/login_view_fixture.h
     auth/registration_view_fixture.h
   LIBS app tessaly_test_qml Qt6::Test Qt6::Network)
