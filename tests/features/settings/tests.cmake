@@ -39,9 +39,11 @@ tessaly_add_test(features_settings_gui_tests GUI
     settings/appearance_screen_view_test.cpp
     settings/language_screen_view_test.cpp
     settings/theme_store_view_test.cpp
+    # The data and consents page over given face tagging states.
+    settings/data_consents_view_test.cpp
     auth/login_view_fixture.h
     auth/registration_view_fixture.h
-  LIBS app tessaly_test_qml Qt6::Test Qt6::Network)
+  LIBS app tessaly_test_qml Qt6::Test Qt6::Network tessaly_features_settings tessaly_core_face)
 
 tessaly_add_test(features_settings_pages_gui_devserver_tests GUI
   SOURCES
