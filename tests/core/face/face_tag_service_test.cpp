@@ -302,6 +302,15 @@ TEST_F(FaceTagServiceTest, SuggestionsMatchColleaguesAndTheUserFromTheCachedDire
     EXPECT_FALSE(awaitTask(first->suggest(scriptedPhoto(1, 5)))[0].match);
 }
 
+TEST_F(FaceTagServiceTest, TheDemonstrationFindsTheFirstTwentyFacesWithoutConsentAndNamesNone)
+{
+    colleaguePublished(1);
+    const std::vector<FaceSuggestion> found = awaitTask(first->demonstrate(scriptedPhoto(25, 1)));
+    ASSERT_EQ(found.size(), 20U);
+    EXPECT_EQ(found[19].face.x, 190);
+    EXPECT_TRUE(std::none_of(found.begin(), found.end(), [](const FaceSuggestion& face) { return face.match; }));
+}
+
 TEST_F(FaceTagServiceTest, EnrolmentNamesTheFirstPhotoWithoutExactlyOneFace)
 {
     const struct {
