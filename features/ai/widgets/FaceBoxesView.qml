@@ -12,6 +12,8 @@ Item {
     readonly property real scale: controller && controller.photoWidth > 0 ? width / controller.photoWidth : 0
 
     implicitHeight: controller && controller.photoWidth > 0 ? width * controller.photoHeight / controller.photoWidth : 0
+    // A box a detector placed past the photo's edge stays on the photo.
+    clip: true
 
     FacePhotoItem {
         objectName: "facePhoto"

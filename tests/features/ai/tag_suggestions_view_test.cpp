@@ -4,6 +4,7 @@
 
 #include "core/services/face/onnx_face_engine.h"
 #include "platform/plugins/inference_plugin.h"
+#include "tests/support/view_shots.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,7 @@ TEST_F(TagSuggestionsScreenTest, ActiveNamesTheColleaguesInGreenAndSelectsThemFo
               QColor::fromRgbF(1, 1, 1, 0.7));
     EXPECT_TRUE(shown(u"faceFrameLabel_1"_s));
     EXPECT_FALSE(shown(u"faceFrameLabel_3"_s));
+    testing::saveViewShot(window.window(), u"tag-suggestions-active-matched"_s);
 
     // Binh's two rows share one selection.
     click(u"faceRowCheck_2"_s);
