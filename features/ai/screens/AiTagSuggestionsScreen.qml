@@ -56,7 +56,7 @@ Rectangle {
             page.destroy()
             onTemplates(templates)
         })
-        page.left.connect(() => page.destroy())
+        page.cancelled.connect(() => page.destroy())
     }
     function startEnable() {
         showConsent(false, agreed => {

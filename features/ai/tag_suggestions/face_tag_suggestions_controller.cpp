@@ -3,6 +3,7 @@
 #include "core/media/bounded_image_decoder.h"
 #include "core/services/error_type_name.h"
 #include "core/services/face/face_directory_exception.h"
+#include "core/services/face/face_template_list.h"
 #include "core/services/guarded_zone.h"
 #include "platform/plugins/file_selector_plugin.h"
 #include "platform/plugins/plugin_registry.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSequentialIterable>
 #include <cmath>
 
 namespace tessaly::features::ai {
@@ -38,40 +38,6 @@ QString shownFailure(const std::exception& error)
     if (at >= 0)
         text.remove(at, 11);
     return text;
-}
-
-std::optional<core::FaceVector> vectorOf(const QVariant& value)
-{
-    if (!value.canConvert<QVariantList>())
-        return std::nullopt;
-    core::FaceVector vector;
-    for (const QVariant& number : value.value<QSequentialIterable>()) {
-        bool ok = false;
-        const double component = number.toDouble(&ok);
-        if (!ok)
-            return std::nullopt;
-        vector.push_back(static_cast<float>(component));
-    }
-    if (vector.empty())
-        return std::nullopt;
-    return vector;
-}
-
-// The enrolment page's answer: the vectors themselves or lists of numbers.
-std::vector<core::FaceVector> templatesOf(const QVariant& value)
-{
-    if (value.metaType() == QMetaType::fromType<std::vector<core::FaceVector>>())
-        return value.value<std::vector<core::FaceVector>>();
-    std::vector<core::FaceVector> templates;
-    if (!value.canConvert<QVariantList>())
-        return templates;
-    for (const QVariant& entry : value.value<QSequentialIterable>()) {
-        std::optional<core::FaceVector> vector = vectorOf(entry);
-        if (!vector)
-            return {};
-        templates.push_back(std::move(*vector));
-    }
-    return templates;
 }
 
 QString statusName(FaceConsentStatus status)
@@ -260,23 +226,32 @@ QCoro::Task<bool> FaceTagSuggestionsController::guarded(QString text, std::funct
     co_return !failure;
 }
 
-QCoro::Task<void> FaceTagSuggestionsController::runOnService(QString text, Action action, bool clearsPhoto)
+QCoro::Task<void> FaceTagSuggestionsController::runOnService(QString text, NotifierCall call, bool clearsPhoto)
 {
     QPointer<FaceTagSuggestionsController> self(this);
     core::FaceTagNotifier* holder = &notifier();
     // Named: this compiler's coroutines destroy temporaries of an awaited call twice.
-    std::function<QCoro::Task<void>()> work = [holder, action] { return holder->run(action); };
+    std::function<QCoro::Task<void>()> work = [holder, call] { return call(*holder); };
     const bool done = co_await guarded(std::move(text), std::move(work));
     if (self && done && clearsPhoto)
         clearPhoto();
 }
 
+void FaceTagSuggestionsController::runAction(const QString& text, Action action, bool clearsPhoto)
+{
+    if (busy_)
+        return;
+    NotifierCall call = [action](core::FaceTagNotifier& holder) { return holder.run(action); };
+    core::spawn(runOnService(text, std::move(call), clearsPhoto));
+}
+
 void FaceTagSuggestionsController::enableWith(const QVariant& templates, const QString& text)
 {
-    std::vector<core::FaceVector> vectors = templatesOf(templates);
-    if (busy_ || vectors.empty())
+    const std::optional<std::vector<core::FaceVector>> vectors = core::faceTemplatesOfList(templates);
+    if (busy_ || !vectors || vectors->empty())
         return;
-    core::spawn(runOnService(text, [vectors](FaceTagService& service) { return service.enable(vectors); }));
+    NotifierCall call = [templates](core::FaceTagNotifier& holder) { return holder.enableWithTemplates(templates); };
+    core::spawn(runOnService(text, std::move(call)));
 }
 
 void FaceTagSuggestionsController::enableWithTemplates(const QVariant& templates)
@@ -291,22 +266,18 @@ void FaceTagSuggestionsController::reenrollWithTemplates(const QVariant& templat
 
 void FaceTagSuggestionsController::renew()
 {
-    if (!busy_)
-        core::spawn(runOnService(u"Đang gia hạn..."_s, [](FaceTagService& service) { return service.renew(); }));
+    runAction(u"Đang gia hạn..."_s, [](FaceTagService& service) { return service.renew(); });
 }
 
 void FaceTagSuggestionsController::sync()
 {
-    if (!busy_)
-        core::spawn(runOnService(u"Đang đồng bộ danh bạ..."_s, [](FaceTagService& service) { return service.sync(); }));
+    runAction(u"Đang đồng bộ danh bạ..."_s, [](FaceTagService& service) { return service.sync(); });
 }
 
 void FaceTagSuggestionsController::withdraw()
 {
-    if (!busy_) {
-        core::spawn(runOnService(u"Đang thu hồi và xoá dữ liệu khuôn mặt..."_s,
-                                 [](FaceTagService& service) { return service.withdraw(); }, true));
-    }
+    runAction(u"Đang thu hồi và xoá dữ liệu khuôn mặt..."_s,
+              [](FaceTagService& service) { return service.withdraw(); }, true);
 }
 
 void FaceTagSuggestionsController::pickPhoto()

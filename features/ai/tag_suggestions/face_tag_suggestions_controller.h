@@ -111,6 +111,7 @@ Q_SIGNALS:
 
 private:
     using Action = core::FaceTagNotifier::Action;
+    using NotifierCall = std::function<QCoro::Task<void>(core::FaceTagNotifier&)>;
 
     core::FaceTagNotifier& notifier() const;
     std::optional<core::FaceTagState> state() const;
@@ -118,7 +119,8 @@ private:
     QCoro::Task<bool> guarded(QString busyText, std::function<QCoro::Task<void>()> action);
     QCoro::Task<void> findFaces(std::shared_ptr<core::FaceTagService> service, QByteArray bytes, QString name,
                                 bool demonstration);
-    QCoro::Task<void> runOnService(QString busyText, Action action, bool clearsPhoto = false);
+    QCoro::Task<void> runOnService(QString busyText, NotifierCall call, bool clearsPhoto = false);
+    void runAction(const QString& busyText, Action action, bool clearsPhoto = false);
     void enableWith(const QVariant& templates, const QString& busyText);
     void clearPhoto();
     QString labelOf(const QString& userId) const;

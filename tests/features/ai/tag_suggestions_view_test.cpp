@@ -274,6 +274,60 @@ TEST_F(TagSuggestionsScreenTest, WithdrawalAsksFirstAndClearsThePhotoOnceDone)
     EXPECT_TRUE(shown(u"faceOffBlock"_s));
 }
 
+TEST_F(TagSuggestionsScreenTest, EnablingReadsTheAgreementThenTakesTheEnrolmentsTemplates)
+{
+    show();
+    click(u"face-enable"_s);
+    ASSERT_TRUE(waitFor([this] { return shown(u"faceConsentPage"_s); }));
+    EXPECT_EQ(text(u"face-consent-accept"_s), u"Đồng ý và tiếp tục"_s);
+    click(u"face-consent-decline"_s);
+    ASSERT_TRUE(waitFor([this] { return find(u"faceConsentPage"_s) == nullptr; }));
+    EXPECT_EQ(find(u"faceEnrollmentPage"_s), nullptr);
+
+    click(u"face-enable"_s);
+    ASSERT_TRUE(waitFor([this] { return shown(u"face-consent-accept"_s); }));
+    click(u"face-consent-sensitive"_s);
+    click(u"face-consent-agree"_s);
+    click(u"face-consent-accept"_s);
+    ASSERT_TRUE(waitFor([this] { return shown(u"faceEnrollmentPage"_s); }));
+    const QVariantList templates{QVariant(QVariantList(128, 0.0))};
+    QVariantList first = templates.front().toList();
+    first[0] = 1.0;
+    QMetaObject::invokeMethod(find(u"faceEnrollmentPage"_s), "enrolled", Q_ARG(QVariant, QVariantList{first}));
+    ASSERT_TRUE(waitFor([this] { return controller->status() == u"active"_s && !controller->busy(); }))
+        << controller->errorText().toStdString();
+    EXPECT_TRUE(controller->hasTemplates());
+    EXPECT_TRUE(waitFor([this] { return find(u"faceEnrollmentPage"_s) == nullptr; }));
+    EXPECT_TRUE(account->calls.contains(u"send im.veska.face_template"_s));
+}
+
+TEST_F(TagSuggestionsScreenTest, RenewingAsksTheAgreementInItsRenewalFormAndTheFullTextChangesNothing)
+{
+    service = makeService(&engine);
+    enableBesideBinh();
+    account->now = kAgreed.addSecs(370 * kDay);
+    show();
+    click(u"faceConsentFullText"_s);
+    ASSERT_TRUE(waitFor([this] { return shown(u"face-consent-accept"_s); }));
+    EXPECT_EQ(text(u"face-consent-accept"_s), u"Đồng ý và tiếp tục"_s);
+    click(u"face-consent-sensitive"_s);
+    click(u"face-consent-agree"_s);
+    click(u"face-consent-accept"_s);
+    ASSERT_TRUE(waitFor([this] { return find(u"faceConsentPage"_s) == nullptr; }));
+    EXPECT_EQ(controller->status(), u"expired"_s);
+    EXPECT_FALSE(controller->busy());
+
+    click(u"faceRenew"_s);
+    ASSERT_TRUE(waitFor([this] { return shown(u"face-consent-accept"_s); }));
+    EXPECT_EQ(text(u"face-consent-accept"_s), u"Xác nhận gia hạn"_s);
+    click(u"face-consent-sensitive"_s);
+    click(u"face-consent-agree"_s);
+    click(u"face-consent-accept"_s);
+    ASSERT_TRUE(waitFor([this] { return controller->status() == u"active"_s && !controller->busy(); }))
+        << controller->errorText().toStdString();
+    EXPECT_TRUE(shown(u"faceSuggestionSection"_s));
+}
+
 TEST_F(TagSuggestionsScreenTest, AFailedActionShowsItsMessageUntilTheNextOne)
 {
     service = makeService(&engine);
