@@ -182,6 +182,13 @@ protected:
         ASSERT_NE(item, nullptr) << name.toStdString();
         testing::clickQuickItem(window.window(), item);
     }
+    // Both boxes of the shown consent page ticked, then its accept button.
+    void agreeOnConsentPage()
+    {
+        click(u"face-consent-sensitive"_s);
+        click(u"face-consent-agree"_s);
+        click(u"face-consent-accept"_s);
+    }
     static bool waitFor(const std::function<bool()>& condition)
     {
         return QTest::qWaitFor(condition, testing::kAwaitCeilingMs);

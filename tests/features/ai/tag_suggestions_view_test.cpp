@@ -286,9 +286,7 @@ TEST_F(TagSuggestionsScreenTest, EnablingReadsTheAgreementThenTakesTheEnrolments
 
     click(u"face-enable"_s);
     ASSERT_TRUE(waitFor([this] { return shown(u"face-consent-accept"_s); }));
-    click(u"face-consent-sensitive"_s);
-    click(u"face-consent-agree"_s);
-    click(u"face-consent-accept"_s);
+    agreeOnConsentPage();
     ASSERT_TRUE(waitFor([this] { return shown(u"faceEnrollmentPage"_s); }));
     const QVariantList templates{QVariant(QVariantList(128, 0.0))};
     QVariantList first = templates.front().toList();
@@ -310,9 +308,7 @@ TEST_F(TagSuggestionsScreenTest, RenewingAsksTheAgreementInItsRenewalFormAndTheF
     click(u"faceConsentFullText"_s);
     ASSERT_TRUE(waitFor([this] { return shown(u"face-consent-accept"_s); }));
     EXPECT_EQ(text(u"face-consent-accept"_s), u"Đồng ý và tiếp tục"_s);
-    click(u"face-consent-sensitive"_s);
-    click(u"face-consent-agree"_s);
-    click(u"face-consent-accept"_s);
+    agreeOnConsentPage();
     ASSERT_TRUE(waitFor([this] { return find(u"faceConsentPage"_s) == nullptr; }));
     EXPECT_EQ(controller->status(), u"expired"_s);
     EXPECT_FALSE(controller->busy());
@@ -320,9 +316,7 @@ TEST_F(TagSuggestionsScreenTest, RenewingAsksTheAgreementInItsRenewalFormAndTheF
     click(u"faceRenew"_s);
     ASSERT_TRUE(waitFor([this] { return shown(u"face-consent-accept"_s); }));
     EXPECT_EQ(text(u"face-consent-accept"_s), u"Xác nhận gia hạn"_s);
-    click(u"face-consent-sensitive"_s);
-    click(u"face-consent-agree"_s);
-    click(u"face-consent-accept"_s);
+    agreeOnConsentPage();
     ASSERT_TRUE(waitFor([this] { return controller->status() == u"active"_s && !controller->busy(); }))
         << controller->errorText().toStdString();
     EXPECT_TRUE(shown(u"faceSuggestionSection"_s));
