@@ -89,6 +89,9 @@ TEST_F(CreatePostAttachmentsTest, AFileHandedOverAsAMapIsAttachedAsAnImage)
     openDialog({{u"initialFiles"_s, QVariantList{photo, QVariantMap{{u"name"_s, u"rỗng.jpg"_s}}}}});
     EXPECT_EQ(mediaNames(), QStringList{u"anh.jpg"_s});
     EXPECT_EQ(toastText(), QString());
+    // The bytes came through the script unchanged.
+    const QUrl preview = composer()->property("media").toList().value(0).toMap().value(u"previewUrl"_s).toUrl();
+    EXPECT_EQ(preview.toString(), u"data:image/jpeg;base64,"_s + QString::fromLatin1(png().toBase64()));
 }
 
 TEST_F(CreatePostAttachmentsTest, TheDialogKeepsToItsSizeWithEverythingAttached)
