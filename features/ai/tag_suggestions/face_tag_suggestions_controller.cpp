@@ -28,18 +28,6 @@ TagSuggestionInputs& suggestionInputs()
     return current;
 }
 
-// A failure as the face tagging views show it.
-QString shownFailure(const std::exception& error)
-{
-    if (const auto* face = dynamic_cast<const core::FaceDirectoryException*>(&error))
-        return face->message();
-    QString text = core::errorText(error);
-    const qsizetype at = text.indexOf(u"Exception: "_s);
-    if (at >= 0)
-        text.remove(at, 11);
-    return text;
-}
-
 QString statusName(FaceConsentStatus status)
 {
     switch (status) {
@@ -214,7 +202,7 @@ QCoro::Task<bool> FaceTagSuggestionsController::guarded(QString text, std::funct
     try {
         co_await action();
     } catch (const std::exception& error) {
-        failure = shownFailure(error);
+        failure = core::shownFaceError(error);
     }
     if (!self)
         co_return false;

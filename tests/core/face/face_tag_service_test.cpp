@@ -77,6 +77,22 @@ TEST(FaceConsentRecordTest, TheAccountDataFormsWriteLocalTimesWithMilliseconds)
               R"({"version":"2026-11-01","status":"revoked","revoked_at":"2026-12-01T09:00:00.000"})");
 }
 
+TEST(ShownFaceErrorTest, OnlyTheFirstExceptionPrefixGoes)
+{
+    const struct {
+        const char* what;
+        const char* shown;
+    } cases[] = {
+        {"Exception: Mất kết nối", "Mất kết nối"},
+        {"Lỗi: Exception: a Exception: b", "Lỗi: a Exception: b"},
+        {"Không có tiền tố", "Không có tiền tố"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shownFaceError(std::runtime_error(c.what)), QString::fromUtf8(c.shown)) << c.what;
+    EXPECT_EQ(shownFaceError(FaceDirectoryException(QStringLiteral("Chưa kết nối máy chủ."))),
+              QStringLiteral("Chưa kết nối máy chủ."));
+}
+
 // One account on two devices: each device its own vault, both over one
 // fake room and account data.
 class FaceTagServiceTest : public EncryptedStoreTest {
