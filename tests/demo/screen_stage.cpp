@@ -135,9 +135,7 @@ int main(int argc, char** argv)
     // The system's file dialog, for the pictures the screens pick.
     tessaly::plugins::PluginRegistry hostPlugins;
     hostPlugins.registerPlugin(tessaly::plugins::createDesktopFileSelector());
-    // The model runtime, for the face screens.
-    hostPlugins.registerPlugin(
-        tessaly::plugins::createDesktopInference(QStringLiteral(TESSALY_INFERENCE_MODULE_PATH)));
+    hostPlugins.registerPlugin(tessaly::plugins::createDesktopInference(QStringLiteral(TESSALY_INFERENCE_MODULE_PATH)));
     tessaly::plugins::PluginRegistry::install(&hostPlugins);
     std::unique_ptr<tessaly::bench::BenchView> view;
     int status = 0;

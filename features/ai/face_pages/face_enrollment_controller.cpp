@@ -13,6 +13,8 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <stdexcept>
 
@@ -21,7 +23,9 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+// Twice the page's 96 by 96, with its corners of 8.
 constexpr int kThumbnailEdge = 192;
+constexpr qreal kThumbnailRadius = 16;
 
 FaceEnrollmentInputs& inputs()
 {
@@ -46,20 +50,37 @@ QCoro::Task<std::optional<QImage>> cameraPicture()
     co_return co_await widgets::takeCameraPicture();
 }
 
-// A small PNG of the photo for its thumbnail; none when it does not decode.
+// The photo's thumbnail as a PNG address: a square cropped to fill, its
+// corners already rounded, so that any renderer draws it as it is; none
+// when the photo does not decode.
 QString thumbnailOf(const QByteArray& bytes)
 {
+    QImage photo;
     try {
-        const QImage image = core::decodeImageBounded(bytes, kThumbnailEdge);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        if (image.save(&buffer, "PNG"))
-            return u"data:image/png;base64,"_s + QString::fromLatin1(png.toBase64());
+        photo = core::decodeImageBounded(bytes, 2 * kThumbnailEdge);
     } catch (const std::exception&) {
         // Computing says why it does not decode.
+        return {};
     }
-    return {};
+    QImage square(kThumbnailEdge, kThumbnailEdge, QImage::Format_ARGB32_Premultiplied);
+    square.fill(Qt::transparent);
+    {
+        QPainter painter(&square);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        QPainterPath corners;
+        corners.addRoundedRect(square.rect(), kThumbnailRadius, kThumbnailRadius);
+        painter.setClipPath(corners);
+        const QSize filled = photo.size().scaled(square.size(), Qt::KeepAspectRatioByExpanding);
+        const QRect target((kThumbnailEdge - filled.width()) / 2, (kThumbnailEdge - filled.height()) / 2,
+                           filled.width(), filled.height());
+        painter.drawImage(target, photo);
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!square.save(&buffer, "PNG"))
+        return {};
+    return u"data:image/png;base64,"_s + QString::fromLatin1(png.toBase64());
 }
 
 QString shownError(const std::exception& error)

@@ -1,11 +1,10 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Tessaly.App
 import Tessaly.Widgets
 
-// A chosen enrolment photo: a rounded square cropped to fill, with its
-// remove button in the top right corner.
+// A chosen enrolment photo, its thumbnail cropped and rounded already, with
+// its remove button in the top right corner.
 Item {
     id: thumbnail
 
@@ -28,10 +27,6 @@ Item {
         anchors.fill: parent
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
-        layer.enabled: true
-        layer.effect: OpacityMask {
-            maskSource: Rectangle { width: photo.width; height: photo.height; radius: 8 }
-        }
     }
     RoundButton {
         objectName: "faceEnrollmentRemove"

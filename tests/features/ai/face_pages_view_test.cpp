@@ -371,6 +371,19 @@ TEST_F(FaceEnrollmentPageTest, WithoutAPhotoItAsksForOneAndComputesNothing)
     EXPECT_TRUE(engine_.seen.isEmpty());
 }
 
+TEST_F(FaceEnrollmentPageTest, WithoutASignedInUserTheMainButtonDoesNothing)
+{
+    service_.reset();
+    open();
+    choose({photo(Qt::gray)});
+    ASSERT_TRUE(waitForCount(1));
+    click(u"faceEnrollmentCompute"_s);
+    testing::awaitTask(controller_->computeTask());
+    EXPECT_FALSE(controller_->busy());
+    EXPECT_TRUE(controller_->error().isEmpty());
+    EXPECT_TRUE(engine_.seen.isEmpty());
+}
+
 TEST_F(FaceEnrollmentPageTest, TheFileSelectorAddsUpToFivePhotos)
 {
     open();
@@ -386,6 +399,10 @@ TEST_F(FaceEnrollmentPageTest, TheFileSelectorAddsUpToFivePhotos)
     EXPECT_FALSE(enabled(u"faceEnrollmentCamera"_s));
     EXPECT_TRUE(picker_.calls.isEmpty());
     EXPECT_EQ(testing::countShownItems(page_, u"faceEnrollmentPhoto"_s), 5);
+    // The thumbnails draw the photos themselves.
+    QQuickItem* first = find(u"faceEnrollmentPhoto"_s);
+    EXPECT_TRUE(waitFor([&] { return first->property("status").toInt() == 1; })) << first->property("status").toInt();
+    EXPECT_EQ(first->property("sourceSize").toSize(), QSize(192, 192));
     testing::saveViewShot(view_.window(), u"face_enrollment_photos"_s);
 }
 
