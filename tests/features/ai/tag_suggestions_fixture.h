@@ -5,6 +5,8 @@
 // places, a file selector that hands over one picture and rooms that count
 // the label lookups.
 #include "app/app_root.h"
+#include "app/router_provider.h"
+#include "platform/router/router.h"
 #include "core/services/face/face_tag_providers.h"
 #include "core/services/face/face_templates.h"
 #include "features/ai/tag_suggestions/face_tag_suggestions_controller.h"
@@ -132,6 +134,16 @@ protected:
     {
         if (!service)
             service = makeService(over ? over : &engine);
+        // Pages that are only their address: the test reads where the screen went.
+        const auto page = [](const platform::router::RouterState&, const platform::router::ViewContext&) {
+            return platform::router::Page{u"RouteErrorPage"_s, {}};
+        };
+        platform::router::RouterConfig routes{
+            .routes = {{u"/ai"_s, u"ai"_s, page, {}},
+                       {u"/ai/tag-suggestions"_s, u"tags"_s, page, {}},
+                       {u"/ai/liveness-sandbox"_s, u"liveness"_s, page, {}}},
+            .initialLocation = u"/ai/tag-suggestions"_s};
+        providers.override(app::routerProvider, std::make_unique<platform::router::Router>(std::move(routes)));
         providers.override(core::faceTagServiceProvider,
                            std::make_unique<platform::Computed<std::shared_ptr<core::FaceTagService>>>(
                                [held = service](platform::Ref&) { return held; }));
@@ -189,6 +201,7 @@ protected:
         click(u"face-consent-agree"_s);
         click(u"face-consent-accept"_s);
     }
+    QString location() { return providers.read(app::routerProvider).current().location.text; }
     static bool waitFor(const std::function<bool()>& condition)
     {
         return QTest::qWaitFor(condition, testing::kAwaitCeilingMs);

@@ -51,6 +51,16 @@ TEST_F(TagSuggestionsScreenTest, OffShowsTheOffBlockAndAPickOnlyFindsFacesInWhit
     }
     EXPECT_FALSE(shown(u"faceFrameLabel_0"_s));
     EXPECT_EQ(text(u"face-pick-photo"_s), u"Chọn ảnh khác"_s);
+
+    click(u"faceLivenessSandbox"_s);
+    EXPECT_EQ(location(), u"/ai/liveness-sandbox"_s);
+}
+
+TEST_F(TagSuggestionsScreenTest, BackWithoutAPageToReturnToGoesToTheAssistant)
+{
+    show();
+    click(u"tagSuggestionsBack"_s);
+    EXPECT_EQ(location(), u"/ai"_s);
 }
 
 TEST_F(TagSuggestionsScreenTest, ActiveNamesTheColleaguesInGreenAndSelectsThemForThePost)
