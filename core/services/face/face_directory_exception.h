@@ -17,4 +17,15 @@ private:
     QString message_;
 };
 
+// A failure as the face tagging views show it: its text without the first
+// "Exception: ", which a face-flow error never carries.
+inline QString shownFaceError(const std::exception& error)
+{
+    QString text = QString::fromUtf8(error.what());
+    const qsizetype at = text.indexOf(QLatin1String("Exception: "));
+    if (at >= 0)
+        text.remove(at, 11);
+    return text;
+}
+
 } // namespace tessaly::core

@@ -58,6 +58,9 @@ public:
     QCoro::Task<void> renew();
     QCoro::Task<void> withdraw();
     QCoro::Task<std::vector<FaceSuggestion>> suggest(QImage image);
+    // The first faces of the photo, none matched: what tagging would look
+    // at, shown before the user agreed. No directory is read.
+    QCoro::Task<std::vector<FaceSuggestion>> demonstrate(QImage image);
     // One template per photo, each with exactly one face.
     QCoro::Task<std::vector<FaceVector>> computeEnrollment(std::vector<QImage> photos);
     QCoro::Task<std::vector<FaceVector>> getMyTemplates();

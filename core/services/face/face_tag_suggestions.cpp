@@ -33,6 +33,18 @@ QCoro::Task<std::vector<FaceSuggestion>> FaceTagService::suggest(QImage image)
     co_return suggestions;
 }
 
+QCoro::Task<std::vector<FaceSuggestion>> FaceTagService::demonstrate(QImage image)
+{
+    std::vector<DetectedFace> faces = co_await engine_->detect(std::move(image));
+    if (faces.size() > kMaxAnalyzedFaces)
+        faces.resize(kMaxAnalyzedFaces);
+    std::vector<FaceSuggestion> suggestions;
+    suggestions.reserve(faces.size());
+    for (const DetectedFace& face : faces)
+        suggestions.push_back({.face = face, .match = std::nullopt});
+    co_return suggestions;
+}
+
 QCoro::Task<std::vector<FaceVector>> FaceTagService::computeEnrollment(std::vector<QImage> photos)
 {
     std::vector<FaceVector> templates;

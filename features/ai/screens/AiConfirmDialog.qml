@@ -4,10 +4,13 @@ import QtQuick.Layouts
 import Tessaly.App
 
 // A destructive confirmation: "Huỷ" or "Xoá" in red; closing it any other
-// way counts as "Huỷ". Its buttons are named after it.
+// way counts as "Huỷ". Its buttons are named after it unless the red one is
+// given a name of its own.
 Dialog {
     id: dialog
     property string message
+    property string confirmText: "Xoá"
+    property string confirmName: objectName + "Delete"
     signal confirmed()
 
     parent: Overlay.overlay
@@ -36,8 +39,8 @@ Dialog {
             onClicked: dialog.close()
         }
         Button {
-            objectName: dialog.objectName + "Delete"
-            text: "Xoá"
+            objectName: dialog.confirmName
+            text: dialog.confirmText
             flat: true
             palette.buttonText: "#EF4444"
             onClicked: {

@@ -56,8 +56,8 @@ void CreatePostController::receiveFiles(const QVariantList& files, bool feedback
 {
     QList<SocialIncomingFile> incoming;
     for (const QVariant& file : files) {
-        if (file.canConvert<SocialIncomingFile>())
-            incoming.append(file.value<SocialIncomingFile>());
+        if (const std::optional<SocialIncomingFile> taken = SocialIncomingFile::fromVariant(file))
+            incoming.append(*taken);
     }
     if (!incoming.isEmpty())
         take(intake_->fromIncoming(incoming), feedback);

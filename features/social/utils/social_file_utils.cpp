@@ -110,6 +110,23 @@ QString attachmentKindText(SocialAttachmentKind kind)
            + QString::fromLatin1(QMetaEnum::fromType<SocialAttachmentKind>().valueToKey(int(kind)));
 }
 
+std::optional<SocialIncomingFile> SocialIncomingFile::fromVariant(const QVariant& value)
+{
+    if (value.canConvert<SocialIncomingFile>())
+        return value.value<SocialIncomingFile>();
+    if (value.metaType() != QMetaType::fromType<QVariantMap>())
+        return std::nullopt;
+    const QVariantMap map = value.toMap();
+    const QByteArray bytes = map.value(u"bytes"_s).toByteArray();
+    if (bytes.isEmpty())
+        return std::nullopt;
+    const QString kindName = map.value(u"kind"_s).toString();
+    const SocialAttachmentKind kind = kindName == u"image"_s   ? SocialAttachmentKind::image
+                                      : kindName == u"video"_s ? SocialAttachmentKind::video
+                                                               : SocialAttachmentKind::document;
+    return SocialIncomingFile(bytes, map.value(u"name"_s).toString(), map.value(u"mimeType"_s).toString(), kind);
+}
+
 SocialAttachmentKind SocialFileUtils::classifyFile(const QString& nameOrLink, const std::optional<QString>& mimeType)
 {
     const QString mime = mimeType.value_or(QString()).trimmed().toLower();

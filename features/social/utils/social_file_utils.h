@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
@@ -46,6 +47,11 @@ public:
     SocialAttachmentKind kind() const { return kind_; }
 
     bool operator==(const SocialIncomingFile&) const = default;
+
+    // The file itself, or a map of bytes, name, mimeType and kind ("image",
+    // "video", "document") as a feature below this one hands it over;
+    // none for anything else or a file without bytes.
+    static std::optional<SocialIncomingFile> fromVariant(const QVariant& value);
 
 private:
     QByteArray bytes_;

@@ -77,6 +77,22 @@ TEST(FaceConsentRecordTest, TheAccountDataFormsWriteLocalTimesWithMilliseconds)
               R"({"version":"2026-11-01","status":"revoked","revoked_at":"2026-12-01T09:00:00.000"})");
 }
 
+TEST(ShownFaceErrorTest, OnlyTheFirstExceptionPrefixGoes)
+{
+    const struct {
+        const char* what;
+        const char* shown;
+    } cases[] = {
+        {"Exception: Mất kết nối", "Mất kết nối"},
+        {"Lỗi: Exception: a Exception: b", "Lỗi: a Exception: b"},
+        {"Không có tiền tố", "Không có tiền tố"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shownFaceError(std::runtime_error(c.what)), QString::fromUtf8(c.shown)) << c.what;
+    EXPECT_EQ(shownFaceError(FaceDirectoryException(QStringLiteral("Chưa kết nối máy chủ."))),
+              QStringLiteral("Chưa kết nối máy chủ."));
+}
+
 // One account on two devices: each device its own vault, both over one
 // fake room and account data.
 class FaceTagServiceTest : public EncryptedStoreTest {
@@ -353,6 +369,15 @@ TEST_F(FaceTagServiceTest, SuggestionsMatchColleaguesAndTheUserFromTheCachedDire
     ASSERT_TRUE(found[1].match);
     EXPECT_EQ(found[1].match->userId, kAn);
     EXPECT_FALSE(awaitTask(first->suggest(scriptedPhoto(1, 5)))[0].match);
+}
+
+TEST_F(FaceTagServiceTest, TheDemonstrationFindsTheFirstTwentyFacesWithoutConsentAndNamesNone)
+{
+    colleaguePublished(1);
+    const std::vector<FaceSuggestion> found = awaitTask(first->demonstrate(scriptedPhoto(25, 1)));
+    ASSERT_EQ(found.size(), 20U);
+    EXPECT_EQ(found[19].face.x, 190);
+    EXPECT_TRUE(std::none_of(found.begin(), found.end(), [](const FaceSuggestion& face) { return face.match; }));
 }
 
 TEST_F(FaceTagServiceTest, EnrolmentNamesTheFirstPhotoWithoutExactlyOneFace)

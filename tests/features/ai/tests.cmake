@@ -125,6 +125,7 @@ tessaly_add_test(features_ai_usage_gui_tests GUI
   LIBS app tessaly_test_qml tessaly_features_ai Qt6::Test)
 include(ai/birthdays.cmake)
 include(ai/editor_screen_tests.cmake)
+include(ai/tag_suggestions_tests.cmake)
 
 tessaly_add_test(features_ai_liveness_gui_tests GUI
   SOURCES

@@ -78,6 +78,22 @@ TEST_F(CreatePostAttachmentsTest, FilesHandedOverAreAttachedWithoutAWordAndMakeC
     EXPECT_TRUE(popup(u"postCloseConfirm"_s, dialog_)->property("opened").toBool());
 }
 
+// How a feature below this one hands a photo over: a plain map through the script.
+TEST_F(CreatePostAttachmentsTest, AFileHandedOverAsAMapIsAttachedAsAnImage)
+{
+    const QVariantMap photo{{u"bytes"_s, png()},
+                            {u"name"_s, u"anh.jpg"_s},
+                            {u"mimeType"_s, u"image/jpeg"_s},
+                            {u"size"_s, png().size()},
+                            {u"kind"_s, u"image"_s}};
+    openDialog({{u"initialFiles"_s, QVariantList{photo, QVariantMap{{u"name"_s, u"rỗng.jpg"_s}}}}});
+    EXPECT_EQ(mediaNames(), QStringList{u"anh.jpg"_s});
+    EXPECT_EQ(toastText(), QString());
+    // The bytes came through the script unchanged.
+    const QUrl preview = composer()->property("media").toList().value(0).toMap().value(u"previewUrl"_s).toUrl();
+    EXPECT_EQ(preview.toString(), u"data:image/jpeg;base64,"_s + QString::fromLatin1(png().toBase64()));
+}
+
 TEST_F(CreatePostAttachmentsTest, TheDialogKeepsToItsSizeWithEverythingAttached)
 {
     pickers_.names.insert(u"@c1:hs"_s, u"Minh Châu"_s);
