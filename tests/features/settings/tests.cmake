@@ -33,3 +33,18 @@ tessaly_add_test(features_settings_gui_tests GUI
     auth/login_view_fixture.h
     auth/registration_view_fixture.h
   LIBS app tessaly_test_qml Qt6::Test Qt6::Network)
+
+tessaly_add_test(features_settings_hub_tests
+  SOURCES
+    settings/own_account_identity_test.cpp
+    settings/settings_hub_texts_test.cpp
+  LIBS app)
+
+tessaly_add_test(features_settings_hub_gui_devserver_tests GUI
+  SOURCES
+    settings/settings_hub_screen_test.cpp
+    settings/settings_pages_screen_test.cpp
+    settings/account_screen_fixture.h
+  LIBS app tessaly_test_qml tessaly_test_process Qt6::Test Qt6::Network QCoro6::Network tessaly_test_homeserver
+  LABELS integration)
+add_dependencies(features_settings_hub_gui_devserver_tests devserver)
