@@ -59,6 +59,7 @@ Item {
                     Layout.fillWidth: true
                     spacing: 2
                     Text {
+                        Layout.fillWidth: true
                         text: "iPhone 13 Pro Max"
                         color: row.modelData.current ? Theme.primary : Theme.textPrimary
                         font.family: Theme.fontFamily
@@ -66,11 +67,13 @@ Item {
                         font.bold: true
                     }
                     Text {
+                        Layout.fillWidth: true
                         text: "Ho Chi Minh City, Vietnam"
                         color: Theme.textSecondary
                         font: Theme.bodySmall
                     }
                     Text {
+                        Layout.fillWidth: true
                         objectName: "loginHistoryWhen"
                         text: row.modelData.when
                         textFormat: Text.PlainText
