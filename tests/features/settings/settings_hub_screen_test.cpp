@@ -173,6 +173,24 @@ TEST_F(SettingsHubScreenTest, TheHeaderShowsTheAccountAndItsConnection)
     EXPECT_TRUE(waitForLocation(QStringLiteral("/settings/profile")));
 }
 
+TEST_F(SettingsHubScreenTest, TheFramesViewsOpenOverTheHubByTheirAddresses)
+{
+    open(QStringLiteral("hub-quan"));
+    press(QStringLiteral("hubEntry_shortcuts"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view_.findItem(QStringLiteral("keyboardShortcutsView")) != nullptr; },
+                                kAwaitCeilingMs));
+    auto* close = view_.findItem(QStringLiteral("keyboardShortcutsClose"));
+    ASSERT_NE(close, nullptr);
+    QTest::mouseClick(&view_.window(), Qt::LeftButton, {},
+                      close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view_.findItem(QStringLiteral("keyboardShortcutsView")) == nullptr; },
+                                kAwaitCeilingMs));
+
+    press(QStringLiteral("hubEntry_switchAccount"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view_.findItem(QStringLiteral("accountSwitcherTitle")) != nullptr; },
+                                kAwaitCeilingMs));
+}
+
 TEST_F(SettingsHubScreenTest, TheAboutEntryAnnouncesOnlyABuildAboveTheRunningOne)
 {
     open(QStringLiteral("hub-tu"));
