@@ -44,6 +44,16 @@ protected:
             collectPills(child, texts);
         }
     }
+    // A click on an item of a popup, which lies in the window's overlay.
+    void clickItem(const QString& name)
+    {
+        settle();
+        view_.window().grabWindow();
+        QQuickItem* item = view_.findItem(name);
+        ASSERT_NE(item, nullptr) << name.toStdString();
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(&view_.window(), Qt::LeftButton, {}, centre.toPoint());
+    }
     // Scrolls the hub until the named item is in view, then clicks it.
     void press(const QString& name)
     {
@@ -179,15 +189,16 @@ TEST_F(SettingsHubScreenTest, TheFramesViewsOpenOverTheHubByTheirAddresses)
     press(QStringLiteral("hubEntry_shortcuts"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return view_.findItem(QStringLiteral("keyboardShortcutsView")) != nullptr; },
                                 kAwaitCeilingMs));
-    auto* close = view_.findItem(QStringLiteral("keyboardShortcutsClose"));
-    ASSERT_NE(close, nullptr);
-    QTest::mouseClick(&view_.window(), Qt::LeftButton, {},
-                      close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint());
+    clickItem(QStringLiteral("keyboardShortcutsClose"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return view_.findItem(QStringLiteral("keyboardShortcutsView")) == nullptr; },
                                 kAwaitCeilingMs));
 
     press(QStringLiteral("hubEntry_switchAccount"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view_.findItem(QStringLiteral("accountSwitcherTitle")) != nullptr; },
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view_.findItem(QStringLiteral("accountSwitcherTitle")) != nullptr; },
+                                kAwaitCeilingMs));
+    // Closed before the session ends, as the user leaves it.
+    clickItem(QStringLiteral("accountSwitcherClose"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view_.findItem(QStringLiteral("accountSwitcherTitle")) == nullptr; },
                                 kAwaitCeilingMs));
 }
 
