@@ -25,6 +25,12 @@ Dialog {
     width: parent ? Math.min(parent.width - 48, 480) : 0
     modal: true
     focus: true
+    padding: 20
+    background: Rectangle {
+        radius: 16
+        color: Theme.surface
+        border.color: Theme.border
+    }
     // The dialog's own title is drawn as automatic rich text.
     header: Text {
         objectName: "feedbackTitle"
@@ -58,6 +64,7 @@ Dialog {
                 objectName: "feedbackField"
                 wrapMode: TextEdit.Wrap
                 textFormat: TextEdit.PlainText
+                color: Theme.textPrimary
                 placeholderText: dialog.problemReport ? "Nhập nội dung sự cố..." : "Nhập ý kiến đóng góp..."
                 background: Rectangle {
                     radius: 10
@@ -83,6 +90,7 @@ Dialog {
         Item { Layout.fillWidth: true }
         Button {
             objectName: "feedbackCancel"
+            palette.buttonText: Theme.textSecondary
             Layout.bottomMargin: 12
             text: "Hủy"
             flat: true
@@ -90,6 +98,7 @@ Dialog {
         }
         Button {
             objectName: "feedbackSend"
+            flat: true
             Layout.rightMargin: 12
             Layout.bottomMargin: 12
             text: "Gửi"

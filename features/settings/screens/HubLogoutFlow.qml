@@ -34,6 +34,12 @@ Item {
         width: parent ? Math.min(parent.width - 48, 440) : 0
         modal: true
         focus: true
+        padding: 20
+        background: Rectangle {
+            radius: 16
+            color: Theme.surface
+            border.color: Theme.border
+        }
         onAccepted: {
             if (!flow.visible)
                 return
@@ -77,6 +83,7 @@ Item {
             Item { Layout.fillWidth: true }
             Button {
                 objectName: "hubLogoutCancel"
+                palette.buttonText: Theme.textSecondary
                 Layout.bottomMargin: 12
                 text: L10n.cancel
                 flat: true
@@ -84,6 +91,7 @@ Item {
             }
             Button {
                 objectName: "hubLogoutConfirmButton"
+                flat: true
                 Layout.rightMargin: 12
                 Layout.bottomMargin: 12
                 text: L10n.logout
