@@ -20,7 +20,9 @@ ScreenLookup lookUpScreen(const QString& screen)
                                      QStringLiteral("Tessaly/Calls/screens"),
                                      QStringLiteral("Tessaly/Contacts/screens"), QStringLiteral("Tessaly/Social/screens"),
                                      QStringLiteral("Tessaly/Profile/screens"), QStringLiteral("Tessaly/Profile/wall"),
-                                     QStringLiteral("Tessaly/Qr/screens")};
+                                     QStringLiteral("Tessaly/Qr/screens"), QStringLiteral("Tessaly/Media/screens"),
+                                     QStringLiteral("Tessaly/Discover/screens"),
+                                     QStringLiteral("Tessaly/Notifications/screens"), QStringLiteral("Tessaly/Cloud/screens")};
     FeatureModules* modules = FeatureModules::installed();
     for (const QString& folder : folders) {
         const QString view = folder + u'/' + screen;

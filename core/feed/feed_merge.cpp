@@ -101,12 +101,18 @@ QList<PostDto> deduplicatePosts(const QList<PostDto>& posts)
             byId[post.id()].append(result.size());
             byText[key].append(result.size());
             result.append(post);
-        } else if (replaces(post, result.at(match))) {
-            byId[result.at(match).id()].removeOne(match);
-            byText[textKey(result.at(match))].removeOne(match);
-            byId[post.id()].append(match);
-            byText[key].append(match);
-            result[match] = post;
+        } else {
+            // Shares are counted on this device only: a synced copy never brings them back to zero.
+            const qint64 shares = std::max(post.sharesCount(), result.at(match).sharesCount());
+            if (replaces(post, result.at(match))) {
+                byId[result.at(match).id()].removeOne(match);
+                byText[textKey(result.at(match))].removeOne(match);
+                byId[post.id()].append(match);
+                byText[key].append(match);
+                result[match] = post;
+            }
+            if (result.at(match).sharesCount() != shares)
+                result[match] = result.at(match).copyWith({.sharesCount = shares});
         }
     }
     return result;

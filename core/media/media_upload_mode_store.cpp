@@ -27,4 +27,16 @@ QCoro::Task<MediaUploadMode> MediaUploadModeStore::loadForUser(QString userId) c
     co_return mediaUploadModeFromStorageValue(prefs.getString(storageKeyForUser(userId)));
 }
 
+QCoro::Task<void> MediaUploadModeStore::saveForUser(QString userId, MediaUploadMode mode) const
+{
+    if (userId.trimmed().isEmpty())
+        co_return;
+    platform::PreferencesStore& prefs = platform::PreferencesStore::instance();
+    // Writing over a file that could not be read would lose what it holds.
+    if (!prefs.wasRead())
+        co_return;
+    prefs.setString(storageKeyForUser(userId), nameOf(mode));
+    prefs.sync();
+}
+
 } // namespace tessaly::core

@@ -15,6 +15,9 @@ public:
 
     // autoOptimize for an empty id, a missing or unknown value, or an unreadable store.
     QCoro::Task<MediaUploadMode> loadForUser(QString userId) const;
+    // Stores the mode's bare name; nothing for an empty id, and a store that
+    // cannot be written is left as it is without telling the caller.
+    QCoro::Task<void> saveForUser(QString userId, MediaUploadMode mode) const;
 
     static QString storageKeyForUser(const QString& userId);
 };

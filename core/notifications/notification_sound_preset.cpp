@@ -13,14 +13,16 @@ struct PresetTexts {
 };
 
 constexpr std::array<PresetTexts, 6> kPresets{{
-    {NotificationSoundPreset::systemDefault, u"system_default", u"Âm thanh hệ thống",
-     u"Dùng âm báo mặc định của thiết bị"},
-    {NotificationSoundPreset::veskaChime, u"veska_chime", u"Chuông Tessaly", u"Hai nốt chuông trong trẻo"},
-    {NotificationSoundPreset::subtlePop, u"subtle_pop", u"Nhẹ nhàng (Subtle Pop)", u"Tiếng bật ngắn và êm"},
-    {NotificationSoundPreset::waterDrop, u"water_drop", u"Giọt nước (Water Drop)", u"Tiếng giọt nước rơi"},
+    {NotificationSoundPreset::systemDefault, u"system_default", u"Mặc định hệ thống",
+     u"Âm thanh thông báo chuẩn của thiết bị"},
+    {NotificationSoundPreset::veskaChime, u"veska_chime", u"Chuông Tessaly", u"Âm thanh trong trẻo, vui tươi đặc trưng"},
+    {NotificationSoundPreset::subtlePop, u"subtle_pop", u"Nhẹ nhàng (Subtle Pop)",
+     u"Âm thanh thanh lịch, không gây gián đoạn"},
+    {NotificationSoundPreset::waterDrop, u"water_drop", u"Giọt nước (Water Drop)", u"Âm thanh tự nhiên, êm tai"},
     {NotificationSoundPreset::enterpriseTone, u"enterprise_tone", u"Doanh nghiệp (Enterprise)",
-     u"Hai nốt trang trọng cho công việc"},
-    {NotificationSoundPreset::customFile, u"custom_file", u"Tệp âm thanh riêng", u"Chọn một tệp âm thanh của bạn"},
+     u"Âm thanh chuẩn mực cho môi trường công sở"},
+    {NotificationSoundPreset::customFile, u"custom_file", u"Tệp âm thanh tùy chọn",
+     u"Âm thanh từ tệp mp3, wav, ogg, m4a của bạn"},
 }};
 
 const PresetTexts& textsOf(NotificationSoundPreset preset)

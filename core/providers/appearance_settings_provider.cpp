@@ -3,6 +3,8 @@
 #include "core/utils/debug_console.h"
 #include "platform/storage/preferences_store.h"
 
+#include <stdexcept>
+
 namespace tessaly::core {
 namespace {
 
@@ -16,6 +18,9 @@ const QString kWallpaperBlur = QStringLiteral("app_custom_wallpaper_blur");
 const QString kAccentColor = QStringLiteral("app_accent_color_index");
 const QString kCompactMode = QStringLiteral("app_compact_mode");
 const QString kQuickReactions = QStringLiteral("app_quick_reactions");
+const QString kCustomWallpaperId = QStringLiteral("custom");
+
+using AppearancePrefs = platform::PreferencesStore;
 
 // The store keeps text; a real number that does not parse counts as absent.
 double readReal(const platform::PreferencesStore& prefs, const QString& key, double fallback)
@@ -74,6 +79,118 @@ QCoro::Task<void> AppearanceSettingsNotifier::update(AppearanceSettings s)
     if (!prefs.sync())
         debugConsole(QStringLiteral("⚠️ [Appearance] preferences file not writable"));
     co_return;
+}
+
+QCoro::Task<void> AppearanceSettingsNotifier::setFontFamily(QString family)
+{
+    change([&](AppearanceSettings& s) { s.fontFamily = family; },
+           [](AppearancePrefs& prefs, const AppearanceSettings& s) { prefs.setString(kFontFamily, s.fontFamily); });
+    co_return;
+}
+
+QCoro::Task<void> AppearanceSettingsNotifier::setFontSizeScale(double scale)
+{
+    change([&](AppearanceSettings& s) { s.fontSizeScale = scale; },
+           [](AppearancePrefs& prefs, const AppearanceSettings& s) { writeReal(prefs, kFontSizeScale, s.fontSizeScale); });
+    co_return;
+}
+
+QCoro::Task<void> AppearanceSettingsNotifier::setBubbleRadius(double radius)
+{
+    change([&](AppearanceSettings& s) { s.bubbleRadius = radius; },
+           [](AppearancePrefs& prefs, const AppearanceSettings& s) { writeReal(prefs, kBubbleRadius, s.bubbleRadius); });
+    co_return;
+}
+
+QCoro::Task<void> AppearanceSettingsNotifier::setChatWallpaper(QString wallpaperId)
+{
+    change(
+        [&](AppearanceSettings& s) {
+            s.chatWallpaperId = wallpaperId;
+            s.customWallpaperBase64.reset();
+        },
+        [](AppearancePrefs& prefs, const AppearanceSettings& s) {
+            prefs.setString(kWallpaper, s.chatWallpaperId);
+            prefs.remove(kCustomWallpaper);
+        });
+    co_return;
+}
+
+QCoro::Task<void> AppearanceSettingsNotifier::setCustomWallpaperBase64(QString base64)
+{
+    change(
+        [&](AppearanceSettings& s) {
+            s.customWallpaperBase64 = base64;
+            s.chatWallpaperId = kCustomWallpaperId;
+        },
+        [](AppearancePrefs& prefs, const AppearanceSettings& s) {
+            prefs.setString(kCustomWallpaper, *s.customWallpaperBase64);
+            prefs.setString(kWallpaper, s.chatWallpaperId);
+        });
+    co_return;
+}
+
+QCoro::Task<void> AppearanceSettingsNotifier::setCustomWallpaperOpacity(double opacity)
+{
+    change([&](AppearanceSettings& s) { s.customWallpaperOpacity = opacity; },
+           [](AppearancePrefs& prefs, const AppearanceSettings& s) {
+               writeReal(prefs, kWallpaperOpacity, s.customWallpaperOpacity);
+           });
+    co_return;
+}
+
+QCoro::Task<void> AppearanceSettingsNotifier::setCustomWallpaperBlur(double blur)
+{
+    change([&](AppearanceSettings& s) { s.customWallpaperBlur = blur; },
+           [](AppearancePrefs& prefs, const AppearanceSettings& s) { writeReal(prefs, kWallpaperBlur, s.customWallpaperBlur); });
+    co_return;
+}
+
+QCoro::Task<void> AppearanceSettingsNotifier::clearCustomWallpaper()
+{
+    change(
+        [](AppearanceSettings& s) {
+            s.customWallpaperBase64.reset();
+            s.chatWallpaperId = QStringLiteral("default");
+        },
+        [](AppearancePrefs& prefs, const AppearanceSettings& s) {
+            prefs.remove(kCustomWallpaper);
+            prefs.setString(kWallpaper, s.chatWallpaperId);
+        });
+    co_return;
+}
+
+QCoro::Task<void> AppearanceSettingsNotifier::setAccentColor(int index)
+{
+    change([&](AppearanceSettings& s) { s.accentColorIndex = index; },
+           [](AppearancePrefs& prefs, const AppearanceSettings& s) { prefs.setInt(kAccentColor, s.accentColorIndex); });
+    co_return;
+}
+
+QCoro::Task<void> AppearanceSettingsNotifier::toggleCompactMode()
+{
+    change([](AppearanceSettings& s) { s.isCompactMode = !s.isCompactMode; },
+           [](AppearancePrefs& prefs, const AppearanceSettings& s) { prefs.setBool(kCompactMode, s.isCompactMode); });
+    co_return;
+}
+
+QCoro::Task<void> AppearanceSettingsNotifier::toggleQuickReactions()
+{
+    change([](AppearanceSettings& s) { s.showQuickReactions = !s.showQuickReactions; },
+           [](AppearancePrefs& prefs, const AppearanceSettings& s) { prefs.setBool(kQuickReactions, s.showQuickReactions); });
+    co_return;
+}
+
+void AppearanceSettingsNotifier::change(const std::function<void(AppearanceSettings&)>& edit,
+                                        const std::function<void(AppearancePrefs&, const AppearanceSettings&)>& write)
+{
+    AppearanceSettings next = value();
+    edit(next);
+    set(next);
+    auto& prefs = platform::PreferencesStore::instance();
+    write(prefs, next);
+    if (!prefs.sync())
+        throw std::runtime_error("appearance settings: preferences file not writable");
 }
 
 const platform::Provider<AppearanceSettingsNotifier> appearanceSettingsProvider{

@@ -5,6 +5,11 @@
 #include "platform/state/provider_container.h"
 
 #include <QCoroTask>
+#include <functional>
+
+namespace tessaly::platform {
+class PreferencesStore;
+}
 
 namespace tessaly::core {
 
@@ -17,8 +22,27 @@ public:
     // Shows the new settings at once, then writes every field.
     QCoro::Task<void> update(AppearanceSettings settings);
 
+    // Each shows its change at once, then writes only its own keys; a store
+    // that cannot be written throws std::runtime_error, the change staying shown.
+    QCoro::Task<void> setFontFamily(QString family);
+    QCoro::Task<void> setFontSizeScale(double scale);
+    QCoro::Task<void> setBubbleRadius(double radius);
+    // A preset replaces any custom image.
+    QCoro::Task<void> setChatWallpaper(QString wallpaperId);
+    QCoro::Task<void> setCustomWallpaperBase64(QString base64);
+    QCoro::Task<void> setCustomWallpaperOpacity(double opacity);
+    QCoro::Task<void> setCustomWallpaperBlur(double blur);
+    // Back to the "default" preset; opacity and blur stay for the next image.
+    QCoro::Task<void> clearCustomWallpaper();
+    QCoro::Task<void> setAccentColor(int index);
+    QCoro::Task<void> toggleCompactMode();
+    QCoro::Task<void> toggleQuickReactions();
+
 private:
     void loadSettings();
+    // The edited record shows at once; then its keys are written and flushed.
+    void change(const std::function<void(AppearanceSettings&)>& edit,
+                const std::function<void(platform::PreferencesStore&, const AppearanceSettings&)>& write);
 };
 
 extern const platform::Provider<AppearanceSettingsNotifier> appearanceSettingsProvider;

@@ -5,11 +5,29 @@
 #include "platform/plugins/url_launcher_plugin.h"
 
 namespace tessaly::core {
+namespace {
+
+// The system's launcher opens every address in the external browser.
+bool launchExternally(const QUrl& url)
+{
+    auto* launcher = SystemLauncher::plugin();
+    return launcher && launcher->launch(url);
+}
+
+} // namespace
 
 QUrl officePortalUrl()
 {
     const QUrl url(qEnvironmentVariable("TESSALY_OFFICE_PORTAL_URL").trimmed());
     return url.isValid() && !url.host().isEmpty() ? url : QUrl();
+}
+
+QUrl officePortalRoot()
+{
+    QUrl root = officePortalUrl();
+    if (root.isValid())
+        root.setPath(QStringLiteral("/"));
+    return root;
 }
 
 bool isOfficeAvailable(const std::optional<QString>& host)
@@ -41,8 +59,29 @@ const Derived<bool> officeAvailableProvider =
 
 bool openOffice()
 {
-    auto* launcher = SystemLauncher::plugin();
-    return launcher && launcher->launch(officePortalUrl());
+    return launchExternally(officePortalRoot());
 }
+
+const Derived<OfficeEntryPlatform> officeEntryPlatformProvider = platform::computed<OfficeEntryPlatform>(
+    QStringLiteral("officeEntryPlatformProvider"), [](platform::Ref&) { return OfficeEntryPlatform::desktop; });
+
+const Derived<std::shared_ptr<const OfficeLaunchFn>> officeLaunchFnProvider =
+    platform::computed<std::shared_ptr<const OfficeLaunchFn>>(QStringLiteral("officeLaunchFnProvider"), [](platform::Ref&) {
+        return std::make_shared<const OfficeLaunchFn>(
+            [](const QUrl& url, OfficeLaunchMode, const std::optional<QString>&) { return launchExternally(url); });
+    });
+
+const Derived<OfficeAccountIdentity> officeAccountIdentityProvider =
+    platform::computed<OfficeAccountIdentity>(QStringLiteral("officeAccountIdentityProvider"), [](platform::Ref& ref) {
+        ref.watch(matrixCurrentStateProvider);
+        const std::optional<QString> host = ref.watch(officeHomeserverHostProvider).value();
+        MatrixService* session = ref.watch(matrixServiceProvider).value();
+        std::optional<QString> userId;
+        if (session->clientOrNull()) {
+            if (const auto id = session->clientOrNull()->userId())
+                userId = QString::fromStdString(*id);
+        }
+        return OfficeAccountIdentity{host, userId};
+    });
 
 } // namespace tessaly::core

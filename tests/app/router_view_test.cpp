@@ -5,7 +5,7 @@
 #include "core/services/onboarding_service.h"
 #include "features/home/room_tools/pending_room_shell_controller.h"
 #include "platform/state/computed.h"
-#include "tests/app/root_view_fixture.h"
+#include "tests/app/router_view_fixture.h"
 #include "tests/support/await_task.h"
 #include "tests/support/next_signal.h"
 #include "tests/core/run_until.h"
@@ -24,53 +24,7 @@ using tessaly::core::OnboardingService;
 
 namespace {
 
-class RouterViewTest : public tessaly::testing::RootViewFixture {
-  protected:
-    void SetUp() override
-    {
-        OnboardingService::instance().reset();
-        MatrixService::instance()._setState(MatrixServiceState::uninitialized);
-        // The home screen's lists see a signed-in session, so the narrow one
-        // does not bring up the service; the router sees it settling and
-        // lets every page through.
-        providers_.override(tessaly::core::matrixCurrentStateProvider,
-                            std::make_unique<tessaly::platform::Computed<MatrixServiceState>>(
-                                [](tessaly::platform::Ref&) { return MatrixServiceState::loggedIn; }));
-        configure();
-        RootViewFixture::SetUp();
-        host_.show(QStringLiteral("VeskaApp"));
-        navigator_ = view_.find(QStringLiteral("rootNavigator"));
-        ASSERT_NE(navigator_, nullptr);
-    }
-
-    void TearDown() override
-    {
-        MatrixService::instance()._setState(MatrixServiceState::uninitialized);
-        OnboardingService::instance().reset();
-        RootViewFixture::TearDown();
-    }
-
-    // Before the router is first read.
-    virtual void configure() {}
-
-    QVariant evaluate(const QString& script)
-    {
-        QQmlExpression expression(qmlContext(host_.current()), host_.current(), script);
-        const QVariant result = expression.evaluate();
-        EXPECT_FALSE(expression.hasError()) << expression.error().toString().toStdString();
-        return result;
-    }
-
-    int depth() const { return QQmlProperty::read(navigator_, QStringLiteral("depth")).toInt(); }
-    QQuickItem* page() const
-    {
-        return QQmlProperty::read(navigator_, QStringLiteral("currentItem")).value<QQuickItem*>();
-    }
-    QString pageProperty(const char* name) const { return page()->property(name).toString(); }
-    QVariantMap pageParameters() const { return page()->property("parameters").toMap(); }
-
-    QObject* navigator_ = nullptr;
-};
+using tessaly::testing::RouterViewTest;
 
 TEST_F(RouterViewTest, TheNavigatorShowsTheCurrentLocationsPageAndNavigatesFromQml)
 {
@@ -82,15 +36,15 @@ TEST_F(RouterViewTest, TheNavigatorShowsTheCurrentLocationsPageAndNavigatesFromQ
     EXPECT_EQ(tessaly::app::rootNavigatorKey().currentState(), navigator_);
     EXPECT_EQ(tessaly::app::rootNavigatorKey().debugLabel(), QStringLiteral("root"));
 
-    evaluate(QStringLiteral("AppRouter.push('/notifications/system')"));
+    evaluate(QStringLiteral("AppRouter.push('/notifications/social')"));
     ASSERT_EQ(depth(), 2);
     EXPECT_EQ(page()->objectName(), QStringLiteral("screenUnavailablePage"));
-    EXPECT_EQ(pageProperty("screen"), QStringLiteral("SystemNotificationsScreen"));
+    EXPECT_EQ(pageProperty("screen"), QStringLiteral("SocialNotificationsScreen"));
     auto* text = page()->findChild<QObject*>(QStringLiteral("screenUnavailableText"));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->property("text").toString(), QStringLiteral("Màn hình này chưa có trong phiên bản hiện tại."));
     EXPECT_EQ(page()->findChild<QObject*>(QStringLiteral("screenUnavailableRoute"))->property("text").toString(),
-              QStringLiteral("/notifications/system"));
+              QStringLiteral("/notifications/social"));
     view_.sendKey(Qt::Key_Escape);
 
     // A built screen beside the rail, given the path's and the query's values.

@@ -17,6 +17,7 @@
 #include "host/graphics_backend.h"
 #include "platform/plugins/desktop/desktop_plugins.h"
 #include "platform/plugins/file_selector_plugin.h"
+#include "platform/plugins/inference_plugin.h"
 #include "platform/plugins/plugin_registry.h"
 #include "tests/bench/bench_session.h"
 #include "tests/bench/bench_view.h"
@@ -134,6 +135,7 @@ int main(int argc, char** argv)
     // The system's file dialog, for the pictures the screens pick.
     tessaly::plugins::PluginRegistry hostPlugins;
     hostPlugins.registerPlugin(tessaly::plugins::createDesktopFileSelector());
+    hostPlugins.registerPlugin(tessaly::plugins::createDesktopInference(QStringLiteral(TESSALY_INFERENCE_MODULE_PATH)));
     tessaly::plugins::PluginRegistry::install(&hostPlugins);
     std::unique_ptr<tessaly::bench::BenchView> view;
     int status = 0;

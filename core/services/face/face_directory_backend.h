@@ -26,7 +26,8 @@ public:
     virtual QCoro::Task<void> leave(QString roomId) = 0;
 
     virtual std::optional<nlohmann::ordered_json> getAccountConsentMeta() const = 0;
-    virtual QCoro::Task<void> setAccountConsentMeta(nlohmann::ordered_json record) = 0;
+    // Whether the server took the record.
+    virtual QCoro::Task<bool> setAccountConsentMeta(nlohmann::ordered_json record) = 0;
 };
 
 } // namespace tessaly::core

@@ -89,9 +89,24 @@ FaceDirectory FaceTagEntry::directory() const
     return directory;
 }
 
+FaceTagEntry FaceTagEntry::withdrawalPending(const QDateTime& at)
+{
+    return {.json = {{"withdrawal_pending", at.toMSecsSinceEpoch()}}};
+}
+
 std::optional<QDateTime> FaceTagEntry::synced() const
 {
-    const auto found = json.find("synced");
+    return timeAt("synced");
+}
+
+std::optional<QDateTime> FaceTagEntry::pendingWithdrawal() const
+{
+    return timeAt("withdrawal_pending");
+}
+
+std::optional<QDateTime> FaceTagEntry::timeAt(const char* key) const
+{
+    const auto found = json.find(key);
     if (found == json.end() || !found->is_number_integer())
         return std::nullopt;
     return QDateTime::fromMSecsSinceEpoch(found->get<qint64>());

@@ -2,10 +2,13 @@
 
 #include "core/matrix/matrix_service.h"
 #include "core/providers/session_providers.h"
+#include "core/services/face/face_template_list.h"
 #include "core/services/face/matrix_face_directory_backend.h"
 #include "core/services/face/onnx_face_engine.h"
 #include "core/services/guarded_zone.h"
 #include "platform/matrix/matrix_client.h"
+
+#include <stdexcept>
 
 namespace tessaly::core {
 namespace {
@@ -71,6 +74,17 @@ QCoro::Task<void> FaceTagNotifier::run(Action action)
     co_await refresh();
     if (failure)
         std::rethrow_exception(failure);
+}
+
+QCoro::Task<void> FaceTagNotifier::enableWithTemplates(QVariant templates)
+{
+    const std::optional<std::vector<FaceVector>> vectors = faceTemplatesOfList(templates);
+    if (!vectors || vectors->empty())
+        throw std::invalid_argument("no face templates to enable");
+    // Named first: GCC 12 frees a lambda's captures twice when it is made
+    // inside the awaited expression.
+    Action enable = [chosen = *vectors](FaceTagService& service) { return service.enable(chosen); };
+    co_await run(std::move(enable));
 }
 
 const platform::Provider<platform::Computed<std::shared_ptr<FaceTagService>>> faceTagServiceProvider =

@@ -7,6 +7,7 @@
 
 #include <QCoroTask>
 #include <QPointer>
+#include <QVariant>
 #include <functional>
 #include <memory>
 
@@ -26,6 +27,9 @@ public:
     // The action on the service, then a refresh whatever its outcome; the
     // action's error is raised afterwards. Nothing without a service.
     QCoro::Task<void> run(Action action);
+    // Enables face tagging with what the enrolment page handed back (see
+    // faceTemplatesOfList); anything else is refused before the service runs.
+    QCoro::Task<void> enableWithTemplates(QVariant templates);
 
 private:
     std::shared_ptr<FaceTagService> service_;

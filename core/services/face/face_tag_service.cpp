@@ -93,8 +93,10 @@ QCoro::Task<FaceTagEntry> FaceTagService::reconcile(FaceTagEntry entry)
         if (status == QLatin1String("revoked") && (entry.consent() || entry.hasMine())) {
             co_await vault_->remove(userId_);
             entry = FaceTagEntry();
-        } else if (status == QLatin1String("granted") && !entry.consent()) {
-            // Only the consent travels between devices; templates are made on each.
+        } else if (status == QLatin1String("granted") && !entry.consent() && !entry.pendingWithdrawal()) {
+            // Only the consent travels between devices; templates are made on
+            // each. A grant this device withdrew is still there until its
+            // withdrawal reached the server.
             if (const std::optional<FaceConsentRecord> adopted = adoptableFaceConsent(*meta, clock_())) {
                 const FaceConsentRecord record = *adopted;
                 const Mutation adopt = [record](FaceTagEntry& stored) { stored.setConsent(record); };
@@ -113,7 +115,9 @@ QCoro::Task<FaceTagState> FaceTagService::maintain()
 {
     const FaceTagEntry entry = co_await read();
     const std::optional<FaceConsentRecord> consent = entry.consent();
-    if (consent && consent->mustPurgeAt(clock_())) {
+    if (const std::optional<QDateTime> withdrawn = entry.pendingWithdrawal()) {
+        co_await completePendingWithdrawal(*withdrawn);
+    } else if (consent && consent->mustPurgeAt(clock_())) {
         try {
             co_await withdraw();
         } catch (...) {
@@ -198,6 +202,8 @@ QCoro::Task<void> FaceTagService::enable(std::vector<FaceVector> templates)
         debugConsole(QStringLiteral("⚠️ FaceTagService: không thu hồi được mẫu cũ: ") + describeError(failure));
 
     const Mutation grant = [record, templates](FaceTagEntry& stored) {
+        // The new grant supersedes a withdrawal still owed to the server.
+        stored.clearPendingWithdrawal();
         stored.setConsent(record);
         stored.setMine(templates);
     };
@@ -223,44 +229,71 @@ QCoro::Task<void> FaceTagService::renew()
     co_await enable(std::move(mine));
 }
 
+QCoro::Task<std::optional<QString>> FaceTagService::withdrawOnServer(FaceDirectoryBackend& backend, QDateTime at)
+{
+    std::exception_ptr failure;
+    try {
+        if (const std::optional<QString> roomId = backend.joinedRoomId()) {
+            co_await redactOwnTemplates(backend, *roomId, std::nullopt);
+            co_await backend.send(*roomId, QString::fromLatin1(kFaceWithdrawnEventType),
+                                  buildFaceWithdrawnContent(at));
+            co_await backend.leave(*roomId);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        co_return describeError(failure);
+    // The backend logged why it was not written.
+    const bool revoked = co_await backend.setAccountConsentMeta(revokedFaceConsentMeta(at));
+    co_return revoked ? std::nullopt : std::optional<QString>(QString());
+}
+
 QCoro::Task<void> FaceTagService::withdraw()
 {
     const std::unique_ptr<FaceDirectoryBackend> backend = backendFactory_ ? backendFactory_() : nullptr;
     const QDateTime now = clock_();
-    std::optional<QString> serverFailure;
-    if (backend) {
-        std::exception_ptr failure;
-        try {
-            if (const std::optional<QString> roomId = backend->joinedRoomId()) {
-                co_await redactOwnTemplates(*backend, *roomId, std::nullopt);
-                co_await backend->send(*roomId, QString::fromLatin1(kFaceWithdrawnEventType),
-                                       buildFaceWithdrawnContent(now));
-                co_await backend->leave(*roomId);
-            }
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure) {
-            serverFailure = describeError(failure);
-        } else {
-            try {
-                co_await backend->setAccountConsentMeta(revokedFaceConsentMeta(now));
-            } catch (...) {
-                // The next withdrawal writes it again.
-            }
-        }
+    // Nothing reaches the server without a backend, so the withdrawal is not complete.
+    std::optional<QString> serverFailure = QStringLiteral("Chưa kết nối máy chủ.");
+    if (backend)
+        serverFailure = co_await withdrawOnServer(*backend, now);
+    if (serverFailure) {
+        // Everything local goes; the mark keeps the grant still on the server
+        // from being adopted back until maintenance finished the withdrawal.
+        const EncryptedJsonVault::Updater mark = [now](const std::optional<StoreJson>& current) {
+            const std::optional<QDateTime> earlier = FaceTagEntry::from(current).pendingWithdrawal();
+            return FaceTagEntry::withdrawalPending(earlier.value_or(now)).json;
+        };
+        co_await vault_->update(userId_, mark);
     } else {
-        // Nothing reached the server, so the withdrawal is not complete.
-        serverFailure = QStringLiteral("Chưa kết nối máy chủ.");
+        co_await vault_->remove(userId_);
     }
-    co_await vault_->remove(userId_);
-    if (!serverFailure)
+    // Only a failure in the room fails the withdrawal; the account data is written again later.
+    if (!serverFailure || serverFailure->isEmpty())
         co_return;
     debugConsole(QStringLiteral("⚠️ FaceTagService.withdraw: ") + *serverFailure);
     throw FaceDirectoryException(QStringLiteral("Đã xoá dữ liệu trên máy, nhưng chưa thu hồi xong trên máy chủ (")
                                  + *serverFailure
                                  + QStringLiteral("). Mẫu đã hết hiệu lực với bạn; hãy thử \"Rút lại\" lần nữa khi "
                                                   "có mạng."));
+}
+
+QCoro::Task<void> FaceTagService::completePendingWithdrawal(QDateTime at)
+{
+    const std::unique_ptr<FaceDirectoryBackend> backend = backendFactory_ ? backendFactory_() : nullptr;
+    if (!backend)
+        co_return;
+    const std::optional<QString> failure = co_await withdrawOnServer(*backend, at);
+    if (failure) {
+        if (!failure->isEmpty())
+            debugConsole(QStringLiteral("⚠️ FaceTagService.withdraw: ") + *failure);
+        co_return;
+    }
+    // Only the mark is removed: a consent given meanwhile stays.
+    const Mutation done = [](FaceTagEntry& stored) { stored.clearPendingWithdrawal(); };
+    const FaceTagEntry left = co_await update(done);
+    if (left.json.empty())
+        co_await vault_->remove(userId_);
 }
 
 QCoro::Task<std::vector<FaceVector>> FaceTagService::getMyTemplates()

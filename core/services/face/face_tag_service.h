@@ -69,6 +69,11 @@ private:
     QCoro::Task<FaceTagEntry> reconcile(FaceTagEntry entry);
     QCoro::Task<void> redactOwnTemplates(FaceDirectoryBackend& backend, QString roomId, std::optional<QString> keep);
     FaceTagState stateOf(const FaceTagEntry& entry) const;
+    // The room's and the account data's part of a withdrawal made at `at`:
+    // none when all of it reached the server, else what failed in the room
+    // (empty when only the account data could not be written).
+    QCoro::Task<std::optional<QString>> withdrawOnServer(FaceDirectoryBackend& backend, QDateTime at);
+    QCoro::Task<void> completePendingWithdrawal(QDateTime at);
 
     QString userId_;
     std::shared_ptr<EncryptedJsonVault> vault_;

@@ -45,7 +45,8 @@ public:
 
     // The consent record as the last sync brought it; no request.
     std::optional<nlohmann::ordered_json> getAccountConsentMeta() const override;
-    QCoro::Task<void> setAccountConsentMeta(nlohmann::ordered_json record) override;
+    // A failure is logged and gives false.
+    QCoro::Task<bool> setAccountConsentMeta(nlohmann::ordered_json record) override;
 
     // Of the directory type, closed to other servers and encrypted with Megolm.
     static bool isTrustedDirectoryRoom(const platform::matrix::Room& room);

@@ -174,17 +174,23 @@ std::optional<Json> MatrixFaceDirectoryBackend::getAccountConsentMeta() const
     }
 }
 
-QCoro::Task<void> MatrixFaceDirectoryBackend::setAccountConsentMeta(Json record)
+QCoro::Task<bool> MatrixFaceDirectoryBackend::setAccountConsentMeta(Json record)
 {
     QPointer<platform::matrix::MatrixClient> client = client_;
     const std::string userId = client ? client->userId().value_or(std::string()) : std::string();
     if (userId.empty())
-        co_return;
+        co_return false;
     try {
-        co_await client->api()->setAccountData(userId, kFaceConsentMetaType, std::move(record));
+        co_await client->api()->setAccountData(userId, kFaceConsentMetaType, record);
     } catch (const std::exception& error) {
         debugConsole(QStringLiteral("⚠️ Không thể lưu face_consent_meta: %1").arg(error.what()));
+        co_return false;
     }
+    // The server echoes it only with the next sync; until then the cached
+    // copy would still offer the previous record for adoption.
+    if (client)
+        client->database().storeAccountData(kFaceConsentMetaType, record);
+    co_return true;
 }
 
 } // namespace tessaly::core

@@ -38,7 +38,7 @@ Item {
         objectName: "wallpaperBlur"
         anchors.fill: parent
         active: background.blurSigma > 0
-        source: "ChatWallpaperBlur.qml"
+        source: "qrc:/qt/qml/Tessaly/Widgets/qml/WallpaperBlur.qml"
         onLoaded: {
             item.source = customLayer
             item.sigma = Qt.binding(() => background.blurSigma)

@@ -7,7 +7,6 @@
 qt_target_qml_sources(tessaly_features_chat QML_FILES
   room_shell/ChatDetailScreen.qml
   room_shell/ChatBackground.qml
-  room_shell/ChatWallpaperBlur.qml
   room_shell/DateSeparatorPill.qml
   room_shell/JumpToNewestChip.qml
   room_shell/MessageRow.qml

@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import Tessaly.Widgets
 import Tessaly.App
 import Tessaly.Home
+import Tessaly.Office
 
 // The narrow bar on the left of the desktop layout: who is signed in, the
 // sections with their badges, the spaces and the creation of a space. The
@@ -275,10 +276,14 @@ Rectangle {
         NavRailItem {
             objectName: "railOffice"
             Layout.alignment: Qt.AlignHCenter
-            visible: controller.officeAvailable
+            visible: office.available
             icon: "business_center"
             label: rail.labels.office
-            onTapped: controller.goToOffice()
+            onTapped: office.goToOffice(rail)
+
+            OfficeEntry {
+                id: office
+            }
         }
         NavRailItem {
             objectName: "railContacts"

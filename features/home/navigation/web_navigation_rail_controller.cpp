@@ -2,7 +2,6 @@
 
 #include "core/matrix/matrix_service.h"
 #include "core/providers/admin_providers.h"
-#include "core/providers/office_providers.h"
 #include "core/providers/session_providers.h"
 #include "core/rooms/matrix_room_service.h"
 #include "core/services/error_type_name.h"
@@ -84,9 +83,7 @@ void WebNavigationRailController::follow()
             loadProfile();
     }));
     subscriptions_.push_back(container->listen(core::ownProfileRevisionProvider, [this](auto&) { loadProfile(); }));
-    subscriptions_.push_back(container->listen(core::officeAvailableProvider, [this](auto&) { readOffice(); }));
     followRoomList();
-    readOffice();
     loadProfile();
 }
 
@@ -124,26 +121,9 @@ void WebNavigationRailController::recount()
     Q_EMIT countsChanged();
 }
 
-void WebNavigationRailController::readOffice()
-{
-    auto* container = providers();
-    officeAvailable_ = container && container->read(core::officeAvailableProvider).value();
-    Q_EMIT officeChanged();
-}
-
 void WebNavigationRailController::markFeedAsSeen()
 {
     feed_.markFeedAsSeen();
-}
-
-void WebNavigationRailController::goToOffice()
-{
-    if (!officeAvailable_)
-        return;
-    if (!core::openOffice()) {
-        if (auto* messenger = widgets::SnackBarMessenger::nearest(this))
-            messenger->showSnackBar({.message = QStringLiteral("Không mở được Deskora")});
-    }
 }
 
 void WebNavigationRailController::loadProfile()

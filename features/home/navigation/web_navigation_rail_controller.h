@@ -17,9 +17,8 @@
 namespace tessaly::features::home {
 
 // What the navigation rail draws: the own name and avatar, the section
-// badges, the spaces with theirs, the feed badge and the office entry; and
-// the creation of a space. Recomputed whenever the room list, the session,
-// the feed or the office availability change.
+// badges, the spaces with theirs and the feed badge; and the creation of a
+// space. Recomputed whenever the room list, the session or the feed change.
 class WebNavigationRailController : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -36,7 +35,6 @@ class WebNavigationRailController : public QQuickItem {
     Q_PROPERTY(bool feedHasUnread READ feedHasUnread NOTIFY feedChanged)
     // Once true, the badge reads the feed (see FeedBadge).
     Q_PROPERTY(bool followsFeed READ followsFeed WRITE setFollowsFeed NOTIFY feedChanged)
-    Q_PROPERTY(bool officeAvailable READ officeAvailable NOTIFY officeChanged)
     Q_PROPERTY(bool creating READ creating NOTIFY creatingChanged)
 
 public:
@@ -59,15 +57,12 @@ public:
         if (follows)
             feed_.follow();
     }
-    bool officeAvailable() const { return officeAvailable_; }
     bool creating() const { return creating_; }
 
     Q_INVOKABLE QString badgeText(int count) const { return countBadgeText(count); }
     // The label, and the count with the badge suffix in brackets when above 0.
     Q_INVOKABLE QString tooltip(const QString& label, int count) const;
     Q_INVOKABLE void markFeedAsSeen();
-    // Opens the office portal; a failure is shown in a snack bar.
-    Q_INVOKABLE void goToOffice();
     // A blank name does nothing; otherwise the creation runs with the form busy.
     Q_INVOKABLE void createSpace(bool isPublic, const QString& name, const QString& topic);
 
@@ -81,7 +76,6 @@ Q_SIGNALS:
     void profileChanged();
     void countsChanged();
     void feedChanged();
-    void officeChanged();
     void creatingChanged();
     // The form is to close: the creation ended with a room id.
     void spaceCreated(const QString& roomId);
@@ -91,7 +85,6 @@ private:
     void follow();
     void followRoomList();
     void recount();
-    void readOffice();
     void loadProfile();
     QCoro::Task<void> runProfileLoad();
     QCoro::Task<void> runCreation(bool isPublic, QString name, QString topic);
@@ -102,7 +95,6 @@ private:
     NavigationBadgeCounts counts_;
     QVariantList spaces_;
     FeedBadge feed_;
-    bool officeAvailable_ = false;
     bool creating_ = false;
     std::vector<platform::Subscription> subscriptions_;
     std::optional<platform::Subscription> roomList_;

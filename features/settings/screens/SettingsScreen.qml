@@ -30,16 +30,6 @@ Item {
             view.destroy()
     }
 
-    function openLogs() {
-        const url = AppRouter.builtScreenUrl("DebugLogsScreen")
-        if (url === "") {
-            AppRouter.push("/settings/logs")
-            return
-        }
-        logsSheet.screenUrl = url
-        logsSheet.open()
-    }
-
     Rectangle {
         anchors.fill: parent
         color: Theme.background
@@ -218,7 +208,7 @@ Item {
             HubDeveloperGroup {
                 controller: controller
                 messageContext: hub
-                onLogsRequested: hub.openLogs()
+                onLogsRequested: logsSheet.open()
             }
 
             Rectangle {
@@ -260,24 +250,8 @@ Item {
         controller: controller
     }
 
-    // The log viewer over 90 % of the window, by the screen's name.
-    Popup {
+    DebugLogsSheet {
         id: logsSheet
         objectName: "hubLogsSheet"
-        property string screenUrl
-        parent: Overlay.overlay
-        width: parent ? parent.width : 0
-        height: parent ? parent.height * 0.9 : 0
-        y: parent ? parent.height - height : 0
-        modal: true
-        padding: 0
-        background: Rectangle {
-            radius: 20
-            color: Theme.background
-        }
-        contentItem: Loader {
-            active: logsSheet.visible
-            source: logsSheet.screenUrl
-        }
     }
 }

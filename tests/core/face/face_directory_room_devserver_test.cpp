@@ -1,19 +1,24 @@
 // The face directory room on the development homeserver: two of our accounts
 // and an encrypting matrix-nio peer as its members.
 #include "core/matrix/room_push_rule_state.h"
+#include "core/services/draft_storage.h"
 #include "core/services/face/face_directory_exception.h"
+#include "core/services/face/face_tag_service.h"
 #include "core/services/face/matrix_face_directory_backend.h"
 #include "core/utils/debug_console.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_store.h"
+#include "tests/core/temporary_preferences.h"
 #include "tests/platform/matrix/devserver_client.h"
 #include "tests/platform/matrix/e2ee_peer_process.h"
 #include "tests/platform/matrix/test_homeserver.h"
 #include "tests/support/await_ceiling.h"
 #include "tests/support/await_task.h"
+#include "tests/support/in_memory_secure_storage.h"
 #include "tests/support/next_signal.h"
 
 #include <QDeadlineTimer>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -335,6 +340,66 @@ TEST_F(FaceDirectoryRoomTest, ABannedUserIsToldTheRoomCouldNotBeEntered)
     EXPECT_TRUE(std::any_of(console.lines().begin(), console.lines().end(),
                             [&](const QString& line) { return line.startsWith(note); }))
         << console.lines().join('\n').toStdString();
+}
+
+TEST_F(FaceDirectoryRoomTest, AWithdrawalTheServerMissedIsFinishedByTheNextMaintenance)
+{
+    const std::unique_ptr<Account> ann = signIn(server_, "face-owed");
+    const QString annId = QString::fromStdString(ann->userId);
+    testing::TemporaryPreferences preferences;
+    testing::InMemorySecureStorage secure;
+    const auto vault = std::make_shared<EncryptedJsonVault>(
+        QStringLiteral("face_tag"), std::make_shared<PreferenceDraftStorage>(), SecureDraftKeys(secure));
+    QDateTime now(QDate(2026, 12, 1), QTime(9, 0));
+    MatrixClient* client = ann->client.get();
+    FaceTagService tags(
+        annId, vault, nullptr, [client] { return std::make_unique<MatrixFaceDirectoryBackend>(client); },
+        [&now] { return now; });
+    awaitTask(tags.enable({axis(0)}));
+    const QString roomId = MatrixFaceDirectoryBackend(client).joinedRoomId().value_or(QString());
+    ASSERT_FALSE(roomId.isEmpty());
+    const auto consentStatus = [client] {
+        return MatrixFaceDirectoryBackend(client).getAccountConsentMeta().value_or(Json()).value("status", "");
+    };
+    ASSERT_EQ(consentStatus(), "granted");
+
+    // The server out of reach: an address that refuses connections.
+    const QUrl homeserver = client->homeserver();
+    QUrl refused;
+    {
+        QTcpServer closed;
+        ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+        refused = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort()));
+    }
+    client->setHomeserver(refused);
+    const QDateTime withdrawn = now.addDays(1);
+    now = withdrawn;
+    EXPECT_THROW(awaitTask(tags.withdraw()), FaceDirectoryException);
+    EXPECT_EQ(awaitTask(vault->read(annId)), (StoreJson{{"withdrawal_pending", withdrawn.toMSecsSinceEpoch()}}));
+    // The grant the device still holds from the server is not taken back.
+    EXPECT_EQ(consentStatus(), "granted");
+    EXPECT_EQ(awaitTask(tags.loadState()).status, FaceConsentStatus::off);
+    EXPECT_EQ(awaitTask(tags.maintain()).status, FaceConsentStatus::off);
+    EXPECT_TRUE(awaitTask(vault->read(annId)));
+
+    client->setHomeserver(homeserver);
+    now = withdrawn.addDays(1);
+    EXPECT_EQ(awaitTask(tags.maintain()).status, FaceConsentStatus::off);
+    EXPECT_EQ(awaitTask(vault->read(annId)), std::nullopt);
+    EXPECT_EQ(awaitTask(client->api()->accountData(ann->userId, kFaceConsentMetaType)),
+              revokedFaceConsentMeta(withdrawn));
+    const std::vector<Json> events = roomEvents(*client, roomId);
+    const auto sentBy = [&](const char* type) {
+        return std::count_if(events.begin(), events.end(), [&](const Json& event) {
+            return event.value("sender", std::string()) == ann->userId && event.value("type", std::string()) == type;
+        });
+    };
+    // The template redacted, the withdrawal sent after it, the room left.
+    EXPECT_EQ(sentBy("m.room.redaction"), 1);
+    EXPECT_EQ(sentBy("m.room.encrypted"), 2);
+    EXPECT_TRUE(testing::waitUntil(client, &MatrixClient::synced, [&] {
+        return client->getRoomById(roomId.toStdString())->membership() == "leave";
+    }));
 }
 
 // The first alias lookup is answered only once released.

@@ -15,6 +15,8 @@ namespace tessaly::core::fakes {
 // of that account sees them.
 struct FakeFaceAccount {
     bool reachable = true;
+    // Whether the account data takes writes while the room is reachable.
+    bool accountDataWritable = true;
     bool joined = false;
     std::vector<FaceDirectoryEvent> events;
     std::set<QString> members;
@@ -95,11 +97,12 @@ public:
         co_return;
     }
     std::optional<nlohmann::ordered_json> getAccountConsentMeta() const override { return account_->consentMeta; }
-    QCoro::Task<void> setAccountConsentMeta(nlohmann::ordered_json record) override
+    QCoro::Task<bool> setAccountConsentMeta(nlohmann::ordered_json record) override
     {
-        account_->requireReachable();
+        if (!account_->reachable || !account_->accountDataWritable)
+            co_return false;
         account_->consentMeta = std::move(record);
-        co_return;
+        co_return true;
     }
 
 private:

@@ -239,29 +239,82 @@ TEST_F(FaceTagServiceTest, AWithdrawalThatCannotReachTheServerRemovesTheLocalEnt
     awaitTask(first->enable({unitVector(0)}));
     const QString tail = QStringLiteral("). Mẫu đã hết hiệu lực với bạn; hãy thử \"Rút lại\" lần nữa khi có mạng.");
     const QString head = QStringLiteral("Đã xoá dữ liệu trên máy, nhưng chưa thu hồi xong trên máy chủ (");
+    const StoreJson pendingSinceAgreement = {{"withdrawal_pending", kAgreed.toMSecsSinceEpoch()}};
 
     // Another account signed in: no backend at all.
     connected = false;
     EXPECT_EQ(failureOf(first->withdraw()), head + QStringLiteral("Chưa kết nối máy chủ.") + tail);
-    EXPECT_EQ(stored(firstVault), std::nullopt);
+    EXPECT_EQ(stored(firstVault), pendingSinceAgreement);
     EXPECT_EQ(account->consentMeta->value("status", ""), "granted");
 
-    // Signed in again but offline, with the consent adopted back from the
-    // account data.
+    // Signed in again: the grant still on the server is the withdrawn one.
     connected = true;
-    ASSERT_EQ(awaitTask(first->loadState()).status, FaceConsentStatus::active);
+    at(1);
+    EXPECT_EQ(awaitTask(first->loadState()).status, FaceConsentStatus::off);
+    EXPECT_EQ(stored(firstVault), pendingSinceAgreement);
+    // Offline, maintenance keeps the mark.
+    account->reachable = false;
+    EXPECT_EQ(awaitTask(first->maintain()).status, FaceConsentStatus::off);
+    EXPECT_EQ(stored(firstVault), pendingSinceAgreement);
+    EXPECT_TRUE(account->joined);
+
+    account->reachable = true;
+    EXPECT_EQ(awaitTask(first->maintain()).status, FaceConsentStatus::off);
+    EXPECT_EQ(account->calls.mid(account->calls.size() - 3),
+              (QStringList{QStringLiteral("redact $e1"), QStringLiteral("send im.veska.face_withdrawn"),
+                           QStringLiteral("leave")}));
+    EXPECT_EQ(*account->consentMeta, revokedFaceConsentMeta(kAgreed));
+    EXPECT_EQ(stored(firstVault), std::nullopt);
+
+    // Online but the room unreachable: the retry by hand finishes it.
+    awaitTask(first->enable({unitVector(0)}));
     account->reachable = false;
     EXPECT_EQ(failureOf(first->withdraw()), head + QStringLiteral("Không kết nối được phòng danh bạ.") + tail);
-    EXPECT_EQ(stored(firstVault), std::nullopt);
+    EXPECT_EQ(stored(firstVault), (StoreJson{{"withdrawal_pending", daysAfterAgreement(1).toMSecsSinceEpoch()}}));
     EXPECT_EQ(account->consentMeta->value("status", ""), "granted");
     EXPECT_TRUE(account->joined);
 
     account->reachable = true;
     awaitTask(first->withdraw());
     EXPECT_EQ(account->calls.mid(account->calls.size() - 3),
-              (QStringList{QStringLiteral("redact $e1"), QStringLiteral("send im.veska.face_withdrawn"),
+              (QStringList{QStringLiteral("redact $e3"), QStringLiteral("send im.veska.face_withdrawn"),
                            QStringLiteral("leave")}));
     EXPECT_EQ(account->consentMeta->value("status", ""), "revoked");
+    EXPECT_EQ(stored(firstVault), std::nullopt);
+}
+
+TEST_F(FaceTagServiceTest, ARevocationTheAccountDataRefusedIsWrittenByTheNextMaintenance)
+{
+    awaitTask(first->enable({unitVector(0)}));
+    account->accountDataWritable = false;
+    awaitTask(first->withdraw());
+    EXPECT_FALSE(account->joined);
+    EXPECT_EQ(account->consentMeta->value("status", ""), "granted");
+    EXPECT_EQ(awaitTask(first->loadState()).status, FaceConsentStatus::off);
+
+    account->accountDataWritable = true;
+    const QStringList callsBefore = account->calls;
+    at(2);
+    awaitTask(first->maintain());
+    EXPECT_EQ(account->calls, callsBefore);
+    EXPECT_EQ(*account->consentMeta, revokedFaceConsentMeta(kAgreed));
+    EXPECT_EQ(stored(firstVault), std::nullopt);
+}
+
+TEST_F(FaceTagServiceTest, EnablingAgainDropsAWithdrawalStillOwedToTheServer)
+{
+    awaitTask(first->enable({unitVector(0)}));
+    connected = false;
+    EXPECT_NE(failureOf(first->withdraw()), QStringLiteral("(no failure)"));
+    connected = true;
+    at(1);
+    awaitTask(first->enable({unitVector(1)}));
+    EXPECT_FALSE(stored(firstVault)->contains("withdrawal_pending"));
+
+    const QStringList callsBefore = account->calls;
+    EXPECT_EQ(awaitTask(first->maintain()).status, FaceConsentStatus::active);
+    EXPECT_EQ(account->calls, callsBefore);
+    EXPECT_EQ(account->consentMeta->value("status", ""), "granted");
 }
 
 TEST_F(FaceTagServiceTest, AWithdrawalOutsideTheRoomRevokesWithoutTouchingTheRoom)

@@ -121,6 +121,24 @@ TEST_F(FeedMergeTest, TheMergedPostsAreNewestFirstWithTheSyncedCopyOverTheKeptOn
     EXPECT_EQ(merged.posts.at(1).likesCount(), 1);
 }
 
+TEST_F(FeedMergeTest, ASyncedCopyKeepsTheSharesCountedOnThisDevice)
+{
+    MatrixSocialTimelineData result;
+    result.posts = {at.post("$mine", me, "m", 5'000).copyWith({.likesCount = 1}), at.post("$seen", peer, "s", 2'000)};
+    const FeedState current{.posts = {at.post("$mine", me, "m", 5'000).copyWith({.sharesCount = 2}),
+                                      at.post("$seen", peer, "s", 2'000).copyWith({.sharesCount = 1})}};
+    const feed_merge::Merged merged = merge(current, result);
+    ASSERT_EQ(idsOf(merged.posts), QStringList({QStringLiteral("$seen"), QStringLiteral("$mine")}));
+    EXPECT_EQ(merged.posts.at(0).sharesCount(), 1) << "the kept copy lost to the synced one";
+    EXPECT_EQ(merged.posts.at(1).sharesCount(), 2) << "the synced copy with more likes won";
+    EXPECT_EQ(merged.posts.at(1).likesCount(), 1);
+    const QList<PostDto> confirmed = feed_merge::deduplicatePosts(
+        {at.post("post_1", me, "x", 3'000).copyWith({.sharesCount = 1}), at.post("$e", me, "x", 0)});
+    ASSERT_EQ(confirmed.size(), 1);
+    EXPECT_EQ(confirmed.at(0).id(), QStringLiteral("$e"));
+    EXPECT_EQ(confirmed.at(0).sharesCount(), 1) << "the event id replaced the local copy that was shared";
+}
+
 TEST_F(FeedMergeTest, AnUnconfirmedCommentStaysUntilTheSyncHoldsItsTwinWithinFiveSeconds)
 {
     const PostComment local = at.comment("cmt_1", "$p", me, "Đồng ý", 0);

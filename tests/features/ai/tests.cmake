@@ -130,5 +130,13 @@ tessaly_add_test(features_ai_liveness_gui_tests GUI
   SOURCES
     # The liveness check over a test camera and a scripted face engine.
     ai/liveness_outcome_test.cpp
+    ai/liveness_screen_fixture.h
     ai/liveness_screen_view_test.cpp
   LIBS app tessaly_test_qml tessaly_test_webrtc tessaly_features_ai Qt6::Test)
+include(ai/liveness_camera.cmake)
+
+tessaly_add_test(features_ai_face_pages_gui_tests GUI
+  SOURCES
+    # The face consent and enrolment pages over stand-in pickers and engines.
+    ai/face_pages_view_test.cpp
+  LIBS app tessaly_test_qml tessaly_features_ai Qt6::Test)

@@ -1,12 +1,16 @@
 #include "app/app_root.h"
+#include "core/providers/theme_provider.h"
 #include "features/chat/composer/chat_composer_controller.h"
 #include "platform/state/provider_container.h"
 #include "tests/core/temporary_preferences.h"
+#include "tests/support/await_task.h"
+#include "tests/support/manual_animation_driver.h"
 #include "tests/support/next_signal.h"
 #include "tests/support/qml_test_window.h"
 #include "tests/support/quick_items.h"
 
 #include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQmlProperty>
 #include <QSignalSpy>
 #include <QTest>
@@ -356,6 +360,36 @@ TEST_F(ComposerFooterViewTest, NobodyTypingTakesNoSpaceAndTheVaultChipsReportThe
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.at(0).at(0).toInt(), 3);
     delete bar;
+}
+
+TEST_F(ComposerFooterViewTest, TheVaultChipsReadInTheDarkTheme)
+{
+    tessaly::testing::ManualAnimationDriver clock;
+    auto& modes = providers_.read(core::themeModeProvider);
+    tessaly::testing::awaitTask(modes.setThemeMode(core::ThemeMode::dark));
+    clock.advanceBy(1000);
+    QQmlComponent component(&view_.engine());
+    component.setData("import Tessaly.Chat\nChatVaultFilterBar { width: 600; selectedIndex: 1 }",
+                      QUrl(QStringLiteral("qrc:/tests/VaultBar.qml")));
+    auto* bar = qobject_cast<QQuickItem*>(component.create());
+    ASSERT_NE(bar, nullptr) << component.errorString().toStdString();
+    bar->setParentItem(view_.window().contentItem());
+    QObject* theme = view_.engine().singletonInstance<QObject*>(qmlTypeId("Tessaly.App", 1, 0, "Theme"));
+    ASSERT_NE(theme, nullptr);
+    ASSERT_TRUE(theme->property("isDark").toBool());
+    const QColor page = theme->property("background").value<QColor>();
+    for (int i : {0, 1}) {
+        auto* chip = testing::findItem(bar, QStringLiteral("chatVaultChip_%1").arg(i));
+        ASSERT_NE(chip, nullptr);
+        const QColor label = chip->property("contentItem").value<QQuickItem*>()->property("color").value<QColor>();
+        // What lies under the label: the chip's own fill, or the page where the chip draws none.
+        auto* background = chip->property("background").value<QQuickItem*>();
+        const QColor fill = background->property("color").value<QColor>();
+        const QColor under = background->isVisible() && fill.alpha() > 0 ? fill : page;
+        EXPECT_GT(std::abs(label.lightness() - under.lightness()), 100) << "chip " << i;
+    }
+    delete bar;
+    tessaly::testing::awaitTask(modes.setThemeMode(core::ThemeMode::light));
 }
 
 } // namespace

@@ -382,8 +382,11 @@ TEST_F(FrameViewTest, TheSettingsShowTheScreensThisVersionHasInPlace)
         {"backup", "backupRestoreScreen", ""},
         {"sessions", "sessionManagementScreen", ""},
         {"changePassword", "changePasswordScreen", ""},
-        {"about", nullptr, "AboutAppScreen"},
-        {"privacy", nullptr, "PrivacySettingsScreen"},
+        {"appearance", "appearanceSettingsScreen", ""},
+        {"themeStore", "themeStoreScreen", ""},
+        {"language", "languageSettingsScreen", ""},
+        {"about", "aboutAppScreen", ""},
+        {"privacy", "privacySettingsScreen", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tab);
@@ -427,7 +430,7 @@ TEST_F(FrameViewTest, OtherSectionsShowTheirScreenAndLeavingEndsIt)
     };
     const Case cases[] = {
         {"feed", "FeedScreen", "feedScreen"}, {"aiAssistant", "AIAssistantScreen", "aiAssistantScreen"},
-        {"contacts", "ContactsScreen", "contactsScreen"}, {"discover", "DiscoverScreen"},
+        {"contacts", "ContactsScreen", "contactsScreen"}, {"discover", "DiscoverScreen", "discoverScreen"},
         {"profile", "SocialProfileScreen", "socialProfileScreen"},
     };
     for (const Case& c : cases) {

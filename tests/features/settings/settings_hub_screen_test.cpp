@@ -249,6 +249,12 @@ TEST_F(SettingsHubScreenTest, TheSwitchShowsTheDeveloperEntriesWithTheLogCounts)
     controller_->refresh();
     EXPECT_TRUE(pills(QStringLiteral("logs")).isEmpty());
 
+    press(QStringLiteral("hubEntry_logs"));
+    auto* sheet = child(QStringLiteral("hubLogsSheet"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->property("opened").toBool(); }, kAwaitCeilingMs));
+    QMetaObject::invokeMethod(sheet, "close");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->property("visible").toBool(); }, kAwaitCeilingMs));
+
     press(QStringLiteral("hubSyncRetry"));
     EXPECT_EQ(takeSnackBarMessage(), QStringLiteral("🔄 Đang kích hoạt lại tiến trình đồng bộ..."));
 

@@ -1,263 +1,328 @@
-#include "core/l10n/locale_provider.h"
-#include "core/rooms/media/cache/local_media_cache_service.h"
-#include "core/services/system_launcher.h"
-#include "features/settings/logic/storage_management_controller.h"
+#include "core/matrix/organisation_settings.h"
+#include "core/media/media_upload_mode_store.h"
+#include "core/utils/post_link.h"
+#include "core/providers/developer_mode_provider.h"
+#include "core/services/app_log_service.h"
+#include "features/settings/logic/about_app_controller.h"
+#include "features/settings/models/translation_config.h"
+#include "shared/widgets/feedback/snack_bar_messenger.h"
 #include "tests/features/settings/account_screen_fixture.h"
-#include "tests/shared/widgets/rich_text/recording_launcher.h"
+#include "tests/platform/http/stub_http_server.h"
 
-#include <QDir>
-#include <QFile>
+#include "platform/plugins/plugin_registry.h"
+#include "platform/plugins/share_plugin.h"
+
+#include <QClipboard>
+#include <QQmlComponent>
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <atomic>
 
 namespace tessaly::testing {
 namespace {
 
-using features::settings::StorageManagementController;
+using features::settings::AboutAppController;
+using features::settings::TranslationConfig;
 
-// The small settings pages of a freshly registered account.
+// A share sheet that notes the texts it was given.
+class RecordingShare final : public plugins::SharePlugin {
+public:
+    QStringList texts;
+    void share(const QString& text, const QStringList&) override { texts << text; }
+};
+
+// A signed-in app whose update check reads the manifest of a local server.
 class SettingsPagesScreenTest : public AccountScreenTest {
 protected:
     void SetUp() override
     {
-        qputenv("TESSALY_ORGANISATION_CONTACT_EMAIL", "hotro@orvex.vn");
-        qputenv("TESSALY_ORGANISATION_WEBSITE_URL", "https://orvex.vn/help");
+        qputenv("TESSALY_UPDATE_BASE_URL", manifests_.url().toString().toUtf8());
         AccountScreenTest::SetUp();
-        core::SystemLauncher::setPlugin(&launcher_);
+        signIn(QStringLiteral("pages"), QStringLiteral("pages-password-1"));
     }
+
     void TearDown() override
     {
-        core::SystemLauncher::setPlugin(nullptr);
         AccountScreenTest::TearDown();
-        qunsetenv("TESSALY_ORGANISATION_CONTACT_EMAIL");
-        qunsetenv("TESSALY_ORGANISATION_WEBSITE_URL");
+        qunsetenv("TESSALY_UPDATE_BASE_URL");
     }
 
-    void open(const QString& name, const QString& path, const QString& screen)
+    void open(const QString& location, const QString& pageName)
     {
-        signIn(name, QStringLiteral("pages-pass-123"));
-        navigate(path, true);
-        ASSERT_EQ(page()->objectName(), screen);
+        navigate(location, true);
+        ASSERT_NE(page(), nullptr);
+        ASSERT_EQ(page()->objectName(), pageName);
+        view_.window().grabWindow();
     }
 
-    // The texts of the items of that name in the page's item tree, rows of views included.
-    QStringList texts(const QString& name) const
-    {
-        QStringList found;
-        collect(page(), name, found);
-        return found;
-    }
-    static void collect(QQuickItem* item, const QString& name, QStringList& found)
-    {
-        for (QQuickItem* child : item->childItems()) {
-            if (child->objectName() == name)
-                found << child->property("text").toString();
-            collect(child, name, found);
-        }
-    }
+    QString userId() const { return service().userId().value_or(QString()); }
 
-    // Sparse files of those sizes in the signed-in account's media cache folder.
-    void fillCache(const QList<qint64>& sizes)
-    {
-        const auto folder =
-            core::mediaCacheUserFolder(core::MediaCacheRoots::system(), core::mediaCacheUserPrefix(service().userId()));
-        ASSERT_TRUE(folder.has_value());
-        for (qsizetype i = 0; i < sizes.size(); ++i) {
-            QFile file(QDir(*folder).filePath(QStringLiteral("cached-%1").arg(i)));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            ASSERT_TRUE(file.resize(sizes[i]));
-        }
-    }
-
-    StorageManagementController* storage() const
-    {
-        return child<StorageManagementController>(QStringLiteral("storageController"));
-    }
-    bool awaitStats()
-    {
-        return waitUntil(storage(), &StorageManagementController::changed, [this] { return !storage()->loading(); });
-    }
-    QString sizeOf(const QString& row) const
-    {
-        return child(row)->findChild<QObject*>(QStringLiteral("storageItemSize"))->property("text").toString();
-    }
-
-    QObject* feedback() const { return page()->property("feedback").value<QObject*>(); }
-    // An item of the open dialog, which lies in the window's overlay.
-    QQuickItem* inDialog(const QString& name) const
+    QQuickItem* item(const QString& name) const
     {
         QQuickItem* found = view_.findItem(name);
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
     }
-    void press(const QString& name)
+    QString itemText(const QString& name) const { return item(name)->property("text").toString(); }
+    void press(const QString& name) { QMetaObject::invokeMethod(item(name), "clicked"); }
+    // A real click in the middle of the item, looked up in the whole item
+    // tree: repeated rows and popups are no object children of the page.
+    void tap(const QString& name)
     {
         settle();
         view_.window().grabWindow();
-        QQuickItem* item = inDialog(name);
-        ASSERT_TRUE(item->isVisible() && item->isEnabled()) << name.toStdString();
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QQuickItem* target = item(name);
+        ASSERT_NE(target, nullptr);
+        ASSERT_TRUE(target->isVisible() && target->isEnabled()) << name.toStdString();
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(&view_.window(), Qt::LeftButton, {}, centre.toPoint());
     }
 
-    RecordingLauncher launcher_;
+    // The snack bar shown next, and the host cleared for the one after it.
+    QString nextSnackBar()
+    {
+        auto* host = qobject_cast<widgets::SnackBarMessenger*>(snackBars());
+        EXPECT_NE(host, nullptr);
+        if (host)
+            waitUntil(host, &widgets::SnackBarMessenger::currentChanged, [&] { return host->showing(); });
+        return takeSnackBarMessage();
+    }
+
+    std::atomic<int> releaseBuild_{129};
+    StubHttpServer manifests_{[this](const StubRequest&) -> std::optional<StubResponse> {
+        const QByteArray build = QByteArray::number(releaseBuild_.load());
+        return StubResponse{200, R"({"windows":{"version":"1.0.2","build_code":)" + build
+                                     + R"(,"release_notes":"  Sửa lỗi đồng bộ\n"}})"};
+    }};
 };
 
-TEST_F(SettingsPagesScreenTest, StorageShowsTheCacheTotalAndItsFixedShares)
+TEST_F(SettingsPagesScreenTest, TheUploadModeIsTheUsersOwnAndStoredUnderTheirKey)
 {
-    open(QStringLiteral("pages-kim"), QStringLiteral("/settings/storage"), QStringLiteral("storageManagementScreen"));
-    ASSERT_TRUE(awaitStats());
-    EXPECT_EQ(text(QStringLiteral("appBarTitle")), QStringLiteral("Quản lý bộ nhớ"));
-    EXPECT_EQ(text(QStringLiteral("storageTotal")), QStringLiteral("0.0 MB"));
-    EXPECT_EQ(text(QStringLiteral("storageFileCount")), QStringLiteral("Bộ nhớ đệm (0 tệp)"));
-    for (const char* row : {"storageImages", "storageVideos", "storageFiles"})
-        EXPECT_EQ(sizeOf(QString::fromLatin1(row)), QStringLiteral("0.0 MB"));
+    open(QStringLiteral("/settings/media-upload"), QStringLiteral("mediaUploadSettingsScreen"));
+    EXPECT_EQ(itemText(QStringLiteral("appBarTitle")), QStringLiteral("Tùy chọn tải lên media"));
+    EXPECT_TRUE(item(QStringLiteral("uploadMode_autoOptimizeRadio"))->property("checked").toBool());
+    EXPECT_EQ(item(QStringLiteral("uploadMode_original"))->property("title").toString(),
+              QStringLiteral("Giữ nguyên tệp gốc"));
+    EXPECT_TRUE(itemText(QStringLiteral("mediaUploadNote"))
+                    .startsWith(QStringLiteral("Bạn vẫn có thể đổi lựa chọn cho riêng từng lần gửi")));
 
-    struct Case {
-        QList<qint64> files;
-        const char* total;
-        const char* images;
-        const char* videos;
-        const char* attachments;
-    };
-    const Case cases[] = {
-        {{104'857}, "0.0 MB", "0.0 MB", "0.0 MB", "0.0 MB"},
-        {{104'858}, "0.1 MB", "0.0 MB", "0.0 MB", "0.0 MB"},
-        {{4'000'000, 6'000'000}, "9.5 MB", "6.2 MB", "2.4 MB", "1.0 MB"},
-        {{1'073'741'824}, "1.00 GB", "665.6 MB", "256.0 MB", "102.4 MB"},
-    };
-    for (const Case& c : cases) {
-        awaitTask(core::LocalMediaCacheService::instance().clearUserCache(service().userId()));
-        fillCache(c.files);
-        click(QStringLiteral("storageRefresh"));
-        ASSERT_TRUE(awaitStats());
-        EXPECT_EQ(text(QStringLiteral("storageTotal")), QString::fromUtf8(c.total));
-        EXPECT_EQ(text(QStringLiteral("storageFileCount")),
-                  QStringLiteral("Bộ nhớ đệm (%1 tệp)").arg(c.files.size()));
-        EXPECT_EQ(sizeOf(QStringLiteral("storageImages")), QString::fromUtf8(c.images)) << c.total;
-        EXPECT_EQ(sizeOf(QStringLiteral("storageVideos")), QString::fromUtf8(c.videos)) << c.total;
-        EXPECT_EQ(sizeOf(QStringLiteral("storageFiles")), QString::fromUtf8(c.attachments)) << c.total;
-    }
+    tap(QStringLiteral("uploadMode_original"));
+    EXPECT_TRUE(item(QStringLiteral("uploadMode_originalRadio"))->property("checked").toBool());
+    EXPECT_FALSE(item(QStringLiteral("uploadMode_autoOptimizeRadio"))->property("checked").toBool());
+    const QString key = core::MediaUploadModeStore::storageKeyForUser(userId());
+    EXPECT_EQ(platform::PreferencesStore(prefs_.path()).getString(key), QStringLiteral("original"));
+
+    // Opened again, the page starts from what was stored.
+    router_->pop();
+    open(QStringLiteral("/settings/media-upload"), QStringLiteral("mediaUploadSettingsScreen"));
+    EXPECT_TRUE(item(QStringLiteral("uploadMode_originalRadio"))->property("checked").toBool());
 }
 
-TEST_F(SettingsPagesScreenTest, ClearingEmptiesTheAccountsCacheAndSaysSo)
+TEST_F(SettingsPagesScreenTest, TranslationSwitchesLanguagesAndServiceWriteTheDeviceRecord)
 {
-    open(QStringLiteral("pages-bao"), QStringLiteral("/settings/storage"), QStringLiteral("storageManagementScreen"));
-    ASSERT_TRUE(awaitStats());
-    fillCache({2'000'000, 3'000'000});
-    click(QStringLiteral("storageRefresh"));
-    ASSERT_TRUE(awaitStats());
-    EXPECT_EQ(text(QStringLiteral("storageFileCount")), QStringLiteral("Bộ nhớ đệm (2 tệp)"));
+    TranslationConfig stored;
+    stored.autoTranslate = false;
+    stored.primaryLanguage = QStringLiteral("xx");
+    prefs_.store().setString(QStringLiteral("veska_translation_config_v2"), stored.toStoredText());
+    open(QStringLiteral("/settings/translation"), QStringLiteral("translationSettingsScreen"));
+    const auto record = [&] {
+        return TranslationConfig::fromStoredText(platform::PreferencesStore(prefs_.path())
+                                                     .getString(QStringLiteral("veska_translation_config_v2"))
+                                                     .value_or(QString()));
+    };
 
-    // What the button showed at each step of the clear.
-    QStringList labels;
-    QList<bool> enabled;
-    auto* button = child<QQuickItem>(QStringLiteral("storageClearButton"));
-    QObject::connect(storage(), &StorageManagementController::changed, button, [&] {
-        labels << text(QStringLiteral("storageClearLabel"));
-        enabled << button->isEnabled();
+    EXPECT_EQ(itemText(QStringLiteral("appBarTitle")), QStringLiteral("Cài đặt Dịch thuật"));
+    EXPECT_TRUE(item(QStringLiteral("autoTranslate"))->isVisible());
+    EXPECT_FALSE(item(QStringLiteral("translateIncoming"))->isVisible()) << "only one switch while off";
+    EXPECT_EQ(itemText(QStringLiteral("primaryLanguageRowChip")), QStringLiteral("🇻🇳 Tiếng Việt"));
+    EXPECT_EQ(itemText(QStringLiteral("secondaryLanguageRowChip")), QStringLiteral("🇺🇸 Tiếng Anh"));
+    EXPECT_TRUE(item(QStringLiteral("translationProvider_googleRadio"))->property("checked").toBool());
+
+    tap(QStringLiteral("autoTranslateSwitch"));
+    settle();
+    EXPECT_TRUE(item(QStringLiteral("translateIncoming"))->isVisible());
+    EXPECT_TRUE(item(QStringLiteral("translateOutgoing"))->isVisible());
+    EXPECT_TRUE(record().autoTranslate);
+    EXPECT_EQ(record().primaryLanguage, QStringLiteral("xx")) << "an unknown code stays until one is picked";
+
+    tap(QStringLiteral("primaryLanguageRow"));
+    settle();
+    // A frame lays out the opened sheet's rows.
+    view_.window().grabWindow();
+    EXPECT_EQ(itemText(QStringLiteral("languageSheetTitle")), QStringLiteral("Chọn ngôn ngữ nhận tin"));
+    EXPECT_FALSE(item(QStringLiteral("translationLanguage_vi"))->property("current").toBool());
+    press(QStringLiteral("translationLanguage_ja"));
+    settle();
+    EXPECT_EQ(itemText(QStringLiteral("primaryLanguageRowChip")), QStringLiteral("🇯🇵 Tiếng Nhật"));
+    EXPECT_EQ(record().primaryLanguage, QStringLiteral("ja"));
+
+    tap(QStringLiteral("translationProvider_deepl"));
+    EXPECT_TRUE(item(QStringLiteral("translationProvider_deeplRadio"))->property("checked").toBool());
+    EXPECT_FALSE(item(QStringLiteral("translationProvider_googleRadio"))->property("checked").toBool());
+    TranslationConfig expected = stored;
+    expected.autoTranslate = true;
+    expected.primaryLanguage = QStringLiteral("ja");
+    expected.provider = QStringLiteral("deepl");
+    EXPECT_EQ(record(), expected);
+}
+
+TEST_F(SettingsPagesScreenTest, TheAboutPageReportsTheRunningBuildAsTheNewestAgainstBuild129)
+{
+    open(QStringLiteral("/settings/about"), QStringLiteral("aboutAppScreen"));
+    EXPECT_EQ(itemText(QStringLiteral("appBarTitle")), QStringLiteral("Thông tin ứng dụng"));
+    EXPECT_EQ(itemText(QStringLiteral("aboutVersionChipText")), QStringLiteral("Phiên bản 1.0.1 (Build #129)"));
+    auto* controller = page()->findChild<AboutAppController*>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->packageVersion(), QStringLiteral("1.0.1+129"));
+    EXPECT_EQ(controller->buildTime(), QStringLiteral("15/11/2026 00:39:11 GMT+7"));
+    EXPECT_EQ(controller->buildCode(), QStringLiteral("20261115.0039.4e19223"));
+    EXPECT_EQ(controller->environment(), QStringLiteral("Production"));
+    EXPECT_EQ(itemText(QStringLiteral("aboutFooter")), core::OrganisationSettings::legalNotice());
+
+    tap(QStringLiteral("aboutCheckButton"));
+    EXPECT_EQ(nextSnackBar(), QStringLiteral("✅ Bạn đang sử dụng phiên bản mới nhất (v1.0.1 • Build #129)."));
+    EXPECT_EQ(itemText(QStringLiteral("aboutUpdateTitle")), QStringLiteral("Cập nhật phần mềm"));
+    EXPECT_TRUE(itemText(QStringLiteral("aboutUpdateSubtitle"))
+                    .startsWith(QStringLiteral("Đang dùng bản mới nhất • Kiểm tra lúc ")));
+    EXPECT_FALSE(item(QStringLiteral("aboutReleaseNotes"))->isVisible());
+
+    QList<QUrl> opened;
+    AboutAppController::setUrlOpenerForTesting([&](const QUrl& url) {
+        opened << url;
+        return true;
     });
-    bool cleared = false;
-    QObject::connect(storage(), &StorageManagementController::cleared, button, [&] { cleared = true; });
-    click(QStringLiteral("storageClearButton"));
-    ASSERT_TRUE(waitUntil(storage(), &StorageManagementController::changed, [&] { return cleared; }));
-    ASSERT_FALSE(labels.isEmpty());
-    EXPECT_EQ(labels.first(), QStringLiteral("Đang dọn dẹp..."));
-    EXPECT_FALSE(enabled.first());
-    EXPECT_EQ(text(QStringLiteral("storageTotal")), QStringLiteral("0.0 MB"));
-    EXPECT_EQ(text(QStringLiteral("storageFileCount")), QStringLiteral("Bộ nhớ đệm (0 tệp)"));
-    EXPECT_EQ(text(QStringLiteral("storageClearLabel")), QStringLiteral("Dọn dẹp & Xóa bộ nhớ đệm ngay"));
-    EXPECT_TRUE(child<QQuickItem>(QStringLiteral("storageClearButton"))->isEnabled());
-    EXPECT_EQ(takeSnackBarMessage(), QStringLiteral("✅ Đã xóa toàn bộ bộ nhớ đệm hình ảnh và file tạm!"));
+    for (const char* link : {"aboutWebsite", "aboutContactMail", "aboutTerms", "aboutPrivacy"})
+        press(QString::fromLatin1(link));
+    EXPECT_EQ(opened, (QList<QUrl>{QUrl(core::OrganisationSettings::website()),
+                                   QUrl(QStringLiteral("mailto:") + core::OrganisationSettings::contactEmail()),
+                                   QUrl(core::publicWebBaseUrl() + QStringLiteral("/terms/")),
+                                   QUrl(core::publicWebBaseUrl() + QStringLiteral("/privacy/"))}));
+    press(QStringLiteral("aboutLicences"));
+    EXPECT_EQ(itemText(QStringLiteral("aboutLicencesVersion")), QStringLiteral("v1.0.1 (Build #129)"));
+    EXPECT_EQ(itemText(QStringLiteral("aboutLicencesNotice")), core::OrganisationSettings::legalNotice());
 }
 
-TEST_F(SettingsPagesScreenTest, FeedbackIsMailedToTheOrganisationAndThankedOnlyWhenTheMailOpened)
+TEST_F(SettingsPagesScreenTest, TheAboutPageOffersBuild130WithItsNotes)
 {
-    open(QStringLiteral("pages-vy"), QStringLiteral("/settings/help"), QStringLiteral("helpSupportScreen"));
-    click(QStringLiteral("helpCentre"));
-    click(QStringLiteral("helpSupportMail"));
-    ASSERT_EQ(launcher_.launched.size(), 2);
-    EXPECT_EQ(launcher_.launched[0], QUrl(QStringLiteral("https://orvex.vn/help")));
-    EXPECT_EQ(launcher_.launched[1], QUrl(QStringLiteral("mailto:hotro@orvex.vn")));
-
-    // The mail program does not open: the dialog stays with its text.
-    launcher_.succeeds = false;
-    click(QStringLiteral("helpProblemReport"));
+    releaseBuild_ = 130;
+    open(QStringLiteral("/settings/about"), QStringLiteral("aboutAppScreen"));
+    tap(QStringLiteral("aboutCheckButton"));
+    EXPECT_EQ(nextSnackBar(), QStringLiteral("🚀 Đã tìm thấy phiên bản mới v1.0.2 (Build #130)!"));
     settle();
-    ASSERT_NE(feedback(), nullptr);
-    EXPECT_EQ(inDialog(QStringLiteral("feedbackTitle"))->property("text").toString(),
-              QStringLiteral("Báo cáo sự cố"));
-    inDialog(QStringLiteral("feedbackField"))->setProperty("text", QStringLiteral("Ứng dụng treo & thoát"));
-    press(QStringLiteral("feedbackSend"));
-    ASSERT_NE(feedback(), nullptr);
-    EXPECT_TRUE(feedback()->property("visible").toBool());
-    EXPECT_TRUE(inDialog(QStringLiteral("feedbackError"))->isVisible());
-    EXPECT_EQ(inDialog(QStringLiteral("feedbackField"))->property("text").toString(),
-              QStringLiteral("Ứng dụng treo & thoát"));
-    EXPECT_FALSE(snackBars()->property("showing").toBool());
-
-    launcher_.succeeds = true;
-    press(QStringLiteral("feedbackSend"));
-    settle();
-    ASSERT_EQ(launcher_.launched.size(), 4);
-    EXPECT_EQ(launcher_.launched[3].toString(QUrl::FullyEncoded),
-              QStringLiteral("mailto:hotro@orvex.vn?subject=B%C3%A1o%20c%C3%A1o%20s%E1%BB%B1%20c%E1%BB%91"
-                             "&body=%E1%BB%A8ng%20d%E1%BB%A5ng%20treo%20%26%20tho%C3%A1t"));
-    EXPECT_EQ(takeSnackBarMessage(), QStringLiteral("🎉 Cảm ơn bạn! Thông tin đã được gửi đến ban quản trị."));
-    EXPECT_EQ(feedback(), nullptr) << "the closed dialog leaves with its text";
-
-    // "Hủy" closes without a snack bar; an empty text is sent all the same.
-    click(QStringLiteral("helpFeedback"));
-    settle();
-    ASSERT_NE(feedback(), nullptr);
-    EXPECT_EQ(inDialog(QStringLiteral("feedbackTitle"))->property("text").toString(),
-              QStringLiteral("Gửi ý kiến phản hồi"));
-    press(QStringLiteral("feedbackCancel"));
-    settle();
-    EXPECT_EQ(feedback(), nullptr);
-    EXPECT_FALSE(snackBars()->property("showing").toBool());
-    EXPECT_EQ(launcher_.launched.size(), 4);
-    click(QStringLiteral("helpFeedback"));
-    settle();
-    press(QStringLiteral("feedbackSend"));
-    EXPECT_EQ(launcher_.launched.last().query(QUrl::FullyEncoded),
-              QStringLiteral("subject=G%E1%BB%ADi%20%C3%BD%20ki%E1%BA%BFn%20ph%E1%BA%A3n%20h%E1%BB%93i&body="));
-    EXPECT_EQ(takeSnackBarMessage(), QStringLiteral("🎉 Cảm ơn bạn! Thông tin đã được gửi đến ban quản trị."));
+    EXPECT_EQ(itemText(QStringLiteral("aboutUpdateTitle")), QStringLiteral("Đã có bản mới v1.0.2 (Build #130)"));
+    EXPECT_EQ(itemText(QStringLiteral("aboutUpdateSubtitle")), QStringLiteral("Sẵn sàng nâng cấp ngay"));
+    EXPECT_TRUE(item(QStringLiteral("aboutReleaseNotes"))->isVisible());
+    EXPECT_EQ(itemText(QStringLiteral("aboutReleaseNotesTitle")), QStringLiteral("Có gì mới:"));
+    EXPECT_EQ(itemText(QStringLiteral("aboutReleaseNotesText")), QStringLiteral("Sửa lỗi đồng bộ"));
+    EXPECT_FALSE(item(QStringLiteral("aboutCheckButton"))->isVisible());
+    EXPECT_TRUE(item(QStringLiteral("aboutDownloadButton"))->isVisible());
 }
 
-TEST_F(SettingsPagesScreenTest, TheGeneralPageNamesItsFixedValuesInTheLanguage)
+TEST_F(SettingsPagesScreenTest, TheSeventhTapOnTheVersionTurnsDeveloperModeOn)
 {
-    open(QStringLiteral("pages-hai"), QStringLiteral("/settings/general"), QStringLiteral("generalSettingsScreen"));
-    EXPECT_EQ(text(QStringLiteral("appBarTitle")), QStringLiteral("Cài đặt chung"));
-    EXPECT_EQ(texts(QStringLiteral("pageRowTitle")),
-              (QStringList{QStringLiteral("Ngôn ngữ"), QStringLiteral("Giao diện"), QStringLiteral("Thông báo")}));
-    EXPECT_EQ(texts(QStringLiteral("pageRowValue")),
-              (QStringList{QStringLiteral("Ngôn ngữ"), QStringLiteral("Theo hệ thống"), QStringLiteral("Đang bật")}));
-    awaitTask(providers_.read(core::localeProvider).setLocale(QStringLiteral("en")));
-    EXPECT_EQ(text(QStringLiteral("appBarTitle")), QStringLiteral("General Settings"));
-    EXPECT_EQ(texts(QStringLiteral("pageRowValue")),
-              (QStringList{QStringLiteral("Language"), QStringLiteral("System"), QStringLiteral("On")}));
-    click(QStringLiteral("generalTheme"));
-    EXPECT_TRUE(waitForLocation(QStringLiteral("/settings/appearance")));
+    open(QStringLiteral("/settings/about"), QStringLiteral("aboutAppScreen"));
+    auto* controller = page()->findChild<AboutAppController*>();
+    ASSERT_NE(controller, nullptr);
+    QSignalSpy messages(controller, &AboutAppController::message);
+    auto& developerMode = providers_.read(core::developerModeProvider);
+    ASSERT_FALSE(developerMode.value());
+
+    for (int taps = 1; taps <= 6; ++taps)
+        tap(QStringLiteral("aboutVersionChip"));
+    EXPECT_FALSE(developerMode.value()) << "six taps";
+    QStringList shown;
+    for (const QList<QVariant>& message : messages)
+        shown << message.value(0).toString();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Nhấn thêm 4 lần nữa để bật Chế độ Nhà phát triển."),
+                                  QStringLiteral("Nhấn thêm 3 lần nữa để bật Chế độ Nhà phát triển."),
+                                  QStringLiteral("Nhấn thêm 2 lần nữa để bật Chế độ Nhà phát triển."),
+                                  QStringLiteral("Nhấn thêm 1 lần nữa để bật Chế độ Nhà phát triển.")}));
+
+    tap(QStringLiteral("aboutVersionChip"));
+    EXPECT_TRUE(developerMode.value());
+    EXPECT_EQ(messages.last().value(0).toString(),
+              QStringLiteral("🎉 Bạn đã kích hoạt Chế độ Nhà phát triển (Developer Mode)!"));
+    EXPECT_EQ(platform::PreferencesStore(prefs_.path()).getBool(QStringLiteral("developer_mode_enabled")), true);
+    settle();
+    EXPECT_TRUE(item(QStringLiteral("aboutDeveloperIcon"))->isVisible());
+
+    tap(QStringLiteral("aboutVersionChip"));
+    EXPECT_EQ(messages.last().value(0).toString(), QStringLiteral("⚡ Chế độ Nhà phát triển đang BẬT."));
+    EXPECT_EQ(controller->tapCount(), 0);
 }
 
-TEST_F(SettingsPagesScreenTest, LoginHistoryAndWidgetsAreFixedSamples)
+TEST_F(SettingsPagesScreenTest, TheLogsPageFiltersSearchesCopiesAndClearsTheLog)
 {
-    open(QStringLiteral("pages-son"), QStringLiteral("/settings/login-history"), QStringLiteral("loginHistoryScreen"));
-    EXPECT_EQ(texts(QStringLiteral("loginHistoryWhen")),
-              (QStringList{QStringLiteral("Đang hoạt động"), QStringLiteral("Đăng nhập: 18/12/2025 10:30"),
-                           QStringLiteral("Đăng nhập: 18/12/2025 10:30")}));
-    QList<bool> logoutShown;
-    for (int row = 0; row < 3; ++row) {
-        QQuickItem* rowItem = findItem(page(), QStringLiteral("loginHistoryRow%1").arg(row));
-        ASSERT_NE(rowItem, nullptr);
-        logoutShown << findItem(rowItem, QStringLiteral("loginHistoryLogout"))->isVisible();
-    }
-    EXPECT_EQ(logoutShown, (QList<bool>{false, true, true}));
+    core::AppLogService::clear();
+    core::AppLogService::error(QStringLiteral("Sync failed"), QStringLiteral("timeout"));
+    core::AppLogService::log(core::LogLevel::info, QStringLiteral("Signed in"), QStringLiteral("AUTH"),
+                             QStringLiteral("Token refreshed"));
+    core::AppLogService::log(core::LogLevel::debug, QStringLiteral("first frame"), QStringLiteral("PERF"));
+    open(QStringLiteral("/settings/logs"), QStringLiteral("debugLogsScreen"));
 
-    navigate(QStringLiteral("/settings/widget"), true);
-    ASSERT_EQ(page()->objectName(), QStringLiteral("widgetSetupScreen"));
-    EXPECT_EQ(texts(QStringLiteral("widgetOptionTitle")),
-              (QStringList{QStringLiteral("Chat nhanh"), QStringLiteral("Thông báo"), QStringLiteral("AI Assistant"),
-                           QStringLiteral("Cuộc gọi")}));
+    EXPECT_EQ(itemText(QStringLiteral("logsTitle")), QStringLiteral("Nhật ký hệ thống & Gỡ lỗi"));
+    const QString host = server_.url().host();
+    EXPECT_TRUE(itemText(QStringLiteral("logsBannerText")).startsWith(QStringLiteral("Máy chủ: ") + host + " · "));
+    EXPECT_TRUE(itemText(QStringLiteral("logsAccountLine")).startsWith(QStringLiteral("pages · ")));
+    auto* list = item(QStringLiteral("logsList"));
+    const int all = list->property("count").toInt();
+    EXPECT_GE(all, 4);
+
+    tap(QStringLiteral("logsChip_ERROR"));
+    EXPECT_EQ(list->property("count").toInt(), 1);
+    QQmlProperty::write(item(QStringLiteral("logsSearch")), QStringLiteral("text"), QStringLiteral("  token "));
+    EXPECT_TRUE(item(QStringLiteral("logsEmpty"))->isVisible()) << "the search works within the chip";
+    tap(QStringLiteral("logsChip_ALL"));
+    EXPECT_EQ(list->property("count").toInt(), 1);
+    EXPECT_TRUE(item(QStringLiteral("logsSearchClear"))->isVisible());
+    tap(QStringLiteral("logsSearchClear"));
+    EXPECT_GE(list->property("count").toInt(), all);
+
+    tap(QStringLiteral("logsBannerRetry"));
+    EXPECT_EQ(nextSnackBar(), QStringLiteral("🔄 Đang thử kết nối lại Matrix server..."));
+    EXPECT_TRUE(service().isLoggedIn());
+    EXPECT_TRUE(itemText(QStringLiteral("logsBannerText")).startsWith(QStringLiteral("Máy chủ: ") + host + " · "));
+
+    tap(QStringLiteral("logsCopy"));
+    EXPECT_EQ(nextSnackBar(), QStringLiteral("✅ Đã sao chép toàn bộ nhật ký (Logs) vào bộ nhớ tạm!"));
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("=== VESKA CHAT DIAGNOSTIC LOGS ===")));
+
+    EXPECT_EQ(item(QStringLiteral("logsChips"))->property("count").toInt(), 7);
+    tap(QStringLiteral("logsChip_PERF"));
+    tap(QStringLiteral("logsClear"));
+    settle();
+    EXPECT_EQ(item(QStringLiteral("logsChips"))->property("count").toInt(), 6) << "no performance chip";
+    EXPECT_TRUE(item(QStringLiteral("logsEmpty"))->isVisible());
+    EXPECT_EQ(itemText(QStringLiteral("logsEmptyText")), QStringLiteral("Chưa có log nào phù hợp"));
+}
+
+TEST_F(SettingsPagesScreenTest, TheLogsAreSharedAsTheDiagnosticTextAndOpenAsANinetyPercentSheet)
+{
+    plugins::PluginRegistry registry;
+    auto share = std::make_unique<RecordingShare>();
+    RecordingShare* sheet = share.get();
+    registry.registerPlugin(std::move(share));
+    plugins::PluginRegistry::install(&registry);
+    open(QStringLiteral("/settings/logs"), QStringLiteral("debugLogsScreen"));
+    tap(QStringLiteral("logsShare"));
+    plugins::PluginRegistry::install(nullptr);
+    ASSERT_EQ(sheet->texts.size(), 1);
+    EXPECT_TRUE(sheet->texts.first().startsWith(QStringLiteral("=== VESKA CHAT DIAGNOSTIC LOGS ===\nGenerated at: ")));
+
+    QQmlComponent component(&view_.engine(), QUrl(QStringLiteral("qrc:/qt/qml/Tessaly/Settings/screens/DebugLogsSheet.qml")));
+    // Over the page here; in a screen that declares it, over the window's overlay.
+    std::unique_ptr<QObject> modal(component.createWithInitialProperties(
+        {{QStringLiteral("parent"), QVariant::fromValue(page())}}, qmlContext(page())));
+    ASSERT_NE(modal, nullptr) << component.errorString().toStdString();
+    modal->setParent(page());
+    QMetaObject::invokeMethod(modal.get(), "open");
+    settle();
+    auto* shown = view_.findItem(QStringLiteral("debugLogsSheetPage"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown->property("item").value<QQuickItem*>(), nullptr) << "the page is made on opening";
+    EXPECT_DOUBLE_EQ(modal->property("height").toDouble(), page()->height() * 0.9);
+    QMetaObject::invokeMethod(modal.get(), "close");
+    settle();
 }
 
 } // namespace

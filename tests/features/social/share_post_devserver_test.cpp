@@ -1,5 +1,6 @@
 #include "core/feed/feed_action_rules.h"
 #include "core/feed/feed_notifier.h"
+#include "core/matrix/matrix_social_service/social_media_address.h"
 #include "core/utils/post_link.h"
 #include "tests/core/matrix/social/social_reaction_room.h"
 #include "tests/features/chat/qml_scene_fixture.h"
@@ -79,15 +80,20 @@ TEST_P(SharePostDevserverTest, TheColleagueReadsExactlyTheLinesOfTheSharedPost)
     const qint64 before = sharesOf(postId);
     QQuickItem* entry = wallEntry();
     ASSERT_NE(entry, nullptr);
+    // The post as the feed holds it when shared: once the sync has brought it back, its
+    // pictures are the homeserver's download addresses instead of the mxc ones it was made with.
+    const std::optional<core::PostDto> shared = core::findPost(feed().state().posts, postId);
+    ASSERT_TRUE(shared && !shared->mediaUrls().isEmpty());
     click(entry);
     ASSERT_TRUE(until([&] { return scene_->property("message").toString() == u"✅ Đã gửi bài viết tới Nhóm dự án"_s; }))
         << (panel() ? panel()->property("message").toString().toStdString() : std::string());
     EXPECT_EQ(panel(), nullptr);
     EXPECT_EQ(sharesOf(postId), before + 1);
+    EXPECT_EQ(core::socialMediaMxc(shared->mediaUrls().front()), u"mxc://hs/first"_s);
 
-    const QString lines = u"📢 [Chia sẻ bài viết từ Nhật ký]\n👤 Tác giả: "_s + feed().state().posts.front().author().displayName().value_or(QString())
+    const QString lines = u"📢 [Chia sẻ bài viết từ Nhật ký]\n👤 Tác giả: "_s + shared->author().displayName().value_or(QString())
                           + u"\n📝 \"Họp tổng kết quý\"\n🔗 "_s + core::publicPostLink(postId)
-                          + u"\n\U0001F5BC\uFE0F mxc://hs/first"_s;
+                          + u"\n\U0001F5BC\uFE0F "_s + shared->mediaUrls().front();
     EXPECT_TRUE(tessaly::testing::ok(peer_.run({{"command", "expect"},
                                                 {"room_id", room_},
                                                 {"sender", own_},

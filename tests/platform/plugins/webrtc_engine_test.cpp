@@ -6,7 +6,10 @@
 #include "tests/support/environment_scope.h"
 #include "tests/support/next_signal.h"
 
+#include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -175,6 +178,38 @@ TEST_F(WebRtcEngineTest, ACameraTrackHandsOverAStillFrameAndAStoppedOneNothing)
     awaitTask(stream->videoTracks().front()->stop());
     EXPECT_TRUE(awaitTask(stream->videoTracks().front()->captureFrame()).isEmpty());
     awaitTask(stream->audioTracks().front()->stop());
+}
+
+TEST_F(WebRtcEngineTest, ACameraOfAPictureHandsOverThatPictureAndTheScreenKeepsItsPattern)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("portrait.png"));
+    // Upright, so that the landscape camera shows it between black bars.
+    QImage picture(240, 480, QImage::Format_RGB32);
+    picture.fill(QColor(220, 40, 40));
+    QPainter(&picture).fillRect(0, 240, 240, 240, QColor(40, 40, 220));
+    ASSERT_TRUE(picture.save(path));
+    EnvironmentScope pictureMedia("TESSALY_CALL_TEST_MEDIA", QFile::encodeName(path));
+
+    const MediaStreamPtr stream = awaitTask(engine->getUserMedia({{"audio", false}, {"video", true}}));
+    const MediaTrackPtr camera = stream->videoTracks().front();
+    for (int frame = 0; frame < 2; ++frame) {
+        const QImage still = QImage::fromData(awaitTask(camera->captureFrame()));
+        ASSERT_EQ(still.size(), QSize(640, 480));
+        const QColor top = still.pixelColor(320, 120);
+        const QColor bottom = still.pixelColor(320, 360);
+        EXPECT_GT(top.red(), 180) << frame;
+        EXPECT_LT(top.blue(), 80) << frame;
+        EXPECT_GT(bottom.blue(), 180) << frame;
+        EXPECT_LT(bottom.red(), 80) << frame;
+        EXPECT_LT(qGray(still.pixel(20, 240)), 24) << frame;
+    }
+    awaitTask(camera->stop());
+
+    const MediaStreamPtr screen = awaitTask(engine->getDisplayMedia({{"video", true}}));
+    const QImage shared = QImage::fromData(awaitTask(screen->videoTracks().front()->captureFrame()));
+    EXPECT_EQ(shared.size(), QSize(960, 540));
+    awaitTask(screen->videoTracks().front()->stop());
 }
 
 class WebRtcEngineWithoutDevicesTest : public ::testing::Test {

@@ -10,9 +10,47 @@
 #include <QVideoFrame>
 #include <QCoroFuture>
 #include <algorithm>
+#include <gst/app/gstappsrc.h>
 
 namespace tessaly::plugins::gst {
 namespace {
+
+// One raw frame of the picture that imagefreeze repeats as a live stream;
+// null when the picture does not decode.
+GstElement* pictureSource(const QString& path)
+{
+    const QImage picture = QImage(path).convertToFormat(QImage::Format_RGBA8888);
+    GstElement* source = make("appsrc");
+    GstElement* freeze = make("imagefreeze");
+    if (picture.isNull() || !source || !freeze) {
+        for (GstElement* element : {source, freeze}) {
+            if (element)
+                gst_object_unref(gst_object_ref_sink(element));
+        }
+        return nullptr;
+    }
+    GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "RGBA", "width", G_TYPE_INT,
+                                        picture.width(), "height", G_TYPE_INT, picture.height(), "framerate",
+                                        GST_TYPE_FRACTION, 0, 1, "pixel-aspect-ratio", GST_TYPE_FRACTION, 1, 1,
+                                        nullptr);
+    g_object_set(source, "caps", caps, "format", GST_FORMAT_TIME, nullptr);
+    gst_caps_unref(caps);
+    g_object_set(freeze, "is-live", TRUE, nullptr);
+    GstElement* bin = gst_bin_new(nullptr);
+    gst_bin_add_many(GST_BIN(bin), source, freeze, nullptr);
+    gst_element_link(source, freeze);
+    GstPad* output = gst_element_get_static_pad(freeze, "src");
+    gst_element_add_pad(bin, gst_ghost_pad_new("src", output));
+    gst_object_unref(output);
+    // Rows of RGBA8888 are exactly four bytes a pixel, as GStreamer lays them out.
+    const auto size = static_cast<gsize>(picture.sizeInBytes());
+    GstBuffer* frame = gst_buffer_new_allocate(nullptr, size, nullptr);
+    gst_buffer_fill(frame, 0, picture.constBits(), size);
+    GST_BUFFER_PTS(frame) = 0;
+    gst_app_src_push_buffer(GST_APP_SRC(source), frame);
+    gst_app_src_end_of_stream(GST_APP_SRC(source));
+    return bin;
+}
 
 GstElement* sourceElement(const CaptureSource& source)
 {
@@ -34,6 +72,9 @@ GstElement* sourceElement(const CaptureSource& source)
         return element;
     }
     case Origin::testVideo:
+        if (const QString picture = testPicture(); !picture.isEmpty())
+            return pictureSource(picture);
+        [[fallthrough]];
     case Origin::testScreen: {
         GstElement* element = make("videotestsrc");
         if (element)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QObject>
 #include <gst/gst.h>
@@ -41,6 +42,14 @@ void onUiThread(QObject* context, Fn&& fn)
 inline bool testMedia()
 {
     return !qEnvironmentVariableIsEmpty("TESSALY_CALL_TEST_MEDIA");
+}
+
+// When the setting names an image file, the test camera shows that still
+// picture instead of its pattern.
+inline QString testPicture()
+{
+    const QString path = qEnvironmentVariable("TESSALY_CALL_TEST_MEDIA");
+    return QFileInfo(path).isFile() ? path : QString();
 }
 
 inline GstElement* make(const char* factory, const char* name = nullptr)

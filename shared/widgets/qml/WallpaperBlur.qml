@@ -1,9 +1,9 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
 
-// The custom wallpaper blurred by a sigma. A file of its own, loaded by
+// A custom wallpaper blurred by a sigma. A file of its own, loaded by
 // address: the effects module then loads with the first blurred wallpaper
-// instead of with every room screen.
+// instead of with every screen that may show one.
 GaussianBlur {
     property real sigma: 0
     readonly property int reach: Math.ceil(sigma * 3)
