@@ -9,6 +9,7 @@
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 #include "core/utils/display_name_sanitizer.h"
+#include "features/settings/logic/debug_log_filter.h"
 #include "features/settings/logic/own_account_identity.h"
 #include "features/settings/logic/settings_hub_texts.h"
 #include "platform/state/view_providers.h"
@@ -60,12 +61,9 @@ void SettingsHubController::refresh()
     aboutSubtitle_ = hubVersionLine(latest);
     newReleaseKnown_ = hubKnowsNewerBuild(latest);
 
-    errorCount_ = 0;
-    warningCount_ = 0;
-    for (const core::LogEntry& entry : core::AppLogService::logs()) {
-        errorCount_ += entry.level() == core::LogLevel::error;
-        warningCount_ += entry.level() == core::LogLevel::warn;
-    }
+    const DebugLogCounts counts = countDebugLogs(core::AppLogService::logs());
+    errorCount_ = counts.error;
+    warningCount_ = counts.warn;
     syncSubtitle_ = hubSyncLine(homeserver, state);
     Q_EMIT changed();
 }
