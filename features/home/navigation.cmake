@@ -1,5 +1,6 @@
 # The navigation rail, the bottom navigation, the account switcher and the floating chat head.
 qt_target_qml_sources(tessaly_features_home QML_FILES
+  navigation/AccountSwitcherOpener.qml
   navigation/AccountSwitcherPanel.qml
   navigation/CreateSpaceDialog.qml
   navigation/FloatingChatBubbleOverlay.qml

@@ -148,6 +148,12 @@ void NetworkImageLoader::forgetAccount(const QString& account)
     disk_.removeAccount(account);
 }
 
+void NetworkImageLoader::clearMemory()
+{
+    memory_.clear();
+    memoryBytes_ = 0;
+}
+
 void NetworkImageLoader::remember(const NetworkImageKey& key, const QImage& image)
 {
     const ImageCacheLimits limits = ImageCacheLimits::current();

@@ -61,6 +61,8 @@ public:
     // Drops the account's pictures from memory and disk; its loads still
     // running keep nothing.
     void forgetAccount(const QString& account);
+    // Drops every decoded picture from memory; the disk keeps the bytes.
+    void clearMemory();
     int memoryEntryCount() const { return int(memory_.size()); }
 
 private:

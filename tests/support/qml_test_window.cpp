@@ -55,7 +55,8 @@ void QmlTestWindow::record(QtMsgType type, const QMessageLogContext& context, co
     // which it says now and then as an offscreen window settles under load,
     // nor its media layer converting a film's frames without a GPU.
     const bool fontNotice = message.contains(QLatin1String("QFont::")) ||
-                            message.contains(QLatin1String("fontconfig"), Qt::CaseInsensitive);
+                            message.contains(QLatin1String("fontconfig"), Qt::CaseInsensitive) ||
+                            message.contains(QLatin1String("OpenType support missing for"));
     const bool replyNotice = message.startsWith(QLatin1String("QNetworkReplyImplPrivate::error: Internal problem"));
     const bool timerNotice = message.startsWith(QLatin1String("QUnifiedTimer::stopAnimationDriver: driver is not running"));
     const bool videoNotice = message.startsWith(QLatin1String("QRhi* initializeRHI(QRhi*) : No RHI backend"));

@@ -58,3 +58,18 @@ add_dependencies(features_settings_pages_gui_devserver_tests devserver)
 # The system notification test talks to python3-dbusmock's notification server.
 target_compile_definitions(features_settings_pages_gui_devserver_tests PRIVATE
   TESSALY_NOTIFICATION_SERVER_PATH="${CMAKE_SOURCE_DIR}/tests/core/rooms/alerts/notification_server.py")
+
+tessaly_add_test(features_settings_hub_tests
+  SOURCES
+    settings/own_account_identity_test.cpp
+    settings/settings_hub_texts_test.cpp
+  LIBS app)
+
+tessaly_add_test(features_settings_hub_gui_devserver_tests GUI
+  SOURCES
+    settings/settings_hub_screen_test.cpp
+    settings/small_settings_pages_test.cpp
+    settings/account_screen_fixture.h
+  LIBS app tessaly_test_qml tessaly_test_process Qt6::Test Qt6::Network QCoro6::Network tessaly_test_homeserver
+  LABELS integration)
+add_dependencies(features_settings_hub_gui_devserver_tests devserver)
