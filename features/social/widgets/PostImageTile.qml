@@ -81,13 +81,15 @@ Item {
         }
     }
 
-    BusyIndicator {
+    // Made while the picture loads only: a grid holds many tiles that never do.
+    Loader {
         objectName: "postTileSpinner"
         anchors.centerIn: parent
         width: 20
         height: 20
-        visible: running
-        running: tile.status === AvatarImage.Loading
+        active: tile.status === AvatarImage.Loading
+        visible: active
+        sourceComponent: BusyIndicator { running: true }
     }
 
     Column {
