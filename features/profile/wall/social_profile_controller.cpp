@@ -35,8 +35,8 @@ namespace {
 using core::MatrixSocialService;
 
 const QString kDefaultBio = QStringLiteral("✨ Kết nối và chia sẻ giá trị tích cực mỗi ngày | Tessaly@Orvex");
-// From the collection of a let-go posts tab to the heap's trim.
-constexpr int kPostCardsReleaseMs = 500;
+// Between a let-go posts tab and the collection of its cards, and again to the heap's trim.
+constexpr int kPostCardsReleaseMs = 300;
 
 std::optional<QUrl> signedInHomeserver()
 {
@@ -473,8 +473,9 @@ void SocialProfileController::refreshWall()
 
 void SocialProfileController::releasePostCards()
 {
-    // Out of the destruction that asked for it; the trim waits for the deletes the collection queued.
-    QTimer::singleShot(0, this, [this] {
+    // Once the cards' own deletes have run, the collection lets go of what the engine held for
+    // them; the trim waits in turn for the deletes the collection queued.
+    QTimer::singleShot(kPostCardsReleaseMs, this, [this] {
         if (QQmlEngine* engine = qmlEngine(this))
             engine->collectGarbage();
         QTimer::singleShot(kPostCardsReleaseMs, this, [] { plugins::releaseFreedMemory(); });
