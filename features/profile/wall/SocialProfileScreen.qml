@@ -71,10 +71,12 @@ SnackBarHost {
         cacheBuffer: 600
         boundsBehavior: Flickable.DragOverBounds
         // The page stays at its top while the header grows (the profile
-        // arrives), until the user scrolls it.
+        // arrives), until the user scrolls it. Set directly: positioning at
+        // the beginning goes by the first post's place, which the view moves
+        // to keep it in sight as the header above it grows.
         property bool scrolled: false
         onMovementStarted: scrolled = true
-        onOriginYChanged: if (!scrolled) positionViewAtBeginning()
+        onOriginYChanged: if (!scrolled) contentY = originY
         model: page.currentTab === 0 ? (page.wide ? 1 : controller.wallPostIds)
              : page.currentTab === 1 ? Math.ceil(controller.wallMedia.length / 3) : 1
 

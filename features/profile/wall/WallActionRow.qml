@@ -100,13 +100,12 @@ Item {
             objectName: "wallOptions"
             iconName: "more_horiz"
             tip: "Tùy chọn khác"
-            onClicked: menu.popup(moreButton, 0, moreButton.height)
+            onClicked: menu.openUnder(moreButton)
         }
     }
 
     WallOptionsMenu {
         id: menu
-        objectName: "wallOptionsMenu"
         wall: actions.wall
         entries: actions.entries
     }

@@ -24,6 +24,8 @@ Item {
 
     implicitHeight: 16 + Math.max(side.implicitHeight, posts.implicitHeight) + 40
 
+    Component.onDestruction: block.wall.releasePostCards()
+
     WallDesktopSide {
         id: side
         x: 24

@@ -11,15 +11,39 @@ Menu {
     required property var wall
     property var entries
 
+    // Opens under the button with their right edges lined up; the width is
+    // fixed so that it is known when the menu is placed inside the window.
+    function openUnder(button) {
+        popup(button, button.width - width, button.height)
+    }
+
+    objectName: "wallOptionsMenu"
+    width: 260
+    margins: 8
+    // Its own colours: the style's follow a palette that not every host sets.
+    background: Rectangle {
+        objectName: "wallOptionsBackground"
+        color: Theme.surface
+        border.color: Theme.border
+        radius: 10
+    }
+
     component Entry: MenuItem {
         id: entry
         property string iconName
         property color tint: Theme.textPrimary
+        background: Rectangle {
+            color: entry.highlighted ? Theme.accentSurface : "transparent"
+            radius: 6
+        }
         contentItem: Row {
             spacing: 12
             VeskaIcon { anchors.verticalCenter: parent.verticalCenter; width: 20; height: 20; name: entry.iconName; color: entry.tint }
             Text {
+                objectName: "wallOptionLabel"
                 anchors.verticalCenter: parent.verticalCenter
+                width: entry.availableWidth - 32
+                elide: Text.ElideRight
                 text: entry.text
                 textFormat: Text.PlainText
                 color: Theme.textPrimary

@@ -15,6 +15,7 @@
 #include "features/profile/wall/wall_profile_loader.h"
 #include "features/profile/wall/wall_rooms.h"
 #include "features/profile/wall/wall_user_match.h"
+#include "platform/plugins/process_memory.h"
 #include "platform/state/view_providers.h"
 #include "shared/widgets/avatar/veska_avatar.h"
 #include "shared/widgets/feedback/snack_bar_messenger.h"
@@ -24,6 +25,7 @@
 
 #include <QFileInfo>
 #include <QPointer>
+#include <QQmlEngine>
 #include <QTimer>
 #include <QUrl>
 
@@ -33,6 +35,8 @@ namespace {
 using core::MatrixSocialService;
 
 const QString kDefaultBio = QStringLiteral("✨ Kết nối và chia sẻ giá trị tích cực mỗi ngày | Tessaly@Orvex");
+// Between a let-go posts tab and the collection of its cards, and again to the heap's trim.
+constexpr int kPostCardsReleaseMs = 300;
 
 std::optional<QUrl> signedInHomeserver()
 {
@@ -465,6 +469,17 @@ void SocialProfileController::loadProfileData()
 void SocialProfileController::refreshWall()
 {
     core::spawn(refresh(generation_));
+}
+
+void SocialProfileController::releasePostCards()
+{
+    // Once the cards' own deletes have run, the collection lets go of what the engine held for
+    // them; the trim waits in turn for the deletes the collection queued.
+    QTimer::singleShot(kPostCardsReleaseMs, this, [this] {
+        if (QQmlEngine* engine = qmlEngine(this))
+            engine->collectGarbage();
+        QTimer::singleShot(kPostCardsReleaseMs, this, [] { plugins::releaseFreedMemory(); });
+    });
 }
 
 QCoro::Task<void> SocialProfileController::load(int generation)

@@ -135,6 +135,10 @@ public:
     Q_INVOKABLE void loadProfileData();
     // Syncs the viewed user's wall into the feed, then loads the profile data.
     Q_INVOKABLE void refreshWall();
+    // The wide posts tab was let go: its cards' memory goes back to the system
+    // once the engine has collected them, which a wall of hundreds of posts
+    // otherwise keeps resident for the tab shown next.
+    Q_INVOKABLE void releasePostCards();
     // What the viewer loads for a picture a peer named (the avatar): an mxc
     // reference as its download address at the homeserver, the homeserver's
     // own media address as it is, nothing for anything else.

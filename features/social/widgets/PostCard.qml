@@ -36,6 +36,15 @@ Rectangle {
         ShareSheetOpener.open(card.Overlay.overlay, postId, card)
     }
 
+    // The reaction bar and the options sheet are made on their first opening:
+    // a wall builds hundreds of cards and most are never asked for either.
+    function openReactionsAt(windowPoint) {
+        reactions.get().openAt(windowPoint)
+    }
+    function openOptions() {
+        options.get().openFor(controller.menuEntries())
+    }
+
     // The wall of the post's group, by the name the post knows it by.
     function openGroupWall() {
         const name = controller.header.wallName ?? ""
@@ -52,7 +61,7 @@ Rectangle {
         languageCode: card.languageCode
         view: card
     }
-    PostCardLabels { id: labels; languageCode: card.languageCode }
+    PostCardLabels { id: cardLabels; languageCode: card.languageCode }
 
     Rectangle {
         id: frame
@@ -74,8 +83,8 @@ Rectangle {
             x: 12
             width: parent.width - 24
             controller: controller
-            labels: labels.texts
-            onMoreRequested: options.openFor(controller.menuEntries())
+            labels: cardLabels.texts
+            onMoreRequested: card.openOptions()
             onGroupRequested: card.openGroupWall()
         }
         PostText {
@@ -94,27 +103,35 @@ Rectangle {
             holdsPictures: card.holdsPictures
             onMediaOpened: index => AppRouter.push("/post/" + encodeURIComponent(card.postId) + "/media", index)
         }
-        PostFileList {
+        // The parts few posts have are made only for those that have them.
+        Loader {
             objectName: "postFiles"
-            visible: controller.hasFiles
+            active: controller.hasFiles
+            visible: active
             x: 12
             width: parent.width - 24
-            postId: card.postId
+            sourceComponent: PostFileList { postId: card.postId }
         }
-        PostPollCard {
-            visible: controller.poll.question !== undefined
+        Loader {
+            active: controller.poll.question !== undefined
+            visible: active
             x: 12
             width: parent.width - 24
-            poll: controller.poll
-            onVoted: index => controller.votePoll(index)
+            sourceComponent: PostPollCard {
+                poll: controller.poll
+                onVoted: index => controller.votePoll(index)
+            }
         }
-        PostEventCard {
-            visible: controller.event.title !== undefined
+        Loader {
+            active: controller.event.title !== undefined
+            visible: active
             x: 12
             width: parent.width - 24
-            event: controller.event
-            labels: labels.texts
-            onAnswered: answer => controller.rsvp(answer)
+            sourceComponent: PostEventCard {
+                event: controller.event
+                labels: cardLabels.texts
+                onAnswered: answer => controller.rsvp(answer)
+            }
         }
         PostCardCounts {
             objectName: "postCounts"
@@ -130,9 +147,9 @@ Rectangle {
         PostActionBar {
             width: parent.width
             reaction: controller.reaction
-            labels: labels.texts
+            labels: cardLabels.texts
             onReactTapped: controller.react()
-            onReactPressed: point => reactions.openAt(point)
+            onReactPressed: point => card.openReactionsAt(point)
             onCommentTapped: {
                 if (card.detailMode)
                     card.commentTapped()
@@ -148,25 +165,29 @@ Rectangle {
         }
     }
 
-    PostReactionBar {
+    OnDemand {
         id: reactions
-        entries: controller.reactionEntries()
-        placement: (point, width, height) => controller.reactionBarPosition(point.x, point.y, width, height)
-        onChosen: index => controller.reactWith(index)
+        sourceComponent: PostReactionBar {
+            entries: controller.reactionEntries()
+            placement: (point, width, height) => controller.reactionBarPosition(point.x, point.y, width, height)
+            onChosen: index => controller.reactWith(index)
+        }
     }
-    PostOptionsSheet {
+    OnDemand {
         id: options
-        onChosen: key => {
-            if (key === "edit")
-                EditPostDialog.show(card, card.postId)
-            else if (key === "report")
-                AppRouter.push("/post/" + encodeURIComponent(card.postId) + "/report")
-            else if (key === "authorWall")
-                AppRouter.push("/user/" + encodeURIComponent(controller.authorId))
-            else if (key === "groupWall")
-                card.openGroupWall()
-            else
-                controller.runMenuEntry(key)
+        sourceComponent: PostOptionsSheet {
+            onChosen: key => {
+                if (key === "edit")
+                    EditPostDialog.show(card, card.postId)
+                else if (key === "report")
+                    AppRouter.push("/post/" + encodeURIComponent(card.postId) + "/report")
+                else if (key === "authorWall")
+                    AppRouter.push("/user/" + encodeURIComponent(controller.authorId))
+                else if (key === "groupWall")
+                    card.openGroupWall()
+                else
+                    controller.runMenuEntry(key)
+            }
         }
     }
 }

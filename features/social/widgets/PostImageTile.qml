@@ -34,11 +34,6 @@ Item {
     // Without a height of its own: its picture's, at most 440, else 160.
     implicitHeight: aspectRatio > 0 && aspectUrl === pictureUrl && !video ? Math.min(440, width * aspectRatio) : 160
 
-    PostRegionLabels {
-        id: labels
-        languageCode: L10n.languageCode
-    }
-
     PostTileShape {
         anchors.fill: parent
         corners: tile.corners
@@ -81,34 +76,45 @@ Item {
         }
     }
 
-    BusyIndicator {
+    // The spinner and the failure are made only while shown: a wall holds
+    // hundreds of tiles that never show either.
+    Loader {
         objectName: "postTileSpinner"
         anchors.centerIn: parent
         width: 20
         height: 20
-        visible: running
-        running: tile.status === AvatarImage.Loading
+        active: tile.status === AvatarImage.Loading
+        visible: active
+        sourceComponent: BusyIndicator { running: true }
     }
 
-    Column {
+    Loader {
         objectName: "postTileFailed"
         anchors.centerIn: parent
-        spacing: 4
-        visible: tile.status === AvatarImage.Error
-        VeskaIcon {
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: 32
-            height: 32
-            name: "broken_image"
-            color: Theme.textSecondary
-        }
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: labels.texts.imageLoadFailed
-            textFormat: Text.PlainText
-            color: Theme.textSecondary
-            font.family: Theme.fontFamily
-            font.pixelSize: 11
+        active: tile.status === AvatarImage.Error
+        visible: active
+        sourceComponent: Column {
+            spacing: 4
+            PostRegionLabels {
+                id: labels
+                languageCode: L10n.languageCode
+            }
+            VeskaIcon {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 32
+                height: 32
+                name: "broken_image"
+                color: Theme.textSecondary
+            }
+            Text {
+                objectName: "postTileFailedText"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: labels.texts.imageLoadFailed
+                textFormat: Text.PlainText
+                color: Theme.textSecondary
+                font.family: Theme.fontFamily
+                font.pixelSize: 11
+            }
         }
     }
 

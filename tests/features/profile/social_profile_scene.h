@@ -14,7 +14,7 @@ namespace tessaly::features::profile {
 // the test writes; any QML warning fails the test.
 class SocialProfileScene : public chat::QmlSceneFixture {
 protected:
-    explicit SocialProfileScene(int width) : chat::QmlSceneFixture(QSize(width, 1600)) {}
+    explicit SocialProfileScene(int width, int height = 1600) : chat::QmlSceneFixture(QSize(width, height)) {}
 
     void SetUp() override
     {

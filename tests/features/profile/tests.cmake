@@ -34,6 +34,8 @@ tessaly_add_test(features_profile_gui_tests GUI
     # The social profile wall at 899 and 900 px over a feed state held by hand.
     profile/social_profile_scene.h
     profile/social_profile_screen_view_test.cpp
+    # The wall's first position and its options menu at three window widths.
+    profile/social_profile_frame_view_test.cpp
     # The wall's actions over a stand-in wall and services answered by hand.
     profile/wall_actions_view_test.cpp
     profile/wall_actions_scene.h

@@ -212,9 +212,10 @@ TEST_F(PostCardTest, TheReactionBarListsTheSevenReactionsAndPicksOne)
         f.isLiked = true;
         f.userReaction = u"LOVE"_s;
     })});
-    QObject* bar = popup(u"postReactionBar"_s);
-    QMetaObject::invokeMethod(bar, "openAt", Q_ARG(QVariant, QVariant(QPointF(450, 600))));
+    // The card makes its bar as it first opens.
+    QMetaObject::invokeMethod(item(u"card"_s), "openReactionsAt", Q_ARG(QVariant, QVariant(QPointF(450, 600))));
     settle();
+    QObject* bar = popup(u"postReactionBar"_s);
     const QVariantList entries = bar->property("entries").toList();
     ASSERT_EQ(entries.size(), 7);
     EXPECT_TRUE(entries.at(1).toMap().value(u"heart"_s).toBool());
@@ -249,9 +250,10 @@ TEST_F(PostCardTest, TheReactionBarStaysInsideTheWindowEdges)
     // The card places its bar by the overlay's size.
     ASSERT_NO_FATAL_FAILURE(showCards({u"$a"_s}));
     setPosts({post(u"$a"_s, u"@ann:hs"_s)});
-    QObject* bar = popup(u"postReactionBar"_s);
-    QMetaObject::invokeMethod(bar, "openAt", Q_ARG(QVariant, QVariant(QPointF(895, 20))));
+    // The card makes its bar as it first opens.
+    QMetaObject::invokeMethod(item(u"card"_s), "openReactionsAt", Q_ARG(QVariant, QVariant(QPointF(895, 20))));
     settle();
+    QObject* bar = popup(u"postReactionBar"_s);
     EXPECT_EQ(bar->property("x").toReal(), 900 - 290);
     EXPECT_EQ(bar->property("y").toReal(), 40);
 }
@@ -490,9 +492,15 @@ TEST_F(PostCardTest, ALongPressOnReactOpensTheBarWhereItWasPressed)
     setPosts({post(u"$a"_s, u"@ann:hs"_s)});
     QQuickItem* react = item(u"postReact"_s);
     const QPoint pressed = react->mapToScene(QPointF(react->width() / 2, react->height() / 2)).toPoint();
-    QObject* bar = popup(u"postReactionBar"_s);
     QTest::mousePress(&view_.window(), Qt::LeftButton, {}, pressed);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->property("visible").toBool(); }, tessaly::testing::kAwaitCeilingMs));
+    QObject* bar = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            bar = scene_->findChild<QObject*>(u"postReactionBar"_s);
+            return bar && bar->property("visible").toBool();
+        },
+        tessaly::testing::kAwaitCeilingMs));
+    ASSERT_NE(bar, nullptr);
     QTest::mouseRelease(&view_.window(), Qt::LeftButton, {}, pressed);
     settle();
     EXPECT_EQ(bar->property("x").toReal(), std::max(16, pressed.x() - 120));

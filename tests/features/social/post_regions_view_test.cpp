@@ -168,7 +168,7 @@ TEST_F(PostRegionsViewTest, FailedPictureSays160HighThatItCouldNotLoad)
             return failed->isVisible();
         },
         tessaly::testing::kAwaitCeilingMs));
-    EXPECT_EQ(failed->childItems().back()->property("text").toString(), u"Không thể tải ảnh"_s);
+    EXPECT_EQ(text(u"postTileFailedText"_s, failed), u"Không thể tải ảnh"_s);
     EXPECT_DOUBLE_EQ(tile->height(), 160);
     EXPECT_FALSE(find(u"postTileSpinner"_s, tile)->isVisible());
 }
