@@ -4,8 +4,9 @@ import Tessaly.App
 import Tessaly.Widgets
 import Tessaly.Social
 
-// The wide posts tab: the 350 px column beside the posts, every card built at
-// once, with its pictures only while near the view.
+// The wide posts tab: the 350 px column beside the posts, every card built
+// (the first ones with the column, the rest right after), with its pictures
+// only while near the view.
 Item {
     id: block
 
@@ -16,6 +17,8 @@ Item {
     property real viewTop: 0
     property real viewHeight: height
     readonly property real pictureMargin: 600
+    // The cards made together with the column, more than a window shows.
+    readonly property int firstCards: 6
 
     signal composerRequested(string action)
     signal photoOpened(string source)
@@ -58,16 +61,24 @@ Item {
         }
         Repeater {
             model: block.wall.wallPostIds
-            PostCard {
+            // Every card of the column is made, whether near the view or not: the first
+            // screenful with the column, the others in the frames after it, so that the
+            // wall draws its first cards without waiting for hundreds more.
+            Loader {
+                id: slot
                 required property string modelData
                 required property int index
                 width: posts.width
-                postId: modelData
-                hostKey: "profile_post_desktop_"
-                // Every card is made at 0 and placed later: before that it is not near.
-                holdsPictures: (index === 0 || y > 0)
-                               && posts.y + y + height > block.viewTop - block.pictureMargin
-                               && posts.y + y < block.viewTop + block.viewHeight + block.pictureMargin
+                asynchronous: index >= block.firstCards
+                sourceComponent: PostCard {
+                    width: slot.width
+                    postId: slot.modelData
+                    hostKey: "profile_post_desktop_"
+                    // Every card is made at 0 and placed later: before that it is not near.
+                    holdsPictures: (slot.index === 0 || slot.y > 0)
+                                   && posts.y + slot.y + height > block.viewTop - block.pictureMargin
+                                   && posts.y + slot.y < block.viewTop + block.viewHeight + block.pictureMargin
+                }
             }
         }
         WallCard {

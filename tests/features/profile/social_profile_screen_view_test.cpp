@@ -167,6 +167,8 @@ TEST_F(WideWall, TheWideColumnKeepsThePicturesOfTheCardsNearTheViewOnly)
         posts << post(id, kBob, {QStringLiteral("mxc://hs/%1a").arg(i), QStringLiteral("mxc://hs/%1b").arg(i)});
     }
     setFeed(posts);
+    // The cards after the first screenful are made in the frames that follow.
+    ASSERT_TRUE(until([&] { return find(QStringLiteral("profile_post_desktop_$p39"), view_.window().contentItem()); }));
     const auto holdsPictures = [&](int index) {
         QQuickItem* card = item(QStringLiteral("profile_post_desktop_$p%1").arg(index));
         return find(QStringLiteral("postTilePicture"), find(QStringLiteral("postMediaTile0"), card)) != nullptr;
