@@ -542,10 +542,15 @@ TEST_F(RoomTimelinesDevserverTest, AThreadReplyListsTheThreadsReadersAlsoWithIts
 
         ASSERT_TRUE(testing::runUntil([&] { return !rooms().getEventReadReceipts(roomId, replyId).empty(); }))
             << "the thread's receipt lists its reader";
-        const auto shown = rooms().getCachedMessages(roomId);
-        const auto message =
-            std::find_if(shown.begin(), shown.end(), [&](const auto& m) { return m.eventId == replyId; });
-        ASSERT_NE(message, shown.end());
+        // The timeline shows the reply once its update has gone out, which may come after the receipt.
+        const auto shownReply = [&] {
+            const auto shown = rooms().getCachedMessages(roomId);
+            const auto found =
+                std::find_if(shown.begin(), shown.end(), [&](const auto& m) { return m.eventId == replyId; });
+            return found == shown.end() ? std::nullopt : std::optional(*found);
+        };
+        ASSERT_TRUE(testing::runUntil([&] { return shownReply().has_value(); })) << "the timeline shows the reply";
+        const auto message = shownReply();
         EXPECT_EQ(message->threadRootId, rootId);
         EXPECT_EQ(rooms().getMessageReaders(roomId, *message),
                   QSet<QString>{QString::fromStdString(*peer.client->userId())});
