@@ -6,6 +6,7 @@ qt_target_qml_sources(tessaly_features_social
     screens/FeedScreen.qml
     screens/SavedPostsScreen.qml
     widgets/FeedAppBar.qml
+    widgets/SocialNotificationsEntry.qml
     widgets/FeedEmptyState.qml
     widgets/FeedFilterTabs.qml
     widgets/FeedOptInBanner.qml

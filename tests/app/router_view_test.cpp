@@ -36,15 +36,12 @@ TEST_F(RouterViewTest, TheNavigatorShowsTheCurrentLocationsPageAndNavigatesFromQ
     EXPECT_EQ(tessaly::app::rootNavigatorKey().currentState(), navigator_);
     EXPECT_EQ(tessaly::app::rootNavigatorKey().debugLabel(), QStringLiteral("root"));
 
+    // A screen of a plug-in module beside the rail; Escape goes back.
     evaluate(QStringLiteral("AppRouter.push('/notifications/social')"));
     ASSERT_EQ(depth(), 2);
-    EXPECT_EQ(page()->objectName(), QStringLiteral("screenUnavailablePage"));
-    EXPECT_EQ(pageProperty("screen"), QStringLiteral("SocialNotificationsScreen"));
-    auto* text = page()->findChild<QObject*>(QStringLiteral("screenUnavailableText"));
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->property("text").toString(), QStringLiteral("Màn hình này chưa có trong phiên bản hiện tại."));
-    EXPECT_EQ(page()->findChild<QObject*>(QStringLiteral("screenUnavailableRoute"))->property("text").toString(),
-              QStringLiteral("/notifications/social"));
+    EXPECT_EQ(page()->objectName(), QStringLiteral("railScreenPage"));
+    EXPECT_TRUE(tessaly::testing::runUntil(
+        [&] { return tessaly::testing::findItem(page(), QStringLiteral("socialNotificationsScreen")) != nullptr; }));
     view_.sendKey(Qt::Key_Escape);
 
     // A built screen beside the rail, given the path's and the query's values.

@@ -30,9 +30,10 @@ Rectangle {
             visible: screen.shown
             contentItem: VeskaIcon { name: "refresh"; color: bar.titleColor }
             onClicked: screen.reloadCount += 1
-            PlainToolTip {
-                visible: parent.hovered
+            HoverTip {
                 text: "Tải lại"
+                shown: parent.hovered
+                delay: 400
             }
         }
         ToolButton {
@@ -40,9 +41,10 @@ Rectangle {
             visible: screen.shown
             contentItem: VeskaIcon { name: "open_in_new"; color: bar.titleColor }
             onClicked: office.launchFromUi(screen)
-            PlainToolTip {
-                visible: parent.hovered
+            HoverTip {
                 text: "Mở ở trình duyệt ngoài"
+                shown: parent.hovered
+                delay: 400
             }
         }
     }

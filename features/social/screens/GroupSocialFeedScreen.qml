@@ -72,7 +72,10 @@ Rectangle {
         onInviteRequested: root.showInvite()
         onSettingsRequested: root.showSettings()
         onChatRequested: root.openChat()
-        onNotificationsRequested: AppRouter.push("/notifications/social")
+        onNotificationsRequested: button => notificationsEntry.openOrNavigate(button)
+    }
+    SocialNotificationsEntry {
+        id: notificationsEntry
     }
 
     ListView {

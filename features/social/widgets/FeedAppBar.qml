@@ -90,8 +90,10 @@ Rectangle {
             objectName: "feedBell"
             PlainToolTip { visible: parent.hovered; text: "Thông báo Nhật ký" }
             contentItem: VeskaIcon { name: "notifications_active"; color: bar.foreground }
-            // The notifications panel is not in this version: its screen's route says so.
-            onClicked: AppRouter.push("/notifications/social")
+            onClicked: notificationsEntry.openOrNavigate(bell)
+            SocialNotificationsEntry {
+                id: notificationsEntry
+            }
             Rectangle {
                 objectName: "feedBellBadge"
                 visible: bar.controller.bellBadge !== ""

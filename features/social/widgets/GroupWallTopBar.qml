@@ -18,7 +18,7 @@ Rectangle {
     signal inviteRequested()
     signal settingsRequested()
     signal chatRequested()
-    signal notificationsRequested()
+    signal notificationsRequested(Item button)
 
     implicitHeight: 60
     color: Theme.isDark ? "#1C2E24" : "white"
@@ -106,7 +106,7 @@ Rectangle {
             objectName: "wallNotificationsButton"
             iconName: "notifications_active"
             tip: bar.wall.texts.notificationsTooltip
-            onClicked: bar.notificationsRequested()
+            onClicked: bar.notificationsRequested(bell)
             Rectangle {
                 objectName: "wallNotificationsBadge"
                 visible: bar.wall.notificationBadge !== ""
