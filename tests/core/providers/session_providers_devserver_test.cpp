@@ -1,6 +1,7 @@
 #include "core/matrix/matrix_secure_store.h"
 #include "core/matrix/matrix_social_service/matrix_social_service.h"
 #include "core/providers/call_providers.h"
+#include "core/providers/office_providers.h"
 #include "core/providers/session_providers.h"
 #include "core/voip/call_errors.h"
 #include "core/voip/webrtc_service.h"
@@ -11,6 +12,8 @@
 #include "tests/core/temporary_preferences.h"
 #include "tests/platform/matrix/test_homeserver.h"
 #include "tests/support/await_task.h"
+#include "tests/core/run_until.h"
+#include "tests/support/environment_scope.h"
 #include "tests/support/fake_webrtc_engine.h"
 #include "tests/support/in_memory_secure_storage.h"
 #include "tests/support/next_signal.h"
@@ -376,6 +379,39 @@ TEST_F(SessionProvidersDevserverTest, EachSessionGenerationHasItsCallManagerWhos
     EXPECT_FALSE(inCall.value());
     awaitTask(WebRTCService::instance().hangUp());
     WebRTCService::instance().setEngine(nullptr);
+}
+
+} // namespace
+} // namespace tessaly::core
+
+namespace tessaly::core {
+namespace {
+
+// The office portal is offered to an account of the organisation's domain and
+// goes with it: at a sign-out, and at a sign-in to another homeserver.
+TEST_F(SessionProvidersDevserverTest, TheOfficeIsOfferedOnTheOrganisationsHomeserverOnly)
+{
+    const QString host = server_.url().host();
+    const testing::EnvironmentScope domain("TESSALY_ORGANISATION_DOMAIN", host.toUtf8());
+    const testing::EnvironmentScope portal("TESSALY_OFFICE_PORTAL_URL", "https://desk.orvex.example");
+    auto& offered = providers_.read(officeAvailableProvider);
+    auto& identity = providers_.read(officeAccountIdentityProvider);
+    auto& session = MatrixService::instance();
+    EXPECT_TRUE(offered.value());
+    EXPECT_EQ(identity.value().host, host);
+    EXPECT_EQ(identity.value().userId, QString::fromStdString(*session.client().userId()));
+
+    awaitTask(session.logout());
+    EXPECT_TRUE(testing::runUntil([&] { return !offered.value(); })) << "gone at the sign-out";
+
+    // The same server by another name is another homeserver to the organisation.
+    QUrl other = server_.url();
+    other.setHost(host == QStringLiteral("127.0.0.1") ? QStringLiteral("localhost") : QStringLiteral("127.0.0.1"));
+    awaitTask(session.registerAccount(other.toString(), QString::fromStdString(testing::uniqueLocalpart("binh")),
+                                      QStringLiteral("pw-binh-123")));
+    ASSERT_TRUE(session.isLoggedIn());
+    EXPECT_TRUE(testing::runUntil([&] { return identity.value().host == other.host(); }));
+    EXPECT_FALSE(offered.value());
 }
 
 } // namespace
