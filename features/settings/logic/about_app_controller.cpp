@@ -32,7 +32,7 @@ AboutAppController::AboutAppController(QObject* parent) : AccountScreenControlle
 
 QString AboutAppController::versionChip() const
 {
-    return QStringLiteral("Phiên bản %1 (Build #%2)").arg(BuildInfo::version()).arg(BuildInfo::buildNumber());
+    return QStringLiteral("Phiên bản %1 (Build #%2)").arg(BuildInfo::version(), QString::number(BuildInfo::buildNumber()));
 }
 
 QString AboutAppController::displayVersion() const
@@ -159,8 +159,7 @@ QCoro::Task<void> AboutAppController::runManualCheck()
     switch (result) {
     case core::AppUpdateCheckResult::upToDate:
         Q_EMIT message(QStringLiteral("✅ Bạn đang sử dụng phiên bản mới nhất (v%1 • Build #%2).")
-                           .arg(BuildInfo::version())
-                           .arg(BuildInfo::buildNumber()),
+                           .arg(BuildInfo::version(), QString::number(BuildInfo::buildNumber())),
                        2000, QStringLiteral("success"));
         break;
     case core::AppUpdateCheckResult::updateAvailable:

@@ -25,13 +25,14 @@ public:
 
     // Tests replace the launcher; an empty one restores the platform's.
     static void setUrlOpenerForTesting(UrlOpener opener);
+    // Hands the address to the system (or the test's launcher); whether it opened.
+    static bool openExternal(const QUrl& url);
 
 Q_SIGNALS:
     void viewChanged();
 
 protected:
     void showMessage(const QString& text) const;
-    static bool openExternal(const QUrl& url);
 
 private:
     QPointer<QQuickItem> view_;

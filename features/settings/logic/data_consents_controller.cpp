@@ -2,26 +2,14 @@
 
 #include "core/services/face/face_consent_document.h"
 #include "core/services/face/face_tag_providers.h"
-#include "core/services/system_launcher.h"
 #include "core/utils/post_link.h"
 #include "features/chat/media_ai/media_ai_consent.h"
-#include "platform/plugins/url_launcher_plugin.h"
+#include "features/settings/logic/account_screen_controller.h"
 #include "platform/state/view_providers.h"
 
 #include <QUrl>
 
 namespace tessaly::features::settings {
-namespace {
-
-void openExternally(const QString& path)
-{
-    const QUrl url(core::publicWebBaseUrl() + path);
-    if (auto* launcher = core::SystemLauncher::plugin(); launcher && url.isValid())
-        launcher->launch(url);
-}
-
-} // namespace
-
 DataConsentsController::DataConsentsController(QObject* parent)
     : QObject(parent), providers_(platform::viewProviders())
 {
@@ -98,12 +86,13 @@ QString DataConsentsController::revokeAiConsents()
 
 void DataConsentsController::openPrivacyPolicy()
 {
-    openExternally(QStringLiteral("/privacy/"));
+    // As the about page opens them; nothing is said when they do not open.
+    AccountScreenController::openExternal(QUrl(core::publicWebBaseUrl() + QStringLiteral("/privacy/")));
 }
 
 void DataConsentsController::openTerms()
 {
-    openExternally(QStringLiteral("/terms/"));
+    AccountScreenController::openExternal(QUrl(core::publicWebBaseUrl() + QStringLiteral("/terms/")));
 }
 
 } // namespace tessaly::features::settings

@@ -1,4 +1,6 @@
 #include "core/services/face/face_tag_providers.h"
+#include "core/utils/post_link.h"
+#include "features/settings/logic/account_screen_controller.h"
 #include "features/chat/media_ai/media_ai_consent.h"
 #include "tests/features/chat/qml_scene_fixture.h"
 
@@ -113,6 +115,21 @@ TEST_F(DataConsentsViewTest, TheDocumentDialogShowsTheConsentDocumentWithItsMark
     EXPECT_TRUE(shown.startsWith(u"# Thoả thuận xử lý dữ liệu cá nhân nhạy cảm"_s)) << shown.left(80).toStdString();
     EXPECT_TRUE(shown.contains(u"## 5. Quyền của bạn"_s));
     EXPECT_TRUE(document->property("selectByMouse").toBool());
+}
+
+TEST_F(DataConsentsViewTest, TheLegalPagesOpenOnThePublicWebFrontEnd)
+{
+    QList<QUrl> opened;
+    AccountScreenController::setUrlOpenerForTesting([&opened](const QUrl& url) {
+        opened << url;
+        return false;
+    });
+    for (const char* row : {"dataConsentsPrivacyOpen", "dataConsentsTermsOpen"})
+        QMetaObject::invokeMethod(item(QString::fromLatin1(row)), "clicked");
+    AccountScreenController::setUrlOpenerForTesting({});
+    EXPECT_EQ(opened, QList<QUrl>({QUrl(core::publicWebBaseUrl() + u"/privacy/"_s),
+                                   QUrl(core::publicWebBaseUrl() + u"/terms/"_s)}));
+    EXPECT_TRUE(text(u"snackBarMessage"_s).isEmpty()) << "a page that does not open says nothing";
 }
 
 } // namespace
