@@ -134,16 +134,21 @@ QCoro::Task<void> FeedNotifier::editPost(QString postId, QString text, QStringLi
     changeState({.posts = withPost(state_.posts, edited)});
     _savePosts(state_.posts);
 
-    if (postId.startsWith(u'$') && !before->roomId().value_or(QString()).isEmpty()) {
+    // The post reads as before, unless it changed again meanwhile.
+    const auto undo = [&] {
+        if (isActionAccount(account)) {
+            restorePost(account, postId, [&](const PostDto& now) {
+                return now == edited ? std::optional<PostDto>(*before) : std::nullopt;
+            });
+        }
+    };
+    const bool inRoom = postId.startsWith(u'$') && !before->roomId().value_or(QString()).isEmpty();
+    if (inRoom) {
         try {
             co_await backend_->editPublicPost(postId, *before->roomId(), edited);
         } catch (...) {
-            // Nobody else will see the edit: the post reads as before, unless it changed again meanwhile.
-            if (isActionAccount(account)) {
-                restorePost(account, postId, [&](const PostDto& now) {
-                    return now == edited ? std::optional<PostDto>(*before) : std::nullopt;
-                });
-            }
+            // Nobody else will see the edit.
+            undo();
             throw;
         }
         if (!isActionAccount(account))
@@ -153,6 +158,11 @@ QCoro::Task<void> FeedNotifier::editPost(QString postId, QString text, QStringLi
         co_await backend_->updatePersonalPost(edited);
     } catch (const std::exception& error) {
         debugConsole(QStringLiteral("⚠️ editPost Account Data note: ") + QString::fromUtf8(error.what()));
+        // A post kept only in the account would come back unedited with the next sync.
+        if (!inRoom) {
+            undo();
+            throw;
+        }
     }
 }
 

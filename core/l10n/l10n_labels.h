@@ -293,6 +293,7 @@ enum class Label {
     showMyBirthday,
     birthdayShownHint,
     birthdayHiddenHint,
+    birthdayChoiceFailed,
     personalInfo,
     privacyOn,
     edit,

@@ -206,8 +206,11 @@ QCoro::Task<std::optional<QString>> MatrixSocialService::addComment(QString post
 
     const Json content = buildPureCommentContent(input);
     const std::string sent = co_await sendComment(client, *room, userId->toStdString(), content);
-    const QString id = sent.empty() ? QString::fromStdString(socialLocalId("cmt_", now, userId->toStdString()))
-                                    : QString::fromStdString(sent);
+    // No local stand-in here: the room exists, so the user must see that nobody got the comment.
+    if (sent.empty())
+        throw SocialDeletionException(Code::networkError,
+                                      QStringLiteral("Máy chủ Matrix không xác nhận bình luận. Bình luận chưa được gửi."));
+    const QString id = QString::fromStdString(sent);
     PostComment written = newComment(id, input);
     co_await saveCommentToAccountData(std::move(written));
     if (const std::optional<Room> current = client->getRoomById(room->id()); current && mayMirrorFrom(*current))

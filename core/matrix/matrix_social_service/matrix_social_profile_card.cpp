@@ -167,18 +167,15 @@ QCoro::Task<void> MatrixSocialService::_publishProfileStateToMyTimeline(QJsonObj
 
 QCoro::Task<void> MatrixSocialService::setMyBirthdayHidden(bool hidden)
 {
-    // Kept in the social profile, so every later card rebuilt from it keeps the choice.
-    try {
-        MatrixSocialService::Mutator mutator = [hidden](const std::optional<Json>& current) {
-            Json next = current && current->is_object() ? *current : Json::object();
-            next["birthday_hidden"] = hidden;
-            next["updated_at"] = socialTimestampText();
-            return next;
-        };
-        co_await _mutateAccountData("im.veska.social.profile", std::move(mutator));
-    } catch (const std::exception& error) {
-        debugConsole(QStringLiteral("setMyBirthdayHidden note: ") + QString::fromUtf8(error.what()));
-    }
+    // Kept in the social profile, so every later card rebuilt from it keeps the choice; a choice
+    // that was not kept is the caller's to report.
+    MatrixSocialService::Mutator mutator = [hidden](const std::optional<Json>& current) {
+        Json next = current && current->is_object() ? *current : Json::object();
+        next["birthday_hidden"] = hidden;
+        next["updated_at"] = socialTimestampText();
+        return next;
+    };
+    co_await _mutateAccountData("im.veska.social.profile", std::move(mutator));
     QJsonObject update;
     update.insert(QStringLiteral("birthday_hidden"), hidden);
     co_await _publishProfileStateToMyTimeline(update);

@@ -66,26 +66,27 @@ QCoro::Task<void> MatrixSocialService::sendReaction(QString key, QString targetE
     if (!client || !targetEventId.startsWith(u'$'))
         co_return;
     const std::optional<QString> roomId = co_await resolveSocialActionRoom(hints.roomId, targetEventId);
-    if (!roomId)
-        co_return;
-    const std::optional<platform::matrix::Room> room = client->getRoomById(roomId->toStdString());
+    const std::optional<platform::matrix::Room> room = roomId ? client->getRoomById(roomId->toStdString()) : std::nullopt;
+    // Raised, so the caller takes back what it already shows.
     if (!room)
-        co_return;
+        throw SocialDeletionException(SocialDeletionErrorCode::roomNotFound,
+                                      QStringLiteral("Không tìm thấy phòng Matrix chứa nội dung để thả cảm xúc."));
     co_await _ensureRoomEncryption(*room);
     const std::string target = targetEventId.toStdString();
     if (hints.isRemove) {
         // Whatever key the caller names, the newest own reaction goes; votes and event answers stay.
-        try {
-            // Named: GCC 12 loses a range-for temporary across a co_await.
-            const std::vector<OwnReaction> reactions = ownLiveReactions(*client, room->id(), target);
-            for (const OwnReaction& reaction : reactions) {
-                if (isControlReactionKey(reaction.key))
-                    continue;
+        // Named: GCC 12 loses a range-for temporary across a co_await.
+        const std::vector<OwnReaction> reactions = ownLiveReactions(*client, room->id(), target);
+        for (const OwnReaction& reaction : reactions) {
+            if (isControlReactionKey(reaction.key))
+                continue;
+            try {
                 co_await redactSocialEvent(client, room->id(), reaction.eventId, "unreacted");
-                break;
+            } catch (const std::exception& error) {
+                debugConsole(QStringLiteral("sendReaction(remove) failed: ") + QString::fromUtf8(error.what()));
+                throwRedactionRefusal(std::current_exception(), QStringLiteral("cảm xúc"));
             }
-        } catch (const std::exception& error) {
-            debugConsole(QStringLiteral("sendReaction(remove) note: ") + QString::fromUtf8(error.what()));
+            break;
         }
         co_return;
     }

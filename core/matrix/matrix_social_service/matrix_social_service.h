@@ -300,7 +300,7 @@ public:
     // --- the own profile card
     QCoro::Task<void> _publishProfileStateToMyTimeline(QJsonObject update);
     static bool isPublishedProfileUnchanged(const std::optional<QJsonObject>& published, const QJsonObject& card);
-    QCoro::Task<void> setMyBirthdayHidden(bool hidden);
+    QCoro::Task<void> setMyBirthdayHidden(bool hidden); // raises when the choice could not be stored
     bool isMyBirthdayHidden();
 
     // --- posts and comments as events and as stored records
@@ -431,7 +431,7 @@ public:
     // --- comments
     // The two layers of an "app.social.comment" event: the comment flat, then nested as before.
     static ModelJson buildPureCommentContent(const CommentContentInput& input);
-    // The new comment's event id, else a local "cmt_" id; none without a signed-in user.
+    // The new comment's event id, a local "cmt_" id when no room holds the post; raises when every send failed.
     QCoro::Task<std::optional<QString>> addComment(QString postId, std::optional<QString> replyToCommentId,
                                                    std::optional<QString> roomHint, QString text,
                                                    CommentExtras extras = {});
@@ -444,7 +444,7 @@ public:
     QCoro::Task<void> removeCommentFromAccountData(QString commentId);
 
     // --- reactions
-    // Errors of the room choice and of sending a new reaction reach the caller; a failed take-back is logged.
+    // Raises when no room holds the target, or the take-back or the send failed.
     QCoro::Task<void> sendReaction(QString key, QString targetEventId, SocialReactionHints hints = {});
     // Who reacted to the post with which key, in the order the last timeline sync recorded them.
     PostComment::ReactionsByUsers getPostReactors(const QString& postId) const;
@@ -464,7 +464,7 @@ public:
     QCoro::Task<QString> publishStory(std::optional<QString> caption, QString mediaUrl);
     // The content of an "app.social.story" event, seen for 24 hours.
     static ModelJson buildPureStoryContent(const StoryContentInput& input);
-    // Redacts the user's own story wherever it is; another user's story is refused.
+    // Redacts the user's own story wherever it is; another user's story, or a redaction a room refused, raises.
     QCoro::Task<void> deleteStory(std::optional<QString> authorId, QString storyId);
 
     // --- timeline: every joined social room read into one picture of posts, stories, comments and notifications

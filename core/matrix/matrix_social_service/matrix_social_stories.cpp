@@ -127,14 +127,19 @@ QCoro::Task<void> MatrixSocialService::deleteStory(std::optional<QString> author
             holding.push_back(room.id());
         }
     }
-    co_await removeCommentFromAccountData(storyId);
+    // Every room is tried; one that kept the story means the story is still shown, so the user hears of it.
+    std::exception_ptr refused;
     for (const std::string& roomId : holding) {
         try {
             co_await redactSocialEvent(client, roomId, storyId.toStdString(), "story_deleted_by_author");
         } catch (const std::exception& error) {
-            debugConsole(QStringLiteral("deleteStory note: ") + QString::fromUtf8(error.what()));
+            debugConsole(QStringLiteral("deleteStory failed: ") + QString::fromUtf8(error.what()));
+            refused = std::current_exception();
         }
     }
+    if (refused)
+        throwRedactionRefusal(refused, QStringLiteral("Tin 24h"));
+    co_await removeCommentFromAccountData(storyId);
 }
 
 } // namespace tessaly::core

@@ -60,6 +60,8 @@ QCoro::Task<void> PrivacySettingsController::publishBirthday(bool show)
         showBirthday_ = !show;
     birthdaySaving_ = false;
     Q_EMIT birthdayChanged();
+    if (failed)
+        Q_EMIT birthdayChoiceFailed();
 }
 
 } // namespace tessaly::features::settings

@@ -38,6 +38,8 @@ public:
 
 Q_SIGNALS:
     void birthdayChanged();
+    // The choice could not be stored; the switch already shows the value before.
+    void birthdayChoiceFailed();
 
 private:
     QCoro::Task<void> publishBirthday(bool show);

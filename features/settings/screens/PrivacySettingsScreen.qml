@@ -17,6 +17,7 @@ Item {
         id: controller
         objectName: "privacySettingsController"
         view: screen
+        onBirthdayChoiceFailed: SnackBar.showTone(screen, L10n.birthdayChoiceFailed, 4000, "error")
     }
 
     Component.onCompleted: Qt.callLater(controller.readReceipts.load)

@@ -111,7 +111,7 @@ TEST_F(PrivacyPagesTest, TheChatPreferencesAndThePrivacyPageShareTheReadReceiptF
     EXPECT_EQ(subtitle(QStringLiteral("pref_send_read_receipts")), kOnHint);
 }
 
-TEST_F(PrivacyPagesTest, TheBirthdayIsPublishedAndAFailedPublishPutsTheSwitchBack)
+TEST_F(PrivacyPagesTest, TheBirthdayIsPublishedAndAFailedPublishPutsTheSwitchBackAndSaysSo)
 {
     signIn(QStringLiteral("birthday"), QStringLiteral("pass-12345"));
     auto* controller = openPrivacy();
@@ -142,6 +142,8 @@ TEST_F(PrivacyPagesTest, TheBirthdayIsPublishedAndAFailedPublishPutsTheSwitchBac
     EXPECT_FALSE(checked(QStringLiteral("privacyBirthday")));
     EXPECT_TRUE(enabled(QStringLiteral("privacyBirthday")));
     EXPECT_EQ(subtitle(QStringLiteral("privacyBirthday")), hiddenHint);
+    EXPECT_TRUE(awaitSnackBar(QStringLiteral("Không lưu được lựa chọn hiển thị sinh nhật. Vui lòng thử lại.")))
+        << snackBarMessage().toStdString();
 }
 
 TEST_F(PrivacyPagesTest, ThePrivacyEntriesOpenTheirPagesAndTheFixedRowsDoNothing)

@@ -122,7 +122,7 @@ TEST_F(SocialCommentsDevserverTest, OnlyACommentInARoomAnyoneMayReadIsCopiedToTh
     EXPECT_EQ(copy["body"], "Ý kiến");
 }
 
-TEST_F(SocialCommentsDevserverTest, ARoomThatRefusesTheCommentTypeGetsAPlainMessageAndAnEncryptedOneThatRefusesAllALocalId)
+TEST_F(SocialCommentsDevserverTest, ARoomThatRefusesTheCommentTypeGetsAPlainMessageAndOneThatRefusesEverySendARefusal)
 {
     // Rooms of ours in which our own level is below what the events need.
     const auto roomOf = [&](const char* name, const Json& events, bool encrypted) {
@@ -142,11 +142,12 @@ TEST_F(SocialCommentsDevserverTest, ARoomThatRefusesTheCommentTypeGetsAPlainMess
     const QString asMessage = awaitTask(social().addComment(QStringLiteral("$post:localhost"), std::nullopt, plain,
                                                             QStringLiteral("Qua tin nhắn")))
                                   .value_or(QString());
-    const QString local = awaitTask(social().addComment(QStringLiteral("$post:localhost"), std::nullopt, sealed,
-                                                        QStringLiteral("Không gửi được")))
-                              .value_or(QString());
     ASSERT_TRUE(asMessage.startsWith(u'$')) << asMessage.toStdString();
-    EXPECT_TRUE(local.startsWith(QLatin1String("cmt_"))) << local.toStdString();
+    // Never a local stand-in that would read as posted.
+    EXPECT_EQ(refusalOf(social().addComment(QStringLiteral("$post:localhost"), std::nullopt, sealed,
+                                            QStringLiteral("Không gửi được"))),
+              std::make_pair(Code::networkError,
+                             QStringLiteral("Máy chủ Matrix không xác nhận bình luận. Bình luận chưa được gửi.")));
 
     peerJoins(plain);
     const Json sent = eventById(timeline(plain), asMessage);
@@ -154,7 +155,7 @@ TEST_F(SocialCommentsDevserverTest, ARoomThatRefusesTheCommentTypeGetsAPlainMess
     EXPECT_EQ(sent["content"]["body"], "Qua tin nhắn");
     EXPECT_EQ(sent["content"]["im.veska.comment"]["post_id"], "$post:localhost");
     EXPECT_EQ(indexIds(accountDataOnServer("im.veska.social.comments_index"), "comments"),
-              (Json{local.toStdString(), asMessage.toStdString()}));
+              (Json{asMessage.toStdString()}));
 }
 
 TEST_F(SocialCommentsDevserverTest, ACommentThatNoRoomTakesLivesInTheAccountUnderALocalId)
