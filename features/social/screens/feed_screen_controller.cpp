@@ -40,6 +40,9 @@ FeedScreenController::FeedScreenController(platform::ProviderContainer& provider
 {
     setLanguageCode(u"vi"_s);
     feed_ = providers.listen(core::feedProvider, [this](auto&) { follow(); });
+    // A background action the server refused (a reaction taken back) says why.
+    connect(&feed(), &core::FeedNotifier::actionFailed, this,
+            [this](const QString& message) { showSnackBar(message, Tone::error); });
     follow();
     loadComposerProfile();
 }

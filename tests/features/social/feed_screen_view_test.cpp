@@ -246,6 +246,19 @@ TEST_F(FeedScreenTest, AFailedJoinSaysWhyAndLeavesTheBannerAndEachWayOfJoiningSa
     EXPECT_TRUE(feed().state().isPublicFeedJoined);
 }
 
+TEST_F(FeedScreenTest, ARefusedReactionIsTakenBackAndSaysWhy)
+{
+    ASSERT_NO_FATAL_FAILURE(showFeed());
+    core::FeedState state = joined();
+    state.posts.push_back(post(u"$a"_s, u"@ann:hs"_s).copyWith({.likesCount = 3}));
+    setState(state);
+    backend_->refusals.insert(u"sendReaction"_s, u"Không tìm thấy phòng Matrix chứa nội dung để thả cảm xúc."_s);
+    click(item(u"postReact"_s));
+    ASSERT_TRUE(awaitSnackBar(u"Không tìm thấy phòng Matrix chứa nội dung để thả cảm xúc."_s)) << snackBar().toStdString();
+    EXPECT_EQ(text(u"postLikesCount"_s), u"3"_s);
+    EXPECT_FALSE(feed().state().posts.front().isLiked());
+}
+
 TEST_F(FeedScreenTest, ThePagesStripCountsItsPagesAndLabelsTheirCategories)
 {
     core::SocialPageSummary hr{.roomId = u"!hr:hs"_s, .name = u"Nhân sự"_s, .memberCount = 12};

@@ -22,11 +22,8 @@ protected:
     }
 };
 
-TEST_P(SocialFailuresRelayTest, AReactionWithNoRoomOrATakeBackThatFailedIsRefused)
+TEST_P(SocialFailuresRelayTest, ATakeBackThatFailedIsRefusedAndTheReactionStays)
 {
-    EXPECT_EQ(refusalOf(social().sendReaction(QStringLiteral("👍"), QStringLiteral("$nowhere:localhost"))),
-              std::make_pair(Code::roomNotFound, QStringLiteral("Không tìm thấy phòng Matrix chứa nội dung để thả cảm xúc.")));
-
     const std::string room = createRoom("Nhóm dự án", GetParam()).toStdString();
     const std::string post =
         awaitTask(sendSocialRoomEvent(&client(), room, "app.social.post", {{"msgtype", "m.text"}, {"body", "Họp lúc 9h"}}));

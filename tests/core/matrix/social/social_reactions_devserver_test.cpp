@@ -117,9 +117,16 @@ TEST_P(SocialReactionsTest, ATakeBackSeesOnlyTheReactionsTheClientHolds)
     EXPECT_FALSE(redactions.value("ok", true)) << redactions.dump();
 }
 
-TEST_P(SocialReactionsTest, ATargetNoRoomHoldsGetsNoReaction)
+TEST_P(SocialReactionsTest, ATargetNoRoomHoldsGetsNoReactionAndIsRefused)
 {
-    awaitTask(social().sendReaction(QStringLiteral("👍"), QStringLiteral("$nowhere:localhost")));
+    // Refused, so that the feed takes back the reaction it shows.
+    try {
+        awaitTask(social().sendReaction(QStringLiteral("👍"), QStringLiteral("$nowhere:localhost")));
+        ADD_FAILURE() << "a reaction no room took was reported as sent";
+    } catch (const SocialDeletionException& error) {
+        EXPECT_EQ(error.code(), SocialDeletionErrorCode::roomNotFound);
+        EXPECT_EQ(error.message(), QStringLiteral("Không tìm thấy phòng Matrix chứa nội dung để thả cảm xúc."));
+    }
     awaitTask(social().sendReaction(QStringLiteral("👍"), QStringLiteral("post_local_only")));
     const QString post = peerSends("app.social.post", {{"body", "Tin mới"}});
     awaitTask(social().sendReaction(QStringLiteral("👍"), post));
