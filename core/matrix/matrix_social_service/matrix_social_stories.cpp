@@ -127,7 +127,8 @@ QCoro::Task<void> MatrixSocialService::deleteStory(std::optional<QString> author
             holding.push_back(room.id());
         }
     }
-    // Every room is tried; one that kept the story means the story is still shown, so the user hears of it.
+    // Every room is tried; a room that kept the story still shows it, so the user hears of it and the
+    // story is recorded as deleted only once no room holds it.
     std::exception_ptr refused;
     for (const std::string& roomId : holding) {
         try {

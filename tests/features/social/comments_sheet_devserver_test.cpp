@@ -161,6 +161,29 @@ TEST_F(CommentsSheetRelayTest, ACutUploadSendsNothingAndOnePressLaterPostsOnce)
     EXPECT_EQ(downloadedHash(imageUrl), QString::fromLatin1(platform::crypto::sha256(png).toHex()));
 }
 
+TEST_F(CommentsSheetRelayTest, ACommentTheServerNeverGotStaysInTheComposerAndOnePressLaterPostsItOnce)
+{
+    const QString roomId = createRoom("Nhóm dự án");
+    const QString postId = postOn(roomId, u"Họp lúc 9h"_s);
+    openSheet(postId);
+    typeIntoField(u"Tôi tham gia"_s);
+    relay_->setCut(true);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(awaitSheetMessage(
+        u"Không gửi được bình luận: Máy chủ Matrix không xác nhận bình luận. Bình luận chưa được gửi."_s))
+        << sheetMessage().toStdString();
+    EXPECT_EQ(fieldText(), u"Tôi tham gia"_s);
+    EXPECT_TRUE(feed().state().commentsByPost.value(postId).isEmpty()) << "nothing reads as posted";
+
+    relay_->setCut(false);
+    hideSheetMessage();
+    click(item(u"composerSend"_s));
+    ASSERT_TRUE(awaitConfirmed(postId, 1)) << sheetMessage().toStdString();
+    EXPECT_TRUE(fieldText().isEmpty());
+    testing::awaitTask(feed().refresh());
+    EXPECT_EQ(feed().state().commentsByPost.value(postId).size(), 1);
+}
+
 TEST_F(CommentsSheetRelayTest, APictureAloneIsACommentWithoutText)
 {
     const QString roomId = createRoom("Nhóm dự án");
