@@ -18,7 +18,7 @@ tessaly_add_test(features_social_comments_sheet_devserver_tests GUI
   SOURCES
     # The sheet over our session on the devserver: comments with a mention and
     # a picture read by a matrix-nio colleague in clear and encrypted walls,
-    # an upload cut off and a picture over the server's limit.
+    # an upload or a comment cut off and a picture over the server's limit.
     social/comments_sheet_devserver_test.cpp
     ../core/matrix/social/social_devserver_fixture.h
     ../core/matrix/social/social_reaction_room.h
