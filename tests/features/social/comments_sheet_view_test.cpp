@@ -1,9 +1,14 @@
 #include "tests/features/social/comments_sheet_fixture.h"
+#include "features/social/utils/social_attachment_upload.h"
+#include "tests/features/social/fake_feed_sheets_gateway.h"
 #include "core/providers/theme_provider.h"
 #include "tests/support/await_task.h"
 #include "tests/support/png_bytes.h"
 
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QImage>
 
 namespace tessaly::features::social {
@@ -111,6 +116,29 @@ TEST_F(CommentsSheetTest, APictureThatCouldNotBeUploadedSendsNothingAndStays)
     EXPECT_EQ(fieldText(), u"Ảnh đây"_s);
     EXPECT_TRUE(isShown(u"attachmentRow"_s));
     EXPECT_TRUE(composer()->property("canSend").toBool());
+}
+
+TEST_F(CommentsSheetTest, APickedPictureOverTheCapIsRefusedUnreadAndASmallOneIsTaken)
+{
+    FakeFeedSheetsGateway gateway;
+    QTemporaryDir folder;
+    QFile huge(QDir(folder.path()).filePath(u"toàn cảnh.png"_s));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    // Blocks never written: reading it would fill memory with zeros.
+    ASSERT_TRUE(huge.resize(kSocialAttachmentCapBytes + 1));
+    huge.close();
+    gateway.nextPick = PickedMedia{.path = huge.fileName(), .name = u"toàn cảnh.png"_s};
+    click(item(u"composerPhoto"_s));
+    ASSERT_TRUE(awaitSheetMessage(u"toàn cảnh.png: Tệp quá lớn so với giới hạn của máy chủ"_s)) << sheetMessage().toStdString();
+    EXPECT_FALSE(isShown(u"attachmentRow"_s));
+
+    QFile small(QDir(folder.path()).filePath(u"nhỏ.png"_s));
+    ASSERT_TRUE(small.open(QIODevice::WriteOnly));
+    small.write(tessaly::testing::pngBytes({8, 6}, Qt::red));
+    small.close();
+    gateway.nextPick = PickedMedia{.path = small.fileName(), .name = u"nhỏ.png"_s};
+    click(item(u"composerPhoto"_s));
+    EXPECT_TRUE(isShown(u"attachmentRow"_s));
 }
 
 TEST_F(CommentsSheetTest, APastedPictureBecomesTheCommentsOneAndPastedTextStaysText)
