@@ -89,6 +89,9 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     const QCommandLineOption mediaUploadAcceptBytes(
         "media-upload-accept-bytes", "A media upload over N bytes is refused (413), whatever the announced limit.", "N",
         "0");
+    const QCommandLineOption mediaConfig("media-config",
+                                         "What /media/config answers: limit, none (no m.upload.size) or error (500).",
+                                         "KIND", "limit");
     const QCommandLineOption eventClockAheadMs("event-clock-ahead-ms",
                                                "Room events are stamped this much ahead of the clock.", "MS", "0");
     const QCommandLineOption versionsBeforeThreads("versions-before-threads",
@@ -108,7 +111,7 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     parser.addOptions({port, serverName, db, deterministic, demo, demoPassword, registrationToken, rateLimit, turnUri,
                        turnUsername, turnPassword, turnTtl, admin, registrationStage, registrationDisabled,
                        registrationEmailFlow, crossSigningDummyAuth, crossSigningPasswordAlways, sendDropConnection,
-                       sendDelayMs, versionsBeforeThreads, noSlidingSync, mediaUploadDelayMs, mediaUploadAcceptBytes, eventClockAheadMs,
+                       sendDelayMs, versionsBeforeThreads, noSlidingSync, mediaUploadDelayMs, mediaUploadAcceptBytes, mediaConfig, eventClockAheadMs,
                        benchRooms, benchHistory, benchContacts, benchSocialWalls, benchPostComments, benchProfileWall, birthdays, holdPath, holdFirst});
     parser.process(app);
 
@@ -170,6 +173,11 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     options->sendDropConnection = parser.isSet(sendDropConnection);
     options->versionsBeforeThreads = parser.isSet(versionsBeforeThreads);
     options->slidingSyncDisabled = parser.isSet(noSlidingSync);
+    options->mediaConfig = parser.value(mediaConfig).toStdString();
+    if (options->mediaConfig != "limit" && options->mediaConfig != "none" && options->mediaConfig != "error") {
+        std::fprintf(stderr, "devserver: --media-config takes limit, none or error\n");
+        return false;
+    }
     if (options->registrationStage != "m.login.dummy" && options->registrationStage != "m.login.password") {
         std::fprintf(stderr, "devserver: --registration-stage takes m.login.dummy or m.login.password\n");
         return false;

@@ -48,6 +48,9 @@ struct Options {
     // A media upload larger than this is refused with 413 M_TOO_LARGE, whatever
     // m.upload.size announces; 0 takes what the announced limit allows.
     qint64 mediaUploadAcceptBytes = 0;
+    // What the media configuration answers: "limit" names m.upload.size, "none" names
+    // nothing, "error" is a 500 M_UNKNOWN.
+    std::string mediaConfig = "limit";
     // Room events are stamped this much ahead, as by a server whose clock runs fast.
     int eventClockAheadMs = 0;
     // /versions names only r0.6.1 to v1.3, so threaded receipts are not offered.

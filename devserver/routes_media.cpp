@@ -74,7 +74,13 @@ void addMediaRoutes(Router& router, ServerState& state)
 {
     const auto uploadHandler = [&state](RequestContext& c) { return upload(state, c); };
     const auto downloadHandler = [&state](RequestContext& c) { return download(state, c); };
-    const auto config = [](RequestContext&) { return Reply::json({{"m.upload.size", kMaxUploadBytes}}); };
+    const auto config = [&state](RequestContext&) {
+        if (state.options.mediaConfig == "error")
+            fail(500, "M_UNKNOWN", "Media configuration unavailable.");
+        if (state.options.mediaConfig == "none")
+            return Reply::json(Json::object());
+        return Reply::json({{"m.upload.size", kMaxUploadBytes}});
+    };
     for (const std::string legacy : {"/_matrix/media/v3/", "/_matrix/media/r0/"}) {
         router.add("POST", legacy + "upload", Access::User, uploadHandler);
         router.add("GET", legacy + "config", Access::User, config);

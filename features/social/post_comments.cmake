@@ -3,6 +3,7 @@
 # preview of the newest comment under a card.
 qt_target_qml_sources(tessaly_features_social
   QML_FILES
+    widgets/CommentBodyText.qml
     widgets/CommentEditDialog.qml
     widgets/CommentOptionRow.qml
     widgets/CommentOptionsSheet.qml

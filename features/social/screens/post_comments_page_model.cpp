@@ -47,6 +47,7 @@ QVariantMap bubbleOf(CommentPeople& people, const PostComment& comment, bool isR
             {u"isReply"_s, isReply},
             {u"replyPrefix"_s, prefix},
             {u"text"_s, QVariant::fromValue(bubbleText(prefix, comment.content(), colors))},
+            {u"collapsedLines"_s, commentCollapsedLines(comment.content())},
             {u"timeText"_s, commentTimeText(comment, now)},
             {u"reacted"_s, own.has_value()},
             {u"reactionEmoji"_s, own ? core::reactionEmoji(*own) : QString()},

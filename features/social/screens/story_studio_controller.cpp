@@ -6,10 +6,12 @@
 #include "core/utils/media_extensions.h"
 #include "features/social/screens/feed_sheet_labels.h"
 #include "features/social/screens/feed_sheets_gateway.h"
+#include "features/social/utils/social_attachment_upload.h"
 #include "shared/widgets/feedback/snack_bar_messenger.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace tessaly::features::social {
@@ -133,6 +135,11 @@ QCoro::Task<void> StoryStudioController::runPick(bool video)
     Q_EMIT changed();
     if (durationMs && *durationMs > kMaxVideoMs) {
         showMessage(label("studioVideoTooLong"), true);
+        co_return;
+    }
+    // By its size alone: a file too large is not read.
+    if (socialFileTooLarge(QFileInfo(path).size())) {
+        showMessage(socialUploadRefusalText(chosen->name.isEmpty() ? QFileInfo(path).fileName() : chosen->name), true);
         co_return;
     }
     QFile file(path);

@@ -43,6 +43,11 @@ void PostAttachmentIntake::setLimitBytes(qint64 limitBytes)
     Q_EMIT limitBytesChanged();
 }
 
+bool PostAttachmentIntake::overLimit(qint64 size) const
+{
+    return socialFileTooLarge(size, limitBytes_);
+}
+
 void PostAttachmentIntake::setSurface(Surface surface)
 {
     if (surface == surface_)

@@ -31,14 +31,15 @@ struct PostAttachmentIntakeResult {
 
 // Takes files into the post composer or the post editor: local files from
 // the system's file dialogs, and SocialIncomingFile lists (pasted, dropped,
-// made by the AI writer). A file over limitBytes is refused by its size
-// before anything of it is read; photos and videos are kept by their path
+// made by the AI writer). A file over limitBytes (or the cap) is refused by
+// its size before anything of it is read; photos and videos are kept by their path
 // and read only when they are uploaded; documents are read whole once
 // admitted. Pictures and videos picked as documents join the media.
 class PostAttachmentIntake : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    // The homeserver's upload limit; below 0 while none is known.
+    // The homeserver's upload limit; below 0 while none is known, when the
+    // social surfaces' own cap holds.
     Q_PROPERTY(double limitBytes READ limitBytesNumber WRITE setLimitBytesNumber NOTIFY limitBytesChanged)
     // The composer's or the editor's texts and video test.
     Q_PROPERTY(Surface surface READ surface WRITE setSurface NOTIFY surfaceChanged)
@@ -99,7 +100,7 @@ private:
     QCoro::Task<void> runTakeVideo(QUrl url);
     QCoro::Task<void> runAskLimit();
     void publish(const PostAttachmentIntakeResult& result);
-    bool overLimit(qint64 size) const { return limitBytes_ >= 0 && size > limitBytes_; }
+    bool overLimit(qint64 size) const;
     QString failureOf(const QString& reason) const;
 
     qint64 limitBytes_ = -1;

@@ -27,7 +27,7 @@ QCoro::Task<QByteArray> contentOf(PostMediaEntry entry)
     if (!info.isFile())
         refuse(MediaUploadFailureReason::sourceUnavailable);
     const std::optional<qint64> limit = co_await socialUploadLimitBytes();
-    if (limit && info.size() > *limit)
+    if (socialFileTooLarge(info.size(), limit.value_or(-1)))
         refuse(MediaUploadFailureReason::tooLarge);
     QFile file(info.filePath());
     if (!file.open(QIODevice::ReadOnly))

@@ -38,6 +38,11 @@ std::optional<qint64> limitIn(const nlohmann::ordered_json& config)
 
 } // namespace
 
+bool socialFileTooLarge(qint64 sizeBytes, qint64 limitBytes)
+{
+    return sizeBytes > (limitBytes >= 0 ? limitBytes : kSocialAttachmentCapBytes);
+}
+
 QString socialUploadRefusalText(const QString& name)
 {
     return name + QStringLiteral(": ")
@@ -78,7 +83,7 @@ QCoro::Task<QString> uploadSocialFile(QByteArray bytes, QString fileName, std::f
         if (!session.isLoggedIn())
             throw core::MatrixServiceError(QStringLiteral("Not logged in"));
         const std::optional<qint64> limit = co_await socialUploadLimitBytes();
-        if (limit && bytes.size() > *limit)
+        if (socialFileTooLarge(bytes.size(), limit.value_or(-1)))
             throw core::MediaUploadRejection(MediaUploadFailureReason::tooLarge);
         if (progress)
             progress(0);

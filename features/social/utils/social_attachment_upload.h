@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/media/media_upload_limits.h"
+
 #include <QByteArray>
 #include <QCoroTask>
 #include <QString>
@@ -28,14 +30,23 @@ QString socialFailureText(const std::exception_ptr& error);
 // A file left out for its size: "<name>: Tệp quá lớn so với giới hạn của máy chủ".
 QString socialUploadRefusalText(const QString& name);
 
+// The largest file a social surface takes while the homeserver's own limit
+// is pending, could not be asked or is not named: the media uploads' budget.
+inline constexpr qint64 kSocialAttachmentCapBytes = core::MediaUploadLimits::defaultMaxQueueBytes;
+
+// A file of sizeBytes is over limitBytes, or over the cap while limitBytes
+// is below 0 (no limit known).
+bool socialFileTooLarge(qint64 sizeBytes, qint64 limitBytes = -1);
+
 // The homeserver's "m.upload.size", asked once per session and kept; none
 // when the server names none, when nobody is signed in or when it could not
 // be asked (asked again next time then).
 QCoro::Task<std::optional<qint64>> socialUploadLimitBytes();
 
 // Uploads a file to the signed-in homeserver's media repository and answers
-// its mxc:// URI. A file over the server's upload limit is refused before
-// anything is sent. Progress goes from 0 to 1. Raises SocialUploadError.
+// its mxc:// URI. A file over the server's upload limit (the cap while none
+// is known) is refused before anything is sent. Progress goes from 0 to 1.
+// Raises SocialUploadError.
 QCoro::Task<QString> uploadSocialFile(QByteArray bytes, QString fileName, std::function<void(double)> progress);
 
 // The link a post or comment keeps for uploaded media: the homeserver's

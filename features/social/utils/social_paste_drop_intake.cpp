@@ -29,6 +29,11 @@ void SocialPasteDropIntake::setLimitBytes(qint64 limitBytes)
     Q_EMIT limitBytesChanged();
 }
 
+bool SocialPasteDropIntake::overLimit(qint64 size) const
+{
+    return socialFileTooLarge(size, limitBytes_);
+}
+
 bool SocialPasteDropIntake::takeUrls(const QList<QUrl>& urls)
 {
     int refused = 0;
@@ -72,19 +77,21 @@ QList<SocialIncomingFile> SocialPasteDropIntake::localFiles(const QList<QUrl>& u
         if (!url.isLocalFile())
             continue;
         const QFileInfo info(url.toLocalFile());
-        QFile file(info.filePath());
-        if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        if (!info.isFile())
             continue;
         const QString name = info.fileName();
         const SocialAttachmentKind kind = SocialFileUtils::classifyFile(name);
         if (imagesOnly_ && kind != SocialAttachmentKind::image)
             continue;
-        // By its size alone: nothing of a file too large is read.
+        // By its size alone: a file too large is not even opened.
         if (overLimit(info.size())) {
             refuse(name);
             ++refusedCount;
             continue;
         }
+        QFile file(info.filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
         QByteArray bytes = file.readAll();
         if (bytes.isEmpty())
             continue;

@@ -22,7 +22,8 @@ class SocialPasteDropIntake : public QObject {
     // Takes pictures only and drops everything else without a word.
     Q_PROPERTY(bool imagesOnly READ imagesOnly WRITE setImagesOnly NOTIFY imagesOnlyChanged)
     // The homeserver's upload limit; a larger file is refused by its size,
-    // unread. Below 0 (the default) while none is known.
+    // unread. Below 0 (the default) while none is known: the social
+    // surfaces' own cap holds then.
     Q_PROPERTY(double limitBytes READ limitBytesNumber WRITE setLimitBytesNumber NOTIFY limitBytesChanged)
 
 public:
@@ -53,7 +54,7 @@ Q_SIGNALS:
 
 private:
     QList<SocialIncomingFile> localFiles(const QList<QUrl>& urls, int& refusedCount);
-    bool overLimit(qint64 size) const { return limitBytes_ >= 0 && size > limitBytes_; }
+    bool overLimit(qint64 size) const;
     void refuse(const QString& name);
     bool deliver(const QList<SocialIncomingFile>& files);
 

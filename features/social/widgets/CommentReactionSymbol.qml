@@ -11,7 +11,10 @@ Item {
     property bool heart: false
     property real size: 11
 
-    implicitWidth: heart ? size + 2 : glyph.implicitWidth
+    // A reaction is any text a peer chose: a long one is cut to a few glyphs' width.
+    readonly property real maximumWidth: size * 4
+
+    implicitWidth: heart ? size + 2 : Math.min(glyph.implicitWidth, maximumWidth)
     implicitHeight: heart ? size + 2 : glyph.implicitHeight
 
     VeskaIcon {
@@ -28,8 +31,11 @@ Item {
         objectName: "reactionEmoji"
         visible: !symbol.heart
         anchors.centerIn: parent
+        width: Math.min(implicitWidth, symbol.maximumWidth)
         text: symbol.emoji
         textFormat: Text.PlainText
+        elide: Text.ElideRight
+        maximumLineCount: 1
         font.family: "Noto Color Emoji, Apple Color Emoji, Segoe UI Emoji"
         font.pixelSize: symbol.size
     }

@@ -185,12 +185,16 @@ ListView {
         required property bool isLast
         required property int branchY
         required property bool highlighted
-        readonly property bool comment_: kind === "root" || kind === "reply"
+        // A reused row may take its new kind before its comment.
+        readonly property bool comment_: (kind === "root" || kind === "reply") && comment.id !== undefined
         readonly property real indent: kind === "root" ? 0 : 44
         readonly property real gap: kind === "more" ? 8 : 10
 
         width: list.width
         height: content.item ? content.item.implicitHeight + gap : gap
+        // A row kept for reuse is only culled; hidden, it is not found as shown.
+        ListView.onPooled: visible = false
+        ListView.onReused: visible = true
 
         CommentThreadLine {
             anchors.fill: parent

@@ -61,7 +61,7 @@ Item {
                     objectName: "commentBubble"
                     readonly property real maxWidth: body.width - 44
                     width: Math.min(maxWidth, Math.max(nameRow.implicitWidth,
-                                                        text.visible ? text.implicitWidth : 0,
+                                                        text.visible ? text.textImplicitWidth : 0,
                                                         picture.visible ? picture.width : 0) + 24)
                     height: bubbleColumn.implicitHeight + 16
                     radius: tile.comment.pureEmoji ? 14 : 18
@@ -113,12 +113,15 @@ Item {
                                 }
                             }
                         }
-                        RichTextView {
+                        CommentBodyText {
                             id: text
                             objectName: "commentText"
                             visible: !tile.comment.pureEmoji && tile.comment.hasText
                             width: bubbleColumn.width
                             content: tile.comment.richText
+                            collapsedLines: tile.comment.collapsedLines
+                            commentId: tile.comment.id
+                            texts: tile.texts
                             onUserActivated: userId => tile.profileRequested(userId)
                         }
                         SocialPicture {

@@ -40,7 +40,7 @@ Item {
         spacing: 4
 
         Rectangle {
-            width: Math.min(body.width, Math.max(nameRow.implicitWidth, content.implicitWidth) + 24)
+            width: Math.min(body.width, Math.max(nameRow.implicitWidth, content.textImplicitWidth) + 24)
             height: inner.implicitHeight + 16
             radius: 16
             color: Theme.isDark ? "#334155" : "#F1F5F9"
@@ -74,11 +74,14 @@ Item {
                         font.weight: Font.DemiBold
                     }
                 }
-                RichTextView {
+                CommentBodyText {
                     id: content
                     objectName: "commentContent"
-                    width: Math.min(implicitWidth, body.width - 24)
+                    width: Math.min(textImplicitWidth, body.width - 24)
                     content: bubble.comment.text
+                    collapsedLines: bubble.comment.collapsedLines
+                    commentId: bubble.comment.id
+                    texts: bubble.texts
                 }
             }
         }

@@ -80,8 +80,12 @@ Rectangle {
             objectName: "likeRowReaction"
             visible: !row.heart
             anchors.centerIn: parent
+            // Any text a peer reacted with, cut to the mark's width.
+            width: Math.min(implicitWidth, parent.width)
             text: row.reaction
             textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
             color: Theme.textPrimary
             font.family: "Noto Color Emoji, Apple Color Emoji, Segoe UI Emoji"
             font.pixelSize: 20

@@ -8,6 +8,7 @@
 #include "features/social/screens/feed_sheets_gateway.h"
 #include "features/social/widgets/comment_composer_rules.h"
 #include "features/social/widgets/comment_people.h"
+#include "features/social/utils/social_attachment_upload.h"
 #include "features/social/utils/social_file_utils.h"
 #include "platform/state/view_providers.h"
 
@@ -235,6 +236,12 @@ void CommentComposerController::pickImage()
     }
     if (!chosen)
         return;
+    const QString name = chosen->name.isEmpty() ? QFileInfo(chosen->path).fileName() : chosen->name;
+    // By its size alone: a picture too large is not read.
+    if (socialFileTooLarge(QFileInfo(chosen->path).size())) {
+        showSnackBar(socialUploadRefusalText(name), Tone::error);
+        return;
+    }
     QFile file(chosen->path);
     if (!file.open(QIODevice::ReadOnly)) {
         core::debugConsole(u"Error picking image for comment: "_s + file.errorString());
@@ -244,7 +251,7 @@ void CommentComposerController::pickImage()
     // A photo goes as the gallery picker gives it at the comment's quality; other pictures as they are.
     if (const std::optional<QByteArray> jpeg = core::jpegAtPickQuality(bytes, kPickQuality))
         bytes = *jpeg;
-    attachImage(bytes, chosen->name.isEmpty() ? QFileInfo(chosen->path).fileName() : chosen->name);
+    attachImage(bytes, name);
 }
 
 void CommentComposerController::attachImage(const QByteArray& bytes, const QString& fileName)

@@ -24,6 +24,8 @@ const core::LocalizedLabel kCommentLabels[] = {
     {"fewerReplies", {"Ẩn bớt câu trả lời", "Hide replies", "លាក់ការឆ្លើយតប", "收起回复"}},
     // Row
     {"authorBadge", {"Tác giả", "Author", "អ្នកនិពន្ធ", "作者"}},
+    {"seeMore", {"Xem thêm", "See more", "មើលបន្ថែម", "查看更多"}},
+    {"seeLess", {"Thu gọn", "See less", "បង្រួម", "收起"}},
     {"like", {"Thích", "Like", "ចូលចិត្ត", "赞"}},
     {"reply", {"Trả lời", "Reply", "ឆ្លើយតប", "回复"}},
     {"edited", {"Đã chỉnh sửa", "Edited", "បានកែសម្រួល", "已编辑"}},

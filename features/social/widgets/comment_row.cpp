@@ -6,6 +6,7 @@
 #include "features/social/widgets/comment_text.h"
 #include "platform/ui/relative_time.h"
 #include "shared/widgets/rich_text/rich_text.h"
+#include "shared/widgets/rich_text/veska_mention_text_state.h"
 
 #include <QVariantList>
 
@@ -52,6 +53,11 @@ QVariantList pillSymbols(const ReactionPill& pill)
 
 } // namespace
 
+int commentCollapsedLines(const QString& content)
+{
+    return widgets::VeskaMentionTextState::shouldCollapse(content) ? widgets::VeskaMentionTextState::kCollapsedLines : 0;
+}
+
 QString commentTimeText(const PostComment& comment, const QDateTime& now)
 {
     return platform::RelativeTime::format(comment.createdAt().dateTime(), QStringLiteral("vi"), now);
@@ -84,6 +90,7 @@ QVariantMap commentRowData(CommentPeople& people, const PostComment& comment, co
         {QStringLiteral("pureEmoji"), pureEmoji},
         {QStringLiteral("emojiText"), comment.content().trimmed()},
         {QStringLiteral("hasText"), !comment.content().isEmpty() || addressee.has_value()},
+        {QStringLiteral("collapsedLines"), commentCollapsedLines(comment.content())},
         {QStringLiteral("hasImage"), hasImage},
         // Only the homeserver's media: any other address leaves the picture's placeholder.
         {QStringLiteral("imageUrl"),

@@ -25,6 +25,9 @@ QVariantMap commentRowData(CommentPeople& people, const core::PostComment& comme
                            const std::optional<core::PostDto>& post, const QString& me, bool isReply,
                            const CommentTextColors& colors, const QDateTime& now = QDateTime::currentDateTime());
 
+// The lines a long comment is cut to behind "Xem thêm", as a long message body is; 0 when it shows whole.
+int commentCollapsedLines(const QString& content);
+
 // The relative time of a comment in Vietnamese.
 QString commentTimeText(const core::PostComment& comment, const QDateTime& now);
 

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QtQml/qqmlregistration.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace tessaly::features::social {
@@ -49,39 +50,57 @@ Q_SIGNALS:
 protected:
     virtual void rebuild() = 0;
 
-    // Rows that stay change in place and rows that only came between them (older comments paged in,
-    // a new one) are inserted, so the view keeps its delegates and its position; anything else
-    // resets the list.
+    // The shown rows become the next ones by removals, moves and insertions, never a reset: the
+    // view keeps its delegates and its place through a send, a new sort or a closed thread.
     template <class Row, class RowKey>
     void replaceRows(std::vector<Row>& shown, std::vector<Row> next, RowKey rowKey)
     {
+        if (shown.empty() && !next.empty()) {
+            beginInsertRows({}, 0, int(next.size()) - 1);
+            shown = std::move(next);
+            endInsertRows();
+            Q_EMIT rowsChanged();
+            return;
+        }
         std::vector<QString> keys;
         keys.reserve(next.size());
         for (const Row& row : next)
             keys.push_back(rowKey(row));
-        size_t kept = 0;
-        for (size_t at = 0; at < keys.size() && kept < shown.size(); ++at) {
-            if (keys.at(at) == rowKey(shown.at(kept)))
-                ++kept;
+        const QSet<QString> wanted(keys.begin(), keys.end());
+        for (int at = int(shown.size()) - 1; at >= 0; --at) {
+            if (!wanted.contains(rowKey(shown.at(at))))
+                removeRowAt(shown, at);
         }
-        if (shown.empty() || kept < shown.size()) {
-            beginResetModel();
-            shown = std::move(next);
-            endResetModel();
-        } else {
-            for (size_t at = 0; at < next.size(); ++at) {
-                if (at < shown.size() && rowKey(shown.at(at)) == keys.at(at)) {
-                    shown[at] = std::move(next[at]);
-                    continue;
-                }
+        for (size_t at = 0; at < next.size(); ++at) {
+            const auto found = std::find_if(shown.begin() + std::ptrdiff_t(std::min(at, shown.size())), shown.end(),
+                                            [&](const Row& row) { return rowKey(row) == keys.at(at); });
+            if (found == shown.end()) {
                 beginInsertRows({}, int(at), int(at));
                 shown.insert(shown.begin() + std::ptrdiff_t(at), std::move(next[at]));
                 endInsertRows();
+                continue;
             }
-            if (!shown.empty())
-                Q_EMIT dataChanged(index(0), index(int(shown.size()) - 1));
+            if (const int from = int(found - shown.begin()); from != int(at)) {
+                beginMoveRows({}, from, from, {}, int(at));
+                std::rotate(shown.begin() + std::ptrdiff_t(at), found, found + 1);
+                endMoveRows();
+            }
+            shown[at] = std::move(next[at]);
         }
+        // Left over only when the shown rows held a key twice.
+        while (shown.size() > next.size())
+            removeRowAt(shown, int(shown.size()) - 1);
+        if (!shown.empty())
+            Q_EMIT dataChanged(index(0), index(int(shown.size()) - 1));
         Q_EMIT rowsChanged();
+    }
+
+    template <class Row>
+    void removeRowAt(std::vector<Row>& shown, int at)
+    {
+        beginRemoveRows({}, at, at);
+        shown.erase(shown.begin() + at);
+        endRemoveRows();
     }
 
     platform::ProviderContainer& providers_;

@@ -81,43 +81,13 @@ Item {
             }
         }
 
-        AbstractButton {
+        TextCollapseToggle {
             id: toggle
             objectName: "mentionTextToggle"
             visible: state.shouldCollapse
-            text: state.expanded ? "Thu gọn" : "Xem thêm"
-            leftPadding: 6
-            rightPadding: 6
-            topPadding: 3
-            bottomPadding: 3
+            expanded: state.expanded
+            linkColor: state.linkColor
             onClicked: state.toggleExpanded()
-
-            background: Rectangle {
-                radius: 8
-                color: toggle.down ? Qt.rgba(state.linkColor.r, state.linkColor.g, state.linkColor.b, 0.12)
-                     : toggle.hovered ? Qt.rgba(state.linkColor.r, state.linkColor.g, state.linkColor.b, 0.06)
-                     : "transparent"
-            }
-            contentItem: Row {
-                spacing: 3
-                VeskaIcon {
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 16
-                    height: 16
-                    name: state.expanded ? "expand_less" : "expand_more"
-                    color: state.linkColor
-                }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: toggle.text
-                    textFormat: Text.PlainText
-                    color: state.linkColor
-                    font.family: Theme.fontFamily
-                    // 12.5 px at 96 dpi
-                    font.pointSize: 12.5 * 0.75
-                    font.weight: Font.Bold
-                }
-            }
         }
     }
 

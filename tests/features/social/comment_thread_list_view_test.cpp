@@ -146,6 +146,41 @@ TEST_F(CommentThreadListTest, ARowShowsItsAuthorMarksTextAndReactions)
     EXPECT_TRUE(find(u"commentImagePlaceholder"_s, image)->isVisible());
 }
 
+TEST_F(CommentThreadListTest, ALongCommentFoldsBehindSeeMoreAndAVeryLongReactionIsCut)
+{
+    ASSERT_NO_FATAL_FAILURE(showView(u"CommentThreadList"_s));
+    QStringList lines;
+    for (int n = 1; n <= 20; ++n)
+        lines << u"Dòng "_s + QString::number(n);
+    const QString peerKey(4000, u'W');
+    setComments({comment(u"long"_s, u"@bob:hs"_s, lines.join(u'\n'), 5)
+                     .copyWith({.likesCount = 1,
+                                .reactions = core::PostComment::ReactionCounts{{peerKey, 1}},
+                                .reactionsByUsers = core::PostComment::ReactionsByUsers{{u"@dan:hs"_s, peerKey}}}),
+                 comment(u"short"_s, u"@cat:hs"_s, u"Ngắn"_s, 4)});
+    QQuickItem* toggle = item(u"commentTextToggle"_s, row(u"long"_s));
+    ASSERT_TRUE(toggle && toggle->isVisible());
+    EXPECT_FALSE(item(u"commentTextToggle"_s, row(u"short"_s))->isVisible());
+    EXPECT_EQ(toggle->property("text").toString(), u"Xem thêm"_s);
+    EXPECT_EQ(item(u"commentBodyText"_s, row(u"long"_s))->property("maximumLineCount").toInt(), 12);
+    const qreal folded = row(u"long"_s)->height();
+    click(toggle);
+    EXPECT_EQ(toggle->property("text").toString(), u"Thu gọn"_s);
+    EXPECT_EQ(item(u"commentBodyText"_s, row(u"long"_s))->property("maximumLineCount").toInt(), 0);
+    EXPECT_GT(row(u"long"_s)->height(), folded + 50);
+    click(toggle);
+    EXPECT_EQ(row(u"long"_s)->height(), folded);
+
+    // The peer's reaction is cut to a few glyphs in the pill and in the list of who reacted.
+    QQuickItem* pill = item(u"commentPill"_s, row(u"long"_s));
+    EXPECT_LE(pill->width(), 80);
+    EXPECT_LE(item(u"reactionEmoji"_s, pill)->width(), 44);
+    click(pill);
+    letPopupsOpen();
+    QQuickItem* badge = item(u"reactorBadge"_s, item(u"reactor_@dan:hs"_s));
+    EXPECT_LE(badge->width(), 56);
+}
+
 TEST_F(CommentThreadListTest, TheReplyActionNamesTheCommentAndItsAuthor)
 {
     ASSERT_NO_FATAL_FAILURE(showView(u"CommentThreadList"_s));

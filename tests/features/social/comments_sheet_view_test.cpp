@@ -1,9 +1,15 @@
 #include "tests/features/social/comments_sheet_fixture.h"
+#include "features/social/utils/social_attachment_upload.h"
+#include "tests/features/social/fake_feed_sheets_gateway.h"
 #include "core/providers/theme_provider.h"
 #include "tests/support/await_task.h"
 #include "tests/support/png_bytes.h"
 
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QImage>
 
 namespace tessaly::features::social {
@@ -111,6 +117,105 @@ TEST_F(CommentsSheetTest, APictureThatCouldNotBeUploadedSendsNothingAndStays)
     EXPECT_EQ(fieldText(), u"Ảnh đây"_s);
     EXPECT_TRUE(isShown(u"attachmentRow"_s));
     EXPECT_TRUE(composer()->property("canSend").toBool());
+}
+
+TEST_F(CommentsSheetTest, APickedPictureOverTheCapIsRefusedUnreadAndASmallOneIsTaken)
+{
+    FakeFeedSheetsGateway gateway;
+    QTemporaryDir folder;
+    QFile huge(QDir(folder.path()).filePath(u"toàn cảnh.png"_s));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    // Blocks never written: reading it would fill memory with zeros.
+    ASSERT_TRUE(huge.resize(kSocialAttachmentCapBytes + 1));
+    huge.close();
+    gateway.nextPick = PickedMedia{.path = huge.fileName(), .name = u"toàn cảnh.png"_s};
+    click(item(u"composerPhoto"_s));
+    ASSERT_TRUE(awaitSheetMessage(u"toàn cảnh.png: Tệp quá lớn so với giới hạn của máy chủ"_s)) << sheetMessage().toStdString();
+    EXPECT_FALSE(isShown(u"attachmentRow"_s));
+
+    QFile small(QDir(folder.path()).filePath(u"nhỏ.png"_s));
+    ASSERT_TRUE(small.open(QIODevice::WriteOnly));
+    small.write(tessaly::testing::pngBytes({8, 6}, Qt::red));
+    small.close();
+    gateway.nextPick = PickedMedia{.path = small.fileName(), .name = u"nhỏ.png"_s};
+    click(item(u"composerPhoto"_s));
+    EXPECT_TRUE(isShown(u"attachmentRow"_s));
+}
+
+TEST_F(CommentsSheetTest, TheListScrollsWithTheWheelAndKeepsItsPlaceThroughASendASortAndAClosedThread)
+{
+    core::FeedState state = feed().state();
+    state.posts = {state.posts.front().copyWith(
+        {.pollData = core::SocialPollData({.question = u"Ăn trưa ở đâu?"_s, .options = {u"Cơm"_s, u"Phở"_s}})})};
+    const QDateTime start = QDateTime::currentDateTime().addSecs(-7200);
+    const auto comment = [&](const QString& id, int minute, std::optional<QString> parent = std::nullopt) {
+        return core::PostComment({.id = id, .postId = kPost, .authorId = u"@bob:hs"_s, .authorName = u"Bob"_s,
+                                  .content = u"Bình luận "_s + id, .replyToCommentId = parent,
+                                  .createdAt = start.addSecs(60 * minute), .likesCount = minute % 3});
+    };
+    QList<core::PostComment> comments;
+    for (int n = 0; n < 30; ++n)
+        comments << comment(u"c"_s + QString::number(n), n);
+    for (int n = 1; n <= 3; ++n)
+        comments << comment(u"t"_s + QString::number(n), 40 + n, u"c12"_s);
+    state.commentsByPost.insert(kPost, comments);
+    setState(state);
+
+    QQuickItem* threads = item(u"commentsSheetThreads"_s);
+    const auto offset = [&] { return threads->property("contentY").toReal() - threads->property("originY").toReal(); };
+    const auto listTop = [&] { return threads->mapToScene({}).y(); };
+    const auto pollBottom = [&] {
+        QQuickItem* option = item(u"pollOption_1"_s);
+        return option->mapToScene({0, option->height()}).y();
+    };
+    // The post grew by its poll after the sheet opened.
+    QMetaObject::invokeMethod(threads, "positionViewAtBeginning");
+    settle();
+    ASSERT_EQ(offset(), 0);
+    QQuickItem* firstOption = item(u"pollOption_0"_s);
+    const QPoint pollSpot = firstOption->mapToScene({firstOption->width() / 2, firstOption->height() / 2}).toPoint();
+
+    // The wheel over the list scrolls it, a notch at a time, until the poll is out of sight.
+    const QPointF over = pollSpot;
+    for (int notch = 0; notch < 40 && pollBottom() > listTop(); ++notch) {
+        QWheelEvent wheel(over, view_.window().mapToGlobal(over), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        wheel.setTimestamp(ulong(1000 + 300 * notch));
+        QGuiApplication::sendEvent(&view_.window(), &wheel);
+        advance(300);
+    }
+    ASSERT_LT(pollBottom(), listTop()) << "the wheel did not scroll the comments";
+    const qreal scrolled = offset();
+
+    typeIntoField(u"Thêm một ý"_s);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(until([&] { return this->comments().size() == 34; }));
+    advance(300);
+    EXPECT_GT(offset(), scrolled - 100) << "a send took the list back up";
+    EXPECT_LT(pollBottom(), listTop());
+
+    threads->setProperty("sortMode", u"Mới nhất"_s);
+    advance(300);
+    EXPECT_GT(offset(), scrolled - 100) << "a new sort took the list back up";
+    EXPECT_LT(pollBottom(), listTop());
+
+    // The long thread opened and closed again where it is read.
+    QMetaObject::invokeMethod(threads, "showComment", Q_ARG(QVariant, u"t1"_s));
+    advance(300);
+    const qreal reading = offset();
+    ASSERT_GT(reading, 0);
+    click(item(u"commentRepliesLink"_s, item(u"commentFewerReplies_c12"_s)));
+    advance(300);
+    QVariant row;
+    QMetaObject::invokeMethod(threads, "rowOfComment", Q_RETURN_ARG(QVariant, row), Q_ARG(QVariant, u"t1"_s));
+    EXPECT_EQ(row.toInt(), -1) << "the thread is closed";
+    EXPECT_NEAR(offset(), reading, 1) << "closing the thread took the list back up";
+
+    // A click where the poll was at the start lands on the comments, not on a vote.
+    backend_->calls.clear();
+    QTest::mouseClick(&view_.window(), Qt::LeftButton, {}, pollSpot);
+    settle();
+    EXPECT_FALSE(backend_->calls.join(u' ').contains(u"votePoll"_s)) << backend_->calls.join(u' ').toStdString();
 }
 
 TEST_F(CommentsSheetTest, APastedPictureBecomesTheCommentsOneAndPastedTextStaysText)

@@ -1,11 +1,14 @@
 #include "features/social/utils/post_attachment_intake.h"
 #include "features/social/utils/post_attachment_uploads.h"
 #include "features/social/utils/social_attachment_upload.h"
+#include "features/social/utils/social_paste_drop_intake.h"
 #include "tests/support/await_task.h"
+#include "tests/support/peak_resident_bytes.h"
 #include "tests/support/process_runner.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -19,17 +22,7 @@ using Surface = PostAttachmentIntake::Surface;
 
 constexpr qint64 kLimit = 50LL * 1024 * 1024;
 
-// The most memory the process has held so far, from the kernel's count.
-qint64 peakResidentBytes()
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').front().toLongLong() * 1024;
-    return -1;
-}
+using tessaly::testing::peakResidentBytes;
 
 class PostAttachmentIntakeTest : public ::testing::Test {
 protected:
@@ -118,6 +111,39 @@ TEST_F(PostAttachmentIntakeTest, FilesOverTheLimitAreRefusedByTheirSizeWithoutBe
     EXPECT_EQ(intake_.fromIncoming({big}).refusals, QStringList{u"ảnh lớn.png: Tệp quá lớn so với giới hạn của máy chủ"_s});
     intake_.setLimitBytes(-1);
     EXPECT_EQ(intake_.fromIncoming({big}).media.size(), 1);
+}
+
+TEST_F(PostAttachmentIntakeTest, WithoutAKnownLimitTheOwnCapRefusesPicksDropsAndPastesUnread)
+{
+    // The homeserver's limit is pending, could not be asked or is not named.
+    intake_.setLimitBytes(-1);
+    SocialPasteDropIntake zone;
+    const QUrl archive = sparseFile(u"sao lưu.zip"_s, kSocialAttachmentCapBytes + 1);
+    const QUrl notes = fileWith(u"ghi chú.txt"_s, "ok");
+    const QString refusal = u"sao lưu.zip: Tệp quá lớn so với giới hạn của máy chủ"_s;
+
+    QSignalSpy refused(&intake_, &PostAttachmentIntake::refused);
+    QSignalSpy taken(&intake_, &PostAttachmentIntake::taken);
+    intake_.takeUrls({archive, notes});
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_EQ(refused.front().at(0).toString(), refusal);
+    ASSERT_EQ(taken.size(), 1);
+    EXPECT_EQ(taken.front().at(1).toList().size(), 1) << "a file under the cap still goes";
+
+    QSignalSpy zoneRefused(&zone, &SocialPasteDropIntake::fileRefused);
+    QSignalSpy received(&zone, &SocialPasteDropIntake::filesReceived);
+    EXPECT_TRUE(zone.takeUrls({archive, notes}));
+    QMimeData copied;
+    copied.setUrls({archive});
+    EXPECT_TRUE(zone.takeMimeData(&copied, 0));
+    ASSERT_EQ(zoneRefused.size(), 2);
+    EXPECT_EQ(zoneRefused.back().at(0).toString(), refusal);
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received.front().at(0).toList().size(), 1);
+
+    const qint64 peak = peakResidentBytes();
+    ASSERT_GT(peak, 0);
+    EXPECT_LT(peak, kSocialAttachmentCapBytes) << "the refused file was read into memory";
 }
 
 TEST_F(PostAttachmentIntakeTest, AFolderOrAMissingFileFailsTheWholeSelection)

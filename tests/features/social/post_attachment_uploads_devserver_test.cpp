@@ -4,6 +4,7 @@
 #include "platform/http/http_client.h"
 #include "tests/core/matrix/social/social_devserver_fixture.h"
 #include "tests/platform/matrix/devserver_client.h"
+#include "tests/support/peak_resident_bytes.h"
 #include "tests/support/png_bytes.h"
 
 #include <QDir>
@@ -121,13 +122,9 @@ TEST_F(PostAttachmentUploadTest, TheLimitIsTheServersAndAFileThatGrewOverItIsRef
     EXPECT_EQ(failureOf({picked}, {}, [&](int k, int n) { steps.append({k, n}); }),
               u"Tệp quá lớn so với giới hạn của máy chủ"_s);
     EXPECT_EQ(steps, (QList<std::pair<int, int>>{{1, 1}}));
-    QFile status(u"/proc/self/status"_s);
-    ASSERT_TRUE(status.open(QIODevice::ReadOnly));
-    const QByteArray text = status.readAll();
-    const qsizetype at = text.indexOf("VmHWM:");
-    ASSERT_GE(at, 0);
-    const qint64 peakKb = text.mid(at + 6, text.indexOf('\n', at) - at - 6).trimmed().split(' ').front().toLongLong();
-    EXPECT_LT(peakKb, 1024LL * 1024) << "the grown file was read";
+    const qint64 peak = tessaly::testing::peakResidentBytes();
+    ASSERT_GT(peak, 0);
+    EXPECT_LT(peak, 1024LL * 1024 * 1024) << "the grown file was read";
 
     // A file gone since the pick.
     ASSERT_TRUE(QFile::remove(picked.localPath()));
@@ -147,6 +144,30 @@ TEST_F(SmallerAcceptingServerTest, ItsRefusalEndsTheUploadWithTheTooLargeText)
     EXPECT_EQ(failureOf({}, {small}), QString());
     EXPECT_EQ(failureOf({}, {small, large}), u"Tệp quá lớn so với giới hạn của máy chủ"_s);
 }
+
+// A server whose media configuration names no limit, or fails.
+class UnknownLimitServerTest : public PostAttachmentUploadTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    UnknownLimitServerTest() : PostAttachmentUploadTest({u"--media-config"_s, QString::fromLatin1(GetParam())}) {}
+};
+
+TEST_P(UnknownLimitServerTest, TheOwnCapRefusesAPictureKeptByItsPathUnread)
+{
+    EXPECT_EQ(awaitTask(socialUploadLimitBytes()), std::nullopt);
+    const PostMediaEntry picked = onDisk(u"màn hình.png"_s, tessaly::testing::pngBytes({4, 4}, Qt::red));
+    // Grown after the pick, by blocks never written: reading it would fill memory with zeros.
+    QFile grown(picked.localPath());
+    ASSERT_TRUE(grown.resize(kSocialAttachmentCapBytes + 1));
+    EXPECT_EQ(failureOf({picked}, {}), u"Tệp quá lớn so với giới hạn của máy chủ"_s);
+    const qint64 peak = tessaly::testing::peakResidentBytes();
+    ASSERT_GT(peak, 0);
+    EXPECT_LT(peak, kSocialAttachmentCapBytes) << "the grown file was read";
+
+    EXPECT_EQ(failureOf({onDisk(u"nhỏ.png"_s, tessaly::testing::pngBytes({4, 4}, Qt::blue))}, {}), QString())
+        << "a picture under the cap still goes";
+}
+
+INSTANTIATE_TEST_SUITE_P(MediaConfig, UnknownLimitServerTest, ::testing::Values("none", "error"));
 
 // Signed in through a relay the test cuts while the devserver holds the answer to the second upload.
 class HeldUploadRelayTest : public AttachmentUploads<core::SocialRelayTest> {

@@ -14,7 +14,8 @@ tessaly_add_test(features_social_post_attachments_devserver_tests GUI
   SOURCES
     # The uploads one after another over our session on the devserver, read
     # back over HTTP; a file grown over the limit, a server taking less than it
-    # announces and a connection lost during an upload.
+    # announces, one that names no limit or fails to, and a connection lost
+    # during an upload.
     social/post_attachment_uploads_devserver_test.cpp
     ../core/matrix/social/social_devserver_fixture.h
   LIBS app tessaly_features_social tessaly_test_homeserver tessaly_core_rooms tessaly_test_matrix_clients

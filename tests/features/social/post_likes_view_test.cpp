@@ -76,6 +76,18 @@ TEST_F(PostLikesTest, ReactorsKeepTheServicesOrderUnderTheirBestNames)
     EXPECT_EQ(location(), u"/user/%40zed%3Ahs"_s);
 }
 
+TEST_F(PostLikesTest, AVeryLongReactionStaysInsideItsMark)
+{
+    pages_->reactors.insert(kPost, {{u"@zed:hs"_s, QString(4000, u'W')}});
+    setPost(1);
+    showPage(u"PostLikesScreen"_s);
+    QQuickItem* row = item(u"likesRow_@zed:hs"_s);
+    QQuickItem* reaction = item(u"likeRowReaction"_s, row);
+    EXPECT_LE(reaction->width(), 26);
+    EXPECT_GE(reaction->mapToItem(row, {}).x(), row->width() / 2) << "it does not run over the name";
+    EXPECT_GT(item(u"likeRowName"_s, row)->width(), 100);
+}
+
 TEST_F(PostLikesTest, ThePostItsOpenerHandedOverCountsWhenTheFeedDoesNotHoldIt)
 {
     setPost(0, {}, false);

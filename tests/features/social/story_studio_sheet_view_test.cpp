@@ -1,4 +1,5 @@
 #include "tests/features/social/feed_sheets_fixture.h"
+#include "features/social/utils/social_attachment_upload.h"
 #include "tests/support/png_bytes.h"
 
 #include <QDateTime>
@@ -136,6 +137,18 @@ TEST_F(StoryStudioSheetTest, AVideoOverTwoMinutesIsRefused)
     EXPECT_FALSE(studio()->property("hasMedia").toBool());
     press(QStringLiteral("studioMediaMode"));
     EXPECT_TRUE(item(QStringLiteral("studioPickVideo"))->isVisible());
+}
+
+TEST_F(StoryStudioSheetTest, AVideoOverTheCapIsRefusedUnread)
+{
+    PickedMedia huge = file("huge.mp4", {}, "hop-toan-cong-ty.mp4");
+    // Blocks never written: reading it would fill memory with zeros.
+    ASSERT_TRUE(QFile::resize(huge.path, kSocialAttachmentCapBytes + 1));
+    pick("studioPickVideo", huge, 60'000);
+    EXPECT_FALSE(studio()->property("hasMedia").toBool());
+    EXPECT_EQ(takeSnackBar(), QStringLiteral("hop-toan-cong-ty.mp4: Tệp quá lớn so với giới hạn của máy chủ"));
+    pick("studioPickVideo", file("short.mp4", "a minute", "short.mp4"), 60'000);
+    EXPECT_TRUE(studio()->property("hasMedia").toBool());
 }
 
 TEST_F(StoryStudioSheetTest, AnAiPictureReplacesThePickAndIsUploadedUnderItsTimeStampedName)
