@@ -95,16 +95,21 @@ QCoro::Task<std::optional<bool>> MatrixSocialService::peekRoomMadeBy(MatrixClien
         userId = client.userId().value_or(std::string());
     try {
         const Json state = co_await client.api()->roomState(roomId);
-        for (const Json& event : state.is_array() ? state : Json::array()) {
-            const Json type = event.value("type", Json());
-            if ((type == "m.room.create" || type == "app.social.partition") &&
-                event.value("state_key", Json()) == "" && event.value("sender", Json()) == userId)
-                co_return true;
-        }
-        co_return false;
+        co_return isStateMadeBy(state, userId);
     } catch (const std::exception&) {
         co_return std::nullopt;
     }
+}
+
+bool MatrixSocialService::isStateMadeBy(const Json& state, const std::string& userId)
+{
+    for (const Json& event : state.is_array() ? state : Json::array()) {
+        const Json type = event.value("type", Json());
+        if ((type == "m.room.create" || type == "app.social.partition") && event.value("state_key", Json()) == "" &&
+            event.value("sender", Json()) == userId)
+            return true;
+    }
+    return false;
 }
 
 QCoro::Task<std::optional<std::string>> MatrixSocialService::ensureMySocialRoom(bool create, QString partition)

@@ -116,6 +116,7 @@ void MatrixSocialService::resetForNewAccount()
     _failedJoinRoomIds.clear();
     extendedProfiles_.clear();
     _profileLikes.clear();
+    _peekedWallFollowers.clear();
     _republishedKeys.clear();
     _roomCreationInFlight.reset();
     _autoSyncBusy = false;

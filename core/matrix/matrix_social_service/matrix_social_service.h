@@ -350,13 +350,15 @@ public:
     QCoro::Task<bool> followUser(QString userId);
     // The id may be URL-encoded; fails when the record could not be written.
     QCoro::Task<void> unfollowUser(QString userId);
-    // Joins and loads the rooms of another user's wall; never fails.
+    // Joins and loads the rooms of a followed user's wall, only reads the members of another's; never fails.
     QCoro::Task<void> ensureUserPublicWallSynced(QString userId);
     QCoro::Task<void> ensureRoomHistoryLoaded(std::string roomId, int maxPages = 3, int pageSize = 80);
     // Joined group chats: no direct chats, spaces, social pages or other social rooms.
     std::vector<platform::matrix::Room> getJoinedGroupRooms(const QString& query = QString());
     std::optional<platform::matrix::Room> _joinedLegacyFeedRoom();
     int getProfileFollowersCount(const QString& userId);
+    // The users whose public walls known to this account the user is a member of.
+    int getProfileFollowingCount(const QString& userId);
     int getProfileLikesCount(const QString& userId);
 
     // --- rights on pages and walls
@@ -537,6 +539,10 @@ private:
     // without joining; none when unreadable.
     QCoro::Task<std::optional<bool>> peekRoomMadeBy(platform::matrix::MatrixClient& client, std::string roomId,
                                                     std::string userId = {});
+    // The same test on a room's state events as the server answered them.
+    static bool isStateMadeBy(const Json& state, const std::string& userId);
+    // The followers on the user's walls under these aliases or ids, read without joining them.
+    QCoro::Task<void> peekUserWalls(QString userId, QStringList targets);
     QCoro::Task<void> recordSocialSpaceIds(std::map<QString, QString> ids);
     // Queued without waiting; a failure only means the owned-room search finds it again.
     void recordSocialSpaceId(const std::string& key, const std::string& roomId);
@@ -561,6 +567,8 @@ private:
     QSet<QString> _failedJoinRoomIds;
     QHash<QString, QJsonObject> extendedProfiles_;
     QHash<QString, QSet<QString>> _profileLikes;
+    // Per wall owner, the followers of each of his walls read without joining, by room id.
+    QHash<QString, QHash<QString, QSet<QString>>> _peekedWallFollowers;
     QSet<QString> _republishedKeys;
     std::shared_ptr<SharedCompletion> _roomCreationInFlight;
     // Kept for the process.

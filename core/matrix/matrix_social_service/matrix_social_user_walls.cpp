@@ -7,12 +7,16 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+#include <set>
+
 namespace tessaly::core {
 namespace {
 
 using Json = nlohmann::ordered_json;
 using platform::matrix::MatrixClient;
 using platform::matrix::Room;
+using platform::matrix::RoomMember;
 using platform::matrix::StoredEvent;
 
 // Events of the company feed read for the user's wall ids.
@@ -62,6 +66,54 @@ bool partitionOwnedBy(const Room& room, const std::string& userId, const char* p
     if (!state || !state->content.is_object() || state->content.value("owner", Json()) != userId)
         return false;
     return !partition || state->content.value("partition", Json()) == partition;
+}
+
+// The user a joined room is the public wall of: its maker, under his timeline alias or public partition.
+std::optional<std::string> publicWallOwner(const Room& room, const QString& host)
+{
+    const auto create = room.state("m.room.create");
+    if (!create || create->sender.empty() || !MatrixSocialService::isSocialRoom(room))
+        return std::nullopt;
+    const QString owner = QString::fromStdString(create->sender);
+    const QString alias = MatrixSocialService::publicTimelineFullAlias(
+        owner, host.isEmpty() ? MatrixSocialService::extractDomain(owner) : host);
+    if (canonicalAliasOf(room) == alias.toLower() || partitionOwnedBy(room, create->sender, "public"))
+        return create->sender;
+    return std::nullopt;
+}
+
+// The wall's joined members who count as following its owner: never the owner, a bot or the viewer,
+// whose own follow is counted from his follow record alone.
+void addWallFollowers(QSet<QString>& followers, const std::vector<RoomMember>& members, const QString& owner,
+                      const QString& viewer)
+{
+    for (const RoomMember& member : members) {
+        if (!member.membership.empty() && member.membership != "join")
+            continue;
+        const QString memberId =
+            member.userId.empty() ? QStringLiteral("@unknown:unknown") : QString::fromStdString(member.userId);
+        const std::optional<QString> name = member.displayName.empty()
+                                                ? std::nullopt
+                                                : std::optional<QString>(QString::fromStdString(member.displayName));
+        if (memberId != owner && memberId != viewer && !MatrixSocialService::isSystemOrBotUser(memberId, name))
+            followers.insert(memberId);
+    }
+}
+
+// The joined members named by a room's state as the server gave it.
+std::vector<RoomMember> joinedMembersOf(const Json& state)
+{
+    std::vector<RoomMember> members;
+    for (const Json& event : state.is_array() ? state : Json::array()) {
+        const Json key = event.value("state_key", Json());
+        const Json content = event.value("content", Json());
+        if (event.value("type", Json()) != "m.room.member" || !key.is_string() || !content.is_object() ||
+            content.value("membership", Json()) != "join")
+            continue;
+        const Json name = content.value("displayname", Json());
+        members.push_back({key.get<std::string>(), "join", name.is_string() ? name.get<std::string>() : std::string(), {}});
+    }
+    return members;
 }
 
 } // namespace
@@ -169,22 +221,27 @@ QCoro::Task<void> MatrixSocialService::ensureUserPublicWallSynced(QString userId
         if (!targets.contains(candidate))
             targets << candidate;
     }
-    for (const QString& target : targets) {
-        if (currentAccount() != account)
-            co_return;
-        if (_failedJoinRoomIds.contains(target))
-            continue;
-        // Taken as his only when he made it; another's room under his alias is left again.
-        const std::string wanted = target.toStdString();
-        const std::optional<std::string> roomId = co_await joinUsersRoom(wanted, user);
-        client = _client();
-        if (!roomId || !client)
-            continue;
-        const bool arrived = co_await _waitForJoinedRoom(*client, *roomId);
-        if (arrived) {
-            forgetHistoryRequest(*roomId);
-            co_await ensureRoomHistoryLoaded(*roomId, 4, 80);
+    // A joined wall counts its viewer among the followers: until he follows, it is only read.
+    if (isFollowingUser(id)) {
+        for (const QString& target : targets) {
+            if (currentAccount() != account)
+                co_return;
+            if (_failedJoinRoomIds.contains(target))
+                continue;
+            // Taken as his only when he made it; another's room under his alias is left again.
+            const std::string wanted = target.toStdString();
+            const std::optional<std::string> roomId = co_await joinUsersRoom(wanted, user);
+            client = _client();
+            if (!roomId || !client)
+                continue;
+            const bool arrived = co_await _waitForJoinedRoom(*client, *roomId);
+            if (arrived) {
+                forgetHistoryRequest(*roomId);
+                co_await ensureRoomHistoryLoaded(*roomId, 4, 80);
+            }
         }
+    } else {
+        co_await peekUserWalls(id, targets);
     }
 
     client = _client();
@@ -252,6 +309,42 @@ std::optional<Room> MatrixSocialService::_joinedLegacyFeedRoom()
     return std::nullopt;
 }
 
+QCoro::Task<void> MatrixSocialService::peekUserWalls(QString userId, QStringList targets)
+{
+    const auto account = currentAccount();
+    if (!account)
+        co_return;
+    const std::string owner = userId.toStdString();
+    const QString viewer = QString::fromStdString(account->userId);
+    QHash<QString, QSet<QString>> walls;
+    for (const QString& target : targets) {
+        auto* client = _client();
+        if (!client || currentAccount() != account)
+            co_return;
+        const auto api = client->api();
+        try {
+            std::string roomId = target.toStdString();
+            if (target.startsWith(u'#')) {
+                const Json resolved = co_await api->resolveRoomAlias(roomId);
+                const Json id = resolved.value("room_id", Json());
+                roomId = id.is_string() ? id.get<std::string>() : std::string();
+            }
+            const QString key = QString::fromStdString(roomId);
+            if (roomId.empty() || walls.contains(key))
+                continue;
+            const Json state = co_await api->roomState(roomId);
+            if (!isStateMadeBy(state, owner))
+                continue;
+            QSet<QString>& followers = walls[key];
+            addWallFollowers(followers, joinedMembersOf(state), userId, viewer);
+        } catch (const std::exception&) {
+            // Not there, or not readable without joining.
+        }
+    }
+    if (currentAccount() == account)
+        _peekedWallFollowers.insert(userId, walls);
+}
+
 int MatrixSocialService::getProfileFollowersCount(const QString& userId)
 {
     auto* client = _client();
@@ -261,26 +354,44 @@ int MatrixSocialService::getProfileFollowersCount(const QString& userId)
     const std::string owner = id.toStdString();
     const QString host = client->homeserver().host();
     const QString alias = publicTimelineFullAlias(id, host.isEmpty() ? extractDomain(id) : host).toLower();
+    const QString own = MatrixService::instance().userId().value_or(QString());
     QSet<QString> followers;
     for (const Room& room : client->rooms()) {
-        if (room.membership() != "join" || (canonicalAliasOf(room) != alias && !partitionOwnedBy(room, owner, "public")))
-            continue;
-        for (const platform::matrix::RoomMember& member : room.members()) {
-            if (!member.membership.empty() && member.membership != "join")
-                continue;
-            const QString memberId = member.userId.empty() ? QStringLiteral("@unknown:unknown")
-                                                           : QString::fromStdString(member.userId);
-            const std::optional<QString> name = member.displayName.empty()
-                                                    ? std::nullopt
-                                                    : std::optional<QString>(QString::fromStdString(member.displayName));
-            if (memberId != id && !isSystemOrBotUser(memberId, name))
-                followers.insert(memberId);
-        }
+        if (room.membership() == "join" && (canonicalAliasOf(room) == alias || partitionOwnedBy(room, owner, "public")))
+            addWallFollowers(followers, room.members(), id, own);
     }
-    const QString own = MatrixService::instance().userId().value_or(QString());
+    const QHash<QString, QSet<QString>> peeked = _peekedWallFollowers.value(id);
+    for (auto wall = peeked.begin(); wall != peeked.end(); ++wall) {
+        const auto room = client->getRoomById(wall.key().toStdString());
+        if (!room || room->membership() != "join")
+            followers.unite(wall.value());
+    }
     if (!own.isEmpty() && own != id && isFollowingUser(id))
         followers.insert(own);
     return int(followers.size());
+}
+
+int MatrixSocialService::getProfileFollowingCount(const QString& userId)
+{
+    auto* client = _client();
+    const QString id = userId.trimmed();
+    if (!client || id.isEmpty())
+        return 0;
+    const std::string user = id.toStdString();
+    const QString host = client->homeserver().host();
+    std::set<std::string> followed;
+    for (const Room& room : client->rooms()) {
+        const auto owner = room.membership() == "join" ? publicWallOwner(room, host) : std::nullopt;
+        if (!owner || *owner == user || isSystemOrBotUser(QString::fromStdString(*owner), std::nullopt))
+            continue;
+        const std::vector<RoomMember> members = room.members();
+        if (std::any_of(members.begin(), members.end(),
+                        [&](const RoomMember& member) {
+                            return member.userId == user && (member.membership.empty() || member.membership == "join");
+                        }))
+            followed.insert(*owner);
+    }
+    return int(followed.size());
 }
 
 int MatrixSocialService::getProfileLikesCount(const QString& userId)

@@ -335,7 +335,7 @@ int SocialProfileController::followersCount() const
 
 int SocialProfileController::followingCount() const
 {
-    return int(MatrixSocialService::getFollowingUserIds().size());
+    return MatrixSocialService::instance().getProfileFollowingCount(viewedUserId());
 }
 
 QVariantList SocialProfileController::friends() const

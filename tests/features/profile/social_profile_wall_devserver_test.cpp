@@ -6,11 +6,15 @@
 #include "tests/support/png_bytes.h"
 
 #include <QQuickItem>
+#include <QUrl>
+
+#include <algorithm>
 
 namespace tessaly::features::profile {
 namespace {
 
 using tessaly::testing::awaitTask;
+using Json = nlohmann::ordered_json;
 
 // The wall offscreen, signed in to the devserver with the feed and the
 // social service of the app; a colleague's profile is set through matrix-nio.
@@ -43,6 +47,48 @@ protected:
         shoot(name + QStringLiteral("-narrow"));
     }
 
+    // A colleague played by matrix-nio; what the server answered him.
+    QString colleague(const char* name)
+    {
+        const QString localpart = QString::fromStdString(tessaly::testing::uniqueLocalpart(name));
+        EXPECT_FALSE(tessaly::testing::registerPeerAccount(server_.url().toString(), localpart, kColleaguePassword).isEmpty());
+        return localpart;
+    }
+    Json asColleague(const QString& localpart, const QString& method, const QString& path, const Json& body)
+    {
+        const tessaly::testing::ProcessResult result =
+            nio(localpart, kColleaguePassword,
+                {QStringLiteral("request"), method, path, QStringLiteral("--body"), QString::fromStdString(body.dump())});
+        EXPECT_TRUE(tessaly::testing::nioPeerSucceeded(result)) << result.standardError.toStdString();
+        return Json::parse(result.standardOutput.toStdString(), nullptr, false);
+    }
+    // His public wall, readable by anyone as walls are made.
+    std::string wallOf(const QString& localpart)
+    {
+        const Json readable = {{"type", "m.room.history_visibility"}, {"state_key", ""},
+                               {"content", {{"history_visibility", "world_readable"}}}};
+        return asColleague(localpart, QStringLiteral("POST"), QStringLiteral("createRoom"),
+                           {{"preset", "public_chat"}, {"name", "Tường"},
+                            {"room_alias_name", "social_timeline_" + localpart.toStdString()},
+                            {"creation_content", {{"type", "app.social.timeline"}}},
+                            {"initial_state", Json::array({readable})}})
+            .value("room_id", "");
+    }
+    void join(const QString& localpart, const std::string& roomId)
+    {
+        asColleague(localpart, QStringLiteral("POST"),
+                    QStringLiteral("join/") + QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(roomId))),
+                    Json::object());
+    }
+    bool joinedByUs(const std::string& roomId) const
+    {
+        const Json rooms = nioAsMe({QStringLiteral("request"), QStringLiteral("GET"), QStringLiteral("joined_rooms")});
+        const Json ids = rooms.value("joined_rooms", Json::array());
+        return std::find(ids.begin(), ids.end(), roomId) != ids.end();
+    }
+    QString stat(const char* name, const char* part) { return text(QLatin1String(part), item(QLatin1String(name))); }
+
+    static inline const QString kColleaguePassword = QStringLiteral("pw-peer");
     tessaly::testing::CoverPhotoServer covers_;
 };
 
@@ -91,6 +137,51 @@ TEST_F(SocialProfileWallScene, TheOwnWallListsItsPostAndAColleaguesAvatarOpensFr
     EXPECT_EQ(viewer->property("source").toString(), download);
     EXPECT_TRUE(viewer->property("source").toString().startsWith(server_.url().toString()));
     shoot(QStringLiteral("wall-other-avatar-viewer"));
+}
+
+TEST_F(SocialProfileWallScene, AColleaguesWallCountsHisFollowersAndFollowsAndOnlyTheFollowButtonAddsUs)
+{
+    const QString binh = colleague("binh");
+    const QString minh = colleague("minh");
+    const QString binhId = QStringLiteral("@%1:%2").arg(binh, QString::fromStdString(serverName()));
+    const QString minhId = QStringLiteral("@%1:%2").arg(minh, QString::fromStdString(serverName()));
+    const std::string binhWall = wallOf(binh);
+    const std::string minhWall = wallOf(minh);
+    const std::string ownWall = ensureRoom("public");
+    ASSERT_FALSE(binhWall.empty() || minhWall.empty() || ownWall.empty());
+    // Minh follows Binh; Binh follows Minh and us; we follow only Minh.
+    join(minh, binhWall);
+    join(binh, minhWall);
+    join(binh, ownWall);
+    ASSERT_TRUE(awaitTask(social().followUser(minhId)));
+    ASSERT_TRUE(tessaly::testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced, [&] {
+        for (const std::string& id : {minhWall, ownWall}) {
+            const auto room = client().getRoomById(id);
+            const auto member = room ? room->memberState(binhId.toStdString()) : std::nullopt;
+            if (!member || member->content.value("membership", "") != "join")
+                return false;
+        }
+        return core::MatrixSocialService::isFollowingUser(minhId);
+    }));
+
+    showWall(binhId);
+    // Minh, whom looking did not join; and whom Binh follows, Minh and us, not our own one.
+    const auto counted = [&](const char* followers, const char* follows) {
+        return stat("statFollowers", "statValue") == QLatin1String(followers) &&
+               stat("statFourth", "statValue") == QLatin1String(follows);
+    };
+    ASSERT_TRUE(until([&] { return counted("1", "2"); }))
+        << stat("statFollowers", "statValue").toStdString() << " " << stat("statFourth", "statValue").toStdString();
+    EXPECT_EQ(stat("statFourth", "statLabel"), QStringLiteral("Đang theo dõi"));
+    EXPECT_EQ(item(QStringLiteral("wallFollow"))->property("text").toString(), QStringLiteral("Theo dõi"));
+    EXPECT_FALSE(joinedByUs(binhWall)) << "his wall is read, not joined";
+    shootBoth(QStringLiteral("wall-other-counts"));
+
+    click(item(QStringLiteral("wallFollow")));
+    ASSERT_TRUE(until([&] {
+        return counted("2", "2") && item(QStringLiteral("wallFollow"))->property("text").toString() == u"Đang theo dõi";
+    })) << stat("statFollowers", "statValue").toStdString();
+    EXPECT_TRUE(joinedByUs(binhWall)) << "following joins his wall";
 }
 
 } // namespace

@@ -11,13 +11,18 @@ namespace {
 
 class SocialFollowDevserverTest : public SocialPeerDevserverTest {
 protected:
-    // A room of that account under an alias of its own choosing, public as walls are.
+    // A room of that account under an alias of its own choosing, public and world-readable as walls are.
     QString roomUnderAlias(const QString& localpart, const QString& aliasName, const char* creationType)
     {
+        const Json readable = {{"type", "m.room.history_visibility"},
+                               {"state_key", ""},
+                               {"content", {{"history_visibility", "world_readable"}}}};
         return playAs(localpart, {},
                       Json::array({{{"create", "Bảng tin"},
                                     {"creation_type", creationType},
-                                    {"body", {{"preset", "public_chat"}, {"room_alias_name", aliasName.toStdString()}}}}}))
+                                    {"body", {{"preset", "public_chat"},
+                                              {"room_alias_name", aliasName.toStdString()},
+                                              {"initial_state", Json::array({readable})}}}}}))
             .value(0);
     }
 
@@ -79,7 +84,7 @@ TEST_F(SocialFollowDevserverTest, FollowingRecordsOnlyTheWallsTheUserMadeAndUnfo
     EXPECT_THROW(awaitTask(social().unfollowUser(QStringLiteral("%zz"))), std::invalid_argument);
 }
 
-TEST_F(SocialFollowDevserverTest, AnotherUsersWallIsJoinedAndLoadedOnlyWhenHeMadeIt)
+TEST_F(SocialFollowDevserverTest, AnotherUsersWallIsOnlyReadUntilHeIsFollowedAndThenJoinedWhenHeMadeIt)
 {
     const QString wall = roomUnderAlias(peerLocalpart, aliasName("social_timeline_", peerLocalpart), "app.social.timeline");
     const QStringList posted = peerPlays({}, Json::array({{{"room", wall.toStdString()},
@@ -100,12 +105,25 @@ TEST_F(SocialFollowDevserverTest, AnotherUsersWallIsJoinedAndLoadedOnlyWhenHeMad
                                    [&] { return client().getRoomById(invitedRoom.toStdString()).has_value(); }));
 
     awaitTask(social().ensureUserPublicWallSynced(peerId));
+    EXPECT_FALSE(contains(joinedRooms(), wall)) << "looking at his wall follows nobody";
+    EXPECT_TRUE(contains(joinedRooms(), invitedRoom)) << "a social invitation of a colleague is taken on the way";
+
+    // Followed, then left on another device: the next look joins his wall again and loads it.
+    ASSERT_TRUE(awaitTask(social().followUser(peerId)));
+    awaitTask(client().api()->leave(wall.toStdString()));
+    ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced, [&] {
+        const auto room = client().getRoomById(wall.toStdString());
+        return MatrixSocialService::isFollowingUser(peerId) && (!room || room->membership() != "join");
+    }));
+    awaitTask(social().ensureUserPublicWallSynced(peerId));
     const auto loaded = client().getRoomById(wall.toStdString());
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->membership(), "join");
     EXPECT_TRUE(client().database().event(wall.toStdString(), posted.front().toStdString())) << "its history is stored";
-    EXPECT_TRUE(contains(joinedRooms(), invitedRoom)) << "a social invitation of a colleague is taken on the way";
 
+    ASSERT_TRUE(awaitTask(social().followUser(victimId)));
+    ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced,
+                                   [&] { return MatrixSocialService::isFollowingUser(victimId); }));
     awaitTask(social().ensureUserPublicWallSynced(victimId));
     EXPECT_FALSE(contains(joinedRooms(), fake)) << "a room another user made under his alias is left";
 
@@ -124,6 +142,9 @@ TEST_F(SocialFollowDevserverTest, FollowersCountMembersOfTheWallButTheOwnerAndBo
         playAs(localpart, {wall}, Json::array());
     }
     EXPECT_EQ(social().getProfileFollowersCount(peerId), 0) << "not in his wall, not following";
+    awaitTask(social().ensureUserPublicWallSynced(peerId));
+    EXPECT_EQ(social().getProfileFollowersCount(peerId), 1) << "read without joining: the colleague, not the viewer";
+    EXPECT_FALSE(contains(joinedRooms(), wall));
     ASSERT_TRUE(awaitTask(social().followUser(peerId)));
     ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced, [&] {
         const auto room = client().getRoomById(wall.toStdString());
@@ -131,6 +152,39 @@ TEST_F(SocialFollowDevserverTest, FollowersCountMembersOfTheWallButTheOwnerAndBo
     }));
     EXPECT_EQ(social().getProfileFollowersCount(u' ' + peerId), 2) << "the colleague and the user; never the owner or the bot";
     EXPECT_EQ(social().getProfileFollowersCount(QStringLiteral(" ")), 0);
+}
+
+TEST_F(SocialFollowDevserverTest, FollowingCountsTheWallsKnownHereThatTheUserIsAMemberOf)
+{
+    const QString colleague = QString::fromStdString(testing::uniqueLocalpart("minh"));
+    const QString colleagueId = testing::registerPeerAccount(server_.url().toString(), colleague, kPeerPassword);
+    ASSERT_FALSE(colleagueId.isEmpty());
+    const QString colleagueWall = roomUnderAlias(colleague, aliasName("social_timeline_", colleague), "app.social.timeline");
+    const QString ownWall = QString::fromStdString(ensureRoom("public"));
+    // Only a room under someone's own wall alias is a wall of his.
+    const QString chat = playAs(colleague, {},
+                                Json::array({{{"create", "Phòng trà"},
+                                              {"creation_type", "app.social.timeline"},
+                                              {"body", {{"preset", "public_chat"}}}}}))
+                             .value(0);
+    ASSERT_FALSE(ownWall.isEmpty());
+    peerPlays({colleagueWall, ownWall}, Json::array());
+    ASSERT_TRUE(awaitTask(social().followUser(colleagueId)));
+    awaitTask(client().api()->join(chat.toStdString()));
+    peerPlays({chat}, Json::array());
+    ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced, [&] {
+        const auto wall = client().getRoomById(colleagueWall.toStdString());
+        const auto tea = client().getRoomById(chat.toStdString());
+        const auto mine = client().getRoomById(ownWall.toStdString());
+        const auto member = [&](const std::optional<platform::matrix::Room>& room) {
+            const auto state = room ? room->memberState(peerId.toStdString()) : std::nullopt;
+            return state && state->content.value("membership", "") == "join";
+        };
+        return member(wall) && member(tea) && member(mine);
+    }));
+    EXPECT_EQ(social().getProfileFollowingCount(u' ' + peerId), 2) << "the colleague and the user, not the tea room";
+    EXPECT_EQ(social().getProfileFollowingCount(colleagueId), 0) << "his own wall is no follow";
+    EXPECT_EQ(social().getProfileFollowingCount(QStringLiteral(" ")), 0);
 }
 
 TEST_F(SocialFollowDevserverTest, GroupRoomsLeaveOutChatsSpacesAndSocialRoomsAndTheCompanyFeedIsFoundByAlias)
