@@ -129,7 +129,7 @@ QCoro::Task<void> MatrixSocialService::ensureUserPublicWallSynced(QString userId
     const QString publicAlias = publicTimelineFullAlias(id, domain);
     std::vector<std::string> invitations;
     for (const Room& room : client->rooms()) {
-        if (_mayAcceptInvitationInBackground(room))
+        if (_mayAcceptInvitationInBackground(room, id))
             invitations.push_back(room.id());
     }
     for (const std::string& roomId : invitations)
