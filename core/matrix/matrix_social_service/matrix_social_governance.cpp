@@ -1,4 +1,5 @@
 #include "core/matrix/matrix_service.h"
+#include "core/matrix/matrix_social_service/matrix_social_event_rights.h"
 #include "core/matrix/matrix_social_service/matrix_social_formats.h"
 #include "core/matrix/matrix_social_service/matrix_social_room_events.h"
 #include "core/matrix/matrix_social_service/matrix_social_service.h"
@@ -62,10 +63,21 @@ SocialGovernanceState& MatrixSocialService::ownGovernance()
 
 bool MatrixSocialService::isLegacyFeedRoom(const Room& room)
 {
+    // An alias is anyone's to take: only the room the deployment names is the organisation's.
     const std::string legacyId = settings().legacyFeedRoomId.toStdString();
-    if (!legacyId.empty() && room.id() == legacyId)
-        return true;
-    return QString::fromStdString(room.canonicalAlias()).toLower().contains(QLatin1String("veska_social_feed"));
+    return !legacyId.empty() && room.id() == legacyId;
+}
+
+std::optional<StoredEvent> MatrixSocialService::trustedAdminConfig(const Room& room) const
+{
+    if (!isLegacyFeedRoom(room))
+        return std::nullopt;
+    auto config = room.state("app.social.admin.config");
+    if (!config || !config->content.is_object() ||
+        !maySendSocialState(room, config->sender, "app.social.admin.config") ||
+        !isAuthorizedSocialAdmin(QString::fromStdString(config->sender)))
+        return std::nullopt;
+    return config;
 }
 
 bool MatrixSocialService::isAuthorizedSocialAdmin(const QString& userId) const
@@ -128,10 +140,8 @@ void MatrixSocialService::mergeGovernanceFromAccountData()
 
 QStringList MatrixSocialService::mergeLegacyFeedGovernance(const Room& room)
 {
-    if (!isLegacyFeedRoom(room))
-        return {};
-    const auto config = room.state("app.social.admin.config");
-    if (!config || !config->content.is_object())
+    const auto config = trustedAdminConfig(room);
+    if (!config)
         return {};
     const QJsonObject stored = socialJsonToQt(config->content);
     ownGovernance().mergeStoredForm(stored);

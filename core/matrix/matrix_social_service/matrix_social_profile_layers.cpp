@@ -55,7 +55,7 @@ QList<QJsonObject> roomProfileLayers(platform::matrix::MatrixClient& client, con
         // Members of any other room may set these states; only the organisation's feed speaks for it.
         if (!legacyFeed.empty() && room.id() == legacyFeed) {
             layers << toObject(entryIn(room.state("app.social.directory", shard), "users", id));
-            layers << toObject(entryIn(room.state("app.social.admin.config"), "user_profiles", id));
+            layers << toObject(entryIn(MatrixSocialService::instance().trustedAdminConfig(room), "user_profiles", id));
         }
         // A card of the user counts only as he sent it.
         if (const auto card = room.state("app.social.profile", id); card && card->sender == id)

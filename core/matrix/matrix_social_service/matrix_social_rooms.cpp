@@ -112,22 +112,6 @@ QSet<QString> MatrixSocialService::publishedRoomAliases(const platform::matrix::
     return aliases;
 }
 
-bool MatrixSocialService::_mayAcceptInvitationInBackground(const platform::matrix::Room& room) const
-{
-    const auto account = currentAccount();
-    if (!account || room.membership() != "invite")
-        return false;
-    if (!creationType(room).starts_with("app.social.") && !roomPartition(room))
-        return false;
-    const auto invitation = room.memberState(account->userId);
-    const QString inviter = invitation ? QString::fromStdString(invitation->sender) : QString();
-    if (inviter.isEmpty())
-        return false;
-    const QString ownDomain = extractDomain(QString::fromStdString(account->userId));
-    return getConnectedFriendIds().contains(inviter) || getFollowingMap().contains(inviter) ||
-           (inviter.contains(u':') && extractDomain(inviter) == ownDomain);
-}
-
 bool MatrixSocialService::_isOwnedPersonalTimelineRoom(const platform::matrix::Room& room,
                                                         const std::optional<QString>& userId) const
 {

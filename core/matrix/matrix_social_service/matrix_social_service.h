@@ -207,6 +207,8 @@ public:
     void mergeGovernanceFromAccountData();
     // The snapshot the legacy feed room holds, and its takedown ids; any other room's is not read.
     QStringList mergeLegacyFeedGovernance(const platform::matrix::Room& room);
+    // The legacy feed room's "app.social.admin.config", when its sender may set it there and administers.
+    std::optional<platform::matrix::StoredEvent> trustedAdminConfig(const platform::matrix::Room& room) const;
     // An "app.social.admin.action" event, applied when its sender is its actor; whether the event was one.
     bool applyAdminActionEvent(const platform::matrix::StoredEvent& event);
     static bool isLegacyFeedRoom(const platform::matrix::Room& room);
@@ -274,9 +276,13 @@ public:
     static bool hasRoomTag(const platform::matrix::Room& room, const char* tag);
     static Json buildTimelinePowerLevels(bool isStory, const std::string& ownerId);
     static Json buildFriendsEncryptionState();
-    // An invitation taken in the background: from an accepted friend, a followed user or a user of our own
-    // homeserver, to a room its creation type or partition state marks social. Any other waits for the user.
-    bool _mayAcceptInvitationInBackground(const platform::matrix::Room& room) const;
+    // An invitation taken in the background: to a timeline or story room its inviter made, from an accepted
+    // friend, a followed user or the peer of a joined direct chat; opening a wall reads it and takes nothing.
+    // Any other waits for the user in the chat list.
+    static bool _mayAcceptInvitationInBackground(const platform::matrix::Room& room);
+    // A social room the chat list leaves out: one the social screens show and let the user leave, or an
+    // invitation taken in the background. Any other social room stays in the chat list to be left there.
+    static bool isSocialRoomKeptFromChats(const platform::matrix::Room& room);
     bool _isOwnedPersonalTimelineRoom(const platform::matrix::Room& room, const std::optional<QString>& userId) const;
 
     // The id of the user's own room of that partition ("public", "friends", "story"); none when it is

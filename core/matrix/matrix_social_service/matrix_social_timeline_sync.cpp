@@ -356,13 +356,12 @@ bool MatrixSocialService::isPublicCompanyFeedJoined()
     if (getMySocialSpaceIds().contains(QStringLiteral("public_room_id")))
         return true;
     const QString host = QString::fromStdString(homeserverHost());
-    const QString legacyAlias = QStringLiteral("#veska_social_feed:") + host;
     const QString ownAlias = publicTimelineFullAlias(QString::fromStdString(account->userId), host);
     for (const Room& room : client->rooms()) {
         if (room.membership() != "join")
             continue;
-        const QString alias = QString::fromStdString(room.canonicalAlias());
-        if (alias == legacyAlias || alias == ownAlias || isSocialRoom(room))
+        // The legacy feed is a social room by its configured id; its alias is anyone's to take.
+        if (QString::fromStdString(room.canonicalAlias()) == ownAlias || isSocialRoom(room))
             return true;
     }
     return false;

@@ -62,7 +62,8 @@ std::optional<double> RoomList::effectiveFavouriteOrder(const Room& room)
 
 bool RoomList::applyFilter(const Room& room, RoomListFilter filter)
 {
-    if (isSocialFeedRoom(room) || isFaceDirectoryRoom(room))
+    // A social room the social screens cannot show or leave stays here, to be left.
+    if ((isSocialFeedRoom(room) && MatrixSocialService::isSocialRoomKeptFromChats(room)) || isFaceDirectoryRoom(room))
         return false;
     switch (filter) {
     case RoomListFilter::directMessages:

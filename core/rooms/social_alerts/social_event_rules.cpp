@@ -22,10 +22,7 @@ SocialRoomFacts socialRoomFacts(const platform::matrix::Room& room, const QStrin
         if (const QString owner = social::trimmedText(partition->content, "owner"); !owner.isEmpty())
             facts.wallOwner = owner;
     }
-    const bool companyFeed = feedRoom || QString::fromStdString(room.canonicalAlias())
-                                             .toLower()
-                                             .contains(QStringLiteral("veska_social_feed"));
-    if (!companyFeed || MatrixSocialService::isSocialPageRoom(room))
+    if (!feedRoom || MatrixSocialService::isSocialPageRoom(room))
         facts.groupLabel = QString::fromStdString(room.displayName()).trimmed();
     return facts;
 }

@@ -194,6 +194,12 @@ QCoro::Task<Json> handle(Json command)
         social().resetForNewAccount();
         co_return Json{{"ok", MatrixService::instance().isLoggedIn()}, {"user_id", client().userId().value_or("")}};
     }
+    // The session this environment's data and keyring hold, as the app finds it when it starts again.
+    if (a.name == "resume") {
+        co_await MatrixService::instance().initialize();
+        social().resetForNewAccount();
+        co_return Json{{"ok", MatrixService::instance().isLoggedIn()}, {"user_id", client().userId().value_or("")}};
+    }
     if (a.name == "room") {
         const QString partition = a["partition"];
         const auto room = co_await social().ensureMySocialRoom(true, partition);

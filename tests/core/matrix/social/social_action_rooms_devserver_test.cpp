@@ -44,7 +44,8 @@ TEST_F(SocialPeerDevserverTest, ActionsLandOnlyInTheGatheredRoomThatHoldsTheirTa
     EXPECT_FALSE(gathered.contains(space));
     EXPECT_FALSE(gathered.contains(socialInvite)) << "accepted in the background, not part of this gathering";
 
-    // A colleague's social room is joined unasked; a chat that only has a social name waits for the user.
+    // The wall of a colleague we share a direct chat with is joined unasked; a chat that only has a social
+    // name waits for the user.
     ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced, [&] {
         const auto room = client().getRoomById(socialInvite.toStdString());
         return room && room->membership() == "join";

@@ -187,7 +187,7 @@ TEST_F(SocialFollowDevserverTest, FollowingCountsTheWallsKnownHereThatTheUserIsA
     EXPECT_EQ(social().getProfileFollowingCount(QStringLiteral(" ")), 0);
 }
 
-TEST_F(SocialFollowDevserverTest, GroupRoomsLeaveOutChatsSpacesAndSocialRoomsAndTheCompanyFeedIsFoundByAlias)
+TEST_F(SocialFollowDevserverTest, GroupRoomsLeaveOutChatsSpacesAndSocialRoomsAndTheCompanyFeedIsTheConfiguredRoom)
 {
     const QString group = createRoom("Nhóm kế toán", {{"topic", "Sổ sách"}});
     const QString other = createRoom("Đội bóng");
@@ -214,7 +214,13 @@ TEST_F(SocialFollowDevserverTest, GroupRoomsLeaveOutChatsSpacesAndSocialRoomsAnd
     EXPECT_EQ(matched, QStringList{group}) << "name in lower case, query in capitals";
     EXPECT_EQ(social().getJoinedGroupRooms(QString::fromUtf8("sổ sách")).size(), 1u) << "the topic counts";
 
+    EXPECT_FALSE(social()._joinedLegacyFeedRoom()) << "an alias is anyone's to take";
+    const SocialNetworkSettings deployed = MatrixSocialService::settings();
+    SocialNetworkSettings withFeed = deployed;
+    withFeed.legacyFeedRoomId = feed;
+    MatrixSocialService::setSettings(withFeed);
     const auto legacy = social()._joinedLegacyFeedRoom();
+    MatrixSocialService::setSettings(deployed);
     ASSERT_TRUE(legacy);
     EXPECT_EQ(QString::fromStdString(legacy->id()), feed);
 }

@@ -209,10 +209,11 @@ TEST_F(SocialRoomsDevserverTest, ASquattersRoomUnderOurAliasIsNeverAdopted)
     EXPECT_EQ(ensureRoom("public"), wall);
 }
 
-TEST_F(SocialRoomsDevserverTest, OnlyInvitationsToRoomsMarkedSocialAreTakenInTheBackground)
+TEST_F(SocialRoomsDevserverTest, OnlyAWallOfItsMakerWhomWeFollowOrOpenIsTakenInTheBackground)
 {
     const QString peer = QString::fromStdString(testing::uniqueLocalpart("lan"));
-    ASSERT_FALSE(testing::registerPeerAccount(server_.url().toString(), peer, QStringLiteral("pw-lan")).isEmpty());
+    const QString peerId = testing::registerPeerAccount(server_.url().toString(), peer, QStringLiteral("pw-lan"));
+    ASSERT_FALSE(peerId.isEmpty());
     const auto invitation = [&](const Json& body) {
         const testing::ProcessResult created =
             nio(peer, QStringLiteral("pw-lan"), {"request", "POST", "createRoom", "--body", QString::fromStdString(body.dump())});
@@ -227,12 +228,29 @@ TEST_F(SocialRoomsDevserverTest, OnlyInvitationsToRoomsMarkedSocialAreTakenInThe
     // Named like a wall, with nothing of a wall about it: a chat.
     const auto named = invitation({{"name", "Bảng tin Công khai"}, {"invite", {ownId()}}});
     EXPECT_FALSE(MatrixSocialService::isSocialRoom(named));
-    EXPECT_FALSE(social()._mayAcceptInvitationInBackground(named));
     const auto wall = invitation({{"name", "Bảng tin Bạn bè"},
                                   {"creation_content", {{"type", "app.social.timeline"}}},
                                   {"invite", {ownId()}}});
-    EXPECT_TRUE(MatrixSocialService::isSocialRoom(wall));
-    EXPECT_TRUE(social()._mayAcceptInvitationInBackground(wall)) << "from a user of our own homeserver";
+    const auto feed = invitation({{"name", "Bảng tin công ty"},
+                                  {"creation_content", {{"type", "app.social.feed"}}},
+                                  {"invite", {ownId()}}});
+    EXPECT_TRUE(MatrixSocialService::isSocialRoom(wall) && MatrixSocialService::isSocialRoom(feed));
+    const auto taken = [&](const QString& wallOwner = QString()) {
+        QStringList names;
+        for (const auto& room : {named, wall, feed}) {
+            if (MatrixSocialService::_mayAcceptInvitationInBackground(room, wallOwner))
+                names << QString::fromStdString(room.displayName());
+        }
+        return names;
+    };
+    EXPECT_EQ(taken(), QStringList()) << "a colleague of our homeserver we neither follow nor befriended";
+    EXPECT_EQ(taken(peerId), QStringList{QStringLiteral("Bảng tin Bạn bè")}) << "his wall, while we open it";
+
+    awaitTask(client().api()->setAccountData(ownId(), "app.social.following",
+                                             {{"following", {{peerId.toStdString(), {{"followed_at", "2026-12-30"}}}}}}));
+    ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced,
+                                   [&] { return MatrixSocialService::isFollowingUser(peerId); }));
+    EXPECT_EQ(taken(), QStringList{QStringLiteral("Bảng tin Bạn bè")}) << "his wall, now that we follow him";
     EXPECT_EQ(named.membership(), "invite");
 }
 

@@ -156,14 +156,20 @@ TEST_F(SocialTimelineDevserverTest, RedactionsLikesTakedownsAndStoriesReadAsThey
     const PostDto takenDown = awaitTask(social().publishPost({.content = QStringLiteral("Bị gỡ")}));
     const QString story = awaitTask(social().publishStory(QStringLiteral("Biển"), QStringLiteral("mxc://localhost/sea")));
     ASSERT_TRUE(story.startsWith(u'$'));
-    // The organisation's old company feed, whose configuration lists what administrators took down.
+    // The organisation's old company feed, whose configuration an administrator set lists what was taken down.
     const QString feed = createRoom("Bảng tin công ty");
     awaitTask(client().api()->sendStateEvent(feed.toStdString(), "app.social.admin.config", "",
                                              {{"takedown_ids", {takenDown.id().toStdString()}}}));
     struct SettingsBack {
         SocialNetworkSettings settings = MatrixSocialService::settings();
-        ~SettingsBack() { MatrixSocialService::setSettings(settings); }
+        SocialAdminSettings admins = MatrixSocialService::adminSettings();
+        ~SettingsBack()
+        {
+            MatrixSocialService::setSettings(settings);
+            MatrixSocialService::setAdminSettings(admins);
+        }
     } back;
+    MatrixSocialService::setAdminSettings({{}, {own}});
     SocialNetworkSettings withFeed = back.settings;
     withFeed.legacyFeedRoomId = feed;
     MatrixSocialService::setSettings(withFeed);

@@ -207,5 +207,46 @@ TEST_F(SocialTwoAccountsTest, AFriendsCommentsReactionsVoteAnswerAndStoryReachTh
     EXPECT_EQ((*opened)["room_id"], friends);
 }
 
+TEST_F(SocialTwoAccountsTest, AColleaguesLookalikeFeedTakesNothingFromEitherAccountNorAfterARestart)
+{
+    const std::string first = signUp(*first_, "an");
+    const std::string second = signUp(*second_, "binh");
+    ASSERT_FALSE(first.empty() || second.empty());
+    const QString colleagueLocalpart = QString::fromStdString(uniqueLocalpart("lan"));
+    const std::string colleague = registerPeerAccount(server_.url().toString(), colleagueLocalpart, kPeerPassword).toStdString();
+    ASSERT_FALSE(colleague.empty());
+    const std::string wall = roomOf(*second_, "public");
+    ASSERT_FALSE(roomOf(*first_, "public").empty() || wall.empty());
+    run(*first_, {{"command", "follow"}, {"user", second}});
+    run(*second_, {{"command", "await_member"}, {"room_id", wall}, {"user", first}});
+    const std::string post = idOf(*second_, {{"command", "publish"}, {"content", "Bài của Bình"}, {"visibility", "PUBLIC"}});
+    ASSERT_FALSE(post.empty());
+
+    // Named and typed like the company feed, its snapshot takes the post down and bans the first account.
+    const Json snapshot = {{"takedown_ids", {post}}, {"banned_social_users", {first}}, {"system_admins", {colleague}}};
+    const QStringList forged = playSocialPeer(
+        server_.url().toString(), colleagueLocalpart, {},
+        Json::array({{{"create", "Bảng tin công ty"}, {"creation_type", "app.social.feed"},
+                      {"body", {{"room_alias_name", "veska_social_feed_" + uniqueLocalpart("cty")}, {"invite", {first, second}}}}},
+                     {{"room", "$0"}, {"type", "app.social.admin.config"}, {"state_key", ""}, {"content", snapshot}}}));
+    ASSERT_EQ(forged.size(), 2);
+    const std::string feed = forged[0].toStdString();
+    // Both accounts in it, as an invitation taken unasked once left them.
+    run(*first_, {{"command", "join"}, {"room_id", feed}});
+    run(*second_, {{"command", "join"}, {"room_id", feed}});
+
+    const Json awaited = {{"command", "timeline"}, {"await", Json::array({Json::array({wall, post})})}};
+    EXPECT_NE(postIn(run(*first_, awaited), post), nullptr);
+    EXPECT_NE(postIn(run(*second_, awaited), post), nullptr);
+    EXPECT_FALSE(idOf(*first_, {{"command", "publish"}, {"content", "Vẫn đăng được"}, {"visibility", "PUBLIC"}}).empty());
+
+    // Started again on the same device data, the first account reads the rooms it stored.
+    first_->kill();
+    first_ = account("first");
+    EXPECT_EQ(run(*first_, {{"command", "resume"}}).value("user_id", ""), first);
+    EXPECT_NE(postIn(run(*first_, awaited), post), nullptr);
+    EXPECT_FALSE(idOf(*first_, {{"command", "publish"}, {"content", "Sau khi mở lại"}, {"visibility", "PUBLIC"}}).empty());
+}
+
 } // namespace
 } // namespace tessaly::testing
