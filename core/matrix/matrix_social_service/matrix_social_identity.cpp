@@ -1,8 +1,6 @@
 #include "core/matrix/matrix_service.h"
 #include "core/matrix/matrix_social_service/matrix_social_service.h"
 
-#include <QUrl>
-
 namespace tessaly::core {
 namespace {
 
@@ -73,7 +71,7 @@ QString MatrixSocialService::extractDomain(const QString& userId, const std::opt
     const QStringList parts = userId.trimmed().split(u':');
     if (parts.size() >= 2 && !parts.last().trimmed().isEmpty())
         return parts.mid(1).join(u':').trimmed();
-    return defaultDomain ? *defaultDomain : QUrl(MatrixService::defaultHomeserverUrl()).host();
+    return defaultDomain ? *defaultDomain : settings().defaultHomeserverDomain;
 }
 
 QString MatrixSocialService::publicTimelineAliasLocalpart(const QString& userId)

@@ -181,6 +181,16 @@ QCoro::Task<PostDto> MatrixSocialService::publishPost(PostPublication publicatio
     }
     if (roomId)
         debugConsole(QStringLiteral("app.social.post sent to ") + QString::fromStdString(*roomId) + QStringLiteral(": ") + postId);
+    // Readers count only each member's own answer, so the author's going, recorded by the composer, goes out as one.
+    if (roomId && publication.eventData && publication.eventData->goingUserIds().contains(*userId)) {
+        const std::optional<QString> answerRoom = QString::fromStdString(*roomId);
+        try {
+            co_await rsvpEvent(postId, answerRoom, QStringLiteral("going"));
+        } catch (const std::exception& error) {
+            // The post stands; the author can still answer on its card.
+            debugConsole(QStringLiteral("author's event answer note: ") + QString::fromUtf8(error.what()));
+        }
+    }
 
     QStringList mediaTypes = publication.mediaTypes;
     if (mediaTypes.isEmpty()) {

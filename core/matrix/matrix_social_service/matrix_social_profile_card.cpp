@@ -20,6 +20,16 @@ void overlay(QJsonObject& merged, const QJsonObject& layer)
         merged.insert(it.key(), *it);
 }
 
+// Everyone may read the card: a hidden birthday stays in the owner's account data only.
+QJsonObject withBirthdayChoice(QJsonObject card)
+{
+    if (MatrixSocialService::birthdayHiddenIn(card)) {
+        for (const char* key : {"birthday", "Birthday", "birth_date", "dob"})
+            card.remove(QLatin1String(key));
+    }
+    return card;
+}
+
 QJsonObject withoutUpdatedAt(QJsonObject card)
 {
     card.remove(QStringLiteral("updated_at"));
@@ -126,7 +136,7 @@ QCoro::Task<void> MatrixSocialService::_publishProfileStateToMyTimeline(QJsonObj
         merged.insert(QStringLiteral("updated_at"), QString::fromStdString(socialTimestampText()));
         if (wallId)
             merged.insert(QStringLiteral("public_room_id"), QString::fromStdString(*wallId));
-        const QJsonObject card = normalizeExtendedProfileFields(merged);
+        const QJsonObject card = withBirthdayChoice(normalizeExtendedProfileFields(merged));
         extendedProfiles_.insert(userId, card);
         ownGovernance().userExtendedProfiles.insert(userId, card);
         if (wallId) {

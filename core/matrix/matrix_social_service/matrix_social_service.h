@@ -182,7 +182,7 @@ public:
     static EmployeeDisplayParts parseEmployeeDisplayParts(const std::optional<QString>& displayName,
                                                           const std::optional<QString>& fallbackUserId = std::nullopt);
     static QString extractLocalpart(const QString& userId);
-    // Without a server part: the default domain, else the configured homeserver's host.
+    // Without a server part: the given default domain, else the configured default domain.
     static QString extractDomain(const QString& userId, const std::optional<QString>& defaultDomain = std::nullopt);
     static QString publicTimelineFullAlias(const QString& userId, const QString& defaultDomain);
     static QString publicTimelineAliasLocalpart(const QString& userId);

@@ -67,7 +67,8 @@ int StoryVisuals::gradientPreset(const std::optional<QString>& mediaUrl)
         return 0;
     bool ok = false;
     const qlonglong number = mediaUrl->mid(kGradientPrefix.size()).toLongLong(&ok);
-    return ok ? int(std::llabs(number) % kPresetCount) : 0;
+    // The remainder before the sign: the smallest number has no absolute value.
+    return ok ? std::abs(int(number % kPresetCount)) : 0;
 }
 
 std::array<QColor, 3> StoryVisuals::gradientColors(const std::optional<QString>& mediaUrl, bool isAiBot)

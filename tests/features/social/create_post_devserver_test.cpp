@@ -1,4 +1,5 @@
 #include "core/feed/feed_notifier.h"
+#include "core/matrix/matrix_social_service/matrix_social_reaction_events.h"
 #include "features/social/screens/create_post_controller.h"
 #include "tests/core/matrix/social/social_devserver_fixture.h"
 #include "tests/features/chat/attachment_files.h"
@@ -175,6 +176,35 @@ TEST_F(CreatePostDevserverTest, ThreeMediaAndTwoFilesCountTheirUploadsBeforeTheP
                            u"Đang tải 5/5..."_s, u"Đang đăng..."_s}));
     EXPECT_TRUE(until([&] { return snackBar() == u"🎉 Đã đăng bài viết thành công lên Nhật ký!"_s; }))
         << snackBar().toStdString();
+}
+
+TEST_F(CreatePostDevserverTest, TheAuthorOfAnEventPostIsStillGoingOnTheCardAfterTheSync)
+{
+    ASSERT_NO_FATAL_FAILURE(showComposer());
+    item(u"postField"_s)->setProperty("text", u"Mời cả nhóm"_s);
+    click(item(u"tool_event"_s));
+    popup(u"inlineEventBuilder"_s)->property("controller").value<QObject*>()->setProperty("title", u"Họp giao ban"_s);
+    click(item(u"inlineEventBuilderConfirm"_s));
+    ASSERT_EQ(composer()->property("eventTitle").toString(), u"Họp giao ban"_s);
+    publishAndRecordStatuses();
+    EXPECT_TRUE(until([&] { return snackBar() == u"🎉 Đã đăng bài viết thành công lên Nhật ký!"_s; }))
+        << snackBar().toStdString();
+    ASSERT_FALSE(feed().state().posts.isEmpty());
+    const QString postId = feed().state().posts.front().id();
+    const std::string wall = recorded("public_room_id");
+    const QString going = core::MatrixSocialService::buildEventRsvpKey(u"going"_s);
+
+    // Once our client holds the author's own answer, the feed's sync counts it.
+    EXPECT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced, [&] {
+        const auto reactions = core::ownLiveReactions(client(), wall, postId.toStdString());
+        return std::any_of(reactions.begin(), reactions.end(), [&](const core::OwnReaction& r) { return r.key == going; });
+    }));
+    testing::awaitTask(feed().refresh());
+    delete scene_;
+    scene_ = nullptr;
+    ASSERT_NO_FATAL_FAILURE(show(u"import Tessaly.Social\nPostCard { width: 600; postId: \"%1\" }"_s.arg(postId)));
+    EXPECT_EQ(text(u"eventGoing"_s), u"Sẽ tham gia"_s);
+    EXPECT_EQ(text(u"eventSummary"_s), u"✅ 1 Tham gia  •  ⭐ 0 Quan tâm"_s);
 }
 
 } // namespace

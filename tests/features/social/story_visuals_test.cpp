@@ -34,7 +34,13 @@ TEST(StoryGradient, TheReferenceChoosesThePresetAndTheAssistantItsOwnColours)
     for (const Case& c : {Case{QStringLiteral("gradient:7"), 1}, Case{QStringLiteral("gradient:-2"), 2},
                           Case{QStringLiteral("gradient:word"), 0}, Case{QStringLiteral("gradient:5"), 5},
                           Case{QStringLiteral("gradient:"), 0}, Case{std::nullopt, 0},
-                          Case{QStringLiteral("mxc://hs/abc"), 0}}) {
+                          Case{QStringLiteral("mxc://hs/abc"), 0},
+                          // |INT64_MIN| = 2^63, which leaves 2; past the 64-bit range the text is no number.
+                          Case{QStringLiteral("gradient:-9223372036854775808"), 2},
+                          Case{QStringLiteral("gradient:9223372036854775807"), 1},
+                          Case{QStringLiteral("gradient:-9223372036854775809"), 0},
+                          Case{QStringLiteral("gradient:99999999999999999999"), 0},
+                          Case{QStringLiteral("gradient:-11"), 5}}) {
         EXPECT_EQ(StoryVisuals::gradientPreset(c.url), c.preset) << c.url.value_or(QStringLiteral("<none>")).toStdString();
     }
     EXPECT_EQ(StoryVisuals::gradientColors(QStringLiteral("gradient:7"), false)[1], QColor(0xEA, 0x58, 0x0C));

@@ -35,6 +35,19 @@ TEST(SocialIdentityForms, DomainsKeepTheirPortAndFallBackWhenMissing)
         EXPECT_EQ(MatrixSocialService::extractDomain(id, fallback), domain) << id.toStdString();
 }
 
+TEST(SocialIdentityForms, WithoutAGivenDefaultTheDeploymentsDomainIsTaken)
+{
+    const SocialNetworkSettings before = MatrixSocialService::settings();
+    const QByteArray environment = qgetenv("TESSALY_SOCIAL_DEFAULT_HOMESERVER_DOMAIN");
+    qputenv("TESSALY_SOCIAL_DEFAULT_HOMESERVER_DOMAIN", " corp.example ");
+    MatrixSocialService::setSettings(SocialNetworkSettings::deployed());
+    for (const QString& id : {QStringLiteral("@an"), QStringLiteral("@an:  "), QString()})
+        EXPECT_EQ(MatrixSocialService::extractDomain(id), QStringLiteral("corp.example")) << id.toStdString();
+    EXPECT_EQ(MatrixSocialService::extractDomain(QStringLiteral("@an:s.test")), QStringLiteral("s.test"));
+    MatrixSocialService::setSettings(before);
+    qputenv("TESSALY_SOCIAL_DEFAULT_HOMESERVER_DOMAIN", environment);
+}
+
 TEST(SocialIdentityForms, AliasesJoinPrefixLocalpartAndDomain)
 {
     const QString id = QStringLiteral("@a=b:s.test");

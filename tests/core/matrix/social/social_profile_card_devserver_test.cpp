@@ -1,6 +1,8 @@
 #include "tests/core/matrix/social/social_devserver_fixture.h"
+#include "tests/core/matrix/social/social_peer_plays.h"
 
 #include <QJsonArray>
+#include <QUrl>
 
 namespace tessaly::core {
 namespace {
@@ -108,6 +110,47 @@ TEST_F(SocialProfileCardTest, AnUnchangedCardSendsNothingAndAHiddenBirthdayStays
     EXPECT_EQ(card.value("bio", ""), "Thích chạy bộ");
     EXPECT_EQ(card.value("birthday_hidden", false), true);
     EXPECT_TRUE(social().isMyBirthdayHidden());
+}
+
+TEST_F(SocialProfileCardTest, AHiddenBirthdayIsLeftOutOfWhatColleaguesReadAndComesBackWhenShown)
+{
+    const QString colleague = QString::fromStdString(testing::uniqueLocalpart("lan"));
+    ASSERT_FALSE(testing::registerPeerAccount(server_.url().toString(), colleague, testing::kPeerPassword).isEmpty());
+    saveSocialProfile({{"full_name", "Nguyễn An"}, {"birthday", "1990-04-02"}});
+    const std::string wall = ensureRoom("public");
+    const std::string friends = ensureRoom("friends");
+    awaitWallSynced(wall);
+    const QString me = QString::fromStdString(ownId());
+    // Everything the colleague's matrix-nio reads of the card: both wall states, the friends timeline, the profile field.
+    const auto readByColleague = [&] {
+        const auto read = [&](QStringList arguments) {
+            const testing::ProcessResult result = nio(colleague, testing::kPeerPassword, std::move(arguments));
+            EXPECT_TRUE(testing::nioPeerSucceeded(result));
+            return Json::parse(result.standardOutput.toStdString(), nullptr, false);
+        };
+        const Json state = read({"room-state", "--join", QString::fromStdString(wall)});
+        const Json field =
+            read({"request", "GET", QStringLiteral("profile/%1/im.veska.profile").arg(QString::fromUtf8(QUrl::toPercentEncoding(me)))});
+        return std::vector<Json>{state["app.social.profile|"], state["app.social.profile|" + ownId()], field["im.veska.profile"],
+                                 serverState(friends)["app.social.profile|"]};
+    };
+
+    awaitTask(social().setMyBirthdayHidden(true));
+    for (const Json& card : readByColleague()) {
+        EXPECT_EQ(card.value("birthday_hidden", false), true) << card.dump();
+        EXPECT_FALSE(card.contains("birthday")) << card.dump();
+        EXPECT_EQ(card.value("full_name", ""), "Nguyễn An");
+    }
+    // The owner still knows the date, from the own account data.
+    EXPECT_EQ(social().getUserContactAndEmployeeInfo(me).value("birthday", ""), "1990-04-02");
+    EXPECT_TRUE(social().isMyBirthdayHidden());
+
+    awaitTask(social().setMyBirthdayHidden(false));
+    for (const Json& card : readByColleague()) {
+        EXPECT_EQ(card.value("birthday_hidden", true), false) << card.dump();
+        EXPECT_EQ(card.value("birthday", ""), "1990-04-02") << card.dump();
+    }
+    EXPECT_FALSE(social().isMyBirthdayHidden());
 }
 
 } // namespace

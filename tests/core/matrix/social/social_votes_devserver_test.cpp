@@ -124,6 +124,32 @@ TEST_P(SocialVotesTest, AnAnswerThatCouldNotBeSentFailsTowardTheCaller)
     awaitTask(s.rsvpEvent(QStringLiteral("post_local_1"), std::nullopt, QStringLiteral("going")));
 }
 
+TEST_P(SocialVotesTest, TheAuthorOfAnEventPostStaysGoingThroughTheSync)
+{
+    const QString me = QString::fromStdString(own_);
+    const QString going = QStringLiteral("📅_rsvp_going");
+    // As the composer hands it over: the author is the first one going.
+    const PostDto post = awaitTask(social().publishPost(
+        {.content = QStringLiteral("Tiệc cuối năm"),
+         .eventData = SocialEventData({.title = QStringLiteral("Tiệc"), .dateIso = QStringLiteral("2026-12-30"), .goingUserIds = {me}}),
+         .targetGroupRoomId = QString::fromStdString(room_)}));
+    ASSERT_TRUE(post.id().startsWith(u'$'));
+    awaitOwnKeys(post.id(), {going});
+
+    const MatrixSocialTimelineData data = awaitTask(social().syncTimeline(true));
+    const auto shown = std::find_if(data.posts.begin(), data.posts.end(), [&](const PostDto& p) { return p.id() == post.id(); });
+    ASSERT_NE(shown, data.posts.end());
+    ASSERT_TRUE(shown->eventData());
+    EXPECT_EQ(shown->eventData()->goingUserIds(), QStringList{me});
+    EXPECT_TRUE(shown->eventData()->interestedUserIds().isEmpty());
+
+    // The colleague counts the author from the author's own answer.
+    const Json answers = ownEventsReadByPeer("m.reaction", 1);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(key(answers[0]), going);
+    EXPECT_EQ(answers[0].value("/content/m.relates_to/event_id"_json_pointer, ""), post.id().toStdString());
+}
+
 INSTANTIATE_TEST_SUITE_P(ClearAndEncrypted, SocialVotesTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "encrypted" : "clear"; });
 
