@@ -235,16 +235,17 @@ TEST_F(SocialRoomsDevserverTest, OnlyAWallOfItsMakerWhomWeFollowOrOpenIsTakenInT
                                   {"creation_content", {{"type", "app.social.feed"}}},
                                   {"invite", {ownId()}}});
     EXPECT_TRUE(MatrixSocialService::isSocialRoom(wall) && MatrixSocialService::isSocialRoom(feed));
-    const auto taken = [&](const QString& wallOwner = QString()) {
+    const auto taken = [&] {
         QStringList names;
         for (const auto& room : {named, wall, feed}) {
-            if (MatrixSocialService::_mayAcceptInvitationInBackground(room, wallOwner))
+            if (MatrixSocialService::_mayAcceptInvitationInBackground(room))
                 names << QString::fromStdString(room.displayName());
         }
         return names;
     };
     EXPECT_EQ(taken(), QStringList()) << "a colleague of our homeserver we neither follow nor befriended";
-    EXPECT_EQ(taken(peerId), QStringList{QStringLiteral("Bảng tin Bạn bè")}) << "his wall, while we open it";
+    awaitTask(social().ensureUserPublicWallSynced(peerId));
+    EXPECT_EQ(client().getRoomById(wall.id())->membership(), "invite") << "opening his wall only reads it";
 
     awaitTask(client().api()->setAccountData(ownId(), "app.social.following",
                                              {{"following", {{peerId.toStdString(), {{"followed_at", "2026-12-30"}}}}}}));
