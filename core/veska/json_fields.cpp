@@ -58,6 +58,13 @@ QString asText(const Field& field, const QString& fallback)
     return asText(field).value_or(fallback);
 }
 
+std::optional<QString> stringText(const Field& field)
+{
+    if (!field.value || !field.value->is_string())
+        return std::nullopt;
+    return QString::fromStdString(field.value->get_ref<const std::string&>());
+}
+
 std::optional<QString> strictText(const Field& field)
 {
     if (!field.value)

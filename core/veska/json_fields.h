@@ -29,6 +29,8 @@ void requireObject(const ModelJson& json, std::string_view what);
 // Any scalar turned into its text form; absent stays absent.
 std::optional<QString> asText(const Field& field);
 QString asText(const Field& field, const QString& fallback);
+// A string as it stands; a value of any other type counts as absent.
+std::optional<QString> stringText(const Field& field);
 
 // Strict readers: absent gives nullopt, a present value of another type throws.
 std::optional<QString> strictText(const Field& field);

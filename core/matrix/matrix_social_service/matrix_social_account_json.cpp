@@ -17,10 +17,23 @@ ModelJson socialAccountValue(const char* type, const char* key)
     return it != data.end() ? *it : ModelJson();
 }
 
+namespace {
+
+std::optional<QString> trimmedOrNone(const std::optional<QString>& text)
+{
+    return text && !text->trimmed().isEmpty() ? std::optional<QString>(text->trimmed()) : std::nullopt;
+}
+
+} // namespace
+
 std::optional<QString> trimmedJsonText(const ModelJson& data, std::initializer_list<std::string_view> keys)
 {
-    const auto text = json_fields::asText(json_fields::field(data, keys));
-    return text && !text->trimmed().isEmpty() ? std::optional<QString>(text->trimmed()) : std::nullopt;
+    return trimmedOrNone(json_fields::asText(json_fields::field(data, keys)));
+}
+
+std::optional<QString> trimmedJsonString(const ModelJson& data, std::initializer_list<std::string_view> keys)
+{
+    return trimmedOrNone(json_fields::stringText(json_fields::field(data, keys)));
 }
 
 std::optional<QString> relatedEventId(const ModelJson& content)

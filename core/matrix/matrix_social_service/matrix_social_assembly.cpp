@@ -166,9 +166,8 @@ void collectMedia(const Json& data, PostFiles& files, QStringList& urls, QString
     }
 }
 
-std::optional<QString> optionalText(const Json& data, std::initializer_list<std::string_view> keys)
+std::optional<QString> filledText(const std::optional<QString>& text)
 {
-    const auto text = json_fields::asText(field(data, keys));
     return text && !text->isEmpty() ? text : std::nullopt;
 }
 
@@ -236,7 +235,7 @@ void MatrixSocialService::assembleStory(const SocialRoomScan& scan, SocialTimeli
     if (run.isDeleted(storyId, eventId, sender) || storyExpiry(data, event) <= run.now)
         return;
     const std::optional<QString> media = storyMedia(data);
-    const std::optional<QString> caption = json_fields::asText(field(data, {"caption"}));
+    const std::optional<QString> caption = json_fields::stringText(field(data, {"caption"}));
     const QDateTime created = serverTime(event);
     const auto& stories = run.result.stories;
     if (std::any_of(stories.begin(), stories.end(), [&](const StoryItem& s) {
@@ -249,8 +248,8 @@ void MatrixSocialService::assembleStory(const SocialRoomScan& scan, SocialTimeli
     run.result.stories.append(StoryItem{
         .id = storyId,
         .authorId = sender,
-        .authorName = resolveAuthorName(scan.room, sender, json_fields::asText(field(data, {"author_name"})), run),
-        .authorAvatar = resolveAuthorAvatar(scan.room, sender, json_fields::asText(field(data, {"author_avatar"})), run),
+        .authorName = resolveAuthorName(scan.room, sender, json_fields::stringText(field(data, {"author_name"})), run).text,
+        .authorAvatar = resolveAuthorAvatar(scan.room, sender, json_fields::stringText(field(data, {"author_avatar"})), run),
         .mediaUrl = media,
         .caption = caption,
         .createdAt = created,
@@ -275,8 +274,8 @@ void MatrixSocialService::assemblePost(const SocialRoomScan& scan, SocialTimelin
             data[key] = value;
     }
 
-    const QString name = resolveAuthorName(scan.room, sender, json_fields::asText(field(data, {"author_name"})), run);
-    const auto avatar = resolveAuthorAvatar(scan.room, sender, json_fields::asText(field(data, {"author_avatar"})), run);
+    const AuthorName name = resolveAuthorName(scan.room, sender, json_fields::stringText(field(data, {"author_name"})), run);
+    const auto avatar = resolveAuthorAvatar(scan.room, sender, json_fields::stringText(field(data, {"author_avatar"})), run);
     const auto bio = trimmedJsonText(data, {"author_bio"});
     const auto cover = trimmedJsonText(data, {"author_cover_url"});
     if (bio || cover) {
@@ -295,7 +294,7 @@ void MatrixSocialService::assemblePost(const SocialRoomScan& scan, SocialTimelin
 
     const auto partition = roomPartition(scan.room);
     const bool friendsRoom = partition && partition->content.value("partition", Json()) == "friends";
-    const auto visibility = optionalText(data, {"visibility"});
+    const auto visibility = filledText(json_fields::asText(field(data, {"visibility"})));
     const auto lookup = [&](const auto& map) { return map.contains(postId) ? map.constFind(postId) : map.constFind(eventId); };
 
     std::optional<SocialPollData> poll;
@@ -337,14 +336,14 @@ void MatrixSocialService::assemblePost(const SocialRoomScan& scan, SocialTimelin
         else
             groupId = roomId;
     }
-    std::optional<QString> groupName = optionalText(data, {"group_name", "groupName"});
+    std::optional<QString> groupName = filledText(json_fields::stringText(field(data, {"group_name", "groupName"})));
     if (!groupName && groupId)
         groupName = QString::fromStdString(scan.room.displayName());
 
     const QDateTime created = createdAtOf(data, event);
     const bool edited = edit != scan.postEdits.constEnd();
     const std::optional<MicroDateTime> editedAt = edited ? std::optional<MicroDateTime>(edit->at) : std::nullopt;
-    const QString content = json_fields::asText(field(data, {"content", "body"})).value_or(eventBody(event));
+    const QString content = json_fields::stringText(field(data, {"content", "body"})).value_or(eventBody(event));
     const PostDto post({
         .id = postId,
         .roomId = originRoom,
@@ -360,12 +359,13 @@ void MatrixSocialService::assemblePost(const SocialRoomScan& scan, SocialTimelin
         .viewsCount = 1,
         .hashtags = json_fields::textList(field(data, {"hashtags", "tags"})),
         .mentions = json_fields::textList(field(data, {"mentions"})),
-        .location = json_fields::asText(field(data, {"location"})),
+        .location = json_fields::stringText(field(data, {"location"})),
         .isEdited = edited,
         .editedAt = editedAt,
         .createdAt = created,
         .updatedAt = editedAt.value_or(MicroDateTime(created)),
-        .author = PostAuthorDto({.id = sender, .matrixId = sender, .displayName = name, .avatarUrl = avatar, .isVerified = true}),
+        .author = PostAuthorDto(
+            {.id = sender, .matrixId = sender, .displayName = name.text, .avatarUrl = avatar, .isVerified = name.vouched}),
         .isLiked = reacted,
         .userReaction = reacted ? std::optional<QString>(*own) : std::nullopt,
         .pollData = poll,
@@ -392,7 +392,7 @@ void MatrixSocialService::assemblePost(const SocialRoomScan& scan, SocialTimelin
         .roomId = originRoom,
         .groupName = groupName,
         .actorId = sender,
-        .actorName = name,
+        .actorName = name.text,
         .actorAvatar = avatar,
         .type = QStringLiteral("mention"),
         .preview = content,

@@ -16,13 +16,22 @@ bool isPlaceholderName(const QString& name)
            || DisplayNameSanitizer::isRawOrInvalid(name);
 }
 
-std::optional<QString> memberAvatar(const platform::matrix::Room& room, const QString& userId)
+// The user's member event in the room; none when the room holds none or cannot be read.
+std::optional<platform::matrix::StoredEvent> memberOf(const platform::matrix::Room& room, const QString& userId)
 {
-    const auto member = room.memberState(userId.toStdString());
-    if (!member || !member->content.is_object())
+    try {
+        return room.memberState(userId.toStdString());
+    } catch (const std::exception&) {
         return std::nullopt;
-    const auto avatar = member->content.find("avatar_url");
-    if (avatar == member->content.end() || !avatar->is_string())
+    }
+}
+
+std::optional<QString> memberAvatarIn(const platform::matrix::StoredEvent& member)
+{
+    if (!member.content.is_object())
+        return std::nullopt;
+    const auto avatar = member.content.find("avatar_url");
+    if (avatar == member.content.end() || !avatar->is_string())
         return std::nullopt;
     return QString::fromStdString(avatar->get<std::string>()).trimmed();
 }
@@ -38,43 +47,54 @@ std::optional<QString> askedOnce(QHash<QString, std::optional<QString>>& memo, c
 
 } // namespace
 
-QString MatrixSocialService::resolveAuthorName(const platform::matrix::Room& room, const QString& userId,
-                                               const std::optional<QString>& candidate, SocialTimelineRun& run)
+// Content names whomever its sender likes: it counts for the user's own events, and for another member only while
+// the room holds no member event of his.
+MatrixSocialService::AuthorName MatrixSocialService::resolveAuthorName(const platform::matrix::Room& room,
+                                                                       const QString& userId,
+                                                                       const std::optional<QString>& candidate,
+                                                                       SocialTimelineRun& run)
 {
-    if (const QString given = candidate.value_or(QString()).trimmed(); !isPlaceholderName(given))
-        return given;
+    const QString given = candidate.value_or(QString()).trimmed();
+    const bool own = userId == run.userId;
+    if (own && !isPlaceholderName(given))
+        return {given};
     if (const auto cached = askedOnce(run.cachedNames, userId, [&] { return getCachedDisplayName(userId); });
         cached && !cached->isEmpty())
-        return *cached;
-    try {
-        const QString member = QString::fromStdString(room.memberDisplayName(userId.toStdString())).trimmed();
-        if (!member.isEmpty() && member != QStringLiteral("Tôi") && !DisplayNameSanitizer::isRawOrInvalid(member))
-            return member;
-    } catch (const std::exception&) {
-        // A room whose members cannot be read says nothing of this author.
+        return {*cached};
+    if (memberOf(room, userId)) {
+        try {
+            const QString member = QString::fromStdString(room.memberDisplayName(userId.toStdString())).trimmed();
+            if (!member.isEmpty() && member != QStringLiteral("Tôi") && !DisplayNameSanitizer::isRawOrInvalid(member))
+                return {member};
+        } catch (const std::exception&) {
+            // A room whose members cannot be read says nothing of this author.
+        }
+    } else if (!isPlaceholderName(given)) {
+        return {given, false};
     }
     scheduleProfileFetchIfNeeded(userId, run);
-    return DisplayNameSanitizer::cleanMatrixId(userId, QStringLiteral("Thành viên"));
+    return {DisplayNameSanitizer::cleanMatrixId(userId, QStringLiteral("Thành viên"))};
 }
 
 std::optional<QString> MatrixSocialService::resolveAuthorAvatar(const platform::matrix::Room& room, const QString& userId,
                                                                 const std::optional<QString>& candidate,
                                                                 SocialTimelineRun& run)
 {
-    if (const QString given = candidate.value_or(QString()).trimmed(); !given.isEmpty()) {
-        if (const auto url = socialMediaUrl(given))
-            return url;
-    }
+    const QString given = candidate.value_or(QString()).trimmed();
+    const auto givenUrl = [&given] { return given.isEmpty() ? std::nullopt : socialMediaUrl(given); };
+    const bool own = userId == run.userId;
+    if (const auto url = own ? givenUrl() : std::nullopt)
+        return url;
     if (const auto cached = askedOnce(run.cachedAvatars, userId, [&] { return getCachedAvatarUrl(userId); });
         cached && !cached->isEmpty())
         return cached;
-    try {
-        if (const auto avatar = memberAvatar(room, userId); avatar && !avatar->isEmpty()) {
+    if (const auto member = memberOf(room, userId)) {
+        if (const auto avatar = memberAvatarIn(*member); avatar && !avatar->isEmpty()) {
             if (const auto url = socialMediaUrl(*avatar))
                 return url;
         }
-    } catch (const std::exception&) {
-        // Read as no avatar.
+    } else if (const auto url = own ? std::nullopt : givenUrl()) {
+        return url;
     }
     scheduleProfileFetchIfNeeded(userId, run);
     return std::nullopt;

@@ -180,9 +180,9 @@ bool MatrixSocialService::interpretSocialRoom(SocialRoomScan& scan, SocialTimeli
             continue;
         QString text;
         if (const Json* nested = objectAt(*newContent, "im.veska.comment"); nested && nested->contains("content"))
-            text = textAt(*nested, "content");
+            text = json_fields::stringText(field(*nested, {"content"})).value_or(QString());
         else
-            text = json_fields::asText(field(*newContent, {"content", "body"})).value_or(QString());
+            text = json_fields::stringText(field(*newContent, {"content", "body"})).value_or(QString());
         text = text.trimmed();
         const auto existing = scan.commentEdits.constFind(target);
         if (!text.isEmpty() && (existing == scan.commentEdits.constEnd() || at > existing->at))
@@ -319,10 +319,10 @@ void MatrixSocialService::interpretReaction(const SocialRoomScan& scan, SocialTi
     Json postData = Json::object();
     if (reacted) {
         if (commentReaction) {
-            preview = json_fields::asText(field(extractCommentData(reacted->event), {"content"})).value_or(eventBody(reacted->event));
+            preview = json_fields::stringText(field(extractCommentData(reacted->event), {"content"})).value_or(eventBody(reacted->event));
         } else {
             postData = extractPostData(reacted->event);
-            preview = json_fields::asText(field(postData, {"content", "body"})).value_or(eventBody(reacted->event));
+            preview = json_fields::stringText(field(postData, {"content", "body"})).value_or(eventBody(reacted->event));
         }
     }
     if (commentReaction || !reacted) {
@@ -336,7 +336,7 @@ void MatrixSocialService::interpretReaction(const SocialRoomScan& scan, SocialTi
         .roomId = QString::fromStdString(scan.room.id()),
         .groupName = notificationGroupName(scan, postData),
         .actorId = sender,
-        .actorName = resolveAuthorName(scan.room, sender, std::nullopt, run),
+        .actorName = resolveAuthorName(scan.room, sender, std::nullopt, run).text,
         .actorAvatar = resolveAuthorAvatar(scan.room, sender, std::nullopt, run),
         .type = kind,
         .emoji = *key,

@@ -115,7 +115,7 @@ void MatrixSocialService::interpretComment(const SocialRoomScan& scan, SocialTim
     const auto* counts = lookup(run.reactionCounts, commentId, eventId);
     const auto* byUser = lookup(run.reactionsByUser, commentId, eventId);
     const auto* own = lookup(run.ownReaction, commentId, eventId);
-    QString content = edit ? edit->content : json_fields::asText(field(data, {"content"})).value_or(eventBody(event));
+    QString content = edit ? edit->content : json_fields::stringText(field(data, {"content"})).value_or(eventBody(event));
     std::optional<QString> image;
     if (const auto raw = trimmedJsonText(data, {"image_url"}))
         image = socialMediaUrl(*raw);
@@ -132,11 +132,11 @@ void MatrixSocialService::interpretComment(const SocialRoomScan& scan, SocialTim
         .id = commentId,
         .postId = root,
         .authorId = sender,
-        .authorName = resolveAuthorName(scan.room, sender, json_fields::asText(field(data, {"author_name"})), run),
-        .authorAvatar = resolveAuthorAvatar(scan.room, sender, json_fields::asText(field(data, {"author_avatar"})), run),
+        .authorName = resolveAuthorName(scan.room, sender, json_fields::stringText(field(data, {"author_name"})), run).text,
+        .authorAvatar = resolveAuthorAvatar(scan.room, sender, json_fields::stringText(field(data, {"author_avatar"})), run),
         .content = content,
         .imageUrl = image,
-        .replyToAuthorName = json_fields::asText(field(data, {"reply_to_author_name"})),
+        .replyToAuthorName = json_fields::stringText(field(data, {"reply_to_author_name"})),
         .replyToCommentId = replyToComment,
         .createdAt = serverTime(event),
         .likesCount = likes,

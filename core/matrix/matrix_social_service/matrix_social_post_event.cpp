@@ -80,7 +80,7 @@ PostDto MatrixSocialService::postFromEvent(const platform::matrix::StoredEvent& 
     PostDto::Fields f{.author = PostAuthorDto({})};
     f.id = origin.postId.value_or(QString::fromStdString(event.eventId));
     f.roomId = origin.roomId.value_or(roomId);
-    f.content = asText(field(data, {"content", "body"})).value_or(QString());
+    f.content = stringText(field(data, {"content", "body"})).value_or(QString());
 
     const auto partition = roomPartition(room);
     const bool friendsRoom = partition && partition->content.value("partition", ModelJson()) == "friends";
@@ -96,7 +96,7 @@ PostDto MatrixSocialService::postFromEvent(const platform::matrix::StoredEvent& 
         f.groupId = isSocialPageRoom(room) ? std::optional<QString>(roomId) : std::nullopt;
     else
         f.groupId = roomId;
-    f.groupName = trimmedJsonText(data, {"group_name", "groupName"});
+    f.groupName = trimmedJsonString(data, {"group_name", "groupName"});
     if (!f.groupName && f.groupId)
         f.groupName = QString::fromStdString(room.displayName());
 
@@ -106,17 +106,17 @@ PostDto MatrixSocialService::postFromEvent(const platform::matrix::StoredEvent& 
     f.viewsCount = 1;
     f.hashtags = textList(field(data, {"hashtags", "tags"}));
     f.mentions = textList(field(data, {"mentions"}));
-    f.location = asText(field(data, {"location"}));
+    f.location = stringText(field(data, {"location"}));
     f.createdAt = MicroDateTime(QDateTime::fromMSecsSinceEpoch(event.originServerTs));
     f.updatedAt = f.createdAt;
 
-    // Another member's content names whom it likes; only the sender's own posts carry his chosen name.
-    const auto ownId = MatrixService::instance().userId();
-    std::optional<QString> name = ownId == sender ? trimmedJsonText(data, {"author_name"}) : std::nullopt;
+    // Another member's content names whom it likes; only the user's own posts carry the name and picture he chose.
+    const bool own = MatrixService::instance().userId() == sender;
+    std::optional<QString> name = own ? trimmedJsonString(data, {"author_name"}) : std::nullopt;
     if (!name || DisplayNameSanitizer::isRawOrInvalid(name))
         name = resolveUserDisplayName(sender);
     std::optional<QString> avatar;
-    if (const auto given = trimmedJsonText(data, {"author_avatar"}))
+    if (const auto given = own ? trimmedJsonString(data, {"author_avatar"}) : std::nullopt)
         avatar = socialMediaUrl(*given);
     if (!avatar)
         avatar = getCachedAvatarUrl(sender);

@@ -494,8 +494,13 @@ public:
     static void readRedactions(const SocialRoomScan& scan, SocialTimelineRun& run);
     // The room's stories and posts, after its interpretation.
     void assembleSocialRoom(const SocialRoomScan& scan, SocialTimelineRun& run);
-    QString resolveAuthorName(const platform::matrix::Room& room, const QString& userId,
-                              const std::optional<QString>& candidate, SocialTimelineRun& run);
+    // The name an author is shown under; vouched unless it is only what another member's content calls him.
+    struct AuthorName {
+        QString text;
+        bool vouched = true;
+    };
+    AuthorName resolveAuthorName(const platform::matrix::Room& room, const QString& userId,
+                                 const std::optional<QString>& candidate, SocialTimelineRun& run);
     std::optional<QString> resolveAuthorAvatar(const platform::matrix::Room& room, const QString& userId,
                                                const std::optional<QString>& candidate, SocialTimelineRun& run);
     // At most five per run, never awaited; results serve later runs.

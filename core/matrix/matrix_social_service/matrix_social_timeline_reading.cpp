@@ -25,7 +25,7 @@ QDateTime serverTime(const platform::matrix::StoredEvent& event)
 
 QString eventBody(const platform::matrix::StoredEvent& event)
 {
-    return textAt(event.content, "body");
+    return json_fields::stringText(json_fields::field(event.content, {"body"})).value_or(QString());
 }
 
 QString cachedOwnDisplayName()
@@ -43,7 +43,7 @@ bool isEditEvent(const platform::matrix::StoredEvent& event)
 std::optional<QString> notificationGroupName(const SocialRoomScan& scan, const ModelJson& postData)
 {
     QString name;
-    if (const auto given = json_fields::asText(json_fields::field(postData, {"group_name", "groupName"})))
+    if (const auto given = json_fields::stringText(json_fields::field(postData, {"group_name", "groupName"})))
         name = *given;
     else if (!(scan.socialRoom || scan.legacyFeed) || MatrixSocialService::isSocialPageRoom(scan.room))
         name = QString::fromStdString(scan.room.displayName());

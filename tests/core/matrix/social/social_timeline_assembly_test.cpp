@@ -177,5 +177,86 @@ TEST_F(SocialAssembly, AuthorsWithoutUsableNamesShowTheirLocalpartAndAtMostFiveA
     EXPECT_EQ(postById(QStringLiteral("$named"))->author().avatarUrl(), media("face"));
 }
 
+TEST_F(SocialAssembly, AuthorsAreWhoSentTheEventWhateverTheContentNames)
+{
+    const auto member = [](const std::string& user, Json profile) {
+        profile["membership"] = "join";
+        return stateEvent("m.room.member", profile, user, user);
+    };
+    // Senders of this test alone: the service keeps the profiles it fetched for others.
+    const char* lan = "@lan:example.org";
+    const auto group = room("!group:example.org", {member(lan, {{"displayname", "Lan Phạm"}, {"avatar_url", "mxc://example.org/lan"}}),
+                                                   member("@bare:example.org", Json::object()),
+                                                   member(kMe, {{"displayname", "An Thật"}})});
+    const Json forged{{"author_name", "Nguyễn Văn An"}, {"author_avatar", "mxc://example.org/an"}};
+    struct Case {
+        const char* sender;
+        Json fields;
+        QString name;
+        std::optional<QString> avatar;
+        bool verified;
+    };
+    const std::vector<Case> cases = {
+        // A member is shown as his member event says, with or without a name of his own.
+        {lan, forged, QStringLiteral("Lan Phạm"), media("lan"), true},
+        {"@bare:example.org", forged, QStringLiteral("bare"), std::nullopt, true},
+        // Someone the room holds no member event of: his content is all there is, and vouches for nothing.
+        {"@stranger:example.org", {{"author_name", "Chị Lan"}, {"author_avatar", "mxc://example.org/face"}},
+         QStringLiteral("Chị Lan"), media("face"), false},
+        {"@odd:example.org", {{"author_name", 42}, {"author_avatar", {{"url", "mxc://example.org/face"}}}},
+         QStringLiteral("odd"), std::nullopt, true},
+        // The user's own events carry the name and picture he chose.
+        {kMe, {{"author_name", "An"}, {"author_avatar", "mxc://example.org/me"}}, QStringLiteral("An"), media("me"), true},
+    };
+    for (const Case& c : cases) {
+        restart();
+        Json story = c.fields;
+        story["url"] = "mxc://example.org/pic";
+        read(group, {post("$p", c.sender, 0, c.fields),
+                     event("$c", "app.social.comment", c.sender, 1,
+                           {{"body", "x"}, {"m.relates_to", {{"event_id", "$p"}}}, {"im.veska.comment", c.fields}}),
+                     this->story("$s", c.sender, 2, story)},
+             false);
+        const PostDto* p = postById(QStringLiteral("$p"));
+        ASSERT_NE(p, nullptr) << c.sender;
+        EXPECT_EQ(p->author().displayName(), c.name) << c.sender;
+        EXPECT_EQ(p->author().avatarUrl(), c.avatar) << c.sender;
+        EXPECT_EQ(p->author().isVerified(), c.verified) << c.sender;
+        const QList<PostComment> comments = run_.result.commentsByPost.value(QStringLiteral("$p"));
+        ASSERT_EQ(comments.size(), 1) << c.sender;
+        EXPECT_EQ(comments.at(0).authorName(), c.name) << c.sender;
+        EXPECT_EQ(comments.at(0).authorAvatar(), c.avatar) << c.sender;
+        ASSERT_EQ(run_.result.stories.size(), 1) << c.sender;
+        EXPECT_EQ(run_.result.stories.at(0).authorId, QString::fromLatin1(c.sender));
+        EXPECT_EQ(run_.result.stories.at(0).authorName, c.name) << c.sender;
+        EXPECT_EQ(run_.result.stories.at(0).authorAvatar, c.avatar) << c.sender;
+    }
+}
+
+TEST_F(SocialAssembly, TextsAndNamesThatAreNoStringsCountAsAbsent)
+{
+    const auto group = room("!group:example.org", {stateEvent("m.room.name", {{"name", "Phòng kế toán"}})});
+    read(group, {post("$p", kMe, 0, {{"content", {{"text", "giả"}}}, {"group_name", 7}, {"location", {"Hà Nội"}},
+                                       {"author_name", {{"n", 1}}}}),
+                 event("$c", "app.social.comment", kPeer, 1,
+                       {{"body", "Bình luận thật"},
+                        {"m.relates_to", {{"event_id", "$p"}}},
+                        {"im.veska.comment", {{"content", {1, 2}}, {"reply_to_author_name", 5}}}}),
+                 story("$s", kPeer, 2, {{"url", "mxc://example.org/pic"}, {"caption", {{"x", 1}}}})},
+         false);
+    const PostDto* p = postById(QStringLiteral("$p"));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->content(), QStringLiteral("post $p"));
+    EXPECT_EQ(p->groupName(), QStringLiteral("Phòng kế toán"));
+    EXPECT_EQ(p->location(), std::nullopt);
+    EXPECT_EQ(p->author().displayName(), QStringLiteral("me"));
+    const QList<PostComment> comments = run_.result.commentsByPost.value(QStringLiteral("$p"));
+    ASSERT_EQ(comments.size(), 1);
+    EXPECT_EQ(comments.at(0).content(), QStringLiteral("Bình luận thật"));
+    EXPECT_EQ(comments.at(0).replyToAuthorName(), std::nullopt);
+    ASSERT_EQ(run_.result.stories.size(), 1);
+    EXPECT_EQ(run_.result.stories.at(0).caption, std::nullopt);
+}
+
 } // namespace
 } // namespace tessaly::core
