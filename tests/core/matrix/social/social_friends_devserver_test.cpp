@@ -106,7 +106,7 @@ TEST_F(SocialFollowDevserverTest, AnotherUsersWallIsOnlyReadUntilHeIsFollowedAnd
 
     awaitTask(social().ensureUserPublicWallSynced(peerId));
     EXPECT_FALSE(contains(joinedRooms(), wall)) << "looking at his wall follows nobody";
-    EXPECT_TRUE(contains(joinedRooms(), invitedRoom)) << "a social invitation of a colleague is taken on the way";
+    EXPECT_FALSE(contains(joinedRooms(), invitedRoom)) << "nor does it take his invitations before we follow him";
 
     // Followed, then left on another device: the next look joins his wall again and loads it.
     ASSERT_TRUE(awaitTask(social().followUser(peerId)));
