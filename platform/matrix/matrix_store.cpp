@@ -503,6 +503,17 @@ std::optional<StoredEvent> MatrixStore::event(const std::string& roomId, const s
     return std::nullopt;
 }
 
+std::optional<std::string> MatrixStore::roomOfEvent(const std::string& eventId)
+{
+    for (const char* table : {"timeline", "history_events"}) {
+        SqliteStatement query = db_.prepare("SELECT room_id FROM " + std::string(table) + " WHERE event_id = ? LIMIT 1");
+        query.bind(1, std::string_view(eventId));
+        if (query.step())
+            return query.text(0);
+    }
+    return std::nullopt;
+}
+
 void MatrixStore::storeHistoryEvent(const std::string& roomId, const StoredEvent& event)
 {
     if (event.eventId.empty())

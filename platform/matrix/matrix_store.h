@@ -69,6 +69,8 @@ public:
     bool isLaterInTimeline(const std::string& roomId, const std::string& eventId, const std::string& thanEventId);
     // From the timeline, else from the events stored apart from it.
     std::optional<StoredEvent> event(const std::string& roomId, const std::string& eventId);
+    // The room whose timeline or events stored apart hold the event; none when no room's do.
+    std::optional<std::string> roomOfEvent(const std::string& eventId);
     // An event fetched on its own (a thread's reply), kept so that event()
     // finds it again; it never shows in the timeline. A stored one stays.
     void storeHistoryEvent(const std::string& roomId, const StoredEvent& event);

@@ -211,6 +211,28 @@ bool hasAvatar(const PostDto& post)
     return post.author().avatarUrl() && !post.author().avatarUrl()->isEmpty();
 }
 
+// The votes that count: for options the poll has, and in a single-choice poll each voter's latest only.
+VotesByOption countedVotes(const SocialPollData& poll, const QList<SocialTimelineRun::PollVote>& newestFirst)
+{
+    using Vote = SocialTimelineRun::PollVote;
+    const auto offered = [&poll](const Vote& vote) { return vote.option >= 0 && vote.option < poll.options().size(); };
+    QHash<QString, const Vote*> latest;
+    for (const Vote& vote : newestFirst) {
+        const Vote*& kept = latest[vote.voter];
+        if (offered(vote) && (!kept || vote.at > kept->at))
+            kept = &vote;
+    }
+    VotesByOption votes;
+    for (const Vote& vote : newestFirst) {
+        if (!offered(vote) || (!poll.allowMultiple() && latest.value(vote.voter) != &vote))
+            continue;
+        QStringList voters = votes.find(vote.option) ? *votes.find(vote.option) : QStringList();
+        if (!voters.contains(vote.voter))
+            votes.set(vote.option, voters << vote.voter);
+    }
+    return votes;
+}
+
 } // namespace
 
 void MatrixSocialService::assembleSocialRoom(const SocialRoomScan& scan, SocialTimelineRun& run)
@@ -300,10 +322,9 @@ void MatrixSocialService::assemblePost(const SocialRoomScan& scan, SocialTimelin
     std::optional<SocialPollData> poll;
     if (const Json* raw = objectAt(data, "poll") ? objectAt(data, "poll") : objectAt(data, "pollData")) {
         // Voters come only from their own vote reactions, never from lists in the content.
-        VotesByOption votes;
-        if (const auto found = lookup(run.pollVotes); found != run.pollVotes.constEnd())
-            votes = *found;
-        poll = SocialPollData::fromJson(*raw).copyWith(votes);
+        const SocialPollData asked = SocialPollData::fromJson(*raw);
+        const auto found = lookup(run.pollVotes);
+        poll = asked.copyWith(found != run.pollVotes.constEnd() ? countedVotes(asked, *found) : VotesByOption());
     }
     std::optional<SocialEventData> eventInfo;
     if (const Json* raw = objectAt(data, "event_info") ? objectAt(data, "event_info") : objectAt(data, "eventData")) {

@@ -89,6 +89,15 @@ void SocialTimelineRun::deleteId(const QString& id, const QString& author)
         deletedIds.insert(id, existing == deletedIds.constEnd() || *existing == author ? author : QString());
 }
 
+std::optional<QString> SocialTimelineRun::roomHolding(const QString& eventId)
+{
+    if (const auto known = roomsHolding.constFind(eventId); known != roomsHolding.constEnd())
+        return *known;
+    const std::optional<QString> room = storedRoom ? storedRoom(eventId) : std::nullopt;
+    roomsHolding.insert(eventId, room);
+    return room;
+}
+
 bool SocialTimelineRun::isDeleted(const QString& itemId, const QString& eventId, const QString& sender) const
 {
     return deletedIds.contains(eventId) || hidesDeletedItem(deletedIds, itemId, sender);
@@ -140,10 +149,13 @@ bool MatrixSocialService::interpretSocialRoom(SocialRoomScan& scan, SocialTimeli
             scan.commentEventIds.insert(QString::fromStdString(entry.event.eventId));
         }
     }
+    // A comment belongs to a post of its own room. A copy on its author's wall of a comment elsewhere adds
+    // nothing: the original shows from the post's room under the same id, when that room takes it.
     for (const SocialRoomEvent* entry : comments) {
         const auto root = commentRootFor(scan, entry->event);
         const bool threadReply = !isCurrentFormComment(entry->event);
-        if (root && !root->isEmpty() && (!threadReply || scan.postIds.contains(*root)))
+        if (root && !root->isEmpty() && (!threadReply || scan.postIds.contains(*root))
+            && belongsToRoom(scan, run, *root, QString::fromStdString(entry->event.sender)))
             scan.commentRoots.insert(QString::fromStdString(entry->event.eventId), *root);
     }
 
@@ -244,12 +256,16 @@ void MatrixSocialService::interpretReaction(const SocialRoomScan& scan, SocialTi
     const QString target = scan.alias(*eventId);
     const SocialRoomEvent* reacted = scan.find(*eventId);
     if (!reacted)
-        reacted = scan.find(target);
+        reacted = scan.findItem(target);
     if (reacted && scan.refusedIds.contains(QString::fromStdString(reacted->event.eventId)))
+        return;
+    // Only what this room holds is reacted to here, and its sender is whom the reaction concerns.
+    const std::optional<QString> author = reacted ? QString::fromStdString(reacted->event.sender)
+                                                  : roomEventSender(scan, run, *eventId);
+    if (!author)
         return;
     const auto postHint = trimmedJsonText(event.content, {"post_id"});
     const auto commentHint = trimmedJsonText(event.content, {"comment_id"});
-    const auto authorHint = trimmedJsonText(event.content, {"target_author_id"});
 
     const bool onPost = scan.postIds.contains(target) || scan.postIds.contains(*eventId)
                         || (reacted && isPostEvent(reacted->event));
@@ -266,10 +282,7 @@ void MatrixSocialService::interpretReaction(const SocialRoomScan& scan, SocialTi
         const auto option = json_fields::parseDecimalInt(key->mid(vote.size()));
         if (!option)
             return;
-        VotesByOption& votes = run.pollVotes[target];
-        QStringList voters = votes.find(*option) ? *votes.find(*option) : QStringList();
-        addOnce(voters, sender);
-        votes.set(*option, voters);
+        run.pollVotes[target].append({.voter = sender, .option = *option, .at = serverTime(event)});
         return;
     }
     if (key->startsWith(answer)) {
@@ -293,10 +306,9 @@ void MatrixSocialService::interpretReaction(const SocialRoomScan& scan, SocialTi
     if (sender == run.userId)
         run.ownReaction.insert(target, *key);
 
-    const QString author = reacted ? QString::fromStdString(reacted->event.sender) : authorHint.value_or(QString());
-    if (author.isEmpty()
+    if (author->isEmpty()
         || !shouldNotifySocialEvent({.kind = QStringLiteral("reaction"), .ownUserId = run.userId, .senderId = sender,
-                                     .targetAuthorId = author}))
+                                     .targetAuthorId = *author}))
         return;
     QString postId = postHint ? scan.alias(*postHint) : target;
     std::optional<QString> commentId;

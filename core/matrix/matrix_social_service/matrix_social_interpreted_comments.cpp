@@ -149,17 +149,10 @@ void MatrixSocialService::interpretComment(const SocialRoomScan& scan, SocialTim
     });
     offerComment(run, comment);
 
-    // Whom the comment concerns: the senders of the events it points at, a hint only where those are not here.
-    const SocialRoomEvent* rootEvent = scan.find(root);
-    if (!rootEvent) {
-        for (auto it = scan.postAliases.constBegin(); it != scan.postAliases.constEnd() && !rootEvent; ++it) {
-            if (it.value() == root)
-                rootEvent = scan.find(it.key());
-        }
-    }
-    const SocialRoomEvent* replyEvent = replyTo ? scan.find(*replyTo) : nullptr;
-    const QString postAuthor = rootEvent ? QString::fromStdString(rootEvent->event.sender) : textAt(data, "post_author_id");
-    const QString replyAuthor = replyEvent ? QString::fromStdString(replyEvent->event.sender) : textAt(data, "reply_to_author_id");
+    // Whom the comment concerns: the senders of the events of this room it points at, never the names it carries.
+    const SocialRoomEvent* rootEvent = scan.findItem(root);
+    const QString postAuthor = roomEventSender(scan, run, root).value_or(QString());
+    const QString replyAuthor = replyTo ? roomEventSender(scan, run, *replyTo).value_or(QString()) : QString();
     QStringList mentions;
     if (const auto list = data.find("mentions"); list != data.end() && list->is_array()) {
         for (const Json& item : *list)

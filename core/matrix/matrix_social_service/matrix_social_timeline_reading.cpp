@@ -51,6 +51,22 @@ std::optional<QString> notificationGroupName(const SocialRoomScan& scan, const M
     return name.isEmpty() ? std::nullopt : std::optional<QString>(name);
 }
 
+std::optional<QString> roomEventSender(const SocialRoomScan& scan, const SocialTimelineRun& run, const QString& id)
+{
+    if (const SocialRoomEvent* here = scan.findItem(id))
+        return QString::fromStdString(here->event.sender);
+    if (run.storedSender && id.startsWith(u'$'))
+        return run.storedSender(QString::fromStdString(scan.room.id()), id);
+    return std::nullopt;
+}
+
+bool belongsToRoom(const SocialRoomScan& scan, SocialTimelineRun& run, const QString& id, const QString& sender)
+{
+    if (!id.startsWith(u'$'))
+        return sender == run.userId;
+    return scan.postIds.contains(id) || roomEventSender(scan, run, id) || !run.roomHolding(id);
+}
+
 QString honouredItemId(const SocialRoomScan& scan, SocialTimelineRun& run, const SocialRoomEvent& entry,
                        const std::optional<QString>& originId, const std::optional<QString>& originRoomId)
 {

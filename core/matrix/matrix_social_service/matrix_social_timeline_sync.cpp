@@ -117,6 +117,10 @@ QCoro::Task<MatrixSocialTimelineData> MatrixSocialService::syncTimeline(bool dee
         const auto event = client->database().event(roomId.toStdString(), eventId.toStdString());
         return event ? std::optional<QString>(QString::fromStdString(event->sender)) : std::nullopt;
     };
+    run.storedRoom = [client](const QString& eventId) -> std::optional<QString> {
+        const auto room = client ? client->database().roomOfEvent(eventId.toStdString()) : std::nullopt;
+        return room ? std::optional<QString>(QString::fromStdString(*room)) : std::nullopt;
+    };
 
     int historyRequests = 0;
     for (const Room& room : rooms) {

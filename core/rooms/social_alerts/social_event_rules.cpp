@@ -18,10 +18,6 @@ SocialRoomFacts socialRoomFacts(const platform::matrix::Room& room, const QStrin
     const SenderIdentity identity = resolveSenderIdentity(senderId, {.room = &room, .client = client});
     facts.senderName = identity.displayName;
     facts.knownSenderAvatar = identity.avatarUrl;
-    if (const auto partition = MatrixSocialService::roomPartition(room)) {
-        if (const QString owner = social::trimmedText(partition->content, "owner"); !owner.isEmpty())
-            facts.wallOwner = owner;
-    }
     if (!feedRoom || MatrixSocialService::isSocialPageRoom(room))
         facts.groupLabel = QString::fromStdString(room.displayName()).trimmed();
     return facts;

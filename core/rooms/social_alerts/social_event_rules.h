@@ -29,14 +29,13 @@ struct SocialRoomFacts {
     QString senderName;
     // The best picture known of the sender.
     std::optional<QString> knownSenderAvatar;
-    std::optional<QString> wallOwner;
     bool feedRoom = false;
     // Empty in the company feed.
     QString groupLabel;
 };
 
 // The sender's name and picture from the room's member state and the
-// remembered identities, the wall owner and the group label.
+// remembered identities, and the group label.
 SocialRoomFacts socialRoomFacts(const platform::matrix::Room& room, const QString& senderId,
                                 platform::matrix::MatrixClient* client, bool feedRoom);
 

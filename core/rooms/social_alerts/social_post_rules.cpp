@@ -16,12 +16,13 @@ bool mentionsEnabled(const SocialViewer& viewer)
     return viewer.settings.enableSocialMentions && viewer.settings.enableMentions;
 }
 
-// The sender of the event a "$" id names; empty when no event is found.
-QCoro::Task<QString> senderOf(SocialAccount& account, QString eventId)
+// Who wrote what an id names: the sender of that event of the room, or the user for his own item kept
+// on the device only; empty for anything else, an event of another room too.
+QCoro::Task<QString> authorOf(SocialAccount& account, QString id, bool owned, QString own)
 {
-    if (!eventId.startsWith(u'$'))
-        co_return QString();
-    const auto found = co_await account.lookup(eventId);
+    if (!id.startsWith(u'$'))
+        co_return owned ? own : QString();
+    const auto found = co_await account.lookup(id);
     co_return found ? QString::fromStdString(found->sender) : QString();
 }
 
@@ -73,22 +74,13 @@ QCoro::Task<std::optional<SocialAlert>> commentAlert(const SocialInput& in)
         replyTo = trimmedText(payload, "reply_to_comment_id");
     const QString& own = in.viewer.userId;
 
-    QString postAuthor = trimmedText(payload, "post_author_id");
-    if (postAuthor.isEmpty())
-        postAuthor = in.facts.wallOwner.value_or(QString());
-    if (postAuthor.isEmpty() && !postId.isEmpty()) {
-        if (in.account.ownsPost(postId))
-            postAuthor = own;
-        else
-            postAuthor = co_await senderOf(in.account, postId);
-    }
-    QString replyToAuthor = trimmedText(payload, "reply_to_author_id");
-    if (replyToAuthor.isEmpty() && !replyTo.isEmpty() && replyTo != postId) {
-        if (in.account.ownsComment(replyTo))
-            replyToAuthor = own;
-        else
-            replyToAuthor = co_await senderOf(in.account, replyTo);
-    }
+    // Whom the comment concerns comes from the room's events, never from the ids its content names.
+    QString postAuthor;
+    if (!postId.isEmpty())
+        postAuthor = co_await authorOf(in.account, postId, in.account.ownsPost(postId), own);
+    QString replyToAuthor;
+    if (!replyTo.isEmpty() && replyTo != postId)
+        replyToAuthor = co_await authorOf(in.account, replyTo, in.account.ownsComment(replyTo), own);
 
     SocialEventParties parties = partiesFor(in, "comment", text, mentionedIds(payload, in.content));
     parties.targetAuthorId = postAuthor;

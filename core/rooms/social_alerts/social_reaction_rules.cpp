@@ -34,16 +34,16 @@ QCoro::Task<std::optional<SocialAlert>> reactionAlert(const SocialInput& in)
     const auto target = json_fields::stringMember(relates, "event_id");
     if (!key || !target || MatrixSocialService::isControlReactionKey(*key))
         co_return std::nullopt;
-    QString targetAuthor = trimmedText(in.content, "target_author_id");
     const QString postParam = trimmedText(in.content, "post_id");
     const QString commentParam = trimmedText(in.content, "comment_id");
     const std::optional<platform::matrix::StoredEvent> targetEvent = co_await in.account.lookup(*target);
     if (!in.facts.feedRoom && postParam.isEmpty() && commentParam.isEmpty() &&
         !(targetEvent && isSocialEvent(*targetEvent)))
         co_return std::nullopt;
-    if (targetAuthor.isEmpty())
-        targetAuthor = targetEvent ? QString::fromStdString(targetEvent->sender) : in.facts.wallOwner.value_or(QString());
-    if (targetAuthor.isEmpty() && (in.account.ownsPost(*target) || in.account.ownsComment(*target)))
+    // The reacted event of this room names whom the reaction concerns, whatever its content says; without it
+    // only the user's own item kept on the device can be meant.
+    QString targetAuthor = targetEvent ? QString::fromStdString(targetEvent->sender) : QString();
+    if (!targetEvent && !target->startsWith(u'$') && (in.account.ownsPost(*target) || in.account.ownsComment(*target)))
         targetAuthor = in.viewer.userId;
     SocialEventParties parties = partiesFor(in, "reaction", QString());
     parties.targetAuthorId = targetAuthor;

@@ -211,6 +211,9 @@ TEST_F(MatrixStoreTest, AnEventKeptApartIsFoundByIdRedactedAndClearedButNeverInT
     EXPECT_EQ(store.event(room, "$reply")->content["body"], "in the thread");
     EXPECT_EQ(store.event(room, "$a")->content["body"], "a");
     EXPECT_FALSE(store.event("!other:example.org", "$reply"));
+    EXPECT_EQ(store.roomOfEvent("$a"), room);
+    EXPECT_EQ(store.roomOfEvent("$reply"), room);
+    EXPECT_FALSE(store.roomOfEvent("$elsewhere"));
     for (const std::vector<StoredEvent>& listed : {store.timeline(room, 10), store.messageTimeline(room, 10)}) {
         ASSERT_EQ(listed.size(), 1u);
         EXPECT_EQ(listed.front().eventId, "$a");

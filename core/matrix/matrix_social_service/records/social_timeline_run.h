@@ -43,7 +43,13 @@ struct SocialTimelineRun {
     QHash<QString, PostComment::ReactionCounts> reactionCounts;
     QHash<QString, PostComment::ReactionsByUsers> reactionsByUser;
     QHash<QString, QString> ownReaction;
-    QHash<QString, VotesByOption> pollVotes;
+    struct PollVote {
+        QString voter;
+        qint64 option = 0;
+        QDateTime at;
+    };
+    // Vote reactions by post, newest first; which of them count is up to the poll.
+    QHash<QString, QList<PollVote>> pollVotes;
     struct Answers {
         QStringList going;
         QStringList interested;
@@ -54,6 +60,10 @@ struct SocialTimelineRun {
     QHash<QString, QString> itemSenders;
     // The sender of a stored event of another room; none when the store does not hold it.
     std::function<std::optional<QString>(const QString& roomId, const QString& eventId)> storedSender;
+    // The room whose stored events hold the event; none when no room's do. Asked once per event and run.
+    std::function<std::optional<QString>(const QString& eventId)> storedRoom;
+    std::optional<QString> roomHolding(const QString& eventId);
+    QHash<QString, std::optional<QString>> roomsHolding;
 
     // The users whose profiles this run started fetching.
     QSet<QString> profileFetches;
@@ -117,6 +127,17 @@ struct SocialRoomScan {
 
     QString alias(const QString& id) const { return postAliases.value(id, id); }
     const SocialRoomEvent* find(const QString& id) const { return byId.value(id, nullptr); }
+    // The event an id names here: by its event id, else the post whose copy carries it as its post id.
+    const SocialRoomEvent* findItem(const QString& id) const
+    {
+        if (const SocialRoomEvent* here = find(id))
+            return here;
+        for (auto it = postAliases.constBegin(); it != postAliases.constEnd(); ++it) {
+            if (it.value() == id)
+                return find(it.key());
+        }
+        return nullptr;
+    }
 };
 
 } // namespace tessaly::core

@@ -122,6 +122,52 @@ TEST_F(SocialCommentsDevserverTest, OnlyACommentInARoomAnyoneMayReadIsCopiedToTh
     EXPECT_EQ(copy["body"], "Ý kiến");
 }
 
+TEST_F(SocialCommentsDevserverTest, OurCopiedCommentShowsOnceUnderItsOriginalAndAColleaguesCopyFromElsewhereNowhere)
+{
+    const QString wall = QString::fromStdString(ensureRoom("public"));
+    ASSERT_FALSE(wall.isEmpty());
+    const QString open = createRoom("Nhóm mở", {{"preset", "public_chat"}});
+    const QString theirs = peerPlays({open}, Json::array({{{"room", open.toStdString()}, {"type", "app.social.post"},
+                                                           {"content", {{"body", "Bài của Lan"}}}}}))
+                               .value(0);
+    ASSERT_TRUE(clientSees(open, [&](const platform::matrix::Room&) {
+        return client().database().event(open.toStdString(), theirs.toStdString()).has_value();
+    }));
+    const QString mine = awaitTask(social().addComment(theirs, std::nullopt, open, QStringLiteral("Ý kiến"))).value_or(QString());
+    ASSERT_TRUE(mine.startsWith(u'$'));
+    ASSERT_TRUE(clientSees(wall, [&](const platform::matrix::Room& room) {
+        for (const auto& event : room.latestEvents(50)) {
+            if (event.content.is_object() && event.content.value("origin_comment_id", "") == mine.toStdString())
+                return true;
+        }
+        return false;
+    }));
+
+    // The colleague's own public wall holds a copy of a comment of his that the post's room never had.
+    const Json forged = {{"body", "Bản sao"}, {"content", "Bản sao"}, {"post_id", theirs.toStdString()},
+                         {"origin_comment_id", theirs.toStdString()},
+                         {"im.veska.comment", {{"content", "Bản sao"}, {"post_id", theirs.toStdString()},
+                                               {"origin_comment_id", theirs.toStdString()}}}};
+    const Json partition = {{"type", "app.social.partition"}, {"state_key", ""},
+                            {"content", {{"partition", "public"}, {"owner", peerId.toStdString()}}}};
+    const QStringList his = peerPlays({}, Json::array({
+        {{"create", "Tường của Lan"}, {"invite", own.toStdString()}, {"body", {{"initial_state", {partition}}}}},
+        {{"room", "$0"}, {"type", "app.social.comment"}, {"content", forged}},
+    }));
+    ASSERT_EQ(his.size(), 2);
+    awaitTask(client().api()->join(his[0].toStdString()));
+    ASSERT_TRUE(clientSees(his[0], [&](const platform::matrix::Room&) {
+        return client().database().event(his[0].toStdString(), his[1].toStdString()).has_value();
+    }));
+
+    const MatrixSocialTimelineData data = awaitTask(social().syncTimeline(true));
+    QStringList shown;
+    for (const PostComment& comment : data.commentsByPost.value(theirs))
+        shown << comment.id() + u':' + comment.content();
+    EXPECT_EQ(shown, QStringList{mine + QStringLiteral(":Ý kiến")});
+    EXPECT_TRUE(data.notifications.isEmpty());
+}
+
 TEST_F(SocialCommentsDevserverTest, ARoomThatRefusesTheCommentTypeGetsAPlainMessageAndOneThatRefusesEverySendARefusal)
 {
     // Rooms of ours in which our own level is below what the events need.

@@ -26,19 +26,36 @@ protected:
 
     static MatrixSocialService& social() { return MatrixSocialService::instance(); }
 
-    // An event of the peer, once our client holds it readable.
-    QString peerSends(const char* type, const Json& content)
+    // An event of the peer in our room or another one, once our client holds it readable.
+    QString peerSends(const char* type, const Json& content, std::string room = {})
     {
-        const Json sent = peer_.run({{"command", "send_event"}, {"room_id", room_}, {"type", type}, {"content", content}});
+        if (room.empty())
+            room = room_;
+        const Json sent = peer_.run({{"command", "send_event"}, {"room_id", room}, {"type", type}, {"content", content}});
         EXPECT_TRUE(testing::ok(sent));
         const std::string id = sent.value("event_id", "");
         EXPECT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced, [&] {
-            auto event = client().database().event(room_, id);
+            auto event = client().database().event(room, id);
             if (event && event->type == "m.room.encrypted")
-                event = platform::matrix::StoredEvent(client().encryption()->decrypt(room_, *event));
+                event = platform::matrix::StoredEvent(client().encryption()->decrypt(room, *event));
             return event && event->type == type;
         })) << type;
         return QString::fromStdString(id);
+    }
+
+    // One more room of ours with the peer, encrypted as the first one.
+    std::string secondRoomWithPeer(const char* name)
+    {
+        Json body = {{"name", name}, {"invite", {peerId_}}};
+        if (GetParam()) {
+            body["initial_state"] = Json::array(
+                {{{"type", "m.room.encryption"}, {"state_key", ""}, {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}}});
+        }
+        const std::string id = awaitTask(client().api()->createRoom(body));
+        EXPECT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced,
+                                       [&] { return client().getRoomById(id).has_value(); }));
+        EXPECT_TRUE(testing::ok(peer_.run({{"command", "join"}, {"room_id", id}})));
+        return id;
     }
 
     // Waits until our client holds exactly these live reactions of ours on the target.

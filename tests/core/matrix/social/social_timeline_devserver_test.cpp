@@ -4,6 +4,7 @@
 #include "platform/matrix/client_encryption.h"
 #include "tests/core/matrix/social/social_governance_fixture.h"
 #include "tests/core/matrix/social/social_nio_friend_fixture.h"
+#include "tests/core/matrix/social/social_timeline_reads.h"
 
 namespace tessaly::core {
 namespace {
@@ -19,14 +20,7 @@ Json annotation(const QString& room, const char* target, const char* key, Json e
     return step(room, "m.reaction", extra);
 }
 
-const PostDto* findPost(const MatrixSocialTimelineData& data, const QString& id)
-{
-    for (const PostDto& post : data.posts) {
-        if (post.id() == id)
-            return &post;
-    }
-    return nullptr;
-}
+using testing::findPost;
 
 QStringList notificationsOf(const MatrixSocialTimelineData& data)
 {

@@ -1,5 +1,7 @@
 #include "social_timeline_fixture.h"
 
+#include <map>
+
 namespace tessaly::core {
 namespace {
 
@@ -119,6 +121,60 @@ TEST_F(SocialInterpretation, EachUserCountsOnceWithHisOldestReactionAndControlKe
     // Others' ordinary reactions on the own post notify, each key once; the own one does not, nor do control keys.
     EXPECT_EQ(notificationKinds(),
               (QStringList{QStringLiteral("reaction:$r3"), QStringLiteral("reaction:$r2"), QStringLiteral("reaction:$r1")}));
+}
+
+TEST_F(SocialInterpretation, APollCountsItsOwnOptionsAndInASingleChoicePollEachVotersLatest)
+{
+    const auto wall = this->wall("!wall:example.org");
+    const Json options = {"a", "b", "c"};
+    const std::string third = "@third:example.org";
+    read(wall, {post("$single", kOwner, 0, {{"poll", {{"question", "Q"}, {"options", options}}}}),
+                post("$multiple", kOwner, 0, {{"poll", {{"question", "Q"}, {"options", options}, {"allow_multiple", true}}}}),
+                reaction("$s1", kPeer, 1, "$single", "📊_opt_0"), reaction("$s2", kPeer, 2, "$single", "📊_opt_2"),
+                reaction("$s3", kPeer, 3, "$single", "📊_opt_3"), reaction("$s4", kPeer, 4, "$single", "📊_opt_-1"),
+                reaction("$s5", third, 2, "$single", "📊_opt_1"),
+                reaction("$m1", kPeer, 1, "$multiple", "📊_opt_0"), reaction("$m2", kPeer, 2, "$multiple", "📊_opt_2"),
+                reaction("$m3", kPeer, 3, "$multiple", "📊_opt_9"), reaction("$m4", kPeer, 4, "$multiple", "📊_opt_0")});
+
+    const auto votesOf = [this](const char* id) {
+        std::map<qint64, QStringList> votes;
+        for (const auto& [option, voters] : postById(QString::fromLatin1(id))->pollData()->votesByOption().entries())
+            votes[option] = voters;
+        return votes;
+    };
+    const QString peer = QString::fromLatin1(kPeer);
+    EXPECT_EQ(votesOf("$single"), (std::map<qint64, QStringList>{{1, {QString::fromStdString(third)}}, {2, {peer}}}));
+    EXPECT_EQ(votesOf("$multiple"), (std::map<qint64, QStringList>{{0, {peer}}, {2, {peer}}}));
+}
+
+TEST_F(SocialInterpretation, CommentsAndReactionsForAPostOfAnotherRoomCountForNothingAndNotifyNobody)
+{
+    const auto wall = this->wall("!wall:example.org");
+    const auto other = room("!other:example.org");
+    const Json naming = {{"post_id", "$mine"}, {"target_author_id", kMe}};
+    // As the store tells it: the post is the wall's; the other post's history has not come yet.
+    run_.storedRoom = [](const QString& id) {
+        return id == QLatin1String("$mine") ? std::optional<QString>(QStringLiteral("!wall:example.org")) : std::nullopt;
+    };
+    // The other room is read first, so whatever it counted would reach the post.
+    read(other, {comment("$far", kPeer, 1, Json(), {{"post_id", "$mine"}, {"post_author_id", kMe}}),
+                 comment("$early", kPeer, 1, Json(), {{"post_id", "$unloaded"}, {"post_author_id", kMe}}),
+                 reaction("$farLike", kPeer, 2, "$mine", "👍", naming),
+                 reaction("$farVote", kPeer, 3, "$mine", "📊_opt_0", naming),
+                 reaction("$ghost", kPeer, 4, "$notHere", "👍", {{"post_id", "$notHere"}, {"target_author_id", kMe}})});
+    read(wall, {post("$mine", kMe, 0, {{"poll", {{"question", "Q"}, {"options", {"a", "b"}}}}}),
+                post("$theirs", kPeer, 1),
+                reaction("$forged", kPeer, 5, "$theirs", "👍", {{"post_id", "$theirs"}, {"target_author_id", kMe}}),
+                comment("$local", kPeer, 6, Json(), {{"post_id", "post_1_2"}})});
+
+    const PostDto* mine = postById(QStringLiteral("$mine"));
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine->likesCount(), 0);
+    EXPECT_EQ(mine->commentsCount(), 0);
+    EXPECT_TRUE(mine->pollData()->votesByOption().entries().isEmpty());
+    // Nor on a post kept on the user's device; one no room has brought yet keeps its comments until it comes.
+    EXPECT_EQ(run_.result.commentsByPost.keys(), QStringList{QStringLiteral("$unloaded")});
+    EXPECT_TRUE(run_.result.notifications.isEmpty()) << notificationKinds().join(u' ').toStdString();
 }
 
 TEST_F(SocialInterpretation, EditsCountOnlyFromTheEditedEventsSenderAndTheLatestWins)

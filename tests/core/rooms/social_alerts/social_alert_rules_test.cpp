@@ -113,6 +113,14 @@ Json reactionTo(const char* target, const char* key)
     return {{"m.relates_to", {{"rel_type", "m.annotation"}, {"event_id", target}, {"key", key}}}};
 }
 
+// The content names the user as the author of the post it points at.
+Json naming(Json content, const char* authorKey, const char* postId)
+{
+    content[authorKey] = kMe;
+    content["post_id"] = postId;
+    return content;
+}
+
 TEST_F(SocialAlertRulesTest, EachKindAlertsOnlyTheUserItConcernsWithTheSendersName)
 {
     const std::string sixtyOne(61, 'a');
@@ -158,6 +166,14 @@ TEST_F(SocialAlertRulesTest, EachKindAlertsOnlyTheUserItConcernsWithTheSendersNa
         {"reactions switched off", "feed", "m.reaction", kLan, reactionTo("$mine:x", "👍"), std::nullopt, true, true,
          false},
         {"a poll option reaction", "feed", "m.reaction", kLan, reactionTo("$mine:x", "📊_opt_1"), std::nullopt},
+        {"a reaction naming the user as the author of another's post", "feed", "m.reaction", kKhoa,
+         naming(reactionTo("$lanpost:x", "👍"), "target_author_id", "$lanpost:x"), std::nullopt},
+        {"a reaction naming the user for a post the room does not hold", "feed", "m.reaction", kLan,
+         naming(reactionTo("$elsewhere:x", "👍"), "target_author_id", "$elsewhere:x"), std::nullopt},
+        {"a comment naming the user as the author of another's post", "feed", "app.social.comment", kKhoa,
+         naming({{"content", "Ừ"}}, "post_author_id", "$lanpost:x"), std::nullopt},
+        {"a comment from another room on the user's post", "team", "app.social.comment", kLan,
+         naming({{"content", "Ừ"}}, "post_author_id", "$mine:x"), std::nullopt},
         {"a reaction to a plain message of a group", "team", "m.reaction", kLan, reactionTo("$plain:x", "👍"),
          std::nullopt},
         {"a like of the user's wall", "feed", "app.social.profile.like", kLan, {{"target_user_id", kMe}},

@@ -115,5 +115,23 @@ TEST_F(SocialAlertsDevserverTest, AFollowedPeersPostAlertsAndEachReactionOncePer
                                             QStringLiteral("Lan Nguyễn đã bày tỏ cảm xúc 🎉 về bài viết của bạn")}));
 }
 
+TEST_F(SocialAlertsDevserverTest, OnlyThePostsRealAuthorIsAlertedWhateverTheContentNames)
+{
+    joinFeed();
+    const std::string theirs = peerSends("app.social.post", {{"content", "Bài của Lan"}}).toStdString();
+    // Both name the user as the author of the colleague's own post.
+    peerSends("m.reaction", {{"m.relates_to", {{"rel_type", "m.annotation"}, {"event_id", theirs}, {"key", "👍"}}},
+                             {"post_id", theirs}, {"target_author_id", own.toStdString()}});
+    peerSends("app.social.comment", {{"content", "Ừ"}, {"post_id", theirs}, {"post_author_id", own.toStdString()}});
+    const std::string mine = awaitTask(
+        client().api()->sendMessageEvent(roomId.toStdString(), "app.social.post", "mine-1", {{"content", "Bài của tôi"}}));
+    peerSends("m.reaction", {{"m.relates_to", {{"rel_type", "m.annotation"}, {"event_id", mine}, {"key", "🎉"}}},
+                             {"target_author_id", peerId.toStdString()}});
+    awaitBanners(1);
+
+    ASSERT_EQ(recorded_->banners.size(), 1u);
+    EXPECT_EQ(recorded_->banners.front().body, QStringLiteral("Lan Nguyễn đã bày tỏ cảm xúc 🎉 về bài viết của bạn"));
+}
+
 } // namespace
 } // namespace tessaly::core
