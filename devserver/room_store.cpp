@@ -36,6 +36,17 @@ Room& RoomStore::requireVisible(const std::string& roomId, const std::string& us
     return *room;
 }
 
+Room& RoomStore::requireReadable(const std::string& roomId, const std::string& userId)
+{
+    Room* room = find(roomId);
+    return room && isWorldReadable(*room) ? *room : requireVisible(roomId, userId);
+}
+
+bool RoomStore::isWorldReadable(const Room& room) const
+{
+    return stateContent(room, "m.room.history_visibility").value("history_visibility", "") == "world_readable";
+}
+
 std::vector<Room*> RoomStore::all()
 {
     std::vector<Room*> out;

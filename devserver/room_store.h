@@ -52,6 +52,9 @@ public:
     Room* find(const std::string& roomId);
     // Unknown rooms and rooms the user never was in look the same.
     Room& requireVisible(const std::string& roomId, const std::string& userId);
+    // A world-readable room's history and state are open to any user, member or not, as real servers keep them.
+    Room& requireReadable(const std::string& roomId, const std::string& userId);
+    bool isWorldReadable(const Room& room) const;
     std::vector<Room*> all();
     Room& create(const std::string& roomId);
 

@@ -34,12 +34,13 @@ std::int64_t tokenParamPos(const RequestContext& c, const char* name, std::int64
     return *pos;
 }
 
-// The last position the user may see: up to their leave, or everything.
+// The last position the user may see: everything while joined or in a world-readable room, else up to their leave.
 std::int64_t visibleUntil(const ServerState& state, const Room& room, const std::string& userId)
 {
     const Event* member = state.rooms.stateEvent(room, "m.room.member", userId);
-    const std::string membership = member ? member->json["content"].value("membership", "") : "";
-    return membership == "join" ? state.streamPos : member->pos;
+    if (!member || member->json["content"].value("membership", "") == "join" || state.rooms.isWorldReadable(room))
+        return state.streamPos;
+    return member->pos;
 }
 
 struct Page {
@@ -108,7 +109,7 @@ Json toChunk(const std::vector<const Event*>& events, const RequestContext& c)
 
 Reply messages(ServerState& state, RequestContext& c)
 {
-    Room& room = state.rooms.requireVisible(roomIdParam(c), c.userId);
+    Room& room = state.rooms.requireReadable(roomIdParam(c), c.userId);
     const std::string dir = c.queryValue("dir").value_or("b");
     if (dir != "b" && dir != "f")
         invalidParam("dir must be b or f.");
@@ -148,7 +149,7 @@ const Event& visibleEvent(ServerState& state, RequestContext& c, Room& room)
 
 Reply context(ServerState& state, RequestContext& c)
 {
-    Room& room = state.rooms.requireVisible(roomIdParam(c), c.userId);
+    Room& room = state.rooms.requireReadable(roomIdParam(c), c.userId);
     const Event& event = visibleEvent(state, c, room);
     const int limit = limitParam(c, 10);
     const int before = limit / 2;
@@ -255,7 +256,7 @@ void addHistoryRoutes(Router& router, ServerState& state)
     router.client("GET", "rooms/{roomId}/context/{eventId}", Access::User,
                   [&state](RequestContext& c) { return context(state, c); });
     router.client("GET", "rooms/{roomId}/event/{eventId}", Access::User, [&state](RequestContext& c) {
-        Room& room = state.rooms.requireVisible(roomIdParam(c), c.userId);
+        Room& room = state.rooms.requireReadable(roomIdParam(c), c.userId);
         return Reply::json(clientEvent(visibleEvent(state, c, room), c.userId, c.deviceId));
     });
     for (const std::string prefix : {"/_matrix/client/v1/", "/_matrix/client/v3/"}) {

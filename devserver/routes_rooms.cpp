@@ -66,19 +66,9 @@ Reply putState(ServerState& state, RequestContext& c, const std::string& stateKe
     return Reply::json({{"event_id", event.id()}});
 }
 
-// A world-readable room's state is open to any user, member or not, as real servers keep it.
-Room& readableRoom(ServerState& state, RequestContext& c)
-{
-    Room* room = state.rooms.find(roomIdParam(c));
-    if (room && state.rooms.stateContent(*room, "m.room.history_visibility").value("history_visibility", "") ==
-                    "world_readable")
-        return *room;
-    return state.rooms.requireVisible(roomIdParam(c), c.userId);
-}
-
 Reply getState(ServerState& state, RequestContext& c, const std::string& stateKey)
 {
-    Room& room = readableRoom(state, c);
+    Room& room = state.rooms.requireReadable(roomIdParam(c), c.userId);
     const Event* event = state.rooms.stateEvent(room, c.param("eventType"), stateKey);
     if (!event)
         notFound("Event not found.");
@@ -218,7 +208,7 @@ void addRoomRoutes(Router& router, ServerState& state)
     router.client("GET", "rooms/{roomId}/state/{eventType}/{stateKey}", Access::User,
                   [&state](RequestContext& c) { return getState(state, c, c.param("stateKey")); });
     router.client("GET", "rooms/{roomId}/state", Access::User, [&state](RequestContext& c) {
-        Room& room = readableRoom(state, c);
+        Room& room = state.rooms.requireReadable(roomIdParam(c), c.userId);
         Json events = Json::array();
         for (const auto& [key, eventId] : room.state)
             events.push_back(state.rooms.event(eventId)->json);

@@ -159,9 +159,12 @@ const platform::Provider<FeedNotifier> feedProvider{QStringLiteral("feedProvider
 const platform::Family<platform::Computed<std::optional<PostDto>>> postDetailProvider =
     platform::computedFamily<std::optional<PostDto>>(
         QStringLiteral("postDetailProvider"), [](platform::Ref& ref, const QString& postId) -> std::optional<PostDto> {
-            for (const PostDto& post : ref.watch(feedProvider).state().posts) {
-                if (post.id() == postId)
-                    return post;
+            const FeedState& state = ref.watch(feedProvider).state();
+            for (const QList<PostDto>* posts : {&state.posts, &state.readWallPosts}) {
+                for (const PostDto& post : *posts) {
+                    if (post.id() == postId)
+                        return post;
+                }
             }
             return std::nullopt;
         });

@@ -46,6 +46,7 @@ FeedState FeedState::copyWith(Changes changes) const
 {
     FeedState next = *this;
     take(next.posts, changes.posts);
+    take(next.readWallPosts, changes.readWallPosts);
     take(next.stories, changes.stories);
     take(next.commentsByPost, changes.commentsByPost);
     take(next.isLoading, changes.isLoading);

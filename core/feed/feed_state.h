@@ -19,6 +19,8 @@ namespace tessaly::core {
 // What the social screens show of the signed-in account's feed; replaced whole on every change.
 struct FeedState {
     QList<PostDto> posts; // newest first after every sync
+    // Of other users' walls read without joining them: shown on those walls only, never in the feed.
+    QList<PostDto> readWallPosts;
     QList<StoryItem> stories; // of the last 24 hours
     QHash<QString, QList<PostComment>> commentsByPost;
     bool isLoading = false;
@@ -37,6 +39,7 @@ struct FeedState {
     // A given value replaces the field; none keeps it.
     struct Changes {
         std::optional<QList<PostDto>> posts;
+        std::optional<QList<PostDto>> readWallPosts;
         std::optional<QList<StoryItem>> stories;
         std::optional<QHash<QString, QList<PostComment>>> commentsByPost;
         std::optional<bool> isLoading;

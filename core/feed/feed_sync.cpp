@@ -7,6 +7,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 namespace tessaly::core {
 namespace {
 
@@ -108,8 +110,14 @@ QCoro::Task<void> FeedNotifier::_syncFromMatrix(SyncRequest request)
                     notifications.append(item.copyWith(read.contains(item.id())));
                 const bool moreRead = readIds.size() > state_.readNotificationIds.size();
                 const QList<StoryItem> stories = feed_merge::keepViewedMarks(state_.stories, result.stories);
+                QList<PostDto> readWallPosts = result.readWallPosts;
+                readWallPosts.removeIf([&merged](const PostDto& post) {
+                    return std::any_of(merged.posts.cbegin(), merged.posts.cend(),
+                                       [&post](const PostDto& held) { return held.id() == post.id(); });
+                });
                 ++syncsMerged_;
                 changeState({.posts = merged.posts,
+                             .readWallPosts = readWallPosts,
                              .stories = stories,
                              .commentsByPost = merged.commentsByPost,
                              .isLoading = false,

@@ -103,6 +103,35 @@ TEST_F(RoomFlowTest, MessagesPageBothWaysWithTokens)
     EXPECT_FALSE(rest.json().contains("end")) << "no more events forward";
 }
 
+TEST_F(RoomFlowTest, OnlyAWorldReadableRoomsHistoryIsReadByANonMember)
+{
+    const std::string an = registerUser("an");
+    const std::string binh = registerUser("binh");
+    for (const std::string visibility : {"world_readable", "shared"}) {
+        const Json readable = {{"type", "m.room.history_visibility"}, {"state_key", ""},
+                               {"content", {{"history_visibility", visibility}}}};
+        const std::string roomId =
+            createRoom(an, {{"preset", "public_chat"}, {"initial_state", Json::array({readable})}});
+        const std::string eventId = sendText(an, roomId, "bài của " + visibility, "t-" + visibility);
+        const QByteArray room = "/_matrix/client/v3/rooms/" + path(roomId);
+        const HttpResult page = call("GET", room + "/messages?dir=b&limit=5", nullptr, binh);
+        const HttpResult context = call("GET", room + "/context/" + path(eventId), nullptr, binh);
+        const HttpResult event = call("GET", room + "/event/" + path(eventId), nullptr, binh);
+        if (visibility == "shared") {
+            EXPECT_EQ(page.status, 403);
+            EXPECT_EQ(context.status, 403);
+            EXPECT_EQ(event.status, 403);
+            continue;
+        }
+        ASSERT_EQ(page.status, 200);
+        EXPECT_EQ(page.json()["chunk"][0]["event_id"], eventId);
+        EXPECT_EQ(context.json()["event"]["content"]["body"], "bài của world_readable");
+        EXPECT_EQ(event.json()["event_id"], eventId);
+        EXPECT_EQ(call("GET", "/_matrix/client/v3/joined_rooms", nullptr, binh).json()["joined_rooms"], Json::array())
+            << "reading joins nothing";
+    }
+}
+
 TEST_F(RoomFlowTest, NormalMemberCannotKickButCreatorCan)
 {
     const std::string an = registerUser("an");

@@ -117,6 +117,7 @@ void MatrixSocialService::resetForNewAccount()
     extendedProfiles_.clear();
     _profileLikes.clear();
     _peekedWallFollowers.clear();
+    _readWalls.reset();
     _republishedKeys.clear();
     _roomCreationInFlight.reset();
     _autoSyncBusy = false;

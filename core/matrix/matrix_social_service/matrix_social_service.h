@@ -35,7 +35,9 @@
 #include <vector>
 
 namespace tessaly::platform::matrix {
+class MatrixApi;
 class MatrixClient;
+class MatrixStore;
 }
 
 namespace tessaly::core {
@@ -554,6 +556,11 @@ private:
     static bool isStateMadeBy(const Json& state, const std::string& userId);
     // The followers on the user's walls under these aliases or ids, read without joining them.
     QCoro::Task<void> peekUserWalls(QString userId, QStringList targets);
+    // The state and the newest events of a wall read without joining it, kept apart from the account's rooms.
+    QCoro::Task<void> storeWallReadWithoutJoining(std::shared_ptr<platform::matrix::MatrixApi> api, std::string roomId,
+                                                  Json state);
+    // The posts of the walls read without joining that are not joined since, into the run's result.
+    void readWallsReadWithoutJoining(SocialTimelineRun& joined);
     QCoro::Task<void> recordSocialSpaceIds(std::map<QString, QString> ids);
     // Queued without waiting; a failure only means the owned-room search finds it again.
     void recordSocialSpaceId(const std::string& key, const std::string& roomId);
@@ -578,8 +585,10 @@ private:
     QSet<QString> _failedJoinRoomIds;
     QHash<QString, QJsonObject> extendedProfiles_;
     QHash<QString, QSet<QString>> _profileLikes;
-    // Per wall owner, the followers of each of his walls read without joining, by room id.
+    // Per wall owner, the followers of each of his walls read without joining, by room id: the walls read.
     QHash<QString, QHash<QString, QSet<QString>>> _peekedWallFollowers;
+    // The rooms of those walls, as the server gave them to a non-member.
+    std::shared_ptr<platform::matrix::MatrixStore> _readWalls;
     QSet<QString> _republishedKeys;
     std::shared_ptr<SharedCompletion> _roomCreationInFlight;
     // Kept for the process.

@@ -1,7 +1,9 @@
 #include "core/matrix/matrix_social_service/matrix_social_timeline_reading.h"
 
+#include "core/matrix/matrix_social_service/matrix_social_room_events.h"
 #include "core/matrix/matrix_social_service/matrix_social_service.h"
 #include "core/veska/json_fields.h"
+#include "platform/matrix/timeline.h"
 
 namespace tessaly::core {
 
@@ -16,6 +18,24 @@ const ModelJson* objectAt(const ModelJson& map, const char* key)
 QString textAt(const ModelJson& map, const char* key)
 {
     return map.is_object() ? json_fields::asText(json_fields::field(map, {key})).value_or(QString()) : QString();
+}
+
+std::vector<SocialRoomEvent> confirmedEvents(const platform::matrix::Timeline& timeline)
+{
+    std::vector<SocialRoomEvent> events;
+    const auto& items = timeline.items();
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        const platform::matrix::StoredEvent& outer = it->event;
+        if (!outer.eventId.starts_with('$'))
+            continue;
+        SocialRoomEvent entry{.event = outer, .encrypted = outer.type == "m.room.encrypted", .redacted = isRedactedEvent(outer)};
+        if (entry.encrypted && it->decrypted && it->decrypted->type != "m.bad.encrypted") {
+            entry.event.type = it->decrypted->type;
+            entry.event.content = it->decrypted->content;
+        }
+        events.push_back(std::move(entry));
+    }
+    return events;
 }
 
 QDateTime serverTime(const platform::matrix::StoredEvent& event)

@@ -7,6 +7,11 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
+
+namespace tessaly::platform::matrix {
+class Timeline;
+}
 
 namespace tessaly::core {
 
@@ -14,6 +19,8 @@ namespace tessaly::core {
 const ModelJson* objectAt(const ModelJson& map, const char* key);
 // The value under key in its text form; empty when missing.
 QString textAt(const ModelJson& map, const char* key);
+// The server-confirmed events, newest first, decrypted where the client holds the keys.
+std::vector<SocialRoomEvent> confirmedEvents(const platform::matrix::Timeline& timeline);
 QDateTime serverTime(const platform::matrix::StoredEvent& event);
 // The event's own "body", whatever its payload says.
 QString eventBody(const platform::matrix::StoredEvent& event);

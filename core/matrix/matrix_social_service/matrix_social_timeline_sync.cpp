@@ -2,7 +2,6 @@
 
 #include "core/matrix/matrix_social_service/matrix_social_account_json.h"
 #include "core/matrix/matrix_social_service/matrix_social_event_rights.h"
-#include "core/matrix/matrix_social_service/matrix_social_room_events.h"
 #include "core/matrix/matrix_social_service/matrix_social_timeline_reading.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
@@ -29,25 +28,6 @@ constexpr int kHistoryRoomsPerRun = 6;
 constexpr int kHistoryEventsPerRequest = 30;
 constexpr qint64 kHistoryIntervalSecs = 60;
 constexpr qint64 kPersonalCopyWindowMs = 120'000;
-
-// The server-confirmed events, newest first, decrypted where the client holds the keys.
-std::vector<SocialRoomEvent> confirmedEvents(const platform::matrix::Timeline& timeline)
-{
-    std::vector<SocialRoomEvent> events;
-    const auto& items = timeline.items();
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        const StoredEvent& outer = it->event;
-        if (!outer.eventId.starts_with('$'))
-            continue;
-        SocialRoomEvent entry{.event = outer, .encrypted = outer.type == "m.room.encrypted", .redacted = isRedactedEvent(outer)};
-        if (entry.encrypted && it->decrypted && it->decrypted->type != "m.bad.encrypted") {
-            entry.event.type = it->decrypted->type;
-            entry.event.content = it->decrypted->content;
-        }
-        events.push_back(std::move(entry));
-    }
-    return events;
-}
 
 const Json* controlPayload(const StoredEvent& event, const char* type)
 {
@@ -132,6 +112,7 @@ QCoro::Task<MatrixSocialTimelineData> MatrixSocialService::syncTimeline(bool dee
         co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     }
     finishTimelineRun(run, personal);
+    readWallsReadWithoutJoining(run);
     spawn(_autoSyncMyPublicWallIfNeeded(std::vector<PostDto>(run.result.posts.begin(), run.result.posts.end())));
     co_return std::move(run.result);
 }

@@ -337,6 +337,7 @@ QCoro::Task<void> MatrixSocialService::peekUserWalls(QString userId, QStringList
                 continue;
             QSet<QString>& followers = walls[key];
             addWallFollowers(followers, joinedMembersOf(state), userId, viewer);
+            co_await storeWallReadWithoutJoining(api, roomId, state);
         } catch (const std::exception&) {
             // Not there, or not readable without joining.
         }

@@ -25,9 +25,12 @@
 
 #include <QFileInfo>
 #include <QPointer>
+#include <QSet>
 #include <QQmlEngine>
 #include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace tessaly::features::profile {
 namespace {
@@ -133,9 +136,23 @@ void SocialProfileController::followFeed()
             ids.append(currentUserId());
         const QString server = ownServer();
         std::vector<core::PostDto> posts;
+        QSet<QString> taken;
         for (const core::PostDto& post : feed.state().posts) {
-            if (isWallPost(post, ids, server))
+            if (isWallPost(post, ids, server)) {
+                taken.insert(post.id());
                 posts.push_back(post);
+            }
+        }
+        // Another's wall read without joining adds what the feed lacks, in its place by time.
+        const std::size_t fromFeed = posts.size();
+        for (const core::PostDto& post : isMe() ? QList<core::PostDto>() : feed.state().readWallPosts) {
+            if (isWallPost(post, ids, server) && !taken.contains(post.id()))
+                posts.push_back(post);
+        }
+        if (posts.size() > fromFeed) {
+            std::stable_sort(posts.begin(), posts.end(), [](const core::PostDto& a, const core::PostDto& b) {
+                return a.createdAt().dateTime() > b.createdAt().dateTime();
+            });
         }
         const bool listChanged = shapeOf(posts) != shapeOf(wallPosts_);
         wallPosts_ = std::move(posts);

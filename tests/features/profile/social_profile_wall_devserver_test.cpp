@@ -80,6 +80,14 @@ protected:
                     QStringLiteral("join/") + QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(roomId))),
                     Json::object());
     }
+    QString postOn(const QString& localpart, const std::string& roomId, const std::string& text)
+    {
+        const QString room = QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(roomId)));
+        return QString::fromStdString(asColleague(localpart, QStringLiteral("PUT"),
+                                                  QStringLiteral("rooms/%1/send/app.social.post/%2").arg(room, localpart),
+                                                  {{"body", text}, {"content", text}})
+                                          .value("event_id", ""));
+    }
     bool joinedByUs(const std::string& roomId) const
     {
         const Json rooms = nioAsMe({QStringLiteral("request"), QStringLiteral("GET"), QStringLiteral("joined_rooms")});
@@ -149,6 +157,8 @@ TEST_F(SocialProfileWallScene, AColleaguesWallCountsHisFollowersAndFollowsAndOnl
     const std::string minhWall = wallOf(minh);
     const std::string ownWall = ensureRoom("public");
     ASSERT_FALSE(binhWall.empty() || minhWall.empty() || ownWall.empty());
+    const QString binhPost = postOn(binh, binhWall, "Bình chia sẻ với cả công ty");
+    ASSERT_FALSE(binhPost.isEmpty());
     // Minh follows Binh; Binh follows Minh and us; we follow only Minh.
     join(minh, binhWall);
     join(binh, minhWall);
@@ -174,6 +184,10 @@ TEST_F(SocialProfileWallScene, AColleaguesWallCountsHisFollowersAndFollowsAndOnl
         << stat("statFollowers", "statValue").toStdString() << " " << stat("statFourth", "statValue").toStdString();
     EXPECT_EQ(stat("statFourth", "statLabel"), QStringLiteral("Đang theo dõi"));
     EXPECT_EQ(item(QStringLiteral("wallFollow"))->property("text").toString(), QStringLiteral("Theo dõi"));
+    // His public post, read from his wall without joining it.
+    const QString card = QStringLiteral("profile_post_desktop_") + binhPost;
+    EXPECT_TRUE(until([&] { return shown(find(card, scene_)); }));
+    EXPECT_EQ(text(QStringLiteral("postText"), find(card, scene_)), QStringLiteral("Bình chia sẻ với cả công ty"));
     EXPECT_FALSE(joinedByUs(binhWall)) << "his wall is read, not joined";
     shootBoth(QStringLiteral("wall-other-counts"));
 
@@ -182,6 +196,14 @@ TEST_F(SocialProfileWallScene, AColleaguesWallCountsHisFollowersAndFollowsAndOnl
         return counted("2", "2") && item(QStringLiteral("wallFollow"))->property("text").toString() == u"Đang theo dõi";
     })) << stat("statFollowers", "statValue").toStdString();
     EXPECT_TRUE(joinedByUs(binhWall)) << "following joins his wall";
+    const auto inFeed = [&] {
+        const QList<core::PostDto>& posts = providers_.read(core::feedProvider).state().posts;
+        return std::any_of(posts.begin(), posts.end(), [&](const core::PostDto& post) { return post.id() == binhPost; });
+    };
+    EXPECT_TRUE(until(inFeed)) << "the joined wall brings it to the feed";
+    EXPECT_EQ(wall()->wallPostIds().count(binhPost), 1) << "one copy once the wall is joined";
+    // The narrow layout the screenshots left.
+    EXPECT_TRUE(until([&] { return shown(find(QStringLiteral("profile_post_") + binhPost, scene_)); }));
 }
 
 } // namespace

@@ -24,6 +24,8 @@ struct MatrixSocialTimelineData {
     QList<StoryItem> stories; // unexpired, newest first
     QHash<QString, QList<PostComment>> commentsByPost; // each list oldest first
     QList<SocialNotificationItem> notifications; // newest first, all unread
+    // Of other users' walls read without joining them: shown on those walls, not in the feed.
+    QList<PostDto> readWallPosts;
 
     // Ids this sync found deleted or taken down, each with the author whose items it hides (empty: anyone's),
     // so that copies held elsewhere go too.

@@ -132,6 +132,52 @@ TEST_F(SocialFollowDevserverTest, AnotherUsersWallIsOnlyReadUntilHeIsFollowedAnd
     EXPECT_EQ(joinedRooms().size(), before) << "nothing for oneself";
 }
 
+TEST_F(SocialFollowDevserverTest, AnUnfollowedWallsPostsAreReadWithoutJoiningAndFollowingKeepsOneCopyOfEach)
+{
+    const QString wall = roomUnderAlias(peerLocalpart, aliasName("social_timeline_", peerLocalpart), "app.social.timeline");
+    const auto post = [&](const char* text, Json extra = Json::object()) {
+        Json content = {{"body", text}, {"content", text}};
+        content.update(extra);
+        return Json{{"room", wall.toStdString()}, {"type", "app.social.post"}, {"content", content}};
+    };
+    const QStringList posted =
+        peerPlays({}, Json::array({post("Bài công khai của Lan"), post("Bài Lan đã gỡ"), {{"room", wall.toStdString()}, {"redact", 1}}}));
+    ASSERT_EQ(posted.size(), 3);
+    // A follower who writes on his wall under his name.
+    const QString mallory = QString::fromStdString(testing::uniqueLocalpart("mallory"));
+    const QString malloryId = testing::registerPeerAccount(server_.url().toString(), mallory, kPeerPassword);
+    const QStringList forged = playAs(mallory, {wall}, Json::array({post("Lan viết", {{"author_name", "Lan"}})}));
+    ASSERT_EQ(forged.size(), 1);
+
+    awaitTask(social().ensureUserPublicWallSynced(peerId));
+    EXPECT_FALSE(contains(joinedRooms(), wall)) << "read, not joined";
+    const auto copies = [](const QList<PostDto>& posts, const QString& id) {
+        return std::count_if(posts.begin(), posts.end(), [&](const PostDto& p) { return p.id() == id; });
+    };
+    const auto byId = [](const QList<PostDto>& posts, const QString& id) {
+        return *std::find_if(posts.begin(), posts.end(), [&](const PostDto& p) { return p.id() == id; });
+    };
+    MatrixSocialTimelineData read = awaitTask(social().syncTimeline());
+    ASSERT_EQ(copies(read.readWallPosts, posted.at(0)), 1);
+    EXPECT_EQ(byId(read.readWallPosts, posted.at(0)).author().matrixId(), peerId);
+    EXPECT_EQ(byId(read.readWallPosts, posted.at(0)).roomId(), wall);
+    EXPECT_EQ(copies(read.readWallPosts, posted.at(1)), 0) << "his removal holds";
+    ASSERT_EQ(copies(read.readWallPosts, forged.at(0)), 1);
+    EXPECT_EQ(byId(read.readWallPosts, forged.at(0)).author().matrixId(), malloryId) << "the sender, whatever the content says";
+    EXPECT_EQ(copies(read.posts, posted.at(0)), 0) << "not in the feed of one who does not follow him";
+
+    ASSERT_TRUE(awaitTask(social().followUser(peerId)));
+    ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced, [&] {
+        const auto room = client().getRoomById(wall.toStdString());
+        return MatrixSocialService::isFollowingUser(peerId) && room && room->membership() == "join";
+    }));
+    awaitTask(social().ensureUserPublicWallSynced(peerId));
+    const MatrixSocialTimelineData joined = awaitTask(social().syncTimeline());
+    EXPECT_EQ(copies(joined.posts, posted.at(0)), 1);
+    EXPECT_EQ(copies(joined.readWallPosts, posted.at(0)), 0) << "the joined room is read once";
+    EXPECT_TRUE(joined.readWallPosts.isEmpty());
+}
+
 TEST_F(SocialFollowDevserverTest, FollowersCountMembersOfTheWallButTheOwnerAndBots)
 {
     const QString wall = roomUnderAlias(peerLocalpart, aliasName("social_timeline_", peerLocalpart), "app.social.timeline");
