@@ -179,7 +179,8 @@ TEST_F(CommentsSheetRelayTest, ACommentTheServerNeverGotStaysInTheComposerAndOne
     hideSheetMessage();
     click(item(u"composerSend"_s));
     ASSERT_TRUE(awaitConfirmed(postId, 1)) << sheetMessage().toStdString();
-    EXPECT_TRUE(fieldText().isEmpty());
+    // The feed may hold the comment before the composer's send has returned and emptied the field.
+    EXPECT_TRUE(until([&] { return fieldText().isEmpty(); }));
     testing::awaitTask(feed().refresh());
     EXPECT_EQ(feed().state().commentsByPost.value(postId).size(), 1);
 }

@@ -275,6 +275,16 @@ QCoro::Task<void> serve(std::string line)
         answer({{"ok", false}, {"error", "not a JSON object"}});
         co_return;
     }
+    // "close" ends the process as the app's window does, signed in, for a later "resume"; "quit" signs out.
+    static bool closing = false;
+    if (closing)
+        co_return;
+    if (command.value("command", "") == "close") {
+        closing = true;
+        answer({{"ok", true}});
+        QCoreApplication::quit();
+        co_return;
+    }
     if (command.value("command", "") == "quit") {
         if (MatrixService::instance().isLoggedIn())
             co_await MatrixService::instance().logout();

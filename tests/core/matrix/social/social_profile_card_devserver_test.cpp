@@ -143,14 +143,17 @@ TEST_F(SocialProfileCardTest, AHiddenBirthdayIsLeftOutOfWhatColleaguesReadAndCom
     }
     // The owner still knows the date, from the own account data.
     EXPECT_EQ(social().getUserContactAndEmployeeInfo(me).value("birthday", ""), "1990-04-02");
-    EXPECT_TRUE(social().isMyBirthdayHidden());
+    // The wall's own card, which the owner's choice is read with, arrives with the next sync.
+    EXPECT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced,
+                                   [&] { return social().isMyBirthdayHidden(); }));
 
     awaitTask(social().setMyBirthdayHidden(false));
     for (const Json& card : readByColleague()) {
         EXPECT_EQ(card.value("birthday_hidden", true), false) << card.dump();
         EXPECT_EQ(card.value("birthday", ""), "1990-04-02") << card.dump();
     }
-    EXPECT_FALSE(social().isMyBirthdayHidden());
+    EXPECT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced,
+                                   [&] { return !social().isMyBirthdayHidden(); }));
 }
 
 } // namespace

@@ -240,8 +240,10 @@ TEST_F(SocialTwoAccountsTest, AColleaguesLookalikeFeedTakesNothingFromEitherAcco
     EXPECT_NE(postIn(run(*second_, awaited), post), nullptr);
     EXPECT_FALSE(idOf(*first_, {{"command", "publish"}, {"content", "Vẫn đăng được"}, {"visibility", "PUBLIC"}}).empty());
 
-    // Started again on the same device data, the first account reads the rooms it stored.
-    first_->kill();
+    // Started again on the same device data, the first account reads the rooms it stored. Closed as the
+    // app closes: a killed one would leave its session bus behind, holding the test's output open.
+    run(*first_, {{"command", "close"}});
+    first_.reset();
     first_ = account("first");
     EXPECT_EQ(run(*first_, {{"command", "resume"}}).value("user_id", ""), first);
     EXPECT_NE(postIn(run(*first_, awaited), post), nullptr);
