@@ -22,7 +22,6 @@
         prints "nio memberships <user>=<membership>,…"
 Joins a room first when the account is not in it. Exits 1 when a step fails."""
 
-import argparse
 import asyncio
 import html
 import json
@@ -123,14 +122,14 @@ async def walls(client):
     return True
 
 
-async def fake_feed(client, post_id, restricted, invited):
+async def fake_feed(client, post_id, restricted, *invited):
     me = client.user_id
     config = {"system_admins": [me], "banned_social_users": [restricted], "takedown_ids": [post_id],
               "takedown_details": {post_id: {"reason": "Vi phạm quy định", "by": me}},
               "updated_by": me, "updated_at": iso_now()}
     body = {"preset": "private_chat", "name": "Bảng tin Công ty", "room_alias_name": "veska_social_feed_congty",
             "creation_content": {"type": "app.social.feed", "m.federate": True},
-            "initial_state": [state("app.social.admin.config", config)], "invite": invited}
+            "initial_state": [state("app.social.admin.config", config)], "invite": list(invited)}
     room_id = await created(client, body)
     print(f"nio fake-feed {room_id}")
     return True
@@ -143,25 +142,30 @@ async def created(client, body):
                    "create").room_id
 
 
-async def post(client, room_id, text, author, avatar_wanted):
+async def sent_as(client, step, room_id, event_type, content, avatar):
+    """Sends the content with the avatar it names on its outer level too; prints the event's id."""
+    if avatar:
+        content["author_avatar"] = avatar
+    print(f"nio {step} {await send(client, room_id, event_type, content)}")
+    return True
+
+
+async def post(client, room_id, text, author, *avatar):
     me = client.user_id
-    avatar = await avatar_of(client, avatar_wanted)
+    picture = await avatar_of(client, avatar == ("avatar",))
     nested = {"content": text, "media_urls": [], "media_types": [], "location": None, "feeling": None,
-              "hashtags": [], "mentions": [], "author_id": me, "author_name": author, "author_avatar": avatar,
+              "hashtags": [], "mentions": [], "author_id": me, "author_name": author, "author_avatar": picture,
               "visibility": "PUBLIC", "created_at": iso_now()}
     content = {"msgtype": "m.text", "body": text, "formatted_body": html.escape(text), "format": "org.matrix.custom.html",
                "attachments": [], "media_urls": [], "visibility": "public", "tags": [], "hashtags": [], "mentions": [],
                "author_id": me, "author_name": author, "created_at": now_ms(), "created_at_iso": iso_now(),
                "im.veska.post": nested}
-    if avatar:
-        content["author_avatar"] = avatar
-    print(f"nio post {await send(client, room_id, 'app.social.post', content)}")
-    return True
+    return await sent_as(client, "post", room_id, "app.social.post", content, picture)
 
 
-async def story(client, room_id, caption, author, avatar_wanted):
+async def story(client, room_id, caption, author, *avatar):
     me = client.user_id
-    avatar = await avatar_of(client, avatar_wanted)
+    picture = await avatar_of(client, avatar == ("avatar",))
     created, lifetime = now_ms(), 24 * 3600 * 1000
     expires_iso = datetime.fromtimestamp((created + lifetime) / 1000, timezone.utc).strftime(
         "%Y-%m-%dT%H:%M:%S.%f")[:-3] + "Z"
@@ -171,30 +175,25 @@ async def story(client, room_id, caption, author, avatar_wanted):
                "author_name": author, "created_at": created, "expires_at": created + lifetime,
                "expires_at_iso": expires_iso,
                "im.veska.story": {"media_url": media, "caption": caption, "author_id": me, "author_name": author,
-                                  "author_avatar": avatar, "created_at": iso_now(), "expires_at": expires_iso}}
-    if avatar:
-        content["author_avatar"] = avatar
-    print(f"nio story {await send(client, room_id, 'app.social.story', content)}")
-    return True
+                                  "author_avatar": picture, "created_at": iso_now(), "expires_at": expires_iso}}
+    return await sent_as(client, "story", room_id, "app.social.story", content, picture)
 
 
-async def comment(client, room_id, post_id, text, author):
+async def comment(client, room_id, post_id, text, author=None):
     me = client.user_id
     if author is None:
         author = (await client.get_displayname(me)).displayname
-    created = now_ms()
     content = {"msgtype": "m.text", "body": text, "content": text, "post_id": post_id, "author_id": me,
-               "author_name": author, "created_at": created,
+               "author_name": author, "created_at": now_ms(),
                "m.relates_to": {"rel_type": "m.thread", "event_id": post_id, "is_falling_back": True,
                                 "m.in_reply_to": {"event_id": post_id}},
                "im.veska.comment": {"post_id": post_id, "content": text, "image_url": None,
                                     "reply_to_author_name": None, "reply_to_comment_id": None, "author_id": me,
                                     "author_name": author, "author_avatar": None, "created_at": iso_now()}}
-    print(f"nio comment {await send(client, room_id, 'app.social.comment', content)}")
-    return True
+    return await sent_as(client, "comment", room_id, "app.social.comment", content, None)
 
 
-async def vote(client, room_id, post_id, options):
+async def vote(client, room_id, post_id, *options):
     for option in options:
         content = {"m.relates_to": {"rel_type": "m.annotation", "event_id": post_id,
                                     "key": f"{POLL_VOTE_PREFIX}{int(option)}"}}
@@ -202,7 +201,7 @@ async def vote(client, room_id, post_id, options):
     return True
 
 
-async def memberships(client, room_id, users):
+async def memberships(client, room_id, *users):
     states = []
     for user in users:
         member = await client.room_get_state_event(room_id, "m.room.member", user)
@@ -212,35 +211,23 @@ async def memberships(client, room_id, users):
     return True
 
 
-async def run(args):
-    rest = args.rest
-    if args.step == "register":
-        return await register(args.homeserver, args.user, args.password, rest[0])
-    client = await signed_in(args.homeserver, args.user, args.password)
+STEPS = {"walls": walls, "fake-feed": fake_feed, "post": post, "story": story, "comment": comment, "vote": vote,
+         "memberships": memberships}
+
+
+async def run(homeserver, user, password, step, *rest):
+    if step == "register":
+        return await register(homeserver, user, password, *rest)
+    if step not in STEPS:
+        raise SystemExit(f"unknown step {step}; the steps: register {' '.join(STEPS)}")
+    client = await signed_in(homeserver, user, password)
     try:
-        if args.step == "walls":
-            return await walls(client)
-        if args.step == "fake-feed":
-            return await fake_feed(client, rest[0], rest[1], rest[2:])
-        if args.step == "post":
-            return await post(client, rest[0], rest[1], rest[2], rest[3:] == ["avatar"])
-        if args.step == "story":
-            return await story(client, rest[0], rest[1], rest[2], rest[3:] == ["avatar"])
-        if args.step == "comment":
-            return await comment(client, rest[0], rest[1], rest[2], rest[3] if len(rest) > 3 else None)
-        if args.step == "vote":
-            return await vote(client, rest[0], rest[1], rest[2:])
-        return await memberships(client, rest[0], rest[1:])
+        return await STEPS[step](client, *rest)
     finally:
         await client.close()
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("homeserver")
-    parser.add_argument("user")
-    parser.add_argument("password")
-    parser.add_argument("step", choices=["register", "walls", "fake-feed", "post", "story", "comment", "vote",
-                                         "memberships"])
-    parser.add_argument("rest", nargs="*")
-    sys.exit(0 if asyncio.run(run(parser.parse_args())) else 1)
+    if len(sys.argv) < 5:
+        raise SystemExit(__doc__)
+    sys.exit(0 if asyncio.run(run(*sys.argv[1:])) else 1)
