@@ -18,6 +18,7 @@
         a comment on that post, sent into that room, whichever room holds the post
     social_trust_demo_nio.py … vote <room> <post id> <option index>…
         one poll answer reaction per index, none taken back
+    social_trust_demo_nio.py … react <room> <post id> <key>
     social_trust_demo_nio.py … memberships <room> <user id>…
         prints "nio memberships <user>=<membership>,…"
 Joins a room first when the account is not in it. Exits 1 when a step fails."""
@@ -193,11 +194,19 @@ async def comment(client, room_id, post_id, text, author=None):
     return await sent_as(client, "comment", room_id, "app.social.comment", content, None)
 
 
+async def react(client, room_id, post_id, key):
+    content = {"m.relates_to": {"rel_type": "m.annotation", "event_id": post_id, "key": key}}
+    return await send(client, room_id, "m.reaction", content)
+
+
 async def vote(client, room_id, post_id, *options):
     for option in options:
-        content = {"m.relates_to": {"rel_type": "m.annotation", "event_id": post_id,
-                                    "key": f"{POLL_VOTE_PREFIX}{int(option)}"}}
-        print(f"nio vote {option} {await send(client, room_id, 'm.reaction', content)}")
+        print(f"nio vote {option} {await react(client, room_id, post_id, f'{POLL_VOTE_PREFIX}{int(option)}')}")
+    return True
+
+
+async def reaction(client, room_id, post_id, key):
+    print(f"nio react {await react(client, room_id, post_id, key)}")
     return True
 
 
@@ -212,7 +221,7 @@ async def memberships(client, room_id, *users):
 
 
 STEPS = {"walls": walls, "fake-feed": fake_feed, "post": post, "story": story, "comment": comment, "vote": vote,
-         "memberships": memberships}
+         "react": reaction, "memberships": memberships}
 
 
 async def run(homeserver, user, password, step, *rest):
