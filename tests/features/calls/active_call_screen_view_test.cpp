@@ -169,7 +169,13 @@ TEST_F(ActiveCallScreenTest, HangUpEndsTheCallAndTheOptionsSheetTellsTheCallTime
     EXPECT_EQ(text(QStringLiteral("callOptionsLink"), content),
               QStringLiteral("Thời gian đàm thoại: 01:05 • WebRTC P2P"));
     QMetaObject::invokeMethod(sheet, "close");
-    settle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->property("visible").toBool(); },
+                                tessaly::testing::kAwaitCeilingMs));
+    // The controls hid after 5 s: the user taps them back and waits for them to slide in.
+    click(find(QStringLiteral("activeCallTapArea"), page));
+    QQuickItem* controls = find(QStringLiteral("activeCallControls"), page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controls->y() + controls->height() == page->height(); },
+                                tessaly::testing::kAwaitCeilingMs));
     press(page, "controlHangUp");
     EXPECT_EQ(depth(), 1);
     EXPECT_EQ(manager_->callState(), VeskaCallState::ended);
