@@ -7,11 +7,14 @@ RoomKeyShare roomKeyShareFor(const StoredDevice& device, const CrossSigningIdent
 {
     if (device.blocked)
         return RoomKeyShare::blacklisted;
-    if (ourDevice)
+    if (ourDevice && device.ownerConfirmed)
         return RoomKeyShare::share;
-    if (owner.master && owner.master->identityChanged)
+    const bool changed = owner.master && owner.master->identityChanged;
+    if (changed && !ourDevice)
         return RoomKeyShare::unverified;
-    if (!owner.master || !isIdentityVerified(*owner.master, own))
+    // Our own verified identity, replaced by one we never verified, still
+    // binds: else the server would open our devices by publishing new keys.
+    if (!owner.master || !(isIdentityVerified(*owner.master, own) || (ourDevice && changed)))
         return RoomKeyShare::share;
     const TrustState trust = trustStateOf(device, owner, own);
     return trust == TrustState::verifiedLocally || trust == TrustState::crossSignedByVerifiedIdentity
