@@ -12,9 +12,10 @@ RoomKeyShare roomKeyShareFor(const StoredDevice& device, const CrossSigningIdent
     const bool changed = owner.master && owner.master->identityChanged;
     if (changed && !ourDevice)
         return RoomKeyShare::unverified;
-    // Our own verified identity, replaced by one we never verified, still
-    // binds: else the server would open our devices by publishing new keys.
-    if (!owner.master || !(isIdentityVerified(*owner.master, own) || (ourDevice && changed)))
+    // Our verified identity still binds our devices once the server lists
+    // another: else it would open them by publishing keys of its own.
+    const bool binding = owner.master && (isIdentityVerified(*owner.master, own) || (ourDevice && changed));
+    if (!binding)
         return RoomKeyShare::share;
     const TrustState trust = trustStateOf(device, owner, own);
     return trust == TrustState::verifiedLocally || trust == TrustState::crossSignedByVerifiedIdentity
