@@ -6,12 +6,15 @@
 #include "core/security/matrix_crypto_service.h"
 #include "core/utils/debug_console.h"
 #include "core/utils/shared_completion.h"
+#include "platform/matrix/client_encryption.h"
 #include "platform/matrix/matrix_client.h"
 
 #include <QCryptographicHash>
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace tessaly::core {
 namespace {
@@ -243,6 +246,31 @@ void SecurityAlertService::markPresented(const NewDeviceAlert& alert)
     known_.insert(alert->deviceId);
     known_devices::save(userIdOf(*alert->client), known_);
     savePending(alert->owner);
+}
+
+bool SecurityAlertService::confirmNow(const NewDeviceAlert& alert) const
+{
+    platform::matrix::ClientEncryption* encryption = isCurrentAlert(alert) ? alert->client->encryption() : nullptr;
+    return encryption && encryption->machine().confirmOwnDevice(alert->deviceId.toStdString());
+}
+
+QCoro::Task<void> SecurityAlertService::confirmOwnDevice(NewDeviceAlert alert)
+{
+    if (!isCurrentAlert(alert) || confirmNow(alert))
+        co_return;
+    const QPointer<SecurityAlertService> self(this);
+    const std::vector<std::string> owner{userIdOf(*alert->client).toStdString()};
+    QString failure;
+    // The server's device list may name the device before its keys reach us.
+    try {
+        if (platform::matrix::ClientEncryption* encryption = alert->client->encryption())
+            co_await encryption->refreshDeviceKeys(owner);
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (!self || self->confirmNow(alert))
+        co_return;
+    debugConsole(QStringLiteral("Own device could not be confirmed: ") + alert->deviceId + u' ' + failure);
 }
 
 QCoro::Task<bool> SecurityAlertService::kickDevice(MatrixClient& client, QString deviceId, QString password)

@@ -63,6 +63,9 @@ public:
     void releasePresentation(const NewDeviceAlert& alert);
     // The user saw the alert: it is never raised again.
     void markPresented(const NewDeviceAlert& alert);
+    // The user said the device is theirs: it gets room keys from now on,
+    // verified or not. Its keys are fetched first when not known yet; never fails.
+    QCoro::Task<void> confirmOwnDevice(NewDeviceAlert alert);
 
     // Signs the device out, answering the server's password stage with the
     // account password; false when that failed or the session changed.
@@ -80,6 +83,8 @@ private:
     QCoro::Task<void> check(QPointer<platform::matrix::MatrixClient> client, QString owner, int generation);
     QCoro::Task<void> compare(QPointer<platform::matrix::MatrixClient> client, QString owner, int generation);
     void savePending(const QString& owner);
+    // Marks the alert's device as the user's; false when its keys are not known.
+    bool confirmNow(const NewDeviceAlert& alert) const;
     QStringList pendingIds() const;
 
     QList<NewDeviceAlert> pending_;

@@ -80,6 +80,7 @@ void NewDeviceAlertController::itWasMe()
     if (!current_ || !alerts_.isCurrentAlert(current_))
         return;
     const QString deviceId = current_->deviceId;
+    core::spawn(alerts_.confirmOwnDevice(current_));
     finish();
     // A device id is chosen by whoever signed the device in: encoded, it stays one segment.
     if (!deviceId.isEmpty())

@@ -406,4 +406,9 @@ void CryptoMachine::setDeviceBlocked(const std::string& userId, const std::strin
     deviceList_->setBlocked(userId, deviceId, blocked);
 }
 
+bool CryptoMachine::confirmOwnDevice(const std::string& deviceId)
+{
+    return deviceList_->setOwnerConfirmed(deviceId);
+}
+
 } // namespace tessaly::platform::matrix::crypto

@@ -206,6 +206,10 @@ public:
     bool isDeviceTrusted(const std::string& userId, const std::string& deviceId) const;
     void setDeviceVerified(const std::string& userId, const std::string& deviceId, bool verified);
     void setDeviceBlocked(const std::string& userId, const std::string& deviceId, bool blocked);
+    // The user said this device of our account is theirs: it gets room keys
+    // from the next send on, though our identity does not sign it. False
+    // when its keys are not known yet.
+    bool confirmOwnDevice(const std::string& deviceId);
 
     // Our cross-signing private keys, kept encrypted with the pickle key.
     // Setting them marks our master key verified: we made or unlocked it.

@@ -32,6 +32,9 @@ struct StoredDevice {
     // "<user id>|<key id>" of each signature we checked on these keys.
     std::set<std::string> validatedSignatures;
     std::optional<long long> lastActiveMs;
+    // One of our own devices the user said is theirs: it gets room keys
+    // though our identity does not sign it.
+    bool ownerConfirmed = false;
     bool operator==(const StoredDevice&) const = default;
 };
 

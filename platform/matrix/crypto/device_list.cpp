@@ -130,6 +130,7 @@ std::vector<StoredDevice> DeviceList::mergeDevices(const std::string& userId, co
             }
             fresh->verified = fresh->verified || known->verified;
             fresh->blocked = known->blocked;
+            fresh->ownerConfirmed = known->ownerConfirmed;
             fresh->lastActiveMs = known->lastActiveMs;
             fresh->validatedSignatures.insert(known->validatedSignatures.begin(), known->validatedSignatures.end());
         }
@@ -247,7 +248,7 @@ std::vector<std::string> DeviceList::takeIdentityChanges()
     return std::exchange(identityChanges_, {});
 }
 
-void DeviceList::updateDevice(const std::string& userId, const std::string& deviceId,
+bool DeviceList::updateDevice(const std::string& userId, const std::string& deviceId,
                               const std::function<void(StoredDevice&)>& change)
 {
     cached(userId);
@@ -256,8 +257,9 @@ void DeviceList::updateDevice(const std::string& userId, const std::string& devi
             continue;
         change(device);
         store_.saveDevice(device);
-        return;
+        return true;
     }
+    return false;
 }
 
 void DeviceList::setVerified(const std::string& userId, const std::string& deviceId, bool verified)
@@ -268,6 +270,11 @@ void DeviceList::setVerified(const std::string& userId, const std::string& devic
 void DeviceList::setBlocked(const std::string& userId, const std::string& deviceId, bool blocked)
 {
     updateDevice(userId, deviceId, [blocked](StoredDevice& device) { device.blocked = blocked; });
+}
+
+bool DeviceList::setOwnerConfirmed(const std::string& deviceId)
+{
+    return updateDevice(ownUserId_, deviceId, [](StoredDevice& device) { device.ownerConfirmed = true; });
 }
 
 } // namespace tessaly::platform::matrix::crypto

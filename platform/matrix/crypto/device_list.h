@@ -48,11 +48,14 @@ public:
 
     void setVerified(const std::string& userId, const std::string& deviceId, bool verified);
     void setBlocked(const std::string& userId, const std::string& deviceId, bool blocked);
+    // False when we know no such device of ours.
+    bool setOwnerConfirmed(const std::string& deviceId);
 
 private:
     std::vector<StoredDevice> mergeDevices(const std::string& userId, const nlohmann::ordered_json& listed) const;
     void mergeCrossSigningKeys(const std::string& userId, const nlohmann::ordered_json& response);
-    void updateDevice(const std::string& userId, const std::string& deviceId,
+    // False when there is no such device.
+    bool updateDevice(const std::string& userId, const std::string& deviceId,
                       const std::function<void(StoredDevice&)>& change);
     const std::vector<StoredDevice>& cached(const std::string& userId) const;
 

@@ -7,11 +7,15 @@ RoomKeyShare roomKeyShareFor(const StoredDevice& device, const CrossSigningIdent
 {
     if (device.blocked)
         return RoomKeyShare::blacklisted;
-    if (ourDevice)
+    if (ourDevice && device.ownerConfirmed)
         return RoomKeyShare::share;
-    if (owner.master && owner.master->identityChanged)
+    const bool changed = owner.master && owner.master->identityChanged;
+    if (changed && !ourDevice)
         return RoomKeyShare::unverified;
-    if (!owner.master || !isIdentityVerified(*owner.master, own))
+    // Our verified identity still binds our devices once the server lists
+    // another: else it would open them by publishing keys of its own.
+    const bool binding = owner.master && (isIdentityVerified(*owner.master, own) || (ourDevice && changed));
+    if (!binding)
         return RoomKeyShare::share;
     const TrustState trust = trustStateOf(device, owner, own);
     return trust == TrustState::verifiedLocally || trust == TrustState::crossSignedByVerifiedIdentity

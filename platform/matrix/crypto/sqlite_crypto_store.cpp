@@ -9,7 +9,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::array<std::string_view, 7> kSchema{R"(
+constexpr std::array<std::string_view, 8> kSchema{R"(
 CREATE TABLE account (id INTEGER PRIMARY KEY CHECK (id = 1), pickle TEXT,
   device_keys_uploaded INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE devices (user_id TEXT NOT NULL, device_id TEXT NOT NULL, keys TEXT NOT NULL,
@@ -54,6 +54,9 @@ ALTER TABLE cross_signing_keys ADD COLUMN identity_changed INTEGER NOT NULL DEFA
     R"(
 ALTER TABLE account ADD COLUMN owner_user_id TEXT;
 ALTER TABLE account ADD COLUMN owner_device_id TEXT;
+)",
+    R"(
+ALTER TABLE devices ADD COLUMN owner_confirmed INTEGER NOT NULL DEFAULT 0;
 )"};
 
 constexpr std::array<std::string_view, 11> kTables{"account",          "devices",
@@ -69,8 +72,8 @@ struct Table {
     std::string_view columns;
 };
 
-constexpr Table kDevices{"devices",
-                         "user_id, device_id, keys, verified, blocked, validated_signatures, last_active_ms"};
+constexpr Table kDevices{"devices", "user_id, device_id, keys, verified, blocked, validated_signatures, "
+                                    "last_active_ms, owner_confirmed"};
 constexpr Table kCrossSigningKeys{"cross_signing_keys", "user_id, public_key, key, verified, blocked, identity_changed"};
 constexpr Table kTrackedUsers{"tracked_users", "user_id, outdated"};
 constexpr Table kOlmSessions{"olm_sessions", "sender_key, session_id, pickle, created_ms, last_used_ms"};
@@ -113,7 +116,8 @@ StoredDevice readDevice(const SqliteStatement& row)
             row.int64(3) != 0,
             row.int64(4) != 0,
             Json::parse(row.text(5)).get<std::set<std::string>>(),
-            row.isNull(6) ? std::nullopt : std::optional<long long>(row.int64(6))};
+            row.isNull(6) ? std::nullopt : std::optional<long long>(row.int64(6)),
+            row.int64(7) != 0};
 }
 
 StoredCrossSigningKey readCrossSigningKey(const SqliteStatement& row)
@@ -272,6 +276,7 @@ void SqliteCryptoStore::saveDevice(const StoredDevice& device)
         insert.bind(7, static_cast<std::int64_t>(*device.lastActiveMs));
     else
         insert.bind(7, nullptr);
+    insert.bind(8, flag(device.ownerConfirmed));
     insert.run();
 }
 

@@ -1,8 +1,10 @@
 #include "core/matrix/matrix_service.h"
+#include "core/security/matrix_crypto_service.h"
 #include "core/security/security_alert_service.h"
 #include "core/utils/debug_console.h"
 #include "core/utils/lossless_key_text.h"
 #include "platform/matrix/client_encryption.h"
+#include "platform/matrix/matrix_store.h"
 #include "tests/core/security/session_sandbox.h"
 #include "tests/platform/matrix/devserver_client.h"
 #include "tests/platform/matrix/test_homeserver.h"
@@ -11,10 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace tessaly::core {
 namespace {
 
 using namespace std::chrono_literals;
+using platform::matrix::Json;
 using testing::awaitTask;
 
 // The session core signed in against the devserver, and a second device of
@@ -78,6 +83,29 @@ protected:
         awaitTask(service.checkNewDevices(MatrixService::instance().client()));
         QObject::disconnect(connection);
         return alerts;
+    }
+
+    // An encrypted text from the session core's device; its event id.
+    static std::string sendEncrypted(const std::string& roomId, const std::string& body, const std::string& txn)
+    {
+        auto& client = service().client();
+        const Json content =
+            awaitTask(client.encryption()->encrypt(roomId, "m.room.message", {{"msgtype", "m.text"}, {"body", body}}));
+        return awaitTask(client.api()->sendMessageEvent(roomId, "m.room.encrypted", txn, content));
+    }
+
+    // The body the other device reads for the event, decrypted or the reason it is not.
+    std::string readByOther(const std::string& roomId, const std::string& eventId) const
+    {
+        for (const platform::matrix::StoredEvent& event : other_->database().timeline(roomId, 50))
+            if (event.eventId == eventId)
+                return other_->encryption()->decrypt(roomId, event).content.value("body", std::string());
+        return {};
+    }
+
+    bool otherReadsUntil(const std::function<bool()>& done)
+    {
+        return testing::waitUntil(other_.get(), &platform::matrix::MatrixClient::synced, done);
     }
 
     testing::TestHomeserver server_;
@@ -161,6 +189,32 @@ TEST_F(SecurityAlertDevserverTest, AKnownListThatCannotBeReadTakesNoDeviceAsKnow
     EXPECT_EQ(prefs.getString(key), QStringLiteral("{not json"));
     EXPECT_FALSE(prefs.contains(QStringLiteral("known_devices_") + user));
     EXPECT_TRUE(alerts().pendingAlerts().isEmpty());
+}
+
+TEST_F(SecurityAlertDevserverTest, ANewDeviceOurIdentityDoesNotSignReadsOnlyWhatIsSentAfterTheUserSaysItIsOurs)
+{
+    const QString dung = QString::fromStdString(testing::uniqueLocalpart("dung"));
+    signIn(dung, true);
+    awaitTask(MatrixCryptoService::instance().bootstrapSecretStorage(password(dung)));
+    const Json encryption{{"type", "m.room.encryption"}, {"state_key", ""},
+                          {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}};
+    const std::string roomId =
+        awaitTask(service().client().api()->createRoom({{"name", "Riêng"}, {"initial_state", {encryption}}}));
+    const NewDeviceAlert alert = newDeviceOf(dung);
+    ASSERT_TRUE(alert);
+    ASSERT_TRUE(otherReadsUntil([&] { return other_->database().room(roomId).has_value(); }));
+    // The session's device knows the new device's keys before it sends.
+    awaitTask(MatrixCryptoService::instance().refreshOwnDeviceKeys());
+
+    const std::string before = sendEncrypted(roomId, "Trước khi xác nhận", "alert-txn-1");
+    EXPECT_TRUE(otherReadsUntil([&] { return readByOther(roomId, before).find("m.unverified") != std::string::npos; }))
+        << readByOther(roomId, before);
+
+    awaitTask(alerts().confirmOwnDevice(alert));
+    const std::string after = sendEncrypted(roomId, "Sau khi xác nhận", "alert-txn-2");
+    EXPECT_TRUE(otherReadsUntil([&] { return readByOther(roomId, after) == "Sau khi xác nhận"; }))
+        << readByOther(roomId, after);
+    EXPECT_NE(readByOther(roomId, before), "Trước khi xác nhận");
 }
 
 } // namespace

@@ -67,6 +67,15 @@ TEST_F(NewDeviceAlertDevserverTest, ANewDeviceAsksWhetherItWasTheUserAndItWasOpe
               QStringLiteral("/verify-device/") + QString::fromLatin1(QUrl::toPercentEncoding(otherId())));
     EXPECT_FALSE(alerts_->isOpen());
     EXPECT_TRUE(core::SecurityAlertService::instance().pendingAlerts().isEmpty()) << "shown once, never again";
+    // The answer lets the device have room keys from now on.
+    const auto confirmed = [&] {
+        auto& client = session().client();
+        for (const auto& device : client.encryption()->machine().devices(*client.userId()))
+            if (device.deviceId == other_->deviceId() && device.ownerConfirmed)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(confirmed, tessaly::testing::kAwaitCeilingMs));
 }
 
 TEST_F(NewDeviceAlertDevserverTest, NotMeSignsTheDeviceOutAfterTheConfirmation)

@@ -134,7 +134,7 @@ TEST(CryptoStoreOwnerTest, AnOlderStoreBelongsToTheFirstDeviceToOpenIt)
     {
         SqliteDatabase db(path);
         db.exec("ALTER TABLE account DROP COLUMN owner_user_id; ALTER TABLE account DROP COLUMN owner_device_id;"
-                "PRAGMA user_version=6;");
+                "ALTER TABLE devices DROP COLUMN owner_confirmed; PRAGMA user_version=6;");
     }
     SqliteCryptoStore store(path);
     EXPECT_FALSE(store.accountOwner());

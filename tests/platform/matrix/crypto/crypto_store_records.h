@@ -14,7 +14,8 @@ inline StoredDevice sampleDevice(const std::string& userId, const std::string& d
             true,
             true,
             {userId + "|ed25519:" + deviceId, "@other:example.org|ed25519:MASTER"},
-            1700000000000};
+            1700000000000,
+            true};
 }
 
 inline StoredCrossSigningKey sampleCrossSigningKey(const std::string& userId, const std::string& publicKey)

@@ -52,6 +52,7 @@ TEST_F(SqliteCryptoStoreTest, AnOlderDatabaseGainsTheNewTablesAndKeepsItsRecords
         bool hasOpenedIndex;
         bool hasIdentityChanges;
     };
+    const std::string beforeConfirmations = "ALTER TABLE devices DROP COLUMN owner_confirmed;";
     const std::string beforeOwners =
         "ALTER TABLE account DROP COLUMN owner_user_id; ALTER TABLE account DROP COLUMN owner_device_id;";
     const std::string beforeIdentityChanges = "ALTER TABLE cross_signing_keys DROP COLUMN identity_changed;";
@@ -75,7 +76,8 @@ TEST_F(SqliteCryptoStoreTest, AnOlderDatabaseGainsTheNewTablesAndKeepsItsRecords
         }
         {
             SqliteDatabase db(path());
-            db.exec(beforeOwners + (c.hasIdentityChanges ? std::string() : beforeIdentityChanges) + c.downgrade);
+            db.exec(beforeConfirmations + beforeOwners
+                    + (c.hasIdentityChanges ? std::string() : beforeIdentityChanges) + c.downgrade);
         }
         {
             SqliteCryptoStore store(path());
@@ -89,6 +91,9 @@ TEST_F(SqliteCryptoStoreTest, AnOlderDatabaseGainsTheNewTablesAndKeepsItsRecords
             StoredCrossSigningKey master = sampleCrossSigningKey("@alice:example.org", "master key");
             master.identityChanged = c.hasIdentityChanges;
             EXPECT_EQ(store.crossSigningKeys("@alice:example.org"), std::vector{master});
+            StoredDevice device = sampleDevice("@alice:example.org", "DEV");
+            device.ownerConfirmed = false;
+            EXPECT_EQ(store.devices("@alice:example.org"), std::vector{device});
             store.saveAccountOwner({"@alice:example.org", "NEW"});
             store.saveCrossSigningSeeds(sampleCrossSigningSeeds("new"));
             store.saveEnabledBackup({"7", "public key", std::nullopt});
