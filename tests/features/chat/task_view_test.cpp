@@ -118,6 +118,7 @@ TEST_F(TaskViewTest, TheAiButtonFillsTheFieldsWithTheTaskTheAiFindsInTheMessage)
         ASSERT_TRUE(QTest::qWaitFor([&] { return consent->property("opened").toBool(); },
                                     tessaly::testing::kAwaitCeilingMs));
         EXPECT_TRUE(controller->analyzing());
+        shoot(QStringLiteral("task_dialog_consent"));
         QMetaObject::invokeMethod(consent, "choose", Q_ARG(QVariant, int(choice)));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->analyzing(); }, tessaly::testing::kAwaitCeilingMs));
         if (choice == MediaAiConsentChoice::cancel) {
