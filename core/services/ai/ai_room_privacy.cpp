@@ -10,4 +10,11 @@ AIConfig configuredProviderOnly(AIConfig config)
     return config;
 }
 
+AIConfig configuredListenerOnly(AIConfig config)
+{
+    if (config.provider != AIProvider::system && isGatewayRoutedModel(config.effectiveAudioModel()))
+        config.audioModel = config.effectiveModel();
+    return configuredProviderOnly(std::move(config));
+}
+
 } // namespace tessaly::core

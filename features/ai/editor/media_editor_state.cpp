@@ -1,5 +1,7 @@
 #include "features/ai/editor/media_editor_state.h"
 
+#include "core/services/ai/ai_candidate_chain.h"
+
 namespace tessaly::features::ai {
 
 const QList<AspectOption>& aspectOptions()
@@ -93,16 +95,14 @@ void PhotoConsent::agree(const QStringList& providers)
 
 QStringList captionProviders(const core::AIConfig& config)
 {
-    QStringList providers{core::displayName(config.provider)};
-    const auto add = [&](core::AIProvider kind) {
-        if (!providers.contains(core::displayName(kind)))
-            providers.append(core::displayName(kind));
-    };
-    if (config.enableAutoFallback) {
-        for (const core::AIProviderBackup& backup : config.backups)
-            if (backup.isEnabled)
-                add(backup.provider);
-        add(core::AIProvider::system);
+    // The chain a request with a photo would walk, so a vision model that
+    // reads the photo for a text-only one is named too.
+    const core::DirectAIMessage photo{.role = QStringLiteral("user"), .images = QStringList{QString()}};
+    QStringList providers;
+    for (const core::AIConfig& candidate : core::prepareCandidateConfigs(config, {photo})) {
+        const QString name = core::displayName(candidate.provider);
+        if (!providers.contains(name))
+            providers.append(name);
     }
     return providers;
 }

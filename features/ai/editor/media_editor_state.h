@@ -63,7 +63,8 @@ private:
     QSet<QString> agreed_;
 };
 
-// Every provider kind a caption request of this configuration may reach:
+// Every provider kind a caption request of this configuration may reach, in
+// the order they are asked: a vision model standing in for a text-only one,
 // the configured one and, with automatic fallback, the enabled backups and the gateway.
 QStringList captionProviders(const core::AIConfig& config);
 

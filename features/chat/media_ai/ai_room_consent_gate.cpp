@@ -16,6 +16,14 @@ QCoro::Task<bool> AiRoomConsentGate::ensure(MediaAiConsentView& view, bool isEnc
     co_return given;
 }
 
+QCoro::Task<bool> AiRoomConsentGate::ensure(MediaAiConsentView* view, bool isEncrypted, QString roomId)
+{
+    if (!view)
+        co_return MediaAiConsentStore::instance().hasConsent(isEncrypted, roomId);
+    const bool given = co_await ensure(*view, isEncrypted, std::move(roomId));
+    co_return given;
+}
+
 QCoro::Task<bool> AiRoomConsentGate::ask(MediaAiConsentView& view, QString roomId, std::optional<QString> message)
 {
     const QPointer<QObject> alive = view.viewObject();

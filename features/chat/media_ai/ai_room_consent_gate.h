@@ -30,6 +30,8 @@ public:
 
     // True when the AI action may proceed.
     static QCoro::Task<bool> ensure(MediaAiConsentView& view, bool isEncrypted, QString roomId);
+    // Without a view to ask through, only a consent given before counts.
+    static QCoro::Task<bool> ensure(MediaAiConsentView* view, bool isEncrypted, QString roomId);
     // Shows the modal while the view is there and records a given consent;
     // whether one was given.
     static QCoro::Task<bool> ask(MediaAiConsentView& view, QString roomId, std::optional<QString> message);

@@ -75,13 +75,12 @@ private:
 
 CoreDirectAIClient::CoreDirectAIClient()
     : CoreDirectAIClient(
-          core::DirectAIClient::instance(), [] { return core::AIConfigService::instance().currentConfig(); },
-          [] { return core::AIConfigService::instance().cachedConfig(); })
+          core::DirectAIClient::instance(), [] { return core::AIConfigService::instance().currentConfig(); })
 {
 }
 
-CoreDirectAIClient::CoreDirectAIClient(core::DirectAIClient& client, CurrentConfig current, CachedConfig cached)
-    : client_(client), current_(std::move(current)), cached_(std::move(cached))
+CoreDirectAIClient::CoreDirectAIClient(core::DirectAIClient& client, CurrentConfig current)
+    : client_(client), current_(std::move(current))
 {
 }
 
@@ -93,18 +92,20 @@ std::shared_ptr<AiTextStream> CoreDirectAIClient::chatStream(QList<DirectAIMessa
 QCoro::Task<std::optional<QString>> CoreDirectAIClient::transcribeAudio(QByteArray bytes, QString mimeType,
                                                                         AiCandidateChain chain)
 {
-    core::AIConfig config = cached_();
-    // The recording goes to the audio model; only the fallback can be held back.
-    if (chain == AiCandidateChain::configuredOnly)
-        config.enableAutoFallback = false;
+    // The stored configuration, not the cached one: before any AI screen loaded
+    // it the cache is the default, which would send the recording to the gateway.
+    const core::AIConfig current = co_await current_();
+    core::AIConfig config = chain == AiCandidateChain::configuredOnly ? core::configuredListenerOnly(current) : current;
     const std::optional<QString> text = co_await client_.transcribeAudio(std::move(bytes), std::move(config),
                                                                          std::move(mimeType));
     co_return text;
 }
 
-QCoro::Task<std::optional<core::MatrixTask>> CoreDirectAIClient::extractTaskFromText(QString userId, QString text)
+QCoro::Task<std::optional<core::MatrixTask>> CoreDirectAIClient::extractTaskFromText(QString userId, QString text,
+                                                                                     AiCandidateChain chain)
 {
-    const core::AIConfig config = co_await current_();
+    const core::AIConfig current = co_await current_();
+    const core::AIConfig config = within(current, chain);
     std::optional<core::MatrixTask> task = co_await client_.extractTaskFromText(
         config, userId.isEmpty() ? std::nullopt : std::optional<QString>(userId), std::move(text));
     co_return task;

@@ -15,23 +15,22 @@ namespace tessaly::features::chat {
 // the signed-in user's AI configuration.
 class CoreDirectAIClient : public DirectAIClient {
 public:
-    // The configuration a request is sent with; the cached one where nothing may wait.
+    // The configuration a request is sent with.
     using CurrentConfig = std::function<QCoro::Task<core::AIConfig>()>;
-    using CachedConfig = std::function<core::AIConfig()>;
 
     // Over the process's AI client and configuration store.
     CoreDirectAIClient();
-    CoreDirectAIClient(core::DirectAIClient& client, CurrentConfig current, CachedConfig cached);
+    CoreDirectAIClient(core::DirectAIClient& client, CurrentConfig current);
 
     std::shared_ptr<AiTextStream> chatStream(QList<DirectAIMessage> messages, AiCandidateChain chain) override;
     QCoro::Task<std::optional<QString>> transcribeAudio(QByteArray bytes, QString mimeType,
                                                         AiCandidateChain chain) override;
-    QCoro::Task<std::optional<core::MatrixTask>> extractTaskFromText(QString userId, QString text) override;
+    QCoro::Task<std::optional<core::MatrixTask>> extractTaskFromText(QString userId, QString text,
+                                                                     AiCandidateChain chain) override;
 
 private:
     core::DirectAIClient& client_;
     CurrentConfig current_;
-    CachedConfig cached_;
 };
 
 } // namespace tessaly::features::chat

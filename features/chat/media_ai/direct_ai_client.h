@@ -60,7 +60,8 @@ public:
     virtual QCoro::Task<std::optional<QString>> transcribeAudio(QByteArray bytes, QString mimeType,
                                                                 AiCandidateChain chain) = 0;
     // The pending task a chat text describes, created by the user; none when the AI finds none.
-    virtual QCoro::Task<std::optional<core::MatrixTask>> extractTaskFromText(QString userId, QString text) = 0;
+    virtual QCoro::Task<std::optional<core::MatrixTask>> extractTaskFromText(QString userId, QString text,
+                                                                             AiCandidateChain chain) = 0;
 
     // The registered client, or null.
     static DirectAIClient* instance();

@@ -31,6 +31,7 @@ ComposeDialog {
         id: task
         roomId: dialog.roomId
         initialText: dialog.initialText
+        consentHost: consentSheets
         onFeedback: (text, durationMs, tone) => SnackBar.showTone(dialog.messenger, text, durationMs, tone)
         onSent: {
             dialog.close()
@@ -38,6 +39,9 @@ ComposeDialog {
                 SnackBar.showTone(dialog.host, "Đã tạo nhiệm vụ thành công!", 4000, "success")
         }
     }
+
+    // Asked before an encrypted room's message goes to the AI.
+    MediaAiSheets { id: consentSheets; visible: false }
 
     Rectangle {
         objectName: "taskMessageBox"

@@ -1,7 +1,9 @@
 #include "features/chat/polls_tasks/create_task_controller.h"
 
 #include "core/rooms/matrix_room_service.h"
+#include "features/chat/media_ai/ai_room_consent_gate.h"
 #include "features/chat/media_ai/direct_ai_client.h"
+#include "features/chat/media_ai/media_ai_sheet_host.h"
 #include "features/chat/polls_tasks/room_action.h"
 #include "platform/matrix/matrix_client.h"
 
@@ -114,17 +116,34 @@ QString CreateTaskController::userId() const
     return client ? QString::fromStdString(client->userId().value_or(std::string())) : QString();
 }
 
+// A room the store does not know counts as encrypted: its text is nobody's to send.
+bool CreateTaskController::roomEncrypted() const
+{
+    core::MatrixRoomService* rooms = core::MatrixRoomService::existing();
+    const std::optional<platform::matrix::Room> room = rooms ? rooms->getRoomById(roomId_) : std::nullopt;
+    return !room || room->state("m.room.encryption").has_value();
+}
+
 void CreateTaskController::analyzeWithAi()
 {
     if (analyzing_ || initialText_.trimmed().isEmpty())
         return;
     analyzing_ = true;
     Q_EMIT busyChanged();
-    [](QPointer<CreateTaskController> self, QString userId, QString text) -> QCoro::Task<void> {
+    [](QPointer<CreateTaskController> self, QString roomId, bool encrypted, QString userId,
+       QString text) -> QCoro::Task<void> {
         DirectAIClient* client = DirectAIClient::instance();
         std::optional<core::MatrixTask> task;
+        bool consented = false;
         if (client)
-            task = co_await client->extractTaskFromText(userId, text);
+            consented = co_await AiRoomConsentGate::ensure(self->consentHost_.data(), encrypted, roomId);
+        if (!self)
+            co_return;
+        if (consented) {
+            // An encrypted room's message reaches only the provider the user agreed to.
+            const AiCandidateChain chain = encrypted ? AiCandidateChain::configuredOnly : AiCandidateChain::withBackups;
+            task = co_await client->extractTaskFromText(userId, text, chain);
+        }
         if (!self)
             co_return;
         self->analyzing_ = false;
@@ -144,7 +163,7 @@ void CreateTaskController::analyzeWithAi()
         Q_EMIT self->fieldsChanged();
         Q_EMIT self->feedback(QStringLiteral("✨ AI đã tự động điền thông tin nhiệm vụ!"), kAiFeedbackMs,
                               QStringLiteral("success"));
-    }(this, userId(), initialText_);
+    }(this, roomId_, roomEncrypted(), userId(), initialText_);
 }
 
 void CreateTaskController::submit()

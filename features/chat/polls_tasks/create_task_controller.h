@@ -3,6 +3,7 @@
 #include "features/chat/polls_tasks/task_draft.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -10,6 +11,8 @@
 #include <functional>
 
 namespace tessaly::features::chat {
+
+class MediaAiSheetHost;
 
 // The task dialog's fields, its quick due dates, the AI fill-in and its one send.
 class CreateTaskController : public QObject {
@@ -31,6 +34,8 @@ class CreateTaskController : public QObject {
     Q_PROPERTY(QVariantList reminderChoices READ reminderChoices CONSTANT)
     Q_PROPERTY(bool analyzing READ analyzing NOTIFY busyChanged)
     Q_PROPERTY(bool submitting READ submitting NOTIFY busyChanged)
+    // Asks for the room's consent before an encrypted room's message goes to the AI.
+    Q_PROPERTY(tessaly::features::chat::MediaAiSheetHost* consentHost MEMBER consentHost_ NOTIFY consentHostChanged)
 
 public:
     using Clock = std::function<QDateTime()>;
@@ -70,6 +75,7 @@ public:
 
 Q_SIGNALS:
     void roomIdChanged();
+    void consentHostChanged();
     void fieldsChanged();
     void busyChanged();
     // tone: "plain", "success", "error", "info" or "neutral".
@@ -79,12 +85,14 @@ Q_SIGNALS:
 
 private:
     QString userId() const;
+    bool roomEncrypted() const;
 
     QString roomId_;
     QString initialText_;
     TaskDraft draft_;
     bool analyzing_ = false;
     bool submitting_ = false;
+    QPointer<MediaAiSheetHost> consentHost_;
     Clock clock_ = [] { return QDateTime::currentDateTime(); };
 };
 

@@ -343,17 +343,6 @@ void VoiceWaveformPlayerController::transcribe()
     core::spawn(runTranscribe());
 }
 
-QCoro::Task<bool> VoiceWaveformPlayerController::consentGiven()
-{
-    if (!encrypted_)
-        co_return true;
-    // Without a view to ask through, the recording stays on the device.
-    if (!consentHost_)
-        co_return MediaAiConsentStore::instance().hasConsent(encrypted_, roomId_);
-    const bool given = co_await AiRoomConsentGate::ensure(*consentHost_, encrypted_, roomId_);
-    co_return given;
-}
-
 QCoro::Task<void> VoiceWaveformPlayerController::runTranscribe()
 {
     QPointer<VoiceWaveformPlayerController> self(this);
@@ -366,7 +355,7 @@ QCoro::Task<void> VoiceWaveformPlayerController::runTranscribe()
     }
     transcribing_ = true;
     Q_EMIT changed();
-    const bool consented = co_await consentGiven();
+    const bool consented = co_await AiRoomConsentGate::ensure(consentHost_.data(), encrypted_, roomId_);
     if (!self)
         co_return;
     if (!consented) {

@@ -101,7 +101,6 @@ private:
     // had for an unencrypted message.
     QCoro::Task<Source> prepareSource();
     QCoro::Task<void> runTranscribe();
-    QCoro::Task<bool> consentGiven();
     void takeOverPlayer();
     void letGoOfPlayer(bool keepPosition);
     void fail(const std::exception_ptr& error, const QString& label);

@@ -98,6 +98,37 @@ TEST(CaptionProvidersTest, EveryKindTheChainMayReach)
         QStringLiteral("Ảnh (đã thu nhỏ) sẽ được gửi tới OpenAI (ChatGPT) để xử lý.")));
 }
 
+// A text-only model has the photo read by the vision model first; one the
+// gateway serves puts the gateway in the consent.
+TEST(CaptionProvidersTest, TheVisionModelThatReadsThePhotoIsNamed)
+{
+    struct Row {
+        const char* model;
+        const char* visionModel;
+        bool adapter;
+        const char* named;
+    };
+    const Row rows[] = {
+        {"deepseek-chat", "ag/gemini-3.8-flash-high", true, "Tessaly AI (Mặc định hệ thống), DeepSeek"},
+        {"deepseek-chat", "ag/gemini-3.8-flash-high", false, "DeepSeek"},
+        {"deepseek-chat", "deepseek-vl2", true, "DeepSeek"},
+        {"deepseek-vision", "ag/gemini-3.8-flash-high", true, "DeepSeek"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.model) + " " + row.visionModel + (row.adapter ? " adapter" : ""));
+        core::AIConfig config;
+        config.provider = AIProvider::deepseek;
+        config.model = QString::fromUtf8(row.model);
+        config.visionModel = QString::fromUtf8(row.visionModel);
+        config.enableVisionAdapter = row.adapter;
+        config.enableAutoFallback = false;
+        const QStringList providers = captionProviders(config);
+        EXPECT_EQ(providers.join(QStringLiteral(", ")).toStdString(), row.named);
+        EXPECT_TRUE(consentText(providers).startsWith(QStringLiteral("Ảnh (đã thu nhỏ) sẽ được gửi tới ") +
+                                                      QString::fromUtf8(row.named) + QStringLiteral(" để xử lý.")));
+    }
+}
+
 TEST(MediaEditorTextsTest, ConfirmationShowsTheCaptionAfterABlankLine)
 {
     EXPECT_EQ(sendConfirmationText(QStringLiteral("Nhóm A"), QStringLiteral("Cả nhóm")),

@@ -2,7 +2,10 @@
 #include "features/chat/media_ai/core_direct_ai_client.h"
 #include "core/utils/debug_console.h"
 #include "features/chat/ai_tools/chat_ai_tools_controller.h"
+#include "core/services/ai/ai_config_service.h"
 #include "tests/core/ai/ai_stand_in_fixture.h"
+#include "tests/core/temporary_preferences.h"
+#include "tests/support/in_memory_secure_storage.h"
 
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -56,8 +59,7 @@ protected:
 
     core::AIConfig config;
     // A copy: g++ 12 moves a co_returned member out of the fixture.
-    CoreDirectAIClient chat{client, [this]() -> QCoro::Task<core::AIConfig> { co_return core::AIConfig(config); },
-                            [this] { return config; }};
+    CoreDirectAIClient chat{client, [this]() -> QCoro::Task<core::AIConfig> { co_return core::AIConfig(config); }};
 };
 
 TEST_F(CoreDirectAIClientTest, StreamsTheUsersConfigurationAndNamesTheProviderThatAnswered)
@@ -136,6 +138,37 @@ TEST_F(CoreDirectAIClientTest, ARoomToolGetsTheBackupsAnswerOnlyInAClearRoom)
     }
 }
 
+// The same failure of the configured provider: its backup fills the task in
+// for a clear room; an encrypted room's message reaches nobody else.
+TEST_F(CoreDirectAIClientTest, TaskExtractionReachesTheBackupsOnlyWithThem)
+{
+    struct Row {
+        AiCandidateChain chain;
+        std::optional<QString> title;
+        QStringList paths;
+    };
+    const QString configured = QStringLiteral("/deepseek/v1/chat/completions");
+    const Row rows[] = {
+        {AiCandidateChain::withBackups, QStringLiteral("Họp dự án"), {configured, QStringLiteral("/claude/v1/messages")}},
+        {AiCandidateChain::configuredOnly, std::nullopt, {configured}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(int(row.chain));
+        standIn().reset();
+        standIn().answer({{{"status", 401}, {"body", ""}}, {{"text", R"({"title": "Họp dự án"})"}}});
+        const core::DebugConsoleCapture console;
+
+        const std::optional<core::MatrixTask> task = awaitTask(
+            chat.extractTaskFromText(QStringLiteral("@an:hs"), QStringLiteral("Mai 9h họp dự án"), row.chain));
+
+        EXPECT_EQ(task ? std::optional<QString>(task->title) : std::nullopt, row.title);
+        QStringList paths;
+        for (const StandInRequest& request : standIn().requests())
+            paths << request.path;
+        EXPECT_EQ(paths.join(u' ').toStdString(), row.paths.join(u' ').toStdString());
+    }
+}
+
 TEST_F(CoreDirectAIClientTest, TranscriptionSendsTheRecordingToTheAudioModel)
 {
     standIn().answer({{{"text", "  Xin chào cả nhà  "}}});
@@ -155,6 +188,49 @@ TEST_F(CoreDirectAIClientTest, TranscriptionSendsTheRecordingToTheAudioModel)
     EXPECT_EQ(body["messages"][2].dump(),
               R"({"role":"user","content":[{"type":"text","text":"Hãy chép lại âm thanh này thành chữ:"},)"
               R"({"type":"file","file":{"filename":"voice_message.m4a","file_data":"data:audio/ogg;base64,T2dnUw=="}}]})");
+}
+
+// After a restart no AI screen has loaded the configuration yet: the recording
+// still goes where the stored one says. From an encrypted room it reaches
+// neither the gateway that serves the default audio model nor a backup.
+TEST_F(CoreDirectAIClientTest, TranscriptionAfterAFreshStartFollowsTheStoredConfiguration)
+{
+    struct Row {
+        AiCandidateChain chain;
+        QString audioModel;
+        std::optional<QString> transcript;
+        std::string sent;
+    };
+    const Row rows[] = {
+        {AiCandidateChain::withBackups, QStringLiteral("deepseek-audio"), QStringLiteral("Xin chào"),
+         "/deepseek/v1/chat/completions deepseek-audio"},
+        {AiCandidateChain::configuredOnly, QString(), std::nullopt, "/deepseek/v1/chat/completions deepseek-chat"},
+    };
+    const TemporaryPreferences preferences;
+    InMemorySecureStorage secure;
+    const auto signedIn = [] { return std::optional<QString>(QStringLiteral("@an:hs1.example")); };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(int(row.chain));
+        standIn().reset();
+        // The configured provider answers the clear room and turns the encrypted
+        // one down; a second answer waits for anyone asked after it.
+        const nlohmann::json first =
+            row.transcript ? nlohmann::json{{"text", "Xin chào"}} : nlohmann::json{{"status", 401}, {"body", ""}};
+        standIn().answer({first, {{"text", "Xin chào"}}});
+        config.audioModel = row.audioModel;
+        awaitTask(core::AIConfigService(core::SecureDraftKeys(secure), signedIn).saveConfig(config));
+        core::AIConfigService restarted(core::SecureDraftKeys(secure), signedIn);
+        CoreDirectAIClient afterRestart{client, [&restarted] { return restarted.currentConfig(); }};
+        const core::DebugConsoleCapture console;
+
+        EXPECT_EQ(awaitTask(afterRestart.transcribeAudio("OggS", QStringLiteral("audio/ogg"), row.chain)),
+                  row.transcript);
+
+        QStringList sent;
+        for (const StandInRequest& request : standIn().requests())
+            sent << request.path + u' ' + QString::fromStdString(request.json()["model"].get<std::string>());
+        EXPECT_EQ(sent.join(u'\n').toStdString(), row.sent);
+    }
 }
 
 TEST_F(CoreDirectAIClientTest, TranscriptionGivesNoneForSilenceAndFailures)

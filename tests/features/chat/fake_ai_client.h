@@ -115,10 +115,12 @@ public:
         co_return transcript;
     }
 
-    QCoro::Task<std::optional<core::MatrixTask>> extractTaskFromText(QString userId, QString text) override
+    QCoro::Task<std::optional<core::MatrixTask>> extractTaskFromText(QString userId, QString text,
+                                                                     AiCandidateChain chain) override
     {
-        extractions.push_back({std::move(userId), std::move(text)});
-        co_return extractedTask;
+        extractions.push_back({std::move(userId), std::move(text), chain});
+        // A copy: g++ 12 moves a co_returned member out of the client.
+        co_return std::optional<core::MatrixTask>(extractedTask);
     }
 
     FakeAiStream& lastStream() { return *requests.back().stream; }
@@ -129,9 +131,14 @@ public:
     std::optional<AiFallback> fallback;
     std::vector<Request> requests;
 
+    struct Extraction {
+        QString userId;
+        QString text;
+        AiCandidateChain chain;
+    };
     // The task each extraction gives, and who asked for which text.
     std::optional<core::MatrixTask> extractedTask;
-    std::vector<std::pair<QString, QString>> extractions;
+    std::vector<Extraction> extractions;
 
     struct Transcription {
         QByteArray bytes;

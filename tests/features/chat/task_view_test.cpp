@@ -1,9 +1,11 @@
+#include "features/chat/media_ai/media_ai_consent.h"
 #include "features/chat/polls_tasks/create_task_controller.h"
 #include "tests/features/chat/fake_ai_client.h"
 #include "tests/features/chat/qml_scene_fixture.h"
 #include "tests/support/await_ceiling.h"
 
 #include <QJsonDocument>
+#include <QScopeGuard>
 
 namespace tessaly::features::chat {
 namespace {
@@ -95,22 +97,39 @@ TEST_F(TaskViewTest, ALongMessageLeavesTheTitleEmptyButOffersTheAi)
     EXPECT_FALSE(controller->hasDueDate());
 }
 
+// A room the store does not know is treated as encrypted: the message goes
+// to the AI only after the consent dialog, and to the configured provider only.
 TEST_F(TaskViewTest, TheAiButtonFillsTheFieldsWithTheTaskTheAiFindsInTheMessage)
 {
     tessaly::testing::FakeAiClient ai;
+    const auto forget = qScopeGuard([] { MediaAiConsentStore::instance().clearSessionConsents(); });
     core::MatrixTask found;
     found.title = QStringLiteral("Họp dự án");
     found.priority = core::TaskPriority::high;
     found.assigneeName = QStringLiteral("Bình");
     ai.extractedTask = found;
     QQuickItem* dialog = open("longMessageDialog");
-    click(item("taskAiButton", dialog));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return text("taskTitleField", dialog) == found.title; },
-                                tessaly::testing::kAwaitCeilingMs));
-    ASSERT_EQ(ai.extractions.size(), 1U);
-    EXPECT_EQ(ai.extractions[0].second, QString(61, u'x'));
+    QObject* consent = popup(QStringLiteral("mediaAiConsentModal"), popup(QStringLiteral("longMessageDialog")));
+    ASSERT_NE(consent, nullptr);
     auto* controller = popup(QStringLiteral("longMessageDialog"))->property("controller").value<CreateTaskController*>();
     ASSERT_NE(controller, nullptr);
+    for (const MediaAiConsentChoice choice : {MediaAiConsentChoice::cancel, MediaAiConsentChoice::oneTime}) {
+        click(item("taskAiButton", dialog));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return consent->property("opened").toBool(); },
+                                    tessaly::testing::kAwaitCeilingMs));
+        EXPECT_TRUE(controller->analyzing());
+        shoot(QStringLiteral("task_dialog_consent"));
+        QMetaObject::invokeMethod(consent, "choose", Q_ARG(QVariant, int(choice)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->analyzing(); }, tessaly::testing::kAwaitCeilingMs));
+        if (choice == MediaAiConsentChoice::cancel) {
+            EXPECT_TRUE(ai.extractions.empty()) << "refused: the message stays on the device";
+            EXPECT_EQ(text("taskTitleField", dialog), QString());
+        }
+    }
+    EXPECT_EQ(text("taskTitleField", dialog), found.title);
+    ASSERT_EQ(ai.extractions.size(), 1U);
+    EXPECT_EQ(ai.extractions[0].text, QString(61, u'x'));
+    EXPECT_EQ(ai.extractions[0].chain, AiCandidateChain::configuredOnly);
     EXPECT_EQ(controller->draft().priority, core::TaskPriority::high);
     EXPECT_EQ(controller->draft().assignee, QStringLiteral("Bình"));
 }

@@ -1,10 +1,13 @@
+#include "features/chat/media_ai/media_ai_consent.h"
 #include "features/chat/polls_tasks/create_task_controller.h"
 #include "features/chat/polls_tasks/task_card_controller.h"
 #include "features/chat/polls_tasks/tasks_dashboard_controller.h"
 #include "platform/state/provider_container.h"
+#include "tests/features/chat/fake_ai_client.h"
 #include "tests/features/chat/nio_peer_fixture.h"
 #include "tests/support/await_ceiling.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
@@ -162,6 +165,52 @@ TEST_F(ChatTasksDevserverTest, APeersTaskForTheWholeGroupShowsAsAssignedAndTheCa
     ASSERT_TRUE(QTest::qWaitFor([&] { return !(notes = peerEvents(roomId, "task_update")).empty(); }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(notes[0]["content"]["note"].value("text", ""), "Đã đặt phòng A");
     EXPECT_EQ(told(card, [&] { card.remind(); }), QStringLiteral("🔔 Đã gửi tin nhắn nhắc nhở vào phòng chat!"));
+}
+
+// A clear room's message may go down the whole fallback chain; an encrypted
+// room's only with the room's consent, and only to the configured provider.
+TEST_F(ChatTasksDevserverTest, TheAiFillInFollowsTheRoomsEncryptionAndConsent)
+{
+    tessaly::testing::FakeAiClient ai;
+    const auto forget = qScopeGuard([] { MediaAiConsentStore::instance().clearSessionConsents(); });
+    core::MatrixTask found;
+    found.title = QStringLiteral("Họp dự án");
+    ai.extractedTask = found;
+    const QString message = QStringLiteral("Mai 9h họp dự án nhé");
+    struct Row {
+        const char* room;
+        bool encrypted;
+        bool consented;
+        std::optional<AiCandidateChain> asked;
+    };
+    const Row rows[] = {
+        {"Phòng thường", false, false, AiCandidateChain::withBackups},
+        {"Phòng mã hoá", true, false, std::nullopt},
+        {"Phòng mã hoá đã đồng ý", true, true, AiCandidateChain::configuredOnly},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.room);
+        ai.extractions.clear();
+        const QString roomId = createRoom(row.room, row.encrypted);
+        if (row.consented)
+            MediaAiConsentStore::instance().recordConsent(MediaAiConsentChoice::oneTime, roomId);
+        CreateTaskController dialog;
+        dialog.setProperty("roomId", roomId);
+        dialog.setInitialText(message);
+
+        dialog.analyzeWithAi();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.analyzing(); }, tessaly::testing::kAwaitCeilingMs));
+
+        if (!row.asked) {
+            EXPECT_TRUE(ai.extractions.empty());
+            EXPECT_EQ(dialog.title(), message);
+            continue;
+        }
+        ASSERT_EQ(ai.extractions.size(), 1U);
+        EXPECT_EQ(ai.extractions[0].chain, *row.asked);
+        EXPECT_EQ(ai.extractions[0].userId, ownId());
+        EXPECT_EQ(dialog.title(), found.title);
+    }
 }
 
 TEST_F(ChatTasksDevserverTest, ATaskOrItsActionsForARoomWeAreNotInAreErrors)

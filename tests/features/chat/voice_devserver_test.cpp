@@ -355,8 +355,7 @@ TEST_F(VoiceDevserverTest, TheStandInProvidersTranscriptOrFailureIsShown)
     config.audioModel = QStringLiteral("gpt-4o-audio-preview");
     core::DirectAIClient core{std::make_shared<core::NetworkAiHttpClient>()};
     core.requestTimeout = tessaly::testing::kAwaitCeiling;
-    CoreDirectAIClient client{core, [&config]() -> QCoro::Task<core::AIConfig> { co_return core::AIConfig(config); },
-                              [&config] { return config; }};
+    CoreDirectAIClient client{core, [&config]() -> QCoro::Task<core::AIConfig> { co_return core::AIConfig(config); }};
     DirectAIClient::setInstance(&client);
     const auto unregister = qScopeGuard([] { DirectAIClient::setInstance(nullptr); });
     const QString roomId = roomWithNio();
