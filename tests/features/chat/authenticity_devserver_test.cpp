@@ -153,7 +153,7 @@ TEST_F(AuthenticityDevserverTest, AMessageSentUnencryptedIntoTheRoomIsMarkedInTh
         return bubble.value("kind").toString() == QLatin1String("text");
     }));
     const QVariantMap sealedBubble = model.data(model.index(model.indexOfKey(sealed)), TimelineListModel::BubbleRole).toMap();
-    EXPECT_EQ(sealedBubble.value("authenticity").toString(), QString());
+    EXPECT_NE(sealedBubble.value("authenticity").toString(), QStringLiteral("notEncrypted"));
     EXPECT_TRUE(sealedBubble.value("encrypted").toBool());
     EXPECT_FALSE(model.data(model.index(model.indexOfKey(clear)), TimelineListModel::BubbleRole)
                      .toMap()

@@ -345,8 +345,9 @@ TEST_F(EventProjectionTest, DecryptionTrustMarksTheMessage)
         EXPECT_EQ(message.type, MessageType::text);
         EXPECT_EQ(message.body, QStringLiteral("chuyển khoản ngay"));
     }
+    // No decryption vouches for a clear one: it is marked as such.
     EXPECT_EQ(project(messageEvent("$t2", "@an:x", {{"msgtype", "m.text"}, {"body", "rõ"}})).authenticity,
-              MessageAuthenticity::unflagged);
+              MessageAuthenticity::notEncrypted);
 }
 
 // Only what came as m.room.encrypted is encrypted; a message the server holds
